@@ -1,0 +1,53 @@
+# SPDX-FileCopyrightText: 2026 Velmaris Technology
+# SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+# Thin front for the CMake build. `make test` works on a fresh machine.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all setup configure build test asan-test bench fuzz-smoke clean
+
+all: build
+
+setup:
+	./scripts/setup
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+configure: setup $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Core and file libraries under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan-test: setup
+	cmake --preset asan $(CMAKE_FLAGS)
+	cmake --build build-asan -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+bench: setup
+	cmake --preset release
+	cmake --build build-release -j $(JOBS) --target tarvex-bench
+	./build-release/tools/bench/tarvex-bench
+
+# Every fuzz target for FUZZ_TIME seconds on its seeds (tests/data/fuzz/<name>
+# for fuzz_<name>); needs clang with libFuzzer. New inputs go to a scratch
+# corpus, so the seeds stay as they are.
+FUZZ_TIME ?= 60
+fuzz-smoke:
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTARVEX_FUZZ=ON -DTARVEX_CORE_ONLY=ON -DTARVEX_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS)
+	set -e; for f in build-fuzz/tools/fuzz/fuzz_*; do \
+	  name=$${f##*/fuzz_}; corpus=$$(mktemp -d); \
+	  "$$f" -max_total_time=$(FUZZ_TIME) -print_final_stats=1 "$$corpus" tests/data/fuzz/$$name \
+	    || { rm -rf "$$corpus"; exit 1; }; \
+	  rm -rf "$$corpus"; \
+	done
+
+clean:
+	rm -rf $(BUILD) build-asan build-release build-fuzz

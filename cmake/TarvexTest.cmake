@@ -1,0 +1,22 @@
+# SPDX-FileCopyrightText: 2026 Velmaris Technology
+# SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+include(GoogleTest)
+
+# tarvex_add_test(name SOURCES ... LIBS ... [GUI])
+# Builds one test executable and registers its cases with CTest. GUI tests run
+# on Qt's offscreen platform so they need no display.
+function(tarvex_add_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock tarvex_warnings)
+  if(NOT ARG_GUI)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set(env "TZ=UTC")
+  if(ARG_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "${env}")
+endfunction()

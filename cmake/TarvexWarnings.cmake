@@ -1,0 +1,24 @@
+# SPDX-FileCopyrightText: 2026 Velmaris Technology
+# SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+# One warnings target that every target links, so flags stay in one place.
+add_library(tarvex_warnings INTERFACE)
+target_compile_options(tarvex_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wdouble-promotion
+  # Results must not depend on the machine: no fused multiply-add contraction.
+  -ffp-contract=off)
+if(TARVEX_WERROR)
+  target_compile_options(tarvex_warnings INTERFACE -Werror)
+endif()
+if(TARVEX_SANITIZE)
+  target_compile_options(tarvex_warnings INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(tarvex_warnings INTERFACE -fsanitize=address,undefined)
+endif()
+if(TARVEX_FUZZ)
+  # Coverage for libFuzzer in every library a fuzz target links, with the
+  # sanitizers that turn a bad read into a crash; the fuzz targets add the
+  # fuzzer's own main when they link.
+  target_compile_options(tarvex_warnings INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(tarvex_warnings INTERFACE -fsanitize=address,undefined)
+endif()

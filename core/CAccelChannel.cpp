@@ -1,0 +1,206 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CAccelChannel.h"
+
+#include "CBaselineTool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+bool SensitivityTooSmall(float s)
+{
+    return std::fabs(static_cast<double>(s)) < 1e-4;
+}
+
+bool NearZero(float v)
+{
+    return std::fabs(v) <= 1e-5f;
+}
+
+} // namespace
+
+void CAccelChannel::Reset()
+{
+    m_bValid = false;
+    m_bDriftFound = false;
+    m_bDriftApplied = false;
+    m_bTailAtRest = true;
+    m_nDriftIndex = -1;
+    m_Scaled.fill(0.0f);
+    m_Sum.fill(0.0f);
+    m_Accel.fill(0.0f);
+    m_Velocity.fill(0.0f);
+    m_Displacement.fill(0.0f);
+    m_Zv.fill(0.0f);
+}
+
+bool CAccelChannel::StoreParams(const float* raw, int count, float dt, float rho, float c,
+                                float area, float s1, float s2)
+{
+    if (raw == nullptr || SensitivityTooSmall(s1) || SensitivityTooSmall(s2) || rho < 1e-4f
+        || c < 1e-4f || dt < 1e-6f) {
+        m_bValid = false;
+        return false;
+    }
+    m_fDt = dt;
+    m_fRho = rho;
+    m_fC = c;
+    m_fArea = area;
+    m_bValid = true;
+    m_nCount = std::clamp(count, 0, kMaxSamples);
+    m_fS1 = s1;
+    m_fS2 = s2;
+    return true;
+}
+
+void CAccelChannel::SetData(const float* raw, int count, float dt, float rho, float c,
+                            float area, float s1, float s2, float s1alt, float s2alt)
+{
+    Reset();
+    if (!StoreParams(raw, count, dt, rho, c, area, s1, s2))
+        return;
+    // A curve that ends at rest needs no drift removal before integration.
+    m_bTailAtRest = count >= 2 && NearZero(raw[count - 1]) && NearZero(raw[count - 2]);
+    Load(raw, s1alt, s2alt);
+}
+
+void CAccelChannel::SetDataEx(int mode, const float* raw, int count, float dt, float rho,
+                              float c, float area, float s1, float s2, float s1alt, float s2alt)
+{
+    if (!StoreParams(raw, count, dt, rho, c, area, s1, s2))
+        return;
+    if (mode == 1)
+        return;
+    m_bDriftFound = false;
+    m_bDriftApplied = false;
+    m_nDriftIndex = -1;
+    m_bTailAtRest = count >= 2 && NearZero(raw[count - 1]) && NearZero(raw[count - 2]);
+    Load(raw, s1alt, s2alt);
+}
+
+void CAccelChannel::Load(const float* raw, float s1alt, float s2alt)
+{
+    if (s2alt > 0.0f) {
+        m_fS1 = s1alt;
+        m_fS2 = s2alt;
+    }
+    for (int i = 0; i < m_nCount; ++i)
+        m_Scaled[static_cast<std::size_t>(i)] = raw[i] * m_fS1 / m_fS2;
+    if (!m_bTailAtRest) {
+        CBaselineTool tool;
+        tool.RemoveTailDrift(m_Scaled.data(), m_nCount, tool.FindRiseStart(m_Scaled.data(), m_nCount));
+    }
+    Integrate();
+    m_AccelAdjust.Attach(m_Scaled.data(), m_nCount, m_fDt);
+    m_VelAdjust.Attach(m_Sum.data(), m_nCount, m_fDt);
+    m_AccelRef.Set(m_Accel.data(), m_nCount, m_fDt, &m_AccelAdjust);
+    m_VelRef.Set(m_Velocity.data(), m_nCount, m_fDt, &m_VelAdjust);
+    m_DispRef.Set(m_Displacement.data(), m_nCount, m_fDt, nullptr);
+    m_ZvRef.Set(m_Zv.data(), m_nCount, m_fDt, &m_VelAdjust);
+}
+
+void CAccelChannel::Integrate()
+{
+    // A new integration drops the edits of the velocity.
+    m_VelAdjust.Restore();
+    if (m_nCount > 0)
+        m_Sum[0] = 0.0f;
+    for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
+        m_Sum[i] = m_Scaled[i] + m_Sum[i - 1];
+    m_VelAdjust.Attach(m_Sum.data(), m_nCount, m_fDt);
+    DeriveCurves();
+}
+
+void CAccelChannel::DeriveCurves()
+{
+    const float ratio = m_fS1 / m_fS2;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(m_nCount); ++i) {
+        m_Accel[i] = m_Scaled[i] / ratio;
+        m_Velocity[i] = m_Sum[i] / ratio * m_fDt / 1000.0f;
+    }
+    CBaselineTool tool;
+    if (!m_bDriftApplied) {
+        // Only remembered here: the blow record corrects every channel of a
+        // blow from the earliest rise among them.
+        m_nDriftIndex = tool.FindRiseStart(m_Velocity.data(), m_nCount);
+        m_bDriftFound = true;
+    } else {
+        tool.RemoveTailDrift(m_Velocity.data(), m_nCount, m_nDriftIndex);
+    }
+    ComputeDisplacementAndZv();
+}
+
+void CAccelChannel::ComputeDisplacementAndZv()
+{
+    if (m_nCount > 0)
+        m_Displacement[0] = 0.0f;
+    for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
+        m_Displacement[i] = m_Velocity[i] * m_fDt + m_Displacement[i - 1];
+    for (std::size_t i = 0; i < static_cast<std::size_t>(m_nCount); ++i)
+        m_Zv[i] = m_Velocity[i] * m_fRho * m_fC * m_fArea;
+}
+
+void CAccelChannel::SetImpedanceParams(float rho, float c, float area)
+{
+    if (!m_bValid || rho < 1e-5f || c < 1e-7f || area < 1e-7f)
+        return;
+    m_fRho = rho;
+    m_fC = c;
+    m_fArea = area;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(m_nCount); ++i)
+        m_Zv[i] = m_Velocity[i] * m_fRho * m_fC * m_fArea;
+}
+
+void CAccelChannel::SetSensitivity(float s1)
+{
+    if (!m_bValid || SensitivityTooSmall(s1))
+        return;
+    m_fS1 = s1;
+    DeriveCurves();
+}
+
+void CAccelChannel::SetBaseSensitivity(float s2)
+{
+    if (!m_bValid || SensitivityTooSmall(s2))
+        return;
+    m_fS2 = s2;
+    DeriveCurves();
+}
+
+void CAccelChannel::Rescale()
+{
+    if (!m_bValid)
+        return;
+    Integrate();
+}
+
+void CAccelChannel::ApplyVelocityEdit()
+{
+    if (!m_bValid)
+        return;
+    // Start from the loaded acceleration so that its own edits do not stack
+    // on the velocity edit; the first sample keeps its loaded value.
+    m_AccelAdjust.Restore();
+    for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
+        m_Scaled[i] = m_Sum[i] - m_Sum[i - 1];
+    m_AccelAdjust.Attach(m_Scaled.data(), m_nCount, m_fDt);
+    DeriveCurves();
+}
+
+int CAccelChannel::GetDriftIndex() const
+{
+    return m_bDriftFound ? m_nDriftIndex : -1;
+}
+
+void CAccelChannel::ApplyDriftCorrection(int index)
+{
+    if (!m_bDriftFound)
+        return;
+    CBaselineTool().RemoveTailDrift(m_Velocity.data(), m_nCount, index);
+    ComputeDisplacementAndZv();
+    m_nDriftIndex = index;
+    m_bDriftApplied = true;
+}

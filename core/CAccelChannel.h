@@ -1,0 +1,112 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "CCurveRef.h"
+#include "CWaveAdjust.h"
+
+#include <array>
+
+// One velocity channel of a blow: the raw samples of an accelerometer scaled
+// by two sensitivities (s1 multiplies, s2 divides), integrated to velocity
+// (m/s, dt in ms) and displacement, with the drift of the tail removed, and
+// the impedance times velocity ZV = v rho c A.
+//
+// The scaled acceleration and its running sum are each edited through their
+// own adjuster; an edit of the sum (the velocity) is carried back into the
+// acceleration by ApplyVelocityEdit, an edit of the acceleration is
+// integrated again by Rescale, which drops any velocity edit.
+//
+// The curve references and the adjusters point into the channel's own
+// arrays, so a channel cannot be copied.
+class CAccelChannel {
+public:
+    static constexpr int kMaxSamples = 4096;
+
+    CAccelChannel() { Reset(); }
+    CAccelChannel(const CAccelChannel&) = delete;
+    CAccelChannel& operator=(const CAccelChannel&) = delete;
+
+    // Clears the channel, then reads min(count, kMaxSamples) samples of raw.
+    // Sensitivities below 1e-4 in magnitude, rho or c below 1e-4, dt below
+    // 1e-6 or no samples leave it not valid. An alternative pair with
+    // s2alt > 0 replaces s1, s2.
+    void SetData(const float* raw, int count, float dt, float rho, float c, float area,
+                 float s1, float s2, float s1alt, float s2alt);
+    // As SetData without clearing the arrays. Mode 1 only takes the
+    // parameters and the first pair and marks the channel valid; any other
+    // mode forgets the drift state and loads.
+    void SetDataEx(int mode, const float* raw, int count, float dt, float rho, float c,
+                   float area, float s1, float s2, float s1alt, float s2alt);
+
+    void SetImpedanceParams(float rho, float c, float area);
+    void SetSensitivity(float s1);
+    void SetBaseSensitivity(float s2);
+    // Integrates again after the acceleration adjuster edited the scaled curve.
+    void Rescale();
+    // Carries an edit of the velocity (the running sum) into the acceleration.
+    void ApplyVelocityEdit();
+
+    bool IsValid() const { return m_bValid; }
+    CCurveRef* GetAccelCurve() { return &m_AccelRef; }
+    CCurveRef* GetVelocityCurve() { return &m_VelRef; }
+    CCurveRef* GetDisplacementCurve() { return &m_DispRef; }
+    CCurveRef* GetZvCurve() { return &m_ZvRef; }
+    const CCurveRef* GetAccelCurve() const { return &m_AccelRef; }
+    const CCurveRef* GetVelocityCurve() const { return &m_VelRef; }
+    const CCurveRef* GetDisplacementCurve() const { return &m_DispRef; }
+    const CCurveRef* GetZvCurve() const { return &m_ZvRef; }
+
+    // Where the velocity starts to rise, found at the last load; -1 when none.
+    int GetDriftIndex() const;
+    // Removes the velocity's tail drift after index and keeps doing so at
+    // every later integration; nothing until a drift index has been found.
+    void ApplyDriftCorrection(int index);
+
+    CWaveAdjust& GetAccelAdjust() { return m_AccelAdjust; }
+    CWaveAdjust& GetVelocityAdjust() { return m_VelAdjust; }
+    // The published (scaled, edited) acceleration and the derived arrays.
+    const float* GetScaledData() const { return m_Scaled.data(); }
+    const float* GetAccelData() const { return m_Accel.data(); }
+    const float* GetVelocityData() const { return m_Velocity.data(); }
+    const float* GetDisplacementData() const { return m_Displacement.data(); }
+    const float* GetZvData() const { return m_Zv.data(); }
+    float GetSensitivity() const { return m_fS1; }
+    float GetBaseSensitivity() const { return m_fS2; }
+    int GetCount() const { return m_nCount; }
+    bool IsTailAtRest() const { return m_bTailAtRest; }
+
+private:
+    void Reset();
+    bool StoreParams(const float* raw, int count, float dt, float rho, float c, float area,
+                     float s1, float s2);
+    void Load(const float* raw, float s1alt, float s2alt);
+    void Integrate();
+    void DeriveCurves();
+    void ComputeDisplacementAndZv();
+
+    CWaveAdjust m_AccelAdjust;
+    CWaveAdjust m_VelAdjust;
+    CCurveRef m_AccelRef;
+    CCurveRef m_VelRef;
+    CCurveRef m_DispRef;
+    CCurveRef m_ZvRef;
+    std::array<float, kMaxSamples> m_Scaled{};
+    std::array<float, kMaxSamples> m_Sum{};
+    std::array<float, kMaxSamples> m_Accel{};
+    std::array<float, kMaxSamples> m_Velocity{};
+    std::array<float, kMaxSamples> m_Displacement{};
+    std::array<float, kMaxSamples> m_Zv{};
+    float m_fS1 = 0.0f;
+    float m_fS2 = 0.0f;
+    float m_fDt = 0.0f;
+    float m_fC = 0.0f;
+    float m_fRho = 0.0f;
+    float m_fArea = 0.0f;
+    int m_nCount = 0;
+    bool m_bValid = false;
+    bool m_bTailAtRest = true;
+    bool m_bDriftFound = false;
+    int m_nDriftIndex = -1;
+    bool m_bDriftApplied = false;
+};

@@ -1,0 +1,557 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CBlowRecord.h"
+
+#include "AppSettings.h"
+#include "CChannelSettings.h"
+#include "CWaveSeries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Indices from times and lengths are truncated floats; holding them within
+// this bound keeps the conversion and the sums after it defined for any time,
+// length or interval a caller passes (a zero dt or wave speed included).
+constexpr int kIndexBound = 1000000000;
+
+int TruncToIndex(float x)
+{
+    if (std::isnan(x))
+        return 0;
+    const float bound = static_cast<float>(kIndexBound);
+    return static_cast<int>(std::clamp(x, -bound, bound));
+}
+
+std::size_t U(int i)
+{
+    return static_cast<std::size_t>(i);
+}
+
+} // namespace
+
+CBlowRecord::CBlowRecord() = default;
+
+CBlowRecord::CBlowRecord(const CBlowRecord& other)
+    : CBlowRecord()
+{
+    *this = other;
+}
+
+CBlowRecord& CBlowRecord::operator=(const CBlowRecord& other)
+{
+    if (this == &other)
+        return *this;
+    m_nCount = std::min(other.m_nCount, kMaxSamples);
+    m_fDt = other.m_fDt;
+    m_fRho = other.m_fRho;
+    m_fArea = other.m_fArea;
+    m_fAreaCopy = other.m_fAreaCopy;
+    m_fC = other.m_fC;
+    m_fWaveSpeed = other.m_fWaveSpeed;
+    m_fLength = other.m_fLength;
+    m_nSelChannel = other.m_nSelChannel;
+    m_fHammerWeight = other.m_fHammerWeight;
+    m_cSelKind = other.m_cSelKind;
+    m_nCurrentBlow = other.m_nCurrentBlow;
+    m_nStrainChoice = other.m_nStrainChoice;
+    m_nAccelChoice = other.m_nAccelChoice;
+    // The chosen curves may be left as they are by the update below (no blow
+    // shown); the copy then shows what the source showed.
+    m_Derived = other.m_Derived;
+
+    // The copy's channels load the source's published curves, so that its
+    // adjusters start from the edited curve and point into its own arrays.
+    auto raw = std::make_unique<std::array<float, kMaxSamples>>();
+    const int n = std::max(m_nCount, 0);
+    for (std::size_t k = 0; k < kChannels; ++k) {
+        CStrainChannel& strain = m_Strain[k];
+        const CStrainChannel& srcStrain = other.m_Strain[k];
+        strain.SetForceMode(appSettings().m_nSensorMode);
+        strain.SetHammerWeight(m_fHammerWeight, false);
+        const float k1 = srcStrain.GetFactor1();
+        const float k2 = srcStrain.GetFactor2();
+        if (srcStrain.IsValid() && std::fabs(k2) >= 0.001f && std::fabs(k1) > 0.001f) {
+            const float* scaled = srcStrain.GetScaledData();
+            for (std::size_t i = 0; i < U(n); ++i)
+                (*raw)[i] = scaled[i] * k2 / k1;
+            strain.Load(raw->data(), n, m_fDt, m_fRho, m_fC, m_fArea, k1, k2, -1.0f, -1.0f);
+        } else {
+            strain.Load(nullptr, 0, m_fDt, m_fRho, m_fC, m_fArea, k1, k2, -1.0f, -1.0f);
+        }
+
+        CAccelChannel& accel = m_Accel[k];
+        const CAccelChannel& srcAccel = other.m_Accel[k];
+        const float s1 = srcAccel.GetSensitivity();
+        const float s2 = srcAccel.GetBaseSensitivity();
+        if (srcAccel.IsValid() && std::fabs(s2) >= 0.001f && std::fabs(s1) > 0.001f) {
+            // Velocity edits were carried into this curve when they were made.
+            const float* scaled = srcAccel.GetScaledData();
+            for (std::size_t i = 0; i < U(n); ++i)
+                (*raw)[i] = scaled[i] * s2 / s1;
+            accel.SetData(raw->data(), n, m_fDt, m_fRho, m_fC, m_fArea, s1, s2, -1.0f, -1.0f);
+        } else {
+            accel.SetData(nullptr, 0, m_fDt, m_fRho, m_fC, m_fArea, s1, s2, -1.0f, -1.0f);
+        }
+    }
+    AlignDrift();
+    UpdateDerivedCurves();
+    BindDerivedCurves();
+    return *this;
+}
+
+bool CBlowRecord::Init(float rho, float c, float waveSpeed, float area, float length, int count,
+                       float dt, float hammerWeight)
+{
+    if (count < 1 || dt < 1e-9f || length < 1e-9f)
+        return false;
+    m_fRho = rho;
+    m_fC = c;
+    m_fWaveSpeed = waveSpeed;
+    m_fArea = area;
+    m_fLength = length;
+    m_nCount = std::min(count, kMaxSamples);
+    m_fDt = dt;
+    m_fHammerWeight = hammerWeight;
+    m_cSelKind = 'A';
+    m_nSelChannel = 0;
+    BindDerivedCurves();
+    return true;
+}
+
+void CBlowRecord::BindDerivedCurves()
+{
+    for (std::size_t k = 0; k < kDerivedCurves; ++k)
+        m_DerivedRef[k].Set(m_Derived[k].data(), m_nCount, m_fDt, nullptr);
+}
+
+void CBlowRecord::SetStrainData(const ChannelSamples& raw, const ChannelFactors& k1,
+                                const ChannelFactors& k2, const ChannelFactors& k1alt,
+                                const ChannelFactors& k2alt)
+{
+    SetStrainDataEx(0, raw, k1, k2, k1alt, k2alt);
+}
+
+void CBlowRecord::SetStrainDataEx(int mode, const ChannelSamples& raw, const ChannelFactors& k1,
+                                  const ChannelFactors& k2, const ChannelFactors& k1alt,
+                                  const ChannelFactors& k2alt)
+{
+    for (std::size_t k = 0; k < kChannels; ++k) {
+        CStrainChannel& ch = m_Strain[k];
+        ch.SetForceMode(appSettings().m_nSensorMode);
+        ch.SetHammerWeight(m_fHammerWeight, false);
+        ch.LoadEx(mode, raw[k], m_nCount, m_fDt, m_fRho, m_fC, m_fArea, k1[k], k2[k], k1alt[k],
+                  k2alt[k]);
+    }
+}
+
+void CBlowRecord::SetAccelData(const ChannelSamples& raw, const ChannelFactors& s1,
+                               const ChannelFactors& s2, const ChannelFactors& s1alt,
+                               const ChannelFactors& s2alt)
+{
+    for (std::size_t k = 0; k < kChannels; ++k) {
+        m_Accel[k].SetData(raw[k], m_nCount, m_fDt, m_fRho, m_fC, m_fArea, s1[k], s2[k], s1alt[k],
+                           s2alt[k]);
+    }
+    AlignDrift();
+}
+
+void CBlowRecord::SetAccelDataEx(int mode, const ChannelSamples& raw, const ChannelFactors& s1,
+                                 const ChannelFactors& s2, const ChannelFactors& s1alt,
+                                 const ChannelFactors& s2alt)
+{
+    for (std::size_t k = 0; k < kChannels; ++k) {
+        m_Accel[k].SetDataEx(mode, raw[k], m_nCount, m_fDt, m_fRho, m_fC, m_fArea, s1[k], s2[k],
+                             s1alt[k], s2alt[k]);
+    }
+    AlignDrift();
+}
+
+void CBlowRecord::AlignDrift()
+{
+    // All velocities of a blow are corrected from the same sample, the
+    // earliest rise among the channels, so that they stay comparable.
+    int first = 9999999;
+    for (const CAccelChannel& ch : m_Accel) {
+        if (ch.IsValid() && ch.GetDriftIndex() >= 0)
+            first = std::min(first, ch.GetDriftIndex());
+    }
+    if (first < 0 || first >= m_nCount)
+        return;
+    for (CAccelChannel& ch : m_Accel) {
+        if (ch.IsValid())
+            ch.ApplyDriftCorrection(first);
+    }
+}
+
+void CBlowRecord::SetChannelChoices(int currentBlow, const CChannelSettings& settings)
+{
+    m_nCurrentBlow = currentBlow;
+    m_nAccelChoice = settings.GetBlowAccelChoice(currentBlow - 1);
+    m_nStrainChoice = settings.GetBlowStrainChoice(currentBlow - 1);
+}
+
+void CBlowRecord::SetImpedanceParams(float rho, float c, float area)
+{
+    m_fRho = rho;
+    m_fC = c;
+    m_fArea = area;
+    for (CStrainChannel& ch : m_Strain)
+        ch.SetPileParams(rho, c, area);
+    for (CAccelChannel& ch : m_Accel)
+        ch.SetImpedanceParams(rho, c, area);
+}
+
+void CBlowRecord::SetHammerWeight(float w)
+{
+    m_fHammerWeight = w;
+    for (CStrainChannel& ch : m_Strain)
+        ch.SetHammerWeight(w, true);
+}
+
+CStrainChannel* CBlowRecord::GetStrainChannel(int k)
+{
+    return IsChannel(k) ? &m_Strain[U(k)] : nullptr;
+}
+
+const CStrainChannel* CBlowRecord::GetStrainChannel(int k) const
+{
+    return IsChannel(k) ? &m_Strain[U(k)] : nullptr;
+}
+
+CAccelChannel* CBlowRecord::GetAccelChannel(int k)
+{
+    return IsChannel(k) ? &m_Accel[U(k)] : nullptr;
+}
+
+const CAccelChannel* CBlowRecord::GetAccelChannel(int k) const
+{
+    return IsChannel(k) ? &m_Accel[U(k)] : nullptr;
+}
+
+CCurveRef* CBlowRecord::GetDerivedCurve(int slot)
+{
+    return slot >= 0 && slot < kDerivedCurves ? &m_DerivedRef[U(slot)] : nullptr;
+}
+
+const CCurveRef* CBlowRecord::GetDerivedCurve(int slot) const
+{
+    return slot >= 0 && slot < kDerivedCurves ? &m_DerivedRef[U(slot)] : nullptr;
+}
+
+const float* CBlowRecord::GetDerivedData(int slot) const
+{
+    return slot >= 0 && slot < kDerivedCurves ? m_Derived[U(slot)].data() : nullptr;
+}
+
+void CBlowRecord::AverageOf(int slot, const float* const* curves, int n)
+{
+    float* out = Slot(slot);
+    const std::size_t count = U(std::max(m_nCount, 0));
+    if (n == 0) {
+        std::fill(out, out + count, 0.0f);
+        return;
+    }
+    const float divisor = static_cast<float>(n);
+    for (std::size_t i = 0; i < count; ++i) {
+        float sum = 0.0f;
+        for (int c = 0; c < n; ++c)
+            sum += curves[c][i];
+        out[i] = sum / divisor;
+    }
+}
+
+void CBlowRecord::Energy(int slot, int forceSlot, int velocitySlot)
+{
+    float* e = Slot(slot);
+    const float* f = Slot(forceSlot);
+    const float* v = Slot(velocitySlot);
+    if (m_nCount < 1)
+        return;
+    e[0] = 0.0f;
+    for (std::size_t i = 1; i < U(m_nCount); ++i)
+        e[i] = e[i - 1] + (f[i] + f[i - 1]) / 2.0f * ((v[i] + v[i - 1]) / 2.0f * m_fDt);
+}
+
+void CBlowRecord::Displacement(int slot, int velocitySlot)
+{
+    float* d = Slot(slot);
+    const float* v = Slot(velocitySlot);
+    if (m_nCount < 1)
+        return;
+    d[0] = 0.0f;
+    for (std::size_t i = 1; i < U(m_nCount); ++i)
+        d[i] = d[i - 1] + v[i] * m_fDt;
+}
+
+void CBlowRecord::Chosen(int slot, int choice, const float* first, bool firstValid,
+                         const float* second, bool secondValid)
+{
+    float* out = Slot(slot);
+    const std::size_t count = U(std::max(m_nCount, 0));
+    if (choice == 1 || choice == 2) {
+        // A choice of a channel without data shows an empty curve rather
+        // than whatever that channel's arrays last held.
+        const float* src = choice == 1 ? first : second;
+        const bool valid = choice == 1 ? firstValid : secondValid;
+        if (valid)
+            std::copy(src, src + count, out);
+        else
+            std::fill(out, out + count, 0.0f);
+    } else if (firstValid && secondValid) {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = (first[i] + second[i]) / 2.0f;
+    } else if (firstValid) {
+        std::copy(first, first + count, out);
+    } else if (secondValid) {
+        std::copy(second, second + count, out);
+    }
+}
+
+void CBlowRecord::UpdateAverageForce()
+{
+    const float* curves[kChannels] = {};
+    int n = 0;
+    for (const CStrainChannel& ch : m_Strain) {
+        if (ch.IsValid())
+            curves[n++] = ch.GetForceData();
+    }
+    AverageOf(kAvgForce, curves, n);
+}
+
+void CBlowRecord::UpdateAverageZv()
+{
+    const float* curves[kChannels] = {};
+    int n = 0;
+    for (const CAccelChannel& ch : m_Accel) {
+        if (ch.IsValid())
+            curves[n++] = ch.GetZvData();
+    }
+    AverageOf(kAvgZv, curves, n);
+}
+
+void CBlowRecord::UpdateDerivedCurves()
+{
+    UpdateAverageForce();
+    const float* curves[kChannels] = {};
+    int n = 0;
+    for (const CAccelChannel& ch : m_Accel) {
+        if (ch.IsValid())
+            curves[n++] = ch.GetVelocityData();
+    }
+    AverageOf(kAvgVelocity, curves, n);
+    UpdateAverageZv();
+    Displacement(kAvgDisplacement, kAvgVelocity);
+    Energy(kAvgEnergy, kAvgForce, kAvgVelocity);
+
+    if (m_nCurrentBlow < 1)
+        return;
+    const CStrainChannel& e1 = m_Strain[0];
+    const CStrainChannel& e2 = m_Strain[1];
+    const CAccelChannel& a1 = m_Accel[0];
+    const CAccelChannel& a2 = m_Accel[1];
+    Chosen(kChosenForce, m_nStrainChoice, e1.GetForceData(), e1.IsValid(), e2.GetForceData(),
+           e2.IsValid());
+    Chosen(kChosenVelocity, m_nAccelChoice, a1.GetVelocityData(), a1.IsValid(),
+           a2.GetVelocityData(), a2.IsValid());
+    Chosen(kChosenZv, m_nAccelChoice, a1.GetZvData(), a1.IsValid(), a2.GetZvData(), a2.IsValid());
+    Displacement(kChosenDisplacement, kChosenVelocity);
+    Energy(kChosenEnergy, kChosenForce, kChosenVelocity);
+}
+
+void CBlowRecord::SelectCurve(char kind, int channel)
+{
+    switch (kind) {
+    case 'A':
+    case 'V':
+        m_cSelKind = kind;
+        break;
+    case 'E':
+    case 'F':
+        m_cSelKind = 'F';
+        break;
+    default:
+        m_cSelKind = 'N';
+        break;
+    }
+    if (IsChannel(channel))
+        m_nSelChannel = channel;
+    else
+        m_cSelKind = 'N';
+}
+
+CWaveAdjust* CBlowRecord::GetSelectedAdjust()
+{
+    if (!IsChannel(m_nSelChannel))
+        return nullptr;
+    CStrainChannel& strain = m_Strain[U(m_nSelChannel)];
+    CAccelChannel& accel = m_Accel[U(m_nSelChannel)];
+    switch (m_cSelKind) {
+    case 'A':
+        return accel.IsValid() ? &accel.GetAccelAdjust() : nullptr;
+    case 'F':
+        return strain.IsValid() ? &strain.GetAdjust() : nullptr;
+    case 'V':
+        return accel.IsValid() ? &accel.GetVelocityAdjust() : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void CBlowRecord::ApplySelectedAdjust()
+{
+    if (!IsChannel(m_nSelChannel))
+        return;
+    switch (m_cSelKind) {
+    case 'A':
+        m_Accel[U(m_nSelChannel)].Rescale();
+        break;
+    case 'F':
+        m_Strain[U(m_nSelChannel)].Rescale();
+        break;
+    case 'V':
+        m_Accel[U(m_nSelChannel)].ApplyVelocityEdit();
+        break;
+    default:
+        break;
+    }
+}
+
+void CBlowRecord::FilterAccelChannels(float highPassHz, float lowPassHz)
+{
+    for (CAccelChannel& ch : m_Accel) {
+        if (!ch.IsValid())
+            continue;
+        CWaveAdjust& adjust = ch.GetAccelAdjust();
+        if (!adjust.IsFilterOn())
+            adjust.FilterOn();
+        adjust.ApplyFilters(highPassHz, lowPassHz);
+        ch.Rescale();
+    }
+}
+
+void CBlowRecord::FilterStrainChannels(float highPassHz, float lowPassHz)
+{
+    for (CStrainChannel& ch : m_Strain) {
+        if (!ch.IsValid())
+            continue;
+        CWaveAdjust& adjust = ch.GetAdjust();
+        if (!adjust.IsFilterOn())
+            adjust.FilterOn();
+        adjust.ApplyFilters(highPassHz, lowPassHz);
+        ch.Rescale();
+    }
+}
+
+void CBlowRecord::FilterOffAll(bool keep)
+{
+    for (std::size_t k = 0; k < kChannels; ++k) {
+        CStrainChannel& strain = m_Strain[k];
+        if (strain.IsValid() && strain.GetAdjust().IsFilterOn()) {
+            strain.GetAdjust().FilterOff(keep);
+            strain.Rescale();
+        }
+        CAccelChannel& accel = m_Accel[k];
+        if (!accel.IsValid())
+            continue;
+        if (accel.GetAccelAdjust().IsFilterOn()) {
+            accel.GetAccelAdjust().FilterOff(keep);
+            accel.Rescale();
+        }
+        if (accel.GetVelocityAdjust().IsFilterOn()) {
+            accel.GetVelocityAdjust().FilterOff(keep);
+            accel.ApplyVelocityEdit();
+        }
+    }
+}
+
+void CBlowRecord::UndoFiltersAll()
+{
+    for (std::size_t k = 0; k < kChannels; ++k) {
+        CStrainChannel& strain = m_Strain[k];
+        if (strain.IsValid() && strain.GetAdjust().IsFilterOn()) {
+            strain.GetAdjust().UndoFilter();
+            strain.Rescale();
+        }
+        CAccelChannel& accel = m_Accel[k];
+        if (!accel.IsValid())
+            continue;
+        if (accel.GetAccelAdjust().IsFilterOn()) {
+            accel.GetAccelAdjust().UndoFilter();
+            accel.Rescale();
+        }
+        if (accel.GetVelocityAdjust().IsFilterOn()) {
+            accel.GetVelocityAdjust().UndoFilter();
+            accel.ApplyVelocityEdit();
+        }
+    }
+}
+
+void DetectMatchWindows(MatchWindows& windows, const float* samples, float L, float c, float dt,
+                        int count)
+{
+    // The series only reads; it takes a mutable pointer because other users
+    // hand it arrays they own.
+    const CWaveSeries curve(const_cast<float*>(samples), count, dt);
+    SetMatchWindowIndices(windows, curve.OnsetIndex(), curve.PeakIndex(false), L, c, dt, count);
+}
+
+void SetMatchWindowIndices(MatchWindows& windows, int w0, int w1, float L, float c, float dt,
+                           int count)
+{
+    // float on purpose: trunc(3.0f / 0.05f) is 60 in float but 59 in double.
+    const int64_t last = static_cast<int64_t>(count) - 1;
+    const int64_t onset = std::min<int64_t>(w0, last);
+    const int64_t rise = static_cast<int64_t>(w1) - onset;
+    const int64_t n2L = TruncToIndex(2.0f * L / c / dt);
+    int64_t w[6];
+    w[0] = onset;
+    w[1] = w1;
+    w[2] = onset + n2L;
+    w[3] = w[2] + rise + TruncToIndex(3.0f / dt);
+    w[4] = w[2] + rise + TruncToIndex(5.0f / dt);
+    w[5] = std::min<int64_t>(w[3] + TruncToIndex(20.0f / dt), count);
+    for (std::size_t k = 0; k < windows.size(); ++k) {
+        const int64_t capped = std::min(w[k], last);
+        windows[k] = static_cast<int>(
+            std::clamp<int64_t>(capped, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
+}
+
+void SetMatchWindowsFromTimes(MatchWindows& windows, float onsetTime, float peakTime, float L,
+                              float c, float dt, int count)
+{
+    SetMatchWindowIndices(windows, TimeToIndex(onsetTime, dt), TimeToIndex(peakTime, dt), L, c,
+                          dt, count);
+}
+
+int TimeToIndex(float time, float dt)
+{
+    return TruncToIndex(time / dt);
+}
+
+int ResampleCurve(const float* source, float sourceDt, int sourceCount, float* target,
+                  float targetDt, int targetCount)
+{
+    if (source == nullptr || target == nullptr || sourceCount < 1 || targetCount < 1
+        || !(sourceDt > 0.0f) || !std::isfinite(sourceDt) || !(targetDt >= 0.0f)
+        || !std::isfinite(targetDt))
+        return 0;
+    const float last = source[sourceCount - 1];
+    for (int k = 0; k < targetCount; ++k) {
+        const float t = static_cast<float>(k) * targetDt;
+        const int i = TruncToIndex(t / sourceDt);
+        const float ti = static_cast<float>(i) * sourceDt;
+        if (i >= sourceCount - 1)
+            target[k] = last;
+        else if (ti == t)
+            target[k] = source[i];
+        else
+            target[k] = source[i] + (source[i + 1] - source[i]) * (t - ti) / sourceDt;
+    }
+    return targetCount;
+}

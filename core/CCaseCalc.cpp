@@ -1,0 +1,731 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CCaseCalc.h"
+
+#include "AppSettings.h"
+#include "MathOperation.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Tolerance of the markers and the capacities.
+constexpr float kEps = 0.0001f;
+// Tolerance of the automatic capacity search.
+constexpr float kAutoEps = 0.005f;
+
+// Truncation towards zero as the processor does it: a value that does not
+// fit an int (or NaN, from a zero dt or wave speed) gives INT_MIN instead of
+// undefined behaviour, and every caller treats that as "no such sample".
+int TruncToInt(double x)
+{
+    if (!(x > -2147483649.0 && x < 2147483648.0))
+        return INT_MIN;
+    return static_cast<int>(x);
+}
+
+// The stored markers are rounded: the quotient in float, the 0.5 added in
+// double.
+int RoundIndex(float t, float dt)
+{
+    return TruncToInt(static_cast<double>(t / dt) + 0.5);
+}
+
+int ClampIndex(int i, int count)
+{
+    return std::clamp(i, 0, std::max(count - 1, 0));
+}
+
+bool PercentMode()
+{
+    return appSettings().m_nSensorMode != 0;
+}
+
+} // namespace
+
+CCaseCalc::CCaseCalc()
+{
+    SetPileParams(1.0f, 1.0f, 1.0f, 1.0f, 0.2f, 1.0f, 10000.0f);
+    Samples ones{};
+    ones.fill(1.0f);
+    SetData(ones.data(), ones.data(), 1024, 1.0f);
+    SetPileLength(100.0f);
+    // The default record is only a placeholder until a blow is loaded; the
+    // wave speed is set apart from the markers, which stay as they are.
+    m_fWaveSpeed = 1000.0f;
+    m_nMethod = MethodRSP;
+    m_cLengthLock = 'L';
+    m_nBetaMethod = 0;
+    m_nIntegrityClass = -1;
+    m_fDefectOnset = -1.0f;
+    m_bKeepDefect = 0;
+}
+
+CCaseCalc::CCaseCalc(const CCaseCalc& other)
+    : m_nCount(std::min(other.m_nCount, kMaxSamples)),
+      m_fDt(other.m_fDt),
+      m_fDensity(other.m_fDensity),
+      m_fMaterialWaveSpeed(other.m_fMaterialWaveSpeed),
+      m_fWaveSpeed(other.m_fWaveSpeed),
+      m_fArea(other.m_fArea),
+      m_fBeta(other.m_fBeta),
+      m_nMethod(other.m_nMethod),
+      m_cLengthLock(other.m_cLengthLock),
+      m_fT0(other.m_fT0),
+      m_fT1(other.m_fT1),
+      m_fT2(other.m_fT2),
+      m_fDefect(other.m_fDefect),
+      m_fJc(other.m_fJc),
+      m_fBetaDefectTime(other.m_fBetaDefectTime),
+      m_fLength(other.m_fLength),
+      m_fSavedMaterialWaveSpeed(other.m_fSavedMaterialWaveSpeed),
+      m_fSavedWaveSpeed(other.m_fSavedWaveSpeed),
+      m_fSavedLength(other.m_fSavedLength),
+      m_fDropHeight(other.m_fDropHeight),
+      m_fHammerWeight(other.m_fHammerWeight),
+      m_fAccelSensitivity(other.m_fAccelSensitivity),
+      m_fStrainSensitivity(other.m_fStrainSensitivity),
+      m_nBetaMethod(other.m_nBetaMethod),
+      m_nIntegrityClass(other.GetIntegrityClass()),
+      m_bKeepDefect(0),
+      m_fDefectOnset(other.m_fDefectOnset)
+{
+    // The source's edited waves become the copy's loaded waves, so a report
+    // item shows what the engineer saw even after the source is edited again.
+    const int count = std::max(m_nCount, 0);
+    std::copy_n(other.m_VelocitySource.begin(), count, m_VelocitySource.begin());
+    std::copy_n(other.m_Strain.begin(), count, m_Strain.begin());
+    AttachAdjusters();
+    RecalcAll();
+    BindSeries();
+}
+
+// --- Inputs -----------------------------------------------------------------
+
+bool CCaseCalc::SetPileParams(float rho, float c, float waveSpeed, float area, float jc,
+                              float dropHeight, float hammerWeight)
+{
+    if (rho < 0.0f || c < 0.0f || area < 0.0f || jc < 0.0f)
+        return false;
+    m_fDensity = rho;
+    m_fMaterialWaveSpeed = c;
+    m_fWaveSpeed = waveSpeed;
+    m_fArea = area;
+    m_fJc = jc;
+    m_fDropHeight = std::max(dropHeight, 0.00001f);
+    m_fHammerWeight = std::max(hammerWeight, 0.00001f);
+    m_fSavedMaterialWaveSpeed = c;
+    m_fSavedWaveSpeed = waveSpeed;
+    return true;
+}
+
+bool CCaseCalc::SetData(const float* force, const float* zv, int count, float dt)
+{
+    if (force == nullptr || zv == nullptr || count < 1 || count > kMaxSamples || dt < 0.0f)
+        return false;
+    m_nCount = count;
+    m_fDt = dt;
+    const float c = m_fMaterialWaveSpeed;
+    const float strainFactor = c * c * m_fDensity * m_fArea;
+    const float velocityFactor = m_fDensity * c * m_fArea * dt;
+    const bool percent = PercentMode();
+    for (int i = 0; i < count; ++i) {
+        m_Strain[static_cast<std::size_t>(i)] =
+            percent ? force[i] / m_fHammerWeight * 100.0f : force[i] / strainFactor;
+        m_VelocitySource[static_cast<std::size_t>(i)] = zv[i] / velocityFactor;
+    }
+    AttachAdjusters();
+
+    // The series only reads; it never writes through the pointer.
+    const CWaveSeries given(const_cast<float*>(zv), count, dt);
+    m_fT1 = given.PeakTime();
+    m_fT0 = given.OnsetTime();
+    ClearDefects();
+    RecalcAll();
+    BindSeries();
+    return true;
+}
+
+void CCaseCalc::SetPileSection(float rho, float c, float area)
+{
+    m_fDensity = rho;
+    m_fMaterialWaveSpeed = c;
+    m_fArea = area;
+    RecalcAll();
+}
+
+void CCaseCalc::SetHammerWeight(float hammerWeight)
+{
+    m_fHammerWeight = hammerWeight;
+    RecalcAll();
+}
+
+void CCaseCalc::SetSensitivities(float accel, float strain)
+{
+    m_fAccelSensitivity = accel;
+    m_fStrainSensitivity = strain;
+}
+
+void CCaseCalc::AttachAdjusters()
+{
+    const std::array<int, 4>& steps = appSettings().m_nAdjustSteps;
+    CWaveAdjust* adjusters[] = {&m_VelocityAdjust, &m_ForceAdjust};
+    m_VelocityAdjust.Attach(m_VelocitySource.data(), m_nCount, m_fDt);
+    m_ForceAdjust.Attach(m_Strain.data(), m_nCount, m_fDt);
+    for (CWaveAdjust* adjust : adjusters) {
+        adjust->SetScaleStepPercent(steps[2]);
+        adjust->SetShiftStep(steps[0]);
+        adjust->SetMoveStepPercent(steps[1]);
+        adjust->SetRotateStepPercent(steps[3]);
+    }
+}
+
+// --- Markers ----------------------------------------------------------------
+
+bool CCaseCalc::CheckMarkers(float t0, float t1, float t2) const
+{
+    if (t0 < 0.0f)
+        t0 = m_fT0;
+    if (t1 < 0.0f)
+        t1 = m_fT1;
+    if (t2 < 0.0f)
+        t2 = m_fT2;
+    if (!(t0 < t1 && t1 < t2 && t0 < t2))
+        return false;
+    if (m_cLengthLock == 'L') {
+        const float waveSpeed = 2.0f * m_fLength / (t2 - t1);
+        if (waveSpeed < 0.3f || waveSpeed > 10.0f)
+            return false;
+    }
+    return true;
+}
+
+void CCaseCalc::SetMarkers(float t0, float t1, float t2)
+{
+    if (!CheckMarkers(t0, t1, t2))
+        return;
+    if (t1 > 0.0f)
+        m_fT1 = t1;
+    if (t2 > 0.0f) {
+        m_fT2 = t2;
+        if (MathOperation::IsLessOrEqual(m_fT2, m_fDefect, kEps))
+            ClearDefects();
+    }
+    if (t0 > 0.0f)
+        m_fT0 = t0;
+    if (m_cLengthLock == 'C') {
+        m_fLength = (m_fT2 - m_fT1) * m_fWaveSpeed / 2.0f;
+        RecalcMarkerCurves();
+    } else if (m_cLengthLock == 'L') {
+        m_fWaveSpeed = 2.0f * m_fLength / (m_fT2 - m_fT1);
+    }
+}
+
+bool CCaseCalc::SetPileLength(float length)
+{
+    m_fLength = length;
+    m_fSavedLength = length;
+    m_fT2 = m_fT1 + 2.0f * m_fLength / m_fWaveSpeed;
+    const float recordEnd = static_cast<float>(m_nCount) * m_fDt;
+    if (m_cLengthLock == 'C' && m_fT2 > recordEnd)
+        m_fLength = (recordEnd - m_fT1) * m_fWaveSpeed / 2.0f - 1.0f;
+    m_fT2 = m_fT1 + 2.0f * m_fLength / m_fWaveSpeed;
+    ClearDefects();
+    RecalcMarkerCurves();
+    m_bKeepDefect = 0;
+    return true;
+}
+
+void CCaseCalc::SetWaveSpeed(float waveSpeed)
+{
+    if (!(waveSpeed >= 0.3f && waveSpeed <= 10.0f))
+        return;
+    m_fWaveSpeed = waveSpeed;
+    ClearDefects();
+    if (m_cLengthLock == 'C') {
+        m_fLength = (m_fT2 - m_fT1) * m_fWaveSpeed / 2.0f;
+        RecalcMarkerCurves();
+    } else if (m_cLengthLock == 'L') {
+        m_fT2 = m_fT1 + 2.0f * m_fLength / m_fWaveSpeed;
+    }
+}
+
+bool CCaseCalc::SetTimes(float t0, float t1, float t2)
+{
+    m_fT0 = t0;
+    m_fT1 = t1;
+    m_fT2 = t2;
+    m_fLength = (m_fT2 - m_fT1) * m_fWaveSpeed / 2.0f;
+    m_fSavedLength = m_fLength;
+    RecalcAll();
+    return true;
+}
+
+void CCaseCalc::SetDefect(float t)
+{
+    if (t >= m_fT1 && t <= m_fT2) {
+        m_fDefect = t;
+        if (m_fDefectOnset > t)
+            m_fDefectOnset = -1.0f;
+    } else {
+        m_fDefect = -1.0f;
+    }
+}
+
+void CCaseCalc::SetDefectOnset(float t)
+{
+    if (t > m_fDefect)
+        m_fDefect = -1.0f;
+    m_fDefectOnset = t;
+}
+
+void CCaseCalc::AutoDetermine()
+{
+    m_fMaterialWaveSpeed = m_fSavedMaterialWaveSpeed;
+    m_fWaveSpeed = m_fSavedWaveSpeed;
+    m_fT1 = m_ZVSeries.PeakTime();
+    m_fT0 = m_ZVSeries.OnsetTime();
+    m_fLength = m_fSavedLength;
+    m_fT2 = m_fT1 + 2.0f * m_fLength / m_fWaveSpeed;
+    SetMarkers(-1.0f, -1.0f, -1.0f);
+    ClearDefects();
+}
+
+void CCaseCalc::ClearDefects()
+{
+    m_fDefect = -1.0f;
+    m_fDefectOnset = -1.0f;
+}
+
+// --- Recompute --------------------------------------------------------------
+
+void CCaseCalc::RecalcAll()
+{
+    CalcForce();
+    CalcVelocity();
+    CalcZV();
+    RecalcWaves();
+}
+
+void CCaseCalc::RecalcWaves()
+{
+    CalcWaveSplit();
+    CalcDisplacement();
+    CalcEnergy();
+    RecalcMarkerCurves();
+}
+
+void CCaseCalc::RecalcMarkerCurves()
+{
+    CalcResistanceCurves();
+    CalcBeta();
+    CalcStressCurves();
+}
+
+void CCaseCalc::BindSeries()
+{
+    const int n = m_nCount;
+    const float dt = m_fDt;
+    m_ZVSeries.SetData(m_ZV.data(), n, dt);
+    m_ForceSeries.SetData(m_Force.data(), n, dt);
+    m_FMinusZVSeries.SetData(m_FMinusZV.data(), n, dt);
+    m_TotalResistanceSeries.SetData(m_TotalResistance.data(), n, dt);
+    m_StaticResistanceSeries.SetData(m_StaticResistance.data(), n, dt);
+    m_DisplacementSeries.SetData(m_Displacement.data(), n, dt);
+    m_EnergySeries.SetData(m_Energy.data(), n, dt);
+    m_WUSeries.SetData(m_WU.data(), n, dt);
+    m_WDSeries.SetData(m_WD.data(), n, dt);
+    m_TensionStressSeries.SetData(m_TensionStress.data(), n, dt);
+    m_CompressionStressSeries.SetData(m_CompressionStress.data(), n, dt);
+}
+
+void CCaseCalc::CalcForce()
+{
+    const float c = m_fMaterialWaveSpeed;
+    const bool percent = PercentMode();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(m_nCount); ++i) {
+        m_Force[i] = percent ? m_Strain[i] * m_fHammerWeight / 100.0f
+                             : c * c * m_fDensity * m_Strain[i] * m_fArea;
+    }
+}
+
+void CCaseCalc::CalcVelocity()
+{
+    for (std::size_t i = 0; i < static_cast<std::size_t>(m_nCount); ++i)
+        m_Velocity[i] = m_VelocitySource[i] * m_fDt;
+}
+
+void CCaseCalc::CalcZV()
+{
+    for (std::size_t i = 0; i < static_cast<std::size_t>(m_nCount); ++i)
+        m_ZV[i] = m_Velocity[i] * m_fDensity * m_fMaterialWaveSpeed * m_fArea;
+}
+
+void CCaseCalc::CalcWaveSplit()
+{
+    for (std::size_t i = 0; i < static_cast<std::size_t>(m_nCount); ++i) {
+        m_WD[i] = (m_Force[i] + m_ZV[i]) / 2.0f;
+        m_WU[i] = (m_Force[i] - m_ZV[i]) / 2.0f;
+    }
+}
+
+void CCaseCalc::CalcDisplacement()
+{
+    if (m_nCount < 1)
+        return;
+    m_Displacement[0] = 0.0f;
+    for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
+        m_Displacement[i] = m_Displacement[i - 1] + m_fDt * m_Velocity[i];
+}
+
+void CCaseCalc::CalcEnergy()
+{
+    if (m_nCount < 1)
+        return;
+    m_Energy[0] = 0.0f;
+    for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i) {
+        m_Energy[i] = m_Energy[i - 1] + (m_Force[i] + m_Force[i - 1]) / 2.0f *
+                                            ((m_Velocity[i] + m_Velocity[i - 1]) / 2.0f * m_fDt);
+    }
+}
+
+void CCaseCalc::CalcResistanceCurves()
+{
+    const auto count = static_cast<std::size_t>(m_nCount);
+    std::fill_n(m_FMinusZV.begin(), count, 0.0f);
+    std::fill_n(m_TotalResistance.begin(), count, 0.0f);
+    std::fill_n(m_StaticResistance.begin(), count, 0.0f);
+    const int n = TravelSamples();
+    if (n < 0 || n >= 1024)
+        return;
+    const int first = std::max(GetPeakIndex(), 0);
+    const int last = std::min(GetReflectIndex(), m_nCount - 1);
+    for (int i = first; i <= last; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const float wu = At(m_WU, static_cast<long long>(i) + n);
+        m_FMinusZV[k] = m_Force[k] - m_ZV[k];
+        m_TotalResistance[k] = m_WD[k] + wu;
+        m_StaticResistance[k] = (1.0f - m_fJc) * m_WD[k] + (1.0f + m_fJc) * wu;
+    }
+}
+
+void CCaseCalc::CalcStressCurves()
+{
+    const auto count = static_cast<std::size_t>(m_nCount);
+    std::fill_n(m_CompressionStress.begin(), count, 0.0f);
+    // Without an area there is no stress to show; the curves stay 0, as the
+    // maximum compression stress does.
+    if (!MathOperation::IsEqual(m_fArea, 0.0f, kEps)) {
+        const int first = std::max(GetPeakIndex(), 0);
+        const int last = std::min(GetReflectIndex(), m_nCount - 1);
+        for (int i = first; i <= last; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            m_CompressionStress[k] = m_Force[k] / m_fArea;
+        }
+    }
+    CalcTensionStressCurve();
+}
+
+void CCaseCalc::CalcTensionStressCurve()
+{
+    if (m_nCount < 1)
+        return;
+    std::fill_n(m_TensionStress.begin(), static_cast<std::size_t>(m_nCount), 0.0f);
+    if (MathOperation::IsEqual(m_fArea, 0.0f, kEps))
+        return;
+    const int i1 = GetPeakIndex();
+    long long nt = TensionTravelSamples();
+    if (i1 + nt >= m_nCount - 1)
+        nt = m_nCount - 1 - i1;
+    if (nt <= 0)
+        return;
+    // i1 + nt <= N - 1 here, so every index below lies in the record.
+    const long long top = i1 + nt;
+    for (long long k = 0; k <= nt; ++k) {
+        const float up = At(m_ZV, top) - At(m_Force, top);
+        const float down = At(m_ZV, top - k) + At(m_Force, top - k);
+        m_TensionStress[static_cast<std::size_t>(i1 + k)] = (up - down) / (2.0f * m_fArea);
+    }
+}
+
+// --- Helpers ------------------------------------------------------------------
+
+float CCaseCalc::At(const Samples& curve, long long i) const
+{
+    if (i < 0 || i >= m_nCount)
+        return 0.0f;
+    return curve[static_cast<std::size_t>(i)];
+}
+
+int CCaseCalc::TravelSamples() const
+{
+    return TruncToInt(2.0f * m_fLength / m_fWaveSpeed / m_fDt);
+}
+
+int CCaseCalc::TensionTravelSamples() const
+{
+    return TruncToInt(2000.0f * m_fLength / (1000.0f * m_fWaveSpeed) / m_fDt);
+}
+
+int CCaseCalc::GivenIndex(float t, int storedIndex) const
+{
+    if (t > 0.0f)
+        return TruncToInt(t / m_fDt);
+    return storedIndex;
+}
+
+float CCaseCalc::JcForRsp(float jc) const
+{
+    return jc >= 0.0f ? jc : m_fJc;
+}
+
+float CCaseCalc::JcForOthers(float jc) const
+{
+    return jc > 0.0f ? jc : m_fJc;
+}
+
+// --- Getters ------------------------------------------------------------------
+
+float CCaseCalc::GetDuration() const
+{
+    return static_cast<float>(m_nCount - 1) * m_fDt;
+}
+
+float CCaseCalc::GetTimeAfterPeak(float t) const
+{
+    if (t < m_fT1)
+        return 0.0f;
+    return t - m_fT1;
+}
+
+float CCaseCalc::GetDepthAtTime(float t) const
+{
+    return GetTimeAfterPeak(t) * m_fWaveSpeed / 2.0f;
+}
+
+int CCaseCalc::GetPeakIndex() const
+{
+    return ClampIndex(RoundIndex(m_fT1, m_fDt), m_nCount);
+}
+
+int CCaseCalc::GetReflectIndex() const
+{
+    return ClampIndex(RoundIndex(m_fT2, m_fDt), m_nCount);
+}
+
+int CCaseCalc::GetDefectIndex() const
+{
+    return ClampIndex(TruncToInt(m_fDefect / m_fDt), m_nCount);
+}
+
+int CCaseCalc::GetOnsetIndex() const
+{
+    return RoundIndex(m_fT0, m_fDt);
+}
+
+int CCaseCalc::GetDefectOnsetIndex() const
+{
+    if (MathOperation::IsEqual(m_fDefectOnset, -1.0f, kEps))
+        return -1;
+    return RoundIndex(m_fDefectOnset, m_fDt);
+}
+
+// --- Capacities ---------------------------------------------------------------
+
+float CCaseCalc::CalcByMethod() const
+{
+    switch (m_nMethod) {
+    case MethodRMX:
+        return CalcRMX();
+    case MethodRMN:
+        return CalcRMN();
+    case MethodRSU:
+        return CalcRSU();
+    default:
+        return CalcRSP();
+    }
+}
+
+float CCaseCalc::CalcRSP(float jc, float t1, float t2) const
+{
+    const float j = JcForRsp(jc);
+    const int i1 = std::min(GivenIndex(t1, GetPeakIndex()), m_nCount - 1);
+    const int i2 = std::min(GivenIndex(t2, GetReflectIndex()), m_nCount - 1);
+    return (1.0f - j) * m_WDSeries.ValueAt(i1) + (1.0f + j) * m_WUSeries.ValueAt(i2);
+}
+
+float CCaseCalc::CalcRMX(float jc, float t1, float t2) const
+{
+    const float j = JcForOthers(jc);
+    const long long count = m_nCount;
+    const long long i1 = std::min<long long>(GivenIndex(t1, GetPeakIndex()), count - 1);
+    long long i2 = GivenIndex(t2, GetReflectIndex());
+    const long long w = TruncToInt(30.0f / m_fDt);
+    // A record shorter than the 30 ms window after t2 pulls the window back so
+    // that it ends inside the record.
+    if (i2 + w >= count)
+        i2 = count - w - 1;
+    // Only shifts k with both i1 + k and i2 + k in the record count; the
+    // range is worked out first so that a tiny dt cannot make the loop long.
+    const long long kFirst = std::max({0LL, -i1, -i2});
+    const long long kLast = std::min({w, count - 1 - i1, count - 1 - i2});
+    float best = 0.0f;
+    for (long long k = kFirst; k <= kLast; ++k) {
+        const float r = (1.0f - j) * At(m_WD, i1 + k) + (1.0f + j) * At(m_WU, i2 + k);
+        if (MathOperation::IsGreater(r, best, kEps))
+            best = r;
+    }
+    return best;
+}
+
+float CCaseCalc::CalcRMN(float jc, float t1, float t2) const
+{
+    const float j = JcForOthers(jc);
+    const long long count = m_nCount;
+    const long long i1 = GivenIndex(t1, GetPeakIndex());
+    const long long i2 = std::min<long long>(GivenIndex(t2, GetReflectIndex()), count - 1);
+    const float travel = 2.0f * m_fLength / m_fWaveSpeed;
+    const long long m = TruncToInt(static_cast<double>(travel) * 0.2 / static_cast<double>(m_fDt));
+    const float down = (1.0f - j) * At(m_WD, i1);
+    // The window starts at sample 0 when it would reach below the record.
+    const long long kFirst = std::max(-m, -i2);
+    float best = down + (1.0f + j) * At(m_WU, i2 + kFirst);
+    for (long long k = kFirst; k <= m; ++k) {
+        if (i2 + k >= count)
+            break;
+        const float r = down + (1.0f + j) * At(m_WU, i2 + k);
+        best = std::min(best, r);
+    }
+    return best;
+}
+
+float CCaseCalc::CalcRSU(float jc, float t1, float t2) const
+{
+    const float r0 = CalcRSP(jc, t1, t2);
+    const float j = JcForOthers(jc);
+    const long long count = m_nCount;
+    long long i1 = GivenIndex(t1, GetPeakIndex());
+    const long long i2 = GivenIndex(t2, GetReflectIndex());
+    // The last sample after t1, up to t2, before the velocity turns negative:
+    // the pile is unloading from there on.
+    const int reflect = GetReflectIndex();
+    int iu = GetPeakIndex() + 1;
+    while (iu <= reflect && m_ZV[static_cast<std::size_t>(iu)] >= 0.0f)
+        ++iu;
+    --iu;
+    const long long jIndex = std::min(i1 + i2 - iu, count - 1);
+    i1 = std::min(i1, count - 1);
+    return r0 + (1.0f + j) * (At(m_WU, jIndex) - At(m_WU, i1));
+}
+
+float CCaseCalc::CalcAutoResistance(int mode) const
+{
+    const long long n = TravelSamples();
+    if (n < 1)
+        return 0.0f;
+    const long long end = m_nCount - n;
+    const long long i1 = GetPeakIndex();
+    if (i1 < 0 || end < 0 || i1 >= end)
+        return 0.0f;
+    if (mode != 0 && mode != 1)
+        return 0.0f;
+    for (long long i = i1; i < end; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const float up = m_WU[static_cast<std::size_t>(i + n)];
+        const bool found = mode == 0
+                               ? MathOperation::IsLessOrEqual(m_WD[k], up, kAutoEps)
+                               : MathOperation::IsLessOrEqual(2.0f * m_ZV[k], m_WD[k] + up, kAutoEps);
+        if (found) {
+            const float r = m_WD[k] + up;
+            return MathOperation::IsLess(r, 0.0f, kEps) ? 0.0f : r;
+        }
+    }
+    return 0.0f;
+}
+
+float CCaseCalc::CalcRSW(float jc, float t1, float t2) const
+{
+    const float j = JcForOthers(jc);
+    const long long count = m_nCount;
+    const long long i1 = std::min<long long>(GivenIndex(t1, GetPeakIndex()), count - 1);
+    const long long i2 = std::min<long long>(GivenIndex(t2, GetReflectIndex()), count - 1);
+    const float r0 = (1.0f - j) * At(m_WD, i1) + (1.0f + j) * At(m_WU, i2);
+    const double damping = std::min(0.01 * static_cast<double>(j), 0.002);
+    const float x = std::pow(2.7182817f, m_fLength * static_cast<float>(damping) / 2.0f);
+    return r0 + (1.0f - x) * (2.0f * At(m_ZV, i1) - (1.0f + j) * x * (At(m_WU, i2) - At(m_WU, i1)));
+}
+
+float CCaseCalc::CalcTotalResistance(float /*jc*/, float t1, float t2) const
+{
+    const int i1 = std::min(GivenIndex(t1, GetPeakIndex()), m_nCount - 1);
+    const int i2 = std::min(GivenIndex(t2, GetReflectIndex()), m_nCount - 1);
+    return m_WDSeries.ValueAt(i1) + m_WUSeries.ValueAt(i2);
+}
+
+float CCaseCalc::CalcCFB() const
+{
+    return CalcTotalResistance() - CalcRSP();
+}
+
+float CCaseCalc::CalcSFT() const
+{
+    return 2.0f * m_WUSeries.ValueAtTime(m_fT2);
+}
+
+// --- Stresses and driving values ------------------------------------------------
+
+float CCaseCalc::CalcMaxCompressionStress() const
+{
+    if (MathOperation::IsEqual(m_fArea, 0.0f, kEps))
+        return 0.0f;
+    return m_ForceSeries.PeakValue(true) / m_fArea;
+}
+
+float CCaseCalc::CalcTensionStressAt(int j) const
+{
+    if (m_nCount < 1 || MathOperation::IsEqual(m_fArea, 0.0f, kEps))
+        return 0.0f;
+    const long long nt = TensionTravelSamples();
+    if (j >= m_nCount - nt)
+        return 0.0f;
+    // The stresses of the pair fill nt + 1 samples of a record that is 0
+    // elsewhere, so the largest of them is never below 0 while a sample is
+    // left over.
+    float best = 0.0f;
+    bool any = false;
+    const long long top = static_cast<long long>(j) + nt;
+    for (long long k = 0; k <= nt; ++k) {
+        const float up = At(m_ZV, top) - At(m_Force, top);
+        const float down = At(m_ZV, top - k) + At(m_Force, top - k);
+        const float s = (up - down) / (2.0f * m_fArea);
+        if (!any || s > best)
+            best = s;
+        any = true;
+    }
+    if (!any || nt + 1 < m_nCount)
+        best = std::max(best, 0.0f);
+    return best;
+}
+
+float CCaseCalc::CalcMaxTensionStress() const
+{
+    float best = 0.0f;
+    for (int j = GetPeakIndex(); j < m_nCount; ++j)
+        best = std::max(best, CalcTensionStressAt(j));
+    return best < 0.0000001f ? 0.0f : best;
+}
+
+float CCaseCalc::CalcEnergyFormula(float rebound) const
+{
+    const float pileWeight =
+        static_cast<float>(static_cast<double>(m_fArea * m_fLength * m_fDensity / 1000.0f) * 9.81);
+    const float set = m_DisplacementSeries.LastValue();
+    const float q = rebound > 0.0f ? rebound : set;
+    const float w = m_fHammerWeight;
+    if (q / 2.0f + set < 0.000001f || w + pileWeight < 0.000001f)
+        return 0.0f;
+    return w * m_fDropHeight / (q / 2.0f + set) * ((0.25f * pileWeight + w) / (w + pileWeight)) *
+           1000.0f;
+}

@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+// The per-blow channel settings of the open record: for every blow (index =
+// blow number - 1) which accelerometer and strain channels form its curves,
+// its lengths, Jc and replay factors, plus the eight sensitivities in use.
+// The per-file state owns one; the channel-settings dialog edits it.
+//
+// The per-blow setters store their value for the given blow and every later
+// one, so that a record read from its first blow fills the whole table. An
+// index outside the table is ignored; the getters give 0 for it.
+class CChannelSettings {
+public:
+    static constexpr int kMaxBlows = 2000;
+    // A1 to A4, then e1 to e4.
+    using Factors = std::array<float, 8>;
+
+    CChannelSettings();
+
+    // Choices: 0 both channels of the first pair (their mean), 1 the first
+    // channel only, 2 the second only, 3 and 4 the third or fourth only.
+    void SetBlowChannelPairs(int i, int accelChoice, int strainChoice);
+    // Replay factors of A1 to A4, then of e1 to e4.
+    void SetBlowAdjustFactors(int i, const Factors& factors);
+    void SetBlowEmbeddedLength(int i, float length);
+    void SetBlowPileLength(int i, float length);
+    // Length of pile below the gauges.
+    void SetBlowTestLength(int i, float length);
+    void SetBlowJc(int i, float jc);
+    // The pile-driving monitor writes one blow's embedded length at a time.
+    void SetEmbeddedLengthAt(int i, float length);
+    // The current sensitivities of A1 to A4, then of e1 to e4.
+    void SetAdjustFactors(const Factors& sensitivities);
+
+    int GetBlowAccelChoice(int i) const;
+    int GetBlowStrainChoice(int i) const;
+    float GetBlowEmbeddedLength(int i) const;
+    float GetBlowPileLength(int i) const;
+    float GetBlowTestLength(int i) const;
+    float GetBlowJc(int i) const;
+    // Replay factor of channel ch (0..3 A1 to A4, 4..7 e1 to e4); 0 when
+    // the blow or the channel is out of range.
+    float GetBlowAdjustFactor(int i, int ch) const;
+    Factors GetBlowAdjustFactors(int i) const;
+    const Factors& GetAdjustFactors() const { return m_Sensitivities; }
+
+private:
+    static bool InRange(int i) { return i >= 0 && i < kMaxBlows; }
+    template <typename T>
+    static void FillFrom(std::array<T, kMaxBlows>& table, int i, T value);
+
+    std::array<int, kMaxBlows> m_AccelChoice{};
+    std::array<int, kMaxBlows> m_StrainChoice{};
+    std::array<float, kMaxBlows> m_EmbeddedLength{};
+    std::array<float, kMaxBlows> m_PileLength{};
+    std::array<float, kMaxBlows> m_TestLength{};
+    std::array<float, kMaxBlows> m_Jc{};
+    std::array<std::array<float, kMaxBlows>, 8> m_ReplayFactor{};
+    Factors m_Sensitivities{};
+};

@@ -1,0 +1,69 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "CPileSoilModel.h"
+#include "CToeSoilElement.h"
+#include "PileNodeState.h"
+
+#include <span>
+#include <vector>
+
+// Damping of the pile material: the share by which the wave values of a node
+// are pulled back towards their values of the previous step. 0.02 at start-up.
+extern float g_PileDamping;
+
+// One run of the one-dimensional wave equation of the segmented pile with its
+// shaft and toe soil, driven at the top by one measured curve. Node i lies at
+// the bottom of segment i: node 0 is the top, node nodeCount - 1 the toe, and
+// the element between nodes i and i + 1 has the impedance of segment i + 1.
+// A run records the top node of every step.
+class CForwardSimulation {
+public:
+    enum BoundaryMode : int {
+        kForcePrescribed = 0,
+        kVelocityPrescribed = 1,
+    };
+
+    // segments: nodeCount records, borrowed for the lifetime of the object.
+    CForwardSimulation(const SegmentRecord* segments, ToeRecord toe, float segmentLength,
+                       float step, int nodeCount, int stepCount);
+
+    // Steps the pile from rest through stepCount steps with input[k]
+    // prescribed at the top. Does nothing when there are fewer than two nodes
+    // or no input.
+    void Run(const float* input, int boundaryMode);
+    // One time step over all nodes, top-down: every node uses the new state of
+    // the node above and the old state of the node below. toeState goes in as
+    // the toe state of the previous step and comes out as that of this one.
+    void Step(float input, std::span<const PileNodeState> previous,
+              std::span<PileNodeState> next, ToeSoilState& toeState, int boundaryMode) const;
+
+    // The top node of every step of the last run.
+    std::span<const PileNodeState> GetRecords() const { return m_Records; }
+
+private:
+    // Displacement, shaft law and pile damping of a node whose v and F are
+    // set; the toe node keeps the displacement it was given.
+    void CompleteNode(PileNodeState& node, const PileNodeState& old, const SegmentRecord& segment,
+                      bool keepDisplacement) const;
+
+    const SegmentRecord* m_pSegments;
+    ToeRecord m_Toe;
+    float m_fStep;
+    float m_fSegmentLength;
+    int m_nNodeCount;
+    int m_nStepCount;
+    std::vector<PileNodeState> m_Records;
+};
+
+// Prescribes the measured velocity of g_PileSoilModel at the top and writes
+// the computed top force of every step into its computedForce. False, writing
+// nothing, when the model has fewer than two segments or no steps.
+bool SimulateForceFromVelocity();
+// Prescribes the measured force and writes the computed top velocity into
+// computedVelocity; false as above.
+bool SimulateVelocityFromForce();
+
+void SetPileDamping(float damping);
+float GetPileDamping();

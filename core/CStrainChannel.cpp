@@ -1,0 +1,159 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CStrainChannel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+// The factor test is made in double so that a factor just below the limit in
+// float is refused the same way on every machine.
+bool FactorTooSmall(float k)
+{
+    return std::fabs(static_cast<double>(k)) < 1e-4;
+}
+
+} // namespace
+
+bool CStrainChannel::StoreParams(const float* raw, int count, float dt, float rho, float c,
+                                 float area, float k1, float k2)
+{
+    if (raw == nullptr || FactorTooSmall(k1) || FactorTooSmall(k2) || rho < 1e-4f || c < 1e-4f
+        || dt < 1e-8f) {
+        m_bValid = false;
+        return false;
+    }
+    m_fDt = dt;
+    m_fRho = rho;
+    m_fC = c;
+    m_fArea = area;
+    m_bValid = true;
+    m_nCount = std::clamp(count, 0, kMaxSamples);
+    m_fK1 = k1;
+    m_fK2 = k2;
+    return true;
+}
+
+void CStrainChannel::Load(const float* raw, int count, float dt, float rho, float c, float area,
+                          float k1, float k2, float k1alt, float k2alt)
+{
+    LoadEx(0, raw, count, dt, rho, c, area, k1, k2, k1alt, k2alt);
+}
+
+void CStrainChannel::LoadEx(int mode, const float* raw, int count, float dt, float rho, float c,
+                            float area, float k1, float k2, float k1alt, float k2alt)
+{
+    if (!StoreParams(raw, count, dt, rho, c, area, k1, k2))
+        return;
+    if (mode == 1)
+        return;
+    if (k2alt > 0.0f) {
+        m_fK1 = k1alt;
+        m_fK2 = k2alt;
+    }
+    for (int i = 0; i < m_nCount; ++i)
+        m_Scaled[static_cast<std::size_t>(i)] = raw[i] * m_fK1 / m_fK2;
+    ComputeStrain();
+    ComputeForce();
+    m_Adjust.Attach(m_Scaled.data(), m_nCount, m_fDt);
+    m_StrainRef.Set(m_Strain.data(), m_nCount, m_fDt, &m_Adjust);
+    m_ForceRef.Set(m_Force.data(), m_nCount, m_fDt, &m_Adjust);
+    m_EqStrainRef.Set(m_EqStrain.data(), m_nCount, m_fDt, &m_Adjust);
+}
+
+void CStrainChannel::ComputeStrain()
+{
+    const float ratio = m_fK1 / m_fK2;
+    for (int i = 0; i < m_nCount; ++i)
+        m_Strain[static_cast<std::size_t>(i)] = m_Scaled[static_cast<std::size_t>(i)] / ratio;
+}
+
+void CStrainChannel::ComputeForce()
+{
+    const float ea = m_fC * m_fC * m_fRho * m_fArea;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(m_nCount); ++i) {
+        if (m_nForceMode == 1) {
+            // The channel value is a percentage of the hammer weight, so the
+            // force does not depend on the pile; only the equivalent strain does.
+            m_Force[i] = m_Strain[i] * m_fHammerWeight / 100.0f;
+            m_EqStrain[i] = m_Force[i] / ea;
+        } else {
+            m_Force[i] = ea * m_Strain[i];
+        }
+    }
+}
+
+void CStrainChannel::SetPileParams(float rho, float c, float area)
+{
+    if (!m_bValid || rho < 1e-5f || c < 1e-7f || area < 1e-7f)
+        return;
+    m_fRho = rho;
+    m_fC = c;
+    m_fArea = area;
+    ComputeForce();
+}
+
+void CStrainChannel::SetFactor1(float k1)
+{
+    if (!m_bValid || FactorTooSmall(k1))
+        return;
+    m_fK1 = k1;
+    ComputeStrain();
+    ComputeForce();
+}
+
+void CStrainChannel::SetFactor2(float k2)
+{
+    if (!m_bValid || FactorTooSmall(k2))
+        return;
+    m_fK2 = k2;
+    ComputeStrain();
+    ComputeForce();
+}
+
+void CStrainChannel::Rescale()
+{
+    if (!m_bValid)
+        return;
+    ComputeStrain();
+    ComputeForce();
+}
+
+CCurveRef* CStrainChannel::GetStrainCurve()
+{
+    return m_bValid ? &m_StrainRef : nullptr;
+}
+
+CCurveRef* CStrainChannel::GetForceCurve()
+{
+    return m_bValid ? &m_ForceRef : nullptr;
+}
+
+CCurveRef* CStrainChannel::GetEquivalentStrainCurve()
+{
+    return m_bValid ? &m_EqStrainRef : nullptr;
+}
+
+const CCurveRef* CStrainChannel::GetStrainCurve() const
+{
+    return m_bValid ? &m_StrainRef : nullptr;
+}
+
+const CCurveRef* CStrainChannel::GetForceCurve() const
+{
+    return m_bValid ? &m_ForceRef : nullptr;
+}
+
+const CCurveRef* CStrainChannel::GetEquivalentStrainCurve() const
+{
+    return m_bValid ? &m_EqStrainRef : nullptr;
+}
+
+void CStrainChannel::SetHammerWeight(float w, bool recompute)
+{
+    m_fHammerWeight = w;
+    if (recompute && m_bValid)
+        ComputeForce();
+}

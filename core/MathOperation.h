@@ -1,0 +1,103 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Calendar and clock fields of one moment, as the data files store them.
+struct SystemTime {
+    std::uint16_t year = 1970;
+    std::uint16_t month = 1;
+    std::uint16_t dayOfWeek = 0;
+    std::uint16_t day = 1;
+    std::uint16_t hour = 0;
+    std::uint16_t minute = 0;
+    std::uint16_t second = 0;
+    std::uint16_t milliseconds = 0;
+};
+
+// The small operations the whole program shares: tolerant float comparison,
+// text conversion, the typed-number check, Roman numerals, number and date
+// formatting, text measurement and a length-prefixed text reader.
+//
+// The program's text is UTF-8 in std::string. "ANSI" is the code page of the
+// data files, chosen by the interface language: 1252 for English, 936 for
+// Chinese. A conversion never writes past the buffer it is given.
+class MathOperation {
+public:
+    virtual ~MathOperation() = default;
+
+    // Comparisons within eps: a <= b within eps means a <= b + eps.
+    static bool IsEqual(float a, float b, float eps);
+    static bool IsGreater(float a, float b, float eps);
+    static bool IsGreaterOrEqual(float a, float b, float eps);
+    static bool IsLess(float a, float b, float eps);
+    static bool IsLessOrEqual(float a, float b, float eps);
+    static void Swap(std::int32_t& a, std::int32_t& b);
+    static float DegToRad(float degrees);
+
+    // The ANSI code page in use: 1252 with the English interface, else 936.
+    static int AnsiCodePage();
+    // Parses the leading decimal integer of the text (0 when none); returns 1.
+    static int WideToInt(const std::string& text, int& value);
+    // The text in the ANSI code page; characters it cannot hold become '?'.
+    static std::string WideToAnsi(const std::string& text);
+    // The text as UTF-8.
+    static std::string WideToUtf8(const std::string& text);
+    // Writes the ANSI form into buffer, cut at a character boundary so that it
+    // and its terminating zero fit in size bytes; returns the bytes written
+    // without the zero. 0 for a null buffer or a size of 0.
+    static int WideToAnsiBuffer(const std::string& text, char* buffer, std::size_t size);
+    // ANSI bytes (up to the first zero) to the program's text.
+    static std::string AnsiToWide(std::string_view bytes);
+    // 0 for a null pointer; otherwise sets text and returns its length in
+    // characters.
+    static int Utf8ToWide(const char* utf8, std::string& text);
+    // Splits at every separator, keeping empty pieces; returns the count.
+    static int SplitString(const std::string& text, char separator, std::vector<std::string>& parts);
+    static bool StartsWith(const std::string& text, const std::string& prefix);
+    static bool EndsWith(const std::string& text, const std::string& suffix);
+    // Parses a typed number into value and returns 1; a text of 120
+    // characters or more keeps value, shows a warning and returns -1.
+    static int CheckInputRange(const std::string& text, float& value);
+    // Reads a 32-bit little-endian byte count n and n bytes of ANSI text
+    // starting at offset. False, with text and offset unchanged, when fewer
+    // bytes are left than the record needs.
+    static bool ReadFileText(std::span<const std::uint8_t> data, std::size_t& offset, std::string& text);
+
+    // Roman numeral of 0..1000 (empty for 0); false and text unchanged outside.
+    static bool ToRoman(int n, std::string& text);
+    // Roman numeral of n >= 1 (thousands as repeated "M"); empty below 1.
+    static std::string ToRomanText(int n);
+    // "%.<precision><style>" with style e, E, g or G, any other style f.
+    static std::string FormatNumber(double value, char style, int precision);
+
+    // Reads year, month and day; false with today's local date when the text
+    // holds no valid date.
+    static bool ParseDateParts(const std::string& text, int& year, int& month, int& day);
+    // The text's date at the local time of day of timeOfDay; the current time
+    // when the text holds no valid date.
+    static std::time_t ParseDate(const std::string& text, std::time_t timeOfDay);
+    // The text's date (today when invalid) written in the style.
+    static std::string ReformatDate(const std::string& text, int style);
+    // The local time value of the fields, daylight saving not in force.
+    static std::time_t SystemTimeToTime(const SystemTime& time);
+    // Reads "h:m:s"; fields not read keep their values. Returns true.
+    static bool ParseTime(const std::string& text, int& hours, int& minutes, int& seconds);
+
+    // Text measurement for page layout. These need the screen's fonts and are
+    // defined in the platform layer; without a GUI application they fall back
+    // to estimates.
+    static int MeasureTextWidth(const std::string& text, float height, const std::string& face);
+    static int GetFontHeight(int height, const std::string& face);
+    static std::string SpacesForWidth(float height, const std::string& face, float width);
+
+    // The program keeps no log: this writes nothing.
+    static void WriteLog(const std::string& message, const std::string& logFileName);
+};

@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+// Message-box type flags and the ids of the pressed button. The values are
+// the ones the program has always used, so stored or compared numbers keep
+// their meaning.
+namespace MsgBox {
+// Buttons (low four bits of the type).
+constexpr unsigned MB_OK = 0x00u;
+constexpr unsigned MB_OKCANCEL = 0x01u;
+constexpr unsigned MB_YESNO = 0x04u;
+constexpr unsigned MB_TYPEMASK = 0x0Fu;
+// Icons (next four bits).
+constexpr unsigned MB_ICONERROR = 0x10u;
+constexpr unsigned MB_ICONQUESTION = 0x20u;
+constexpr unsigned MB_ICONWARNING = 0x30u;
+constexpr unsigned MB_ICONINFORMATION = 0x40u;
+constexpr unsigned MB_ICONMASK = 0xF0u;
+// Pressed buttons.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+} // namespace MsgBox
+
+// Every message box of the program goes through one sink, so the GUI can show
+// a real box while tests record the messages and answer them.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    // Shows the text and returns the id of the button pressed.
+    virtual int show(const std::string& text, const std::string& caption, unsigned type) = 0;
+};
+
+// Installs the sink (nullptr for none) and returns the previous one. The sink
+// is not owned.
+MessageSink* SetMessageSink(MessageSink* sink);
+MessageSink* GetMessageSink();
+
+// Shows a message through the installed sink. Without a sink the message goes
+// to stderr and the answer is IDOK.
+int ShowMessage(const std::string& text, const std::string& caption, unsigned type);
+
+// A sink for tests: installs itself for its lifetime (restoring the previous
+// sink when destroyed), records every box and answers with the scripted
+// buttons in order, then IDOK.
+class RecordingMessageSink : public MessageSink {
+public:
+    struct Message {
+        std::string text;
+        std::string caption;
+        unsigned type = 0;
+    };
+
+    RecordingMessageSink();
+    ~RecordingMessageSink() override;
+    RecordingMessageSink(const RecordingMessageSink&) = delete;
+    RecordingMessageSink& operator=(const RecordingMessageSink&) = delete;
+
+    int show(const std::string& text, const std::string& caption, unsigned type) override;
+
+    // Queues the answers of the next boxes, first answer first.
+    void pushAnswer(int buttonId);
+
+    const std::vector<Message>& messages() const { return m_messages; }
+    std::size_t count() const { return m_messages.size(); }
+    void clear() { m_messages.clear(); }
+
+private:
+    MessageSink* m_previous = nullptr;
+    std::vector<Message> m_messages;
+    std::deque<int> m_answers;
+};

@@ -1,0 +1,516 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CVmdFile.h"
+
+#include "BinaryFile.h"
+#include "ByteReader.h"
+#include "ByteWriter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Bytes of the file header that carry data: magic, kind and two offsets.
+constexpr std::size_t kFileHeaderSize = CVmdFile::kMagicSize + 3 * 4;
+
+// Where the bytes come from: an open file or an image in memory. Both check
+// the range against their size before they copy.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::uint64_t Size() const = 0;
+    virtual bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> dest) const = 0;
+};
+
+class FileSource final : public ByteSource {
+public:
+    explicit FileSource(const BinaryFile& file) : m_File(file), m_nSize(file.Size()) {}
+    std::uint64_t Size() const override { return m_nSize; }
+    bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> dest) const override
+    {
+        return m_File.ReadAt(offset, dest);
+    }
+
+private:
+    const BinaryFile& m_File;
+    std::uint64_t m_nSize;
+};
+
+class ImageSource final : public ByteSource {
+public:
+    explicit ImageSource(std::span<const std::uint8_t> image) : m_Image(image) {}
+    std::uint64_t Size() const override { return m_Image.size(); }
+    bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> dest) const override
+    {
+        if (offset > m_Image.size() || dest.size() > m_Image.size() - offset)
+            return false;
+        if (!dest.empty())
+            std::memcpy(dest.data(), m_Image.data() + offset, dest.size());
+        return true;
+    }
+
+private:
+    std::span<const std::uint8_t> m_Image;
+};
+
+// The parts of a file that every read needs, checked against the file.
+struct Layout {
+    CVmdFile::Magic magic{};
+    std::int32_t kind = 0;
+    std::int32_t infoOffset = 0;
+    std::int32_t blowOffset = 0;
+    VmdTestInfo info;
+    std::uint64_t recordSize = 0;
+};
+
+// Reads the file header and the test information and checks them against
+// the file: both inside it, 1 <= N <= 4096, at least one blow, and every
+// blow record the counts promise inside the file.
+bool ReadLayout(const ByteSource& src, Layout& out)
+{
+    const std::uint64_t size = src.Size();
+    std::array<std::uint8_t, kFileHeaderSize> head{};
+    if (!src.ReadAt(0, head))
+        return false;
+    ByteReader header(head);
+    header.readBytes(std::span<char>(out.magic));
+    header.readI32(out.kind);
+    header.readI32(out.infoOffset);
+    header.readI32(out.blowOffset);
+    if (!header.ok() || out.infoOffset < 0 || out.blowOffset < 0)
+        return false;
+
+    std::array<std::uint8_t, VmdTestInfo::kSize> infoBytes{};
+    if (!src.ReadAt(static_cast<std::uint64_t>(out.infoOffset), infoBytes))
+        return false;
+    ByteReader info(infoBytes);
+    if (!out.info.Parse(info))
+        return false;
+
+    const std::int32_t n = out.info.sampleCount;
+    if (n < 1 || n > CVmdFile::kMaxSamples || out.info.blowCount < 1)
+        return false;
+    out.recordSize = CVmdFile::BlowRecordSize(n);
+    const auto blowOffset = static_cast<std::uint64_t>(out.blowOffset);
+    // At most 2^31 blows of at most 131,356 bytes: the product fits easily.
+    const std::uint64_t records = static_cast<std::uint64_t>(out.info.blowCount) * out.recordSize;
+    return blowOffset <= size && records <= size - blowOffset;
+}
+
+} // namespace
+
+bool VmdTestInfo::Parse(ByteReader& in)
+{
+    in.readBytes(std::span<char>(projectName));
+    in.readBytes(std::span<char>(testCompany));
+    in.readBytes(std::span<char>(operatorName));
+    in.readI32(sampleCount);
+    in.readI32(blowCount);
+    in.readI32(testDate);
+    in.readI32(constructionDate);
+    in.readBytes(std::span<char>(instrumentModel));
+    return in.ok();
+}
+
+void VmdTestInfo::Write(ByteWriter& out) const
+{
+    out.writeBytes(std::span<const char>(projectName));
+    out.writeBytes(std::span<const char>(testCompany));
+    out.writeBytes(std::span<const char>(operatorName));
+    out.writeI32(sampleCount);
+    out.writeI32(blowCount);
+    out.writeI32(testDate);
+    out.writeI32(constructionDate);
+    out.writeBytes(std::span<const char>(instrumentModel));
+}
+
+bool VmdBlowHeader::Parse(ByteReader& in)
+{
+    in.readF32(pileLength);
+    in.readF32(testLength);
+    in.readF32(secondArea);
+    in.readF32(area);
+    in.readF32(thirdArea);
+    in.readF32(secondDensity);
+    in.readF32(density);
+    in.readF32(overallWaveSpeed);
+    in.readF32(waveSpeed);
+    in.readBytes(std::span<char>(pileId));
+    in.readF32(reserved56);
+    in.readI32(reserved60);
+    in.readF32(reserved64);
+    in.readF32(jc);
+    in.readF32(dropHeight);
+    in.readF32(hammerWeight);
+    in.readF32(reserved80);
+    in.readF32(reserved84);
+    in.readI32(reserved88);
+    in.readI32(reserved92);
+    in.readBytes(std::span<char>(remark));
+    in.readI32(testTime);
+    for (float& v : accelSensitivity)
+        in.readF32(v);
+    for (float& v : accelReplay)
+        in.readF32(v);
+    for (std::int32_t& v : accelFlags)
+        in.readI32(v);
+    for (float& v : strainSensitivity)
+        in.readF32(v);
+    for (float& v : strainReplay)
+        in.readF32(v);
+    for (std::int32_t& v : strainFlags)
+        in.readI32(v);
+    for (std::int32_t& v : channelCodes)
+        in.readI32(v);
+    for (std::int32_t& v : reserved232)
+        in.readI32(v);
+    in.readF32(embeddedLength);
+    in.readF32(reserved252);
+    in.readI32(sectionShape);
+    for (float& v : sectionDims)
+        in.readF32(v);
+    in.readI32(reserved276);
+    in.readI32(sampleInterval);
+    return in.ok();
+}
+
+void VmdBlowHeader::Write(ByteWriter& out) const
+{
+    out.writeF32(pileLength);
+    out.writeF32(testLength);
+    out.writeF32(secondArea);
+    out.writeF32(area);
+    out.writeF32(thirdArea);
+    out.writeF32(secondDensity);
+    out.writeF32(density);
+    out.writeF32(overallWaveSpeed);
+    out.writeF32(waveSpeed);
+    out.writeBytes(std::span<const char>(pileId));
+    out.writeF32(reserved56);
+    out.writeI32(reserved60);
+    out.writeF32(reserved64);
+    out.writeF32(jc);
+    out.writeF32(dropHeight);
+    out.writeF32(hammerWeight);
+    out.writeF32(reserved80);
+    out.writeF32(reserved84);
+    out.writeI32(reserved88);
+    out.writeI32(reserved92);
+    out.writeBytes(std::span<const char>(remark));
+    out.writeI32(testTime);
+    for (const float v : accelSensitivity)
+        out.writeF32(v);
+    for (const float v : accelReplay)
+        out.writeF32(v);
+    for (const std::int32_t v : accelFlags)
+        out.writeI32(v);
+    for (const float v : strainSensitivity)
+        out.writeF32(v);
+    for (const float v : strainReplay)
+        out.writeF32(v);
+    for (const std::int32_t v : strainFlags)
+        out.writeI32(v);
+    for (const std::int32_t v : channelCodes)
+        out.writeI32(v);
+    for (const std::int32_t v : reserved232)
+        out.writeI32(v);
+    out.writeF32(embeddedLength);
+    out.writeF32(reserved252);
+    out.writeI32(sectionShape);
+    for (const float v : sectionDims)
+        out.writeF32(v);
+    out.writeI32(reserved276);
+    out.writeI32(sampleInterval);
+}
+
+namespace {
+
+struct Parsed {
+    Layout layout;
+    VmdBlowHeader header;
+    std::array<std::vector<float>, CVmdFile::kChannels> channels;
+};
+
+bool ParseBlow(const ByteSource& src, int blow, Parsed& out)
+{
+    if (blow < 0 || !ReadLayout(src, out.layout))
+        return false;
+    const std::int32_t k = blow == 0 ? 1 : blow;
+    if (k > out.layout.info.blowCount)
+        return false;
+    const std::uint64_t offset = static_cast<std::uint64_t>(out.layout.blowOffset)
+                                 + static_cast<std::uint64_t>(k - 1) * out.layout.recordSize;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(out.layout.recordSize));
+    if (!src.ReadAt(offset, bytes))
+        return false;
+    ByteReader in(bytes);
+    if (!out.header.Parse(in))
+        return false;
+    const auto n = static_cast<std::size_t>(out.layout.info.sampleCount);
+    for (std::size_t ch = 0; ch < out.channels.size(); ++ch) {
+        std::vector<float>& samples = out.channels[ch];
+        samples.assign(n, 0.0f);
+        for (float& v : samples)
+            in.readF32(v);
+        // Strain is stored in thousandths; the program works in the
+        // unscaled unit.
+        if (ch >= 4) {
+            for (float& v : samples)
+                v *= CVmdFile::kStrainScale;
+        }
+    }
+    return in.ok();
+}
+
+bool ParseHeader(const ByteSource& src, Parsed& out)
+{
+    if (!ReadLayout(src, out.layout))
+        return false;
+    // The first blow header is taken from directly behind the test
+    // information, wherever the first-blow offset points.
+    std::array<std::uint8_t, VmdBlowHeader::kSize> bytes{};
+    const std::uint64_t offset = static_cast<std::uint64_t>(out.layout.infoOffset) + VmdTestInfo::kSize;
+    if (!src.ReadAt(offset, bytes))
+        return false;
+    ByteReader in(bytes);
+    return out.header.Parse(in);
+}
+
+} // namespace
+
+CVmdFile::CVmdFile()
+{
+    m_AltFactors.fill(-1.0f);
+    SetDefaultSection();
+}
+
+void CVmdFile::SetDefaultSection()
+{
+    m_nSectionShape = 2;
+    m_SectionDims = {1000.0f, 1000.0f, 1000.0f, 0.0f};
+}
+
+void CVmdFile::Release()
+{
+    for (std::vector<float>& channel : m_Channels) {
+        channel.clear();
+        channel.shrink_to_fit();
+    }
+}
+
+void CVmdFile::AdoptHeader(const Magic& magic, std::int32_t kind, const VmdTestInfo& info,
+                           const VmdBlowHeader& header)
+{
+    m_Magic = magic;
+    m_nKind = kind;
+    m_TestInfo = info;
+    m_BlowHeader = header;
+    m_bVersion2 = LoadSection();
+}
+
+bool CVmdFile::Read(const std::string& path, int blow)
+{
+    BinaryFile file;
+    if (!file.Open(path, BinaryFile::Mode::Read))
+        return false;
+    Parsed parsed;
+    if (!ParseBlow(FileSource(file), blow, parsed))
+        return false;
+    AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header);
+    m_Channels = std::move(parsed.channels);
+    return true;
+}
+
+bool CVmdFile::ReadImage(std::span<const std::uint8_t> image, int blow)
+{
+    Parsed parsed;
+    if (!ParseBlow(ImageSource(image), blow, parsed))
+        return false;
+    AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header);
+    m_Channels = std::move(parsed.channels);
+    return true;
+}
+
+bool CVmdFile::ReadHeader(const std::string& path)
+{
+    BinaryFile file;
+    if (!file.Open(path, BinaryFile::Mode::Read))
+        return false;
+    Parsed parsed;
+    if (!ParseHeader(FileSource(file), parsed))
+        return false;
+    AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header);
+    return true;
+}
+
+bool CVmdFile::ReadHeaderImage(std::span<const std::uint8_t> image)
+{
+    Parsed parsed;
+    if (!ParseHeader(ImageSource(image), parsed))
+        return false;
+    AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header);
+    return true;
+}
+
+int CVmdFile::GetVersion() const
+{
+    const auto end = std::find(m_Magic.begin(), m_Magic.end(), '\0');
+    if (end == m_Magic.end())
+        return 4;
+    const std::string_view magic(m_Magic.data(), static_cast<std::size_t>(end - m_Magic.begin()));
+    if (magic == "QTVPDA3")
+        return 0;
+    if (magic == "QTVPDA4")
+        return 1;
+    if (magic == "QTVPDA5" || magic == "QTVPDA5FX")
+        return 2;
+    if (magic == "PDABAK")
+        return 3;
+    if (magic == "QTVPDACS")
+        return -1;
+    return 4;
+}
+
+bool CVmdFile::LoadSection()
+{
+    // Only version-2 headers carry the pile section; older ones hold other
+    // data at those offsets.
+    if (GetVersion() != 2) {
+        SetDefaultSection();
+        return false;
+    }
+    m_nSectionShape = m_BlowHeader.sectionShape;
+    if (m_nSectionShape < 0 || m_nSectionShape > 8)
+        m_nSectionShape = 0;
+    m_SectionDims = m_BlowHeader.sectionDims;
+    return true;
+}
+
+CVmdFile::Magic CVmdFile::MakeMagic(std::string_view text)
+{
+    Magic magic{};
+    std::copy_n(text.begin(), std::min(text.size(), magic.size()), magic.begin());
+    return magic;
+}
+
+void CVmdFile::SetMagic(std::string_view magic)
+{
+    m_Magic = MakeMagic(magic);
+}
+
+std::span<const float> CVmdFile::GetChannel(int channel) const
+{
+    if (channel < 0 || channel >= kChannels)
+        return {};
+    return m_Channels[static_cast<std::size_t>(channel)];
+}
+
+std::span<float> CVmdFile::GetChannel(int channel)
+{
+    if (channel < 0 || channel >= kChannels)
+        return {};
+    return m_Channels[static_cast<std::size_t>(channel)];
+}
+
+void CVmdFile::SetChannel(int channel, std::vector<float> samples)
+{
+    if (channel >= 0 && channel < kChannels)
+        m_Channels[static_cast<std::size_t>(channel)] = std::move(samples);
+}
+
+float CVmdFile::GetAltFactor(int channel, int which) const
+{
+    if (channel < 0 || channel >= kChannels || which < 0 || which > 1)
+        return -1.0f;
+    return m_AltFactors[static_cast<std::size_t>(2 * channel + which)];
+}
+
+void CVmdFile::SetAltFactor(int channel, int which, float value)
+{
+    if (channel >= 0 && channel < kChannels && which >= 0 && which <= 1)
+        m_AltFactors[static_cast<std::size_t>(2 * channel + which)] = value;
+}
+
+namespace {
+
+void WriteFileHeader(ByteWriter& out, const CVmdFile::Magic& magic, std::int32_t kind)
+{
+    out.writeBytes(std::span<const char>(magic));
+    out.writeI32(kind);
+    out.writeI32(CVmdFile::kTestInfoOffset);
+    out.writeI32(CVmdFile::kFirstBlowOffset);
+}
+
+// Up to n samples of the buffer, zeros where it ends, each divided by
+// divisor when one is given.
+void WriteSamples(ByteWriter& out, std::span<const float> samples, std::size_t n, float divisor)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const float v = i < samples.size() ? samples[i] : 0.0f;
+        out.writeF32(divisor != 0.0f ? v / divisor : v);
+    }
+}
+
+} // namespace
+
+bool CVmdFile::WriteHeader(const std::string& path, const VmdTestInfo& info, int kind,
+                           std::string_view magic)
+{
+    BinaryFile file;
+    if (!file.Open(path, BinaryFile::Mode::Update))
+        return false;
+    ByteWriter head;
+    WriteFileHeader(head, MakeMagic(magic), kind);
+    ByteWriter block;
+    info.Write(block);
+    // Bytes 22 to 49 of an existing file are left as they are.
+    return file.WriteAt(0, head.data()) && file.WriteAt(kTestInfoOffset, block.data());
+}
+
+bool CVmdFile::WriteBlow(const std::string& path, const VmdBlowHeader& header,
+                         const ChannelBuffers& accel, const ChannelBuffers& strain, int slot)
+{
+    if (slot < 0)
+        return false;
+    BinaryFile file;
+    if (!file.Open(path, BinaryFile::Mode::Update))
+        return false;
+    ByteWriter out;
+    out.reserve(static_cast<std::size_t>(BlowRecordSize(kWriteSamples)));
+    header.Write(out);
+    for (const std::span<const float> channel : accel)
+        WriteSamples(out, channel, kWriteSamples, 0.0f);
+    for (const std::span<const float> channel : strain)
+        WriteSamples(out, channel, kWriteSamples, kStrainScale);
+    const std::uint64_t offset = static_cast<std::uint64_t>(kFirstBlowOffset)
+                                 + static_cast<std::uint64_t>(slot) * BlowRecordSize(kWriteSamples);
+    return file.WriteAt(offset, out.data());
+}
+
+bool CVmdFile::WriteFX(const std::string& path, int kind) const
+{
+    BinaryFile file;
+    if (!file.Open(path, BinaryFile::Mode::Truncate))
+        return false;
+    ByteWriter head;
+    WriteFileHeader(head, MakeMagic("QTVPDA5FX"), kind);
+    ByteWriter info;
+    m_TestInfo.Write(info);
+    if (!file.WriteAt(0, head.data()) || !file.WriteAt(kTestInfoOffset, info.data()))
+        return false;
+    const auto n = static_cast<std::size_t>(std::max(m_TestInfo.sampleCount, 0));
+    std::uint64_t offset = kFirstBlowOffset;
+    ByteWriter blow;
+    for (std::int32_t b = 0; b < m_TestInfo.blowCount; ++b) {
+        blow.clear();
+        m_BlowHeader.Write(blow);
+        for (const std::vector<float>& channel : m_Channels)
+            WriteSamples(blow, channel, n, 0.0f);
+        if (!file.WriteAt(offset, blow.data()))
+            return false;
+        offset += blow.size();
+    }
+    return true;
+}

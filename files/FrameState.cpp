@@ -1,0 +1,262 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "FrameState.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CCaseCalc.h"
+#include "CChannelSettings.h"
+#include "CVmdFile.h"
+#include "FrameObserver.h"
+#include "GlobalTables.h"
+#include "MessageSink.h"
+
+#include <span>
+#include <vector>
+
+namespace {
+
+FrameObserver& NoObserver()
+{
+    static FrameObserver nobody;
+    return nobody;
+}
+
+// Keeps the current value when the new one lies outside [lo, hi]. Written
+// as a test for inside so that a NaN counts as outside.
+void KeepInRange(float& value, float current, float lo, float hi)
+{
+    if (!(value >= lo && value <= hi))
+        value = current;
+}
+
+} // namespace
+
+FrameState::FrameState()
+    : m_pObserver(&NoObserver()),
+      m_pChannelSettings(std::make_unique<CChannelSettings>()),
+      m_pBlowRecord(std::make_unique<CBlowRecord>()),
+      m_pCaseCalc(std::make_unique<CCaseCalc>())
+{
+    m_TestInfo.m_strInstrumentModel = "QTV-M5";
+    m_strTitle = GetVersionBanner();
+}
+
+FrameState::~FrameState() = default;
+
+void FrameState::SetObserver(FrameObserver* observer)
+{
+    m_pObserver = observer != nullptr ? observer : &NoObserver();
+}
+
+void FrameState::SetTestInfo(const CTestInfo& info)
+{
+    m_TestInfo = info;
+}
+
+float FrameState::GetRecordReach() const
+{
+    if (m_nFunctionMode == ModeOriginalWaves) {
+        const CBlowRecord& rec = *m_pBlowRecord;
+        return rec.GetDt() * static_cast<float>(rec.GetCount()) * rec.GetWaveSpeed() / 2.0f;
+    }
+    const CCaseCalc& calc = *m_pCaseCalc;
+    return calc.GetWaveSpeed() * (calc.GetDuration() - calc.GetPeakTime()) / 2.0f;
+}
+
+void FrameState::ApplyTestParams(const TestParamBlock& params)
+{
+    TestParamBlock checked = params;
+    const TestParamBlock& current = m_TestParams;
+    const float reach = GetRecordReach();
+    KeepInRange(checked.pileLength, current.pileLength, 0.0f, reach);
+    KeepInRange(checked.embeddedLength, current.embeddedLength, 0.0f, reach);
+    KeepInRange(checked.testLength, current.testLength, 0.0f, reach);
+    KeepInRange(checked.area, current.area, 0.0f, 10000.0f);
+    KeepInRange(checked.waveSpeed, current.waveSpeed, 0.3f, 100.0f);
+    KeepInRange(checked.overallWaveSpeed, current.overallWaveSpeed, 0.3f, 100.0f);
+    KeepInRange(checked.jc, current.jc, 0.0f, 1.0f);
+    KeepInRange(checked.perimeter, current.perimeter, 0.0f, 10000.0f);
+    KeepInRange(checked.density, current.density, 0.0f, 23000.0f);
+    KeepInRange(checked.ratio, current.ratio, 0.0f, 0.3f);
+    m_TestParams = checked;
+    m_pObserver->redrawNeeded();
+}
+
+void FrameState::SetFunctionMode(int mode)
+{
+    m_nPrevFunctionMode = m_nFunctionMode;
+    m_nFunctionMode = mode;
+    m_pObserver->modeChanged(mode);
+}
+
+std::string FrameState::GetVersionBanner()
+{
+    return g_UiLanguage == 1 ? "QTV-DERVO 1.7.240123    " : "QTV高应变CASE分析软件 1.7.240123    ";
+}
+
+void FrameState::UpdateTitle()
+{
+    m_strTitle = GetVersionBanner() + m_strFilePath;
+    m_pObserver->titleChanged();
+}
+
+void FrameState::SetChannelSelection(bool alsoSaved, const Sensitivities* accel,
+                                     const Sensitivities* strain)
+{
+    const TestParamBlock& block = m_TestParams;
+    m_AppliedAccel = accel != nullptr ? *accel : block.accelSensitivity;
+    m_AppliedStrain = strain != nullptr ? *strain : block.strainSensitivity;
+    if (alsoSaved) {
+        m_SavedAccel = m_AppliedAccel;
+        m_SavedStrain = m_AppliedStrain;
+    }
+}
+
+void FrameState::PlaceBlowReplayFactors(VmdBlowHeader& header, int blowIndex) const
+{
+    if (appSettings().m_nSensorMode != 1)
+        return;
+    const CChannelSettings& settings = *m_pChannelSettings;
+    const int accelChoice = settings.GetBlowAccelChoice(blowIndex);
+    const int strainChoice = settings.GetBlowStrainChoice(blowIndex);
+    // In the a-a arrangement the first accelerometer pair follows the
+    // accelerometer choice and the second pair (in the strain positions)
+    // the strain choice; a choice of one channel clears its partner.
+    header.accelReplay[0] = accelChoice == 2 ? 0.0f : settings.GetBlowAdjustFactor(blowIndex, 0);
+    header.accelReplay[1] = accelChoice == 1 ? 0.0f : settings.GetBlowAdjustFactor(blowIndex, 1);
+    header.accelReplay[2] = strainChoice == 2 ? 0.0f : settings.GetBlowAdjustFactor(blowIndex, 2);
+    header.accelReplay[3] = strainChoice == 1 ? 0.0f : settings.GetBlowAdjustFactor(blowIndex, 3);
+}
+
+void FrameState::NormaliseVmdChannelCodes(CVmdFile& file) const
+{
+    if (file.GetKind() != 3)
+        return;
+    std::array<std::int32_t, 4>& codes = file.GetBlowHeader().channelCodes;
+    // Version-2 files written in the a-a arrangement carry {1, 2, 0, 0};
+    // every other kind-3 file holds one force and one velocity pair.
+    if (file.GetVersion() == 2 && codes[1] == 2 && codes[2] == 0) {
+        appSettings().m_nSensorMode = 1;
+        codes = {1, 1, 1, 1};
+    } else {
+        appSettings().m_nSensorMode = 0;
+        codes = {1, 1, 0, 0};
+    }
+}
+
+void FrameState::SetSectionParams(int shape, const std::array<float, 4>& dimsMm,
+                                  TestParamBlock& block)
+{
+    block.sectionShape = shape;
+    for (std::size_t i = 0; i < dimsMm.size(); ++i)
+        block.sectionDims[i] = dimsMm[i] * 0.001f;
+    const std::array<float, 4>& d = block.sectionDims;
+    block.perimeter = GetSectionPerimeter(shape, d[0], d[1], d[2], d[3]);
+}
+
+void FrameState::LoadVmdBlow(const CVmdFile& file, bool refresh)
+{
+    LoadVmdChannels(file, file.GetBlowHeader().density, false, 0, refresh);
+}
+
+void FrameState::LoadVmdBlowKind(const CVmdFile& file, int mode, bool refresh)
+{
+    LoadVmdChannels(file, file.GetBlowHeader().secondDensity, true, mode, refresh);
+}
+
+void FrameState::LoadVmdChannels(const CVmdFile& file, float density, bool withMode, int mode,
+                                 bool refresh)
+{
+    const VmdBlowHeader& h = file.GetBlowHeader();
+    CBlowRecord& rec = *m_pBlowRecord;
+    // A refused Init keeps the record's previous count, interval and pile
+    // data, and the channels are loaded with them all the same.
+    rec.Init(density, h.waveSpeed / 1000.0f, h.overallWaveSpeed / 1000.0f, h.area, h.testLength,
+             file.GetTestInfo().sampleCount, static_cast<float>(h.sampleInterval) / 1000.0f,
+             h.hammerWeight);
+    rec.SetAreaCopy(h.secondArea);
+
+    // The record reads its count of samples from every channel array. That
+    // count can exceed what the image holds (a refused Init keeps an older,
+    // longer count; a header-only image has no samples), so such channels
+    // are handed over zero-padded instead.
+    const auto count = static_cast<std::size_t>(rec.GetCount());
+    std::array<std::vector<float>, CVmdFile::kChannels> padded;
+    std::array<const float*, CVmdFile::kChannels> data{};
+    for (int ch = 0; ch < CVmdFile::kChannels; ++ch) {
+        const std::span<const float> samples = file.GetChannel(ch);
+        const auto c = static_cast<std::size_t>(ch);
+        if (samples.size() >= count) {
+            data[c] = samples.data();
+        } else {
+            padded[c].assign(count, 0.0f);
+            std::copy(samples.begin(), samples.end(), padded[c].begin());
+            data[c] = padded[c].data();
+        }
+    }
+
+    CBlowRecord::ChannelSamples accelRaw{};
+    CBlowRecord::ChannelFactors s1{}, s2{}, s1alt{}, s2alt{};
+    CBlowRecord::ChannelSamples strainRaw{};
+    CBlowRecord::ChannelFactors k1{}, k2{}, k1alt{}, k2alt{};
+    const std::array<std::int32_t, 4>& codes = h.channelCodes;
+    // A pair whose code is 0 is absent: its channels get zero factors and
+    // stay not valid.
+    const bool aa = appSettings().m_nSensorMode == 1;
+    for (int k = 0; k < 4; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        accelRaw[i] = data[i];
+        s1alt[i] = file.GetAltFactor(k, 0);
+        s2alt[i] = file.GetAltFactor(k, 1);
+        if (codes[i] != 0 && (!aa || k < 2)) {
+            s1[i] = h.accelSensitivity[i];
+            s2[i] = h.accelReplay[i];
+        }
+        if (!aa) {
+            strainRaw[i] = data[4 + i];
+            k1alt[i] = file.GetAltFactor(4 + k, 0);
+            k2alt[i] = file.GetAltFactor(4 + k, 1);
+            if (codes[i] != 0) {
+                k1[i] = h.strainSensitivity[i];
+                k2[i] = h.strainReplay[i];
+            }
+        } else if (k < 2) {
+            // In the a-a arrangement the force comes from the second
+            // accelerometer pair, gated by the first two pair codes.
+            strainRaw[i] = data[2 + i];
+            k1alt[i] = file.GetAltFactor(2 + k, 0);
+            k2alt[i] = file.GetAltFactor(2 + k, 1);
+            if (codes[i] != 0) {
+                k1[i] = h.accelSensitivity[2 + i];
+                k2[i] = h.accelReplay[2 + i];
+            }
+        } else {
+            strainRaw[i] = data[4 + i];
+            k1alt[i] = -1.0f;
+            k2alt[i] = -1.0f;
+        }
+    }
+    if (withMode) {
+        rec.SetAccelDataEx(mode, accelRaw, s1, s2, s1alt, s2alt);
+        rec.SetStrainDataEx(mode, strainRaw, k1, k2, k1alt, k2alt);
+    } else {
+        rec.SetAccelData(accelRaw, s1, s2, s1alt, s2alt);
+        rec.SetStrainData(strainRaw, k1, k2, k1alt, k2alt);
+    }
+    // The pages only read the record, so its derived curves are brought up
+    // to date here for the blow now current.
+    rec.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
+    rec.UpdateDerivedCurves();
+    m_pObserver->blowLoaded(refresh);
+}
+
+void FrameState::RefreshSideInfo()
+{
+    m_pObserver->sidePanelChanged();
+}
+
+void FrameState::ShowVmdFileError() const
+{
+    ShowMessage(g_UiLanguage == 1 ? ".VMD File Error" : ".VMD 文件错误", "Error", MsgBox::MB_OK);
+}

@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "QtMessageSink.h"
+
+#include "AppSettings.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QAbstractButton>
+
+#include <cstdio>
+
+namespace {
+
+QMessageBox::Icon iconFor(unsigned type)
+{
+    switch (type & MsgBox::MB_ICONMASK) {
+    case MsgBox::MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MsgBox::MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MsgBox::MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MsgBox::MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+int QtMessageSink::show(const std::string& text, const std::string& caption, unsigned type)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        return MsgBox::IDOK;
+    }
+
+    QMessageBox box;
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(QString::fromStdString(text));
+    box.setIcon(iconFor(type));
+
+    // What closing the box without a button (Escape, the close button) means.
+    int closedAnswer = MsgBox::IDOK;
+    switch (type & MsgBox::MB_TYPEMASK) {
+    case MsgBox::MB_OKCANCEL:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        closedAnswer = MsgBox::IDCANCEL;
+        break;
+    case MsgBox::MB_YESNO:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        closedAnswer = MsgBox::IDNO;
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+
+    if (g_UiLanguage != 1) {
+        const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
+            {QMessageBox::Ok, "确定"},
+            {QMessageBox::Cancel, "取消"},
+            {QMessageBox::Yes, "是(&Y)"},
+            {QMessageBox::No, "否(&N)"},
+        };
+        for (const auto& [button, label] : texts) {
+            if (QAbstractButton* b = box.button(button))
+                b->setText(QString::fromUtf8(label));
+        }
+    }
+
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok:
+        return MsgBox::IDOK;
+    case QMessageBox::Cancel:
+        return MsgBox::IDCANCEL;
+    case QMessageBox::Yes:
+        return MsgBox::IDYES;
+    case QMessageBox::No:
+        return MsgBox::IDNO;
+    default:
+        return closedAnswer;
+    }
+}

@@ -1,0 +1,251 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CAccelChannel.h"
+
+#include "CBaselineTool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr float kDt = 0.1f;
+constexpr float kRho = 2500.0f;
+constexpr float kC = 4.0f;
+constexpr float kArea = 0.1f;
+// Z = rho c A
+constexpr float kZ = 1000.0f;
+
+float At(CCurveRef* ref, int i)
+{
+    return ref->GetSeries()->ValueAt(i);
+}
+
+// a on samples 1..n, then zeros to the end: at rest at its tail.
+std::vector<float> Block(float a, int n, int count)
+{
+    std::vector<float> v(static_cast<std::size_t>(count), 0.0f);
+    for (int i = 1; i <= n; ++i)
+        v[static_cast<std::size_t>(i)] = a;
+    return v;
+}
+
+class CAccelChannelTest : public ::testing::Test {
+protected:
+    void Load(const std::vector<float>& raw, float s1 = 1.0f, float s2 = 1.0f,
+              float s1alt = -1.0f, float s2alt = -1.0f)
+    {
+        ch->SetData(raw.data(), static_cast<int>(raw.size()), kDt, kRho, kC, kArea, s1, s2, s1alt,
+                    s2alt);
+    }
+
+    std::unique_ptr<CAccelChannel> ch = std::make_unique<CAccelChannel>();
+};
+
+} // namespace
+
+TEST(CBaselineToolTest, FindRiseStart)
+{
+    struct Case {
+        const char* name;
+        std::vector<float> x;
+        int expected;
+    };
+    const Case cases[] = {
+        {"flat", {1, 1, 1, 1}, 0},
+        {"peak first", {5, 1, 2, 3}, 0},
+        {"peak at 1", {0, 5, 1, 2}, 0},
+        // peak 8 at 4: threshold 2, the first rise above it is 1 -> 4 at 3
+        {"rise after a creep", {0, 0.5f, 1, 4, 8, 3}, 3},
+        // rise of exactly the threshold does not count
+        {"rise equal to threshold", {0, 2, 4, 6, 8, 0}, 0},
+        {"empty", {}, 0},
+    };
+    CBaselineTool tool;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tool.FindRiseStart(c.x.data(), static_cast<int>(c.x.size())), c.expected);
+    }
+}
+
+TEST(CBaselineToolTest, RemoveTailDriftRampsSampleBeforeLastToZero)
+{
+    CBaselineTool tool;
+    std::vector<float> x{3, 1, 2, 3, 4, 9};
+    tool.RemoveTailDrift(x.data(), 6, 0);
+    // ramp 0, 1, 2, 3, 4 over samples 0..4 (4 is the value of sample 4)
+    EXPECT_EQ(x, (std::vector<float>{3, 0, 0, 0, 0, 0}));
+
+    const std::vector<float> y{1, 2, 3, 4};
+    for (int start : {-1, 3, 4}) {
+        std::vector<float> z = y;
+        tool.RemoveTailDrift(z.data(), 4, start);
+        EXPECT_EQ(z, y) << "start " << start;
+    }
+    // Starting at the sample before the last: nothing to ramp, but the last
+    // sample is still tied to it.
+    std::vector<float> z = y;
+    tool.RemoveTailDrift(z.data(), 4, 2);
+    EXPECT_EQ(z, (std::vector<float>{1, 2, 3, 3}));
+}
+
+TEST_F(CAccelChannelTest, TailAtRestIsIntegratedUnchanged)
+{
+    // 100 m/s^2 for 10 samples of 0.1 ms: the velocity rises by 0.01 m/s a sample.
+    Load(Block(100.0f, 10, 200), 2.0f, 4.0f);
+    ASSERT_TRUE(ch->IsValid());
+    EXPECT_TRUE(ch->IsTailAtRest());
+    EXPECT_FLOAT_EQ(ch->GetScaledData()[5], 50.0f);
+    EXPECT_FLOAT_EQ(At(ch->GetAccelCurve(), 5), 100.0f);
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 0), 0.0f);
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 4), 0.04f);
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 10), 0.1f);
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 199), 0.1f);
+    EXPECT_FLOAT_EQ(At(ch->GetZvCurve(), 199), 0.1f * kZ);
+    // displacement: (0.01 + ... + 0.1) * 0.1 + 0.1 * 0.1 per later sample
+    EXPECT_NEAR(At(ch->GetDisplacementCurve(), 10), 0.055f, 1e-6f);
+    EXPECT_NEAR(At(ch->GetDisplacementCurve(), 20), 0.155f, 1e-6f);
+    // The velocity's drift start is found but not removed until the record
+    // says from where (v[199] above is still the full 0.1).
+    EXPECT_GE(ch->GetDriftIndex(), 0);
+
+    // Within 1e-5 of zero counts as at rest too, and such a tail is kept as
+    // it is rather than ramped to exactly 0.
+    std::vector<float> nearRest = Block(100.0f, 10, 200);
+    nearRest[198] = 8e-6f;
+    nearRest[199] = -8e-6f;
+    Load(nearRest);
+    EXPECT_TRUE(ch->IsTailAtRest());
+    EXPECT_EQ(ch->GetScaledData()[198], 8e-6f);
+    EXPECT_EQ(ch->GetScaledData()[199], -8e-6f);
+}
+
+TEST_F(CAccelChannelTest, ConstantAccelerationLosesItsTailDrift)
+{
+    Load(std::vector<float>(1000, 1.0f));
+    EXPECT_FALSE(ch->IsTailAtRest());
+    const float* scaled = ch->GetScaledData();
+    for (int i : {0, 1, 499, 997, 998, 999}) {
+        const double expected = i >= 998 ? 0.0 : 1.0 - i / 998.0;
+        EXPECT_NEAR(scaled[i], expected, 1e-6) << "sample " << i;
+    }
+    // v[i] = dt/1000 * sum_{j=1..i} (1 - j/998)
+    for (int i : {1, 100, 500, 998, 999}) {
+        const int k = i > 998 ? 998 : i;
+        const double expected = 1e-4 * (k - k * (k + 1) / 1996.0);
+        EXPECT_NEAR(At(ch->GetVelocityCurve(), i), expected, 5e-6) << "sample " << i;
+    }
+}
+
+TEST_F(CAccelChannelTest, AnyOtherTailIsBroughtToZero)
+{
+    std::vector<float> raw = Block(10.0f, 20, 300);
+    for (std::size_t i = 20; i < raw.size(); ++i)
+        raw[i] = 0.01f * static_cast<float>(i);
+    Load(raw);
+    EXPECT_EQ(ch->GetScaledData()[298], 0.0f);
+    EXPECT_EQ(ch->GetScaledData()[299], 0.0f);
+    // The ramp is anchored at the rise start (0 here: the peak is sample 1).
+    EXPECT_EQ(ch->GetScaledData()[0], 0.0f);
+    EXPECT_NEAR(ch->GetScaledData()[1], 9.99f, 1e-5f); // 10 - 1 * 2.98 / 298
+}
+
+TEST_F(CAccelChannelTest, DriftCorrectionHoldsThroughLaterIntegrations)
+{
+    std::vector<float> raw = Block(100.0f, 10, 200);
+    raw[100] = 5.0f; // a step that leaves the velocity drifting after the pulse
+    Load(raw);
+    const int index = ch->GetDriftIndex();
+    ASSERT_GE(index, 0);
+    ch->ApplyDriftCorrection(index);
+    EXPECT_NEAR(At(ch->GetVelocityCurve(), 198), 0.0f, 1e-7f);
+    EXPECT_NEAR(At(ch->GetDisplacementCurve(), 199) - At(ch->GetDisplacementCurve(), 198), 0.0f, 1e-7f);
+
+    ch->SetSensitivity(2.0f);
+    EXPECT_NEAR(At(ch->GetVelocityCurve(), 198), 0.0f, 1e-7f);
+    ch->Rescale();
+    EXPECT_NEAR(At(ch->GetVelocityCurve(), 198), 0.0f, 1e-7f);
+}
+
+TEST_F(CAccelChannelTest, SensitivityScalesEveryCurveAndImpedanceOnlyZv)
+{
+    Load(Block(100.0f, 10, 200));
+    ch->SetImpedanceParams(2000.0f, 4.0f, 0.1f);
+    EXPECT_FLOAT_EQ(At(ch->GetZvCurve(), 50), 0.1f * 800.0f);
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 50), 0.1f);
+    ch->SetImpedanceParams(2000.0f, 4.0f, 5e-8f);
+    EXPECT_FLOAT_EQ(At(ch->GetZvCurve(), 50), 0.1f * 800.0f);
+
+    const float disp = At(ch->GetDisplacementCurve(), 50);
+    ch->SetSensitivity(2.0f);
+    EXPECT_FLOAT_EQ(At(ch->GetAccelCurve(), 5), 50.0f);
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 50), 0.05f);
+    EXPECT_FLOAT_EQ(At(ch->GetDisplacementCurve(), 50), disp / 2.0f);
+    EXPECT_FLOAT_EQ(At(ch->GetZvCurve(), 50), 0.05f * 800.0f);
+    ch->SetBaseSensitivity(4.0f);
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 50), 0.2f);
+    ch->SetSensitivity(0.00009f);
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 50), 0.2f);
+}
+
+TEST_F(CAccelChannelTest, VelocityEditSurvivesItsOwnCarryButNotAnAccelerationRescale)
+{
+    Load(Block(100.0f, 10, 200));
+    // Raise the velocity by 0.1 m/s (a sum of 1000): the acceleration has no
+    // sample that carries a constant, so only the edited sum holds it.
+    ch->GetVelocityAdjust().MoveUp(1000.0f);
+    ch->ApplyVelocityEdit();
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 150), 0.2f);
+    EXPECT_FLOAT_EQ(At(ch->GetAccelCurve(), 5), 100.0f);
+    EXPECT_FLOAT_EQ(At(ch->GetZvCurve(), 150), 0.2f * kZ);
+
+    // Integrating the acceleration again (as after an acceleration edit)
+    // starts the velocity from 0 and drops the raise.
+    ch->Rescale();
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 150), 0.1f);
+
+    // A change of shape, though, is carried into the acceleration and stays.
+    CWaveAdjust& vel = ch->GetVelocityAdjust();
+    vel.SetRotateStepPercent(100);
+    vel.RotateUp(100 * kDt); // adds (j - 100) * 1000 / 200 to the sum from sample 100 on
+    ch->ApplyVelocityEdit();
+    EXPECT_FLOAT_EQ(At(ch->GetAccelCurve(), 150), 5.0f);
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 150), 0.125f);
+    ch->Rescale();
+    EXPECT_NEAR(At(ch->GetVelocityCurve(), 150), 0.125f, 1e-6f);
+}
+
+TEST_F(CAccelChannelTest, LoadsAtMost4096SamplesAndRefusesUnusableOnes)
+{
+    Load(Block(1.0f, 10, 5000));
+    EXPECT_EQ(ch->GetCount(), 4096);
+    EXPECT_EQ(ch->GetVelocityCurve()->GetSeries()->GetCount(), 4096);
+
+    const std::vector<float> raw = Block(1.0f, 10, 100);
+    ch->SetData(raw.data(), 100, 5e-7f, kRho, kC, kArea, 1.0f, 1.0f, -1.0f, -1.0f);
+    EXPECT_FALSE(ch->IsValid());
+    EXPECT_EQ(ch->GetDriftIndex(), -1);
+    EXPECT_EQ(At(ch->GetVelocityCurve(), 50), 0.0f);
+    Load(raw, 1.0f, 0.00005f, 1.0f, 1.0f);
+    EXPECT_FALSE(ch->IsValid());
+    ch->SetData(nullptr, 100, kDt, kRho, kC, kArea, 1.0f, 1.0f, -1.0f, -1.0f);
+    EXPECT_FALSE(ch->IsValid());
+}
+
+TEST_F(CAccelChannelTest, AlternativePairAndModeOne)
+{
+    Load(Block(100.0f, 10, 200), 1.0f, 1.0f, 3.0f, 2.0f);
+    EXPECT_FLOAT_EQ(ch->GetScaledData()[3], 150.0f);
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 50), 0.1f);
+
+    // Mode 1 takes new factors without touching the curves.
+    const std::vector<float> other = Block(7.0f, 10, 200);
+    ch->SetDataEx(1, other.data(), 200, kDt, kRho, kC, kArea, 6.0f, 2.0f, -1.0f, -1.0f);
+    EXPECT_EQ(ch->GetSensitivity(), 6.0f);
+    EXPECT_FLOAT_EQ(ch->GetScaledData()[3], 150.0f);
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 50), 0.1f);
+    ch->Rescale();
+    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 50), 0.05f);
+}

@@ -1,0 +1,182 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs tarvex-inspect with the arguments; stderr joins stdout when asked.
+Result RunInspect(const std::vector<std::string>& args, bool withErrors = false)
+{
+    std::string command = "'" TARVEX_INSPECT "'";
+    for (const std::string& arg : args)
+        command += " '" + arg + "'";
+    command += withErrors ? " 2>&1" : " 2>/dev/null";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// The number after "key": in the flat JSON object the tool prints.
+double Value(const std::string& json, const std::string& key)
+{
+    const std::string tag = "\"" + key + "\": ";
+    const auto at = json.find(tag);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no " << key << " in " << json;
+        return 0.0;
+    }
+    return std::strtod(json.c_str() + at + tag.size(), nullptr);
+}
+
+std::vector<std::string> CaseArgs(const std::string& csv, const std::string& jc)
+{
+    return {"case", "--csv", csv, "--length", "20", "--wave-speed", "4",
+            "--material-wave-speed", "4", "--density", "2048", "--area", "0.125", "--jc", jc};
+}
+
+// The fixture is a blow built from its waves: down a triangle from 0 at
+// 5 ms to P = 2400 kN at 8 ms and back to 0 at 11 ms; up the reflection of a
+// rigid-plastic toe of R = 1200 kN at L = 20 m, c = 4 km/s (2L/c = 10 ms),
+// Z = 1024, dt = 0.125 ms.
+const std::string kFixture = TARVEX_TEST_DATA "/case_rigid_plastic_toe.csv";
+
+std::string WriteFile(const std::string& name, const std::string& text)
+{
+    const std::string path = testing::TempDir() + "tarvex_inspect_" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+} // namespace
+
+// The values of the closed-form blow: RSP = R + Jc (R - 2P), the capacities
+// that look for the toe at rest give R, the tension is what the toe lets
+// through, P - R.
+TEST(TarvexInspectTest, CaseValuesOfARigidPlasticToe)
+{
+    const Result run = RunInspect(CaseArgs(kFixture, "0.3"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string& json = run.output;
+    struct Expected {
+        const char* key;
+        double value;
+        double tolerance;
+    };
+    const Expected expected[] = {
+        {"t0", 5.125, 1e-6},   // the first sample of the rise
+        {"t1", 8.0, 1e-6},
+        {"t2", 18.0, 1e-6},
+        {"L", 20.0, 1e-6},
+        {"cL", 4.0, 1e-6},
+        {"Jc", 0.3, 1e-6},
+        {"RSP", 120.0, 1e-2},
+        {"RMX", 1200.0, 1e-2},
+        {"RSU", 120.0, 1e-2},  // the reflection starts after the blow has passed
+        {"RAU", 1200.0, 1e-2},
+        {"RA2", 1200.0, 1e-2},
+        // RSP + (1 - X)(2 ZV(t1) + 1.3 X R) with X = e^(20 * 0.002 / 2)
+        {"RSW", -9.11715, 1e-3},
+        {"RMN", 120.0, 1e-2},
+        {"CFB", 1080.0, 1e-2},
+        {"SFT", -2400.0, 1e-2},
+        {"VMX", 2400.0 / 1024.0, 1e-6},
+        {"VMN", -600.0 / 1024.0, 1e-6},
+        {"FMX", 2400.0, 1e-3},
+        // The set: the blow's velocity less the reflection's, 64800 kN of ZV
+        // samples times dt / Z; the largest displacement comes before the
+        // last 3600 kN of rebound.
+        {"DMX", 68400.0 * 0.125 / 1024.0, 1e-4},
+        {"DFN", 64800.0 * 0.125 / 1024.0, 1e-4},
+        // The integral of F^2 / Z over the triangle, P^2 T / (3Z) with T = 6 ms;
+        // the sampled triangle lies below it by (100 kN)^2 dt / (12 Z) a sample.
+        {"EMX", 2400.0 * 2400.0 * 6.0 / (3.0 * 1024.0), 6.0},
+        {"CSX", 2400.0 / 0.125, 1e-1},
+        {"TSX", (2400.0 - 1200.0) / 0.125, 1e-1},
+        // 100 kN a sample of ZV: 100 / 1024 m/s in 0.125 ms.
+        {"AMX", 100.0 / 1024.0 / 0.000125, 1e-3},
+        {"total", 1200.0, 1e-2},
+        // Hammer 10000 kN falling 1 m, pile weight 0.125 * 20 * 2048 / 1000 * 9.81.
+        {"energy_formula", 839639.37, 1.0},
+    };
+    for (const Expected& e : expected)
+        EXPECT_NEAR(Value(json, e.key), e.value, e.tolerance) << e.key;
+    EXPECT_NE(json.find("\"method\": \"rsp\""), std::string::npos) << json;
+}
+
+// Moving t2 with the length fixed changes the wave speed; RSP then pairs the
+// apex with the reflection of the sample 2 ms later (800 kN going down, so
+// 1200 - 800 coming up).
+TEST(TarvexInspectTest, CaseMovesTheMarkers)
+{
+    std::vector<std::string> args = CaseArgs(kFixture, "0");
+    args.insert(args.end(), {"--t2", "20", "--method", "rmx"});
+    const Result run = RunInspect(args);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NEAR(Value(run.output, "t2"), 20.0, 1e-6);
+    EXPECT_NEAR(Value(run.output, "cL"), 40.0 / 12.0, 1e-5);
+    EXPECT_NEAR(Value(run.output, "L"), 20.0, 1e-6);
+    EXPECT_NEAR(Value(run.output, "RSP"), 2800.0, 1e-2);
+    EXPECT_NE(run.output.find("\"method\": \"rmx\""), std::string::npos) << run.output;
+}
+
+TEST(TarvexInspectTest, CaseRefusesBadInput)
+{
+    std::string many = "time_ms,force_kN,zv_kN\n";
+    for (int i = 0; i <= 4096; ++i)
+        many += std::to_string(i) + ",1,1\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing file", CaseArgs("/nonexistent/blow.csv", "0"), 1, "cannot open the file"},
+        {"bad number",
+         CaseArgs(WriteFile("bad.csv", "time_ms,force_kN,zv_kN\n0,1,1\n1,abc,1\n"), "0"), 1,
+         "line 3: 'abc' is not a finite number"},
+        {"one sample", CaseArgs(WriteFile("one.csv", "time_ms,force_kN,zv_kN\n0,1,1\n"), "0"), 1,
+         "at least 2 samples"},
+        {"4097 samples", CaseArgs(WriteFile("many.csv", many), "0"), 1, "more than 4096 samples"},
+        {"no header", CaseArgs(WriteFile("nohead.csv", "0,1,1\n1,1,1\n"), "0"), 1,
+         "header time_ms,force_kN,zv_kN"},
+        {"uneven times",
+         CaseArgs(WriteFile("uneven.csv", "time_ms,force_kN,zv_kN\n0,1,1\n1,1,1\n3,1,1\n"), "0"), 1,
+         "not at a fixed interval"},
+        {"negative Jc", CaseArgs(kFixture, "-0.1"), 1, "must not be negative"},
+        {"bad option value", CaseArgs(kFixture, "x"), 2, "--jc: 'x' is not a number"},
+        {"markers out of order", [] {
+             std::vector<std::string> a = CaseArgs(kFixture, "0");
+             a.insert(a.end(), {"--t2", "5"});
+             return a;
+         }(), 1, "t0 < t1 < t2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result run = RunInspect(c.args, true);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
+    }
+}

@@ -1,0 +1,121 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CsvBlow.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+namespace {
+
+std::string Trim(const std::string& text)
+{
+    const char* spaces = " \t\r\n";
+    const auto first = text.find_first_not_of(spaces);
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(spaces);
+    return text.substr(first, last - first + 1);
+}
+
+// Splits at commas; false unless there are exactly three fields.
+bool SplitThree(const std::string& line, std::array<std::string, 3>& fields)
+{
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto comma = line.find(',', start);
+        if ((comma == std::string::npos) != (k == 2))
+            return false;
+        fields[k] = Trim(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        start = comma + 1;
+    }
+    return true;
+}
+
+bool ParseFinite(const std::string& text, double& value)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && end == last && first != last && std::isfinite(value) &&
+           std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+} // namespace
+
+bool ReadCsvBlow(const std::string& path, int maxSamples, CsvBlow& blow, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot open the file (" + std::strerror(errno) + ")";
+        return false;
+    }
+    std::string line;
+    if (!std::getline(in, line)) {
+        error = path + ": the file is empty; it needs the header time_ms,force_kN,zv_kN";
+        return false;
+    }
+    std::array<std::string, 3> fields;
+    if (!SplitThree(line, fields) || fields[0] != "time_ms" || fields[1] != "force_kN" ||
+        fields[2] != "zv_kN") {
+        error = path + ": the first line must be the header time_ms,force_kN,zv_kN";
+        return false;
+    }
+
+    std::vector<double> times;
+    CsvBlow result;
+    int lineNumber = 1;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (Trim(line).empty())
+            continue;
+        const std::string where = path + " line " + std::to_string(lineNumber) + ": ";
+        if (static_cast<int>(times.size()) >= maxSamples) {
+            error = path + ": more than " + std::to_string(maxSamples) + " samples";
+            return false;
+        }
+        if (!SplitThree(line, fields)) {
+            error = where + "expected three values time_ms,force_kN,zv_kN";
+            return false;
+        }
+        std::array<double, 3> values{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!ParseFinite(fields[k], values[k])) {
+                error = where + "'" + fields[k] + "' is not a finite number";
+                return false;
+            }
+        }
+        times.push_back(values[0]);
+        result.force.push_back(static_cast<float>(values[1]));
+        result.zv.push_back(static_cast<float>(values[2]));
+    }
+    if (times.size() < 2) {
+        error = path + ": at least 2 samples are needed, the file has " + std::to_string(times.size());
+        return false;
+    }
+
+    const double dt = (times.back() - times.front()) / static_cast<double>(times.size() - 1);
+    if (!(dt > 0.0)) {
+        error = path + ": time_ms must increase from line to line";
+        return false;
+    }
+    // Times are text, so allow for their rounding, but not for a skipped or
+    // repeated sample.
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const double expected = times.front() + static_cast<double>(i) * dt;
+        if (std::fabs(times[i] - expected) > 1e-3 * dt) {
+            error = path + ": time_ms is not at a fixed interval (sample " + std::to_string(i + 1) +
+                    " at " + std::to_string(times[i]) + " ms)";
+            return false;
+        }
+    }
+    result.dt = static_cast<float>(dt);
+    blow = std::move(result);
+    return true;
+}

@@ -1,0 +1,40 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+//
+// tarvex-inspect: a command-line window onto the analysis core. Each command
+// loads its input, runs one computation and prints the values as JSON.
+#include "CaseCommand.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void PrintUsage(std::ostream& out)
+{
+    out << "tarvex-inspect COMMAND [OPTIONS]\n\ncommands:\n  case   CASE values of a blow "
+           "given as a CSV of force and impedance times velocity\n\n";
+    PrintCaseUsage(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        PrintUsage(std::cerr);
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        PrintUsage(std::cout);
+        return 0;
+    }
+    if (args[0] == "case")
+        return RunCaseCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                              std::cerr);
+    std::cerr << "tarvex-inspect: unknown command '" << args[0] << "'\n";
+    PrintUsage(std::cerr);
+    return 2;
+}
