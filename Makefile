@@ -38,11 +38,12 @@ bench: setup
 # for fuzz_<name>); needs clang with libFuzzer. New inputs go to a scratch
 # corpus, so the seeds stay as they are.
 FUZZ_TIME ?= 60
+FUZZ_BUILD ?= build-fuzz
 fuzz-smoke:
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTARVEX_FUZZ=ON -DTARVEX_CORE_ONLY=ON -DTARVEX_BUILD_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build build-fuzz -j $(JOBS)
-	set -e; for f in build-fuzz/tools/fuzz/fuzz_*; do \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	set -e; for f in $(FUZZ_BUILD)/tools/fuzz/fuzz_*; do \
 	  name=$${f##*/fuzz_}; corpus=$$(mktemp -d); \
 	  "$$f" -max_total_time=$(FUZZ_TIME) -print_final_stats=1 "$$corpus" tests/data/fuzz/$$name \
 	    || { rm -rf "$$corpus"; exit 1; }; \

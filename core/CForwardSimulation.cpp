@@ -4,9 +4,10 @@
 
 #include "CShaftSoilElement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <utility>
+#include <cstdint>
 
 float g_PileDamping = 0.02f;
 
@@ -14,14 +15,41 @@ namespace {
 
 constexpr int kToePasses = 5;
 
-// Twice the wave that comes down to a node from the node above, through a
-// segment of impedance Z. The node above keeps its wave values in the
-// impedance of the segment above it, so at a change of impedance its own wave
-// down is not the one that travels on; F + Zv is. In a uniform pile the two
-// are the same.
-float DownWaveTwice(const PileNodeState& above, float Z)
+// Twice the wave that comes down to a node from the node above, through the
+// segment of impedance z between them. The node above keeps its wave values in
+// the impedance zAbove of the segment above it, so where the impedance changes
+// its own wave down is not the one that travels on: F + zv is. Where it does
+// not change, both are the same and the stored wave is used as it is.
+inline float DownWaveTwice(const PileNodeState& above, float zAbove, float z)
 {
-    return above.F + Z * above.v;
+    if (z == zAbove)
+        return 2.0f * above.Wd;
+    return above.F + z * above.v;
+}
+
+// Shaft law and pile damping of a node whose v, F and u are set. Forced
+// inline: it runs at every node of every step, and a call would pass the node
+// through memory.
+[[gnu::always_inline]] inline void CompleteNode(PileNodeState& node, const PileNodeState& old,
+                                               const SegmentRecord& segment, float pd)
+{
+    CShaftSoilElement shaft;
+    shaft.Compute(node, old, segment);
+    node.R = shaft.resistance;
+    node.p = shaft.plasticSet;
+    node.Rx = shaft.remembered;
+
+    // Pile damping pulls both wave values back towards those of the previous
+    // step; force and velocity follow from the damped waves.
+    const float Z = segment[kSegZ];
+    float Wu = (node.F - Z * node.v) / 2.0f;
+    float Wd = (node.F + Z * node.v) / 2.0f;
+    Wu = Wu - (Wu - old.Wu) * pd;
+    Wd = Wd - (Wd - old.Wd) * pd;
+    node.Wu = Wu;
+    node.Wd = Wd;
+    node.F = Wd + Wu;
+    node.v = (Wd - Wu) / Z;
 }
 
 } // namespace
@@ -34,120 +62,154 @@ CForwardSimulation::CForwardSimulation(const SegmentRecord* segments, ToeRecord 
       m_fStep(step),
       m_fSegmentLength(segmentLength),
       m_nNodeCount(nodeCount),
-      m_nStepCount(stepCount),
       m_Records(static_cast<std::size_t>(stepCount > 0 ? stepCount : 0))
 {
+}
+
+// The prescribed value and the wave arriving from node 1.
+PileNodeState CForwardSimulation::TopNode(float input, const PileNodeState& old,
+                                          const PileNodeState& below, int boundaryMode,
+                                          float pd) const
+{
+    const float h = m_fSegmentLength;
+    const float Z1 = m_pSegments[1][kSegZ];
+    PileNodeState node;
+    if (boundaryMode == kVelocityPrescribed) {
+        node.v = input;
+        node.F = Z1 * input + 2.0f * below.Wu + below.R * h;
+    } else {
+        node.F = input;
+        node.v = (input - 2.0f * below.Wu - below.R * h) / Z1;
+    }
+    node.u = old.u + (node.v + old.v) / 2.0f * m_fStep;
+    CompleteNode(node, old, m_pSegments[0], pd);
+    return node;
+}
+
+// The wave coming down from the node above and the wave coming up from the
+// node below, each with the resistance of its node. Forced inline for the
+// same reason as CompleteNode.
+[[gnu::always_inline]] inline PileNodeState
+CForwardSimulation::InnerNode(int i, const PileNodeState& above, const PileNodeState& old,
+                              const PileNodeState& below, float pd) const
+{
+    const float h = m_fSegmentLength;
+    const float Za = m_pSegments[i][kSegZ];
+    const float Zb = m_pSegments[i + 1][kSegZ];
+    const float down = DownWaveTwice(above, m_pSegments[i - 1][kSegZ], Za);
+    PileNodeState node;
+    node.v = (down - 2.0f * below.Wu - (above.R + below.R) * h) / (Za + Zb);
+    node.F = (Zb * down + 2.0f * Za * below.Wu - (Zb * above.R - Za * below.R) * h) / (Za + Zb);
+    node.u = old.u + (node.v + old.v) / 2.0f * m_fStep;
+    CompleteNode(node, old, m_pSegments[i], pd);
+    return node;
+}
+
+// The toe force depends on the toe velocity through the toe displacement, so
+// the velocity is found by a short averaged iteration; the displacement stays
+// the one of the last guess.
+PileNodeState CForwardSimulation::ToeNode(const PileNodeState& above, const PileNodeState& old,
+                                          ToeSoilState& toeState, float pd) const
+{
+    const int last = m_nNodeCount - 1;
+    const SegmentRecord& S = m_pSegments[last];
+    const float Z = S[kSegZ];
+    const float drive =
+        DownWaveTwice(above, m_pSegments[last - 1][kSegZ], Z) - above.R * m_fSegmentLength;
+    CToeSoilElement toeLaw;
+    float vg = (above.v + old.v) / 2.0f;
+    for (int pass = 0; pass < kToePasses; ++pass) {
+        const float u = old.u + (vg + old.v) / 2.0f * m_fStep;
+        toeLaw.Compute(u, toeState, vg, old.v, m_Toe, m_fStep);
+        const float v = (drive - toeLaw.resistance) / Z;
+        if (std::fabs(static_cast<double>(vg) - static_cast<double>(v)) < 0.05)
+            break;
+        vg = (v + vg) / 2.0f;
+    }
+    PileNodeState node;
+    node.u = old.u + (vg + old.v) / 2.0f * m_fStep;
+    toeLaw.Compute(node.u, toeState, vg, old.v, m_Toe, m_fStep);
+    node.F = toeLaw.resistance;
+    node.v = (drive - toeLaw.resistance) / Z;
+    CompleteNode(node, old, S, pd);
+    toeState = toeLaw.state;
+    return node;
 }
 
 void CForwardSimulation::Run(const float* input, int boundaryMode)
 {
     if (m_nNodeCount < 2 || m_pSegments == nullptr || input == nullptr)
         return;
-    // Both arrays start at zero and nothing survives the run: every run
-    // starts from a pile at rest. They are sized once here, so the steps
-    // allocate nothing.
-    std::vector<PileNodeState> previous(static_cast<std::size_t>(m_nNodeCount));
-    std::vector<PileNodeState> next(static_cast<std::size_t>(m_nNodeCount));
-    ToeSoilState toeState;
-    for (std::size_t k = 0; k < m_Records.size(); ++k) {
-        Step(input[k], previous, next, toeState, boundaryMode);
-        m_Records[k] = next[0];
-        std::swap(previous, next);
-    }
-}
-
-void CForwardSimulation::CompleteNode(PileNodeState& node, const PileNodeState& old,
-                                      const SegmentRecord& segment, bool keepDisplacement) const
-{
-    if (!keepDisplacement)
-        node.u = old.u + (node.v + old.v) / 2.0f * m_fStep;
-
-    CShaftSoilElement shaft;
-    shaft.Compute(node, old, segment);
-    node.R = shaft.resistance;
-    node.p = shaft.plasticSet;
-    node.Rx = shaft.remembered;
-
-    // Pile damping pulls both wave values back towards those of the previous
-    // step; force and velocity follow from the damped waves.
+    const int n = m_nNodeCount;
     const float pd = g_PileDamping;
-    const float Z = segment[kSegZ];
-    float Wu = (node.F - Z * node.v) / 2.0f;
-    float Wd = (node.F + Z * node.v) / 2.0f;
-    Wu = Wu - (Wu - old.Wu) * pd;
-    Wd = Wd - (Wd - old.Wd) * pd;
-    node.Wu = Wu;
-    node.Wd = Wd;
-    node.F = Wd + Wu;
-    node.v = (Wd - Wu) / Z;
+
+    // Two rows of node states: step s lives in row s % 2 and finds its
+    // previous step in the other. Both start at zero and nothing survives the
+    // run, so every run starts from a pile at rest; they are sized once here,
+    // so the node updates allocate nothing.
+    std::vector<PileNodeState> rows(2 * static_cast<std::size_t>(n));
+    PileNodeState* const row[2] = {rows.data(), rows.data() + n};
+    ToeSoilState toeState;
+
+    // Node j of step s needs node j - 1 of step s and nodes j and j + 1 of
+    // step s - 1. A step-by-step sweep is one long chain of dependent
+    // divisions; sweeping the steps as a wavefront instead, node j of step s
+    // at tick j + 2s, gives every node inputs from earlier ticks while the
+    // updates within one tick are independent, so the processor overlaps
+    // them. Every node sees exactly the values of the step-by-step sweep, so
+    // the results are the same bit for bit. A row entry is overwritten two
+    // steps later, at tick j + 2s + 4, after its last reader at j + 2s + 2.
+    // Ticks are 64-bit so that no step count can overflow them.
+    const std::int64_t nodes = n;
+    const auto steps = static_cast<std::int64_t>(m_Records.size());
+    const std::int64_t lastTick = (nodes - 1) + 2 * (steps - 1);
+    for (std::int64_t t = 0; t <= lastTick; ++t) {
+        if (t % 2 == 0 && t / 2 < steps) {
+            const auto s = static_cast<std::size_t>(t / 2);
+            PileNodeState* const cur = row[s % 2];
+            const PileNodeState* const prev = row[1 - s % 2];
+            cur[0] = TopNode(input[s], prev[0], prev[1], boundaryMode, pd);
+            m_Records[s] = cur[0];
+        }
+        if (t >= 1) {
+            // Inner nodes 1 <= j = t - 2s <= n - 2.
+            const std::int64_t sFirst = t > nodes - 2 ? (t - (nodes - 2) + 1) / 2 : 0;
+            const std::int64_t sLast = std::min(steps - 1, (t - 1) / 2);
+            for (std::int64_t s = sFirst; s <= sLast; ++s) {
+                const auto j = static_cast<std::size_t>(t - 2 * s);
+                const auto r = static_cast<std::size_t>(s % 2);
+                PileNodeState* const cur = row[r];
+                const PileNodeState* const prev = row[1 - r];
+                cur[j] = InnerNode(static_cast<int>(j), cur[j - 1], prev[j], prev[j + 1], pd);
+            }
+        }
+        const std::int64_t toeTick = t - (nodes - 1);
+        if (toeTick >= 0 && toeTick % 2 == 0 && toeTick / 2 < steps) {
+            const auto r = static_cast<std::size_t>((toeTick / 2) % 2);
+            PileNodeState* const cur = row[r];
+            const PileNodeState* const prev = row[1 - r];
+            const auto toe = static_cast<std::size_t>(n - 1);
+            cur[toe] = ToeNode(cur[toe - 1], prev[toe], toeState, pd);
+        }
+    }
 }
 
 void CForwardSimulation::Step(float input, std::span<const PileNodeState> previous,
                               std::span<PileNodeState> next, ToeSoilState& toeState,
                               int boundaryMode) const
 {
-    const float h = m_fSegmentLength;
-    const int last = m_nNodeCount - 1;
-    const SegmentRecord* seg = m_pSegments;
-
-    // Top node: the prescribed value and the wave arriving from node 1.
-    {
-        const PileNodeState& B = previous[1];
-        const float Z1 = seg[1][kSegZ];
-        PileNodeState node;
-        if (boundaryMode == kVelocityPrescribed) {
-            node.v = input;
-            node.F = Z1 * input + 2.0f * B.Wu + B.R * h;
-        } else {
-            node.F = input;
-            node.v = (input - 2.0f * B.Wu - B.R * h) / Z1;
-        }
-        CompleteNode(node, previous[0], seg[0], false);
-        next[0] = node;
+    const int n = m_nNodeCount;
+    if (n < 2 || m_pSegments == nullptr || previous.size() < static_cast<std::size_t>(n) ||
+        next.size() < static_cast<std::size_t>(n))
+        return;
+    const float pd = g_PileDamping;
+    next[0] = TopNode(input, previous[0], previous[1], boundaryMode, pd);
+    for (int i = 1; i < n - 1; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        next[at] = InnerNode(i, next[at - 1], previous[at], previous[at + 1], pd);
     }
-
-    // Inner nodes: the wave coming down from the node above and the wave
-    // coming up from the node below, each with the resistance of its node.
-    for (int i = 1; i < last; ++i) {
-        const PileNodeState& A = next[static_cast<std::size_t>(i - 1)];
-        const PileNodeState& B = previous[static_cast<std::size_t>(i + 1)];
-        const float Za = seg[i][kSegZ];
-        const float Zb = seg[i + 1][kSegZ];
-        const float down = DownWaveTwice(A, Za);
-        PileNodeState node;
-        node.v = (down - 2.0f * B.Wu - (A.R + B.R) * h) / (Za + Zb);
-        node.F = (Zb * down + 2.0f * Za * B.Wu - (Zb * A.R - Za * B.R) * h) / (Za + Zb);
-        CompleteNode(node, previous[static_cast<std::size_t>(i)], seg[i], false);
-        next[static_cast<std::size_t>(i)] = node;
-    }
-
-    // Toe node: the toe force depends on the toe velocity through the toe
-    // displacement, so the velocity is found by a short averaged iteration.
-    {
-        const PileNodeState& A = next[static_cast<std::size_t>(last - 1)];
-        const PileNodeState& O = previous[static_cast<std::size_t>(last)];
-        const SegmentRecord& S = seg[last];
-        const float Z = S[kSegZ];
-        const float drive = DownWaveTwice(A, Z) - A.R * h;
-        CToeSoilElement toeLaw;
-        float vg = (A.v + O.v) / 2.0f;
-        for (int pass = 0; pass < kToePasses; ++pass) {
-            const float u = O.u + (vg + O.v) / 2.0f * m_fStep;
-            toeLaw.Compute(u, toeState, vg, O.v, m_Toe, m_fStep);
-            const float v = (drive - toeLaw.resistance) / Z;
-            if (std::fabs(static_cast<double>(vg) - static_cast<double>(v)) < 0.05)
-                break;
-            vg = (v + vg) / 2.0f;
-        }
-        PileNodeState node;
-        node.u = O.u + (vg + O.v) / 2.0f * m_fStep;
-        toeLaw.Compute(node.u, toeState, vg, O.v, m_Toe, m_fStep);
-        node.F = toeLaw.resistance;
-        node.v = (drive - toeLaw.resistance) / Z;
-        CompleteNode(node, O, S, true);
-        next[static_cast<std::size_t>(last)] = node;
-        toeState = toeLaw.state;
-    }
+    const auto toe = static_cast<std::size_t>(n - 1);
+    next[toe] = ToeNode(next[toe - 1], previous[toe], toeState, pd);
 }
 
 namespace {
@@ -172,8 +234,8 @@ bool SimulateForceFromVelocity()
                                   model.step, model.segmentCount, model.stepCount);
     simulation.Run(model.velocityAtStep.get(), CForwardSimulation::kVelocityPrescribed);
     const std::span<const PileNodeState> records = simulation.GetRecords();
-    for (int k = 0; k < model.stepCount; ++k)
-        model.computedForce[k] = records[static_cast<std::size_t>(k)].F;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(model.stepCount); ++k)
+        model.computedForce[k] = records[k].F;
     return true;
 }
 
@@ -186,8 +248,8 @@ bool SimulateVelocityFromForce()
                                   model.step, model.segmentCount, model.stepCount);
     simulation.Run(model.forceAtStep.get(), CForwardSimulation::kForcePrescribed);
     const std::span<const PileNodeState> records = simulation.GetRecords();
-    for (int k = 0; k < model.stepCount; ++k)
-        model.computedVelocity[k] = records[static_cast<std::size_t>(k)].v;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(model.stepCount); ++k)
+        model.computedVelocity[k] = records[k].v;
     return true;
 }
 

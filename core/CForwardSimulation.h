@@ -25,17 +25,20 @@ public:
         kVelocityPrescribed = 1,
     };
 
-    // segments: nodeCount records, borrowed for the lifetime of the object.
+    // segments: nodeCount records, borrowed for the lifetime of the object;
+    // the records of stepCount steps start at zero.
     CForwardSimulation(const SegmentRecord* segments, ToeRecord toe, float segmentLength,
                        float step, int nodeCount, int stepCount);
 
     // Steps the pile from rest through stepCount steps with input[k]
-    // prescribed at the top. Does nothing when there are fewer than two nodes
-    // or no input.
+    // prescribed at the top, recording node 0 of every step; the same as
+    // stepCount calls of Step. Does nothing when there are fewer than two
+    // nodes or no input.
     void Run(const float* input, int boundaryMode);
     // One time step over all nodes, top-down: every node uses the new state of
     // the node above and the old state of the node below. toeState goes in as
     // the toe state of the previous step and comes out as that of this one.
+    // Both spans hold nodeCount states.
     void Step(float input, std::span<const PileNodeState> previous,
               std::span<PileNodeState> next, ToeSoilState& toeState, int boundaryMode) const;
 
@@ -43,17 +46,18 @@ public:
     std::span<const PileNodeState> GetRecords() const { return m_Records; }
 
 private:
-    // Displacement, shaft law and pile damping of a node whose v and F are
-    // set; the toe node keeps the displacement it was given.
-    void CompleteNode(PileNodeState& node, const PileNodeState& old, const SegmentRecord& segment,
-                      bool keepDisplacement) const;
+    PileNodeState TopNode(float input, const PileNodeState& old, const PileNodeState& below,
+                          int boundaryMode, float pd) const;
+    PileNodeState InnerNode(int i, const PileNodeState& above, const PileNodeState& old,
+                            const PileNodeState& below, float pd) const;
+    PileNodeState ToeNode(const PileNodeState& above, const PileNodeState& old,
+                          ToeSoilState& toeState, float pd) const;
 
     const SegmentRecord* m_pSegments;
     ToeRecord m_Toe;
     float m_fStep;
     float m_fSegmentLength;
     int m_nNodeCount;
-    int m_nStepCount;
     std::vector<PileNodeState> m_Records;
 };
 

@@ -92,7 +92,7 @@ void CPileSoilModel::SetupSegments(float area, float perimeter, float density)
     working = NewSegmentTable(segmentCount);
     initial = NewSegmentTable(segmentCount);
 
-    for (int i = 0; i < segmentCount; ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(segmentCount); ++i) {
         // Shaft resistance grows with the number of whole 2 m steps of the
         // segment's top depth.
         const float k = static_cast<float>(static_cast<int>(static_cast<float>(i) * segmentLength / 2.0f));
@@ -228,7 +228,7 @@ void CPileSoilModel::SetShaftRuRatio(float ratio)
     if (ratio < 0.0f)
         ratio = 0.001f;
     shaftRuRatio = ratio;
-    for (int i = 0; i < segmentCount; ++i)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(segmentCount); ++i)
         segments[i][kSegRu] = segments[i][kSegR] * ratio;
 }
 
@@ -239,7 +239,7 @@ void CPileSoilModel::SetShaftQuRatio(float ratio)
     if (ratio < 0.0f)
         ratio = 0.001f;
     shaftQuRatio = ratio;
-    for (int i = 0; i < segmentCount; ++i)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(segmentCount); ++i)
         segments[i][kSegQu] = segments[i][kSegQ] * ratio;
 }
 
@@ -250,7 +250,7 @@ void CPileSoilModel::SetShaftRnRatio(float ratio)
     if (static_cast<double>(ratio) < 0.5)
         ratio = 0.5f;
     shaftRnRatio = ratio;
-    for (int i = 0; i < segmentCount; ++i)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(segmentCount); ++i)
         segments[i][kSegRn] = segments[i][kSegR] * ratio;
 }
 

@@ -419,3 +419,27 @@ TEST_F(CCaseCalcBetaTest, KeepDefectHoldsMarkerAndClassThroughOneLoad)
     EXPECT_EQ(calc->GetIntegrityClass(), 3);
     EXPECT_FLOAT_EQ(calc->GetDefectTime(), calc->GetBetaDefectTime());
 }
+
+// Records too short for the smoothing window, and sample intervals that make
+// the rise width meaningless, must still keep every read inside the record
+// (the sanitizer build watches this) and leave BETA within 0..1.
+TEST_F(CCaseCalcBetaTest, DegenerateRecordsStayInsideTheirSamples)
+{
+    const std::vector<float> zv = {0.0f, 5.0f, 10.0f, 8.0f, 6.0f, 9.0f, 4.0f, 2.0f, 1.0f, 0.0f};
+    const std::vector<float> force = {0.0f, 5.0f, 10.0f, 9.0f, 3.0f, 2.0f, 4.0f, 1.0f, 0.0f, 0.0f};
+    for (int count = 1; count <= static_cast<int>(zv.size()); ++count) {
+        for (float dt : {1.0f, 1e-6f, 0.0f, 100.0f}) {
+            SCOPED_TRACE(testing::Message() << count << " samples at dt " << dt);
+            auto calc = std::make_unique<CCaseCalc>();
+            ASSERT_TRUE(calc->SetData(force.data(), zv.data(), count, dt));
+            calc->SetPileLength(1.0f);
+            EXPECT_GE(calc->GetBeta(), 0.0f);
+            EXPECT_LE(calc->GetBeta(), 1.0f);
+            calc->SetBetaMethod(1);
+            calc->SetDefectOnset(0.5f * dt);
+            calc->Recalc();
+            EXPECT_GE(calc->GetIntegrityClass(), 1);
+            EXPECT_LE(calc->GetIntegrityClass(), 4);
+        }
+    }
+}

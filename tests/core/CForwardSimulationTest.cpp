@@ -364,6 +364,37 @@ TEST_F(CForwardSimulationTest, RunWritesOnlyItsCurveAndKeepsNoState)
     EXPECT_EQ(curve(model.velocityAtStep.get()), velocityAtStep);
 }
 
+// Run is a sequence of Steps from rest, each recording the top node; it must
+// give the same records bit for bit however it orders its node updates. A
+// real model: soil along the whole pile, the extended laws, pile damping.
+TEST_F(CForwardSimulationTest, RunEqualsStepByStep)
+{
+    g_ShaftModel = 'I';
+    g_ToeModel = 'I';
+    SetPileDamping(0.02f);
+    for (const float L : {20.0f, 1.0f, 1.5f}) {
+        SCOPED_TRACE(testing::Message() << "L = " << L);
+        ASSERT_NO_FATAL_FAILURE(Build(L, Pulse(5000.0f), Pulse(5.0f)));
+        const int n = model.segmentCount;
+        CForwardSimulation run(model.segments.get(), model.toe, model.segmentLength, model.step, n,
+                               kSteps);
+        run.Run(model.velocityAtStep.get(), CForwardSimulation::kVelocityPrescribed);
+
+        CForwardSimulation stepper(model.segments.get(), model.toe, model.segmentLength,
+                                   model.step, n, kSteps);
+        std::vector<PileNodeState> previous(static_cast<std::size_t>(n));
+        std::vector<PileNodeState> next(static_cast<std::size_t>(n));
+        ToeSoilState toeState;
+        for (int k = 0; k < kSteps; ++k) {
+            stepper.Step(model.velocityAtStep[k], previous, next, toeState,
+                         CForwardSimulation::kVelocityPrescribed);
+            const PileNodeState& record = run.GetRecords()[static_cast<std::size_t>(k)];
+            ASSERT_EQ(std::memcmp(&record, &next[0], sizeof(PileNodeState)), 0) << "step " << k;
+            std::swap(previous, next);
+        }
+    }
+}
+
 // One step of a two-node pile, worked by hand: pile damping 0.5, a plastic
 // shaft at the top node (Rmax = 100 x 1.2 = 120 kN/m, quake 0.05 mm), a
 // resistance of 10 kN/m left at the toe node by the previous step, and a free

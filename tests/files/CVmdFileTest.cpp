@@ -444,6 +444,7 @@ TEST_F(CVmdFileDamageTest, RefusesCountsAndOffsetsTheFileCannotHold)
         {"sample count the file cannot hold", 50 + 60, 2048, 1},
         {"sample count 0", 50 + 60, 0, 1},
         {"sample count 5000", 50 + 60, 5000, 1},
+        {"sample count 4097", 50 + 60, 4097, 1},
         {"sample count negative", 50 + 60, -1024, 1},
         {"test information past the end", 14, 99322, 1},
         {"test information overlapping the end", 14, 99322 - 100, 1},

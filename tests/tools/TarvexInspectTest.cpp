@@ -180,3 +180,42 @@ TEST(TarvexInspectTest, CaseRefusesBadInput)
         EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
     }
 }
+
+// The integrity values: the rigid-plastic toe's pile is sound (BETA 1 at the
+// end of the search, t2 - (t1 - t0)); a pile whose impedance falls to 0.7 of
+// its top value at 8 m gives BETA 0.7, class III, 4 ms after t1 plus the lag
+// of the search's moving mean. That blow: a 0.5 ms rise to 1000 kN, a 1.5 ms
+// top and a 0.5 ms fall from 4 ms, the step sending back (0.7 - 1)/(0.7 + 1)
+// of it 4 ms later, with rho = c = A = 1 and dt = 1/16 ms.
+TEST(TarvexInspectTest, CaseIntegrity)
+{
+    const Result sound = RunInspect(CaseArgs(kFixture, "0.3"));
+    ASSERT_EQ(sound.exitCode, 0) << sound.output;
+    EXPECT_NEAR(Value(sound.output, "BETA"), 1.0, 1e-6);
+    EXPECT_NEAR(Value(sound.output, "beta_time"), 18.0 - (8.0 - 5.125), 1e-6);
+    EXPECT_EQ(Value(sound.output, "class"), 1.0);
+
+    const float r = (0.7f - 1.0f) / (0.7f + 1.0f);
+    std::vector<float> down(1024, 0.0f);
+    for (int k = 0; k <= 40; ++k)
+        down[static_cast<std::size_t>(64 + k)] =
+            1000.0f * (k <= 8 ? static_cast<float>(k) / 8.0f : k <= 32 ? 1.0f : static_cast<float>(40 - k) / 8.0f);
+    std::string csv = "time_ms,force_kN,zv_kN\n";
+    char line[96];
+    for (int i = 0; i < 1024; ++i) {
+        const float d = down[static_cast<std::size_t>(i)];
+        const float u = i >= 64 ? r * down[static_cast<std::size_t>(i - 64)] : 0.0f;
+        std::snprintf(line, sizeof line, "%.9g,%.9g,%.9g\n", static_cast<double>(i) * 0.0625,
+                      static_cast<double>(d + u), static_cast<double>(d - u));
+        csv += line;
+    }
+    const Result step = RunInspect({"case", "--csv", WriteFile("step.csv", csv), "--length", "20",
+                                    "--wave-speed", "4", "--material-wave-speed", "1", "--density",
+                                    "1", "--area", "1", "--jc", "0.5"});
+    ASSERT_EQ(step.exitCode, 0) << step.output;
+    EXPECT_NEAR(Value(step.output, "BETA"), 0.7, 1e-4);
+    EXPECT_EQ(Value(step.output, "class"), 3.0);
+    const double afterPeak = Value(step.output, "beta_time") - Value(step.output, "t1");
+    EXPECT_GT(afterPeak, 4.0);
+    EXPECT_LT(afterPeak, 5.5);
+}

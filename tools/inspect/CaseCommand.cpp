@@ -212,6 +212,9 @@ void WriteCaseValues(const CCaseCalc& calc, const std::string& method, std::ostr
     json.Number("AMX", PeakAcceleration(calc, impedance));
     json.Number("total", calc.CalcTotalResistance());
     json.Number("energy_formula", calc.CalcEnergyFormula(0.0f));
+    json.Number("BETA", calc.GetBeta());
+    json.Number("beta_time", calc.GetBetaDefectTime());
+    json.Number("class", static_cast<float>(calc.GetIntegrityClass()));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // tarvex-inspect: a command-line window onto the analysis core. Each command
 // loads its input, runs one computation and prints the values as JSON.
 #include "CaseCommand.h"
+#include "GlobalTables.h"
 
 #include <iostream>
 #include <string>
@@ -22,6 +23,7 @@ void PrintUsage(std::ostream& out)
 
 int main(int argc, char** argv)
 {
+    InitGlobalTables();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         PrintUsage(std::cerr);
