@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -204,33 +206,44 @@ TEST_F(CPileSoilModelTest, ToeUpperBoundGrowsWithArea)
 
 TEST_F(CPileSoilModelTest, RatioSettersClampAndRefreshTheDerivedFields)
 {
-    using Setter = void (CPileSoilModel::*)(float);
+    using Setter = void (*)(CPileSoilModel&, float);
+    using Stored = float (*)(const CPileSoilModel&);
+    const Setter shaftRu = [](CPileSoilModel& m, float r) { m.SetShaftRuRatio(r); };
+    const Setter shaftQu = [](CPileSoilModel& m, float r) { m.SetShaftQuRatio(r); };
+    const Setter shaftRn = [](CPileSoilModel& m, float r) { m.SetShaftRnRatio(r); };
+    const Setter toeQu = [](CPileSoilModel& m, float r) { m.SetToeQuRatio(r); };
+    const Setter toeRn = [](CPileSoilModel& m, float r) { m.SetToeRnRatio(r); };
+    const Stored shaftRuStored = [](const CPileSoilModel& m) { return m.shaftRuRatio; };
+    const Stored shaftQuStored = [](const CPileSoilModel& m) { return m.shaftQuRatio; };
+    const Stored shaftRnStored = [](const CPileSoilModel& m) { return m.shaftRnRatio; };
+    const Stored toeQuStored = [](const CPileSoilModel& m) { return m.toeQuRatio; };
+    const Stored toeRnStored = [](const CPileSoilModel& m) { return m.toeRnRatio; };
     struct Row {
         const char* name;
         Setter set;
-        float CPileSoilModel::*stored;
+        Stored stored;
         float ratio;
         float expected;
     };
     const Row rows[] = {
-        {"shaft Ru 0 stays 0", &CPileSoilModel::SetShaftRuRatio, &CPileSoilModel::shaftRuRatio, 0.0f, 0.0f},
-        {"shaft Ru negative", &CPileSoilModel::SetShaftRuRatio, &CPileSoilModel::shaftRuRatio, -0.2f, 0.001f},
-        {"shaft Ru above 1", &CPileSoilModel::SetShaftRuRatio, &CPileSoilModel::shaftRuRatio, 1.3f, 1.0f},
-        {"shaft Ru inside", &CPileSoilModel::SetShaftRuRatio, &CPileSoilModel::shaftRuRatio, 0.6f, 0.6f},
-        {"shaft Qu negative", &CPileSoilModel::SetShaftQuRatio, &CPileSoilModel::shaftQuRatio, -0.2f, 0.001f},
-        {"shaft Qu above 1", &CPileSoilModel::SetShaftQuRatio, &CPileSoilModel::shaftQuRatio, 1.3f, 1.0f},
-        {"shaft Rn below 0.5", &CPileSoilModel::SetShaftRnRatio, &CPileSoilModel::shaftRnRatio, 0.2f, 0.5f},
-        {"shaft Rn above 1", &CPileSoilModel::SetShaftRnRatio, &CPileSoilModel::shaftRnRatio, 1.3f, 1.0f},
-        {"toe Qu below 0.4", &CPileSoilModel::SetToeQuRatio, &CPileSoilModel::toeQuRatio, 0.3f, 0.4f},
-        {"toe Qu at 0.4", &CPileSoilModel::SetToeQuRatio, &CPileSoilModel::toeQuRatio, 0.4f, 0.4f},
-        {"toe Rn below 0.5", &CPileSoilModel::SetToeRnRatio, &CPileSoilModel::toeRnRatio, 0.2f, 0.5f},
-        {"toe Rn above 1", &CPileSoilModel::SetToeRnRatio, &CPileSoilModel::toeRnRatio, 1.3f, 1.0f},
+        {"shaft Ru 0 stays 0", shaftRu, shaftRuStored, 0.0f, 0.0f},
+        {"shaft Ru negative", shaftRu, shaftRuStored, -0.2f, 0.001f},
+        {"shaft Ru above 1", shaftRu, shaftRuStored, 1.3f, 1.0f},
+        {"shaft Ru inside", shaftRu, shaftRuStored, 0.6f, 0.6f},
+        {"shaft Qu negative", shaftQu, shaftQuStored, -0.2f, 0.001f},
+        {"shaft Qu above 1", shaftQu, shaftQuStored, 1.3f, 1.0f},
+        {"shaft Rn below 0.5", shaftRn, shaftRnStored, 0.2f, 0.5f},
+        {"shaft Rn above 1", shaftRn, shaftRnStored, 1.3f, 1.0f},
+        {"toe Qu below 0.4", toeQu, toeQuStored, 0.3f, 0.4f},
+        {"toe Qu at 0.4", toeQu, toeQuStored, 0.4f, 0.4f},
+        {"toe Rn below 0.5", toeRn, toeRnStored, 0.2f, 0.5f},
+        {"toe Rn above 1", toeRn, toeRnStored, 1.3f, 1.0f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(Build(PileInput{}));
-        (model.*row.set)(row.ratio);
-        EXPECT_EQ(model.*row.stored, row.expected);
+        row.set(model, row.ratio);
+        EXPECT_EQ(row.stored(model), row.expected);
     }
 
     // The derived fields follow the working R and Q: segment 24 has R = 30
