@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test asan-test bench fuzz-smoke clean
+.PHONY: all setup configure build test run asan-test bench fuzz-smoke clean
 
 all: build
 
@@ -23,6 +23,11 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Starts the program on a sample record from samples/ (see scripts/run).
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tarvex tarvex-inspect
+	./scripts/run $(BUILD)
+
 # Core and file libraries under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan-test: setup
 	cmake --preset asan $(CMAKE_FLAGS)
@@ -39,7 +44,7 @@ bench: setup
 # corpus, so the seeds stay as they are.
 FUZZ_TIME ?= 60
 FUZZ_BUILD ?= build-fuzz
-fuzz-smoke:
+fuzz-smoke: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTARVEX_FUZZ=ON -DTARVEX_CORE_ONLY=ON -DTARVEX_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)

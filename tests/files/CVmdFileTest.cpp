@@ -15,7 +15,7 @@
 
 using vmdfix::Image;
 using vmdfix::MakeImage;
-using vmdfix::Spec;
+using vmdfix::Layout;
 using vmdfix::TempFile;
 
 namespace {
@@ -36,9 +36,9 @@ private:
 TEST(CVmdFileTest, ReadsEveryBlowHeaderFieldAtItsOffset)
 {
     LanguageGuard english(1);
-    Spec spec;
-    Image img = MakeImage(spec);
-    const std::size_t h = vmdfix::BlowStart(spec, 1);
+    Layout layout;
+    Image img = MakeImage(layout);
+    const std::size_t h = vmdfix::BlowStart(layout, 1);
     img.PutF32(h + vmdfix::kPileLength, 21.5f);
     img.PutF32(h + vmdfix::kTestLength, 20.0f);
     img.PutF32(h + vmdfix::kSecondArea, 0.16f);
@@ -125,11 +125,11 @@ TEST(CVmdFileTest, FindsEachBlowByItsRecordSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Spec spec;
-        spec.samples = c.samples;
-        spec.blows = c.blows;
-        Image img = MakeImage(spec);
-        ASSERT_EQ(vmdfix::BlowStart(spec, c.expected), c.start);
+        Layout layout;
+        layout.samples = c.samples;
+        layout.blows = c.blows;
+        Image img = MakeImage(layout);
+        ASSERT_EQ(vmdfix::BlowStart(layout, c.expected), c.start);
         // A mark at the hand-worked offset, so the test does not rest on the
         // fixture's own arithmetic.
         img.PutF32(c.start + vmdfix::kEmbedded, 77.5f);
@@ -152,10 +152,10 @@ TEST(CVmdFileTest, KeepsTheKindCodeAsStored)
 {
     for (const std::int32_t kind : {3, 4, 0, -1}) {
         SCOPED_TRACE(kind);
-        Spec spec;
-        spec.kind = kind;
+        Layout layout;
+        layout.kind = kind;
         TempFile file("kind.VMD");
-        vmdfix::WriteFile(file.path(), MakeImage(spec).bytes);
+        vmdfix::WriteFile(file.path(), MakeImage(layout).bytes);
         CVmdFile vmd;
         ASSERT_TRUE(vmd.Read(file.path(), 1));
         EXPECT_EQ(vmd.GetKind(), kind);
@@ -189,10 +189,10 @@ TEST(CVmdFileTest, TakesThePileSectionFromVersionTwoOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.magic) + " shape " + std::to_string(c.shapeStored));
-        Spec spec;
-        spec.magic = c.magic;
-        Image img = MakeImage(spec);
-        const std::size_t h = vmdfix::BlowStart(spec, 1);
+        Layout layout;
+        layout.magic = c.magic;
+        Image img = MakeImage(layout);
+        const std::size_t h = vmdfix::BlowStart(layout, 1);
         img.PutI32(h + vmdfix::kShape, c.shapeStored);
         for (std::size_t i = 0; i < 4; ++i)
             img.PutF32(h + vmdfix::kDims + 4 * i, stored[i]);
@@ -213,11 +213,11 @@ TEST(CVmdFileTest, TakesThePileSectionFromVersionTwoOnly)
 // information.
 TEST(CVmdFileTest, FollowsTheStoredOffsets)
 {
-    Spec spec;
-    spec.infoOffset = 300;
-    spec.blowOffset = 1000;
-    spec.blows = 2;
-    Image img = MakeImage(spec);
+    Layout layout;
+    layout.infoOffset = 300;
+    layout.blowOffset = 1000;
+    layout.blows = 2;
+    Image img = MakeImage(layout);
     img.PutF32(300 + 116 + vmdfix::kPileLength, 1.5f);
     img.PutI32(300 + 116 + vmdfix::kTestTime, 1234);
     TempFile file("offsets.VMD");
@@ -324,8 +324,8 @@ TEST(CVmdFileTest, DecodesAndCutsTextFields)
 {
     {
         LanguageGuard english(1);
-        Spec spec;
-        Image img = MakeImage(spec);
+        Layout layout;
+        Image img = MakeImage(layout);
         img.PutBytes(50, "ABCDEFGHIJKLMNOPQRST"); // all 20 bytes, no zero
         img.PutBytes(70, std::string_view("Caf\xE9\0", 5));
         TempFile file("text.VMD");
@@ -337,8 +337,8 @@ TEST(CVmdFileTest, DecodesAndCutsTextFields)
     }
     {
         LanguageGuard chinese(0);
-        Spec spec;
-        Image img = MakeImage(spec);
+        Layout layout;
+        Image img = MakeImage(layout);
         img.PutBytes(50, std::string_view("\xD6\xD0\xCE\xC4\0", 5)); // "中文" in GBK
         TempFile file("text936.VMD");
         vmdfix::WriteFile(file.path(), img.bytes);
@@ -357,8 +357,8 @@ TEST(CVmdFileTest, DecodesAndCutsTextFields)
 
 TEST(CVmdFileTest, ReadHeaderRefusesARecordWithoutBlows)
 {
-    Spec spec;
-    Image img = MakeImage(spec);
+    Layout layout;
+    Image img = MakeImage(layout);
     img.PutI32(50 + 64, 0);
     TempFile file("noblow.VMD");
     vmdfix::WriteFile(file.path(), img.bytes);
@@ -399,8 +399,8 @@ protected:
 
     void SetUp() override
     {
-        spec.blows = 3;
-        image = MakeImage(spec);
+        layout.blows = 3;
+        image = MakeImage(layout);
         TempFile file("good.VMD");
         vmdfix::WriteFile(file.path(), image.bytes);
         ASSERT_TRUE(good.Read(file.path(), 1));
@@ -409,7 +409,7 @@ protected:
     LanguageGuard english{1};
     RecordingMessageSink sink;
     FrameState frame;
-    Spec spec;
+    Layout layout;
     Image image;
     CVmdFile good;
 };

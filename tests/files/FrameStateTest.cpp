@@ -311,10 +311,10 @@ TEST_F(FrameStateTest, SetFunctionModeRemembersThePreviousMode)
 namespace {
 
 // One blow with every value the loader reads, pairs {1, 0, 2, 0}.
-vmdfix::Image LoaderImage(const vmdfix::Spec& spec, std::int32_t interval = 50)
+vmdfix::Image LoaderImage(const vmdfix::Layout& layout, std::int32_t interval = 50)
 {
-    vmdfix::Image img = vmdfix::MakeImage(spec);
-    const std::size_t h = vmdfix::BlowStart(spec, 1);
+    vmdfix::Image img = vmdfix::MakeImage(layout);
+    const std::size_t h = vmdfix::BlowStart(layout, 1);
     img.PutF32(h + vmdfix::kPileLength, 20.0f);
     img.PutF32(h + vmdfix::kTestLength, 19.0f);
     img.PutF32(h + vmdfix::kSecondArea, 0.16f);
@@ -338,9 +338,9 @@ vmdfix::Image LoaderImage(const vmdfix::Spec& spec, std::int32_t interval = 50)
 
 TEST_F(FrameStateTest, LoadVmdBlowMakesTheImageTheCurrentBlowRecord)
 {
-    const vmdfix::Spec spec;
+    const vmdfix::Layout layout;
     CVmdFile vmd;
-    ASSERT_TRUE(vmd.ReadImage(LoaderImage(spec).bytes, 1));
+    ASSERT_TRUE(vmd.ReadImage(LoaderImage(layout).bytes, 1));
     frame.m_nCurrentBlow = 1;
     frame.LoadVmdBlow(vmd, true);
 
@@ -375,9 +375,9 @@ TEST_F(FrameStateTest, LoadVmdBlowMakesTheImageTheCurrentBlowRecord)
 // their factors, gated by the first two pair codes.
 TEST_F(FrameStateTest, LoadVmdBlowTakesTheForceFromTheSecondAccelerometerPairInSensorModeOne)
 {
-    const vmdfix::Spec spec;
+    const vmdfix::Layout layout;
     CVmdFile vmd;
-    ASSERT_TRUE(vmd.ReadImage(LoaderImage(spec).bytes, 1));
+    ASSERT_TRUE(vmd.ReadImage(LoaderImage(layout).bytes, 1));
     vmd.GetBlowHeader().channelCodes = {1, 1, 1, 1};
     appSettings().m_nSensorMode = 1;
     frame.LoadVmdBlow(vmd, false);
@@ -399,9 +399,9 @@ TEST_F(FrameStateTest, LoadVmdBlowTakesTheForceFromTheSecondAccelerometerPairInS
 
 TEST_F(FrameStateTest, LoadVmdBlowKindTakesTheDensityTheReloadFilled)
 {
-    const vmdfix::Spec spec;
+    const vmdfix::Layout layout;
     CVmdFile vmd;
-    ASSERT_TRUE(vmd.ReadImage(LoaderImage(spec).bytes, 1));
+    ASSERT_TRUE(vmd.ReadImage(LoaderImage(layout).bytes, 1));
     frame.LoadVmdBlowKind(vmd, 0, false);
     EXPECT_EQ(frame.GetBlowRecord().GetDensity(), 2450.0f);
     EXPECT_TRUE(frame.GetBlowRecord().GetStrainChannel(0)->IsValid());
@@ -411,14 +411,14 @@ TEST_F(FrameStateTest, LoadVmdBlowKindTakesTheDensityTheReloadFilled)
 // before; the channels must then not be read past the image's samples.
 TEST_F(FrameStateTest, LoadVmdBlowNeverReadsPastTheImagesSamples)
 {
-    vmdfix::Spec longSpec;
-    longSpec.samples = 4096;
+    vmdfix::Layout longLayout;
+    longLayout.samples = 4096;
     CVmdFile first;
-    ASSERT_TRUE(first.ReadImage(LoaderImage(longSpec).bytes, 1));
+    ASSERT_TRUE(first.ReadImage(LoaderImage(longLayout).bytes, 1));
     frame.LoadVmdBlow(first, true);
     ASSERT_EQ(frame.GetBlowRecord().GetCount(), 4096);
 
-    vmdfix::Spec shortSpec;
+    vmdfix::Layout shortSpec;
     shortSpec.samples = 512;
     CVmdFile second;
     ASSERT_TRUE(second.ReadImage(LoaderImage(shortSpec, 0).bytes, 1));

@@ -78,7 +78,7 @@ struct Image {
     float GetF32(std::size_t off) const { return std::bit_cast<float>(GetU32(off)); }
 };
 
-struct Spec {
+struct Layout {
     std::string magic = "QTVPDA5";
     std::int32_t kind = 3;
     std::int32_t infoOffset = 50;
@@ -87,7 +87,7 @@ struct Spec {
     std::int32_t blows = 1;
 };
 
-inline std::size_t BlowStart(const Spec& s, int blow)
+inline std::size_t BlowStart(const Layout& s, int blow)
 {
     return static_cast<std::size_t>(s.blowOffset)
            + static_cast<std::size_t>(blow - 1) * (kHeaderSize + 32u * static_cast<std::size_t>(s.samples));
@@ -109,7 +109,7 @@ inline float StrainStored(int b, int e)
 // A complete file: magic, kind and offsets, a test information with N and
 // the blow count, and every blow with pile length 10 b, the pair codes
 // {1, 0, 2, 0} and the samples above.
-inline Image MakeImage(const Spec& s)
+inline Image MakeImage(const Layout& s)
 {
     Image img;
     img.PutBytes(0, s.magic.substr(0, 10));
