@@ -7,6 +7,7 @@
 #include "CPileSoilModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 
@@ -165,6 +166,36 @@ float GetSectionPerimeter(int shapeCode, float d1, float d2, float /*d3*/, float
         return 8.0f * d1;
     case 8: // H pile
         return 2.0f * (d1 - d4) + 4.0f * d2;
+    default:
+        return 0.0f;
+    }
+}
+
+float GetSectionArea(int shapeCode, float d1, float d2, float d3, float d4)
+{
+    // Single precision throughout, except each product with pi, which is
+    // formed in double and rounded once.
+    const auto timesPi = [](float v) {
+        return static_cast<float>(static_cast<double>(kPi) * static_cast<double>(v));
+    };
+    const float hole = timesPi(d3 * d3) / 4.0f;
+    switch (shapeCode) {
+    case 0: // hollow round
+        return timesPi(d1 * d1 - d3 * d3) / 4.0f;
+    case 1: // solid round
+        return timesPi(d1 * d1) / 4.0f;
+    case 2: // square
+        return d1 * d2;
+    case 3: // square with a round hole
+        return d1 * d2 - hole;
+    case 5: // triangle
+        return std::sqrt(3.0f) / 4.0f * d1 * d1 - hole;
+    case 6: // hexagon
+        return 3.0f * std::sqrt(3.0f) / 2.0f * d1 * d1 - hole;
+    case 7: // octagon
+        return 2.0f * (1.0f + std::sqrt(2.0f)) * d1 * d1 - hole;
+    case 8: // H pile: web and two flanges of thickness d4
+        return (2.0f * d2 + d1 - 2.0f * d4) * d4;
     default:
         return 0.0f;
     }

@@ -98,6 +98,10 @@ const std::string& GetSectionTypeName(int shapeCode);
 // The perimeter in m of a pile section with dimensions d1..d4 in m; 0 for
 // the other type and unknown codes.
 float GetSectionPerimeter(int shapeCode, float d1, float d2, float d3, float d4);
+// The cross-section area in m² of a pile section with dimensions d1..d4 in
+// m (outer size, second size, inner diameter, H-pile thickness); 0 for the
+// other type and unknown codes.
+float GetSectionArea(int shapeCode, float d1, float d2, float d3, float d4);
 
 // Selects testing standard 0..2: stores it in the application settings and
 // loads its thresholds. When caseCalc is given, its integrity class is

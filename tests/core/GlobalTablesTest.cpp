@@ -65,6 +65,33 @@ TEST_F(GlobalTablesTest, SectionPerimeterPerShape)
         EXPECT_NEAR(GetSectionPerimeter(c.code, c.d1, c.d2, c.d3, c.d4), c.perimeter, 1e-6f) << c.code;
 }
 
+// The hole (third dimension) is taken out of every shape that can have one;
+// the H pile is built from its thickness; unknown codes give no area.
+TEST_F(GlobalTablesTest, SectionAreaPerShape)
+{
+    struct Case {
+        int code;
+        float d1, d2, d3, d4;
+        float area;
+    };
+    const Case cases[] = {
+        {0, 0.5f, 0.0f, 0.3f, 0.0f, 0.12566371f}, // pi (0.25 - 0.09) / 4 = 0.04 pi
+        {1, 0.4f, 0.0f, 0.3f, 0.0f, 0.12566371f}, // the hole is ignored
+        {2, 0.4f, 0.5f, 0.3f, 0.0f, 0.2f},
+        {3, 0.5f, 0.5f, 0.2f, 0.0f, 0.21858407f}, // 0.25 - 0.01 pi
+        {4, 0.5f, 0.5f, 0.2f, 0.1f, 0.0f},
+        {5, 0.6f, 0.0f, 0.0f, 0.0f, 0.15588457f}, // sqrt(3) / 4 x 0.36
+        {5, 0.6f, 0.0f, 0.1f, 0.0f, 0.14803059f}, // less 0.0025 pi
+        {6, 0.2f, 0.0f, 0.0f, 0.0f, 0.10392305f}, // 3 sqrt(3) / 2 x 0.04
+        {7, 0.2f, 0.0f, 0.0f, 0.0f, 0.19313708f}, // 2 (1 + sqrt(2)) x 0.04
+        {8, 0.4f, 0.3f, 0.0f, 0.02f, 0.0192f},    // (0.6 + 0.4 - 0.04) x 0.02
+        {9, 0.5f, 0.5f, 0.2f, 0.1f, 0.0f},
+        {-1, 0.5f, 0.5f, 0.2f, 0.1f, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(GetSectionArea(c.code, c.d1, c.d2, c.d3, c.d4), c.area, 1e-7f) << c.code;
+}
+
 TEST_F(GlobalTablesTest, StandardsLoadTheirThresholds)
 {
     const std::array<float, 4> first = {1.0f, 1.0f, 0.8f, 0.6f};

@@ -1,0 +1,386 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CTarvexApp.h"
+
+#include "AppSettings.h"
+#include "FileDropFilter.h"
+#include "FrameState.h"
+#include "GlobalTables.h"
+#include "MainFrameInterface.h"
+#include "MathOperation.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QMainWindow>
+#include <QPalette>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTranslator>
+#include <QtEndian>
+
+#include <array>
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+CTarvexApp* s_pApp = nullptr;
+
+const char* const kLanguageFile = "Language.ini";
+const char* const kConfigFile = "DERVOConfig.ini";
+
+constexpr int kDefaultOpenFilterIndex = 7;
+constexpr int kDefaultSaveFilterIndex = 1;
+constexpr float kDefaultGravity = 9.8f;
+
+// The dark-shadow colour of the desktop's palette, as the tables keep it.
+ColorRef DarkShadowColor()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return kDefaultDarkShadowColor;
+    const QColor c = QGuiApplication::palette().color(QPalette::Shadow);
+    return static_cast<ColorRef>(c.red()) | static_cast<ColorRef>(c.green()) << 8
+           | static_cast<ColorRef>(c.blue()) << 16;
+}
+
+// Writes the bytes through a temporary beside the file, so that a failed
+// write never leaves a short file behind.
+bool WriteSettingsFile(const QString& name, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(GetSettingsFolder()))
+        return false;
+    QSaveFile file(GetSettingsFolder() + name);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QByteArray LittleEndianInts(std::initializer_list<std::int32_t> values)
+{
+    QByteArray bytes;
+    for (const std::int32_t v : values) {
+        std::array<char, 4> le{};
+        qToLittleEndian(v, le.data());
+        bytes.append(le.data(), static_cast<qsizetype>(le.size()));
+    }
+    return bytes;
+}
+
+// The primary language of an LCID is its low ten bits; 4 is Chinese, in
+// every region.
+int LanguageOfLcid(std::uint32_t lcid)
+{
+    return (lcid & 0x3FFu) == 4u ? 0 : 1;
+}
+
+void PostCloseFrame(MainFrameInterface* frame)
+{
+    if (frame == nullptr)
+        return;
+    QMainWindow* window = frame->window();
+    QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+QString GetConfigRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString GetSettingsFolder()
+{
+    return GetConfigRoot() + QStringLiteral("/Velmaris Technology/Tarvex/");
+}
+
+QString GetProfilePath(int language)
+{
+    const QString organisation =
+        language == 1 ? QStringLiteral("Velmaris Technology") : QStringLiteral("维岚科技");
+    return GetConfigRoot() + QLatin1Char('/') + organisation + QStringLiteral("/Tarvex.ini");
+}
+
+CTarvexApp& theApp()
+{
+    return *s_pApp;
+}
+
+CTarvexApp::CTarvexApp() : m_frameFactory(&CreateMainFrame)
+{
+    s_pApp = this;
+    // The tables come first: they also set the application settings to their
+    // defaults (no file type, time scale 1, gravity 9.8, standard 0, kN).
+    InitGlobalTables(DarkShadowColor());
+    LoadConfig();
+}
+
+CTarvexApp::~CTarvexApp()
+{
+    SaveConfig();
+    if (m_pQtTranslator)
+        QCoreApplication::removeTranslator(m_pQtTranslator.get());
+    if (s_pApp == this)
+        s_pApp = nullptr;
+}
+
+void CTarvexApp::LoadConfig()
+{
+    m_nOpenFilterIndex = kDefaultOpenFilterIndex;
+    m_nSaveFilterIndex = kDefaultSaveFilterIndex;
+    QFile file(GetSettingsFolder() + QLatin1String(kConfigFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.read(8);
+    // A short file keeps both defaults rather than half a value.
+    if (bytes.size() != 8)
+        return;
+    m_nOpenFilterIndex = qFromLittleEndian<std::int32_t>(bytes.constData());
+    m_nSaveFilterIndex = qFromLittleEndian<std::int32_t>(bytes.constData() + 4);
+}
+
+void CTarvexApp::SaveConfig() const
+{
+    // Nothing to report when it cannot be written: the defaults serve.
+    WriteSettingsFile(QLatin1String(kConfigFile), LittleEndianInts({m_nOpenFilterIndex, m_nSaveFilterIndex}));
+}
+
+void CTarvexApp::LoadLanguage(const QLocale& system)
+{
+    QFile file(GetSettingsFolder() + QLatin1String(kLanguageFile));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.read(4);
+        if (bytes.size() == 4) {
+            m_nLanguage = LanguageOfLcid(qFromLittleEndian<std::uint32_t>(bytes.constData()));
+            return;
+        }
+    }
+    // No usable choice stored: the language the desktop shows its own texts in.
+    const QStringList uiLanguages = system.uiLanguages();
+    const QLocale ui = uiLanguages.isEmpty() ? system : QLocale(uiLanguages.first());
+    m_nLanguage = ui.language() == QLocale::Chinese ? 0 : 1;
+}
+
+void CTarvexApp::ApplyLanguage()
+{
+    g_UiLanguage = m_nLanguage;
+    const QLocale locale = m_nLanguage == 0 ? QLocale(QLocale::Chinese, QLocale::China)
+                                            : QLocale(QLocale::English, QLocale::UnitedStates);
+    QLocale::setDefault(locale);
+
+    // Qt's own dialogs (file choosers, standard buttons) follow as well.
+    if (m_pQtTranslator) {
+        QCoreApplication::removeTranslator(m_pQtTranslator.get());
+        m_pQtTranslator.reset();
+    }
+    if (m_nLanguage == 0 && QCoreApplication::instance() != nullptr) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(translator.get());
+            m_pQtTranslator = std::move(translator);
+        }
+    }
+}
+
+void CTarvexApp::SwitchLanguage(int language)
+{
+    if (language == m_nLanguage)
+        return;
+    const char* question = g_UiLanguage == 1
+                               ? "After switching the language ,the application must be restarted , are you continue ?"
+                               : "切换语言必须重启软件，您是否要继续执行？";
+    if (ShowMessageBox(question, MsgBox::MB_YESNO) != MsgBox::IDYES)
+        return;
+    // The other language than the one running.
+    const std::uint32_t lcid = m_nLanguage == 1 ? kLcidChinese : kLcidEnglish;
+    if (!WriteSettingsFile(QLatin1String(kLanguageFile), LittleEndianInts({static_cast<std::int32_t>(lcid)}))) {
+        // A restart would come back in the same language; say why instead.
+        const QString path = GetSettingsFolder() + QLatin1String(kLanguageFile);
+        const QString text = g_UiLanguage == 1 ? QStringLiteral("The language could not be saved to %1.")
+                                               : QStringLiteral("无法保存语言设置到 %1。");
+        ShowInfoBox(text.arg(path).toStdString());
+        return;
+    }
+    appSettings().m_bRestart = true;
+    PostCloseFrame(m_pMainFrame.get());
+}
+
+bool CTarvexApp::RestartIfRequested(const ProcessStarter& start)
+{
+    if (!appSettings().m_bRestart)
+        return false;
+    const QString program = QCoreApplication::applicationFilePath();
+    if (start)
+        return start(program, {});
+    return QProcess::startDetached(program, {});
+}
+
+float CTarvexApp::ToDisplayForce(float kN)
+{
+    AppSettings& settings = appSettings();
+    if (settings.m_nForceUnit == 0)
+        return kN;
+    if (MathOperation::IsEqual(settings.m_fGravity, 0.0f, 0.0001f))
+        settings.m_fGravity = kDefaultGravity;
+    return kN / settings.m_fGravity;
+}
+
+float CTarvexApp::FromDisplayForce(float value)
+{
+    AppSettings& settings = appSettings();
+    if (settings.m_nForceUnit == 0)
+        return value;
+    if (MathOperation::IsEqual(settings.m_fGravity, 0.0f, 0.0001f))
+        settings.m_fGravity = kDefaultGravity;
+    return value * settings.m_fGravity;
+}
+
+QString CTarvexApp::GetForceUnitText() const
+{
+    return appSettings().m_nForceUnit == 0 ? QStringLiteral("kN") : QStringLiteral("t");
+}
+
+void CTarvexApp::SetStandard(int standard, bool refresh)
+{
+    if (standard < 0 || standard >= kStandardCount)
+        return;
+    MainFrameInterface* frame = m_pMainFrame.get();
+    CCaseCalc* caseCalc = refresh && frame != nullptr ? &frame->frameState().GetCaseCalc() : nullptr;
+    ::SetStandard(standard, caseCalc);
+    if (frame == nullptr)
+        return;
+    frame->CheckStandardMenu(kStandardCommandFirst + standard);
+    if (refresh)
+        frame->frameState().RefreshSideInfo();
+}
+
+bool CTarvexApp::OnUpdateStandard() const
+{
+    return appSettings().m_nFileType != -1;
+}
+
+bool CTarvexApp::EnsureMainWindow()
+{
+    if (!m_pMainFrame && m_frameFactory)
+        m_pMainFrame = m_frameFactory();
+    return m_pMainFrame != nullptr;
+}
+
+bool CTarvexApp::OpenDocumentFile(const QString& path)
+{
+    if (!EnsureMainWindow())
+        return false;
+    if (!m_pMainFrame->OpenDataFile(path))
+        return false;
+    AddToRecentFileList(path);
+    return true;
+}
+
+void CTarvexApp::AddToRecentFileList(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_RecentFiles.removeAll(absolute);
+    m_RecentFiles.prepend(absolute);
+    while (m_RecentFiles.size() > kRecentFileCount)
+        m_RecentFiles.removeLast();
+}
+
+void CTarvexApp::SetMainFrameFactory(MainFrameFactory factory)
+{
+    m_frameFactory = std::move(factory);
+}
+
+void CTarvexApp::LoadProfileSettings()
+{
+    QSettings profile(GetProfilePath(g_UiLanguage), QSettings::IniFormat);
+    m_RecentFiles.clear();
+    profile.beginGroup(QStringLiteral("Recent File List"));
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString path = profile.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!path.isEmpty())
+            m_RecentFiles.append(path);
+    }
+    profile.endGroup();
+    // Kept for the desktop's own tools; the program reads "Language.ini".
+    profile.setValue(QStringLiteral("Settings/Language"), m_nLanguage);
+}
+
+void CTarvexApp::SaveProfileSettings() const
+{
+    QSettings profile(GetProfilePath(g_UiLanguage), QSettings::IniFormat);
+    profile.remove(QStringLiteral("Recent File List"));
+    profile.beginGroup(QStringLiteral("Recent File List"));
+    for (qsizetype i = 0; i < m_RecentFiles.size(); ++i)
+        profile.setValue(QStringLiteral("File%1").arg(i + 1), m_RecentFiles[i]);
+    profile.endGroup();
+}
+
+int CTarvexApp::RunReportMode()
+{
+    const QString text = g_UiLanguage == 1
+                             ? QStringLiteral("The batch report export is not available in this version (list file %1, "
+                                              "output folder %2).")
+                             : QStringLiteral("此版本尚不能批量导出报告（列表文件 %1，输出文件夹 %2）。");
+    std::fprintf(stderr, "%s\n",
+                 qUtf8Printable(text.arg(m_CmdInfo.GetFirstReportArg(), m_CmdInfo.GetSecondReportArg())));
+    return 1;
+}
+
+bool CTarvexApp::InitInstance(const QStringList& arguments)
+{
+    LoadLanguage();
+    ApplyLanguage();
+    LoadProfileSettings();
+
+    m_CmdInfo = CQTVCommandLineInfo();
+    m_CmdInfo.ParseCommandLine(arguments);
+
+    // Both a file to open and a plain start need the frame; it stays hidden
+    // until it is shown below, and in report mode for good.
+    if (!EnsureMainWindow())
+        return false;
+    QMainWindow* window = m_pMainFrame->window();
+    FileDropFilter::Install(window, [this](const QString& path) { OpenDocumentFile(path); });
+
+    if (m_CmdInfo.IsReportMode()) {
+        m_nExitCode = RunReportMode();
+        // The program ends once the event loop runs, the frame never shown.
+        const int code = m_nExitCode;
+        QMetaObject::invokeMethod(
+            window,
+            [window, code] {
+                window->close();
+                QCoreApplication::exit(code);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+    m_pMainFrame->frameState().UpdateTitle();
+    window->showMaximized();
+    if (m_CmdInfo.IsOpenFileCommand())
+        OpenDocumentFile(QFileInfo(m_CmdInfo.m_strFileName).absoluteFilePath());
+    return true;
+}
+
+int CTarvexApp::ExitInstance()
+{
+    SaveProfileSettings();
+    DeleteTempFolder();
+    m_pMainFrame.reset();
+    return m_nExitCode;
+}

@@ -1,0 +1,10 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "MainFrameFactory.h"
+
+#include "CPlaceholderFrame.h"
+
+std::unique_ptr<MainFrameInterface> CreateMainFrame()
+{
+    return std::make_unique<CPlaceholderFrame>();
+}

@@ -1,0 +1,62 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The tarvex program: the application object on a Qt application.
+#include "CQTVCommandLineInfo.h"
+#include "CTarvexApp.h"
+#include "QtMessageSink.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+
+namespace {
+
+QStringList ArgumentsAfterProgram(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    return arguments;
+}
+
+// Report mode never shows a window, so it must also run where there is no
+// display at all (a build server, a scheduled job).
+void UseOffscreenForHeadlessReport(int argc, char** argv)
+{
+    CQTVCommandLineInfo info;
+    info.ParseCommandLine(ArgumentsAfterProgram(argc, argv));
+    if (info.IsReportMode() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    UseOffscreenForHeadlessReport(argc, argv);
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarvex"));
+    QApplication::setDesktopFileName(QStringLiteral("tarvex"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvex.png")));
+
+    QtMessageSink sink;
+    SetMessageSink(&sink);
+
+    int code = 0;
+    {
+        CTarvexApp app;
+        // Qt has taken its own options (-platform, -style ...) out of argv.
+        if (app.InitInstance(ArgumentsAfterProgram(argc, argv))) {
+            QApplication::exec();
+            code = app.ExitInstance();
+        } else {
+            app.ExitInstance();
+            code = 1;
+        }
+    }
+    // After the settings are written, so that the new instance reads them.
+    CTarvexApp::RestartIfRequested();
+    SetMessageSink(nullptr);
+    return code;
+}

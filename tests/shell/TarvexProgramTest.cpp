@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramRun {
+    bool finished = false;
+    int exitCode = -1;
+    QString standardError;
+};
+
+// Runs the program with no display at all, as a scheduled job would.
+ProgramRun RunHeadless(const QStringList& arguments, const QString& configHome)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TARVEX_PROGRAM), arguments);
+    ProgramRun run;
+    run.finished = process.waitForFinished(30000);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.standardError = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+// Report mode must run without a display and end by itself. Until the batch
+// export exists it says so and fails, rather than pretending to succeed.
+TEST(TarvexProgramTest, ReportModeRunsHeadlessAndEndsByItself)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    for (const char* language : {"\x09\x04\x00\x00", "\x04\x08\x00\x00"}) {
+        QDir().mkpath(config.path() + QStringLiteral("/Velmaris Technology/Tarvex"));
+        QFile ini(config.path() + QStringLiteral("/Velmaris Technology/Tarvex/Language.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(language, 4);
+        ini.close();
+        const ProgramRun run = RunHeadless({"-report", "list.txt", "out"}, config.path());
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains(QStringLiteral("list.txt"))) << run.standardError.toStdString();
+    }
+}
