@@ -1,12 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "../core/RecoveryBlow.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -218,4 +223,167 @@ TEST(TarvexInspectTest, CaseIntegrity)
     const double afterPeak = Value(step.output, "beta_time") - Value(step.output, "t1");
     EXPECT_GT(afterPeak, 4.0);
     EXPECT_LT(afterPeak, 5.5);
+}
+
+namespace {
+
+// Every number inside the bracketed value after "key": (a list, or a list of
+// lists, flattened).
+std::vector<double> Numbers(const std::string& json, const std::string& key)
+{
+    std::vector<double> numbers;
+    const std::string tag = "\"" + key + "\": [";
+    const auto at = json.find(tag);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no list " << key;
+        return numbers;
+    }
+    int depth = 0;
+    for (std::size_t i = at + tag.size() - 1; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            if (--depth == 0)
+                break;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            char* end = nullptr;
+            numbers.push_back(std::strtod(json.c_str() + i, &end));
+            i = static_cast<std::size_t>(end - json.c_str()) - 1;
+        }
+    }
+    return numbers;
+}
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The blow of a known pile and soil as a CSV file.
+std::string WriteRecoveryBlow()
+{
+    auto model = std::make_unique<CTvxModel>();
+    RecoveryBlow blow;
+    blow.Make(*model);
+    std::string csv = "time_ms,force_kN,zv_kN\n";
+    char line[96];
+    for (std::size_t i = 0; i < blow.force.size(); ++i) {
+        std::snprintf(line, sizeof line, "%.9g,%.9g,%.9g\n",
+                      static_cast<double>(i) * static_cast<double>(RecoveryBlow::kDt),
+                      static_cast<double>(blow.force[i]), static_cast<double>(blow.zv[i]));
+        csv += line;
+    }
+    return WriteFile("recovery.csv", csv);
+}
+
+std::vector<std::string> FitArgs(const std::string& csv, const std::string& length = "20")
+{
+    return {"fit", "--csv", csv, "--length", length, "--wave-speed", "4",
+            "--material-wave-speed", "4", "--density", "2450", "--area", "0.1"};
+}
+
+} // namespace
+
+// Fitted until it stops improving, the model finds the known soil's total
+// static resistance again, and its static load test levels at that total and
+// unloads to zero force.
+TEST(TarvexInspectTest, FitRecoversAKnownSoil)
+{
+    const Result run = RunInspect(FitArgs(WriteRecoveryBlow()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string& json = run.output;
+    const double total = Value(json, "total");
+    EXPECT_LT(Value(json, "mq_end"), Value(json, "mq_start") / 10.0);
+    EXPECT_NEAR(total, RecoveryBlow::KnownTotal(), 0.1 * RecoveryBlow::KnownTotal());
+    EXPECT_NEAR(Value(json, "shaft") + Value(json, "toe"), total, 1e-3 * total);
+    EXPECT_GT(Value(json, "steps"), 500.0);
+    EXPECT_LE(Value(json, "steps"), 10000.0);
+
+    EXPECT_EQ(Count(json, "\"depth\""), 40u);
+    EXPECT_NE(json.find("{\"depth\": 0.5, \"R\": "), std::string::npos);
+    EXPECT_NE(json.find("{\"depth\": 20, \"R\": "), std::string::npos);
+    const std::string toe = json.substr(json.find("\"toe_params\": {"));
+    EXPECT_EQ(toe.find("\"toe_params\": {\"G\": "), 0u);
+    EXPECT_DOUBLE_EQ(Value(toe, "R"), Value(json, "toe"));
+    EXPECT_GT(Value(toe, "Q"), 0.0);
+    EXPECT_EQ(Numbers(json, "computed_force").size(), 512u);
+    EXPECT_EQ(Numbers(json, "computed_zv").size(), 512u);
+
+    const std::vector<double> load = Numbers(json, "static_load");
+    ASSERT_GE(load.size(), 2u * 152u);
+    EXPECT_LE(load.size(), 2u * 302u);
+    EXPECT_EQ(load[0], 0.0);
+    EXPECT_EQ(load[1], 0.0);
+    double largest = 0.0;
+    for (std::size_t k = 1; k < load.size(); k += 2)
+        largest = std::max(largest, load[k]);
+    EXPECT_NEAR(largest, total, 1e-3 * total);
+    EXPECT_EQ(load.back(), 0.0);
+}
+
+// No fit step: the model as the build leaves it, the shaft at the lowest R of
+// each 2 m step of depth, min(5k, 45) kPa. Over 40 segments of 0.5 m that is
+// 4 x (0 + 5 + ... + 45) = 900 kPa x m / 0.5 m, so the shaft is 900 x C x 0.5:
+// 900 kN with --perimeter 2, 900 x 4 sqrt(0.1) x 0.5 with the default square.
+TEST(TarvexInspectTest, FitStepsAndPerimeter)
+{
+    const std::string csv = WriteRecoveryBlow();
+    std::vector<std::string> args = FitArgs(csv);
+    args.insert(args.end(), {"--steps", "0", "--perimeter", "2"});
+    const Result given = RunInspect(args);
+    ASSERT_EQ(given.exitCode, 0) << given.output;
+    EXPECT_EQ(Value(given.output, "steps"), 0.0);
+    EXPECT_EQ(Value(given.output, "mq_end"), Value(given.output, "mq_start"));
+    EXPECT_NEAR(Value(given.output, "shaft"), 900.0, 1e-3);
+
+    args = FitArgs(csv);
+    args.insert(args.end(), {"--steps", "0"});
+    const Result square = RunInspect(args);
+    ASSERT_EQ(square.exitCode, 0) << square.output;
+    EXPECT_NEAR(Value(square.output, "shaft"), 900.0 * 4.0 * std::sqrt(0.1) * 0.5, 1e-3);
+
+    args = FitArgs(csv);
+    args.insert(args.end(), {"--steps", "25"});
+    const Result few = RunInspect(args);
+    ASSERT_EQ(few.exitCode, 0) << few.output;
+    EXPECT_EQ(Value(few.output, "steps"), 25.0);
+}
+
+TEST(TarvexInspectTest, FitRefusesBadInput)
+{
+    const std::string csv = WriteRecoveryBlow();
+    const auto with = [&](std::vector<std::string> extra, const std::string& length = "20") {
+        std::vector<std::string> a = FitArgs(csv, length);
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing csv", {"fit", "--length", "20", "--wave-speed", "4", "--material-wave-speed",
+                         "4", "--density", "2450", "--area", "0.1"}, 2, "missing --csv"},
+        {"missing area", {"fit", "--csv", csv, "--length", "20", "--wave-speed", "4",
+                          "--material-wave-speed", "4", "--density", "2450"}, 2, "missing --area"},
+        {"negative steps", with({"--steps", "-1"}), 2, "--steps: '-1' is not a whole number"},
+        {"fractional steps", with({"--steps", "2.5"}), 2, "--steps: '2.5' is not a whole number"},
+        {"zero perimeter", with({"--perimeter", "0"}), 2, "--perimeter: '0' is not a length"},
+        {"unknown option", with({"--method", "rsp"}), 2, "unknown option --method"},
+        {"missing file", FitArgs("/nonexistent/blow.csv"), 1, "cannot open the file"},
+        {"one segment", with({}, "0.9"), 1, "at least two segments"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result run = RunInspect(c.args, true);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
+    }
 }

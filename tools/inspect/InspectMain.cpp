@@ -4,6 +4,7 @@
 // tarvex-inspect: a command-line window onto the analysis core. Each command
 // loads its input, runs one computation and prints the values as JSON.
 #include "CaseCommand.h"
+#include "FitCommand.h"
 #include "GlobalTables.h"
 
 #include <iostream>
@@ -15,8 +16,10 @@ namespace {
 void PrintUsage(std::ostream& out)
 {
     out << "tarvex-inspect COMMAND [OPTIONS]\n\ncommands:\n  case   CASE values of a blow "
-           "given as a CSV of force and impedance times velocity\n\n";
+           "given as a CSV of force and impedance times velocity\n"
+           "  fit    signal matching of such a blow and its simulated static load test\n\n";
     PrintCaseUsage(out);
+    PrintFitUsage(out);
 }
 
 } // namespace
@@ -36,6 +39,9 @@ int main(int argc, char** argv)
     if (args[0] == "case")
         return RunCaseCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                               std::cerr);
+    if (args[0] == "fit")
+        return RunFitCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                             std::cerr);
     std::cerr << "tarvex-inspect: unknown command '" << args[0] << "'\n";
     PrintUsage(std::cerr);
     return 2;

@@ -1,0 +1,889 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CTvxModel.h"
+
+#include "CBlowRecord.h"
+#include "CForwardSimulation.h"
+#include "CShaftSoilElement.h"
+#include "CToeSoilElement.h"
+#include "MatchQuality.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr int kTestSamples = 1024;
+
+std::size_t At(int i)
+{
+    return static_cast<std::size_t>(i);
+}
+
+bool InRange(int i, int count)
+{
+    return i >= 0 && i < count;
+}
+
+// trunc(x) for a segment index; -1 for what is no index at all (NaN, beyond
+// the int range), which every range check then refuses.
+int TruncToSegment(float x)
+{
+    if (!(x > -1.0e9f && x < 1.0e9f))
+        return -1;
+    return static_cast<int>(x);
+}
+
+} // namespace
+
+CTvxModel::CTvxModel()
+{
+    // A sine pair of a 20 m test pile: the model is fully built from the start,
+    // so the views always have curves, segments and windows to show.
+    std::array<float, kTestSamples> force{};
+    std::array<float, kTestSamples> zv{};
+    for (std::size_t i = 0; i < force.size(); ++i) {
+        const float x = static_cast<float>(i) / 300.0f;
+        force[i] = 2000.0f * std::sin(x);
+        zv[i] = 2000.0f * std::cos(x);
+    }
+    SetPileParams(100.0f, 3.1f, 3.1f, 20.0f, 1.0f, 4.0f, kTestSamples, 0.025f);
+    SetMeasuredArrays(force.data(), zv.data());
+}
+
+CTvxModel::~CTvxModel()
+{
+    FreeCurves();
+    m_Schedule.FreeAll();
+}
+
+// --- Loading ------------------------------------------------------------------
+
+void CTvxModel::SetPileParams(float density, float c, float cL, float L, float area,
+                              float perimeter, int n, float dt)
+{
+    m_fDensity = density;
+    m_fArea = area;
+    m_fPerimeter = perimeter;
+    m_nSamples = n;
+    m_fDt = dt;
+    m_pPile->c = c;
+    m_pPile->cL = cL;
+    m_pPile->L = L;
+}
+
+bool CTvxModel::SetMeasuredArrays(float* force, float* zv)
+{
+    const int n = std::clamp(m_nSamples, 0, kMaxSamples);
+    return SetMeasuredRecords(CWaveSeries(force, n, m_fDt), CWaveSeries(zv, n, m_fDt));
+}
+
+bool CTvxModel::SetMeasuredRecords(const CWaveSeries& force, const CWaveSeries& zv)
+{
+    CPileSoilModel& pile = *m_pPile;
+    const float c = pile.c;
+    const float cL = pile.cL;
+    const float L = pile.L;
+    const float Z = m_fDensity * c * m_fArea;
+    if (!(static_cast<double>(Z) >= 0.0000001))
+        return false;
+    // The sample arrays hold kMaxSamples; a larger count from the caller is
+    // cut to them.
+    const int n = std::min(m_nSamples, kMaxSamples);
+    // A pile of one segment has no toe node apart from its top, and a record
+    // without samples or time step gives no model step: refuse them here, so
+    // that the model stays as it was.
+    const float segmentLength = std::clamp(L / 40.0f, 0.5f, 1.0f);
+    if (n < 1 || !(m_fDt > 0.0f) || !(cL > 0.0f) || !(L / segmentLength >= 2.0f))
+        return false;
+
+    for (int i = 0; i < n; ++i) {
+        m_MeasuredForce[At(i)] = force.ValueAt(i);
+        m_MeasuredZv[At(i)] = zv.ValueAt(i);
+        m_Velocity[At(i)] = m_MeasuredZv[At(i)] / Z;
+    }
+
+    const bool built = pile.Setup(L, segmentLength, c, cL, m_fArea, m_fPerimeter, m_fDensity,
+                                  m_fDt, n, m_MeasuredForce.data(), m_Velocity.data());
+    pile.cL = cL;
+    AllocateCurves(pile.stepCount, pile.step);
+
+    m_Windows.upper = pile.upper.get();
+    m_Windows.lower = pile.lower.get();
+    m_Windows.toeUpper = &pile.toeUpper;
+    m_Windows.toeLower = &pile.toeLower;
+    m_Windows.L = L;
+    m_Windows.cL = cL;
+    m_Windows.segmentCount = pile.segmentCount;
+    m_Windows.stepCount = m_nCurveSteps;
+    m_Windows.w = MatchWindows{};
+
+    m_Schedule.BuildDefault();
+    ApplyDefaultLayers();
+    FitLayersToLength(L);
+    ApplyLayerBounds();
+    ResetOptimiseRange();
+    SetShaftModel('S');
+    SetToeModel('S');
+    SetOptimiseFlag('R', true, 0);
+    SetOptimiseFlag('Q', true, 0);
+    SetOptimiseFlag('J', true, 0);
+    SetOptimiseFlag('Z', false, 0);
+    SetOptimiseFlag('O', false, 0);
+    SetOptimiseFlag('B', true, 0);
+    ComputeMeasuredCurves();
+    ComputeTopCurves();
+    if (HasCurves())
+        DetectMatchWindows(m_Windows.w, Curve(kMeasuredZv), L, cL, pile.step, pile.stepCount);
+    return built && HasCurves();
+}
+
+void CTvxModel::SetMatchWindowTimes(float onset, float peak)
+{
+    if (!HasCurves())
+        return;
+    SetMatchWindowsFromTimes(m_Windows.w, onset, peak, m_pPile->L, m_pPile->cL, m_pPile->step,
+                             m_pPile->stepCount);
+}
+
+void CTvxModel::GetMatchWindowIndices(int k, int& a, int& b) const
+{
+    static constexpr int kPairs[4][2] = {{0, 2}, {2, 3}, {2, 4}, {4, 5}};
+    if (k < 0 || k > 3) {
+        a = 0;
+        b = 0;
+        return;
+    }
+    a = m_Windows.w[At(kPairs[k][0])];
+    b = m_Windows.w[At(kPairs[k][1])];
+}
+
+void CTvxModel::GetMatchWindowTimes(int k, float& ta, float& tb) const
+{
+    int a = 0;
+    int b = 0;
+    GetMatchWindowIndices(k, a, b);
+    ta = static_cast<float>(a) * m_pPile->step;
+    tb = static_cast<float>(b) * m_pPile->step;
+}
+
+// --- Geometry and results -------------------------------------------------------
+
+int CTvxModel::GetSegmentCount() const
+{
+    return m_pPile->segmentCount;
+}
+
+float CTvxModel::GetSegmentLength() const
+{
+    return m_pPile->segmentLength;
+}
+
+float CTvxModel::GetImpedanceWaveSpeed() const
+{
+    return m_pPile->c;
+}
+
+float CTvxModel::GetWaveSpeed() const
+{
+    return m_pPile->cL;
+}
+
+float CTvxModel::GetPileLength() const
+{
+    return m_pPile->L;
+}
+
+float CTvxModel::GetTimeStep() const
+{
+    return m_pPile->step;
+}
+
+int CTvxModel::GetStepCount() const
+{
+    return m_pPile->stepCount;
+}
+
+float CTvxModel::GetAnalysisLength() const
+{
+    return m_pPile->step * static_cast<float>(m_pPile->stepCount - 1);
+}
+
+float CTvxModel::GetPeakTime() const
+{
+    return std::min(static_cast<float>(m_Windows.w[1]) * m_pPile->step, GetAnalysisLength());
+}
+
+float CTvxModel::GetReflectionTime() const
+{
+    return std::min(GetPeakTime() + 2.0f * m_pPile->L / m_pPile->cL, GetAnalysisLength());
+}
+
+float CTvxModel::GetShaftResistance() const
+{
+    const CPileSoilModel& pile = *m_pPile;
+    float total = 0.0f;
+    for (int i = 0; i < pile.segmentCount; ++i)
+        total += pile.segments[i][kSegR] * pile.segments[i][kSegC] * pile.segmentLength;
+    return total;
+}
+
+float CTvxModel::GetToeResistance() const
+{
+    return m_pPile->toe[kToeR];
+}
+
+float CTvxModel::GetTotalResistance() const
+{
+    return GetShaftResistance() + GetToeResistance();
+}
+
+// --- Segment and toe values -----------------------------------------------------
+
+void CTvxModel::SetSegmentValue(char letter, int segment, float value)
+{
+    CPileSoilModel& pile = *m_pPile;
+    if (!InRange(segment, pile.segmentCount))
+        return;
+    SegmentRecord& record = pile.segments[segment];
+    switch (letter) {
+    case 'Z':
+        if (value >= 10.0f && value <= 500000.0f)
+            record[kSegZ] = value;
+        break;
+    case 'J':
+        if (value >= 0.0f && value <= 10.0f)
+            record[kSegJ] = value;
+        break;
+    case 'R':
+        if (value >= 0.0f && value <= 400.0f) {
+            record[kSegR] = value;
+            record[kSegRu] = pile.shaftRuRatio * value;
+            record[kSegRn] = pile.shaftRnRatio * value;
+        }
+        break;
+    case 'Q':
+        if (value < 0.1f)
+            value = 0.1f;
+        if (value <= 10.0f) {
+            record[kSegQ] = value;
+            record[kSegQu] = pile.shaftQuRatio * value;
+        }
+        break;
+    case 'A':
+        if (value >= 0.001f && value <= 500000.0f)
+            record[kSegA] = value;
+        break;
+    case 'C':
+        if (value >= 0.001f && value <= 500000.0f)
+            record[kSegC] = value;
+        break;
+    default:
+        break;
+    }
+}
+
+float CTvxModel::GetSegmentValue(char letter, int segment) const
+{
+    const CPileSoilModel& pile = *m_pPile;
+    if (!InRange(segment, pile.segmentCount))
+        return -1.0f;
+    const SegmentRecord& record = pile.segments[segment];
+    switch (letter) {
+    case 'Z':
+        return record[kSegZ];
+    case 'J':
+        return record[kSegJ];
+    case 'R':
+        return record[kSegR];
+    case 'Q':
+        return record[kSegQ];
+    case 'A':
+        return record[kSegA];
+    case 'C':
+        return record[kSegC];
+    default:
+        return -1.0f;
+    }
+}
+
+void CTvxModel::SetToeValue(char letter, float value)
+{
+    CPileSoilModel& pile = *m_pPile;
+    ToeRecord& toe = pile.toe;
+    switch (letter) {
+    case 'G':
+        if (value >= 0.0f && value <= 500.0f)
+            toe[kToeG] = value;
+        break;
+    case 'J':
+        if (value >= 0.0f && value <= 10.0f)
+            toe[kToeJ] = value;
+        break;
+    case 'R':
+        if (value >= -100.0f && value <= 5000.0f) {
+            toe[kToeR] = value;
+            toe[kToeRn] = pile.toeRnRatio * value;
+        }
+        break;
+    case 'Q':
+        if (value < 0.1f)
+            value = 0.1f;
+        if (value <= 50.0f) {
+            toe[kToeQ] = value;
+            toe[kToeQu] = pile.toeQuRatio * value;
+        }
+        break;
+    case 'M':
+        if (value >= 0.0f && value <= 500000.0f)
+            toe[kToePlugWeight] = value;
+        break;
+    case 'm':
+        if (value >= 0.0f && value <= 500000.0f)
+            toe[kToeRadiationWeight] = value;
+        break;
+    case 'j':
+        if (value >= 0.0f && value <= 1.0f)
+            toe[kToeRadiationDamping] = value;
+        break;
+    default:
+        break;
+    }
+}
+
+float CTvxModel::GetToeValue(char letter) const
+{
+    const ToeRecord& toe = m_pPile->toe;
+    switch (letter) {
+    case 'G':
+        return toe[kToeG];
+    case 'J':
+        return toe[kToeJ];
+    case 'R':
+        return toe[kToeR];
+    case 'Q':
+        return toe[kToeQ];
+    case 'M':
+        return toe[kToePlugWeight];
+    case 'm':
+        return toe[kToeRadiationWeight];
+    case 'j':
+        return toe[kToeRadiationDamping];
+    default:
+        return -1.0f;
+    }
+}
+
+void CTvxModel::SetShaftModel(char law)
+{
+    g_ShaftModel = law == 'S' ? 'S' : 'I';
+}
+
+void CTvxModel::SetToeModel(char law)
+{
+    g_ToeModel = law == 'S' ? 'S' : 'I';
+}
+
+char CTvxModel::GetShaftModel() const
+{
+    return g_ShaftModel;
+}
+
+char CTvxModel::GetToeModel() const
+{
+    return g_ToeModel;
+}
+
+void CTvxModel::SetShaftRuRatio(float ratio)
+{
+    m_pPile->SetShaftRuRatio(ratio);
+}
+
+void CTvxModel::SetShaftRnRatio(float ratio)
+{
+    m_pPile->SetShaftRnRatio(ratio);
+}
+
+void CTvxModel::SetShaftQuRatio(float ratio)
+{
+    m_pPile->SetShaftQuRatio(ratio);
+}
+
+void CTvxModel::SetToeRnRatio(float ratio)
+{
+    m_pPile->SetToeRnRatio(ratio);
+}
+
+void CTvxModel::SetToeQuRatio(float ratio)
+{
+    m_pPile->SetToeQuRatio(ratio);
+}
+
+float CTvxModel::GetShaftRuRatio() const
+{
+    return m_pPile->shaftRuRatio;
+}
+
+float CTvxModel::GetShaftRnRatio() const
+{
+    return m_pPile->shaftRnRatio;
+}
+
+float CTvxModel::GetShaftQuRatio() const
+{
+    return m_pPile->shaftQuRatio;
+}
+
+float CTvxModel::GetToeRnRatio() const
+{
+    return m_pPile->toeRnRatio;
+}
+
+float CTvxModel::GetToeQuRatio() const
+{
+    return m_pPile->toeQuRatio;
+}
+
+void CTvxModel::SetPileDamping(float damping)
+{
+    ::SetPileDamping(damping);
+}
+
+float CTvxModel::GetPileDamping() const
+{
+    return ::GetPileDamping();
+}
+
+// --- Layers and bounds ------------------------------------------------------------
+
+void CTvxModel::SetLayerCount(int count)
+{
+    if (count < 0)
+        return;
+    m_nLayerCount = std::min(count, kMaxLayers);
+}
+
+void CTvxModel::SetLayerBounds(char letter, int layer, float upper, float lower)
+{
+    if (!InRange(layer, kMaxLayers))
+        return;
+    SoilLayer& l = m_Layers[At(layer)];
+    // Each letter accepts its own range, open at both ends.
+    const auto store = [](float value, float above, float below, float& target) {
+        if (value > above && value < below)
+            target = value;
+    };
+    switch (letter) {
+    case 'R':
+        store(upper, -0.0001f, 500.0f, l.upperR);
+        store(lower, -0.0001f, 500.0f, l.lowerR);
+        break;
+    case 'Q':
+        store(upper, 0.0f, 10.0f, l.upperQ);
+        store(lower, 0.0f, 10.0f, l.lowerQ);
+        break;
+    case 'J':
+        store(upper, -0.0001f, 10.0f, l.upperJ);
+        store(lower, -0.0001f, 10.0f, l.lowerJ);
+        break;
+    default:
+        break;
+    }
+}
+
+float CTvxModel::GetLayerUpper(char letter, int layer) const
+{
+    if (!InRange(layer, kMaxLayers))
+        return -1.0f;
+    const SoilLayer& l = m_Layers[At(layer)];
+    switch (letter) {
+    case 'R':
+        return l.upperR;
+    case 'Q':
+        return l.upperQ;
+    case 'J':
+        return l.upperJ;
+    default:
+        return -1.0f;
+    }
+}
+
+float CTvxModel::GetLayerLower(char letter, int layer) const
+{
+    if (!InRange(layer, kMaxLayers))
+        return 0.0f;
+    const SoilLayer& l = m_Layers[At(layer)];
+    switch (letter) {
+    case 'R':
+        return l.lowerR;
+    case 'Q':
+        return l.lowerQ;
+    case 'J':
+        return l.lowerJ;
+    default:
+        return 0.0f;
+    }
+}
+
+float CTvxModel::GetLayerThickness(int layer) const
+{
+    if (!InRange(layer, kMaxLayers))
+        return 0.0f;
+    return m_Layers[At(layer)].thickness;
+}
+
+void CTvxModel::SetLayerThickness(int layer, float thickness)
+{
+    if (!InRange(layer, kMaxLayers))
+        return;
+    m_Layers[At(layer)].thickness = thickness;
+}
+
+int CTvxModel::DefaultBoundIndex(char letter, bool upper)
+{
+    const int side = upper ? 0 : 1;
+    switch (letter) {
+    case 'R':
+        return 0 + side;
+    case 'Q':
+        return 2 + side;
+    case 'J':
+        return 4 + side;
+    default:
+        return -1;
+    }
+}
+
+void CTvxModel::SetDefaultBounds(char letter, float upper, float lower)
+{
+    const int up = DefaultBoundIndex(letter, true);
+    if (up < 0)
+        return;
+    m_DefaultBounds[At(up)] = upper;
+    m_DefaultBounds[At(up + 1)] = lower;
+}
+
+float CTvxModel::GetDefaultUpper(char letter) const
+{
+    const int i = DefaultBoundIndex(letter, true);
+    return i < 0 ? 0.0f : m_DefaultBounds[At(i)];
+}
+
+float CTvxModel::GetDefaultLower(char letter) const
+{
+    const int i = DefaultBoundIndex(letter, false);
+    return i < 0 ? 0.0f : m_DefaultBounds[At(i)];
+}
+
+void CTvxModel::ApplyDefaultLayers()
+{
+    // The shaft resistance may grow over the first 16 m; below that every
+    // layer allows the same range.
+    for (int i = 0; i < kMaxLayers; ++i) {
+        SoilLayer& l = m_Layers[At(i)];
+        const float k = static_cast<float>(i);
+        l.upperR = i < 8 ? 15.0f * k + 20.0f : 145.0f;
+        l.lowerR = i < 8 ? 3.0f * k : 30.0f;
+        l.upperQ = 3.5f;
+        l.lowerQ = 1.5f;
+        l.upperJ = 1.5f;
+        l.lowerJ = 0.1f;
+        l.thickness = 2.0f;
+    }
+    const float toeR = 8000.0f * m_fArea;
+    SetDefaultBounds('R', toeR > 1000.0f ? toeR : 1000.0f, 500.0f);
+    SetDefaultBounds('Q', 5.0f, 1.5f);
+    SetDefaultBounds('J', 1.5f, 0.3f);
+    ApplyLayerBounds();
+}
+
+void CTvxModel::FitLayersToLength(float L)
+{
+    float depth = 0.0f;
+    int taken = 0;
+    while (depth < L && taken < kMaxLayers) {
+        depth += m_Layers[At(taken)].thickness;
+        ++taken;
+    }
+    m_nLayerCount = taken;
+    if (taken == kMaxLayers) {
+        SoilLayer& last = m_Layers[At(kMaxLayers - 1)];
+        last.thickness = L - (depth - last.thickness);
+    }
+}
+
+void CTvxModel::ApplyLayerBounds()
+{
+    CPileSoilModel& pile = *m_pPile;
+    if (pile.upper != nullptr && pile.lower != nullptr) {
+        int segment = 0;
+        float bottom = 0.0f;
+        for (int layer = 0; layer < m_nLayerCount && segment < pile.segmentCount; ++layer) {
+            const SoilLayer& l = m_Layers[At(layer)];
+            bottom += l.thickness;
+            while (segment < pile.segmentCount &&
+                   static_cast<float>(segment) * pile.segmentLength < bottom) {
+                SegmentRecord& up = pile.upper[segment];
+                SegmentRecord& low = pile.lower[segment];
+                up[kSegR] = l.upperR;
+                low[kSegR] = l.lowerR;
+                up[kSegQ] = l.upperQ;
+                low[kSegQ] = l.lowerQ;
+                up[kSegJ] = l.upperJ;
+                low[kSegJ] = l.lowerJ;
+                ++segment;
+            }
+        }
+    }
+    pile.toeUpper[kToeR] = GetDefaultUpper('R');
+    pile.toeLower[kToeR] = GetDefaultLower('R');
+    pile.toeUpper[kToeQ] = GetDefaultUpper('Q');
+    pile.toeLower[kToeQ] = GetDefaultLower('Q');
+    pile.toeUpper[kToeJ] = GetDefaultUpper('J');
+    pile.toeLower[kToeJ] = GetDefaultLower('J');
+}
+
+// --- Optimisation flags ------------------------------------------------------------
+
+void CTvxModel::SetOptimiseFlag(char letter, bool on, int kind)
+{
+    if (letter == 'r' || letter == 'q') {
+        // Bit 0 of the kind of 'O' optimises the Ru/Rl ratio, bit 1 the Qu/Ql
+        // ratio; a disabled 'O' has neither.
+        bool ru = IsOptimised('r');
+        bool qu = IsOptimised('q');
+        (letter == 'r' ? ru : qu) = on;
+        m_Schedule.SetKind((ru ? 1 : 0) + (qu ? 2 : 0), 'O');
+        return;
+    }
+    if (!on) {
+        m_Schedule.SetKind(0, letter);
+        return;
+    }
+    int defaultKind = 0;
+    switch (letter) {
+    case 'R':
+        defaultKind = 110;
+        break;
+    case 'Q':
+    case 'J':
+        defaultKind = 10;
+        break;
+    case 'B':
+        defaultKind = 1;
+        break;
+    default:
+        break;
+    }
+    m_Schedule.SetKind(kind >= 1 ? kind : defaultKind, letter);
+}
+
+bool CTvxModel::IsOptimised(char letter) const
+{
+    switch (letter) {
+    case 'R':
+    case 'Q':
+    case 'J':
+    case 'Z':
+    case 'B':
+        return m_Schedule.GetKind(letter) >= 1;
+    case 'r': {
+        // A disabled 'O' reads -1, which is odd but optimises nothing.
+        const int kind = m_Schedule.GetKind('O');
+        return kind >= 1 && kind % 2 == 1;
+    }
+    case 'q':
+        return m_Schedule.GetKind('O') >= 2;
+    default:
+        return false;
+    }
+}
+
+void CTvxModel::SetOptimiseRange(int first, int last)
+{
+    if (first < 0 || first > last || last > m_pPile->segmentCount - 1)
+        return;
+    m_Schedule.SetRange(first, last);
+    m_nRangeFirst = first;
+    m_nRangeLast = last;
+}
+
+void CTvxModel::SetOptimiseRangeTimes(float t1, float t2)
+{
+    const float step = m_pPile->step;
+    const float onset = static_cast<float>(m_Windows.w[0]) * step;
+    SetOptimiseRange(TruncToSegment((t1 - onset) / step), TruncToSegment((t2 - onset) / step));
+}
+
+void CTvxModel::GetOptimiseRange(int& first, int& last) const
+{
+    first = m_nRangeFirst;
+    last = m_nRangeLast;
+}
+
+void CTvxModel::GetOptimiseRangeTimes(float& t1, float& t2) const
+{
+    const float step = m_pPile->step;
+    const float onset = static_cast<float>(m_Windows.w[0]) * step;
+    t1 = static_cast<float>(m_nRangeFirst) * step + onset;
+    t2 = static_cast<float>(m_nRangeLast) * step + onset;
+}
+
+bool CTvxModel::HasOptimiseRange() const
+{
+    return m_nRangeFirst >= 0 && m_nRangeLast >= 0;
+}
+
+void CTvxModel::ResetOptimiseRange()
+{
+    m_Schedule.SetFullRange();
+    m_nRangeFirst = -1;
+    m_nRangeLast = -1;
+}
+
+// --- Matching ------------------------------------------------------------------------
+
+bool CTvxModel::HasCurves() const
+{
+    // The curve arrays and the windows were sized and pointed at the pile
+    // model by the last build; a pile model rebuilt by anybody else no longer
+    // fits them, and nothing is read or written until the next build.
+    const CPileSoilModel& pile = *m_pPile;
+    return pile.segmentCount >= 2 && pile.stepCount >= 1 && pile.forceAtStep != nullptr &&
+           pile.computedForce != nullptr && m_Curves[0] != nullptr &&
+           pile.stepCount == m_nCurveSteps && pile.upper.get() == m_Windows.upper &&
+           pile.segmentCount == m_Windows.segmentCount;
+}
+
+void CTvxModel::AllocateCurves(int stepCount, float step)
+{
+    FreeCurves();
+    if (stepCount < 1 || !(static_cast<double>(step) >= 0.0000001))
+        return;
+    m_nCurveSteps = stepCount;
+    for (std::size_t k = 0; k < m_Curves.size(); ++k) {
+        m_Curves[k] = std::make_unique<float[]>(static_cast<std::size_t>(stepCount));
+        m_Series[k].SetData(m_Curves[k].get(), stepCount, step);
+    }
+}
+
+void CTvxModel::FreeCurves()
+{
+    m_nCurveSteps = 0;
+    for (std::size_t k = 0; k < m_Curves.size(); ++k) {
+        m_Series[k].SetData(nullptr, 0, 0.0f);
+        m_Curves[k].reset();
+    }
+}
+
+void CTvxModel::ComputeMeasuredCurves()
+{
+    if (!HasCurves())
+        return;
+    const CPileSoilModel& pile = *m_pPile;
+    const float z = pile.segments[0][kSegZ];
+    float* F = Curve(kMeasuredF);
+    float* ZV = Curve(kMeasuredZv);
+    float* WU = Curve(kMeasuredWu);
+    float* WD = Curve(kMeasuredWd);
+    for (int i = 0; i < pile.stepCount; ++i) {
+        F[i] = pile.forceAtStep[i];
+        ZV[i] = pile.velocityAtStep[i] * z;
+        WD[i] = (F[i] + ZV[i]) / 2.0f;
+        WU[i] = (F[i] - ZV[i]) / 2.0f;
+    }
+}
+
+void CTvxModel::ComputeTopCurves()
+{
+    if (!HasCurves())
+        return;
+    const CPileSoilModel& pile = *m_pPile;
+    const float z = pile.segments[0][kSegZ];
+    float* F = Curve(kComputedF);
+    float* ZV = Curve(kComputedZv);
+    float* WU = Curve(kComputedWu);
+    float* WD = Curve(kComputedWd);
+    for (int i = 0; i < pile.stepCount; ++i) {
+        F[i] = pile.computedForce[i];
+        ZV[i] = pile.computedVelocity[i] * z;
+        WD[i] = (F[i] + ZV[i]) / 2.0f;
+        WU[i] = (F[i] - ZV[i]) / 2.0f;
+    }
+}
+
+void CTvxModel::Simulate()
+{
+    // The simulation needs a top and a toe node; a model that could not be
+    // built is never run.
+    if (!HasCurves())
+        return;
+    SimulateForceFromVelocity();
+    SimulateVelocityFromForce();
+    ComputeTopCurves();
+}
+
+void CTvxModel::Evaluate()
+{
+    if (!HasCurves())
+        return;
+    int measured = 0;
+    int computed = 0;
+    switch (m_cMatchCurve) {
+    case 'D':
+        measured = kMeasuredWd;
+        computed = kComputedWd;
+        break;
+    case 'F':
+        measured = kMeasuredF;
+        computed = kComputedF;
+        break;
+    case 'U':
+        measured = kMeasuredWu;
+        computed = kComputedWu;
+        break;
+    case 'V':
+        measured = kMeasuredZv;
+        computed = kComputedZv;
+        break;
+    default:
+        return;
+    }
+    const float mq = ComputeMatchQuality(m_Windows, Curve(measured), Curve(computed));
+    m_pPile->objective = mq + ComputeBoundPenalty(m_Windows, m_pPile->segments.get(), m_pPile->toe);
+    m_fMatchQuality = mq;
+}
+
+void CTvxModel::Run()
+{
+    Simulate();
+    Evaluate();
+}
+
+void CTvxModel::BeginFit()
+{
+    m_Schedule.Compile();
+    m_Simplex.Begin(m_Schedule.GetStartVector(), m_Schedule.GetUpperVector());
+    m_pPile->objective = 0.0f;
+}
+
+void CTvxModel::NextTrial()
+{
+    m_Vector = m_Simplex.NextPoint(m_pPile->objective);
+    m_Schedule.RestoreModel();
+    m_Schedule.ApplyVector(m_Vector);
+}
+
+void CTvxModel::FitStep()
+{
+    NextTrial();
+    Simulate();
+    Evaluate();
+}
+
+void CTvxModel::EndFit()
+{
+    m_Schedule.Finish();
+    m_Simplex.End();
+}

@@ -1,0 +1,252 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "CMatchWindows.h"
+#include "COptSchedule.h"
+#include "CParamVector.h"
+#include "CPileSoilModel.h"
+#include "CSimplexOptimizer.h"
+#include "CWaveSeries.h"
+
+#include <array>
+#include <memory>
+
+// The signal-matching model: the measured force and ZV of one blow, the pile
+// and soil model built from them (g_PileSoilModel) with its soil layers and
+// bounds, the measured and computed top curves at the model time step, and
+// the fit that moves the soil values until the computed curve matches the
+// measured one.
+//
+// Loading is SetPileParams, then SetMeasuredRecords (the build), then
+// SetMatchWindowTimes. A fit is BeginFit, any number of FitStep, EndFit; the
+// caller decides when to stop. The values of the last trial stay in the pile
+// model and EndFit keeps them as the new reference.
+//
+// Units: times in ms, lengths in m, wave speeds in km/s, forces in kN; the
+// density in kg/m3, so that density x c x area is the impedance in kN.s/m.
+// Segment letters: 'Z' impedance, 'J' damping, 'R' static resistance per unit
+// of shaft area, 'Q' quake, 'A' area, 'C' perimeter. Toe letters: 'G' gap,
+// 'J', 'R', 'Q', 'M' soil plug weight, 'm' radiation weight, 'j' radiation
+// damping.
+//
+// The object is large (fixed sample arrays); keep it on the heap.
+class CTvxModel {
+public:
+    static constexpr int kMaxSamples = 4096;
+    static constexpr int kMaxLayers = 50;
+    static constexpr int kCurveCount = 8;
+
+    // Built at once from a 20 m test pile and sine test curves, so that every
+    // operation has a model to work on.
+    CTvxModel();
+    ~CTvxModel();
+    CTvxModel(const CTvxModel&) = delete;
+    CTvxModel& operator=(const CTvxModel&) = delete;
+
+    // --- Loading ------------------------------------------------------------
+    // Stores the parameters of the next build; c, cL and L go straight into
+    // the pile model. Nothing is rebuilt.
+    void SetPileParams(float density, float c, float cL, float L, float area, float perimeter,
+                       int n, float dt);
+    // The two arrays hold the n samples given to SetPileParams.
+    bool SetMeasuredArrays(float* force, float* zv);
+    // Builds the whole model: pile and soil, curves, windows, schedule, layers,
+    // bounds and flags. False, leaving the model as it was, when the top
+    // impedance is below 1e-7 or the pile would get fewer than two segments
+    // (or no sample, no time step); false with an empty model when the pile
+    // model refuses anything else.
+    bool SetMeasuredRecords(const CWaveSeries& force, const CWaveSeries& zv);
+    void SetMatchWindowTimes(float onset, float peak);
+    // Window 0 (w0, w2), 1 (w2, w3), 2 (w2, w4), 3 (w4, w5); (0, 0) else.
+    void GetMatchWindowIndices(int k, int& a, int& b) const;
+    void GetMatchWindowTimes(int k, float& ta, float& tb) const;
+    const CMatchWindows& GetMatchWindows() const { return m_Windows; }
+
+    // --- Curves at the model time step ---------------------------------------
+    const CWaveSeries& GetMeasuredForce() const { return m_Series[kMeasuredF]; }
+    const CWaveSeries& GetMeasuredZv() const { return m_Series[kMeasuredZv]; }
+    const CWaveSeries& GetMeasuredWaveUp() const { return m_Series[kMeasuredWu]; }
+    const CWaveSeries& GetMeasuredWaveDown() const { return m_Series[kMeasuredWd]; }
+    const CWaveSeries& GetComputedForce() const { return m_Series[kComputedF]; }
+    const CWaveSeries& GetComputedZv() const { return m_Series[kComputedZv]; }
+    const CWaveSeries& GetComputedWaveUp() const { return m_Series[kComputedWu]; }
+    const CWaveSeries& GetComputedWaveDown() const { return m_Series[kComputedWd]; }
+
+    // --- Geometry and results -------------------------------------------------
+    int GetSegmentCount() const;
+    float GetSegmentLength() const;
+    float GetImpedanceWaveSpeed() const;
+    float GetWaveSpeed() const;
+    float GetPileLength() const;
+    float GetTimeStep() const;
+    int GetStepCount() const;
+    float GetDensity() const { return m_fDensity; }
+    float GetArea() const { return m_fArea; }
+    float GetPerimeter() const { return m_fPerimeter; }
+    float GetMatchQuality() const { return m_fMatchQuality; }
+    // step x (step count - 1).
+    float GetAnalysisLength() const;
+    // w1 x step, at most the analysis length.
+    float GetPeakTime() const;
+    // The peak time + 2L/cL, at most the analysis length.
+    float GetReflectionTime() const;
+    // Sum of R x C x segment length over the segments (kN).
+    float GetShaftResistance() const;
+    float GetToeResistance() const;
+    float GetTotalResistance() const;
+
+    // --- Segment and toe values -----------------------------------------------
+    // Ignored for a segment outside the pile and for a value outside the
+    // letter's limits; a stored R or Q carries into Ru, Rn or Qu.
+    void SetSegmentValue(char letter, int segment, float value);
+    // -1 for another letter or a segment outside the pile.
+    float GetSegmentValue(char letter, int segment) const;
+    void SetToeValue(char letter, float value);
+    // -1 for another letter.
+    float GetToeValue(char letter) const;
+
+    // 'S' for 'S', 'I' for anything else.
+    void SetShaftModel(char law);
+    void SetToeModel(char law);
+    char GetShaftModel() const;
+    char GetToeModel() const;
+    void SetShaftRuRatio(float ratio);
+    void SetShaftRnRatio(float ratio);
+    void SetShaftQuRatio(float ratio);
+    void SetToeRnRatio(float ratio);
+    void SetToeQuRatio(float ratio);
+    float GetShaftRuRatio() const;
+    float GetShaftRnRatio() const;
+    float GetShaftQuRatio() const;
+    float GetToeRnRatio() const;
+    float GetToeQuRatio() const;
+    void SetPileDamping(float damping);
+    float GetPileDamping() const;
+
+    // --- Layers and bounds ------------------------------------------------------
+    // Ignored when negative; at most kMaxLayers.
+    void SetLayerCount(int count);
+    int GetLayerCount() const { return m_nLayerCount; }
+    // 'R', 'Q' or 'J'; each bound is stored only when it lies in the letter's
+    // range. A layer outside 0..kMaxLayers-1 is ignored.
+    void SetLayerBounds(char letter, int layer, float upper, float lower);
+    // -1 for another letter or layer.
+    float GetLayerUpper(char letter, int layer) const;
+    // 0 for another letter or layer.
+    float GetLayerLower(char letter, int layer) const;
+    // 0 for a layer outside the table.
+    float GetLayerThickness(int layer) const;
+    void SetLayerThickness(int layer, float thickness);
+    // The toe bounds of 'R', 'Q' or 'J'.
+    void SetDefaultBounds(char letter, float upper, float lower);
+    float GetDefaultUpper(char letter) const;
+    float GetDefaultLower(char letter) const;
+    // Fifty 2 m layers whose bounds widen with depth, the toe bounds from the
+    // area, then ApplyLayerBounds.
+    void ApplyDefaultLayers();
+    // Takes as many layers as reach the pile length L; when all are needed the
+    // last one is stretched to end at L.
+    void FitLayersToLength(float L);
+    // Gives every segment the bounds of the layer it starts in and the toe the
+    // default bounds.
+    void ApplyLayerBounds();
+
+    // --- Optimisation flags -------------------------------------------------------
+    // 'R', 'Q', 'J', 'B' switch on with the given kind or their default (110,
+    // 10, 10, 1) when it is below 1; other letters need a kind of at least 1.
+    // 'r' and 'q' switch the Ru/Rl and Qu/Ql ratios in the kind of 'O'.
+    void SetOptimiseFlag(char letter, bool on, int kind = 0);
+    bool IsOptimised(char letter) const;
+    // Only 0 <= first <= last <= segment count - 1 is taken.
+    void SetOptimiseRange(int first, int last);
+    // Times from the onset, one model step a segment.
+    void SetOptimiseRangeTimes(float t1, float t2);
+    void GetOptimiseRange(int& first, int& last) const;
+    void GetOptimiseRangeTimes(float& t1, float& t2) const;
+    bool HasOptimiseRange() const;
+    // The whole pile; no stored range.
+    void ResetOptimiseRange();
+    const COptSchedule& GetSchedule() const { return m_Schedule; }
+
+    // --- Matching -------------------------------------------------------------------
+    // 'F' force, 'V' ZV, 'U' wave up, 'D' wave down; anything else compares
+    // nothing.
+    void SetMatchCurve(char letter) { m_cMatchCurve = letter; }
+    char GetMatchCurve() const { return m_cMatchCurve; }
+    void ComputeMeasuredCurves();
+    void ComputeTopCurves();
+    // Both simulations of the pile model, then the computed top curves.
+    void Simulate();
+    // Match quality of the match curve and the optimiser's objective (match
+    // quality plus bound penalty).
+    void Evaluate();
+    void Run();
+    void BeginFit();
+    // Applies the optimiser's next trial vector to the reference model.
+    void NextTrial();
+    void FitStep();
+    void EndFit();
+    const CParamVector& GetParamVector() const { return m_Vector; }
+
+private:
+    enum CurveSlot {
+        kMeasuredF = 0,
+        kMeasuredZv,
+        kMeasuredWu,
+        kMeasuredWd,
+        kComputedF,
+        kComputedZv,
+        kComputedWu,
+        kComputedWd,
+    };
+
+    struct SoilLayer {
+        float thickness = 0.0f;
+        float upperR = 0.0f;
+        float lowerR = 0.0f;
+        float upperQ = 0.0f;
+        float lowerQ = 0.0f;
+        float upperJ = 0.0f;
+        float lowerJ = 0.0f;
+    };
+
+    // Whether the pile model holds a pile the simulation can run and curves to
+    // compare.
+    bool HasCurves() const;
+    void AllocateCurves(int stepCount, float step);
+    void FreeCurves();
+    float* Curve(int slot) { return m_Curves[static_cast<std::size_t>(slot)].get(); }
+    const float* Curve(int slot) const { return m_Curves[static_cast<std::size_t>(slot)].get(); }
+    // Index of a toe bound in m_DefaultBounds; -1 for another letter.
+    static int DefaultBoundIndex(char letter, bool upper);
+
+    std::array<float, kMaxSamples> m_MeasuredForce{};
+    std::array<float, kMaxSamples> m_MeasuredZv{};
+    // The top velocity of the last build; the pile model keeps a pointer to
+    // it, so it lives as long as the model object.
+    std::array<float, kMaxSamples> m_Velocity{};
+    int m_nSamples = 0;
+    float m_fDt = 0.0f;
+    std::array<std::unique_ptr<float[]>, kCurveCount> m_Curves;
+    int m_nCurveSteps = 0; // length of every curve array
+    std::array<CWaveSeries, kCurveCount> m_Series;
+    CMatchWindows m_Windows;
+    CSimplexOptimizer m_Simplex;
+    COptSchedule m_Schedule;
+    CParamVector m_Vector;
+    CPileSoilModel* m_pPile = &g_PileSoilModel;
+    int m_nRangeFirst = -1;
+    int m_nRangeLast = -1;
+    char m_cMatchCurve = 'N';
+    std::array<SoilLayer, kMaxLayers> m_Layers{};
+    int m_nLayerCount = 0;
+    // Toe bounds: R upper, R lower, Q upper, Q lower, J upper, J lower.
+    std::array<float, 6> m_DefaultBounds{};
+    float m_fDensity = 0.0f;
+    float m_fArea = 0.0f;
+    // Kept apart from the match quality, so that a rebuild never takes the
+    // last match quality for the perimeter.
+    float m_fPerimeter = 0.0f;
+    float m_fMatchQuality = 0.0f;
+};

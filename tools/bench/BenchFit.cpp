@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// A whole automatic fit of the signal matching: build the model from a blow
+// of a known pile and soil (40 segments, 256 model steps), then run the fit
+// steps, each one optimiser trial with both forward simulations and the match
+// quality.
+#include "../../tests/core/RecoveryBlow.h"
+
+#include "CTvxModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// Arg: the number of fit steps.
+void BM_FitSteps(benchmark::State& state)
+{
+    const auto steps = static_cast<int>(state.range(0));
+    auto model = std::make_unique<CTvxModel>();
+    RecoveryBlow blow;
+    blow.Make(*model);
+    for (auto _ : state) {
+        // Every fit starts from a fresh build, as a new analysis does.
+        state.PauseTiming();
+        RecoveryBlow::SetPileParams(*model);
+        model->SetMeasuredArrays(blow.force.data(), blow.zv.data());
+        model->SetMatchCurve('F');
+        model->Run();
+        state.ResumeTiming();
+        model->BeginFit();
+        for (int s = 0; s < steps; ++s)
+            model->FitStep();
+        model->EndFit();
+        benchmark::DoNotOptimize(model->GetMatchQuality());
+    }
+    state.counters["trials_per_s"] = benchmark::Counter(
+        static_cast<double>(steps), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["mq"] = static_cast<double>(model->GetMatchQuality());
+    state.counters["total_error_pct"] =
+        100.0 * (static_cast<double>(model->GetTotalResistance()) - RecoveryBlow::KnownTotal()) /
+        RecoveryBlow::KnownTotal();
+}
+
+} // namespace
+
+BENCHMARK(BM_FitSteps)->Arg(1000)->Unit(benchmark::kMillisecond);
