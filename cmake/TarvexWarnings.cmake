@@ -10,9 +10,12 @@ if(TARVEX_WERROR)
   target_compile_options(tarvex_warnings INTERFACE -Werror)
 endif()
 if(TARVEX_SANITIZE)
+  # GCC leaves float-cast-overflow out of "undefined"; it is named so that a
+  # time, length or interval cast to an index without its guard fails here.
   target_compile_options(tarvex_warnings INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  target_link_options(tarvex_warnings INTERFACE -fsanitize=address,undefined)
+    -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  target_link_options(tarvex_warnings INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(TARVEX_FUZZ)
   # Coverage for libFuzzer in every library a fuzz target links, with the

@@ -3,17 +3,13 @@
 #include "CAccelChannel.h"
 
 #include "CBaselineTool.h"
+#include "ChannelLoadCheck.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 namespace {
-
-bool SensitivityTooSmall(float s)
-{
-    return std::fabs(static_cast<double>(s)) < 1e-4;
-}
 
 bool NearZero(float v)
 {
@@ -40,8 +36,7 @@ void CAccelChannel::Reset()
 bool CAccelChannel::StoreParams(const float* raw, int count, float dt, float rho, float c,
                                 float area, float s1, float s2)
 {
-    if (raw == nullptr || SensitivityTooSmall(s1) || SensitivityTooSmall(s2) || rho < 1e-4f
-        || c < 1e-4f || dt < 1e-6f) {
+    if (ChannelLoadRefused(raw, s1, s2, rho, c, dt, 1e-6f)) {
         m_bValid = false;
         return false;
     }
@@ -145,7 +140,7 @@ void CAccelChannel::ComputeDisplacementAndZv()
 
 void CAccelChannel::SetImpedanceParams(float rho, float c, float area)
 {
-    if (!m_bValid || rho < 1e-5f || c < 1e-7f || area < 1e-7f)
+    if (!m_bValid || PileParamsRefused(rho, c, area))
         return;
     m_fRho = rho;
     m_fC = c;
@@ -156,7 +151,7 @@ void CAccelChannel::SetImpedanceParams(float rho, float c, float area)
 
 void CAccelChannel::SetSensitivity(float s1)
 {
-    if (!m_bValid || SensitivityTooSmall(s1))
+    if (!m_bValid || CalibrationFactorTooSmall(s1))
         return;
     m_fS1 = s1;
     DeriveCurves();
@@ -164,7 +159,7 @@ void CAccelChannel::SetSensitivity(float s1)
 
 void CAccelChannel::SetBaseSensitivity(float s2)
 {
-    if (!m_bValid || SensitivityTooSmall(s2))
+    if (!m_bValid || CalibrationFactorTooSmall(s2))
         return;
     m_fS2 = s2;
     DeriveCurves();

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CChannelSettings.h"
 #include "CWaveSeries.h"
+#include "NumericGuards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,22 +15,82 @@
 
 namespace {
 
-// Indices from times and lengths are truncated floats; holding them within
-// this bound keeps the conversion and the sums after it defined for any time,
-// length or interval a caller passes (a zero dt or wave speed included).
-constexpr int kIndexBound = 1000000000;
-
-int TruncToIndex(float x)
-{
-    if (std::isnan(x))
-        return 0;
-    const float bound = static_cast<float>(kIndexBound);
-    return static_cast<int>(std::clamp(x, -bound, bound));
-}
-
 std::size_t U(int i)
 {
     return static_cast<std::size_t>(i);
+}
+
+// The samples a channel's published curve comes from, scaled * f2 / f1, for
+// a copy to load; null when the channel holds none or its factors are too
+// small to undo.
+const float* Unscaled(bool valid, const float* scaled, float f1, float f2, int n,
+                      std::array<float, CBlowRecord::kMaxSamples>& raw)
+{
+    if (!(valid && std::fabs(f2) >= 0.001f && std::fabs(f1) > 0.001f))
+        return nullptr;
+    for (std::size_t i = 0; i < U(n); ++i)
+        raw[i] = scaled[i] * f2 / f1;
+    return raw.data();
+}
+
+template <typename Channel>
+using Channels = std::array<Channel, CBlowRecord::kChannels>;
+using ChannelCurves = const float* [CBlowRecord::kChannels];
+
+// The given curve of every valid channel, in channel order; returns how many.
+template <typename Channel>
+int ValidCurves(const Channels<Channel>& channels, const float* (Channel::*curve)() const,
+                ChannelCurves& curves)
+{
+    int n = 0;
+    for (const Channel& ch : channels) {
+        if (ch.IsValid())
+            curves[n++] = (ch.*curve)();
+    }
+    return n;
+}
+
+// Filters the curve that the given adjuster of every valid channel edits,
+// switching filtering on where it is off, and recomputes the channel.
+template <typename Channel>
+void FilterChannels(Channels<Channel>& channels, CWaveAdjust& (Channel::*adjustOf)(),
+                    float highPassHz, float lowPassHz)
+{
+    for (Channel& ch : channels) {
+        if (!ch.IsValid())
+            continue;
+        CWaveAdjust& adjust = (ch.*adjustOf)();
+        if (!adjust.IsFilterOn())
+            adjust.FilterOn();
+        adjust.ApplyFilters(highPassHz, lowPassHz);
+        ch.Rescale();
+    }
+}
+
+// Runs op on every adjuster of a valid channel whose filtering is on, then
+// recomputes what that adjuster feeds: the force, the integration of the
+// acceleration, or the carry of a velocity edit into the acceleration.
+template <typename Op>
+void ForEachFilteringAdjust(Channels<CStrainChannel>& strain, Channels<CAccelChannel>& accel, Op op)
+{
+    for (std::size_t k = 0; k < CBlowRecord::kChannels; ++k) {
+        CStrainChannel& s = strain[k];
+        if (s.IsValid() && s.GetAdjust().IsFilterOn()) {
+            op(s.GetAdjust());
+            s.Rescale();
+        }
+        CAccelChannel& a = accel[k];
+        if (!a.IsValid())
+            continue;
+        if (a.GetAccelAdjust().IsFilterOn()) {
+            op(a.GetAccelAdjust());
+            a.Rescale();
+        }
+        if (a.GetVelocityAdjust().IsFilterOn()) {
+            op(a.GetVelocityAdjust());
+            a.ApplyVelocityEdit();
+        }
+    }
 }
 
 } // namespace
@@ -75,28 +136,20 @@ CBlowRecord& CBlowRecord::operator=(const CBlowRecord& other)
         strain.SetHammerWeight(m_fHammerWeight, false);
         const float k1 = srcStrain.GetFactor1();
         const float k2 = srcStrain.GetFactor2();
-        if (srcStrain.IsValid() && std::fabs(k2) >= 0.001f && std::fabs(k1) > 0.001f) {
-            const float* scaled = srcStrain.GetScaledData();
-            for (std::size_t i = 0; i < U(n); ++i)
-                (*raw)[i] = scaled[i] * k2 / k1;
-            strain.Load(raw->data(), n, m_fDt, m_fRho, m_fC, m_fArea, k1, k2, -1.0f, -1.0f);
-        } else {
-            strain.Load(nullptr, 0, m_fDt, m_fRho, m_fC, m_fArea, k1, k2, -1.0f, -1.0f);
-        }
+        const float* strainRaw =
+            Unscaled(srcStrain.IsValid(), srcStrain.GetScaledData(), k1, k2, n, *raw);
+        strain.Load(strainRaw, strainRaw != nullptr ? n : 0, m_fDt, m_fRho, m_fC, m_fArea, k1, k2,
+                    -1.0f, -1.0f);
 
         CAccelChannel& accel = m_Accel[k];
         const CAccelChannel& srcAccel = other.m_Accel[k];
         const float s1 = srcAccel.GetSensitivity();
         const float s2 = srcAccel.GetBaseSensitivity();
-        if (srcAccel.IsValid() && std::fabs(s2) >= 0.001f && std::fabs(s1) > 0.001f) {
-            // Velocity edits were carried into this curve when they were made.
-            const float* scaled = srcAccel.GetScaledData();
-            for (std::size_t i = 0; i < U(n); ++i)
-                (*raw)[i] = scaled[i] * s2 / s1;
-            accel.SetData(raw->data(), n, m_fDt, m_fRho, m_fC, m_fArea, s1, s2, -1.0f, -1.0f);
-        } else {
-            accel.SetData(nullptr, 0, m_fDt, m_fRho, m_fC, m_fArea, s1, s2, -1.0f, -1.0f);
-        }
+        // Velocity edits were carried into the scaled curve when they were made.
+        const float* accelRaw =
+            Unscaled(srcAccel.IsValid(), srcAccel.GetScaledData(), s1, s2, n, *raw);
+        accel.SetData(accelRaw, accelRaw != nullptr ? n : 0, m_fDt, m_fRho, m_fC, m_fArea, s1, s2,
+                      -1.0f, -1.0f);
     }
     AlignDrift();
     UpdateDerivedCurves();
@@ -314,35 +367,23 @@ void CBlowRecord::Chosen(int slot, int choice, const float* first, bool firstVal
 
 void CBlowRecord::UpdateAverageForce()
 {
-    const float* curves[kChannels] = {};
-    int n = 0;
-    for (const CStrainChannel& ch : m_Strain) {
-        if (ch.IsValid())
-            curves[n++] = ch.GetForceData();
-    }
+    ChannelCurves curves = {};
+    const int n = ValidCurves(m_Strain, &CStrainChannel::GetForceData, curves);
     AverageOf(kAvgForce, curves, n);
 }
 
 void CBlowRecord::UpdateAverageZv()
 {
-    const float* curves[kChannels] = {};
-    int n = 0;
-    for (const CAccelChannel& ch : m_Accel) {
-        if (ch.IsValid())
-            curves[n++] = ch.GetZvData();
-    }
+    ChannelCurves curves = {};
+    const int n = ValidCurves(m_Accel, &CAccelChannel::GetZvData, curves);
     AverageOf(kAvgZv, curves, n);
 }
 
 void CBlowRecord::UpdateDerivedCurves()
 {
     UpdateAverageForce();
-    const float* curves[kChannels] = {};
-    int n = 0;
-    for (const CAccelChannel& ch : m_Accel) {
-        if (ch.IsValid())
-            curves[n++] = ch.GetVelocityData();
-    }
+    ChannelCurves curves = {};
+    const int n = ValidCurves(m_Accel, &CAccelChannel::GetVelocityData, curves);
     AverageOf(kAvgVelocity, curves, n);
     UpdateAverageZv();
     Displacement(kAvgDisplacement, kAvgVelocity);
@@ -423,72 +464,23 @@ void CBlowRecord::ApplySelectedAdjust()
 
 void CBlowRecord::FilterAccelChannels(float highPassHz, float lowPassHz)
 {
-    for (CAccelChannel& ch : m_Accel) {
-        if (!ch.IsValid())
-            continue;
-        CWaveAdjust& adjust = ch.GetAccelAdjust();
-        if (!adjust.IsFilterOn())
-            adjust.FilterOn();
-        adjust.ApplyFilters(highPassHz, lowPassHz);
-        ch.Rescale();
-    }
+    FilterChannels(m_Accel, &CAccelChannel::GetAccelAdjust, highPassHz, lowPassHz);
 }
 
 void CBlowRecord::FilterStrainChannels(float highPassHz, float lowPassHz)
 {
-    for (CStrainChannel& ch : m_Strain) {
-        if (!ch.IsValid())
-            continue;
-        CWaveAdjust& adjust = ch.GetAdjust();
-        if (!adjust.IsFilterOn())
-            adjust.FilterOn();
-        adjust.ApplyFilters(highPassHz, lowPassHz);
-        ch.Rescale();
-    }
+    FilterChannels(m_Strain, &CStrainChannel::GetAdjust, highPassHz, lowPassHz);
 }
 
 void CBlowRecord::FilterOffAll(bool keep)
 {
-    for (std::size_t k = 0; k < kChannels; ++k) {
-        CStrainChannel& strain = m_Strain[k];
-        if (strain.IsValid() && strain.GetAdjust().IsFilterOn()) {
-            strain.GetAdjust().FilterOff(keep);
-            strain.Rescale();
-        }
-        CAccelChannel& accel = m_Accel[k];
-        if (!accel.IsValid())
-            continue;
-        if (accel.GetAccelAdjust().IsFilterOn()) {
-            accel.GetAccelAdjust().FilterOff(keep);
-            accel.Rescale();
-        }
-        if (accel.GetVelocityAdjust().IsFilterOn()) {
-            accel.GetVelocityAdjust().FilterOff(keep);
-            accel.ApplyVelocityEdit();
-        }
-    }
+    ForEachFilteringAdjust(m_Strain, m_Accel,
+                           [keep](CWaveAdjust& adjust) { adjust.FilterOff(keep); });
 }
 
 void CBlowRecord::UndoFiltersAll()
 {
-    for (std::size_t k = 0; k < kChannels; ++k) {
-        CStrainChannel& strain = m_Strain[k];
-        if (strain.IsValid() && strain.GetAdjust().IsFilterOn()) {
-            strain.GetAdjust().UndoFilter();
-            strain.Rescale();
-        }
-        CAccelChannel& accel = m_Accel[k];
-        if (!accel.IsValid())
-            continue;
-        if (accel.GetAccelAdjust().IsFilterOn()) {
-            accel.GetAccelAdjust().UndoFilter();
-            accel.Rescale();
-        }
-        if (accel.GetVelocityAdjust().IsFilterOn()) {
-            accel.GetVelocityAdjust().UndoFilter();
-            accel.ApplyVelocityEdit();
-        }
-    }
+    ForEachFilteringAdjust(m_Strain, m_Accel, [](CWaveAdjust& adjust) { adjust.UndoFilter(); });
 }
 
 void DetectMatchWindows(MatchWindows& windows, const float* samples, float L, float c, float dt,

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "MathOperation.h"
+#include "NumericGuards.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,13 +18,11 @@ constexpr float kEps = 0.0001f;
 constexpr float kAutoEps = 0.005f;
 
 // Truncation towards zero as the processor does it: a value that does not
-// fit an int (or NaN, from a zero dt or wave speed) gives INT_MIN instead of
-// undefined behaviour, and every caller treats that as "no such sample".
+// fit an int (or NaN, from a zero dt or wave speed) gives INT_MIN, and every
+// caller treats that as "no such sample".
 int TruncToInt(double x)
 {
-    if (!(x > -2147483649.0 && x < 2147483648.0))
-        return INT_MIN;
-    return static_cast<int>(x);
+    return TruncOr(x, INT_MIN);
 }
 
 // The stored markers are rounded: the quotient in float, the 0.5 added in
@@ -31,11 +30,6 @@ int TruncToInt(double x)
 int RoundIndex(float t, float dt)
 {
     return TruncToInt(static_cast<double>(t / dt) + 0.5);
-}
-
-int ClampIndex(int i, int count)
-{
-    return std::clamp(i, 0, std::max(count - 1, 0));
 }
 
 bool PercentMode()

@@ -9,6 +9,7 @@
 #include "AppSettings.h"
 #include "GlobalTables.h"
 #include "MathOperation.h"
+#include "NumericGuards.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,15 +22,6 @@ namespace {
 constexpr float kEps = 0.0001f;
 // Tolerance of the class boundaries.
 constexpr float kClassEps = 0.005f;
-
-// Truncation towards zero; a value that does not fit an int (or NaN, from a
-// zero dt) gives 0 instead of undefined behaviour.
-int TruncOrZero(float x)
-{
-    if (!(x > -2147483648.0f && x < 2147483648.0f))
-        return 0;
-    return static_cast<int>(x);
-}
 
 std::size_t Idx(long long i)
 {
@@ -92,13 +84,14 @@ int CCaseCalc::EstimateRiseSamples(std::span<float> x) const
     const int i75 = lastBelow(0.75f * peak + base);
     const int i25 = lastBelow(0.25f * peak + base);
 
-    // Twice the 25-to-75 % rise, kept between 2 and 10 ms.
+    // Twice the 25-to-75 % rise, kept between 2 and 10 ms. A limit that does
+    // not fit an int (a zero dt) gives 0.
     int w = (i75 - i25) * 2;
     const float width = static_cast<float>(w) * dt;
     if (width < 2.0f)
-        w = TruncOrZero(2.0f / dt);
+        w = TruncOr(2.0f / dt, 0);
     else if (width > 10.0f)
-        w = TruncOrZero(10.0f / dt);
+        w = TruncOr(10.0f / dt, 0);
     return w;
 }
 

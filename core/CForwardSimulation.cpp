@@ -223,34 +223,36 @@ bool CanSimulate(const CPileSoilModel& model)
            model.computedForce != nullptr && model.computedVelocity != nullptr;
 }
 
+// Runs the model with input prescribed at the top and writes the given value
+// of the top node of every step into output.
+bool Simulate(CPileSoilModel& model, const float* input, int boundaryMode, float* output,
+              float PileNodeState::*value)
+{
+    if (!CanSimulate(model))
+        return false;
+    CForwardSimulation simulation(model.segments.get(), model.toe, model.segmentLength,
+                                  model.step, model.segmentCount, model.stepCount);
+    simulation.Run(input, boundaryMode);
+    const std::span<const PileNodeState> records = simulation.GetRecords();
+    for (std::size_t k = 0; k < static_cast<std::size_t>(model.stepCount); ++k)
+        output[k] = records[k].*value;
+    return true;
+}
+
 } // namespace
 
 bool SimulateForceFromVelocity()
 {
     CPileSoilModel& model = g_PileSoilModel;
-    if (!CanSimulate(model))
-        return false;
-    CForwardSimulation simulation(model.segments.get(), model.toe, model.segmentLength,
-                                  model.step, model.segmentCount, model.stepCount);
-    simulation.Run(model.velocityAtStep.get(), CForwardSimulation::kVelocityPrescribed);
-    const std::span<const PileNodeState> records = simulation.GetRecords();
-    for (std::size_t k = 0; k < static_cast<std::size_t>(model.stepCount); ++k)
-        model.computedForce[k] = records[k].F;
-    return true;
+    return Simulate(model, model.velocityAtStep.get(), CForwardSimulation::kVelocityPrescribed,
+                    model.computedForce.get(), &PileNodeState::F);
 }
 
 bool SimulateVelocityFromForce()
 {
     CPileSoilModel& model = g_PileSoilModel;
-    if (!CanSimulate(model))
-        return false;
-    CForwardSimulation simulation(model.segments.get(), model.toe, model.segmentLength,
-                                  model.step, model.segmentCount, model.stepCount);
-    simulation.Run(model.forceAtStep.get(), CForwardSimulation::kForcePrescribed);
-    const std::span<const PileNodeState> records = simulation.GetRecords();
-    for (std::size_t k = 0; k < static_cast<std::size_t>(model.stepCount); ++k)
-        model.computedVelocity[k] = records[k].v;
-    return true;
+    return Simulate(model, model.forceAtStep.get(), CForwardSimulation::kForcePrescribed,
+                    model.computedVelocity.get(), &PileNodeState::v);
 }
 
 void SetPileDamping(float damping)

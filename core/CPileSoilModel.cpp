@@ -3,6 +3,7 @@
 #include "CPileSoilModel.h"
 
 #include "CBlowRecord.h"
+#include "NumericGuards.h"
 
 #include <algorithm>
 
@@ -12,10 +13,6 @@ ToeRecord g_RefToe;
 
 namespace {
 
-// Largest float quotient that still converts to a 32-bit int; beyond it the
-// conversion would be undefined.
-constexpr float kIntLimit = 2147483648.0f;
-
 std::unique_ptr<SegmentRecord[]> NewSegmentTable(int count)
 {
     return std::make_unique<SegmentRecord[]>(static_cast<std::size_t>(count));
@@ -24,6 +21,35 @@ std::unique_ptr<SegmentRecord[]> NewSegmentTable(int count)
 std::unique_ptr<float[]> NewCurve(int count)
 {
     return std::make_unique<float[]>(static_cast<std::size_t>(count));
+}
+
+// The ratios of the derived fields are at most 1, compared in single
+// precision; their lower limits differ. Ru/R and Qu/Q: a negative ratio
+// becomes 0.001.
+float UnloadingRatio(float ratio)
+{
+    if (ratio > 1.0f)
+        ratio = 1.0f;
+    if (ratio < 0.0f)
+        ratio = 0.001f;
+    return ratio;
+}
+
+// The ratios with a lower limit (0.4 or 0.5), compared in double precision.
+float RatioAtLeast(float ratio, double lowest)
+{
+    if (ratio > 1.0f)
+        ratio = 1.0f;
+    if (static_cast<double>(ratio) < lowest)
+        ratio = static_cast<float>(lowest);
+    return ratio;
+}
+
+// field = source x ratio in every working segment.
+void ScaleSegments(CPileSoilModel& model, int field, int source, float ratio)
+{
+    for (std::size_t i = 0; i < static_cast<std::size_t>(model.segmentCount); ++i)
+        model.segments[i][field] = model.segments[i][source] * ratio;
 }
 
 } // namespace
@@ -38,7 +64,7 @@ bool CPileSoilModel::Setup(float pileLength, float nominalSegmentLength, float i
     // two segments is never built: this also keeps L / n away from n = 0. The
     // comparisons are written so that NaN refuses as well.
     const float segmentsExact = pileLength / nominalSegmentLength;
-    if (!(segmentsExact >= 2.0f) || !(segmentsExact < kIntLimit))
+    if (!(segmentsExact >= 2.0f) || !TruncFitsInt(segmentsExact))
         return false;
     if (!(waveSpeed > 0.0f) || !(sampleDt > 0.0f) || samples < 1 || force == nullptr ||
         velocity == nullptr)
@@ -47,7 +73,7 @@ bool CPileSoilModel::Setup(float pileLength, float nominalSegmentLength, float i
     const float h = pileLength / static_cast<float>(n);
     const float modelStep = 2.0f * h / waveSpeed;
     const float stepsExact = static_cast<float>(samples) * sampleDt / modelStep;
-    if (!(stepsExact >= 0.0f) || !(stepsExact < kIntLimit))
+    if (!(stepsExact >= 0.0f) || !TruncFitsInt(stepsExact))
         return false;
 
     c = impedanceWaveSpeed;
@@ -94,8 +120,11 @@ void CPileSoilModel::SetupSegments(float area, float perimeter, float density)
 
     for (std::size_t i = 0; i < static_cast<std::size_t>(segmentCount); ++i) {
         // Shaft resistance grows with the number of whole 2 m steps of the
-        // segment's top depth.
-        const float k = static_cast<float>(static_cast<int>(static_cast<float>(i) * segmentLength / 2.0f));
+        // segment's top depth. Every value below is capped from k = 9 on, so
+        // holding k within the index bound changes nothing for a real pile
+        // and keeps a huge segment length from an undefined conversion.
+        const float k =
+            static_cast<float>(TruncToIndex(static_cast<float>(i) * segmentLength / 2.0f));
 
         SegmentRecord& init = initial[i];
         init[kSegZ] = impedance;
@@ -219,59 +248,34 @@ void CPileSoilModel::Free()
     stepCount = 0;
 }
 
-// The upper limit is compared in single precision, the lower limits 0.4 and
-// 0.5 in double precision.
 void CPileSoilModel::SetShaftRuRatio(float ratio)
 {
-    if (ratio > 1.0f)
-        ratio = 1.0f;
-    if (ratio < 0.0f)
-        ratio = 0.001f;
-    shaftRuRatio = ratio;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(segmentCount); ++i)
-        segments[i][kSegRu] = segments[i][kSegR] * ratio;
+    shaftRuRatio = UnloadingRatio(ratio);
+    ScaleSegments(*this, kSegRu, kSegR, shaftRuRatio);
 }
 
 void CPileSoilModel::SetShaftQuRatio(float ratio)
 {
-    if (ratio > 1.0f)
-        ratio = 1.0f;
-    if (ratio < 0.0f)
-        ratio = 0.001f;
-    shaftQuRatio = ratio;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(segmentCount); ++i)
-        segments[i][kSegQu] = segments[i][kSegQ] * ratio;
+    shaftQuRatio = UnloadingRatio(ratio);
+    ScaleSegments(*this, kSegQu, kSegQ, shaftQuRatio);
 }
 
 void CPileSoilModel::SetShaftRnRatio(float ratio)
 {
-    if (ratio > 1.0f)
-        ratio = 1.0f;
-    if (static_cast<double>(ratio) < 0.5)
-        ratio = 0.5f;
-    shaftRnRatio = ratio;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(segmentCount); ++i)
-        segments[i][kSegRn] = segments[i][kSegR] * ratio;
+    shaftRnRatio = RatioAtLeast(ratio, 0.5);
+    ScaleSegments(*this, kSegRn, kSegR, shaftRnRatio);
 }
 
 void CPileSoilModel::SetToeQuRatio(float ratio)
 {
-    if (ratio > 1.0f)
-        ratio = 1.0f;
-    if (static_cast<double>(ratio) < 0.4)
-        ratio = 0.4f;
-    toeQuRatio = ratio;
-    toe[kToeQu] = toe[kToeQ] * ratio;
+    toeQuRatio = RatioAtLeast(ratio, 0.4);
+    toe[kToeQu] = toe[kToeQ] * toeQuRatio;
 }
 
 void CPileSoilModel::SetToeRnRatio(float ratio)
 {
-    if (ratio > 1.0f)
-        ratio = 1.0f;
-    if (static_cast<double>(ratio) < 0.5)
-        ratio = 0.5f;
-    toeRnRatio = ratio;
-    toe[kToeRn] = toe[kToeR] * ratio;
+    toeRnRatio = RatioAtLeast(ratio, 0.5);
+    toe[kToeRn] = toe[kToeR] * toeRnRatio;
 }
 
 void CPileSoilModel::SelectInitialReference()

@@ -2,26 +2,15 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CStrainChannel.h"
 
+#include "ChannelLoadCheck.h"
+
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
-
-namespace {
-
-// The factor test is made in double so that a factor just below the limit in
-// float is refused the same way on every machine.
-bool FactorTooSmall(float k)
-{
-    return std::fabs(static_cast<double>(k)) < 1e-4;
-}
-
-} // namespace
 
 bool CStrainChannel::StoreParams(const float* raw, int count, float dt, float rho, float c,
                                  float area, float k1, float k2)
 {
-    if (raw == nullptr || FactorTooSmall(k1) || FactorTooSmall(k2) || rho < 1e-4f || c < 1e-4f
-        || dt < 1e-8f) {
+    if (ChannelLoadRefused(raw, k1, k2, rho, c, dt, 1e-8f)) {
         m_bValid = false;
         return false;
     }
@@ -87,7 +76,7 @@ void CStrainChannel::ComputeForce()
 
 void CStrainChannel::SetPileParams(float rho, float c, float area)
 {
-    if (!m_bValid || rho < 1e-5f || c < 1e-7f || area < 1e-7f)
+    if (!m_bValid || PileParamsRefused(rho, c, area))
         return;
     m_fRho = rho;
     m_fC = c;
@@ -97,7 +86,7 @@ void CStrainChannel::SetPileParams(float rho, float c, float area)
 
 void CStrainChannel::SetFactor1(float k1)
 {
-    if (!m_bValid || FactorTooSmall(k1))
+    if (!m_bValid || CalibrationFactorTooSmall(k1))
         return;
     m_fK1 = k1;
     ComputeStrain();
@@ -106,7 +95,7 @@ void CStrainChannel::SetFactor1(float k1)
 
 void CStrainChannel::SetFactor2(float k2)
 {
-    if (!m_bValid || FactorTooSmall(k2))
+    if (!m_bValid || CalibrationFactorTooSmall(k2))
         return;
     m_fK2 = k2;
     ComputeStrain();

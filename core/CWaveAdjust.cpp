@@ -2,32 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CWaveAdjust.h"
 
+#include "NumericGuards.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-
-namespace {
-
-// Shifts and clicked indices far beyond any curve all publish the same
-// (nothing, or a clamp at an end); holding them within this bound keeps the
-// integer arithmetic defined for any time or step a caller passes.
-constexpr int kIndexBound = 1000000000;
-
-int TruncToIndex(float x)
-{
-    if (std::isnan(x))
-        return 0;
-    const float bound = static_cast<float>(kIndexBound);
-    return static_cast<int>(std::clamp(x, -bound, bound));
-}
-
-int AddClamped(int a, int b)
-{
-    const int64_t sum = static_cast<int64_t>(a) + static_cast<int64_t>(b);
-    return static_cast<int>(std::clamp<int64_t>(sum, -kIndexBound, kIndexBound));
-}
-
-} // namespace
 
 CWaveAdjust::CWaveAdjust(const CWaveAdjust& other)
 {

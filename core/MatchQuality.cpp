@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "MatchQuality.h"
 
-#include <algorithm>
+#include "NumericGuards.h"
+
 #include <cmath>
 
 float g_BoundPenaltyFactor = 20.0f;
@@ -30,7 +31,7 @@ float ComputeMatchQuality(const CMatchWindows& windows, const float* measured,
     // The windows are detected inside the curves; one set from outside times
     // is held to them so that no index reads past either curve.
     const auto at = [&](int k) {
-        return std::clamp(windows.w[static_cast<std::size_t>(k)], 0, windows.stepCount - 1);
+        return ClampIndex(windows.w[static_cast<std::size_t>(k)], windows.stepCount);
     };
     const int w0 = at(0);
     const int w1 = at(1);

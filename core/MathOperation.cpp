@@ -4,19 +4,18 @@
 
 #include "AppSettings.h"
 #include "MessageSink.h"
+#include "ProgramUtils.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <iconv.h>
 #include <limits>
-#include <locale.h>
 #include <utility>
 
 namespace {
@@ -318,19 +317,6 @@ void today(int& year, int& month, int& day)
     day = tm.tm_mday;
 }
 
-// Numbers typed by the user are read with the C locale's decimal point,
-// whatever locale the GUI toolkit installed.
-float parseFloat(const std::string& text)
-{
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    const double d = strtod_l(text.c_str(), nullptr, cLocale);
-    if (d > static_cast<double>(FLT_MAX))
-        return std::numeric_limits<float>::infinity();
-    if (d < -static_cast<double>(FLT_MAX))
-        return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(d);
-}
-
 struct RomanDigit {
     int value;
     const char* symbol;
@@ -455,7 +441,7 @@ bool MathOperation::EndsWith(const std::string& text, const std::string& suffix)
 int MathOperation::CheckInputRange(const std::string& text, float& value)
 {
     if (utf16Length(text) < 120) {
-        value = parseFloat(text);
+        value = CStringToFloat(text);
         return 1;
     }
     if (g_UiLanguage == 1)

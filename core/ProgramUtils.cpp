@@ -245,7 +245,8 @@ bool FloatEqual(const float& a, const float& b)
 
 float CStringToFloat(const std::string& text)
 {
-    // The C locale's decimal point, whatever locale the GUI toolkit installed.
+    // The C locale's decimal point, whatever locale the GUI toolkit installed;
+    // numbers the engineer types are read here too.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     const double d = strtod_l(text.c_str(), nullptr, cLocale);
     if (d > static_cast<double>(FLT_MAX))

@@ -323,6 +323,27 @@ TEST_F(CPileSoilModelTest, SetupRefusesPilesThatCannotBeSimulated)
     }
 }
 
+// A length of absurd size with a segment length to match (a damaged file)
+// puts segment tops further down than an int counts 2 m steps: the step
+// count is held at its bound, so every depth-dependent value sits at its
+// cap instead of coming from a wrapped (negative) count.
+TEST_F(CPileSoilModelTest, SegmentsBeyondAnyCountedDepthTakeTheDeepestValues)
+{
+    PileInput in;
+    in.L = 1e12f;
+    in.nominal = 1e11f;
+    ASSERT_TRUE(Build(in));
+    ASSERT_EQ(model.segmentCount, 10);
+    // Segment 1's top lies 1e11 m down: 5e10 whole 2 m steps.
+    for (int i : {1, 9}) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(model.initial[i][kSegR], 95.0f);
+        EXPECT_FLOAT_EQ(model.segments[i][kSegR], 45.0f);
+        EXPECT_FLOAT_EQ(model.upper[i][kSegR], 145.0f);
+    }
+    EXPECT_FLOAT_EQ(model.initial[0][kSegR], 5.0f);
+}
+
 TEST_F(CPileSoilModelTest, FreeEmptiesTheModel)
 {
     ASSERT_TRUE(Build(PileInput{}));

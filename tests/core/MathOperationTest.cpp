@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "MessageSink.h"
+#include "UiLanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Sets the interface language for one test and puts the old one back.
-class LanguageScope {
-public:
-    explicit LanguageScope(int language)
-        : m_saved(g_UiLanguage)
-    {
-        g_UiLanguage = language;
-    }
-    ~LanguageScope() { g_UiLanguage = m_saved; }
-
-private:
-    int m_saved;
-};
-
-constexpr int kEnglish = 1;
-constexpr int kChinese = 0;
 
 std::vector<std::uint8_t> bytes(std::initializer_list<int> values)
 {

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "MessageSink.h"
+#include "UiLanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class LanguageScope {
-public:
-    explicit LanguageScope(int language)
-        : m_saved(g_UiLanguage)
-    {
-        g_UiLanguage = language;
-    }
-    ~LanguageScope() { g_UiLanguage = m_saved; }
-
-private:
-    int m_saved;
-};
-
-constexpr int kEnglish = 1;
-constexpr int kChinese = 0;
 
 std::string str(std::initializer_list<int> values)
 {

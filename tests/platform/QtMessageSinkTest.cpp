@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "ProgramUtils.h"
+#include "UiLanguageScope.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,19 +17,6 @@
 #include <functional>
 
 namespace {
-
-class LanguageScope {
-public:
-    explicit LanguageScope(int language)
-        : m_saved(g_UiLanguage)
-    {
-        g_UiLanguage = language;
-    }
-    ~LanguageScope() { g_UiLanguage = m_saved; }
-
-private:
-    int m_saved;
-};
 
 // Acts on the next message box once it is up, from inside its event loop.
 void whenBoxShows(std::function<void(QMessageBox*)> act)
@@ -109,7 +97,7 @@ TEST(QtMessageSinkTest, EscapeCancels)
 
 TEST(QtMessageSinkTest, ChineseButtonTexts)
 {
-    LanguageScope language(0);
+    LanguageScope language(kChinese);
     QtMessageSink sink;
     QStringList texts;
     whenBoxShows([&](QMessageBox* box) {
@@ -123,7 +111,7 @@ TEST(QtMessageSinkTest, ChineseButtonTexts)
 // The program's boxes reach the screen through the installed sink.
 TEST(QtMessageSinkTest, ShowMessageBoxGoesThroughInstalledSink)
 {
-    LanguageScope language(1);
+    LanguageScope language(kEnglish);
     QtMessageSink sink;
     MessageSink* previous = SetMessageSink(&sink);
     QString title;

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "MessageSink.h"
+#include "UiLanguageScope.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,19 +21,6 @@
 #include <cmath>
 
 namespace {
-
-class LanguageScope {
-public:
-    explicit LanguageScope(int language)
-        : m_saved(g_UiLanguage)
-    {
-        g_UiLanguage = language;
-    }
-    ~LanguageScope() { g_UiLanguage = m_saved; }
-
-private:
-    int m_saved;
-};
 
 // Records what OpenInExplorer would show instead of starting a file manager.
 class RevealRecorder {
@@ -211,7 +199,7 @@ TEST(ScreenUtilsTest, OpenInExplorerAsksBeforeShowing)
     const QString file = dir.filePath(QStringLiteral("picture.emf"));
     QFile(file).open(QIODevice::WriteOnly);
     const QString question = QStringLiteral("Are you want to open the picture ?");
-    LanguageScope language(1);
+    LanguageScope language(kEnglish);
     RevealRecorder reveal;
 
     {

@@ -1,0 +1,55 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+// Conversions to int that stay defined for any value. Sample indices come
+// from times, lengths and intervals that data files and the engineer supply,
+// and casting NaN, an infinity or a value beyond int to int is undefined
+// behaviour. Two policies, chosen per caller: an index is either held within
+// a bound (a time far beyond any record then reads like one just beyond it),
+// or an unrepresentable value gives a fallback the caller treats as "no such
+// sample".
+
+// Indices far beyond any curve all publish or read the same (nothing, or a
+// clamp at an end); holding them within this bound keeps the conversion and
+// the sums after it defined.
+constexpr int kIndexBound = 1000000000;
+
+// trunc(x) held within -kIndexBound..kIndexBound; NaN gives 0.
+inline int TruncToIndex(float x)
+{
+    if (std::isnan(x))
+        return 0;
+    const float bound = static_cast<float>(kIndexBound);
+    return static_cast<int>(std::clamp(x, -bound, bound));
+}
+
+// a + b held within -kIndexBound..kIndexBound.
+inline int AddClamped(int a, int b)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(a) + static_cast<std::int64_t>(b);
+    return static_cast<int>(std::clamp<std::int64_t>(sum, -kIndexBound, kIndexBound));
+}
+
+// Whether trunc(x) is an int: false for NaN, the infinities and values at or
+// beyond 2^31 in size (apart from -2^31 itself, whose truncation fits).
+inline bool TruncFitsInt(double x)
+{
+    return x > -2147483649.0 && x < 2147483648.0;
+}
+
+// trunc(x) when it fits an int, fallback otherwise.
+inline int TruncOr(double x, int fallback)
+{
+    return TruncFitsInt(x) ? static_cast<int>(x) : fallback;
+}
+
+// i held to the samples 0..count - 1 of a curve; 0 for an empty curve.
+inline int ClampIndex(int i, int count)
+{
+    return std::clamp(i, 0, std::max(count - 1, 0));
+}
