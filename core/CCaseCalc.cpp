@@ -93,6 +93,9 @@ CCaseCalc::CCaseCalc(const CCaseCalc& other)
     std::copy_n(other.m_Strain.begin(), count, m_Strain.begin());
     AttachAdjusters();
     RecalcAll();
+    // The BETA search of that recompute derives its own class; a report
+    // keeps the class the engineer saw, forced or computed.
+    m_nIntegrityClass = other.GetIntegrityClass();
     BindSeries();
 }
 

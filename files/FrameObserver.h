@@ -21,4 +21,13 @@ public:
     // the curves of every measured-wave page; otherwise only refresh the
     // value readouts.
     virtual void blowLoaded(bool /*allPages*/) {}
+    // The parameter panel of the information bar should be hidden, without
+    // a new layout of the frame (the CASE result reader does it).
+    virtual void parameterPanelHidden() {}
+    // The signal-matching model was restored from a result record and
+    // calculated once: the signal-matching view refills its soil grid,
+    // resets itself for the new data, takes its display letter and segment
+    // range from FrameState::m_MatchView, sets itself up from the model and
+    // repaints; the result view forgets its stored results.
+    virtual void matchModelRestored() {}
 };

@@ -6,6 +6,7 @@
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
+#include "CTvxModel.h"
 #include "CVmdFile.h"
 #include "FrameObserver.h"
 #include "GlobalTables.h"
@@ -36,7 +37,8 @@ FrameState::FrameState()
     : m_pObserver(&NoObserver()),
       m_pChannelSettings(std::make_unique<CChannelSettings>()),
       m_pBlowRecord(std::make_unique<CBlowRecord>()),
-      m_pCaseCalc(std::make_unique<CCaseCalc>())
+      m_pCaseCalc(std::make_unique<CCaseCalc>()),
+      m_pTvxModel(std::make_unique<CTvxModel>())
 {
     m_TestInfo.m_strInstrumentModel = "QTV-M5";
     m_strTitle = GetVersionBanner();

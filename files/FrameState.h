@@ -2,19 +2,32 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "BlowValidity.h"
 #include "CTestInfo.h"
 #include "TestParamBlock.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 class CBlowRecord;
 class CCaseCalc;
 class CChannelSettings;
+class CQtvFile;
 class CVmdFile;
 class FrameObserver;
 struct VmdBlowHeader;
+struct X01Record;
+struct W01Record;
+struct PdaRecord;
+struct VmdTestInfo;
+class CCasFile;
+struct CasDataBlock;
+class CTvxModel;
 
 // The state of the open data file, apart from any widget: its path, test
 // information and test parameters, the per-blow channel settings, the
@@ -130,6 +143,219 @@ public:
     // The VMD-family reader's message for a file it refuses.
     void ShowVmdFileError() const;
 
+    // --- QTV single-blow files ---
+    // The reader of a .QTV file: loads its blow with the file's parameters
+    // and shows it in the original-wave mode. False, with "File Not Open"
+    // shown and nothing changed, when the file is refused.
+    bool ReadQtvFile(const std::string& path);
+    // Makes the QTV record the current blow record (accelerometers from
+    // channels 1 and 2, strain from 3 and 4) and rebuilds the pages.
+    void LoadQtvRecord(const CQtvFile& rec);
+    // The reload's loader: as LoadQtvRecord, handing mode to the channel
+    // setters (1: take the factors, keep the samples loaded before), with
+    // the replay factors of the two accelerometers and the two strain
+    // gauges, and the sensitivities read from the file (A1, A2, e1, e2)
+    // with their factors as the alternative pairs. Refreshes no page.
+    void LoadQtvBlow(const CQtvFile& rec, int mode, const std::array<float, 2>& accelReplay,
+                     const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
+                     const Sensitivities& factors);
+    // Writes the current blow as a QTV file: the chosen strain and
+    // accelerometer channels (0..3), 1024 samples spanning the blow, the
+    // frame's parameters. A file that cannot be written gets the file-error
+    // message.
+    void SaveAsQtvFile(const std::string& path, int strainA, int strainB, int accelA, int accelB);
+    // Writes the force and ZV of the CASE computation as a QTV file for the
+    // other analysis program: acceleration from the differences of the
+    // velocity, strain from the force; samples the computation does not
+    // have are 0.
+    void SaveQtvForHolvan(const std::string& path);
+
+    // --- X01 record files ---
+    // The open routine's reader for X01 files, which are only read blow by
+    // blow: refuses every file with "The file is invalid format !".
+    bool ReadX01File(const std::string& path);
+    // Loads blow blowNumber (from 1) of the open X01 file into the current
+    // blow record with the frame's pile data, and brings the test
+    // information, channel selection and parameters up to date. -1 reloads
+    // the current blow after an edit of the sensor factors, keeping the test
+    // information and the channel selection. mode 0 loads samples, 1 only
+    // the factors and pile data. flag is not used. False, after a message,
+    // when the blow cannot be read; nothing has changed then.
+    bool LoadX01Blow(int mode, int flag, int blowNumber);
+    // The blow loader: makes rec the current blow record (accelerometers from
+    // channels 3 and 4, strain from 1 and 2) with the replay factors and, as
+    // alternative pairs, the file's sensitivities (A1, A2, e1, e2) and
+    // secondFactors. Refreshes no page.
+    void LoadX01Blow(const X01Record& rec, int mode, const std::array<float, 2>& accelReplay,
+                     const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
+                     const Sensitivities& secondFactors);
+    // Writes the current blow as a one-blow X01 file: the chosen strain
+    // channels (0..3) as channels 1 and 2, the chosen accelerometers as 3
+    // and 4, 1024 samples spanning the blow. A file that cannot be written
+    // gets the file-error message.
+    void SaveAsX01File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
+
+    // --- W01 record files ---
+    // The open routine's reader for W01 files: makes blow 1 the current blow
+    // with the file's parameters and shows it in the original-wave mode.
+    // False, without a message and with nothing changed, when the file
+    // cannot be read.
+    bool ReadW01File(std::string path);
+    // Loads blow blowNumber (from 1) of the open W01 file into the current
+    // blow record with the frame's pile data and sensitivities, and brings
+    // the test information, channel selection and parameters up to date.
+    // -1 reloads the current blow after an edit of the sensor factors,
+    // keeping the test information and the channel selection. mode 0 loads
+    // samples, 1 only the factors and pile data. flag is not used. False,
+    // after a message and with nothing changed, when the blow cannot be
+    // read.
+    bool LoadW01Blow(int mode, int flag, int blowNumber);
+    // Makes the read record the current blow record (accelerometers 1 and
+    // 2, strain 1 and 2, each with its sensitivity) and rebuilds the pages.
+    void LoadW01Record(const W01Record& rec);
+    // The blow switch's loader: as LoadW01Record, handing mode to the
+    // channel setters, with the replay factors and, as alternative pairs,
+    // the file's sensitivities (A1, A2, e1, e2) and secondFactors.
+    void LoadW01Blow(const W01Record& rec, int mode, const std::array<float, 2>& accelReplay,
+                     const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
+                     const Sensitivities& secondFactors);
+    // Writes the current blow as a one-blow W01 file: the chosen strain
+    // channels (0..3) as strain 1 and 2, the chosen accelerometers as
+    // accelerometers 1 and 2, 1024 samples spanning the blow. A file that
+    // cannot be written gets the file-error message.
+    void SaveAsW01File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
+
+    // --- Numbered text files of the other analyser (.000 to .003) ---
+    // The open routine's reader: imports a ".000" or ".001" file as blow 1
+    // in the original-wave mode. False, after "000 File Not Open" and with
+    // nothing changed, when the file is refused.
+    bool Read000File(const std::string& path);
+    // Makes the imported record the current blow record (accelerations and
+    // strain of channels 1 and 2) and rebuilds the pages.
+    void Load000Record(const PdaRecord& rec);
+    // Writes the current blow in the analyser's text layout: the chosen
+    // strain channels (0..3) as the force block and the chosen
+    // accelerometers as the velocity block, by the current blow's channel
+    // choices, 1024 samples spanning the blow. A sample interval below 1 us
+    // is refused with a message; a file that cannot be written gets the
+    // file-error message.
+    void SaveAs000File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
+
+    // --- Blow validity: the blow tree's "invalid" marks (blow from 1) ---
+    // Every reader calls ResetHammerMarks with the new record's blow count,
+    // so that no mark outlives its record.
+    bool IsHammerMarkedInvalid(int blow) const { return m_BlowValidity.IsMarkedInvalid(blow); }
+    void SetHammerMarkedInvalid(int blow, bool invalid) { m_BlowValidity.SetMarkedInvalid(blow, invalid); }
+    void ResetHammerMarks(int blowCount) { m_BlowValidity.Reset(blowCount); }
+    // Blows 1 to N (N from the test information) not marked invalid; 0 when
+    // N is below 1.
+    int CountValidBlows() const;
+
+    // --- Writing the current blow as a one-blow VMD-family file ---
+    // Channel choices are indices 0..3 into the record's strain and
+    // acceleration channels; a choice outside that range stands for a
+    // channel without data. Each writer refuses a record without samples
+    // with a message, reports a file it cannot write with the file-error
+    // message, replaces the target only with a complete file, and returns
+    // whether the file was written.
+    //
+    // .VMD (kind 3) or .VMD2 (kind 4), magic "QTVPDA5": 1024 samples per
+    // channel, resampled from the record, at the interval that keeps the
+    // record's time axis.
+    bool SaveVmdFile(const std::string& path, int strainA, int strainB, int accelA, int accelB,
+                     int kind);
+    // .VMD3, magic "QTVPDA5FX", kind 3: as many samples as the record's own
+    // file gives (the record's count for other files), with the header
+    // fields the program does not use taken from that file or defaults. The
+    // kind argument is not used.
+    bool SaveVmd3File(const std::string& path, int strainA, int strainB, int accelA, int accelB,
+                      int kind);
+    // Channel-pair codes {1, 2, 0, 0} in sensor mode 1, else {1, 0, 2, 0}.
+    static void SetVmdChannelCodes(VmdBlowHeader& header);
+    // The block's section shape and its dimensions in mm.
+    static void GetSectionMm(const TestParamBlock& block, std::int32_t& shape,
+                             std::array<float, 4>& dimsMm);
+    // The two filling steps of SaveVmd3File; fromSource: the structures
+    // start from the record's own file, whose values the fields the program
+    // does not set keep.
+    void FillVmd3TestInfo(VmdTestInfo& info, bool fromSource) const;
+    void FillVmd3BlowHeader(VmdBlowHeader& header, std::int32_t sectionShape,
+                            const std::array<float, 4>& sectionMm, bool fromSource) const;
+
+    // --- Saving the record as .VMDX ---
+    // One row of the pile-driving monitor's blow table.
+    struct EmbeddedLengthRow {
+        int blow = 0;               // from 1
+        float embeddedLength = 0.0f; // m
+    };
+    // Asks for the .VMDX path; an empty path cancels.
+    using VmdxPathChooser = std::function<std::string()>;
+
+    // The command Save As VMDX: checks the record and the marks, asks for a
+    // path on the first save of the record (later saves reuse it), stores
+    // the pile-driving rows in pile-driving mode, writes, and confirms.
+    void OnSaveAsVmdx(const VmdxPathChooser& choosePath,
+                      std::span<const EmbeddedLengthRow> pileDrivingRows = {});
+    // Writes the valid blows of the record as a .VMDX file, the current one
+    // with the frame's values. After a first save it rewrites only the
+    // header and the current blow, unless the valid blows or the file no
+    // longer match what was saved; then it writes the whole file again.
+    // Reports its failures; true when the file was written.
+    bool SaveVmdxFile(const std::string& path, int kind);
+    // Stores the embedded lengths of the rows, in blow order, into the
+    // per-blow table; rows of blows outside 1..2000 are skipped.
+    void StoreEmbeddedLengths(std::span<const EmbeddedLengthRow> rows);
+    // The path of the first .VMDX save of the open record.
+    std::string m_strVmdxPath;
+
+    // --- CASE result records (.cas, .cas2) ---
+    // The open routine's reader: rebuilds the blow record, the CASE
+    // computation (with the stored defect markers and integrity class), the
+    // test information and parameters from the record and shows it in the
+    // CASE analysis mode. False, after "File Not Open" and with nothing
+    // changed, when the file cannot be read or is refused.
+    bool ReadCasFile(const std::string& path);
+    // Makes the record's curves the current blow record with the overall
+    // wave speed waveSpeedL (km/s). A channel whose pair flag is 0 stays
+    // empty; in sensor mode 1 the accelerometer flags and factors serve both
+    // kinds (the force channels are the second accelerometer pair). With
+    // refresh the measured-wave pages rebuild their curves, otherwise they
+    // refresh their values.
+    void LoadCasRecord(const CCasFile& rec, float waveSpeedL, bool refresh);
+    // The channel-pair rule of the CASE record. The accelerometer choice
+    // concerns accelerometer pair flags 1 and 2; the strain choice strain
+    // pair flags 1 and 2, or accelerometer pair flags 3 and 4 in sensor mode
+    // 1. To flags: choice 1 gives (1, 0), 2 gives (0, 1), any other (1, 1).
+    // From flags: only the first set gives 1, only the second 2, else 0.
+    enum PairDirection { PairsToFlags, PairsFromFlags };
+    static void SyncChannelPairs(CasDataBlock& data, int& accelChoice, int& strainChoice,
+                                 PairDirection direction);
+
+    // --- Fit result records (.fit) ---
+    // The open routine's reader: restores the blow record, the CASE
+    // computation, the signal-matching model and the signal-matching view's
+    // state from the record, runs one calculation of the model and shows it
+    // in the signal-matching analysis mode. False, after "Can't Open File"
+    // and with nothing changed, when the file cannot be read or is refused.
+    bool ReadFitFile(const std::string& path);
+
+    // --- The signal-matching model and the state of its view ---
+    CTvxModel& GetTvxModel() { return *m_pTvxModel; }
+    const CTvxModel& GetTvxModel() const { return *m_pTvxModel; }
+    // What the signal-matching view holds that the readers and writers of
+    // the fit record use.
+    struct MatchViewState {
+        // The fit is restricted to the segment range below.
+        bool fitWindow = false;
+        int firstSegment = 0;
+        int lastSegment = 0;
+        // A computed result is shown.
+        bool resultMode = false;
+        // The curve shown and compared: 'F', 'V', 'U', 'D'; 'N' none.
+        char displayLetter = 'N';
+    };
+    MatchViewState m_MatchView;
+
 private:
     void LoadVmdChannels(const CVmdFile& file, float density, bool withMode, int mode, bool refresh);
 
@@ -148,4 +374,10 @@ private:
     Sensitivities m_AppliedStrain{};
     Sensitivities m_SavedAccel{};
     Sensitivities m_SavedStrain{};
+    BlowValidity m_BlowValidity;
+    // The record's blows that the .VMDX file at m_strVmdxPath holds, in
+    // slot order, as the last save wrote them.
+    std::vector<int> m_VmdxBlows;
+    // The signal-matching model of the program; large, on the heap.
+    std::unique_ptr<CTvxModel> m_pTvxModel;
 };

@@ -119,6 +119,11 @@ CTarvexApp& theApp()
     return *s_pApp;
 }
 
+CTarvexApp* CTarvexApp::Current()
+{
+    return s_pApp;
+}
+
 CTarvexApp::CTarvexApp() : m_frameFactory(&CreateMainFrame)
 {
     s_pApp = this;
@@ -268,7 +273,7 @@ void CTarvexApp::SetStandard(int standard, bool refresh)
         frame->frameState().RefreshSideInfo();
 }
 
-bool CTarvexApp::OnUpdateStandard() const
+bool CTarvexApp::OnUpdateStandard()
 {
     return appSettings().m_nFileType != -1;
 }

@@ -89,7 +89,7 @@ public:
     // CASE computation's integrity class and the side panel follow.
     void SetStandard(int standard, bool refresh);
     // The standard commands are enabled exactly while a data file is open.
-    bool OnUpdateStandard() const;
+    static bool OnUpdateStandard();
 
     // Makes the main frame when there is none; true when it exists.
     bool EnsureMainWindow();
@@ -100,6 +100,9 @@ public:
     // The recent files, newest first, at most four.
     const QStringList& GetRecentFiles() const { return m_RecentFiles; }
     void AddToRecentFileList(const QString& path);
+
+    // The application object, or nullptr while none exists.
+    static CTarvexApp* Current();
 
     MainFrameInterface* GetMainFrame() const { return m_pMainFrame.get(); }
     const CQTVCommandLineInfo& GetCommandLine() const { return m_CmdInfo; }

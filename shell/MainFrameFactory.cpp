@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "MainFrameFactory.h"
 
-#include "CPlaceholderFrame.h"
+#include "CMainFrame.h"
 
 std::unique_ptr<MainFrameInterface> CreateMainFrame()
 {
-    return std::make_unique<CPlaceholderFrame>();
+    return std::make_unique<CMainFrame>();
 }

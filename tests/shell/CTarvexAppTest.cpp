@@ -3,7 +3,7 @@
 #include "CTarvexApp.h"
 
 #include "AppSettings.h"
-#include "CPlaceholderFrame.h"
+#include "CMainFrame.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
@@ -39,7 +39,7 @@ const QString kChineseBanner = QStringLiteral("QTV高应变CASE分析软件 1.7.
 
 // A frame that records what the application asks of it. Its open succeeds
 // the way a reader does: path stored, title updated.
-class RecordingFrame : public CPlaceholderFrame {
+class RecordingFrame : public CMainFrame {
 public:
     bool OpenDataFile(const QString& path) override
     {
@@ -63,7 +63,7 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         ++shows;
-        CPlaceholderFrame::showEvent(event);
+        CMainFrame::showEvent(event);
     }
 };
 

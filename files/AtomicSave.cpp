@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "AtomicSave.h"
+
+#include "BinaryFile.h"
+#include "SafeSaveFile.h"
+
+#include <cerrno>
+
+namespace {
+
+// The errno of a failed call, or a generic I/O error when the call left
+// none (a short write, a file that changed under us).
+int LastError()
+{
+    return errno != 0 ? errno : EIO;
+}
+
+} // namespace
+
+bool SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, int& error)
+{
+    error = 0;
+    errno = 0;
+    SafeSaveFile save(path);
+    if (!save.Begin()) {
+        error = path.empty() ? ENOENT : LastError();
+        return false;
+    }
+    BinaryFile file;
+    if (!file.Open(save.GetTempPath(), BinaryFile::Mode::Truncate) || !file.WriteAt(0, bytes)) {
+        error = LastError();
+        return false;
+    }
+    file.Close();
+    if (!save.Commit()) {
+        error = LastError();
+        return false;
+    }
+    return true;
+}

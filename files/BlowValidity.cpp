@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "BlowValidity.h"
+
+#include <cstddef>
+
+void BlowValidity::Reset(int blowCount)
+{
+    m_Invalid.assign(blowCount > 0 ? static_cast<std::size_t>(blowCount) : 0u, false);
+}
+
+bool BlowValidity::IsMarkedInvalid(int blow) const
+{
+    if (blow < 1 || blow > GetBlowCount())
+        return false;
+    return m_Invalid[static_cast<std::size_t>(blow - 1)];
+}
+
+void BlowValidity::SetMarkedInvalid(int blow, bool invalid)
+{
+    if (blow >= 1 && blow <= GetBlowCount())
+        m_Invalid[static_cast<std::size_t>(blow - 1)] = invalid;
+}

@@ -1,0 +1,362 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CCasFile.h"
+
+#include "AnsiField.h"
+#include "AtomicSave.h"
+#include "BinaryFile.h"
+#include "ByteReader.h"
+#include "ByteWriter.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <ctime>
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace {
+
+void ReadSamples(ByteReader& in, CasDataBlock::Samples& samples)
+{
+    for (float& v : samples)
+        in.readF32(v);
+}
+
+void WriteSamples(ByteWriter& out, const CasDataBlock::Samples& samples)
+{
+    for (const float v : samples)
+        out.writeF32(v);
+}
+
+template <std::size_t N>
+void ReadFloats(ByteReader& in, std::array<float, N>& values)
+{
+    for (float& v : values)
+        in.readF32(v);
+}
+
+template <std::size_t N>
+void WriteFloats(ByteWriter& out, const std::array<float, N>& values)
+{
+    for (const float v : values)
+        out.writeF32(v);
+}
+
+template <std::size_t N>
+void ReadWords(ByteReader& in, std::array<std::uint32_t, N>& values)
+{
+    for (std::uint32_t& v : values)
+        in.readU32(v);
+}
+
+template <std::size_t N>
+void WriteWords(ByteWriter& out, const std::array<std::uint32_t, N>& values)
+{
+    for (const std::uint32_t v : values)
+        out.writeU32(v);
+}
+
+bool AllBlanks(std::span<const std::uint8_t> bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == ' '; });
+}
+
+std::string LocalClockText(std::time_t t)
+{
+    std::tm local{};
+    std::array<char, 16> text{};
+    if (localtime_r(&t, &local) == nullptr
+        || std::strftime(text.data(), text.size(), "%H:%M:%S", &local) == 0)
+        return {};
+    return text.data();
+}
+
+} // namespace
+
+// --- Blocks -------------------------------------------------------------------
+
+void CasDataBlock::Read(ByteReader& in)
+{
+    in.readF32(length);
+    in.readF32(area);
+    in.readF32(waveSpeed);
+    in.readF32(density);
+    in.readF32(ratedEnergy);
+    in.readF32(dropHeight);
+    in.readF32(hammerWeight);
+    in.readF32(dt);
+    ReadSamples(in, force);
+    ReadSamples(in, zv);
+    in.readI32(count);
+    for (Samples& curve : accel)
+        ReadSamples(in, curve);
+    for (Samples& curve : strain)
+        ReadSamples(in, curve);
+    in.readF32(jc);
+    in.readI32(method);
+    std::uint8_t lock = 0;
+    in.readU8(lock);
+    lengthLock = static_cast<char>(lock);
+    in.readF32(t0);
+    in.readF32(t1);
+    in.readF32(t2);
+    ReadFloats(in, accelSens);
+    ReadFloats(in, accelReplay);
+    ReadWords(in, accelPair);
+    ReadFloats(in, strainSens);
+    ReadFloats(in, strainReplay);
+    ReadWords(in, strainPair);
+}
+
+void CasDataBlock::Write(ByteWriter& out) const
+{
+    out.writeF32(length);
+    out.writeF32(area);
+    out.writeF32(waveSpeed);
+    out.writeF32(density);
+    out.writeF32(ratedEnergy);
+    out.writeF32(dropHeight);
+    out.writeF32(hammerWeight);
+    out.writeF32(dt);
+    WriteSamples(out, force);
+    WriteSamples(out, zv);
+    out.writeI32(count);
+    for (const Samples& curve : accel)
+        WriteSamples(out, curve);
+    for (const Samples& curve : strain)
+        WriteSamples(out, curve);
+    out.writeF32(jc);
+    out.writeI32(method);
+    out.writeU8(static_cast<std::uint8_t>(lengthLock));
+    out.writeF32(t0);
+    out.writeF32(t1);
+    out.writeF32(t2);
+    WriteFloats(out, accelSens);
+    WriteFloats(out, accelReplay);
+    WriteWords(out, accelPair);
+    WriteFloats(out, strainSens);
+    WriteFloats(out, strainReplay);
+    WriteWords(out, strainPair);
+}
+
+void CasResultBlock::Read(ByteReader& in)
+{
+    in.readF32(defectTime);
+    in.readI32(integrityClass);
+    in.readF32(onsetTime);
+    in.readI32(betaMethod);
+    in.readI32(standard);
+    in.readBytes(std::span<char>(blanks));
+}
+
+void CasResultBlock::Write(ByteWriter& out) const
+{
+    out.writeF32(defectTime);
+    out.writeI32(integrityClass);
+    out.writeF32(onsetTime);
+    out.writeI32(betaMethod);
+    out.writeI32(standard);
+    out.writeBytes(std::span<const char>(blanks));
+}
+
+void CasTimeBlock::Read(ByteReader& in)
+{
+    in.readBytes(std::span<char>(testTime));
+    in.readBytes(std::span<char>(blanks));
+}
+
+void CasTimeBlock::Write(ByteWriter& out) const
+{
+    out.writeBytes(std::span<const char>(testTime));
+    out.writeBytes(std::span<const char>(blanks));
+}
+
+void CasParamBlock::Read(ByteReader& in)
+{
+    in.readF32(pileLength);
+    in.readF32(embeddedLength);
+    in.readI32(sectionShape);
+    ReadFloats(in, sectionMm);
+    in.readBytes(std::span<char>(blanks));
+}
+
+void CasParamBlock::Write(ByteWriter& out) const
+{
+    out.writeF32(pileLength);
+    out.writeF32(embeddedLength);
+    out.writeI32(sectionShape);
+    WriteFloats(out, sectionMm);
+    out.writeBytes(std::span<const char>(blanks));
+}
+
+bool CasParamBlock::HasSection() const
+{
+    // The shape code is little-endian: its low byte is the section's first.
+    return (static_cast<std::uint32_t>(sectionShape) & 0xFFu) != ' ';
+}
+
+void CasParamBlock::ClearSection()
+{
+    sectionShape = 0x20202020;
+    sectionMm.fill(std::bit_cast<float>(0x20202020u));
+    blanks.fill(' ');
+}
+
+// --- The record -----------------------------------------------------------------
+
+CCasFile::CCasFile()
+{
+    // Only the result block has defaults; every other block starts zero.
+    m_Time.blanks.fill('\0');
+    m_Params.blanks.fill('\0');
+}
+
+bool CCasFile::IsOldFitImage() const
+{
+    return m_Tag.TagText() == kOldTag;
+}
+
+float CCasFile::GetOverallWaveSpeed() const
+{
+    return 2.0f * m_Data.length / (m_Data.t2 - m_Data.t1);
+}
+
+bool CCasFile::Read(const std::string& path)
+{
+    BinaryFile file;
+    if (!file.Open(path, BinaryFile::Mode::Read))
+        return false;
+    // Bytes past the layout carry nothing the reader uses.
+    const std::uint64_t size = std::min<std::uint64_t>(file.Size(), kFileSize);
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
+    if (!file.ReadAt(0, image))
+        return false;
+    return ReadImage(image);
+}
+
+bool CCasFile::ReadImage(std::span<const std::uint8_t> image)
+{
+    auto rec = std::make_unique<CCasFile>();
+    if (!rec->Parse(image))
+        return false;
+    *this = *rec;
+    return true;
+}
+
+bool CCasFile::Parse(std::span<const std::uint8_t> image)
+{
+    if (image.size() < kOldImageSize)
+        return false;
+    ByteReader in(image);
+    m_Tag.Read(in);
+    const bool old = IsOldFitImage();
+    if (!old && image.size() < kFileSize)
+        return false;
+    m_Info.Read(in);
+    m_Data.Read(in);
+    if (!old) {
+        m_Result.Read(in);
+        m_Time.Read(in);
+        m_Params.Read(in);
+        m_bResultBlocks = true;
+        // Four blanks where an older writer stored nothing.
+        if (AllBlanks(image.subspan(kResultOffset + 8, 4))) {
+            m_Result.betaMethod = 0;
+            m_Result.onsetTime = -1.0f;
+        }
+        if (AllBlanks(image.subspan(kResultOffset + 16, 4)))
+            m_Result.standard = 0;
+    } else {
+        m_Params.pileLength = m_Data.length;
+        m_Params.embeddedLength = m_Data.length;
+        // The old image stores no section either.
+        m_Params.ClearSection();
+        SetAnsiField(m_Time.testTime, LocalClockText(GetClockTime()));
+        m_Result = CasResultBlock();
+        m_bResultBlocks = false;
+    }
+    if (!in.ok())
+        return false;
+
+    // Everything the loaders size or divide by: refused here, so that no
+    // caller reads past a sample array or builds a record from a wave speed
+    // that is not one.
+    if (m_Tag.version != 1 && m_Tag.version != 2)
+        return false;
+    if (m_Data.count < 1 || m_Data.count > CasDataBlock::kMaxSamples)
+        return false;
+    if (!(m_Data.t2 > m_Data.t1))
+        return false;
+    const float waveSpeed = GetOverallWaveSpeed();
+    return std::isfinite(waveSpeed) && waveSpeed > 0.0f;
+}
+
+bool CCasFile::ReadHeader(const std::string& path)
+{
+    BinaryFile file;
+    if (!file.Open(path, BinaryFile::Mode::Read))
+        return false;
+    std::array<std::uint8_t, kDataOffset> head{};
+    if (!file.ReadAt(0, head))
+        return false;
+    auto rec = std::make_unique<CCasFile>(*this);
+    ByteReader in(head);
+    rec->m_Tag.Read(in);
+    rec->m_Info.Read(in);
+    if (!rec->IsOldFitImage()) {
+        std::array<std::uint8_t, CasTimeBlock::kSize> time{};
+        if (!file.ReadAt(kTimeOffset, time))
+            return false;
+        ByteReader timeIn(time);
+        rec->m_Time.Read(timeIn);
+    } else {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0)
+            return false;
+        SetAnsiField(rec->m_Time.testTime, LocalClockText(st.st_mtime));
+    }
+    *this = *rec;
+    return true;
+}
+
+std::vector<std::uint8_t> CCasFile::MakeImage() const
+{
+    ByteWriter out;
+    out.reserve(kFileSize);
+    m_Tag.Write(out);
+    m_Info.Write(out);
+    m_Data.Write(out);
+    m_Result.Write(out);
+    m_Time.Write(out);
+    m_Params.Write(out);
+    return out.data();
+}
+
+bool CCasFile::Write(const std::string& path) const
+{
+    int error = 0;
+    if (SaveFileAtomically(path, MakeImage(), error))
+        return true;
+    ShowMessage("Can't Open File", "ERROR", MsgBox::MB_OK);
+    return false;
+}
+
+void CCasFile::SetMainBlocks(const ResultTagBlock& tag, const ResultInfoBlock& info,
+                             const CasDataBlock& data)
+{
+    m_Tag = tag;
+    m_Info = info;
+    m_Data = data;
+}
+
+void CCasFile::SetExtraBlocks(const CasTimeBlock& time, const CasParamBlock& params,
+                              const CasResultBlock& result)
+{
+    m_Time = time;
+    m_Params = params;
+    m_Result = result;
+}

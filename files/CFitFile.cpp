@@ -1,0 +1,363 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CFitFile.h"
+
+#include "AtomicSave.h"
+#include "BinaryFile.h"
+#include "ByteReader.h"
+#include "ByteWriter.h"
+#include "MessageSink.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+template <std::size_t N>
+void ReadFloats(ByteReader& in, std::array<float, N>& values)
+{
+    for (float& v : values)
+        in.readF32(v);
+}
+
+template <std::size_t N>
+void WriteFloats(ByteWriter& out, const std::array<float, N>& values)
+{
+    for (const float v : values)
+        out.writeF32(v);
+}
+
+template <std::size_t N>
+void ReadWords(ByteReader& in, std::array<std::uint32_t, N>& values)
+{
+    for (std::uint32_t& v : values)
+        in.readU32(v);
+}
+
+template <std::size_t N>
+void WriteWords(ByteWriter& out, const std::array<std::uint32_t, N>& values)
+{
+    for (const std::uint32_t v : values)
+        out.writeU32(v);
+}
+
+void ReadChar(ByteReader& in, char& c)
+{
+    std::uint8_t b = 0;
+    in.readU8(b);
+    c = static_cast<char>(b);
+}
+
+void ShowCantOpen()
+{
+    ShowMessage("Can't Open File", "ERROR", MsgBox::MB_OK);
+}
+
+// The model's time steps over the record, as the model counts them: a step
+// is the travel time of a segment there and back. Negative when there is
+// no such count (the model then builds nothing).
+double ModelStepCount(float L, int segments, float waveSpeed, int samples, float dt)
+{
+    if (segments < 1)
+        return -1.0;
+    const float h = L / static_cast<float>(segments);
+    const float step = 2.0f * h / waveSpeed;
+    const float steps = static_cast<float>(samples) * dt / step;
+    return steps >= 0.0f ? static_cast<double>(steps) : -1.0;
+}
+
+} // namespace
+
+// --- Blocks -------------------------------------------------------------------
+
+void FitCaseBlock::Read(ByteReader& in)
+{
+    in.readF32(jc);
+    in.readI32(method);
+    ReadChar(in, lengthLock);
+    in.readF32(ratedEnergy);
+    in.readF32(dropHeight);
+    in.readF32(hammerWeight);
+    in.readF32(t0);
+    in.readF32(t1);
+    in.readF32(t2);
+}
+
+void FitCaseBlock::Write(ByteWriter& out) const
+{
+    out.writeF32(jc);
+    out.writeI32(method);
+    out.writeU8(static_cast<std::uint8_t>(lengthLock));
+    out.writeF32(ratedEnergy);
+    out.writeF32(dropHeight);
+    out.writeF32(hammerWeight);
+    out.writeF32(t0);
+    out.writeF32(t1);
+    out.writeF32(t2);
+}
+
+void FitWaveBlock::Read(ByteReader& in)
+{
+    in.readF32(dt);
+    in.readI32(count);
+    ReadFloats(in, force);
+    ReadFloats(in, zv);
+    for (Samples& curve : accel)
+        ReadFloats(in, curve);
+    for (Samples& curve : strain)
+        ReadFloats(in, curve);
+    in.readF32(shaftResistance);
+    in.readF32(toeResistance);
+    in.readF32(totalResistance);
+    in.readF32(matchQuality);
+    in.readF32(density);
+    in.readF32(ratedEnergy);
+    in.readF32(waveSpeed);
+    in.readF32(area);
+    in.readF32(pileLength);
+    in.readF32(pileDamping);
+    ReadFloats(in, accelSens);
+    ReadFloats(in, accelReplay);
+    ReadWords(in, accelPair);
+    ReadFloats(in, strainSens);
+    ReadFloats(in, strainReplay);
+    ReadWords(in, strainPair);
+}
+
+void FitWaveBlock::Write(ByteWriter& out) const
+{
+    out.writeF32(dt);
+    out.writeI32(count);
+    WriteFloats(out, force);
+    WriteFloats(out, zv);
+    for (const Samples& curve : accel)
+        WriteFloats(out, curve);
+    for (const Samples& curve : strain)
+        WriteFloats(out, curve);
+    out.writeF32(shaftResistance);
+    out.writeF32(toeResistance);
+    out.writeF32(totalResistance);
+    out.writeF32(matchQuality);
+    out.writeF32(density);
+    out.writeF32(ratedEnergy);
+    out.writeF32(waveSpeed);
+    out.writeF32(area);
+    out.writeF32(pileLength);
+    out.writeF32(pileDamping);
+    WriteFloats(out, accelSens);
+    WriteFloats(out, accelReplay);
+    WriteWords(out, accelPair);
+    WriteFloats(out, strainSens);
+    WriteFloats(out, strainReplay);
+    WriteWords(out, strainPair);
+}
+
+void FitSettingsBlock::Read(ByteReader& in)
+{
+    ReadChar(in, shaftModel);
+    ReadChar(in, toeModel);
+    in.readBytes(std::span<std::uint8_t>(optimise));
+    in.readU32(fitWindow);
+    in.readI32(firstSegment);
+    in.readI32(lastSegment);
+    ReadChar(in, matchCurve);
+}
+
+void FitSettingsBlock::Write(ByteWriter& out) const
+{
+    out.writeU8(static_cast<std::uint8_t>(shaftModel));
+    out.writeU8(static_cast<std::uint8_t>(toeModel));
+    out.writeBytes(std::span<const std::uint8_t>(optimise));
+    out.writeU32(fitWindow);
+    out.writeI32(firstSegment);
+    out.writeI32(lastSegment);
+    out.writeU8(static_cast<std::uint8_t>(matchCurve));
+}
+
+void FitSoilBlock::Read(ByteReader& in)
+{
+    for (Layers* layers : {&thickness, &upperR, &lowerR, &upperQ, &lowerQ, &upperJ, &lowerJ})
+        ReadFloats(in, *layers);
+    for (float* v : {&shaftRuRatio, &shaftRnRatio, &quRatio, &toeGap, &toeR, &toeQ, &toeJ,
+                     &toeRnRatio, &reserved, &toePlugWeight, &toeRadiationWeight,
+                     &toeRadiationDamping, &toeUpperR, &toeLowerR, &toeUpperQ, &toeLowerQ,
+                     &toeUpperJ, &toeLowerJ})
+        in.readF32(*v);
+    in.readI32(layerCount);
+    in.readI32(segmentCount);
+}
+
+void FitSoilBlock::Write(ByteWriter& out) const
+{
+    for (const Layers* layers : {&thickness, &upperR, &lowerR, &upperQ, &lowerQ, &upperJ, &lowerJ})
+        WriteFloats(out, *layers);
+    for (const float v : {shaftRuRatio, shaftRnRatio, quRatio, toeGap, toeR, toeQ, toeJ,
+                          toeRnRatio, reserved, toePlugWeight, toeRadiationWeight,
+                          toeRadiationDamping, toeUpperR, toeLowerR, toeUpperQ, toeLowerQ,
+                          toeUpperJ, toeLowerJ})
+        out.writeF32(v);
+    out.writeI32(layerCount);
+    out.writeI32(segmentCount);
+}
+
+// --- The record -----------------------------------------------------------------
+
+int CFitFile::ModelSegmentCount(float L)
+{
+    const float segmentLength = std::clamp(L / 40.0f, 0.5f, 1.0f);
+    const float segments = L / segmentLength;
+    if (!(segments >= 2.0f))
+        return 0;
+    if (!(segments < 2147483648.0f))
+        return -1;
+    return static_cast<int>(segments);
+}
+
+bool CFitFile::Read(const std::string& path)
+{
+    BinaryFile file;
+    std::vector<std::uint8_t> image;
+    bool read = file.Open(path, BinaryFile::Mode::Read);
+    if (read) {
+        // No record the reader takes is longer: its arrays hold at most the
+        // model's bound of segments.
+        constexpr std::uint64_t kLongest =
+            kSegmentOffset + std::uint64_t{kMaxModelSegments} * sizeof(float) * kArrays;
+        image.resize(static_cast<std::size_t>(std::min(file.Size(), kLongest)));
+        read = file.ReadAt(0, image) && ReadImage(image);
+    }
+    if (!read)
+        ShowCantOpen();
+    return read;
+}
+
+bool CFitFile::ReadImage(std::span<const std::uint8_t> image)
+{
+    auto rec = std::make_unique<CFitFile>();
+    if (!rec->Parse(image))
+        return false;
+    *this = std::move(*rec);
+    return true;
+}
+
+bool CFitFile::Parse(std::span<const std::uint8_t> image)
+{
+    if (image.size() < kSegmentOffset)
+        return false;
+    ByteReader in(image);
+    m_Tag.Read(in);
+    m_Info.Read(in);
+    m_Case.Read(in);
+    m_Wave.Read(in);
+    m_Settings.Read(in);
+    m_Soil.Read(in);
+    if (!in.ok())
+        return false;
+
+    if (m_Tag.version != 1)
+        return false;
+    if (m_Wave.count < 1 || m_Wave.count > FitWaveBlock::kMaxSamples)
+        return false;
+    if (!(m_Case.t2 > m_Case.t1))
+        return false;
+    // The CASE computation refuses these; the record would load only half.
+    if (m_Wave.density < 0.0f || m_Wave.waveSpeed < 0.0f || m_Wave.area < 0.0f || m_Case.jc < 0.0f)
+        return false;
+
+    // Every stored segment exists in the model the record builds, and that
+    // model stays within its bounds.
+    const std::int32_t n = m_Soil.segmentCount;
+    const int modelSegments = ModelSegmentCount(m_Wave.pileLength);
+    if (n < 0 || modelSegments < 0 || modelSegments > kMaxModelSegments || n > modelSegments)
+        return false;
+    if (ModelStepCount(m_Wave.pileLength, modelSegments, m_Wave.waveSpeed, m_Wave.count,
+                       m_Wave.dt) > static_cast<double>(kMaxModelSteps))
+        return false;
+    const auto count = static_cast<std::size_t>(n);
+    if (count * sizeof(float) * kArrays > image.size() - kSegmentOffset)
+        return false;
+
+    for (std::vector<float>& values : m_Segments) {
+        values.resize(count);
+        for (float& v : values)
+            in.readF32(v);
+    }
+    return in.ok();
+}
+
+bool CFitFile::ReadHeader(const std::string& path)
+{
+    BinaryFile file;
+    if (!file.Open(path, BinaryFile::Mode::Read))
+        return false;
+    std::array<std::uint8_t, kCaseOffset> head{};
+    if (!file.ReadAt(0, head))
+        return false;
+    ByteReader in(head);
+    ResultTagBlock tag;
+    ResultInfoBlock info;
+    tag.Read(in);
+    info.Read(in);
+    m_Tag = tag;
+    m_Info = info;
+    return true;
+}
+
+std::vector<std::uint8_t> CFitFile::MakeImage() const
+{
+    const auto n = static_cast<std::size_t>(std::max(m_Soil.segmentCount, 0));
+    ByteWriter out;
+    out.reserve(kSegmentOffset + n * sizeof(float) * kArrays);
+    m_Tag.Write(out);
+    m_Info.Write(out);
+    m_Case.Write(out);
+    m_Wave.Write(out);
+    m_Settings.Write(out);
+    m_Soil.Write(out);
+    for (const std::vector<float>& values : m_Segments) {
+        for (std::size_t i = 0; i < n; ++i)
+            out.writeF32(i < values.size() ? values[i] : 0.0f);
+    }
+    return out.data();
+}
+
+bool CFitFile::Write(const std::string& path)
+{
+    m_Tag.SetTagText("Fit");
+    m_Tag.version = 1;
+    const auto n = static_cast<std::size_t>(std::max(m_Soil.segmentCount, 0));
+    for (const std::vector<float>& values : m_Segments) {
+        if (values.size() != n)
+            return false;
+    }
+    int error = 0;
+    if (SaveFileAtomically(path, MakeImage(), error))
+        return true;
+    ShowCantOpen();
+    return false;
+}
+
+void CFitFile::SetBlocks(const ResultTagBlock& tag, const ResultInfoBlock& info,
+                         const FitCaseBlock& caseBlock, const FitWaveBlock& wave,
+                         const FitSettingsBlock& settings, const FitSoilBlock& soil)
+{
+    m_Tag = tag;
+    m_Info = info;
+    m_Case = caseBlock;
+    m_Wave = wave;
+    m_Settings = settings;
+    m_Soil = soil;
+}
+
+void CFitFile::SetSegmentValues(int k, std::vector<float> values)
+{
+    if (k >= 0 && k < kArrays)
+        m_Segments[static_cast<std::size_t>(k)] = std::move(values);
+}
+
+std::span<const float> CFitFile::GetSegmentValues(int k) const
+{
+    if (k < 0 || k >= kArrays)
+        return {};
+    return m_Segments[static_cast<std::size_t>(k)];
+}

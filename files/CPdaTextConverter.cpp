@@ -1,0 +1,570 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CPdaTextConverter.h"
+
+#include "AppSettings.h"
+#include "AtomicSave.h"
+#include "BinaryFile.h"
+#include "MathOperation.h"
+#include "ProgramUtils.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <ctime>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Velocities are stored as counts of 1/819.2 m/s; forces as counts of
+// 1000 / (c x 819.2).
+constexpr float kVelocityDivisor = 819.2f;
+constexpr double kVelocityDivisorD = 819.2;
+constexpr float kNarrowMultiplier = 8.0f;
+constexpr float kDefaultWaveSpeed = 4000.0f;
+constexpr float kMinWaveSpeed = 1500.0f;
+constexpr float kMaxWaveSpeed = 10000.0f;
+
+// The header scan reads at most this many lines; a marker must come within
+// one line fewer.
+constexpr int kMaxHeaderLines = 101;
+// Passes over the blocks, and the lines searched for the other marker.
+constexpr int kMaxBlockPasses = 101;
+constexpr int kMarkerSearchLines = 51;
+
+enum class BlockKind { Velocity, Force };
+
+bool Contains(const std::string& line, std::string_view key)
+{
+    return line.find(key) != std::string::npos;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+void TrimLeft(std::string& s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && IsBlank(s[i]))
+        ++i;
+    s.erase(0, i);
+}
+
+std::string Trim(std::string s)
+{
+    TrimLeft(s);
+    while (!s.empty() && IsBlank(s.back()))
+        s.pop_back();
+    return s;
+}
+
+std::string Mid(const std::string& s, std::size_t start, std::size_t count)
+{
+    return start >= s.size() ? std::string() : s.substr(start, count);
+}
+
+// Line lengths count characters, not bytes: the lines are UTF-8 here.
+int CharCount(const std::string& line)
+{
+    int n = 0;
+    for (const char c : line)
+        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u)
+            ++n;
+    return n;
+}
+
+int ToInt(const std::string& text)
+{
+    int value = 0;
+    MathOperation::WideToInt(text, value);
+    return value;
+}
+
+// The file's lines in order, decoded from the ANSI code page, without their
+// LF or CR LF; past the end every line is empty.
+class LineSource {
+public:
+    explicit LineSource(std::span<const std::uint8_t> bytes) : m_Bytes(bytes) {}
+
+    std::string Next()
+    {
+        if (m_nPos >= m_Bytes.size())
+            return {};
+        const auto* begin = reinterpret_cast<const char*>(m_Bytes.data());
+        const std::string_view rest(begin + m_nPos, m_Bytes.size() - m_nPos);
+        const std::size_t lf = rest.find('\n');
+        std::string_view line = rest.substr(0, lf);
+        m_nPos = lf == std::string_view::npos ? m_Bytes.size() : m_nPos + lf + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        return MathOperation::AnsiToWide(line);
+    }
+
+private:
+    std::span<const std::uint8_t> m_Bytes;
+    std::size_t m_nPos = 0;
+};
+
+// The sample interval from a frequency in Hz; 0 when it gives no interval
+// of at least 1 us (a frequency of 0, above 1 MHz or not a number).
+int IntervalFromFrequency(float f)
+{
+    const double interval = 1000000.0 / static_cast<double>(f);
+    if (!(f > 0.0f) || !(interval >= 1.0 && interval <= static_cast<double>(INT_MAX)))
+        return 0;
+    return static_cast<int>(interval);
+}
+
+// The sample interval a header line gives: the first key it holds decides.
+// 0 when it holds none or its value gives no interval of at least 1 us.
+int IntervalFromLine(const std::string& line)
+{
+    if (Contains(line, "STIME="))
+        return std::max(ToInt(CPdaTextConverter::GetKeyValue(line, "STIME=")), 0);
+    if (Contains(line, "FRE:"))
+        return IntervalFromFrequency(CStringToFloat(CPdaTextConverter::GetKeyValue(line, "FRE:")));
+    // "FREQ" without a colon is read with the key of five characters.
+    if (Contains(line, "FREQ:") || Contains(line, "FREQ"))
+        return IntervalFromFrequency(CStringToFloat(CPdaTextConverter::GetKeyValue(line, "FREQ:")));
+    return 0;
+}
+
+void ShowConverterInfo(const char* english, const char* chinese)
+{
+    ShowInfoBox(g_UiLanguage == 1 ? english : chinese);
+}
+
+// Rows after a block's first row and, for the narrow layout, the values on
+// its final line, by the sample count.
+struct BlockShape {
+    int rows = 0;
+    int finalValues = 0;
+};
+
+BlockShape ShapeFor(std::int32_t sampleCount, bool narrow)
+{
+    if (sampleCount == 1024)
+        return narrow ? BlockShape{101, 4} : BlockShape{63, 0};
+    if (sampleCount == 512)
+        return narrow ? BlockShape{50, 2} : BlockShape{31, 0};
+    return {};
+}
+
+// Wide layout: 16 values in columns of five characters per row.
+void ReadWideBlock(LineSource& src, const std::string& first, int rows,
+                   std::array<float, PdaRecord::kSamples>& out)
+{
+    for (int r = 0; r <= rows; ++r) {
+        const std::string line = r == 0 ? first : src.Next();
+        for (int k = 0; k < 16; ++k) {
+            const std::string column = Trim(Mid(line, static_cast<std::size_t>(5 * k), 5));
+            out[static_cast<std::size_t>(16 * r + k)] = static_cast<float>(ToInt(column));
+        }
+    }
+}
+
+// Narrow layout: a start value in characters 0 to 3 and ten differences of
+// three characters from character 5 on; each sample is the running sum.
+// Rows 0 to R hold ten samples each, the final line the first count ones.
+void ReadNarrowLine(const std::string& line, int firstSample, int count,
+                    std::array<float, PdaRecord::kSamples>& out)
+{
+    // At most 4 + 10 x 3 digits: the sum cannot overflow.
+    int running = ToInt(Mid(line, 0, 4));
+    for (int k = 0; k < count; ++k) {
+        running += ToInt(Mid(line, static_cast<std::size_t>(5 + 3 * k), 3));
+        out[static_cast<std::size_t>(firstSample + k)] = static_cast<float>(running);
+    }
+}
+
+void ReadNarrowBlock(LineSource& src, const std::string& first, const BlockShape& shape,
+                     std::array<float, PdaRecord::kSamples>& out)
+{
+    for (int r = 0; r <= shape.rows; ++r)
+        ReadNarrowLine(r == 0 ? first : src.Next(), 10 * r, 10, out);
+    ReadNarrowLine(src.Next(), 10 * (shape.rows + 1), shape.finalValues, out);
+}
+
+// --- export ---
+
+// Integer text ("%Wd") of trunc(value), held inside its column: a wider
+// value becomes the widest the column holds. With blankBefore the column's
+// first character also stays blank.
+std::string IntColumn(float value, int width, bool blankBefore)
+{
+    const int chars = blankBefore ? width - 1 : width;
+    const double hi = std::pow(10.0, chars) - 1.0;
+    const double lo = -(std::pow(10.0, chars - 1) - 1.0);
+    double v = std::trunc(static_cast<double>(value));
+    if (std::isnan(v))
+        v = 0.0;
+    const auto n = static_cast<long long>(std::clamp(v, lo, hi));
+    std::array<char, 32> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), n);
+    std::string s(text.data(), result.ptr);
+    if (s.size() < static_cast<std::size_t>(width))
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
+}
+
+// Fixed-point text ("%W.Pf"), held inside its column in the same way.
+std::string FixedColumn(float value, int width, int precision, bool blankBefore)
+{
+    const int chars = blankBefore ? width - 1 : width;
+    const double step = std::pow(10.0, -precision);
+    const double hi = std::pow(10.0, chars - precision - 1) - step;
+    const double lo = -(std::pow(10.0, chars - precision - 2) - step);
+    double v = static_cast<double>(value);
+    if (std::isnan(v))
+        v = 0.0;
+    v = std::clamp(v, lo, hi);
+    std::array<char, 64> text{};
+    const auto result =
+        std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed, precision);
+    std::string s(text.data(), result.ptr);
+    if (s.size() < static_cast<std::size_t>(width))
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
+}
+
+// The date and time of the header, "  %d-%B-%y" and "  %H:%M:%S" with the
+// English month names whatever the locale.
+std::string HeaderDateTime()
+{
+    static constexpr std::array<const char*, 12> kMonths{
+        "January", "February", "March",     "April",   "May",      "June",
+        "July",    "August",   "September", "October", "November", "December"};
+    const std::time_t now = GetClockTime();
+    std::tm tm{};
+    if (localtime_r(&now, &tm) == nullptr)
+        tm = std::tm{};
+    const auto two = [](int v) {
+        const int x = ((v % 100) + 100) % 100;
+        return std::string{static_cast<char>('0' + x / 10), static_cast<char>('0' + x % 10)};
+    };
+    const int month = std::clamp(tm.tm_mon, 0, 11);
+    return "  " + two(tm.tm_mday) + "-" + kMonths[static_cast<std::size_t>(month)] + "-"
+           + two(tm.tm_year) + "  " + two(tm.tm_hour) + ":" + two(tm.tm_min) + ":" + two(tm.tm_sec);
+}
+
+// The identification line of the analyser's export: 81 characters.
+std::string IdentificationLine()
+{
+    std::string line = "PDA Pile Driving Analyzer data file   (C) 2002";
+    const std::string version = "PAK Version 4.12  C4";
+    line.append(81 - line.size() - version.size(), ' ');
+    return line + version;
+}
+
+} // namespace
+
+bool CPdaTextConverter::ConvertPdaFile(PdaRecord& rec) const
+{
+    const std::string_view path(m_strPath);
+    if (path.size() < 4)
+        return false;
+    const std::string_view ext = path.substr(path.size() - 4);
+    if (ext != ".000" && ext != ".001")
+        return false;
+    if (!ImportPda(rec))
+        return false;
+    ScalePdaRecord(rec);
+    return true;
+}
+
+bool CPdaTextConverter::ImportPda(PdaRecord& rec) const
+{
+    BinaryFile file;
+    if (m_strPath.empty() || !file.Open(m_strPath, BinaryFile::Mode::Read))
+        return false;
+    const std::uint64_t size = file.Size();
+    if (size > std::numeric_limits<std::size_t>::max())
+        return false;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!file.ReadAt(0, bytes))
+        return false;
+    return ImportPdaText(bytes, rec);
+}
+
+bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRecord& rec)
+{
+    PdaRecord parsed = rec;
+    LineSource src(bytes);
+
+    // Header scan.
+    long long headerLength = 0;
+    bool haveCount = false;
+    bool haveInterval = false;
+    int markerLine = 0;
+    BlockKind kind = BlockKind::Velocity;
+    for (int n = 1; n <= kMaxHeaderLines; ++n) {
+        const std::string line = src.Next();
+        headerLength += CharCount(line);
+        if (n == 4) {
+            parsed.area = CStringToFloat(GetField(line, 3));
+            parsed.waveSpeed = CStringToFloat(GetField(line, 5));
+        }
+        if (n == 8) {
+            parsed.rawLength = CStringToFloat(GetField(line, 1));
+            parsed.rawSpecificWeight = CStringToFloat(GetField(line, 2));
+        }
+        if (!haveCount && Contains(line, "SAM:")) {
+            parsed.sampleCount = ToInt(GetKeyValue(line, "SAM:"));
+            haveCount = true;
+        }
+        if (!haveInterval) {
+            const int interval = IntervalFromLine(line);
+            if (interval >= 1) {
+                parsed.sampleInterval = interval;
+                haveInterval = true;
+            }
+        }
+        if (Contains(line, "VEL:")) {
+            kind = BlockKind::Velocity;
+            markerLine = n;
+            break;
+        }
+        if (Contains(line, "FOR:")) {
+            kind = BlockKind::Force;
+            markerLine = n;
+            break;
+        }
+    }
+    if (!haveInterval) {
+        ShowConverterInfo("This data file doesn't have time parameter, cannot convert!",
+                          "此数据文件中无时间参数，不能转换");
+        return false;
+    }
+    if (markerLine == 0 || markerLine >= kMaxHeaderLines) {
+        ShowConverterInfo("This data file is not PDA format data", "此数据文件非PDA格式数据");
+        return false;
+    }
+
+    // Blocks.
+    const long long estimateBytes = static_cast<long long>(bytes.size()) - headerLength - 6;
+    bool narrow = true;
+    bool haveVelocity = false;
+    bool haveForce = false;
+    for (int pass = 0; pass < kMaxBlockPasses && !(haveVelocity && haveForce); ++pass) {
+        const std::string first = src.Next();
+        const int length = CharCount(first);
+        if (length >= 80)
+            narrow = false;
+        else if (length < 40)
+            narrow = true;
+        if (!haveCount) {
+            const bool large = narrow ? static_cast<double>(estimateBytes) / 3.4 > 1024.0
+                                      : estimateBytes / 5 >= 1024;
+            parsed.sampleCount = large ? 1024 : 512;
+            haveCount = true;
+        }
+        const BlockShape shape = ShapeFor(parsed.sampleCount, narrow);
+        std::array<float, PdaRecord::kSamples>& out =
+            kind == BlockKind::Velocity ? parsed.velocityBlock : parsed.forceBlock;
+        if (narrow)
+            ReadNarrowBlock(src, first, shape, out);
+        else
+            ReadWideBlock(src, first, shape.rows, out);
+        (kind == BlockKind::Velocity ? haveVelocity : haveForce) = true;
+        if (haveVelocity && haveForce)
+            break;
+
+        const std::string_view other = kind == BlockKind::Velocity ? "FOR:" : "VEL:";
+        for (int j = 1; j <= kMarkerSearchLines; ++j) {
+            if (Contains(src.Next(), other) && j < kMarkerSearchLines) {
+                kind = kind == BlockKind::Velocity ? BlockKind::Force : BlockKind::Velocity;
+                break;
+            }
+        }
+    }
+    if (narrow) {
+        for (float& x : parsed.forceBlock)
+            x *= kNarrowMultiplier;
+        for (float& x : parsed.velocityBlock)
+            x *= kNarrowMultiplier;
+    }
+    rec = parsed;
+    return true;
+}
+
+bool CPdaTextConverter::ScalePdaRecord(PdaRecord& rec)
+{
+    if (rec.sampleCount == 512) {
+        std::fill(rec.forceBlock.begin() + 512, rec.forceBlock.end(), 0.0f);
+        std::fill(rec.velocityBlock.begin() + 512, rec.velocityBlock.end(), 0.0f);
+    }
+    if (!(rec.waveSpeed >= kMinWaveSpeed && rec.waveSpeed <= kMaxWaveSpeed)) {
+        rec.waveSpeed = kDefaultWaveSpeed;
+        ShowConverterInfo("The PDA file does not conversion must speed values，default=4000m/S",
+                          "PDA文件没有转换所必须的速度值，默认速度值=4000m/S");
+    }
+    rec.accelSensitivity1 = 6.0f;
+    rec.accelSensitivity2 = 6.0f;
+    rec.strainSensitivity1 = 6.0f;
+    rec.strainSensitivity2 = 6.0f;
+    rec.waveSpeed2 = rec.waveSpeed;
+
+    // The specific weight comes in t/m3, kN/m3 or kg/m3.
+    const float s = rec.rawSpecificWeight;
+    bool haveDensity = true;
+    float density = 0.0f;
+    if (s > 1.0f && s < 10.0f)
+        density = s * 1000.0f;
+    else if (s >= 10.0f && s <= 100.0f)
+        density = static_cast<float>(static_cast<double>(s) * 1000.0 / 9.81);
+    else if (s > 1000.0f && s < 10000.0f)
+        density = s;
+    else
+        haveDensity = false;
+    if (haveDensity) {
+        rec.density1 = density;
+        rec.density2 = density;
+    }
+    if (rec.rawLength > 4.0f && rec.rawLength < 200.0f)
+        rec.length = rec.rawLength;
+
+    for (float& v : rec.velocityBlock)
+        v /= kVelocityDivisor;
+    const auto kf = static_cast<float>(static_cast<double>(rec.waveSpeed) * kVelocityDivisorD);
+    for (float& f : rec.forceBlock)
+        f /= kf / 1000.0f;
+
+    // Velocities to accelerations by forward differences. The import never
+    // hands over an interval below 1 us; without one there is no
+    // acceleration to compute.
+    std::array<float, PdaRecord::kSamples>& v = rec.velocityBlock;
+    if (rec.sampleInterval >= 1) {
+        const float dt = static_cast<float>(rec.sampleInterval) / 1000000.0f;
+        for (std::size_t i = 0; i + 1 < v.size(); ++i)
+            v[i] = (v[i + 1] - v[i]) / dt;
+        v[v.size() - 1] = v[v.size() - 2];
+    } else {
+        v.fill(0.0f);
+    }
+    rec.area /= 10.0f;
+    return true;
+}
+
+std::string CPdaTextConverter::GetKeyValue(const std::string& line, const std::string& key)
+{
+    std::size_t pos = key.size();
+    while (pos < line.size() && line[pos] == ' ')
+        ++pos;
+    if (pos >= line.size())
+        return {};
+    const std::size_t end = line.find(' ', pos);
+    return line.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+}
+
+std::string CPdaTextConverter::GetField(const std::string& line, int n)
+{
+    std::string s = line;
+    for (int i = 1; i < n; ++i) {
+        TrimLeft(s);
+        const std::size_t blank = s.find(' ');
+        if (blank == std::string::npos)
+            break; // no further separator: the text stays as it is
+        s.erase(0, blank + 1);
+    }
+    TrimLeft(s);
+    const std::size_t blank = s.find(' ');
+    if (blank != std::string::npos)
+        s.erase(blank + 1);
+    return s;
+}
+
+bool CPdaTextConverter::UnscalePdaRecord(PdaRecord& rec)
+{
+    const auto kf = static_cast<float>(static_cast<double>(rec.waveSpeed) * kVelocityDivisorD);
+    for (float& f : rec.forceBlock)
+        f *= kf;
+    const float dt = static_cast<float>(rec.sampleInterval) / 1000000.0f;
+    std::array<float, PdaRecord::kSamples>& v = rec.velocityBlock;
+    float previous = v[0];
+    v[0] = 0.0f;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const float a = v[i];
+        v[i] = previous * dt * kVelocityDivisor + v[i - 1];
+        previous = a;
+    }
+    return true;
+}
+
+std::string CPdaTextConverter::ExportPakText(PdaRecord& rec)
+{
+    if (rec.sampleInterval < 1)
+        return {};
+    // Header values in single precision, then truncated. Each is kept
+    // inside its column; the fields the importer reads (AR and WS of line
+    // 4, LE and SP of line 8) and those before them also keep a blank in
+    // front, so that the lines still split at blanks.
+    const float ar = rec.area * 10.0f;
+    const float em = rec.rawSpecificWeight * rec.waveSpeed * rec.waveSpeed / 98100.0f;
+    const float eg = rec.density2 * rec.waveSpeed2 * rec.waveSpeed2 / 98100000.0f;
+    const std::string dateTime = HeaderDateTime();
+    std::array<std::string, 11> header{
+        IdentificationLine(),
+        "Project Name - , Pile Name - , PD -",
+        "  FM    VM    AR    EM    WS     LI      LP      DATE     HR:MM:SS",
+        FixedColumn(1.0f, 5, 2, false) + FixedColumn(1.0f, 6, 2, true) + IntColumn(ar, 7, true)
+            + IntColumn(em, 5, true) + IntColumn(rec.waveSpeed, 6, true)
+            + FixedColumn(1.0f, 8, 2, true) + FixedColumn(rec.length, 8, 1, false) + dateTime,
+        "  EG    AG    A1    A2    F1    F2    RF1   RF2   RV1   RV2",
+        IntColumn(eg, 5, false) + IntColumn(ar, 7, false) + FixedColumn(rec.accelSensitivity1, 6, 2, false)
+            + FixedColumn(rec.accelSensitivity2, 6, 2, false)
+            + FixedColumn(rec.strainSensitivity1, 6, 2, false)
+            + FixedColumn(rec.strainSensitivity2, 6, 2, false) + FixedColumn(1.0f, 6, 2, false)
+            + FixedColumn(1.0f, 6, 2, false) + FixedColumn(1.0f, 6, 2, false)
+            + FixedColumn(1.0f, 6, 2, false),
+        "  LE    SP    WH    WR            ACTIVE TRANS  ****",
+        FixedColumn(rec.length, 5, 1, false) + FixedColumn(rec.density1 / 1000.0f, 7, 2, true)
+            + FixedColumn(0.0f, 6, 1, false) + FixedColumn(0.0f, 6, 1, false)
+            + "  METRIC    F12    A12  ",
+        "BN      1/     1; BCNT= 1250; SET=  0.000; CI=  0.000;BT=  0.000",
+        "SAM: 1024",
+        "FRE: " + std::to_string(1000000 / rec.sampleInterval),
+    };
+
+    std::string text;
+    text.reserve(16 * 1024);
+    for (const std::string& line : header)
+        text += line + "\r\n";
+    text += "VEL:\r\n";
+    UnscalePdaRecord(rec);
+    // Samples fill their five-character columns, so the widest value is
+    // 99999 and the lowest -9999.
+    const auto block = [&text](const std::array<float, PdaRecord::kSamples>& values) {
+        for (std::size_t r = 0; r < 64; ++r) {
+            for (std::size_t k = 0; k < 16; ++k)
+                text += IntColumn(values[16 * r + k], 5, false);
+            text += "\r\n";
+        }
+    };
+    block(rec.velocityBlock);
+    text += "FOR:\r\n";
+    block(rec.forceBlock);
+    return MathOperation::WideToAnsi(text);
+}
+
+bool CPdaTextConverter::ExportPak(PdaRecord& rec, const std::string& path, int* error)
+{
+    int code = EINVAL;
+    bool ok = false;
+    if (rec.sampleInterval >= 1) {
+        const std::string text = ExportPakText(rec);
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                                  text.size());
+        ok = SaveFileAtomically(path, bytes, code);
+    }
+    if (error != nullptr)
+        *error = ok ? 0 : code;
+    return ok;
+}

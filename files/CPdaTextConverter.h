@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "PdaRecord.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// Reads and writes the numbered text files of another maker's pile driving
+// analyser (the PDA): a text header (area and wave speed on line 4, length
+// and specific weight on line 8, "SAM:" with the sample count, the sampling
+// frequency or interval) followed by a velocity block ("VEL:") and a force
+// block ("FOR:") of 512 or 1024 integer samples each, in a wide layout (16
+// columns of five characters) or a narrow one (a start value and ten
+// differences per line).
+//
+// Built on the stack for one conversion: set the path, call one operation.
+class CPdaTextConverter {
+public:
+    // The file to import.
+    std::string m_strPath;
+
+    // Imports and scales the file at m_strPath. False when the name does
+    // not end exactly in ".000" or ".001", or the import fails.
+    bool ConvertPdaFile(PdaRecord& rec) const;
+    // Reads the file at m_strPath (read-only) into rec. False when it cannot
+    // be opened, has no usable time parameter, or no block marker within its
+    // first 100 lines; the last two show their message first.
+    bool ImportPda(PdaRecord& rec) const;
+    // The same over the file's bytes. Lines end in LF or CR LF.
+    static bool ImportPdaText(std::span<const std::uint8_t> bytes, PdaRecord& rec);
+    // Turns the samples as read into strain values and accelerations and
+    // settles the pile values. Always true.
+    static bool ScalePdaRecord(PdaRecord& rec);
+
+    // The value after a key standing at the start of the line: from the
+    // key's length on, leading blanks skipped, up to the next blank.
+    static std::string GetKeyValue(const std::string& line, const std::string& key);
+    // Field n (from 1) of a line of blank-separated fields, with the blank
+    // that ends it; the last field when the line has fewer.
+    static std::string GetField(const std::string& line, int n);
+
+    // Writes rec in the analyser's text layout of version 4.12 (eleven
+    // header lines, a velocity and a force block of 64 rows of 16 values,
+    // CR LF line ends), replacing the file at path only with a complete one.
+    // rec is unscaled in place. False, writing nothing, when the sample
+    // interval is below 1 us or the file cannot be written (error, when
+    // given, then holds the errno).
+    static bool ExportPak(PdaRecord& rec, const std::string& path, int* error = nullptr);
+    // The text ExportPak writes, with the same change to rec; empty when
+    // the sample interval is below 1 us.
+    static std::string ExportPakText(PdaRecord& rec);
+    // The inverse of the scaling: strain values back to file forces,
+    // accelerations to file velocities. Always true.
+    static bool UnscalePdaRecord(PdaRecord& rec);
+};

@@ -1,0 +1,244 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CQtvFile.h"
+
+#include "AtomicSave.h"
+#include "BinaryFile.h"
+#include "ByteReader.h"
+#include "ByteWriter.h"
+#include "MathOperation.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t kSiteOffset = 30;
+constexpr std::size_t kTimeSearchStart = 38;
+constexpr int kTimeSearchSteps = 100;
+// The channels start 256 bytes into a file from the writer.
+constexpr std::size_t kChannelOffset = 256;
+
+// "大应变 CASE 法" in GBK: the title is always Chinese, whatever the code
+// page of the interface.
+constexpr std::uint8_t kTitle[14] = {0xB4, 0xF3, 0xD3, 0xA6, 0xB1, 0xE4, ' ',
+                                     'C',  'A',  'S',  'E',  ' ',  0xB7, 0xA8};
+
+// Converter counts per physical unit: a full scale of 32,767 counts spans
+// 5000 mV for an accelerometer and 10 mV for a strain gauge.
+constexpr double kAccelVoltsPerCount = 0.15259254737998595; // 5000 / 32767
+constexpr double kStrainVoltsPerCount = 0.0003051850947599719; // 10 / 32767
+
+// Sensitivities this close to 0 would blow the samples up; such a channel
+// reads as zeros.
+bool SensitivityUsable(float s)
+{
+    return !(s > -0.0000001f && s < 0.00000001f);
+}
+
+// trunc(v) as a 16-bit field: the ends of the range where it does not fit,
+// 0 for a NaN, so that no value turns into another by wrapping.
+std::int16_t TruncToI16(float v)
+{
+    if (std::isnan(v))
+        return 0;
+    const float t = std::trunc(v);
+    if (t <= static_cast<float>(std::numeric_limits<std::int16_t>::min()))
+        return std::numeric_limits<std::int16_t>::min();
+    if (t >= static_cast<float>(std::numeric_limits<std::int16_t>::max()))
+        return std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(t);
+}
+
+void WriteAscii(ByteWriter& out, std::string_view text)
+{
+    out.writeBytes(std::span<const char>(text.data(), text.size()));
+}
+
+// Where the date behind "Time:" starts: the first "Time:" found at 38 to 137;
+// a head without one is read as if it stood at 137.
+std::size_t FindDateOffset(std::span<const std::uint8_t> image)
+{
+    constexpr std::string_view kTime = "Time:";
+    int k = 0;
+    for (; k < kTimeSearchSteps; ++k) {
+        const std::size_t at = kTimeSearchStart + static_cast<std::size_t>(k);
+        if (kTime.size() > image.size() - at)
+            break;
+        if (std::memcmp(image.data() + at, kTime.data(), kTime.size()) == 0)
+            break;
+    }
+    if (k == kTimeSearchSteps)
+        k = kTimeSearchSteps - 1;
+    return kTimeSearchStart + static_cast<std::size_t>(k) + kTime.size();
+}
+
+} // namespace
+
+CQtvFile::CQtvFile() = default;
+
+bool CQtvFile::Read(const std::string& path)
+{
+    BinaryFile file;
+    if (!file.Open(path, BinaryFile::Mode::Read))
+        return false;
+    const std::uint64_t size = file.Size();
+    if (size < kMinFileSize || size > kMaxFileSize)
+        return false;
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
+    if (!file.ReadAt(0, image))
+        return false;
+    return ReadImage(image);
+}
+
+bool CQtvFile::ReadImage(std::span<const std::uint8_t> image)
+{
+    if (image.size() < kMinFileSize || image.size() > kMaxFileSize)
+        return false;
+    CQtvFile rec = *this;
+    rec.m_nCount = kSamples;
+
+    ByteReader in(image);
+    std::array<char, 10> site{};
+    in.seek(kSiteOffset);
+    in.readBytes(std::span<char>(site));
+    // Only the first 8 bytes belong to the site.
+    rec.m_strSite = MathOperation::AnsiToWide(std::string_view(site.data(), 8));
+
+    in.seek(FindDateOffset(image));
+    std::string date;
+    in.readText(8, date);
+    rec.m_strDate = "20" + date;
+    in.skip(1);
+    in.readText(8, rec.m_strClock);
+    in.skip(69);
+
+    double testLength = 0.0;
+    std::int16_t dtUs = 0;
+    double area = 0.0;
+    double density = 0.0;
+    std::array<double, 2> accelSens{};
+    std::array<double, 2> strainSens{};
+    double jc = 0.0;
+    std::int16_t waveSpeedMs = 0;
+    float overallWaveSpeedMs = 0.0f;
+    in.readF64(testLength);
+    in.readI16(dtUs);
+    in.skip(7);
+    in.readF64(area);
+    in.readF64(density);
+    in.readF64(accelSens[0]);
+    in.readF64(accelSens[1]);
+    in.readF64(strainSens[0]);
+    in.readF64(strainSens[1]);
+    in.readF64(jc);
+    in.readI16(waveSpeedMs);
+    in.skip(1);
+    in.readF32(overallWaveSpeedMs);
+    in.readF32(rec.m_fArea2);
+    in.readF32(rec.m_fArea3);
+    in.readF32(rec.m_fDensity2);
+    in.readF32(rec.m_fHammerWeight);
+    in.readF32(rec.m_fDropHeight);
+    in.readText(10, rec.m_strFileDate);
+    in.skip(1);
+    in.readText(8, rec.m_strFileClock);
+    in.skip(7);
+    for (Channel& channel : rec.m_Channels) {
+        for (float& v : channel)
+            in.readF32(v);
+    }
+    if (!in.ok())
+        return false;
+
+    rec.m_fTestLength = static_cast<float>(testLength);
+    rec.m_fDt = static_cast<float>(dtUs) / 1000.0f;
+    rec.m_fArea = static_cast<float>(area);
+    rec.m_fDensity = static_cast<float>(density);
+    rec.m_fAccelSensitivity[0] = static_cast<float>(accelSens[0] / 98.0);
+    rec.m_fAccelSensitivity[1] = static_cast<float>(accelSens[1] / 98.0);
+    rec.m_fStrainSensitivity[0] = static_cast<float>(strainSens[0]);
+    rec.m_fStrainSensitivity[1] = static_cast<float>(strainSens[1]);
+    rec.m_fJc = static_cast<float>(jc);
+    rec.m_fWaveSpeed = static_cast<float>(waveSpeedMs) / 1000.0f;
+    rec.m_fOverallWaveSpeed = overallWaveSpeedMs / 1000.0f;
+    rec.m_fRatedEnergy = rec.m_fHammerWeight * rec.m_fDropHeight;
+
+    for (std::size_t c = 0; c < rec.m_Channels.size(); ++c) {
+        const bool accel = c < 2;
+        const float s = accel ? rec.m_fAccelSensitivity[c] : rec.m_fStrainSensitivity[c - 2];
+        Channel& channel = rec.m_Channels[c];
+        if (!SensitivityUsable(s)) {
+            channel.fill(0.0f);
+            continue;
+        }
+        const double scale = accel ? 1000.0 : 2.0;
+        for (float& v : channel)
+            v = static_cast<float>(static_cast<double>(v) * 5.0 / 32767.0 * scale / static_cast<double>(s));
+    }
+    *this = rec;
+    return true;
+}
+
+std::vector<std::uint8_t> CQtvFile::MakeImage() const
+{
+    ByteWriter out;
+    out.reserve(kWrittenSize);
+    WriteAscii(out, "QTV\n");
+    out.writeBytes(std::span<const std::uint8_t>(kTitle));
+    WriteAscii(out, "      \nSite:");
+    // At most 7 bytes of site and its terminator.
+    out.writeText(8, m_strSite);
+    // The stamps of the head are fixed texts; the record's date and clock
+    // are not stored.
+    WriteAscii(out, "\nTime:10-01-01");
+    out.writeU8(0);
+    WriteAscii(out, "01-01-01\n");
+    WriteAscii(out, std::string(64, ' '));
+    out.writeU8(0x1E);
+    out.writeU8(0x01);
+    out.writeU16(1);
+    out.writeF64(static_cast<double>(m_fTestLength));
+    out.writeI16(TruncToI16(m_fDt * 1000.0f));
+    out.writeU8(0x01);
+    out.writeU8(0x01);
+    out.writeU8(0x00);
+    out.writeZeros(4);
+    out.writeF64(static_cast<double>(m_fArea));
+    out.writeF64(static_cast<double>(m_fDensity));
+    out.writeF64(static_cast<double>(m_fAccelSensitivity[0]) * 98.0);
+    out.writeF64(static_cast<double>(m_fAccelSensitivity[1]) * 98.0);
+    out.writeF64(static_cast<double>(m_fStrainSensitivity[0]));
+    out.writeF64(static_cast<double>(m_fStrainSensitivity[1]));
+    out.writeF64(static_cast<double>(m_fJc));
+    out.writeI16(TruncToI16(m_fWaveSpeed * 1000.0f));
+    out.writeU8(0xFF);
+    out.writeF32(m_fOverallWaveSpeed * 1000.0f);
+    out.writeF32(m_fArea2);
+    out.writeF32(m_fArea3);
+    out.writeF32(m_fDensity2);
+    out.writeF32(m_fHammerWeight);
+    out.writeF32(m_fDropHeight);
+    WriteAscii(out, "2010-01-01 00:00:00");
+    out.writeZeros(7);
+    for (std::size_t c = 0; c < m_Channels.size(); ++c) {
+        const bool accel = c < 2;
+        const double s = static_cast<double>(accel ? m_fAccelSensitivity[c] : m_fStrainSensitivity[c - 2]);
+        const double perCount = (accel ? kAccelVoltsPerCount : kStrainVoltsPerCount) / s;
+        for (const float v : m_Channels[c])
+            out.writeF32(static_cast<float>(static_cast<double>(v) / perCount));
+    }
+    return out.data();
+}
+
+bool CQtvFile::Write(const std::string& path, int* error)
+{
+    m_nCount = kSamples;
+    int failure = 0;
+    const bool ok = SaveFileAtomically(path, MakeImage(), failure);
+    if (error != nullptr)
+        *error = failure;
+    return ok;
+}

@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "FileErrorMessage.h"
+
+#include "AppSettings.h"
+#include "MessageSink.h"
+
+#include <cerrno>
+
+std::string FileErrorText(const std::string& path, int error)
+{
+    const bool english = g_UiLanguage == 1;
+    switch (error) {
+    case ENOENT:
+        return english ? path + " was not found." : "未找到文件 " + path + "。";
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EISDIR:
+        return english ? path + " contains an incorrect path." : path + " 的路径不正确。";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return english ? "Access to " + path + " was denied." : "拒绝访问 " + path + "。";
+    case EMFILE:
+    case ENFILE:
+        return english ? path + " could not be opened because there are too many open files."
+                       : "打开的文件过多，无法打开 " + path + "。";
+    case ENOSPC:
+    case EDQUOT:
+        return english ? "Disk full while accessing " + path + "." : "访问 " + path + " 时磁盘已满。";
+    case EIO:
+        return english ? "A hardware I/O error was reported while accessing " + path + "."
+                       : "访问 " + path + " 时发生硬件输入输出错误。";
+    default:
+        return english ? "An unexpected error occurred while accessing " + path + "."
+                       : "访问 " + path + " 时发生意外错误。";
+    }
+}
+
+void ShowFileErrorMessage(const std::string& path, int error)
+{
+    ShowMessage(FileErrorText(path, error), "Tarvex", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+}

@@ -1,0 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <string>
+
+// The standard message for a file that could not be opened, read or
+// written: one sentence naming the file and what went wrong, chosen by the
+// errno of the failed call, in the interface language. Shown with an OK
+// button and a warning icon under the program's name.
+std::string FileErrorText(const std::string& path, int error);
+void ShowFileErrorMessage(const std::string& path, int error);

@@ -1,0 +1,176 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The per-file state's reader of fit result records: the blow record, the
+// CASE computation, the signal-matching model and its view's state come
+// back from the record.
+#include "FrameState.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CCaseCalc.h"
+#include "CChannelSettings.h"
+#include "CFitFile.h"
+#include "CTvxModel.h"
+#include "FrameObserver.h"
+#include "GlobalTables.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+// The letters of the six stored optimisation flags, in file order.
+constexpr std::array<char, 6> kFlagLetters = {'R', 'Q', 'J', 'B', 'r', 'q'};
+
+} // namespace
+
+bool FrameState::ReadFitFile(const std::string& path)
+{
+    // The reader has shown its message when it refuses the file.
+    auto rec = std::make_unique<CFitFile>();
+    if (!rec->Read(path))
+        return false;
+    const FitCaseBlock& cb = rec->GetCase();
+    const FitWaveBlock& w = rec->GetWave();
+    const FitSettingsBlock& st = rec->GetSettings();
+    const FitSoilBlock& soil = rec->GetSoil();
+
+    m_nCurrentBlow = 1;
+    ResetHammerMarks(1);
+
+    // The blow record; the pair flags do not gate the channels here.
+    CBlowRecord& blow = *m_pBlowRecord;
+    blow.Init(w.density, w.waveSpeed, w.waveSpeed, w.area, w.pileLength, w.count, w.dt, 1.0f);
+    blow.SetAreaCopy(w.area);
+    CBlowRecord::ChannelSamples accelRaw{};
+    CBlowRecord::ChannelSamples strainRaw{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        accelRaw[k] = w.accel[k].data();
+        strainRaw[k] = w.strain[k].data();
+    }
+    const CBlowRecord::ChannelFactors none = {-1.0f, -1.0f, -1.0f, -1.0f};
+    blow.SetAccelData(accelRaw, w.accelSens, w.accelReplay, none, none);
+    blow.SetStrainData(strainRaw, w.strainSens, w.strainReplay, none, none);
+    blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
+    blow.UpdateDerivedCurves();
+    m_pObserver->blowLoaded(true);
+
+    // The CASE computation, with c_L = c.
+    CCaseCalc& calc = *m_pCaseCalc;
+    const std::uint8_t betaMethod = appSettings().m_bDefectAutoAnalysis ? 1 : 0;
+    calc.SetBetaMethod(betaMethod);
+    calc.SetPileParams(w.density, w.waveSpeed, w.waveSpeed, w.area, cb.jc, cb.dropHeight, cb.hammerWeight);
+    calc.SetData(w.force.data(), w.zv.data(), w.count, w.dt);
+    calc.SetTimes(cb.t0, cb.t1, cb.t2);
+
+    // The model, built from the CASE waves as the analysis command builds
+    // it. The stored pile damping is not the model's to take.
+    CTvxModel& model = *m_pTvxModel;
+    model.SetPileParams(w.density, w.waveSpeed, calc.GetWaveSpeed(), w.pileLength, w.area, 1.0f,
+                        w.count, w.dt);
+    model.SetMeasuredRecords(calc.GetForceSeries(), calc.GetZVSeries());
+    model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
+
+    // The view starts afresh on the new model.
+    m_MatchView.firstSegment = 0;
+    m_MatchView.lastSegment = model.GetSegmentCount() - 1;
+    m_MatchView.resultMode = false;
+    m_MatchView.displayLetter = 'N';
+
+    model.SetShaftModel(st.shaftModel);
+    model.SetToeModel(st.toeModel);
+    for (std::size_t i = 0; i < kFlagLetters.size(); ++i)
+        model.SetOptimiseFlag(kFlagLetters[i], st.optimise[i] != 0, 0);
+
+    m_MatchView.displayLetter = st.matchCurve;
+    model.SetMatchCurve(st.matchCurve);
+
+    for (int i = 0; i < FitSoilBlock::kLayers; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        model.SetLayerThickness(i, soil.thickness[k]);
+        model.SetLayerBounds('R', i, soil.upperR[k], soil.lowerR[k]);
+        model.SetLayerBounds('Q', i, soil.upperQ[k], soil.lowerQ[k]);
+        model.SetLayerBounds('J', i, soil.upperJ[k], soil.lowerJ[k]);
+    }
+
+    for (int k = 0; k < CFitFile::kArrays; ++k) {
+        const std::span<const float> values = rec->GetSegmentValues(k);
+        const char letter = CFitFile::kSegmentLetters[static_cast<std::size_t>(k)];
+        for (std::size_t i = 0; i < values.size(); ++i)
+            model.SetSegmentValue(letter, static_cast<int>(i), values[i]);
+    }
+
+    // The file keeps one Qu/Ql ratio, the toe's; the shaft takes it too.
+    model.SetShaftRuRatio(soil.shaftRuRatio);
+    model.SetShaftRnRatio(soil.shaftRnRatio);
+    model.SetShaftQuRatio(soil.quRatio);
+    model.SetToeValue('G', soil.toeGap);
+    model.SetToeValue('R', soil.toeR);
+    model.SetToeValue('Q', soil.toeQ);
+    model.SetToeValue('J', soil.toeJ);
+    model.SetToeValue('M', soil.toePlugWeight);
+    model.SetToeValue('m', soil.toeRadiationWeight);
+    model.SetToeValue('j', soil.toeRadiationDamping);
+    model.SetToeRnRatio(soil.toeRnRatio);
+    model.SetToeQuRatio(soil.quRatio);
+    model.SetDefaultBounds('R', soil.toeUpperR, soil.toeLowerR);
+    model.SetDefaultBounds('Q', soil.toeUpperQ, soil.toeLowerQ);
+    model.SetDefaultBounds('J', soil.toeUpperJ, soil.toeLowerJ);
+    model.ApplyLayerBounds();
+    model.ComputeTopCurves();
+
+    // No test time is stored: the assignment gives the clock time.
+    SetTestInfo(rec->GetInfo().ToTestInfo());
+
+    // What the record does not store is taken as the CASE reader would: the
+    // embedded length is L, the perimeter that of the section, the density
+    // the stored one.
+    TestParamBlock block;
+    block.pileLength = w.pileLength;
+    block.embeddedLength = w.pileLength;
+    block.testLength = w.pileLength;
+    block.area = w.area;
+    block.waveSpeed = w.waveSpeed;
+    block.overallWaveSpeed = w.waveSpeed;
+    block.jc = cb.jc;
+    block.accelSensitivity = w.accelSens;
+    block.accelReplay = w.accelReplay;
+    block.strainSensitivity = w.strainSens;
+    block.strainReplay = w.strainReplay;
+    for (std::size_t k = 0; k < 4; ++k) {
+        block.accelPair[k] = w.accelPair[k] != 0;
+        block.strainPair[k] = w.strainPair[k] != 0;
+    }
+    block.density = w.density;
+    block.ratio = 0.02f;
+    block.ratedEnergy = cb.ratedEnergy;
+    block.dropHeight = cb.dropHeight;
+    block.hammerWeight = cb.hammerWeight;
+    block.testTime = ResultTestTimeSeconds(m_TestInfo.m_strTestDate, m_TestInfo.m_strTestTime);
+    block.sectionShape = 2;
+    block.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};
+    block.perimeter = GetSectionPerimeter(2, 1.0f, 1.0f, 0.1f, 0.0f);
+    ApplyTestParams(block);
+
+    RefreshSideInfo();
+    SetFunctionMode(ModeMatchAnalysis);
+
+    if (st.fitWindow == 0) {
+        model.ResetOptimiseRange();
+        m_MatchView.fitWindow = false;
+    } else {
+        model.SetOptimiseRange(st.firstSegment, st.lastSegment);
+        m_MatchView.fitWindow = true;
+    }
+
+    RefreshSideInfo();
+    m_MatchView.firstSegment = st.firstSegment;
+    m_MatchView.lastSegment = st.lastSegment;
+    model.SetMatchCurve(st.matchCurve);
+    // The view's Calculate: one simulation and its match quality.
+    model.Run();
+    m_pObserver->matchModelRestored();
+    m_strFilePath = path;
+    UpdateTitle();
+    return true;
+}

@@ -1,0 +1,217 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The per-file state's operations on the other analyser's numbered text
+// files: the reader with its loader, and Save As.
+#include "FrameState.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CChannelSettings.h"
+#include "CPdaTextConverter.h"
+#include "FileErrorMessage.h"
+#include "FrameObserver.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSamples = PdaRecord::kSamples;
+
+// The record reads as many samples from every channel as its count, which
+// a refused Init leaves at an older, possibly longer value: the channels are
+// handed over zero-padded to that count.
+class PaddedChannel {
+public:
+    PaddedChannel(const std::array<float, kSamples>& samples, int count)
+        : m_Data(std::max<std::size_t>(samples.size(), static_cast<std::size_t>(std::max(count, 0))), 0.0f)
+    {
+        std::copy(samples.begin(), samples.end(), m_Data.begin());
+    }
+    const float* data() const { return m_Data.data(); }
+
+private:
+    std::vector<float> m_Data;
+};
+
+// Sample i of 1024 taken from a blow of count samples: every sample for
+// 1024, every second for 2048, each twice for 512.
+int SourceIndex(int i, int count)
+{
+    const std::int64_t j = static_cast<std::int64_t>(count) * i / kSamples;
+    return static_cast<int>(std::min<std::int64_t>(j, count - 1));
+}
+
+float AccelValue(const CBlowRecord& rec, int channel, int j)
+{
+    const CAccelChannel* ch = rec.GetAccelChannel(channel);
+    return ch != nullptr ? ch->GetAccelCurve()->GetSeries()->ValueAt(j) : 0.0f;
+}
+
+float StrainValue(const CBlowRecord& rec, int channel, int j, bool equivalent)
+{
+    const CStrainChannel* ch = rec.GetStrainChannel(channel);
+    if (ch == nullptr)
+        return 0.0f;
+    const CCurveRef* curve = equivalent ? ch->GetEquivalentStrainCurve() : ch->GetStrainCurve();
+    return curve != nullptr ? curve->GetSeries()->ValueAt(j) : 0.0f;
+}
+
+// The pair a blow's channel choice makes of two channels: 1 the first, 2
+// the second, any other choice their mean.
+float ByChoice(int choice, float first, float second)
+{
+    if (choice == 1)
+        return first;
+    if (choice == 2)
+        return second;
+    return (first + second) / 2.0f;
+}
+
+// trunc(dt x 1000) in us, 0 for an interval that gives no whole
+// microsecond (or none at all).
+std::int32_t IntervalUs(float dtMs)
+{
+    const float us = dtMs * 1000.0f;
+    if (!(us >= 1.0f && us < 2147483648.0f))
+        return 0;
+    return static_cast<std::int32_t>(us);
+}
+
+} // namespace
+
+bool FrameState::Read000File(const std::string& path)
+{
+    CPdaTextConverter converter;
+    converter.m_strPath = path;
+    const auto rec = std::make_unique<PdaRecord>();
+    if (!converter.ConvertPdaFile(*rec)) {
+        ShowMessage(g_UiLanguage == 1 ? "000 File Not Open" : "000 文件打开失败", "Error", MsgBox::MB_OK);
+        return false;
+    }
+
+    m_bFileLoaded = true;
+    appSettings().m_nSensorMode = 0;
+    ResetHammerMarks(1);
+    // The loader reads the current blow's channel choices.
+    m_nCurrentBlow = 1;
+    Load000Record(*rec);
+
+    CTestInfo info;
+    info.m_strProjectName = "000";
+    info.m_strTestCompany = "VELMARIS";
+    info.m_strOperator = "VOSKEL";
+    info.m_strTestDate = " ";
+    info.m_nBlowCount = 1;
+    info.m_strPileId = "1#";
+    info.m_strInstrumentModel = m_TestInfo.m_strInstrumentModel;
+    // An empty test time becomes the clock time in SetTestInfo.
+    SetTestInfo(info);
+
+    TestParamBlock block;
+    block.pileLength = rec->length;
+    block.embeddedLength = rec->length;
+    block.testLength = rec->length;
+    block.area = rec->area / 1000.0f;
+    block.waveSpeed = rec->waveSpeed / 1000.0f;
+    block.overallWaveSpeed = rec->waveSpeed / 1000.0f;
+    block.jc = 0.4f;
+    block.accelSensitivity = {rec->accelSensitivity1, rec->accelSensitivity1, 0.0f, 0.0f};
+    block.accelReplay = {1.0f, 1.0f, 1.0f, 1.0f};
+    block.accelPair = {true, true, false, false};
+    block.strainSensitivity = {rec->strainSensitivity1, rec->strainSensitivity1, 0.0f, 0.0f};
+    block.strainReplay = {1.0f, 1.0f, 1.0f, 1.0f};
+    block.strainPair = {true, true, false, false};
+    block.perimeter = 1.0f;
+    block.density = rec->density2;
+    block.ratio = 0.02f;
+    block.ratedEnergy = 90.0f;
+    block.dropHeight = 90.0f;
+    block.hammerWeight = 90.0f;
+    block.testTime = static_cast<std::int32_t>(GetClockTime());
+    block.sectionShape = 2;
+    block.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};
+    ApplyTestParams(block);
+    SetChannelSelection(true);
+
+    RefreshSideInfo();
+    if (m_nFunctionMode != ModeOriginalWaves) {
+        SetFunctionMode(ModeOriginalWaves);
+    } else {
+        m_pBlowRecord->SelectCurve('N', 0);
+        m_pObserver->redrawNeeded();
+    }
+    m_nRecordKind = 1;
+    UpdateTitle();
+    return true;
+}
+
+void FrameState::Load000Record(const PdaRecord& rec)
+{
+    CBlowRecord& blow = *m_pBlowRecord;
+    // A refused Init keeps the record's previous parameters; the channels
+    // are loaded with them all the same.
+    const auto dt = static_cast<float>(static_cast<double>(rec.sampleInterval) / 1000.0);
+    blow.Init(rec.density2, rec.waveSpeed / 1000.0f, rec.waveSpeed / 1000.0f, rec.area / 1000.0f, rec.length,
+              kSamples, dt, 1.0f);
+    const int count = blow.GetCount();
+    // Both channels of each pair carry the one block of the file.
+    const PaddedChannel accel(rec.velocityBlock, count);
+    const PaddedChannel strain(rec.forceBlock, count);
+    const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
+    blow.SetAccelData({accel.data(), accel.data(), nullptr, nullptr},
+                      {rec.accelSensitivity1, rec.accelSensitivity1, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
+                      none, none);
+    blow.SetStrainData({strain.data(), strain.data(), nullptr, nullptr},
+                       {rec.strainSensitivity1, rec.strainSensitivity1, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
+                       none, none);
+    blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
+    blow.UpdateDerivedCurves();
+    m_pObserver->blowLoaded(true);
+}
+
+void FrameState::SaveAs000File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
+{
+    const CBlowRecord& blow = *m_pBlowRecord;
+    const TestParamBlock& p = m_TestParams;
+    const auto rec = std::make_unique<PdaRecord>();
+    rec->area = p.area * 1000.0f;
+    rec->waveSpeed = p.overallWaveSpeed * 1000.0f;
+    rec->rawSpecificWeight = p.density / 1000.0f;
+    rec->sampleInterval = IntervalUs(blow.GetDt());
+    rec->length = p.pileLength;
+    rec->waveSpeed2 = p.waveSpeed * 1000.0f;
+    rec->density1 = p.density;
+    rec->density2 = p.density;
+    rec->accelSensitivity1 = p.accelSensitivity[0] * 10.0f;
+    rec->accelSensitivity2 = p.accelSensitivity[1] * 10.0f;
+    const bool equivalent = appSettings().m_nSensorMode == 1;
+    rec->strainSensitivity1 = equivalent ? 7.1f : p.strainSensitivity[0];
+    rec->strainSensitivity2 = equivalent ? 7.1f : p.strainSensitivity[1];
+    // The layout stores the frequency 1,000,000 / interval and integrates
+    // the accelerations over the interval: it needs a whole microsecond.
+    if (rec->sampleInterval < 1) {
+        ShowInfoBox(g_UiLanguage == 1 ? "The sample interval is below 1 µs, cannot convert!"
+                                      : "采样间隔小于1微秒，不能转换");
+        return;
+    }
+
+    const CChannelSettings& settings = *m_pChannelSettings;
+    const int accelChoice = settings.GetBlowAccelChoice(m_nCurrentBlow - 1);
+    const int strainChoice = settings.GetBlowStrainChoice(m_nCurrentBlow - 1);
+    const int count = blow.GetCount();
+    for (int i = 0; i < kSamples; ++i) {
+        const int j = SourceIndex(i, count);
+        const auto k = static_cast<std::size_t>(i);
+        rec->velocityBlock[k] = ByChoice(accelChoice, AccelValue(blow, accelA, j), AccelValue(blow, accelB, j));
+        rec->forceBlock[k] = ByChoice(strainChoice, StrainValue(blow, strainA, j, equivalent) / 1000.0f,
+                                      StrainValue(blow, strainB, j, equivalent) / 1000.0f);
+    }
+    int error = 0;
+    if (!CPdaTextConverter::ExportPak(*rec, path, &error))
+        ShowFileErrorMessage(path, error);
+}

@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// One hammer blow of the other analyser's numbered text files (.000, .001):
+// what the import fills and the export writes from. Every field starts at
+// 0, and a value the file does not hold stays 0.
+struct PdaRecord {
+    static constexpr int kSamples = 1024;
+
+    // AR of the file in cm2; after scaling AR / 10, in 0.001 m2.
+    float area = 0.0f;
+    // WS of the file, m/s; 4000 when outside 1500 to 10000 after scaling.
+    float waveSpeed = 0.0f;
+    float rawLength = 0.0f;          // LE as read
+    float rawSpecificWeight = 0.0f;  // SP as read
+    std::int32_t sampleCount = 0;    // from "SAM:", or the estimate (512 or 1024)
+    std::int32_t sampleInterval = 0; // us
+    float length = 0.0f;             // pile length, m
+    float waveSpeed2 = 0.0f;         // m/s
+    float density1 = 0.0f;           // kg/m3
+    float density2 = 0.0f;           // kg/m3
+    float accelSensitivity1 = 0.0f;
+    float accelSensitivity2 = 0.0f;
+    float strainSensitivity1 = 0.0f;
+    float strainSensitivity2 = 0.0f;
+    // Force samples; after scaling strain values.
+    std::array<float, kSamples> forceBlock{};
+    // Velocity samples as read; after scaling the accelerations.
+    std::array<float, kSamples> velocityBlock{};
+};

@@ -1,0 +1,313 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The per-file state's operations on QTV single-blow files: the reader, the
+// two blow loaders and the two writers.
+#include "FrameState.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CCaseCalc.h"
+#include "CChannelSettings.h"
+#include "CQtvFile.h"
+#include "FileErrorMessage.h"
+#include "FrameObserver.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The record reads as many samples from every channel as its count, which
+// a refused Init leaves at an older, possibly longer value: the channels are
+// handed over zero-padded to that count.
+class PaddedChannel {
+public:
+    PaddedChannel(const CQtvFile::Channel& samples, int count)
+        : m_Data(std::max<std::size_t>(samples.size(), static_cast<std::size_t>(std::max(count, 0))), 0.0f)
+    {
+        std::copy(samples.begin(), samples.end(), m_Data.begin());
+    }
+    const float* data() const { return m_Data.data(); }
+
+private:
+    std::vector<float> m_Data;
+};
+
+std::string FormatLocal(std::time_t t, const char* format)
+{
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr)
+        return {};
+    char text[64] = {};
+    const std::size_t n = std::strftime(text, sizeof text, format, &local);
+    return std::string(text, n);
+}
+
+// The file name without folder and extension.
+std::string PileIdFromPath(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+// Sample j of a channel's curve; 0 for a channel outside 0..3 or without
+// the curve.
+float AccelValue(const CBlowRecord& rec, int channel, int j)
+{
+    const CAccelChannel* ch = rec.GetAccelChannel(channel);
+    return ch != nullptr ? ch->GetAccelCurve()->GetSeries()->ValueAt(j) : 0.0f;
+}
+
+float StrainValue(const CBlowRecord& rec, int channel, int j, bool equivalent)
+{
+    const CStrainChannel* ch = rec.GetStrainChannel(channel);
+    if (ch == nullptr)
+        return 0.0f;
+    const CCurveRef* curve = equivalent ? ch->GetEquivalentStrainCurve() : ch->GetStrainCurve();
+    return curve != nullptr ? curve->GetSeries()->ValueAt(j) : 0.0f;
+}
+
+float SensitivityOf(const std::array<float, 4>& sensitivities, int channel)
+{
+    return channel >= 0 && channel < 4 ? sensitivities[static_cast<std::size_t>(channel)] : 0.0f;
+}
+
+// Sample i of 1024 taken from a blow of count samples: every sample for
+// 1024, every second for 2048, each twice for 512.
+int SourceIndex(int i, int count)
+{
+    const std::int64_t j = static_cast<std::int64_t>(count) * i / CQtvFile::kSamples;
+    return static_cast<int>(std::min<std::int64_t>(j, count - 1));
+}
+
+} // namespace
+
+bool FrameState::ReadQtvFile(const std::string& path)
+{
+    CQtvFile rec;
+    if (!rec.Read(path)) {
+        ShowMessage(g_UiLanguage == 1 ? "File Not Open" : "文件打开失败", "Error", MsgBox::MB_OK);
+        return false;
+    }
+    struct stat st {};
+    const std::time_t written = ::stat(path.c_str(), &st) == 0 ? st.st_mtime : GetClockTime();
+
+    m_bFileLoaded = true;
+    appSettings().m_nSensorMode = 0;
+    m_pChannelSettings->SetBlowChannelPairs(0, 0, 0);
+    // The loader reads the current blow's channel choices.
+    m_nCurrentBlow = 1;
+    LoadQtvRecord(rec);
+
+    CTestInfo info;
+    info.m_strProjectName = rec.m_strSite;
+    info.m_strTestCompany = rec.m_strTestCompany;
+    info.m_strOperator = rec.m_strOperator;
+    info.m_strTestDate = FormatLocal(written, "%Y-%m-%d");
+    info.m_strConstructionDate = info.m_strTestDate;
+    info.m_strTestTime = FormatLocal(written, "%H:%M:%S");
+    info.m_nBlowCount = 1;
+    info.m_strPileId = PileIdFromPath(path);
+    info.m_strInstrumentModel = m_TestInfo.m_strInstrumentModel;
+    SetTestInfo(info);
+
+    TestParamBlock block;
+    block.pileLength = rec.m_fTestLength;
+    block.embeddedLength = rec.m_fTestLength;
+    block.testLength = rec.m_fTestLength;
+    block.area = rec.m_fArea;
+    block.waveSpeed = rec.m_fWaveSpeed;
+    block.overallWaveSpeed = rec.m_fOverallWaveSpeed;
+    block.jc = rec.m_fJc;
+    block.accelSensitivity = {rec.m_fAccelSensitivity[0], rec.m_fAccelSensitivity[1], 0.0f, 0.0f};
+    block.accelReplay = {1.0f, 1.0f, 1.0f, 1.0f};
+    block.accelPair = {true, true, false, false};
+    block.strainSensitivity = {rec.m_fStrainSensitivity[0], rec.m_fStrainSensitivity[1], 0.0f, 0.0f};
+    block.strainReplay = {1.0f, 1.0f, 1.0f, 1.0f};
+    block.strainPair = {true, true, false, false};
+    block.perimeter = 1.0f;
+    block.density = rec.m_fDensity2;
+    block.ratio = 0.02f;
+    block.ratedEnergy = rec.m_fRatedEnergy;
+    block.dropHeight = rec.m_fDropHeight;
+    block.hammerWeight = rec.m_fHammerWeight;
+    // Seconds since 1970 of the last write; a time past 2038 keeps its low
+    // 32 bits.
+    block.testTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(written));
+    block.sectionShape = 2;
+    block.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};
+    ApplyTestParams(block);
+    SetChannelSelection(true);
+    m_nRecordKind = 0;
+
+    RefreshSideInfo();
+    if (m_nFunctionMode != ModeOriginalWaves) {
+        SetFunctionMode(ModeOriginalWaves);
+    } else {
+        m_pBlowRecord->SelectCurve('N', 0);
+        m_pObserver->redrawNeeded();
+    }
+    UpdateTitle();
+    return true;
+}
+
+void FrameState::LoadQtvRecord(const CQtvFile& rec)
+{
+    CBlowRecord& blow = *m_pBlowRecord;
+    // A refused Init keeps the record's previous parameters; the channels
+    // are loaded with them all the same.
+    blow.Init(rec.m_fDensity2, rec.m_fWaveSpeed, rec.m_fOverallWaveSpeed, rec.m_fArea,
+              rec.m_fTestLength, CQtvFile::kSamples, rec.m_fDt, rec.m_fHammerWeight);
+    const int count = blow.GetCount();
+    const PaddedChannel a1(rec.m_Channels[0], count);
+    const PaddedChannel a2(rec.m_Channels[1], count);
+    const PaddedChannel e1(rec.m_Channels[2], count);
+    const PaddedChannel e2(rec.m_Channels[3], count);
+    const CBlowRecord::ChannelFactors none = {-1.0f, -1.0f, -1.0f, -1.0f};
+    blow.SetAccelData({a1.data(), a2.data(), nullptr, nullptr},
+                      {rec.m_fAccelSensitivity[0], rec.m_fAccelSensitivity[1], 0.0f, 0.0f},
+                      {1.0f, 1.0f, 1.0f, 1.0f}, none, none);
+    blow.SetStrainData({e1.data(), e2.data(), nullptr, nullptr},
+                       {rec.m_fStrainSensitivity[0], rec.m_fStrainSensitivity[1], 0.0f, 0.0f},
+                       {1.0f, 1.0f, 1.0f, 1.0f}, none, none);
+    blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
+    blow.UpdateDerivedCurves();
+    m_pObserver->blowLoaded(true);
+}
+
+void FrameState::LoadQtvBlow(const CQtvFile& rec, int mode, const std::array<float, 2>& accelReplay,
+                             const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
+                             const Sensitivities& factors)
+{
+    CBlowRecord& blow = *m_pBlowRecord;
+    blow.Init(rec.m_fDensity2, rec.m_fWaveSpeed, rec.m_fOverallWaveSpeed, rec.m_fArea,
+              rec.m_fTestLength, CQtvFile::kSamples, rec.m_fDt, rec.m_fHammerWeight);
+    const int count = blow.GetCount();
+    const PaddedChannel a1(rec.m_Channels[0], count);
+    const PaddedChannel a2(rec.m_Channels[1], count);
+    const PaddedChannel e1(rec.m_Channels[2], count);
+    const PaddedChannel e2(rec.m_Channels[3], count);
+    blow.SetAccelDataEx(mode, {a1.data(), a2.data(), nullptr, nullptr},
+                        {rec.m_fAccelSensitivity[0], rec.m_fAccelSensitivity[1], 0.0f, 0.0f},
+                        {accelReplay[0], accelReplay[1], 1.0f, 1.0f},
+                        {fileSens[0], fileSens[1], -1.0f, -1.0f},
+                        {factors[0], factors[1], -1.0f, -1.0f});
+    blow.SetStrainDataEx(mode, {e1.data(), e2.data(), nullptr, nullptr},
+                         {rec.m_fStrainSensitivity[0], rec.m_fStrainSensitivity[1], 0.0f, 0.0f},
+                         {strainReplay[0], strainReplay[1], 1.0f, 1.0f},
+                         {fileSens[2], fileSens[3], -1.0f, -1.0f},
+                         {factors[2], factors[3], -1.0f, -1.0f});
+    blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
+    blow.UpdateDerivedCurves();
+}
+
+namespace {
+
+// The parameters and texts both QTV writers take from the frame.
+CQtvFile QtvFromFrame(const TestParamBlock& p, const CTestInfo& info, const CBlowRecord& blow)
+{
+    CQtvFile rec;
+    rec.m_fDropHeight = p.dropHeight;
+    rec.m_fHammerWeight = p.hammerWeight;
+    rec.m_strTestCompany = info.m_strTestCompany;
+    rec.m_strOperator = info.m_strOperator;
+    rec.m_strSite = info.m_strProjectName;
+    rec.m_fTestLength = p.testLength;
+    rec.m_fArea = p.area;
+    rec.m_fArea2 = p.area;
+    rec.m_fArea3 = p.area;
+    rec.m_fDensity = p.density;
+    rec.m_fDensity2 = p.density;
+    rec.m_fRatedEnergy = p.ratedEnergy;
+    rec.m_fJc = p.jc;
+    // The file keeps whole m/s, cut toward zero: the small lift keeps a
+    // speed that float arithmetic left just below a whole metre per second
+    // (4.0999994 km/s for 4.1) from being cut to the metre below.
+    rec.m_fWaveSpeed = p.waveSpeed + 0.00005f;
+    rec.m_fOverallWaveSpeed = p.overallWaveSpeed;
+    // 1024 samples span the whole blow.
+    rec.m_fDt = blow.GetDt() * static_cast<float>(blow.GetCount()) / 1024.0f;
+    return rec;
+}
+
+void WriteQtv(CQtvFile& rec, const std::string& path)
+{
+    int error = 0;
+    if (!rec.Write(path, &error))
+        ShowFileErrorMessage(path, error);
+}
+
+} // namespace
+
+void FrameState::SaveAsQtvFile(const std::string& path, int strainA, int strainB, int accelA, int accelB)
+{
+    const CBlowRecord& blow = *m_pBlowRecord;
+    const TestParamBlock& p = m_TestParams;
+    CQtvFile rec = QtvFromFrame(p, m_TestInfo, blow);
+    const bool aa = appSettings().m_nSensorMode == 1;
+    rec.m_fAccelSensitivity = {SensitivityOf(p.accelSensitivity, accelA), SensitivityOf(p.accelSensitivity, accelB)};
+    if (aa) {
+        // The force channels hold the second accelerometer pair.
+        rec.m_fStrainSensitivity = {7.1f, 7.1f};
+    } else {
+        rec.m_fStrainSensitivity = {SensitivityOf(p.strainSensitivity, strainA),
+                                    SensitivityOf(p.strainSensitivity, strainB)};
+    }
+    const int count = blow.GetCount();
+    for (int i = 0; i < CQtvFile::kSamples; ++i) {
+        const int j = SourceIndex(i, count);
+        const auto k = static_cast<std::size_t>(i);
+        rec.m_Channels[0][k] = AccelValue(blow, accelA, j);
+        rec.m_Channels[1][k] = AccelValue(blow, accelB, j);
+        rec.m_Channels[2][k] = StrainValue(blow, strainA, j, aa);
+        rec.m_Channels[3][k] = StrainValue(blow, strainB, j, aa);
+    }
+    WriteQtv(rec, path);
+}
+
+void FrameState::SaveQtvForHolvan(const std::string& path)
+{
+    const CBlowRecord& blow = *m_pBlowRecord;
+    const CCaseCalc& calc = *m_pCaseCalc;
+    CQtvFile rec = QtvFromFrame(m_TestParams, m_TestInfo, blow);
+    rec.m_fAccelSensitivity = {calc.GetAccelSensitivity(), calc.GetAccelSensitivity()};
+    const float strainSens = appSettings().m_nSensorMode == 1 ? 7.1f : calc.GetStrainSensitivity();
+    rec.m_fStrainSensitivity = {strainSens, strainSens};
+
+    // The other program reads acceleration and strain: velocity from ZV,
+    // its differences per second, strain from the force.
+    const float rho = blow.GetDensity();
+    const float c = blow.GetImpedanceWaveSpeed();
+    const float area = blow.GetArea();
+    const float dtSeconds = blow.GetDt() / 1000.0f;
+    const CWaveSeries& zv = calc.GetZVSeries();
+    const CWaveSeries& force = calc.GetForceSeries();
+    for (CQtvFile::Channel& channel : rec.m_Channels)
+        channel.fill(0.0f);
+    const int zvCount = std::min(zv.GetCount(), CQtvFile::kSamples);
+    float previous = zvCount > 0 ? zv.ValueAt(0) / (rho * c * area) : 0.0f;
+    for (int i = 1; i < zvCount; ++i) {
+        const float v = zv.ValueAt(i) / (rho * c * area);
+        const float a = (v - previous) / dtSeconds;
+        rec.m_Channels[0][static_cast<std::size_t>(i)] = a;
+        rec.m_Channels[1][static_cast<std::size_t>(i)] = a;
+        previous = v;
+    }
+    const int forceCount = std::min(force.GetCount(), CQtvFile::kSamples);
+    for (int i = 0; i < forceCount; ++i) {
+        const float strain = force.ValueAt(i) / (c * c * rho * area);
+        rec.m_Channels[2][static_cast<std::size_t>(i)] = strain;
+        rec.m_Channels[3][static_cast<std::size_t>(i)] = strain;
+    }
+    WriteQtv(rec, path);
+}

@@ -1,0 +1,116 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "ResultHeaderBlocks.h"
+
+#include "AnsiField.h"
+#include "ByteReader.h"
+#include "ByteWriter.h"
+#include "CTestInfo.h"
+#include "MathOperation.h"
+#include "ProgramUtils.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <span>
+
+void ResultTagBlock::Read(ByteReader& in)
+{
+    in.readBytes(std::span<char>(tag));
+    in.readU32(version);
+}
+
+void ResultTagBlock::Write(ByteWriter& out) const
+{
+    out.writeBytes(std::span<const char>(tag));
+    out.writeU32(version);
+}
+
+std::string_view ResultTagBlock::TagText() const
+{
+    const auto end = std::find(tag.begin(), tag.end(), '\0');
+    return {tag.data(), static_cast<std::size_t>(end - tag.begin())};
+}
+
+void ResultTagBlock::SetTagText(std::string_view text)
+{
+    tag.fill('\0');
+    std::memcpy(tag.data(), text.data(), std::min(text.size(), tag.size() - 1));
+}
+
+void ResultInfoBlock::Read(ByteReader& in)
+{
+    in.readBytes(std::span<char>(projectName));
+    in.readBytes(std::span<char>(testCompany));
+    in.readBytes(std::span<char>(operatorName));
+    in.readBytes(std::span<char>(testDate));
+    in.readBytes(std::span<char>(constructionDate));
+    in.readBytes(std::span<char>(pileId));
+    in.readBytes(std::span<char>(instrumentModel));
+}
+
+void ResultInfoBlock::Write(ByteWriter& out) const
+{
+    out.writeBytes(std::span<const char>(projectName));
+    out.writeBytes(std::span<const char>(testCompany));
+    out.writeBytes(std::span<const char>(operatorName));
+    out.writeBytes(std::span<const char>(testDate));
+    out.writeBytes(std::span<const char>(constructionDate));
+    out.writeBytes(std::span<const char>(pileId));
+    out.writeBytes(std::span<const char>(instrumentModel));
+}
+
+void ResultInfoBlock::SetFromTestInfo(const CTestInfo& info)
+{
+    SetAnsiField(projectName, info.m_strProjectName);
+    SetAnsiField(testCompany, info.m_strTestCompany);
+    SetAnsiField(operatorName, info.m_strOperator);
+    SetAnsiField(testDate, info.m_strTestDate);
+    SetAnsiField(constructionDate, info.m_strConstructionDate);
+    SetAnsiField(pileId, info.m_strPileId);
+    SetAnsiField(instrumentModel, info.m_strInstrumentModel);
+}
+
+CTestInfo ResultInfoBlock::ToTestInfo() const
+{
+    CTestInfo info;
+    info.m_strProjectName = AnsiFieldText(projectName);
+    info.m_strTestCompany = AnsiFieldText(testCompany);
+    info.m_strOperator = AnsiFieldText(operatorName);
+    info.m_strTestDate = AnsiFieldText(testDate);
+    info.m_strConstructionDate = AnsiFieldText(constructionDate);
+    info.m_nBlowCount = 1;
+    info.m_strPileId = AnsiFieldText(pileId);
+    info.m_strInstrumentModel = AnsiFieldText(instrumentModel);
+    return info;
+}
+
+std::int32_t ResultTestTimeSeconds(const std::string& testDate, const std::string& testTime)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    MathOperation::ParseDateParts(MathOperation::ReformatDate(testDate, 0), year, month, day);
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    MathOperation::ParseTime(testTime, hours, minutes, seconds);
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59) {
+        hours = 0;
+        minutes = 0;
+        seconds = 0;
+    }
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hours;
+    tm.tm_min = minutes;
+    tm.tm_sec = seconds;
+    tm.tm_isdst = -1;
+    std::time_t t = std::mktime(&tm);
+    if (t == static_cast<std::time_t>(-1))
+        t = GetClockTime();
+    // A time past 2038 keeps its low 32 bits, as the other readers store it.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(t));
+}

@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class ByteReader;
+class ByteWriter;
+class CTestInfo;
+
+// The two blocks that open both result records (.cas/.cas2 and .fit): a
+// 24-byte tag block and the 232-byte test-information block. Texts are
+// fixed-width ANSI fields kept as their raw bytes, so that a record read
+// from a file is written back unchanged.
+
+// Tag block: char[20] tag text, u32 version word.
+struct ResultTagBlock {
+    static constexpr std::size_t kSize = 24;
+
+    std::array<char, 20> tag{};
+    std::uint32_t version = 0;
+
+    void Read(ByteReader& in);
+    void Write(ByteWriter& out) const;
+    // The tag text up to its terminator (the whole field when it has none).
+    std::string_view TagText() const;
+    // Stores the text zero-padded; it must fit with its terminator.
+    void SetTagText(std::string_view text);
+};
+
+// Test-information block.
+struct ResultInfoBlock {
+    static constexpr std::size_t kSize = 232;
+
+    std::array<char, 50> projectName{};      // 0
+    std::array<char, 50> testCompany{};      // 50
+    std::array<char, 20> operatorName{};     // 100
+    std::array<char, 32> testDate{};         // 120
+    std::array<char, 20> constructionDate{}; // 152
+    std::array<char, 20> pileId{};           // 172
+    std::array<char, 40> instrumentModel{};  // 192
+
+    void Read(ByteReader& in);
+    void Write(ByteWriter& out) const;
+    // The texts of the frame's test information, each cut to its field.
+    void SetFromTestInfo(const CTestInfo& info);
+    // A test information with the block's texts and a blow count of 1; the
+    // test time is left empty.
+    CTestInfo ToTestInfo() const;
+};
+
+// The test time of the parameter block (seconds since 1970) from a header's
+// test date and clock time, read as local time: the date rewritten as
+// "y-m-d" (today when it holds no date), then the clock time; a clock time
+// that is not one counts as midnight.
+std::int32_t ResultTestTimeSeconds(const std::string& testDate, const std::string& testTime);

@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The header groups of a W01 record file: project, pile and date texts,
+// the parameter table and the blow count. A plain value copied as a unit.
+struct W01Info {
+    std::string strProject;
+    std::string strPileId;
+    // The writer stores only the first five bytes of its date text (the
+    // year and a dash); a read delivers those five bytes.
+    std::string strDateText;
+    // Parameter table, by the codes 'w', 't', 's', 'z', 'v', '|', 'u'. As
+    // read: c_L and c in km/s ('w', 'v'), length below the gauges, area,
+    // density (kg/m3, 'z'), Jc ('|') and modulus in MPa ('u').
+    float fTableW = 0.0f;
+    float fTableT = 0.0f;
+    float fTableS = 0.0f;
+    float fTableZ = 0.0f;
+    float fTableV = 0.0f;
+    float fTableBar = 0.0f;
+    float fTableU = 0.0f;
+    std::int32_t nBlowCount = 0;
+};
+
+// One blow of a W01 record file. Units are those a read delivers; the
+// writer's units are given where they differ.
+struct W01Blow {
+    static constexpr int kSamples = 1024;
+    static constexpr int kChannels = 4;
+
+    // Seconds since 1970: the stored wall-clock reading counted as UTC.
+    std::int32_t tStamp = 0;
+    float fArea = 0.0f;       // m2
+    float fWaveSpeed = 0.0f;  // c, km/s (writer: m/s)
+    float fInterval = 0.0f;   // s
+    float fDensity = 0.0f;    // kg/m3 (writer: density x 9.81)
+    float fModulus = 0.0f;    // MPa (writer: Pa)
+    float fJc = 0.0f;
+    float fTestLength = 0.0f; // m, pile below the gauges
+    float fWaveSpeedL = 0.0f; // c_L, km/s (writer: m/s)
+    std::array<std::uint16_t, 2> nAccelCount{};
+    // Sensitivity (writer: sensitivity x 9.8 x 5000).
+    std::array<float, 2> fAccelSens{};
+    std::array<std::uint16_t, 2> nStrainCount{};
+    // Sensitivity (writer: 1000 / sensitivity).
+    std::array<float, 2> fStrainSens{};
+    // Accelerometer 1, accelerometer 2, strain 1, strain 2.
+    std::array<std::array<float, kSamples>, kChannels> fCh{};
+};
+
+// The in-memory form of one blow of a W01 file with the file's header.
+struct W01Record {
+    W01Info info;
+    W01Blow blow;
+};

@@ -1,0 +1,266 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The per-file state's operations on X01 record files: the open routine's
+// refusal, the blow import with its loader, and Save As.
+#include "FrameState.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CChannelSettings.h"
+#include "FrameObserver.h"
+#include "MathOperation.h"
+#include "ProgramUtils.h"
+#include "X01Record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// The record reads as many samples from every channel as its count, which
+// a refused Init leaves at an older, possibly longer value: the channels are
+// handed over zero-padded to that count.
+class PaddedChannel {
+public:
+    PaddedChannel(const std::array<float, X01Record::kSamples>& samples, int count)
+        : m_Data(std::max<std::size_t>(samples.size(), static_cast<std::size_t>(std::max(count, 0))), 0.0f)
+    {
+        std::copy(samples.begin(), samples.end(), m_Data.begin());
+    }
+    const float* data() const { return m_Data.data(); }
+
+private:
+    std::vector<float> m_Data;
+};
+
+// The pair of replay factors a blow's channel choice leaves in use.
+std::array<float, 2> AccelReplayPair(int choice, float first, float second)
+{
+    if (choice == 1)
+        return {first, 0.0f};
+    if (choice == 2)
+        return {0.0f, second};
+    return {first, second};
+}
+
+// Unlike the accelerometers, any strain choice other than 0 and 1 keeps
+// only the second gauge.
+std::array<float, 2> StrainReplayPair(int choice, float first, float second)
+{
+    if (choice == 1)
+        return {first, 0.0f};
+    if (choice == 0)
+        return {first, second};
+    return {0.0f, second};
+}
+
+std::string Format(const char* format, int a, int b, int c)
+{
+    char text[64] = {};
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+float AccelValue(const CBlowRecord& rec, int channel, int j)
+{
+    const CAccelChannel* ch = rec.GetAccelChannel(channel);
+    return ch != nullptr ? ch->GetAccelCurve()->GetSeries()->ValueAt(j) : 0.0f;
+}
+
+float StrainValue(const CBlowRecord& rec, int channel, int j, bool equivalent)
+{
+    const CStrainChannel* ch = rec.GetStrainChannel(channel);
+    if (ch == nullptr)
+        return 0.0f;
+    const CCurveRef* curve = equivalent ? ch->GetEquivalentStrainCurve() : ch->GetStrainCurve();
+    return curve != nullptr ? curve->GetSeries()->ValueAt(j) : 0.0f;
+}
+
+std::int16_t TruncToI16(float v)
+{
+    if (std::isnan(v))
+        return 0;
+    const float t = std::trunc(v);
+    if (t <= static_cast<float>(std::numeric_limits<std::int16_t>::min()))
+        return std::numeric_limits<std::int16_t>::min();
+    if (t >= static_cast<float>(std::numeric_limits<std::int16_t>::max()))
+        return std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(t);
+}
+
+} // namespace
+
+bool FrameState::ReadX01File(const std::string& /*path*/)
+{
+    ShowInfoBox(g_UiLanguage == 1 ? "The file is invalid format !" : "此文件格式不合法！");
+    return false;
+}
+
+bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)
+{
+    const bool reload = blowNumber == -1;
+    CX01File file;
+    file.m_strPath = m_strFilePath;
+    X01Record rec;
+    // The reload takes the blow shown, so that an edit of its sensor
+    // factors does not jump back to the first blow.
+    const int index = reload ? std::max(m_nCurrentBlow, 1) - 1 : blowNumber - 1;
+    if (!file.Read(rec, index)) {
+        ShowInfoBox("打开X01格式文件失败！");
+        return false;
+    }
+    if (!reload) {
+        const Sensitivities accel = {rec.fAccelSens[0], rec.fAccelSens[1], 0.0f, 0.0f};
+        const Sensitivities strain = {rec.fStrainSens[0], rec.fStrainSens[1], 0.0f, 0.0f};
+        SetChannelSelection(true, &accel, &strain);
+    }
+
+    // The replay factors an X01 file is shown with are those of the first
+    // blow.
+    const CChannelSettings& settings = *m_pChannelSettings;
+    const std::array<float, 2> accelReplay = AccelReplayPair(
+        settings.GetBlowAccelChoice(0), settings.GetBlowAdjustFactor(0, 0), settings.GetBlowAdjustFactor(0, 1));
+    const std::array<float, 2> strainReplay = StrainReplayPair(
+        settings.GetBlowStrainChoice(0), settings.GetBlowAdjustFactor(0, 4), settings.GetBlowAdjustFactor(0, 5));
+    const Sensitivities fileSens = {rec.fAccelSens[0], rec.fAccelSens[1], rec.fStrainSens[0], rec.fStrainSens[1]};
+    const Sensitivities secondFactors = {1.0f, 1.0f, 1.0f, 1.0f};
+
+    // The frame's pile data win over the file's; samples, interval, stamp,
+    // replay factors, embedded length and project stay as read.
+    const TestParamBlock& p = m_TestParams;
+    rec.fAccelSens = {p.accelSensitivity[0], p.accelSensitivity[1]};
+    rec.fStrainSens = {p.strainSensitivity[0], p.strainSensitivity[1]};
+    rec.fTestLength = p.testLength;
+    rec.fArea = p.area;
+    rec.fWaveSpeed = p.waveSpeed;
+    rec.fWaveSpeedL = p.overallWaveSpeed;
+    rec.fJc = p.jc;
+    rec.fDensity = p.density;
+    LoadX01Blow(rec, mode, accelReplay, strainReplay, fileSens, secondFactors);
+
+    if (!reload) {
+        CTestInfo info = m_TestInfo;
+        info.m_strProjectName = rec.strProject;
+        info.m_nBlowCount = file.m_nBlowCount;
+        // The stamp holds the analyser's wall clock as if it were UTC, so
+        // breaking it down as UTC shows the reading as stored.
+        const std::time_t stamp = rec.tStamp;
+        std::tm tm{};
+        if (gmtime_r(&stamp, &tm) != nullptr) {
+            const int year = tm.tm_year + 1900;
+            const int month = tm.tm_mon + 1;
+            info.m_strTestDate = Format(g_UiLanguage == 1 ? "%dY%dM%dD" : "%d年%d月%d日", year, month, tm.tm_mday);
+            info.m_strConstructionDate = info.m_strTestDate;
+            info.m_strTestTime = Format("%d:%d:%d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+        }
+        SetTestInfo(info);
+    }
+
+    TestParamBlock block = m_TestParams;
+    block.pileLength = rec.fTestLength;
+    block.embeddedLength = rec.fTestLength;
+    block.testLength = rec.fEmbeddedLength;
+    block.area = rec.fArea;
+    block.waveSpeed = rec.fWaveSpeed;
+    block.overallWaveSpeed = rec.fWaveSpeedL;
+    block.jc = rec.fJc;
+    block.accelSensitivity = {rec.fAccelSens[0], rec.fAccelSens[1], 0.0f, 0.0f};
+    block.accelReplay = {rec.fAccelReplay[0], rec.fAccelReplay[1], 0.0f, 0.0f};
+    block.accelPair = {true, true, false, false};
+    block.strainSensitivity = {rec.fStrainSens[0], rec.fStrainSens[1], 0.0f, 0.0f};
+    block.strainReplay = {rec.fStrainReplay[0], rec.fStrainReplay[1], 0.0f, 0.0f};
+    block.strainPair = {true, true, false, false};
+    block.perimeter = 1.0f;
+    block.density = rec.fDensity;
+    block.ratio = 0.02f;
+    block.dropHeight = 90.0f;
+    block.hammerWeight = 90.0f;
+    block.testTime = rec.tStamp;
+    block.sectionShape = 2;
+    block.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};
+    ApplyTestParams(block);
+
+    RefreshSideInfo();
+    if (m_nFunctionMode == ModeOriginalWaves) {
+        m_pBlowRecord->SelectCurve('N', 0);
+        m_pObserver->redrawNeeded();
+    }
+    return true;
+}
+
+void FrameState::LoadX01Blow(const X01Record& rec, int mode, const std::array<float, 2>& accelReplay,
+                             const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
+                             const Sensitivities& secondFactors)
+{
+    CBlowRecord& blow = *m_pBlowRecord;
+    // A refused Init keeps the record's previous parameters; the channels
+    // are loaded with them all the same.
+    blow.Init(rec.fDensity, rec.fWaveSpeedL, rec.fWaveSpeedL, rec.fArea, rec.fTestLength,
+              X01Record::kSamples, static_cast<float>(rec.nIntervalUs) / 1000.0f, 1.0f);
+    const int count = blow.GetCount();
+    const PaddedChannel e1(rec.fCh[0], count);
+    const PaddedChannel e2(rec.fCh[1], count);
+    const PaddedChannel a1(rec.fCh[2], count);
+    const PaddedChannel a2(rec.fCh[3], count);
+    blow.SetAccelDataEx(mode, {a1.data(), a2.data(), nullptr, nullptr},
+                        {rec.fAccelSens[0], rec.fAccelSens[1], 0.0f, 0.0f},
+                        {accelReplay[0], accelReplay[1], 1.0f, 1.0f},
+                        {fileSens[0], fileSens[1], -1.0f, -1.0f},
+                        {secondFactors[0], secondFactors[1], -1.0f, -1.0f});
+    blow.SetStrainDataEx(mode, {e1.data(), e2.data(), nullptr, nullptr},
+                         {rec.fStrainSens[0], rec.fStrainSens[1], 0.0f, 0.0f},
+                         {strainReplay[0], strainReplay[1], 1.0f, 1.0f},
+                         {fileSens[2], fileSens[3], -1.0f, -1.0f},
+                         {secondFactors[2], secondFactors[2], -1.0f, -1.0f});
+    blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
+    blow.UpdateDerivedCurves();
+}
+
+void FrameState::SaveAsX01File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
+{
+    const CBlowRecord& blow = *m_pBlowRecord;
+    const TestParamBlock& p = m_TestParams;
+    X01Record rec;
+    rec.fStrainReplay = {1.0f, 1.0f};
+    rec.fAccelReplay = {1.0f, 1.0f};
+    // The file keeps factors, not sensitivities.
+    rec.fStrainSens = {static_cast<float>(1000.0 / static_cast<double>(p.strainSensitivity[0])),
+                       static_cast<float>(1000.0 / static_cast<double>(p.strainSensitivity[1]))};
+    rec.fAccelSens = {static_cast<float>(1000.0 / (static_cast<double>(p.accelSensitivity[0]) * 9.8)),
+                      static_cast<float>(1000.0 / (static_cast<double>(p.accelSensitivity[1]) * 9.8))};
+    rec.fTestLength = p.testLength;
+    rec.fEmbeddedLength = p.embeddedLength;
+    rec.fArea = p.area * 1000.0f;
+    rec.fModulus = p.density * p.waveSpeed * p.waveSpeed / 1000.0f;
+    rec.fDensity = p.density * 9.81f / 1000.0f;
+    rec.fWaveSpeed = p.waveSpeed * 1000.0f;
+    rec.fWaveSpeedL = p.overallWaveSpeed * 1000.0f;
+    rec.fJc = p.jc;
+    const std::time_t stamp = MathOperation::ParseDate(m_TestInfo.m_strTestDate, p.testTime);
+    rec.tStamp = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        stamp, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    const int count = blow.GetCount();
+    // 1024 samples span the whole blow, so their interval is the blow's
+    // stretched by count / 1024; the velocity is summed with it too.
+    const float dt = blow.GetDt() * static_cast<float>(count) / 1024.0f;
+    rec.nIntervalUs = TruncToI16(dt * 1000.0f);
+    rec.strProject = m_TestInfo.m_strProjectName;
+
+    const bool aa = appSettings().m_nSensorMode == 1;
+    for (int i = 0; i < X01Record::kSamples; ++i) {
+        const std::int64_t scaled = static_cast<std::int64_t>(count) * i / X01Record::kSamples;
+        const int j = static_cast<int>(std::min<std::int64_t>(scaled, count - 1));
+        const auto k = static_cast<std::size_t>(i);
+        rec.fCh[0][k] = StrainValue(blow, strainA, j, aa) / 1000.0f;
+        rec.fCh[1][k] = StrainValue(blow, strainB, j, aa) / 1000.0f;
+        rec.fCh[2][k] = AccelValue(blow, accelA, j);
+        rec.fCh[3][k] = AccelValue(blow, accelB, j);
+    }
+    CX01File file;
+    file.Write(rec, path, 0);
+}

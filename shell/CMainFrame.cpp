@@ -1,0 +1,761 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CMainFrame.h"
+
+#include "AppSettings.h"
+#include "CAboutDlg.h"
+#include "CPlaceholderSidePanel.h"
+#include "CPlaceholderView.h"
+#include "CTarvexApp.h"
+#include "CommandIds.h"
+#include "FunctionView.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+#include "ScreenUtils.h"
+#include "SidePanel.h"
+#include "ToolbarIcons.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+using namespace CommandIds;
+using ToolbarIcons::Glyph;
+
+QString UiText(const char* english, const char* chinese)
+{
+    return QString::fromUtf8(g_UiLanguage == 1 ? english : chinese);
+}
+
+// --- The menu ---
+// A flat list read top to bottom: a submenu entry opens a menu with its
+// texts, kEnd closes the innermost one.
+constexpr int kSeparator = 0;
+constexpr int kSubmenu = -1;
+constexpr int kEnd = -2;
+
+struct MenuEntry {
+    int id;
+    const char* english = nullptr;
+    const char* chinese = nullptr;
+};
+
+// "Fix LE" and "Fix WS" (32834, 32835) keep their commands and update
+// functions but never show in the menu.
+const MenuEntry kMenu[] = {
+    {kSubmenu, "File", "文件"},
+    {kOpenWaveFile},
+    {kOpenCaseFile},
+    {kSeparator},
+    {kSaveAs},
+    {kSaveAsQtv},
+    {kSaveResultRecord},
+    {kSaveAsVmdx},
+    {kSeparator},
+    {kOutputChannelSetting},
+    {kSubmenu, "Output to Excel", "输出到Excel"},
+    {kExcelFormat1},
+    {kEnd},
+    {kOutputOriginalToExcel},
+    {kSeparator},
+    {kSubmenu, "Output report", "报告输出"},
+    {kIntegrityReport},
+    {kCapacityReport},
+    {kEnd},
+    {kOutputImage},
+    {kSeparator},
+    {kExit},
+    {kEnd},
+
+    {kSubmenu, "Function Switch", "功能切换"},
+    {kOriginalWave},
+    {kCaseAnalysis},
+    {kHolvanAnalysis},
+    {kPileDrivingMode},
+    {kSeparator},
+    {kYAxisLock},
+    {kSeparator},
+    {kDefectAutoAnalysis},
+    {kSeparator},
+    {kAnalysisInterface},
+    {kResultInterface},
+    {kSeparator},
+    {kParameterPanel},
+    {kSeparator},
+    {kSubmenu, "Language Setting", "语言设置"},
+    {kLanguageChinese},
+    {kLanguageEnglish},
+    {kEnd},
+    {kEnd},
+
+    {kSubmenu, "Wave Adjust", "原始波形展示"},
+    {kWaveMoveUp},
+    {kWaveMoveDown},
+    {kWaveMoveLeft},
+    {kWaveMoveRight},
+    {kWaveRotateUp},
+    {kWaveRotateDown},
+    {kWaveReverse},
+    {kWaveFilter},
+    {kWaveZero},
+    {kWaveRestore},
+    {kWaveRotateZero},
+    {kEnd},
+
+    {kSubmenu, "CASE Analysis", "凯斯分析设置"},
+    {kSubmenu, "Method", "分析方法"},
+    {kMethodRsp},
+    {kMethodRmx},
+    {kMethodRmn},
+    {kMethodRsu},
+    {kEnd},
+    {kSubmenu, "Velocity Adjust", "速度曲线调整"},
+    {kVelocityMoveUp},
+    {kVelocityMoveDown},
+    {kVelocityMoveLeft},
+    {kVelocityMoveRight},
+    {kVelocityMagnify},
+    {kVelocityReduce},
+    {kVelocityRotateUp},
+    {kVelocityRotateDown},
+    {kVelocityRestore},
+    {kVelocityRotateZero},
+    {kEnd},
+    {kSubmenu, "Force Adjust", "力曲线调整"},
+    {kForceMoveUp},
+    {kForceMoveDown},
+    {kForceMoveLeft},
+    {kForceMoveRight},
+    {kForceMagnify},
+    {kForceReduce},
+    {kForceRotateUp},
+    {kForceRotateDown},
+    {kForceRestore},
+    {kForceRotateZero},
+    {kEnd},
+    {kSubmenu, "View Stretch", "视图伸展"},
+    {kDecreaseTimeScale},
+    {kIncreaseTimeScale},
+    {kEnd},
+    {kEnd},
+
+    {kSubmenu, "Setting", "信息与参数"},
+    {kPileSetting},
+    {kOperationSetting},
+    {kCurveSetting},
+    {kSubmenu, "Standar Setting", "规范选择"},
+    {kStandard1},
+    {kStandard2},
+    {kStandard3},
+    {kEnd},
+    {kEnd},
+
+    {kSubmenu, "Help", "帮助"},
+    {kAbout},
+    {kEnd},
+};
+
+// --- The toolbars ---
+struct ToolButton {
+    int id; // kSeparator for a separator
+    Glyph glyph;
+};
+
+struct ToolBarSpec {
+    const char* objectName;
+    const char* english;
+    const char* chinese;
+    ToolbarIcons::Ink ink;
+    std::vector<ToolButton> buttons;
+};
+
+const ToolBarSpec kToolBars[CMainFrame::ToolBarCount] = {
+    {"MainBar",
+     "Main",
+     "主工具栏",
+     ToolbarIcons::Ink::Plain,
+     {{kOpenWaveFile, Glyph::Open},
+      {kSaveAsVmdx, Glyph::Save},
+      {kOutputImage, Glyph::Picture},
+      {kAnalysisInterface, Glyph::AnalysisChart},
+      {kResultInterface, Glyph::ResultTable},
+      {kPileSetting, Glyph::PileSetting}}},
+    {"WaveAdjustBar",
+     "Wave Adjust",
+     "原始波形调整",
+     ToolbarIcons::Ink::Plain,
+     {{kWaveMoveUp, Glyph::ArrowUp},
+      {kWaveMoveDown, Glyph::ArrowDown},
+      {kWaveMoveLeft, Glyph::ArrowLeft},
+      {kWaveMoveRight, Glyph::ArrowRight},
+      {kWaveRotateUp, Glyph::RotateUp},
+      {kWaveRotateDown, Glyph::RotateDown},
+      {kWaveReverse, Glyph::Reverse},
+      {kWaveFilter, Glyph::Filter},
+      {kWaveRestore, Glyph::Restore},
+      {kWaveRotateZero, Glyph::RotateZero},
+      {kWaveAdjustSpare, Glyph::Dot}}},
+    {"ForceAdjustBar",
+     "F Curve Adjust",
+     "力曲线调整",
+     ToolbarIcons::Ink::Force,
+     {{kForceAdjustLabel, Glyph::LetterF},
+      {kForceMoveUp, Glyph::ArrowUp},
+      {kForceMoveDown, Glyph::ArrowDown},
+      {kForceMoveLeft, Glyph::ArrowLeft},
+      {kForceMoveRight, Glyph::ArrowRight},
+      {kForceMagnify, Glyph::Magnify},
+      {kForceReduce, Glyph::Reduce},
+      {kForceRotateUp, Glyph::RotateUp},
+      {kForceRotateDown, Glyph::RotateDown},
+      {kForceRestore, Glyph::Restore},
+      {kForceRotateZero, Glyph::RotateZero},
+      {kForceFilter, Glyph::Filter}}},
+    {"VelocityAdjustBar",
+     "V Curve Adjust",
+     "速度曲线调整",
+     ToolbarIcons::Ink::Velocity,
+     {{kVelocityAdjustLabel, Glyph::LetterV},
+      {kVelocityMoveUp, Glyph::ArrowUp},
+      {kVelocityMoveDown, Glyph::ArrowDown},
+      {kVelocityMoveLeft, Glyph::ArrowLeft},
+      {kVelocityMoveRight, Glyph::ArrowRight},
+      {kVelocityMagnify, Glyph::Magnify},
+      {kVelocityReduce, Glyph::Reduce},
+      {kVelocityRotateUp, Glyph::RotateUp},
+      {kVelocityRotateDown, Glyph::RotateDown},
+      {kVelocityRestore, Glyph::Restore},
+      {kVelocityRotateZero, Glyph::RotateZero},
+      {kVelocityFilter, Glyph::Filter}}},
+    {"TimeScaleBar",
+     "View Stretch",
+     "视图伸展",
+     ToolbarIcons::Ink::Plain,
+     {{kDecreaseTimeScale, Glyph::StretchTime}, {kIncreaseTimeScale, Glyph::CompressTime}}},
+    {"PileDrivingBar",
+     "Pile Driving",
+     "打桩监控",
+     ToolbarIcons::Ink::Plain,
+     {{kPileReportSettings, Glyph::ReportSettings},
+      {kPileReportToWord, Glyph::ReportWord},
+      {kSeparator, Glyph::Dot},
+      {kPileReportPreview, Glyph::ReportPreview},
+      {kPileReportPrint, Glyph::ReportPrint},
+      {kOriginalWave, Glyph::Wave}}},
+};
+
+// --- The mode switch ---
+// Per mode: which of the five switchable toolbars show, and which are
+// docked again right of the main toolbar, in that order (each lands
+// immediately right of it, so the last one docked ends up nearest).
+struct ModeSwitchRow {
+    std::vector<CMainFrame::ToolBarId> shown;
+    std::vector<CMainFrame::ToolBarId> redocked;
+};
+
+const ModeSwitchRow kModeSwitch[CMainFrame::kModeCount] = {
+    {{}, {}},
+    {{CMainFrame::WaveAdjustBar}, {CMainFrame::WaveAdjustBar}},
+    {{CMainFrame::ForceAdjustBar, CMainFrame::VelocityAdjustBar, CMainFrame::TimeScaleBar},
+     {CMainFrame::TimeScaleBar, CMainFrame::ForceAdjustBar, CMainFrame::VelocityAdjustBar}},
+    {{}, {}},
+    {{}, {}},
+    {{}, {}},
+    {{CMainFrame::PileDrivingBar}, {CMainFrame::PileDrivingBar}},
+};
+
+// The main toolbar's buttons that pile-driving mode disables.
+constexpr int kPileDrivingDisabled[] = {kOpenWaveFile, kOutputImage, kAnalysisInterface, kResultInterface,
+                                        kPileSetting};
+
+// How often the toolbar buttons follow the state while the window shows.
+constexpr int kToolbarUpdateMs = 200;
+
+} // namespace
+
+CMainFrame::CMainFrame()
+{
+    InitDpiScale();
+    setObjectName(QStringLiteral("MainFrame"));
+    m_pCommands = std::make_unique<CommandTable>(*this, MainFrameCommandRows());
+
+    CreateToolBars();
+    m_pMessageBar = new QLabel(this);
+    statusBar()->addWidget(m_pMessageBar, 1);
+    CreateInfoBar();
+    CreateWorkArea();
+
+    setWindowTitle(QString());
+    EnsureTempFolder();
+    InitScreenMmPerPixel();
+    CreateMenus();
+
+    m_State.SetObserver(this);
+
+    // The keys are looked at where they enter the window, before the widget
+    // with the focus (the blow tree, an edit field) gets them.
+    winId();
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
+
+    m_pUpdateTimer = new QTimer(this);
+    m_pUpdateTimer->setInterval(kToolbarUpdateMs);
+    connect(m_pUpdateTimer, &QTimer::timeout, this, &CMainFrame::UpdateToolbarCommands);
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_State.SetObserver(nullptr);
+    // The views and the side panel read the state of the open file; they go
+    // before it does.
+    delete m_pWorkArea;
+    delete m_pInfoBar;
+}
+
+void CMainFrame::CreateToolBars()
+{
+    for (int i = 0; i < ToolBarCount; ++i) {
+        const ToolBarSpec& spec = kToolBars[i];
+        auto* bar = new QToolBar(UiText(spec.english, spec.chinese), this);
+        bar->setObjectName(QString::fromLatin1(spec.objectName));
+        bar->setIconSize(QSize(32, 32));
+        for (const ToolButton& button : spec.buttons) {
+            if (button.id == kSeparator) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction* action = m_pCommands->action(button.id);
+            action->setIcon(ToolbarIcons::MakeIcon(button.glyph, spec.ink));
+            bar->addAction(action);
+        }
+        addToolBar(Qt::TopToolBarArea, bar);
+        m_Bars[static_cast<std::size_t>(i)] = bar;
+        m_BarOrder.push_back(bar);
+    }
+    DockBarLeftOf(GetToolBar(WaveAdjustBar), GetToolBar(MainBar));
+    for (const ToolBarId hidden : {ForceAdjustBar, VelocityAdjustBar, TimeScaleBar})
+        GetToolBar(hidden)->hide();
+    DockBarLeftOf(GetToolBar(PileDrivingBar), GetToolBar(MainBar));
+    GetToolBar(PileDrivingBar)->hide();
+}
+
+void CMainFrame::CreateInfoBar()
+{
+    m_pInfoBar = new QDockWidget(UiText("Parameter", "信息栏"), this);
+    m_pInfoBar->setObjectName(QStringLiteral("InfoBar"));
+    m_pInfoBar->setAllowedAreas(Qt::LeftDockWidgetArea);
+    auto* panel = new CPlaceholderSidePanel(m_pInfoBar);
+    m_pSidePanel = panel;
+    m_pInfoBar->setWidget(panel);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pInfoBar);
+    // The first switch to a mode other than signal-matching analysis shows
+    // it.
+    m_pInfoBar->hide();
+}
+
+void CMainFrame::CreateWorkArea()
+{
+    m_pWorkArea = new QStackedWidget(this);
+    // Page 0: the empty working area while no mode has been entered.
+    m_pWorkArea->addWidget(new QWidget(m_pWorkArea));
+    for (int mode = 1; mode < kModeCount; ++mode) {
+        auto* view = new CPlaceholderView(m_pWorkArea);
+        m_pWorkArea->addWidget(view);
+        m_Views[static_cast<std::size_t>(mode)] = view;
+    }
+    m_pActiveView = m_Views[FrameState::ModeOriginalWaves];
+    setCentralWidget(m_pWorkArea);
+}
+
+void CMainFrame::CreateMenus()
+{
+    std::vector<QMenu*> open;
+    for (const MenuEntry& entry : kMenu) {
+        if (entry.id == kSubmenu) {
+            const QString title = UiText(entry.english, entry.chinese);
+            QMenu* menu = open.empty() ? menuBar()->addMenu(title) : open.back()->addMenu(title);
+            if (open.empty())
+                m_TopMenus.push_back(menu);
+            // The items show their state as the menu opens.
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { m_pCommands->Update(menu->actions()); });
+            open.push_back(menu);
+        } else if (entry.id == kEnd) {
+            open.pop_back();
+        } else if (entry.id == kSeparator) {
+            open.back()->addSeparator();
+        } else {
+            open.back()->addAction(m_pCommands->action(entry.id));
+        }
+    }
+    m_pCommands->action(g_UiLanguage == 1 ? kLanguageEnglish : kLanguageChinese)->setChecked(true);
+    CheckStandardMenu(kStandard1 + appSettings().m_nStandard);
+}
+
+bool CMainFrame::OpenDataFile(const QString& path)
+{
+    // No reader is wired in yet: say so rather than pretend the file opened.
+    const QString text = g_UiLanguage == 1
+                             ? QStringLiteral("Opening data files is not available in this version: %1")
+                             : QStringLiteral("此版本尚不能打开数据文件：%1");
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text.arg(path)));
+    return false;
+}
+
+bool CMainFrame::SelectHammerBlow(int blow, bool /*refresh*/)
+{
+    // No blow switching is wired in yet: the record keeps its blow.
+    const QString text = g_UiLanguage == 1 ? QStringLiteral("Switching blows is not available in this version: %1")
+                                           : QStringLiteral("此版本尚不能切换锤击：%1");
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text.arg(blow)));
+    return false;
+}
+
+void CMainFrame::CheckStandardMenu(int commandId)
+{
+    for (const int id : {kStandard1, kStandard2, kStandard3})
+        m_pCommands->action(id)->setChecked(id == commandId);
+}
+
+// --- Observer ---
+
+void CMainFrame::sidePanelChanged()
+{
+    RefreshSideInfo();
+}
+
+void CMainFrame::titleChanged()
+{
+    setWindowTitle(QString::fromStdString(m_State.GetTitle()));
+}
+
+void CMainFrame::modeChanged(int mode)
+{
+    const int oldMode = m_State.GetPreviousFunctionMode();
+    if (mode >= 1 && mode < kModeCount) {
+        const ModeSwitchRow& row = kModeSwitch[mode];
+        FunctionView* view = m_Views[static_cast<std::size_t>(mode)];
+        m_pActiveView = view;
+        view->onActivated();
+        m_pWorkArea->setCurrentWidget(view->widget());
+        for (int bar = WaveAdjustBar; bar < ToolBarCount; ++bar) {
+            const bool shown = std::find(row.shown.begin(), row.shown.end(), bar) != row.shown.end();
+            m_Bars[static_cast<std::size_t>(bar)]->setVisible(shown);
+        }
+        for (const ToolBarId bar : row.redocked)
+            DockBarLeftOf(GetToolBar(bar), GetToolBar(MainBar));
+    }
+    if (mode == FrameState::ModeMatchAnalysis) {
+        m_pInfoBar->hide();
+    } else {
+        m_pInfoBar->show();
+        UpdateMenusForMode(mode, oldMode);
+        m_pSidePanel->Refresh(mode);
+    }
+    UpdateToolbarCommands();
+}
+
+void CMainFrame::redrawNeeded()
+{
+    if (m_pActiveView != nullptr)
+        m_pActiveView->widget()->update();
+}
+
+void CMainFrame::blowLoaded(bool allPages)
+{
+    for (FunctionView* view : m_Views) {
+        if (view != nullptr)
+            view->onBlowLoaded(allPages);
+    }
+}
+
+void CMainFrame::parameterPanelHidden()
+{
+    m_pInfoBar->hide();
+}
+
+// --- Modes ---
+
+void CMainFrame::SetFunctionMode(int mode)
+{
+    m_State.SetFunctionMode(mode);
+}
+
+void CMainFrame::UpdateMenusForMode(int newMode, int oldMode)
+{
+    const int pileDriving = FrameState::ModePileDriving;
+    if (newMode == oldMode || (newMode != pileDriving && oldMode != pileDriving))
+        return;
+    const bool enable = newMode != pileDriving;
+    m_pSidePanel->ShowModePanels(enable);
+    for (std::size_t i = 0; i < m_TopMenus.size(); ++i) {
+        // The second menu, "Function Switch", is the way out of the mode.
+        if (i != 1)
+            m_TopMenus[i]->menuAction()->setEnabled(enable);
+    }
+    for (const int id : kPileDrivingDisabled)
+        m_pCommands->action(id)->setEnabled(enable);
+    QToolBar* pileBar = GetToolBar(PileDrivingBar);
+    if (!pileBar->isHidden()) {
+        DockBarLeftOf(pileBar, GetToolBar(MainBar));
+        // The view's reset has run already, so the first entry after an open
+        // still saw the settings unset.
+        m_EmbeddedLengths.notSetUp = false;
+    }
+}
+
+void CMainFrame::DockBarLeftOf(QToolBar* bar, QToolBar* leftBar)
+{
+    if (bar == nullptr || leftBar == nullptr || bar == leftBar)
+        return;
+    Qt::ToolBarArea area = toolBarArea(leftBar);
+    if (area == Qt::NoToolBarArea)
+        area = Qt::TopToolBarArea;
+    m_BarOrder.erase(std::remove(m_BarOrder.begin(), m_BarOrder.end(), bar), m_BarOrder.end());
+    auto at = std::find(m_BarOrder.begin(), m_BarOrder.end(), leftBar);
+    at = at == m_BarOrder.end() ? at : at + 1;
+    at = m_BarOrder.insert(at, bar);
+    // Qt lines toolbars up in insertion order: put the bar before the one
+    // that now follows it in the same area.
+    QToolBar* next = nullptr;
+    for (auto it = at + 1; it != m_BarOrder.end(); ++it) {
+        if (toolBarArea(*it) == area) {
+            next = *it;
+            break;
+        }
+    }
+    const bool hidden = bar->isHidden();
+    if (next != nullptr)
+        insertToolBar(next, bar);
+    else
+        addToolBar(area, bar);
+    bar->setHidden(hidden);
+}
+
+void CMainFrame::RefreshSideInfo()
+{
+    m_pSidePanel->Refresh(m_State.GetFunctionMode());
+}
+
+// --- Blows ---
+
+void CMainFrame::ResetBlowValidity()
+{
+    m_BlowValidity.Reset(m_State.GetTestInfo().m_nBlowCount);
+}
+
+void CMainFrame::EnsureBlowValiditySized()
+{
+    if (m_BlowValidity.GetBlowCount() != std::max(m_State.GetTestInfo().m_nBlowCount, 0))
+        ResetBlowValidity();
+}
+
+int CMainFrame::NextValidBlow(int blow) const
+{
+    const int count = m_State.GetTestInfo().m_nBlowCount;
+    if (count < 1 || blow < 1 || blow > count)
+        return -1;
+    for (int n = blow + 1; n <= count; ++n) {
+        if (IsBlowValid(n))
+            return n;
+    }
+    for (int n = count; n >= 1; --n) {
+        if (IsBlowValid(n))
+            return n;
+    }
+    return -1;
+}
+
+bool CMainFrame::PreTranslateKey(int key)
+{
+    if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Delete)
+        return false;
+    if (m_State.GetFunctionMode() != FrameState::ModeOriginalWaves)
+        return false;
+    // A CASE result holds one blow per file; its list is not edited here.
+    constexpr int kCaseResultFile = 5;
+    if (key == Qt::Key_Delete && appSettings().m_nFileType == kCaseResultFile)
+        return false;
+    const int count = m_State.GetTestInfo().m_nBlowCount;
+    const int current = m_State.m_nCurrentBlow;
+    if (count < 1 || current < 1 || current > count)
+        return true;
+    if (key == Qt::Key_Delete)
+        return DeleteCurrentBlow();
+    m_pSidePanel->BlowTreeKey(key);
+    return true;
+}
+
+bool CMainFrame::DeleteCurrentBlow()
+{
+    const int blow = m_State.m_nCurrentBlow;
+    const QString question = g_UiLanguage == 1 ? QStringLiteral("Do you sure to delete the data of Hammer %1?")
+                                               : QStringLiteral("确定要删除第%1锤数据吗?");
+    const std::string caption = g_UiLanguage == 1 ? "Infomation" : "提示";
+    if (ShowMessage(question.arg(blow).toStdString(), caption, MsgBox::MB_OKCANCEL | MsgBox::MB_ICONQUESTION)
+        != MsgBox::IDOK)
+        return false;
+
+    EnsureBlowValiditySized();
+    m_BlowValidity.SetMarkedInvalid(blow, true);
+    const int shown = NextValidBlow(blow);
+    if (shown < 1) {
+        m_BlowValidity.SetMarkedInvalid(blow, false);
+        ShowInfoBox(g_UiLanguage == 1 ? "Faild to delete the data!" : "删除失败,请确保树中有1个以上的锤数据!");
+        return true;
+    }
+    m_pSidePanel->RebuildBlowTree(shown);
+    SelectHammerBlow(shown, true);
+    return true;
+}
+
+// --- Parts ---
+
+void CMainFrame::SetFunctionView(int mode, FunctionView* view)
+{
+    if (mode < 1 || mode >= kModeCount || view == nullptr)
+        return;
+    const auto slot = static_cast<std::size_t>(mode);
+    FunctionView* old = m_Views[slot];
+    if (old == view)
+        return;
+    QWidget* oldWidget = old != nullptr ? old->widget() : nullptr;
+    const bool wasShown = oldWidget != nullptr && m_pWorkArea->currentWidget() == oldWidget;
+    m_pWorkArea->insertWidget(mode, view->widget());
+    m_Views[slot] = view;
+    if (m_pActiveView == old)
+        m_pActiveView = view;
+    if (wasShown)
+        m_pWorkArea->setCurrentWidget(view->widget());
+    if (oldWidget != nullptr) {
+        m_pWorkArea->removeWidget(oldWidget);
+        delete oldWidget;
+    }
+}
+
+FunctionView* CMainFrame::GetFunctionView(int mode) const
+{
+    if (mode < 1 || mode >= kModeCount)
+        return nullptr;
+    return m_Views[static_cast<std::size_t>(mode)];
+}
+
+void CMainFrame::SetSidePanel(SidePanel* panel)
+{
+    if (panel == nullptr || panel == m_pSidePanel)
+        return;
+    QWidget* oldWidget = m_pSidePanel != nullptr ? m_pSidePanel->widget() : nullptr;
+    m_pInfoBar->setWidget(panel->widget());
+    m_pSidePanel = panel;
+    delete oldWidget;
+}
+
+void CMainFrame::UpdateToolbarCommands()
+{
+    for (QToolBar* bar : m_Bars) {
+        if (!bar->isHidden())
+            m_pCommands->Update(bar->actions());
+    }
+}
+
+// --- Events ---
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::KeyPress)
+        return PreTranslateKey(static_cast<QKeyEvent*>(event)->key());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    UpdateToolbarCommands();
+    m_pUpdateTimer->start();
+}
+
+void CMainFrame::hideEvent(QHideEvent* event)
+{
+    m_pUpdateTimer->stop();
+    QMainWindow::hideEvent(event);
+}
+
+// --- Commands ---
+
+void CMainFrame::OnExit()
+{
+    close();
+}
+
+void CMainFrame::OnAbout()
+{
+    CAboutDlg dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::OnLanguageChinese()
+{
+    if (CTarvexApp* app = CTarvexApp::Current())
+        app->SwitchLanguage(0);
+}
+
+void CMainFrame::OnLanguageEnglish()
+{
+    if (CTarvexApp* app = CTarvexApp::Current())
+        app->SwitchLanguage(1);
+}
+
+void CMainFrame::OnStandard1()
+{
+    if (CTarvexApp* app = CTarvexApp::Current())
+        app->SetStandard(0, true);
+}
+
+void CMainFrame::OnStandard2()
+{
+    if (CTarvexApp* app = CTarvexApp::Current())
+        app->SetStandard(1, true);
+}
+
+void CMainFrame::OnStandard3()
+{
+    if (CTarvexApp* app = CTarvexApp::Current())
+        app->SetStandard(2, true);
+}
+
+void CMainFrame::OnUpdateStandard(CommandState& state) const
+{
+    state.enabled = CTarvexApp::OnUpdateStandard();
+}
+
+void CMainFrame::OnParameterPanel()
+{
+    m_pInfoBar->setVisible(m_pInfoBar->isHidden());
+}
+
+void CMainFrame::OnUpdateParameterPanel(CommandState& state) const
+{
+    const int mode = m_State.GetFunctionMode();
+    state.enabled = mode == 1 || mode == 2 || mode == 4 || mode == 6;
+    state.checked = !m_pInfoBar->isHidden();
+}
+
+void CMainFrame::OnUpdateHolvanAnalysis(CommandState& state) const
+{
+    state.enabled = false;
+    state.checked = false;
+}

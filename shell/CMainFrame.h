@@ -1,0 +1,186 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "BlowValidity.h"
+#include "CommandTable.h"
+#include "FrameObserver.h"
+#include "FrameState.h"
+#include "MainFrameInterface.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class FunctionView;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+class SidePanel;
+
+// The program's one top-level window. It owns the state of the open file
+// and listens to it; it shows the view of the current function mode in its
+// working area, the information side panel in a dock on the left, the menu,
+// six toolbars and the status bar; and it steps through and deletes blows
+// with the Up, Down and Del keys in the original-wave mode.
+//
+// Function modes: 0 no file loaded, 1 original waves, 2 CASE analysis,
+// 3 signal-matching analysis, 4 CASE result, 5 signal-matching result,
+// 6 pile-driving monitor.
+class CMainFrame : public QMainWindow, public MainFrameInterface, public FrameObserver {
+    Q_OBJECT
+
+public:
+    // The toolbars, in the order they are made.
+    enum ToolBarId {
+        MainBar,
+        WaveAdjustBar,
+        ForceAdjustBar,
+        VelocityAdjustBar,
+        TimeScaleBar,
+        PileDrivingBar,
+        ToolBarCount,
+    };
+    static constexpr int kModeCount = 7;
+
+    // The pile-driving monitor's embedded lengths of the open record (m).
+    struct EmbeddedLengthSettings {
+        // Set until pile-driving mode is first entered after a file open.
+        bool notSetUp = true;
+        float initialLength = 0.0f;
+        float finalLength = 1.0f;
+        float increment = 0.01f;
+    };
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // --- What the application asks ---
+    QMainWindow* window() override { return this; }
+    FrameState& frameState() override { return m_State; }
+    // Opens a data or result file; on success every blow of the new record
+    // is valid again and the pile-driving settings start afresh.
+    bool OpenDataFile(const QString& path) override;
+    void CheckStandardMenu(int commandId) override;
+
+    // --- What the state of the open file tells ---
+    void sidePanelChanged() override;
+    void titleChanged() override;
+    void modeChanged(int mode) override;
+    void redrawNeeded() override;
+    void blowLoaded(bool allPages) override;
+    void parameterPanelHidden() override;
+
+    // --- Function modes ---
+    int GetFunctionMode() const { return m_State.GetFunctionMode(); }
+    // The mode switch: shows the mode's view after its reset, the mode's
+    // toolbars and the side panel (hidden in signal-matching analysis).
+    // Switching to the current mode repeats the whole switch.
+    void SetFunctionMode(int mode);
+    // Entering or leaving pile-driving mode: the side panel's layout, the
+    // top-level menus (all but "Function Switch" grey in mode 6) and the
+    // file buttons of the main toolbar.
+    void UpdateMenusForMode(int newMode, int oldMode);
+    // Docks the toolbar immediately right of leftBar, in leftBar's area.
+    void DockBarLeftOf(QToolBar* bar, QToolBar* leftBar);
+    // The side panel shows the open record again.
+    void RefreshSideInfo();
+
+    // Makes blow (from 1) the current blow of the open record; with refresh
+    // the views rebuild their curves. False when it could not be loaded.
+    virtual bool SelectHammerBlow(int blow, bool refresh);
+
+    // --- Blows deleted with the Del key (blow from 1) ---
+    // A blow the open record does not have reads as valid.
+    bool IsBlowValid(int blow) const { return !m_BlowValidity.IsMarkedInvalid(blow); }
+    // Every blow of the open record valid again.
+    void ResetBlowValidity();
+    // The first valid blow after blow, else the highest valid blow; -1 when
+    // there is none or blow is not one of the record's.
+    int NextValidBlow(int blow) const;
+
+    EmbeddedLengthSettings m_EmbeddedLengths;
+    void ResetEmbeddedLengths() { m_EmbeddedLengths = EmbeddedLengthSettings(); }
+
+    // --- Parts of the window ---
+    // Puts the view of a mode (1 to 6) into the working area in place of the
+    // one there; the working area owns the view's widget, which must be the
+    // view itself.
+    void SetFunctionView(int mode, FunctionView* view);
+    FunctionView* GetFunctionView(int mode) const;
+    // The view that menu commands go to: the current mode's, or the
+    // original-wave view while no mode was entered.
+    FunctionView* GetActiveView() const { return m_pActiveView; }
+    // Puts the side panel into the information dock in place of the one
+    // there; the dock owns the panel's widget, which must be the panel.
+    void SetSidePanel(SidePanel* panel);
+    SidePanel* GetSidePanel() const { return m_pSidePanel; }
+    QDockWidget* GetInfoBar() const { return m_pInfoBar; }
+    QToolBar* GetToolBar(ToolBarId bar) const { return m_Bars[static_cast<std::size_t>(bar)]; }
+    QStackedWidget* GetWorkArea() const { return m_pWorkArea; }
+    // The first pane of the status bar.
+    QLabel* GetMessageBar() const { return m_pMessageBar; }
+    CommandTable& GetCommands() { return *m_pCommands; }
+    // Top-level menus, in menu order.
+    const std::vector<QMenu*>& GetTopMenus() const { return m_TopMenus; }
+    // Runs the update functions of the commands on the shown toolbars (a
+    // timer does so while the window is shown).
+    void UpdateToolbarCommands();
+
+    // The frame's keys, looked at before any widget of the window sees
+    // them: Up, Down and Del in the original-wave mode. True when the key is
+    // used up; false passes it on to the widget with the focus.
+    bool PreTranslateKey(int key);
+
+    // --- Command handlers and update functions of the command table ---
+    void OnExit();
+    void OnAbout();
+    void OnLanguageChinese();
+    void OnLanguageEnglish();
+    void OnStandard1();
+    void OnStandard2();
+    void OnStandard3();
+    void OnUpdateStandard(CommandState& state) const;
+    void OnParameterPanel();
+    void OnUpdateParameterPanel(CommandState& state) const;
+    void OnUpdateHolvanAnalysis(CommandState& state) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // No toolbar or dock list on right click: the toolbars follow the mode.
+    QMenu* createPopupMenu() override { return nullptr; }
+
+private:
+    void CreateToolBars();
+    void CreateInfoBar();
+    void CreateWorkArea();
+    void CreateMenus();
+    // Del on the current blow: asks, then deletes it unless it is the last
+    // valid one. False when the engineer cancelled.
+    bool DeleteCurrentBlow();
+    // A record read past OpenDataFile still starts with every blow valid.
+    void EnsureBlowValiditySized();
+
+    FrameState m_State;
+    std::unique_ptr<CommandTable> m_pCommands;
+    std::array<QToolBar*, ToolBarCount> m_Bars{};
+    // The toolbars of the top line in their order, for docking one right of
+    // another.
+    std::vector<QToolBar*> m_BarOrder;
+    std::vector<QMenu*> m_TopMenus;
+    QStackedWidget* m_pWorkArea = nullptr;
+    std::array<FunctionView*, kModeCount> m_Views{};
+    FunctionView* m_pActiveView = nullptr;
+    QDockWidget* m_pInfoBar = nullptr;
+    SidePanel* m_pSidePanel = nullptr;
+    QLabel* m_pMessageBar = nullptr;
+    QTimer* m_pUpdateTimer = nullptr;
+    BlowValidity m_BlowValidity;
+};

@@ -1,0 +1,236 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CommandTable.h"
+
+#include "AppSettings.h"
+#include "CMainFrame.h"
+#include "CommandIds.h"
+#include "FunctionView.h"
+#include "GlobalTables.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QVariant>
+
+#include <array>
+
+namespace {
+
+using namespace CommandIds;
+using F = CMainFrame;
+
+// Shorthand for the many rows that only carry texts.
+constexpr CommandRow Text(int id, const char* english, const char* chinese)
+{
+    return {id, english, chinese, nullptr, nullptr, nullptr, false, nullptr, nullptr};
+}
+
+constexpr CommandRow Tip(int id, const char* english, const char* chinese, const char* tipEnglish,
+                         const char* tipChinese)
+{
+    return {id, english, chinese, tipEnglish, tipChinese, nullptr, false, nullptr, nullptr};
+}
+
+constexpr CommandRow Checked(int id, const char* english, const char* chinese)
+{
+    return {id, english, chinese, nullptr, nullptr, nullptr, true, nullptr, nullptr};
+}
+
+constexpr CommandRow Frame(int id, const char* english, const char* chinese, bool checkable,
+                           void (CMainFrame::*run)(), void (CMainFrame::*update)(CommandState&) const)
+{
+    return {id, english, chinese, nullptr, nullptr, nullptr, checkable, run, update};
+}
+
+const std::array kRows = {
+    // File
+    Text(kOpenWaveFile, "Open Wave File", "打开波形文件"),
+    Text(kOpenCaseFile, "Open Case File", "打开Case结果文件"),
+    Text(kSaveAs, "Save As", "另存为"),
+    Text(kSaveAsQtv, "Save As QTV (for HOLVAN)", "另存为拟合文件"),
+    Text(kSaveResultRecord, "Save Result Record", "保存单锤结果文件"),
+    Text(kSaveAsVmdx, "Save As VMDX", "保存为VMDX文件"),
+    Text(kOutputChannelSetting, "Output Channel Setting", "输出通道设置"),
+    Text(kExcelFormat1, "Format 1", "格式1"),
+    Text(kOutputOriginalToExcel, "Output Original Data to Excel", "将原始数据导入EXCEL"),
+    Text(kIntegrityReport, "Integrity Report", "完整性报告"),
+    Text(kCapacityReport, "Capacity Report", "承载力报告"),
+    Text(kOutputImage, "Output image", "图形输出"),
+    Frame(kExit, "Exit", "退出", false, &F::OnExit, nullptr),
+
+    // Function switch
+    Checked(kOriginalWave, "Original Wave", "原始波形展示"),
+    Checked(kCaseAnalysis, "CASE Analysis", "凯斯分析"),
+    Frame(kHolvanAnalysis, "HOLVAN Analysis", "拟合分析", true, nullptr, &F::OnUpdateHolvanAnalysis),
+    Checked(kPileDrivingMode, "Pile Driving Mode", "打桩监控模式"),
+    Checked(kYAxisLock, "Y-Axis Lock", "纵坐标锁定"),
+    Checked(kDefectAutoAnalysis, "Defect Automatic Analysis", "缺陷自动分析"),
+    Checked(kAnalysisInterface, "Analysis Interface", "分析界面"),
+    Checked(kResultInterface, "Result Interface", "结果界面"),
+    Frame(kParameterPanel, "Parameter Panel", "主面板", true, &F::OnParameterPanel, &F::OnUpdateParameterPanel),
+    Frame(kLanguageChinese, "Simplified Chinese", "简体中文", true, &F::OnLanguageChinese, nullptr),
+    Frame(kLanguageEnglish, "English(United States)", "英语(美国)", true, &F::OnLanguageEnglish, nullptr),
+
+    // Wave adjust
+    Text(kWaveMoveUp, "Move Up", "上移"),
+    Text(kWaveMoveDown, "Move Down", "下移"),
+    Text(kWaveMoveLeft, "Move Left", "左移"),
+    Text(kWaveMoveRight, "Move Right", "右移"),
+    Text(kWaveRotateUp, "Rotate Up", "上旋"),
+    Text(kWaveRotateDown, "Rotate Down", "下旋"),
+    Text(kWaveReverse, "Reverse", "反向"),
+    Text(kWaveFilter, "Filter", "滤波"),
+    Text(kWaveZero, "Zero", "归零"),
+    Text(kWaveRestore, "Restore", "还原"),
+    Text(kWaveRotateZero, "Rotate Zero", "旋归零"),
+    Text(kWaveAdjustSpare, "", ""),
+
+    // CASE analysis
+    Checked(kMethodRsp, "RSP", "阻尼系数法(RSP)"),
+    Checked(kMethodRmx, "RMX", "最大阻力法(RMX)"),
+    Checked(kMethodRmn, "RMN", "最小阻力法(RMN)"),
+    Checked(kMethodRsu, "RSU", "卸载法(RSU)"),
+    Checked(kFixLength, "Fix LE", "定桩长"),
+    Checked(kFixWaveSpeed, "Fix WS", "定波速"),
+
+    Tip(kVelocityAdjustLabel, "V Curve Adjust", "速度曲线调整", nullptr, nullptr),
+    Tip(kVelocityMoveUp, "Move Up", "上移", "V Curve Move Up", "速度曲线上移"),
+    Tip(kVelocityMoveDown, "Move Down", "下移", "V Curve Move Down", "速度曲线下移"),
+    Tip(kVelocityMoveLeft, "Move Left", "左移", "V Curve Move Left", "速度曲线左移"),
+    Tip(kVelocityMoveRight, "Move Right", "右移", "V Curve Move Right", "速度曲线右移"),
+    Tip(kVelocityMagnify, "Magnify", "放大", "V Curve Magnify", "速度曲线放大"),
+    Tip(kVelocityReduce, "Reduce", "缩小", "V Curve Reduce", "速度曲线缩小"),
+    Tip(kVelocityRotateUp, "Rotate Up", "上旋", "V Curve Rotate Up", "速度曲线上旋"),
+    Tip(kVelocityRotateDown, "Rotate Down", "下旋", "V Curve Rotate Down", "速度曲线下旋"),
+    Tip(kVelocityRestore, "Restore", "还原", "V Curve Restore", "速度曲线还原"),
+    Tip(kVelocityRotateZero, "Rotate Zero", "旋归零", "V Curve Rotate Zero", "速度曲线旋归零"),
+    Text(kVelocityFilter, "V Curve Filter", "速度曲线滤波"),
+
+    Tip(kForceAdjustLabel, "F Curve Adjust", "力曲线调整", nullptr, nullptr),
+    Tip(kForceMoveUp, "Move Up", "上移", "F Curve Move Up", "力曲线上移"),
+    Tip(kForceMoveDown, "Move Down", "下移", "F Curve Move Down", "力曲线下移"),
+    Tip(kForceMoveLeft, "Move Left", "左移", "F Curve Move Left", "力曲线左移"),
+    Tip(kForceMoveRight, "Move Right", "右移", "F Curve Move Right", "力曲线右移"),
+    Tip(kForceMagnify, "Magnify", "放大", "F Curve Magnify", "力曲线放大"),
+    Tip(kForceReduce, "Reduce", "缩小", "F Curve Reduce", "力曲线缩小"),
+    Tip(kForceRotateUp, "Rotate Up", "上旋", "F Curve Rotate Up", "力曲线上旋"),
+    Tip(kForceRotateDown, "Rotate Down", "下旋", "F Curve Rotate Down", "力曲线下旋"),
+    Tip(kForceRestore, "Restore", "还原", "F Curve Restore", "力曲线还原"),
+    Tip(kForceRotateZero, "Rotate Zero", "旋归零", "F Curve Rotate Zero", "力曲线旋归零"),
+    Text(kForceFilter, "F Curve Filter", "力曲线滤波"),
+
+    Text(kDecreaseTimeScale, "Decrease time scale", "视图拉伸"),
+    Text(kIncreaseTimeScale, "Increase time scale", "视图压缩"),
+
+    // Setting
+    Text(kPileSetting, "Pile Setting", "参数设置"),
+    Text(kOperationSetting, "Operation Setting", "操作设置"),
+    Text(kCurveSetting, "Curve Setting", "曲线格式设置"),
+    Frame(kStandard1, kTestingStandards[0].menuTextEnglish, kTestingStandards[0].menuTextChinese, true,
+          &F::OnStandard1, &F::OnUpdateStandard),
+    Frame(kStandard2, kTestingStandards[1].menuTextEnglish, kTestingStandards[1].menuTextChinese, true,
+          &F::OnStandard2, &F::OnUpdateStandard),
+    Frame(kStandard3, kTestingStandards[2].menuTextEnglish, kTestingStandards[2].menuTextChinese, true,
+          &F::OnStandard3, &F::OnUpdateStandard),
+
+    // Help
+    Frame(kAbout, "About", "关于", false, &F::OnAbout, nullptr),
+
+    // Pile-driving toolbar
+    Text(kPileReportSettings, "Report Settings", "报告设置"),
+    Text(kPileReportToWord, "Report to Word", "报告输出到Word"),
+    Text(kPileReportPreview, "Print Preview", "打印预览"),
+    Text(kPileReportPrint, "Print", "打印"),
+};
+
+QString UiText(const char* english, const char* chinese)
+{
+    return QString::fromUtf8(g_UiLanguage == 1 ? english : chinese);
+}
+
+} // namespace
+
+std::span<const CommandRow> MainFrameCommandRows()
+{
+    return kRows;
+}
+
+CommandTable::CommandTable(CMainFrame& frame, std::span<const CommandRow> rows) : m_Frame(frame)
+{
+    for (const CommandRow& row : rows) {
+        auto* action = new QAction(UiText(row.english, row.chinese), &frame);
+        if (row.tipEnglish != nullptr && row.tipChinese != nullptr)
+            action->setToolTip(UiText(row.tipEnglish, row.tipChinese));
+        if (row.shortcut != nullptr)
+            action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+        action->setCheckable(row.checkable);
+        // Menus never showed pictures; the toolbar buttons do.
+        action->setIconVisibleInMenu(false);
+        action->setData(row.id);
+        const int id = row.id;
+        QObject::connect(action, &QAction::triggered, action, [this, action, id](bool checked) {
+            // The handler or the update function owns the check mark, not
+            // the click.
+            if (action->isCheckable())
+                action->setChecked(!checked);
+            Run(id);
+            Update(action);
+        });
+        m_Entries.insert(row.id, Entry{&row, action});
+    }
+}
+
+QAction* CommandTable::action(int id) const
+{
+    const auto it = m_Entries.constFind(id);
+    return it == m_Entries.cend() ? nullptr : it->action;
+}
+
+const CommandRow* CommandTable::row(int id) const
+{
+    const auto it = m_Entries.constFind(id);
+    return it == m_Entries.cend() ? nullptr : it->row;
+}
+
+void CommandTable::Run(int id)
+{
+    FunctionView* view = m_Frame.GetActiveView();
+    if (view != nullptr && view->handlesCommand(id)) {
+        view->runCommand(id);
+        return;
+    }
+    const CommandRow* r = row(id);
+    if (r != nullptr && r->run != nullptr)
+        (m_Frame.*(r->run))();
+}
+
+void CommandTable::Update(QAction* action)
+{
+    if (action == nullptr)
+        return;
+    const CommandRow* r = row(action->data().toInt());
+    if (r == nullptr)
+        return;
+    CommandState state;
+    state.checked = action->isChecked();
+    const FunctionView* view = m_Frame.GetActiveView();
+    if (view != nullptr && view->handlesCommand(r->id))
+        view->updateCommand(r->id, state);
+    else if (r->update != nullptr)
+        (m_Frame.*(r->update))(state);
+    else
+        state.enabled = r->run != nullptr;
+    action->setEnabled(state.enabled);
+    if (action->isCheckable())
+        action->setChecked(state.checked);
+}
+
+void CommandTable::Update(const QList<QAction*>& actions)
+{
+    for (QAction* a : actions) {
+        // Separators and submenu entries carry no command id; Update skips
+        // the entries it finds no row for.
+        if (!a->isSeparator())
+            Update(a);
+    }
+}

@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "CommandTable.h"
+
+class QWidget;
+
+// What the main frame asks of the view of a function mode (original waves,
+// CASE analysis, signal matching, the two result views, the pile-driving
+// monitor). A view is a widget that also implements this interface; the
+// frame holds its widget in the working area, which owns it.
+class FunctionView {
+public:
+    virtual ~FunctionView() = default;
+
+    // The widget that fills the working area while the view's mode is on.
+    virtual QWidget* widget() = 0;
+
+    // The view's reset when its mode is entered. It runs on every switch to
+    // the mode, also when the mode was already the current one.
+    virtual void onActivated() {}
+
+    // A blow was loaded into the current blow record. allPages: rebuild the
+    // curves of every page; otherwise only the value readouts.
+    virtual void onBlowLoaded(bool /*allPages*/) {}
+
+    // Commands of the menu and toolbars that the view carries out while it
+    // is the active view. The frame asks the active view first, as a menu
+    // command goes to the active view before the frame.
+    virtual bool handlesCommand(int /*id*/) const { return false; }
+    virtual void runCommand(int /*id*/) {}
+    // Sets enabled/checked of a command the view handles; the state comes in
+    // enabled, with the check mark the item shows.
+    virtual void updateCommand(int /*id*/, CommandState& /*state*/) const {}
+};

@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+class QWidget;
+
+// What the main frame asks of the information side panel in its left dock:
+// the blow tree with the project, pile and sensor pages. The panel is a
+// widget that also implements this interface; the dock owns its widget.
+class SidePanel {
+public:
+    virtual ~SidePanel() = default;
+
+    // The widget the dock shows.
+    virtual QWidget* widget() = 0;
+
+    // Shows the open record's information again, laid out for the function
+    // mode.
+    virtual void Refresh(int /*mode*/) {}
+    // false: the pile-driving layout; true: the layout of every other mode.
+    virtual void ShowModePanels(bool /*show*/) {}
+    // Up or Down (Qt::Key_Up, Qt::Key_Down) for the blow tree: it moves its
+    // selection to the neighbouring listed blow and makes that blow current.
+    virtual void BlowTreeKey(int /*key*/) {}
+    // After a blow was deleted: the tree lists the open file with its valid
+    // blows again (the frame's IsBlowValid), keeps its scroll position and
+    // marks shownBlow as the current blow item.
+    virtual void RebuildBlowTree(int /*shownBlow*/) {}
+};

@@ -1,0 +1,775 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CPdaTextConverter.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CChannelSettings.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+#include "VmdFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vmdfix::TempFile;
+
+const char* const kTimeMessage = "This data file doesn't have time parameter, cannot convert!";
+const char* const kNotPdaMessage = "This data file is not PDA format data";
+const char* const kSpeedMessage = "The PDA file does not conversion must speed values，default=4000m/S";
+
+// --- text files written line by line from the layout ---
+
+std::string Format(const char* format, int value)
+{
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), format, value);
+    return text.data();
+}
+
+struct HeaderSpec {
+    std::string area = "1963";
+    std::string waveSpeed = "4000";
+    std::string length = "20.0";
+    std::string specificWeight = "2.40";
+    // Lines from line 10 on: the count, the time keys, anything.
+    std::vector<std::string> keyLines{"SAM: 1024", "FRE: 10000"};
+    // The line of the first marker; filler lines before it as needed.
+    int markerLine = 12;
+    std::string marker = "VEL:";
+};
+
+std::vector<std::string> Header(const HeaderSpec& h)
+{
+    std::vector<std::string> lines{
+        "Pile driving analyzer text record",
+        "Project Name - , Pile Name - , PD -",
+        "  FM    VM    AR    EM    WS     LI      LP      DATE     HR:MM:SS",
+        " 1.00  1.00   " + h.area + "  391  " + h.waveSpeed + "    1.00    20.0  05-March-24  12:00:00",
+        "  EG    AG    A1    A2    F1    F2    RF1   RF2   RV1   RV2",
+        "  391   1963 10.00 10.00  6.50  6.50  1.00  1.00  1.00  1.00",
+        "  LE    SP    WH    WR            ACTIVE TRANS  ****",
+        " " + h.length + "   " + h.specificWeight + "   0.0   0.0  METRIC    F12    A12  ",
+        "BN      1/     1; BCNT= 1250; SET=  0.000; CI=  0.000;BT=  0.000",
+    };
+    lines.insert(lines.end(), h.keyLines.begin(), h.keyLines.end());
+    while (static_cast<int>(lines.size()) < h.markerLine - 1)
+        lines.push_back("remark");
+    lines.push_back(h.marker);
+    return lines;
+}
+
+// 16 values of five characters per row.
+std::vector<std::string> WideBlock(const std::vector<int>& values)
+{
+    std::vector<std::string> rows;
+    for (std::size_t r = 0; r * 16 < values.size(); ++r) {
+        std::string row;
+        for (std::size_t k = 0; k < 16; ++k)
+            row += Format("%5d", values[16 * r + k]);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// A start value in four characters, a blank, then ten differences of three
+// characters; the final line holds the values left over.
+std::vector<std::string> NarrowBlock(const std::vector<int>& values)
+{
+    std::vector<std::string> rows;
+    for (std::size_t r = 0; r * 10 < values.size(); ++r) {
+        const std::size_t first = 10 * r;
+        // Start 5 below the first value, so the first difference counts too.
+        int running = values[first] - 5;
+        std::string row = Format("%4d", running) + " ";
+        for (std::size_t k = 0; k < 10 && first + k < values.size(); ++k) {
+            row += Format("%3d", values[first + k] - running);
+            running = values[first + k];
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::uint8_t> Join(const std::vector<std::string>& lines, const std::string& eol = "\r\n")
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + eol;
+    return {text.begin(), text.end()};
+}
+
+std::vector<int> Values(int count, const std::function<int(int)>& f)
+{
+    std::vector<int> v(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        v[static_cast<std::size_t>(i)] = f(i);
+    return v;
+}
+
+// Wide blocks hold any five-character values; narrow ones differences of
+// at most three characters.
+int WideVelocity(int i)
+{
+    return i - 300;
+}
+int WideForce(int i)
+{
+    return 2 * i;
+}
+int NarrowVelocity(int i)
+{
+    return (i % 30) * 3 - 40;
+}
+int NarrowForce(int i)
+{
+    return 100 + (i % 20) * 2;
+}
+
+std::vector<std::string> MakeLines(int count, bool narrow, const HeaderSpec& header = {})
+{
+    std::vector<std::string> lines = Header(header);
+    const auto block = narrow ? NarrowBlock : WideBlock;
+    const std::vector<std::string> velocity = block(Values(count, narrow ? NarrowVelocity : WideVelocity));
+    const std::vector<std::string> force = block(Values(count, narrow ? NarrowForce : WideForce));
+    lines.insert(lines.end(), velocity.begin(), velocity.end());
+    lines.push_back("FOR:");
+    lines.insert(lines.end(), force.begin(), force.end());
+    return lines;
+}
+
+std::unique_ptr<PdaRecord> Import(const std::vector<std::uint8_t>& bytes, bool& ok)
+{
+    auto rec = std::make_unique<PdaRecord>();
+    ok = CPdaTextConverter::ImportPdaText(bytes, *rec);
+    return rec;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(at));
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// 2030-01-02 03:04:05 UTC.
+std::time_t FixedClock()
+{
+    return 1893553445;
+}
+
+class ClockScope {
+public:
+    ClockScope() : m_previous(SetClockFunction(&FixedClock)) {}
+    ~ClockScope() { SetClockFunction(m_previous); }
+    ClockScope(const ClockScope&) = delete;
+    ClockScope& operator=(const ClockScope&) = delete;
+
+private:
+    ClockFunction m_previous;
+};
+
+class GlobalsScope {
+public:
+    GlobalsScope() : m_language(g_UiLanguage), m_sensorMode(appSettings().m_nSensorMode) { g_UiLanguage = 1; }
+    ~GlobalsScope()
+    {
+        g_UiLanguage = m_language;
+        appSettings().m_nSensorMode = m_sensorMode;
+    }
+    GlobalsScope(const GlobalsScope&) = delete;
+    GlobalsScope& operator=(const GlobalsScope&) = delete;
+
+private:
+    int m_language;
+    int m_sensorMode;
+};
+
+// ---------------------------------------------------------------------------
+
+TEST(NumberedTextTest, ReadsWideAndNarrowBlocksOf512And1024Samples)
+{
+    const GlobalsScope globals;
+    struct Case {
+        const char* name;
+        bool narrow;
+        int count;
+    };
+    const std::array<Case, 4> cases{{
+        {"wide, 1024: 64 rows", false, 1024},
+        {"wide, 512: 32 rows", false, 512},
+        {"narrow, 1024: 102 rows and a final line of 4", true, 1024},
+        {"narrow, 512: 51 rows and a final line of 2", true, 512},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeaderSpec header;
+        header.keyLines = {"SAM: " + std::to_string(c.count), "FRE: 10000"};
+        bool ok = false;
+        const auto rec = Import(Join(MakeLines(c.count, c.narrow, header)), ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(rec->sampleCount, c.count);
+        EXPECT_EQ(rec->sampleInterval, 100);
+        EXPECT_FLOAT_EQ(rec->area, 1963.0f);
+        EXPECT_FLOAT_EQ(rec->waveSpeed, 4000.0f);
+        EXPECT_FLOAT_EQ(rec->rawLength, 20.0f);
+        EXPECT_FLOAT_EQ(rec->rawSpecificWeight, 2.4f);
+        // The narrow layout stores an eighth of the values.
+        const float scale = c.narrow ? 8.0f : 1.0f;
+        for (int i = 0; i < 1024; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const int v = c.narrow ? NarrowVelocity(i) : WideVelocity(i);
+            const int f = c.narrow ? NarrowForce(i) : WideForce(i);
+            ASSERT_EQ(rec->velocityBlock[k], i < c.count ? scale * static_cast<float>(v) : 0.0f) << i;
+            ASSERT_EQ(rec->forceBlock[k], i < c.count ? scale * static_cast<float>(f) : 0.0f) << i;
+        }
+    }
+}
+
+TEST(NumberedTextTest, LineFeedsAloneReadLikeCarriageReturnLineFeeds)
+{
+    bool okCrLf = false;
+    bool okLf = false;
+    const auto crlf = Import(Join(MakeLines(1024, false)), okCrLf);
+    const auto lf = Import(Join(MakeLines(1024, false), "\n"), okLf);
+    ASSERT_TRUE(okCrLf);
+    ASSERT_TRUE(okLf);
+    EXPECT_EQ(lf->velocityBlock, crlf->velocityBlock);
+    EXPECT_EQ(lf->forceBlock, crlf->forceBlock);
+    EXPECT_EQ(lf->sampleInterval, 100);
+}
+
+TEST(NumberedTextTest, WithoutACountTheFileLengthGivesIt)
+{
+    HeaderSpec header;
+    header.keyLines = {"FRE: 10000"};
+    bool ok = false;
+    const auto rec = Import(Join(MakeLines(1024, false, header)), ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(rec->sampleCount, 1024);
+    EXPECT_EQ(rec->forceBlock[1023], 2046.0f);
+}
+
+TEST(NumberedTextTest, TheTimeKeys)
+{
+    const GlobalsScope globals;
+    struct Case {
+        const char* name;
+        std::vector<std::string> keyLines;
+        int interval; // 0: refused for want of a time parameter
+    };
+    const std::array<Case, 10> cases{{
+        {"STIME= in us", {"STIME=50"}, 50},
+        {"FRE: in Hz", {"FRE: 10000"}, 100},
+        {"FREQ: in Hz", {"FREQ: 20000"}, 50},
+        {"FREQ read with the key of five characters", {"FREQ 25000"}, 40},
+        {"the earlier line wins", {"FRE: 10000", "STIME=50"}, 100},
+        {"the earlier line wins again", {"STIME=30", "FRE: 10000"}, 30},
+        {"on one line STIME= wins", {"STIME=50 FRE: 10000"}, 50},
+        {"a frequency of 0 gives no interval; a later key does", {"FRE: 0", "STIME=30"}, 30},
+        {"a frequency of 0 alone", {"FRE: 0"}, 0},
+        {"no time key at all", {"SAM: 1024"}, 0},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeaderSpec header;
+        header.keyLines = c.keyLines;
+        const RecordingMessageSink sink;
+        bool ok = false;
+        const auto rec = Import(Join(MakeLines(1024, false, header)), ok);
+        EXPECT_EQ(ok, c.interval != 0);
+        if (c.interval != 0) {
+            EXPECT_EQ(rec->sampleInterval, c.interval);
+            EXPECT_EQ(sink.count(), 0u);
+        } else {
+            ASSERT_EQ(sink.count(), 1u);
+            EXPECT_EQ(sink.messages()[0].text, kTimeMessage);
+        }
+    }
+}
+
+TEST(NumberedTextTest, TheMarkerMustComeWithinOneHundredLines)
+{
+    const GlobalsScope globals;
+    for (const int line : {100, 101}) {
+        SCOPED_TRACE(line);
+        HeaderSpec header;
+        header.markerLine = line;
+        const RecordingMessageSink sink;
+        bool ok = false;
+        const auto rec = Import(Join(MakeLines(1024, false, header)), ok);
+        EXPECT_EQ(ok, line == 100);
+        if (line == 100) {
+            EXPECT_EQ(rec->velocityBlock[5], static_cast<float>(WideVelocity(5)));
+        } else {
+            ASSERT_EQ(sink.count(), 1u);
+            EXPECT_EQ(sink.messages()[0].text, kNotPdaMessage);
+        }
+    }
+    // A force block first, then the velocity block.
+    HeaderSpec header;
+    header.marker = "FOR:";
+    std::vector<std::string> lines = Header(header);
+    const std::vector<std::string> force = WideBlock(Values(1024, WideForce));
+    const std::vector<std::string> velocity = WideBlock(Values(1024, WideVelocity));
+    lines.insert(lines.end(), force.begin(), force.end());
+    lines.push_back("VEL:");
+    lines.insert(lines.end(), velocity.begin(), velocity.end());
+    bool ok = false;
+    const auto rec = Import(Join(lines), ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(rec->forceBlock[1023], 2046.0f);
+    EXPECT_EQ(rec->velocityBlock[1023], 723.0f);
+}
+
+TEST(NumberedTextTest, ScalingTheWaveSpeed)
+{
+    const GlobalsScope globals;
+    struct Case {
+        float read;
+        float kept;
+    };
+    // 0 stands for a file without the value.
+    const std::array<Case, 6> cases{{{1500.0f, 1500.0f},
+                                     {10000.0f, 10000.0f},
+                                     {1499.9f, 4000.0f},
+                                     {10000.1f, 4000.0f},
+                                     {0.0f, 4000.0f},
+                                     {3800.0f, 3800.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        const RecordingMessageSink sink;
+        PdaRecord rec;
+        rec.waveSpeed = c.read;
+        rec.sampleInterval = 100;
+        CPdaTextConverter::ScalePdaRecord(rec);
+        EXPECT_EQ(rec.waveSpeed, c.kept);
+        EXPECT_EQ(rec.waveSpeed2, c.kept);
+        if (c.read == c.kept) {
+            EXPECT_EQ(sink.count(), 0u);
+        } else {
+            ASSERT_EQ(sink.count(), 1u);
+            EXPECT_EQ(sink.messages()[0].text, kSpeedMessage);
+        }
+    }
+}
+
+TEST(NumberedTextTest, ScalingTheDensityAndTheLength)
+{
+    struct Case {
+        float read;
+        float density; // 0: not written
+    };
+    // t/m3, kN/m3 (/ 9.81), kg/m3; 24000 / 9.81 = 2446.48, 10000 / 9.81 = 1019.37.
+    const std::array<Case, 8> cases{{{2.45f, 2450.0f},
+                                     {24.0f, 2446.4832f},
+                                     {10.0f, 1019.3680f},
+                                     {100.0f, 10193.680f},
+                                     {2450.0f, 2450.0f},
+                                     {500.0f, 0.0f},
+                                     {1.0f, 0.0f},
+                                     {10000.0f, 0.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        PdaRecord rec;
+        rec.waveSpeed = 4000.0f;
+        rec.rawSpecificWeight = c.read;
+        CPdaTextConverter::ScalePdaRecord(rec);
+        EXPECT_NEAR(rec.density1, c.density, 0.001f);
+        EXPECT_EQ(rec.density2, rec.density1);
+    }
+    const std::array<std::pair<float, float>, 5> lengths{
+        {{4.0f, 0.0f}, {4.1f, 4.1f}, {199.9f, 199.9f}, {200.0f, 0.0f}, {-20.0f, 0.0f}}};
+    for (const auto& [read, kept] : lengths) {
+        SCOPED_TRACE(read);
+        PdaRecord rec;
+        rec.waveSpeed = 4000.0f;
+        rec.rawLength = read;
+        CPdaTextConverter::ScalePdaRecord(rec);
+        EXPECT_EQ(rec.length, kept);
+    }
+}
+
+TEST(NumberedTextTest, ScalingTheSamples)
+{
+    PdaRecord rec;
+    rec.waveSpeed = 4000.0f;
+    rec.sampleInterval = 100;
+    rec.area = 1963.0f;
+    rec.sampleCount = 512;
+    for (std::size_t i = 0; i < 1024; ++i) {
+        // A velocity ramp of 0.1 m/s a sample: 1000 m/s2 at 0.1 ms.
+        rec.velocityBlock[i] = 81.92f * static_cast<float>(i);
+        // One count is 1000 / (4000 x 819.2) of strain.
+        rec.forceBlock[i] = 32768.0f;
+    }
+    CPdaTextConverter::ScalePdaRecord(rec);
+    EXPECT_FLOAT_EQ(rec.area, 196.3f);
+    EXPECT_EQ(rec.accelSensitivity1, 6.0f);
+    EXPECT_EQ(rec.strainSensitivity2, 6.0f);
+    for (std::size_t i = 0; i < 510; ++i) {
+        ASSERT_NEAR(rec.velocityBlock[i], 1000.0f, 0.2f) << i;
+        ASSERT_NEAR(rec.forceBlock[i], 10.0f, 1e-5f) << i;
+    }
+    // Beyond the 512 samples of the file everything is 0; the last
+    // acceleration repeats the one before.
+    EXPECT_EQ(rec.forceBlock[512], 0.0f);
+    EXPECT_EQ(rec.velocityBlock[600], 0.0f);
+    EXPECT_EQ(rec.velocityBlock[1023], rec.velocityBlock[1022]);
+
+    PdaRecord constant;
+    constant.waveSpeed = 4000.0f;
+    constant.sampleInterval = 100;
+    constant.velocityBlock.fill(500.0f);
+    CPdaTextConverter::ScalePdaRecord(constant);
+    for (const float a : constant.velocityBlock)
+        ASSERT_EQ(a, 0.0f);
+}
+
+TEST(NumberedTextTest, FieldsAndKeyValues)
+{
+    struct FieldCase {
+        std::string line;
+        int n;
+        std::string field;
+    };
+    const std::array<FieldCase, 6> fields{{
+        {" 1.00  1.00   1963  391  4000    1.00", 3, "1963 "},
+        {" 1.00  1.00   1963  391  4000", 5, "4000"},
+        {"a b c", 2, "b "},
+        {"a b", 5, "b"},
+        {"\t x y", 1, "x "},
+        {"", 1, ""},
+    }};
+    for (const FieldCase& c : fields)
+        EXPECT_EQ(CPdaTextConverter::GetField(c.line, c.n), c.field) << c.line << " / " << c.n;
+
+    struct KeyCase {
+        std::string line;
+        std::string key;
+        std::string value;
+    };
+    const std::array<KeyCase, 5> keys{{
+        {"SAM: 1024", "SAM:", "1024"},
+        {"FRE:   20833  ", "FRE:", "20833"},
+        {"STIME=50 FRE: 10000", "STIME=", "50"},
+        {"SAM:", "SAM:", ""},
+        // The value is taken at the key's length from the start of the line.
+        {"xSAM: 12", "SAM:", ":"},
+    }};
+    for (const KeyCase& c : keys)
+        EXPECT_EQ(CPdaTextConverter::GetKeyValue(c.line, c.key), c.value) << c.line;
+}
+
+// --- the per-file state's numbered-text operations ---
+
+class NumberedTextFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        appSettings().m_nSensorMode = 1;
+        frame.SetFunctionMode(FrameState::ModeOriginalWaves);
+        ASSERT_TRUE(frame.GetBlowRecord().Init(2400.0f, 4.0f, 4.0f, 0.2f, 30.0f, 1024, 0.1f, 1.0f));
+        CTestInfo info;
+        info.m_strProjectName = "Before";
+        info.m_strInstrumentModel = "Model-Before";
+        info.m_strTestTime = "1:2:3";
+        frame.SetTestInfo(info);
+    }
+
+    // A blow of n samples at dt (ms) with c = c_L = 4 km/s: both
+    // accelerometers carry accel, the strain channels strain1 and strain2.
+    void LoadSyntheticBlow(int n, float dt, const std::function<float(int)>& accel,
+                           const std::function<float(int)>& strain1, const std::function<float(int)>& strain2)
+    {
+        appSettings().m_nSensorMode = 0;
+        CBlowRecord& blow = frame.GetBlowRecord();
+        ASSERT_TRUE(blow.Init(2400.0f, 4.0f, 4.0f, 0.19635f, 19.5f, n, dt, 1.0f));
+        std::vector<float> a(static_cast<std::size_t>(n)), e1(a.size()), e2(a.size());
+        for (int i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            a[k] = accel(i);
+            e1[k] = strain1(i);
+            e2[k] = strain2(i);
+        }
+        const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
+        blow.SetAccelData({a.data(), a.data(), nullptr, nullptr}, {1.0f, 1.0f, 0.0f, 0.0f},
+                          {1.0f, 1.0f, 1.0f, 1.0f}, none, none);
+        blow.SetStrainData({e1.data(), e2.data(), nullptr, nullptr}, {1.0f, 1.0f, 0.0f, 0.0f},
+                           {1.0f, 1.0f, 1.0f, 1.0f}, none, none);
+        TestParamBlock p;
+        p.pileLength = 19.5f;
+        p.testLength = 19.5f;
+        p.area = 0.19635f;
+        p.waveSpeed = 4.0f;
+        p.overallWaveSpeed = 4.0f;
+        p.density = 2400.0f;
+        p.accelSensitivity = {1.5f, 2.5f, 0.0f, 0.0f};
+        p.strainSensitivity = {6.5f, 7.5f, 0.0f, 0.0f};
+        frame.ApplyTestParams(p);
+        frame.m_nCurrentBlow = 1;
+    }
+
+    GlobalsScope globals;
+    FrameState frame;
+};
+
+TEST_F(NumberedTextFrameTest, Read000FileFillsTheFrame)
+{
+    const ClockScope clock;
+    const TempFile file("blow.000");
+    vmdfix::WriteFile(file.path(), Join(MakeLines(1024, false)));
+    ASSERT_TRUE(frame.Read000File(file.path()));
+
+    EXPECT_TRUE(frame.m_bFileLoaded);
+    EXPECT_EQ(appSettings().m_nSensorMode, 0);
+    EXPECT_EQ(frame.m_nCurrentBlow, 1);
+    EXPECT_EQ(frame.m_nRecordKind, 1);
+    const CTestInfo& info = frame.GetTestInfo();
+    EXPECT_EQ(info.m_strProjectName, "000");
+    EXPECT_EQ(info.m_strTestCompany, "VELMARIS");
+    EXPECT_EQ(info.m_strOperator, "VOSKEL");
+    EXPECT_EQ(info.m_strTestDate, " ");
+    EXPECT_EQ(info.m_strConstructionDate, "");
+    EXPECT_EQ(info.m_nBlowCount, 1);
+    EXPECT_EQ(info.m_strPileId, "1#");
+    EXPECT_EQ(info.m_strInstrumentModel, "Model-Before");
+    EXPECT_EQ(info.m_strTestTime, "03:04:05");
+
+    const TestParamBlock& p = frame.GetTestParams();
+    EXPECT_FLOAT_EQ(p.pileLength, 20.0f);
+    EXPECT_FLOAT_EQ(p.embeddedLength, 20.0f);
+    EXPECT_FLOAT_EQ(p.testLength, 20.0f);
+    EXPECT_FLOAT_EQ(p.area, 0.1963f);
+    EXPECT_FLOAT_EQ(p.waveSpeed, 4.0f);
+    EXPECT_FLOAT_EQ(p.overallWaveSpeed, 4.0f);
+    EXPECT_FLOAT_EQ(p.jc, 0.4f);
+    EXPECT_EQ(p.accelSensitivity, (std::array<float, 4>{6.0f, 6.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(p.strainPair, (std::array<bool, 4>{true, true, false, false}));
+    EXPECT_FLOAT_EQ(p.perimeter, 1.0f);
+    EXPECT_FLOAT_EQ(p.density, 2400.0f);
+    EXPECT_FLOAT_EQ(p.ratio, 0.02f);
+    EXPECT_FLOAT_EQ(p.ratedEnergy, 90.0f);
+    EXPECT_EQ(p.testTime, static_cast<std::int32_t>(FixedClock()));
+    EXPECT_EQ(p.sectionShape, 2);
+    EXPECT_EQ(frame.GetSavedStrainSensitivities(), p.strainSensitivity);
+
+    const CBlowRecord& blow = frame.GetBlowRecord();
+    EXPECT_EQ(blow.GetCount(), 1024);
+    EXPECT_FLOAT_EQ(blow.GetDt(), 0.1f);
+    EXPECT_FLOAT_EQ(blow.GetPileLength(), 20.0f);
+    // Both channels of a pair carry the one block of the file.
+    const float f = blow.GetStrainChannel(1)->GetStrainCurve()->GetSeries()->ValueAt(100);
+    EXPECT_NEAR(f, 200.0f / 3276.8f, 1e-6f);
+    EXPECT_EQ(blow.GetStrainChannel(0)->GetStrainCurve()->GetSeries()->ValueAt(100), f);
+    EXPECT_FALSE(blow.GetStrainChannel(2)->IsValid());
+    EXPECT_TRUE(blow.GetAccelChannel(1)->IsValid());
+}
+
+TEST_F(NumberedTextFrameTest, OnlyDotZeroZeroZeroAndDotZeroZeroOneAreConverted)
+{
+    for (const char* name : {"blow.002", "blow.003", "blow.0001", "blow.00"}) {
+        SCOPED_TRACE(name);
+        const TempFile file(name);
+        vmdfix::WriteFile(file.path(), Join(MakeLines(1024, false)));
+        const RecordingMessageSink sink;
+        EXPECT_FALSE(frame.Read000File(file.path()));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, "000 File Not Open");
+        EXPECT_EQ(sink.messages()[0].caption, "Error");
+        EXPECT_EQ(frame.GetTestInfo().m_strProjectName, "Before");
+        EXPECT_EQ(appSettings().m_nSensorMode, 1);
+        EXPECT_FALSE(frame.m_bFileLoaded);
+    }
+    const TempFile file("blow.001");
+    vmdfix::WriteFile(file.path(), Join(MakeLines(1024, false)));
+    EXPECT_TRUE(frame.Read000File(file.path()));
+
+    // A refused header shows its own message first.
+    g_UiLanguage = 0;
+    HeaderSpec header;
+    header.keyLines = {"SAM: 1024"};
+    const TempFile noTime("notime.000");
+    vmdfix::WriteFile(noTime.path(), Join(MakeLines(1024, false, header)));
+    const RecordingMessageSink sink;
+    EXPECT_FALSE(frame.Read000File(noTime.path()));
+    ASSERT_EQ(sink.count(), 2u);
+    EXPECT_EQ(sink.messages()[0].text, "此数据文件中无时间参数，不能转换");
+    EXPECT_EQ(sink.messages()[1].text, "000 文件打开失败");
+    EXPECT_EQ(sink.messages()[1].caption, "Error");
+}
+
+TEST_F(NumberedTextFrameTest, ExportWritesTheAnalysersLayout)
+{
+    const ClockScope clock;
+    LoadSyntheticBlow(1024, 0.0488f, [](int) { return 0.0f; }, [](int) { return 0.0f; },
+                      [](int) { return 0.0f; });
+    appSettings().m_nSensorMode = 1;
+    const TempFile file("out.000");
+    frame.SaveAs000File(file.path(), 0, 1, 0, 1);
+    const std::vector<std::uint8_t> bytes = vmdfix::ReadFile(file.path());
+    const std::string text(bytes.begin(), bytes.end());
+    ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_EQ(lines.size(), 141u);
+    EXPECT_EQ(lines[0].size(), 81u);
+    EXPECT_EQ(lines[0].substr(61), "PAK Version 4.12  C4");
+    EXPECT_EQ(lines[1], "Project Name - , Pile Name - , PD -");
+    // 0.19635 m2: AR 1963 cm2 in seven characters; c_L 4000 m/s; EM of
+    // 2.4 x 4000 x 4000 / 98100 = 391; LP 19.5; the clock's date and time.
+    EXPECT_EQ(lines[3], " 1.00  1.00   1963  391  4000    1.00    19.5  02-January-30  03:04:05");
+    // EG 391; AG 1963; A1 and A2 ten times the sensitivities; F1 and F2
+    // 7.10 in sensor mode 1.
+    EXPECT_EQ(lines[5], "  391   1963 15.00 25.00  7.10  7.10  1.00  1.00  1.00  1.00");
+    EXPECT_EQ(lines[7], " 19.5   2.40   0.0   0.0  METRIC    F12    A12  ");
+    EXPECT_EQ(lines[8], "BN      1/     1; BCNT= 1250; SET=  0.000; CI=  0.000;BT=  0.000");
+    EXPECT_EQ(lines[9], "SAM: 1024");
+    // 0.0488 ms: 48 us, 1,000,000 / 48 = 20833.
+    EXPECT_EQ(lines[10], "FRE: 20833");
+    EXPECT_EQ(lines[11], "VEL:");
+    EXPECT_EQ(lines[76], "FOR:");
+    for (std::size_t r = 12; r < 141; ++r) {
+        if (r != 76) {
+            ASSERT_EQ(lines[r].size(), 80u) << r;
+        }
+    }
+}
+
+TEST_F(NumberedTextFrameTest, ExportRefusesAnIntervalBelowOneMicrosecond)
+{
+    LoadSyntheticBlow(1024, 0.0009f, [](int) { return 0.0f; }, [](int) { return 0.0f; },
+                      [](int) { return 0.0f; });
+    const TempFile file("short.000");
+    const RecordingMessageSink sink;
+    frame.SaveAs000File(file.path(), 0, 1, 0, 1);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "The sample interval is below 1 µs, cannot convert!");
+    EXPECT_TRUE(vmdfix::ReadFile(file.path()).empty());
+}
+
+TEST_F(NumberedTextFrameTest, ExportTakesTheSamplesByTheChannelChoices)
+{
+    // c_L 1.25 km/s: one count of the force block is 1 / 1024 of strain, so
+    // strain j / 64 is written as 16 j.
+    struct Case {
+        const char* name;
+        int count;
+        int strainChoice;
+        int strainA;
+        int strainB;
+        std::function<double(int)> expected; // force counts at file sample i
+    };
+    const std::array<Case, 5> cases{{
+        {"2048 samples: every second one", 2048, 1, 0, 1, [](int i) { return 32.0 * i; }},
+        {"512 samples: each one twice", 512, 1, 0, 1, [](int i) { return 16.0 * (i / 2); }},
+        {"choice 2: the second channel", 1024, 2, 0, 1, [](int i) { return 32.0 * i; }},
+        {"choice 0: the mean", 1024, 0, 0, 1, [](int i) { return 24.0 * i; }},
+        {"the same channel twice", 1024, 0, 0, 0, [](int i) { return 16.0 * i; }},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadSyntheticBlow(c.count, 0.1f, [](int) { return 0.0f; },
+                          [](int j) { return static_cast<float>(j) / 64.0f; },
+                          [](int j) { return static_cast<float>(j) / 32.0f; });
+        TestParamBlock p = frame.GetTestParams();
+        p.overallWaveSpeed = 1.25f;
+        frame.ApplyTestParams(p);
+        frame.GetChannelSettings().SetBlowChannelPairs(0, 0, c.strainChoice);
+        const TempFile file("choice.000");
+        frame.SaveAs000File(file.path(), c.strainA, c.strainB, 0, 1);
+        bool ok = false;
+        const auto rec = Import(vmdfix::ReadFile(file.path()), ok);
+        ASSERT_TRUE(ok);
+        for (int i = 0; i < 1024; ++i)
+            ASSERT_NEAR(rec->forceBlock[static_cast<std::size_t>(i)], c.expected(i), 1.0) << i;
+    }
+}
+
+TEST_F(NumberedTextFrameTest, ExportThenImportGivesTheBlowBackWithinTheLayoutsRounding)
+{
+    // A full sine period of acceleration from sample 100 to 299, so the
+    // velocity comes back to rest; a half sine of strain.
+    const auto accel = [](int i) {
+        return i >= 100 && i < 300
+                   ? 2000.0f * static_cast<float>(std::sin(2.0 * std::numbers::pi * (i - 100) / 200.0))
+                   : 0.0f;
+    };
+    const auto strain = [](int i) {
+        return i >= 100 && i < 300 ? 10.0f * static_cast<float>(std::sin(std::numbers::pi * (i - 100) / 200.0))
+                                   : 0.0f;
+    };
+    LoadSyntheticBlow(1024, 0.1f, accel, strain, strain);
+    const TempFile file("roundtrip.000");
+    frame.SaveAs000File(file.path(), 0, 1, 0, 1);
+
+    FrameState other;
+    other.SetFunctionMode(FrameState::ModeOriginalWaves);
+    ASSERT_TRUE(other.Read000File(file.path()));
+    const TestParamBlock& p = other.GetTestParams();
+    EXPECT_FLOAT_EQ(p.pileLength, 19.5f);
+    EXPECT_FLOAT_EQ(p.area, 0.1963f); // whole cm2
+    EXPECT_FLOAT_EQ(p.waveSpeed, 4.0f);
+    EXPECT_FLOAT_EQ(p.overallWaveSpeed, 4.0f);
+    EXPECT_FLOAT_EQ(p.density, 2400.0f);
+    const CBlowRecord& blow = other.GetBlowRecord();
+    EXPECT_EQ(blow.GetCount(), 1024);
+    EXPECT_FLOAT_EQ(blow.GetDt(), 0.1f);
+    const CWaveSeries* a = blow.GetAccelChannel(0)->GetAccelCurve()->GetSeries();
+    const CWaveSeries* e = blow.GetStrainChannel(0)->GetStrainCurve()->GetSeries();
+    // Velocities are whole counts of 1/819.2 m/s: an acceleration is off by
+    // at most two counts over 0.1 ms, 2 / 0.08192 = 24.4. Forces are whole
+    // counts of 1000 / (4000 x 819.2) of strain.
+    for (int i = 0; i < 1023; ++i) {
+        ASSERT_NEAR(a->ValueAt(i), accel(i), 24.5f) << i;
+        ASSERT_NEAR(e->ValueAt(i), strain(i), 1.0f / 3276.8f) << i;
+    }
+}
+
+TEST(NumberedTextTest, ExportKeepsEveryValueInsideItsColumn)
+{
+    const ClockScope clock;
+    PdaRecord rec;
+    rec.area = 1.0e7f;         // 10000 m2 in 0.001 m2
+    rec.waveSpeed = 100000.0f; // 100 km/s
+    rec.length = 150.0f;
+    rec.density1 = 2400.0f;
+    rec.rawSpecificWeight = 2.4f;
+    rec.sampleInterval = 100;
+    rec.forceBlock[0] = 1.0f;  // 1 x 100000 x 819.2: far beyond five characters
+    rec.forceBlock[1] = -1.0f;
+    const std::string text = CPdaTextConverter::ExportPakText(rec);
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bool ok = false;
+    const auto back = Import(bytes, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(back->area, 999999.0f);
+    EXPECT_EQ(back->waveSpeed, 99999.0f);
+    EXPECT_EQ(back->rawLength, 150.0f);
+    EXPECT_FLOAT_EQ(back->rawSpecificWeight, 2.4f);
+    EXPECT_EQ(back->forceBlock[0], 99999.0f);
+    EXPECT_EQ(back->forceBlock[1], -9999.0f);
+    EXPECT_EQ(back->forceBlock[2], 0.0f);
+}
+
+} // namespace

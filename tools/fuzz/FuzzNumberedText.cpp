@@ -1,0 +1,63 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Feeds arbitrary text to the numbered-text import and checks what an
+// accepted file promises: a sample interval of at least 1 us, a record that
+// scales and loads as the current blow record, and an export that the
+// import reads again with the layout's 1024 samples.
+#include "CBlowRecord.h"
+#include "CPdaTextConverter.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+class SilentSink : public MessageSink {
+public:
+    int show(const std::string&, const std::string&, unsigned) override { return MsgBox::IDOK; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static SilentSink sink;
+    static MessageSink* const previous = SetMessageSink(&sink);
+    (void)previous;
+    static auto* frame = new FrameState();
+
+    const auto rec = std::make_unique<PdaRecord>();
+    if (!CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t>(data, size), *rec))
+        return 0;
+    Check(rec->sampleInterval >= 1);
+    CPdaTextConverter::ScalePdaRecord(*rec);
+    frame->m_nCurrentBlow = 1;
+    frame->Load000Record(*rec);
+    Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
+
+    // The layout stores the frequency in whole hertz: an interval above one
+    // second has none.
+    const bool hasFrequency = rec->sampleInterval <= 1000000;
+    const std::string text = CPdaTextConverter::ExportPakText(*rec);
+    Check(!text.empty());
+    const auto back = std::make_unique<PdaRecord>();
+    const bool again = CPdaTextConverter::ImportPdaText(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), *back);
+    Check(again == hasFrequency);
+    if (again) {
+        Check(back->sampleCount == 1024);
+        Check(back->sampleInterval >= rec->sampleInterval);
+    }
+    return 0;
+}

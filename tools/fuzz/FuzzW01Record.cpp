@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Feeds arbitrary bytes to the W01 stream reader in each of its modes and
+// for several blow numbers, and checks what an accepted stream promises: the
+// header-only read leaves the channels alone, an accepted blow loads as the
+// current blow record, and whatever was read survives a write and a second
+// read as a one-blow file. The reader of the per-file state runs on the
+// same bytes through a path.
+#include "CBlowRecord.h"
+#include "CW01File.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// An in-memory file with a path, so that the path-based reader runs
+// without touching the disk.
+class MemFile {
+public:
+    explicit MemFile(const char* name) : m_fd(::memfd_create(name, 0))
+    {
+        Check(m_fd >= 0);
+        m_path = "/proc/self/fd/" + std::to_string(m_fd);
+    }
+    void Fill(std::span<const std::uint8_t> bytes)
+    {
+        Check(::ftruncate(m_fd, 0) == 0);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
+                                       static_cast<off_t>(done));
+            Check(n > 0);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+class SilentSink : public MessageSink {
+public:
+    int show(const std::string&, const std::string&, unsigned) override { return MsgBox::IDOK; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static SilentSink sink;
+    static MessageSink* const previous = SetMessageSink(&sink);
+    (void)previous;
+    static MemFile input("w01-in");
+    static auto* frame = new FrameState();
+
+    const std::span<const std::uint8_t> image(data, size);
+    for (const bool headerOnly : {false, true}) {
+        for (const bool raw : {false, true}) {
+            for (const int blow : {1, 2, 0, 0x7FFFFFFF}) {
+                CW01File file;
+                file.m_bHeaderOnly = headerOnly;
+                file.m_bRawCounts = raw;
+                const auto rec = std::make_unique<W01Record>();
+                if (!file.ReadImage(image, *rec, blow))
+                    continue;
+                if (headerOnly) {
+                    for (const auto& ch : rec->blow.fCh)
+                        for (const float x : ch)
+                            Check(x == 0.0f);
+                    continue;
+                }
+                frame->m_nCurrentBlow = 1;
+                frame->LoadW01Record(*rec);
+                Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
+
+                const std::vector<std::uint8_t> written = CW01File::WriteImage(*rec);
+                const auto back = std::make_unique<W01Record>();
+                CW01File reader;
+                Check(reader.ReadImage(written, *back, 1));
+                Check(back->info.nBlowCount == 1);
+                Check(back->blow.nAccelCount[0] == CW01File::kSamples);
+                Check(back->blow.nStrainCount[1] == CW01File::kSamples);
+            }
+        }
+    }
+
+    input.Fill(image);
+    frame->SetFunctionMode(FrameState::ModeOriginalWaves);
+    frame->ReadW01File(input.path());
+    return 0;
+}
