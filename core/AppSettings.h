@@ -21,7 +21,7 @@ struct AppSettings {
     // Shift step (samples), move step, scale step and rotate step (percent)
     // of the wave-menu edits; the main frame holds them, the CASE computation
     // reads them when it binds its wave adjustments.
-    std::array<int, 4> m_nAdjustSteps{1, 1, 5, 1};
+    std::array<int, 4> m_nAdjustSteps{1, 5, 5, 5};
     float m_fTimeScale = 1.0f;
     float m_fGravity = 9.8f;
     // 0 kN, otherwise t.

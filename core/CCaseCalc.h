@@ -51,6 +51,8 @@ public:
     // New section; the stored strain and velocity are kept, so F and ZV scale.
     void SetPileSection(float rho, float c, float area);
     void SetHammerWeight(float hammerWeight);
+    // Stored as given; only the hammer energy reads it.
+    void SetDropHeight(float dropHeight) { m_fDropHeight = dropHeight; }
     void SetJc(float jc) { m_fJc = jc; }
     void SetMethod(int method) { m_nMethod = method; }
     // 'L': moving the markers changes c_L; 'C': moving them changes L.
@@ -90,6 +92,8 @@ public:
     float GetDt() const { return m_fDt; }
     int GetCount() const { return m_nCount; }
     float GetJc() const { return m_fJc; }
+    float GetDropHeight() const { return m_fDropHeight; }
+    float GetHammerWeight() const { return m_fHammerWeight; }
     int GetMethod() const { return m_nMethod; }
     char GetLengthLock() const { return m_cLengthLock; }
     float GetOnsetTime() const { return m_fT0; }

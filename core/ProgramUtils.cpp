@@ -135,6 +135,26 @@ std::string GetModuleFolder()
     return GetAppFolder();
 }
 
+std::string GetUserDataFolder()
+{
+    // The base directory specification ignores a relative XDG_DATA_HOME.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg != nullptr && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] != '/')
+            return {};
+        base = std::string(home) + "/.local/share";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    if (base == "/")
+        base.clear();
+    return base + "/Velmaris Technology/Tarvex/";
+}
+
 std::string GetTempFolder()
 {
     std::lock_guard lock(s_tempMutex);

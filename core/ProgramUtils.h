@@ -21,6 +21,11 @@ void ShowResourceMessage(unsigned id);
 // found.
 std::string GetAppFolder();
 std::string GetModuleFolder();
+// The folder of the files the program keeps for the user (the analysis
+// history): $XDG_DATA_HOME, or ~/.local/share when that is unset or not an
+// absolute path, then "Velmaris Technology/Tarvex/", ending with '/'. Empty
+// when neither gives a folder. The folder is not created.
+std::string GetUserDataFolder();
 // The program's private folder for temporary files, without a trailing '/'.
 // It is made (readable by the user only) in the system's temporary directory
 // on the first call; empty while it cannot be made.

@@ -13,6 +13,7 @@
 
 class ByteReader;
 class ByteWriter;
+class CReportPileItem;
 
 // The CASE data block (163,993 bytes, packed: the length lock is one byte,
 // so every later field sits at an odd offset). Sample arrays always hold
@@ -168,6 +169,9 @@ public:
     bool IsOldFitImage() const;
     // The wave speed c_L = 2L/(t2 - t1) of the CASE data (km/s).
     float GetOverallWaveSpeed() const;
+    // The item's project name, instrument number and pile name from the
+    // test information (project name, instrument model, pile ID).
+    void GetPileItemInfo(CReportPileItem& item) const;
 
 private:
     bool Parse(std::span<const std::uint8_t> image);

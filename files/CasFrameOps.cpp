@@ -169,6 +169,7 @@ bool FrameState::ReadCasFile(const std::string& path)
     }
 
     ApplyTestParams(block);
+    m_pObserver->fileTreeChanged();
     RefreshSideInfo();
     m_pObserver->parameterPanelHidden();
     SetFunctionMode(ModeCaseAnalysis);

@@ -152,6 +152,7 @@ bool FrameState::ReadFitFile(const std::string& path)
     block.perimeter = GetSectionPerimeter(2, 1.0f, 1.0f, 0.1f, 0.0f);
     ApplyTestParams(block);
 
+    m_pObserver->fileTreeChanged();
     RefreshSideInfo();
     SetFunctionMode(ModeMatchAnalysis);
 

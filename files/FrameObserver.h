@@ -30,4 +30,20 @@ public:
     // range from FrameState::m_MatchView, sets itself up from the model and
     // repaints; the result view forgets its stored results.
     virtual void matchModelRestored() {}
+    // The test-file list or the open file changed: the blow tree should be
+    // built again from FrameState::GetTestFiles, the open file's entry
+    // selected (unless the tree is itself opening a file chosen in it).
+    virtual void fileTreeChanged() {}
+    // The open routine listed the folder of a file the test-file list did
+    // not hold: the tree's next rebuild must happen even while it is opening
+    // a file chosen in it.
+    virtual void folderListed() {}
+    // A file was opened through the open routine: the user interface's own
+    // per-file settings (the pile-driving embedded lengths) start afresh, and
+    // the testing-standard menu shows appSettings().m_nStandard.
+    virtual void fileOpened() {}
+    // A save is about to write the open record: the side panel stores the
+    // edits it holds into the state first (test information, parameters,
+    // the per-blow settings).
+    virtual void commitEdits() {}
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "BlowValidity.h"
+#include "CTestFileList.h"
 #include "CTestInfo.h"
 #include "TestParamBlock.h"
 
@@ -28,6 +29,7 @@ struct VmdTestInfo;
 class CCasFile;
 struct CasDataBlock;
 class CTvxModel;
+class SaveAsChoice;
 
 // The state of the open data file, apart from any widget: its path, test
 // information and test parameters, the per-blow channel settings, the
@@ -241,6 +243,82 @@ public:
     // file-error message.
     void SaveAs000File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
 
+    // --- Opening a data or result file ---
+    // The open routine: the type comes from the extension of the file's own
+    // name; a file not yet in the test-file list has its folder listed
+    // first; then the reader of the type loads it. On success the blows'
+    // Del flags and tree marks start afresh, a finished VMDX save no longer
+    // holds blow switching, and for all but CASE results the first testing
+    // standard becomes current. False, with path, file type, test-file list
+    // and settings as they were, when the name has no data-file extension,
+    // the folder holds no readable file of that extension or the reader
+    // refuses the file (having shown its message).
+    bool OpenDataFile(const std::string& path);
+    // Calls the reader of the type (DataFileType::Code); false for any other
+    // type. Leaves path, list and file type alone, for callers that load
+    // file after file.
+    bool OpenFileByType(const std::string& path, int type);
+    // Rebuilds the test-file list for the file: a QTV file alone, else every
+    // regular file of its folder whose extension equals the given one
+    // exactly, each read for its dates and blow count, in natural name
+    // order. False when no file could be listed (never for QTV).
+    bool ScanFolderFiles(const std::string& path, const std::string& extension, int type);
+    // A record of two or more blows whose path ends with ".VMD3" exactly.
+    bool IsVmd3Set() const;
+    CTestFileList& GetTestFiles() { return m_TestFiles; }
+    const CTestFileList& GetTestFiles() const { return m_TestFiles; }
+    // The parameter-setting dialog's load flag: cleared while a file opens,
+    // restored when the open fails.
+    bool m_bPileSetLoadFlag = false;
+
+    // --- VMD-family records ---
+    // The reader of .VMD, .VMD2, .VMD3 and .VMDX: the record kind and sensor
+    // arrangement, blow 1's settings for every blow of the channel settings,
+    // the test information and parameters, blow 1 current, original-wave
+    // mode. False, after ".VMD File Error" and with nothing changed, when
+    // the file cannot be read or holds force channels in pairs 3 or 4 of a
+    // kind that has none.
+    bool ReadVmdFile(const std::string& path);
+
+    // --- Switching blows (blow from 1) ---
+    // Makes the blow of the open record current: a VMD-family blow with the
+    // per-blow lengths, Jc and replay factors of the channel settings (a
+    // .VMDX blow with its own header), an X01 or W01 blow through its
+    // loader, which gets flag. Nothing for a one-blow record, during a save
+    // or after a VMDX save. The current blow changes only when the blow has
+    // loaded; a VMD-family blow that cannot be read shows "File Moved!".
+    // True when the blow was loaded.
+    bool SelectHammerBlow(int blow, int flag);
+    // Loads the current blow again after an edit of the sensor factors, by
+    // the file's type: VMD family (kind goes to the channel setters), QTV,
+    // CASE result, X01, W01. True when a blow was reloaded.
+    bool ReloadHammerBlow(int blow, int kind, int flag);
+    // The QTV file again, with the frame's pile data and sensitivities;
+    // mode goes to the blow loader. "File Not Open" when it cannot be read.
+    bool ReloadQtvBlow(int mode, int unused);
+    // The CASE result record again with the current channel choices;
+    // silent when it cannot be read.
+    bool ReloadCasBlow(int mode, int unused);
+
+    // --- After a load ---
+    // Brings the shown record up to the parameter block: in original-wave
+    // mode the current blow record, in CASE analysis the CASE computation,
+    // in pile driving both; nothing in the other modes.
+    void RefreshAfterLoad();
+    // Set by the side panel when replay factors changed, so that the next
+    // RefreshAfterLoad recomputes the record even when nothing else did.
+    bool m_bReplayFactorsChanged = false;
+
+    // --- Blows deleted with the Del key (blow from 1) ---
+    // Apart from the blow tree's marks below. Every successful open sizes
+    // them for the new record with every blow valid; a blow the record does
+    // not have reads as valid.
+    bool IsBlowValid(int blow) const { return !m_DeletedBlows.IsMarkedInvalid(blow); }
+    void SetBlowValid(int blow, bool valid) { m_DeletedBlows.SetMarkedInvalid(blow, !valid); }
+    void ResetBlowValidity(int blowCount) { m_DeletedBlows.Reset(blowCount); }
+    // How many blows the flags were sized for.
+    int GetBlowValidityCount() const { return m_DeletedBlows.GetBlowCount(); }
+
     // --- Blow validity: the blow tree's "invalid" marks (blow from 1) ---
     // Every reader calls ResetHammerMarks with the new record's blow count,
     // so that no mark outlives its record.
@@ -356,7 +434,39 @@ public:
     };
     MatchViewState m_MatchView;
 
+    // --- Save As: the current blow in another format ---
+    // The Save As command after its dialog: holds blow switching, lets the
+    // side panel store its edits, writes the current blow with the chosen
+    // channels in the chosen format (each writer reports its own failure)
+    // and stamps the file with the test date.
+    void OnSaveAs(const SaveAsChoice& choice);
+    // Sets the file's modification time to the test date at the clock's
+    // time of day (local time), its access time 100 ns later. The date's
+    // 'Y' and 'M' become '-' and its 'D' goes, so that "2024Y3M5D" reads
+    // as "2024-3-5"; "y-m-d" and "y/m/d" are read. False, with the times
+    // unchanged, when the date does not read as one or the times cannot be
+    // set. Nothing is reported.
+    static bool StampFileTime(const std::string& path, const std::string& testDate);
+
+    // --- Result records: saving and the analysis history ---
+    // Save Result Record after its dialog, in the function mode's format:
+    // a CASE result record (.cas, .cas2) in modes 2 and 4, appended to the
+    // analysis history when it was written; a fit result record in modes 3
+    // and 5; nothing in the other modes. The path is used as given. The
+    // writers report their failures; true when a record was written.
+    bool SaveResultRecord(const std::string& path);
+    // Adds the saved CASE result record to the analysis history with the
+    // open data file as its original file. False, silently, when the
+    // history could not be written.
+    bool AppendAnalysisRecord(const CCasFile& record, const std::string& savedPath) const;
+
 private:
+    // The two halves of RefreshAfterLoad.
+    void ApplyParamsToBlow();
+    void ApplyParamsToCase();
+    // The VMD-family branch of SelectHammerBlow (reload false) and of
+    // ReloadHammerBlow (reload true, kind to the channel setters).
+    bool SwitchVmdBlow(int blow, bool reload, int kind);
     void LoadVmdChannels(const CVmdFile& file, float density, bool withMode, int mode, bool refresh);
 
     FrameObserver* m_pObserver;
@@ -375,6 +485,8 @@ private:
     Sensitivities m_SavedAccel{};
     Sensitivities m_SavedStrain{};
     BlowValidity m_BlowValidity;
+    BlowValidity m_DeletedBlows;
+    CTestFileList m_TestFiles;
     // The record's blows that the .VMDX file at m_strVmdxPath holds, in
     // slot order, as the last save wrote them.
     std::vector<int> m_VmdxBlows;

@@ -138,6 +138,7 @@ bool FrameState::Read000File(const std::string& path)
     ApplyTestParams(block);
     SetChannelSelection(true);
 
+    m_pObserver->fileTreeChanged();
     RefreshSideInfo();
     if (m_nFunctionMode != ModeOriginalWaves) {
         SetFunctionMode(ModeOriginalWaves);
@@ -146,6 +147,7 @@ bool FrameState::Read000File(const std::string& path)
         m_pObserver->redrawNeeded();
     }
     m_nRecordKind = 1;
+    RefreshAfterLoad();
     UpdateTitle();
     return true;
 }

@@ -150,6 +150,7 @@ bool FrameState::ReadQtvFile(const std::string& path)
     SetChannelSelection(true);
     m_nRecordKind = 0;
 
+    m_pObserver->fileTreeChanged();
     RefreshSideInfo();
     if (m_nFunctionMode != ModeOriginalWaves) {
         SetFunctionMode(ModeOriginalWaves);
@@ -157,6 +158,7 @@ bool FrameState::ReadQtvFile(const std::string& path)
         m_pBlowRecord->SelectCurve('N', 0);
         m_pObserver->redrawNeeded();
     }
+    RefreshAfterLoad();
     UpdateTitle();
     return true;
 }

@@ -187,6 +187,7 @@ bool FrameState::ReadW01File(std::string path)
     ApplyTestParams(block);
     SetChannelSelection(true);
 
+    m_pObserver->fileTreeChanged();
     m_nRecordKind = 0;
     RefreshSideInfo();
     if (m_nFunctionMode != ModeOriginalWaves) {
@@ -195,6 +196,7 @@ bool FrameState::ReadW01File(std::string path)
         m_pBlowRecord->SelectCurve('N', 0);
         m_pObserver->redrawNeeded();
     }
+    RefreshAfterLoad();
     UpdateTitle();
     return true;
 }
@@ -250,6 +252,7 @@ bool FrameState::LoadW01Blow(int mode, int /*flag*/, int blowNumber)
     PutW01Params(block, b);
     ApplyTestParams(block);
 
+    RefreshAfterLoad();
     RefreshSideInfo();
     if (m_nFunctionMode == ModeOriginalWaves) {
         m_pBlowRecord->SelectCurve('N', 0);

@@ -185,6 +185,7 @@ bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)
     block.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};
     ApplyTestParams(block);
 
+    RefreshAfterLoad();
     RefreshSideInfo();
     if (m_nFunctionMode == ModeOriginalWaves) {
         m_pBlowRecord->SelectCurve('N', 0);

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CAboutDlg.h"
+#include "CChannelSettings.h"
 #include "CPlaceholderSidePanel.h"
 #include "CPlaceholderView.h"
 #include "CTarvexApp.h"
@@ -16,6 +17,7 @@
 #include "ToolbarIcons.h"
 
 #include <QAction>
+#include <QFile>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +30,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdio>
 #include <initializer_list>
 #include <vector>
 
@@ -408,21 +409,14 @@ void CMainFrame::CreateMenus()
 
 bool CMainFrame::OpenDataFile(const QString& path)
 {
-    // No reader is wired in yet: say so rather than pretend the file opened.
-    const QString text = g_UiLanguage == 1
-                             ? QStringLiteral("Opening data files is not available in this version: %1")
-                             : QStringLiteral("此版本尚不能打开数据文件：%1");
-    std::fprintf(stderr, "%s\n", qUtf8Printable(text.arg(path)));
-    return false;
+    // The file layer works with the bytes of the name as the file system
+    // holds them.
+    return m_State.OpenDataFile(QFile::encodeName(path).toStdString());
 }
 
-bool CMainFrame::SelectHammerBlow(int blow, bool /*refresh*/)
+bool CMainFrame::SelectHammerBlow(int blow, bool refresh)
 {
-    // No blow switching is wired in yet: the record keeps its blow.
-    const QString text = g_UiLanguage == 1 ? QStringLiteral("Switching blows is not available in this version: %1")
-                                           : QStringLiteral("此版本尚不能切换锤击：%1");
-    std::fprintf(stderr, "%s\n", qUtf8Printable(text.arg(blow)));
-    return false;
+    return m_State.SelectHammerBlow(blow, refresh ? 1 : 0);
 }
 
 void CMainFrame::CheckStandardMenu(int commandId)
@@ -486,6 +480,22 @@ void CMainFrame::blowLoaded(bool allPages)
 void CMainFrame::parameterPanelHidden()
 {
     m_pInfoBar->hide();
+}
+
+void CMainFrame::fileTreeChanged()
+{
+    m_pSidePanel->RebuildFileTree();
+}
+
+void CMainFrame::folderListed()
+{
+    m_pSidePanel->ClearTreeSelectFlag();
+}
+
+void CMainFrame::fileOpened()
+{
+    ResetEmbeddedLengths();
+    CheckStandardMenu(kStandard1 + appSettings().m_nStandard);
 }
 
 // --- Modes ---
@@ -555,12 +565,13 @@ void CMainFrame::RefreshSideInfo()
 
 void CMainFrame::ResetBlowValidity()
 {
-    m_BlowValidity.Reset(m_State.GetTestInfo().m_nBlowCount);
+    m_State.ResetBlowValidity(std::clamp(m_State.GetTestInfo().m_nBlowCount, 0, CChannelSettings::kMaxBlows));
 }
 
 void CMainFrame::EnsureBlowValiditySized()
 {
-    if (m_BlowValidity.GetBlowCount() != std::max(m_State.GetTestInfo().m_nBlowCount, 0))
+    if (m_State.GetBlowValidityCount()
+        != std::clamp(m_State.GetTestInfo().m_nBlowCount, 0, CChannelSettings::kMaxBlows))
         ResetBlowValidity();
 }
 
@@ -611,10 +622,10 @@ bool CMainFrame::DeleteCurrentBlow()
         return false;
 
     EnsureBlowValiditySized();
-    m_BlowValidity.SetMarkedInvalid(blow, true);
+    m_State.SetBlowValid(blow, false);
     const int shown = NextValidBlow(blow);
     if (shown < 1) {
-        m_BlowValidity.SetMarkedInvalid(blow, false);
+        m_State.SetBlowValid(blow, true);
         ShowInfoBox(g_UiLanguage == 1 ? "Faild to delete the data!" : "删除失败,请确保树中有1个以上的锤数据!");
         return true;
     }

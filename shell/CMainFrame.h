@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
-#include "BlowValidity.h"
 #include "CommandTable.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
@@ -75,6 +74,10 @@ public:
     void redrawNeeded() override;
     void blowLoaded(bool allPages) override;
     void parameterPanelHidden() override;
+    void fileTreeChanged() override;
+    void folderListed() override;
+    void fileOpened() override;
+    void commitEdits() override;
 
     // --- Function modes ---
     int GetFunctionMode() const { return m_State.GetFunctionMode(); }
@@ -91,13 +94,13 @@ public:
     // The side panel shows the open record again.
     void RefreshSideInfo();
 
-    // Makes blow (from 1) the current blow of the open record; with refresh
-    // the views rebuild their curves. False when it could not be loaded.
+    // Makes blow (from 1) the current blow of the open record; refresh goes
+    // to the X01 and W01 blow loaders. False when it could not be loaded.
     virtual bool SelectHammerBlow(int blow, bool refresh);
 
-    // --- Blows deleted with the Del key (blow from 1) ---
+    // --- Blows deleted with the Del key (blow from 1), kept by the state ---
     // A blow the open record does not have reads as valid.
-    bool IsBlowValid(int blow) const { return !m_BlowValidity.IsMarkedInvalid(blow); }
+    bool IsBlowValid(int blow) const { return m_State.IsBlowValid(blow); }
     // Every blow of the open record valid again.
     void ResetBlowValidity();
     // The first valid blow after blow, else the highest valid blow; -1 when
@@ -149,6 +152,19 @@ public:
     void OnParameterPanel();
     void OnUpdateParameterPanel(CommandState& state) const;
     void OnUpdateHolvanAnalysis(CommandState& state) const;
+    // The data-file commands: the open dialogs hand the chosen file to
+    // OpenDataFile; Save As and Save Result Record write the current blow or
+    // analysis after their dialogs.
+    void OnOpenWaveFile();
+    void OnOpenCaseFile();
+    void OnOpenFitFile();
+    void OnSaveAs();
+    void OnSaveResultRecord();
+    // Enabled from the CASE analysis mode on, except in signal-matching
+    // analysis while no computed result is shown.
+    void OnUpdateSaveResultRecord(CommandState& state) const;
+    // No menu or toolbar offers it; it stays grey.
+    void OnUpdateOpenFitFile(CommandState& state) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -182,5 +198,4 @@ private:
     SidePanel* m_pSidePanel = nullptr;
     QLabel* m_pMessageBar = nullptr;
     QTimer* m_pUpdateTimer = nullptr;
-    BlowValidity m_BlowValidity;
 };

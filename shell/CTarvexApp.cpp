@@ -3,6 +3,8 @@
 #include "CTarvexApp.h"
 
 #include "AppSettings.h"
+#include "CReportArgs.h"
+#include "CReportListLoader.h"
 #include "FileDropFilter.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
@@ -254,7 +256,7 @@ float CTarvexApp::FromDisplayForce(float value)
     return value * settings.m_fGravity;
 }
 
-QString CTarvexApp::GetForceUnitText() const
+QString CTarvexApp::GetForceUnitText()
 {
     return appSettings().m_nForceUnit == 0 ? QStringLiteral("kN") : QStringLiteral("t");
 }
@@ -336,6 +338,26 @@ void CTarvexApp::SaveProfileSettings() const
 
 int CTarvexApp::RunReportMode()
 {
+    // The export reads its two arguments from here.
+    CReportArgs& args = CReportArgs::GetInstance();
+    args.SetFirstArg(QFile::encodeName(m_CmdInfo.GetFirstReportArg()).toStdString());
+    args.SetSecondArg(QFile::encodeName(m_CmdInfo.GetSecondReportArg()).toStdString());
+
+    // Nothing could be written into a folder that is not there.
+    if (!QFileInfo(m_CmdInfo.GetSecondReportArg()).isDir()) {
+        const QString refused = g_UiLanguage == 1
+                                    ? QStringLiteral("The output folder %1 does not exist or is not a folder.")
+                                    : QStringLiteral("输出文件夹 %1 不存在或不是文件夹。");
+        std::fprintf(stderr, "%s\n", qUtf8Printable(refused.arg(m_CmdInfo.GetSecondReportArg())));
+        return 1;
+    }
+
+    // The piles of the list, grouped by project, as the export will take
+    // them.
+    CReportListLoader loader;
+    if (!args.GetFirstArg().empty())
+        loader.LoadFromListFile(args.GetFirstArg());
+
     const QString text = g_UiLanguage == 1
                              ? QStringLiteral("The batch report export is not available in this version (list file %1, "
                                               "output folder %2).")
@@ -386,6 +408,7 @@ int CTarvexApp::ExitInstance()
 {
     SaveProfileSettings();
     DeleteTempFolder();
+    CReportArgs::Release();
     m_pMainFrame.reset();
     return m_nExitCode;
 }

@@ -81,9 +81,11 @@ public:
 
     // Forces in kN to the display unit and back (t uses the gravity; a
     // gravity within 0.0001 of zero is first reset to 9.8).
-    float ToDisplayForce(float kN);
-    float FromDisplayForce(float value);
-    QString GetForceUnitText() const;
+    // They work on the settings only, so views call them without an
+    // application object.
+    static float ToDisplayForce(float kN);
+    static float FromDisplayForce(float value);
+    static QString GetForceUnitText();
 
     // Selects testing standard 0..2 (others are ignored); with refresh the
     // CASE computation's integrity class and the side panel follow.

@@ -9,6 +9,8 @@ namespace CommandIds {
 // File
 constexpr int kOpenWaveFile = 32773;
 constexpr int kOpenCaseFile = 32881;
+// Carried by no menu or toolbar.
+constexpr int kOpenFitFile = 32882;
 constexpr int kSaveAs = 40046;
 constexpr int kSaveAsQtv = 40101;
 constexpr int kSaveResultRecord = 32880;

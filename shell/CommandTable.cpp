@@ -44,11 +44,13 @@ constexpr CommandRow Frame(int id, const char* english, const char* chinese, boo
 
 const std::array kRows = {
     // File
-    Text(kOpenWaveFile, "Open Wave File", "打开波形文件"),
-    Text(kOpenCaseFile, "Open Case File", "打开Case结果文件"),
-    Text(kSaveAs, "Save As", "另存为"),
+    Frame(kOpenWaveFile, "Open Wave File", "打开波形文件", false, &F::OnOpenWaveFile, nullptr),
+    Frame(kOpenCaseFile, "Open Case File", "打开Case结果文件", false, &F::OnOpenCaseFile, nullptr),
+    Frame(kOpenFitFile, "Open TEVRIN File", "Open TEVRIN File", false, &F::OnOpenFitFile, &F::OnUpdateOpenFitFile),
+    Frame(kSaveAs, "Save As", "另存为", false, &F::OnSaveAs, nullptr),
     Text(kSaveAsQtv, "Save As QTV (for HOLVAN)", "另存为拟合文件"),
-    Text(kSaveResultRecord, "Save Result Record", "保存单锤结果文件"),
+    Frame(kSaveResultRecord, "Save Result Record", "保存单锤结果文件", false, &F::OnSaveResultRecord,
+          &F::OnUpdateSaveResultRecord),
     Text(kSaveAsVmdx, "Save As VMDX", "保存为VMDX文件"),
     Text(kOutputChannelSetting, "Output Channel Setting", "输出通道设置"),
     Text(kExcelFormat1, "Format 1", "格式1"),

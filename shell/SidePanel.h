@@ -26,4 +26,15 @@ public:
     // blows again (the frame's IsBlowValid), keeps its scroll position and
     // marks shownBlow as the current blow item.
     virtual void RebuildBlowTree(int /*shownBlow*/) {}
+    // The files of the opened folder changed: the tree lists them again
+    // from the frame's test-file list and selects the open file, unless it
+    // is itself opening a file chosen in it.
+    virtual void RebuildFileTree() {}
+    // The open routine listed a new folder: the next RebuildFileTree must
+    // rebuild even while a file chosen in the tree is opening.
+    virtual void ClearTreeSelectFlag() {}
+    // Before a save: stores the texts and values the engineer edited in the
+    // pages into the frame's test information, parameters and per-blow
+    // settings.
+    virtual void CommitEdits() {}
 };

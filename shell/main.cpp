@@ -1,13 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // The tarvex program: the application object on a Qt application.
+#include "CMainFrame.h"
 #include "CQTVCommandLineInfo.h"
 #include "CTarvexApp.h"
 #include "QtMessageSink.h"
+#include "SWTabView.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+
+#include <memory>
 
 namespace {
 
@@ -30,6 +34,14 @@ void UseOffscreenForHeadlessReport(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// The main frame with the function views of the other libraries put in.
+std::unique_ptr<MainFrameInterface> CreateProgramFrame()
+{
+    auto frame = std::make_unique<CMainFrame>();
+    SWTabView::InstallInto(*frame);
+    return frame;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,6 +58,7 @@ int main(int argc, char** argv)
     int code = 0;
     {
         CTarvexApp app;
+        app.SetMainFrameFactory(&CreateProgramFrame);
         // Qt has taken its own options (-platform, -style ...) out of argv.
         if (app.InitInstance(ArgumentsAfterProgram(argc, argv))) {
             QApplication::exec();

@@ -328,3 +328,45 @@ TEST_F(ProgramUtilsFsTest, EnsureFolderMakesOneLevel)
     EXPECT_FALSE(EnsureFolder((m_root / "file").string()));
     EXPECT_FALSE(EnsureFolder(""));
 }
+
+// The history must land in the user's data folder, never in a folder named
+// by a relative XDG_DATA_HOME (which would follow the working directory).
+TEST(ProgramUtilsTest, UserDataFolderFollowsXdgDataHome)
+{
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg != nullptr ? oldXdg : "";
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+
+    struct Case {
+        const char* xdg; // nullptr: unset
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/x", "/home/u", "/data/x/Velmaris Technology/Tarvex/"},
+        {"/data/x/", "/home/u", "/data/x/Velmaris Technology/Tarvex/"},
+        {nullptr, "/home/u", "/home/u/.local/share/Velmaris Technology/Tarvex/"},
+        {"relative/dir", "/home/u", "/home/u/.local/share/Velmaris Technology/Tarvex/"},
+        {"", "/home/u", "/home/u/.local/share/Velmaris Technology/Tarvex/"},
+        {nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg != nullptr ? c.xdg : "(unset)");
+        if (c.xdg != nullptr)
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        setenv("HOME", c.home, 1);
+        EXPECT_EQ(GetUserDataFolder(), c.expected);
+    }
+
+    if (oldXdg != nullptr)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    if (oldHome != nullptr)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+}

@@ -98,7 +98,8 @@ float StrainRaw(int k, int i)
     return static_cast<float>((k + 1) * 1000 + i % 17);
 }
 
-// A blow of one half-sine pulse and a later reflection in the force.
+// A blow of one half-sine pulse and a later tension reflection in the
+// force, as a drop of impedance returns it.
 float Zv(int i)
 {
     return i < 80 ? 1000.0f * std::sin(std::numbers::pi_v<float> * static_cast<float>(i) / 80.0f) : 0.0f;
@@ -106,8 +107,8 @@ float Zv(int i)
 
 float Force(int i)
 {
-    const float reflection = i >= 200 && i < 280
-        ? 300.0f * std::sin(std::numbers::pi_v<float> * static_cast<float>(i - 200) / 80.0f)
+    const float reflection = i >= 140 && i < 220
+        ? -300.0f * std::sin(std::numbers::pi_v<float> * static_cast<float>(i - 140) / 80.0f)
         : 0.0f;
     return Zv(i) + reflection;
 }
@@ -363,8 +364,18 @@ TEST_F(CCasFileTest, RefusesDamagedRecordsAndKeepsWhatItHeld)
         EXPECT_EQ(rec.GetCaseData().jc, 0.4f);
         TempFile file("damaged.cas");
         WriteFile(file.path(), img.bytes);
+        sink.clear();
         EXPECT_FALSE(rec.Read(file.path()));
+        EXPECT_TRUE(sink.messages().empty());
+        // Opened as a data file it is refused with the reader's message.
+        FrameState state;
+        EXPECT_FALSE(state.ReadCasFile(file.path()));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, "File Not Open");
+        EXPECT_FALSE(state.m_bFileLoaded);
+        EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeNone);
     }
+    sink.clear();
     EXPECT_FALSE(CCasFile().Read("/nonexistent/x.cas"));
     EXPECT_TRUE(sink.messages().empty());
 }
@@ -722,8 +733,8 @@ void LoadBlow(FrameState& state, bool fromMarkers)
     ASSERT_TRUE(calc.SetPileParams(2400.0f, 4.0f, 3.8f, 0.2f, 0.4f, 1.5f, 60.0f));
     ASSERT_TRUE(calc.SetData(f.data(), zv.data(), 1024, 0.05f));
     calc.SetPileLength(19.13f);
-    calc.SetDefectOnset(calc.GetPeakTime() + 8.0f);
-    calc.SetDefect(calc.GetPeakTime() + 9.5f);
+    calc.SetDefectOnset(calc.GetPeakTime() + 5.0f);
+    calc.SetDefect(calc.GetPeakTime() + 7.0f);
     calc.Recalc();
 
     CTestInfo info;

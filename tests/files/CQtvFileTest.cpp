@@ -483,8 +483,9 @@ TEST_F(QtvFrameTest, ReadQtvFileLoadsTheBlowAndTheFilesParameters)
     EXPECT_TRUE(rec.GetStrainChannel(1)->IsValid());
     EXPECT_FALSE(rec.GetStrainChannel(3)->IsValid());
 
-    // Already showing the original waves: the page is redrawn, not switched.
-    const std::vector<std::string> expected = {"blow all", "redraw", "side", "redraw", "title"};
+    // Already showing the original waves: the page is redrawn, not switched;
+    // the refresh after the load redraws the recomputed pages.
+    const std::vector<std::string> expected = {"blow all", "redraw", "side", "redraw", "redraw", "title"};
     EXPECT_EQ(observer.events, expected);
 
     // From another mode the reader switches to the original waves.
@@ -492,7 +493,7 @@ TEST_F(QtvFrameTest, ReadQtvFileLoadsTheBlowAndTheFilesParameters)
     observer.events.clear();
     ASSERT_TRUE(frame.ReadQtvFile(file.path()));
     EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
-    const std::vector<std::string> switched = {"blow all", "redraw", "side", "mode 1", "title"};
+    const std::vector<std::string> switched = {"blow all", "redraw", "side", "mode 1", "redraw", "title"};
     EXPECT_EQ(observer.events, switched);
 }
 

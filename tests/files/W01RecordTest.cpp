@@ -898,9 +898,11 @@ TEST_F(W01FrameTest, BlowSwitchKeepsThePileDataAndReloadTakesTheCurrentBlow)
     EXPECT_FLOAT_EQ(p.density, 2000.0f);
     EXPECT_EQ(p.testTime, Utc(2023, 5, 6, 9, 5, 2));
     EXPECT_EQ(frame.GetTestInfo().m_strTestTime, "9:5:2");
-    // The channels use the file's sensitivities, which the applied ones
-    // follow; the samples are blow 2's.
-    EXPECT_FLOAT_EQ(frame.GetAppliedAccelSensitivities()[0], 1.5f);
+    // The channels use the file's sensitivities, which the saved selection
+    // keeps; the refresh after the load applies the block's. The samples are
+    // blow 2's.
+    EXPECT_FLOAT_EQ(frame.GetSavedAccelSensitivities()[0], 1.5f);
+    EXPECT_FLOAT_EQ(frame.GetAppliedAccelSensitivities()[0], 3.0f);
     const CBlowRecord& blow = frame.GetBlowRecord();
     EXPECT_FLOAT_EQ(blow.GetStrainChannel(0)->GetStrainCurve()->GetSeries()->ValueAt(500), 2.0f);
 

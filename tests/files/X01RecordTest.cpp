@@ -648,8 +648,11 @@ TEST_F(X01FrameTest, LoadX01BlowLoadsTheBlowWithTheFramesPileData)
 
     const FrameState::Sensitivities accel = {1000.0f / 102.0f / 9.8f, 1000.0f / 51.0f / 9.8f, 0.0f, 0.0f};
     const FrameState::Sensitivities strain = {5.0f, 4.0f, 0.0f, 0.0f};
-    EXPECT_EQ(frame.GetAppliedAccelSensitivities(), accel);
+    // The file's sensitivities are selected; the refresh after the load
+    // then applies the block's.
+    EXPECT_EQ(frame.GetSavedAccelSensitivities(), accel);
     EXPECT_EQ(frame.GetSavedStrainSensitivities(), strain);
+    EXPECT_EQ(frame.GetAppliedAccelSensitivities(), (FrameState::Sensitivities{1.1f, 1.2f, 0.0f, 0.0f}));
 
     const CTestInfo& info = frame.GetTestInfo();
     EXPECT_EQ(info.m_strProjectName, "Harbour");
@@ -685,10 +688,12 @@ TEST_F(X01FrameTest, LoadX01BlowLoadsTheBlowWithTheFramesPileData)
     EXPECT_EQ(rec.GetCount(), 1024);
     EXPECT_FLOAT_EQ(rec.GetDt(), 0.25f); // 10 m at 4 km/s: 250 us
     EXPECT_FLOAT_EQ(rec.GetDensity(), 2450.0f);
-    EXPECT_FLOAT_EQ(rec.GetImpedanceWaveSpeed(), 3.8f); // c_L in both places
+    // Loaded with c_L in both places and a hammer weight of 1; the refresh
+    // after the load brings in the block's c and hammer weight.
+    EXPECT_FLOAT_EQ(rec.GetImpedanceWaveSpeed(), 4.1f);
     EXPECT_FLOAT_EQ(rec.GetWaveSpeed(), 3.8f);
     EXPECT_FLOAT_EQ(rec.GetArea(), 0.25f);
-    EXPECT_FLOAT_EQ(rec.GetHammerWeight(), 1.0f);
+    EXPECT_FLOAT_EQ(rec.GetHammerWeight(), 90.0f);
     EXPECT_TRUE(rec.GetAccelChannel(0)->IsValid());
     EXPECT_TRUE(rec.GetAccelChannel(1)->IsValid());
     EXPECT_FALSE(rec.GetAccelChannel(2)->IsValid());
@@ -712,7 +717,8 @@ TEST_F(X01FrameTest, TheReloadReadsTheCurrentBlow)
     frame.SetChannelSelection(true, &applied, &applied);
     ASSERT_TRUE(frame.LoadX01Blow(1, 1, -1));
     EXPECT_EQ(frame.GetTestInfo().m_strProjectName, "before");
-    EXPECT_EQ(frame.GetAppliedAccelSensitivities(), applied);
+    // The saved selection stays; the refresh applies the block's.
+    EXPECT_EQ(frame.GetSavedAccelSensitivities(), applied);
     EXPECT_EQ(frame.GetSavedStrainSensitivities(), applied);
     const TestParamBlock& p = frame.GetTestParams();
     EXPECT_EQ(p.accelReplay, (std::array<float, 4>{3.0f, 3.5f, 0.0f, 0.0f})); // block 3

@@ -3,6 +3,7 @@
 #include "CMainFrame.h"
 
 #include "AppSettings.h"
+#include "CQtvFile.h"
 #include "CTarvexApp.h"
 #include "CommandIds.h"
 #include "FunctionView.h"
@@ -74,12 +75,16 @@ public:
     void ShowModePanels(bool show) override { modePanels.push_back(show); }
     void BlowTreeKey(int key) override { treeKeys.push_back(key); }
     void RebuildBlowTree(int shownBlow) override { rebuilds.push_back(shownBlow); }
+    void RebuildFileTree() override { ++fileTreeRebuilds; }
+    void ClearTreeSelectFlag() override { ++treeFlagClears; }
 
     std::vector<int> refreshes;
     std::vector<bool> modePanels;
     std::vector<int> treeKeys;
     std::vector<int> rebuilds;
     std::vector<int> keysReceived;
+    int fileTreeRebuilds = 0;
+    int treeFlagClears = 0;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override { keysReceived.push_back(event->key()); }
@@ -443,6 +448,52 @@ TEST_F(CMainFrameTest, BlowFlagsFollowTheRecord)
     EXPECT_EQ(frame.NextValidBlow(9), -1);
     EXPECT_EQ(frame.NextValidBlow(0), -1);
     EXPECT_TRUE(frame.IsBlowValid(2001));
+}
+
+// Opening a file through the frame starts the per-file settings afresh:
+// Del flags sized for the new record, the pile-driving lengths unset, the
+// first testing standard checked; the side panel lists the new folder. A
+// file that does not open changes none of it.
+TEST_F(CMainFrameTest, OpeningAFileStartsThePerFileSettingsAfresh)
+{
+    TestFrame frame;
+    frame.show();
+    frame.LoadRecord(5, 5);
+    frame.SetFunctionMode(1);
+    RecordingMessageSink sink;
+    PressKey(frame, Qt::Key_Delete);
+    ASSERT_FALSE(frame.IsBlowValid(5));
+    frame.SetFunctionMode(6);
+    frame.SetFunctionMode(1);
+    ASSERT_FALSE(frame.m_EmbeddedLengths.notSetUp);
+    ASSERT_TRUE(SetStandard(2));
+    frame.CheckStandardMenu(kStandard3);
+
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("none.QTV"));
+    EXPECT_FALSE(frame.OpenDataFile(missing));
+    EXPECT_FALSE(frame.m_EmbeddedLengths.notSetUp);
+    EXPECT_EQ(appSettings().m_nStandard, 2);
+
+    CQtvFile qtv;
+    qtv.m_fTestLength = 10.0f;
+    qtv.m_fDt = 0.05f;
+    qtv.m_fArea = 0.2f;
+    qtv.m_fDensity2 = 2400.0f;
+    qtv.m_fWaveSpeed = 4.0f;
+    qtv.m_fOverallWaveSpeed = 4.0f;
+    const QString path = dir.filePath(QStringLiteral("a.QTV"));
+    ASSERT_TRUE(qtv.Write(path.toStdString()));
+    ASSERT_TRUE(frame.OpenDataFile(path));
+    EXPECT_EQ(frame.frameState().GetBlowValidityCount(), 1);
+    EXPECT_TRUE(frame.m_EmbeddedLengths.notSetUp);
+    EXPECT_EQ(appSettings().m_nStandard, 0);
+    EXPECT_TRUE(frame.GetCommands().action(kStandard1)->isChecked());
+    EXPECT_FALSE(frame.GetCommands().action(kStandard3)->isChecked());
+    EXPECT_GE(frame.panel->treeFlagClears, 1);
+    EXPECT_EQ(frame.panel->fileTreeRebuilds, 1);
+    EXPECT_EQ(frame.windowTitle().toStdString(), FrameState::GetVersionBanner() + path.toStdString());
+    SetStandard(0);
 }
 
 // A command goes to the active view when it handles it, else to the frame;

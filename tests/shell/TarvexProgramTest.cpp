@@ -51,9 +51,22 @@ TEST(TarvexProgramTest, ReportModeRunsHeadlessAndEndsByItself)
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write(language, 4);
         ini.close();
-        const ProgramRun run = RunHeadless({"-report", "list.txt", "out"}, config.path());
+        const QString out = config.path() + QStringLiteral("/out");
+        QDir().mkpath(out);
+        const ProgramRun run = RunHeadless({"-report", config.path() + QStringLiteral("/list.txt"), out}, config.path());
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
         EXPECT_TRUE(run.standardError.contains(QStringLiteral("list.txt"))) << run.standardError.toStdString();
+
+        // An output folder that is not there is refused before anything
+        // else happens.
+        const ProgramRun missing =
+            RunHeadless({"-report", QStringLiteral("list.txt"), config.path() + QStringLiteral("/none")}, config.path());
+        ASSERT_TRUE(missing.finished);
+        EXPECT_EQ(missing.exitCode, 1);
+        EXPECT_TRUE(missing.standardError.contains(config.path() + QStringLiteral("/none")))
+            << missing.standardError.toStdString();
+        EXPECT_FALSE(missing.standardError.contains(QStringLiteral("list.txt")))
+            << missing.standardError.toStdString();
     }
 }

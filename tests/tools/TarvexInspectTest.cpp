@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -386,4 +387,250 @@ TEST(TarvexInspectTest, FitRefusesBadInput)
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
     }
+}
+
+namespace {
+
+// The samples: a 20 m pile (19 m below the gauges) driven from 6.0 m to
+// 17.4 m into the ground, one kept blow every 0.6 m and 75 s from 09:30:00
+// UTC on 18 April 2025, and the last blow again in the single-blow formats.
+const std::string kSamples = TARVEX_SAMPLES;
+const std::string kRecord = kSamples + "/P07.VMDX";
+
+// The text of the value after "key": up to its closing bracket: an object
+// or list member whose keys are searched apart from those of the others.
+std::string Section(const std::string& json, const std::string& key)
+{
+    const std::string tag = "\"" + key + "\": ";
+    const auto at = json.find(tag);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no " << key << " in " << json;
+        return {};
+    }
+    const std::size_t start = at + tag.size();
+    int depth = 0;
+    for (std::size_t i = start; i < json.size(); ++i) {
+        if (json[i] == '{' || json[i] == '[') {
+            ++depth;
+        } else if (json[i] == '}' || json[i] == ']') {
+            if (--depth == 0)
+                return json.substr(start, i + 1 - start);
+        }
+    }
+    ADD_FAILURE() << "unclosed " << key;
+    return {};
+}
+
+// The text after "key": "...".
+std::string Text(const std::string& json, const std::string& key)
+{
+    const std::string tag = "\"" + key + "\": \"";
+    const auto at = json.find(tag);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no text " << key << " in " << json;
+        return {};
+    }
+    const std::size_t start = at + tag.size();
+    return json.substr(start, json.find('"', start) - start);
+}
+
+Result OpenSample(const std::string& path, int blow = 0)
+{
+    std::vector<std::string> args = {"open", path};
+    if (blow > 0)
+        args.insert(args.end(), {"--blow", std::to_string(blow)});
+    return RunInspect(args);
+}
+
+// The static resistance of the sample's soil with the toe d metres deep:
+// 10 kPa of shaft friction to 4 m, 18 + 3 (z - 4) to 12 m, 50 + 5 (z - 12)
+// below, on the 1.6 m perimeter, and an end bearing of 4000 + 800 (d - 12)
+// kPa on 0.16 m2 once the toe is in the sand (d >= 12).
+double KnownSandResistance(double d)
+{
+    const double sand = d - 12.0;
+    const double shaft = 10.0 * 4.0 + (18.0 * 8.0 + 1.5 * 64.0) + (50.0 * sand + 2.5 * sand * sand);
+    return 1.6 * shaft + 0.16 * (4000.0 + 800.0 * sand);
+}
+
+} // namespace
+
+// The driving record opens as the program opens it: its kind, sensors,
+// texts and parameters, the one file of its kind in the folder, the two
+// strain transducers and accelerometers, and the CASE set-up of blow 1.
+TEST(TarvexInspectTest, OpenReadsTheDrivingRecord)
+{
+    const Result run = OpenSample(kRecord);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string& json = run.output;
+    EXPECT_EQ(Value(json, "file_type"), 0.0);
+    EXPECT_EQ(Value(json, "record_kind"), 3.0);
+    EXPECT_EQ(Value(json, "sensor_mode"), 0.0);
+    EXPECT_EQ(Value(json, "current_blow"), 1.0);
+
+    const std::string info = Section(json, "test_info");
+    EXPECT_EQ(Text(info, "project_name"), "Harbour Road Bridge");
+    EXPECT_EQ(Text(info, "test_company"), "Demo Pile Testing");
+    EXPECT_EQ(Text(info, "operator"), "L. Chen");
+    EXPECT_EQ(Text(info, "test_date"), "2025Y4M18D");
+    EXPECT_EQ(Text(info, "construction_date"), "2025Y3M20D");
+    EXPECT_EQ(Text(info, "pile_id"), "P07");
+    EXPECT_EQ(Text(info, "test_time"), "9:30:0");
+    EXPECT_EQ(Value(info, "blow_count"), 20.0);
+    EXPECT_EQ(Value(json.substr(json.find("\"params\"")), "blow_count"), 20.0);
+
+    const std::string params = Section(json, "params");
+    const struct {
+        const char* key;
+        double value;
+    } words[] = {
+        {"pile_length", 20.0}, {"embedded_length", 6.0}, {"test_length", 19.0},
+        {"area", 0.16},        {"wave_speed", 4.0},      {"overall_wave_speed", 4.0},
+        {"jc", 0.5},           {"perimeter", 1.6},       {"density", 2450.0},
+        {"ratio", 0.02},       {"rated_energy", 90.0},   {"drop_height", 1.5},
+        {"hammer_weight", 60.0}, {"test_time", 1744968600.0}, {"section_shape", 2.0},
+        {"section_dim_1", 0.4}, {"section_dim_2", 0.4},  {"section_dim_3", 0.0},
+        {"accel_sensitivity_1", 0.35}, {"strain_sensitivity_2", 1.5}, {"strain_replay_1", 1.0},
+    };
+    for (const auto& w : words)
+        EXPECT_NEAR(Value(params, w.key), w.value, 1e-6 * (1.0 + w.value)) << w.key;
+    EXPECT_NE(params.find("\"accel_pairs\": [true, true, false, false]"), std::string::npos) << params;
+    EXPECT_NE(params.find("\"strain_pairs\": [true, true, false, false]"), std::string::npos) << params;
+    // One word a member, the pair flags' word a list of four.
+    EXPECT_EQ(Count(params, "\": "), 37u);
+
+    EXPECT_EQ(Section(json, "folder"),
+              "[{\"name\": \"P07.VMDX\", \"date\": \"2025-4-18\", \"time\": \"9:30:0\", \"blows\": 20}]");
+    const std::string channels = Section(json, "channels");
+    EXPECT_EQ(Count(channels, "\"valid\": true"), 4u);
+    const char* absent[] = {
+        "{\"kind\": \"strain\", \"number\": 3, \"valid\": false, \"peak\": null}",
+        "{\"kind\": \"acceleration\", \"number\": 4, \"valid\": false, \"peak\": null}",
+    };
+    for (const char* channel : absent)
+        EXPECT_NE(channels.find(channel), std::string::npos) << channels;
+
+    const std::string cas = Section(json, "case");
+    EXPECT_EQ(Value(cas, "L"), 19.0);
+    EXPECT_EQ(Value(cas, "cL"), 4.0);
+    EXPECT_EQ(Value(cas, "Jc"), 0.5);
+    EXPECT_EQ(Text(cas, "method"), "rsp");
+}
+
+// Blow by blow the record shows the drive: each blow's own embedded length
+// and clock from its header, a set that shrinks with every blow as the pile
+// goes deeper and, once the toe is in the sand (blow 11 on), a resistance
+// that grows towards the soil's. The hammer cannot give the pile more than
+// its 60 kN falling the blow's drop height.
+TEST(TarvexInspectTest, OpenFollowsTheDriveBlowByBlow)
+{
+    std::vector<double> rmx;
+    std::vector<double> sets;
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        const Result run = OpenSample(kRecord, n);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string& json = run.output;
+        EXPECT_EQ(Value(json, "current_blow"), n);
+        const std::string params = Section(json, "params");
+        EXPECT_NEAR(Value(params, "embedded_length"), 6.0 + 0.6 * (n - 1), 1e-5);
+        EXPECT_EQ(Value(params, "test_time"), 1744968600.0 + 75.0 * (n - 1));
+        const int clock = 9 * 3600 + 30 * 60 + 75 * (n - 1);
+        EXPECT_EQ(Text(Section(json, "test_info"), "test_time"),
+                  std::to_string(clock / 3600) + ":" + std::to_string(clock / 60 % 60) + ":"
+                      + std::to_string(clock % 60));
+        const std::string cas = Section(json, "case");
+        EXPECT_GT(Value(cas, "EMX"), 0.0);
+        EXPECT_LT(Value(cas, "EMX"), Value(params, "drop_height") * 60.0 * 1000.0);
+        rmx.push_back(Value(cas, "RMX"));
+        sets.push_back(Value(cas, "DFN"));
+    }
+    ASSERT_EQ(sets.size(), 20u);
+    for (std::size_t k = 1; k < sets.size(); ++k)
+        EXPECT_LT(sets[k], sets[k - 1]) << "blow " << k + 1;
+    for (std::size_t k = 11; k < rmx.size(); ++k)
+        EXPECT_LT(rmx[k - 1], rmx[k]) << "blow " << k + 1;
+    EXPECT_GT(sets.front(), 50.0);
+    EXPECT_LT(sets.back(), 15.0);
+    EXPECT_NEAR(rmx.back(), KnownSandResistance(17.4), 0.1 * KnownSandResistance(17.4));
+}
+
+// The last blow written by the other single-blow writers opens with the
+// force the record holds for it. Each format keeps what it can: the QTV file
+// the length below the gauges, so its CASE values match the record's; the
+// numbered text file only the pile length; the W01 file the force (its
+// accelerometer channels come back as the summed velocities it stores).
+TEST(TarvexInspectTest, OpenReadsTheSingleBlowSamples)
+{
+    const Result record = OpenSample(kRecord, 20);
+    ASSERT_EQ(record.exitCode, 0) << record.output;
+    const std::string recordCase = Section(record.output, "case");
+    const double fmx = Value(recordCase, "FMX");
+
+    const struct {
+        const char* file;
+        int type;
+        const char* pileId;
+        double length;
+        bool sameCase;
+    } samples[] = {
+        {"/P07-20.QTV", 1, "P07-20", 19.0, true},
+        {"/P07-20.000", 2, "1#", 20.0, false},
+        {"/P07-20.W01", 4, "P07", 19.0, false},
+    };
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.file);
+        const Result run = OpenSample(kSamples + s.file);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string& json = run.output;
+        EXPECT_EQ(Value(json, "file_type"), s.type);
+        EXPECT_EQ(Value(json, "current_blow"), 1.0);
+        EXPECT_EQ(Value(Section(json, "test_info"), "blow_count"), 1.0);
+        EXPECT_EQ(Text(Section(json, "test_info"), "pile_id"), s.pileId);
+        EXPECT_EQ(Count(Section(json, "folder"), "\"blows\": 1}"), 1u);
+        const std::string cas = Section(json, "case");
+        EXPECT_EQ(Value(cas, "L"), s.length);
+        EXPECT_NEAR(Value(cas, "FMX"), fmx, 0.005 * fmx);
+        if (s.sameCase) {
+            for (const char* key : {"t1", "t2", "RMX", "DFN", "EMX"})
+                EXPECT_NEAR(Value(cas, key), Value(recordCase, key), 0.01 * std::fabs(Value(recordCase, key)))
+                    << key;
+        }
+    }
+}
+
+TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
+{
+    // A folder with the record and the name of one that is not there: the
+    // folder lists, the reader fails.
+    const std::string folder = testing::TempDir() + "tarvex_inspect_open";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(kRecord, folder + "/P07.VMDX",
+                               std::filesystem::copy_options::overwrite_existing);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        // X01 files are only read blow by blow, never opened.
+        {"X01", {"open", kSamples + "/P07-20.X01"}, 1, "The file is invalid format !"},
+        {"reader refuses", {"open", folder + "/gone.VMDX"}, 1, ".VMD File Error"},
+        {"no data-file extension", {"open", WriteFile("notes.txt", "x")}, 1, "was not opened"},
+        {"blow beyond the record", {"open", kRecord, "--blow", "21"}, 1, "the record has 20 blows"},
+        {"blow 0", {"open", kRecord, "--blow", "0"}, 2, "'0' is not a blow number"},
+        {"blow without number", {"open", kRecord, "--blow"}, 2, "--blow needs a value"},
+        {"no file", {"open"}, 2, "missing FILE"},
+        {"two files", {"open", kRecord, kRecord}, 2, "unexpected argument"},
+        {"unknown option", {"open", kRecord, "--csv", "x"}, 2, "unknown option --csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result run = RunInspect(c.args, true);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -131,10 +131,16 @@ int MethodNumber(const std::string& method)
 }
 
 // Writes the members of one flat JSON object, one a line, in the order given.
+// At indent 0 it stands alone and ends its line; with an indent it is the
+// value of a member of an enclosing object and its lines are indented by
+// that many blanks.
 class JsonObject {
 public:
-    explicit JsonObject(std::ostream& out) : m_Out(out) { m_Out << "{"; }
-    ~JsonObject() { m_Out << "\n}\n"; }
+    JsonObject(std::ostream& out, int indent) : m_Out(out), m_Indent(static_cast<std::size_t>(indent))
+    {
+        m_Out << "{";
+    }
+    ~JsonObject() { m_Out << "\n" << std::string(m_Indent, ' ') << (m_Indent == 0 ? "}\n" : "}"); }
 
     void Number(const char* key, float value)
     {
@@ -158,11 +164,12 @@ public:
 private:
     void Key(const char* key)
     {
-        m_Out << (m_bFirst ? "\n  \"" : ",\n  \"") << key << "\": ";
+        m_Out << (m_bFirst ? "\n" : ",\n") << std::string(m_Indent + 2, ' ') << '"' << key << "\": ";
         m_bFirst = false;
     }
 
     std::ostream& m_Out;
+    std::size_t m_Indent;
     bool m_bFirst = true;
 };
 
@@ -179,10 +186,12 @@ float PeakAcceleration(const CCaseCalc& calc, float impedance)
     return best / (calc.GetDt() / 1000.0f);
 }
 
-void WriteCaseValues(const CCaseCalc& calc, const std::string& method, std::ostream& out)
+} // namespace
+
+void WriteCaseValues(const CCaseCalc& calc, const std::string& method, std::ostream& out, int indent)
 {
     const float impedance = calc.GetArea() * calc.GetMaterialWaveSpeed() * calc.GetDensity();
-    JsonObject json(out);
+    JsonObject json(out, indent);
     json.Number("t0", calc.GetOnsetTime());
     json.Number("t1", calc.GetPeakTime());
     json.Number("t2", calc.GetReflectTime());
@@ -216,8 +225,6 @@ void WriteCaseValues(const CCaseCalc& calc, const std::string& method, std::ostr
     json.Number("beta_time", calc.GetBetaDefectTime());
     json.Number("class", static_cast<float>(calc.GetIntegrityClass()));
 }
-
-} // namespace
 
 void PrintCaseUsage(std::ostream& out)
 {
@@ -266,6 +273,6 @@ int RunCaseCommand(const std::vector<std::string>& args, std::ostream& out, std:
         calc->SetMarkers(-1.0f, t1, t2);
         calc->Recalc();
     }
-    WriteCaseValues(*calc, options.method, out);
+    WriteCaseValues(*calc, options.method, out, 0);
     return 0;
 }

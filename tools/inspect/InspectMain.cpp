@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 //
-// tarvex-inspect: a command-line window onto the analysis core. Each command
-// loads its input, runs one computation and prints the values as JSON.
+// tarvex-inspect: a command-line window onto the analysis core and the
+// per-file state. Each command loads its input, runs one computation or the
+// open routine and prints the values as JSON.
 #include "CaseCommand.h"
 #include "FitCommand.h"
 #include "GlobalTables.h"
+#include "OpenCommand.h"
 
 #include <iostream>
 #include <string>
@@ -17,9 +19,11 @@ void PrintUsage(std::ostream& out)
 {
     out << "tarvex-inspect COMMAND [OPTIONS]\n\ncommands:\n  case   CASE values of a blow "
            "given as a CSV of force and impedance times velocity\n"
-           "  fit    signal matching of such a blow and its simulated static load test\n\n";
+           "  fit    signal matching of such a blow and its simulated static load test\n"
+           "  open   what the program holds after opening a data or result file\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);
+    PrintOpenUsage(out);
 }
 
 } // namespace
@@ -42,6 +46,9 @@ int main(int argc, char** argv)
     if (args[0] == "fit")
         return RunFitCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                              std::cerr);
+    if (args[0] == "open")
+        return RunOpenCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                              std::cerr);
     std::cerr << "tarvex-inspect: unknown command '" << args[0] << "'\n";
     PrintUsage(std::cerr);
     return 2;

@@ -1,0 +1,332 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Switching between the blows of the open record, and loading the current
+// blow again after the sensor factors were edited.
+#include "FrameState.h"
+
+#include "AnsiField.h"
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CCasFile.h"
+#include "CChannelSettings.h"
+#include "CQtvFile.h"
+#include "CVmdFile.h"
+#include "DataFileType.h"
+#include "FrameObserver.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+std::string LocalTimeText(std::int32_t seconds)
+{
+    const std::time_t t = seconds;
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr)
+        return {};
+    char text[48];
+    std::snprintf(text, sizeof text, "%d:%d:%d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return text;
+}
+
+// The four replay factors of one kind for a channel choice: the chosen
+// channel alone, or the first pair for "both".
+std::array<float, 4> ReplayByChoice(int choice, const CChannelSettings& settings, int blowIndex, int firstTable)
+{
+    const auto table = [&](int k) { return settings.GetBlowAdjustFactor(blowIndex, firstTable + k); };
+    switch (choice) {
+    case 1:
+        return {table(0), 0.0f, 0.0f, 0.0f};
+    case 2:
+        return {0.0f, table(1), 0.0f, 0.0f};
+    case 3:
+        return {0.0f, 0.0f, table(2), 0.0f};
+    case 4:
+        return {0.0f, 0.0f, 0.0f, table(3)};
+    default:
+        return {table(0), table(1), 0.0f, 0.0f};
+    }
+}
+
+bool EndsWithVmdx(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return tail == "VMDX";
+}
+
+void ShowFileMoved()
+{
+    if (g_UiLanguage == 1)
+        ShowMessage("File Moved!", "Error", MsgBox::MB_OK);
+    else
+        ShowMessage("请检查您打开的文件的位置是否被移动！", "Tarvex", MsgBox::MB_OK);
+}
+
+} // namespace
+
+bool FrameState::SelectHammerBlow(int blow, int flag)
+{
+    if (m_TestInfo.m_nBlowCount == 1 || m_bVmdxSaved || m_bSaving)
+        return false;
+    // The loaders read the channel choices of the current blow, so the
+    // blow is current while it loads and only stays so when it loaded.
+    const int previous = m_nCurrentBlow;
+    bool loaded = false;
+    switch (DataFileType::GetPathType(m_strFilePath)) {
+    case DataFileType::Vmd:
+        return SwitchVmdBlow(blow, false, 0);
+    case DataFileType::X01:
+        m_nCurrentBlow = blow;
+        loaded = LoadX01Blow(0, flag, blow);
+        break;
+    case DataFileType::W01:
+        m_nCurrentBlow = blow;
+        loaded = LoadW01Blow(0, flag, blow);
+        break;
+    default:
+        return false;
+    }
+    if (!loaded)
+        m_nCurrentBlow = previous;
+    return loaded;
+}
+
+bool FrameState::ReloadHammerBlow(int blow, int kind, int flag)
+{
+    switch (DataFileType::GetPathType(m_strFilePath)) {
+    case DataFileType::Vmd:
+        return SwitchVmdBlow(blow, true, kind);
+    case DataFileType::Qtv:
+        return ReloadQtvBlow(1, flag);
+    case DataFileType::CaseResult:
+        return ReloadCasBlow(1, flag);
+    case DataFileType::X01:
+        return LoadX01Blow(1, flag, -1);
+    case DataFileType::W01:
+        return LoadW01Blow(1, flag, -1);
+    default:
+        return false;
+    }
+}
+
+bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
+{
+    CVmdFile file;
+    // The reader takes blow 0 for blow 1; here it is a blow the record does
+    // not have.
+    if (blow < 1 || !file.Read(m_strFilePath, blow)) {
+        ShowFileMoved();
+        return false;
+    }
+    m_nCurrentBlow = blow;
+    VmdBlowHeader& h = file.GetBlowHeader();
+    if (!reload) {
+        const Sensitivities accel = h.accelSensitivity;
+        const Sensitivities strain = h.strainSensitivity;
+        SetChannelSelection(true, &accel, &strain);
+    }
+
+    CChannelSettings& settings = *m_pChannelSettings;
+    const int index = blow - 1;
+    if (EndsWithVmdx(m_strFilePath)) {
+        // A .VMDX blow was written with its own settings.
+        settings.SetEmbeddedLengthAt(index, h.embeddedLength);
+    } else {
+        // Other records keep per-blow settings in the channel settings and
+        // the pile section in the parameter block, not in the blow headers.
+        const CChannelSettings::Factors& sens = settings.GetAdjustFactors();
+        for (std::size_t i = 0; i < 4; ++i) {
+            h.accelSensitivity[i] = sens[i];
+            h.strainSensitivity[i] = sens[4 + i];
+        }
+        if (appSettings().m_nSensorMode == 1) {
+            PlaceBlowReplayFactors(h, index);
+        } else {
+            h.accelReplay = ReplayByChoice(settings.GetBlowAccelChoice(index), settings, index, 0);
+            h.strainReplay = ReplayByChoice(settings.GetBlowStrainChoice(index), settings, index, 4);
+        }
+        SetAnsiField(h.pileId, m_TestInfo.m_strPileId);
+        const TestParamBlock& p = m_TestParams;
+        h.area = p.area;
+        h.waveSpeed = p.waveSpeed * 1000.0f;
+        h.overallWaveSpeed = p.overallWaveSpeed * 1000.0f;
+        h.secondDensity = p.density;
+        h.pileLength = settings.GetBlowPileLength(index);
+        h.testLength = settings.GetBlowTestLength(index);
+        h.embeddedLength = settings.GetBlowEmbeddedLength(index);
+        h.jc = settings.GetBlowJc(index);
+    }
+
+    if (!reload) {
+        NormaliseVmdChannelCodes(file);
+        LoadVmdBlow(file, false);
+    } else {
+        // The sensor arrangement was settled when the record was read.
+        if (m_nRecordKind == 3) {
+            std::array<std::int32_t, 4>& codes = h.channelCodes;
+            const bool pairsOfAccelerometers = file.GetVersion() == 2 && codes[1] == 2 && codes[2] == 0;
+            codes = pairsOfAccelerometers ? std::array<std::int32_t, 4>{1, 1, 1, 1}
+                                          : std::array<std::int32_t, 4>{1, 1, 0, 0};
+        }
+        LoadVmdBlowKind(file, kind, false);
+    }
+
+    CTestInfo info = m_TestInfo;
+    info.m_strTestTime = LocalTimeText(h.testTime);
+    info.m_nBlowCount = file.GetTestInfo().blowCount;
+    info.m_strPileId = AnsiFieldText(h.pileId);
+    SetTestInfo(info);
+
+    TestParamBlock block = m_TestParams;
+    block.pileLength = h.pileLength;
+    block.testLength = h.testLength;
+    block.embeddedLength = h.embeddedLength;
+    block.area = h.area;
+    block.waveSpeed = h.waveSpeed / 1000.0f;
+    block.overallWaveSpeed = h.overallWaveSpeed / 1000.0f;
+    block.jc = h.jc;
+    block.density = h.secondDensity;
+    block.dropHeight = h.dropHeight;
+    block.hammerWeight = h.hammerWeight;
+    block.ratedEnergy = h.dropHeight * h.hammerWeight;
+    block.testTime = h.testTime;
+    const bool aa = appSettings().m_nSensorMode == 1;
+    for (std::size_t i = 0; i < 4; ++i) {
+        block.accelSensitivity[i] = h.accelSensitivity[i];
+        block.accelReplay[i] = h.accelReplay[i];
+        block.accelPair[i] = h.channelCodes[i] != 0;
+        block.strainSensitivity[i] = h.strainSensitivity[i];
+        block.strainReplay[i] = h.strainReplay[i];
+        block.strainPair[i] = !aa && h.channelCodes[i] != 0;
+    }
+    block.perimeter = 1.0f;
+    block.ratio = 0.02f;
+    SetSectionParams(file.GetSectionShape(), file.GetSectionDims(), block);
+    ApplyTestParams(block);
+
+    RefreshAfterLoad();
+    const bool refreshPanel = reload || m_nFunctionMode != ModePileDriving;
+    const bool clearSelection = reload ? m_nFunctionMode == ModeOriginalWaves : m_nFunctionMode != ModePileDriving;
+    if (refreshPanel)
+        RefreshSideInfo();
+    if (clearSelection) {
+        m_pBlowRecord->SelectCurve('N', 0);
+        m_pObserver->redrawNeeded();
+    }
+    return true;
+}
+
+bool FrameState::ReloadQtvBlow(int mode, int /*unused*/)
+{
+    CQtvFile rec;
+    if (!rec.Read(m_strFilePath)) {
+        ShowMessage(g_UiLanguage == 1 ? "File Not Open" : "文件打开失败", "Error", MsgBox::MB_OK);
+        return false;
+    }
+
+    // A QTV file holds one blow: its replay factors are those of blow 1.
+    const CChannelSettings& settings = *m_pChannelSettings;
+    const float a1 = settings.GetBlowAdjustFactor(0, 0);
+    const float a2 = settings.GetBlowAdjustFactor(0, 1);
+    const float e1 = settings.GetBlowAdjustFactor(0, 4);
+    const float e2 = settings.GetBlowAdjustFactor(0, 5);
+    const int accelChoice = settings.GetBlowAccelChoice(0);
+    const int strainChoice = settings.GetBlowStrainChoice(0);
+    const std::array<float, 2> accelReplay = accelChoice == 1   ? std::array<float, 2>{a1, 0.0f}
+                                             : accelChoice == 2 ? std::array<float, 2>{0.0f, a2}
+                                                                : std::array<float, 2>{a1, a2};
+    const std::array<float, 2> strainReplay = strainChoice == 1   ? std::array<float, 2>{e1, 0.0f}
+                                              : strainChoice == 0 ? std::array<float, 2>{e1, e2}
+                                                                  : std::array<float, 2>{0.0f, e2};
+
+    // The file's sensitivities go along as the alternative factors; the
+    // frame's pile data and sensitivities win.
+    const Sensitivities fileSens = {rec.m_fAccelSensitivity[0], rec.m_fAccelSensitivity[1],
+                                    rec.m_fStrainSensitivity[0], rec.m_fStrainSensitivity[1]};
+    const TestParamBlock& p = m_TestParams;
+    rec.m_fAccelSensitivity = {p.accelSensitivity[0], p.accelSensitivity[1]};
+    rec.m_fStrainSensitivity = {p.strainSensitivity[0], p.strainSensitivity[1]};
+    rec.m_fTestLength = p.pileLength;
+    rec.m_fArea = p.area;
+    rec.m_fWaveSpeed = p.waveSpeed;
+    rec.m_fOverallWaveSpeed = p.overallWaveSpeed;
+    rec.m_fDensity = p.density;
+    rec.m_fDensity2 = p.density;
+    rec.m_fJc = p.jc;
+    LoadQtvBlow(rec, mode, accelReplay, strainReplay, fileSens, {1.0f, 1.0f, 1.0f, 1.0f});
+
+    TestParamBlock block = m_TestParams;
+    block.pileLength = rec.m_fTestLength;
+    block.embeddedLength = rec.m_fTestLength;
+    block.testLength = rec.m_fTestLength;
+    block.dropHeight = rec.m_fDropHeight;
+    block.hammerWeight = rec.m_fHammerWeight;
+    block.ratedEnergy = rec.m_fRatedEnergy;
+    // Low 32 bits of the clock, as the reader stores its times.
+    block.testTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(GetClockTime()));
+    block.density = rec.m_fDensity2;
+    block.area = rec.m_fArea;
+    block.waveSpeed = rec.m_fWaveSpeed;
+    block.overallWaveSpeed = rec.m_fOverallWaveSpeed;
+    block.jc = rec.m_fJc;
+    block.accelSensitivity = {rec.m_fAccelSensitivity[0], rec.m_fAccelSensitivity[1], 0.0f, 0.0f};
+    block.strainSensitivity = {rec.m_fStrainSensitivity[0], rec.m_fStrainSensitivity[1], 0.0f, 0.0f};
+    block.accelPair = {true, true, false, false};
+    block.strainPair = {true, true, false, false};
+    block.perimeter = 1.0f;
+    block.ratio = 0.02f;
+    block.sectionShape = 2;
+    block.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};
+    ApplyTestParams(block);
+
+    RefreshAfterLoad();
+    RefreshSideInfo();
+    if (m_nFunctionMode == ModeOriginalWaves) {
+        m_pBlowRecord->SelectCurve('N', 0);
+        m_pObserver->redrawNeeded();
+    }
+    return true;
+}
+
+bool FrameState::ReloadCasBlow(int /*mode*/, int /*unused*/)
+{
+    // About 165 kB: on the heap.
+    const auto rec = std::make_unique<CCasFile>();
+    if (!rec->Read(m_strFilePath))
+        return false;
+
+    // The record's pair flags win where they choose a channel; the current
+    // blow's choices then go back into the flags the loader reads.
+    CChannelSettings& settings = *m_pChannelSettings;
+    const int index = m_nCurrentBlow - 1;
+    int accelChoice = 0;
+    int strainChoice = 0;
+    SyncChannelPairs(rec->GetCaseData(), accelChoice, strainChoice, PairsFromFlags);
+    if (accelChoice != 0 || strainChoice != 0) {
+        settings.SetBlowChannelPairs(index, accelChoice != 0 ? accelChoice : settings.GetBlowAccelChoice(index),
+                                     strainChoice != 0 ? strainChoice : settings.GetBlowStrainChoice(index));
+    }
+    accelChoice = settings.GetBlowAccelChoice(index);
+    strainChoice = settings.GetBlowStrainChoice(index);
+    SyncChannelPairs(rec->GetCaseData(), accelChoice, strainChoice, PairsToFlags);
+    LoadCasRecord(*rec, m_TestParams.overallWaveSpeed, false);
+
+    RefreshAfterLoad();
+    RefreshSideInfo();
+    if (m_nFunctionMode == ModeOriginalWaves) {
+        m_pBlowRecord->SelectCurve('N', 0);
+        m_pObserver->redrawNeeded();
+    }
+    return true;
+}

@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CAnalysisRecordFile.h"
+
+#include "AtomicSave.h"
+#include "ProgramUtils.h"
+#include "XmlHelpers.h"
+
+#include <tinyxml2.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <span>
+#include <system_error>
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+std::string CAnalysisRecordFile::GetPath()
+{
+    const std::string folder = GetUserDataFolder();
+    return folder.empty() ? std::string() : folder + kFileName;
+}
+
+bool CAnalysisRecordFile::LoadOrCreate(XMLDocument& doc)
+{
+    const std::string path = GetPath();
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        return doc.LoadFile(path.c_str()) == tinyxml2::XML_SUCCESS;
+    if (ec)
+        return false;
+    // No encoding attribute: the file is UTF-8, XML's default.
+    doc.InsertFirstChild(doc.NewDeclaration("xml version=\"1.0\""));
+    return true;
+}
+
+bool CAnalysisRecordFile::AppendRecord(CReportPileItem item)
+{
+    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (!LoadOrCreate(doc))
+        return false;
+
+    // A file whose first element is another one keeps it; the history goes
+    // into a root of its own after it.
+    XMLElement* root = doc.FirstChildElement();
+    if (root == nullptr || std::strcmp(root->Name(), kRootName) != 0) {
+        root = doc.NewElement(kRootName);
+        doc.InsertEndChild(root);
+    }
+    XMLElement* record = doc.NewElement(kRecordName);
+    if (record == nullptr)
+        return false;
+    XmlSetChildText(&doc, record, "ProjectType", item.ProjectType);
+    XmlSetChildText(&doc, record, "InstrumentNo", item.InstrumentNo);
+    XmlSetChildText(&doc, record, "ProjectName", item.ProjectName);
+    XmlSetChildText(&doc, record, "PileName", item.PileName);
+    XmlSetChildText(&doc, record, "OriginalFile", item.OriginalFile);
+    XmlSetChildText(&doc, record, "AnalysisFile", item.AnalysisFile);
+    XmlSetChildText(&doc, record, "AnalysisTime", item.AnalysisTime);
+    XmlSetChildInt(&doc, record, "FileType", item.FileType);
+    root->InsertEndChild(record);
+
+    const std::string path = GetPath();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (ec)
+        return false;
+    tinyxml2::XMLPrinter printer(nullptr, false);
+    doc.Print(&printer);
+    // CStrSize counts the terminating zero, which the file does not hold.
+    const auto size = static_cast<std::size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(printer.CStr()), size);
+    int error = 0;
+    return SaveFileAtomically(path, bytes, error);
+}

@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "CReportGroupList.h"
+
+#include <string>
+
+// Reads the list file of the batch report mode, one path of a CASE result
+// record per line, into report groups by project.
+class CReportListLoader {
+public:
+    // Empties the groups and adds one item per readable record of the list.
+    // The file is only read; a carriage return ending a line is dropped,
+    // nothing else is trimmed; lines that name no readable record are
+    // skipped silently. False for an empty path (the groups untouched) and
+    // when no record was added (a list that cannot be opened included).
+    bool LoadFromListFile(const std::string& listPath);
+    // Reads the record and adds its item, the path as its original file.
+    // False when there is no file there or it is no readable CASE result
+    // record.
+    bool AddDataFile(const std::string& path);
+
+    const CReportGroupList& GetGroupList() const { return m_GroupList; }
+    const CReportPileItem& GetDefaultItem() const { return m_GroupList.GetDefaultItem(); }
+
+private:
+    CReportGroupList m_GroupList;
+};

@@ -1,0 +1,163 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The open routine: every data or result file enters the per-file state
+// here, by the extension of its name.
+#include "FrameState.h"
+
+#include "AppSettings.h"
+#include "CChannelSettings.h"
+#include "DataFileType.h"
+#include "FrameObserver.h"
+#include "GlobalTables.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+bool FrameState::OpenDataFile(const std::string& path)
+{
+    std::string extension;
+    if (!DataFileType::GetNameExtension(path, extension))
+        return false;
+    const bool listed = m_TestFiles.Contains(path);
+    const int type = DataFileType::GetDataFileTypeFromExt(extension);
+    if (type == DataFileType::None)
+        return false;
+
+    // A failed open goes back to all of this, the list included, so that
+    // the tree keeps showing the folder of the file still open.
+    AppSettings& app = appSettings();
+    const std::string savedPath = m_strFilePath;
+    const bool savedLoadFlag = m_bPileSetLoadFlag;
+    const int savedType = app.m_nFileType;
+    const bool savedDefectAnalysis = app.m_bDefectAutoAnalysis;
+    std::optional<CTestFileList> savedList;
+    if (!listed) {
+        savedList = m_TestFiles;
+        if (!ScanFolderFiles(path, extension, type)) {
+            m_TestFiles = std::move(*savedList);
+            return false;
+        }
+    }
+
+    // The readers find the new path here.
+    m_strFilePath = path;
+    m_bPileSetLoadFlag = false;
+    app.m_bDefectAutoAnalysis = false;
+    if (!listed)
+        m_pObserver->folderListed();
+    app.m_nFileType = type;
+    if (!OpenFileByType(path, type)) {
+        m_strFilePath = savedPath;
+        m_bPileSetLoadFlag = savedLoadFlag;
+        app.m_nFileType = savedType;
+        app.m_bDefectAutoAnalysis = savedDefectAnalysis;
+        if (savedList)
+            m_TestFiles = std::move(*savedList);
+        return false;
+    }
+
+    // A CASE result brings back the standard it was analysed with.
+    if (type != DataFileType::CaseResult)
+        SetStandard(0);
+    m_pObserver->fileOpened();
+    return true;
+}
+
+bool FrameState::OpenFileByType(const std::string& path, int type)
+{
+    bool loaded = false;
+    switch (type) {
+    case DataFileType::Vmd:
+        loaded = ReadVmdFile(path);
+        break;
+    case DataFileType::Qtv:
+        loaded = ReadQtvFile(path);
+        break;
+    case DataFileType::Numbered:
+        loaded = Read000File(path);
+        break;
+    case DataFileType::X01:
+        loaded = ReadX01File(path);
+        break;
+    case DataFileType::W01:
+        loaded = ReadW01File(path);
+        break;
+    case DataFileType::CaseResult:
+        loaded = ReadCasFile(path);
+        break;
+    case DataFileType::FitResult:
+        loaded = ReadFitFile(path);
+        if (loaded) {
+            // The fit reader sets neither: what the previous record left
+            // would make the side panel treat the fit as that record.
+            m_bFileLoaded = true;
+            m_nRecordKind = 0;
+        }
+        break;
+    default:
+        return false;
+    }
+    if (!loaded)
+        return false;
+    // Marks and Del flags belong to the record they were made on, and a
+    // VMDX save of the previous record no longer holds blow switching.
+    const int blows = std::clamp(m_TestInfo.m_nBlowCount, 0, CChannelSettings::kMaxBlows);
+    ResetBlowValidity(blows);
+    ResetHammerMarks(blows);
+    m_bVmdxSaved = false;
+    return true;
+}
+
+bool FrameState::ScanFolderFiles(const std::string& path, const std::string& extension, int type)
+{
+    m_TestFiles.Clear();
+    if (type == DataFileType::Qtv) {
+        // A QTV file is shown alone, whatever its folder holds.
+        TestFileInfo entry;
+        entry.m_strPath = path;
+        entry.m_nType = type;
+        if (entry.ReadDateTime())
+            m_TestFiles.Add(entry);
+        return true;
+    }
+
+    const std::size_t slash = path.find_last_of('/');
+    // The entries' paths are built like the opened one, so that choosing
+    // that file in the tree finds it in the list.
+    const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string folder = prefix.empty() ? std::string(".") : prefix;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+        // Regular files only, links to them included: directories are never
+        // looked into, and a FIFO or device would block the read.
+        std::error_code statError;
+        if (!it->is_regular_file(statError))
+            continue;
+        const std::string name = it->path().filename().string();
+        const std::size_t dot = name.find_last_of('.');
+        if (name.empty() || dot == std::string::npos || name.compare(dot + 1, std::string::npos, extension) != 0)
+            continue;
+        TestFileInfo entry;
+        entry.m_strName = name;
+        entry.m_strPath = prefix + name;
+        entry.m_nType = type;
+        if (entry.ReadDateTime())
+            m_TestFiles.Add(entry);
+    }
+    if (m_TestFiles.GetCount() == 0)
+        return false;
+    m_TestFiles.Sort(CTestFileList::ByName);
+    return true;
+}
+
+bool FrameState::IsVmd3Set() const
+{
+    const std::string& path = m_strFilePath;
+    constexpr std::string_view kVmd3 = ".VMD3";
+    return !path.empty() && m_TestInfo.m_nBlowCount >= 2 && path.size() >= kVmd3.size()
+           && path.compare(path.size() - kVmd3.size(), kVmd3.size(), kVmd3) == 0;
+}

@@ -1,0 +1,74 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "SaveAsChoice.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+
+struct ExtensionFormat {
+    const char* extension;
+    int format;
+};
+
+constexpr std::array<ExtensionFormat, 6> kFormats = {{
+    {"QTV", SaveAsChoice::Qtv},
+    {"000", SaveAsChoice::Numbered},
+    {"X01", SaveAsChoice::X01},
+    {"VMD", SaveAsChoice::Vmd},
+    {"VMD2", SaveAsChoice::Vmd2},
+    {"VMD3", SaveAsChoice::Vmd3},
+}};
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    return text;
+}
+
+} // namespace
+
+void SaveAsChoice::SetFileName(const std::string& chosen, int sensorMode)
+{
+    const std::size_t slash = chosen.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = chosen.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot >= nameStart;
+    const std::string stem = hasExtension ? chosen.substr(0, dot) : chosen;
+    const std::string extension = hasExtension ? Upper(chosen.substr(dot + 1)) : std::string();
+
+    m_nFormat = W01;
+    for (const ExtensionFormat& f : kFormats) {
+        if (extension == f.extension)
+            m_nFormat = f.format;
+    }
+    m_strQtvPath = stem + ".QTV";
+    m_strNumberedPath = stem + ".000";
+    m_strX01Path = stem + ".X01";
+    m_strW01Path = stem + ".W01";
+    if (m_nFormat == Vmd3)
+        m_strVmdPath = stem + ".VMD3";
+    else
+        m_strVmdPath = stem + (sensorMode == 1 ? ".VMD2" : ".VMD");
+}
+
+const std::string& SaveAsChoice::GetTargetPath() const
+{
+    switch (m_nFormat) {
+    case Qtv:
+        return m_strQtvPath;
+    case Numbered:
+        return m_strNumberedPath;
+    case X01:
+        return m_strX01Path;
+    case Vmd:
+    case Vmd2:
+    case Vmd3:
+        return m_strVmdPath;
+    default:
+        return m_strW01Path;
+    }
+}

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <string>
+
+// What the Save As dialog hands to the frame: the format the chosen file
+// name asks for, the target path of every format made from that name, and
+// the channels chosen as the two force and the two velocity channels.
+class SaveAsChoice {
+public:
+    // The formats, by the extension of the chosen name.
+    enum Format {
+        Qtv = 0,      // "QTV"
+        Numbered = 1, // "000": the other analyser's text layout
+        X01 = 2,      // "X01"
+        W01 = 3,      // any other extension, or none
+        Vmd = 4,      // "VMD": .VMD2 in sensor mode 1, else .VMD; kind 3
+        Vmd2 = 5,     // "VMD2": the same path as "VMD"; kind 4
+        Vmd3 = 6,     // "VMD3"
+    };
+
+    // Sets the format from the extension of the chosen name, compared
+    // without regard to case, and builds every target path from the name
+    // without its extension (the whole name when it has none) and the
+    // format's extension in capitals. Only a dot in the file's own name
+    // starts an extension.
+    void SetFileName(const std::string& chosen, int sensorMode);
+    // The path the format writes.
+    const std::string& GetTargetPath() const;
+
+    int m_nFormat = Qtv;
+    std::string m_strQtvPath;
+    std::string m_strNumberedPath;
+    std::string m_strX01Path;
+    std::string m_strW01Path;
+    // The VMD family: .VMD3 for that format, else .VMD or .VMD2 by the
+    // sensor mode.
+    std::string m_strVmdPath;
+
+    // Strain channels (0..3) for F1 and F2 and accelerometers (0..3) for
+    // ZV1 and ZV2; -1: no channel holds data.
+    int m_nStrainF1 = -1;
+    int m_nStrainF2 = -1;
+    int m_nAccelZv1 = -1;
+    int m_nAccelZv2 = -1;
+};

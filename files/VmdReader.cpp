@@ -1,0 +1,160 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The reader of VMD-family records (.VMD, .VMD2, .VMD3, .VMDX).
+#include "FrameState.h"
+
+#include "AnsiField.h"
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CChannelSettings.h"
+#include "CVmdFile.h"
+#include "FrameObserver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// The stored seconds as a local calendar date in the interface language:
+// "2023Y5M6D" or "2023年5月6日".
+std::string LocalDateText(std::int32_t seconds)
+{
+    const std::time_t t = seconds;
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr)
+        return {};
+    char text[64];
+    std::snprintf(text, sizeof text, g_UiLanguage == 1 ? "%dY%dM%dD" : "%d年%d月%d日", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday);
+    return text;
+}
+
+// "9:5:3": the local clock time of the stored seconds, without leading
+// zeros.
+std::string LocalTimeText(std::int32_t seconds)
+{
+    const std::time_t t = seconds;
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr)
+        return {};
+    char text[48];
+    std::snprintf(text, sizeof text, "%d:%d:%d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return text;
+}
+
+} // namespace
+
+bool FrameState::ReadVmdFile(const std::string& path)
+{
+    CVmdFile file;
+    if (!file.Read(path, 0)) {
+        ShowVmdFileError();
+        return false;
+    }
+    const VmdBlowHeader& h = file.GetBlowHeader();
+    std::int32_t kind = file.GetKind();
+    // Only the kinds with two force pairs may carry force channels in pairs
+    // 3 and 4. Checked before anything changes, so that a refused file
+    // leaves the open record as it was.
+    if (kind != 3 && kind != 4 && (h.channelCodes[2] == 1 || h.channelCodes[3] == 1)) {
+        ShowVmdFileError();
+        return false;
+    }
+
+    m_bFileLoaded = true;
+    // The open routine has set the path already; a caller loading file
+    // after file gets it too, so that blow switching reads this record.
+    m_strFilePath = path;
+    if (kind == 3) {
+        NormaliseVmdChannelCodes(file);
+    } else if (kind == 4) {
+        appSettings().m_nSensorMode = 1;
+    } else {
+        if (kind != -1)
+            kind = 2;
+        appSettings().m_nSensorMode = 0;
+    }
+    m_nRecordKind = kind;
+
+    // Every blow starts with blow 1's settings; the engineer edits them per
+    // blow later.
+    CChannelSettings& settings = *m_pChannelSettings;
+    CChannelSettings::Factors replay{};
+    CChannelSettings::Factors sensitivities{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        replay[i] = std::fabs(h.accelReplay[i]);
+        replay[4 + i] = std::fabs(h.strainReplay[i]);
+        sensitivities[i] = h.accelSensitivity[i];
+        sensitivities[4 + i] = h.strainSensitivity[i];
+    }
+    settings.SetBlowAdjustFactors(0, replay);
+    settings.SetBlowEmbeddedLength(0, h.embeddedLength);
+    settings.SetBlowTestLength(0, h.testLength);
+    settings.SetBlowPileLength(0, h.pileLength);
+    settings.SetBlowJc(0, h.jc);
+    settings.SetBlowChannelPairs(0, 0, 0);
+    settings.SetAdjustFactors(sensitivities);
+
+    // The record shows blow 1; its channel choices are the blow's.
+    m_nCurrentBlow = 1;
+    LoadVmdBlow(file, true);
+
+    const VmdTestInfo& fi = file.GetTestInfo();
+    CTestInfo info;
+    info.m_strProjectName = AnsiFieldText(fi.projectName);
+    info.m_strTestCompany = AnsiFieldText(fi.testCompany);
+    info.m_strOperator = AnsiFieldText(fi.operatorName);
+    info.m_strConstructionDate = LocalDateText(fi.constructionDate);
+    info.m_strTestDate = LocalDateText(fi.testDate);
+    info.m_nBlowCount = fi.blowCount;
+    info.m_strPileId = AnsiFieldText(h.pileId);
+    // The file's instrument field is not trusted: the frame keeps its own.
+    info.m_strInstrumentModel = m_TestInfo.m_strInstrumentModel;
+    info.m_strTestTime = LocalTimeText(h.testTime);
+    SetTestInfo(info);
+
+    TestParamBlock block;
+    block.pileLength = h.pileLength;
+    block.embeddedLength = h.embeddedLength;
+    block.testLength = h.testLength;
+    block.area = h.area;
+    block.waveSpeed = h.waveSpeed / 1000.0f;
+    block.overallWaveSpeed = h.overallWaveSpeed / 1000.0f;
+    block.jc = h.jc;
+    const bool aa = appSettings().m_nSensorMode == 1;
+    const std::array<std::int32_t, 4>& codes = file.GetBlowHeader().channelCodes;
+    for (std::size_t i = 0; i < 4; ++i) {
+        block.accelSensitivity[i] = h.accelSensitivity[i];
+        block.accelReplay[i] = std::fabs(h.accelReplay[i]);
+        block.accelPair[i] = codes[i] != 0;
+        block.strainSensitivity[i] = h.strainSensitivity[i];
+        block.strainReplay[i] = std::fabs(h.strainReplay[i]);
+        // In the a-a arrangement there are no strain gauges.
+        block.strainPair[i] = !aa && codes[i] != 0;
+    }
+    block.density = h.density;
+    block.ratio = 0.02f;
+    block.ratedEnergy = h.dropHeight * h.hammerWeight;
+    block.dropHeight = h.dropHeight;
+    block.hammerWeight = h.hammerWeight;
+    block.testTime = h.testTime;
+    SetSectionParams(file.GetSectionShape(), file.GetSectionDims(), block);
+    ApplyTestParams(block);
+    SetChannelSelection(true);
+
+    m_pObserver->fileTreeChanged();
+    RefreshSideInfo();
+    // A VMDX save of the record open before must not keep blow 1 from
+    // becoming current.
+    m_bVmdxSaved = false;
+    SelectHammerBlow(1, 0);
+    if (m_nFunctionMode == ModeOriginalWaves) {
+        m_pBlowRecord->SelectCurve('N', 0);
+        m_pObserver->redrawNeeded();
+    } else {
+        SetFunctionMode(ModeOriginalWaves);
+    }
+    UpdateTitle();
+    return true;
+}

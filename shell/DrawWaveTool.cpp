@@ -1,0 +1,347 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "DrawWaveTool.h"
+
+#include "CTarvexApp.h"
+#include "CWaveSeries.h"
+#include "FrameState.h"
+#include "MainFrameInterface.h"
+#include "NumericGuards.h"
+
+#include <QBrush>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// No screen shows more ticks than this along one axis apart; the cap keeps
+// a step that is tiny against the range (a wave speed read from a damaged
+// file, say) from running the tick loops for ever.
+constexpr int kMaxTicks = 10000;
+
+// A world side of zero length would divide by zero in ToPixel; such a side
+// (a flat or empty curve) is widened by this fraction of its value, or by
+// kMinHalfRange when the value is 0.
+constexpr float kFlatRangeFraction = 0.001f;
+constexpr float kMinHalfRange = 1e-6f;
+
+void WidenFlatRange(float& low, float& high)
+{
+    if (low != high)
+        return;
+    const float half = std::max(std::fabs(low) * kFlatRangeFraction, kMinHalfRange);
+    low -= half;
+    high += half;
+}
+
+// The label of tick index i (negative below the time axis) when one step is
+// worth v: whole numbers above 1, two decimals above 0.01, else exponent
+// form. Upper labels start with a blank where the lower ones have the minus.
+QString TickLabel(int i, float v, bool leadingBlank)
+{
+    const char* blank = leadingBlank ? " " : "";
+    if (v > 1.0f) {
+        const long long value = static_cast<long long>(i) * TruncToIndex(v + 0.5f);
+        return QString::asprintf("%s%lld", blank, value);
+    }
+    const double value = static_cast<double>(static_cast<float>(i) * v);
+    // The threshold is a double: a float 0.01 lies just below it and takes
+    // the exponent form.
+    if (static_cast<double>(v) > 0.01)
+        return QString::asprintf("%s%.2f", blank, value);
+    return QString::asprintf("%s%.2e", blank, value);
+}
+
+float Times(int i, float step)
+{
+    return static_cast<float>(i) * step;
+}
+
+} // namespace
+
+DrawWaveTool::DrawWaveTool(const FrameState* frame) : m_pFrame(frame) {}
+
+DrawWaveTool::~DrawWaveTool()
+{
+    // The painter must end before its picture goes.
+    m_pPainter.reset();
+}
+
+bool DrawWaveTool::Create(int width, int height, const QBrush* background)
+{
+    m_nWidth = width;
+    m_nHeight = height;
+    SetRange(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
+
+    m_pPainter.reset();
+    // A picture needs at least one pixel; the sizes given still drive the
+    // mapping.
+    m_Image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    m_pPainter = std::make_unique<QPainter>(&m_Image);
+
+    QPen pen(Qt::black, 2);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    m_pPainter->setPen(pen);
+    m_pPainter->fillRect(0, 0, m_Image.width(), m_Image.height(),
+                         background != nullptr ? *background : QBrush(QColor(255, 255, 255)));
+    m_nCurveCount = 0;
+    SelectDefaultFont();
+    m_pPainter->setBackgroundMode(Qt::TransparentMode);
+    m_nTextAlign = AlignLeftTop;
+    return true;
+}
+
+void DrawWaveTool::SetRange(float xMin, float xMax, float yMax, float yMin)
+{
+    WidenFlatRange(xMin, xMax);
+    WidenFlatRange(yMin, yMax);
+    m_fXMin = xMin;
+    m_fXMax = xMax;
+    m_fYMax = yMax;
+    m_fYMin = yMin;
+}
+
+QPoint DrawWaveTool::ToPixel(float x, float y) const
+{
+    // Single precision on purpose: the tick and curve positions of every
+    // picture follow from these exact truncations.
+    const float column = (x - m_fXMin) * static_cast<float>(m_nWidth - 1) / (m_fXMax - m_fXMin);
+    const float row = (y - m_fYMin) * static_cast<float>(m_nHeight - 1) / (m_fYMax - m_fYMin);
+    return {TruncToIndex(column), m_nHeight - TruncToIndex(row)};
+}
+
+QFont DrawWaveTool::PointFont(int tenths, const QString& face) const
+{
+    const int dpi = m_Image.isNull() ? 96 : m_Image.logicalDpiY();
+    QFont font(face);
+    // Tenths of a point to pixels, rounded as the point-size fonts of the
+    // screen always were.
+    font.setPixelSize(std::max(1, (tenths * dpi + 360) / 720));
+    return font;
+}
+
+void DrawWaveTool::SelectDefaultFont()
+{
+    if (m_pPainter)
+        m_pPainter->setFont(PointFont(std::max(100, m_nHeight / 4)));
+}
+
+int DrawWaveTool::SelectedFontHeight() const
+{
+    return m_pPainter ? std::abs(m_pPainter->font().pixelSize()) : 0;
+}
+
+void DrawWaveTool::TextOut(int x, int y, const QString& text)
+{
+    if (!m_pPainter)
+        return;
+    const int baseline = m_nTextAlign == AlignLeftTop ? y + m_pPainter->fontMetrics().ascent() : y;
+    // Texts are always black, whatever pen the curves left selected.
+    const QPen pen = m_pPainter->pen();
+    m_pPainter->setPen(QPen(Qt::black));
+    m_pPainter->drawText(QPoint(x, baseline), text);
+    m_pPainter->setPen(pen);
+}
+
+int DrawWaveTool::CurrentFunctionMode() const
+{
+    if (m_pFrame != nullptr)
+        return m_pFrame->GetFunctionMode();
+    const CTarvexApp* app = CTarvexApp::Current();
+    MainFrameInterface* frame = app != nullptr ? app->GetMainFrame() : nullptr;
+    return frame != nullptr ? frame->frameState().GetFunctionMode() : FrameState::ModeNone;
+}
+
+void DrawWaveTool::PaintAxes(float yStep, float xStep, float x2Step, const QString& unit, float scale)
+{
+    if (CurrentFunctionMode() >= FrameState::ModeOriginalWaves)
+        DrawAxes(yStep, xStep, x2Step, unit, scale);
+}
+
+void DrawWaveTool::DrawAxes(float yStep, float xStep, float x2Step, const QString& unit, float scale)
+{
+    if (!m_pPainter)
+        return;
+    QPainter& dc = *m_pPainter;
+    const int stub = std::max(10, m_nWidth / 100);
+    const int yTick = std::max(7, m_nWidth / 150);
+    const int upperTick = std::max(6, m_nHeight / 40);
+    const int lowerTick = std::max(8, m_nHeight / 35);
+
+    dc.setFont(PointFont(std::max(70, m_nHeight / 6)));
+    dc.setBackgroundMode(Qt::TransparentMode);
+    const int th = SelectedFontHeight();
+
+    const QPoint bottom = ToPixel(m_fXMin, m_fYMin);
+    const QPoint top = ToPixel(m_fXMin, m_fYMax);
+    const QPoint frame[] = {{bottom.x() + stub, bottom.y() - 1}, {bottom.x(), bottom.y() - 1}, top,
+                            {top.x() + stub, top.y()}};
+    dc.drawPolyline(frame, 4);
+    dc.drawLine(ToPixel(m_fXMin, 0.0f), ToPixel(m_fXMax, 0.0f));
+
+    const float f = unit == QLatin1String("t") ? 1.0f / m_fGravity : 1.0f;
+    const float v = yStep * scale * f;
+
+    bool thinning = false;
+    int k = 0;
+    if (yStep > 0.0f && (unit == QLatin1String("m/s") || unit == QLatin1String("mm"))) {
+        const int n = TruncToIndex(m_fYMax / yStep);
+        if (n > 5) {
+            thinning = true;
+            k = n / 4;
+        }
+    }
+
+    if (yStep > 0.0f) {
+        bool unitAppended = false;
+        int ticks = 0;
+        for (int i = 1; Times(i, yStep) < m_fYMax && ticks < kMaxTicks; ++i, ++ticks) {
+            const QPoint p = ToPixel(m_fXMin, Times(i, yStep));
+            dc.drawLine(p, QPoint(p.x() + yTick, p.y()));
+            if (p.y() - th / 2 >= 0) {
+                QString label = TickLabel(i, v, true);
+                bool append = ToPixel(m_fXMin, Times(i + 1, yStep)).y() - th / 2 < 0;
+                if (!append && thinning && !unitAppended && Times(i + k + 1, yStep) >= m_fYMax)
+                    append = true;
+                if (append) {
+                    label += QLatin1Char('(') + unit + QLatin1Char(')');
+                    unitAppended = true;
+                }
+                TextOut(static_cast<int>(p.x() + 1.5 * yTick), p.y() - th / 2, label);
+            }
+            if (thinning)
+                i += k;
+        }
+        ticks = 0;
+        for (int j = -1; Times(j, yStep) > m_fYMin && ticks < kMaxTicks; --j, ++ticks) {
+            const QPoint p = ToPixel(m_fXMin, Times(j, yStep));
+            dc.drawLine(p, QPoint(p.x() + yTick, p.y()));
+            if (p.y() + th <= m_nHeight)
+                TextOut(static_cast<int>(p.x() + 1.5 * yTick), p.y() - th / 2, TickLabel(j, v, false));
+            if (thinning)
+                j -= k;
+        }
+    }
+
+    // The time rows: tick indices, not times. Above the axis the callers'
+    // step counts tens of milliseconds, below it multiples of 2L/c.
+    const auto timeRow = [&](float step, int tickLength, bool above) {
+        const auto labelY = [&](const QPoint& p) {
+            return above ? static_cast<int>(p.y() - 1.3 * tickLength - th)
+                         : static_cast<int>(p.y() + 1.1 * tickLength);
+        };
+        const auto tickAt = [&](int m) {
+            const QPoint p = ToPixel(Times(m, step), 0.0f);
+            dc.drawLine(p, QPoint(p.x(), above ? p.y() - tickLength : p.y() + tickLength));
+            TextOut(p.x(), labelY(p), QString::number(m));
+        };
+        int ticks = 0;
+        for (int m = -1; Times(m, step) > m_fXMin && ticks < kMaxTicks; --m, ++ticks)
+            tickAt(m);
+        ticks = 0;
+        for (int m = 1; Times(m, step) < m_fXMax && ticks < kMaxTicks; ++m, ++ticks)
+            tickAt(m);
+        const QPoint origin = ToPixel(0.0f, 0.0f);
+        TextOut(origin.x(), labelY(origin), QStringLiteral("0"));
+    };
+    if (xStep > 0.0f)
+        timeRow(xStep, upperTick, true);
+    if (x2Step > 0.0f)
+        timeRow(x2Step, lowerTick, false);
+
+    SelectDefaultFont();
+    dc.setBackgroundMode(Qt::TransparentMode);
+}
+
+void DrawWaveTool::DrawXYAxes(float yStep, const QString& unit, float scale)
+{
+    if (!m_pPainter)
+        return;
+    QPainter& dc = *m_pPainter;
+    m_nTextAlign = AlignLeftTop;
+    dc.setPen(QPen(Qt::black, 1));
+    const int stub = std::max(10, m_nWidth / 100);
+    const int yTick = std::max(7, m_nWidth / 150);
+
+    const QFont before = dc.font();
+    dc.setFont(PointFont(std::max(70, m_nHeight / 6)));
+    dc.setBackgroundMode(Qt::TransparentMode);
+    const int th = SelectedFontHeight();
+
+    const QPoint bottom = ToPixel(m_fXMax, m_fYMin);
+    const QPoint top = ToPixel(m_fXMax, m_fYMax);
+    const QPoint frame[] = {{bottom.x() - stub, bottom.y() - 1}, {bottom.x(), bottom.y() - 1}, top,
+                            {top.x() - stub, top.y()}};
+    dc.drawPolyline(frame, 4);
+
+    if (yStep > 0.0f) {
+        if (ToPixel(m_fXMax, yStep).y() - 0.5 * th < 0)
+            yStep /= 2.0f;
+        const float v = yStep * scale;
+        // Labels end at the axis: their width is estimated from their
+        // length.
+        const auto labelX = [&](const QPoint& p, const QString& label) {
+            return static_cast<int>(p.x() - 1.5 * yTick - static_cast<double>(label.size()) * std::fabs(th / 1.5));
+        };
+        int ticks = 0;
+        for (int i = 1; Times(i, yStep) < m_fYMax && ticks < kMaxTicks; ++i, ++ticks) {
+            const QPoint p = ToPixel(m_fXMax, Times(i, yStep));
+            dc.drawLine(p, QPoint(p.x() - yTick, p.y()));
+            if (p.y() - 0.5 * th >= 0) {
+                QString label = TickLabel(i, v, true);
+                if (ToPixel(m_fXMax, Times(i + 1, yStep)).y() - 0.5 * th < 0)
+                    label += QLatin1Char('(') + unit + QLatin1Char(')');
+                TextOut(labelX(p, label), p.y() - th / 2, label);
+            }
+        }
+        ticks = 0;
+        for (int j = -1; Times(j, yStep) > m_fYMin && ticks < kMaxTicks; --j, ++ticks) {
+            const QPoint p = ToPixel(m_fXMax, Times(j, yStep));
+            dc.drawLine(p, QPoint(p.x() - yTick, p.y()));
+            if (p.y() + 0.5 * th <= m_nHeight) {
+                const QString label = TickLabel(j, v, false);
+                TextOut(labelX(p, label), p.y() - th / 2, label);
+            }
+        }
+    }
+
+    dc.setFont(before);
+    SelectDefaultFont();
+    dc.setBackgroundMode(Qt::TransparentMode);
+}
+
+void DrawWaveTool::DrawCurve(const CWaveSeries* series, const QString& label, const QPen* pen)
+{
+    if (!m_pPainter)
+        return;
+    QPainter& dc = *m_pPainter;
+    ++m_nCurveCount;
+    if (pen != nullptr)
+        dc.setPen(*pen);
+
+    const int n = series != nullptr ? std::max(series->GetCount(), 0) : 0;
+    if (n > 1) {
+        const float dt = series->GetDt();
+        QPolygon points(n);
+        // Every sample gives one segment, from time 0 whatever the series'
+        // own time origin.
+        for (int i = 0; i < n; ++i)
+            points[i] = ToPixel(Times(i, dt), series->ValueAt(i));
+        dc.drawPolyline(points);
+    }
+
+    if (!label.isEmpty()) {
+        const int x = static_cast<int>(0.8 * m_nWidth);
+        const int y = static_cast<int>(m_nCurveCount * (0.05 * m_nHeight + 5.0));
+        dc.drawLine(QPoint(x, y), QPoint(x - m_nWidth / 20, y));
+        m_nTextAlign = AlignLeftBaseline;
+        TextOut(x + 2, y + 5, label);
+    }
+}

@@ -1,0 +1,104 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+class CWaveSeries;
+class FrameState;
+class QBrush;
+class QPainter;
+class QPen;
+
+// The off-screen plotter every wave picture is drawn with. A drawing routine
+// makes one as a local object, creates its picture for the size of the
+// target, sets the world rectangle, draws the axes and then the curves, adds
+// marks of its own through GetMemDC(), copies GetImage() to its target and
+// lets the plotter go.
+//
+// World coordinates: xMin at the left edge, xMax at the right edge, yMax at
+// the top, yMin at the bottom. What each operation leaves selected in the
+// painter (pen, font, text alignment) is part of its behaviour: later
+// drawing relies on it.
+class DrawWaveTool {
+public:
+    // Where TextOut places a text relative to its point.
+    enum TextAlign {
+        AlignLeftTop,
+        AlignLeftBaseline,
+    };
+
+    // frame: the state whose function mode decides whether axes are drawn;
+    // nullptr asks the application's main frame when there is one.
+    explicit DrawWaveTool(const FrameState* frame = nullptr);
+    virtual ~DrawWaveTool();
+    DrawWaveTool(const DrawWaveTool&) = delete;
+    DrawWaveTool& operator=(const DrawWaveTool&) = delete;
+
+    // A white (or background) picture of width x height pixels with a black
+    // 2-pixel pen, the default font and a world rectangle in pixels (y
+    // growing downwards). May be called again; the earlier picture goes.
+    bool Create(int width, int height, const QBrush* background = nullptr);
+    void SetRange(float xMin, float xMax, float yMax, float yMin);
+    void SetGravity(float gravity) { m_fGravity = gravity; }
+
+    // The axes with their ticks and labels, only while a file is loaded
+    // (function mode 1 or more). A step of 0 or less leaves out the ticks of
+    // its axis. unit "t" turns kN labels into tonnes by the gravity.
+    void PaintAxes(float yStep, float xStep, float x2Step, const QString& unit, float scale);
+    virtual void DrawAxes(float yStep, float xStep, float x2Step, const QString& unit, float scale);
+    // A second vertical axis along the right edge, for a second quantity.
+    void DrawXYAxes(float yStep, const QString& unit, float scale);
+    // One line segment per sample from time 0; a non-empty label adds a
+    // legend entry in the next legend row. pen nullptr keeps the pen in use.
+    virtual void DrawCurve(const CWaveSeries* series, const QString& label, const QPen* pen);
+    virtual QPoint ToPixel(float x, float y) const;
+    QPoint GetOriginPixel() const { return ToPixel(0.0f, 0.0f); }
+
+    // The painter drawing into the picture, for own marks.
+    QPainter* GetMemDC() const { return m_pPainter.get(); }
+    const QImage& GetImage() const { return m_Image; }
+    // Writes text at (x, y) in the font selected, placed by the alignment
+    // in effect.
+    virtual void TextOut(int x, int y, const QString& text);
+    void SetTextAlign(TextAlign align) { m_nTextAlign = align; }
+    TextAlign GetTextAlign() const { return m_nTextAlign; }
+
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    int GetCurveCount() const { return m_nCurveCount; }
+    float GetXMin() const { return m_fXMin; }
+    float GetXMax() const { return m_fXMax; }
+    float GetYMax() const { return m_fYMax; }
+    float GetYMin() const { return m_fYMin; }
+
+    // A font of the face at that many tenths of a point on this picture;
+    // its pixel height is what the label layout measures with.
+    QFont PointFont(int tenths, const QString& face = QStringLiteral("Verdana")) const;
+
+protected:
+    int CurrentFunctionMode() const;
+    // The default font of legends and own texts.
+    void SelectDefaultFont();
+    // Pixel height of the font selected.
+    int SelectedFontHeight() const;
+
+private:
+    const FrameState* m_pFrame;
+    QImage m_Image;
+    std::unique_ptr<QPainter> m_pPainter;
+    float m_fXMin = 0.0f;
+    float m_fXMax = 0.0f;
+    float m_fYMax = 0.0f;
+    float m_fYMin = 0.0f;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nCurveCount = 0;
+    float m_fGravity = 9.8f;
+    TextAlign m_nTextAlign = AlignLeftTop;
+};

@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// The program's file dialogs: the name filters of each command, in the
+// program's own wording, and one place that runs a dialog, which tests
+// replace.
+//
+// A filter is Qt's "description (patterns)"; the dialogs show only the
+// description, which keeps the program's texts.
+class FileDialogs {
+public:
+    struct Request {
+        // A save dialog (asks before overwriting) or an open dialog.
+        bool save = false;
+        QStringList filters;
+        // 1-based index of the filter shown first; the dialog sets it to the
+        // one chosen.
+        int filterIndex = 1;
+    };
+    // Shows the dialog; the chosen path, or an empty text when cancelled.
+    using Runner = std::function<QString(QWidget* parent, Request& request)>;
+
+    static QString Run(QWidget* parent, Request& request);
+    // Replaces the dialog (nullptr: Qt's file dialog again); returns the
+    // previous runner.
+    static Runner SetRunner(Runner runner);
+
+    // One filter from a description and a ';'-separated pattern list.
+    static QString Filter(const char* description, const char* patterns);
+
+    // Open Wave File in the interface language (1 English).
+    static QStringList OpenWaveFileFilters(int language);
+    static QStringList OpenCaseFileFilters();
+    // The fit result records, opened or saved.
+    static QStringList FitFilters();
+    // Save Result Record in the function mode: CASE records (.cas2 in
+    // sensor mode 1) in modes 2 and 4, fit records in 3 and 5, else none.
+    static QStringList SaveResultRecordFilters(int mode, int sensorMode);
+    // The Save As dialog, the same in both languages.
+    static QStringList SaveAsFilters();
+};

@@ -1,0 +1,642 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CFitFile.h"
+
+#include "AnsiField.h"
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CCaseCalc.h"
+#include "CTvxModel.h"
+#include "FrameObserver.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "UiLanguageScope.h"
+#include "VmdFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using vmdfix::Image;
+using vmdfix::ReadFile;
+using vmdfix::TempFile;
+using vmdfix::WriteFile;
+
+namespace {
+
+// File offsets from the layout tables.
+constexpr std::size_t kCase = 256;
+constexpr std::size_t kWave = 289;
+constexpr std::size_t kSettings = 164273;
+constexpr std::size_t kSoil = 164294;
+constexpr std::size_t kArrays = 165774;
+// Block offsets of the wave and model block.
+constexpr std::size_t kF = 8;
+constexpr std::size_t kZv = 16392;
+constexpr std::size_t kAccel = 32776;
+constexpr std::size_t kStrain = 98312;
+constexpr std::size_t kResults = 163848;
+constexpr std::size_t kDensity = 163864;
+constexpr std::size_t kWaveSpeed = 163872;
+constexpr std::size_t kPileLength = 163880;
+constexpr std::size_t kAccelSens = 163888;
+constexpr std::size_t kAccelPair = 163920;
+constexpr std::size_t kStrainSens = 163936;
+constexpr std::size_t kStrainPair = 163968;
+
+// What a fixture record holds.
+struct FitSpec {
+    std::uint32_t version = 1;
+    float L = 20.0f; // 40 segments of 0.5 m in the model
+    float dt = 0.05f;
+    std::int32_t count = 1024;
+    float c = 4.0f;
+    float t1 = 2.0f;
+    float t2 = 12.0f;
+    std::int32_t segments = 40;
+    std::uint32_t fitWindow = 1;
+};
+
+float Zv(int i)
+{
+    return i < 80 ? 1000.0f * std::sin(std::numbers::pi_v<float> * static_cast<float>(i) / 80.0f) : 0.0f;
+}
+
+float Force(int i)
+{
+    return Zv(i) + (i >= 150 && i < 250 ? 200.0f : 0.0f);
+}
+
+// Segment value i of array k ('R', 'Q', 'J', 'Z', 'A', 'C'), each within
+// the model's limits for its letter.
+float SegmentValue(int k, int i)
+{
+    const float x = static_cast<float>(i);
+    switch (k) {
+    case 0: return 5.0f + x;
+    case 1: return 1.0f + 0.05f * x;
+    case 2: return 0.2f + 0.01f * x;
+    case 3: return 1900.0f + x;
+    case 4: return 0.2f + 0.001f * x;
+    default: return 1.5f + 0.01f * x;
+    }
+}
+
+Image MakeFit(const FitSpec& s)
+{
+    Image img;
+    img.PutBytes(0, "Fit");
+    img.PutU32(20, s.version);
+    img.PutBytes(24, "Harbour Pier");
+    img.PutBytes(196, "P-07");
+    img.PutF32(kCase + 0, 0.4f);
+    img.PutI32(kCase + 4, 2);
+    img.PutBytes(kCase + 8, "C");
+    img.PutF32(kCase + 9, 90.0f);
+    img.PutF32(kCase + 13, 1.5f);
+    img.PutF32(kCase + 17, 60.0f);
+    img.PutF32(kCase + 21, 1.0f);
+    img.PutF32(kCase + 25, s.t1);
+    img.PutF32(kCase + 29, s.t2);
+    img.PutF32(kWave + 0, s.dt);
+    img.PutI32(kWave + 4, s.count);
+    for (int i = 0; i < 4096; ++i) {
+        const auto o = 4 * static_cast<std::size_t>(i);
+        img.PutF32(kWave + kF + o, i < s.count ? Force(i) : 0.0f);
+        img.PutF32(kWave + kZv + o, i < s.count ? Zv(i) : 0.0f);
+        for (int k = 0; k < 4; ++k) {
+            const std::size_t curve = 16384 * static_cast<std::size_t>(k) + o;
+            img.PutF32(kWave + kAccel + curve, static_cast<float>(k + 1) * 0.5f * Zv(i));
+            img.PutF32(kWave + kStrain + curve, static_cast<float>((k + 1) * 10 + i % 7));
+        }
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+        img.PutF32(kWave + kResults + 4 * k, 100.0f + static_cast<float>(k));
+        const float x = static_cast<float>(k);
+        img.PutF32(kWave + kAccelSens + 4 * k, 1.1f + 0.1f * x);
+        img.PutF32(kWave + kAccelSens + 16 + 4 * k, 0.9f);
+        img.PutU32(kWave + kAccelPair + 4 * k, k == 1 ? 0 : 1);
+        img.PutF32(kWave + kStrainSens + 4 * k, 2.1f + 0.1f * x);
+        img.PutF32(kWave + kStrainSens + 16 + 4 * k, 1.5f);
+        img.PutU32(kWave + kStrainPair + 4 * k, k == 0 ? 0 : 1);
+    }
+    img.PutF32(kWave + kDensity, 2400.0f);
+    img.PutF32(kWave + kDensity + 4, 90.0f);
+    img.PutF32(kWave + kWaveSpeed, s.c);
+    img.PutF32(kWave + kWaveSpeed + 4, 0.2f);
+    img.PutF32(kWave + kPileLength, s.L);
+    img.PutF32(kWave + kPileLength + 4, 0.03f);
+    img.PutBytes(kSettings, "IS");
+    const std::uint8_t flags[6] = {1, 0, 1, 0, 1, 1};
+    for (std::size_t i = 0; i < 6; ++i)
+        img.PutBytes(kSettings + 2 + i, std::string(1, static_cast<char>(flags[i])));
+    img.PutU32(kSettings + 8, s.fitWindow);
+    img.PutI32(kSettings + 12, 5);
+    img.PutI32(kSettings + 16, 20);
+    img.PutBytes(kSettings + 20, "U");
+    for (std::size_t i = 0; i < 50; ++i) {
+        const float x = static_cast<float>(i);
+        img.PutF32(kSoil + 4 * i, 0.5f + 0.01f * x);
+        img.PutF32(kSoil + 200 + 4 * i, 100.0f + x);
+        img.PutF32(kSoil + 400 + 4 * i, 1.0f + 0.1f * x);
+        img.PutF32(kSoil + 600 + 4 * i, 5.0f);
+        img.PutF32(kSoil + 800 + 4 * i, 0.5f + 0.01f * x);
+        img.PutF32(kSoil + 1000 + 4 * i, 2.0f);
+        img.PutF32(kSoil + 1200 + 4 * i, 0.05f);
+    }
+    const float soil[18] = {0.7f, 0.9f, 0.6f, 2.0f, 800.0f, 2.5f, 0.3f, 0.75f, 42.0f,
+                            10.0f, 20.0f, 0.2f, 3000.0f, 400.0f, 6.0f, 1.0f, 1.2f, 0.2f};
+    for (std::size_t i = 0; i < 18; ++i)
+        img.PutF32(kSoil + 1400 + 4 * i, soil[i]);
+    img.PutI32(kSoil + 1472, 3); // informative only
+    img.PutI32(kSoil + 1476, s.segments);
+    for (int k = 0; k < 6; ++k) {
+        for (int i = 0; i < s.segments; ++i) {
+            const auto at = kArrays + 4 * (static_cast<std::size_t>(k) * static_cast<std::size_t>(s.segments)
+                                           + static_cast<std::size_t>(i));
+            img.PutF32(at, SegmentValue(k, i));
+        }
+    }
+    img.Grow(kArrays + 24 * static_cast<std::size_t>(std::max(s.segments, 0)));
+    return img;
+}
+
+class Listener : public FrameObserver {
+public:
+    void blowLoaded(bool allPages) override { loads.push_back(allPages); }
+    void matchModelRestored() override { ++restored; }
+    std::vector<bool> loads;
+    int restored = 0;
+};
+
+class FitTest : public ::testing::Test {
+protected:
+    void SetUp() override { appSettings() = AppSettings(); }
+    void TearDown() override { appSettings() = AppSettings(); }
+    LanguageScope language{kEnglish};
+    RecordingMessageSink sink;
+};
+
+using CFitFileTest = FitTest;
+using ReadFitFileTest = FitTest;
+
+// --- The image ------------------------------------------------------------------------
+
+TEST_F(CFitFileTest, ReadsEveryBlockAtItsOffset)
+{
+    const Image img = MakeFit({});
+    ASSERT_EQ(img.bytes.size(), 165774u + 24u * 40u);
+    auto rec = std::make_unique<CFitFile>();
+    ASSERT_TRUE(rec->ReadImage(img.bytes));
+    EXPECT_EQ(AnsiFieldText(rec->GetInfo().pileId), "P-07");
+    EXPECT_EQ(rec->GetCase().lengthLock, 'C');
+    EXPECT_EQ(rec->GetCase().hammerWeight, 60.0f);
+    EXPECT_EQ(rec->GetCase().t2, 12.0f);
+    const FitWaveBlock& w = rec->GetWave();
+    EXPECT_EQ(w.count, 1024);
+    EXPECT_EQ(w.zv[40], Zv(40));
+    EXPECT_EQ(w.strain[3][4095], static_cast<float>(40 + 4095 % 7));
+    EXPECT_EQ(w.matchQuality, 103.0f);
+    EXPECT_EQ(w.pileDamping, 0.03f);
+    EXPECT_EQ(w.strainPair[0], 0u);
+    EXPECT_EQ(rec->GetSettings().toeModel, 'S');
+    EXPECT_EQ(rec->GetSettings().optimise[4], 1);
+    EXPECT_EQ(rec->GetSettings().lastSegment, 20);
+    EXPECT_EQ(rec->GetSettings().matchCurve, 'U');
+    EXPECT_EQ(rec->GetSoil().upperR[49], 149.0f);
+    EXPECT_EQ(rec->GetSoil().quRatio, 0.6f);
+    EXPECT_EQ(rec->GetSoil().reserved, 42.0f);
+    EXPECT_EQ(rec->GetSoil().toeLowerJ, 0.2f);
+    EXPECT_EQ(rec->GetSoil().segmentCount, 40);
+    for (int k = 0; k < CFitFile::kArrays; ++k) {
+        ASSERT_EQ(rec->GetSegmentValues(k).size(), 40u);
+        EXPECT_EQ(rec->GetSegmentValues(k)[39], SegmentValue(k, 39));
+    }
+    EXPECT_EQ(rec->MakeImage(), img.bytes);
+}
+
+TEST_F(CFitFileTest, WriteStampsTheTagAndRoundTripsByteForByte)
+{
+    Image img = MakeFit({});
+    img.PutBytes(0, "Other tag");
+    auto rec = std::make_unique<CFitFile>();
+    ASSERT_TRUE(rec->ReadImage(img.bytes));
+    TempFile first("first.fit");
+    TempFile second("second.fit");
+    ASSERT_TRUE(rec->Write(first.path()));
+    const std::vector<std::uint8_t> written = ReadFile(first.path());
+    ASSERT_EQ(written.size(), 165774u + 24u * 40u);
+    EXPECT_EQ(std::string(written.begin(), written.begin() + 4), std::string("Fit\0", 4));
+    EXPECT_TRUE(std::all_of(written.begin() + 4, written.begin() + 20, [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(written[20], 1);
+    // Apart from the tag, what was read is written.
+    EXPECT_TRUE(std::equal(written.begin() + 24, written.end(), img.bytes.begin() + 24));
+
+    auto again = std::make_unique<CFitFile>();
+    ASSERT_TRUE(again->Read(first.path()));
+    ASSERT_TRUE(again->Write(second.path()));
+    EXPECT_EQ(ReadFile(second.path()), written);
+    EXPECT_TRUE(sink.messages().empty());
+}
+
+TEST_F(CFitFileTest, NoSegmentsGiveEmptyArrays)
+{
+    FitSpec spec;
+    spec.segments = 0;
+    const Image img = MakeFit(spec);
+    ASSERT_EQ(img.bytes.size(), 165774u);
+    auto rec = std::make_unique<CFitFile>();
+    ASSERT_TRUE(rec->ReadImage(img.bytes));
+    for (int k = 0; k < CFitFile::kArrays; ++k)
+        EXPECT_TRUE(rec->GetSegmentValues(k).empty());
+    EXPECT_EQ(rec->MakeImage(), img.bytes);
+}
+
+TEST_F(CFitFileTest, RefusesDamagedRecordsAndKeepsWhatItHeld)
+{
+    struct Case {
+        const char* name;
+        void (*damage)(Image&);
+    };
+    const Case cases[] = {
+        {"version 0", [](Image& i) { i.PutU32(20, 0); }},
+        {"version 2", [](Image& i) { i.PutU32(20, 2); }},
+        {"no samples", [](Image& i) { i.PutI32(kWave + 4, 0); }},
+        {"4097 samples", [](Image& i) { i.PutI32(kWave + 4, 4097); }},
+        {"t2 at t1", [](Image& i) { i.PutF32(kCase + 29, 2.0f); }},
+        {"t2 NaN", [](Image& i) { i.PutF32(kCase + 29, std::nanf("")); }},
+        {"negative density", [](Image& i) { i.PutF32(kWave + kDensity, -1.0f); }},
+        {"negative Jc", [](Image& i) { i.PutF32(kCase, -0.1f); }},
+        {"negative segment count", [](Image& i) { i.PutI32(kSoil + 1476, -1); }},
+        {"more segments than the model has", [](Image& i) {
+             i.PutI32(kSoil + 1476, 41);
+             i.Grow(kArrays + 24 * 41);
+         }},
+        {"a pile of a million segments", [](Image& i) { i.PutF32(kWave + kPileLength, 1.0e6f); }},
+        {"a model of too many steps", [](Image& i) { i.PutF32(kWave, 5.0f); }},
+        {"arrays one byte short", [](Image& i) { i.bytes.pop_back(); }},
+        {"blocks one byte short", [](Image& i) { i.bytes.resize(165773); }},
+    };
+    auto kept = std::make_unique<CFitFile>();
+    ASSERT_TRUE(kept->ReadImage(MakeFit({}).bytes));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image img = MakeFit({});
+        img.PutF32(kCase + 9, 77.0f); // so that a partial read would show
+        c.damage(img);
+        auto rec = std::make_unique<CFitFile>(*kept);
+        EXPECT_FALSE(rec->ReadImage(img.bytes));
+        EXPECT_EQ(rec->GetCase().ratedEnergy, 90.0f);
+        EXPECT_EQ(rec->GetSegmentValues(0).size(), 40u);
+
+        TempFile file("damaged.fit");
+        WriteFile(file.path(), img.bytes);
+        sink.clear();
+        FrameState state;
+        state.SetFilePath("/data/before.vmd");
+        state.UpdateTitle();
+        const std::string title = state.GetTitle();
+        EXPECT_FALSE(state.ReadFitFile(file.path()));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, "Can't Open File");
+        EXPECT_EQ(sink.messages()[0].caption, "ERROR");
+        EXPECT_EQ(state.GetTitle(), title);
+        EXPECT_EQ(state.m_nCurrentBlow, 0);
+        EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeNone);
+    }
+}
+
+TEST_F(CFitFileTest, ReadHeaderAndFilesThatCannotBeOpened)
+{
+    TempFile file("header.fit");
+    Image img = MakeFit({});
+    img.bytes.resize(256); // the header is all it needs
+    WriteFile(file.path(), img.bytes);
+    CFitFile rec;
+    ASSERT_TRUE(rec.ReadHeader(file.path()));
+    EXPECT_EQ(AnsiFieldText(rec.GetInfo().projectName), "Harbour Pier");
+    EXPECT_EQ(rec.GetTag().TagText(), "Fit");
+    img.bytes.resize(255);
+    WriteFile(file.path(), img.bytes);
+    EXPECT_FALSE(rec.ReadHeader(file.path()));
+    EXPECT_FALSE(rec.ReadHeader("/nonexistent/x.fit"));
+    EXPECT_TRUE(sink.messages().empty());
+
+    // The full reader and the writer report what they cannot open.
+    EXPECT_FALSE(rec.Read("/nonexistent/x.fit"));
+    EXPECT_FALSE(rec.Write("/nonexistent/folder/x.fit"));
+    ASSERT_EQ(sink.count(), 2u);
+    for (const auto& m : sink.messages()) {
+        EXPECT_EQ(m.text, "Can't Open File");
+        EXPECT_EQ(m.caption, "ERROR");
+        EXPECT_EQ(m.type, MsgBox::MB_OK);
+    }
+}
+
+TEST_F(CFitFileTest, WriteNeedsEveryArrayOfTheSegmentCount)
+{
+    auto rec = std::make_unique<CFitFile>();
+    ASSERT_TRUE(rec->ReadImage(MakeFit({}).bytes));
+    rec->SetSegmentValues(3, std::vector<float>(39, 1.0f));
+    TempFile file("short.fit");
+    EXPECT_FALSE(rec->Write(file.path()));
+    EXPECT_TRUE(ReadFile(file.path()).empty());
+    EXPECT_TRUE(sink.messages().empty());
+}
+
+// --- Opening a record -------------------------------------------------------------------
+
+TEST_F(ReadFitFileTest, RestoresTheAnalysisFromTheRecord)
+{
+    TempFile file("open.fit");
+    WriteFile(file.path(), MakeFit({}).bytes);
+    FrameState state;
+    Listener listener;
+    state.SetObserver(&listener);
+    state.m_nRecordKind = 3;
+    ASSERT_TRUE(state.ReadFitFile(file.path()));
+    EXPECT_TRUE(sink.messages().empty());
+    EXPECT_EQ(state.m_nCurrentBlow, 1);
+    EXPECT_EQ(state.m_nRecordKind, 3); // left as it was
+    EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeMatchAnalysis);
+    EXPECT_EQ(state.GetTitle(), FrameState::GetVersionBanner() + file.path());
+    EXPECT_EQ(listener.loads, std::vector<bool>{true});
+    EXPECT_EQ(listener.restored, 1);
+
+    // The blow record: every channel, whatever its pair flag.
+    const CBlowRecord& blow = state.GetBlowRecord();
+    EXPECT_EQ(blow.GetCount(), 1024);
+    EXPECT_EQ(blow.GetDt(), 0.05f);
+    EXPECT_EQ(blow.GetWaveSpeed(), 4.0f);
+    EXPECT_EQ(blow.GetAreaCopy(), 0.2f);
+    EXPECT_EQ(blow.GetHammerWeight(), 1.0f);
+    EXPECT_TRUE(blow.GetAccelChannel(1)->IsValid());
+    EXPECT_TRUE(blow.GetStrainChannel(0)->IsValid());
+    EXPECT_EQ(blow.GetStrainChannel(2)->GetFactor1(), 2.3f);
+
+    // The CASE computation, with c_L = c and the stored markers.
+    const CCaseCalc& calc = state.GetCaseCalc();
+    EXPECT_EQ(calc.GetWaveSpeed(), 4.0f);
+    EXPECT_EQ(calc.GetPeakTime(), 2.0f);
+    EXPECT_EQ(calc.GetReflectTime(), 12.0f);
+    EXPECT_FLOAT_EQ(calc.GetLength(), 20.0f);
+    EXPECT_EQ(calc.GetJc(), 0.4f);
+
+    // The model.
+    const CTvxModel& model = state.GetTvxModel();
+    EXPECT_EQ(model.GetSegmentCount(), 40);
+    EXPECT_EQ(model.GetPileLength(), 20.0f);
+    EXPECT_EQ(model.GetShaftModel(), 'I');
+    EXPECT_EQ(model.GetToeModel(), 'S');
+    EXPECT_TRUE(model.IsOptimised('R'));
+    EXPECT_FALSE(model.IsOptimised('Q'));
+    EXPECT_TRUE(model.IsOptimised('J'));
+    EXPECT_FALSE(model.IsOptimised('B'));
+    EXPECT_TRUE(model.IsOptimised('r'));
+    EXPECT_TRUE(model.IsOptimised('q'));
+    EXPECT_EQ(model.GetMatchCurve(), 'U');
+    // All 50 layers, whatever the stored layer count says.
+    EXPECT_EQ(model.GetLayerThickness(49), 0.5f + 0.01f * 49.0f);
+    EXPECT_EQ(model.GetLayerUpper('R', 49), 149.0f);
+    EXPECT_EQ(model.GetLayerLower('Q', 30), 0.5f + 0.01f * 30.0f);
+    for (int k = 0; k < CFitFile::kArrays; ++k) {
+        const char letter = CFitFile::kSegmentLetters[static_cast<std::size_t>(k)];
+        EXPECT_EQ(model.GetSegmentValue(letter, 0), SegmentValue(k, 0)) << letter;
+        EXPECT_EQ(model.GetSegmentValue(letter, 39), SegmentValue(k, 39)) << letter;
+    }
+    // The one stored Qu/Ql ratio serves the shaft and the toe.
+    EXPECT_EQ(model.GetShaftRuRatio(), 0.7f);
+    EXPECT_EQ(model.GetShaftRnRatio(), 0.9f);
+    EXPECT_EQ(model.GetShaftQuRatio(), 0.6f);
+    EXPECT_EQ(model.GetToeQuRatio(), 0.6f);
+    EXPECT_EQ(model.GetToeRnRatio(), 0.75f);
+    EXPECT_EQ(model.GetToeValue('G'), 2.0f);
+    EXPECT_EQ(model.GetToeValue('R'), 800.0f);
+    EXPECT_EQ(model.GetToeValue('M'), 10.0f);
+    EXPECT_EQ(model.GetToeValue('j'), 0.2f);
+    EXPECT_EQ(model.GetDefaultUpper('R'), 3000.0f);
+    EXPECT_EQ(model.GetDefaultLower('J'), 0.2f);
+    int first = 0;
+    int last = 0;
+    model.GetOptimiseRange(first, last);
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(last, 20);
+    // One calculation ran.
+    EXPECT_GT(model.GetMatchQuality(), 0.0f);
+
+    EXPECT_TRUE(state.m_MatchView.fitWindow);
+    EXPECT_EQ(state.m_MatchView.firstSegment, 5);
+    EXPECT_EQ(state.m_MatchView.lastSegment, 20);
+    EXPECT_FALSE(state.m_MatchView.resultMode);
+    EXPECT_EQ(state.m_MatchView.displayLetter, 'U');
+
+    // Test information and parameters.
+    EXPECT_EQ(state.GetTestInfo().m_strPileId, "P-07");
+    EXPECT_EQ(state.GetTestInfo().m_nBlowCount, 1);
+    EXPECT_FALSE(state.GetTestInfo().m_strTestTime.empty());
+    const TestParamBlock& p = state.GetTestParams();
+    EXPECT_EQ(p.pileLength, 20.0f);
+    EXPECT_EQ(p.testLength, 20.0f);
+    EXPECT_EQ(p.embeddedLength, 20.0f);
+    EXPECT_EQ(p.area, 0.2f);
+    EXPECT_EQ(p.waveSpeed, 4.0f);
+    EXPECT_EQ(p.overallWaveSpeed, 4.0f);
+    EXPECT_EQ(p.accelPair, (std::array<bool, 4>{true, false, true, true}));
+    EXPECT_EQ(p.strainReplay[3], 1.5f);
+    EXPECT_EQ(p.density, 2400.0f);
+    EXPECT_EQ(p.ratedEnergy, 90.0f);
+    EXPECT_EQ(p.dropHeight, 1.5f);
+    EXPECT_EQ(p.sectionShape, 2);
+    EXPECT_EQ(p.sectionDims, (std::array<float, 4>{1.0f, 1.0f, 0.1f, 0.0f}));
+    EXPECT_EQ(p.perimeter, 4.0f);
+}
+
+TEST_F(ReadFitFileTest, NoFitWindowResetsTheRangeButKeepsTheSegments)
+{
+    FitSpec spec;
+    spec.fitWindow = 0;
+    spec.segments = 0;
+    TempFile file("nowindow.fit");
+    WriteFile(file.path(), MakeFit(spec).bytes);
+    FrameState state;
+    ASSERT_TRUE(state.ReadFitFile(file.path()));
+    const CTvxModel& model = state.GetTvxModel();
+    EXPECT_FALSE(model.HasOptimiseRange());
+    EXPECT_FALSE(state.m_MatchView.fitWindow);
+    EXPECT_EQ(state.m_MatchView.firstSegment, 5);
+    EXPECT_EQ(state.m_MatchView.lastSegment, 20);
+    // No stored segment values: the rebuilt model keeps its own.
+    EXPECT_EQ(model.GetSegmentCount(), 40);
+    EXPECT_NE(model.GetSegmentValue('Z', 0), SegmentValue(3, 0));
+}
+
+// --- Saving and reopening the live analysis ---------------------------------------------
+
+// The analysis command's load of the model from the CASE computation.
+void LoadMatch(FrameState& state)
+{
+    std::vector<float> f(1024);
+    std::vector<float> zv(1024);
+    for (int i = 0; i < 1024; ++i) {
+        f[static_cast<std::size_t>(i)] = Force(i);
+        zv[static_cast<std::size_t>(i)] = Zv(i);
+    }
+    CCaseCalc& calc = state.GetCaseCalc();
+    ASSERT_TRUE(calc.SetPileParams(2400.0f, 4.0f, 4.0f, 0.2f, 0.4f, 1.5f, 60.0f));
+    ASSERT_TRUE(calc.SetData(f.data(), zv.data(), 1024, 0.05f));
+    calc.SetPileLength(19.13f);
+    CTvxModel& model = state.GetTvxModel();
+    model.SetPileParams(calc.GetDensity(), calc.GetMaterialWaveSpeed(), calc.GetWaveSpeed(),
+                        calc.GetLength(), calc.GetArea(), 1.6f, calc.GetCount(), calc.GetDt());
+    ASSERT_TRUE(model.SetMeasuredRecords(calc.GetForceSeries(), calc.GetZVSeries()));
+    model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
+    // The engineer's soil.
+    for (int i = 0; i < model.GetSegmentCount(); ++i)
+        model.SetSegmentValue('R', i, 3.0f + 0.5f * static_cast<float>(i));
+    model.SetSegmentValue('Z', 10, 1500.0f);
+    model.SetToeValue('R', 350.0f);
+    model.SetToeValue('Q', 3.0f);
+    model.SetShaftModel('I');
+    model.SetOptimiseFlag('Q', false, 0);
+    model.SetOptimiseRange(4, 12);
+    model.SetMatchCurve('F');
+    model.Run();
+    state.m_MatchView.fitWindow = true;
+    state.m_MatchView.firstSegment = 4;
+    state.m_MatchView.lastSegment = 12;
+}
+
+// The record as the save command builds it from the live objects.
+std::unique_ptr<CFitFile> FitFromState(const FrameState& state)
+{
+    const CCaseCalc& calc = state.GetCaseCalc();
+    const CTvxModel& model = state.GetTvxModel();
+    ResultTagBlock tag;
+    ResultInfoBlock info;
+    info.SetFromTestInfo(state.GetTestInfo());
+    FitCaseBlock cb;
+    cb.jc = calc.GetJc();
+    cb.method = calc.GetMethod();
+    cb.lengthLock = calc.GetLengthLock();
+    cb.t0 = calc.GetOnsetTime();
+    cb.t1 = calc.GetPeakTime();
+    cb.t2 = calc.GetReflectTime();
+    cb.dropHeight = 1.5f;
+    cb.hammerWeight = 60.0f;
+    auto w = std::make_unique<FitWaveBlock>();
+    w->dt = calc.GetDt();
+    w->count = calc.GetCount();
+    for (int i = 0; i < w->count; ++i) {
+        w->force[static_cast<std::size_t>(i)] = calc.GetForceSeries().ValueAt(i);
+        w->zv[static_cast<std::size_t>(i)] = calc.GetZVSeries().ValueAt(i);
+    }
+    w->shaftResistance = model.GetShaftResistance();
+    w->toeResistance = model.GetToeResistance();
+    w->totalResistance = model.GetTotalResistance();
+    w->matchQuality = model.GetMatchQuality();
+    w->density = model.GetDensity();
+    w->waveSpeed = model.GetImpedanceWaveSpeed();
+    w->area = model.GetArea();
+    w->pileLength = model.GetPileLength();
+    w->pileDamping = model.GetPileDamping();
+    FitSettingsBlock st;
+    st.shaftModel = model.GetShaftModel();
+    st.toeModel = model.GetToeModel();
+    const char flags[6] = {'R', 'Q', 'J', 'B', 'r', 'q'};
+    for (std::size_t i = 0; i < 6; ++i)
+        st.optimise[i] = model.IsOptimised(flags[i]) ? 1 : 0;
+    st.fitWindow = state.m_MatchView.fitWindow ? 1 : 0;
+    st.firstSegment = state.m_MatchView.firstSegment;
+    st.lastSegment = state.m_MatchView.lastSegment;
+    st.matchCurve = model.GetMatchCurve();
+    FitSoilBlock soil;
+    for (int i = 0; i < 50; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        soil.thickness[k] = model.GetLayerThickness(i);
+        soil.upperR[k] = model.GetLayerUpper('R', i);
+        soil.lowerR[k] = model.GetLayerLower('R', i);
+        soil.upperQ[k] = model.GetLayerUpper('Q', i);
+        soil.lowerQ[k] = model.GetLayerLower('Q', i);
+        soil.upperJ[k] = model.GetLayerUpper('J', i);
+        soil.lowerJ[k] = model.GetLayerLower('J', i);
+    }
+    soil.shaftRuRatio = model.GetShaftRuRatio();
+    soil.shaftRnRatio = model.GetShaftRnRatio();
+    soil.quRatio = model.GetToeQuRatio();
+    soil.toeGap = model.GetToeValue('G');
+    soil.toeR = model.GetToeValue('R');
+    soil.toeQ = model.GetToeValue('Q');
+    soil.toeJ = model.GetToeValue('J');
+    soil.toeRnRatio = model.GetToeRnRatio();
+    soil.toePlugWeight = model.GetToeValue('M');
+    soil.toeRadiationWeight = model.GetToeValue('m');
+    soil.toeRadiationDamping = model.GetToeValue('j');
+    soil.toeUpperR = model.GetDefaultUpper('R');
+    soil.toeLowerR = model.GetDefaultLower('R');
+    soil.toeUpperQ = model.GetDefaultUpper('Q');
+    soil.toeLowerQ = model.GetDefaultLower('Q');
+    soil.toeUpperJ = model.GetDefaultUpper('J');
+    soil.toeLowerJ = model.GetDefaultLower('J');
+    soil.layerCount = model.GetLayerCount();
+    soil.segmentCount = model.GetSegmentCount();
+    auto rec = std::make_unique<CFitFile>();
+    rec->SetBlocks(tag, info, cb, *w, st, soil);
+    for (int k = 0; k < CFitFile::kArrays; ++k) {
+        std::vector<float> values(static_cast<std::size_t>(soil.segmentCount));
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = model.GetSegmentValue(CFitFile::kSegmentLetters[static_cast<std::size_t>(k)],
+                                              static_cast<int>(i));
+        rec->SetSegmentValues(k, std::move(values));
+    }
+    return rec;
+}
+
+TEST_F(ReadFitFileTest, ReopenedModelGivesTheStoredMatchQuality)
+{
+    TempFile file("saved.fit");
+    TempFile again("again.fit");
+    float stored = 0.0f;
+    float shaft = 0.0f;
+    {
+        FrameState saved;
+        LoadMatch(saved);
+        stored = saved.GetTvxModel().GetMatchQuality();
+        shaft = saved.GetTvxModel().GetShaftResistance();
+        ASSERT_GT(stored, 0.0f);
+        ASSERT_TRUE(FitFromState(saved)->Write(file.path()));
+    }
+    FrameState reopened;
+    ASSERT_TRUE(reopened.ReadFitFile(file.path()));
+    const CTvxModel& model = reopened.GetTvxModel();
+    EXPECT_NEAR(model.GetMatchQuality(), stored, 1e-4f * stored);
+    EXPECT_NEAR(model.GetShaftResistance(), shaft, 1e-4f * shaft);
+    EXPECT_EQ(model.GetShaftModel(), 'I');
+    EXPECT_FALSE(model.IsOptimised('Q'));
+    int first = 0;
+    int last = 0;
+    model.GetOptimiseRange(first, last);
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(last, 12);
+
+    // Saved again from the reopened analysis, the segment arrays and the
+    // settings come out the same.
+    auto reread = std::make_unique<CFitFile>();
+    ASSERT_TRUE(reread->Read(file.path()));
+    ASSERT_TRUE(FitFromState(reopened)->Write(again.path()));
+    auto second = std::make_unique<CFitFile>();
+    ASSERT_TRUE(second->Read(again.path()));
+    for (int k = 0; k < CFitFile::kArrays; ++k) {
+        const std::span<const float> a = reread->GetSegmentValues(k);
+        const std::span<const float> b = second->GetSegmentValues(k);
+        EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << k;
+    }
+    EXPECT_EQ(second->GetSettings().matchCurve, 'F');
+    EXPECT_TRUE(sink.messages().empty());
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CReportListLoader.h"
+
+#include "AnsiField.h"
+#include "CCasFile.h"
+#include "CReportArgs.h"
+#include "MessageSink.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+using scratch::ScratchFolder;
+using scratch::WriteText;
+
+namespace {
+
+// A CASE result record of the project and pile, written by the record's own
+// writer (its reader is tested on its own).
+void WriteRecord(const std::string& path, const std::string& project, const std::string& pile)
+{
+    ResultTagBlock tag;
+    tag.SetTagText(CCasFile::kTag);
+    tag.version = 1;
+    ResultInfoBlock info;
+    SetAnsiField(info.projectName, project);
+    SetAnsiField(info.pileId, pile);
+    SetAnsiField(info.instrumentModel, "QTV-M5");
+    const auto data = std::make_unique<CasDataBlock>();
+    data->length = 10.0f;
+    data->area = 0.2f;
+    data->waveSpeed = 4.0f;
+    data->density = 2400.0f;
+    data->dt = 0.1f;
+    data->count = 100;
+    data->t1 = 1.0f;
+    data->t2 = 6.0f;
+    const auto rec = std::make_unique<CCasFile>();
+    rec->SetMainBlocks(tag, info, *data);
+    ASSERT_TRUE(rec->Write(path));
+}
+
+std::string Pile(const CReportListLoader& loader, int group, int item)
+{
+    const CReportGroup* g = loader.GetGroupList().GetAt(group);
+    const CReportPileItem* i = g == nullptr ? nullptr : g->GetItem(item);
+    return i == nullptr ? "(none)" : i->PileName + "@" + i->OriginalFile;
+}
+
+class CReportListLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteRecord(m_folder / "a1.cas", "Pier", "A1");
+        WriteRecord(m_folder / "b1.cas", "Bridge", "B1");
+        WriteRecord(m_folder / "a2.cas2", "Pier", "A2");
+    }
+    std::string List(const std::string& name, const std::string& text) const
+    {
+        WriteText(m_folder / name, text);
+        return m_folder / name;
+    }
+
+    ScratchFolder m_folder;
+    RecordingMessageSink m_sink;
+};
+
+} // namespace
+
+TEST_F(CReportListLoaderTest, EmptyListGivesNoGroups)
+{
+    CReportListLoader loader;
+    EXPECT_FALSE(loader.LoadFromListFile(List("empty.txt", "")));
+    EXPECT_EQ(loader.GetGroupList().GetCount(), 0);
+    EXPECT_FALSE(loader.LoadFromListFile(m_folder / "missing.txt"));
+    EXPECT_EQ(m_sink.count(), 0u);
+}
+
+// The second naming of a record replaces the first; projects form groups in
+// the order they first appear; the second list starts from nothing.
+TEST_F(CReportListLoaderTest, GroupsRecordsByProject)
+{
+    const std::string a1 = m_folder / "a1.cas";
+    const std::string a2 = m_folder / "a2.cas2";
+    const std::string b1 = m_folder / "b1.cas";
+    // Windows line ends, a missing file, a file that is no record, an empty
+    // line and a last line without its end.
+    WriteText(m_folder / "junk.cas", "not a record");
+    CReportListLoader loader;
+    ASSERT_TRUE(loader.LoadFromListFile(List("list.txt", a1 + "\r\n" + b1 + "\r\n" + m_folder / "gone.cas"
+                                                             + "\r\n" + m_folder / "junk.cas" + "\r\n\r\n"
+                                                             + a1 + "\r\n" + a2)));
+    const CReportGroupList& groups = loader.GetGroupList();
+    ASSERT_EQ(groups.GetCount(), 2);
+    EXPECT_EQ(groups.GetAt(0)->GetProjectName(), "Pier");
+    EXPECT_EQ(groups.GetAt(0)->GetCount(), 2);
+    EXPECT_EQ(Pile(loader, 0, 0), "A1@" + a1);
+    EXPECT_EQ(Pile(loader, 0, 1), "A2@" + a2);
+    EXPECT_EQ(groups.GetAt(1)->GetProjectName(), "Bridge");
+    EXPECT_EQ(Pile(loader, 1, 0), "B1@" + b1);
+    EXPECT_EQ(groups.GetAt(0)->GetItem(0)->InstrumentNo, "QTV-M5");
+    EXPECT_EQ(loader.GetDefaultItem().PileName, "A1");
+    EXPECT_EQ(m_sink.count(), 0u);
+
+    ASSERT_TRUE(loader.LoadFromListFile(List("second.txt", b1 + "\n")));
+    ASSERT_EQ(groups.GetCount(), 1);
+    EXPECT_EQ(Pile(loader, 0, 0), "B1@" + b1);
+    EXPECT_EQ(loader.GetDefaultItem().PileName, "B1");
+}
+
+TEST_F(CReportListLoaderTest, EmptyPathLeavesTheGroups)
+{
+    CReportListLoader loader;
+    ASSERT_TRUE(loader.LoadFromListFile(List("list.txt", m_folder / "a1.cas")));
+    EXPECT_FALSE(loader.LoadFromListFile(""));
+    EXPECT_EQ(loader.GetGroupList().GetCount(), 1);
+}
+
+// The list is only read: a list the user may not write is still loaded.
+TEST_F(CReportListLoaderTest, ReadOnlyListLoads)
+{
+    const std::string list = List("list.txt", m_folder / "b1.cas");
+    ASSERT_EQ(chmod(list.c_str(), 0444), 0);
+    CReportListLoader loader;
+    EXPECT_TRUE(loader.LoadFromListFile(list));
+}
+
+TEST(CReportArgsTest, OneInstanceUntilReleased)
+{
+    CReportArgs& args = CReportArgs::GetInstance();
+    args.SetFirstArg("/lists/piles.txt");
+    args.SetSecondArg("/out");
+    EXPECT_EQ(&CReportArgs::GetInstance(), &args);
+    EXPECT_EQ(CReportArgs::GetInstance().GetFirstArg(), "/lists/piles.txt");
+    EXPECT_EQ(CReportArgs::GetInstance().GetSecondArg(), "/out");
+    CReportArgs::Release();
+    EXPECT_EQ(CReportArgs::GetInstance().GetFirstArg(), "");
+    EXPECT_EQ(CReportArgs::GetInstance().GetSecondArg(), "");
+    CReportArgs::Release();
+}

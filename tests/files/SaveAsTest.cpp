@@ -1,0 +1,378 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "SaveAsChoice.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "FrameObserver.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+#include "SampleBlow.h"
+#include "ScratchFolder.h"
+#include "WriterFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using scratch::ScratchFolder;
+using scratch::WriteText;
+
+namespace {
+
+std::time_t s_now = 0;
+std::time_t TestClock()
+{
+    return s_now;
+}
+
+class ClockScope {
+public:
+    explicit ClockScope(std::time_t t) : m_previous(SetClockFunction(&TestClock)) { s_now = t; }
+    ~ClockScope() { SetClockFunction(m_previous); }
+    ClockScope(const ClockScope&) = delete;
+    ClockScope& operator=(const ClockScope&) = delete;
+
+private:
+    ClockFunction m_previous;
+};
+
+struct FileTimes {
+    std::time_t mtime = 0;
+    long mtimeNs = 0;
+    std::time_t atime = 0;
+    long atimeNs = 0;
+};
+
+FileTimes TimesOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_atim.tv_sec, st.st_atim.tv_nsec};
+}
+
+void SetTimes(const std::string& path, std::time_t t)
+{
+    struct timespec times[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+const CWaveSeries* AccelCurve(const CBlowRecord& rec, int k)
+{
+    const CAccelChannel* ch = rec.GetAccelChannel(k);
+    return ch != nullptr && ch->IsValid() ? ch->GetAccelCurve()->GetSeries() : nullptr;
+}
+
+const CWaveSeries* StrainCurve(const CBlowRecord& rec, int k)
+{
+    const CStrainChannel* ch = rec.GetStrainChannel(k);
+    return ch != nullptr && ch->IsValid() && ch->GetStrainCurve() != nullptr ? ch->GetStrainCurve()->GetSeries()
+                                                                             : nullptr;
+}
+
+// Every sample of got within tolerance of expected(i).
+void ExpectCurve(const CWaveSeries* got, const std::function<float(int)>& expected, float tolerance,
+                 const char* what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_NE(got, nullptr);
+    ASSERT_EQ(got->GetCount(), 1024);
+    int bad = 0;
+    for (int i = 0; i < 1024 && bad < 3; ++i) {
+        if (!(std::fabs(got->ValueAt(i) - expected(i)) <= tolerance)) {
+            ADD_FAILURE() << "sample " << i << ": " << got->ValueAt(i) << " instead of " << expected(i);
+            ++bad;
+        }
+    }
+}
+
+// Remembers whether blow switching was held while the side panel committed
+// its edits, and commits a test date of its own.
+class CommittingObserver : public FrameObserver {
+public:
+    explicit CommittingObserver(FrameState& frame) : m_Frame(frame) {}
+    void commitEdits() override
+    {
+        ++commits;
+        savingWhileCommitting = m_Frame.m_bSaving;
+        CTestInfo info = m_Frame.GetTestInfo();
+        info.m_strTestDate = "2022Y1M2D";
+        m_Frame.SetTestInfo(info);
+    }
+    int commits = 0;
+    bool savingWhileCommitting = false;
+
+private:
+    FrameState& m_Frame;
+};
+
+class SaveAsTest : public ::testing::Test {
+protected:
+    SaveAsTest() : m_clock(1700000000) { g_UiLanguage = 1; }
+    writerfix::GlobalsGuard m_globals;
+    ClockScope m_clock; // 2023-11-14 22:13:20 UTC; the tests run with TZ=UTC
+    ScratchFolder m_folder;
+    RecordingMessageSink m_sink;
+};
+
+} // namespace
+
+// The format follows the typed extension whatever its case; the VMD family
+// follows the sensor mode; no extension, or another one, writes W01.
+TEST(SaveAsChoiceTest, ExtensionPicksFormatAndPath)
+{
+    struct Case {
+        const char* chosen;
+        int sensorMode;
+        int format;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"/d/a/b.QTV", 0, SaveAsChoice::Qtv, "/d/a/b.QTV"},
+        {"/d/a/b.qtv", 0, SaveAsChoice::Qtv, "/d/a/b.QTV"},
+        {"/d/a/b.000", 0, SaveAsChoice::Numbered, "/d/a/b.000"},
+        {"/d/a/b.X01", 0, SaveAsChoice::X01, "/d/a/b.X01"},
+        {"/d/a/b.x01", 0, SaveAsChoice::X01, "/d/a/b.X01"},
+        {"/d/a/b.W01", 0, SaveAsChoice::W01, "/d/a/b.W01"},
+        {"/d/a/b.txt", 0, SaveAsChoice::W01, "/d/a/b.W01"},
+        {"/d/a/b", 0, SaveAsChoice::W01, "/d/a/b.W01"},
+        {"/d/a/b.", 0, SaveAsChoice::W01, "/d/a/b.W01"},
+        {"/d/a.x01/b", 0, SaveAsChoice::W01, "/d/a.x01/b.W01"},
+        {"/d/b.VMD", 0, SaveAsChoice::Vmd, "/d/b.VMD"},
+        {"/d/b.vmd", 1, SaveAsChoice::Vmd, "/d/b.VMD2"},
+        {"/d/b.VMD2", 0, SaveAsChoice::Vmd2, "/d/b.VMD"},
+        {"/d/b.Vmd2", 1, SaveAsChoice::Vmd2, "/d/b.VMD2"},
+        {"/d/b.VMD3", 1, SaveAsChoice::Vmd3, "/d/b.VMD3"},
+        {"/d/b.vmd3", 0, SaveAsChoice::Vmd3, "/d/b.VMD3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.chosen) + " mode " + std::to_string(c.sensorMode));
+        SaveAsChoice choice;
+        choice.SetFileName(c.chosen, c.sensorMode);
+        EXPECT_EQ(choice.m_nFormat, c.format);
+        EXPECT_EQ(choice.GetTargetPath(), c.target);
+    }
+
+    // Every format's path comes from the same name.
+    SaveAsChoice choice;
+    choice.SetFileName("/d/a/b.qtv", 1);
+    EXPECT_EQ(choice.m_strQtvPath, "/d/a/b.QTV");
+    EXPECT_EQ(choice.m_strNumberedPath, "/d/a/b.000");
+    EXPECT_EQ(choice.m_strX01Path, "/d/a/b.X01");
+    EXPECT_EQ(choice.m_strW01Path, "/d/a/b.W01");
+    EXPECT_EQ(choice.m_strVmdPath, "/d/a/b.VMD2");
+}
+
+TEST_F(SaveAsTest, StampFileTimeDatesTheFileByTheTest)
+{
+    // 2024-03-05 10:20:30 UTC.
+    constexpr std::time_t kStamped = 1709634030;
+    constexpr std::time_t kBefore = 1600000000;
+    s_now = 1700000000 - 22 * 3600 - 13 * 60 - 20 + 10 * 3600 + 20 * 60 + 30; // 10:20:30
+    struct Case {
+        const char* date;
+        bool stamped;
+    };
+    const Case cases[] = {
+        {"2024-3-5", true},      {"2024Y03M05D", true},    {"2024Y3M5D", true},  {"2024/3/5", true},
+        {"2024-03-05", true},    {"2024年3月5日", false},  {"", false},          {"2023-2-30", false},
+        {"24-3-5", false},       {"2024-13-1", false},     {"2024-3", false},    {"2024-3-5x", false},
+    };
+    const std::string path = m_folder / "blow.QTV";
+    WriteText(path, "x");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        SetTimes(path, kBefore);
+        EXPECT_EQ(FrameState::StampFileTime(path, c.date), c.stamped);
+        const FileTimes t = TimesOf(path);
+        if (c.stamped) {
+            EXPECT_EQ(t.mtime, kStamped);
+            EXPECT_EQ(t.mtimeNs, 0);
+            EXPECT_EQ(t.atime, kStamped);
+            EXPECT_EQ(t.atimeNs, 100);
+        } else {
+            EXPECT_EQ(t.mtime, kBefore);
+            EXPECT_EQ(t.atime, kBefore);
+        }
+    }
+
+    // A folder can be dated too; a missing file is not made.
+    EXPECT_TRUE(FrameState::StampFileTime(m_folder.path(), "2024-3-5"));
+    EXPECT_EQ(TimesOf(m_folder.path()).mtime, kStamped);
+    EXPECT_FALSE(FrameState::StampFileTime(m_folder / "missing.QTV", "2024-3-5"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "missing.QTV"));
+    EXPECT_EQ(m_sink.count(), 0u);
+}
+
+// The side panel's edits are committed while blow switching is held, and
+// the written file carries the committed test date at the clock's time.
+TEST_F(SaveAsTest, SaveCommitsEditsThenWritesAndStamps)
+{
+    FrameState frame;
+    sampleblow::LoadSampleBlow(frame);
+    CommittingObserver observer(frame);
+    frame.SetObserver(&observer);
+
+    SaveAsChoice choice;
+    choice.SetFileName(m_folder / "pile.qtv", 0);
+    choice.m_nStrainF1 = 0;
+    choice.m_nStrainF2 = 1;
+    choice.m_nAccelZv1 = 0;
+    choice.m_nAccelZv2 = 1;
+    frame.OnSaveAs(choice);
+    frame.SetObserver(nullptr);
+
+    EXPECT_EQ(observer.commits, 1);
+    EXPECT_TRUE(observer.savingWhileCommitting);
+    EXPECT_FALSE(frame.m_bSaving);
+    EXPECT_EQ(m_sink.count(), 0u);
+    // 2022-01-02 at 22:13:20.
+    EXPECT_EQ(TimesOf(m_folder / "pile.QTV").mtime, 1641161600);
+}
+
+// A writer that cannot write says so; nothing is left claiming success.
+TEST_F(SaveAsTest, WriterFailureIsReported)
+{
+    FrameState frame;
+    sampleblow::LoadSampleBlow(frame);
+    SaveAsChoice choice;
+    choice.SetFileName(m_folder / "no-such-folder/pile.QTV", 0);
+    choice.m_nStrainF1 = 0;
+    choice.m_nAccelZv1 = 0;
+    frame.OnSaveAs(choice);
+    EXPECT_EQ(m_sink.count(), 1u);
+    EXPECT_FALSE(frame.m_bSaving);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "no-such-folder"));
+}
+
+// Every format the command writes opens again through the open routine
+// with what the format keeps of the written blow. F1 takes strain channel
+// 3, F2 channel 1, ZV1 accelerometer 2 and ZV2 accelerometer 4, so that a
+// channel landing in the wrong place shows.
+TEST_F(SaveAsTest, EachWrittenFormatReopens)
+{
+    enum Check {
+        Exact,          // the four chosen curves, as floats
+        ZvOnly,         // the a-a arrangement: the velocity channels
+        Means,          // the force block and the velocity block hold the means
+        StrainByWaves,  // strain x c / c_L, in counts of the format
+        Refused,        // the open routine reads this format blow by blow only
+    };
+    struct Case {
+        const char* typed;
+        int sensorMode;
+        const char* written;
+        Check check;
+        int kind;
+        int sensorModeAfter;
+        // The pile ID the format keeps; nullptr: not checked.
+        const char* pileId;
+    };
+    const Case cases[] = {
+        // A QTV file names its pile after the file.
+        {"pile.QTV", 0, "pile.QTV", Exact, 0, 0, "pile"},
+        {"pile.vmd", 0, "pile.VMD", Exact, 3, 0, "P-07"},
+        {"pile.VMD3", 0, "pile.VMD3", Exact, 3, 0, "P-07"},
+        {"pile.VMD", 1, "pile.VMD2", ZvOnly, 3, 1, "P-07"},
+        {"pile.VMD2", 0, "pile.VMD", ZvOnly, 4, 1, "P-07"},
+        {"pile.000", 0, "pile.000", Means, 1, 0, nullptr},
+        {"pile", 0, "pile.W01", StrainByWaves, 0, 0, "P-07"},
+        {"pile.x01", 0, "pile.X01", Refused, 0, 0, nullptr},
+    };
+    constexpr int kF1 = 2;
+    constexpr int kF2 = 0;
+    constexpr int kZv1 = 1;
+    constexpr int kZv2 = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_sink.clear();
+        appSettings().m_nSensorMode = c.sensorMode;
+        FrameState source;
+        sampleblow::LoadSampleBlow(source);
+        SaveAsChoice choice;
+        choice.SetFileName(m_folder / c.typed, c.sensorMode);
+        choice.m_nStrainF1 = kF1;
+        choice.m_nStrainF2 = kF2;
+        choice.m_nAccelZv1 = kZv1;
+        choice.m_nAccelZv2 = kZv2;
+        source.OnSaveAs(choice);
+        ASSERT_EQ(choice.GetTargetPath(), m_folder / c.written);
+        ASSERT_TRUE(std::filesystem::exists(m_folder / c.written));
+        ASSERT_EQ(m_sink.count(), 0u);
+
+        FrameState reopened;
+        const CBlowRecord& written = source.GetBlowRecord();
+        const CBlowRecord& read = reopened.GetBlowRecord();
+        const bool opened = reopened.OpenDataFile(m_folder / c.written);
+        if (c.check == Refused) {
+            EXPECT_FALSE(opened);
+            ASSERT_EQ(m_sink.count(), 1u);
+            EXPECT_EQ(m_sink.messages()[0].text, "The file is invalid format !");
+            EXPECT_EQ(reopened.GetFilePath(), "");
+            continue;
+        }
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(m_sink.count(), 0u);
+        EXPECT_EQ(reopened.m_nRecordKind, c.kind);
+        EXPECT_EQ(appSettings().m_nSensorMode, c.sensorModeAfter);
+        EXPECT_EQ(read.GetCount(), 1024);
+        EXPECT_FLOAT_EQ(read.GetDt(), 0.05f);
+
+        const CWaveSeries* f1 = StrainCurve(written, kF1);
+        const CWaveSeries* f2 = StrainCurve(written, kF2);
+        const CWaveSeries* zv1 = AccelCurve(written, kZv1);
+        const CWaveSeries* zv2 = AccelCurve(written, kZv2);
+        auto of = [](const CWaveSeries* s) { return [s](int i) { return s->ValueAt(i); }; };
+        switch (c.check) {
+        case Exact:
+            // Float storage: equal to a rounding of the largest values.
+            ExpectCurve(StrainCurve(read, 0), of(f1), 1e-6f, "F1");
+            ExpectCurve(StrainCurve(read, 1), of(f2), 1e-6f, "F2");
+            ExpectCurve(AccelCurve(read, 0), of(zv1), 1e-3f, "ZV1");
+            ExpectCurve(AccelCurve(read, 1), of(zv2), 1e-3f, "ZV2");
+            break;
+        case ZvOnly:
+            ExpectCurve(AccelCurve(read, 0), of(zv1), 1e-3f, "ZV1");
+            break;
+        case Means: {
+            // With both channels of a pair in use the file keeps their
+            // mean; one count is 1/819.2 m/s and 1000 / (3800 x 819.2) of
+            // strain.
+            const auto strainMean = [&](int i) { return 0.5f * (f1->ValueAt(i) + f2->ValueAt(i)); };
+            ExpectCurve(StrainCurve(read, 0), strainMean, 2.0f * 1000.0f / (3800.0f * 819.2f), "force block");
+            ExpectCurve(StrainCurve(read, 1), strainMean, 2.0f * 1000.0f / (3800.0f * 819.2f), "force block");
+            const auto vMean = [&](const CBlowRecord& r, int i) {
+                return r.GetAccelChannel(0)->GetVelocityCurve()->GetSeries()->ValueAt(i);
+            };
+            const auto velocityMean = [&](int i) {
+                return 0.5f * (written.GetAccelChannel(kZv1)->GetVelocityCurve()->GetSeries()->ValueAt(i)
+                               + written.GetAccelChannel(kZv2)->GetVelocityCurve()->GetSeries()->ValueAt(i));
+            };
+            for (int i = 0; i < 1024; i += 8)
+                EXPECT_NEAR(vMean(read, i), velocityMean(i), 2.0f / 819.2f) << "velocity block, sample " << i;
+            break;
+        }
+        case StrainByWaves: {
+            // Written times c and 200, read divided by 200 and c_L; one
+            // count is 1000 / (4000 x 200) of strain.
+            const float scale = 4000.0f / 3800.0f;
+            const float count = 1000.0f / (4000.0f * 200.0f);
+            ExpectCurve(StrainCurve(read, 0), [&](int i) { return f1->ValueAt(i) * scale; }, 2.0f * count, "F1");
+            ExpectCurve(StrainCurve(read, 1), [&](int i) { return f2->ValueAt(i) * scale; }, 2.0f * count, "F2");
+            break;
+        }
+        case Refused:
+            break;
+        }
+        if (c.pileId != nullptr) {
+            EXPECT_EQ(reopened.GetTestInfo().m_strPileId, c.pileId);
+        }
+    }
+}

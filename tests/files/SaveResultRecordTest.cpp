@@ -1,0 +1,281 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "FrameState.h"
+
+#include "AnsiField.h"
+#include "AppSettings.h"
+#include "CCasFile.h"
+#include "CCaseCalc.h"
+#include "CChannelSettings.h"
+#include "CFitFile.h"
+#include "CTvxModel.h"
+#include "FrameObserver.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+#include "SampleBlow.h"
+#include "ScratchFolder.h"
+#include "WriterFixture.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using scratch::EnvScope;
+using scratch::ScratchFolder;
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+namespace {
+
+std::time_t FixedClock()
+{
+    return 1700000000; // 2023-11-14 22:13:20 UTC; the tests run with TZ=UTC
+}
+
+class CountingObserver : public FrameObserver {
+public:
+    explicit CountingObserver(const FrameState& frame) : m_Frame(frame) {}
+    void commitEdits() override
+    {
+        ++commits;
+        savingWhileCommitting = m_Frame.m_bSaving;
+    }
+    int commits = 0;
+    bool savingWhileCommitting = false;
+
+private:
+    const FrameState& m_Frame;
+};
+
+class SaveResultRecordTest : public ::testing::Test {
+protected:
+    SaveResultRecordTest()
+        : m_xdg("XDG_DATA_HOME", m_folder / "data"), m_previousClock(SetClockFunction(&FixedClock))
+    {
+        g_UiLanguage = 1;
+        appSettings().m_nSensorMode = 0;
+        sampleblow::LoadSampleBlow(m_frame);
+        m_frame.SetFilePath(m_folder / "pile.VMD");
+
+        // The CASE analysis of the blow: its first strain and accelerometer
+        // channels as force and ZV, markers at 6, 8 and 17.5 ms, a defect
+        // 4 ms after t1.
+        std::vector<float> force(1024);
+        std::vector<float> zv(1024);
+        for (int i = 0; i < 1024; ++i) {
+            const float t = static_cast<float>(i) * 0.05f;
+            force[static_cast<std::size_t>(i)] = 1500.0f * sampleblow::Pulse(t, 6.0f, 4.0f);
+            zv[static_cast<std::size_t>(i)] = 1400.0f * sampleblow::Pulse(t, 6.0f, 4.0f);
+        }
+        CCaseCalc& calc = m_frame.GetCaseCalc();
+        EXPECT_TRUE(calc.SetPileParams(2400.0f, 4.0f, 3.8f, 0.2f, 0.4f, 1.5f, 60.0f));
+        EXPECT_TRUE(calc.SetData(force.data(), zv.data(), 1024, 0.05f));
+        EXPECT_TRUE(calc.SetTimes(6.0f, 8.0f, 18.0f));
+        calc.SetDefect(12.0f);
+        calc.SetMethod(2);
+        calc.SetLengthLock('L');
+
+        CTvxModel& model = m_frame.GetTvxModel();
+        model.SetPileParams(2400.0f, 4.0f, calc.GetWaveSpeed(), 19.0f, 0.2f, 1.0f, 1024, 0.05f);
+        EXPECT_TRUE(model.SetMeasuredRecords(calc.GetForceSeries(), calc.GetZVSeries()));
+        model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
+        m_frame.m_MatchView.fitWindow = true;
+        m_frame.m_MatchView.firstSegment = 2;
+        m_frame.m_MatchView.lastSegment = 5;
+    }
+    ~SaveResultRecordTest() override { SetClockFunction(m_previousClock); }
+
+    std::string HistoryPath() const { return m_folder / "data/Velmaris Technology/Tarvex/Record.xml"; }
+
+    // The "Record" elements of the history, in file order.
+    std::vector<const XMLElement*> Records(XMLDocument& doc) const
+    {
+        std::vector<const XMLElement*> records;
+        if (doc.LoadFile(HistoryPath().c_str()) != tinyxml2::XML_SUCCESS)
+            return records;
+        const XMLElement* root = doc.FirstChildElement("ArrayOfRecord");
+        for (const XMLElement* r = root != nullptr ? root->FirstChildElement("Record") : nullptr; r != nullptr;
+             r = r->NextSiblingElement("Record"))
+            records.push_back(r);
+        return records;
+    }
+
+    writerfix::GlobalsGuard m_globals;
+    ScratchFolder m_folder;
+    EnvScope m_xdg;
+    ClockFunction m_previousClock;
+    RecordingMessageSink m_sink;
+    FrameState m_frame;
+};
+
+std::string Child(const XMLElement* record, const char* name)
+{
+    const XMLElement* e = record->FirstChildElement(name);
+    return e != nullptr && e->GetText() != nullptr ? e->GetText() : "";
+}
+
+} // namespace
+
+// CASE modes write a CASE record and one history entry per successful write;
+// signal-matching modes a fit record and no entry; other modes nothing.
+TEST_F(SaveResultRecordTest, FormatAndHistoryFollowTheMode)
+{
+    struct Case {
+        int mode;
+        int sensorMode;
+        const char* name;
+        bool written;
+        std::size_t entriesAfter;
+    };
+    const Case cases[] = {
+        {FrameState::ModeCaseAnalysis, 0, "a.cas", true, 1},
+        {FrameState::ModeMatchAnalysis, 0, "b.fit", true, 1},
+        {FrameState::ModeCaseResult, 1, "c.cas2", true, 2},
+        {FrameState::ModeMatchResult, 0, "d", true, 2},
+        {FrameState::ModeOriginalWaves, 0, "e.cas", false, 2},
+        {FrameState::ModePileDriving, 0, "f.cas", false, 2},
+    };
+    CountingObserver observer(m_frame);
+    m_frame.SetObserver(&observer);
+    int commits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        appSettings().m_nSensorMode = c.sensorMode;
+        m_frame.SetFunctionMode(c.mode);
+        const std::string path = m_folder / c.name;
+        EXPECT_EQ(m_frame.SaveResultRecord(path), c.written);
+        EXPECT_FALSE(m_frame.m_bSaving);
+        EXPECT_EQ(std::filesystem::exists(path), c.written);
+        if (c.written) {
+            ++commits;
+            EXPECT_TRUE(observer.savingWhileCommitting);
+        }
+        EXPECT_EQ(observer.commits, commits);
+        XMLDocument doc;
+        EXPECT_EQ(Records(doc).size(), c.entriesAfter);
+    }
+    m_frame.SetObserver(nullptr);
+    EXPECT_EQ(m_sink.count(), 0u);
+
+    XMLDocument doc;
+    const std::vector<const XMLElement*> records = Records(doc);
+    ASSERT_EQ(records.size(), 2u);
+    const char* saved[] = {"a.cas", "c.cas2"};
+    for (std::size_t r = 0; r < 2; ++r) {
+        SCOPED_TRACE(saved[r]);
+        EXPECT_EQ(Child(records[r], "ProjectType"), "声波");
+        EXPECT_EQ(Child(records[r], "InstrumentNo"), "QTV-M5");
+        EXPECT_EQ(Child(records[r], "ProjectName"), "Harbour Pier");
+        EXPECT_EQ(Child(records[r], "PileName"), "P-07");
+        EXPECT_EQ(Child(records[r], "OriginalFile"), m_folder / "pile.VMD");
+        EXPECT_EQ(Child(records[r], "AnalysisFile"), m_folder / saved[r]);
+        EXPECT_EQ(Child(records[r], "AnalysisTime"), "2023-11-14 22:13:20");
+        EXPECT_EQ(Child(records[r], "FileType"), "0");
+    }
+}
+
+TEST_F(SaveResultRecordTest, UnwritableRecordLeavesNoHistoryEntry)
+{
+    m_frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    EXPECT_FALSE(m_frame.SaveResultRecord(m_folder / "missing/a.cas"));
+    EXPECT_FALSE(m_frame.m_bSaving);
+    ASSERT_EQ(m_sink.count(), 1u);
+    EXPECT_EQ(m_sink.messages()[0].text, "Can't Open File");
+    EXPECT_EQ(m_sink.messages()[0].caption, "ERROR");
+    EXPECT_FALSE(std::filesystem::exists(HistoryPath()));
+}
+
+// The record holds the live analysis; the blow's channel choices rewrite the
+// pair flags whatever the parameter block says.
+TEST_F(SaveResultRecordTest, CaseRecordHoldsTheAnalysis)
+{
+    struct Case {
+        int sensorMode;
+        std::uint32_t version;
+        std::array<std::uint32_t, 4> accelPair;
+        std::array<std::uint32_t, 4> strainPair;
+    };
+    // The block's flags: accelerometers 1, 1, 0, 1 and strain 1, 0, 1, 1;
+    // the blow's choices: accelerometer 1 only, strain both.
+    const Case cases[] = {
+        {0, 1, {1, 0, 0, 1}, {1, 1, 1, 1}},
+        // In the a-a arrangement the strain choice sets accelerometers 3, 4.
+        {1, 2, {1, 0, 1, 1}, {1, 0, 1, 1}},
+    };
+    m_frame.GetChannelSettings().SetBlowChannelPairs(0, 1, 0);
+    m_frame.GetChannelSettings().SetBlowAdjustFactors(0, {1.1f, 1.2f, 1.3f, 1.4f, 2.1f, 2.2f, 2.3f, 2.4f});
+    m_frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    const CCaseCalc& calc = m_frame.GetCaseCalc();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sensorMode);
+        appSettings().m_nSensorMode = c.sensorMode;
+        const std::string path = m_folder / "blow.cas";
+        ASSERT_TRUE(m_frame.SaveResultRecord(path));
+        const auto rec = std::make_unique<CCasFile>();
+        ASSERT_TRUE(rec->Read(path));
+        EXPECT_EQ(rec->GetTag().TagText(), "TvxCas-1");
+        EXPECT_EQ(rec->GetTag().version, c.version);
+        const CasDataBlock& d = rec->GetCaseData();
+        EXPECT_EQ(d.count, 1024);
+        EXPECT_FLOAT_EQ(d.dt, 0.05f);
+        EXPECT_FLOAT_EQ(d.t0, 6.0f);
+        EXPECT_FLOAT_EQ(d.t1, 8.0f);
+        EXPECT_FLOAT_EQ(d.t2, 18.0f);
+        EXPECT_EQ(d.method, 2);
+        EXPECT_EQ(d.lengthLock, 'L');
+        EXPECT_FLOAT_EQ(d.jc, 0.4f);
+        EXPECT_FLOAT_EQ(d.ratedEnergy, 90.0f);
+        EXPECT_FLOAT_EQ(d.hammerWeight, 60.0f);
+        for (int i : {0, 150, 160, 1023}) {
+            const auto k = static_cast<std::size_t>(i);
+            EXPECT_EQ(d.force[k], calc.GetForceSeries().ValueAt(i)) << i;
+            EXPECT_EQ(d.zv[k], calc.GetZVSeries().ValueAt(i)) << i;
+            EXPECT_EQ(d.strain[2][k], m_frame.GetBlowRecord().GetStrainChannel(2)->GetStrainCurve()->GetSeries()->ValueAt(i));
+        }
+        EXPECT_EQ(d.accelReplay, (std::array<float, 4>{1.1f, 1.2f, 1.3f, 1.4f}));
+        EXPECT_EQ(d.strainReplay, (std::array<float, 4>{2.1f, 2.2f, 2.3f, 2.4f}));
+        EXPECT_EQ(d.accelSens, (std::array<float, 4>{1.1f, 1.2f, 1.3f, 1.4f}));
+        EXPECT_EQ(d.accelPair, c.accelPair);
+        EXPECT_EQ(d.strainPair, c.strainPair);
+
+        const CasResultBlock& result = rec->GetResult();
+        EXPECT_FLOAT_EQ(result.defectTime, 4.0f);
+        EXPECT_FLOAT_EQ(result.onsetTime, -1.0f);
+        EXPECT_EQ(result.integrityClass, calc.GetIntegrityClass());
+        EXPECT_EQ(AnsiFieldText(rec->GetTime().testTime), "9:15:3");
+        EXPECT_FLOAT_EQ(rec->GetParams().pileLength, 20.0f);
+        EXPECT_FLOAT_EQ(rec->GetParams().embeddedLength, 18.0f);
+        EXPECT_EQ(rec->GetParams().sectionShape, 0);
+        EXPECT_FLOAT_EQ(rec->GetParams().sectionMm[0], 800.0f);
+        EXPECT_EQ(AnsiFieldText(rec->GetInfo().projectName), "Harbour Pier");
+    }
+}
+
+TEST_F(SaveResultRecordTest, FitRecordHoldsTheModel)
+{
+    m_frame.SetFunctionMode(FrameState::ModeMatchAnalysis);
+    const std::string path = m_folder / "blow.fit";
+    ASSERT_TRUE(m_frame.SaveResultRecord(path));
+    CFitFile rec;
+    ASSERT_TRUE(rec.Read(path));
+    const CTvxModel& model = m_frame.GetTvxModel();
+    EXPECT_EQ(rec.GetTag().TagText(), "Fit");
+    EXPECT_EQ(rec.GetTag().version, 1u);
+    EXPECT_FLOAT_EQ(rec.GetCase().t1, 8.0f);
+    EXPECT_EQ(rec.GetWave().count, model.GetMeasuredForce().GetCount());
+    EXPECT_EQ(rec.GetWave().force[100], model.GetMeasuredForce().ValueAt(100));
+    EXPECT_FLOAT_EQ(rec.GetWave().pileLength, model.GetPileLength());
+    EXPECT_EQ(rec.GetSettings().fitWindow, 1u);
+    EXPECT_EQ(rec.GetSettings().firstSegment, 2);
+    EXPECT_EQ(rec.GetSettings().lastSegment, 5);
+    ASSERT_GT(model.GetSegmentCount(), 1);
+    EXPECT_EQ(rec.GetSoil().segmentCount, model.GetSegmentCount());
+    ASSERT_EQ(rec.GetSegmentValues(3).size(), static_cast<std::size_t>(model.GetSegmentCount()));
+    EXPECT_EQ(rec.GetSegmentValues(3)[1], model.GetSegmentValue('Z', 1));
+    EXPECT_FALSE(std::filesystem::exists(HistoryPath()));
+}

@@ -1,0 +1,214 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CMainFrame.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CommandIds.h"
+#include "FileDialogs.h"
+#include "MessageSink.h"
+#include "QTVSaveDlg.h"
+#include "SidePanel.h"
+#include "UiLanguageScope.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using namespace CommandIds;
+
+class CommitCountingPanel : public QWidget, public SidePanel {
+public:
+    QWidget* widget() override { return this; }
+    void CommitEdits() override { ++commits; }
+    int commits = 0;
+};
+
+class FileDialogScript {
+public:
+    using Answer = std::function<QString(FileDialogs::Request&)>;
+    explicit FileDialogScript(Answer answer)
+        : m_previous(FileDialogs::SetRunner([this](QWidget*, FileDialogs::Request& request) {
+              asked.push_back(request);
+              return m_answer(request);
+          })),
+          m_answer(std::move(answer))
+    {
+    }
+    ~FileDialogScript() { FileDialogs::SetRunner(m_previous); }
+    FileDialogScript(const FileDialogScript&) = delete;
+    FileDialogScript& operator=(const FileDialogScript&) = delete;
+
+    std::vector<FileDialogs::Request> asked;
+
+private:
+    FileDialogs::Runner m_previous;
+    Answer m_answer;
+};
+
+bool Enabled(CMainFrame& frame, int id)
+{
+    QAction* action = frame.GetCommands().action(id);
+    frame.GetCommands().Update(action);
+    return action->isEnabled();
+}
+
+} // namespace
+
+// The filters keep the program's descriptions; Qt reads the patterns from
+// the parentheses at the end.
+TEST(FileDialogsTest, FiltersKeepTheProgramsWording)
+{
+    EXPECT_EQ(FileDialogs::SaveAsFilters(),
+              QStringList({"维岚高应变数据文件(*.QTV) (*.QTV)", "维岚高应变数据文件(*.VMD3) (*.VMD3)",
+                           "PDA普通格式数据文件(*.000) (*.000)", "PDA二进制数据文件(*.X01) (*.X01)"}));
+    const QStringList english = FileDialogs::OpenWaveFileFilters(1);
+    ASSERT_EQ(english.size(), 7);
+    EXPECT_EQ(english[0], "(*.VMD)QTV-DERVO File (*.VMD *.vmd *.Vmd)");
+    EXPECT_EQ(english[5], "(*.000,*.001,*.002,*.003)PDA File (*.000 *.001 *.002 *.003)");
+    EXPECT_EQ(english[6], "(*.*)All QTV-DERVO File (*.*)");
+    EXPECT_EQ(FileDialogs::OpenWaveFileFilters(0)[1], "(*.qtv)维岚高应变数据文件 (*.qtv *.QTV *.Qtv)");
+    EXPECT_EQ(FileDialogs::OpenCaseFileFilters()[0],
+              "(*.cas;*.cas2) (*.cas *.CAS *.Cas *.cas2 *.CAS2 *.Cas2)");
+
+    struct Case {
+        int mode;
+        int sensorMode;
+        QStringList filters;
+    };
+    const Case cases[] = {
+        {2, 0, {"(*.cas) (*.cas *.CAS *.Cas)"}},
+        {4, 1, {"(*.cas2) (*.cas2 *.CAS2 *.Cas2)"}},
+        {3, 1, {"(*.fit) (*.fit)", "*.FIT (*.FIT)", "*.Fit (*.Fit)"}},
+        {5, 0, FileDialogs::FitFilters()},
+        {1, 0, {}},
+        {6, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(FileDialogs::SaveResultRecordFilters(c.mode, c.sensorMode), c.filters);
+    }
+}
+
+TEST(MainFrameFileCommandsTest, SaveResultRecordIsEnabledWithAnAnalysis)
+{
+    CMainFrame frame;
+    struct Case {
+        int mode;
+        bool resultShown;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {FrameState::ModeNone, false, false},  {FrameState::ModeOriginalWaves, false, false},
+        {FrameState::ModeCaseAnalysis, false, true}, {FrameState::ModeMatchAnalysis, false, false},
+        {FrameState::ModeMatchAnalysis, true, true}, {FrameState::ModeCaseResult, false, true},
+        {FrameState::ModeMatchResult, false, true},  {FrameState::ModePileDriving, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        if (c.mode != FrameState::ModeNone)
+            frame.SetFunctionMode(c.mode);
+        frame.frameState().m_MatchView.resultMode = c.resultShown;
+        EXPECT_EQ(Enabled(frame, kSaveResultRecord), c.enabled);
+    }
+    EXPECT_FALSE(Enabled(frame, kOpenFitFile));
+    EXPECT_TRUE(Enabled(frame, kOpenCaseFile));
+}
+
+// Save Result Record asks with the filter of the mode and writes to the path
+// as chosen; a cancelled dialog writes nothing.
+TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
+{
+    LanguageScope english(kEnglish);
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    qputenv("XDG_DATA_HOME", (folder.path() + "/data").toUtf8());
+    CMainFrame frame;
+    auto* panel = new CommitCountingPanel;
+    frame.SetSidePanel(panel);
+    frame.SetFunctionMode(FrameState::ModeMatchResult);
+
+    const QString path = folder.path() + "/result";
+    {
+        FileDialogScript cancel([](FileDialogs::Request&) { return QString(); });
+        frame.GetCommands().Run(kSaveResultRecord);
+        ASSERT_EQ(cancel.asked.size(), 1u);
+        EXPECT_TRUE(cancel.asked[0].save);
+        EXPECT_EQ(cancel.asked[0].filters, FileDialogs::FitFilters());
+    }
+    EXPECT_EQ(panel->commits, 0);
+    FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
+    frame.GetCommands().Run(kSaveResultRecord);
+    EXPECT_EQ(panel->commits, 1);
+    EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
+    EXPECT_EQ(sink.count(), 0u);
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// Open Wave File offers the remembered filter and hands the choice to the
+// open routine.
+TEST(MainFrameFileCommandsTest, OpenCommandsHandTheChoiceToTheOpenRoutine)
+{
+    LanguageScope english(kEnglish);
+    RecordingMessageSink sink;
+    CMainFrame frame;
+    FileDialogScript dialog([](FileDialogs::Request&) { return QStringLiteral("/no/such/folder/pile.VMD"); });
+    frame.GetCommands().Run(kOpenWaveFile);
+    frame.GetCommands().Run(kOpenCaseFile);
+    ASSERT_EQ(dialog.asked.size(), 2u);
+    EXPECT_FALSE(dialog.asked[0].save);
+    EXPECT_EQ(dialog.asked[0].filters, FileDialogs::OpenWaveFileFilters(1));
+    EXPECT_EQ(dialog.asked[0].filterIndex, 7);
+    EXPECT_EQ(dialog.asked[1].filters, FileDialogs::OpenCaseFileFilters());
+    // The open routine found no such file and kept the frame as it was.
+    EXPECT_EQ(frame.frameState().GetFilePath(), "");
+}
+
+// Save As runs the channel dialog; Save there writes the current blow in
+// the format of the chosen name.
+TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
+{
+    LanguageScope english(kEnglish);
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CMainFrame frame;
+    CBlowRecord& rec = frame.frameState().GetBlowRecord();
+    ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, 256, 0.05f, 60.0f));
+    std::vector<float> samples(256, 0.0f);
+    samples[20] = 1.0f;
+    const CBlowRecord::ChannelSamples raw{samples.data(), samples.data(), nullptr, nullptr};
+    const CBlowRecord::ChannelFactors on{1.0f, 1.0f, 0.0f, 0.0f};
+    const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
+    const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
+    rec.SetAccelData(raw, on, one, none, none);
+    rec.SetStrainData(raw, on, one, none, none);
+
+    const QString path = folder.path() + "/pile.vmd3";
+    FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
+    bool sawDialog = false;
+    QTimer::singleShot(0, &frame, [&] {
+        auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(save, nullptr);
+        sawDialog = true;
+        EXPECT_EQ(save->GetComboBox(QTVSaveDlg::F2)->count(), 2);
+        save->GetSaveButton()->click();
+    });
+    frame.GetCommands().Run(kSaveAs);
+    EXPECT_TRUE(sawDialog);
+    ASSERT_EQ(dialog.asked.size(), 1u);
+    EXPECT_EQ(dialog.asked[0].filters, FileDialogs::SaveAsFilters());
+    EXPECT_TRUE(std::filesystem::exists((folder.path() + "/pile.VMD3").toStdString()));
+    EXPECT_FALSE(frame.frameState().m_bSaving);
+}

@@ -1,0 +1,262 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "SWTabView.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CMainFrame.h"
+#include "CommandIds.h"
+#include "FrameState.h"
+#include "GlobalTables.h"
+#include "MessageSink.h"
+#include "SWUWDWPAGE.h"
+#include "SidePanel.h"
+#include "SyntheticBlow.h"
+#include "UiLanguageScope.h"
+#include "VFOPSetDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace CommandIds;
+
+// The record of a test with that many blows showing blow `current`.
+void SetBlowPosition(FrameState& state, int current, int count)
+{
+    CTestInfo info;
+    info.m_nBlowCount = count;
+    state.SetTestInfo(info);
+    state.m_nCurrentBlow = current;
+}
+
+class SWTabViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitGlobalTables();
+        view = std::make_unique<SWTabView>(state);
+        view->SetMessageBar(&bar);
+    }
+    void TearDown() override { appSettings() = AppSettings{}; }
+
+    const LanguageScope english{kEnglish};
+    FrameState state;
+    QLabel bar;
+    std::unique_ptr<SWTabView> view;
+};
+
+class RecordingPanel : public QWidget, public SidePanel {
+public:
+    QWidget* widget() override { return this; }
+    void Refresh(int mode) override { refreshes.push_back(mode); }
+    std::vector<int> refreshes;
+};
+
+} // namespace
+
+// Guards the record before any file: 1024 zero samples on every channel,
+// pile length 20, so the pages always have a blow to show.
+TEST_F(SWTabViewTest, RecordStartsWithZeroSamples)
+{
+    const CBlowRecord& record = view->GetBlowRecord();
+    EXPECT_EQ(&record, &state.GetBlowRecord());
+    EXPECT_EQ(record.GetCount(), 1024);
+    EXPECT_FLOAT_EQ(record.GetPileLength(), 20.0f);
+    EXPECT_FLOAT_EQ(record.GetDt(), 0.00001f);
+    EXPECT_FLOAT_EQ(record.GetAreaCopy(), 1.0f);
+    for (int k = 0; k < CBlowRecord::kChannels; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(record.GetStrainChannel(k)->IsValid());
+        EXPECT_TRUE(record.GetAccelChannel(k)->IsValid());
+        EXPECT_FLOAT_EQ(record.GetAccelChannel(k)->GetZvCurve()->GetSeries()->PeakValue(), 0.0f);
+    }
+}
+
+// Guards the tab strip and the channel tabs' texts by the sensor mode.
+TEST_F(SWTabViewTest, TabTextsFollowTheSensorMode)
+{
+    QTabWidget* tabs = view->GetTabControl();
+    ASSERT_EQ(tabs->count(), SWTabView::kTabCount);
+    const char* texts[] = {"FZV-WDWU", "FZV-ED", "F", "ZV", "V-D", "a-ε", "F-ε"};
+    for (int i = 0; i < SWTabView::kTabCount; ++i)
+        EXPECT_EQ(tabs->tabText(i), QString::fromUtf8(texts[i])) << i;
+
+    appSettings().m_nSensorMode = 1;
+    view->ReloadPages();
+    EXPECT_EQ(tabs->tabText(5), QStringLiteral("a-a"));
+    EXPECT_EQ(tabs->tabText(6), QStringLiteral("F-a"));
+    appSettings().m_nSensorMode = 0;
+    view->ReloadPages();
+    EXPECT_EQ(tabs->tabText(5), QString::fromUtf8("a-ε"));
+    EXPECT_EQ(tabs->tabText(6), QString::fromUtf8("F-ε"));
+}
+
+// Guards GetPage: any index outside the seven tabs gives the acceleration
+// and strain page.
+TEST_F(SWTabViewTest, GetPageOutsideTheTabsGivesAccelerationAndStrain)
+{
+    QWidget* accelStrain = view->GetPage(SWTabView::kAccelStrainTab);
+    EXPECT_EQ(accelStrain->objectName(), QStringLiteral("AeHost"));
+    EXPECT_EQ(view->GetPage(7), accelStrain);
+    EXPECT_EQ(view->GetPage(-1), accelStrain);
+    EXPECT_EQ(view->GetPage(0), view->GetWaveUpDownPage());
+    EXPECT_NE(view->GetPage(4), accelStrain);
+}
+
+// Guards the blow position in the status bar: written in the original-wave
+// mode on every call, in the interface language; left alone otherwise.
+TEST_F(SWTabViewTest, StatusTextShowsTheBlowPosition)
+{
+    SetBlowPosition(state, 3, 12);
+    state.SetFunctionMode(FrameState::ModeOriginalWaves);
+    view->GetPage(0);
+    EXPECT_EQ(bar.text(), QStringLiteral("No.3 of 12 Blows"));
+    {
+        const LanguageScope chinese(kChinese);
+        view->GetPage(2);
+        EXPECT_EQ(bar.text(), QStringLiteral("共12锤,第3锤"));
+    }
+
+    bar.clear();
+    view->show();
+    view->resize(800, 600);
+    EXPECT_EQ(bar.text(), QStringLiteral("No.3 of 12 Blows")) << "resize";
+    bar.clear();
+    view->GetTabControl()->setCurrentIndex(2);
+    EXPECT_EQ(bar.text(), QStringLiteral("No.3 of 12 Blows")) << "tab change";
+
+    state.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    bar.setText(QStringLiteral("kept"));
+    view->GetPage(0);
+    EXPECT_EQ(bar.text(), QStringLiteral("kept"));
+}
+
+// Guards the layout rule: a client area below 400 x 100 leaves the tab
+// strip where it was.
+TEST_F(SWTabViewTest, SmallClientAreaLeavesTheTabsAlone)
+{
+    view->show();
+    view->resize(800, 600);
+    EXPECT_EQ(view->GetTabControl()->geometry(), QRect(0, 0, 800, 600));
+    view->resize(399, 600);
+    EXPECT_EQ(view->GetTabControl()->geometry(), QRect(0, 0, 800, 600));
+    view->resize(700, 99);
+    EXPECT_EQ(view->GetTabControl()->geometry(), QRect(0, 0, 800, 600));
+    view->resize(700, 500);
+    EXPECT_EQ(view->GetTabControl()->geometry(), QRect(0, 0, 700, 500));
+}
+
+// Guards the tab change: rotate-zero is cleared on every change, channel
+// tab or not; entering the mode returns to tab 0.
+TEST_F(SWTabViewTest, TabChangeClearsRotateZeroAndActivationReturnsToTabZero)
+{
+    for (int tab : {4, 2}) {
+        SCOPED_TRACE(tab);
+        view->GetViewState().m_bRotateZero = true;
+        view->GetTabControl()->setCurrentIndex(tab);
+        EXPECT_FALSE(view->GetViewState().m_bRotateZero);
+        EXPECT_EQ(view->GetCurrentTab(), tab);
+    }
+    view->GetViewState().m_bRotateZero = true;
+    view->onActivated();
+    EXPECT_EQ(view->GetCurrentTab(), 0);
+    EXPECT_EQ(view->GetTabControl()->currentIndex(), 0);
+    // Entering the mode is no tab change.
+    EXPECT_TRUE(view->GetViewState().m_bRotateZero);
+}
+
+// Guards the commands the view carries: Y-Axis Lock only in the
+// original-wave mode, Rotate Zero off outside the channel tabs.
+TEST_F(SWTabViewTest, CommandStates)
+{
+    CommandState lock;
+    view->updateCommand(kYAxisLock, lock);
+    EXPECT_FALSE(lock.enabled) << "no file loaded";
+
+    state.SetFunctionMode(FrameState::ModeOriginalWaves);
+    view->runCommand(kYAxisLock);
+    lock = CommandState{};
+    view->updateCommand(kYAxisLock, lock);
+    EXPECT_TRUE(lock.enabled);
+    EXPECT_TRUE(lock.checked);
+    EXPECT_TRUE(view->GetViewState().m_bYAxisLock);
+
+    EXPECT_TRUE(view->handlesCommand(kWaveRotateZero));
+    CommandState rotate{true, true};
+    view->updateCommand(kWaveRotateZero, rotate);
+    EXPECT_FALSE(rotate.enabled);
+    EXPECT_FALSE(rotate.checked);
+    view->GetTabControl()->setCurrentIndex(4);
+    EXPECT_FALSE(view->handlesCommand(kWaveRotateZero)) << "the channel page decides";
+}
+
+// Guards the view in the program's frame: installed as the original-wave
+// view, it follows a loaded blow, shows it when the mode is entered and
+// carries the Y-axis lock and the operation settings.
+TEST_F(SWTabViewTest, InTheMainFrame)
+{
+    CMainFrame frame;
+    auto* panel = new RecordingPanel;
+    frame.SetSidePanel(panel);
+    SWTabView* installed = SWTabView::InstallInto(frame);
+    ASSERT_EQ(frame.GetFunctionView(FrameState::ModeOriginalWaves), installed);
+    FrameState& frameState = frame.frameState();
+    SWUWDWPAGE* page = installed->GetWaveUpDownPage();
+
+    // What a reader does: the blow into the record, the observer told.
+    SetBlowPosition(frameState, 1, 5);
+    SyntheticBlow::Fill(frameState.GetBlowRecord());
+    frame.blowLoaded(true);
+    EXPECT_EQ(page->GetValueField(0)->text(), QStringLiteral("900.00")) << "FMX";
+    EXPECT_EQ(page->GetValueField(5)->text(), QStringLiteral("950.00")) << "WDX";
+
+    frame.SetFunctionMode(FrameState::ModeOriginalWaves);
+    EXPECT_EQ(frame.GetWorkArea()->currentWidget(), installed);
+    EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.1 of 5 Blows"));
+
+    // A blow switch refreshes the values only; the waves follow the blow.
+    SetBlowPosition(frameState, 2, 5);
+    SyntheticBlow::Fill(frameState.GetBlowRecord(), 0.5f);
+    frame.blowLoaded(false);
+    EXPECT_EQ(page->GetValueField(1)->text(), QStringLiteral("500.00")) << "ZVMX";
+    EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.2 of 5 Blows"));
+
+    QAction* lock = frame.GetCommands().action(kYAxisLock);
+    frame.GetCommands().Update(lock);
+    EXPECT_TRUE(lock->isEnabled());
+    lock->trigger();
+    EXPECT_TRUE(installed->GetViewState().m_bYAxisLock);
+    EXPECT_TRUE(lock->isChecked());
+
+    // Operation settings: tonnes chosen, the page's units and values follow
+    // and the side panel is refreshed.
+    appSettings().m_fGravity = 9.8f;
+    QAction* settings = frame.GetCommands().action(kOperationSetting);
+    frame.GetCommands().Update(settings);
+    ASSERT_TRUE(settings->isEnabled());
+    panel->refreshes.clear();
+    QTimer::singleShot(0, qApp, [] {
+        auto* dialog = qobject_cast<VFOPSetDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QComboBox*>(QStringLiteral("combo1378"))->setCurrentIndex(1);
+        dialog->accept();
+    });
+    settings->trigger();
+    EXPECT_EQ(appSettings().m_nForceUnit, 1);
+    EXPECT_EQ(page->GetValueLabel(0)->text(), QStringLiteral("FMX(t)"));
+    EXPECT_EQ(page->GetValueField(0)->text(), QStringLiteral("91.84")) << "900 kN in tonnes";
+    EXPECT_EQ(panel->refreshes, (std::vector<int>{FrameState::ModeOriginalWaves}));
+}

@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Feeds arbitrary bytes to the CASE result record reader, from memory and
+// through a file, and checks what an accepted record promises: the same
+// result both ways, 1 to 4096 samples, a version of 1 or 2, a finite
+// positive wave speed, and an image that the writer makes in 164,897 bytes
+// and that reads back to itself. Accepted records are then opened through
+// the per-file state's reader, which is where hostile numbers end up in the
+// blow record and the CASE computation.
+#include "CBlowRecord.h"
+#include "CCasFile.h"
+#include "CCaseCalc.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// An in-memory file with a path, so that the path-based readers and the
+// writer run without touching the disk.
+class MemFile {
+public:
+    explicit MemFile(const char* name) : m_fd(::memfd_create(name, 0))
+    {
+        Check(m_fd >= 0);
+        m_path = "/proc/self/fd/" + std::to_string(m_fd);
+    }
+    void Fill(std::span<const std::uint8_t> bytes)
+    {
+        Check(::ftruncate(m_fd, 0) == 0);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
+                                       static_cast<off_t>(done));
+            Check(n > 0);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+// Answers every message box without keeping it.
+class SilentSink : public MessageSink {
+public:
+    int show(const std::string&, const std::string&, unsigned) override { return MsgBox::IDOK; }
+};
+
+// The older image takes the clock time as its test time: a fixed clock
+// keeps every run the same.
+std::time_t FixedClock()
+{
+    return 1700000000;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static MemFile input("cas-in");
+    static SilentSink sink;
+    static auto* frame = new FrameState();
+    SetMessageSink(&sink);
+    SetClockFunction(&FixedClock);
+
+    const std::span<const std::uint8_t> image(data, size);
+    input.Fill(image);
+
+    const auto fromMemory = std::make_unique<CCasFile>();
+    const auto fromFile = std::make_unique<CCasFile>();
+    const bool accepted = fromMemory->ReadImage(image);
+    Check(fromFile->Read(input.path()) == accepted);
+    if (accepted) {
+        const CasDataBlock& d = fromMemory->GetCaseData();
+        Check(d.count >= 1 && d.count <= CasDataBlock::kMaxSamples);
+        Check(fromMemory->GetTag().version == 1 || fromMemory->GetTag().version == 2);
+        const float waveSpeed = fromMemory->GetOverallWaveSpeed();
+        Check(std::isfinite(waveSpeed) && waveSpeed > 0.0f);
+        const std::vector<std::uint8_t> written = fromMemory->MakeImage();
+        Check(written.size() == CCasFile::kFileSize);
+        Check(fromFile->MakeImage() == written);
+        const auto again = std::make_unique<CCasFile>();
+        Check(again->ReadImage(written));
+        Check(again->MakeImage() == written);
+
+        frame->m_nCurrentBlow = 1;
+        frame->LoadCasRecord(*fromMemory, waveSpeed, false);
+        Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
+        Check(frame->ReadCasFile(input.path()));
+        Check(frame->GetCaseCalc().GetCount() == d.count);
+    }
+
+    const auto header = std::make_unique<CCasFile>();
+    if (header->ReadHeader(input.path()))
+        Check(size >= CCasFile::kDataOffset);
+    return 0;
+}

@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Opens arbitrary bytes as a VMD-family record through the open routine,
+// under a .VMD and a .VMDX name, and steps through its blows, reloads the
+// current one and refreshes the record: the header's numbers reach the
+// per-blow tables, the parameter block and the blow record here. Checks
+// what an accepted record promises: a current blow of the record, every
+// Del flag and mark sized within the per-blow tables.
+#include "CChannelSettings.h"
+#include "FrameState.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// The input lives in an in-memory file; two links with data-file names in a
+// private folder point at it, so that the open routine lists and reads it
+// by those names without writing to the disk.
+class Inputs {
+public:
+    Inputs() : m_fd(::memfd_create("open-in", 0))
+    {
+        Check(m_fd >= 0);
+        std::string folder = "/tmp/tarvex_fuzz_open_XXXXXX";
+        Check(::mkdtemp(folder.data()) != nullptr);
+        const std::string target = "/proc/self/fd/" + std::to_string(m_fd);
+        vmd = folder + "/rec.VMD";
+        vmdx = folder + "/rec.VMDX";
+        Check(::symlink(target.c_str(), vmd.c_str()) == 0);
+        Check(::symlink(target.c_str(), vmdx.c_str()) == 0);
+    }
+    void Fill(std::span<const std::uint8_t> bytes)
+    {
+        Check(::ftruncate(m_fd, 0) == 0);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
+                                       static_cast<off_t>(done));
+            Check(n > 0);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    std::string vmd;
+    std::string vmdx;
+
+private:
+    int m_fd;
+};
+
+void Exercise(FrameState& frame, const std::string& path)
+{
+    if (!frame.OpenDataFile(path))
+        return;
+    const int blows = frame.GetTestInfo().m_nBlowCount;
+    Check(blows >= 1);
+    Check(frame.m_nCurrentBlow >= 1 && frame.m_nCurrentBlow <= blows);
+    Check(frame.GetBlowValidityCount() <= CChannelSettings::kMaxBlows);
+    for (const int blow : {2, blows, blows + 1, 0, -1}) {
+        const int before = frame.m_nCurrentBlow;
+        if (!frame.SelectHammerBlow(blow, 0))
+            Check(frame.m_nCurrentBlow == before);
+        else
+            Check(frame.m_nCurrentBlow == blow);
+    }
+    frame.ReloadHammerBlow(frame.m_nCurrentBlow, 1, 1);
+    for (const int mode : {FrameState::ModeCaseAnalysis, FrameState::ModePileDriving, FrameState::ModeOriginalWaves}) {
+        frame.SetFunctionMode(mode);
+        frame.RefreshAfterLoad();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Inputs* inputs = new Inputs();
+    static FrameState* frame = new FrameState();
+    // No message box waits for an answer: messages go to stderr.
+    inputs->Fill(std::span<const std::uint8_t>(data, size));
+    Exercise(*frame, inputs->vmd);
+    Exercise(*frame, inputs->vmdx);
+    return 0;
+}

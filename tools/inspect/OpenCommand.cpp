@@ -1,0 +1,441 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "OpenCommand.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CCaseCalc.h"
+#include "CTestFileList.h"
+#include "CaseCommand.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "TestParamBlock.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct OpenOptions {
+    std::string path;
+    std::optional<int> blow;
+};
+
+// Fills options; on failure writes the message to err and returns false.
+bool ParseOptions(const std::vector<std::string>& args, OpenOptions& options, std::ostream& err)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--blow") {
+            if (i + 1 >= args.size()) {
+                err << "tarvex-inspect open: --blow needs a value\n";
+                return false;
+            }
+            const std::string& text = args[++i];
+            int n = 0;
+            const char* first = text.data();
+            const char* last = first + text.size();
+            const auto [end, ec] = std::from_chars(first, last, n);
+            if (ec != std::errc() || end != last || first == last || n < 1) {
+                err << "tarvex-inspect open: --blow: '" << text << "' is not a blow number of 1 or more\n";
+                return false;
+            }
+            options.blow = n;
+        } else if (arg.rfind("--", 0) == 0) {
+            err << "tarvex-inspect open: unknown option " << arg << "\n";
+            return false;
+        } else if (options.path.empty()) {
+            options.path = arg;
+        } else {
+            err << "tarvex-inspect open: unexpected argument '" << arg << "'\n";
+            return false;
+        }
+    }
+    if (options.path.empty()) {
+        err << "tarvex-inspect open: missing FILE\n";
+        return false;
+    }
+    return true;
+}
+
+// The messages the program shows while the file opens; every box is
+// answered with OK, as a user would who can only read it.
+class CollectingSink : public MessageSink {
+public:
+    CollectingSink() : m_pPrevious(SetMessageSink(this)) {}
+    ~CollectingSink() override { SetMessageSink(m_pPrevious); }
+    CollectingSink(const CollectingSink&) = delete;
+    CollectingSink& operator=(const CollectingSink&) = delete;
+
+    int show(const std::string& text, const std::string& /*caption*/, unsigned /*type*/) override
+    {
+        m_Texts.push_back(text);
+        return MsgBox::IDOK;
+    }
+
+    // Writes the messages shown so far to err and forgets them; true when
+    // there was one.
+    bool Flush(std::ostream& err)
+    {
+        for (const std::string& text : m_Texts)
+            err << "tarvex-inspect open: " << text << "\n";
+        const bool any = !m_Texts.empty();
+        m_Texts.clear();
+        return any;
+    }
+
+private:
+    MessageSink* m_pPrevious;
+    std::vector<std::string> m_Texts;
+};
+
+// Writes one JSON object member by member, with nested objects and lists;
+// members of the outer object start a line each, nested ones follow on the
+// line of their parent.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::ostream& out) : m_Out(out) {}
+
+    void Key(const char* key)
+    {
+        Separate();
+        m_Out << (m_nDepth == 1 ? "\n  \"" : "\"") << key << "\": ";
+        m_bPending = true;
+    }
+    void Begin(char bracket)
+    {
+        Separate();
+        m_Out << bracket;
+        ++m_nDepth;
+        m_bFirst = true;
+    }
+    void End(char bracket)
+    {
+        --m_nDepth;
+        if (m_nDepth == 0)
+            m_Out << "\n";
+        m_Out << bracket;
+        m_bFirst = false;
+    }
+    void Number(float value)
+    {
+        Separate();
+        if (!std::isfinite(value)) {
+            m_Out << "null";
+            return;
+        }
+        // Nine significant digits give back the float exactly.
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+        m_Out << text;
+    }
+    void Integer(long long value)
+    {
+        Separate();
+        m_Out << value;
+    }
+    void Bool(bool value)
+    {
+        Separate();
+        m_Out << (value ? "true" : "false");
+    }
+    void Null()
+    {
+        Separate();
+        m_Out << "null";
+    }
+    // Texts from files: quotes, backslashes and control bytes escaped, every
+    // other byte as it is.
+    void Text(const std::string& value)
+    {
+        Separate();
+        m_Out << '"';
+        for (const char c : value) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                m_Out << '\\' << c;
+            } else if (u < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+                m_Out << escaped;
+            } else {
+                m_Out << c;
+            }
+        }
+        m_Out << '"';
+    }
+    // A value written as raw text by another writer.
+    std::ostream& Raw()
+    {
+        Separate();
+        return m_Out;
+    }
+
+    void Member(const char* key, float value)
+    {
+        Key(key);
+        Number(value);
+    }
+    void Member(const char* key, const std::string& value)
+    {
+        Key(key);
+        Text(value);
+    }
+    void MemberInt(const char* key, long long value)
+    {
+        Key(key);
+        Integer(value);
+    }
+
+private:
+    // The comma before every value but the first of its object or list; a
+    // value right after its key needs none.
+    void Separate()
+    {
+        if (m_bPending) {
+            m_bPending = false;
+            return;
+        }
+        if (!m_bFirst)
+            m_Out << (m_nDepth == 1 ? "," : ", ");
+        m_bFirst = false;
+    }
+
+    std::ostream& m_Out;
+    int m_nDepth = 0;
+    bool m_bFirst = true;
+    bool m_bPending = false;
+};
+
+void WriteTestInfo(JsonWriter& json, const CTestInfo& info)
+{
+    json.Key("test_info");
+    json.Begin('{');
+    json.Member("project_name", info.m_strProjectName);
+    json.Member("test_company", info.m_strTestCompany);
+    json.Member("operator", info.m_strOperator);
+    json.Member("test_date", info.m_strTestDate);
+    json.Member("construction_date", info.m_strConstructionDate);
+    json.MemberInt("blow_count", info.m_nBlowCount);
+    json.Member("pile_id", info.m_strPileId);
+    json.Member("instrument_model", info.m_strInstrumentModel);
+    json.Member("test_time", info.m_strTestTime);
+    json.End('}');
+}
+
+// Four words of one table, numbered from 1 after the name.
+void WriteFour(JsonWriter& json, const char* name, const std::array<float, 4>& values)
+{
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const std::string key = std::string(name) + "_" + std::to_string(k + 1);
+        json.Member(key.c_str(), values[k]);
+    }
+}
+
+void WriteFlags(JsonWriter& json, const char* name, const std::array<bool, 4>& flags)
+{
+    json.Key(name);
+    json.Begin('[');
+    for (const bool flag : flags)
+        json.Bool(flag);
+    json.End(']');
+}
+
+// The 37 words in their order, one member each; a word of four pair flags
+// is a list of four.
+void WriteParams(JsonWriter& json, const TestParamBlock& p)
+{
+    json.Key("params");
+    json.Begin('{');
+    json.Member("pile_length", p.pileLength);
+    json.Member("embedded_length", p.embeddedLength);
+    json.Member("test_length", p.testLength);
+    json.Member("area", p.area);
+    json.Member("wave_speed", p.waveSpeed);
+    json.Member("overall_wave_speed", p.overallWaveSpeed);
+    json.Member("jc", p.jc);
+    WriteFour(json, "accel_sensitivity", p.accelSensitivity);
+    WriteFour(json, "accel_replay", p.accelReplay);
+    WriteFlags(json, "accel_pairs", p.accelPair);
+    WriteFour(json, "strain_sensitivity", p.strainSensitivity);
+    WriteFour(json, "strain_replay", p.strainReplay);
+    WriteFlags(json, "strain_pairs", p.strainPair);
+    json.Member("perimeter", p.perimeter);
+    json.Member("density", p.density);
+    json.Member("ratio", p.ratio);
+    json.Member("rated_energy", p.ratedEnergy);
+    json.Member("drop_height", p.dropHeight);
+    json.Member("hammer_weight", p.hammerWeight);
+    json.MemberInt("test_time", p.testTime);
+    json.MemberInt("section_shape", p.sectionShape);
+    WriteFour(json, "section_dim", p.sectionDims);
+    json.End('}');
+}
+
+void WriteFolder(JsonWriter& json, const CTestFileList& files)
+{
+    json.Key("folder");
+    json.Begin('[');
+    for (const TestFileInfo& entry : files.GetEntries()) {
+        json.Begin('{');
+        json.Member("name", entry.m_strName);
+        json.Member("date", entry.m_strDate);
+        json.Member("time", entry.m_strTime);
+        json.MemberInt("blows", entry.m_nBlowCount);
+        json.End('}');
+    }
+    json.End(']');
+}
+
+// The largest of the first count samples.
+float Peak(const float* samples, int count)
+{
+    float peak = samples[0];
+    for (int i = 1; i < count; ++i)
+        peak = samples[i] > peak ? samples[i] : peak;
+    return peak;
+}
+
+// The strain channels with their peak force (kN), then the acceleration
+// channels with their peak velocity (m/s); null for a channel without data.
+void WriteChannels(JsonWriter& json, const CBlowRecord& rec)
+{
+    json.Key("channels");
+    json.Begin('[');
+    const int count = rec.GetCount();
+    for (int k = 0; k < CBlowRecord::kChannels; ++k) {
+        const CStrainChannel* ch = rec.GetStrainChannel(k);
+        json.Begin('{');
+        json.Member("kind", std::string("strain"));
+        json.MemberInt("number", k + 1);
+        json.Key("valid");
+        json.Bool(ch->IsValid());
+        json.Key("peak");
+        if (ch->IsValid() && count > 0)
+            json.Number(Peak(ch->GetForceData(), count));
+        else
+            json.Null();
+        json.End('}');
+    }
+    for (int k = 0; k < CBlowRecord::kChannels; ++k) {
+        const CAccelChannel* ch = rec.GetAccelChannel(k);
+        json.Begin('{');
+        json.Member("kind", std::string("acceleration"));
+        json.MemberInt("number", k + 1);
+        json.Key("valid");
+        json.Bool(ch->IsValid());
+        json.Key("peak");
+        if (ch->IsValid() && count > 0)
+            json.Number(Peak(ch->GetVelocityData(), count));
+        else
+            json.Null();
+        json.End('}');
+    }
+    json.End(']');
+}
+
+const char* MethodName(int method)
+{
+    switch (method) {
+    case CCaseCalc::MethodRMX:
+        return "rmx";
+    case CCaseCalc::MethodRMN:
+        return "rmn";
+    case CCaseCalc::MethodRSU:
+        return "rsu";
+    default:
+        return "rsp";
+    }
+}
+
+// The CASE values of the current blow's chosen force and ZV, as the CASE
+// analysis starts from them: the record's pile parameters and the length
+// below the gauges. Null when the computation refuses them.
+void WriteCase(JsonWriter& json, const FrameState& frame)
+{
+    json.Key("case");
+    const CBlowRecord& rec = frame.GetBlowRecord();
+    const TestParamBlock& p = frame.GetTestParams();
+    auto calc = std::make_unique<CCaseCalc>();
+    if (rec.GetCount() < 1
+        || !calc->SetPileParams(p.density, p.waveSpeed, p.overallWaveSpeed, p.area, p.jc, p.dropHeight,
+                                p.hammerWeight)
+        || !calc->SetData(rec.GetDerivedData(CBlowRecord::kChosenForce),
+                          rec.GetDerivedData(CBlowRecord::kChosenZv), rec.GetCount(), rec.GetDt())) {
+        json.Null();
+        return;
+    }
+    calc->SetPileLength(p.testLength);
+    WriteCaseValues(*calc, MethodName(calc->GetMethod()), json.Raw(), 2);
+}
+
+void WriteState(const FrameState& frame, std::ostream& out)
+{
+    JsonWriter json(out);
+    json.Begin('{');
+    json.MemberInt("file_type", appSettings().m_nFileType);
+    json.MemberInt("record_kind", frame.m_nRecordKind);
+    json.MemberInt("sensor_mode", appSettings().m_nSensorMode);
+    WriteTestInfo(json, frame.GetTestInfo());
+    WriteParams(json, frame.GetTestParams());
+    json.MemberInt("blow_count", frame.GetTestInfo().m_nBlowCount);
+    json.MemberInt("current_blow", frame.m_nCurrentBlow);
+    WriteFolder(json, frame.GetTestFiles());
+    WriteChannels(json, frame.GetBlowRecord());
+    WriteCase(json, frame);
+    json.End('}');
+    out << "\n";
+}
+
+} // namespace
+
+void PrintOpenUsage(std::ostream& out)
+{
+    out << "usage: tarvex-inspect open FILE [--blow N]\n"
+           "         channels: strain with its peak force (kN), acceleration with its peak\n"
+           "         velocity (m/s); case: the CASE values of the blow's chosen force and ZV\n";
+}
+
+int RunOpenCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    OpenOptions options;
+    if (!ParseOptions(args, options, err)) {
+        PrintOpenUsage(err);
+        return 2;
+    }
+    // The tool speaks English: messages, and dates as the English
+    // interface writes them.
+    g_UiLanguage = 1;
+    CollectingSink sink;
+    // Large fixed arrays: keep the state off the stack.
+    auto frame = std::make_unique<FrameState>();
+    if (!frame->OpenDataFile(options.path)) {
+        if (!sink.Flush(err))
+            err << "tarvex-inspect open: " << options.path
+                << " was not opened: its name has no data-file extension, or its folder holds no "
+                   "readable file of that extension\n";
+        return 1;
+    }
+    // Notes the program showed on the way (a default it had to take, say).
+    sink.Flush(err);
+
+    if (options.blow && *options.blow != frame->m_nCurrentBlow) {
+        const int blows = frame->GetTestInfo().m_nBlowCount;
+        if (*options.blow > blows) {
+            err << "tarvex-inspect open: --blow " << *options.blow << ": the record has " << blows
+                << (blows == 1 ? " blow\n" : " blows\n");
+            return 1;
+        }
+        const bool loaded = frame->SelectHammerBlow(*options.blow, 0);
+        if (!sink.Flush(err) && !loaded)
+            err << "tarvex-inspect open: blow " << *options.blow << " could not be loaded\n";
+        if (!loaded)
+            return 1;
+    }
+    WriteState(*frame, out);
+    return 0;
+}

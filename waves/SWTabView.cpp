@@ -1,0 +1,235 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "SWTabView.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CMainFrame.h"
+#include "CommandIds.h"
+#include "FrameState.h"
+#include "SWUWDWPAGE.h"
+#include "VFOPSetDlg.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+namespace {
+
+using namespace CommandIds;
+
+// The record's state before any file is read.
+constexpr int kStartSamples = 1024;
+constexpr float kStartPileLength = 20.0f;
+constexpr float kStartInterval = 0.00001f;
+
+struct TabSpec {
+    const char* text;
+    const char* objectName;
+};
+
+constexpr TabSpec kTabs[SWTabView::kTabCount] = {
+    {"FZV-WDWU", "SWUWDWPAGE"}, {"FZV-ED", "FzvEdPage"}, {"F", "AvgForcePage"}, {"ZV", "AvgZvPage"},
+    {"V-D", "VdHost"},          {"a-ε", "AeHost"},       {"F-ε", "FeHost"},
+};
+
+void PutRecordInStartState(CBlowRecord& record)
+{
+    record.Init(1.0f, 1.0f, 1.0f, 1.0f, kStartPileLength, kStartSamples, kStartInterval, 1.0f);
+    record.SetAreaCopy(1.0f);
+    static const std::array<float, kStartSamples> zeros{};
+    const float* z = zeros.data();
+    const CBlowRecord::ChannelSamples raw = {z, z, z, z};
+    const CBlowRecord::ChannelFactors ones = {1.0f, 1.0f, 1.0f, 1.0f};
+    const CBlowRecord::ChannelFactors none = {-1.0f, -1.0f, -1.0f, -1.0f};
+    record.SetAccelData(raw, ones, ones, none, none);
+    record.SetStrainData(raw, ones, ones, none, none);
+}
+
+} // namespace
+
+SWTabView::SWTabView(FrameState& state, QWidget* parent) : QWidget(parent), m_State(state)
+{
+    setObjectName(QStringLiteral("SWTabView"));
+    PutRecordInStartState(GetBlowRecord());
+
+    m_pTabCtrl = new QTabWidget(this);
+    m_pTabCtrl->setObjectName(QStringLiteral("tab1106"));
+    m_pWuWdPage = new SWUWDWPAGE(m_State, m_ViewState, m_pTabCtrl);
+    for (int tab = 0; tab < kTabCount; ++tab) {
+        QWidget* page = tab == 0 ? m_pWuWdPage : new QWidget(m_pTabCtrl);
+        page->setObjectName(QString::fromLatin1(kTabs[tab].objectName));
+        m_pPages[static_cast<std::size_t>(tab)] = page;
+        m_pTabCtrl->addTab(page, QString::fromUtf8(kTabs[tab].text));
+    }
+    m_pWuWdPage->SetBlowRecord(&GetBlowRecord());
+
+    m_nCurTab = 0;
+    m_pTabCtrl->setCurrentIndex(0);
+    connect(m_pTabCtrl, &QTabWidget::currentChanged, this, &SWTabView::OnTabSelChange);
+}
+
+SWTabView::~SWTabView() = default;
+
+SWTabView* SWTabView::InstallInto(CMainFrame& frame)
+{
+    auto* view = new SWTabView(frame.frameState());
+    view->SetMessageBar(frame.GetMessageBar());
+    frame.SetFunctionView(FrameState::ModeOriginalWaves, view);
+    return view;
+}
+
+CBlowRecord& SWTabView::GetBlowRecord()
+{
+    return m_State.GetBlowRecord();
+}
+
+QString SWTabView::GetBlowPositionText() const
+{
+    const int current = m_State.m_nCurrentBlow;
+    const int count = m_State.GetTestInfo().m_nBlowCount;
+    if (g_UiLanguage == 1)
+        return QStringLiteral("No.%1 of %2 Blows").arg(current).arg(count);
+    return QStringLiteral("共%1锤,第%2锤").arg(count).arg(current);
+}
+
+QWidget* SWTabView::GetPage(int index)
+{
+    QWidget* page = index >= 0 && index < kTabCount ? m_pPages[static_cast<std::size_t>(index)]
+                                                    : m_pPages[kAccelStrainTab];
+    if (m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_pMessageBar != nullptr)
+        m_pMessageBar->setText(GetBlowPositionText());
+    return page;
+}
+
+void SWTabView::resizeEvent(QResizeEvent* event)
+{
+    // Too small to lay the pages out: everything stays where it was.
+    if (width() < 400 || height() < 100)
+        return;
+    QWidget::resizeEvent(event);
+    m_pTabCtrl->setGeometry(0, 0, width(), height());
+    GetCurrentPage();
+}
+
+void SWTabView::OnTabSelChange(int index)
+{
+    m_ViewState.m_bRotateZero = false;
+    if (index == 0)
+        m_pWuWdPage->ComputeWaves();
+    m_nCurTab = index;
+    GetPage(index);
+    UpdateUnitLabels();
+}
+
+void SWTabView::ResetToFirstTab()
+{
+    // Entering the mode shows tab 0 without the preparation of a tab change.
+    const QSignalBlocker blocker(m_pTabCtrl);
+    m_pTabCtrl->setCurrentIndex(0);
+    m_nCurTab = 0;
+}
+
+void SWTabView::onActivated()
+{
+    ResetToFirstTab();
+    UpdateUnitLabels();
+    RedrawCurrentPage();
+}
+
+void SWTabView::onBlowLoaded(bool allPages)
+{
+    if (allPages)
+        ReloadPages();
+    else
+        m_pWuWdPage->ComputeWaves();
+    UpdatePageValues();
+    RedrawCurrentPage();
+}
+
+void SWTabView::ReloadPages()
+{
+    const bool forceFromAccel = appSettings().m_nSensorMode == 1;
+    m_pTabCtrl->setTabText(5, forceFromAccel ? QStringLiteral("a-a") : QString::fromUtf8("a-ε"));
+    m_pTabCtrl->setTabText(6, forceFromAccel ? QStringLiteral("F-a") : QString::fromUtf8("F-ε"));
+    m_pWuWdPage->ResetCursor();
+}
+
+void SWTabView::UpdatePageValues()
+{
+    if (m_nCurTab == 0)
+        m_pWuWdPage->UpdateValues();
+}
+
+void SWTabView::UpdateUnitLabels()
+{
+    if (m_nCurTab == 0)
+        m_pWuWdPage->UpdateUnitLabels();
+}
+
+void SWTabView::RedrawCurrentPage()
+{
+    GetCurrentPage()->update();
+}
+
+bool SWTabView::handlesCommand(int id) const
+{
+    switch (id) {
+    case kYAxisLock:
+    case kOperationSetting:
+        return true;
+    case kWaveRotateZero:
+        // On the channel tabs the channel page decides.
+        return !IsChannelTab(m_nCurTab);
+    default:
+        return false;
+    }
+}
+
+void SWTabView::runCommand(int id)
+{
+    if (id == kYAxisLock)
+        OnYAxisLock();
+    else if (id == kOperationSetting)
+        OnOperationSetting();
+}
+
+void SWTabView::updateCommand(int id, CommandState& state) const
+{
+    const int mode = m_State.GetFunctionMode();
+    switch (id) {
+    case kYAxisLock:
+        state.enabled = mode == FrameState::ModeOriginalWaves;
+        state.checked = state.enabled && m_ViewState.m_bYAxisLock;
+        break;
+    case kOperationSetting:
+        state.enabled = mode == FrameState::ModeOriginalWaves || mode == FrameState::ModeCaseAnalysis;
+        break;
+    case kWaveRotateZero:
+        state.enabled = false;
+        state.checked = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void SWTabView::OnYAxisLock()
+{
+    m_ViewState.m_bYAxisLock = !m_ViewState.m_bYAxisLock;
+    update();
+    RedrawCurrentPage();
+}
+
+void SWTabView::OnOperationSetting()
+{
+    VFOPSetDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_State.RefreshSideInfo();
+    if (m_State.GetFunctionMode() == FrameState::ModeOriginalWaves) {
+        UpdateUnitLabels();
+        UpdatePageValues();
+        RedrawCurrentPage();
+    }
+}

@@ -1,0 +1,412 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "SWUWDWPAGE.h"
+
+#include "AppSettings.h"
+#include "CDlgYMaxSet.h"
+#include "CTarvexApp.h"
+#include "DrawWaveTool.h"
+#include "FrameState.h"
+#include "GlobalTables.h"
+#include "NumericGuards.h"
+#include "ScreenUtils.h"
+#include "TestParamBlock.h"
+#include "WaveViewState.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+struct RowText {
+    int labelId;
+    int fieldId;
+    const char* caption;
+};
+
+// Rows 0 to 4 belong to "F-ZV", rows 5 to 9 to "WD-WU".
+constexpr RowText kRowTexts[SWUWDWPAGE::kRows] = {
+    {1201, 1090, "FMX(kN)"}, {1202, 1091, "ZVMX(kN)"}, {1203, 1092, "F(kN)"},  {1204, 1093, "ZV(kN)"},
+    {1205, 1094, "T(ms)"},   {1206, 1095, "WDX(kN)"},  {1207, 1096, "WUX(kN)"}, {1208, 1097, "WD(kN)"},
+    {1209, 1098, "WU(kN)"},  {1210, 1099, "T(ms)"},
+};
+
+QString LabelName(int id)
+{
+    return QStringLiteral("label%1").arg(id);
+}
+
+QString FieldName(int id)
+{
+    return QStringLiteral("field%1").arg(id);
+}
+
+QString Format2(float value)
+{
+    return QString::asprintf("%.2f", static_cast<double>(value));
+}
+
+// The pen of a curve-pen entry, its width scaled for the picture's
+// resolution so that printed and exported pictures keep the screen's weight.
+QPen CurvePen(int entry, int widthFactor)
+{
+    const PenSpec& spec = g_DisplaySettings[static_cast<std::size_t>(entry)];
+    const ColorRef c = spec.color;
+    const QColor colour(static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu),
+                        static_cast<int>((c >> 16) & 0xFFu));
+    QPen pen(colour, spec.width * widthFactor, spec.style == 1 ? Qt::DashLine : Qt::SolidLine);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+class RenderingScope {
+public:
+    explicit RenderingScope(bool& flag) : m_Flag(flag), m_Before(flag) { m_Flag = true; }
+    ~RenderingScope() { m_Flag = m_Before; }
+    RenderingScope(const RenderingScope&) = delete;
+    RenderingScope& operator=(const RenderingScope&) = delete;
+
+private:
+    bool& m_Flag;
+    bool m_Before;
+};
+
+} // namespace
+
+SWUWDWPAGE::SWUWDWPAGE(FrameState& state, WaveViewState& view, QWidget* parent)
+    : QWidget(parent), m_State(state), m_View(view)
+{
+    setObjectName(QStringLiteral("SWUWDWPAGE"));
+    setMouseTracking(true);
+    // The page paints every pixel of its plot itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    m_pGroups[0] = new QGroupBox(QStringLiteral("F-ZV"), this);
+    m_pGroups[0]->setObjectName(QStringLiteral("group1103"));
+    m_pGroups[1] = new QGroupBox(QStringLiteral("WD-WU"), this);
+    m_pGroups[1]->setObjectName(QStringLiteral("group1104"));
+    for (int row = 0; row < kRows; ++row) {
+        const RowText& text = kRowTexts[row];
+        const auto r = static_cast<std::size_t>(row);
+        m_pLabels[r] = new QLabel(QString::fromLatin1(text.caption), this);
+        m_pLabels[r]->setObjectName(LabelName(text.labelId));
+        m_pFields[r] = new QLineEdit(this);
+        m_pFields[r]->setObjectName(FieldName(text.fieldId));
+        m_pFields[r]->setReadOnly(true);
+    }
+}
+
+QLineEdit* SWUWDWPAGE::GetValueField(int row) const
+{
+    return row >= 0 && row < kRows ? m_pFields[static_cast<std::size_t>(row)] : nullptr;
+}
+
+QLabel* SWUWDWPAGE::GetValueLabel(int row) const
+{
+    return row >= 0 && row < kRows ? m_pLabels[static_cast<std::size_t>(row)] : nullptr;
+}
+
+QRect SWUWDWPAGE::GetPlotRect() const
+{
+    return {0, 0, std::max(0, width() - kValueColumnWidth), height()};
+}
+
+CWaveSeries* SWUWDWPAGE::ForceSeries() const
+{
+    return m_pRecord->GetDerivedCurve(CBlowRecord::kChosenForce)->GetSeries();
+}
+
+CWaveSeries* SWUWDWPAGE::ZvSeries() const
+{
+    return m_pRecord->GetDerivedCurve(CBlowRecord::kChosenZv)->GetSeries();
+}
+
+void SWUWDWPAGE::SetBlowRecord(CBlowRecord* record)
+{
+    m_pRecord = record;
+    Refresh();
+}
+
+void SWUWDWPAGE::Refresh()
+{
+    if (m_pRecord != nullptr)
+        ComputeWaves();
+}
+
+void SWUWDWPAGE::ComputeWaves()
+{
+    if (m_pRecord == nullptr)
+        return;
+    m_pRecord->UpdateDerivedCurves();
+    const CWaveSeries& force = *ForceSeries();
+    const CWaveSeries& zv = *ZvSeries();
+    const int count = std::clamp(m_pRecord->GetCount(), 0, CBlowRecord::kMaxSamples);
+
+    // Each blow looks for its own peak: a blow without a positive ZV in the
+    // window must not inherit the markers of the blow before.
+    m_nPeakIndex = kInitialPeakIndex;
+    float runningMax = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const float f = force.ValueAt(i);
+        const float z = zv.ValueAt(i);
+        if (i >= kPeakWindowFirst && i <= kPeakWindowLast && z > runningMax) {
+            m_nPeakIndex = i;
+            runningMax = z;
+        }
+        const auto u = static_cast<std::size_t>(i);
+        m_fWaveUp[u] = (f - z) / 2.0f;
+        m_fWaveDown[u] = (f + z) / 2.0f;
+    }
+    m_WaveUp.SetData(m_fWaveUp.data(), count, m_pRecord->GetDt());
+    m_WaveDown.SetData(m_fWaveDown.data(), count, m_pRecord->GetDt());
+    UpdateValues();
+}
+
+void SWUWDWPAGE::ResetCursor()
+{
+    m_fCursorFraction = 0.0f;
+    m_CursorPoint.setX(0);
+    ComputeWaves();
+}
+
+void SWUWDWPAGE::UpdateValues()
+{
+    if (m_pRecord == nullptr)
+        return;
+    const CWaveSeries& force = *ForceSeries();
+    const CWaveSeries& zv = *ZvSeries();
+    const float t = force.Duration() * m_fCursorFraction;
+    const int i = TruncToIndex(t / force.GetDt() + 0.5f);
+    const auto kN = [](float value) { return Format2(CTarvexApp::ToDisplayForce(value)); };
+    const QString values[kRows] = {
+        kN(force.PeakValue()),       kN(zv.PeakValue()),       kN(force.ValueAt(i)),
+        kN(zv.ValueAt(i)),           Format2(t),               kN(m_WaveDown.PeakValue()),
+        kN(m_WaveUp.PeakValue()),    kN(m_WaveDown.ValueAt(i)), kN(m_WaveUp.ValueAt(i)),
+        Format2(t),
+    };
+    for (int row = 0; row < kRows; ++row)
+        m_pFields[static_cast<std::size_t>(row)]->setText(values[row]);
+}
+
+void SWUWDWPAGE::UpdateUnitLabels()
+{
+    // The two time labels keep their unit.
+    QStringList names;
+    for (const RowText& text : kRowTexts) {
+        if (text.labelId != 1205 && text.labelId != 1210)
+            names.append(LabelName(text.labelId));
+    }
+    ApplyUnitLabels(this, appSettings().m_nForceUnit, names);
+}
+
+void SWUWDWPAGE::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int cx = width();
+    const int cy = height();
+    LayoutGroup(cx - kValueColumnWidth, 0, cx, cy / 2, 0, 5, m_pGroups[0]);
+    LayoutGroup(cx - kValueColumnWidth, cy / 2, cx, cy, 5, 5, m_pGroups[1]);
+}
+
+void SWUWDWPAGE::LayoutGroup(int left, int top, int right, int bottom, int firstRow, int rowCount,
+                             QGroupBox* group)
+{
+    left += 3;
+    right -= 3;
+    top += 5;
+    bottom -= 5;
+    group->setGeometry(left, top, right - left, bottom - top);
+    const int labelX = left + 10;
+    const int valueX = left + 75;
+    const int valueWidth = right - valueX - 10;
+    for (int r = 0; r < rowCount; ++r) {
+        const int centre = top + ((bottom - top - 10) * (2 * r + 1)) / (2 * rowCount) + 8;
+        const auto row = static_cast<std::size_t>(firstRow + r);
+        m_pFields[row]->setGeometry(valueX, centre - 10, std::max(0, valueWidth), 20);
+        m_pLabels[row]->setGeometry(labelX, centre - 5, 60, 20);
+    }
+}
+
+const QImage* SWUWDWPAGE::RenderBitmap(const QRect& rect)
+{
+    const int w = rect.width();
+    const int h = rect.height();
+    // Drawn into a picture of its own first: the ordinate dialog may open
+    // during the render, and a paint meanwhile still shows the last one.
+    QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        PaintPage(painter, w, h);
+    }
+    m_PageBitmap = image;
+    return &m_PageBitmap;
+}
+
+void SWUWDWPAGE::PaintPage(QPainter& painter, int w, int h)
+{
+    const RenderingScope rendering(m_bRendering);
+    painter.fillRect(0, 0, w, h, QColor(180, 180, 180));
+    if (m_pRecord == nullptr)
+        return;
+
+    const CWaveSeries* force = ForceSeries();
+    const CWaveSeries* zv = ZvSeries();
+    DrawPanel(painter, QRect(0, 0, w, h / 2), force, QStringLiteral("F"), zv, QStringLiteral("ZV"));
+    DrawPanel(painter, QRect(0, h / 2, w, h - h / 2), &m_WaveDown, QStringLiteral("WD"), &m_WaveUp,
+              QStringLiteral("WU"));
+
+    // Both markers follow the peak found in the window, so that the first
+    // one, the 2L/c one after it and the snapping cursor always agree.
+    const float duration = zv->Duration();
+    m_fPeakTime = static_cast<float>(m_nPeakIndex) * m_pRecord->GetDt();
+    m_f2LcEndTime = m_fPeakTime + 2.0f * m_pRecord->GetPileLength() / m_pRecord->GetWaveSpeed();
+    m_nMarker1 = TruncToIndex(m_fPeakTime * static_cast<float>(w) / duration + 0.5f);
+    m_nMarker2 = TruncToIndex(static_cast<float>(w) * m_f2LcEndTime / duration + 0.5f);
+
+    painter.save();
+    painter.setPen(QPen(QColor(0, 150, 0), 1, Qt::DashLine));
+    painter.drawLine(m_nMarker1, 0, m_nMarker1, h);
+    painter.drawLine(m_nMarker2, 0, m_nMarker2, h);
+    painter.restore();
+}
+
+void SWUWDWPAGE::DrawPanel(QPainter& target, const QRect& panel, const CWaveSeries* first,
+                           const QString& firstName, const CWaveSeries* second, const QString& secondName)
+{
+    const int w = panel.width();
+    const int h = panel.height();
+    DrawWaveTool plot(&m_State);
+    plot.Create(w, h - 4);
+
+    float ymax = 1.1f * std::max(first->AbsPeak(), second->AbsPeak());
+    if (m_bAskForMax) {
+        m_bAskForMax = false;
+        AskForceMaximum(ymax);
+    }
+    float& lockedForce = m_View.m_fLockedMax[WaveViewState::kForce];
+    if (!m_View.m_bYAxisLock)
+        lockedForce = WaveViewState::kNotSet;
+    else if (lockedForce >= 0.0f)
+        ymax = lockedForce;
+    else
+        lockedForce = ymax;
+
+    const CBlowRecord& record = *m_pRecord;
+    plot.SetGravity(appSettings().m_fGravity);
+    plot.SetRange(0.0f, static_cast<float>(record.GetCount()) * record.GetDt(), ymax, -ymax);
+    plot.PaintAxes(CWaveSeries::NiceScale(ymax / 4.0f), 10.0f,
+                   2.0f * record.GetPileLength() / record.GetWaveSpeed(), CTarvexApp::GetForceUnitText(), 1.0f);
+
+    const int widthFactor = plot.GetImage().logicalDpiX() / 96;
+    const QPen firstPen = CurvePen(firstName == QLatin1String("F") ? 0 : 3, widthFactor);
+    const QPen secondPen = CurvePen(secondName == QLatin1String("ZV") ? 1 : 2, widthFactor);
+    plot.DrawCurve(first, firstName, &firstPen);
+    plot.DrawCurve(second, secondName, &secondPen);
+
+    // Names of the two rows of time ticks: tens of milliseconds above the
+    // time axis, multiples of 2L/c below it.
+    const QPoint origin = plot.GetOriginPixel();
+    const QString timeRow = QStringLiteral("T(/10ms)");
+    const int textX = w * 10 / 11 - plot.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
+    plot.TextOut(textX, origin.y() + 20 + h / 20, QStringLiteral("2L/C"));
+    plot.TextOut(textX, origin.y() - 10 - h / 20, timeRow);
+
+    target.drawImage(panel.left(), panel.top() + 2, plot.GetImage());
+}
+
+void SWUWDWPAGE::AskForceMaximum(float& ymax)
+{
+    std::array<float, WaveViewState::kLockedCount>& locked = m_View.m_fLockedMax;
+    const QString unit = CTarvexApp::GetForceUnitText();
+    CDlgYMaxSet dialog(this);
+    dialog.m_strPrompt = (g_UiLanguage == 1 ? QStringLiteral("Force-Max Ordinate(") : QStringLiteral("力最大纵坐标("))
+                         + unit + QLatin1Char(')');
+    const float shown = locked[WaveViewState::kForce] >= 0.0f ? locked[WaveViewState::kForce] : ymax;
+    dialog.m_strValue = Format2(CTarvexApp::ToDisplayForce(shown));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const float v = CTarvexApp::FromDisplayForce(dialog.m_fValue);
+    ymax = v;
+    // One typed force sets the scale of every quantity the wave pages draw.
+    locked[WaveViewState::kForce] = v;
+    locked[WaveViewState::kEnergy] = v * 1.5f / 100.0f;
+    const TestParamBlock& params = m_State.GetTestParams();
+    const float k1 = params.waveSpeed * params.area * params.density * 1000.0f;
+    if (std::fabs(k1) > 1e-5f)
+        locked[WaveViewState::kVelocity] = v * 1000.0f / k1;
+    locked[WaveViewState::kDisplacement] = 50.0f;
+    locked[WaveViewState::kAcceleration] = locked[WaveViewState::kVelocity] * 1000.0f;
+    // The strain curves hold F / (A rho c^2).
+    const float k2 = params.area * params.density * params.waveSpeed * params.waveSpeed;
+    if (std::fabs(k2) > 1e-5f)
+        locked[WaveViewState::kStrain] = v / k2;
+}
+
+void SWUWDWPAGE::DrawCursor(QPainter& painter) const
+{
+    const QRect plot = GetPlotRect();
+    if (m_CursorPoint.x() >= plot.width())
+        return;
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(m_CursorPoint.x(), 0, m_CursorPoint.x(), plot.height() - 1);
+}
+
+void SWUWDWPAGE::paintEvent(QPaintEvent* /*event*/)
+{
+    const QRect plot = GetPlotRect();
+    QPainter painter(this);
+    painter.fillRect(QRect(plot.width(), 0, width() - plot.width(), height()), palette().window());
+    if (plot.isEmpty())
+        return;
+    // A render under way (the ordinate dialog open) shows the last picture.
+    if (!m_bRendering && (!m_bCursorOnly || m_PageBitmap.size() != plot.size()))
+        RenderBitmap(plot);
+    painter.drawImage(0, 0, m_PageBitmap);
+    DrawCursor(painter);
+}
+
+void SWUWDWPAGE::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    const int plotWidth = GetPlotRect().width();
+    QPoint point = event->position().toPoint();
+    if (m_pRecord == nullptr || plotWidth < 1 || point.x() > plotWidth - 1)
+        return;
+    m_fCursorFraction = static_cast<float>(point.x()) / static_cast<float>(plotWidth);
+    const int snap = m_pRecord->GetDerivedCurve(CBlowRecord::kAvgZv)->GetSeries()->GetCount() / plotWidth;
+    const float duration = ForceSeries()->Duration();
+    if (std::abs(point.x() - m_nMarker1) < snap) {
+        point.setX(m_nMarker1);
+        m_fCursorFraction = m_fPeakTime / duration;
+    }
+    if (std::abs(point.x() - m_nMarker2) < snap) {
+        point.setX(m_nMarker2);
+        m_fCursorFraction = m_f2LcEndTime / duration;
+    }
+    m_CursorPoint = point;
+    m_bCursorOnly = true;
+    repaint(GetPlotRect());
+    m_bCursorOnly = false;
+    UpdateValues();
+}
+
+void SWUWDWPAGE::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_bAskForMax = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_View.m_bYAxisLock;
+    // The dialog opens from a render outside the paint event; the repaint
+    // then draws to the maximum typed.
+    if (m_bAskForMax && !GetPlotRect().isEmpty())
+        RenderBitmap(GetPlotRect());
+    repaint();
+    QWidget::mouseDoubleClickEvent(event);
+}
