@@ -5,7 +5,10 @@ add_library(tarvex_warnings INTERFACE)
 target_compile_options(tarvex_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wdouble-promotion
   # Results must not depend on the machine: no fused multiply-add contraction.
-  -ffp-contract=off)
+  -ffp-contract=off
+  # Clang's -Wconversion also takes in sign conversions, which GCC's does not;
+  # keep both compilers to the same set.
+  $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>)
 if(TARVEX_WERROR)
   target_compile_options(tarvex_warnings INTERFACE -Werror)
 endif()

@@ -25,6 +25,11 @@ int TruncToInt(double x)
     return TruncOr(x, INT_MIN);
 }
 
+int TruncToInt(float x)
+{
+    return TruncOr(x, INT_MIN);
+}
+
 // The stored markers are rounded: the quotient in float, the 0.5 added in
 // double.
 int RoundIndex(float t, float dt)

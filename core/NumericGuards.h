@@ -42,10 +42,22 @@ inline bool TruncFitsInt(double x)
     return x > -2147483649.0 && x < 2147483648.0;
 }
 
+inline bool TruncFitsInt(float x)
+{
+    return TruncFitsInt(static_cast<double>(x));
+}
+
 // trunc(x) when it fits an int, fallback otherwise.
 inline int TruncOr(double x, int fallback)
 {
     return TruncFitsInt(x) ? static_cast<int>(x) : fallback;
+}
+
+// The same for a float quotient; widening to double is exact, so the result
+// is what the float itself truncates to.
+inline int TruncOr(float x, int fallback)
+{
+    return TruncOr(static_cast<double>(x), fallback);
 }
 
 // i held to the samples 0..count - 1 of a curve; 0 for an empty curve.

@@ -18,8 +18,6 @@ namespace {
 constexpr std::size_t kSiteOffset = 30;
 constexpr std::size_t kTimeSearchStart = 38;
 constexpr int kTimeSearchSteps = 100;
-// The channels start 256 bytes into a file from the writer.
-constexpr std::size_t kChannelOffset = 256;
 
 // "大应变 CASE 法" in GBK: the title is always Chinese, whatever the code
 // page of the interface.
