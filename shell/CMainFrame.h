@@ -156,6 +156,9 @@ public:
     // OpenDataFile; Save As and Save Result Record write the current blow or
     // analysis after their dialogs.
     void OnOpenWaveFile();
+    // Grey in pile-driving mode, whose monitor keeps its record; the
+    // toolbar's updates must not bring the button back there.
+    void OnUpdateOpenWaveFile(CommandState& state) const;
     void OnOpenCaseFile();
     void OnOpenFitFile();
     void OnSaveAs();

@@ -44,7 +44,7 @@ constexpr CommandRow Frame(int id, const char* english, const char* chinese, boo
 
 const std::array kRows = {
     // File
-    Frame(kOpenWaveFile, "Open Wave File", "打开波形文件", false, &F::OnOpenWaveFile, nullptr),
+    Frame(kOpenWaveFile, "Open Wave File", "打开波形文件", false, &F::OnOpenWaveFile, &F::OnUpdateOpenWaveFile),
     Frame(kOpenCaseFile, "Open Case File", "打开Case结果文件", false, &F::OnOpenCaseFile, nullptr),
     Frame(kOpenFitFile, "Open TEVRIN File", "Open TEVRIN File", false, &F::OnOpenFitFile, &F::OnUpdateOpenFitFile),
     Frame(kSaveAs, "Save As", "另存为", false, &F::OnSaveAs, nullptr),

@@ -45,6 +45,11 @@ void CMainFrame::OnOpenWaveFile()
     OpenDataFile(path);
 }
 
+void CMainFrame::OnUpdateOpenWaveFile(CommandState& state) const
+{
+    state.enabled = m_State.GetFunctionMode() != FrameState::ModePileDriving;
+}
+
 void CMainFrame::OnOpenCaseFile()
 {
     FileDialogs::Request request;

@@ -123,6 +123,11 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordIsEnabledWithAnAnalysis)
     }
     EXPECT_FALSE(Enabled(frame, kOpenFitFile));
     EXPECT_TRUE(Enabled(frame, kOpenCaseFile));
+    // The pile-driving monitor keeps its record: its toolbar button stays
+    // grey however often the toolbar is updated.
+    EXPECT_FALSE(Enabled(frame, kOpenWaveFile));
+    frame.SetFunctionMode(FrameState::ModeOriginalWaves);
+    EXPECT_TRUE(Enabled(frame, kOpenWaveFile));
 }
 
 // Save Result Record asks with the filter of the mode and writes to the path
@@ -133,6 +138,8 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
     RecordingMessageSink sink;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", (folder.path() + "/data").toUtf8());
     CMainFrame frame;
     auto* panel = new CommitCountingPanel;
@@ -153,7 +160,10 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
     EXPECT_EQ(panel->commits, 1);
     EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
     EXPECT_EQ(sink.count(), 0u);
-    qunsetenv("XDG_DATA_HOME");
+    if (hadDataHome)
+        qputenv("XDG_DATA_HOME", savedDataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
 // Open Wave File offers the remembered filter and hands the choice to the
