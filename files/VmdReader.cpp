@@ -99,6 +99,12 @@ bool FrameState::ReadVmdFile(const std::string& path)
     // The record shows blow 1; its channel choices are the blow's.
     m_nCurrentBlow = 1;
     LoadVmdBlow(file, true);
+    // The new record's parameters are checked against the blow just read
+    // and applied to it, not to the CASE computation of the file shown
+    // before: the original waves are shown first.
+    const bool wasShowingWaves = m_nFunctionMode == ModeOriginalWaves;
+    if (!wasShowingWaves)
+        SetFunctionMode(ModeOriginalWaves);
 
     const VmdTestInfo& fi = file.GetTestInfo();
     CTestInfo info;
@@ -149,11 +155,9 @@ bool FrameState::ReadVmdFile(const std::string& path)
     // becoming current.
     m_bVmdxSaved = false;
     SelectHammerBlow(1, 0);
-    if (m_nFunctionMode == ModeOriginalWaves) {
+    if (wasShowingWaves) {
         m_pBlowRecord->SelectCurve('N', 0);
         m_pObserver->redrawNeeded();
-    } else {
-        SetFunctionMode(ModeOriginalWaves);
     }
     UpdateTitle();
     return true;

@@ -5,12 +5,14 @@
 
 #include "CAccelChannel.h"
 #include "CBlowRecord.h"
+#include "CCaseCalc.h"
 #include "CChannelSettings.h"
 #include "MessageSink.h"
 #include "OpenFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -208,8 +210,9 @@ TEST_F(VmdReaderTest, BlowOneFillsTheStateAndEveryTableEntry)
     EXPECT_FLOAT_EQ(frame.GetTestParams().perimeter, 4.0f);
 }
 
-// The reader tells the side panel to rebuild its tree before it refreshes
-// it, switches to the original waves and sets the title last.
+// The reader shows the original waves once the blow is read, tells the
+// side panel to rebuild its tree before it refreshes it, and sets the title
+// last.
 TEST_F(VmdReaderTest, NotificationsEndWithTheTitle)
 {
     VmdSpec spec;
@@ -220,9 +223,40 @@ TEST_F(VmdReaderTest, NotificationsEndWithTheTitle)
     const auto at = [&](const std::string& event) {
         return std::find(log.events.begin(), log.events.end(), event) - log.events.begin();
     };
-    EXPECT_LT(at("blow all"), at("tree"));
+    EXPECT_LT(at("blow all"), at("mode 1"));
+    EXPECT_LT(at("mode 1"), at("tree"));
     EXPECT_LT(at("tree"), at("side"));
-    EXPECT_LT(at("side"), at("mode 1"));
     EXPECT_EQ(log.events.back(), "title");
     EXPECT_EQ(frame.GetTitle(), FrameState::GetVersionBanner() + (folder / "a.vmd"));
+}
+
+// Opened from the CASE analysis of another file, a record's lengths are
+// checked against its own blow, not against the reach of that analysis
+// (here about 7.7 m), which would keep the previous file's lengths; and
+// the analysis does not hand its length back to the new record.
+TEST_F(VmdReaderTest, OpenedFromTheCaseAnalysisTheRecordKeepsItsLengths)
+{
+    for (const int blows : {1, 3}) {
+        SCOPED_TRACE(blows);
+        FrameState state;
+        CCaseCalc& calc = state.GetCaseCalc();
+        ASSERT_TRUE(calc.SetPileParams(2400.0f, 4.0f, 4.0f, 0.2f, 0.4f, 1.0f, 60.0f));
+        std::vector<float> zv(128, 0.0f);
+        for (int i = 0; i < 100; ++i)
+            zv[static_cast<std::size_t>(i)] = 1000.0f - std::fabs(static_cast<float>(i - 50)) * 10.0f;
+        ASSERT_TRUE(calc.SetData(zv.data(), zv.data(), 128, 0.05f));
+        ASSERT_LT(state.GetRecordReach(), 8.0f);
+        state.SetFunctionMode(FrameState::ModeCaseAnalysis);
+        ASSERT_LT(state.GetRecordReach(), 8.0f);
+
+        VmdSpec spec;
+        spec.blows = blows;
+        ASSERT_TRUE(state.ReadVmdFile(Write("b.vmd", openfix::MakeVmd(spec))));
+        const TestParamBlock& p = state.GetTestParams();
+        EXPECT_FLOAT_EQ(p.pileLength, 21.0f);
+        EXPECT_FLOAT_EQ(p.testLength, 20.0f);
+        EXPECT_FLOAT_EQ(p.embeddedLength, 16.0f);
+        EXPECT_FLOAT_EQ(p.waveSpeed, 4.0f);
+        EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeOriginalWaves);
+    }
 }
