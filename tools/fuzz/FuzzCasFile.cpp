@@ -11,60 +11,17 @@
 #include "CCasFile.h"
 #include "CCaseCalc.h"
 #include "FrameState.h"
-#include "MessageSink.h"
+#include "FuzzSupport.h"
 #include "ProgramUtils.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-// An in-memory file with a path, so that the path-based readers and the
-// writer run without touching the disk.
-class MemFile {
-public:
-    explicit MemFile(const char* name) : m_fd(::memfd_create(name, 0))
-    {
-        Check(m_fd >= 0);
-        m_path = "/proc/self/fd/" + std::to_string(m_fd);
-    }
-    void Fill(std::span<const std::uint8_t> bytes)
-    {
-        Check(::ftruncate(m_fd, 0) == 0);
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
-                                       static_cast<off_t>(done));
-            Check(n > 0);
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    int m_fd;
-    std::string m_path;
-};
-
-// Answers every message box without keeping it.
-class SilentSink : public MessageSink {
-public:
-    int show(const std::string&, const std::string&, unsigned) override { return MsgBox::IDOK; }
-};
 
 // The older image takes the clock time as its test time: a fixed clock
 // keeps every run the same.
@@ -78,9 +35,8 @@ std::time_t FixedClock()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static MemFile input("cas-in");
-    static SilentSink sink;
     static auto* frame = new FrameState();
-    SetMessageSink(&sink);
+    SilenceMessages();
     SetClockFunction(&FixedClock);
 
     const std::span<const std::uint8_t> image(data, size);
@@ -88,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto fromMemory = std::make_unique<CCasFile>();
     const auto fromFile = std::make_unique<CCasFile>();
-    const bool accepted = fromMemory->ReadImage(image);
-    Check(fromFile->Read(input.path()) == accepted);
+    const bool accepted = ReadBothWays(*fromMemory, *fromFile, image, input.path());
     if (accepted) {
         const CasDataBlock& d = fromMemory->GetCaseData();
         Check(d.count >= 1 && d.count <= CasDataBlock::kMaxSamples);

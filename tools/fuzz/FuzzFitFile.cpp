@@ -10,76 +10,27 @@
 #include "CFitFile.h"
 #include "CTvxModel.h"
 #include "FrameState.h"
-#include "MessageSink.h"
+#include "FuzzSupport.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-// An in-memory file with a path, so that the path-based readers run
-// without touching the disk.
-class MemFile {
-public:
-    explicit MemFile(const char* name) : m_fd(::memfd_create(name, 0))
-    {
-        Check(m_fd >= 0);
-        m_path = "/proc/self/fd/" + std::to_string(m_fd);
-    }
-    void Fill(std::span<const std::uint8_t> bytes)
-    {
-        Check(::ftruncate(m_fd, 0) == 0);
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
-                                       static_cast<off_t>(done));
-            Check(n > 0);
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    int m_fd;
-    std::string m_path;
-};
-
-// Answers every message box without keeping it.
-class SilentSink : public MessageSink {
-public:
-    int show(const std::string&, const std::string&, unsigned) override { return MsgBox::IDOK; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static MemFile input("fit-in");
-    static SilentSink sink;
     static auto* frame = new FrameState();
-    SetMessageSink(&sink);
+    SilenceMessages();
 
     const std::span<const std::uint8_t> image(data, size);
     input.Fill(image);
 
     const auto fromMemory = std::make_unique<CFitFile>();
     const auto fromFile = std::make_unique<CFitFile>();
-    const bool accepted = fromMemory->ReadImage(image);
-    Check(fromFile->Read(input.path()) == accepted);
+    const bool accepted = ReadBothWays(*fromMemory, *fromFile, image, input.path());
     if (accepted) {
         const FitWaveBlock& w = fromMemory->GetWave();
         Check(w.count >= 1 && w.count <= FitWaveBlock::kMaxSamples);

@@ -7,34 +7,16 @@
 #include "CBlowRecord.h"
 #include "CPdaTextConverter.h"
 #include "FrameState.h"
-#include "MessageSink.h"
+#include "FuzzSupport.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
 
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-class SilentSink : public MessageSink {
-public:
-    int show(const std::string&, const std::string&, unsigned) override { return MsgBox::IDOK; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static SilentSink sink;
-    static MessageSink* const previous = SetMessageSink(&sink);
-    (void)previous;
+    SilenceMessages();
     static auto* frame = new FrameState();
 
     const auto rec = std::make_unique<PdaRecord>();

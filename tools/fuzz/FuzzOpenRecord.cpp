@@ -8,57 +8,38 @@
 // Del flag and mark sized within the per-blow tables.
 #include "CChannelSettings.h"
 #include "FrameState.h"
+#include "FuzzSupport.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string>
 
 #include <stdlib.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // The input lives in an in-memory file; two links with data-file names in a
 // private folder point at it, so that the open routine lists and reads it
 // by those names without writing to the disk.
 class Inputs {
 public:
-    Inputs() : m_fd(::memfd_create("open-in", 0))
+    Inputs() : m_File("open-in")
     {
-        Check(m_fd >= 0);
         std::string folder = "/tmp/tarvex_fuzz_open_XXXXXX";
         Check(::mkdtemp(folder.data()) != nullptr);
-        const std::string target = "/proc/self/fd/" + std::to_string(m_fd);
         vmd = folder + "/rec.VMD";
         vmdx = folder + "/rec.VMDX";
-        Check(::symlink(target.c_str(), vmd.c_str()) == 0);
-        Check(::symlink(target.c_str(), vmdx.c_str()) == 0);
+        Check(::symlink(m_File.path().c_str(), vmd.c_str()) == 0);
+        Check(::symlink(m_File.path().c_str(), vmdx.c_str()) == 0);
     }
-    void Fill(std::span<const std::uint8_t> bytes)
-    {
-        Check(::ftruncate(m_fd, 0) == 0);
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
-                                       static_cast<off_t>(done));
-            Check(n > 0);
-            done += static_cast<std::size_t>(n);
-        }
-    }
+    void Fill(std::span<const std::uint8_t> bytes) { m_File.Fill(bytes); }
 
     std::string vmd;
     std::string vmdx;
 
 private:
-    int m_fd;
+    MemFile m_File;
 };
 
 void Exercise(FrameState& frame, const std::string& path)

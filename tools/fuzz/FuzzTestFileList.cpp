@@ -7,21 +7,15 @@
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "CTestFileList.h"
+#include "FuzzSupport.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 bool Equivalent(const std::string& a, const std::string& b)
 {

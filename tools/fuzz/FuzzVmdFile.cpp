@@ -10,50 +10,14 @@
 #include "CBlowRecord.h"
 #include "CVmdFile.h"
 #include "FrameState.h"
+#include "FuzzSupport.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-// An in-memory file with a path, so that the path-based readers and the
-// writer run without touching the disk.
-class MemFile {
-public:
-    explicit MemFile(const char* name) : m_fd(::memfd_create(name, 0))
-    {
-        Check(m_fd >= 0);
-        m_path = "/proc/self/fd/" + std::to_string(m_fd);
-    }
-    void Fill(std::span<const std::uint8_t> bytes)
-    {
-        Check(::ftruncate(m_fd, 0) == 0);
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
-                                       static_cast<off_t>(done));
-            Check(n > 0);
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    int m_fd;
-    std::string m_path;
-};
 
 void CheckAccepted(const CVmdFile& vmd, bool withChannels)
 {
@@ -91,9 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const int blow : {0, 1, 2, -1, 0x7FFFFFFF}) {
         CVmdFile fromMemory;
         CVmdFile fromFile;
-        const bool accepted = fromMemory.ReadImage(image, blow);
-        Check(fromFile.Read(input.path(), blow) == accepted);
-        if (!accepted)
+        if (!ReadBothWays(fromMemory, fromFile, image, input.path(), blow))
             continue;
         CheckAccepted(fromMemory, true);
         Check(SameHeader(fromMemory.GetBlowHeader(), fromFile.GetBlowHeader()));

@@ -10,56 +10,16 @@
 // as they come.
 #include "CBlowRecord.h"
 #include "FrameState.h"
-#include "MessageSink.h"
+#include "FuzzSupport.h"
 #include "X01Record.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-class MemFile {
-public:
-    explicit MemFile(const char* name) : m_fd(::memfd_create(name, 0))
-    {
-        Check(m_fd >= 0);
-        m_path = "/proc/self/fd/" + std::to_string(m_fd);
-    }
-    void Fill(std::span<const std::uint8_t> bytes)
-    {
-        Check(::ftruncate(m_fd, 0) == 0);
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
-                                       static_cast<off_t>(done));
-            Check(n > 0);
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    int m_fd;
-    std::string m_path;
-};
-
-class SilentSink : public MessageSink {
-public:
-    int show(const std::string&, const std::string&, unsigned) override { return MsgBox::IDOK; }
-};
 
 // Compares the stored bits, so that NaNs count as equal to themselves.
 bool SameBits(float a, float b)
@@ -72,9 +32,8 @@ bool SameBits(float a, float b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static MemFile input("x01-in");
-    static SilentSink sink;
     static auto* frame = new FrameState();
-    SetMessageSink(&sink);
+    SilenceMessages();
 
     const std::span<const std::uint8_t> image(data, size);
     input.Fill(image);

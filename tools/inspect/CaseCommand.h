@@ -7,6 +7,7 @@
 #include <vector>
 
 class CCaseCalc;
+class JsonWriter;
 
 // tarvex-inspect case --csv FILE --length L --wave-speed CL
 //     --material-wave-speed C --density RHO --area A --jc JC
@@ -20,8 +21,6 @@ int RunCaseCommand(const std::vector<std::string>& args, std::ostream& out, std:
 // The option summary of the case command.
 void PrintCaseUsage(std::ostream& out);
 
-// Writes the CASE values of the computation as one JSON object, the method
-// named as given. At indent 0 the object stands alone; otherwise it is the
-// value of a member of an enclosing object whose members are indented by
-// indent blanks.
-void WriteCaseValues(const CCaseCalc& calc, const std::string& method, std::ostream& out, int indent);
+// Writes the CASE values of the computation as the next value of json: one
+// object, the method named as given, with a member on each line.
+void WriteCaseValues(const CCaseCalc& calc, const std::string& method, JsonWriter& json);

@@ -6,22 +6,16 @@
 #include "CCaseCalc.h"
 #include "CStaticLoadSim.h"
 #include "CTvxModel.h"
-#include "CsvBlow.h"
+#include "CaseInput.h"
+#include "InspectArgs.h"
+#include "JsonWriter.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <iterator>
-#include <map>
 #include <memory>
 #include <optional>
 
 namespace {
-
-// The fit command takes no hammer; the CASE computation keeps its default.
-constexpr float kDropHeight = 1.0f;
-constexpr float kHammerWeight = 10000.0f;
 
 // Without --steps the fit runs until kPatience steps in a row bring no new
 // best match quality (better by more than kMinGain of it), at most kMaxSteps.
@@ -32,140 +26,31 @@ constexpr int kMaxSteps = 10000;
 constexpr long kStepsLimit = 1000000;
 
 struct FitOptions {
-    std::string csv;
-    float length = 0.0f;
-    float waveSpeed = 0.0f;
-    float materialWaveSpeed = 0.0f;
-    float density = 0.0f;
-    float area = 0.0f;
-    float jc = 0.0f;
+    CaseInput input;
     std::optional<float> perimeter;
     std::optional<int> steps;
 };
 
-bool ParseNumber(const std::string& text, float& value)
-{
-    double d = 0.0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto [end, ec] = std::from_chars(first, last, d);
-    if (ec != std::errc() || end != last || first == last || !std::isfinite(d) ||
-        std::fabs(d) > 3.0e38)
-        return false;
-    value = static_cast<float>(d);
-    return true;
-}
-
-bool ParseCount(const std::string& text, int& value)
-{
-    long n = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto [end, ec] = std::from_chars(first, last, n);
-    if (ec != std::errc() || end != last || first == last || n < 0 || n > kStepsLimit)
-        return false;
-    value = static_cast<int>(n);
-    return true;
-}
-
 // Fills options; on failure writes the message to err and returns false.
-bool ParseOptions(const std::vector<std::string>& args, FitOptions& options, std::ostream& err)
+bool ParseOptions(const std::vector<std::string>& list, InspectArgs& args, FitOptions& options)
 {
-    std::map<std::string, std::string> values;
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        const std::string& name = args[i];
-        if (name.rfind("--", 0) != 0) {
-            err << "tarvex-inspect fit: unexpected argument '" << name << "'\n";
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            err << "tarvex-inspect fit: " << name << " needs a value\n";
-            return false;
-        }
-        values[name.substr(2)] = args[i + 1];
-    }
-
-    const char* numeric[] = {"length", "wave-speed", "material-wave-speed", "density", "area"};
-    float* targets[] = {&options.length, &options.waveSpeed, &options.materialWaveSpeed,
-                        &options.density, &options.area};
-    for (std::size_t k = 0; k < std::size(numeric); ++k) {
-        const auto it = values.find(numeric[k]);
-        if (it == values.end()) {
-            err << "tarvex-inspect fit: missing --" << numeric[k] << "\n";
-            return false;
-        }
-        if (!ParseNumber(it->second, *targets[k])) {
-            err << "tarvex-inspect fit: --" << numeric[k] << ": '" << it->second
-                << "' is not a number\n";
-            return false;
-        }
-        values.erase(it);
-    }
-    if (const auto it = values.find("jc"); it != values.end()) {
-        if (!ParseNumber(it->second, options.jc)) {
-            err << "tarvex-inspect fit: --jc: '" << it->second << "' is not a number\n";
-            return false;
-        }
-        values.erase(it);
-    }
-    if (const auto it = values.find("perimeter"); it != values.end()) {
-        float p = 0.0f;
-        if (!ParseNumber(it->second, p) || !(p > 0.0f)) {
-            err << "tarvex-inspect fit: --perimeter: '" << it->second
-                << "' is not a length above 0 m\n";
-            return false;
-        }
-        options.perimeter = p;
-        values.erase(it);
-    }
-    if (const auto it = values.find("steps"); it != values.end()) {
+    if (!args.Collect(list) || !options.input.TakePile(args, false) ||
+        !args.TakePositive("perimeter", options.perimeter, "a length above 0 m"))
+        return false;
+    if (const std::optional<std::string> steps = args.Take("steps")) {
         int n = 0;
-        if (!ParseCount(it->second, n)) {
-            err << "tarvex-inspect fit: --steps: '" << it->second << "' is not a whole number of 0 to "
-                << kStepsLimit << "\n";
+        if (!ParseWhole(*steps, 0, kStepsLimit, n)) {
+            args.Error() << "--steps: '" << *steps << "' is not a whole number of 0 to " << kStepsLimit
+                         << "\n";
             return false;
         }
         options.steps = n;
-        values.erase(it);
     }
-    if (const auto it = values.find("csv"); it != values.end()) {
-        options.csv = it->second;
-        values.erase(it);
-    } else {
-        err << "tarvex-inspect fit: missing --csv\n";
-        return false;
-    }
-    if (!values.empty()) {
-        err << "tarvex-inspect fit: unknown option --" << values.begin()->first << "\n";
-        return false;
-    }
-    if (!(options.length > 0.0f) || !(options.waveSpeed > 0.0f)) {
-        err << "tarvex-inspect fit: --length and --wave-speed must be above 0\n";
-        return false;
-    }
-    return true;
-}
-
-// Nine significant digits give back the float exactly; a value that is not
-// finite prints as null.
-void WriteNumber(std::ostream& out, float value)
-{
-    if (!std::isfinite(value)) {
-        out << "null";
-        return;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    out << text;
-}
-
-void WriteKey(std::ostream& out, const char* key, bool first)
-{
-    out << (first ? "\n  \"" : ",\n  \"") << key << "\": ";
+    return options.input.Finish(args);
 }
 
 // The curve of the model step resampled to the record's interval.
-void WriteCurve(std::ostream& out, const CWaveSeries& curve, std::vector<float>& samples, float dt)
+void WriteCurve(JsonWriter& json, const CWaveSeries& curve, std::vector<float>& samples, float dt)
 {
     std::vector<float> source(static_cast<std::size_t>(curve.GetCount()));
     for (int i = 0; i < curve.GetCount(); ++i)
@@ -173,13 +58,10 @@ void WriteCurve(std::ostream& out, const CWaveSeries& curve, std::vector<float>&
     std::fill(samples.begin(), samples.end(), 0.0f);
     ResampleCurve(source.data(), curve.GetDt(), curve.GetCount(), samples.data(), dt,
                   static_cast<int>(samples.size()));
-    out << "[";
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (i > 0)
-            out << ", ";
-        WriteNumber(out, samples[i]);
-    }
-    out << "]";
+    json.Begin('[');
+    for (const float x : samples)
+        json.Number(x);
+    json.End(']');
 }
 
 struct FitRun {
@@ -188,63 +70,52 @@ struct FitRun {
     int steps = 0;
 };
 
+// The segments a line each, every other member on the line of its name.
 void WriteResult(const CTvxModel& model, const CStaticLoadSim& staticLoad, const FitRun& run,
                  int sampleCount, float dt, std::ostream& out)
 {
-    out << "{";
-    WriteKey(out, "mq_start", true);
-    WriteNumber(out, run.mqStart);
-    WriteKey(out, "mq_end", false);
-    WriteNumber(out, run.mqEnd);
-    WriteKey(out, "steps", false);
-    out << run.steps;
-    WriteKey(out, "shaft", false);
-    WriteNumber(out, model.GetShaftResistance());
-    WriteKey(out, "toe", false);
-    WriteNumber(out, model.GetToeResistance());
-    WriteKey(out, "total", false);
-    WriteNumber(out, model.GetTotalResistance());
+    JsonWriter json(out);
+    json.BeginLines('{');
+    json.Member("mq_start", run.mqStart);
+    json.Member("mq_end", run.mqEnd);
+    json.MemberInt("steps", run.steps);
+    json.Member("shaft", model.GetShaftResistance());
+    json.Member("toe", model.GetToeResistance());
+    json.Member("total", model.GetTotalResistance());
 
-    WriteKey(out, "segments", false);
-    out << "[";
+    json.Key("segments");
+    json.BeginLines('[');
     for (int i = 0; i < model.GetSegmentCount(); ++i) {
-        out << (i > 0 ? ",\n    " : "\n    ") << "{\"depth\": ";
-        WriteNumber(out, static_cast<float>(i + 1) * model.GetSegmentLength());
-        for (const char letter : {'R', 'Q', 'J', 'Z'}) {
-            out << ", \"" << letter << "\": ";
-            WriteNumber(out, model.GetSegmentValue(letter, i));
-        }
-        out << "}";
+        json.Begin('{');
+        json.Member("depth", static_cast<float>(i + 1) * model.GetSegmentLength());
+        for (const char letter : {'R', 'Q', 'J', 'Z'})
+            json.Member(std::string_view(&letter, 1), model.GetSegmentValue(letter, i));
+        json.End('}');
     }
-    out << "\n  ]";
+    json.End(']');
 
-    WriteKey(out, "toe_params", false);
-    out << "{";
-    bool first = true;
-    for (const char letter : {'G', 'J', 'R', 'Q', 'M', 'm', 'j'}) {
-        out << (first ? "\"" : ", \"") << letter << "\": ";
-        WriteNumber(out, model.GetToeValue(letter));
-        first = false;
-    }
-    out << "}";
+    json.Key("toe_params");
+    json.Begin('{');
+    for (const char letter : {'G', 'J', 'R', 'Q', 'M', 'm', 'j'})
+        json.Member(std::string_view(&letter, 1), model.GetToeValue(letter));
+    json.End('}');
 
     std::vector<float> samples(static_cast<std::size_t>(sampleCount));
-    WriteKey(out, "computed_force", false);
-    WriteCurve(out, model.GetComputedForce(), samples, dt);
-    WriteKey(out, "computed_zv", false);
-    WriteCurve(out, model.GetComputedZv(), samples, dt);
+    json.Key("computed_force");
+    WriteCurve(json, model.GetComputedForce(), samples, dt);
+    json.Key("computed_zv");
+    WriteCurve(json, model.GetComputedZv(), samples, dt);
 
-    WriteKey(out, "static_load", false);
-    out << "[";
-    const auto top = staticLoad.GetTopRecords();
-    for (std::size_t k = 0; k < top.size(); ++k) {
-        out << (k > 0 ? ", [" : "[");
-        WriteNumber(out, top[k].u);
-        out << ", ";
-        WriteNumber(out, top[k].F);
-        out << "]";
+    json.Key("static_load");
+    json.Begin('[');
+    for (const auto& point : staticLoad.GetTopRecords()) {
+        json.Begin('[');
+        json.Number(point.u);
+        json.Number(point.F);
+        json.End(']');
     }
-    out << "]\n}\n";
+    json.End(']');
+    json.End('}');
 }
 
 // Runs the fit: a given number of steps, or until the match quality has
@@ -290,43 +161,26 @@ void PrintFitUsage(std::ostream& out)
 
 int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    InspectArgs parsed("fit", err);
     FitOptions options;
-    if (!ParseOptions(args, options, err)) {
+    if (!ParseOptions(args, parsed, options)) {
         PrintFitUsage(err);
         return 2;
     }
-    CsvBlow blow;
-    std::string error;
-    if (!ReadCsvBlow(options.csv, CCaseCalc::kMaxSamples, blow, error)) {
-        err << "tarvex-inspect fit: " << error << "\n";
-        return 1;
-    }
-
     // Large fixed arrays: keep both objects off the stack.
-    auto calc = std::make_unique<CCaseCalc>();
-    if (!calc->SetPileParams(options.density, options.materialWaveSpeed, options.waveSpeed,
-                             options.area, options.jc, kDropHeight, kHammerWeight)) {
-        err << "tarvex-inspect fit: the density, material wave speed, area and Jc must not be "
-               "negative\n";
+    const std::unique_ptr<CCaseCalc> calc = options.input.Load(parsed);
+    if (!calc)
         return 1;
-    }
-    if (!calc->SetData(blow.force.data(), blow.zv.data(), static_cast<int>(blow.force.size()),
-                       blow.dt)) {
-        err << "tarvex-inspect fit: the computation refused the samples of " << options.csv << "\n";
-        return 1;
-    }
-    calc->SetPileLength(options.length);
 
     // The signal-matching analysis loads the model from the CASE computation.
-    const float perimeter = options.perimeter.value_or(4.0f * std::sqrt(options.area));
+    const float perimeter = options.perimeter.value_or(4.0f * std::sqrt(options.input.area));
     auto model = std::make_unique<CTvxModel>();
     model->SetPileParams(calc->GetDensity(), calc->GetMaterialWaveSpeed(), calc->GetWaveSpeed(),
                          calc->GetLength(), calc->GetArea(), perimeter, calc->GetCount(),
                          calc->GetDt());
     if (!model->SetMeasuredRecords(calc->GetForceSeries(), calc->GetZVSeries())) {
-        err << "tarvex-inspect fit: the model cannot be built: it needs a pile of at least two "
-               "segments (a length of at least 1 m), a wave speed above 0 and a top impedance "
-               "above 0\n";
+        parsed.Error() << "the model cannot be built: it needs a pile of at least two segments (a "
+                          "length of at least 1 m), a wave speed above 0 and a top impedance above 0\n";
         return 1;
     }
     model->SetMatchWindowTimes(calc->GetOnsetTime(), calc->GetPeakTime());

@@ -8,13 +8,13 @@
 #include "CTestFileList.h"
 #include "CaseCommand.h"
 #include "FrameState.h"
+#include "InspectArgs.h"
+#include "JsonWriter.h"
 #include "MessageSink.h"
 #include "TestParamBlock.h"
 
-#include <charconv>
-#include <cmath>
+#include <climits>
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -37,10 +37,7 @@ bool ParseOptions(const std::vector<std::string>& args, OpenOptions& options, st
             }
             const std::string& text = args[++i];
             int n = 0;
-            const char* first = text.data();
-            const char* last = first + text.size();
-            const auto [end, ec] = std::from_chars(first, last, n);
-            if (ec != std::errc() || end != last || first == last || n < 1) {
+            if (!ParseWhole(text, 1, INT_MAX, n)) {
                 err << "tarvex-inspect open: --blow: '" << text << "' is not a blow number of 1 or more\n";
                 return false;
             }
@@ -91,124 +88,6 @@ public:
 private:
     MessageSink* m_pPrevious;
     std::vector<std::string> m_Texts;
-};
-
-// Writes one JSON object member by member, with nested objects and lists;
-// members of the outer object start a line each, nested ones follow on the
-// line of their parent.
-class JsonWriter {
-public:
-    explicit JsonWriter(std::ostream& out) : m_Out(out) {}
-
-    void Key(const char* key)
-    {
-        Separate();
-        m_Out << (m_nDepth == 1 ? "\n  \"" : "\"") << key << "\": ";
-        m_bPending = true;
-    }
-    void Begin(char bracket)
-    {
-        Separate();
-        m_Out << bracket;
-        ++m_nDepth;
-        m_bFirst = true;
-    }
-    void End(char bracket)
-    {
-        --m_nDepth;
-        if (m_nDepth == 0)
-            m_Out << "\n";
-        m_Out << bracket;
-        m_bFirst = false;
-    }
-    void Number(float value)
-    {
-        Separate();
-        if (!std::isfinite(value)) {
-            m_Out << "null";
-            return;
-        }
-        // Nine significant digits give back the float exactly.
-        char text[32];
-        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-        m_Out << text;
-    }
-    void Integer(long long value)
-    {
-        Separate();
-        m_Out << value;
-    }
-    void Bool(bool value)
-    {
-        Separate();
-        m_Out << (value ? "true" : "false");
-    }
-    void Null()
-    {
-        Separate();
-        m_Out << "null";
-    }
-    // Texts from files: quotes, backslashes and control bytes escaped, every
-    // other byte as it is.
-    void Text(const std::string& value)
-    {
-        Separate();
-        m_Out << '"';
-        for (const char c : value) {
-            const auto u = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                m_Out << '\\' << c;
-            } else if (u < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-                m_Out << escaped;
-            } else {
-                m_Out << c;
-            }
-        }
-        m_Out << '"';
-    }
-    // A value written as raw text by another writer.
-    std::ostream& Raw()
-    {
-        Separate();
-        return m_Out;
-    }
-
-    void Member(const char* key, float value)
-    {
-        Key(key);
-        Number(value);
-    }
-    void Member(const char* key, const std::string& value)
-    {
-        Key(key);
-        Text(value);
-    }
-    void MemberInt(const char* key, long long value)
-    {
-        Key(key);
-        Integer(value);
-    }
-
-private:
-    // The comma before every value but the first of its object or list; a
-    // value right after its key needs none.
-    void Separate()
-    {
-        if (m_bPending) {
-            m_bPending = false;
-            return;
-        }
-        if (!m_bFirst)
-            m_Out << (m_nDepth == 1 ? "," : ", ");
-        m_bFirst = false;
-    }
-
-    std::ostream& m_Out;
-    int m_nDepth = 0;
-    bool m_bFirst = true;
-    bool m_bPending = false;
 };
 
 void WriteTestInfo(JsonWriter& json, const CTestInfo& info)
@@ -300,8 +179,26 @@ float Peak(const float* samples, int count)
     return peak;
 }
 
+// One channel: its kind and number, whether it holds data, and the peak of
+// its first count samples; null without data.
+void WriteChannel(JsonWriter& json, const char* kind, int number, bool valid, const float* samples,
+                  int count)
+{
+    json.Begin('{');
+    json.Member("kind", std::string(kind));
+    json.MemberInt("number", number);
+    json.Key("valid");
+    json.Bool(valid);
+    json.Key("peak");
+    if (valid && count > 0)
+        json.Number(Peak(samples, count));
+    else
+        json.Null();
+    json.End('}');
+}
+
 // The strain channels with their peak force (kN), then the acceleration
-// channels with their peak velocity (m/s); null for a channel without data.
+// channels with their peak velocity (m/s).
 void WriteChannels(JsonWriter& json, const CBlowRecord& rec)
 {
     json.Key("channels");
@@ -309,31 +206,11 @@ void WriteChannels(JsonWriter& json, const CBlowRecord& rec)
     const int count = rec.GetCount();
     for (int k = 0; k < CBlowRecord::kChannels; ++k) {
         const CStrainChannel* ch = rec.GetStrainChannel(k);
-        json.Begin('{');
-        json.Member("kind", std::string("strain"));
-        json.MemberInt("number", k + 1);
-        json.Key("valid");
-        json.Bool(ch->IsValid());
-        json.Key("peak");
-        if (ch->IsValid() && count > 0)
-            json.Number(Peak(ch->GetForceData(), count));
-        else
-            json.Null();
-        json.End('}');
+        WriteChannel(json, "strain", k + 1, ch->IsValid(), ch->GetForceData(), count);
     }
     for (int k = 0; k < CBlowRecord::kChannels; ++k) {
         const CAccelChannel* ch = rec.GetAccelChannel(k);
-        json.Begin('{');
-        json.Member("kind", std::string("acceleration"));
-        json.MemberInt("number", k + 1);
-        json.Key("valid");
-        json.Bool(ch->IsValid());
-        json.Key("peak");
-        if (ch->IsValid() && count > 0)
-            json.Number(Peak(ch->GetVelocityData(), count));
-        else
-            json.Null();
-        json.End('}');
+        WriteChannel(json, "acceleration", k + 1, ch->IsValid(), ch->GetVelocityData(), count);
     }
     json.End(']');
 }
@@ -370,13 +247,13 @@ void WriteCase(JsonWriter& json, const FrameState& frame)
         return;
     }
     calc->SetPileLength(p.testLength);
-    WriteCaseValues(*calc, MethodName(calc->GetMethod()), json.Raw(), 2);
+    WriteCaseValues(*calc, MethodName(calc->GetMethod()), json);
 }
 
 void WriteState(const FrameState& frame, std::ostream& out)
 {
     JsonWriter json(out);
-    json.Begin('{');
+    json.BeginLines('{');
     json.MemberInt("file_type", appSettings().m_nFileType);
     json.MemberInt("record_kind", frame.m_nRecordKind);
     json.MemberInt("sensor_mode", appSettings().m_nSensorMode);
@@ -388,7 +265,6 @@ void WriteState(const FrameState& frame, std::ostream& out)
     WriteChannels(json, frame.GetBlowRecord());
     WriteCase(json, frame);
     json.End('}');
-    out << "\n";
 }
 
 } // namespace

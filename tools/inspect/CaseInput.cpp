@@ -1,0 +1,62 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CaseInput.h"
+
+#include "CCaseCalc.h"
+#include "CsvBlow.h"
+#include "InspectArgs.h"
+
+namespace {
+
+// The driving formula needs a hammer; the commands take none, so they use
+// the one the computation object starts with.
+constexpr float kDropHeight = 1.0f;
+constexpr float kHammerWeight = 10000.0f;
+
+} // namespace
+
+bool CaseInput::TakePile(InspectArgs& args, bool jcRequired)
+{
+    if (!args.TakeNumber("length", length) || !args.TakeNumber("wave-speed", waveSpeed) ||
+        !args.TakeNumber("material-wave-speed", materialWaveSpeed) ||
+        !args.TakeNumber("density", density) || !args.TakeNumber("area", area))
+        return false;
+    if (jcRequired || args.Has("jc"))
+        return args.TakeNumber("jc", jc);
+    return true;
+}
+
+bool CaseInput::Finish(InspectArgs& args)
+{
+    if (!args.TakeRequired("csv", csv) || !args.CheckAllTaken())
+        return false;
+    if (!(length > 0.0f) || !(waveSpeed > 0.0f)) {
+        args.Error() << "--length and --wave-speed must be above 0\n";
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<CCaseCalc> CaseInput::Load(InspectArgs& args) const
+{
+    CsvBlow blow;
+    std::string error;
+    if (!ReadCsvBlow(csv, CCaseCalc::kMaxSamples, blow, error)) {
+        args.Error() << error << "\n";
+        return nullptr;
+    }
+    // Large fixed arrays: keep the object off the stack.
+    auto calc = std::make_unique<CCaseCalc>();
+    if (!calc->SetPileParams(density, materialWaveSpeed, waveSpeed, area, jc, kDropHeight,
+                             kHammerWeight)) {
+        args.Error() << "the density, material wave speed, area and Jc must not be negative\n";
+        return nullptr;
+    }
+    if (!calc->SetData(blow.force.data(), blow.zv.data(), static_cast<int>(blow.force.size()),
+                       blow.dt)) {
+        args.Error() << "the computation refused the samples of " << csv << "\n";
+        return nullptr;
+    }
+    calc->SetPileLength(length);
+    return calc;
+}

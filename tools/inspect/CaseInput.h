@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CCaseCalc;
+class InspectArgs;
+
+// The input of the commands that start from a blow in a CSV file: the file
+// and the pile parameters of the CASE computation.
+struct CaseInput {
+    std::string csv;
+    float length = 0.0f;
+    float waveSpeed = 0.0f;
+    float materialWaveSpeed = 0.0f;
+    float density = 0.0f;
+    float area = 0.0f;
+    float jc = 0.0f;
+
+    // Takes --length, --wave-speed, --material-wave-speed, --density and
+    // --area, then --jc: required when jcRequired, else when given.
+    bool TakePile(InspectArgs& args, bool jcRequired);
+    // Takes --csv, refuses any option left over, then a length or wave
+    // speed not above 0.
+    bool Finish(InspectArgs& args);
+    // Reads the blow and loads it with the pile into a new CASE computation;
+    // null after a message when the file or the computation refuses them.
+    std::unique_ptr<CCaseCalc> Load(InspectArgs& args) const;
+};

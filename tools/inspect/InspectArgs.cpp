@@ -1,0 +1,119 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "InspectArgs.h"
+
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+bool ParseNumber(const std::string& text, float& value)
+{
+    double d = 0.0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, ec] = std::from_chars(first, last, d);
+    if (ec != std::errc() || end != last || first == last || !std::isfinite(d) ||
+        std::fabs(d) > 3.0e38)
+        return false;
+    value = static_cast<float>(d);
+    return true;
+}
+
+bool ParseWhole(const std::string& text, long low, long high, int& value)
+{
+    long n = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, ec] = std::from_chars(first, last, n);
+    if (ec != std::errc() || end != last || first == last || n < low || n > high)
+        return false;
+    value = static_cast<int>(n);
+    return true;
+}
+
+InspectArgs::InspectArgs(std::string command, std::ostream& err)
+    : m_strCommand(std::move(command)), m_Err(err)
+{
+}
+
+bool InspectArgs::Collect(const std::vector<std::string>& args)
+{
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        const std::string& name = args[i];
+        if (name.rfind("--", 0) != 0) {
+            Error() << "unexpected argument '" << name << "'\n";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            Error() << name << " needs a value\n";
+            return false;
+        }
+        m_Values[name.substr(2)] = args[i + 1];
+    }
+    return true;
+}
+
+bool InspectArgs::Has(const std::string& name) const
+{
+    return m_Values.count(name) != 0;
+}
+
+std::optional<std::string> InspectArgs::Take(const std::string& name)
+{
+    const auto it = m_Values.find(name);
+    if (it == m_Values.end())
+        return std::nullopt;
+    std::string value = std::move(it->second);
+    m_Values.erase(it);
+    return value;
+}
+
+bool InspectArgs::TakeRequired(const std::string& name, std::string& value)
+{
+    std::optional<std::string> text = Take(name);
+    if (!text) {
+        Error() << "missing --" << name << "\n";
+        return false;
+    }
+    value = std::move(*text);
+    return true;
+}
+
+bool InspectArgs::TakeNumber(const std::string& name, float& value)
+{
+    std::string text;
+    if (!TakeRequired(name, text))
+        return false;
+    if (!ParseNumber(text, value)) {
+        Error() << "--" << name << ": '" << text << "' is not a number\n";
+        return false;
+    }
+    return true;
+}
+
+bool InspectArgs::TakePositive(const std::string& name, std::optional<float>& value, const char* what)
+{
+    const std::optional<std::string> text = Take(name);
+    if (!text)
+        return true;
+    float x = 0.0f;
+    if (!ParseNumber(*text, x) || !(x > 0.0f)) {
+        Error() << "--" << name << ": '" << *text << "' is not " << what << "\n";
+        return false;
+    }
+    value = x;
+    return true;
+}
+
+bool InspectArgs::CheckAllTaken()
+{
+    if (m_Values.empty())
+        return true;
+    Error() << "unknown option --" << m_Values.begin()->first << "\n";
+    return false;
+}
+
+std::ostream& InspectArgs::Error()
+{
+    return m_Err << "tarvex-inspect " << m_strCommand << ": ";
+}

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Parses a whole text as a finite number within the range of float.
+bool ParseNumber(const std::string& text, float& value);
+
+// Parses a whole text as a whole number of low to high.
+bool ParseWhole(const std::string& text, long low, long high, int& value);
+
+// The options of a command given as --name value pairs, taken out one by
+// one. Every refusal writes its message, "tarvex-inspect COMMAND: ...", to
+// err and returns false.
+class InspectArgs {
+public:
+    InspectArgs(std::string command, std::ostream& err);
+
+    // Takes the arguments; a name given twice keeps its last value.
+    bool Collect(const std::vector<std::string>& args);
+
+    bool Has(const std::string& name) const;
+    // Removes the option and gives its value; nullopt when it was not given.
+    std::optional<std::string> Take(const std::string& name);
+    // A required option: refused when it was not given.
+    bool TakeRequired(const std::string& name, std::string& value);
+    // A required number: refused when it was not given or is not a number.
+    bool TakeNumber(const std::string& name, float& value);
+    // An optional number above 0; what names it in the refusal ("a time
+    // above 0 ms").
+    bool TakePositive(const std::string& name, std::optional<float>& value, const char* what);
+    // Refuses the first option that no one took.
+    bool CheckAllTaken();
+
+    // Starts a message on err with the command's prefix.
+    std::ostream& Error();
+
+private:
+    std::string m_strCommand;
+    std::ostream& m_Err;
+    std::map<std::string, std::string> m_Values;
+};
