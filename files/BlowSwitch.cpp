@@ -129,6 +129,9 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
         ShowFileMoved();
         return false;
     }
+    // The loader reads the new blow's channel choices; a blow the record
+    // refuses leaves the previous blow number current.
+    const int previous = m_nCurrentBlow;
     m_nCurrentBlow = blow;
     VmdBlowHeader& h = file.GetBlowHeader();
     if (!reload) {
@@ -168,9 +171,10 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
         h.jc = settings.GetBlowJc(index);
     }
 
+    bool loaded = false;
     if (!reload) {
         NormaliseVmdChannelCodes(file);
-        LoadVmdBlow(file, false);
+        loaded = LoadVmdBlow(file, false);
     } else {
         // The sensor arrangement was settled when the record was read.
         if (m_nRecordKind == 3) {
@@ -179,7 +183,11 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
             codes = pairsOfAccelerometers ? std::array<std::int32_t, 4>{1, 1, 1, 1}
                                           : std::array<std::int32_t, 4>{1, 1, 0, 0};
         }
-        LoadVmdBlowKind(file, kind, false);
+        loaded = LoadVmdBlowKind(file, kind, false);
+    }
+    if (!loaded) {
+        m_nCurrentBlow = previous;
+        return false;
     }
 
     CTestInfo info = m_TestInfo;
@@ -264,7 +272,11 @@ bool FrameState::ReloadQtvBlow(int mode, int /*unused*/)
     rec.m_fDensity = p.density;
     rec.m_fDensity2 = p.density;
     rec.m_fJc = p.jc;
-    LoadQtvBlow(rec, mode, accelReplay, strainReplay, fileSens, {1.0f, 1.0f, 1.0f, 1.0f});
+    if (!LoadQtvBlow(rec, mode, accelReplay, strainReplay, fileSens, {1.0f, 1.0f, 1.0f, 1.0f})) {
+        // The emptied record is drawn instead of the blow it replaced.
+        m_pObserver->redrawNeeded();
+        return false;
+    }
 
     TestParamBlock block = m_TestParams;
     block.pileLength = rec.m_fTestLength;
@@ -320,7 +332,8 @@ bool FrameState::ReloadCasBlow(int /*mode*/, int /*unused*/)
     accelChoice = settings.GetBlowAccelChoice(index);
     strainChoice = settings.GetBlowStrainChoice(index);
     SyncChannelPairs(rec->GetCaseData(), accelChoice, strainChoice, PairsToFlags);
-    LoadCasRecord(*rec, m_TestParams.overallWaveSpeed, false);
+    if (!LoadCasRecord(*rec, m_TestParams.overallWaveSpeed, false))
+        return false;
 
     RefreshAfterLoad();
     RefreshSideInfo();

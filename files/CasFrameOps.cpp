@@ -6,6 +6,7 @@
 
 #include "AnsiField.h"
 #include "AppSettings.h"
+#include "BlowInitRefusal.h"
 #include "CBlowRecord.h"
 #include "CCasFile.h"
 #include "CCaseCalc.h"
@@ -178,13 +179,17 @@ bool FrameState::ReadCasFile(const std::string& path)
     return true;
 }
 
-void FrameState::LoadCasRecord(const CCasFile& rec, float waveSpeedL, bool refresh)
+bool FrameState::LoadCasRecord(const CCasFile& rec, float waveSpeedL, bool refresh)
 {
     const CasDataBlock& d = rec.GetCaseData();
     CBlowRecord& blow = *m_pBlowRecord;
-    // A refused Init keeps the record's previous count, never above the
-    // 4096 samples every stored curve holds.
-    blow.Init(d.density, d.waveSpeed, waveSpeedL, d.area, d.length, d.count, d.dt, d.hammerWeight);
+    // Every stored curve holds 4096 samples, the most Init keeps.
+    if (!blow.Init(d.density, d.waveSpeed, waveSpeedL, d.area, d.length, d.count, d.dt,
+                   d.hammerWeight)) {
+        RefuseBlowRecord(blow);
+        m_pObserver->blowLoaded(refresh);
+        return false;
+    }
 
     CBlowRecord::ChannelSamples accelRaw{};
     CBlowRecord::ChannelSamples strainRaw{};
@@ -223,4 +228,5 @@ void FrameState::LoadCasRecord(const CCasFile& rec, float waveSpeedL, bool refre
     blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
     blow.UpdateDerivedCurves();
     m_pObserver->blowLoaded(refresh);
+    return true;
 }

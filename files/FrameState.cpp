@@ -3,6 +3,7 @@
 #include "FrameState.h"
 
 #include "AppSettings.h"
+#include "BlowInitRefusal.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
@@ -157,31 +158,35 @@ void FrameState::SetSectionParams(int shape, const std::array<float, 4>& dimsMm,
     block.perimeter = GetSectionPerimeter(shape, d[0], d[1], d[2], d[3]);
 }
 
-void FrameState::LoadVmdBlow(const CVmdFile& file, bool refresh)
+bool FrameState::LoadVmdBlow(const CVmdFile& file, bool refresh)
 {
-    LoadVmdChannels(file, file.GetBlowHeader().density, false, 0, refresh);
+    return LoadVmdChannels(file, file.GetBlowHeader().density, false, 0, refresh);
 }
 
-void FrameState::LoadVmdBlowKind(const CVmdFile& file, int mode, bool refresh)
+bool FrameState::LoadVmdBlowKind(const CVmdFile& file, int mode, bool refresh)
 {
-    LoadVmdChannels(file, file.GetBlowHeader().secondDensity, true, mode, refresh);
+    return LoadVmdChannels(file, file.GetBlowHeader().secondDensity, true, mode, refresh);
 }
 
-void FrameState::LoadVmdChannels(const CVmdFile& file, float density, bool withMode, int mode,
+bool FrameState::LoadVmdChannels(const CVmdFile& file, float density, bool withMode, int mode,
                                  bool refresh)
 {
     const VmdBlowHeader& h = file.GetBlowHeader();
     CBlowRecord& rec = *m_pBlowRecord;
-    // A refused Init keeps the record's previous count, interval and pile
-    // data, and the channels are loaded with them all the same.
-    rec.Init(density, h.waveSpeed / 1000.0f, h.overallWaveSpeed / 1000.0f, h.area, h.testLength,
-             file.GetTestInfo().sampleCount, static_cast<float>(h.sampleInterval) / 1000.0f,
-             h.hammerWeight);
+    // A blow the record refuses is not drawn with the previous blow's time
+    // base: the view is told and shows an empty record.
+    if (!rec.Init(density, h.waveSpeed / 1000.0f, h.overallWaveSpeed / 1000.0f, h.area,
+                  h.testLength, file.GetTestInfo().sampleCount,
+                  static_cast<float>(h.sampleInterval) / 1000.0f, h.hammerWeight)) {
+        RefuseBlowRecord(rec);
+        m_pObserver->blowLoaded(refresh);
+        return false;
+    }
     rec.SetAreaCopy(h.secondArea);
 
     // The record reads its count of samples from every channel array. That
-    // count can exceed what the image holds (a refused Init keeps an older,
-    // longer count; a header-only image has no samples), so such channels
+    // count can exceed what the image holds (a header-only image has no
+    // samples), so such channels
     // are handed over zero-padded instead.
     const auto count = static_cast<std::size_t>(rec.GetCount());
     std::array<std::vector<float>, CVmdFile::kChannels> padded;
@@ -251,6 +256,7 @@ void FrameState::LoadVmdChannels(const CVmdFile& file, float density, bool withM
     rec.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
     rec.UpdateDerivedCurves();
     m_pObserver->blowLoaded(refresh);
+    return true;
 }
 
 void FrameState::RefreshSideInfo()

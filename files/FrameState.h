@@ -131,13 +131,15 @@ public:
 
     // Makes the blow held by the file image the current blow record. With
     // refresh the measured-wave pages rebuild their curves, otherwise they
-    // refresh their values.
-    void LoadVmdBlow(const CVmdFile& file, bool refresh);
+    // refresh their values. A blow whose pile or sampling parameters the
+    // record refuses is not loaded: the refusal is shown, the record left
+    // empty, and the result is false.
+    bool LoadVmdBlow(const CVmdFile& file, bool refresh);
     // The same, handing mode to the record's channel setters (1: take the
     // factors and pile data, keep the samples loaded before) and taking the
     // density from the header's second density field, which the reload
     // fills from the parameter block.
-    void LoadVmdBlowKind(const CVmdFile& file, int mode, bool refresh);
+    bool LoadVmdBlowKind(const CVmdFile& file, int mode, bool refresh);
 
     // The side panel should show the state's test information and
     // parameters again.
@@ -151,14 +153,15 @@ public:
     // shown and nothing changed, when the file is refused.
     bool ReadQtvFile(const std::string& path);
     // Makes the QTV record the current blow record (accelerometers from
-    // channels 1 and 2, strain from 3 and 4) and rebuilds the pages.
-    void LoadQtvRecord(const CQtvFile& rec);
+    // channels 1 and 2, strain from 3 and 4) and rebuilds the pages; false
+    // on a refused blow, as LoadVmdBlow.
+    bool LoadQtvRecord(const CQtvFile& rec);
     // The reload's loader: as LoadQtvRecord, handing mode to the channel
     // setters (1: take the factors, keep the samples loaded before), with
     // the replay factors of the two accelerometers and the two strain
     // gauges, and the sensitivities read from the file (A1, A2, e1, e2)
     // with their factors as the alternative pairs. Refreshes no page.
-    void LoadQtvBlow(const CQtvFile& rec, int mode, const std::array<float, 2>& accelReplay,
+    bool LoadQtvBlow(const CQtvFile& rec, int mode, const std::array<float, 2>& accelReplay,
                      const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
                      const Sensitivities& factors);
     // Writes the current blow as a QTV file: the chosen strain and
@@ -188,7 +191,7 @@ public:
     // channels 3 and 4, strain from 1 and 2) with the replay factors and, as
     // alternative pairs, the file's sensitivities (A1, A2, e1, e2) and
     // secondFactors. Refreshes no page.
-    void LoadX01Blow(const X01Record& rec, int mode, const std::array<float, 2>& accelReplay,
+    bool LoadX01Blow(const X01Record& rec, int mode, const std::array<float, 2>& accelReplay,
                      const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
                      const Sensitivities& secondFactors);
     // Writes the current blow as a one-blow X01 file: the chosen strain
@@ -213,12 +216,13 @@ public:
     // read.
     bool LoadW01Blow(int mode, int flag, int blowNumber);
     // Makes the read record the current blow record (accelerometers 1 and
-    // 2, strain 1 and 2, each with its sensitivity) and rebuilds the pages.
-    void LoadW01Record(const W01Record& rec);
+    // 2, strain 1 and 2, each with its sensitivity) and rebuilds the pages;
+    // false on a refused blow, as LoadVmdBlow.
+    bool LoadW01Record(const W01Record& rec);
     // The blow switch's loader: as LoadW01Record, handing mode to the
     // channel setters, with the replay factors and, as alternative pairs,
     // the file's sensitivities (A1, A2, e1, e2) and secondFactors.
-    void LoadW01Blow(const W01Record& rec, int mode, const std::array<float, 2>& accelReplay,
+    bool LoadW01Blow(const W01Record& rec, int mode, const std::array<float, 2>& accelReplay,
                      const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
                      const Sensitivities& secondFactors);
     // Writes the current blow as a one-blow W01 file: the chosen strain
@@ -233,8 +237,9 @@ public:
     // nothing changed, when the file is refused.
     bool Read000File(const std::string& path);
     // Makes the imported record the current blow record (accelerations and
-    // strain of channels 1 and 2) and rebuilds the pages.
-    void Load000Record(const PdaRecord& rec);
+    // strain of channels 1 and 2) and rebuilds the pages; false on a refused
+    // blow, as LoadVmdBlow.
+    bool Load000Record(const PdaRecord& rec);
     // Writes the current blow in the analyser's text layout: the chosen
     // strain channels (0..3) as the force block and the chosen
     // accelerometers as the velocity block, by the current blow's channel
@@ -398,8 +403,8 @@ public:
     // empty; in sensor mode 1 the accelerometer flags and factors serve both
     // kinds (the force channels are the second accelerometer pair). With
     // refresh the measured-wave pages rebuild their curves, otherwise they
-    // refresh their values.
-    void LoadCasRecord(const CCasFile& rec, float waveSpeedL, bool refresh);
+    // refresh their values. False on a refused blow, as LoadVmdBlow.
+    bool LoadCasRecord(const CCasFile& rec, float waveSpeedL, bool refresh);
     // The channel-pair rule of the CASE record. The accelerometer choice
     // concerns accelerometer pair flags 1 and 2; the strain choice strain
     // pair flags 1 and 2, or accelerometer pair flags 3 and 4 in sensor mode
@@ -467,7 +472,7 @@ private:
     // The VMD-family branch of SelectHammerBlow (reload false) and of
     // ReloadHammerBlow (reload true, kind to the channel setters).
     bool SwitchVmdBlow(int blow, bool reload, int kind);
-    void LoadVmdChannels(const CVmdFile& file, float density, bool withMode, int mode, bool refresh);
+    bool LoadVmdChannels(const CVmdFile& file, float density, bool withMode, int mode, bool refresh);
 
     FrameObserver* m_pObserver;
     std::string m_strFilePath;

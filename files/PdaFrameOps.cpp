@@ -5,6 +5,7 @@
 #include "FrameState.h"
 
 #include "AppSettings.h"
+#include "BlowInitRefusal.h"
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "CPdaTextConverter.h"
@@ -152,14 +153,16 @@ bool FrameState::Read000File(const std::string& path)
     return true;
 }
 
-void FrameState::Load000Record(const PdaRecord& rec)
+bool FrameState::Load000Record(const PdaRecord& rec)
 {
     CBlowRecord& blow = *m_pBlowRecord;
-    // A refused Init keeps the record's previous parameters; the channels
-    // are loaded with them all the same.
     const auto dt = static_cast<float>(static_cast<double>(rec.sampleInterval) / 1000.0);
-    blow.Init(rec.density2, rec.waveSpeed / 1000.0f, rec.waveSpeed / 1000.0f, rec.area / 1000.0f, rec.length,
-              kSamples, dt, 1.0f);
+    if (!blow.Init(rec.density2, rec.waveSpeed / 1000.0f, rec.waveSpeed / 1000.0f, rec.area / 1000.0f,
+                   rec.length, kSamples, dt, 1.0f)) {
+        RefuseBlowRecord(blow);
+        m_pObserver->blowLoaded(true);
+        return false;
+    }
     const int count = blow.GetCount();
     // Both channels of each pair carry the one block of the file.
     const PaddedChannel accel(rec.velocityBlock, count);
@@ -174,6 +177,7 @@ void FrameState::Load000Record(const PdaRecord& rec)
     blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
     blow.UpdateDerivedCurves();
     m_pObserver->blowLoaded(true);
+    return true;
 }
 
 void FrameState::SaveAs000File(const std::string& path, int strainA, int strainB, int accelA, int accelB)

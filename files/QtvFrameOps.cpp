@@ -5,6 +5,7 @@
 #include "FrameState.h"
 
 #include "AppSettings.h"
+#include "BlowInitRefusal.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
@@ -163,13 +164,15 @@ bool FrameState::ReadQtvFile(const std::string& path)
     return true;
 }
 
-void FrameState::LoadQtvRecord(const CQtvFile& rec)
+bool FrameState::LoadQtvRecord(const CQtvFile& rec)
 {
     CBlowRecord& blow = *m_pBlowRecord;
-    // A refused Init keeps the record's previous parameters; the channels
-    // are loaded with them all the same.
-    blow.Init(rec.m_fDensity2, rec.m_fWaveSpeed, rec.m_fOverallWaveSpeed, rec.m_fArea,
-              rec.m_fTestLength, CQtvFile::kSamples, rec.m_fDt, rec.m_fHammerWeight);
+    if (!blow.Init(rec.m_fDensity2, rec.m_fWaveSpeed, rec.m_fOverallWaveSpeed, rec.m_fArea,
+                   rec.m_fTestLength, CQtvFile::kSamples, rec.m_fDt, rec.m_fHammerWeight)) {
+        RefuseBlowRecord(blow);
+        m_pObserver->blowLoaded(true);
+        return false;
+    }
     const int count = blow.GetCount();
     const PaddedChannel a1(rec.m_Channels[0], count);
     const PaddedChannel a2(rec.m_Channels[1], count);
@@ -185,15 +188,19 @@ void FrameState::LoadQtvRecord(const CQtvFile& rec)
     blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
     blow.UpdateDerivedCurves();
     m_pObserver->blowLoaded(true);
+    return true;
 }
 
-void FrameState::LoadQtvBlow(const CQtvFile& rec, int mode, const std::array<float, 2>& accelReplay,
+bool FrameState::LoadQtvBlow(const CQtvFile& rec, int mode, const std::array<float, 2>& accelReplay,
                              const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
                              const Sensitivities& factors)
 {
     CBlowRecord& blow = *m_pBlowRecord;
-    blow.Init(rec.m_fDensity2, rec.m_fWaveSpeed, rec.m_fOverallWaveSpeed, rec.m_fArea,
-              rec.m_fTestLength, CQtvFile::kSamples, rec.m_fDt, rec.m_fHammerWeight);
+    if (!blow.Init(rec.m_fDensity2, rec.m_fWaveSpeed, rec.m_fOverallWaveSpeed, rec.m_fArea,
+                   rec.m_fTestLength, CQtvFile::kSamples, rec.m_fDt, rec.m_fHammerWeight)) {
+        RefuseBlowRecord(blow);
+        return false;
+    }
     const int count = blow.GetCount();
     const PaddedChannel a1(rec.m_Channels[0], count);
     const PaddedChannel a2(rec.m_Channels[1], count);
@@ -211,6 +218,7 @@ void FrameState::LoadQtvBlow(const CQtvFile& rec, int mode, const std::array<flo
                          {factors[2], factors[3], -1.0f, -1.0f});
     blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
     blow.UpdateDerivedCurves();
+    return true;
 }
 
 namespace {

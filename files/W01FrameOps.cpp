@@ -5,6 +5,7 @@
 #include "FrameState.h"
 
 #include "AppSettings.h"
+#include "BlowInitRefusal.h"
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "CW01File.h"
@@ -42,12 +43,11 @@ private:
 
 // Initialises the blow record from the record's blow block. The count is
 // the largest channel count the file states, but no more than the samples
-// a record holds. A refused Init keeps the record's previous parameters;
-// the channels are loaded with them all the same.
-void InitBlowRecord(CBlowRecord& blow, const W01Blow& b)
+// a record holds. False when the record refuses the parameters.
+bool InitBlowRecord(CBlowRecord& blow, const W01Blow& b)
 {
     const int stated = std::max({b.nAccelCount[0], b.nAccelCount[1], b.nStrainCount[0], b.nStrainCount[1]});
-    blow.Init(b.fDensity, b.fWaveSpeed, b.fWaveSpeedL, b.fArea, b.fTestLength, std::min(stated, kSamples),
+    return blow.Init(b.fDensity, b.fWaveSpeed, b.fWaveSpeedL, b.fArea, b.fTestLength, std::min(stated, kSamples),
               b.fInterval * 1000.0f, 1.0f);
 }
 
@@ -239,7 +239,11 @@ bool FrameState::LoadW01Blow(int mode, int /*flag*/, int blowNumber)
     b.fTestLength = p.testLength;
     b.fDensity = p.density;
     b.fJc = p.jc;
-    LoadW01Blow(*rec, mode, accelReplay, strainReplay, fileSens, secondFactors);
+    if (!LoadW01Blow(*rec, mode, accelReplay, strainReplay, fileSens, secondFactors)) {
+        // The emptied record is drawn instead of the blow it replaced.
+        m_pObserver->redrawNeeded();
+        return false;
+    }
 
     if (blowNumber != -1) {
         CTestInfo info = m_TestInfo;
@@ -261,11 +265,15 @@ bool FrameState::LoadW01Blow(int mode, int /*flag*/, int blowNumber)
     return true;
 }
 
-void FrameState::LoadW01Record(const W01Record& rec)
+bool FrameState::LoadW01Record(const W01Record& rec)
 {
     CBlowRecord& blow = *m_pBlowRecord;
     const W01Blow& b = rec.blow;
-    InitBlowRecord(blow, b);
+    if (!InitBlowRecord(blow, b)) {
+        RefuseBlowRecord(blow);
+        m_pObserver->blowLoaded(true);
+        return false;
+    }
     const int count = blow.GetCount();
     const PaddedChannel a1(b.fCh[0], count);
     const PaddedChannel a2(b.fCh[1], count);
@@ -279,15 +287,19 @@ void FrameState::LoadW01Record(const W01Record& rec)
     blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
     blow.UpdateDerivedCurves();
     m_pObserver->blowLoaded(true);
+    return true;
 }
 
-void FrameState::LoadW01Blow(const W01Record& rec, int mode, const std::array<float, 2>& accelReplay,
+bool FrameState::LoadW01Blow(const W01Record& rec, int mode, const std::array<float, 2>& accelReplay,
                              const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
                              const Sensitivities& secondFactors)
 {
     CBlowRecord& blow = *m_pBlowRecord;
     const W01Blow& b = rec.blow;
-    InitBlowRecord(blow, b);
+    if (!InitBlowRecord(blow, b)) {
+        RefuseBlowRecord(blow);
+        return false;
+    }
     const int count = blow.GetCount();
     const PaddedChannel a1(b.fCh[0], count);
     const PaddedChannel a2(b.fCh[1], count);
@@ -305,6 +317,7 @@ void FrameState::LoadW01Blow(const W01Record& rec, int mode, const std::array<fl
                          {secondFactors[2], secondFactors[2], -1.0f, -1.0f});
     blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
     blow.UpdateDerivedCurves();
+    return true;
 }
 
 void FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB, int accelA, int accelB)

@@ -5,6 +5,7 @@
 #include "FrameState.h"
 
 #include "AppSettings.h"
+#include "BlowInitRefusal.h"
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "FrameObserver.h"
@@ -141,7 +142,11 @@ bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)
     rec.fWaveSpeedL = p.overallWaveSpeed;
     rec.fJc = p.jc;
     rec.fDensity = p.density;
-    LoadX01Blow(rec, mode, accelReplay, strainReplay, fileSens, secondFactors);
+    if (!LoadX01Blow(rec, mode, accelReplay, strainReplay, fileSens, secondFactors)) {
+        // The emptied record is drawn instead of the blow it replaced.
+        m_pObserver->redrawNeeded();
+        return false;
+    }
 
     if (!reload) {
         CTestInfo info = m_TestInfo;
@@ -194,15 +199,16 @@ bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)
     return true;
 }
 
-void FrameState::LoadX01Blow(const X01Record& rec, int mode, const std::array<float, 2>& accelReplay,
+bool FrameState::LoadX01Blow(const X01Record& rec, int mode, const std::array<float, 2>& accelReplay,
                              const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
                              const Sensitivities& secondFactors)
 {
     CBlowRecord& blow = *m_pBlowRecord;
-    // A refused Init keeps the record's previous parameters; the channels
-    // are loaded with them all the same.
-    blow.Init(rec.fDensity, rec.fWaveSpeedL, rec.fWaveSpeedL, rec.fArea, rec.fTestLength,
-              X01Record::kSamples, static_cast<float>(rec.nIntervalUs) / 1000.0f, 1.0f);
+    if (!blow.Init(rec.fDensity, rec.fWaveSpeedL, rec.fWaveSpeedL, rec.fArea, rec.fTestLength,
+                   X01Record::kSamples, static_cast<float>(rec.nIntervalUs) / 1000.0f, 1.0f)) {
+        RefuseBlowRecord(blow);
+        return false;
+    }
     const int count = blow.GetCount();
     const PaddedChannel e1(rec.fCh[0], count);
     const PaddedChannel e2(rec.fCh[1], count);
@@ -220,6 +226,7 @@ void FrameState::LoadX01Blow(const X01Record& rec, int mode, const std::array<fl
                          {secondFactors[2], secondFactors[2], -1.0f, -1.0f});
     blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
     blow.UpdateDerivedCurves();
+    return true;
 }
 
 void FrameState::SaveAsX01File(const std::string& path, int strainA, int strainB, int accelA, int accelB)

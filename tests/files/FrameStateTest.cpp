@@ -8,6 +8,7 @@
 #include "CChannelSettings.h"
 #include "CVmdFile.h"
 #include "FrameObserver.h"
+#include "MessageSink.h"
 #include "VmdFixture.h"
 
 #include <gtest/gtest.h>
@@ -407,26 +408,29 @@ TEST_F(FrameStateTest, LoadVmdBlowKindTakesTheDensityTheReloadFilled)
     EXPECT_TRUE(frame.GetBlowRecord().GetStrainChannel(0)->IsValid());
 }
 
-// A refused Init (no sample interval) keeps the longer count of the blow
-// before; the channels must then not be read past the image's samples.
-TEST_F(FrameStateTest, LoadVmdBlowNeverReadsPastTheImagesSamples)
+// A blow the record refuses (no sample interval) is not loaded into the
+// previous blow's longer count and interval: the record is left without
+// channels, and no channel reads past the image's samples.
+TEST_F(FrameStateTest, LoadVmdBlowOfARefusedBlowLeavesNoChannel)
 {
     vmdfix::Layout longLayout;
     longLayout.samples = 4096;
     CVmdFile first;
     ASSERT_TRUE(first.ReadImage(LoaderImage(longLayout).bytes, 1));
-    frame.LoadVmdBlow(first, true);
+    ASSERT_TRUE(frame.LoadVmdBlow(first, true));
     ASSERT_EQ(frame.GetBlowRecord().GetCount(), 4096);
 
     vmdfix::Layout shortSpec;
     shortSpec.samples = 512;
     CVmdFile second;
     ASSERT_TRUE(second.ReadImage(LoaderImage(shortSpec, 0).bytes, 1));
-    frame.LoadVmdBlow(second, true);
+    RecordingMessageSink sink;
+    EXPECT_FALSE(frame.LoadVmdBlow(second, true));
+    EXPECT_EQ(sink.count(), 1u);
     const CBlowRecord& rec = frame.GetBlowRecord();
-    EXPECT_EQ(rec.GetCount(), 4096);
-    ASSERT_TRUE(rec.GetAccelChannel(0)->IsValid());
-    EXPECT_EQ(rec.GetAccelChannel(0)->GetCount(), 4096);
-    EXPECT_EQ(rec.GetStrainChannel(0)->GetStrainData()[511], 250.0f);
-    EXPECT_EQ(rec.GetStrainChannel(0)->GetStrainData()[512], 0.0f);
+    EXPECT_NE(rec.GetCount(), 4096);
+    for (int k = 0; k < CBlowRecord::kChannels; ++k) {
+        EXPECT_FALSE(rec.GetAccelChannel(k)->IsValid());
+        EXPECT_FALSE(rec.GetStrainChannel(k)->IsValid());
+    }
 }
