@@ -137,7 +137,7 @@ std::string GetModuleFolder()
 
 std::string GetUserDataFolder()
 {
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // The XDG base directory rules ignore a relative XDG_DATA_HOME.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::string base;
     if (xdg != nullptr && xdg[0] == '/') {

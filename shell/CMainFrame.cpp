@@ -331,17 +331,17 @@ CMainFrame::~CMainFrame()
 void CMainFrame::CreateToolBars()
 {
     for (int i = 0; i < ToolBarCount; ++i) {
-        const ToolBarSpec& spec = kToolBars[i];
-        auto* bar = new QToolBar(UiText(spec.english, spec.chinese), this);
-        bar->setObjectName(QString::fromLatin1(spec.objectName));
+        const ToolBarSpec& barRow = kToolBars[i];
+        auto* bar = new QToolBar(UiText(barRow.english, barRow.chinese), this);
+        bar->setObjectName(QString::fromLatin1(barRow.objectName));
         bar->setIconSize(QSize(32, 32));
-        for (const ToolButton& button : spec.buttons) {
+        for (const ToolButton& button : barRow.buttons) {
             if (button.id == kSeparator) {
                 bar->addSeparator();
                 continue;
             }
             QAction* action = m_pCommands->action(button.id);
-            action->setIcon(ToolbarIcons::MakeIcon(button.glyph, spec.ink));
+            action->setIcon(ToolbarIcons::MakeIcon(button.glyph, barRow.ink));
             bar->addAction(action);
         }
         addToolBar(Qt::TopToolBarArea, bar);

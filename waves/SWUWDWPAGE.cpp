@@ -58,11 +58,11 @@ QString Format2(float value)
 // resolution so that printed and exported pictures keep the screen's weight.
 QPen CurvePen(int entry, int widthFactor)
 {
-    const PenSpec& spec = g_DisplaySettings[static_cast<std::size_t>(entry)];
-    const ColorRef c = spec.color;
+    const PenSpec& penEntry = g_DisplaySettings[static_cast<std::size_t>(entry)];
+    const ColorRef c = penEntry.color;
     const QColor colour(static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu),
                         static_cast<int>((c >> 16) & 0xFFu));
-    QPen pen(colour, spec.width * widthFactor, spec.style == 1 ? Qt::DashLine : Qt::SolidLine);
+    QPen pen(colour, penEntry.width * widthFactor, penEntry.style == 1 ? Qt::DashLine : Qt::SolidLine);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     return pen;

@@ -36,10 +36,10 @@ protected:
     // A record of ten blows under that name, opened.
     std::string OpenRecord(const std::string& name, int blows = 10)
     {
-        VmdSpec spec;
-        spec.blows = blows;
+        VmdSpec recipe;
+        recipe.blows = blows;
         const std::string path = folder / name;
-        openfix::WriteVmd(path, spec);
+        openfix::WriteVmd(path, recipe);
         EXPECT_TRUE(frame.OpenDataFile(path));
         return path;
     }

@@ -283,10 +283,10 @@ TEST_F(CCasFileTest, WriteReadWriteIsByteIdentical)
 
 TEST_F(CCasFileTest, BlanksOfOlderWritersReadAsDefaults)
 {
-    CasSpec spec;
-    spec.blanksAt8 = true;
-    spec.blanksAt16 = true;
-    const auto rec = ReadImage(MakeCas(spec));
+    CasSpec recipe;
+    recipe.blanksAt8 = true;
+    recipe.blanksAt16 = true;
+    const auto rec = ReadImage(MakeCas(recipe));
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(rec->GetResult().onsetTime, -1.0f);
     EXPECT_EQ(rec->GetResult().betaMethod, 0);
@@ -294,8 +294,8 @@ TEST_F(CCasFileTest, BlanksOfOlderWritersReadAsDefaults)
     // The fields before them are read as stored.
     EXPECT_EQ(rec->GetResult().integrityClass, 3);
 
-    spec.blanksAt8 = false;
-    const auto onlyStandard = ReadImage(MakeCas(spec));
+    recipe.blanksAt8 = false;
+    const auto onlyStandard = ReadImage(MakeCas(recipe));
     ASSERT_NE(onlyStandard, nullptr);
     EXPECT_EQ(onlyStandard->GetResult().betaMethod, 1);
     EXPECT_EQ(onlyStandard->GetResult().onsetTime, 2.0f);
@@ -305,10 +305,10 @@ TEST_F(CCasFileTest, BlanksOfOlderWritersReadAsDefaults)
 TEST_F(CCasFileTest, OlderFitImageGetsDefaults)
 {
     SetClockFunction(&FixedClock);
-    CasSpec spec;
-    spec.tag = "TarvexFit";
-    spec.old = true;
-    const Image img = MakeCas(spec);
+    CasSpec recipe;
+    recipe.tag = "TarvexFit";
+    recipe.old = true;
+    const Image img = MakeCas(recipe);
     ASSERT_EQ(img.bytes.size(), 164249u);
     const auto rec = ReadImage(img);
     ASSERT_NE(rec, nullptr);
@@ -392,10 +392,10 @@ TEST_F(CCasFileTest, ReadHeaderTakesTheTestTime)
     EXPECT_EQ(rec.GetCaseData().count, 0); // not read
 
     // The old image's time is the file's last write.
-    CasSpec spec;
-    spec.tag = "TarvexFit";
-    spec.old = true;
-    WriteFile(file.path(), MakeCas(spec).bytes);
+    CasSpec recipe;
+    recipe.tag = "TarvexFit";
+    recipe.old = true;
+    WriteFile(file.path(), MakeCas(recipe).bytes);
     const timespec times[2] = {{kClock, 0}, {kClock, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, file.path().c_str(), times, 0), 0);
     ASSERT_TRUE(rec.ReadHeader(file.path()));
@@ -559,12 +559,12 @@ TEST_F(ReadCasFileTest, RestoresTheFrameFromTheRecord)
 
 TEST_F(ReadCasFileTest, SensorModeOneTakesTheAccelerometerPairs)
 {
-    CasSpec spec;
-    spec.version = 2;
-    spec.accelPair = {1, 1, 0, 1};
-    spec.strainPair = {1, 1, 1, 1};
+    CasSpec recipe;
+    recipe.version = 2;
+    recipe.accelPair = {1, 1, 0, 1};
+    recipe.strainPair = {1, 1, 1, 1};
     TempFile file("open.cas2");
-    WriteFile(file.path(), MakeCas(spec).bytes);
+    WriteFile(file.path(), MakeCas(recipe).bytes);
     FrameState state;
     ASSERT_TRUE(state.ReadCasFile(file.path()));
     EXPECT_EQ(appSettings().m_nSensorMode, 1);
@@ -587,12 +587,12 @@ TEST_F(ReadCasFileTest, SensorModeOneTakesTheAccelerometerPairs)
 
 TEST_F(ReadCasFileTest, RoundSectionAndBlanksOfOlderWriters)
 {
-    CasSpec spec;
-    spec.section = false;
-    spec.blanksAt8 = true;
-    spec.blanksAt16 = true;
+    CasSpec recipe;
+    recipe.section = false;
+    recipe.blanksAt8 = true;
+    recipe.blanksAt16 = true;
     TempFile file("old.cas");
-    WriteFile(file.path(), MakeCas(spec).bytes);
+    WriteFile(file.path(), MakeCas(recipe).bytes);
     FrameState state;
     appSettings().m_bDefectAutoAnalysis = true;
     SetStandard(1);
@@ -610,11 +610,11 @@ TEST_F(ReadCasFileTest, RoundSectionAndBlanksOfOlderWriters)
 TEST_F(ReadCasFileTest, OlderFitImageSkipsTheResultStep)
 {
     SetClockFunction(&FixedClock);
-    CasSpec spec;
-    spec.tag = "TarvexFit";
-    spec.old = true;
+    CasSpec recipe;
+    recipe.tag = "TarvexFit";
+    recipe.old = true;
     TempFile file("old.cas");
-    WriteFile(file.path(), MakeCas(spec).bytes);
+    WriteFile(file.path(), MakeCas(recipe).bytes);
     FrameState state;
     appSettings().m_bDefectAutoAnalysis = true;
     ASSERT_TRUE(state.ReadCasFile(file.path()));

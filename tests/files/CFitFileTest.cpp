@@ -246,9 +246,9 @@ TEST_F(CFitFileTest, WriteStampsTheTagAndRoundTripsByteForByte)
 
 TEST_F(CFitFileTest, NoSegmentsGiveEmptyArrays)
 {
-    FitSpec spec;
-    spec.segments = 0;
-    const Image img = MakeFit(spec);
+    FitSpec recipe;
+    recipe.segments = 0;
+    const Image img = MakeFit(recipe);
     ASSERT_EQ(img.bytes.size(), 165774u);
     auto rec = std::make_unique<CFitFile>();
     ASSERT_TRUE(rec->ReadImage(img.bytes));
@@ -458,11 +458,11 @@ TEST_F(ReadFitFileTest, RestoresTheAnalysisFromTheRecord)
 
 TEST_F(ReadFitFileTest, NoFitWindowResetsTheRangeButKeepsTheSegments)
 {
-    FitSpec spec;
-    spec.fitWindow = 0;
-    spec.segments = 0;
+    FitSpec recipe;
+    recipe.fitWindow = 0;
+    recipe.segments = 0;
     TempFile file("nowindow.fit");
-    WriteFile(file.path(), MakeFit(spec).bytes);
+    WriteFile(file.path(), MakeFit(recipe).bytes);
     FrameState state;
     ASSERT_TRUE(state.ReadFitFile(file.path()));
     const CTvxModel& model = state.GetTvxModel();

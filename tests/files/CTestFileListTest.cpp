@@ -232,9 +232,9 @@ TEST(CTestFileListTest, ReadDateTimeByType)
     TempFolder folder;
 
     // VMD: the test date of the test information, the test time of blow 1.
-    openfix::VmdSpec spec;
-    spec.blows = 3;
-    vmdfix::Image vmd = openfix::MakeVmd(spec);
+    openfix::VmdSpec recipe;
+    recipe.blows = 3;
+    vmdfix::Image vmd = openfix::MakeVmd(recipe);
     vmd.PutI32(50 + 68, LocalSeconds(2024, 3, 5, 0, 30, 0));
     vmdfix::WriteFile(folder / "a.vmd", vmd.bytes);
     TestFileInfo e = Listed(folder / "a.vmd", DataFileType::Vmd);

@@ -85,13 +85,13 @@ TEST_F(OpenDataFileTest, TheExtensionOfTheNameGivesTheType)
 // out.
 TEST_F(OpenDataFileTest, OpeningListsTheFolderInNaturalOrder)
 {
-    VmdSpec spec;
-    spec.blows = 2;
+    VmdSpec recipe;
+    recipe.blows = 2;
     for (const char* name : {"A.vmd", "A.Vmd", "B.vmd", "C.VMD", "2.vmd", "10.vmd", "file01.vmd", "file1.vmd", "file"})
-        WriteVmd(folder / name, spec);
+        WriteVmd(folder / name, recipe);
     vmdfix::WriteFile(folder / "short.vmd", {1, 2, 3});
     std::filesystem::create_directory(folder / "D.vmd");
-    WriteVmd(folder / "D.vmd/E.vmd", spec);
+    WriteVmd(folder / "D.vmd/E.vmd", recipe);
 
     ASSERT_TRUE(frame.OpenDataFile(folder / "B.vmd"));
     const std::vector<std::string> names = ListedNames(frame);
@@ -131,10 +131,10 @@ TEST_F(OpenDataFileTest, OpeningListsTheFolderInNaturalOrder)
 // reader's message when it refuses the file.
 TEST_F(OpenDataFileTest, AFailedOpenKeepsThePreviousFile)
 {
-    VmdSpec spec;
-    spec.blows = 2;
-    WriteVmd(folder / "A.vmd", spec);
-    WriteVmd(folder / "B.vmd", spec);
+    VmdSpec recipe;
+    recipe.blows = 2;
+    WriteVmd(folder / "A.vmd", recipe);
+    WriteVmd(folder / "B.vmd", recipe);
     ASSERT_TRUE(frame.OpenDataFile(folder / "B.vmd"));
     const std::string title = frame.GetTitle();
     const std::vector<std::string> names = ListedNames(frame);
@@ -147,9 +147,9 @@ TEST_F(OpenDataFileTest, AFailedOpenKeepsThePreviousFile)
     vmdfix::WriteFile(unreadable / "short.vmd", {1, 2, 3});
     vmdfix::WriteFile(other / "short.vmd", {1, 2, 3});
     std::filesystem::create_directory(other / "x.vmd");
-    vmdfix::WriteFile(other / "x.vmd/file", openfix::MakeVmd(spec).bytes);
+    vmdfix::WriteFile(other / "x.vmd/file", openfix::MakeVmd(recipe).bytes);
     // A kind that has no force pairs 3 and 4, with a force code in pair 3.
-    VmdSpec refused = spec;
+    VmdSpec refused = recipe;
     refused.kind = 0;
     refused.codes = {1, 1, 1, 0};
     WriteVmd(other / "refused.vmd", refused);
@@ -212,9 +212,9 @@ TEST_F(OpenDataFileTest, ARefusedRecordLeavesLoadedFlagAndKind)
 // defect analysis off.
 TEST_F(OpenDataFileTest, ASuccessfulOpenResetsThePerFileSettings)
 {
-    VmdSpec spec;
-    spec.blows = 5;
-    WriteVmd(folder / "A.vmd", spec);
+    VmdSpec recipe;
+    recipe.blows = 5;
+    WriteVmd(folder / "A.vmd", recipe);
     ASSERT_TRUE(frame.OpenDataFile(folder / "A.vmd"));
     frame.SetBlowValid(3, false);
     frame.SetHammerMarkedInvalid(4, true);
@@ -223,8 +223,8 @@ TEST_F(OpenDataFileTest, ASuccessfulOpenResetsThePerFileSettings)
     appSettings().m_bDefectAutoAnalysis = true;
     ASSERT_TRUE(SetStandard(2));
 
-    spec.blows = 3;
-    WriteVmd(folder / "B.vmd", spec);
+    recipe.blows = 3;
+    WriteVmd(folder / "B.vmd", recipe);
     ASSERT_TRUE(frame.OpenDataFile(folder / "B.vmd"));
     EXPECT_TRUE(frame.IsBlowValid(3));
     EXPECT_FALSE(frame.IsHammerMarkedInvalid(4));
@@ -246,10 +246,10 @@ TEST_F(OpenDataFileTest, ASuccessfulOpenResetsThePerFileSettings)
 // the fit's.
 TEST_F(OpenDataFileTest, OpeningAFitResetsTheFlagsThePreviousFileLeft)
 {
-    VmdSpec spec;
-    spec.blows = 2;
-    spec.kind = 4;
-    WriteVmd(folder / "A.vmd2", spec);
+    VmdSpec recipe;
+    recipe.blows = 2;
+    recipe.kind = 4;
+    WriteVmd(folder / "A.vmd2", recipe);
     ASSERT_TRUE(frame.OpenDataFile(folder / "A.vmd2"));
     ASSERT_EQ(frame.m_nRecordKind, 4);
     frame.m_bVmdxSaved = true;
@@ -293,9 +293,9 @@ TEST_F(OpenDataFileTest, Vmd3SetNeedsTwoBlowsAndTheUpperCaseExtension)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VmdSpec spec;
-        spec.blows = c.blows;
-        WriteVmd(folder / c.name, spec);
+        VmdSpec recipe;
+        recipe.blows = c.blows;
+        WriteVmd(folder / c.name, recipe);
         ASSERT_TRUE(frame.OpenDataFile(folder / c.name));
         EXPECT_EQ(frame.IsVmd3Set(), c.set);
     }
@@ -303,8 +303,8 @@ TEST_F(OpenDataFileTest, Vmd3SetNeedsTwoBlowsAndTheUpperCaseExtension)
 
 TEST_F(OpenDataFileTest, OpenFileByTypeRefusesOtherTypesAndLeavesTheStateAlone)
 {
-    VmdSpec spec;
-    WriteVmd(folder / "A.vmd", spec);
+    VmdSpec recipe;
+    WriteVmd(folder / "A.vmd", recipe);
     EXPECT_FALSE(frame.OpenFileByType(folder / "A.vmd", 7));
     EXPECT_FALSE(frame.OpenFileByType(folder / "A.vmd", -1));
     EXPECT_TRUE(log.events.empty());

@@ -137,14 +137,14 @@ struct VmdSpec {
 // A record of 1024 samples per channel at 50 us with c = 4000 m/s and
 // c_L = 3900 m/s, which reaches 0.05 x 1024 x 3.9 / 2 = 99.84 m; every blow
 // has the lengths, Jc and test time of its number.
-inline vmdfix::Image MakeVmd(const VmdSpec& spec)
+inline vmdfix::Image MakeVmd(const VmdSpec& recipe)
 {
     vmdfix::Layout layout;
-    layout.magic = spec.magic;
-    layout.kind = spec.kind;
-    layout.blows = spec.blows;
+    layout.magic = recipe.magic;
+    layout.kind = recipe.kind;
+    layout.blows = recipe.blows;
     vmdfix::Image img = vmdfix::MakeImage(layout);
-    for (int b = 1; b <= spec.blows; ++b) {
+    for (int b = 1; b <= recipe.blows; ++b) {
         const std::size_t h = vmdfix::BlowStart(layout, b);
         img.PutF32(h + vmdfix::kPileLength, PileLength(b));
         img.PutF32(h + vmdfix::kTestLength, TestLength(b));
@@ -164,7 +164,7 @@ inline vmdfix::Image MakeVmd(const VmdSpec& spec)
             img.PutF32(h + vmdfix::kAccelReplay + 4 * k, 1.0f);
             img.PutF32(h + kStrainSensAt + 4 * k, kStrainSensitivity[k]);
             img.PutF32(h + vmdfix::kStrainReplay + 4 * k, 1.0f);
-            img.PutI32(h + vmdfix::kCodes + 4 * k, spec.codes[k]);
+            img.PutI32(h + vmdfix::kCodes + 4 * k, recipe.codes[k]);
         }
         img.PutF32(h + vmdfix::kEmbedded, EmbeddedLength(b));
         img.PutI32(h + vmdfix::kShape, 1);
@@ -173,9 +173,9 @@ inline vmdfix::Image MakeVmd(const VmdSpec& spec)
     return img;
 }
 
-inline void WriteVmd(const std::string& path, const VmdSpec& spec)
+inline void WriteVmd(const std::string& path, const VmdSpec& recipe)
 {
-    vmdfix::WriteFile(path, MakeVmd(spec).bytes);
+    vmdfix::WriteFile(path, MakeVmd(recipe).bytes);
 }
 
 // A CASE result record of 164,897 bytes: the tag "TvxCas-1" with version 1,

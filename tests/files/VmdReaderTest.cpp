@@ -74,11 +74,11 @@ TEST_F(VmdReaderTest, KindsAndSensorModes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         appSettings().m_nSensorMode = 1 - c.sensorMode;
-        VmdSpec spec;
-        spec.magic = c.magic;
-        spec.kind = c.kind;
-        spec.codes = c.codes;
-        ASSERT_TRUE(frame.ReadVmdFile(Write("k.vmd", openfix::MakeVmd(spec))));
+        VmdSpec recipe;
+        recipe.magic = c.magic;
+        recipe.kind = c.kind;
+        recipe.codes = c.codes;
+        ASSERT_TRUE(frame.ReadVmdFile(Write("k.vmd", openfix::MakeVmd(recipe))));
         EXPECT_EQ(appSettings().m_nSensorMode, c.sensorMode);
         EXPECT_EQ(frame.m_nRecordKind, c.recordKind);
         EXPECT_EQ(frame.GetTestParams().accelPair, c.accelPairs);
@@ -93,11 +93,11 @@ TEST_F(VmdReaderTest, ForceCodesInPairThreeOrFourRefuseTheOtherKinds)
         for (const std::array<std::int32_t, 4> codes : {std::array<std::int32_t, 4>{1, 1, 1, 0},
                                                         std::array<std::int32_t, 4>{1, 1, 0, 1}}) {
             g_UiLanguage = language;
-            VmdSpec spec;
-            spec.kind = 0;
-            spec.codes = codes;
+            VmdSpec recipe;
+            recipe.kind = 0;
+            recipe.codes = codes;
             RecordingMessageSink sink;
-            EXPECT_FALSE(frame.ReadVmdFile(Write("r.vmd", openfix::MakeVmd(spec))));
+            EXPECT_FALSE(frame.ReadVmdFile(Write("r.vmd", openfix::MakeVmd(recipe))));
             ASSERT_EQ(sink.count(), 1u);
             EXPECT_EQ(sink.messages()[0].text, language == 1 ? ".VMD File Error" : ".VMD 文件错误");
             EXPECT_EQ(sink.messages()[0].caption, "Error");
@@ -116,9 +116,9 @@ TEST_F(VmdReaderTest, ForceCodesInPairThreeOrFourRefuseTheOtherKinds)
 // replay factors their absolute values.
 TEST_F(VmdReaderTest, BlowOneFillsTheStateAndEveryTableEntry)
 {
-    VmdSpec spec;
-    spec.blows = 3;
-    vmdfix::Image img = openfix::MakeVmd(spec);
+    VmdSpec recipe;
+    recipe.blows = 3;
+    vmdfix::Image img = openfix::MakeVmd(recipe);
     const std::size_t info = 50;
     img.PutI32(info + 68, openfix::LocalSeconds(2023, 5, 6, 0, 10, 0));
     img.PutI32(info + 72, openfix::LocalSeconds(2023, 4, 24, 23, 59, 59));
@@ -215,11 +215,11 @@ TEST_F(VmdReaderTest, BlowOneFillsTheStateAndEveryTableEntry)
 // last.
 TEST_F(VmdReaderTest, NotificationsEndWithTheTitle)
 {
-    VmdSpec spec;
-    spec.blows = 2;
+    VmdSpec recipe;
+    recipe.blows = 2;
     frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
     log.events.clear();
-    ASSERT_TRUE(frame.ReadVmdFile(Write("a.vmd", openfix::MakeVmd(spec))));
+    ASSERT_TRUE(frame.ReadVmdFile(Write("a.vmd", openfix::MakeVmd(recipe))));
     const auto at = [&](const std::string& event) {
         return std::find(log.events.begin(), log.events.end(), event) - log.events.begin();
     };
@@ -249,9 +249,9 @@ TEST_F(VmdReaderTest, OpenedFromTheCaseAnalysisTheRecordKeepsItsLengths)
         state.SetFunctionMode(FrameState::ModeCaseAnalysis);
         ASSERT_LT(state.GetRecordReach(), 8.0f);
 
-        VmdSpec spec;
-        spec.blows = blows;
-        ASSERT_TRUE(state.ReadVmdFile(Write("b.vmd", openfix::MakeVmd(spec))));
+        VmdSpec recipe;
+        recipe.blows = blows;
+        ASSERT_TRUE(state.ReadVmdFile(Write("b.vmd", openfix::MakeVmd(recipe))));
         const TestParamBlock& p = state.GetTestParams();
         EXPECT_FLOAT_EQ(p.pileLength, 21.0f);
         EXPECT_FLOAT_EQ(p.testLength, 20.0f);
