@@ -492,3 +492,24 @@ TEST_F(CTarvexAppTest, DroppedFileIsOpened)
     EXPECT_EQ(app.GetRecentFiles(), QStringList({"/r/P1.VMD"}));
     app.ExitInstance();
 }
+
+// Started on a sample record, the real main frame opens it through the open
+// routine: the title carries the banner and the path, the record's blows are
+// there, and the program closes cleanly when asked.
+TEST_F(CTarvexAppTest, StartUpLoadsASampleRecord)
+{
+    WriteSettingsFile("Language.ini", Int32s({1033}));
+    const QString record = QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX");
+    CTarvexApp app;
+    ASSERT_TRUE(app.InitInstance({record}));
+    MainFrameInterface* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->window()->windowTitle(), kEnglishBanner + record);
+    EXPECT_TRUE(frame->frameState().m_bFileLoaded);
+    EXPECT_EQ(frame->frameState().GetTestInfo().m_nBlowCount, 20);
+    EXPECT_EQ(frame->frameState().m_nCurrentBlow, 1);
+
+    QTimer::singleShot(0, frame->window(), [frame] { frame->window()->close(); });
+    EXPECT_EQ(RunEventLoop(), 0);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
