@@ -12,6 +12,7 @@
 #include "FileErrorMessage.h"
 #include "FrameObserver.h"
 #include "MessageSink.h"
+#include "PaddedChannel.h"
 #include "ProgramUtils.h"
 
 #include <algorithm>
@@ -23,21 +24,6 @@ namespace {
 
 constexpr int kSamples = PdaRecord::kSamples;
 
-// The record reads as many samples from every channel as its count, which
-// a refused Init leaves at an older, possibly longer value: the channels are
-// handed over zero-padded to that count.
-class PaddedChannel {
-public:
-    PaddedChannel(const std::array<float, kSamples>& samples, int count)
-        : m_Data(std::max<std::size_t>(samples.size(), static_cast<std::size_t>(std::max(count, 0))), 0.0f)
-    {
-        std::copy(samples.begin(), samples.end(), m_Data.begin());
-    }
-    const float* data() const { return m_Data.data(); }
-
-private:
-    std::vector<float> m_Data;
-};
 
 // Sample i of 1024 taken from a blow of count samples: every sample for
 // 1024, every second for 2048, each twice for 512.

@@ -12,6 +12,7 @@
 #include "FileErrorMessage.h"
 #include "FrameObserver.h"
 #include "MathOperation.h"
+#include "PaddedChannel.h"
 #include "ProgramUtils.h"
 
 #include <algorithm>
@@ -25,21 +26,6 @@ namespace {
 
 constexpr int kSamples = W01Blow::kSamples;
 
-// The record reads as many samples from every channel as its count, which
-// a refused Init leaves at an older, possibly longer value: the channels are
-// handed over zero-padded to that count.
-class PaddedChannel {
-public:
-    PaddedChannel(const std::array<float, kSamples>& samples, int count)
-        : m_Data(std::max<std::size_t>(samples.size(), static_cast<std::size_t>(std::max(count, 0))), 0.0f)
-    {
-        std::copy(samples.begin(), samples.end(), m_Data.begin());
-    }
-    const float* data() const { return m_Data.data(); }
-
-private:
-    std::vector<float> m_Data;
-};
 
 // Initialises the blow record from the record's blow block. The count is
 // the largest channel count the file states, but no more than the samples

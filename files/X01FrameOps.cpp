@@ -10,6 +10,7 @@
 #include "CChannelSettings.h"
 #include "FrameObserver.h"
 #include "MathOperation.h"
+#include "PaddedChannel.h"
 #include "ProgramUtils.h"
 #include "X01Record.h"
 
@@ -22,22 +23,6 @@
 #include <vector>
 
 namespace {
-
-// The record reads as many samples from every channel as its count, which
-// a refused Init leaves at an older, possibly longer value: the channels are
-// handed over zero-padded to that count.
-class PaddedChannel {
-public:
-    PaddedChannel(const std::array<float, X01Record::kSamples>& samples, int count)
-        : m_Data(std::max<std::size_t>(samples.size(), static_cast<std::size_t>(std::max(count, 0))), 0.0f)
-    {
-        std::copy(samples.begin(), samples.end(), m_Data.begin());
-    }
-    const float* data() const { return m_Data.data(); }
-
-private:
-    std::vector<float> m_Data;
-};
 
 // The pair of replay factors a blow's channel choice leaves in use.
 std::array<float, 2> AccelReplayPair(int choice, float first, float second)
