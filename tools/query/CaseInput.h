@@ -6,7 +6,7 @@
 #include <string>
 
 class CCaseCalc;
-class InspectArgs;
+class ToolArgs;
 
 // The input of the commands that start from a blow in a CSV file: the file
 // and the pile parameters of the CASE computation.
@@ -21,11 +21,11 @@ struct CaseInput {
 
     // Takes --length, --wave-speed, --material-wave-speed, --density and
     // --area, then --jc: required when jcRequired, else when given.
-    bool TakePile(InspectArgs& args, bool jcRequired);
+    bool TakePile(ToolArgs& args, bool jcRequired);
     // Takes --csv, refuses any option left over, then a length or wave
     // speed not above 0.
-    bool Finish(InspectArgs& args);
+    bool Finish(ToolArgs& args);
     // Reads the blow and loads it with the pile into a new CASE computation;
     // null after a message when the file or the computation refuses them.
-    std::unique_ptr<CCaseCalc> Load(InspectArgs& args) const;
+    std::unique_ptr<CCaseCalc> Load(ToolArgs& args) const;
 };

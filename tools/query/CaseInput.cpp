@@ -4,7 +4,7 @@
 
 #include "CCaseCalc.h"
 #include "CsvBlow.h"
-#include "InspectArgs.h"
+#include "ToolArgs.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr float kHammerWeight = 10000.0f;
 
 } // namespace
 
-bool CaseInput::TakePile(InspectArgs& args, bool jcRequired)
+bool CaseInput::TakePile(ToolArgs& args, bool jcRequired)
 {
     if (!args.TakeNumber("length", length) || !args.TakeNumber("wave-speed", waveSpeed) ||
         !args.TakeNumber("material-wave-speed", materialWaveSpeed) ||
@@ -26,7 +26,7 @@ bool CaseInput::TakePile(InspectArgs& args, bool jcRequired)
     return true;
 }
 
-bool CaseInput::Finish(InspectArgs& args)
+bool CaseInput::Finish(ToolArgs& args)
 {
     if (!args.TakeRequired("csv", csv) || !args.CheckAllTaken())
         return false;
@@ -37,7 +37,7 @@ bool CaseInput::Finish(InspectArgs& args)
     return true;
 }
 
-std::unique_ptr<CCaseCalc> CaseInput::Load(InspectArgs& args) const
+std::unique_ptr<CCaseCalc> CaseInput::Load(ToolArgs& args) const
 {
     CsvBlow blow;
     std::string error;

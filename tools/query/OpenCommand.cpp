@@ -8,7 +8,7 @@
 #include "CTestFileList.h"
 #include "CaseCommand.h"
 #include "FrameState.h"
-#include "InspectArgs.h"
+#include "ToolArgs.h"
 #include "JsonWriter.h"
 #include "MessageSink.h"
 #include "TestParamBlock.h"

@@ -17,9 +17,9 @@ bool ParseWhole(const std::string& text, long low, long high, int& value);
 // The options of a command given as --name value pairs, taken out one by
 // one. Every refusal writes its message, "tarvex-inspect COMMAND: ...", to
 // err and returns false.
-class InspectArgs {
+class ToolArgs {
 public:
-    InspectArgs(std::string command, std::ostream& err);
+    ToolArgs(std::string command, std::ostream& err);
 
     // Takes the arguments; a name given twice keeps its last value.
     bool Collect(const std::vector<std::string>& args);

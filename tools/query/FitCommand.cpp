@@ -7,7 +7,7 @@
 #include "CStaticLoadSim.h"
 #include "CTvxModel.h"
 #include "CaseInput.h"
-#include "InspectArgs.h"
+#include "ToolArgs.h"
 #include "JsonWriter.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ struct FitOptions {
 };
 
 // Fills options; on failure writes the message to err and returns false.
-bool ParseOptions(const std::vector<std::string>& list, InspectArgs& args, FitOptions& options)
+bool ParseOptions(const std::vector<std::string>& list, ToolArgs& args, FitOptions& options)
 {
     if (!args.Collect(list) || !options.input.TakePile(args, false) ||
         !args.TakePositive("perimeter", options.perimeter, "a length above 0 m"))
@@ -161,7 +161,7 @@ void PrintFitUsage(std::ostream& out)
 
 int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    InspectArgs parsed("fit", err);
+    ToolArgs parsed("fit", err);
     FitOptions options;
     if (!ParseOptions(args, parsed, options)) {
         PrintFitUsage(err);

@@ -4,7 +4,7 @@
 
 #include "CCaseCalc.h"
 #include "CaseInput.h"
-#include "InspectArgs.h"
+#include "ToolArgs.h"
 #include "JsonWriter.h"
 
 #include <memory>
@@ -20,7 +20,7 @@ struct CaseOptions {
 };
 
 // Fills options; on failure writes the message to err and returns false.
-bool ParseOptions(const std::vector<std::string>& list, InspectArgs& args, CaseOptions& options)
+bool ParseOptions(const std::vector<std::string>& list, ToolArgs& args, CaseOptions& options)
 {
     if (!args.Collect(list) || !options.input.TakePile(args, true) ||
         !args.TakePositive("t1", options.t1, "a time above 0 ms") ||
@@ -110,7 +110,7 @@ void PrintCaseUsage(std::ostream& out)
 
 int RunCaseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    InspectArgs parsed("case", err);
+    ToolArgs parsed("case", err);
     CaseOptions options;
     if (!ParseOptions(args, parsed, options)) {
         PrintCaseUsage(err);

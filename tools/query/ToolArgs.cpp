@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
-#include "InspectArgs.h"
+#include "ToolArgs.h"
 
 #include <charconv>
 #include <cmath>
@@ -31,12 +31,12 @@ bool ParseWhole(const std::string& text, long low, long high, int& value)
     return true;
 }
 
-InspectArgs::InspectArgs(std::string command, std::ostream& err)
+ToolArgs::ToolArgs(std::string command, std::ostream& err)
     : m_strCommand(std::move(command)), m_Err(err)
 {
 }
 
-bool InspectArgs::Collect(const std::vector<std::string>& args)
+bool ToolArgs::Collect(const std::vector<std::string>& args)
 {
     for (std::size_t i = 0; i < args.size(); i += 2) {
         const std::string& name = args[i];
@@ -53,12 +53,12 @@ bool InspectArgs::Collect(const std::vector<std::string>& args)
     return true;
 }
 
-bool InspectArgs::Has(const std::string& name) const
+bool ToolArgs::Has(const std::string& name) const
 {
     return m_Values.count(name) != 0;
 }
 
-std::optional<std::string> InspectArgs::Take(const std::string& name)
+std::optional<std::string> ToolArgs::Take(const std::string& name)
 {
     const auto it = m_Values.find(name);
     if (it == m_Values.end())
@@ -68,7 +68,7 @@ std::optional<std::string> InspectArgs::Take(const std::string& name)
     return value;
 }
 
-bool InspectArgs::TakeRequired(const std::string& name, std::string& value)
+bool ToolArgs::TakeRequired(const std::string& name, std::string& value)
 {
     std::optional<std::string> text = Take(name);
     if (!text) {
@@ -79,7 +79,7 @@ bool InspectArgs::TakeRequired(const std::string& name, std::string& value)
     return true;
 }
 
-bool InspectArgs::TakeNumber(const std::string& name, float& value)
+bool ToolArgs::TakeNumber(const std::string& name, float& value)
 {
     std::string text;
     if (!TakeRequired(name, text))
@@ -91,7 +91,7 @@ bool InspectArgs::TakeNumber(const std::string& name, float& value)
     return true;
 }
 
-bool InspectArgs::TakePositive(const std::string& name, std::optional<float>& value, const char* what)
+bool ToolArgs::TakePositive(const std::string& name, std::optional<float>& value, const char* what)
 {
     const std::optional<std::string> text = Take(name);
     if (!text)
@@ -105,7 +105,7 @@ bool InspectArgs::TakePositive(const std::string& name, std::optional<float>& va
     return true;
 }
 
-bool InspectArgs::CheckAllTaken()
+bool ToolArgs::CheckAllTaken()
 {
     if (m_Values.empty())
         return true;
@@ -113,7 +113,7 @@ bool InspectArgs::CheckAllTaken()
     return false;
 }
 
-std::ostream& InspectArgs::Error()
+std::ostream& ToolArgs::Error()
 {
     return m_Err << "tarvex-inspect " << m_strCommand << ": ";
 }
