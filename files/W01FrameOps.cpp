@@ -291,16 +291,9 @@ bool FrameState::LoadW01Blow(const W01Record& rec, int mode, const std::array<fl
     const PaddedChannel a2(b.fCh[1], count);
     const PaddedChannel e1(b.fCh[2], count);
     const PaddedChannel e2(b.fCh[3], count);
-    blow.SetAccelDataEx(mode, {a1.data(), a2.data(), nullptr, nullptr},
-                        {b.fAccelSens[0], b.fAccelSens[1], 0.0f, 0.0f},
-                        {accelReplay[0], accelReplay[1], 1.0f, 1.0f},
-                        {fileSens[0], fileSens[1], -1.0f, -1.0f},
-                        {secondFactors[0], secondFactors[1], -1.0f, -1.0f});
-    blow.SetStrainDataEx(mode, {e1.data(), e2.data(), nullptr, nullptr},
-                         {b.fStrainSens[0], b.fStrainSens[1], 0.0f, 0.0f},
-                         {strainReplay[0], strainReplay[1], 1.0f, 1.0f},
-                         {fileSens[2], fileSens[3], -1.0f, -1.0f},
-                         {secondFactors[2], secondFactors[2], -1.0f, -1.0f});
+    LoadTwoPairChannels(blow, mode, {a1.data(), a2.data()}, {e1.data(), e2.data()},
+                        {b.fAccelSens[0], b.fAccelSens[1]}, {b.fStrainSens[0], b.fStrainSens[1]}, accelReplay, strainReplay,
+                        fileSens, secondFactors);
     blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
     blow.UpdateDerivedCurves();
     return true;

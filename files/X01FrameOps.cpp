@@ -199,16 +199,9 @@ bool FrameState::LoadX01Blow(const X01Record& rec, int mode, const std::array<fl
     const PaddedChannel e2(rec.fCh[1], count);
     const PaddedChannel a1(rec.fCh[2], count);
     const PaddedChannel a2(rec.fCh[3], count);
-    blow.SetAccelDataEx(mode, {a1.data(), a2.data(), nullptr, nullptr},
-                        {rec.fAccelSens[0], rec.fAccelSens[1], 0.0f, 0.0f},
-                        {accelReplay[0], accelReplay[1], 1.0f, 1.0f},
-                        {fileSens[0], fileSens[1], -1.0f, -1.0f},
-                        {secondFactors[0], secondFactors[1], -1.0f, -1.0f});
-    blow.SetStrainDataEx(mode, {e1.data(), e2.data(), nullptr, nullptr},
-                         {rec.fStrainSens[0], rec.fStrainSens[1], 0.0f, 0.0f},
-                         {strainReplay[0], strainReplay[1], 1.0f, 1.0f},
-                         {fileSens[2], fileSens[3], -1.0f, -1.0f},
-                         {secondFactors[2], secondFactors[2], -1.0f, -1.0f});
+    LoadTwoPairChannels(blow, mode, {a1.data(), a2.data()}, {e1.data(), e2.data()},
+                        {rec.fAccelSens[0], rec.fAccelSens[1]}, {rec.fStrainSens[0], rec.fStrainSens[1]}, accelReplay, strainReplay,
+                        fileSens, secondFactors);
     blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
     blow.UpdateDerivedCurves();
     return true;
