@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "DeviceContext.h"
+
+#include <QString>
+
+class QPen;
+
+// A printed table: a rectangle cut into equal rows and columns, its grid
+// lines and texts placed in cells. Cells count from 0, rows from the top
+// and columns from the left. Draw in this order: Attach, DrawGrid, then the
+// cell texts; the grid leaves its table font selected for them.
+class CPrintTable {
+public:
+    // Fills the rectangle with white and remembers it. The context must
+    // outlive the table's drawing.
+    void Attach(DeviceContext* dc, int left, int top, int right, int bottom);
+    // A positive rows or columns value replaces the table's own. Selects the
+    // pen and the table font; draws the lines when asked.
+    void DrawGrid(int rows, int columns, const QPen& pen, bool drawLines);
+    // The cell's rectangle; (0, 0, 0, 0) outside the grid.
+    LogicalRect GetCellRect(int row, int column) const;
+
+    // Centred in the cell, cut to the characters that fit. A vertical text
+    // needs a font turned by 90 degrees.
+    void DrawCellTextCentered(int row, int column, const QString& text, const LogicalFont& font,
+                              bool vertical);
+    // Centred on one line, or on two when the text is too long: a text of
+    // the form name(unit) breaks before its unit.
+    void DrawCellTextWithUnit(int row, int column, const QString& text, const LogicalFont& font);
+    void DrawCellTextLeft(int row, int column, const QString& text, const LogicalFont& font);
+    void DrawCellTextRight(int row, int column, const QString& text, const LogicalFont& font);
+
+    // The font height the grid chooses for cells of that many units:
+    // proportional to the cells, at most 100.
+    static int GridFontHeight(int width, int height, int rows, int columns);
+    int GetRows() const { return m_nRows; }
+    int GetColumns() const { return m_nColumns; }
+
+private:
+    LogicalRect m_rect;
+    // One row and column until the grid says otherwise, so the cell
+    // arithmetic never divides by zero.
+    int m_nRows = 1;
+    int m_nColumns = 1;
+    DeviceContext* m_pDC = nullptr;
+};

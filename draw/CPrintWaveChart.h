@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "DeviceContext.h"
+
+#include <QPoint>
+#include <QString>
+
+class CWaveSeries;
+class QBrush;
+class QPen;
+
+// A wave chart drawn straight onto a page: a world rectangle (time on x, a
+// quantity on y) mapped onto a rectangle of the page, a value axis with a
+// numbered time axis, an optional second value axis on the right, and
+// curves with legend entries. Tick, gap and font sizes follow from the
+// rectangle, so a chart keeps its proportions on any page.
+//
+// A rectangle given with top greater than bottom (a page whose y axis points
+// up) turns ticks, marks and captions round with it.
+//
+// Call in this order: Attach, SetWorldRect, optionally SetUnitFactor,
+// DrawTimeAxes, then per curve SetWorldRect (when its scale differs) and
+// DrawSeries; for a second quantity SetWorldRect, DrawValueAxes, DrawSeries.
+// Pens and fonts stay selected in the context afterwards.
+class CPrintWaveChart {
+public:
+    // Binds the chart to the context and rectangle, fills the rectangle with
+    // the background (white when null) and selects a black pen of width 2.
+    bool Attach(DeviceContext* dc, int left, int top, int right, int bottom, const QBrush* background);
+    void SetWorldRect(float xmin, float xmax, float ymax, float ymin);
+    // kN per t, used by DrawTimeAxes when the unit text is "t".
+    void SetUnitFactor(float factor) { m_fUnitFactor = factor; }
+    // When set, the chart's width counts double in the font sizes.
+    void SetWide(bool wide) { m_nWide = wide ? 1 : 0; }
+
+    QPoint WorldToDevice(float x, float y) const;
+    QPoint GetOrigin() const { return WorldToDevice(0.0f, 0.0f); }
+
+    // The left value axis and the time axis. A step of 0 or less leaves its
+    // ticks and labels out; the time labels are tick numbers, the marks below
+    // the axis multiples of the two-way travel time.
+    void DrawTimeAxes(float valueStep, float timeStep, float travelTimeStep, const QString& unit,
+                      float displayScale);
+    // A second value axis at the right edge, for a page whose y axis points
+    // down.
+    void DrawValueAxes(float valueStep, const QString& unit, float displayScale);
+    // One curve from time 0 with the pen; a non-empty legend adds an entry in
+    // the next legend row.
+    void DrawSeries(const CWaveSeries& wave, const QString& legend, const QPen& pen);
+
+    // Character heights of the tick and caption fonts, in tenths of a point.
+    int TickFontTenths() const;
+    int CaptionFontTenths() const;
+    int GetCurveCount() const { return m_nCurveCount; }
+
+private:
+    // The axis pen and the tick font; returns the font's height.
+    int SelectAxisPenAndTickFont();
+    void SelectCaptionFont();
+    double Diagonal() const;
+
+    float m_fXMin = 0.0f;
+    float m_fXMax = 0.0f;
+    float m_fYMax = 0.0f;
+    float m_fYMin = 0.0f;
+    int m_nLeft = 0;
+    int m_nTop = 0;
+    int m_nRight = 0;
+    int m_nBottom = 0;
+    DeviceContext* m_pDC = nullptr;
+    int m_nCurveCount = 0;
+    int m_nWide = 0;
+    float m_fUnitFactor = 9.8f;
+};

@@ -1,0 +1,174 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CPrintFrame.h"
+
+#include "CPrintView.h"
+#include "DeviceContext.h"
+#include "PrintTestSupport.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QPointer>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes down every protocol step it is handed and what the window states
+// were when the frame said it was gone.
+class RecordingOwner : public PrintOwner {
+public:
+    void BeginPrinting(DeviceContext& dc, CPrintInfo& info) override
+    {
+        static_cast<void>(dc);
+        calls.push_back(info.preview ? "begin preview" : "begin");
+        if (pages > 0)
+            info.maxPage = pages;
+    }
+    void PreparePage(DeviceContext& dc, CPrintInfo& info) override
+    {
+        static_cast<void>(dc);
+        calls.push_back("prepare " + std::to_string(info.currentPage));
+    }
+    void PrintPage(DeviceContext& dc, CPrintInfo& info) override
+    {
+        calls.push_back("page " + std::to_string(info.currentPage));
+        dc.TextOut(100, 100, QStringLiteral("Page %1").arg(info.currentPage));
+    }
+    void EndPrinting(CPrintInfo& info) override
+    {
+        static_cast<void>(info);
+        calls.push_back("end");
+    }
+    void PrintFrameClosed() override { calls.push_back("closed"); }
+
+    // The page count set when printing begins; 0 leaves the frame's.
+    int pages = 0;
+    std::vector<std::string> calls;
+};
+
+int PdfPageCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("/Count (\\d+)")).match(QString::fromLatin1(file.readAll()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+void Trigger(CPrintFrame* frame, const char* action)
+{
+    QAction* a = frame->GetPreviewAction(QLatin1String(action));
+    ASSERT_NE(a, nullptr) << action;
+    a->trigger();
+}
+
+} // namespace
+
+// Every way a print frame can run and end, each with the steps its owner
+// must hear in order. A step out of order or missing leaves an owner with
+// pages half set up or a window that stays disabled.
+TEST(CPrintFrameTest, OwnerHearsTheStepsInOrder)
+{
+    enum Start { Print, Preview };
+    const struct {
+        const char* name;
+        Start start;
+        int firstPage;
+        int lastPage;
+        int ownerPages;
+        bool dialogAccepts;
+        int from;
+        int to;
+        std::function<void(CPrintFrame*)> then;
+        std::vector<std::string> calls;
+        int pdfPages;
+    } cases[] = {
+        {"print", Print, 1, 2, 0, true, 0, 0, nullptr,
+         {"begin", "prepare 1", "page 1", "prepare 2", "page 2", "end", "closed"}, 2},
+        {"print dialog cancelled", Print, 1, 2, 0, false, 0, 0, nullptr, {"closed"}, -1},
+        // Pages 2 to 5 chosen, but the owner counts three when printing
+        // begins: only pages 2 and 3 exist.
+        {"maximum page below the chosen range", Print, 1, 5, 3, true, 2, 5, nullptr,
+         {"begin", "prepare 2", "page 2", "prepare 3", "page 3", "end", "closed"}, 2},
+        {"preview closed", Preview, 1, 1, 2, true, 0, 0,
+         [](CPrintFrame* frame) {
+             EXPECT_EQ(frame->GetPreview()->pageCount(), 2);
+             Trigger(frame, "close");
+         },
+         {"begin preview", "prepare 1", "page 1", "prepare 2", "page 2", "end", "closed"}, -1},
+        {"preview window's close box", Preview, 1, 1, 0, true, 0, 0,
+         [](CPrintFrame* frame) { frame->close(); },
+         {"begin preview", "prepare 1", "page 1", "closed"}, -1},
+        {"print from the preview", Preview, 1, 1, 0, true, 0, 0,
+         [](CPrintFrame* frame) { Trigger(frame, "print"); },
+         {"begin preview", "prepare 1", "page 1", "begin", "prepare 1", "page 1", "end", "closed"}, 1},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("out.pdf"));
+        QWidget mainWindow;
+        mainWindow.show();
+        QWidget ownerWindow;
+        RecordingOwner owner;
+        owner.pages = c.ownerPages;
+
+        QPointer<CPrintFrame> frame = new CPrintFrame(&owner, &ownerWindow, &mainWindow, QStringLiteral("Curve Print"));
+        auto dialog = std::make_unique<ScriptedPrintDialog>(c.dialogAccepts, pdf, c.from, c.to);
+        ScriptedPrintDialog* script = dialog.get();
+        frame->GetView()->SetDialogStep(std::move(dialog));
+        frame->GetView()->SetPageRange(c.firstPage, c.lastPage);
+        EXPECT_FALSE(mainWindow.isVisible());
+        EXPECT_FALSE(ownerWindow.isEnabled());
+
+        if (c.start == Print) {
+            frame->GetView()->StartPrint();
+            EXPECT_EQ(script->offeredMin, c.firstPage);
+            EXPECT_EQ(script->offeredMax, c.lastPage);
+        } else {
+            frame->GetView()->StartPreview();
+            ASSERT_NE(frame->GetPreview(), nullptr);
+            EXPECT_TRUE(frame->isVisible());
+            EXPECT_FALSE(mainWindow.isVisible());
+            c.then(frame);
+        }
+
+        EXPECT_EQ(owner.calls, c.calls);
+        EXPECT_TRUE(mainWindow.isVisible());
+        EXPECT_TRUE(ownerWindow.isEnabled());
+        if (c.pdfPages >= 0)
+            EXPECT_EQ(PdfPageCount(pdf), c.pdfPages);
+        else
+            EXPECT_FALSE(QFile::exists(pdf));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(frame.isNull());
+    }
+}
+
+// A preview redraws its pages whenever it is zoomed or turned; printing
+// begins only once for it.
+TEST(CPrintFrameTest, PreviewRedrawsPagesWithoutBeginningAgain)
+{
+    QWidget mainWindow;
+    RecordingOwner owner;
+    auto* frame = new CPrintFrame(&owner, nullptr, &mainWindow, QStringLiteral("Curve Print Preview"));
+    frame->GetView()->StartPreview();
+    frame->GetPreview()->updatePreview();
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"begin preview", "prepare 1", "page 1", "prepare 1", "page 1"}));
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
