@@ -59,12 +59,7 @@ void CPrintFrame::BuildPreviewToolBar()
     QAction* previous = add("prevPage", tr("Pre&v Page"), [this] {
         m_pPreview->setCurrentPage(m_pPreview->currentPage() - 1);
     });
-    QAction* twoPage = add("twoPage", tr("&Two Page"), [] {});
-    connect(twoPage, &QAction::triggered, this, [this, twoPage] {
-        const bool two = m_pPreview->viewMode() != QPrintPreviewWidget::FacingPagesView;
-        m_pPreview->setViewMode(two ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
-        twoPage->setText(two ? tr("&One Page") : tr("&Two Page"));
-    });
+    add("twoPage", tr("&Two Page"), [this] { ToggleTwoPages(); });
     add("zoomIn", tr("Zoom &In"), [this] { m_pPreview->zoomIn(); });
     add("zoomOut", tr("Zoom &Out"), [this] { m_pPreview->zoomOut(); });
     add("close", tr("&Close"), [this] { m_pView->EndPrintPreview(); });
@@ -74,6 +69,14 @@ void CPrintFrame::BuildPreviewToolBar()
         next->setEnabled(m_pPreview->currentPage() < m_pPreview->pageCount());
     };
     connect(m_pPreview, &QPrintPreviewWidget::previewChanged, this, update);
+}
+
+void CPrintFrame::ToggleTwoPages()
+{
+    const bool two = m_pPreview->viewMode() != QPrintPreviewWidget::FacingPagesView;
+    m_pPreview->setViewMode(two ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
+    if (QAction* action = GetPreviewAction(QStringLiteral("twoPage")))
+        action->setText(two ? tr("&One Page") : tr("&Two Page"));
 }
 
 void CPrintFrame::DestroyWindow()

@@ -46,6 +46,8 @@ protected:
 
 private:
     void BuildPreviewToolBar();
+    // One page or two side by side; the button says what it switches to.
+    void ToggleTwoPages();
 
     CPrintView* m_pView = nullptr;
     PrintOwner* m_pOwner;

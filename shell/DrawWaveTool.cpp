@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "DrawWaveTool.h"
 
+#include "AxisTickLabel.h"
 #include "CTarvexApp.h"
 #include "CWaveSeries.h"
 #include "FrameState.h"
@@ -38,24 +39,6 @@ void WidenFlatRange(float& low, float& high)
     const float half = std::max(std::fabs(low) * kFlatRangeFraction, kMinHalfRange);
     low -= half;
     high += half;
-}
-
-// The label of tick index i (negative below the time axis) when one step is
-// worth v: whole numbers above 1, two decimals above 0.01, else exponent
-// form. Upper labels start with a blank where the lower ones have the minus.
-QString TickLabel(int i, float v, bool leadingBlank)
-{
-    const char* blank = leadingBlank ? " " : "";
-    if (v > 1.0f) {
-        const long long value = static_cast<long long>(i) * TruncToIndex(v + 0.5f);
-        return QString::asprintf("%s%lld", blank, value);
-    }
-    const double value = static_cast<double>(static_cast<float>(i) * v);
-    // The threshold is a double: a float 0.01 lies just below it and takes
-    // the exponent form.
-    if (static_cast<double>(v) > 0.01)
-        return QString::asprintf("%s%.2f", blank, value);
-    return QString::asprintf("%s%.2e", blank, value);
 }
 
 float Times(int i, float step)
@@ -206,7 +189,7 @@ void DrawWaveTool::DrawAxes(float yStep, float xStep, float x2Step, const QStrin
             const QPoint p = ToPixel(m_fXMin, Times(i, yStep));
             dc.drawLine(p, QPoint(p.x() + yTick, p.y()));
             if (p.y() - th / 2 >= 0) {
-                QString label = TickLabel(i, v, true);
+                QString label = AxisTickLabel(i, v, true);
                 bool append = ToPixel(m_fXMin, Times(i + 1, yStep)).y() - th / 2 < 0;
                 if (!append && thinning && !unitAppended && Times(i + k + 1, yStep) >= m_fYMax)
                     append = true;
@@ -224,7 +207,7 @@ void DrawWaveTool::DrawAxes(float yStep, float xStep, float x2Step, const QStrin
             const QPoint p = ToPixel(m_fXMin, Times(j, yStep));
             dc.drawLine(p, QPoint(p.x() + yTick, p.y()));
             if (p.y() + th <= m_nHeight)
-                TextOut(static_cast<int>(p.x() + 1.5 * yTick), p.y() - th / 2, TickLabel(j, v, false));
+                TextOut(static_cast<int>(p.x() + 1.5 * yTick), p.y() - th / 2, AxisTickLabel(j, v, false));
             if (thinning)
                 j -= k;
         }
@@ -295,7 +278,7 @@ void DrawWaveTool::DrawXYAxes(float yStep, const QString& unit, float scale)
             const QPoint p = ToPixel(m_fXMax, Times(i, yStep));
             dc.drawLine(p, QPoint(p.x() - yTick, p.y()));
             if (p.y() - 0.5 * th >= 0) {
-                QString label = TickLabel(i, v, true);
+                QString label = AxisTickLabel(i, v, true);
                 if (ToPixel(m_fXMax, Times(i + 1, yStep)).y() - 0.5 * th < 0)
                     label += QLatin1Char('(') + unit + QLatin1Char(')');
                 TextOut(labelX(p, label), p.y() - th / 2, label);
@@ -306,7 +289,7 @@ void DrawWaveTool::DrawXYAxes(float yStep, const QString& unit, float scale)
             const QPoint p = ToPixel(m_fXMax, Times(j, yStep));
             dc.drawLine(p, QPoint(p.x() - yTick, p.y()));
             if (p.y() + 0.5 * th <= m_nHeight) {
-                const QString label = TickLabel(j, v, false);
+                const QString label = AxisTickLabel(j, v, false);
                 TextOut(labelX(p, label), p.y() - th / 2, label);
             }
         }

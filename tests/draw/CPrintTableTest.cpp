@@ -3,6 +3,7 @@
 #include "CPrintTable.h"
 
 #include "RecordingDC.h"
+#include "UiLanguageScope.h"
 
 #include <QPen>
 
@@ -30,6 +31,20 @@ TEST(CPrintTableTest, GridFontFollowsTheCellsUpTo100)
         table.DrawGrid(c.rows, c.columns, QPen(Qt::black), false);
         EXPECT_EQ(dc.GetFont().height, c.expected);
         EXPECT_TRUE(dc.lines.empty());
+    }
+}
+
+TEST(CPrintTableTest, GridFontFaceFollowsTheLanguage)
+{
+    for (const auto& [language, face] : {std::pair{kEnglish, "Arial"}, {kChinese, "新宋体"}}) {
+        SCOPED_TRACE(language);
+        LanguageScope scope(language);
+        Canvas canvas;
+        RecordingDC dc(canvas.painter);
+        CPrintTable table;
+        table.Attach(&dc, 0, 0, 1000, 200);
+        table.DrawGrid(2, 5, QPen(Qt::black), false);
+        EXPECT_EQ(dc.GetFont().face, QString::fromUtf8(face));
     }
 }
 

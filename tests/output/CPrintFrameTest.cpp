@@ -4,16 +4,20 @@
 
 #include "CPrintView.h"
 #include "DeviceContext.h"
+#include "MessageSink.h"
 #include "PrintTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -170,5 +174,52 @@ TEST(CPrintFrameTest, PreviewRedrawsPagesWithoutBeginningAgain)
     frame->GetPreview()->updatePreview();
     EXPECT_EQ(owner.calls, (std::vector<std::string>{"begin preview", "prepare 1", "page 1", "prepare 1", "page 1"}));
     frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The system dialog offers the frame's pages with the page range selected
+// and one copy; cancelling it prints nothing.
+TEST(CPrintFrameTest, SystemPrintDialogOffersTheFramesPages)
+{
+    QPrinter printer;
+    printer.setCopyCount(3);
+    CPrintInfo info;
+    info.minPage = 1;
+    info.maxPage = 4;
+    int offeredMin = 0;
+    int offeredMax = 0;
+    bool pageRange = false;
+    int copies = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offeredMin = dialog->minPage();
+        offeredMax = dialog->maxPage();
+        pageRange = dialog->printRange() == QAbstractPrintDialog::PageRange;
+        copies = printer.copyCount();
+        dialog->reject();
+    });
+    QtPrintDialogStep step;
+    EXPECT_FALSE(step.Run(printer, info, nullptr));
+    EXPECT_EQ(offeredMin, 1);
+    EXPECT_EQ(offeredMax, 4);
+    EXPECT_TRUE(pageRange);
+    EXPECT_EQ(copies, 1);
+}
+
+// A job the printer refuses (here a PDF that cannot be written) is reported;
+// the owner still hears the end, and the frame goes.
+TEST(CPrintFrameTest, JobThatCannotStartEndsAndSaysSo)
+{
+    RecordingMessageSink sink;
+    QWidget mainWindow;
+    RecordingOwner owner;
+    auto* frame = new CPrintFrame(&owner, nullptr, &mainWindow, QStringLiteral("Curve Print"));
+    frame->GetView()->SetDialogStep(
+        std::make_unique<ScriptedPrintDialog>(true, QStringLiteral("/nonexistent-folder/out.pdf")));
+    frame->GetView()->StartPrint();
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"end", "closed"}));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "Failed to start print job.");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
