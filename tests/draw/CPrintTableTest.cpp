@@ -155,3 +155,24 @@ TEST(CPrintTableTest, LeftAndRightTextsSitInsideTheCellMiddle)
     EXPECT_EQ(dc.texts[1].at, QPoint(399 - 7, 34));
     EXPECT_EQ(dc.texts[1].align, DeviceContext::AlignRight);
 }
+
+// A turned font runs the text up the cell: it is cut by the cell's height
+// and stands half a line left of and below the centre.
+TEST(CPrintTableTest, VerticalTextIsCutByTheCellHeight)
+{
+    Canvas canvas;
+    RecordingDC dc(canvas.painter);
+    CPrintTable table;
+    table.Attach(&dc, 0, 0, 61, 201);
+    table.DrawGrid(1, 1, QPen(Qt::black), false);
+    const LogicalFont font{-20, 400, 900, QStringLiteral("DejaVu Sans")};
+    dc.SelectFont(font);
+    const DeviceContext::TextMetrics metrics = dc.GetTextMetrics();
+    ASSERT_GT(metrics.aveCharWidth, 0);
+
+    const QString text(60, QLatin1Char('8'));
+    table.DrawCellTextCentered(0, 0, text, font, true);
+    ASSERT_EQ(dc.texts.size(), 1u);
+    EXPECT_EQ(dc.texts[0].text, text.left(200 / metrics.aveCharWidth));
+    EXPECT_EQ(dc.texts[0].at, QPoint(30 - metrics.height / 2, 100 + metrics.height / 2));
+}

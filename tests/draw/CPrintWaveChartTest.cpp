@@ -172,3 +172,50 @@ TEST(CPrintWaveChartTest, CurveStaysInsideTheRectangleAndAddsItsLegend)
     EXPECT_EQ(f->align, DeviceContext::AlignLeft | DeviceContext::AlignBaseline);
     EXPECT_EQ(chart.GetCurveCount(), 2);
 }
+
+TEST(CPrintWaveChartTest, FontSizesFollowTheRectangle)
+{
+    const struct {
+        int width;
+        int height;
+        bool wide;
+        int tick;
+        int caption;
+    } cases[] = {
+        {1000, 400, false, 119, 143},   // diagonal 1077.0
+        {1000, -400, false, 119, 143},  // upward: the same size
+        {1000, 400, true, 226, 271},    // width counted double: 2039.6
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        Canvas canvas;
+        RecordingDC dc(canvas.painter);
+        CPrintWaveChart chart;
+        chart.Attach(&dc, 0, c.height < 0 ? -c.height : 0, c.width, c.height < 0 ? 0 : c.height, nullptr);
+        chart.SetWide(c.wide);
+        EXPECT_EQ(chart.TickFontTenths(), c.tick);
+        EXPECT_EQ(chart.CaptionFontTenths(), c.caption);
+    }
+}
+
+// The second axis stands at the right edge; its labels end left of their
+// ticks and only the topmost carries the unit.
+TEST(CPrintWaveChartTest, RightValueAxisLabelsEndBeforeTheirTicks)
+{
+    Canvas canvas;
+    RecordingDC dc(canvas.painter);
+    CPrintWaveChart chart;
+    chart.Attach(&dc, 0, 0, 1000, 400, nullptr);
+    chart.SetWorldRect(0.0f, 100.0f, 3.5f, -3.5f);
+    chart.DrawValueAxes(1.0f, QStringLiteral("m/s"), 1.0f);
+
+    // Axis at x 999, ticks 7 long, a tick font 16 high: a label starts
+    // 10.5 plus 8 per character left of the axis.
+    std::vector<QString> labels;
+    for (const DrawnText& t : dc.texts) {
+        SCOPED_TRACE(t.text.toStdString());
+        labels.push_back(t.text);
+        EXPECT_EQ(t.at.x(), t.text.size() == 5 ? 948 : 908);
+    }
+    EXPECT_EQ(labels, (std::vector<QString>{" 1.00", " 2.00", " 3.00(m/s)", "-1.00", "-2.00", "-3.00"}));
+}

@@ -132,3 +132,36 @@ TEST(DeviceContextTest, PointFontsAreMadeAgainstTheScreen)
     EXPECT_EQ(DeviceContext::PointFont(125, QString()).height, -17);
     EXPECT_EQ(font.face, QStringLiteral("Arial"));
 }
+
+// A font turned by 90 degrees runs its text upwards from the point, on
+// either kind of page.
+TEST(DeviceContextTest, TurnedFontRunsTheTextUpwards)
+{
+    const struct {
+        DeviceContext::MapMode mode;
+        QPoint logical;
+        QPoint device;
+    } cases[] = {
+        {DeviceContext::MapText, {300, 300}, {300, 300}},
+        {DeviceContext::MapLoEnglish, {300, -300}, {288, 288}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        QImage image = WhitePicture();
+        {
+            QPainter painter(&image);
+            DeviceContext dc(painter, true);
+            dc.SetMapMode(c.mode);
+            dc.SelectFont({-30, 400, 900, QStringLiteral("DejaVu Sans")});
+            dc.SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignBaseline);
+            dc.TextOut(c.logical.x(), c.logical.y(), QStringLiteral("HHHHH"));
+        }
+        // Upwards from the point, the letters' tops to the left.
+        const QRect ink = Ink(image);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GT(ink.height(), 3 * ink.width());
+        EXPECT_LE(ink.bottom(), c.device.y() + 1);
+        EXPECT_LE(ink.right(), c.device.x() + 1);
+        EXPECT_GT(ink.right(), c.device.x() - 5);
+    }
+}
