@@ -1,0 +1,332 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CPileDrivingStats.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kTol = 1e-4f;
+
+PileDrivingBlowRecord makeRecord(std::int32_t blow, float length)
+{
+    PileDrivingBlowRecord r;
+    r.blowNumber = blow;
+    r.embeddedLength = length;
+    return r;
+}
+
+// Records of blows 1, 2, ... at the given lengths.
+CPileDrivingStats recordsAt(const std::vector<float>& lengths)
+{
+    CPileDrivingStats stats;
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        stats.Append(makeRecord(static_cast<std::int32_t>(i + 1), lengths[i]));
+    return stats;
+}
+
+// Lengths as the monitor makes them: groups of the given hammer counts from
+// start, one increment apart, spread deepest group first over blows 1 .. n,
+// the way an edit of the hammer counts spreads them. Blows listed in
+// `missing` have no record (marked invalid).
+CPileDrivingStats spreadGroups(const std::vector<int>& counts, float start, float increment,
+                               const std::vector<int>& missing = {})
+{
+    int total = 0;
+    for (int c : counts)
+        total += c;
+    CPileDrivingStats stats;
+    for (int b = 1; b <= total; ++b) {
+        if (std::find(missing.begin(), missing.end(), b) == missing.end())
+            stats.Append(makeRecord(b, 0.0f));
+    }
+    int next = total + 1;
+    for (std::size_t g = counts.size(); g-- > 0;) {
+        next -= counts[g];
+        stats.InterpolateLength(next, counts[g], start + static_cast<float>(g) * increment, increment);
+    }
+    return stats;
+}
+
+struct Group {
+    int number;
+    float length;
+    int count;
+    int first;
+};
+
+// Every record must lie in exactly one group.
+void expectEveryRecordGroupedOnce(const CPileDrivingStats& stats, const std::vector<PileDrivingBlowEntry>& entries)
+{
+    for (const PileDrivingBlowRecord& r : stats.Records()) {
+        int holders = 0;
+        for (const PileDrivingBlowEntry& e : entries)
+            holders += r.blowNumber >= e.firstBlow && r.blowNumber < e.firstBlow + e.hammerCount ? 1 : 0;
+        EXPECT_EQ(holders, 1) << "blow " << r.blowNumber;
+    }
+}
+
+} // namespace
+
+// The step shrinks only when the next group begins less than one increment
+// deeper; otherwise the blows are spread over the whole increment.
+TEST(CPileDrivingStatsTest, InterpolateLengthEndsWhereTheNextGroupBegins)
+{
+    struct Case {
+        const char* name;
+        bool hasBlow15;
+        float length15;
+        std::vector<float> expected; // blows 11..14
+    };
+    const Case cases[] = {
+        {"next group 0.4 m deeper", true, 2.4f, {2.0f, 2.1f, 2.2f, 2.3f}},
+        {"next group a full increment deeper", true, 2.5f, {2.0f, 2.125f, 2.25f, 2.375f}},
+        {"no next record", false, 0.0f, {2.0f, 2.125f, 2.25f, 2.375f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPileDrivingStats stats;
+        for (int b = 11; b <= 14; ++b)
+            stats.Append(makeRecord(b, 9.0f));
+        if (c.hasBlow15)
+            stats.Append(makeRecord(15, c.length15));
+        stats.InterpolateLength(11, 4, 2.0f, 0.5f);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(stats.FindRecord(11 + k)->embeddedLength, c.expected[static_cast<std::size_t>(k)], 1e-6f);
+        if (c.hasBlow15) {
+            EXPECT_EQ(stats.FindRecord(15)->embeddedLength, c.length15);
+        }
+    }
+}
+
+// The increment estimate and the groups cut with it, for lengths typed in
+// and for lengths the monitor spread itself. The groups must come back as
+// they were made: by the blows' own numbers, every blow in one group.
+TEST(CPileDrivingStatsTest, EstimateAndGroups)
+{
+    struct Case {
+        std::string name;
+        CPileDrivingStats stats;
+        float estimate;
+        std::vector<Group> groups; // deepest first; empty: BuildEntries fails
+    };
+    const std::vector<Case> cases = {
+        {"six records: groups of 4 and 2 from 1.0 m",
+         recordsAt({1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f}), 1.0f, {{2, 2.0f, 2, 5}, {1, 1.0f, 4, 1}}},
+        {"groups of 3, 3, 2: the two threes merge into one run of 2.0",
+         spreadGroups({3, 3, 2}, 1.0f, 1.0f), 1.0f, {{3, 3.0f, 2, 7}, {2, 2.0f, 3, 4}, {1, 1.0f, 3, 1}}},
+        {"equal hammer counts form one run: no estimate", spreadGroups({2, 2, 2}, 1.0f, 1.0f), -1.0f, {}},
+        {"two records", recordsAt({1.0f, 2.0f}), -1.0f, {}},
+        {"one record", recordsAt({1.0f}), -1.0f, {}},
+        {"run values 1.5 and 1.0 below the last length 3.0: the smallest wins",
+         recordsAt({0.75f, 1.25f, 1.75f, 2.25f, 2.5f, 2.75f, 3.0f}), 1.0f,
+         {{3, 2.25f, 4, 4}, {2, 1.25f, 2, 2}, {1, 0.75f, 1, 1}}},
+        {"single-blow shallowest group", spreadGroups({1, 3, 2}, 1.0f, 1.0f), 1.0f,
+         {{3, 3.0f, 2, 5}, {2, 2.0f, 3, 2}, {1, 1.0f, 1, 1}}},
+        // Cut as written from the end, this gave 2.25 m from blow 4 and
+        // 1.5 m from blow 2 and left blow 1 out: the single deepest blow has
+        // no rise of its own.
+        {"seven records: groups of 2, 4 and 1 from 1.0 m",
+         recordsAt({1.0f, 1.5f, 2.0f, 2.25f, 2.5f, 2.75f, 3.0f}), 1.0f,
+         {{3, 3.0f, 1, 7}, {2, 2.0f, 4, 3}, {1, 1.0f, 2, 1}}},
+        // By position the gap at blow 3 reads as a double step, no run
+        // repeats and the groups point at the wrong blows.
+        {"blow 3 invalid: groups of 4 and 3 by blow number",
+         spreadGroups({4, 3}, 1.0f, 1.0f, {3}), 1.0f, {{2, 2.0f, 3, 5}, {1, 1.0f, 4, 1}}},
+        {"the last blow of a group invalid", spreadGroups({4, 3, 5}, 1.0f, 0.5f, {4}), 0.5f,
+         {{3, 2.0f, 5, 8}, {2, 1.5f, 3, 5}, {1, 1.0f, 4, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.stats.EstimateIncrement(), c.estimate, kTol);
+        float increment = 0.0f;
+        std::vector<PileDrivingBlowEntry> entries(1); // must be cleared
+        const bool built = c.stats.BuildEntries(increment, entries);
+        EXPECT_EQ(built, !c.groups.empty());
+        EXPECT_NEAR(increment, c.estimate, kTol);
+        ASSERT_EQ(entries.size(), c.groups.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(entries[i].number, c.groups[i].number);
+            EXPECT_NEAR(entries[i].embeddedLength, c.groups[i].length, kTol);
+            EXPECT_EQ(entries[i].hammerCount, c.groups[i].count);
+            EXPECT_EQ(entries[i].firstBlow, c.groups[i].first);
+            EXPECT_EQ(entries[i].average.blowNumber, c.groups[i].first);
+        }
+        if (built) {
+            expectEveryRecordGroupedOnce(c.stats, entries);
+        }
+    }
+}
+
+// A driving record of thousands of blows is grouped whole, its last blow
+// included: nothing stops at blow 2000.
+TEST(CPileDrivingStatsTest, LongRecordIsGroupedToItsLastBlow)
+{
+    std::vector<int> counts;
+    for (int g = 0; g < 250; ++g)
+        counts.push_back(g % 2 == 0 ? 12 : 28); // 5000 blows
+    const CPileDrivingStats stats = spreadGroups(counts, 0.5f, 0.25f);
+    float increment = 0.0f;
+    std::vector<PileDrivingBlowEntry> entries;
+    ASSERT_TRUE(stats.BuildEntries(increment, entries));
+    EXPECT_NEAR(increment, 0.25f, kTol);
+    ASSERT_EQ(entries.size(), counts.size());
+    EXPECT_EQ(entries.front().firstBlow, 5000 - 28 + 1);
+    EXPECT_EQ(entries.front().hammerCount, 28);
+    EXPECT_EQ(entries.front().number, 250);
+    EXPECT_NEAR(entries.front().embeddedLength, 0.5f + 249 * 0.25f, 1e-3f);
+    expectEveryRecordGroupedOnce(stats, entries);
+}
+
+// Averages come from the blows the group names, by number; the first blow
+// with a record gives the number and time; a group without records keeps
+// its length and nothing else.
+TEST(CPileDrivingStatsTest, AverageRange)
+{
+    CPileDrivingStats stats;
+    PileDrivingBlowRecord r = makeRecord(5, 3.0f);
+    r.csx = 10.0f;
+    r.etr = 80.0f;
+    r.time = 500;
+    stats.Append(r);
+    r = makeRecord(7, 3.5f);
+    r.csx = 20.0f;
+    r.etr = 100.0f;
+    r.time = 700;
+    stats.Append(r);
+
+    PileDrivingBlowEntry group;
+    group.embeddedLength = 2.75f;
+    group.firstBlow = 4;
+    group.hammerCount = 4; // blows 4..7; 4 and 6 invalid
+    stats.AverageRange(group);
+    EXPECT_EQ(group.average.blowNumber, 5);
+    EXPECT_EQ(group.average.time, 500u);
+    EXPECT_EQ(group.average.embeddedLength, 2.75f);
+    EXPECT_EQ(group.average.csx, 15.0f);
+    EXPECT_EQ(group.average.etr, 90.0f);
+
+    PileDrivingBlowEntry empty;
+    empty.embeddedLength = 1.5f;
+    empty.firstBlow = 1;
+    empty.hammerCount = 3;
+    stats.AverageRange(empty);
+    EXPECT_EQ(empty.average.blowNumber, -1);
+    EXPECT_EQ(empty.average.embeddedLength, 1.5f);
+    EXPECT_EQ(empty.average.csx, 0.0f);
+    EXPECT_EQ(empty.average.etr, 0.0f);
+
+    PileDrivingBlowEntry invalid = group; // first blow 0: the old average stays
+    invalid.firstBlow = 0;
+    stats.AverageRange(invalid);
+    EXPECT_EQ(invalid.average.blowNumber, 5);
+
+    // A count that reaches past the largest int neither wraps nor walks
+    // every missing blow.
+    PileDrivingBlowEntry huge = group;
+    huge.firstBlow = 6;
+    huge.hammerCount = INT32_MAX;
+    stats.AverageRange(huge);
+    EXPECT_EQ(huge.average.blowNumber, 7);
+}
+
+// The overall average counts valid groups with an average; the time is the
+// first counted (from the end) plus the mean difference of the others.
+TEST(CPileDrivingStatsTest, AverageAll)
+{
+    const auto entry = [](int first, float length, float csx, std::uint32_t time) {
+        PileDrivingBlowEntry e;
+        e.firstBlow = first;
+        e.hammerCount = 1;
+        e.embeddedLength = length;
+        e.average = makeRecord(first, length);
+        e.average.csx = csx;
+        e.average.time = time;
+        return e;
+    };
+    PileDrivingBlowEntry invalid = entry(0, 99.0f, 99.0f, 1);
+    PileDrivingBlowEntry noAverage = entry(9, 99.0f, 99.0f, 1);
+    noAverage.average.blowNumber = -1;
+    // Visited from the last entry: times 100, 160, 190.
+    const std::vector<PileDrivingBlowEntry> entries = {entry(3, 3.0f, 30.0f, 190), invalid,
+                                                       entry(2, 2.0f, 20.0f, 160), noAverage,
+                                                       entry(1, 1.0f, 10.0f, 100)};
+    const PileDrivingBlowRecord all = CPileDrivingStats::AverageAll(entries);
+    EXPECT_EQ(all.time, 175u);
+    EXPECT_EQ(all.blowNumber, 0);
+    EXPECT_EQ(all.embeddedLength, 2.0f);
+    EXPECT_EQ(all.csx, 20.0f);
+
+    EXPECT_EQ(CPileDrivingStats::AverageAll({entry(4, 1.0f, 5.0f, 42)}).time, 42u);
+    EXPECT_EQ(CPileDrivingStats::AverageAll({}).blowNumber, -1);
+    EXPECT_EQ(CPileDrivingStats::AverageAll({invalid, noAverage}).blowNumber, -1);
+}
+
+TEST(CPileDrivingStatsTest, SumHammerCountsBefore)
+{
+    std::vector<PileDrivingBlowEntry> entries(4);
+    const int counts[] = {3, 5, 7, 11};
+    const int firsts[] = {20, -1, 10, 1}; // the second is invalid
+    for (std::size_t i = 0; i < 4; ++i) {
+        entries[i].hammerCount = counts[i];
+        entries[i].firstBlow = firsts[i];
+    }
+    const struct {
+        int index;
+        std::int64_t sum;
+    } cases[] = {{0, 0}, {1, 3}, {2, 3}, {3, 10}, {4, 21}, {9, 21}, {-1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CPileDrivingStats::SumHammerCountsBefore(entries, c.index), c.sum) << c.index;
+
+    entries[0].hammerCount = INT32_MAX;
+    entries[2].hammerCount = INT32_MAX;
+    EXPECT_EQ(CPileDrivingStats::SumHammerCountsBefore(entries, 3), 2 * std::int64_t{INT32_MAX});
+}
+
+// Deeper first puts invalid groups (and empty records) first, shallower
+// first puts them last; lookups by blow number still work after a sort.
+TEST(CPileDrivingStatsTest, SortGroupsAndRecords)
+{
+    const auto entry = [](int first, float length) {
+        PileDrivingBlowEntry e;
+        e.firstBlow = first;
+        e.hammerCount = first < 1 ? 0 : 1;
+        e.embeddedLength = length;
+        return e;
+    };
+    const std::vector<PileDrivingBlowEntry> entries = {entry(1, 2.0f), entry(-1, 9.0f), entry(2, 3.0f),
+                                                       entry(3, 1.0f)};
+    const struct {
+        int order;
+        std::vector<int> firsts;
+    } cases[] = {{CPileDrivingStats::kDeepestFirst, {-1, 2, 1, 3}},
+                 {CPileDrivingStats::kShallowestFirst, {3, 1, 2, -1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        std::vector<PileDrivingBlowEntry> sorted = entries;
+        CPileDrivingStats::SortEntries(sorted, c.order);
+        std::vector<int> firsts;
+        for (const PileDrivingBlowEntry& e : sorted)
+            firsts.push_back(e.firstBlow);
+        EXPECT_EQ(firsts, c.firsts);
+
+        CPileDrivingStats stats;
+        for (const PileDrivingBlowEntry& e : entries)
+            stats.Append(makeRecord(e.firstBlow, e.embeddedLength));
+        stats.SortRecords(c.order);
+        std::vector<int> blows;
+        for (const PileDrivingBlowRecord& r : stats.Records())
+            blows.push_back(r.blowNumber);
+        EXPECT_EQ(blows, c.firsts);
+        ASSERT_NE(stats.FindRecord(2), nullptr);
+        EXPECT_EQ(stats.FindRecord(2)->embeddedLength, 3.0f);
+        EXPECT_EQ(stats.FindRecord(-1), nullptr);
+        EXPECT_EQ(stats.FindRecord(4), nullptr);
+    }
+}
