@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CListCtrlEdit.h"
+
+#include "CEditListCtrl.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+CListCtrlEdit::CListCtrlEdit(CEditListCtrl* list, QWidget* parent)
+    : QLineEdit(parent)
+    , m_list(list)
+{
+}
+
+void CListCtrlEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept(); // Enter ends the edit and goes no further (no default button)
+        m_list->OnEndEdit(EditEnd::Enter);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CListCtrlEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // The editor's own context menu takes the focus for a moment without
+    // ending the edit.
+    if (event->reason() != Qt::PopupFocusReason)
+        m_list->OnEndEdit(EditEnd::FocusLost);
+}
