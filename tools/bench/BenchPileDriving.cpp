@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The pile-driving statistics over a whole driving record: spread the
+// lengths over the groups (as an edit of every hammer count does), estimate
+// the increment, cut the groups again with their averages, and average them
+// all, for records of hundreds to many thousands of blows.
+#include "CPileDrivingStats.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Arg: the number of blows, in groups of 12 and 28 blows 0.25 m apart.
+void BM_DrivingGroups(benchmark::State& state)
+{
+    const auto blows = static_cast<std::int32_t>(state.range(0));
+    std::vector<std::int32_t> counts;
+    for (std::int32_t sum = 0; sum < blows;) {
+        const std::int32_t c = counts.size() % 2 == 0 ? 12 : 28;
+        counts.push_back(sum + c <= blows ? c : blows - sum);
+        sum += counts.back();
+    }
+    CPileDrivingStats stats;
+    for (std::int32_t b = 1; b <= blows; ++b) {
+        PileDrivingBlowRecord r;
+        r.blowNumber = b;
+        r.csx = 10.0f + static_cast<float>(b % 7);
+        r.time = 1700000000u + static_cast<std::uint32_t>(b) * 3u;
+        stats.Append(r);
+    }
+    std::vector<PileDrivingBlowEntry> entries;
+    for (auto _ : state) {
+        std::int32_t next = blows + 1;
+        for (std::size_t g = counts.size(); g-- > 0;) {
+            next -= counts[g];
+            stats.InterpolateLength(next, counts[g], 1.0f + 0.25f * static_cast<float>(g), 0.25f);
+        }
+        float increment = 0.0f;
+        const bool built = stats.BuildEntries(increment, entries);
+        benchmark::DoNotOptimize(built);
+        benchmark::DoNotOptimize(CPileDrivingStats::AverageAll(entries));
+    }
+    state.counters["groups"] = static_cast<double>(entries.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_DrivingGroups)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
