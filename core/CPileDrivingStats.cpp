@@ -35,6 +35,32 @@ void sortByLength(std::vector<T>& items, int order, bool (*isEmpty)(const T&), f
     });
 }
 
+// The eight CASE values of a record, added or divided together.
+void addValues(PileDrivingBlowRecord& sum, const PileDrivingBlowRecord& r)
+{
+    sum.csx += r.csx;
+    sum.csi += r.csi;
+    sum.emx += r.emx;
+    sum.fmx += r.fmx;
+    sum.rsp += r.rsp;
+    sum.rmx += r.rmx;
+    sum.rsu += r.rsu;
+    sum.etr += r.etr;
+}
+
+void divideValues(PileDrivingBlowRecord& sum, int count)
+{
+    const auto n = static_cast<float>(count);
+    sum.csx /= n;
+    sum.csi /= n;
+    sum.emx /= n;
+    sum.fmx /= n;
+    sum.rsp /= n;
+    sum.rmx /= n;
+    sum.rsu /= n;
+    sum.etr /= n;
+}
+
 } // namespace
 
 void CPileDrivingStats::Clear()
@@ -278,31 +304,15 @@ void CPileDrivingStats::AverageRange(PileDrivingBlowEntry& entry) const
     int counted = 0;
     ForEachBlow(entry.firstBlow, std::int64_t{entry.firstBlow} + entry.hammerCount - 1, [&](std::size_t p) {
         const PileDrivingBlowRecord& r = m_records[p];
-        average.csx += r.csx;
-        average.csi += r.csi;
-        average.emx += r.emx;
-        average.fmx += r.fmx;
-        average.rsp += r.rsp;
-        average.rmx += r.rmx;
-        average.rsu += r.rsu;
-        average.etr += r.etr;
+        addValues(average, r);
         if (counted == 0) {
             average.blowNumber = r.blowNumber;
             average.time = r.time;
         }
         ++counted;
     });
-    if (counted != 0) {
-        const auto n = static_cast<float>(counted);
-        average.csx /= n;
-        average.csi /= n;
-        average.emx /= n;
-        average.fmx /= n;
-        average.rsp /= n;
-        average.rmx /= n;
-        average.rsu /= n;
-        average.etr /= n;
-    }
+    if (counted != 0)
+        divideValues(average, counted);
     entry.average = average;
 }
 
@@ -318,14 +328,7 @@ PileDrivingBlowRecord CPileDrivingStats::AverageAll(const std::vector<PileDrivin
             continue;
         const PileDrivingBlowRecord& a = it->average;
         sum.embeddedLength += a.embeddedLength;
-        sum.csx += a.csx;
-        sum.csi += a.csi;
-        sum.emx += a.emx;
-        sum.fmx += a.fmx;
-        sum.rsp += a.rsp;
-        sum.rmx += a.rmx;
-        sum.rsu += a.rsu;
-        sum.etr += a.etr;
+        addValues(sum, a);
         if (counted == 0)
             baseTime = a.time;
         else
@@ -334,16 +337,8 @@ PileDrivingBlowRecord CPileDrivingStats::AverageAll(const std::vector<PileDrivin
     }
     if (counted == 0)
         return {};
-    const auto n = static_cast<float>(counted);
-    sum.embeddedLength /= n;
-    sum.csx /= n;
-    sum.csi /= n;
-    sum.emx /= n;
-    sum.fmx /= n;
-    sum.rsp /= n;
-    sum.rmx /= n;
-    sum.rsu /= n;
-    sum.etr /= n;
+    sum.embeddedLength /= static_cast<float>(counted);
+    divideValues(sum, counted);
     sum.time = baseTime;
     if (counted > 1)
         sum.time = static_cast<std::uint32_t>(std::int64_t{baseTime} + differences / (counted - 1));
