@@ -11,6 +11,7 @@
 #include <ctime>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace {
 
