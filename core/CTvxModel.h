@@ -9,8 +9,11 @@
 #include "CSimplexOptimizer.h"
 #include "CWaveSeries.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <span>
 
 // The signal-matching model: the measured force and ZV of one blow, the pile
 // and soil model built from them (g_PileSoilModel) with its soil layers and
@@ -62,6 +65,12 @@ public:
     void GetMatchWindowIndices(int k, int& a, int& b) const;
     void GetMatchWindowTimes(int k, float& ta, float& tb) const;
     const CMatchWindows& GetMatchWindows() const { return m_Windows; }
+
+    // The measured force and ZV the model was built from, at the record's
+    // sample interval (GetSampleDt), as many samples as it was given.
+    std::span<const float> GetMeasuredForceSamples() const { return {m_MeasuredForce.data(), SampleCount()}; }
+    std::span<const float> GetMeasuredZvSamples() const { return {m_MeasuredZv.data(), SampleCount()}; }
+    float GetSampleDt() const { return m_fDt; }
 
     // --- Curves at the model time step ---------------------------------------
     const CWaveSeries& GetMeasuredForce() const { return m_Series[kMeasuredF]; }
@@ -227,6 +236,7 @@ private:
     // it, so it lives as long as the model object.
     std::array<float, kMaxSamples> m_Velocity{};
     int m_nSamples = 0;
+    std::size_t SampleCount() const { return static_cast<std::size_t>(std::clamp(m_nSamples, 0, kMaxSamples)); }
     float m_fDt = 0.0f;
     std::array<std::unique_ptr<float[]>, kCurveCount> m_Curves;
     int m_nCurveSteps = 0; // length of every curve array

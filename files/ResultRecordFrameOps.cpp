@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -169,15 +170,18 @@ bool FrameState::SaveResultRecord(const std::string& path)
         cb.t1 = calc.GetPeakTime();
         cb.t2 = calc.GetReflectTime();
 
+        // The measured waves at the record's sample interval, the one the
+        // channel curves stored beside them are sampled at.
         const auto w = std::make_unique<FitWaveBlock>();
-        const CWaveSeries& force = model.GetMeasuredForce();
-        w->dt = force.GetDt();
-        w->count = force.GetCount();
+        const std::span<const float> force = model.GetMeasuredForceSamples();
+        const std::span<const float> zv = model.GetMeasuredZvSamples();
+        w->dt = model.GetSampleDt();
+        w->count = static_cast<int>(force.size());
         const int n = std::clamp(w->count, 0, FitWaveBlock::kMaxSamples);
         for (int i = 0; i < n; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            w->force[k] = force.ValueAt(i);
-            w->zv[k] = model.GetMeasuredZv().ValueAt(i);
+            w->force[k] = force[k];
+            w->zv[k] = zv[k];
         }
         CopyChannelCurves(blow, n, w->accel, w->strain);
         w->shaftResistance = model.GetShaftResistance();

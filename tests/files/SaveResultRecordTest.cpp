@@ -267,8 +267,17 @@ TEST_F(SaveResultRecordTest, FitRecordHoldsTheModel)
     EXPECT_EQ(rec.GetTag().TagText(), "Fit");
     EXPECT_EQ(rec.GetTag().version, 1u);
     EXPECT_FLOAT_EQ(rec.GetCase().t1, 8.0f);
-    EXPECT_EQ(rec.GetWave().count, model.GetMeasuredForce().GetCount());
-    EXPECT_EQ(rec.GetWave().force[100], model.GetMeasuredForce().ValueAt(100));
+    // The waves keep the record's sampling, as the channel curves beside
+    // them do, not the model's coarser time step.
+    const FitWaveBlock& wave = rec.GetWave();
+    EXPECT_EQ(wave.count, 1024);
+    EXPECT_FLOAT_EQ(wave.dt, 0.05f);
+    const CCaseCalc& calc = m_frame.GetCaseCalc();
+    for (const int i : {100, 160, 1023}) {
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_EQ(wave.force[k], calc.GetForceSeries().ValueAt(i)) << i;
+        EXPECT_EQ(wave.zv[k], calc.GetZVSeries().ValueAt(i)) << i;
+    }
     EXPECT_FLOAT_EQ(rec.GetWave().pileLength, model.GetPileLength());
     EXPECT_EQ(rec.GetSettings().fitWindow, 1u);
     EXPECT_EQ(rec.GetSettings().firstSegment, 2);

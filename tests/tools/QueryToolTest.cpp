@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "../core/RecoveryBlow.h"
+#include "CCasFile.h"
+#include "X01Record.h"
 
 #include <gtest/gtest.h>
 
@@ -391,9 +393,10 @@ TEST(TarvexInspectTest, FitRefusesBadInput)
 
 namespace {
 
-// The samples: a 20 m pile (19 m below the gauges) driven from 6.0 m to
-// 17.4 m into the ground, one kept blow every 0.6 m and 75 s from 09:30:00
-// UTC on 18 April 2025, and the last blow again in the single-blow formats.
+// The samples: a 20 m pile (19 m below the gauges) driven from 7.5 m to
+// 17.0 m into the ground, one kept blow every 0.5 m and 75 s from 09:30:00
+// UTC on 18 April 2025, and the last blow again in the single-blow formats;
+// a damaged pile's blow and its CASE analysis.
 const std::string kSamples = TARVEX_SAMPLES;
 const std::string kRecord = kSamples + "/P07.VMDX";
 
@@ -442,15 +445,15 @@ Result OpenSample(const std::string& path, int blow = 0)
     return RunInspect(args);
 }
 
-// The static resistance of the sample's soil with the toe d metres deep:
-// 10 kPa of shaft friction to 4 m, 18 + 3 (z - 4) to 12 m, 50 + 5 (z - 12)
-// below, on the 1.6 m perimeter, and an end bearing of 4000 + 800 (d - 12)
-// kPa on 0.16 m2 once the toe is in the sand (d >= 12).
+// The static resistance of the sample's soil with the toe d metres deep in
+// the sand (d >= 7): 10 kPa of shaft friction to 3 m, 18 + 3 (z - 3) to 7 m,
+// 35 + 3 (z - 7) below, on the 1.6 m perimeter, and an end bearing of
+// 3500 + 500 (d - 7) kPa on 0.16 m2.
 double KnownSandResistance(double d)
 {
-    const double sand = d - 12.0;
-    const double shaft = 10.0 * 4.0 + (18.0 * 8.0 + 1.5 * 64.0) + (50.0 * sand + 2.5 * sand * sand);
-    return 1.6 * shaft + 0.16 * (4000.0 + 800.0 * sand);
+    const double sand = d - 7.0;
+    const double shaft = 10.0 * 3.0 + (18.0 * 4.0 + 1.5 * 16.0) + (35.0 * sand + 1.5 * sand * sand);
+    return 1.6 * shaft + 0.16 * (3500.0 + 500.0 * sand);
 }
 
 } // namespace
@@ -484,11 +487,11 @@ TEST(TarvexInspectTest, OpenReadsTheDrivingRecord)
         const char* key;
         double value;
     } words[] = {
-        {"pile_length", 20.0}, {"embedded_length", 6.0}, {"test_length", 19.0},
+        {"pile_length", 20.0}, {"embedded_length", 7.5}, {"test_length", 19.0},
         {"area", 0.16},        {"wave_speed", 4.0},      {"overall_wave_speed", 4.0},
         {"jc", 0.5},           {"perimeter", 1.6},       {"density", 2450.0},
-        {"ratio", 0.02},       {"rated_energy", 90.0},   {"drop_height", 1.5},
-        {"hammer_weight", 60.0}, {"test_time", 1744968600.0}, {"section_shape", 2.0},
+        {"ratio", 0.02},       {"rated_energy", 25.0},   {"drop_height", 1.0},
+        {"hammer_weight", 25.0}, {"test_time", 1744968600.0}, {"section_shape", 2.0},
         {"section_dim_1", 0.4}, {"section_dim_2", 0.4},  {"section_dim_3", 0.0},
         {"accel_sensitivity_1", 0.35}, {"strain_sensitivity_2", 1.5}, {"strain_replay_1", 1.0},
     };
@@ -518,14 +521,14 @@ TEST(TarvexInspectTest, OpenReadsTheDrivingRecord)
 }
 
 // Blow by blow the record shows the drive: each blow's own embedded length
-// and clock from its header, a set that shrinks with every blow as the pile
-// goes deeper and, once the toe is in the sand (blow 11 on), a resistance
-// that grows towards the soil's. The hammer cannot give the pile more than
-// its 60 kN falling the blow's drop height.
+// and clock from its header, and a resistance that grows with every blow
+// towards the soil's as the pile goes deeper, while the pile moves less.
+// The hammer cannot give the pile more than its 25 kN falling the blow's
+// drop height.
 TEST(TarvexInspectTest, OpenFollowsTheDriveBlowByBlow)
 {
     std::vector<double> rmx;
-    std::vector<double> sets;
+    std::vector<double> dmx;
     for (int n = 1; n <= 20; ++n) {
         SCOPED_TRACE(n);
         const Result run = OpenSample(kRecord, n);
@@ -533,7 +536,7 @@ TEST(TarvexInspectTest, OpenFollowsTheDriveBlowByBlow)
         const std::string& json = run.output;
         EXPECT_EQ(Value(json, "current_blow"), n);
         const std::string params = Section(json, "params");
-        EXPECT_NEAR(Value(params, "embedded_length"), 6.0 + 0.6 * (n - 1), 1e-5);
+        EXPECT_NEAR(Value(params, "embedded_length"), 7.5 + 0.5 * (n - 1), 1e-5);
         EXPECT_EQ(Value(params, "test_time"), 1744968600.0 + 75.0 * (n - 1));
         const int clock = 9 * 3600 + 30 * 60 + 75 * (n - 1);
         EXPECT_EQ(Text(Section(json, "test_info"), "test_time"),
@@ -541,25 +544,21 @@ TEST(TarvexInspectTest, OpenFollowsTheDriveBlowByBlow)
                       + std::to_string(clock % 60));
         const std::string cas = Section(json, "case");
         EXPECT_GT(Value(cas, "EMX"), 0.0);
-        EXPECT_LT(Value(cas, "EMX"), Value(params, "drop_height") * 60.0 * 1000.0);
+        EXPECT_LT(Value(cas, "EMX"), Value(params, "drop_height") * 25.0 * 1000.0);
         rmx.push_back(Value(cas, "RMX"));
-        sets.push_back(Value(cas, "DFN"));
+        dmx.push_back(Value(cas, "DMX"));
     }
-    ASSERT_EQ(sets.size(), 20u);
-    for (std::size_t k = 1; k < sets.size(); ++k)
-        EXPECT_LT(sets[k], sets[k - 1]) << "blow " << k + 1;
-    for (std::size_t k = 11; k < rmx.size(); ++k)
+    ASSERT_EQ(rmx.size(), 20u);
+    for (std::size_t k = 1; k < rmx.size(); ++k)
         EXPECT_LT(rmx[k - 1], rmx[k]) << "blow " << k + 1;
-    EXPECT_GT(sets.front(), 50.0);
-    EXPECT_LT(sets.back(), 15.0);
-    EXPECT_NEAR(rmx.back(), KnownSandResistance(17.4), 0.1 * KnownSandResistance(17.4));
+    EXPECT_LT(dmx.back(), 0.8 * dmx.front());
+    EXPECT_NEAR(rmx.back(), KnownSandResistance(17.0), 0.1 * KnownSandResistance(17.0));
 }
 
-// The last blow written by the other single-blow writers opens with the
-// force the record holds for it. Each format keeps what it can: the QTV file
-// the length below the gauges, so its CASE values match the record's; the
-// numbered text file only the pile length; the W01 file the force (its
-// accelerometer channels come back as the summed velocities it stores).
+// The last blow in the single-blow formats opens with the force the record
+// holds for it. Each format keeps what it can: the QTV, W01 and fit files
+// the length below the gauges, so their CASE values match the record's; the
+// numbered text file only the pile length.
 TEST(TarvexInspectTest, OpenReadsTheSingleBlowSamples)
 {
     const Result record = OpenSample(kRecord, 20);
@@ -576,7 +575,8 @@ TEST(TarvexInspectTest, OpenReadsTheSingleBlowSamples)
     } samples[] = {
         {"/P07-20.QTV", 1, "P07-20", 19.0, true},
         {"/P07-20.000", 2, "1#", 20.0, false},
-        {"/P07-20.W01", 4, "P07", 19.0, false},
+        {"/P07-20.W01", 4, "P07", 19.0, true},
+        {"/P07-20.fit", 6, "P07", 19.0, true},
     };
     for (const auto& s : samples) {
         SCOPED_TRACE(s.file);
@@ -599,6 +599,28 @@ TEST(TarvexInspectTest, OpenReadsTheSingleBlowSamples)
     }
 }
 
+// A CASE result record opens in the CASE analysis with the markers it
+// stores, and the tool reports that analysis; a data file of the same blow
+// gets the analysis computed afresh, with the automatic markers.
+TEST(TarvexInspectTest, OpenReportsTheAnalysisACaseRecordRestores)
+{
+    const std::string path = kSamples + "/P12.cas";
+    CCasFile stored;
+    ASSERT_TRUE(stored.Read(path));
+    const Result record = OpenSample(path);
+    const Result blow = OpenSample(kSamples + "/P12.VMD");
+    ASSERT_EQ(record.exitCode, 0) << record.output;
+    ASSERT_EQ(blow.exitCode, 0) << blow.output;
+    const std::string restored = Section(record.output, "case");
+    const std::string fresh = Section(blow.output, "case");
+    EXPECT_NEAR(Value(restored, "t1"), static_cast<double>(stored.GetCaseData().t1), 1e-4);
+    EXPECT_NEAR(Value(restored, "t2"), static_cast<double>(stored.GetCaseData().t2), 1e-4);
+    // The engineer moved the markers off the automatic ones.
+    EXPECT_GT(std::fabs(Value(fresh, "t1") - static_cast<double>(stored.GetCaseData().t1)), 0.04);
+    EXPECT_NE(Value(restored, "RSP"), Value(fresh, "RSP"));
+    EXPECT_EQ(Value(restored, "FMX"), Value(fresh, "FMX"));
+}
+
 TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
 {
     // A folder with the record and the name of one that is not there: the
@@ -607,6 +629,9 @@ TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(kRecord, folder + "/P07.VMDX",
                                std::filesystem::copy_options::overwrite_existing);
+    const std::string x01 = folder + "/P07-20.X01";
+    CX01File x01Writer;
+    ASSERT_TRUE(x01Writer.Write(X01Record{}, x01, 0));
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -615,7 +640,7 @@ TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
     };
     const Case cases[] = {
         // X01 files are only read blow by blow, never opened.
-        {"X01", {"open", kSamples + "/P07-20.X01"}, 1, "The file is invalid format !"},
+        {"X01", {"open", x01}, 1, "The file is invalid format !"},
         {"reader refuses", {"open", folder + "/gone.VMDX"}, 1, ".VMD File Error"},
         {"no data-file extension", {"open", WriteFile("notes.txt", "x")}, 1, "was not opened"},
         {"blow beyond the record", {"open", kRecord, "--blow", "21"}, 1, "the record has 20 blows"},

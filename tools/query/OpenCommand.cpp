@@ -229,12 +229,21 @@ const char* MethodName(int method)
     }
 }
 
-// The CASE values of the current blow's chosen force and ZV, as the CASE
-// analysis starts from them: the record's pile parameters and the length
-// below the gauges. Null when the computation refuses them.
+// The CASE values of the blow. A record that opens in a CASE mode (a CASE
+// result record) brings its own analysis back, markers included: that
+// analysis, as it stands after the open. Any other record gets them afresh
+// from the current blow's chosen force and ZV, as the CASE analysis starts
+// from them: the record's pile parameters and the length below the gauges.
+// Null when the computation refuses them.
 void WriteCase(JsonWriter& json, const FrameState& frame)
 {
     json.Key("case");
+    const int mode = frame.GetFunctionMode();
+    if (mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult) {
+        const CCaseCalc& restored = frame.GetCaseCalc();
+        WriteCaseValues(restored, MethodName(restored.GetMethod()), json);
+        return;
+    }
     const CBlowRecord& rec = frame.GetBlowRecord();
     const TestParamBlock& p = frame.GetTestParams();
     auto calc = std::make_unique<CCaseCalc>();
@@ -273,7 +282,8 @@ void PrintOpenUsage(std::ostream& out)
 {
     out << "usage: tarvex-inspect open FILE [--blow N]\n"
            "         channels: strain with its peak force (kN), acceleration with its peak\n"
-           "         velocity (m/s); case: the CASE values of the blow's chosen force and ZV\n";
+           "         velocity (m/s); case: the analysis a CASE result record restores, else\n"
+           "         the CASE values computed afresh from the blow's chosen force and ZV\n";
 }
 
 int RunOpenCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

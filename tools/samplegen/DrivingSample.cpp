@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "DrivingSample.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -15,9 +16,9 @@ namespace {
 constexpr std::array<int, kBlowCount> kStrikeScatter = {0, 1, -1, 2, 0, -2, 1, 0, -1, 1,
                                                         2, -1, 0, 1, -2, 0, 1, -1, 0, 2};
 
-// The layers: soft clay to 4 m, silty clay to 12 m, then dense sand.
-constexpr float kSiltTop = 4.0f;
-constexpr float kSandTop = 12.0f;
+// The layers: soft clay to 3 m, silty clay to 7 m, then dense sand.
+constexpr float kSiltTop = 3.0f;
+constexpr float kSandTop = 7.0f;
 
 } // namespace
 
@@ -36,13 +37,24 @@ std::vector<Blow> MakeBlows()
     return blows;
 }
 
+Blow MakeDamagedBlow()
+{
+    Blow blow;
+    blow.number = 1;
+    blow.embeddedLength = kDamagedEmbedded;
+    blow.dropHeight = kDropHeight;
+    blow.testTime = kDamagedPileTime;
+    blow.damageShare = kDamageShare;
+    return blow;
+}
+
 float ShaftResistance(float z)
 {
     if (z < kSiltTop)
         return 10.0f;
     if (z < kSandTop)
         return 18.0f + 3.0f * (z - kSiltTop);
-    return 50.0f + 5.0f * (z - kSandTop);
+    return 35.0f + 3.0f * (z - kSandTop);
 }
 
 float ShaftDamping(float z)
@@ -54,11 +66,23 @@ float ShaftDamping(float z)
     return 0.2f;
 }
 
+float NodeShaftResistance(float embeddedLength, float depth, float h)
+{
+    const float ground = kTestLength - embeddedLength;
+    const float inSoil = std::clamp((depth + h / 2.0f - ground) / h, 0.0f, 1.0f);
+    return ShaftResistance(std::max(depth - ground, 0.0f)) * inSoil;
+}
+
+float NodeShaftDamping(float embeddedLength, float depth)
+{
+    return ShaftDamping(std::max(depth - (kTestLength - embeddedLength), 0.0f));
+}
+
 float ToeResistance(float z)
 {
     // Unit end bearing (kPa) times the area: low in the clay, rising fast
     // once the toe is in the sand.
-    const float unit = z < kSandTop ? 600.0f + 50.0f * z : 4000.0f + 800.0f * (z - kSandTop);
+    const float unit = z < kSandTop ? 600.0f + 50.0f * z : 3500.0f + 500.0f * (z - kSandTop);
     return unit * kArea;
 }
 

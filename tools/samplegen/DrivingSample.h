@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <vector>
 
-// The made-up test that the sample records show: a 400 mm square precast
-// concrete pile, 20 m long with its gauges 1 m below the top, driven through
-// clay into dense sand by a 60 kN drop hammer falling 1.5 m. The record
-// keeps one blow every 0.6 m of penetration, from 6.0 m to 17.4 m embedded,
-// so its resistance grows and its set shrinks from blow to blow.
+// The made-up tests that the sample records show: 400 mm square precast
+// concrete piles, 20 m long with their gauges 1 m below the top, driven
+// through clay into dense sand by a 25 kN drop hammer. The record of pile
+// P07 keeps one blow every 0.5 m of penetration through the sand, from
+// 7.5 m to 17.0 m embedded, so its resistance grows and its set shrinks
+// from blow to blow.
+// Pile P12 of the same kind was broken in handling: over 2 m from 9 m below
+// its gauges the cracked section keeps 40 % of the sound impedance. It is
+// tested with one blow at the end of its drive.
 //
 // Units as the parameter block keeps them: lengths in m, the area in m2,
 // wave speeds in km/s, the density in kg/m3, forces in kN, times in ms for
@@ -25,58 +29,77 @@ constexpr float kPerimeter = 4.0f * kSide;
 constexpr float kDensity = 2450.0f;
 constexpr float kWaveSpeed = 4.0f;
 constexpr float kJc = 0.5f;
-constexpr float kDropHeight = 1.5f;
-constexpr float kHammerWeight = 60.0f;
+constexpr float kDropHeight = 1.0f;
+constexpr float kHammerWeight = 25.0f;
 
-// The record: 1024 samples 0.25 ms apart, one a metre of wave travel as the
-// analyser of the X01 files samples, long enough for the pile to come to
-// rest; the hammer lands after 22.5 ms. The quiet lead-in is long on
-// purpose: the W01 reader takes the zero line of its strain channels from
-// the mean of their first 80 samples.
+// The record, as a field instrument takes it: 1024 samples at 20 kHz
+// (51.2 ms), the hammer landing 7.5 ms after the trigger's pre-trigger
+// start. The W01 reader takes the zero line of its strain channels from the
+// first 80 samples, which the lead-in keeps quiet.
 constexpr int kSamples = 1024;
-constexpr float kDt = 0.25f;
-constexpr float kOnset = 22.5f;
+constexpr float kDt = 0.05f;
+constexpr float kOnset = 7.5f;
 
 constexpr int kBlowCount = 20;
-constexpr float kFirstEmbedded = 6.0f;
-constexpr float kEmbeddedStep = 0.6f;
+constexpr float kFirstEmbedded = 7.5f;
+constexpr float kEmbeddedStep = 0.5f;
 
 // Sensor factors of the two strain transducers and the two accelerometers.
 constexpr float kStrainSensitivity = 1.5f;
 constexpr float kAccelSensitivity = 0.35f;
 
 // 2025-04-18 09:30:00 UTC, when the first kept blow was struck; one blow is
-// kept every 75 s.
+// kept every 75 s. The damaged pile was tested at 14:10:00 the same day.
 constexpr std::int32_t kFirstBlowTime = 1744968600;
 constexpr std::int32_t kBlowSpacing = 75;
+constexpr std::int32_t kDamagedPileTime = 1744985400;
 
-// One kept blow: how deep the pile stood and how far the hammer fell.
+// The damage of pile P12: the impedance falls to kDamageShare of the sound
+// section over kDamageLength metres from kDamageDepth below the gauges.
+constexpr float kDamagedEmbedded = 16.0f;
+constexpr float kDamageDepth = 9.0f;
+constexpr float kDamageLength = 2.0f;
+constexpr float kDamageShare = 0.4f;
+
+// One blow: how deep the pile stood, how far the hammer fell and how much
+// of the pile's impedance is left at the damage (1 for a sound pile).
 struct Blow {
     int number = 0;              // from 1
     float embeddedLength = 0.0f; // m
     float dropHeight = 0.0f;     // m
     std::int32_t testTime = 0;   // s
+    float damageShare = 1.0f;
 };
 
-// The kept blows in driving order.
+// The kept blows of P07 in driving order.
 std::vector<Blow> MakeBlows();
+// The one blow of the damaged pile P12.
+Blow MakeDamagedBlow();
 
 // Unit shaft resistance (kPa) and Smith damping (s/m) at depth z (m) below
 // the ground; the toe's resistance (kN) when it stands at depth z.
 float ShaftResistance(float z);
 float ShaftDamping(float z);
 float ToeResistance(float z);
+// The shaft resistance (kPa) that a model node depth metres below the
+// gauges carries, with segments of length h, when the pile stands
+// embeddedLength deep: none above the ground, the share of its length in
+// the soil where the ground line passes it. Its damping is that of
+// ShaftDamping(depth - (kTestLength - embeddedLength)).
+float NodeShaftResistance(float embeddedLength, float depth, float h);
+float NodeShaftDamping(float embeddedLength, float depth);
 constexpr float kShaftQuake = 2.5f; // mm
 constexpr float kToeQuake = 3.0f;   // mm
 constexpr float kToeDamping = 0.5f; // s/m
 
-// The hammer lands with this share of the free-fall energy (the winch line
-// and the guides take the rest) on a cushion: a spring of the stiffness
-// below (kN/mm) while it is squeezed that gives back the share kCushionReturn
-// of its energy (stiffer unloading), and pushes only while compressed.
-constexpr float kFallEfficiency = 0.7f;
-constexpr float kCushionStiffness = 250.0f;
-constexpr float kCushionReturn = 0.25f;
+// The ram lands with this share of its free-fall energy (the winch line and
+// the guides take the rest) on the helmet's cushion: a spring of the
+// stiffness below (kN/mm) while it is squeezed, which gives back the share
+// kCushionReturn of the energy it stored (it unloads along a stiffer line)
+// and pushes only while compressed.
+constexpr float kFallEfficiency = 0.8f;
+constexpr float kCushionStiffness = 1000.0f;
+constexpr float kCushionReturn = 0.5f;
 constexpr float kGravity = 9.81f; // m/s2
 
 } // namespace DrivingSample

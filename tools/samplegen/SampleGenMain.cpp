@@ -73,6 +73,9 @@ private:
     std::string m_strPath;
 };
 
+// How much later than the automatic choice the engineer set t1 (ms).
+constexpr float kEngineerT1Shift = 0.2f;
+
 std::string TwoDigits(int n)
 {
     char text[16];
@@ -80,23 +83,18 @@ std::string TwoDigits(int n)
     return text;
 }
 
-int Generate(const fs::path& folder, FailureSink& sink)
+int Generate(const fs::path& folder, const std::string& scratch, FailureSink& sink)
 {
     using namespace DrivingSample;
-    ScratchFolder scratch;
-    if (scratch.Path().empty()) {
-        std::cerr << "tarvex-samplegen: cannot make a scratch folder\n";
-        return 1;
-    }
     const auto simulated = std::make_unique<SimulatedBlow>();
     const auto writer = std::make_unique<SampleWriter>();
     const std::vector<Blow> blows = MakeBlows();
     for (const Blow& blow : blows) {
-        if (!simulated->Simulate(blow, kSamples, kDt) || !writer->LoadBlow(blow, *simulated, kDt)) {
+        if (!simulated->Simulate(blow, kSamples, kDt) || !writer->LoadBlow(blow, *simulated, kDt, "P07")) {
             std::cerr << "tarvex-samplegen: blow " << blow.number << " could not be simulated\n";
             return 1;
         }
-        if (!writer->AddRecordBlow(scratch.Path() + "/blow" + TwoDigits(blow.number) + ".VMD"))
+        if (!writer->AddRecordBlow(scratch + "/blow" + TwoDigits(blow.number) + ".VMD"))
             return 1;
     }
     const std::string stem = (folder / "P07").string();
@@ -107,9 +105,18 @@ int Generate(const fs::path& folder, FailureSink& sink)
     // values the capacity is judged by. The last blow is still loaded.
     const std::string last = stem + "-" + TwoDigits(blows.back().number);
     writer->WriteQtv(last + ".QTV");
-    writer->WriteX01(last + ".X01");
-    writer->WriteW01(last + ".W01");
     writer->Write000(last + ".000");
+    if (!writer->WriteInstrumentW01(last + ".W01") || !writer->WriteFitResult(last + ".fit", blows.back()))
+        return 1;
+
+    // The damaged pile: its one blow, and the CASE analysis that found the
+    // damage, with t1 set on the top of the force a little after the
+    // automatic choice.
+    const Blow damaged = MakeDamagedBlow();
+    const std::string p12 = (folder / "P12").string();
+    if (!simulated->Simulate(damaged, kSamples, kDt) || !writer->LoadBlow(damaged, *simulated, kDt, "P12")
+        || !writer->WriteVmd(p12 + ".VMD") || !writer->WriteCaseResult(p12 + ".cas", kEngineerT1Shift))
+        return 1;
     return sink.Count() == 0 ? 0 : 1;
 }
 
@@ -119,7 +126,8 @@ int main(int argc, char** argv)
 {
     if (argc != 2 || argv[1][0] == '-') {
         std::cerr << "usage: tarvex-samplegen FOLDER\n"
-                     "Writes the sample records (P07.VMDX, P07-20.QTV, .X01, .W01, .000) into FOLDER.\n";
+                     "Writes the sample records (P07.VMDX, P07-20.QTV, .W01, .000, .fit, P12.VMD,\n"
+                     "P12.cas) into FOLDER.\n";
         return 2;
     }
     const fs::path folder = argv[1];
@@ -138,9 +146,17 @@ int main(int argc, char** argv)
     SetClockFunction(SampleClock);
     g_UiLanguage = 1;
     InitGlobalTables();
+    ScratchFolder scratch;
+    if (scratch.Path().empty()) {
+        std::cerr << "tarvex-samplegen: cannot make a scratch folder\n";
+        return 1;
+    }
+    // Saving a CASE result adds it to the user's analysis history: keep
+    // that in the scratch folder.
+    ::setenv("XDG_DATA_HOME", scratch.Path().c_str(), 1);
     FailureSink sink;
     SetMessageSink(&sink);
-    const int result = Generate(folder, sink);
+    const int result = Generate(folder, scratch.Path(), sink);
     SetMessageSink(nullptr);
     return result;
 }

@@ -3,9 +3,12 @@
 #include "SampleWriter.h"
 
 #include "AppSettings.h"
+#include "AtomicSave.h"
 #include "CBlowRecord.h"
+#include "CCaseCalc.h"
 #include "CChannelSettings.h"
 #include "CTestInfo.h"
+#include "CTvxModel.h"
 #include "FileErrorMessage.h"
 #include "SafeSaveFile.h"
 #include "SimulatedBlow.h"
@@ -22,15 +25,19 @@ namespace {
 constexpr const char* kProject = "Harbour Road Bridge";
 constexpr const char* kCompany = "Demo Pile Testing";
 constexpr const char* kOperator = "L. Chen";
-constexpr const char* kPileId = "P07";
 constexpr const char* kInstrument = "QTV-M5";
 constexpr const char* kTestDate = "2025-4-18";
 constexpr const char* kCastDate = "2025-3-20";
 
-// Two gauges of a pair read a little apart, as bending of the pile makes
-// them do; their mean is the simulated value.
-constexpr float kStrainSpread = 0.04f;
-constexpr float kAccelSpread = 0.02f;
+// The two gauges of a pair read a little apart: their calibrations differ
+// by a percent or two, and an impact a little off the pile's axis bends it,
+// so that one strain transducer reads more than the mean at first and the
+// other less. Their means are the simulated values.
+constexpr float kStrainGain = 0.01f;
+constexpr float kBending = 0.05f;
+constexpr float kAccelGain = 0.015f;
+// The zero offsets (counts) of the analyser's two strain converters.
+constexpr std::array<int, 2> kStrainZero = {3, -5};
 
 // "%d:%d:%d" of the time of day, as the readers show it.
 std::string ClockText(std::int32_t seconds)
@@ -56,7 +63,8 @@ SampleWriter::SampleWriter()
     m_Frame.GetChannelSettings().SetBlowChannelPairs(0, 0, 0);
 }
 
-bool SampleWriter::LoadBlow(const DrivingSample::Blow& blow, const SimulatedBlow& simulated, float dt)
+bool SampleWriter::LoadBlow(const DrivingSample::Blow& blow, const SimulatedBlow& simulated, float dt,
+                            const char* pileId)
 {
     using namespace DrivingSample;
     const int count = static_cast<int>(simulated.force.size());
@@ -65,10 +73,10 @@ bool SampleWriter::LoadBlow(const DrivingSample::Blow& blow, const SimulatedBlow
         return false;
     rec.SetAreaCopy(kArea);
 
-    const std::vector<float> e1 = simulated.Strain(1.0f + kStrainSpread);
-    const std::vector<float> e2 = simulated.Strain(1.0f - kStrainSpread);
-    const std::vector<float> a1 = simulated.Acceleration(1.0f + kAccelSpread, dt);
-    const std::vector<float> a2 = simulated.Acceleration(1.0f - kAccelSpread, dt);
+    const std::vector<float> e1 = simulated.Strain(1.0f - kStrainGain, kBending, dt);
+    const std::vector<float> e2 = simulated.Strain(1.0f + kStrainGain, -kBending, dt);
+    const std::vector<float> a1 = simulated.Acceleration(1.0f + kAccelGain, dt);
+    const std::vector<float> a2 = simulated.Acceleration(1.0f - kAccelGain, dt);
     const CBlowRecord::ChannelFactors none = {-1.0f, -1.0f, -1.0f, -1.0f};
     const CBlowRecord::ChannelFactors unit = {1.0f, 1.0f, 1.0f, 1.0f};
     rec.SetAccelData({a1.data(), a2.data(), nullptr, nullptr},
@@ -89,7 +97,7 @@ bool SampleWriter::LoadBlow(const DrivingSample::Blow& blow, const SimulatedBlow
     info.m_strTestDate = kTestDate;
     info.m_strConstructionDate = kCastDate;
     info.m_nBlowCount = 1;
-    info.m_strPileId = kPileId;
+    info.m_strPileId = pileId;
     info.m_strInstrumentModel = kInstrument;
     info.m_strTestTime = ClockText(blow.testTime);
     m_Frame.SetTestInfo(info);
@@ -119,6 +127,21 @@ bool SampleWriter::LoadBlow(const DrivingSample::Blow& blow, const SimulatedBlow
     p.sectionDims = {kSide, kSide, 0.0f, 0.0f};
     m_Frame.ApplyTestParams(p);
     m_Frame.SetChannelSelection(true);
+
+    m_Gauges.project = kProject;
+    m_Gauges.pileId = pileId;
+    m_Gauges.clock = blow.testTime;
+    m_Gauges.area = kArea;
+    m_Gauges.waveSpeed = kWaveSpeed;
+    m_Gauges.density = kDensity;
+    m_Gauges.jc = kJc;
+    m_Gauges.testLength = kTestLength;
+    m_Gauges.dt = dt;
+    m_Gauges.accelSensitivity = {kAccelSensitivity, kAccelSensitivity};
+    m_Gauges.strainSensitivity = {kStrainSensitivity, kStrainSensitivity};
+    m_Gauges.acceleration = {a1, a2};
+    m_Gauges.strain = {e1, e2};
+    m_Gauges.strainZero = kStrainZero;
     return true;
 }
 
@@ -167,22 +190,97 @@ bool SampleWriter::WriteRecord(const std::string& path)
     return written;
 }
 
+bool SampleWriter::WriteVmd(const std::string& path)
+{
+    return m_Frame.SaveVmdFile(path, 0, 1, 0, 1, 3);
+}
+
 void SampleWriter::WriteQtv(const std::string& path)
 {
     m_Frame.SaveAsQtvFile(path, 0, 1, 0, 1);
 }
 
-void SampleWriter::WriteX01(const std::string& path)
-{
-    m_Frame.SaveAsX01File(path, 0, 1, 0, 1);
-}
-
-void SampleWriter::WriteW01(const std::string& path)
-{
-    m_Frame.SaveAsW01File(path, 0, 1, 0, 1);
-}
-
 void SampleWriter::Write000(const std::string& path)
 {
     m_Frame.SaveAs000File(path, 0, 1, 0, 1);
+}
+
+bool SampleWriter::WriteInstrumentW01(const std::string& path)
+{
+    const std::vector<std::uint8_t> image = InstrumentW01Image(m_Gauges);
+    int error = EINVAL;
+    if (image.empty() || !SaveFileAtomically(path, image, error)) {
+        ShowFileErrorMessage(path, error);
+        return false;
+    }
+    return true;
+}
+
+bool SampleWriter::LoadCase()
+{
+    const CBlowRecord& rec = m_Frame.GetBlowRecord();
+    const TestParamBlock& p = m_Frame.GetTestParams();
+    CCaseCalc& calc = m_Frame.GetCaseCalc();
+    if (!calc.SetPileParams(p.density, p.waveSpeed, p.overallWaveSpeed, p.area, p.jc, p.dropHeight,
+                            p.hammerWeight)
+        || !calc.SetData(rec.GetDerivedData(CBlowRecord::kChosenForce),
+                         rec.GetDerivedData(CBlowRecord::kChosenZv), rec.GetCount(), rec.GetDt()))
+        return false;
+    return calc.SetPileLength(p.testLength);
+}
+
+bool SampleWriter::WriteCaseResult(const std::string& path, float t1Shift)
+{
+    // BETA by the automatic search, the program's default.
+    appSettings().m_bDefectAutoAnalysis = false;
+    CCaseCalc& calc = m_Frame.GetCaseCalc();
+    calc.SetBetaMethod(0);
+    if (!LoadCase())
+        return false;
+    const float t1 = calc.GetPeakTime() + t1Shift;
+    calc.SetMarkers(-1.0f, t1, t1 + 2.0f * calc.GetLength() / calc.GetWaveSpeed());
+    calc.Recalc();
+    m_Frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    const bool written = m_Frame.SaveResultRecord(path);
+    m_Frame.SetFunctionMode(FrameState::ModeOriginalWaves);
+    return written;
+}
+
+bool SampleWriter::WriteFitResult(const std::string& path, const DrivingSample::Blow& blow)
+{
+    using namespace DrivingSample;
+    if (!LoadCase())
+        return false;
+    const CCaseCalc& calc = m_Frame.GetCaseCalc();
+    CTvxModel& model = m_Frame.GetTvxModel();
+    model.SetPileParams(calc.GetDensity(), calc.GetMaterialWaveSpeed(), calc.GetWaveSpeed(), calc.GetLength(),
+                        calc.GetArea(), kPerimeter, calc.GetCount(), calc.GetDt());
+    if (!model.SetMeasuredRecords(calc.GetForceSeries(), calc.GetZVSeries()))
+        return false;
+    model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
+
+    // The match the engineer arrived at: the soil of the blow's depth.
+    const float h = model.GetSegmentLength();
+    for (int i = 0; i < model.GetSegmentCount(); ++i) {
+        const float depth = static_cast<float>(i) * h;
+        model.SetSegmentValue('R', i, NodeShaftResistance(blow.embeddedLength, depth, h));
+        model.SetSegmentValue('Q', i, kShaftQuake);
+        model.SetSegmentValue('J', i, NodeShaftDamping(blow.embeddedLength, depth));
+    }
+    model.SetToeValue('G', 0.0f);
+    model.SetToeValue('R', ToeResistance(blow.embeddedLength));
+    model.SetToeValue('Q', kToeQuake);
+    model.SetToeValue('J', kToeDamping);
+    model.SetMatchCurve('F');
+    model.Run();
+
+    m_Frame.m_MatchView.fitWindow = false;
+    m_Frame.m_MatchView.firstSegment = 0;
+    m_Frame.m_MatchView.lastSegment = model.GetSegmentCount() - 1;
+    m_Frame.m_MatchView.resultMode = true;
+    m_Frame.m_MatchView.displayLetter = 'F';
+    m_Frame.SetFunctionMode(FrameState::ModeMatchAnalysis);
+    const bool written = m_Frame.SaveResultRecord(path);
+    m_Frame.SetFunctionMode(FrameState::ModeOriginalWaves);
+    return written;
 }

@@ -6,7 +6,6 @@
 #include "CForwardSimulation.h"
 #include "CPileSoilModel.h"
 #include "CToeSoilElement.h"
-#include "CTvxModel.h"
 #include "PileNodeState.h"
 
 #include <algorithm>
@@ -16,31 +15,49 @@
 
 namespace {
 
-// Gives every segment of the built model the soil of its depth: a segment
-// above the ground has none, one that the ground line cuts gets the share
-// of the resistance that lies in the soil.
-void ApplySoil(CTvxModel& model, float embeddedLength)
+// The model's segments: short, so that its time step (the travel time of a
+// segment and back) is half the finest sample interval and the cushion is
+// followed closely.
+constexpr float kSegmentLength = 0.05f;
+// The unloading shares of the soil springs, as the signal matching starts
+// them.
+constexpr float kUnloadingShare = 0.8f;
+// How fast the bending of an off-centre impact fades (ms).
+constexpr float kBendingFade = 3.0f;
+// The gauges stand this far below the pile top.
+constexpr float kGaugeDepth = DrivingSample::kPileLength - DrivingSample::kTestLength;
+
+// Gives every node of the built model of the whole pile the soil of its
+// depth and the element above it the blow's damage. Node i stands i segment
+// lengths below the pile top, the gauges kPileLength - kTestLength below it;
+// segment i is the element above node i.
+void ApplySoil(CPileSoilModel& pile, const DrivingSample::Blow& blow)
 {
     using namespace DrivingSample;
-    const float ground = kTestLength - embeddedLength;
-    const float h = model.GetSegmentLength();
-    for (int i = 0; i < model.GetSegmentCount(); ++i) {
-        const float top = static_cast<float>(i) * h - ground;
-        const float bottom = top + h;
-        const float inSoil = std::clamp(bottom / h, 0.0f, 1.0f);
-        const float z = (std::max(top, 0.0f) + std::max(bottom, 0.0f)) / 2.0f;
-        model.SetSegmentValue('R', i, ShaftResistance(z) * inSoil);
-        model.SetSegmentValue('Q', i, kShaftQuake);
-        model.SetSegmentValue('J', i, ShaftDamping(z));
+    const float h = pile.segmentLength;
+    for (int i = 0; i < pile.segmentCount; ++i) {
+        SegmentRecord& segment = pile.segments[static_cast<std::size_t>(i)];
+        const float depth = static_cast<float>(i) * h - kGaugeDepth;
+        segment[kSegR] = NodeShaftResistance(blow.embeddedLength, depth, h);
+        segment[kSegQ] = kShaftQuake;
+        segment[kSegJ] = NodeShaftDamping(blow.embeddedLength, depth);
+        const float above = depth - h;
+        if (above >= kDamageDepth - h / 2.0f && above < kDamageDepth + kDamageLength - h / 2.0f)
+            segment[kSegZ] *= blow.damageShare;
     }
-    model.SetToeValue('G', 0.0f);
-    model.SetToeValue('R', ToeResistance(embeddedLength));
-    model.SetToeValue('Q', kToeQuake);
-    model.SetToeValue('J', kToeDamping);
+    pile.SetShaftRuRatio(kUnloadingShare);
+    pile.SetShaftQuRatio(kUnloadingShare);
+    pile.SetShaftRnRatio(kUnloadingShare);
+    pile.toe[kToeG] = 0.0f;
+    pile.toe[kToeR] = ToeResistance(blow.embeddedLength);
+    pile.toe[kToeQ] = kToeQuake;
+    pile.toe[kToeJ] = kToeDamping;
+    pile.SetToeQuRatio(kUnloadingShare);
+    pile.SetToeRnRatio(kUnloadingShare);
 }
 
-// The hammer falling onto the cushion, then pushed back by it. Displacements
-// in mm, velocities in m/s, times in ms, as in the model.
+// The ram falling onto the cushion, then pushed back by it. Displacements in
+// mm, velocities in m/s, times in ms, as in the model.
 class Hammer {
 public:
     explicit Hammer(float dropHeight)
@@ -50,13 +67,12 @@ public:
         m_fVelocity = std::sqrt(2.0f * kFallEfficiency * kGravity * dropHeight);
     }
 
-    // The force (kN) the cushion passes while the hammer stands at its
+    // The force (kN) the cushion passes while the ram stands at its
     // displacement and the pile top at top. It loads along its stiffness k
     // and unloads along k / r from the largest squeeze, r the share of the
-    // energy it gives back, so the force is gone before the squeeze is.
-    // Only the first impact is kept: in easy driving the pile runs away from
-    // the hammer, which would land again late in the record and blur the set
-    // of the blow the sample stands for.
+    // energy it gives back. Only the first contact is kept: in easy driving
+    // the pile runs away from the ram, which would land again late in the
+    // record and blur the set of the blow the sample stands for.
     float CushionForce(float top)
     {
         using namespace DrivingSample;
@@ -91,17 +107,16 @@ private:
     bool m_bReleased = false;
 };
 
-// The model's soil sends no energy away into the ground, so in soft clay
-// the pile keeps ringing long after a real one would have stopped. The
-// program reads whatever velocity is left at the end of a record as drift
-// of the accelerometer and tilts the whole velocity to remove it, which
-// would move the set by a few millimetres, up or down with the phase of the
-// ringing. So the last samples fade the velocity smoothly to rest, the last
-// three to exact zeros: the acceleration then ends in zeros and the record
-// is read as it was simulated.
+// The model's soil sends little energy away into the ground, so in soft clay
+// the pile may still ring at the end of the record. The program reads any
+// velocity left at the end of a record as drift of the accelerometer and
+// tilts the whole velocity to remove it, which would move the set. So the
+// last samples fade the velocity smoothly to rest, the last three to exact
+// zeros: the acceleration then ends in zeros and the record is read as it
+// was simulated.
 void FadeToRest(std::vector<float>& velocity)
 {
-    constexpr std::size_t kFade = 100;
+    constexpr std::size_t kFade = 200;
     constexpr std::size_t kAtRest = 3;
     if (velocity.size() < kFade + kAtRest)
         return;
@@ -120,20 +135,22 @@ bool SimulatedBlow::Simulate(const DrivingSample::Blow& blow, int count, float d
     force.clear();
     velocity.clear();
 
-    // The model is built from a measured pair, which only places its match
-    // windows and first toe guess; both are replaced below.
-    std::vector<float> none(static_cast<std::size_t>(count), 0.0f);
-    auto model = std::make_unique<CTvxModel>();
-    model->SetPileParams(kDensity, kWaveSpeed, kWaveSpeed, kTestLength, kArea, kPerimeter, count, dt);
-    if (!model->SetMeasuredArrays(none.data(), none.data()))
+    // The model of the whole pile, the ram landing on its top, is set up
+    // from a measured pair, which only gives its first toe guess; the soil
+    // replaces it below.
+    const std::vector<float> none(static_cast<std::size_t>(count), 0.0f);
+    auto pile = std::make_unique<CPileSoilModel>();
+    if (!pile->Setup(kPileLength, kSegmentLength, kWaveSpeed, kWaveSpeed, kArea, kPerimeter, kDensity, dt,
+                     count, none.data(), none.data()))
         return false;
-    ApplySoil(*model, blow.embeddedLength);
+    ApplySoil(*pile, blow);
+    // The node of the gauges.
+    const auto gauges = static_cast<std::size_t>(std::lround(kGaugeDepth / pile->segmentLength));
 
-    const CPileSoilModel& pile = g_PileSoilModel;
-    const auto nodes = static_cast<std::size_t>(pile.segmentCount);
-    const auto steps = static_cast<std::size_t>(pile.stepCount);
-    CForwardSimulation simulation(pile.segments.get(), pile.toe, pile.segmentLength, pile.step,
-                                  pile.segmentCount, pile.stepCount);
+    const auto nodes = static_cast<std::size_t>(pile->segmentCount);
+    const auto steps = static_cast<std::size_t>(pile->stepCount);
+    CForwardSimulation simulation(pile->segments.get(), pile->toe, pile->segmentLength, pile->step,
+                                  pile->segmentCount, pile->stepCount);
     std::vector<PileNodeState> previous(nodes);
     std::vector<PileNodeState> next(nodes);
     ToeSoilState toe;
@@ -141,33 +158,36 @@ bool SimulatedBlow::Simulate(const DrivingSample::Blow& blow, int count, float d
     std::vector<float> stepForce(steps, 0.0f);
     std::vector<float> stepVelocity(steps, 0.0f);
     for (std::size_t s = 0; s < steps; ++s) {
-        const float t = static_cast<float>(s) * pile.step;
+        const float t = static_cast<float>(s) * pile->step;
         float f = 0.0f;
         if (t >= kOnset) {
             f = hammer.CushionForce(previous[0].u);
-            hammer.Advance(f, pile.step);
+            hammer.Advance(f, pile->step);
         }
         simulation.Step(f, previous, next, toe, CForwardSimulation::kForcePrescribed);
-        stepForce[s] = f;
-        stepVelocity[s] = next[0].v;
+        stepForce[s] = next[gauges].F;
+        stepVelocity[s] = next[gauges].v;
         previous.swap(next);
     }
 
     force.assign(static_cast<std::size_t>(count), 0.0f);
     velocity.assign(static_cast<std::size_t>(count), 0.0f);
-    ResampleCurve(stepForce.data(), pile.step, pile.stepCount, force.data(), dt, count);
-    ResampleCurve(stepVelocity.data(), pile.step, pile.stepCount, velocity.data(), dt, count);
+    ResampleCurve(stepForce.data(), pile->step, pile->stepCount, force.data(), dt, count);
+    ResampleCurve(stepVelocity.data(), pile->step, pile->stepCount, velocity.data(), dt, count);
     FadeToRest(velocity);
     return true;
 }
 
-std::vector<float> SimulatedBlow::Strain(float gain) const
+std::vector<float> SimulatedBlow::Strain(float gain, float bending, float dt) const
 {
     using namespace DrivingSample;
     const float ea = kWaveSpeed * kWaveSpeed * kDensity * kArea;
     std::vector<float> out(force.size());
-    for (std::size_t i = 0; i < force.size(); ++i)
-        out[i] = gain * force[i] / ea;
+    for (std::size_t i = 0; i < force.size(); ++i) {
+        const float t = static_cast<float>(i) * dt - kOnset;
+        const float bent = t > 0.0f ? bending * std::exp(-t / kBendingFade) : 0.0f;
+        out[i] = (gain + bent) * force[i] / ea;
+    }
     return out;
 }
 
