@@ -162,8 +162,19 @@ TEST(CWordOfficeTest, UnusableTemplateIsReported)
     docx::Parts noMain = docx::TemplateParts(false);
     noMain.erase("word/document.xml");
     ASSERT_TRUE(docx::Zip(folder / "empty.docx", noMain));
+    // Damaged files: a zip cut short, and XML nested deeper than a parser's
+    // stack should follow.
+    ASSERT_TRUE(docx::Zip(folder / "whole.docx", docx::TemplateParts(false)));
+    const std::string whole = scratch::ReadText(folder / "whole.docx");
+    scratch::WriteText(folder / "truncated.docx", whole.substr(0, whole.size() / 2));
+    docx::Parts nested = docx::TemplateParts(false);
+    std::string deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += "<w:sdt><w:sdtContent>";
+    nested["word/document.xml"].insert(nested["word/document.xml"].find("<w:body>") + 8, deep);
+    ASSERT_TRUE(docx::Zip(folder / "nested.docx", nested));
 
-    const char* names[] = {"missing.dotx", "text.docx", "macro.dotm", "sheet.docx", "empty.docx"};
+    const char* names[] = {"missing.dotx", "text.docx", "macro.dotm", "sheet.docx", "empty.docx", "truncated.docx", "nested.docx"};
     for (const char* name : names) {
         for (const int language : {kEnglish, kChinese}) {
             SCOPED_TRACE(std::string(name) + (language == kEnglish ? " en" : " zh"));
