@@ -173,3 +173,60 @@ TEST(WordSelectionTest, TemplateTableCellsAreText)
 }
 
 } // namespace
+
+namespace {
+
+// Well-formed but odd bodies, as damaged or unusual producers write them:
+// every edit must keep to the document's own buffers and leave a package
+// that an office suite can read.
+TEST(WordSelectionTest, OddBodiesSurviveEditing)
+{
+    const char* bodies[] = {
+        "",
+        "<w:sectPr/>",
+        "<w:tbl><w:tr><w:tc/></w:tr></w:tbl>",
+        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc><w:tc><w:tbl><w:tr><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/></w:tc></w:tr></w:tbl>",
+        "<w:p><w:r><w:p><w:r><w:t>inner</w:t></w:r></w:p><w:t>outer</w:t></w:r></w:p>",
+        "<w:p><w:r><w:t>x<w:b/>y</w:t></w:r><w:r><w:t/></w:r></w:p>",
+        "<w:p><w:del><w:r><w:delText>gone</w:delText></w:r></w:del><w:ins><w:r><w:t>new</w:t></w:r></w:ins></w:p>",
+        "<w:p><w:hyperlink><w:hyperlink><w:r><w:t>deep</w:t></w:r></w:hyperlink></w:hyperlink></w:p><w:hyperlink/>",
+        "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText></w:r><w:r><w:t>1</w:t></w:r></w:p>",
+        "<w:sdt><w:sdtContent><w:p><w:r><w:t>cc</w:t></w:r></w:p></w:sdtContent></w:sdt><w:p><w:pPr><w:sectPr/></w:pPr></w:p><w:p/>",
+    };
+    scratch::ScratchFolder folder;
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        docx::Parts parts = docx::TemplateParts(false);
+        std::string& xml = parts["word/document.xml"];
+        const auto from = xml.find("<w:body>") + 8;
+        xml.replace(from, xml.find("</w:body>") - from, body);
+        ASSERT_TRUE(docx::Zip(folder / "odd.docx", parts));
+        WordDocument::LoadError why = WordDocument::LoadError::None;
+        int error = 0;
+        auto doc = WordDocument::Load(folder / "odd.docx", why, error);
+        ASSERT_NE(doc, nullptr);
+        WordSelection& s = doc->Selection();
+        const int length = doc->StoryLength();
+        ASSERT_GE(length, 1);
+        for (int pos = 0; pos < length; ++pos) {
+            s.SetRange(pos, pos + 2);
+            RunFormat bold;
+            bold.bold = true;
+            s.SetFont(bold);
+        }
+        s.SetRange(1, length - 1);
+        s.TypeText("新\rtext\t");
+        s.HomeKey(WordSelection::kStory, 0);
+        s.AddHyperlink("https://example.com", "link", "");
+        s.InsertBreak(WordSelection::kPageBreak);
+        s.SetAlignment(1);
+        EXPECT_EQ(doc->GetText(0, doc->StoryLength()).find("link\f"), 0u);
+        s.WholeStory();
+        s.SetText("end");
+        EXPECT_EQ(doc->GetText(0, doc->StoryLength()).substr(0, 3), "end");
+        ASSERT_TRUE(doc->Save(folder / "odd-out.docx", error));
+        EXPECT_TRUE(docx::IsConsistent(docx::Unzip(folder / "odd-out.docx")));
+    }
+}
+
+} // namespace
