@@ -20,12 +20,10 @@ constexpr const char* kRelsNs = "http://schemas.openxmlformats.org/package/2006/
 constexpr const char* kTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
 constexpr const char* kOfficeDocRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 constexpr const char* kStylesRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
-constexpr const char* kSettingsRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
 constexpr const char* kHyperlinkRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 constexpr const char* kDocumentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 constexpr const char* kTemplateType = "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml";
 constexpr const char* kStylesType = "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
-constexpr const char* kSettingsType = "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
 constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr const char* kStrictWordNs = "http://purl.oclc.org/ooxml/wordprocessingml/main";
 constexpr const char* kXmlDecl = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
@@ -589,9 +587,20 @@ std::shared_ptr<RangeSpan> WordDocument::NewSpan(int start, int end)
     return span;
 }
 
+// The paragraph at entry grew by inserted characters: the index follows
+// without walking the document again, which keeps typing a long report
+// linear.
+void WordDocument::Grow(std::size_t entry, int inserted)
+{
+    if (!m_indexValid)
+        return;
+    m_index[entry].length += inserted;
+    for (std::size_t i = entry + 1; i < m_index.size(); ++i)
+        m_index[i].start += inserted;
+}
+
 void WordDocument::Touch(int pos, int inserted)
 {
-    m_indexValid = false;
     m_modified = true;
     for (const auto& weak : m_spans) {
         if (auto span = weak.lock()) {
@@ -828,7 +837,8 @@ int WordDocument::InsertLine(int pos, std::string_view raw, const RunFormat& for
     }
     if (line.empty())
         return pos;
-    const ParagraphEntry e = Index()[EntryAt(pos)];
+    const std::size_t entry = EntryAt(pos);
+    const ParagraphEntry e = Index()[entry];
     const int offset = std::clamp(pos - e.start, 0, e.length);
     pos = e.start + offset;
     Boundary b = BoundaryAt(e.p, offset);
@@ -849,6 +859,7 @@ int WordDocument::InsertLine(int pos, std::string_view raw, const RunFormat& for
             t->SetAttribute("xml:space", "preserve");
             m_main.DeleteNode(run);
             const int n = LineLength(line);
+            Grow(entry, n);
             Touch(pos, n);
             return pos + n;
         }
@@ -856,13 +867,15 @@ int WordDocument::InsertLine(int pos, std::string_view raw, const RunFormat& for
     AppendRunContent(m_main, run, line);
     Insert(b, run);
     const int n = LineLength(line);
+    Grow(entry, n);
     Touch(pos, n);
     return pos + n;
 }
 
 int WordDocument::InsertParagraph(int pos)
 {
-    const ParagraphEntry e = Index()[EntryAt(pos)];
+    const std::size_t entry = EntryAt(pos);
+    const ParagraphEntry e = Index()[entry];
     const int offset = std::clamp(pos - e.start, 0, e.length);
     pos = e.start + offset;
     XMLElement* p = e.p;
@@ -894,13 +907,19 @@ int WordDocument::InsertParagraph(int pos)
         parent->InsertAfterChild(before, front);
     else
         parent->InsertFirstChild(front);
+    // The new paragraph holds exactly the text before the split.
+    m_index[entry] = {p, e.start + offset + 1, e.length - offset};
+    m_index.insert(m_index.begin() + static_cast<std::ptrdiff_t>(entry), ParagraphEntry{front, e.start, offset});
+    for (std::size_t i = entry + 2; i < m_index.size(); ++i)
+        m_index[i].start += 1;
     Touch(pos, 1);
     return pos + 1;
 }
 
 int WordDocument::InsertPageBreak(int pos, const RunFormat& format)
 {
-    const ParagraphEntry e = Index()[EntryAt(pos)];
+    const std::size_t entry = EntryAt(pos);
+    const ParagraphEntry e = Index()[entry];
     const int offset = std::clamp(pos - e.start, 0, e.length);
     pos = e.start + offset;
     Boundary b = SplitContainers(BoundaryAt(e.p, offset), e.p);
@@ -909,6 +928,7 @@ int WordDocument::InsertPageBreak(int pos, const RunFormat& format)
     br->SetAttribute("w:type", "page");
     run->InsertEndChild(br);
     Insert(b, run);
+    Grow(entry, 1);
     Touch(pos, 1);
     return pos + 1;
 }
@@ -921,7 +941,8 @@ int WordDocument::InsertHyperlink(int pos, const std::string& address, std::stri
     if (text.empty())
         return pos;
     const std::string target = WordXml::SanitizeUtf8(address);
-    const ParagraphEntry e = Index()[EntryAt(pos)];
+    const std::size_t entry = EntryAt(pos);
+    const ParagraphEntry e = Index()[entry];
     const int offset = std::clamp(pos - e.start, 0, e.length);
     pos = e.start + offset;
     // A hyperlink cannot hold another one: one met here is split around it.
@@ -938,6 +959,7 @@ int WordDocument::InsertHyperlink(int pos, const std::string& address, std::stri
     link->InsertEndChild(run);
     Insert(b, link);
     const int n = LineLength(text);
+    Grow(entry, n);
     Touch(pos, n);
     return pos + n;
 }

@@ -149,6 +149,7 @@ private:
     int PageBreaksBefore(tinyxml2::XMLElement* p, int offset);
     void Insert(Boundary& b, tinyxml2::XMLNode* node);
     void DeleteInside(tinyxml2::XMLElement* p, int from, int to);
+    void Grow(std::size_t entry, int inserted);
     void Touch(int pos, int inserted);
     void TouchDelete(int start, int end, int removed);
     std::string HyperlinkStyleId();

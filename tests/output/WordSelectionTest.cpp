@@ -65,11 +65,20 @@ TEST(WordSelectionTest, TypingAtTheCursor)
          },
          "new\r"},
     };
+    scratch::ScratchFolder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto doc = Blank();
         c.steps(doc->Selection());
         EXPECT_EQ(doc->GetText(0, doc->StoryLength()), c.text);
+        // The same text read back from the file: what is kept in memory
+        // while typing matches what was written.
+        int error = 0;
+        ASSERT_TRUE(doc->Save(folder / "typed.docx", error));
+        WordDocument::LoadError why = WordDocument::LoadError::None;
+        auto again = WordDocument::Load(folder / "typed.docx", why, error);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetText(0, again->StoryLength()), c.text);
     }
 }
 
