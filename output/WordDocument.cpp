@@ -1,0 +1,1292 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "WordDocument.h"
+
+#include "WordSelection.h"
+#include "WordXml.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <set>
+
+using tinyxml2::XMLElement;
+using tinyxml2::XMLNode;
+
+namespace {
+
+constexpr const char* kRelsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr const char* kTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
+constexpr const char* kOfficeDocRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+constexpr const char* kStylesRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+constexpr const char* kHyperlinkRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+constexpr const char* kDocumentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+constexpr const char* kTemplateType = "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml";
+constexpr const char* kStylesType = "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
+constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* kStrictWordNs = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+constexpr const char* kXmlDecl = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+
+// The blank document: A4 with the margins and grid of a Chinese word
+// processor's normal template, Song and Times New Roman at 10.5 pt.
+constexpr const char* kBlankContentTypes =
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
+    R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
+    R"(<Override PartName="/word/settings.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml"/>)"
+    R"(</Types>)";
+constexpr const char* kBlankRootRels =
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+    R"(</Relationships>)";
+constexpr const char* kBlankMainRels =
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+    R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings" Target="settings.xml"/>)"
+    R"(</Relationships>)";
+constexpr const char* kBlankDocument =
+    R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")"
+    R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")"
+    R"( xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing")"
+    R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")"
+    R"( xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+    R"(<w:body><w:p/><w:sectPr>)"
+    R"(<w:pgSz w:w="11906" w:h="16838"/>)"
+    R"(<w:pgMar w:top="1440" w:right="1800" w:bottom="1440" w:left="1800" w:header="851" w:footer="992" w:gutter="0"/>)"
+    R"(<w:cols w:space="425"/><w:docGrid w:type="lines" w:linePitch="312"/>)"
+    R"(</w:sectPr></w:body></w:document>)";
+constexpr const char* kBlankStyles =
+    R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+    R"(<w:docDefaults><w:rPrDefault><w:rPr>)"
+    R"(<w:rFonts w:ascii="Times New Roman" w:eastAsia="宋体" w:hAnsi="Times New Roman" w:cs="Times New Roman"/>)"
+    R"(<w:kern w:val="2"/><w:sz w:val="21"/><w:szCs w:val="24"/>)"
+    R"(<w:lang w:val="en-US" w:eastAsia="zh-CN" w:bidi="ar-SA"/>)"
+    R"(</w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>)"
+    R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:qFormat/>)"
+    R"(<w:pPr><w:widowControl w:val="0"/><w:jc w:val="both"/></w:pPr></w:style>)"
+    R"(<w:style w:type="character" w:default="1" w:styleId="DefaultParagraphFont"><w:name w:val="Default Paragraph Font"/>)"
+    R"(<w:uiPriority w:val="1"/><w:semiHidden/><w:unhideWhenUsed/></w:style>)"
+    R"(<w:style w:type="table" w:default="1" w:styleId="TableNormal"><w:name w:val="Normal Table"/>)"
+    R"(<w:uiPriority w:val="99"/><w:semiHidden/><w:unhideWhenUsed/>)"
+    R"(<w:tblPr><w:tblInd w:w="0" w:type="dxa"/><w:tblCellMar><w:top w:w="0" w:type="dxa"/>)"
+    R"(<w:left w:w="108" w:type="dxa"/><w:bottom w:w="0" w:type="dxa"/><w:right w:w="108" w:type="dxa"/>)"
+    R"(</w:tblCellMar></w:tblPr></w:style>)"
+    R"(</w:styles>)";
+constexpr const char* kBlankSettings =
+    R"(<w:settings xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+    R"(<w:defaultTabStop w:val="420"/><w:characterSpacingControl w:val="compressPunctuation"/>)"
+    R"(</w:settings>)";
+
+// Characters a run child stands for in the main text.
+int AtomLength(const XMLElement* e)
+{
+    static constexpr std::array kOneChar{"w:tab", "w:br", "w:cr", "w:sym", "w:noBreakHyphen", "w:softHyphen",
+                                         "w:drawing", "w:pict", "w:object", "w:ptab", "w:footnoteReference",
+                                         "w:endnoteReference", "w:commentReference"};
+    const char* name = e->Name();
+    if (std::strcmp(name, "w:t") == 0)
+        return WordXml::CountChars(e->GetText() != nullptr ? e->GetText() : "");
+    for (const char* one : kOneChar)
+        if (std::strcmp(name, one) == 0)
+            return 1;
+    return 0;
+}
+
+int RunLength(const XMLElement* run)
+{
+    int n = 0;
+    for (const XMLElement* c = run->FirstChildElement(); c != nullptr; c = c->NextSiblingElement())
+        n += AtomLength(c);
+    return n;
+}
+
+bool IsName(const XMLNode* node, const char* name)
+{
+    const XMLElement* e = node != nullptr ? node->ToElement() : nullptr;
+    return e != nullptr && std::strcmp(e->Name(), name) == 0;
+}
+
+// Elements of a paragraph whose runs are not part of its text: properties,
+// deleted text of tracked changes, content-control settings.
+bool SkippedInParagraph(const char* name)
+{
+    static constexpr std::array kSkipped{"w:pPr", "w:del", "w:moveFrom", "w:sdtPr", "w:sdtEndPr",
+                                         "w:customXmlPr", "w:smartTagPr", "w:rPr"};
+    if (std::strncmp(name, "w:", 2) != 0)
+        return true;
+    for (const char* s : kSkipped)
+        if (std::strcmp(name, s) == 0)
+            return true;
+    return false;
+}
+
+void CollectRuns(XMLElement* parent, std::vector<XMLElement*>& out)
+{
+    for (XMLElement* c = parent->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+        if (std::strcmp(c->Name(), "w:r") == 0)
+            out.push_back(c);
+        else if (!SkippedInParagraph(c->Name()))
+            CollectRuns(c, out);
+    }
+}
+
+// Paragraphs of a block container (the body, a cell, a content control) in
+// document order.
+void CollectParagraphs(XMLElement* container, std::vector<XMLElement*>& out)
+{
+    for (XMLElement* c = container->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+        const char* name = c->Name();
+        if (std::strcmp(name, "w:p") == 0)
+            out.push_back(c);
+        else if (std::strcmp(name, "w:tbl") == 0 || std::strcmp(name, "w:tr") == 0
+                 || std::strcmp(name, "w:tc") == 0 || std::strcmp(name, "w:sdt") == 0
+                 || std::strcmp(name, "w:sdtContent") == 0 || std::strcmp(name, "w:customXml") == 0)
+            CollectParagraphs(c, out);
+    }
+}
+
+bool HasAncestor(const XMLNode* node, const XMLNode* stop, const char* name)
+{
+    for (const XMLNode* n = node->Parent(); n != nullptr && n != stop; n = n->Parent())
+        if (IsName(n, name))
+            return true;
+    return false;
+}
+
+// True when a run with text follows node inside its parent (at any depth).
+bool ContentAfter(const XMLNode* node)
+{
+    for (const XMLNode* s = node->NextSibling(); s != nullptr; s = s->NextSibling()) {
+        const XMLElement* e = s->ToElement();
+        if (e == nullptr)
+            continue;
+        if (std::strcmp(e->Name(), "w:r") == 0 ? RunLength(e) > 0 : false)
+            return true;
+        if (std::strcmp(e->Name(), "w:r") != 0 && !SkippedInParagraph(e->Name())) {
+            std::vector<XMLElement*> runs;
+            CollectRuns(const_cast<XMLElement*>(e), runs);
+            for (const XMLElement* r : runs)
+                if (RunLength(r) > 0)
+                    return true;
+        }
+    }
+    return false;
+}
+
+std::string PartFolder(const std::string& part)
+{
+    const auto slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+std::string RelsNameOf(const std::string& part)
+{
+    const auto slash = part.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+    const std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
+    return folder + "_rels/" + file + ".rels";
+}
+
+// The part a relationship target names, relative to the folder of the part
+// that holds the relationship; "" for a target that leaves the package.
+std::string ResolveTarget(const std::string& folder, const std::string& target)
+{
+    std::string path = !target.empty() && target[0] == '/' ? target.substr(1) : folder + target;
+    std::vector<std::string> segments;
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        const auto slash = path.find('/', from);
+        const std::string segment = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        if (segment == "..") {
+            if (segments.empty())
+                return {};
+            segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(segment);
+        }
+        if (slash == std::string::npos)
+            break;
+        from = slash + 1;
+    }
+    std::string out;
+    for (const auto& s : segments)
+        out += (out.empty() ? "" : "/") + s;
+    return out;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string Attr(const XMLElement* e, const char* name)
+{
+    const char* v = e != nullptr ? e->Attribute(name) : nullptr;
+    return v != nullptr ? v : "";
+}
+
+XMLElement* FindRelationship(tinyxml2::XMLDocument& rels, const char* type)
+{
+    XMLElement* root = rels.RootElement();
+    for (XMLElement* r = root != nullptr ? root->FirstChildElement("Relationship") : nullptr; r != nullptr;
+         r = r->NextSiblingElement("Relationship"))
+        if (Attr(r, "Type") == type)
+            return r;
+    return nullptr;
+}
+
+void SetContentTypeOverride(tinyxml2::XMLDocument& types, const std::string& part, const char* type)
+{
+    XMLElement* root = types.RootElement();
+    const std::string name = "/" + part;
+    for (XMLElement* o = root->FirstChildElement("Override"); o != nullptr; o = o->NextSiblingElement("Override")) {
+        if (Lower(Attr(o, "PartName")) == Lower(name)) {
+            o->SetAttribute("ContentType", type);
+            return;
+        }
+    }
+    XMLElement* o = types.NewElement("Override");
+    o->SetAttribute("PartName", name.c_str());
+    o->SetAttribute("ContentType", type);
+    root->InsertEndChild(o);
+}
+
+// The content type the package gives a part: its override, else the
+// default of its extension.
+std::string ContentTypeOf(tinyxml2::XMLDocument& types, const std::string& part)
+{
+    XMLElement* root = types.RootElement();
+    const std::string name = Lower("/" + part);
+    for (XMLElement* o = root->FirstChildElement("Override"); o != nullptr; o = o->NextSiblingElement("Override"))
+        if (Lower(Attr(o, "PartName")) == name)
+            return Attr(o, "ContentType");
+    const auto dot = part.rfind('.');
+    const std::string ext = dot == std::string::npos ? std::string() : Lower(part.substr(dot + 1));
+    for (XMLElement* d = root->FirstChildElement("Default"); d != nullptr; d = d->NextSiblingElement("Default"))
+        if (Lower(Attr(d, "Extension")) == ext)
+            return Attr(d, "ContentType");
+    return {};
+}
+
+// A copy of run properties that new text can take: without the marks of
+// tracked changes, which belong to the text they were made on.
+void StripChangeMarks(XMLElement* rPr)
+{
+    for (const char* name : {"w:ins", "w:del", "w:moveFrom", "w:moveTo", "w:rPrChange"})
+        while (XMLElement* e = rPr->FirstChildElement(name))
+            rPr->DeleteChild(e);
+}
+
+void ApplyFormat(XMLElement* rPr, const RunFormat& format)
+{
+    using WordXml::EnsureChild;
+    using WordXml::kRunPropertyOrder;
+    if (format.eastAsiaFont || format.asciiFont || format.otherFont) {
+        XMLElement* fonts = EnsureChild(rPr, "w:rFonts", kRunPropertyOrder);
+        // A theme font wins over a named one, so a named font replaces it.
+        if (format.eastAsiaFont) {
+            fonts->SetAttribute("w:eastAsia", format.eastAsiaFont->c_str());
+            fonts->DeleteAttribute("w:eastAsiaTheme");
+        }
+        if (format.asciiFont) {
+            fonts->SetAttribute("w:ascii", format.asciiFont->c_str());
+            fonts->DeleteAttribute("w:asciiTheme");
+        }
+        if (format.otherFont) {
+            fonts->SetAttribute("w:hAnsi", format.otherFont->c_str());
+            fonts->DeleteAttribute("w:hAnsiTheme");
+        }
+    }
+    if (format.bold) {
+        for (const char* name : {"w:b", "w:bCs"}) {
+            XMLElement* b = EnsureChild(rPr, name, kRunPropertyOrder);
+            if (*format.bold)
+                b->DeleteAttribute("w:val");
+            else
+                b->SetAttribute("w:val", "0");
+        }
+    }
+    if (format.halfPoints) {
+        for (const char* name : {"w:sz", "w:szCs"})
+            EnsureChild(rPr, name, kRunPropertyOrder)->SetAttribute("w:val", *format.halfPoints);
+    }
+}
+
+bool OnOff(const XMLElement* e)
+{
+    if (e == nullptr)
+        return false;
+    const std::string v = Attr(e, "w:val");
+    return v.empty() || (v != "0" && v != "false" && v != "off");
+}
+
+RunFormat ReadFormat(const XMLElement* rPr)
+{
+    RunFormat f;
+    if (rPr == nullptr)
+        return f;
+    if (const XMLElement* fonts = rPr->FirstChildElement("w:rFonts")) {
+        if (const char* v = fonts->Attribute("w:eastAsia"))
+            f.eastAsiaFont = v;
+        if (const char* v = fonts->Attribute("w:ascii"))
+            f.asciiFont = v;
+        if (const char* v = fonts->Attribute("w:hAnsi"))
+            f.otherFont = v;
+    }
+    if (const XMLElement* b = rPr->FirstChildElement("w:b"))
+        f.bold = OnOff(b);
+    if (const XMLElement* sz = rPr->FirstChildElement("w:sz"))
+        f.halfPoints = sz->IntAttribute("w:val", 0);
+    return f;
+}
+
+// Pieces of one line of typed text: runs of plain text, tabs ("\t") and
+// line breaks ("\v").
+void AppendRunContent(tinyxml2::XMLDocument& doc, XMLElement* run, std::string_view line)
+{
+    std::string text;
+    auto flush = [&]() {
+        if (text.empty())
+            return;
+        XMLElement* t = doc.NewElement("w:t");
+        t->SetAttribute("xml:space", "preserve");
+        t->SetText(text.c_str());
+        run->InsertEndChild(t);
+        text.clear();
+    };
+    for (const char c : line) {
+        if (c == '\t' || c == '\v') {
+            flush();
+            run->InsertEndChild(doc.NewElement(c == '\t' ? "w:tab" : "w:br"));
+        } else {
+            text += c;
+        }
+    }
+    flush();
+}
+
+int LineLength(std::string_view line)
+{
+    return WordXml::CountChars(line);
+}
+
+} // namespace
+
+WordDocument::WordDocument() : m_selection(std::make_unique<WordSelection>(*this)) {}
+
+WordDocument::~WordDocument() = default;
+
+std::unique_ptr<WordDocument> WordDocument::CreateBlank()
+{
+    std::unique_ptr<WordDocument> doc(new WordDocument());
+    doc->m_package.Set("[Content_Types].xml", std::string(kXmlDecl) + kBlankContentTypes);
+    doc->m_package.Set("_rels/.rels", std::string(kXmlDecl) + kBlankRootRels);
+    doc->m_package.Set("word/_rels/document.xml.rels", std::string(kXmlDecl) + kBlankMainRels);
+    doc->m_package.Set("word/document.xml", std::string(kXmlDecl) + kBlankDocument);
+    doc->m_package.Set("word/styles.xml", std::string(kXmlDecl) + kBlankStyles);
+    doc->m_package.Set("word/settings.xml", std::string(kXmlDecl) + kBlankSettings);
+    LoadError why = LoadError::None;
+    if (!doc->Parts(why))
+        return nullptr;
+    doc->m_selection->SetRange(0, 0);
+    return doc;
+}
+
+std::unique_ptr<WordDocument> WordDocument::Load(const std::string& path, LoadError& why, int& error)
+{
+    why = LoadError::None;
+    error = 0;
+    std::unique_ptr<WordDocument> doc(new WordDocument());
+    switch (doc->m_package.Read(path, error)) {
+    case DocxPackage::ReadError::None:
+        break;
+    case DocxPackage::ReadError::CannotOpen:
+        why = LoadError::CannotOpen;
+        return nullptr;
+    default:
+        why = LoadError::NotAPackage;
+        return nullptr;
+    }
+    if (!doc->Parts(why))
+        return nullptr;
+    doc->m_path = path;
+    doc->m_selection->SetRange(0, 0);
+    return doc;
+}
+
+// Finds and parses the parts the document is edited through.
+bool WordDocument::Parts(LoadError& why)
+{
+    why = LoadError::NotAWordDocument;
+    if (!WordXml::Parse(m_contentTypes, m_package.Get("[Content_Types].xml"))
+        || Attr(m_contentTypes.RootElement(), "xmlns") != kTypesNs)
+        return false;
+
+    // Macros are code: a package that carries them is refused whole, so
+    // nothing of it can reach a document the program writes.
+    for (const auto& [name, bytes] : m_package.Parts()) {
+        const std::string lower = Lower(name);
+        const std::string type = Lower(ContentTypeOf(m_contentTypes, name));
+        if (EndsWith(lower, "vbaproject.bin") || EndsWith(lower, "vbadata.xml")
+            || type.find("macroenabled") != std::string::npos || type.find("vbaproject") != std::string::npos) {
+            why = LoadError::MacroEnabled;
+            return false;
+        }
+    }
+
+    tinyxml2::XMLDocument rootRels;
+    if (!WordXml::Parse(rootRels, m_package.Get("_rels/.rels")))
+        return false;
+    XMLElement* office = FindRelationship(rootRels, kOfficeDocRel);
+    if (office == nullptr || Attr(office, "TargetMode") == "External")
+        return false;
+    m_mainName = ResolveTarget("", Attr(office, "Target"));
+    const std::string mainType = ContentTypeOf(m_contentTypes, m_mainName);
+    if (m_mainName.empty() || !m_package.Has(m_mainName) || (mainType != kDocumentType && mainType != kTemplateType))
+        return false;
+    if (!WordXml::Parse(m_main, m_package.Get(m_mainName)))
+        return false;
+    XMLElement* root = m_main.RootElement();
+    const std::string ns = Attr(root, "xmlns:w");
+    if (std::strcmp(root->Name(), "w:document") != 0 || (ns != kWordNs && ns != kStrictWordNs)
+        || root->FirstChildElement("w:body") == nullptr)
+        return false;
+    XMLElement* body = root->FirstChildElement("w:body");
+    std::vector<XMLElement*> paragraphs;
+    CollectParagraphs(body, paragraphs);
+    if (paragraphs.empty()) {
+        // The text must end in a paragraph; a body without one gets it.
+        XMLElement* p = m_main.NewElement("w:p");
+        if (XMLElement* sect = body->LastChildElement("w:sectPr"); sect != nullptr && sect->PreviousSibling() != nullptr)
+            body->InsertAfterChild(sect->PreviousSibling(), p);
+        else if (sect != nullptr)
+            body->InsertFirstChild(p);
+        else
+            body->InsertEndChild(p);
+    }
+    // Writing the program's own namespaces on the root keeps the parts it
+    // adds (hyperlinks, pictures) valid whatever the template declared.
+    root->SetAttribute("xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+
+    m_mainRelsName = RelsNameOf(m_mainName);
+    if (m_package.Has(m_mainRelsName)) {
+        if (!WordXml::Parse(m_mainRels, m_package.Get(m_mainRelsName)))
+            return false;
+    } else {
+        WordXml::Parse(m_mainRels, std::string("<Relationships xmlns=\"") + kRelsNs + "\"/>");
+    }
+
+    if (XMLElement* styles = FindRelationship(m_mainRels, kStylesRel)) {
+        m_stylesName = ResolveTarget(PartFolder(m_mainName), Attr(styles, "Target"));
+        if (m_stylesName.empty() || !WordXml::Parse(m_styles, m_package.Get(m_stylesName)))
+            return false;
+    } else {
+        m_stylesName = PartFolder(m_mainName) + "styles.xml";
+        if (m_package.Has(m_stylesName))
+            return false;
+        WordXml::Parse(m_styles, kBlankStyles);
+        AddRelationship(kStylesRel, "styles.xml", false);
+        SetContentTypeOverride(m_contentTypes, m_stylesName, kStylesType);
+    }
+    if (std::strcmp(m_styles.RootElement()->Name(), "w:styles") != 0)
+        return false;
+
+    // A template opens as a new document, so it is saved as one.
+    if (mainType == kTemplateType)
+        SetContentTypeOverride(m_contentTypes, m_mainName, kDocumentType);
+    why = LoadError::None;
+    m_indexValid = false;
+    return true;
+}
+
+bool WordDocument::Save(const std::string& path, int& error)
+{
+    m_package.Set("[Content_Types].xml", WordXml::Print(m_contentTypes));
+    m_package.Set(m_mainName, WordXml::Print(m_main));
+    m_package.Set(m_mainRelsName, WordXml::Print(m_mainRels));
+    m_package.Set(m_stylesName, WordXml::Print(m_styles));
+    if (!m_package.Write(path, error))
+        return false;
+    m_path = path;
+    m_modified = false;
+    return true;
+}
+
+XMLElement* WordDocument::Body()
+{
+    return m_main.RootElement()->FirstChildElement("w:body");
+}
+
+std::vector<WordDocument::RunSlice> WordDocument::Runs(XMLElement* p)
+{
+    std::vector<XMLElement*> runs;
+    CollectRuns(p, runs);
+    std::vector<RunSlice> slices;
+    slices.reserve(runs.size());
+    int offset = 0;
+    for (XMLElement* r : runs) {
+        const int n = RunLength(r);
+        slices.push_back({r, offset, n});
+        offset += n;
+    }
+    return slices;
+}
+
+void WordDocument::Reindex()
+{
+    m_index.clear();
+    std::vector<XMLElement*> paragraphs;
+    CollectParagraphs(Body(), paragraphs);
+    int pos = 0;
+    for (XMLElement* p : paragraphs) {
+        int length = 0;
+        for (const RunSlice& s : Runs(p))
+            length += s.length;
+        m_index.push_back({p, pos, length});
+        pos += length + 1;
+    }
+    m_indexValid = true;
+}
+
+const std::vector<WordDocument::ParagraphEntry>& WordDocument::Index()
+{
+    if (!m_indexValid)
+        Reindex();
+    return m_index;
+}
+
+int WordDocument::StoryLength()
+{
+    const auto& index = Index();
+    return index.back().start + index.back().length + 1;
+}
+
+std::size_t WordDocument::EntryAt(int pos)
+{
+    const auto& index = Index();
+    const auto it = std::upper_bound(index.begin(), index.end(), pos,
+                                     [](int value, const ParagraphEntry& e) { return value < e.start; });
+    return it == index.begin() ? 0 : static_cast<std::size_t>(it - index.begin() - 1);
+}
+
+std::shared_ptr<RangeSpan> WordDocument::NewSpan(int start, int end)
+{
+    std::erase_if(m_spans, [](const std::weak_ptr<RangeSpan>& w) { return w.expired(); });
+    auto span = std::make_shared<RangeSpan>(RangeSpan{start, end});
+    m_spans.push_back(span);
+    return span;
+}
+
+// The paragraph at entry grew by inserted characters: the index follows
+// without walking the document again, which keeps typing a long report
+// linear.
+void WordDocument::Grow(std::size_t entry, int inserted)
+{
+    if (!m_indexValid)
+        return;
+    m_index[entry].length += inserted;
+    for (std::size_t i = entry + 1; i < m_index.size(); ++i)
+        m_index[i].start += inserted;
+}
+
+void WordDocument::Touch(int pos, int inserted)
+{
+    m_modified = true;
+    for (const auto& weak : m_spans) {
+        if (auto span = weak.lock()) {
+            if (span->start > pos)
+                span->start += inserted;
+            if (span->end > pos)
+                span->end += inserted;
+        }
+    }
+}
+
+void WordDocument::TouchDelete(int start, int end, int removed)
+{
+    m_indexValid = false;
+    m_modified = true;
+    auto move = [&](int& p) {
+        if (p >= end)
+            p -= removed;
+        else if (p > start)
+            p = start;
+    };
+    for (const auto& weak : m_spans) {
+        if (auto span = weak.lock()) {
+            move(span->start);
+            move(span->end);
+        }
+    }
+}
+
+// Splits the run that holds offset inside it, so that a run boundary falls
+// there. The second half takes a copy of the run's properties.
+void WordDocument::SplitRunInside(XMLElement* p, int offset)
+{
+    for (const RunSlice& s : Runs(p)) {
+        if (offset <= s.start || offset >= s.start + s.length)
+            continue;
+        XMLElement* run = s.run;
+        XMLElement* second = m_main.NewElement("w:r");
+        if (XMLElement* rPr = run->FirstChildElement("w:rPr"))
+            second->InsertEndChild(rPr->DeepClone(&m_main));
+        int done = 0;
+        const int k = offset - s.start;
+        XMLNode* moveFrom = nullptr;
+        for (XMLElement* c = run->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+            const int n = AtomLength(c);
+            if (done + n <= k) {
+                done += n;
+                if (done == k) {
+                    moveFrom = c->NextSibling();
+                    break;
+                }
+                continue;
+            }
+            // Inside a text element: its tail goes to the second run.
+            const std::string text = c->GetText() != nullptr ? c->GetText() : "";
+            const std::size_t cut = WordXml::ByteOffsetOfChar(text, k - done);
+            XMLElement* tail = m_main.NewElement("w:t");
+            tail->SetAttribute("xml:space", "preserve");
+            tail->SetText(text.substr(cut).c_str());
+            c->SetText(text.substr(0, cut).c_str());
+            c->SetAttribute("xml:space", "preserve");
+            moveFrom = c->NextSibling();
+            second->InsertEndChild(tail);
+            break;
+        }
+        for (XMLNode* n = moveFrom; n != nullptr;) {
+            XMLNode* next = n->NextSibling();
+            second->InsertEndChild(n);
+            n = next;
+        }
+        run->Parent()->InsertAfterChild(run, second);
+        return;
+    }
+}
+
+// The place for new content at offset: after the run that ends there (and
+// after the hyperlink or other container that ends with it), else before
+// the first run, else at the paragraph's end.
+WordDocument::Boundary WordDocument::BoundaryAt(XMLElement* p, int offset)
+{
+    SplitRunInside(p, offset);
+    const auto slices = Runs(p);
+    XMLNode* ending = nullptr;
+    XMLNode* starting = nullptr;
+    for (const RunSlice& s : slices) {
+        if (s.length > 0 && s.start + s.length == offset)
+            ending = s.run;
+        if (s.length > 0 && s.start == offset && starting == nullptr)
+            starting = s.run;
+    }
+    if (ending != nullptr) {
+        XMLNode* node = ending;
+        while (node->Parent() != p && !ContentAfter(node))
+            node = node->Parent();
+        return {node->Parent()->ToElement(), node};
+    }
+    if (starting != nullptr) {
+        XMLNode* node = starting;
+        while (node->Parent() != p && node->PreviousSibling() == nullptr)
+            node = node->Parent();
+        return {node->Parent()->ToElement(), node->PreviousSibling()};
+    }
+    return {p, p->LastChild()};
+}
+
+// Splits the containers between the boundary and stop (hyperlinks, content
+// controls) so that the boundary lies directly in stop.
+WordDocument::Boundary WordDocument::SplitContainers(Boundary b, XMLElement* stop)
+{
+    while (b.parent != stop) {
+        XMLElement* container = b.parent;
+        XMLElement* outer = container->Parent()->ToElement();
+        if (b.after == nullptr) {
+            b = {outer, container->PreviousSibling()};
+            continue;
+        }
+        if (b.after == container->LastChild()) {
+            b = {outer, container};
+            continue;
+        }
+        XMLElement* front = container->ShallowClone(&m_main)->ToElement();
+        for (XMLNode* n = container->FirstChild(); n != nullptr;) {
+            XMLNode* next = n->NextSibling();
+            const bool last = n == b.after;
+            front->InsertEndChild(n);
+            if (last)
+                break;
+            n = next;
+        }
+        if (XMLNode* before = container->PreviousSibling())
+            outer->InsertAfterChild(before, front);
+        else
+            outer->InsertFirstChild(front);
+        b = {outer, front};
+    }
+    return b;
+}
+
+void WordDocument::Insert(Boundary& b, XMLNode* node)
+{
+    if (b.after != nullptr)
+        b.parent->InsertAfterChild(b.after, node);
+    else
+        b.parent->InsertFirstChild(node);
+    b.after = node;
+}
+
+// A copy of the run properties that text typed at offset takes: those of
+// the text before it, at a paragraph's start those of the text after it,
+// in an empty paragraph those of its mark.
+XMLElement* WordDocument::BaseRunProperties(XMLElement* p, int offset, bool inHyperlink)
+{
+    XMLElement* source = nullptr;
+    const auto slices = Runs(p);
+    for (const RunSlice& s : slices)
+        if (s.length > 0 && s.start + s.length == offset)
+            source = s.run;
+    if (source == nullptr)
+        for (const RunSlice& s : slices)
+            if (s.length > 0 && s.start == offset) {
+                source = s.run;
+                break;
+            }
+    XMLElement* rPr = nullptr;
+    if (source != nullptr)
+        rPr = source->FirstChildElement("w:rPr");
+    else if (XMLElement* pPr = p->FirstChildElement("w:pPr"))
+        rPr = pPr->FirstChildElement("w:rPr");
+    XMLElement* copy = rPr != nullptr ? rPr->DeepClone(&m_main)->ToElement() : m_main.NewElement("w:rPr");
+    StripChangeMarks(copy);
+    // Text typed after a hyperlink is not part of it and does not look
+    // like it.
+    if (source != nullptr && !inHyperlink && HasAncestor(source, p, "w:hyperlink"))
+        while (XMLElement* style = copy->FirstChildElement("w:rStyle"))
+            copy->DeleteChild(style);
+    return copy;
+}
+
+XMLElement* WordDocument::NewRunAt(XMLElement* p, int offset, const Boundary& b, const RunFormat& format)
+{
+    const bool inHyperlink = IsName(b.parent, "w:hyperlink") || HasAncestor(b.parent, p, "w:hyperlink");
+    XMLElement* rPr = BaseRunProperties(p, offset, inHyperlink);
+    ApplyFormat(rPr, format);
+    XMLElement* run = m_main.NewElement("w:r");
+    if (rPr->FirstChild() != nullptr)
+        run->InsertEndChild(rPr);
+    else
+        m_main.DeleteNode(rPr);
+    return run;
+}
+
+RunFormat WordDocument::FormatAt(int pos)
+{
+    const ParagraphEntry e = Index()[EntryAt(pos)];
+    const int offset = std::clamp(pos - e.start, 0, e.length);
+    XMLElement* rPr = BaseRunProperties(e.p, offset, false);
+    RunFormat f = ReadFormat(rPr);
+    m_main.DeleteNode(rPr);
+    return f;
+}
+
+int WordDocument::InsertText(int pos, std::string_view text, const RunFormat& format)
+{
+    std::size_t from = 0;
+    bool first = true;
+    while (from <= text.size()) {
+        const std::size_t stop = text.find_first_of("\r\n", from);
+        const std::string_view line = text.substr(from, stop == std::string_view::npos ? std::string_view::npos : stop - from);
+        if (!first)
+            pos = InsertParagraph(pos);
+        pos = InsertLine(pos, line, format);
+        first = false;
+        if (stop == std::string_view::npos)
+            break;
+        from = stop + 1;
+        if (text[stop] == '\r' && from < text.size() && text[from] == '\n')
+            ++from;
+    }
+    return pos;
+}
+
+int WordDocument::InsertLine(int pos, std::string_view raw, const RunFormat& format)
+{
+    // Line breaks survive the clean-up, which drops control characters.
+    std::string line;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t stop = raw.find('\v', from);
+        line += WordXml::SanitizeUtf8(raw.substr(from, stop == std::string_view::npos ? std::string_view::npos : stop - from));
+        if (stop == std::string_view::npos)
+            break;
+        line += '\v';
+        from = stop + 1;
+    }
+    if (line.empty())
+        return pos;
+    const std::size_t entry = EntryAt(pos);
+    const ParagraphEntry e = Index()[entry];
+    const int offset = std::clamp(pos - e.start, 0, e.length);
+    pos = e.start + offset;
+    Boundary b = BoundaryAt(e.p, offset);
+    XMLElement* run = NewRunAt(e.p, offset, b, format);
+
+    // Typing on in the same format extends the run before instead of
+    // making a run per call.
+    XMLElement* before = b.after != nullptr ? b.after->ToElement() : nullptr;
+    const bool plain = line.find_first_of("\t\v") == std::string::npos;
+    if (plain && before != nullptr && IsName(before, "w:r") && IsName(before->LastChild(), "w:t")) {
+        const XMLElement* mine = run->FirstChildElement("w:rPr");
+        const XMLElement* theirs = before->FirstChildElement("w:rPr");
+        const std::string a = mine != nullptr ? WordXml::Print(*mine) : std::string();
+        const std::string c = theirs != nullptr && theirs->FirstChild() != nullptr ? WordXml::Print(*theirs) : std::string();
+        if (a == c) {
+            XMLElement* t = before->LastChild()->ToElement();
+            t->SetText((std::string(t->GetText() != nullptr ? t->GetText() : "") + line).c_str());
+            t->SetAttribute("xml:space", "preserve");
+            m_main.DeleteNode(run);
+            const int n = LineLength(line);
+            Grow(entry, n);
+            Touch(pos, n);
+            return pos + n;
+        }
+    }
+    AppendRunContent(m_main, run, line);
+    Insert(b, run);
+    const int n = LineLength(line);
+    Grow(entry, n);
+    Touch(pos, n);
+    return pos + n;
+}
+
+int WordDocument::InsertParagraph(int pos)
+{
+    const std::size_t entry = EntryAt(pos);
+    const ParagraphEntry e = Index()[entry];
+    const int offset = std::clamp(pos - e.start, 0, e.length);
+    pos = e.start + offset;
+    XMLElement* p = e.p;
+    const Boundary b = SplitContainers(BoundaryAt(p, offset), p);
+    // The new paragraph takes the text before the split; the old one keeps
+    // its mark (and with it a section's settings).
+    XMLElement* front = m_main.NewElement("w:p");
+    XMLElement* pPr = p->FirstChildElement("w:pPr");
+    if (pPr != nullptr) {
+        XMLElement* copy = pPr->DeepClone(&m_main)->ToElement();
+        for (const char* name : {"w:sectPr", "w:pPrChange"})
+            while (XMLElement* c = copy->FirstChildElement(name))
+                copy->DeleteChild(c);
+        front->InsertEndChild(copy);
+    }
+    if (b.after != nullptr && b.after != pPr) {
+        for (XMLNode* n = p->FirstChild(); n != nullptr;) {
+            XMLNode* next = n->NextSibling();
+            const bool last = n == b.after;
+            if (n != pPr)
+                front->InsertEndChild(n);
+            if (last)
+                break;
+            n = next;
+        }
+    }
+    XMLNode* parent = p->Parent();
+    if (XMLNode* before = p->PreviousSibling())
+        parent->InsertAfterChild(before, front);
+    else
+        parent->InsertFirstChild(front);
+    // The new paragraph holds exactly the text before the split.
+    m_index[entry] = {p, e.start + offset + 1, e.length - offset};
+    m_index.insert(m_index.begin() + static_cast<std::ptrdiff_t>(entry), ParagraphEntry{front, e.start, offset});
+    for (std::size_t i = entry + 2; i < m_index.size(); ++i)
+        m_index[i].start += 1;
+    Touch(pos, 1);
+    return pos + 1;
+}
+
+int WordDocument::InsertPageBreak(int pos, const RunFormat& format)
+{
+    const std::size_t entry = EntryAt(pos);
+    const ParagraphEntry e = Index()[entry];
+    const int offset = std::clamp(pos - e.start, 0, e.length);
+    pos = e.start + offset;
+    Boundary b = SplitContainers(BoundaryAt(e.p, offset), e.p);
+    XMLElement* run = NewRunAt(e.p, offset, b, format);
+    XMLElement* br = m_main.NewElement("w:br");
+    br->SetAttribute("w:type", "page");
+    run->InsertEndChild(br);
+    Insert(b, run);
+    Grow(entry, 1);
+    Touch(pos, 1);
+    return pos + 1;
+}
+
+int WordDocument::InsertHyperlink(int pos, const std::string& address, std::string_view display,
+                                  const std::string& tip, const RunFormat& format)
+{
+    std::string text = WordXml::SanitizeUtf8(display.empty() ? std::string_view(address) : display);
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
+    if (text.empty())
+        return pos;
+    const std::string target = WordXml::SanitizeUtf8(address);
+    const std::size_t entry = EntryAt(pos);
+    const ParagraphEntry e = Index()[entry];
+    const int offset = std::clamp(pos - e.start, 0, e.length);
+    pos = e.start + offset;
+    // A hyperlink cannot hold another one: one met here is split around it.
+    Boundary b = SplitContainers(BoundaryAt(e.p, offset), e.p);
+    XMLElement* run = NewRunAt(e.p, offset, b, format);
+    XMLElement* rPr = WordXml::EnsureFirstChild(run, "w:rPr");
+    WordXml::EnsureChild(rPr, "w:rStyle", WordXml::kRunPropertyOrder)->SetAttribute("w:val", HyperlinkStyleId().c_str());
+    AppendRunContent(m_main, run, text);
+    XMLElement* link = m_main.NewElement("w:hyperlink");
+    link->SetAttribute("r:id", AddRelationship(kHyperlinkRel, target, true).c_str());
+    if (!tip.empty())
+        link->SetAttribute("w:tooltip", WordXml::SanitizeUtf8(tip).c_str());
+    link->SetAttribute("w:history", "1");
+    link->InsertEndChild(run);
+    Insert(b, link);
+    const int n = LineLength(text);
+    Grow(entry, n);
+    Touch(pos, n);
+    return pos + n;
+}
+
+void WordDocument::DeleteInside(XMLElement* p, int from, int to)
+{
+    if (from >= to)
+        return;
+    SplitRunInside(p, from);
+    SplitRunInside(p, to);
+    for (const RunSlice& s : Runs(p)) {
+        if (s.length == 0 || s.start < from || s.start + s.length > to)
+            continue;
+        XMLNode* parent = s.run->Parent();
+        parent->DeleteChild(s.run);
+        // A hyperlink or other container left without content goes too.
+        while (parent != p && parent->FirstChildElement() == nullptr) {
+            XMLNode* outer = parent->Parent();
+            outer->DeleteChild(parent);
+            parent = outer;
+        }
+    }
+}
+
+void WordDocument::Delete(int start, int end)
+{
+    const int length = StoryLength();
+    end = std::min(end, length - 1);
+    start = std::clamp(start, 0, std::max(end, 0));
+    if (start >= end)
+        return;
+    const std::vector<ParagraphEntry> index = Index();
+    const std::size_t first = EntryAt(start);
+    const std::size_t last = EntryAt(end);
+    if (first == last) {
+        DeleteInside(index[first].p, start - index[first].start, end - index[first].start);
+    } else {
+        XMLElement* pf = index[first].p;
+        XMLElement* pl = index[last].p;
+        DeleteInside(pl, 0, end - index[last].start);
+        DeleteInside(pf, start - index[first].start, index[first].length);
+        std::set<XMLElement*> middle;
+        for (std::size_t i = first + 1; i < last; ++i)
+            middle.insert(index[i].p);
+        std::set<XMLElement*> removed;
+        for (std::size_t i = first + 1; i < last; ++i) {
+            XMLElement* p = index[i].p;
+            if (removed.count(p) != 0)
+                continue;
+            // A table wholly inside the stretch goes as a whole.
+            XMLElement* table = nullptr;
+            for (XMLNode* a = p->Parent(); a != nullptr && a != Body(); a = a->Parent()) {
+                if (!IsName(a, "w:tbl"))
+                    continue;
+                std::vector<XMLElement*> inside;
+                CollectParagraphs(a->ToElement(), inside);
+                if (std::all_of(inside.begin(), inside.end(), [&](XMLElement* q) { return middle.count(q) != 0; }))
+                    table = a->ToElement();
+            }
+            if (table != nullptr) {
+                std::vector<XMLElement*> inside;
+                CollectParagraphs(table, inside);
+                removed.insert(inside.begin(), inside.end());
+                table->Parent()->DeleteChild(table);
+                continue;
+            }
+            removed.insert(p);
+            // A cell must keep one paragraph.
+            XMLNode* parent = p->Parent();
+            int siblings = 0;
+            for (XMLElement* q = parent->FirstChildElement("w:p"); q != nullptr; q = q->NextSiblingElement("w:p"))
+                ++siblings;
+            if (IsName(parent, "w:tc") && siblings == 1) {
+                for (XMLNode* n = p->FirstChild(); n != nullptr;) {
+                    XMLNode* next = n->NextSibling();
+                    if (!IsName(n, "w:pPr"))
+                        p->DeleteChild(n);
+                    n = next;
+                }
+            } else {
+                parent->DeleteChild(p);
+            }
+        }
+        // The first paragraph's mark is gone: its rest joins the last one,
+        // whose mark (and formatting) stays.
+        if (pf->Parent() == pl->Parent()) {
+            XMLElement* lastProps = pl->FirstChildElement("w:pPr");
+            XMLNode* anchor = lastProps != nullptr && lastProps == pl->FirstChild() ? lastProps : nullptr;
+            for (XMLNode* n = pf->FirstChild(); n != nullptr;) {
+                XMLNode* next = n->NextSibling();
+                if (!IsName(n, "w:pPr")) {
+                    if (anchor != nullptr)
+                        pl->InsertAfterChild(anchor, n);
+                    else
+                        pl->InsertFirstChild(n);
+                    anchor = n;
+                }
+                n = next;
+            }
+            pf->Parent()->DeleteChild(pf);
+        }
+    }
+    m_indexValid = false;
+    const int removedChars = length - StoryLength();
+    TouchDelete(start, end, removedChars);
+}
+
+void WordDocument::ApplyRunFormat(int start, int end, const RunFormat& format)
+{
+    const int length = StoryLength();
+    end = std::min(end, length);
+    if (format.IsEmpty() || end <= start)
+        return;
+    const std::vector<ParagraphEntry> index = Index();
+    const std::size_t last = EntryAt(end - 1);
+    for (std::size_t i = EntryAt(start); i <= last; ++i) {
+        const ParagraphEntry& e = index[i];
+        const int a = std::max(start - e.start, 0);
+        const int b = std::min(end - e.start, e.length);
+        if (a < b) {
+            SplitRunInside(e.p, a);
+            SplitRunInside(e.p, b);
+            for (const RunSlice& s : Runs(e.p))
+                if (s.length > 0 && s.start >= a && s.start + s.length <= b)
+                    ApplyFormat(WordXml::EnsureFirstChild(s.run, "w:rPr"), format);
+        }
+        if (end > e.start + e.length) {
+            XMLElement* pPr = WordXml::EnsureFirstChild(e.p, "w:pPr");
+            ApplyFormat(WordXml::EnsureChild(pPr, "w:rPr", WordXml::kParagraphPropertyOrder), format);
+        }
+    }
+    m_modified = true;
+}
+
+void WordDocument::SetAlignment(int start, int end, const char* jc)
+{
+    const std::vector<ParagraphEntry> index = Index();
+    const std::size_t last = EntryAt(std::max(start, end - 1));
+    for (std::size_t i = EntryAt(start); i <= last; ++i) {
+        XMLElement* pPr = WordXml::EnsureFirstChild(index[i].p, "w:pPr");
+        WordXml::EnsureChild(pPr, "w:jc", WordXml::kParagraphPropertyOrder)->SetAttribute("w:val", jc);
+    }
+    m_modified = true;
+}
+
+void WordDocument::SetParagraphStyle(int start, int end, const std::string& styleId)
+{
+    const std::vector<ParagraphEntry> index = Index();
+    const std::size_t last = EntryAt(std::max(start, end - 1));
+    for (std::size_t i = EntryAt(start); i <= last; ++i) {
+        XMLElement* pPr = WordXml::EnsureFirstChild(index[i].p, "w:pPr");
+        WordXml::EnsureChild(pPr, "w:pStyle", WordXml::kParagraphPropertyOrder)->SetAttribute("w:val", styleId.c_str());
+    }
+    m_modified = true;
+}
+
+std::string WordDocument::GetText(int start, int end)
+{
+    std::string out;
+    const int length = StoryLength();
+    end = std::min(end, length);
+    if (start >= end)
+        return out;
+    const std::vector<ParagraphEntry> index = Index();
+    const std::size_t last = EntryAt(end - 1);
+    for (std::size_t i = EntryAt(start); i <= last; ++i) {
+        const ParagraphEntry& e = index[i];
+        std::string text;
+        for (const RunSlice& s : Runs(e.p)) {
+            for (const XMLElement* c = s.run->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+                const int n = AtomLength(c);
+                if (n == 0)
+                    continue;
+                if (IsName(c, "w:t"))
+                    text += c->GetText();
+                else if (IsName(c, "w:tab"))
+                    text += '\t';
+                else if (IsName(c, "w:br") || IsName(c, "w:cr"))
+                    text += Attr(c, "w:type") == "page" ? '\f' : '\v';
+                else
+                    text += "\xEF\xBF\xBC";
+            }
+        }
+        text += '\r';
+        const int a = std::max(start - e.start, 0);
+        const int b = std::min(end - e.start, e.length + 1);
+        const std::size_t from = WordXml::ByteOffsetOfChar(text, a);
+        out += text.substr(from, WordXml::ByteOffsetOfChar(text, b) - from);
+    }
+    return out;
+}
+
+int WordDocument::ParagraphStart(int pos)
+{
+    return Index()[EntryAt(pos)].start;
+}
+
+int WordDocument::ParagraphMark(int pos)
+{
+    const ParagraphEntry& e = Index()[EntryAt(pos)];
+    return e.start + e.length;
+}
+
+bool WordDocument::IsInTable(int pos)
+{
+    const XMLElement* p = Index()[EntryAt(pos)].p;
+    return HasAncestor(p, Body(), "w:tc");
+}
+
+int WordDocument::PageBreaksBefore(XMLElement* p, int offset)
+{
+    int breaks = 0;
+    for (const RunSlice& s : Runs(p)) {
+        int at = s.start;
+        for (const XMLElement* c = s.run->FirstChildElement(); c != nullptr && at < offset; c = c->NextSiblingElement()) {
+            if (IsName(c, "w:br") && Attr(c, "w:type") == "page")
+                ++breaks;
+            at += AtomLength(c);
+        }
+    }
+    return breaks;
+}
+
+int WordDocument::PageOf(int pos)
+{
+    const std::vector<ParagraphEntry> index = Index();
+    const std::size_t k = EntryAt(pos);
+    int page = 1;
+    for (std::size_t i = 0; i <= k; ++i) {
+        XMLElement* p = index[i].p;
+        const XMLElement* pPr = p->FirstChildElement("w:pPr");
+        if (i > 0 && pPr != nullptr && OnOff(pPr->FirstChildElement("w:pageBreakBefore")))
+            ++page;
+        if (i < k) {
+            page += PageBreaksBefore(p, index[i].length);
+            const XMLElement* sect = pPr != nullptr ? pPr->FirstChildElement("w:sectPr") : nullptr;
+            if (sect != nullptr) {
+                const std::string type = Attr(sect->FirstChildElement("w:type"), "w:val");
+                if (type != "continuous" && type != "nextColumn")
+                    ++page;
+            }
+        } else {
+            page += PageBreaksBefore(p, pos - index[i].start);
+        }
+    }
+    return page;
+}
+
+int WordDocument::PageCount()
+{
+    return PageOf(StoryLength() - 1);
+}
+
+std::string WordDocument::NormalStyleId() const
+{
+    const XMLElement* root = m_styles.RootElement();
+    const XMLElement* byName = nullptr;
+    const XMLElement* byDefault = nullptr;
+    for (const XMLElement* s = root->FirstChildElement("w:style"); s != nullptr; s = s->NextSiblingElement("w:style")) {
+        if (Attr(s, "w:type") != "paragraph")
+            continue;
+        if (Attr(s, "w:styleId") == "Normal")
+            return "Normal";
+        // Built-in styles keep their English name whatever the language
+        // of the word processor that made the file; their ids do not.
+        if (byName == nullptr && Lower(Attr(s->FirstChildElement("w:name"), "w:val")) == "normal")
+            byName = s;
+        const std::string isDefault = Attr(s, "w:default");
+        if (byDefault == nullptr && (isDefault == "1" || isDefault == "true" || isDefault == "on"))
+            byDefault = s;
+    }
+    if (byName != nullptr)
+        return Attr(byName, "w:styleId");
+    return byDefault != nullptr ? Attr(byDefault, "w:styleId") : std::string();
+}
+
+std::string WordDocument::HyperlinkStyleId()
+{
+    XMLElement* root = m_styles.RootElement();
+    for (XMLElement* s = root->FirstChildElement("w:style"); s != nullptr; s = s->NextSiblingElement("w:style")) {
+        if (Attr(s, "w:type") != "character")
+            continue;
+        if (Attr(s, "w:styleId") == "Hyperlink" || Lower(Attr(s->FirstChildElement("w:name"), "w:val")) == "hyperlink")
+            return Attr(s, "w:styleId");
+    }
+    tinyxml2::XMLDocument style;
+    WordXml::Parse(style, R"(<w:style w:type="character" w:styleId="Hyperlink"><w:name w:val="Hyperlink"/>)"
+                          R"(<w:uiPriority w:val="99"/><w:unhideWhenUsed/><w:rPr>)"
+                          R"(<w:color w:val="0563C1" w:themeColor="hyperlink"/><w:u w:val="single"/>)"
+                          R"(</w:rPr></w:style>)");
+    root->InsertEndChild(style.RootElement()->DeepClone(&m_styles));
+    return "Hyperlink";
+}
+
+std::string WordDocument::AddRelationship(const std::string& type, const std::string& target, bool external)
+{
+    XMLElement* root = m_mainRels.RootElement();
+    std::set<std::string> ids;
+    for (XMLElement* r = root->FirstChildElement("Relationship"); r != nullptr; r = r->NextSiblingElement("Relationship"))
+        ids.insert(Attr(r, "Id"));
+    int n = 1;
+    while (ids.count("rId" + std::to_string(n)) != 0)
+        ++n;
+    const std::string id = "rId" + std::to_string(n);
+    XMLElement* r = m_mainRels.NewElement("Relationship");
+    r->SetAttribute("Id", id.c_str());
+    r->SetAttribute("Type", type.c_str());
+    r->SetAttribute("Target", target.c_str());
+    if (external)
+        r->SetAttribute("TargetMode", "External");
+    root->InsertEndChild(r);
+    return id;
+}
+
+std::vector<std::string> WordDocument::BookmarkNames() const
+{
+    std::vector<std::string> names;
+    std::vector<const XMLElement*> stack{m_main.RootElement()};
+    while (!stack.empty()) {
+        const XMLElement* e = stack.back();
+        stack.pop_back();
+        if (IsName(e, "w:bookmarkStart"))
+            names.push_back(Attr(e, "w:name"));
+        std::vector<const XMLElement*> children;
+        for (const XMLElement* c = e->FirstChildElement(); c != nullptr; c = c->NextSiblingElement())
+            children.push_back(c);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    return names;
+}

@@ -1,0 +1,173 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "DocxPackage.h"
+#include "RunFormat.h"
+
+#include <tinyxml2.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class WordSelection;
+
+// A stretch of the main text as character positions, kept in place by the
+// document as text is inserted or deleted before or inside it (the way a
+// word processor's range objects behave).
+struct RangeSpan {
+    int start = 0;
+    int end = 0;
+};
+
+// One Word document held in memory: its package, with the main text, the
+// styles and the relationships parsed. The main text is addressed as one
+// sequence of characters: the characters of each paragraph in document
+// order (table cells included), each paragraph followed by its paragraph
+// mark. A tab, a line or page break and a picture count as one character.
+// Positions run from 0 to StoryLength(); the last paragraph mark, at
+// StoryLength() - 1, can never be deleted.
+class WordDocument {
+public:
+    enum class LoadError { None, CannotOpen, NotAPackage, MacroEnabled, NotAWordDocument };
+
+    ~WordDocument();
+    WordDocument(const WordDocument&) = delete;
+    WordDocument& operator=(const WordDocument&) = delete;
+
+    // A blank A4 document with one empty paragraph and the styles Normal
+    // and Hyperlink.
+    static std::unique_ptr<WordDocument> CreateBlank();
+    // A document or a template (.docx, .dotx) read from its package. The
+    // package is data: a macro-enabled one is refused, never run. A
+    // template becomes a document (its main part is saved as a document's).
+    static std::unique_ptr<WordDocument> Load(const std::string& path, LoadError& why, int& error);
+
+    // Writes the document as a .docx, atomically. False with error holding
+    // the errno of the failed step.
+    bool Save(const std::string& path, int& error);
+    // The file the document was opened from or last saved to; empty for a
+    // new document.
+    const std::string& Path() const { return m_path; }
+    // Made from a template: the document belongs to no file yet.
+    void ForgetPath() { m_path.clear(); }
+    // True after any change since it was made, opened or saved.
+    bool IsModified() const { return m_modified; }
+
+    WordSelection& Selection() { return *m_selection; }
+
+    int StoryLength();
+    // The text between two positions; paragraph marks read "\r", tabs "\t",
+    // line breaks "\v", page breaks "\f", pictures U+FFFC.
+    std::string GetText(int start, int end);
+    // A span that edits keep in place for as long as it is held.
+    std::shared_ptr<RangeSpan> NewSpan(int start, int end);
+
+    // Inserts text at pos, formatted like the text before it (at the start
+    // of a paragraph, like the text after it) with format on top. "\r" or
+    // "\n" starts a new paragraph, "\t" is a tab, "\v" a line break; other
+    // control characters are dropped and invalid UTF-8 becomes U+FFFD.
+    // Returns the position after the inserted text.
+    int InsertText(int pos, std::string_view text, const RunFormat& format);
+    // Splits the paragraph at pos; returns the position after the new mark.
+    int InsertParagraph(int pos);
+    // A page break character at pos; returns the position after it.
+    int InsertPageBreak(int pos, const RunFormat& format);
+    // A hyperlink to address showing display, with tip as its screen tip;
+    // returns the position after it.
+    int InsertHyperlink(int pos, const std::string& address, std::string_view display,
+                        const std::string& tip, const RunFormat& format);
+    // Deletes the text between the positions; the last paragraph mark stays.
+    void Delete(int start, int end);
+
+    // Formats the text between the positions; a paragraph mark inside the
+    // stretch takes the format too.
+    void ApplyRunFormat(int start, int end, const RunFormat& format);
+    // The formatting text typed at pos would take (the fonts, size and bold
+    // that the document states directly there).
+    RunFormat FormatAt(int pos);
+    // w:jc of every paragraph the stretch touches ("left", "center", ...).
+    void SetAlignment(int start, int end, const char* jc);
+    // The paragraph style of every paragraph the stretch touches.
+    void SetParagraphStyle(int start, int end, const std::string& styleId);
+
+    // The first position of the paragraph that holds pos, and the
+    // position of its mark.
+    int ParagraphStart(int pos);
+    int ParagraphMark(int pos);
+
+    bool IsInTable(int pos);
+    // Pages as the document's explicit breaks make them (page breaks,
+    // section breaks to a new page, "page break before" paragraphs): there
+    // is no layout engine, so pages that only overflow are not counted.
+    int PageOf(int pos);
+    int PageCount();
+
+    // The id of the Normal paragraph style: the style whose id or built-in
+    // name is "Normal", else the default paragraph style; empty when the
+    // document has none.
+    std::string NormalStyleId() const;
+    std::vector<std::string> BookmarkNames() const;
+
+    // The parsed main part, for the operations that work on its structure.
+    tinyxml2::XMLDocument& MainXml() { return m_main; }
+    tinyxml2::XMLElement* Body();
+
+private:
+    WordDocument();
+
+    struct ParagraphEntry {
+        tinyxml2::XMLElement* p = nullptr;
+        int start = 0;
+        int length = 0;
+    };
+    struct RunSlice {
+        tinyxml2::XMLElement* run = nullptr;
+        int start = 0;
+        int length = 0;
+    };
+    // Where new content goes: after `after` inside parent (first when
+    // after is null).
+    struct Boundary {
+        tinyxml2::XMLElement* parent = nullptr;
+        tinyxml2::XMLNode* after = nullptr;
+    };
+
+    bool Parts(LoadError& why);
+    void Reindex();
+    const std::vector<ParagraphEntry>& Index();
+    std::size_t EntryAt(int pos);
+    static std::vector<RunSlice> Runs(tinyxml2::XMLElement* p);
+    void SplitRunInside(tinyxml2::XMLElement* p, int offset);
+    Boundary BoundaryAt(tinyxml2::XMLElement* p, int offset);
+    Boundary SplitContainers(Boundary b, tinyxml2::XMLElement* stop);
+    tinyxml2::XMLElement* BaseRunProperties(tinyxml2::XMLElement* p, int offset, bool inHyperlink);
+    tinyxml2::XMLElement* NewRunAt(tinyxml2::XMLElement* p, int offset, const Boundary& b, const RunFormat& format);
+    int InsertLine(int pos, std::string_view line, const RunFormat& format);
+    int PageBreaksBefore(tinyxml2::XMLElement* p, int offset);
+    void Insert(Boundary& b, tinyxml2::XMLNode* node);
+    void DeleteInside(tinyxml2::XMLElement* p, int from, int to);
+    void Grow(std::size_t entry, int inserted);
+    void Touch(int pos, int inserted);
+    void TouchDelete(int start, int end, int removed);
+    std::string HyperlinkStyleId();
+    std::string AddRelationship(const std::string& type, const std::string& target, bool external);
+
+    DocxPackage m_package;
+    std::string m_mainName;
+    std::string m_mainRelsName;
+    std::string m_stylesName;
+    tinyxml2::XMLDocument m_contentTypes;
+    tinyxml2::XMLDocument m_main;
+    tinyxml2::XMLDocument m_mainRels;
+    tinyxml2::XMLDocument m_styles;
+    std::string m_path;
+    bool m_modified = false;
+
+    std::vector<ParagraphEntry> m_index;
+    bool m_indexValid = false;
+    std::vector<std::weak_ptr<RangeSpan>> m_spans;
+    std::unique_ptr<WordSelection> m_selection;
+};

@@ -1,0 +1,45 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <tinyxml2.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+
+// Helpers for the XML parts of a Word document. The parts are handled by
+// their qualified names ("w:p"): every producer we know writes the main
+// namespace with the prefix "w", and documents that do not are refused.
+namespace WordXml {
+
+// Word and LibreOffice refuse, or silently drop, properties in the wrong
+// order, so children of property elements are inserted in the order the
+// schema gives.
+extern const std::span<const char* const> kRunPropertyOrder;
+extern const std::span<const char* const> kParagraphPropertyOrder;
+
+// The parent's child of that name; made and put in its place in order
+// when there is none.
+tinyxml2::XMLElement* EnsureChild(tinyxml2::XMLElement* parent, const char* name,
+                                  std::span<const char* const> order);
+// The property element (w:rPr, w:pPr ...) that must be the first child.
+tinyxml2::XMLElement* EnsureFirstChild(tinyxml2::XMLElement* parent, const char* name);
+
+// Parses a part. The library drops text that is only blanks ("<w:t> </w:t>",
+// common between two runs of a template), so such text is turned into
+// character references before parsing to keep it.
+bool Parse(tinyxml2::XMLDocument& doc, const std::string& xml);
+std::string Print(const tinyxml2::XMLDocument& doc);
+std::string Print(const tinyxml2::XMLElement& element);
+
+// UTF-8 text with every byte sequence that is not valid UTF-8, and every
+// character that XML 1.0 cannot hold, replaced by U+FFFD.
+std::string SanitizeUtf8(std::string_view text);
+// Characters (code points) of valid UTF-8 text.
+int CountChars(std::string_view text);
+// The byte offset of character index in valid UTF-8 text (its size when
+// index is at or past the end).
+std::size_t ByteOffsetOfChar(std::string_view text, int index);
+
+} // namespace WordXml
