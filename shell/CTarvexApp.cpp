@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CReportArgs.h"
 #include "CReportListLoader.h"
+#include "CWaitController.h"
 #include "FileDropFilter.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
@@ -406,6 +407,8 @@ bool CTarvexApp::InitInstance(const QStringList& arguments)
 
 int CTarvexApp::ExitInstance()
 {
+    // A wait window still up is taken down; nothing waits for it.
+    CWaitController::Destroy();
     SaveProfileSettings();
     DeleteTempFolder();
     CReportArgs::Release();

@@ -4,6 +4,8 @@
 
 #include "AppSettings.h"
 #include "CMainFrame.h"
+#include "CWaitController.h"
+#include "CWaitView.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
@@ -13,6 +15,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QPointer>
 #include <QSettings>
 #include <QShowEvent>
 #include <QTemporaryDir>
@@ -301,6 +304,26 @@ TEST_F(CTarvexAppTest, SwitchingToTheCurrentLanguageAsksNothing)
     EXPECT_EQ(sink.count(), 0u);
     EXPECT_FALSE(appSettings().m_bRestart);
     app.ExitInstance();
+}
+
+// Shut-down while the batch export's wait window shows takes it down and
+// does not wait for it to go.
+TEST_F(CTarvexAppTest, ShutDownStopsTheWaitWindow)
+{
+    CTarvexApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_TRUE(CWaitController::Instance().Start());
+    QPointer<QWidget> window;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<CWaitView*>(w) != nullptr && w->isVisible())
+            window = w;
+    }
+    ASSERT_FALSE(window.isNull());
+    app.ExitInstance();
+    EXPECT_FALSE(CWaitController::Instance().IsRunning());
+    EXPECT_FALSE(window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(CTarvexAppTest, DecliningTheLanguageSwitchChangesNothing)
