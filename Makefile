@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test run asan-test bench fuzz-smoke clean
+.PHONY: all setup configure build test run asan-test tsan-test bench fuzz-smoke clean
 
 all: build
 
@@ -34,6 +34,16 @@ asan-test: setup
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# The busy-window and worker-job tests under ThreadSanitizer. The system's Qt
+# is not built for it; tests/support/tsan-qt.supp leaves Qt's internals out.
+TSAN_TESTS = CWaitControllerTest WaitThreadTest CWorkerJobTest BusyWindowPictureTest
+tsan-test: setup
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread $(CMAKE_FLAGS)
+	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
+	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/tsan-qt.supp" \
+	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R "^($(subst $(eval) ,|,$(TSAN_TESTS)))\."
+
 bench: setup
 	cmake --preset release
 	cmake --build build-release -j $(JOBS) --target tarvex-bench
@@ -56,4 +66,4 @@ fuzz-smoke: setup
 	done
 
 clean:
-	rm -rf $(BUILD) build-asan build-release build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-release build-fuzz

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "BusyJobs.h"
 
-#include "CWaitController.h"
+#include "BusyWindow.h"
 #include "CprogressDlg.h"
 #include "WaitThread.h"
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CPennwickWait.h"
 
+#include "BusyWindow.h"
 #include "ScreenUtils.h"
 
 #include <QCloseEvent>
@@ -179,5 +180,5 @@ void CPennwickWait::paintEvent(QPaintEvent*)
 
 void CPennwickWait::closeEvent(QCloseEvent* event)
 {
-    event->ignore();
+    FilterBusyWindowClose(event);
 }

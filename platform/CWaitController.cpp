@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CWaitController.h"
 
+#include "BusyWindow.h"
 #include "CWaitView.h"
 
 namespace {
@@ -22,14 +23,6 @@ CWaitController::WindowFactory& windowFactory()
 }
 
 } // namespace
-
-void CloseBusyWindow(QWidget* window)
-{
-    if (window == nullptr)
-        return;
-    window->hide();
-    window->deleteLater();
-}
 
 CWaitController& CWaitController::Instance()
 {

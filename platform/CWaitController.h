@@ -42,7 +42,3 @@ private:
     QString m_strSecondText;
     bool m_bRunning = false;
 };
-
-// Takes a busy window down without waiting: it is hidden now and deleted
-// when the event loop next turns.
-void CloseBusyWindow(QWidget* window);

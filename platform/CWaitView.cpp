@@ -3,6 +3,7 @@
 #include "CWaitView.h"
 
 #include "AppSettings.h"
+#include "BusyWindow.h"
 #include "ScreenUtils.h"
 
 #include <QApplication>
@@ -136,6 +137,5 @@ void CWaitView::paintEvent(QPaintEvent*)
 
 void CWaitView::closeEvent(QCloseEvent* event)
 {
-    // Only the work that showed it takes it down again.
-    event->ignore();
+    FilterBusyWindowClose(event);
 }

@@ -2,41 +2,85 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CWorkerJob.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
-#include <QThreadPool>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <set>
+#include <thread>
 
-// The only state the worker and the GUI thread share. The owner pointer is
-// cleared under the lock when the job object goes, so the worker never
-// posts to an object that is being destroyed.
+// What the work shares with the GUI thread: the cancel flag and the way
+// back to the job, which drops everything once the job has gone.
 struct JobControl::Shared {
-    std::mutex mutex;
-    CWorkerJob* owner = nullptr;
-    std::atomic<bool> cancelled{false};
-
-    template <typename F>
-    void post(F&& call)
+    explicit Shared(GuiCallQueue::Sender s)
+        : sender(std::move(s))
     {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (owner != nullptr)
-            QMetaObject::invokeMethod(owner, std::forward<F>(call), Qt::QueuedConnection);
     }
+    std::atomic<bool> cancelled{false};
+    GuiCallQueue::Sender sender;
 };
 
-JobControl::JobControl(std::shared_ptr<Shared> shared)
-    : m_shared(std::move(shared))
+namespace {
+
+// The work still running. Nothing waits for it while the program runs; when
+// the application object goes, it is cancelled and given a little time to
+// end, so that no work is still running while the program's statics are
+// destroyed.
+class RunningWork {
+public:
+    static RunningWork& instance()
+    {
+        static RunningWork running;
+        return running;
+    }
+    void add(std::atomic<bool>* cancelled)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_waitRegistered && QCoreApplication::instance() != nullptr) {
+            qAddPostRoutine(&RunningWork::cancelAndWait);
+            m_waitRegistered = true;
+        }
+        m_work.insert(cancelled);
+    }
+    void remove(std::atomic<bool>* cancelled)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_work.erase(cancelled);
+        m_ended.notify_all();
+    }
+
+private:
+    static void cancelAndWait()
+    {
+        RunningWork& self = instance();
+        std::unique_lock<std::mutex> lock(self.m_mutex);
+        for (std::atomic<bool>* cancelled : self.m_work)
+            *cancelled = true;
+        self.m_ended.wait_for(lock, std::chrono::seconds(10), [&self] { return self.m_work.empty(); });
+        self.m_waitRegistered = false;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    // The cancel flags of the running work; each stays valid until removed.
+    std::set<std::atomic<bool>*> m_work;
+    bool m_waitRegistered = false;
+};
+
+} // namespace
+
+JobControl::JobControl(std::shared_ptr<Shared> shared, CWorkerJob* job)
+    : m_shared(std::move(shared)),
+      m_job(job)
 {
 }
 
 void JobControl::SetProgress(int done, int total)
 {
-    // Posted events to one receiver keep their order.
-    m_shared->post([shared = m_shared, done, total] {
-        if (shared->owner != nullptr)
-            emit shared->owner->progressChanged(done, total);
-    });
+    m_shared->sender.Post([job = m_job, done, total] { emit job->progressChanged(done, total); });
 }
 
 bool JobControl::IsCancelled() const
@@ -51,22 +95,23 @@ CWorkerJob::CWorkerJob(QObject* parent)
 
 CWorkerJob::~CWorkerJob()
 {
-    if (m_shared == nullptr)
-        return;
-    m_shared->cancelled = true;
-    const std::lock_guard<std::mutex> lock(m_shared->mutex);
-    m_shared->owner = nullptr;
+    // The queue goes with this object, so nothing the work still reports
+    // reaches it; the work itself is only told to stop, never waited for.
+    Cancel();
 }
 
 bool CWorkerJob::Start(Work work)
 {
     if (m_bRunning || !work)
         return false;
-    m_shared = std::make_shared<JobControl::Shared>();
-    m_shared->owner = this;
+    m_shared = std::make_shared<JobControl::Shared>(m_queue.MakeSender());
+    RunningWork::instance().add(&m_shared->cancelled);
     m_bRunning = true;
-    QThreadPool::globalInstance()->start([shared = m_shared, work = std::move(work)] {
-        JobControl control(shared);
+    // A thread of its own rather than a pool's: starting a thread orders
+    // everything written here before the work reads it, plainly enough for
+    // a race checker to follow.
+    std::thread([job = this, shared = m_shared, work = std::move(work)] {
+        JobControl control(shared, job);
         Result result = Result::Completed;
         try {
             work(control);
@@ -75,14 +120,12 @@ bool CWorkerJob::Start(Work work)
         }
         if (result == Result::Completed && control.IsCancelled())
             result = Result::Cancelled;
-        shared->post([shared, result] {
-            CWorkerJob* job = shared->owner;
-            if (job == nullptr)
-                return;
+        shared->sender.Post([job, result] {
             job->m_bRunning = false;
             emit job->finished(result);
         });
-    });
+        RunningWork::instance().remove(&shared->cancelled);
+    }).detach();
     return true;
 }
 

@@ -2,10 +2,14 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "GuiCallQueue.h"
+
 #include <QObject>
 
 #include <functional>
 #include <memory>
+
+class CWorkerJob;
 
 // What a job's work function is handed on its worker thread: it reports
 // progress and asks whether it should stop.
@@ -20,8 +24,10 @@ public:
 private:
     friend class CWorkerJob;
     struct Shared;
-    explicit JobControl(std::shared_ptr<Shared> shared);
+    JobControl(std::shared_ptr<Shared> shared, CWorkerJob* job);
     std::shared_ptr<Shared> m_shared;
+    // Only used in calls that run on the GUI thread while the job exists.
+    CWorkerJob* m_job;
 };
 
 // Runs one piece of long work on a worker thread while the GUI thread goes
@@ -56,6 +62,7 @@ signals:
     void finished(CWorkerJob::Result result);
 
 private:
+    GuiCallQueue m_queue;
     std::shared_ptr<JobControl::Shared> m_shared;
     bool m_bRunning = false;
 };

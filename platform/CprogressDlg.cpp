@@ -3,6 +3,7 @@
 #include "CprogressDlg.h"
 
 #include "AppSettings.h"
+#include "BusyWindow.h"
 #include "ScreenUtils.h"
 
 #include <QCloseEvent>
@@ -101,5 +102,5 @@ void CprogressDlg::mouseDoubleClickEvent(QMouseEvent*) {}
 
 void CprogressDlg::closeEvent(QCloseEvent* event)
 {
-    event->ignore();
+    FilterBusyWindowClose(event);
 }

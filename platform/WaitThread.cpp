@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "WaitThread.h"
 
+#include "BusyWindow.h"
 #include "CPennwickWait.h"
-#include "CWaitController.h"
+#include "GuiCallQueue.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -29,13 +30,18 @@ BusyWindowFactory& windowFactory()
 
 // Runs the call on the GUI thread: at once when already there, else queued
 // in the order of the calls. False when it was queued.
-template <typename F>
-bool onGuiThread(F&& call)
+bool onGuiThread(std::function<void()> call)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || QThread::currentThread() == app->thread())
         return true;
-    QMetaObject::invokeMethod(app, std::forward<F>(call), Qt::QueuedConnection);
+    static const GuiCallQueue::Sender sender = [app] {
+        // Lives as long as the program: a worker may post until the end.
+        auto* queue = new GuiCallQueue;
+        queue->moveToThread(app->thread());
+        return queue->MakeSender();
+    }();
+    sender.Post(std::move(call));
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "ScreenUtils.h"
 #include "UiLanguageScope.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QImage>
@@ -228,4 +229,23 @@ TEST(BusyWindowPictureTest, ProgressDlgTexts)
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == 10; }, 5000));
     dialog.SetProgress(3, 4);
     EXPECT_EQ(bar->value(), 75);
+}
+
+// Quitting closes every window and is refused when one refuses to close: a
+// busy window still up must not keep the program from ending.
+TEST(BusyWindowPictureTest, QuittingClosesBusyWindows)
+{
+    CWaitView wait{QString(), QString()};
+    CPennwickWait busy;
+    CprogressDlg progress;
+    QWidget* const windows[] = {&wait, &busy, &progress};
+    for (QWidget* window : windows) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    QApplication::closeAllWindows();
+    for (QWidget* window : windows) {
+        SCOPED_TRACE(window->metaObject()->className());
+        EXPECT_FALSE(window->isVisible());
+    }
 }

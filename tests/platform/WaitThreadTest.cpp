@@ -4,8 +4,10 @@
 
 #include "CPennwickWait.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ public:
     }
     void SetBusyText(const QString& text) override
     {
+        EXPECT_EQ(QThread::currentThread(), qApp->thread());
         texts << text;
         m_log << text;
     }
@@ -100,9 +103,10 @@ TEST(WaitThreadTest, StartStopSequences)
     }
 }
 
-// A worker that changes the busy text: each text arrives on the GUI thread
-// as its own copy, in the order the worker sent them, and the stop comes
-// after them. The worker's string dies before the GUI reads the copy.
+// A worker that changes the busy text while the GUI thread turns: each text
+// arrives on the GUI thread as its own copy, in the order the worker sent
+// them, and the stop comes after them. The worker overwrites its string
+// right after sending it.
 TEST(WaitThreadTest, TextFromWorkerArrivesByValue)
 {
     FakeBusyWindows fake;
@@ -114,9 +118,8 @@ TEST(WaitThreadTest, TextFromWorkerArrivesByValue)
         }
         StopWaitThread();
     });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake.log.size() == 50 && fake.live() == 0; }, 5000));
     worker.join();
-    EXPECT_TRUE(fake.windows.empty()); // nothing happens until the GUI thread turns
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !fake.windows.empty() && fake.live() == 0; }, 5000));
     ASSERT_EQ(fake.windows.size(), 1u);
     QStringList expected;
     for (int i = 0; i < 50; ++i)
