@@ -577,18 +577,7 @@ void CMainFrame::EnsureBlowValiditySized()
 
 int CMainFrame::NextValidBlow(int blow) const
 {
-    const int count = m_State.GetTestInfo().m_nBlowCount;
-    if (count < 1 || blow < 1 || blow > count)
-        return -1;
-    for (int n = blow + 1; n <= count; ++n) {
-        if (IsBlowValid(n))
-            return n;
-    }
-    for (int n = count; n >= 1; --n) {
-        if (IsBlowValid(n))
-            return n;
-    }
-    return -1;
+    return m_State.NextValidBlow(blow);
 }
 
 bool CMainFrame::PreTranslateKey(int key)
