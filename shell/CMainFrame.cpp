@@ -5,7 +5,6 @@
 #include "AppSettings.h"
 #include "CAboutDlg.h"
 #include "CChannelSettings.h"
-#include "CPlaceholderSidePanel.h"
 #include "CPlaceholderView.h"
 #include "CTarvexApp.h"
 #include "CommandIds.h"
@@ -13,6 +12,7 @@
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "ScreenUtils.h"
+#include "SideInfoView.h"
 #include "SidePanel.h"
 #include "ToolbarIcons.h"
 
@@ -360,7 +360,7 @@ void CMainFrame::CreateInfoBar()
     m_pInfoBar = new QDockWidget(UiText("Parameter", "信息栏"), this);
     m_pInfoBar->setObjectName(QStringLiteral("InfoBar"));
     m_pInfoBar->setAllowedAreas(Qt::LeftDockWidgetArea);
-    auto* panel = new CPlaceholderSidePanel(m_pInfoBar);
+    auto* panel = new SideInfoView(*this, m_pInfoBar);
     m_pSidePanel = panel;
     m_pInfoBar->setWidget(panel);
     addDockWidget(Qt::LeftDockWidgetArea, m_pInfoBar);
