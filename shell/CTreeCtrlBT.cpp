@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -63,11 +64,19 @@ QPixmap TickBitmap()
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0, 128, 0), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(6.0, 4.0), QPointF(9.0, 7.5), QPointF(16.5, 1.0)}));
-    p.setPen(QPen(QColor(0, 128, 0), 1.5));
-    p.drawLine(QPointF(0.5, 4.5), QPointF(4.0, 4.5));
+    p.drawPolyline(QPolygonF({QPointF(5.0, 4.0), QPointF(8.5, 7.5), QPointF(16.5, 1.0)}));
     return pixmap;
 }
+
+// Every row is as tall as the tree's rows in the instrument software.
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), CTreeCtrlBT::kRowHeight);
+    }
+};
 
 QFont RowFont(bool bold)
 {
@@ -94,6 +103,7 @@ CTreeCtrlBT::CTreeCtrlBT(FrameState& state, QWidget* parent) : QTreeWidget(paren
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     setUniformRowHeights(true);
+    setItemDelegate(new RowHeightDelegate(this));
     setFocusPolicy(Qt::StrongFocus);
     // The rows paint their own colours on white.
     QPalette pal = palette();
@@ -105,7 +115,6 @@ CTreeCtrlBT::CTreeCtrlBT(FrameState& state, QWidget* parent) : QTreeWidget(paren
 QTreeWidgetItem* CTreeCtrlBT::InsertFileItem(const QString& text)
 {
     auto* item = new QTreeWidgetItem(this, QStringList(text));
-    item->setSizeHint(0, QSize(-1, kRowHeight));
     SetItemData(item, 0);
     return item;
 }
@@ -122,8 +131,7 @@ void CTreeCtrlBT::AddBlowItems(QTreeWidgetItem* fileItem, int count, bool openFi
     blows.reserve(count);
     for (int i = 1; i <= count; ++i) {
         auto* item = new QTreeWidgetItem(QStringList(QStringLiteral("No.%1 ").arg(i)));
-        item->setSizeHint(0, QSize(-1, kRowHeight));
-        SetItemData(item, i);
+            SetItemData(item, i);
         blows.append(item);
     }
     fileItem->addChildren(blows);

@@ -279,7 +279,6 @@ void SideInfoView::RebuildBlowTree(int shownBlow)
         if (!m_State.IsBlowValid(blow))
             continue;
         auto* item = new QTreeWidgetItem(root, QStringList(QStringLiteral("No.%1 ").arg(blow)));
-        item->setSizeHint(0, QSize(-1, CTreeCtrlBT::kRowHeight));
         CTreeCtrlBT::SetItemData(item, blow);
     }
     if (QTreeWidgetItem* shown = m_pTree->FindBlowItem(shownBlow)) {
