@@ -29,6 +29,7 @@ QDateEdit* MakeDatePicker(QWidget* page, const char* objectName)
     picker->setCalendarPopup(true);
     picker->setDateRange(kFirstDate, kLastDate);
     picker->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QObject::connect(picker, &QDateEdit::dateChanged, picker, [picker] { picker->setToolTip(picker->text()); });
     return picker;
 }
 

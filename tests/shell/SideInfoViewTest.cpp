@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -262,4 +264,51 @@ TEST_F(SideInfoViewTest, ADateThatDoesNotExistIsRefusedOnce)
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, "\"2025Y2M30D\" is not a date that exists. Test Date keeps its date.");
     EXPECT_EQ(panel.GetProjectPage()->GetTestDateEdit()->date(), QDate(2025, 4, 18));
+}
+
+// The pages keep their own fields consistent: the modulus follows the wave
+// speed and density, a chosen date limits the other, replay factors cannot
+// go negative, and only the boxes of paired channels report a toggle.
+TEST_F(SideInfoViewTest, PagesKeepTheirFieldsConsistent)
+{
+    LanguageScope english(kEnglish);
+    CPILEINFODlg pile;
+    pile.GetDensityEdit()->setText(QStringLiteral("2400"));
+    pile.GetWaveSpeedEdit()->setText(QStringLiteral("4000"));
+    emit pile.GetWaveSpeedEdit()->editingFinished();
+    EXPECT_EQ(pile.GetModulusEdit()->text(), QStringLiteral("38.40"));
+    EXPECT_TRUE(pile.GetModulusEdit()->isReadOnly());
+
+    CPRJINFODlg project;
+    project.SetTestDate({2024, 5, 1});
+    project.SetDateRange(0);
+    project.GetConstructionDateEdit()->setDate(QDate(2024, 5, 2));
+    EXPECT_EQ(project.GetConstructionDateEdit()->date(), QDate(2024, 5, 1));
+    project.SetConstructionDate({2024, 4, 1});
+    project.SetDateRange(1);
+    project.GetTestDateEdit()->setDate(QDate(2024, 3, 1));
+    EXPECT_EQ(project.GetTestDateEdit()->date(), QDate(2024, 4, 1));
+    // A record's own dates are shown whatever was limited before.
+    project.ClearDateRanges();
+    project.SetTestDate({2020, 1, 2});
+    EXPECT_EQ(project.GetTestDateEdit()->date(), QDate(2020, 1, 2));
+
+    CSenAdjustDlg replay;
+    replay.show();
+    std::vector<int> reasons;
+    QObject::connect(&replay, &CSenAdjustDlg::replayFactorChanged, [&](int reason) { reasons.push_back(reason); });
+    QLineEdit* a1 = replay.GetField(0);
+    a1->setText(QStringLiteral("1.5"));
+    a1->setFocus();
+    QTest::keyClicks(a1, QStringLiteral("-2"));
+    EXPECT_EQ(a1->text(), QStringLiteral("1.52"));
+    QTest::mouseClick(replay.GetCheckBox(0), Qt::LeftButton);
+    EXPECT_EQ(replay.GetChecks()[0], 0);
+    EXPECT_FALSE(replay.GetCheckBox(0)->isChecked());
+    replay.GetCheckBox(6)->setEnabled(true);
+    QTest::mouseClick(replay.GetCheckBox(6), Qt::LeftButton);
+    EXPECT_EQ(replay.GetChecks()[6], 1);
+    // Only the A1 toggle reports; focus changes need a focus window here,
+    // so only the toggle counts are checked.
+    EXPECT_EQ(std::count(reasons.begin(), reasons.end(), CSenAdjustDlg::CheckToggled), 1);
 }
