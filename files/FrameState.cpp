@@ -259,6 +259,34 @@ bool FrameState::LoadVmdChannels(const CVmdFile& file, float density, bool withM
     return true;
 }
 
+int FrameState::NextValidBlow(int blow) const
+{
+    const int count = m_TestInfo.m_nBlowCount;
+    if (count < 1 || blow < 1 || blow > count)
+        return -1;
+    for (int n = blow + 1; n <= count; ++n) {
+        if (IsBlowValid(n))
+            return n;
+    }
+    for (int n = count; n >= 1; --n) {
+        if (IsBlowValid(n))
+            return n;
+    }
+    return -1;
+}
+
+int FrameState::NeighbourValidBlow(int blow, int step) const
+{
+    const int count = m_TestInfo.m_nBlowCount;
+    if (step != 1 && step != -1)
+        return -1;
+    for (int n = blow + step; n >= 1 && n <= count; n += step) {
+        if (IsBlowValid(n))
+            return n;
+    }
+    return -1;
+}
+
 void FrameState::RefreshSideInfo()
 {
     m_pObserver->sidePanelChanged();

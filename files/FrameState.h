@@ -323,6 +323,13 @@ public:
     void ResetBlowValidity(int blowCount) { m_DeletedBlows.Reset(blowCount); }
     // How many blows the flags were sized for.
     int GetBlowValidityCount() const { return m_DeletedBlows.GetBlowCount(); }
+    // The blow to show once blow is no longer valid: the first valid blow
+    // after it, else the highest valid blow; -1 when there is none or blow
+    // is not one of the record's (1 to the test information's count).
+    int NextValidBlow(int blow) const;
+    // The nearest valid blow after blow (step 1) or before it (step -1)
+    // within 1 to the test information's count; -1 when there is none.
+    int NeighbourValidBlow(int blow, int step) const;
 
     // --- Blow validity: the blow tree's "invalid" marks (blow from 1) ---
     // Every reader calls ResetHammerMarks with the new record's blow count,

@@ -5,7 +5,6 @@
 #include "AppSettings.h"
 #include "CAboutDlg.h"
 #include "CChannelSettings.h"
-#include "CPlaceholderSidePanel.h"
 #include "CPlaceholderView.h"
 #include "CTarvexApp.h"
 #include "CommandIds.h"
@@ -13,6 +12,7 @@
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "ScreenUtils.h"
+#include "SideInfoView.h"
 #include "SidePanel.h"
 #include "ToolbarIcons.h"
 
@@ -360,7 +360,7 @@ void CMainFrame::CreateInfoBar()
     m_pInfoBar = new QDockWidget(UiText("Parameter", "信息栏"), this);
     m_pInfoBar->setObjectName(QStringLiteral("InfoBar"));
     m_pInfoBar->setAllowedAreas(Qt::LeftDockWidgetArea);
-    auto* panel = new CPlaceholderSidePanel(m_pInfoBar);
+    auto* panel = new SideInfoView(*this, m_pInfoBar);
     m_pSidePanel = panel;
     m_pInfoBar->setWidget(panel);
     addDockWidget(Qt::LeftDockWidgetArea, m_pInfoBar);
@@ -577,18 +577,7 @@ void CMainFrame::EnsureBlowValiditySized()
 
 int CMainFrame::NextValidBlow(int blow) const
 {
-    const int count = m_State.GetTestInfo().m_nBlowCount;
-    if (count < 1 || blow < 1 || blow > count)
-        return -1;
-    for (int n = blow + 1; n <= count; ++n) {
-        if (IsBlowValid(n))
-            return n;
-    }
-    for (int n = count; n >= 1; --n) {
-        if (IsBlowValid(n))
-            return n;
-    }
-    return -1;
+    return m_State.NextValidBlow(blow);
 }
 
 bool CMainFrame::PreTranslateKey(int key)

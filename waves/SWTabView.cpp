@@ -8,6 +8,7 @@
 #include "CommandIds.h"
 #include "FrameState.h"
 #include "SWUWDWPAGE.h"
+#include "SideInfoFields.h"
 #include "VFOPSetDlg.h"
 
 #include <QLabel>
@@ -86,11 +87,7 @@ CBlowRecord& SWTabView::GetBlowRecord()
 
 QString SWTabView::GetBlowPositionText() const
 {
-    const int current = m_State.m_nCurrentBlow;
-    const int count = m_State.GetTestInfo().m_nBlowCount;
-    if (g_UiLanguage == 1)
-        return QStringLiteral("No.%1 of %2 Blows").arg(current).arg(count);
-    return QStringLiteral("共%1锤,第%2锤").arg(count).arg(current);
+    return QString::fromStdString(FormatBlowPosition(m_State.m_nCurrentBlow, m_State.GetTestInfo().m_nBlowCount));
 }
 
 QWidget* SWTabView::GetPage(int index)

@@ -1,0 +1,375 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "SideInfoView.h"
+
+#include "AppSettings.h"
+#include "CMainFrame.h"
+#include "CPILEINFODlg.h"
+#include "CPRJINFODlg.h"
+#include "CSenAdjustDlg.h"
+#include "CSenINFODlg.h"
+#include "CTreeCtrlBT.h"
+#include "DataFileType.h"
+#include "DateText.h"
+#include "FrameState.h"
+#include "ProgramUtils.h"
+#include "SideInfoEnabling.h"
+#include "SidePageField.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using SidePageField::UiText;
+
+namespace {
+
+// The panel is never narrower than this; a narrower dock scrolls.
+constexpr int kMinContentWidth = 270;
+
+QGroupBox* MakeGroup(QWidget* parent, const char* objectName, const QString& title)
+{
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(QString::fromLatin1(objectName));
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(4, 4, 4, 4);
+    return group;
+}
+
+// The item's text: the file name after the last '/' of an entry's path.
+QString FileItemText(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return QFile::decodeName(QByteArray::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1)));
+}
+
+std::string ItemName(const QTreeWidgetItem* item)
+{
+    return QFile::encodeName(item->text(0)).toStdString();
+}
+
+void Apply(SideInfoEnabling::State state, QWidget* widget)
+{
+    if (state != SideInfoEnabling::Unchanged)
+        widget->setEnabled(state == SideInfoEnabling::Enabled);
+}
+
+} // namespace
+
+SideInfoView::SideInfoView(CMainFrame& frame, QWidget* parent)
+    : QWidget(parent), m_Frame(frame), m_State(frame.frameState())
+{
+    setObjectName(QStringLiteral("SideInfoView"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_pScroll = new QScrollArea(this);
+    m_pScroll->setWidgetResizable(true);
+    m_pScroll->setFrameShape(QFrame::NoFrame);
+    m_pScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    outer->addWidget(m_pScroll);
+    CreatePages();
+}
+
+SideInfoView::~SideInfoView() = default;
+
+void SideInfoView::CreatePages()
+{
+    auto* content = new QWidget(m_pScroll);
+    content->setMinimumWidth(kMinContentWidth);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(DluY(4));
+
+    m_pProjectGroup = MakeGroup(content, "ProjectGroup", UiText("Project/Pile Info", "工程与桩土信息"));
+    m_pProjectTab = new QTabWidget(m_pProjectGroup);
+    m_pProjectTab->setObjectName(QStringLiteral("ProjectTab"));
+    m_pProjectPage = new CPRJINFODlg(m_pProjectTab);
+    m_pPilePage = new CPILEINFODlg(m_pProjectTab);
+    m_pProjectTab->addTab(m_pProjectPage, UiText("Project", "工程信息"));
+    m_pProjectTab->addTab(m_pPilePage, UiText("Pile-Soil", "桩土信息"));
+    m_pProjectTab->setCurrentIndex(1);
+    m_pProjectGroup->layout()->addWidget(m_pProjectTab);
+    column->addWidget(m_pProjectGroup);
+
+    // The result box and the embedded-length box of pile driving share one
+    // place between the two tabs; their contents are filled by their own
+    // panels.
+    auto* resultGroup = MakeGroup(content, "ResultPanel", UiText("Result Info", "结果信息"));
+    resultGroup->setMinimumHeight(DluY(200));
+    m_pResultPanel = resultGroup;
+    column->addWidget(m_pResultPanel);
+    m_pPileDrivingPanel = new QWidget(content);
+    m_pPileDrivingPanel->setObjectName(QStringLiteral("PileDrivingPanel"));
+    m_pPileDrivingPanel->setMinimumHeight(DluY(200));
+    m_pPileDrivingPanel->hide();
+    column->addWidget(m_pPileDrivingPanel);
+
+    m_pSensorGroup = MakeGroup(content, "SensorGroup", UiText("Sensor Info", "传感器信息"));
+    m_pSensorTab = new QTabWidget(m_pSensorGroup);
+    m_pSensorTab->setObjectName(QStringLiteral("SensorTab"));
+    m_pSensitivityPage = new CSenINFODlg(m_pSensorTab);
+    m_pReplayPage = new CSenAdjustDlg(m_pSensorTab);
+    m_pSensorTab->addTab(m_pSensitivityPage, UiText("Sensitivity", "灵敏度"));
+    m_pSensorTab->addTab(m_pReplayPage, UiText("Replay Factor", "调整系数"));
+    m_pSensorTab->setCurrentIndex(0);
+    m_pSensorGroup->layout()->addWidget(m_pSensorTab);
+    column->addWidget(m_pSensorGroup);
+
+    m_pTree = new CTreeCtrlBT(m_State, content);
+    m_pTree->setMinimumHeight(DluY(180));
+    m_pTree->SetRowGradient(false);
+    m_pTree->hide();
+    column->addWidget(m_pTree, 1);
+    connect(m_pTree, &CTreeCtrlBT::blowSelected, this, &SideInfoView::OnTreeBlowSelected);
+    connect(m_pTree, &CTreeCtrlBT::fileActivated, this, &SideInfoView::OnTreeFileSelected);
+    connect(m_pTree, &CTreeCtrlBT::checkToggled, this, &SideInfoView::OnTreeDblClk);
+
+    m_pScroll->setWidget(content);
+}
+
+QSize SideInfoView::sizeHint() const
+{
+    return QSize(kMinContentWidth + m_pScroll->verticalScrollBar()->sizeHint().width() + 8, 600);
+}
+
+int SideInfoView::DluX(int units) const
+{
+    return units * fontMetrics().averageCharWidth() / 4;
+}
+
+int SideInfoView::DluY(int units) const
+{
+    return units * fontMetrics().height() / 8;
+}
+
+bool SideInfoView::IsCaseResultOpen() const
+{
+    return appSettings().m_nFileType == DataFileType::CaseResult;
+}
+
+// --- Refresh ---
+
+void SideInfoView::Refresh(int mode)
+{
+    const ProjectPageFields project = GetProjectPageFields(m_State);
+    m_pProjectPage->SetTexts(project);
+    // The record's own dates are shown; the limits the engineer set by
+    // choosing a date apply to the next choice only.
+    m_pProjectPage->ClearDateRanges();
+    ShowDate(0, project.constructionDate);
+    ShowDate(1, project.testDate);
+    m_pProjectPage->SetTestTimeText(project.testTime);
+    m_pProjectPage->SetTestTimeEnabled(project.testTimeEnabled);
+
+    m_pPilePage->SetFields(GetPilePageFields(m_State));
+
+    ChannelChecks checks = m_pReplayPage->GetChecks();
+    const SensorPageFields sensors = GetSensorPageFields(m_State, checks);
+    m_pSensitivityPage->SetFields(sensors);
+    m_pReplayPage->SetFields(sensors);
+    m_pReplayPage->SetChecks(checks);
+
+    const bool modeChanged = mode != m_nLastMode;
+    m_nLastMode = mode;
+    ApplyEnabling(mode, modeChanged);
+}
+
+void SideInfoView::ShowDate(int which, const std::string& text)
+{
+    CalendarDate date = which == 0 ? m_pProjectPage->GetConstructionDate() : m_pProjectPage->GetTestDate();
+    std::string& refused = m_RefusedDates[static_cast<std::size_t>(which)];
+    if (!ParseDateText(text, date)) {
+        if (refused != text) {
+            refused = text;
+            const QString field = which == 0 ? UiText("Date Const.", "灌注日期") : UiText("Test Date", "检测日期");
+            const QString message = g_UiLanguage == 1
+                                        ? QStringLiteral("\"%1\" is not a date that exists. %2 keeps its date.")
+                                        : QStringLiteral("“%1”不是存在的日期，%2保留原日期。");
+            ShowInfoBox(message.arg(QString::fromStdString(text), field).toStdString());
+        }
+        return;
+    }
+    refused.clear();
+    if (which == 0)
+        m_pProjectPage->SetConstructionDate(date);
+    else
+        m_pProjectPage->SetTestDate(date);
+}
+
+void SideInfoView::ApplyEnabling(int mode, bool modeChanged)
+{
+    const SideInfoEnabling enabling =
+        GetSideInfoEnabling(mode, modeChanged, m_State.m_nRecordKind, m_State.GetTestParams(), IsCaseResultOpen());
+    if (enabling.projectFields != SideInfoEnabling::Unchanged)
+        m_pProjectPage->SetProjectFieldsEnabled(enabling.projectFields == SideInfoEnabling::Enabled);
+    if (enabling.pileFields != SideInfoEnabling::Unchanged)
+        m_pPilePage->SetFieldsEnabled(enabling.pileFields == SideInfoEnabling::Enabled);
+    for (int ch = 0; ch < 8; ++ch) {
+        const auto i = static_cast<std::size_t>(ch);
+        Apply(enabling.sensorFields[i], m_pSensitivityPage->GetField(ch));
+        Apply(enabling.sensorFields[i], m_pReplayPage->GetField(ch));
+        Apply(enabling.checkBoxes[i], m_pReplayPage->GetCheckBox(ch));
+    }
+    Apply(enabling.tree, m_pTree);
+}
+
+void SideInfoView::ShowModePanels(bool normal)
+{
+    m_pResultPanel->setVisible(normal);
+    m_pPileDrivingPanel->setVisible(!normal);
+    m_pSensorGroup->setVisible(normal);
+    m_pTree->setVisible(normal);
+}
+
+// --- The blow tree ---
+
+void SideInfoView::BlowTreeKey(int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_pTree, &press);
+}
+
+void SideInfoView::ClearTreeSelectFlag()
+{
+    m_TreeKeep.FolderListed();
+}
+
+void SideInfoView::RebuildFileTree()
+{
+    if (!m_TreeKeep.MustRebuild())
+        return;
+    ++m_nRebuilds;
+    m_pTree->hide();
+    m_pTree->ClearItems();
+    const bool caseResults = IsCaseResultOpen();
+    if (caseResults && m_pTree->IsExpandGlyphMode())
+        m_pTree->SetCheckGlyphs();
+    else if (!caseResults && !m_pTree->IsExpandGlyphMode())
+        m_pTree->SetExpandGlyphs();
+
+    // A copy: opening a file from the tree replaces the list.
+    const std::vector<TestFileInfo> entries = m_State.GetTestFiles().GetEntries();
+    for (const TestFileInfo& entry : entries) {
+        QTreeWidgetItem* item = m_pTree->InsertFileItem(FileItemText(entry.m_strPath));
+        const bool open = entry.m_strPath == m_State.GetFilePath();
+        m_pTree->AddBlowItems(item, entry.m_nBlowCount, open);
+        if (open)
+            SelectFileItem(item, true);
+    }
+    m_pTree->show();
+    m_pTree->viewport()->update();
+}
+
+void SideInfoView::RebuildBlowTree(int shownBlow)
+{
+    const int scroll = m_pTree->verticalScrollBar()->value();
+    m_pTree->ClearItems();
+    QTreeWidgetItem* root = m_pTree->InsertFileItem(FileItemText(m_State.GetFilePath()));
+    m_pTree->SetCurrentFileItem(root);
+    const int count = m_State.GetTestInfo().m_nBlowCount;
+    for (int blow = 1; blow <= count; ++blow) {
+        if (!m_State.IsBlowValid(blow))
+            continue;
+        auto* item = new QTreeWidgetItem(root, QStringList(QStringLiteral("No.%1 ").arg(blow)));
+        CTreeCtrlBT::SetItemData(item, blow);
+    }
+    if (QTreeWidgetItem* shown = m_pTree->FindBlowItem(shownBlow)) {
+        m_pTree->SetItemTick(shown, true);
+        m_pTree->SetCurrentBlowItem(shown);
+        m_pTree->setCurrentItem(shown);
+    }
+    root->setExpanded(true);
+    m_pTree->show();
+    m_pTree->verticalScrollBar()->setValue(scroll);
+}
+
+bool SideInfoView::SelectFileItem(QTreeWidgetItem* item, bool fromRebuild)
+{
+    if (!fromRebuild && item != nullptr && item == m_pTree->GetCurrentFileItem())
+        return true;
+    if (item == nullptr)
+        return false;
+    CTestFileList& files = m_State.GetTestFiles();
+    const std::string name = ItemName(item);
+    if (!fromRebuild) {
+        const std::string path = files.GetPathByName(name);
+        const int rebuilds = m_nRebuilds;
+        m_TreeKeep.BeginTreeOpen();
+        const bool opened = !path.empty() && m_Frame.OpenDataFile(QFile::decodeName(QByteArray::fromStdString(path)));
+        m_TreeKeep.EndTreeOpen();
+        if (!opened)
+            return false;
+        // A newly listed folder was built afresh with the file selected.
+        if (rebuilds != m_nRebuilds)
+            return true;
+        m_pTree->CollapseCurrent();
+    }
+
+    if (!IsCaseResultOpen()) {
+        QTreeWidgetItem* first = item->child(0);
+        if (first == nullptr)
+            return false;
+        m_pTree->setCurrentItem(first);
+        m_pTree->SetItemTick(first, true);
+        m_pTree->SetCurrentBlowItem(first);
+        m_pTree->SetCurrentFileItem(item);
+        item->setExpanded(true);
+        m_pTree->SetMarkingEnabled(m_State.IsVmd3Set());
+        files.SetExpandedOnly(name);
+    } else {
+        m_pTree->setCurrentItem(item);
+        m_pTree->SetCurrentBlowItem(item);
+        if (fromRebuild)
+            files.SetExpandedOnly(name);
+    }
+    files.SetCurrent(name);
+    m_pTree->SetCurrentFileItem(item);
+    m_pTree->viewport()->update();
+    return true;
+}
+
+bool SideInfoView::IsHammerMarkedInvalid(int blow) const
+{
+    return m_pTree->IsMarkingEnabled() && m_State.IsHammerMarkedInvalid(blow);
+}
+
+void SideInfoView::OnTreeBlowSelected()
+{
+    QTreeWidgetItem* item = m_pTree->GetCurrentBlowItem();
+    if (item == nullptr)
+        return;
+    if (IsCaseResultOpen()) {
+        // In a list of CASE results every item is a file of its own.
+        const std::string path = m_State.GetTestFiles().GetPathByName(ItemName(item));
+        if (path.empty())
+            return;
+        m_TreeKeep.BeginTreeOpen();
+        m_Frame.OpenDataFile(QFile::decodeName(QByteArray::fromStdString(path)));
+        m_TreeKeep.EndTreeOpen();
+        return;
+    }
+    const int blow = CTreeCtrlBT::ItemData(item);
+    if (QLabel* bar = m_Frame.GetMessageBar())
+        bar->setText(QString::fromStdString(FormatBlowPosition(blow, m_State.GetTestInfo().m_nBlowCount)));
+    m_Frame.SelectHammerBlow(blow, true);
+}
+
+void SideInfoView::OnTreeFileSelected(QTreeWidgetItem* item)
+{
+    if (SelectFileItem(item, false))
+        m_pTree->viewport()->update();
+}
+
+void SideInfoView::OnTreeDblClk(QTreeWidgetItem* item)
+{
+    if (item != nullptr)
+        m_State.GetTestFiles().SetExpanded(ItemName(item), CTreeCtrlBT::ItemData(item) == 1 ? 1 : 0);
+}

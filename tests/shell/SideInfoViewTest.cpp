@@ -1,0 +1,314 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "SideInfoView.h"
+
+#include "AppSettings.h"
+#include "CMainFrame.h"
+#include "CPILEINFODlg.h"
+#include "CPRJINFODlg.h"
+#include "CSenAdjustDlg.h"
+#include "CSenINFODlg.h"
+#include "CTreeCtrlBT.h"
+#include "MessageSink.h"
+#include "../support/UiLanguageScope.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The 20-blow sample record, copied into a scratch folder under the given
+// names so that the tree lists them side by side.
+class SampleFolder {
+public:
+    explicit SampleFolder(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            const QString target = m_Dir.filePath(QString::fromLatin1(name));
+            QFile::copy(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX"), target);
+            QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    }
+    QString Path(const char* name) const { return m_Dir.filePath(QString::fromLatin1(name)); }
+
+private:
+    QTemporaryDir m_Dir;
+};
+
+class SideInfoViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { appSettings() = AppSettings(); }
+    void TearDown() override { appSettings() = AppSettings(); }
+
+    static SideInfoView& Panel(CMainFrame& frame) { return *static_cast<SideInfoView*>(frame.GetSidePanel()); }
+
+    static void Click(CTreeCtrlBT& tree, QTreeWidgetItem* item, Qt::MouseButton button = Qt::LeftButton)
+    {
+        tree.scrollToItem(item);
+        QTest::mouseClick(tree.viewport(), button, Qt::NoModifier, tree.visualItemRect(item).center());
+    }
+
+    static QString Text(const QLineEdit* field) { return field->text(); }
+};
+
+} // namespace
+
+// Opening a record must show it whole: every blow in the tree with the
+// first one current, and the project, pile and sensor pages filled in the
+// units their labels name; fields follow the mode.
+TEST_F(SideInfoViewTest, OpeningAMultiBlowSampleFillsTheTreeAndThePages)
+{
+    LanguageScope english(kEnglish);
+    SampleFolder folder({"P07.VMDX", "P08.VMDX"});
+    CMainFrame frame;
+    frame.show();
+    ASSERT_TRUE(frame.OpenDataFile(folder.Path("P07.VMDX")));
+    SideInfoView& panel = Panel(frame);
+    CTreeCtrlBT& tree = *panel.GetTree();
+
+    ASSERT_FALSE(tree.isHidden());
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    QTreeWidgetItem* open = tree.topLevelItem(0);
+    EXPECT_EQ(open->text(0), QStringLiteral("P07.VMDX"));
+    ASSERT_EQ(open->childCount(), 20);
+    EXPECT_EQ(open->child(2)->text(0), QStringLiteral("No.3 "));
+    EXPECT_EQ(CTreeCtrlBT::ItemData(open->child(19)), 20);
+    EXPECT_TRUE(open->isExpanded());
+    EXPECT_EQ(tree.GetCurrentBlowItem(), open->child(0));
+    EXPECT_TRUE(tree.HasTick(open->child(0)));
+    EXPECT_FALSE(tree.topLevelItem(1)->isExpanded());
+    EXPECT_TRUE(tree.isEnabled());
+
+    const CPRJINFODlg& project = *panel.GetProjectPage();
+    EXPECT_EQ(project.GetProjectNameEdit()->text(), QStringLiteral("Harbour Road Bridge"));
+    EXPECT_EQ(project.GetTestDateEdit()->date(), QDate(2025, 4, 18));
+    EXPECT_EQ(project.GetConstructionDateEdit()->date(), QDate(2025, 3, 20));
+    EXPECT_EQ(project.GetTestTimeEdit()->time(), QTime(9, 30, 0));
+    // Twenty blows: the test time belongs to the record, not to one blow.
+    EXPECT_FALSE(project.GetTestTimeEdit()->isEnabled());
+
+    const CPILEINFODlg& pile = *panel.GetPilePage();
+    EXPECT_EQ(pile.GetWaveSpeedEdit()->text(), QStringLiteral("4000"));
+    EXPECT_EQ(pile.GetDensityEdit()->text(), QStringLiteral("2450"));
+    // 2450 kg/m3 x (4 km/s)^2 / 1000.
+    EXPECT_EQ(pile.GetModulusEdit()->text(), QStringLiteral("39.20"));
+    EXPECT_EQ(pile.GetModulusEdit()->toolTip(), QStringLiteral("39.20"));
+
+    // 0.35 mV per m/s2 shown as mV/g; absent channels greyed.
+    const CSenINFODlg& sensitivity = *panel.GetSensitivityPage();
+    EXPECT_EQ(sensitivity.GetField(0)->text(), QStringLiteral("3.43"));
+    EXPECT_EQ(sensitivity.GetField(4)->text(), QStringLiteral("1.50"));
+    EXPECT_TRUE(sensitivity.GetField(0)->isEnabled());
+    EXPECT_FALSE(sensitivity.GetField(2)->isEnabled());
+    const CSenAdjustDlg& replay = *panel.GetReplayFactorPage();
+    EXPECT_EQ(replay.GetField(0)->text(), QStringLiteral("1.00"));
+    EXPECT_TRUE(replay.GetCheckBox(0)->isChecked());
+    EXPECT_TRUE(replay.GetCheckBox(4)->isChecked());
+    EXPECT_FALSE(replay.GetCheckBox(6)->isEnabled());
+
+    // CASE analysis greys the sensor section, e3 and e4 included, and the
+    // tree of a data record; the result views grey the pile.
+    frame.SetFunctionMode(2);
+    EXPECT_FALSE(sensitivity.GetField(0)->isEnabled());
+    EXPECT_FALSE(replay.GetCheckBox(0)->isEnabled());
+    EXPECT_TRUE(pile.GetWaveSpeedEdit()->isEnabled());
+    EXPECT_FALSE(tree.isEnabled());
+    frame.SetFunctionMode(4);
+    EXPECT_FALSE(pile.GetWaveSpeedEdit()->isEnabled());
+    frame.SetFunctionMode(1);
+    EXPECT_TRUE(pile.GetWaveSpeedEdit()->isEnabled());
+    EXPECT_TRUE(sensitivity.GetField(1)->isEnabled());
+    EXPECT_TRUE(tree.isEnabled());
+
+    // A double click on the other file opens it in place: the same items,
+    // the new file expanded with its first blow current.
+    QTreeWidgetItem* other = tree.topLevelItem(1);
+    tree.scrollToItem(other);
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(other).center());
+    EXPECT_EQ(frame.frameState().GetFilePath(), QFile::encodeName(folder.Path("P08.VMDX")).toStdString());
+    ASSERT_EQ(tree.topLevelItem(1), other);
+    EXPECT_EQ(tree.GetCurrentFileItem(), other);
+    EXPECT_TRUE(other->isExpanded());
+    EXPECT_FALSE(open->isExpanded());
+    EXPECT_EQ(tree.GetCurrentBlowItem(), other->child(0));
+    EXPECT_FALSE(tree.HasTick(open->child(0)));
+
+    // The folder's file opened from the File menu is shown as the open one
+    // too: the tree never shows another file as open.
+    ASSERT_TRUE(frame.OpenDataFile(folder.Path("P07.VMDX")));
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    EXPECT_TRUE(tree.topLevelItem(0)->isExpanded());
+    EXPECT_EQ(tree.GetCurrentFileItem(), tree.topLevelItem(0));
+}
+
+// A click on a blow makes it the current blow of the record, ticks it and
+// writes its position into the status bar in the interface language.
+TEST_F(SideInfoViewTest, ClickingABlowMakesItCurrentAndWritesTheStatusText)
+{
+    SampleFolder folder({"P07.VMDX"});
+    for (const int language : {kEnglish, kChinese}) {
+        LanguageScope scope(language);
+        CMainFrame frame;
+        frame.show();
+        ASSERT_TRUE(frame.OpenDataFile(folder.Path("P07.VMDX")));
+        CTreeCtrlBT& tree = *Panel(frame).GetTree();
+        QTreeWidgetItem* fifth = tree.topLevelItem(0)->child(4);
+        Click(tree, fifth);
+        EXPECT_EQ(frame.frameState().m_nCurrentBlow, 5);
+        EXPECT_EQ(tree.GetCurrentBlowItem(), fifth);
+        EXPECT_TRUE(tree.HasTick(fifth));
+        EXPECT_FALSE(tree.HasTick(tree.topLevelItem(0)->child(0)));
+        EXPECT_EQ(frame.GetMessageBar()->text(),
+                  language == kEnglish ? QStringLiteral("No.5 of 20 Blows") : QStringLiteral("共20锤,第5锤"));
+
+        // Down from the frame steps to the next blow the same way.
+        QTest::keyClick(frame.windowHandle(), Qt::Key_Down);
+        EXPECT_EQ(frame.frameState().m_nCurrentBlow, 6);
+        EXPECT_TRUE(tree.HasTick(tree.topLevelItem(0)->child(5)));
+    }
+}
+
+// In a VMD3 set a blow is marked invalid from the tree's menu and drawn in
+// grey; a blow deleted with Del leaves the tree and Up and Down pass over
+// it.
+TEST_F(SideInfoViewTest, MarkingABlowGreysItAndDeletingItSkipsItInNavigation)
+{
+    LanguageScope english(kEnglish);
+    SampleFolder folder({"A.VMD3"});
+    CMainFrame frame;
+    frame.show();
+    ASSERT_TRUE(frame.OpenDataFile(folder.Path("A.VMD3")));
+    SideInfoView& panel = Panel(frame);
+    CTreeCtrlBT& tree = *panel.GetTree();
+    ASSERT_TRUE(tree.IsMarkingEnabled());
+    QTreeWidgetItem* third = tree.topLevelItem(0)->child(2);
+
+    QStringList offered;
+    bool markEnabled = false;
+    QTimer::singleShot(0, &tree, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            offered << action->text();
+        markEnabled = menu->actions().at(0)->isEnabled() && !menu->actions().at(1)->isEnabled();
+        menu->actions().at(0)->trigger();
+        menu->close();
+    });
+    Click(tree, third, Qt::RightButton);
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Mark Invalid Hammer"), QStringLiteral("Cancel Marking")}));
+    EXPECT_TRUE(markEnabled);
+    EXPECT_TRUE(panel.IsHammerMarkedInvalid(3));
+    EXPECT_EQ(tree.TextColor(third, false), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(tree.TextColor(tree.topLevelItem(0)->child(3), false), QColor(Qt::black));
+    // Marking again keeps one mark; cancelling clears it.
+    tree.OnMarkInvalidHammer();
+    tree.OnCancelMarking();
+    EXPECT_FALSE(panel.IsHammerMarkedInvalid(3));
+    EXPECT_EQ(tree.TextColor(third, false), QColor(Qt::black));
+
+    // Del on blow 2: the tree lists blows 1, 3, 4, ... and shows blow 3.
+    Click(tree, tree.topLevelItem(0)->child(1));
+    ASSERT_EQ(frame.frameState().m_nCurrentBlow, 2);
+    RecordingMessageSink sink;
+    sink.pushAnswer(MsgBox::IDOK);
+    frame.SetFunctionMode(1);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(frame.frameState().m_nCurrentBlow, 3);
+    QTreeWidgetItem* root = tree.topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 19);
+    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("No.3 "));
+    EXPECT_EQ(tree.GetCurrentBlowItem(), root->child(1));
+    // Up from 3 skips the deleted blow to 1; Down goes back to 3.
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(frame.frameState().m_nCurrentBlow, 1);
+    EXPECT_TRUE(tree.HasTick(root->child(0)));
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(frame.frameState().m_nCurrentBlow, 3);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Up);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(frame.frameState().m_nCurrentBlow, 1);
+}
+
+// A record whose date names no day must not show today instead: the picker
+// keeps its date and the engineer is told once.
+TEST_F(SideInfoViewTest, ADateThatDoesNotExistIsRefusedOnce)
+{
+    LanguageScope english(kEnglish);
+    SampleFolder folder({"P07.VMDX"});
+    CMainFrame frame;
+    frame.show();
+    ASSERT_TRUE(frame.OpenDataFile(folder.Path("P07.VMDX")));
+    SideInfoView& panel = Panel(frame);
+    CTestInfo info = frame.frameState().GetTestInfo();
+    info.m_strTestDate = "2025Y2M30D";
+    frame.frameState().SetTestInfo(info);
+    RecordingMessageSink sink;
+    panel.Refresh(1);
+    panel.Refresh(1);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "\"2025Y2M30D\" is not a date that exists. Test Date keeps its date.");
+    EXPECT_EQ(panel.GetProjectPage()->GetTestDateEdit()->date(), QDate(2025, 4, 18));
+}
+
+// The pages keep their own fields consistent: the modulus follows the wave
+// speed and density, a chosen date limits the other, replay factors cannot
+// go negative, and only the boxes of paired channels report a toggle.
+TEST_F(SideInfoViewTest, PagesKeepTheirFieldsConsistent)
+{
+    LanguageScope english(kEnglish);
+    CPILEINFODlg pile;
+    pile.GetDensityEdit()->setText(QStringLiteral("2400"));
+    pile.GetWaveSpeedEdit()->setText(QStringLiteral("4000"));
+    emit pile.GetWaveSpeedEdit()->editingFinished();
+    EXPECT_EQ(pile.GetModulusEdit()->text(), QStringLiteral("38.40"));
+    EXPECT_TRUE(pile.GetModulusEdit()->isReadOnly());
+
+    CPRJINFODlg project;
+    project.SetTestDate({2024, 5, 1});
+    project.SetDateRange(0);
+    project.GetConstructionDateEdit()->setDate(QDate(2024, 5, 2));
+    EXPECT_EQ(project.GetConstructionDateEdit()->date(), QDate(2024, 5, 1));
+    project.SetConstructionDate({2024, 4, 1});
+    project.SetDateRange(1);
+    project.GetTestDateEdit()->setDate(QDate(2024, 3, 1));
+    EXPECT_EQ(project.GetTestDateEdit()->date(), QDate(2024, 4, 1));
+    // A record's own dates are shown whatever was limited before.
+    project.ClearDateRanges();
+    project.SetTestDate({2020, 1, 2});
+    EXPECT_EQ(project.GetTestDateEdit()->date(), QDate(2020, 1, 2));
+
+    CSenAdjustDlg replay;
+    replay.show();
+    std::vector<int> reasons;
+    QObject::connect(&replay, &CSenAdjustDlg::replayFactorChanged, [&](int reason) { reasons.push_back(reason); });
+    QLineEdit* a1 = replay.GetField(0);
+    a1->setText(QStringLiteral("1.5"));
+    a1->setFocus();
+    QTest::keyClicks(a1, QStringLiteral("-2"));
+    EXPECT_EQ(a1->text(), QStringLiteral("1.52"));
+    QTest::mouseClick(replay.GetCheckBox(0), Qt::LeftButton);
+    EXPECT_EQ(replay.GetChecks()[0], 0);
+    EXPECT_FALSE(replay.GetCheckBox(0)->isChecked());
+    replay.GetCheckBox(6)->setEnabled(true);
+    QTest::mouseClick(replay.GetCheckBox(6), Qt::LeftButton);
+    EXPECT_EQ(replay.GetChecks()[6], 1);
+    // Only the A1 toggle reports; focus changes need a focus window here,
+    // so only the toggle counts are checked.
+    EXPECT_EQ(std::count(reasons.begin(), reasons.end(), CSenAdjustDlg::CheckToggled), 1);
+}
