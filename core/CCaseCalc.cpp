@@ -142,8 +142,7 @@ bool CCaseCalc::SetData(const float* force, const float* zv, int count, float dt
 
     // The series only reads; it never writes through the pointer.
     const CWaveSeries given(const_cast<float*>(zv), count, dt);
-    m_fT1 = given.PeakTime();
-    m_fT0 = given.OnsetTime();
+    PlaceAutoMarkers(given);
     ClearDefects();
     RecalcAll();
     BindSeries();
@@ -287,12 +286,21 @@ void CCaseCalc::AutoDetermine()
 {
     m_fMaterialWaveSpeed = m_fSavedMaterialWaveSpeed;
     m_fWaveSpeed = m_fSavedWaveSpeed;
-    m_fT1 = m_ZVSeries.PeakTime();
-    m_fT0 = m_ZVSeries.OnsetTime();
+    PlaceAutoMarkers(m_ZVSeries);
     m_fLength = m_fSavedLength;
     m_fT2 = m_fT1 + 2.0f * m_fLength / m_fWaveSpeed;
     SetMarkers(-1.0f, -1.0f, -1.0f);
     ClearDefects();
+}
+
+void CCaseCalc::PlaceAutoMarkers(const CWaveSeries& zv)
+{
+    // t1 is the first peak of ZV, not its largest sample: in easy driving,
+    // and once the hammer has left the pile, the toe reflection can bring the
+    // velocity above its impact peak, and capacities read there are
+    // meaningless. t0 is the onset of the rise to that peak.
+    m_fT1 = zv.FirstPeakTime();
+    m_fT0 = zv.FirstPeakOnsetTime();
 }
 
 void CCaseCalc::ClearDefects()

@@ -45,8 +45,8 @@ public:
     bool SetPileParams(float rho, float c, float waveSpeed, float area, float jc,
                        float dropHeight, float hammerWeight);
     // False, nothing stored, when count < 1, count > kMaxSamples or dt < 0.
-    // Takes t1 and t0 from the peak and onset of zv; t2 stays (callers follow
-    // with SetPileLength).
+    // Takes t1 from the first peak of zv and t0 from the onset of its rise;
+    // t2 stays (callers follow with SetPileLength).
     bool SetData(const float* force, const float* zv, int count, float dt);
     // New section; the stored strain and velocity are kept, so F and ZV scale.
     void SetPileSection(float rho, float c, float area);
@@ -201,6 +201,8 @@ private:
     void CalcBeta();
     int ComputeIntegrityClass() const;
 
+    // t1 at the first peak of the given ZV curve, t0 at the onset of its rise.
+    void PlaceAutoMarkers(const CWaveSeries& zv);
     void ClearDefects();
     // Sample i of a curve of this record; 0 outside the loaded samples, so
     // that shifted windows never read past the record.

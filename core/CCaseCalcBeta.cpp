@@ -117,24 +117,24 @@ void CCaseCalc::CalcBeta()
     const int m = std::max(w / 4, 3);
     const int window = 2 * m;
 
-    // a[i] is the sum of the window ending at i, so the mean lags the curve by
-    // about m samples; the search below reads the waves at that lagging peak.
+    // a[i] is the mean of the window centred on i (samples i - m to
+    // i + m - 1). A window ending at i would lag the curve by m samples, and
+    // the search below, which reads F - ZV where the smoothed velocity peaks,
+    // would read a reflection after its peak had passed: too high a BETA,
+    // too deep a defect. Near the ends, where the window does not fit, the
+    // nearest centred mean holds.
     Samples a{};
+    const float windowSize = static_cast<float>(window);
     double sum = 0.0;
     for (int i = 0; i < window; ++i)
         sum += static_cast<double>(At(s, i));
-    for (int i = 0; i < std::min(window, n); ++i)
-        a[Idx(i)] = static_cast<float>(sum);
-    for (int i = window; i < n; ++i) {
-        sum = sum + static_cast<double>(s[Idx(i)]) - static_cast<double>(s[Idx(i - window)]);
-        a[Idx(i)] = static_cast<float>(sum);
+    const float headMean = static_cast<float>(sum) / windowSize;
+    for (int i = m; i <= n - 1 - m; ++i) {
+        a[Idx(i)] = static_cast<float>(sum) / windowSize;
+        sum = sum + static_cast<double>(At(s, i + m)) - static_cast<double>(s[Idx(i - m)]);
     }
-    const float windowSize = static_cast<float>(window);
-    const float headMean = At(a, m) / windowSize;
     for (int i = 0; i < std::min(m, n); ++i)
         a[Idx(i)] = headMean;
-    for (int i = m; i <= n - 1 - m; ++i)
-        a[Idx(i)] = a[Idx(i)] / windowSize;
     const float tailMean = At(a, n - 1 - m);
     for (int i = std::max(n - m, 0); i < n; ++i)
         a[Idx(i)] = tailMean;

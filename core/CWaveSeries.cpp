@@ -124,8 +124,14 @@ int CWaveSeries::OnsetIndex() const
 {
     if (StrictGuard())
         return 0;
+    return OnsetIndex(PeakIndex(false));
+}
+
+int CWaveSeries::OnsetIndex(int p) const
+{
+    if (StrictGuard() || p < 0 || p >= m_nCount)
+        return 0;
     const float* s = m_pSamples;
-    const int p = PeakIndex(false);
     const float peak = s[p];
 
     // The first sample well up the rise (between a half and two thirds of
@@ -159,6 +165,53 @@ float CWaveSeries::OnsetTime() const
     if (StrictGuard())
         return 0.0f;
     return static_cast<float>(OnsetIndex()) * m_fDt;
+}
+
+int CWaveSeries::FirstPeakIndex() const
+{
+    if (BasicGuard())
+        return 0;
+    const int largest = PeakIndex(false);
+    const float top = m_pSamples[largest];
+    if (!(top > 0.0f))
+        return largest;
+    // A dip smaller than this is a ripple on the rise (noise, the ringing
+    // of a cushion), not the end of it. Measured against the largest sample,
+    // so that a ripple low on the rise counts no more than one near the top.
+    const float ripple = 0.03f * top;
+    // A maximum below a third of the largest sample is noise before the
+    // blow or a small bump ahead of it, not the blow's peak: a toe reflection
+    // arriving at a free top comes back at most about twice the impact peak,
+    // so the impact peak stays near half the largest sample or above.
+    const float lowest = top / 3.0f;
+    int candidate = 0;
+    for (int i = 1; i < m_nCount; ++i) {
+        const float s = m_pSamples[i];
+        if (s > m_pSamples[candidate]) {
+            candidate = i;
+        } else if (m_pSamples[candidate] - s > ripple) {
+            if (m_pSamples[candidate] >= lowest)
+                return candidate;
+            candidate = i;
+        }
+    }
+    // Only reached when the largest sample is followed by no real dip; the
+    // candidate is then the largest sample itself.
+    return candidate;
+}
+
+float CWaveSeries::FirstPeakTime() const
+{
+    if (StrictGuard())
+        return 0.0f;
+    return static_cast<float>(FirstPeakIndex()) * m_fDt;
+}
+
+float CWaveSeries::FirstPeakOnsetTime() const
+{
+    if (StrictGuard())
+        return 0.0f;
+    return static_cast<float>(OnsetIndex(FirstPeakIndex())) * m_fDt;
 }
 
 float CWaveSeries::AbsPeak() const

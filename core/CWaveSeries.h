@@ -43,6 +43,17 @@ public:
     // Where the rise to the peak begins.
     int OnsetIndex() const;
     float OnsetTime() const;
+    // Where the rise to the given peak begins: the onset rule measured
+    // against that sample instead of the largest one.
+    int OnsetIndex(int peak) const;
+    // The first peak: the first local maximum that reaches a third of the
+    // largest sample, where a dip of up to 3 % of the largest sample does not
+    // end the rise. It is the largest sample when no earlier maximum stands
+    // out, or when the largest sample is not above 0.
+    int FirstPeakIndex() const;
+    float FirstPeakTime() const;
+    // The onset of the rise to the first peak.
+    float FirstPeakOnsetTime() const;
     // Larger magnitude of peak and minimum; 1e-5 when that is not above 1e-7,
     // so that it can always serve as an axis limit.
     float AbsPeak() const;

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "GlobalTables.h"
+#include "SimulatedPileBlow.h"
 
 #include <gtest/gtest.h>
 
@@ -296,12 +297,12 @@ TEST_F(CCaseCalcBetaTest, ShortPileSearchesOneStep)
     EXPECT_FLOAT_EQ(calc->GetBetaDefectTime(), calc->GetPeakTime() + kDt);
 }
 
-// The automatic search reads the waves at a peak of a trailing moving mean
-// (here 16 samples, 1 ms), which lags the curve by about half its window.
-// On a flat-topped pulse the waves are still on the reflected top there, so
-// BETA is Z2/Z1; on a 2 ms half sine they have already fallen from the
-// reflection's peak, and BETA comes out above Z2/Z1, exactly what the step
-// sends up at that later sample. The depth is late by the same lag.
+// The automatic search reads the waves where a centred moving mean of ZV
+// (here 16 samples, 1 ms) peaks, which is where the reflection itself peaks:
+// on the reflected top of a flat-topped pulse, at the reflected crest of a
+// half sine (one sample later: the low-pass ahead of the mean delays the
+// curve by about 0.1 ms). Either way BETA is Z2/Z1 and the depth that of the
+// step.
 TEST_F(CCaseCalcBetaTest, AutomaticSearchOnAnImpedanceStep)
 {
     const float reflectionOnset = static_cast<float>(kStart + kStepDelay) * kDt; // 8 ms
@@ -312,21 +313,60 @@ TEST_F(CCaseCalcBetaTest, AutomaticSearchOnAnImpedanceStep)
         // On the reflected top, 8.5 to 10 ms.
         EXPECT_GE(flat->GetBetaDefectTime(), reflectionOnset + 0.5f);
         EXPECT_LE(flat->GetBetaDefectTime(), reflectionOnset + 2.0f);
-        EXPECT_GT(flat->GetDepthAtTime(flat->GetBetaDefectTime()), kStepDepth);
+        EXPECT_GE(flat->GetDepthAtTime(flat->GetBetaDefectTime()), kStepDepth);
         // The defect marker follows the search.
         EXPECT_FLOAT_EQ(flat->GetDefectTime(), flat->GetBetaDefectTime());
 
         const auto sine = Load(StepBlow(Pulse::HalfSine, ratio), 0);
-        const float lag = sine->GetBetaDefectTime() - (reflectionOnset + 1.0f);
-        EXPECT_GE(lag, 0.375f);
-        EXPECT_LE(lag, 0.625f);
-        // What the step sends up at that sample: Ux = 2 r P k, Rx = 0, so
-        // BETA = (1 + r k)/(1 - r k) with k the pulse's fraction there.
-        const float r = (ratio - 1.0f) / (ratio + 1.0f);
-        const float k = std::sin(kPi * (0.5f + lag / 2.0f));
-        EXPECT_NEAR(sine->GetBeta(), (1.0f + r * k) / (1.0f - r * k), 1e-4f);
-        EXPECT_GT(sine->GetBeta(), ratio);
-        EXPECT_NEAR(sine->GetDepthAtTime(sine->GetBetaDefectTime()), kStepDepth + lag * kWaveSpeed / 2.0f, 1e-4f);
+        EXPECT_NEAR(sine->GetBeta(), ratio, 0.002f);
+        EXPECT_NEAR(sine->GetBetaDefectTime(), reflectionOnset + 1.0f, kDt);
+        EXPECT_NEAR(sine->GetDepthAtTime(sine->GetBetaDefectTime()), kStepDepth, kDt * kWaveSpeed / 2.0f);
+    }
+}
+
+// Blows of a pile simulated on its own, with shaft and toe resistance: 20 m
+// at 4 km/s, 300 kN of shaft and 500 kN of toe resistance with damping, a
+// 3000 kN half sine from 4 ms, and the impedance falling to Z2/Z1 from 8 m
+// down. Whatever the rise of the pulse and the sample interval, BETA is
+// within 0.05 of Z2/Z1, the depth within 1 m of 8 m, and the class the one
+// of Z2/Z1; a pile without the step is sound.
+TEST_F(CCaseCalcBetaTest, AutomaticSearchOnSimulatedPilesWithSoil)
+{
+    struct Case {
+        float ratio;
+        int expectedClass;
+    };
+    for (const Case& c : {Case{1.0f, 1}, Case{0.9f, 2}, Case{0.7f, 3}, Case{0.5f, 4}}) {
+        for (const float rise : {1.0f, 2.0f}) {
+            for (const float dt : {0.025f, 0.05f, 0.1f}) {
+                SCOPED_TRACE(testing::Message() << "Z2/Z1 " << c.ratio << ", rise " << rise
+                                                << " ms, dt " << dt << " ms");
+                simblow::PileBlowSpec spec;
+                spec.stepDepth = kStepDepth;
+                spec.stepRatio = c.ratio;
+                spec.riseMs = rise;
+                spec.dt = dt;
+                spec.shaftResistance = 300.0f;
+                spec.shaftDamping = 150.0f;
+                spec.toeResistance = 500.0f;
+                spec.toeDamping = 250.0f;
+                const simblow::PileBlow blow = simblow::Simulate(spec);
+                auto calc = std::make_unique<CCaseCalc>();
+                ASSERT_TRUE(calc->SetPileParams(1.0f, 1.0f, spec.waveSpeed, 1.0f, 0.5f, 1.0f, 100.0f));
+                ASSERT_TRUE(calc->SetData(blow.force.data(), blow.zv.data(),
+                                          static_cast<int>(blow.zv.size()), dt));
+                ASSERT_TRUE(calc->SetPileLength(spec.length));
+
+                EXPECT_EQ(calc->GetIntegrityClass(), c.expectedClass);
+                if (c.ratio == 1.0f) {
+                    EXPECT_FLOAT_EQ(calc->GetBeta(), 1.0f);
+                    EXPECT_FLOAT_EQ(calc->GetDefectTime(), -1.0f);
+                    continue;
+                }
+                EXPECT_NEAR(calc->GetBeta(), c.ratio, 0.05f);
+                EXPECT_NEAR(calc->GetDepthAtTime(calc->GetBetaDefectTime()), kStepDepth, 1.0f);
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "CCaseCalc.h"
 
 #include "AppSettings.h"
+#include "SimulatedPileBlow.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,93 @@ TEST_F(CCaseCalcTest, LoadSplitsTheBlowAndPlacesTheMarkers)
     EXPECT_EQ(calc->GetReflectIndex(), kApex + kTravel);
     // The rise of the triangle starts one sample after its first zero.
     EXPECT_FLOAT_EQ(calc->GetOnsetTime(), 41.0f * kDt);
+}
+
+// The automatic markers on blows of a pile simulated on its own (20 m at
+// 4 km/s, the hammer's half sine from 4 ms, the top free after it). t1 is the
+// first peak of ZV and t0 the onset of its rise. When the toe reflection
+// brings ZV above its impact peak (easy driving, a free top), the largest
+// sample is the reflection, and capacities read there are nonsense; in hard
+// driving the impact peak is the largest sample and the markers are where
+// the largest sample puts them. A ripple on the rise is no peak; a dip
+// of more than 3 % of the peak is.
+TEST_F(CCaseCalcTest, AutomaticMarkersOnSimulatedBlows)
+{
+    simblow::PileBlowSpec easy;
+    easy.shaftResistance = 300.0f;
+    easy.shaftDamping = 150.0f;
+    easy.toeResistance = 300.0f;
+    easy.toeDamping = 150.0f;
+    simblow::PileBlowSpec noSoil;
+    simblow::PileBlowSpec hard;
+    hard.riseMs = 1.5f;
+    hard.shaftResistance = 1200.0f;
+    hard.shaftDamping = 600.0f;
+    hard.toeResistance = 1800.0f;
+    hard.toeQuake = 1.0f;
+    hard.toeDamping = 300.0f;
+    // Dips in the force 0.8 ms up the rise (at 74 % of the 3000 kN pulse),
+    // 0.2 ms long. The blow's ZV peaks at about 2850 kN, so 3 % of it is
+    // about 85 kN; with the shaft resistance met meanwhile the dips in ZV
+    // are about 50 and 190 kN.
+    simblow::PileBlowSpec ripple = hard;
+    ripple.dipAtMs = 0.8f;
+    ripple.dipWidthMs = 0.2f;
+    ripple.dipDepth = 40.0f;
+    simblow::PileBlowSpec twoHumps = ripple;
+    twoHumps.dipDepth = 180.0f;
+
+    struct Case {
+        const char* name;
+        simblow::PileBlowSpec spec;
+        bool reflectionIsLargest;
+        float t1; // ms; negative: where the largest sample and its onset put them
+    };
+    const Case cases[] = {
+        {"easy driving", easy, true, 5.0f},
+        {"no soil, free toe", noSoil, true, 5.0f},
+        {"hard driving", hard, false, -1.0f},
+        {"ripple of 40 kN on the rise", ripple, false, -1.0f},
+        {"dip of 180 kN on the rise", twoHumps, false, 4.8f},
+    };
+    for (const Case& c : cases) {
+        for (const float dt : {0.05f, 0.1f}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", dt " << dt);
+            simblow::PileBlowSpec spec = c.spec;
+            spec.dt = dt;
+            simblow::PileBlow blow = simblow::Simulate(spec);
+            auto calc = std::make_unique<CCaseCalc>();
+            ASSERT_TRUE(calc->SetPileParams(1.0f, 1.0f, spec.waveSpeed, 1.0f, 0.2f, 1.0f, 100.0f));
+            ASSERT_TRUE(calc->SetData(blow.force.data(), blow.zv.data(),
+                                      static_cast<int>(blow.zv.size()), dt));
+            ASSERT_TRUE(calc->SetPileLength(spec.length));
+            const CWaveSeries zv(blow.zv.data(), static_cast<int>(blow.zv.size()), dt);
+            const float travel = 2.0f * spec.length / spec.waveSpeed;
+            ASSERT_EQ(zv.PeakTime() > 12.0f, c.reflectionIsLargest) << zv.PeakTime();
+
+            if (c.t1 < 0.0f) {
+                EXPECT_FLOAT_EQ(calc->GetPeakTime(), zv.PeakTime());
+                EXPECT_FLOAT_EQ(calc->GetOnsetTime(), zv.OnsetTime());
+            } else {
+                EXPECT_NEAR(calc->GetPeakTime(), c.t1, dt / 2.0f + 1e-4f);
+                EXPECT_NEAR(calc->GetOnsetTime(), spec.startMs, 2.0f * dt);
+            }
+            EXPECT_FLOAT_EQ(calc->GetReflectTime(), calc->GetPeakTime() + travel);
+            // The soil's damping is 0.2 Z in all, the Jc loaded.
+            if (spec.toeResistance > 0.0f) {
+                EXPECT_GT(calc->CalcRSP(), 0.0f);
+            }
+
+            // Moved away by hand, the markers come back to the same place.
+            const float t0 = calc->GetOnsetTime();
+            const float t1 = calc->GetPeakTime();
+            calc->SetMarkers(t0 + dt, t1 + 2.0f, t1 + 2.0f + travel);
+            ASSERT_FLOAT_EQ(calc->GetPeakTime(), t1 + 2.0f);
+            calc->AutoDetermine();
+            EXPECT_FLOAT_EQ(calc->GetPeakTime(), t1);
+            EXPECT_FLOAT_EQ(calc->GetOnsetTime(), t0);
+        }
+    }
 }
 
 // Closed forms of a pile without shaft resistance: a free toe returns the

@@ -161,6 +161,50 @@ TEST(CWaveSeriesTest, OnsetEdgeCases)
     }
 }
 
+// The first peak ends the rise: the first maximum that reaches a third of
+// the largest sample and is followed by a dip of more than 3 % of it. Here
+// the largest sample is 100, so a dip must exceed 3.
+TEST(CWaveSeriesTest, FirstPeakAndTheOnsetOfItsRise)
+{
+    struct Case {
+        const char* name;
+        std::vector<float> samples;
+        int firstPeak;
+        int onset;
+    };
+    Case cases[] = {
+        // The onset rule against the peak 60 (not 100): the band (30, 40)
+        // holds sample 3; walking down, sample 1 is below 60/15.
+        {"reflection above the impact", {0, 2, 20, 35, 60, 40, 10, 0, 50, 100, 60}, 4, 1},
+        {"largest sample first", {0, 2, 20, 35, 60, 100, 40, 10, 0, 50, 90}, 5, 1},
+        {"ripple of 3 on the rise", {0, 2, 20, 35, 60, 57, 70, 100, 60}, 7, 1},
+        {"dip of 4 on the rise", {0, 2, 20, 35, 60, 56, 70, 100, 60}, 4, 1},
+        // A bump below a third of the largest sample comes before the blow.
+        {"bump ahead of the blow", {0, 30, 0, 0, 2, 20, 35, 60, 100, 40}, 8, 4},
+        {"no dip after the largest", {0, 2, 20, 35, 60, 100, 99}, 5, 1},
+        {"nothing above 0", {-5, -1, -3, -1}, 1, 0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CWaveSeries s = View(c.samples, 0.5f);
+        EXPECT_EQ(s.FirstPeakIndex(), c.firstPeak);
+        EXPECT_FLOAT_EQ(s.FirstPeakTime(), 0.5f * static_cast<float>(c.firstPeak));
+        EXPECT_FLOAT_EQ(s.FirstPeakOnsetTime(), 0.5f * static_cast<float>(c.onset));
+    }
+
+    // Where the largest sample is the first peak, the onset is the usual one;
+    // the guards are those of the peak and onset times.
+    std::vector<float> pulse{0, 0, 0, 0, 0, 1, 3, 6, 10, 8, 6, 4, 2, 0};
+    EXPECT_EQ(View(pulse).OnsetIndex(View(pulse).FirstPeakIndex()), View(pulse).OnsetIndex());
+    const CWaveSeries zeroDt(pulse.data(), 14, 0.0f);
+    EXPECT_EQ(zeroDt.FirstPeakTime(), 0.0f);
+    EXPECT_EQ(zeroDt.FirstPeakOnsetTime(), 0.0f);
+    const CWaveSeries empty;
+    EXPECT_EQ(empty.FirstPeakIndex(), 0);
+    EXPECT_EQ(empty.OnsetIndex(3), 0);
+    EXPECT_EQ(View(pulse).OnsetIndex(14), 0);
+}
+
 TEST(CWaveSeriesTest, AbsPeak)
 {
     std::vector<float> swing{0.0f, 2.0f, 1.0f, -3.0f, 0.5f};

@@ -191,8 +191,8 @@ TEST(TarvexInspectTest, CaseRefusesBadInput)
 
 // The integrity values: the rigid-plastic toe's pile is sound (BETA 1 at the
 // end of the search, t2 - (t1 - t0)); a pile whose impedance falls to 0.7 of
-// its top value at 8 m gives BETA 0.7, class III, 4 ms after t1 plus the lag
-// of the search's moving mean. That blow: a 0.5 ms rise to 1000 kN, a 1.5 ms
+// its top value at 8 m gives BETA 0.7, class III, on the reflected top 4 to
+// 5.5 ms after t1. That blow: a 0.5 ms rise to 1000 kN, a 1.5 ms
 // top and a 0.5 ms fall from 4 ms, the step sending back (0.7 - 1)/(0.7 + 1)
 // of it 4 ms later, with rho = c = A = 1 and dt = 1/16 ms.
 TEST(TarvexInspectTest, CaseIntegrity)
