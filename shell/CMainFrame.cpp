@@ -754,6 +754,22 @@ void CMainFrame::OnUpdateParameterPanel(CommandState& state) const
     state.checked = !m_pInfoBar->isHidden();
 }
 
+void CMainFrame::OnCaseAnalysis()
+{
+    if (m_State.GetFunctionMode() >= FrameState::ModeCaseAnalysis || !m_WaveSelectRunner)
+        return;
+    if (!m_WaveSelectRunner(m_State, this))
+        return;
+    SetFunctionMode(FrameState::ModeCaseAnalysis);
+}
+
+void CMainFrame::OnUpdateCaseAnalysis(CommandState& state) const
+{
+    const int mode = m_State.GetFunctionMode();
+    state.enabled = mode <= FrameState::ModeOriginalWaves;
+    state.checked = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
+}
+
 void CMainFrame::OnUpdateHolvanAnalysis(CommandState& state) const
 {
     state.enabled = false;

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -152,6 +153,16 @@ public:
     void OnParameterPanel();
     void OnUpdateParameterPanel(CommandState& state) const;
     void OnUpdateHolvanAnalysis(CommandState& state) const;
+    // From no file or the original waves: the wave selection, then the CASE
+    // analysis mode once it is confirmed.
+    void OnCaseAnalysis();
+    void OnUpdateCaseAnalysis(CommandState& state) const;
+    // Shows the wave selection of the current blow modally; true when the
+    // engineer confirmed it and the CASE computation took the channels. The
+    // program installs the dialog of the wave views; without one the
+    // command does nothing.
+    using WaveSelectRunner = std::function<bool(FrameState& state, QWidget* parent)>;
+    void SetWaveSelectRunner(WaveSelectRunner runner) { m_WaveSelectRunner = std::move(runner); }
     // The data-file commands: the open dialogs hand the chosen file to
     // OpenDataFile; Save As and Save Result Record write the current blow or
     // analysis after their dialogs.
@@ -188,6 +199,7 @@ private:
     void EnsureBlowValiditySized();
 
     FrameState m_State;
+    WaveSelectRunner m_WaveSelectRunner;
     std::unique_ptr<CommandTable> m_pCommands;
     std::array<QToolBar*, ToolBarCount> m_Bars{};
     // The toolbars of the top line in their order, for docking one right of

@@ -62,7 +62,7 @@ const std::array kRows = {
 
     // Function switch
     Checked(kOriginalWave, "Original Wave", "原始波形展示"),
-    Checked(kCaseAnalysis, "CASE Analysis", "凯斯分析"),
+    Frame(kCaseAnalysis, "CASE Analysis", "凯斯分析", true, &F::OnCaseAnalysis, &F::OnUpdateCaseAnalysis),
     Frame(kHolvanAnalysis, "HOLVAN Analysis", "拟合分析", true, nullptr, &F::OnUpdateHolvanAnalysis),
     Checked(kPileDrivingMode, "Pile Driving Mode", "打桩监控模式"),
     Checked(kYAxisLock, "Y-Axis Lock", "纵坐标锁定"),

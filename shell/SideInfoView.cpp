@@ -8,6 +8,7 @@
 #include "CPRJINFODlg.h"
 #include "CSenAdjustDlg.h"
 #include "CSenINFODlg.h"
+#include "CSideInfoResGroup.h"
 #include "CTreeCtrlBT.h"
 #include "DataFileType.h"
 #include "DateText.h"
@@ -103,7 +104,8 @@ void SideInfoView::CreatePages()
     // place between the two tabs; their contents are filled by their own
     // panels.
     auto* resultGroup = MakeGroup(content, "ResultPanel", UiText("Result Info", "结果信息"));
-    resultGroup->setMinimumHeight(DluY(200));
+    m_pResultGroup = new CSideInfoResGroup(m_State, resultGroup);
+    resultGroup->layout()->addWidget(m_pResultGroup);
     m_pResultPanel = resultGroup;
     column->addWidget(m_pResultPanel);
     m_pPileDrivingPanel = new QWidget(content);
@@ -176,6 +178,9 @@ void SideInfoView::Refresh(int mode)
     m_pSensitivityPage->SetFields(sensors);
     m_pReplayPage->SetFields(sensors);
     m_pReplayPage->SetChecks(checks);
+
+    if (!m_pResultPanel->isHidden())
+        m_pResultGroup->RefreshResults(mode);
 
     const bool modeChanged = mode != m_nLastMode;
     m_nLastMode = mode;

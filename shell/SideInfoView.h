@@ -16,6 +16,7 @@ class CPILEINFODlg;
 class CPRJINFODlg;
 class CSenAdjustDlg;
 class CSenINFODlg;
+class CSideInfoResGroup;
 class CTreeCtrlBT;
 class FrameState;
 class QGroupBox;
@@ -61,6 +62,7 @@ public:
     CSenINFODlg* GetSensitivityPage() const { return m_pSensitivityPage; }
     CSenAdjustDlg* GetReplayFactorPage() const { return m_pReplayPage; }
     QWidget* GetResultPanel() const { return m_pResultPanel; }
+    CSideInfoResGroup* GetResultGroup() const { return m_pResultGroup; }
     QWidget* GetPileDrivingPanel() const { return m_pPileDrivingPanel; }
 
 private:
@@ -91,6 +93,7 @@ private:
     CSenINFODlg* m_pSensitivityPage = nullptr;
     CSenAdjustDlg* m_pReplayPage = nullptr;
     QWidget* m_pResultPanel = nullptr;
+    CSideInfoResGroup* m_pResultGroup = nullptr;
     QWidget* m_pPileDrivingPanel = nullptr;
     CTreeCtrlBT* m_pTree = nullptr;
     BlowTreeKeep m_TreeKeep;

@@ -6,6 +6,7 @@
 #include "CTarvexApp.h"
 #include "QtMessageSink.h"
 #include "SWTabView.h"
+#include "WaveSelDlg.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,6 +40,7 @@ std::unique_ptr<MainFrameInterface> CreateProgramFrame()
 {
     auto frame = std::make_unique<CMainFrame>();
     SWTabView::InstallInto(*frame);
+    frame->SetWaveSelectRunner(&WaveSelDlg::RunForFrame);
     return frame;
 }
 

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CDlgYMaxSet.h"
 #include "CTarvexApp.h"
+#include "CurvePen.h"
 #include "DrawWaveTool.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
@@ -52,20 +53,6 @@ QString FieldName(int id)
 QString Format2(float value)
 {
     return QString::asprintf("%.2f", static_cast<double>(value));
-}
-
-// The pen of a curve-pen entry, its width scaled for the picture's
-// resolution so that printed and exported pictures keep the screen's weight.
-QPen CurvePen(int entry, int widthFactor)
-{
-    const PenSpec& penEntry = g_DisplaySettings[static_cast<std::size_t>(entry)];
-    const ColorRef c = penEntry.color;
-    const QColor colour(static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu),
-                        static_cast<int>((c >> 16) & 0xFFu));
-    QPen pen(colour, penEntry.width * widthFactor, penEntry.style == 1 ? Qt::DashLine : Qt::SolidLine);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
 }
 
 class RenderingScope {

@@ -512,6 +512,10 @@ TEST(TarvexInspectTest, OpenReadsTheDrivingRecord)
     };
     for (const char* channel : absent)
         EXPECT_NE(channels.find(channel), std::string::npos) << channels;
+    // The blow's choice takes both transducers of each kind.
+    const std::string selection = Section(json, "wave_selection");
+    EXPECT_NE(selection.find("\"force_channels\": [1, 2], \"velocity_channels\": [1, 2]"), std::string::npos)
+        << selection;
 
     const std::string cas = Section(json, "case");
     EXPECT_EQ(Value(cas, "L"), 19.0);
@@ -592,9 +596,14 @@ TEST(TarvexInspectTest, OpenReadsTheSingleBlowSamples)
         EXPECT_EQ(Value(cas, "L"), s.length);
         EXPECT_NEAR(Value(cas, "FMX"), fmx, 0.005 * fmx);
         if (s.sameCase) {
-            for (const char* key : {"t1", "t2", "RMX", "DFN", "EMX"})
-                EXPECT_NEAR(Value(cas, key), Value(recordCase, key), 0.01 * std::fabs(Value(recordCase, key)))
+            for (const char* key : {"t1", "t2", "RMX", "DFN", "EMX"}) {
+                // A QTV blow's DFN is its last displacement sample, the
+                // record's the mean of the last 100: they differ a little.
+                const double tolerance = s.type == 1 && std::string(key) == "DFN" ? 0.03 : 0.01;
+                EXPECT_NEAR(Value(cas, key), Value(recordCase, key),
+                            tolerance * std::fabs(Value(recordCase, key)))
                     << key;
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "CCaseCalc.h"
 #include "CaseInput.h"
+#include "ResultSummary.h"
 #include "ToolArgs.h"
 #include "JsonWriter.h"
 
@@ -62,7 +63,7 @@ float PeakAcceleration(const CCaseCalc& calc, float impedance)
 
 } // namespace
 
-void WriteCaseValues(const CCaseCalc& calc, const std::string& method, JsonWriter& json)
+void WriteCaseValues(const CCaseCalc& calc, const std::string& method, JsonWriter& json, int fileType)
 {
     const float impedance = calc.GetArea() * calc.GetMaterialWaveSpeed() * calc.GetDensity();
     json.BeginLines('{');
@@ -87,7 +88,7 @@ void WriteCaseValues(const CCaseCalc& calc, const std::string& method, JsonWrite
     json.Member("VMN", calc.GetZVSeries().MinValue() / impedance);
     json.Member("FMX", calc.GetForceSeries().PeakValue());
     json.Member("DMX", calc.GetDisplacementSeries().PeakValue());
-    json.Member("DFN", calc.GetDisplacementSeries().TailMean());
+    json.Member("DFN", FinalDisplacementDFN(calc.GetDisplacementSeries(), fileType));
     json.Member("EMX", calc.GetEnergySeries().PeakValue());
     json.Member("EFN", calc.GetEnergySeries().TailMean());
     json.Member("CSX", calc.CalcMaxCompressionStress());

@@ -23,4 +23,6 @@ void PrintCaseUsage(std::ostream& out);
 
 // Writes the CASE values of the computation as the next value of json: one
 // object, the method named as given, with a member on each line.
-void WriteCaseValues(const CCaseCalc& calc, const std::string& method, JsonWriter& json);
+// fileType: the type of the record shown (appSettings().m_nFileType codes),
+// which decides how DFN is taken; -1 for a blow from a CSV file.
+void WriteCaseValues(const CCaseCalc& calc, const std::string& method, JsonWriter& json, int fileType = -1);

@@ -11,7 +11,9 @@
 #include "ToolArgs.h"
 #include "JsonWriter.h"
 #include "MessageSink.h"
+#include "ResultSummary.h"
 #include "TestParamBlock.h"
+#include "WaveSelection.h"
 
 #include <climits>
 #include <cstddef>
@@ -229,34 +231,61 @@ const char* MethodName(int method)
     }
 }
 
+// The channels the blow's own force and velocity choices combine, as the
+// original-wave mode shows the blow: the channel numbers of the rows taken
+// and the mean first factors.
+void WriteWaveSelection(JsonWriter& json, const FrameState& frame)
+{
+    auto selection = std::make_unique<WaveSelection>();
+    SelectBlowChannels(frame, *selection, nullptr);
+    const auto writeRows = [&json](const char* key, int rows, auto chosen, auto channel) {
+        json.Key(key);
+        json.Begin('[');
+        for (int j = 0; j < rows; ++j) {
+            if (chosen(j))
+                json.Integer(channel(j));
+        }
+        json.End(']');
+    };
+    json.Key("wave_selection");
+    json.Begin('{');
+    writeRows("force_channels", selection->GetForceRowCount(),
+              [&](int j) { return selection->IsForceRowChosen(j); },
+              [&](int j) { return selection->GetForceRowChannel(j); });
+    writeRows("velocity_channels", selection->GetVelocityRowCount(),
+              [&](int j) { return selection->IsVelocityRowChosen(j); },
+              [&](int j) { return selection->GetVelocityRowChannel(j); });
+    json.Member("mean_force_factor", selection->GetMeanForceFactor());
+    json.Member("mean_velocity_factor", selection->GetMeanVelFactor());
+    json.End('}');
+}
+
 // The CASE values of the blow. A record that opens in a CASE mode (a CASE
 // result record) brings its own analysis back, markers included: that
 // analysis, as it stands after the open. Any other record gets them afresh
-// from the current blow's chosen force and ZV, as the CASE analysis starts
-// from them: the record's pile parameters and the length below the gauges.
+// as the original-wave mode's result summary does: the blow's chosen
+// channels combined, the record's pile parameters and automatic markers.
 // Null when the computation refuses them.
 void WriteCase(JsonWriter& json, const FrameState& frame)
 {
     json.Key("case");
+    const int fileType = appSettings().m_nFileType;
     const int mode = frame.GetFunctionMode();
     if (mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult) {
         const CCaseCalc& restored = frame.GetCaseCalc();
-        WriteCaseValues(restored, MethodName(restored.GetMethod()), json);
+        WriteCaseValues(restored, MethodName(restored.GetMethod()), json, fileType);
         return;
     }
-    const CBlowRecord& rec = frame.GetBlowRecord();
-    const TestParamBlock& p = frame.GetTestParams();
-    auto calc = std::make_unique<CCaseCalc>();
-    if (rec.GetCount() < 1
-        || !calc->SetPileParams(p.density, p.waveSpeed, p.overallWaveSpeed, p.area, p.jc, p.dropHeight,
-                                p.hammerWeight)
-        || !calc->SetData(rec.GetDerivedData(CBlowRecord::kChosenForce),
-                          rec.GetDerivedData(CBlowRecord::kChosenZv), rec.GetCount(), rec.GetDt())) {
+    if (frame.GetBlowRecord().GetCount() < 1) {
         json.Null();
         return;
     }
-    calc->SetPileLength(p.testLength);
-    WriteCaseValues(*calc, MethodName(calc->GetMethod()), json);
+    const std::unique_ptr<CCaseCalc> calc = MakeBlowCaseCalc(frame);
+    if (calc->GetCount() < 1) {
+        json.Null();
+        return;
+    }
+    WriteCaseValues(*calc, MethodName(calc->GetMethod()), json, fileType);
 }
 
 void WriteState(const FrameState& frame, std::ostream& out)
@@ -272,6 +301,7 @@ void WriteState(const FrameState& frame, std::ostream& out)
     json.MemberInt("current_blow", frame.m_nCurrentBlow);
     WriteFolder(json, frame.GetTestFiles());
     WriteChannels(json, frame.GetBlowRecord());
+    WriteWaveSelection(json, frame);
     WriteCase(json, frame);
     json.End('}');
 }

@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class CCaseCalc;
+class CWaveSeries;
+class FrameState;
+class WaveSelection;
+
+// The final displacement DFN (mm) of a blow: the last sample of the
+// displacement for a single-blow QTV record, whose displacement ends where
+// the pile came to rest; the mean of the last 100 samples for every other
+// record type (appSettings().m_nFileType codes). Every page and export that
+// shows DFN takes it from here, so that they all agree for one record.
+float FinalDisplacementDFN(const CWaveSeries& displacement, int fileType);
+
+// A force in kN converted to the unit the engineer chose for display.
+using ForceConverter = float (*)(float kN);
+
+// The texts of the side panel's result summary, for one blow.
+struct ResultSummary {
+    std::string blow;
+    // In the display force unit.
+    std::string rsp, rmx, rsu, fmx;
+    // m/s, kN.m, mm, mm.
+    std::string vmx, emx, dmx, dfn;
+    // MPa; TSN repeats TSX.
+    std::string csx, tsx, tsn;
+    std::string bta;
+    std::string description;
+    // Item of the integrity-class list (0 for class 1 to 3 for class 4);
+    // -1 when the blow has no class.
+    int classItem = -1;
+};
+
+// "%.2f" with a point, whatever the C locale says.
+std::string FormatFixed2(float value);
+// The list item of an integrity class: none (-1) for class 0 or below,
+// otherwise class - 1 kept within the four items.
+int IntegrityClassItem(int integrityClass);
+// The summary of a loaded computation. blow: the number shown.
+ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType, ForceConverter toDisplay);
+
+// Attaches the selection to calc (may be null) and the frame's current blow
+// and chooses the blow's own force and velocity channels, as the per-blow
+// channel settings give them.
+void SelectBlowChannels(const FrameState& frame, WaveSelection& selection, CCaseCalc* calc);
+
+// A copy of the frame's CASE computation loaded from the current blow the
+// way the original-wave mode shows it: the blow's own force and velocity
+// channel choices combined through a wave selection, with the frame's pile
+// data. The frame's own computation is left as it was; the selection
+// applied becomes the last applied one, as every application does.
+std::unique_ptr<CCaseCalc> MakeBlowCaseCalc(const FrameState& frame);
+
+// What the result summary shows for the function mode: computed on the spot
+// from the current blow in the original-wave mode, taken from the frame's
+// CASE computation in the CASE analysis mode. Nothing in the other modes or
+// while the frame saves a record, so that the box keeps what it showed.
+std::optional<ResultSummary> ComputeResultSummary(const FrameState& frame, int mode, ForceConverter toDisplay);

@@ -1,0 +1,116 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CSideInfoResGroup.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CCaseCalc.h"
+#include "FrameState.h"
+#include "ResultSummary.h"
+#include "TestParamBlock.h"
+#include "WaveSelection.h"
+#include "../files/SampleBlow.h"
+#include "../support/UiLanguageScope.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class CSideInfoResGroupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        appSettings() = AppSettings();
+        sampleblow::LoadSampleBlow(*m_Frame);
+        auto sel = std::make_unique<WaveSelection>();
+        sel->Init(&m_Frame->GetCaseCalc(), &m_Frame->GetBlowRecord());
+        const TestParamBlock& p = m_Frame->GetTestParams();
+        ASSERT_TRUE(sel->ApplyToCaseCalc(p.jc, p.dropHeight, p.hammerWeight));
+    }
+    void TearDown() override { appSettings() = AppSettings(); }
+
+    CCaseCalc& Calc() { return m_Frame->GetCaseCalc(); }
+    static QString Text(const CSideInfoResGroup& box, CSideInfoResGroup::Field f) { return box.GetField(f)->text(); }
+
+    std::unique_ptr<FrameState> m_Frame = std::make_unique<FrameState>();
+};
+
+// In the CASE mode the box shows the CASE analysis, forces in the unit
+// chosen, with the labels and the description in the interface language.
+TEST_F(CSideInfoResGroupTest, ShowsTheCaseAnalysisInTheChosenUnitInBothLanguages)
+{
+    appSettings().m_nForceUnit = 1;
+    appSettings().m_fGravity = 9.8f;
+    m_Frame->m_nCurrentBlow = 3;
+    const struct {
+        int language;
+        const char* description;
+        const char* classLabel;
+    } languages[] = {{kEnglish, "Description", "Integrity Category"}, {kChinese, "描述", "桩类别"}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        LanguageScope scope(l.language);
+        CSideInfoResGroup box(*m_Frame);
+        box.RefreshResults(FrameState::ModeCaseAnalysis);
+        EXPECT_EQ(box.GetLabel(CSideInfoResGroup::Rmx)->text(), QStringLiteral("RMX(t)"));
+        EXPECT_EQ(box.GetLabel(CSideInfoResGroup::Fmx)->text(), QStringLiteral("FMX(t)"));
+        EXPECT_EQ(box.GetLabel(CSideInfoResGroup::Vmx)->text(), QStringLiteral("VMX(m/s)"));
+        EXPECT_EQ(Text(box, CSideInfoResGroup::Blow), QStringLiteral("3"));
+        EXPECT_EQ(Text(box, CSideInfoResGroup::Rmx).toStdString(), FormatFixed2(Calc().CalcRMX() / 9.8f));
+        EXPECT_EQ(Text(box, CSideInfoResGroup::Tsn), Text(box, CSideInfoResGroup::Tsx));
+        EXPECT_EQ(box.GetDescription()->toPlainText().toStdString(), Calc().GetIntegrityText());
+        EXPECT_EQ(box.GetDescription()->toPlainText(),
+                  l.language == kEnglish ? QStringLiteral("Integrity") : QStringLiteral("桩身完整"));
+        EXPECT_EQ(box.GetClassCombo()->currentIndex(), 0);
+        bool labelled = false;
+        bool described = false;
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            labelled = labelled || label->text() == QString::fromUtf8(l.classLabel);
+            described = described || label->text() == QString::fromUtf8(l.description);
+        }
+        EXPECT_TRUE(labelled);
+        EXPECT_TRUE(described);
+    }
+}
+
+// The engineer's choice of class forces the class of the CASE analysis;
+// a class of 4 shows the last item. While the frame saves, the values stay
+// as they are.
+TEST_F(CSideInfoResGroupTest, ChosenClassForcesTheAnalysisAndSavingFreezesTheBox)
+{
+    CSideInfoResGroup box(*m_Frame);
+    box.RefreshResults(FrameState::ModeCaseAnalysis);
+    ASSERT_EQ(box.GetClassCombo()->currentIndex(), 0);
+    emit box.GetClassCombo()->activated(3);
+    EXPECT_EQ(Calc().GetIntegrityClass(), 4);
+    box.RefreshResults(FrameState::ModeCaseAnalysis);
+    EXPECT_EQ(box.GetClassCombo()->currentIndex(), 3);
+
+    const QString rmx = Text(box, CSideInfoResGroup::Rmx);
+    m_Frame->m_bSaving = true;
+    Calc().SetIntegrityClass(1);
+    Calc().SetJc(Calc().GetJc() + 0.3f);
+    appSettings().m_nForceUnit = 1;
+    box.RefreshResults(FrameState::ModeCaseAnalysis);
+    EXPECT_EQ(box.GetClassCombo()->currentIndex(), 3);
+    EXPECT_EQ(Text(box, CSideInfoResGroup::Rmx), rmx);
+    EXPECT_EQ(box.GetLabel(CSideInfoResGroup::Rmx)->text(), QStringLiteral("RMX(kN)"));
+
+    m_Frame->m_bSaving = false;
+    for (const int mode : {3, 4, 5, 6}) {
+        box.RefreshResults(mode);
+        EXPECT_EQ(box.GetClassCombo()->currentIndex(), 3) << mode;
+    }
+    box.RefreshResults(FrameState::ModeCaseAnalysis);
+    EXPECT_EQ(box.GetClassCombo()->currentIndex(), 0);
+    EXPECT_NE(Text(box, CSideInfoResGroup::Rmx), rmx);
+}
+
+} // namespace

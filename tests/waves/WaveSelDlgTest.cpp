@@ -1,0 +1,124 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "WaveSelDlg.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CCaseCalc.h"
+#include "FrameState.h"
+#include "TestParamBlock.h"
+#include "UiLanguageScope.h"
+#include "../files/SampleBlow.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class WaveSelDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_LastForceSelection = {};
+        g_LastVelocitySelection = {};
+        sampleblow::LoadSampleBlow(*m_Frame);
+        m_Dialog.Init(&m_Frame->GetCaseCalc(), &m_Frame->GetBlowRecord(), m_Frame->GetTestParams());
+        m_Dialog.resize(900, 700);
+        m_Dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_Dialog));
+    }
+    void TearDown() override
+    {
+        g_LastForceSelection = {};
+        g_LastVelocitySelection = {};
+    }
+
+    // The middle of row j of n in a frame.
+    static QPoint RowPoint(QWidget* frame, int j, int n)
+    {
+        return QPoint(frame->width() / 2, frame->height() * (2 * j + 1) / (2 * n));
+    }
+
+    std::unique_ptr<FrameState> m_Frame = std::make_unique<FrameState>();
+    WaveSelDlg m_Dialog;
+};
+
+// Rows are chosen and unchosen by clicks; the last chosen row of a kind
+// stays chosen; the chosen row is drawn on the light blue background.
+TEST_F(WaveSelDlgTest, ClicksChooseRowsAndOneRowStaysChosen)
+{
+    WaveSelection& sel = m_Dialog.GetSelection();
+    ASSERT_EQ(sel.GetForceRowCount(), 4);
+    QWidget* force = m_Dialog.GetForceFrame();
+    QTest::mouseClick(force, Qt::LeftButton, {}, RowPoint(force, 1, 4));
+    EXPECT_FALSE(sel.IsForceRowChosen(1));
+    EXPECT_EQ(sel.CountSelectedForce(), 3);
+    for (const int row : {0, 2, 3})
+        QTest::mouseClick(force, Qt::LeftButton, {}, RowPoint(force, row, 4));
+    EXPECT_EQ(sel.CountSelectedForce(), 1);
+    EXPECT_TRUE(sel.IsForceRowChosen(3));
+
+    QImage picture(force->size(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    m_Dialog.DrawForcePanel(painter, force->size());
+    painter.end();
+    const auto rowPixel = [&](int j) { return picture.pixelColor(3, force->height() * j / 4 + 4); };
+    EXPECT_EQ(rowPixel(3), QColor(200, 200, 255));
+    EXPECT_EQ(rowPixel(0), QColor(Qt::white));
+}
+
+// OK hands the combination to the computation and keeps it as the last
+// applied; Cancel leaves both alone.
+TEST_F(WaveSelDlgTest, OkAppliesAndCancelChangesNothing)
+{
+    const CBlowRecord& rec = m_Frame->GetBlowRecord();
+    const CCaseCalc& calc = m_Frame->GetCaseCalc();
+    const float zvBefore = calc.GetZVSeries().PeakValue();
+    QWidget* velocity = m_Dialog.GetVelocityFrame();
+    QTest::mouseClick(velocity, Qt::LeftButton, {}, RowPoint(velocity, 0, 4));
+    m_Dialog.reject();
+    EXPECT_EQ(calc.GetZVSeries().PeakValue(), zvBefore);
+    EXPECT_EQ(g_LastVelocitySelection, (WaveRowFlags{}));
+
+    m_Dialog.accept();
+    EXPECT_EQ(m_Dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(g_LastVelocitySelection, (WaveRowFlags{0, 1, 1, 1}));
+    EXPECT_EQ(g_LastForceSelection, (WaveRowFlags{1, 1, 1, 1}));
+    ASSERT_EQ(calc.GetCount(), rec.GetCount());
+    const int peak = calc.GetZVSeries().PeakIndex();
+    float zv = 0.0f;
+    for (int k = 1; k < 4; ++k)
+        zv += rec.GetAccelChannel(k)->GetZvData()[peak];
+    EXPECT_NEAR(calc.GetZVSeries().ValueAt(peak), zv / 3.0f, 1e-3f * zv);
+}
+
+// A blow with one channel of a kind: clicks there do nothing.
+TEST(WaveSelDlgSingleRowTest, OneRowIgnoresClicks)
+{
+    auto frame = std::make_unique<FrameState>();
+    sampleblow::LoadSampleBlow(*frame);
+    CBlowRecord& rec = frame->GetBlowRecord();
+    const float sample = 1.0f;
+    CBlowRecord::ChannelSamples raw{&sample, nullptr, nullptr, nullptr};
+    const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
+    const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
+    ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 4.0f, 0.2f, 19.0f, 1, 0.05f, 60.0f));
+    rec.SetStrainData(raw, one, one, none, none);
+    rec.SetAccelData({}, one, one, none, none);
+    WaveSelDlg dialog;
+    dialog.Init(nullptr, &rec, frame->GetTestParams());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_EQ(dialog.GetSelection().GetForceRowCount(), 1);
+    QTest::mouseClick(dialog.GetForceFrame(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(dialog.GetSelection().IsForceRowChosen(0));
+    EXPECT_EQ(dialog.GetSelection().GetVelocityRowCount(), 0);
+    EXPECT_EQ(dialog.GetSelection().CountUsedVelocityRows(), 0);
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CurvePen.h"
+
+#include "GlobalTables.h"
+
+#include <QColor>
+
+QPen CurvePen(int entry, int widthFactor)
+{
+    const PenSpec& penEntry = g_DisplaySettings[static_cast<std::size_t>(entry)];
+    const ColorRef c = penEntry.color;
+    const QColor colour(static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu),
+                        static_cast<int>((c >> 16) & 0xFFu));
+    QPen pen(colour, penEntry.width * widthFactor, penEntry.style == 1 ? Qt::DashLine : Qt::SolidLine);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}

@@ -1,0 +1,256 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "WaveSelDlg.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CurvePen.h"
+#include "DrawWaveTool.h"
+#include "FrameState.h"
+#include "TestParamBlock.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+QString UiText(const char* english, const char* chinese)
+{
+    return g_UiLanguage == 1 ? QString::fromUtf8(english) : QString::fromUtf8(chinese);
+}
+
+// A frame of the dialog: paints itself through the dialog and hands clicks
+// back to it.
+class PictureFrame : public QWidget {
+public:
+    using Painter = std::function<void(QPainter&, const QSize&)>;
+    using Clicker = std::function<void(int y, int height)>;
+
+    PictureFrame(const char* name, Painter paint, Clicker click, QWidget* parent)
+        : QWidget(parent), m_Paint(std::move(paint)), m_Click(std::move(click))
+    {
+        setObjectName(QString::fromLatin1(name));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_Paint(painter, size());
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QWidget::mousePressEvent(event);
+        if (m_Click && event->button() == Qt::LeftButton)
+            m_Click(event->position().toPoint().y(), height());
+    }
+
+private:
+    Painter m_Paint;
+    Clicker m_Click;
+};
+
+QGroupBox* Group(const QString& title, QWidget* frame, QWidget* parent)
+{
+    auto* group = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(frame);
+    return group;
+}
+
+int WidthFactor(const QPainter& painter)
+{
+    return std::max(1, painter.device()->logicalDpiX() / 96);
+}
+
+} // namespace
+
+WaveSelDlg::WaveSelDlg(QWidget* parent) : QDialog(parent), m_pSelection(std::make_unique<WaveSelection>())
+{
+    setObjectName(QStringLiteral("WaveSelDlg"));
+    setWindowTitle(UiText("Wave Select", "波形选择"));
+    m_pCombined = new PictureFrame(
+        "CombinedFrame", [this](QPainter& p, const QSize& s) { DrawCombinedCurves(p, s); }, nullptr, this);
+    m_pForceFrame = new PictureFrame(
+        "ForceFrame", [this](QPainter& p, const QSize& s) { DrawForcePanel(p, s); },
+        [this](int y, int h) { ToggleForceRow(y, h); }, this);
+    m_pVelocityFrame = new PictureFrame(
+        "VelocityFrame", [this](QPainter& p, const QSize& s) { DrawVelocityPanel(p, s); },
+        [this](int y, int h) { ToggleVelocityRow(y, h); }, this);
+
+    // The size of the original layout, 449 x 395 dialog units, in pixels of
+    // this font.
+    const QFontMetrics metrics = fontMetrics();
+    const int dluX = metrics.averageCharWidth();
+    const int dluY = metrics.height();
+    m_pCombined->setMinimumSize(400 * dluX / 4, 150 * dluY / 8);
+    m_pForceFrame->setMinimumSize(190 * dluX / 4, 160 * dluY / 8);
+    m_pVelocityFrame->setMinimumSize(190 * dluX / 4, 160 * dluY / 8);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(Group(UiText("F-ZV Curve", "波形组合结果"), m_pCombined, this), 1);
+    auto* rows = new QHBoxLayout;
+    rows->addWidget(Group(UiText("F-Channel Select", "力曲线通道组合选择"), m_pForceFrame, this));
+    rows->addWidget(Group(UiText("V-Channel Select", "速度曲线通道组合选择"), m_pVelocityFrame, this));
+    column->addLayout(rows, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(UiText("OK", "确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(UiText("Cancel", "取消"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &WaveSelDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &WaveSelDlg::reject);
+    column->addWidget(buttons);
+}
+
+WaveSelDlg::~WaveSelDlg() = default;
+
+void WaveSelDlg::Init(CCaseCalc* calc, const CBlowRecord* record, const TestParamBlock& params)
+{
+    m_fJc = params.jc;
+    m_fDropHeight = params.dropHeight;
+    m_fHammerWeight = params.hammerWeight;
+    m_pSelection->Init(calc, record);
+    RepaintFrames();
+}
+
+bool WaveSelDlg::RunForFrame(FrameState& state, QWidget* parent)
+{
+    WaveSelDlg dialog(parent);
+    dialog.Init(&state.GetCaseCalc(), &state.GetBlowRecord(), state.GetTestParams());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void WaveSelDlg::accept()
+{
+    m_pSelection->ApplyToCaseCalc(m_fJc, m_fDropHeight, m_fHammerWeight);
+    QDialog::accept();
+}
+
+void WaveSelDlg::RepaintFrames()
+{
+    m_pCombined->update();
+    m_pForceFrame->update();
+    m_pVelocityFrame->update();
+}
+
+void WaveSelDlg::ToggleForceRow(int y, int height)
+{
+    const int rows = m_pSelection->GetForceRowCount();
+    if (rows <= 1)
+        return;
+    m_pSelection->ToggleForceRow(WaveSelectionRowAt(y, height, rows));
+    RepaintFrames();
+}
+
+void WaveSelDlg::ToggleVelocityRow(int y, int height)
+{
+    const int rows = m_pSelection->GetVelocityRowCount();
+    if (rows <= 1)
+        return;
+    m_pSelection->ToggleVelocityRow(WaveSelectionRowAt(y, height, rows));
+    RepaintFrames();
+}
+
+void WaveSelDlg::DrawCombinedCurves(QPainter& painter, const QSize& size) const
+{
+    const int w = size.width();
+    const int h = size.height();
+    painter.fillRect(QRect(QPoint(0, 0), size), palette().window());
+    DrawWaveTool plot;
+    if (w < 2 || h < 6 || !plot.Create(w, h - 4))
+        return;
+    const WaveSelection& sel = *m_pSelection;
+    const CWaveSeries& force = sel.GetForceSeries();
+    const CWaveSeries& zv = sel.GetZvSeries();
+    const float m = std::max(force.AbsPeak(), zv.AbsPeak());
+    const float dt = force.GetDt();
+    plot.SetGravity(appSettings().m_fGravity);
+    plot.SetRange(0.0f, dt * static_cast<float>(sel.GetSampleCount()), 1.1f * m, -1.1f * m);
+    const CBlowRecord* record = sel.GetRecord();
+    const float waveSpeed = record != nullptr ? record->GetWaveSpeed() : 0.0f;
+    const float twoLc = record != nullptr && waveSpeed > 0.0f ? 2.0f * record->GetPileLength() / waveSpeed : -1.0f;
+    plot.PaintAxes(-1.0f, 10.0f, twoLc, QString(), 1.0f);
+    const int widthFactor = WidthFactor(painter);
+    const QPen forcePen = CurvePen(0, widthFactor);
+    const QPen zvPen = CurvePen(1, widthFactor);
+    plot.DrawCurve(&force, QStringLiteral("F"), &forcePen);
+    plot.DrawCurve(&zv, QStringLiteral("ZV"), &zvPen);
+
+    const QPoint origin = plot.GetOriginPixel();
+    const QString timeRow = QStringLiteral("T(/10ms)");
+    const int textX = w * 10 / 11 - plot.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
+    plot.TextOut(textX, origin.y() + 20 + h / 20, QStringLiteral("2L/C"));
+    plot.TextOut(textX, origin.y() - 10 - h / 20, timeRow);
+    painter.drawImage(0, 2, plot.GetImage());
+}
+
+void WaveSelDlg::DrawForcePanel(QPainter& painter, const QSize& size) const
+{
+    DrawRowPanel(painter, size, true);
+}
+
+void WaveSelDlg::DrawVelocityPanel(QPainter& painter, const QSize& size) const
+{
+    DrawRowPanel(painter, size, false);
+}
+
+void WaveSelDlg::DrawRowPanel(QPainter& painter, const QSize& size, bool force) const
+{
+    const int w = size.width();
+    const int h = size.height();
+    painter.fillRect(QRect(QPoint(0, 0), size), QColor(180, 180, 180));
+    const WaveSelection& sel = *m_pSelection;
+    const int n = force ? sel.GetForceRowCount() : sel.GetVelocityRowCount();
+    if (n == 0) {
+        // Nothing to choose: the combined curve of this kind stays zero.
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap,
+                         force ? UiText("The blow has no force channel.", "此锤没有力通道。")
+                               : UiText("The blow has no velocity channel.", "此锤没有速度通道。"));
+        return;
+    }
+    const QPen pen = CurvePen(force ? 0 : 1, WidthFactor(painter));
+    for (int j = 0; j < n; ++j) {
+        const int top = h * j / n;
+        const int bottom = h * (j + 1) / n;
+        const QRect cell(0, top + 2, w, bottom - 2 - (top + 2));
+        const bool chosen = force ? sel.IsForceRowChosen(j) : sel.IsVelocityRowChosen(j);
+        DrawRowCell(painter, cell, force ? sel.GetForceRowSeries(j) : sel.GetVelocityRowSeries(j), chosen, pen);
+    }
+}
+
+void WaveSelDlg::DrawRowCell(QPainter& painter, const QRect& cell, const CWaveSeries& curve, bool chosen,
+                             const QPen& pen) const
+{
+    const int w = cell.width();
+    const int h = cell.height();
+    const QBrush background(chosen ? QColor(200, 200, 255) : QColor(Qt::white));
+    DrawWaveTool plot;
+    if (w < 2 || h < 2 || !plot.Create(w, h, &background))
+        return;
+    QPainter* dc = plot.GetMemDC();
+    QFont markFont(g_UiLanguage == 1 ? QStringLiteral("Arial") : QStringLiteral("宋体"));
+    markFont.setPointSize(25);
+    dc->save();
+    dc->setFont(markFont);
+    dc->setPen(Qt::black);
+    dc->drawText(QPoint(w - w / 6, h / 10 + dc->fontMetrics().ascent()),
+                 chosen ? QStringLiteral("√") : QStringLiteral("×"));
+    dc->restore();
+    // A flat curve still gets a range to draw in.
+    const float m = std::max({std::abs(curve.PeakValue()), std::abs(curve.MinValue()), 1e-5f});
+    plot.SetRange(0.0f, curve.Duration(), 1.2f * m, -1.2f * m);
+    plot.PaintAxes(-1.0f, -1.0f, -1.0f, QString(), 1.0f);
+    plot.DrawCurve(&curve, QString(), &pen);
+    painter.drawImage(cell.topLeft(), plot.GetImage());
+}
