@@ -48,8 +48,8 @@ CSideInfoResGroup::CSideInfoResGroup(FrameState& state, QWidget* parent) : QWidg
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(2);
-    // Two columns of label and value, as many rows as it takes.
-    constexpr int kColumns = 2;
+    // One value a row: the panel is narrow, and the longest labels and
+    // values must show whole.
     for (int f = 0; f < FieldCount; ++f) {
         const auto i = static_cast<std::size_t>(f);
         m_Labels[i] = new QLabel(this);
@@ -58,13 +58,10 @@ CSideInfoResGroup::CSideInfoResGroup(FrameState& state, QWidget* parent) : QWidg
         // Results are read, never typed; no field keeps the caret.
         m_Fields[i]->setReadOnly(true);
         m_Fields[i]->setFocusPolicy(Qt::NoFocus);
-        m_Fields[i]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("-00000.00")));
-        const int row = f / kColumns;
-        const int column = (f % kColumns) * 2;
-        grid->addWidget(m_Labels[i], row, column);
-        grid->addWidget(m_Fields[i], row, column + 1);
+        grid->addWidget(m_Labels[i], f, 0, 1, 2);
+        grid->addWidget(m_Fields[i], f, 2, 1, 2);
     }
-    int row = (FieldCount + kColumns - 1) / kColumns;
+    int row = FieldCount;
     m_pClass = new QComboBox(this);
     m_pClass->setObjectName(QStringLiteral("IntegrityCategory"));
     m_pClass->addItems({QStringLiteral("Ⅰ"), QStringLiteral("Ⅱ"), QStringLiteral("Ⅲ"), QStringLiteral("Ⅳ")});
@@ -80,8 +77,7 @@ CSideInfoResGroup::CSideInfoResGroup(FrameState& state, QWidget* parent) : QWidg
     m_pDescription->setFocusPolicy(Qt::NoFocus);
     m_pDescription->setFixedHeight(fontMetrics().height() * 3 + 8);
     grid->addWidget(m_pDescription, row, 0, 1, 4);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(2, 1);
     UpdateUnitLabels();
     // Only the engineer's choice forces a class; showing a blow's class does
     // not.

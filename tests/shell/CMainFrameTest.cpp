@@ -550,6 +550,45 @@ TEST_F(CMainFrameTest, ParameterPanelAndHolvanStates)
     EXPECT_TRUE(panel->isChecked());
 }
 
+// CASE Analysis runs the wave selection from no file or the original waves
+// and enters the CASE analysis only when the engineer confirms it.
+TEST_F(CMainFrameTest, CaseAnalysisEntersTheModeOnlyAfterTheWaveSelection)
+{
+    TestFrame frame;
+    QAction* caseAnalysis = frame.GetCommands().action(kCaseAnalysis);
+    bool answer = false;
+    int runs = 0;
+    frame.SetWaveSelectRunner([&](FrameState& state, QWidget*) {
+        EXPECT_EQ(&state, &frame.frameState());
+        ++runs;
+        return answer;
+    });
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        frame.SetFunctionMode(mode);
+        frame.GetCommands().Update(caseAnalysis);
+        EXPECT_TRUE(caseAnalysis->isEnabled());
+        EXPECT_FALSE(caseAnalysis->isChecked());
+        answer = false;
+        caseAnalysis->trigger();
+        EXPECT_EQ(frame.frameState().GetFunctionMode(), mode);
+        answer = true;
+        caseAnalysis->trigger();
+        EXPECT_EQ(frame.frameState().GetFunctionMode(), FrameState::ModeCaseAnalysis);
+    }
+    EXPECT_EQ(runs, 4);
+    const std::map<int, bool> checkedIn = {{2, true}, {3, false}, {4, true}, {5, false}, {6, false}};
+    for (const auto& [mode, checked] : checkedIn) {
+        SCOPED_TRACE(mode);
+        frame.SetFunctionMode(mode);
+        frame.GetCommands().Update(caseAnalysis);
+        EXPECT_FALSE(caseAnalysis->isEnabled());
+        EXPECT_EQ(caseAnalysis->isChecked(), checked);
+    }
+    frame.GetCommands().Run(kCaseAnalysis);
+    EXPECT_EQ(runs, 4);
+}
+
 // The menus show their texts in the interface language; "Fix LE" and
 // "Fix WS" exist as commands but never show; the running language and the
 // selected standard carry the check marks.
