@@ -19,7 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +82,43 @@ TEST_F(CSideInfoResGroupTest, ShowsTheCaseAnalysisInTheChosenUnitInBothLanguages
         EXPECT_TRUE(labelled);
         EXPECT_TRUE(described);
     }
+}
+
+// The closed-form blow of a toe that holds rigid up to 1200 kN, scaled so
+// that it holds 1960 kN: 200 t at g = 9.8.
+TEST_F(CSideInfoResGroupTest, RmxOf1960KiloNewtonsShows200Tonnes)
+{
+    std::ifstream csv(TARVEX_TEST_DATA "/case_rigid_plastic_toe.csv");
+    ASSERT_TRUE(csv.good());
+    std::string line;
+    std::getline(csv, line);
+    std::vector<float> force;
+    std::vector<float> zv;
+    constexpr float kScale = 1960.0f / 1200.0f;
+    while (std::getline(csv, line)) {
+        std::istringstream row(line);
+        std::string t, f, v;
+        std::getline(row, t, ',');
+        std::getline(row, f, ',');
+        std::getline(row, v, ',');
+        force.push_back(kScale * std::stof(f));
+        zv.push_back(kScale * std::stof(v));
+    }
+    CCaseCalc& calc = Calc();
+    ASSERT_TRUE(calc.SetPileParams(2048.0f, 4.0f, 4.0f, 0.125f, 0.3f, 1.0f, 10000.0f));
+    ASSERT_TRUE(calc.SetData(force.data(), zv.data(), static_cast<int>(force.size()), 0.125f));
+    calc.SetPileLength(20.0f);
+    ASSERT_NEAR(calc.CalcRMX(), 1960.0f, 0.01f);
+
+    appSettings().m_nForceUnit = 1;
+    appSettings().m_fGravity = 9.8f;
+    CSideInfoResGroup box(*m_Frame);
+    box.RefreshResults(FrameState::ModeCaseAnalysis);
+    EXPECT_EQ(Text(box, CSideInfoResGroup::Rmx), QStringLiteral("200.00"));
+    appSettings().m_nForceUnit = 0;
+    box.RefreshResults(FrameState::ModeCaseAnalysis);
+    EXPECT_EQ(Text(box, CSideInfoResGroup::Rmx), QStringLiteral("1960.00"));
+    EXPECT_EQ(box.GetLabel(CSideInfoResGroup::Rmx)->text(), QStringLiteral("RMX(kN)"));
 }
 
 // The engineer's choice of class forces the class of the CASE analysis;
