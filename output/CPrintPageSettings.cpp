@@ -1,0 +1,324 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CPrintPageSettings.h"
+
+#include "AppSettings.h"
+#include "MathOperation.h"
+#include "PageUnits.h"
+#include "XmlHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+namespace {
+
+constexpr int kPageWidthMm = 210;
+
+// Word page layouts take points at 28.3527 to the centimetre.
+float MmToLayoutPoints(int mm)
+{
+    return static_cast<float>(mm) / 10.0f * CWordPageLayout::kPointsPerCm;
+}
+
+std::string BandFont()
+{
+    return g_UiLanguage == 1 ? "Times New Roman" : "宋体";
+}
+
+} // namespace
+
+CPrintPageSettings::CPrintPageSettings()
+{
+    SetDefaults();
+}
+
+void CPrintPageSettings::SetCommonDefaults()
+{
+    m_strHeader.clear();
+    m_strFooter.clear();
+    m_nHeaderPosition = 0;
+    m_nFooterPosition = 0;
+    m_nFooterChecked = 1;
+    m_strHeaderFont = BandFont();
+    m_strFooterFont = BandFont();
+    m_nPageNumberAlign = 2;
+    m_nPageNumberFormat = 0;
+    m_nStartNumber = 1;
+    m_nGutterPosition = 0;
+    m_nGutterWidth = 0;
+    m_nLayoutMode = 2;
+    m_fCharsPerLine = 39.0f;
+    m_nLayoutExtra = 0;
+}
+
+void CPrintPageSettings::SetDefaults()
+{
+    SetCommonDefaults();
+    m_nHeaderChecked = 1;
+    m_nHeaderHeight = 3;
+    m_nFooterHeight = 3;
+    m_nPageNumberChecked = 1;
+    m_nLeftMargin = m_nRightMargin = m_nTopMargin = m_nBottomMargin = 10;
+    m_nFooterExtraDistance = 0;
+    m_nHeaderExtraDistance = 0;
+    m_fLinesPerPage = 44.0f;
+}
+
+void CPrintPageSettings::SetReportDefaults()
+{
+    SetCommonDefaults();
+    m_nHeaderChecked = 1;
+    m_nHeaderHeight = 9;
+    m_nFooterHeight = 8;
+    m_nPageNumberChecked = 1;
+    m_nLeftMargin = m_nRightMargin = m_nTopMargin = m_nBottomMargin = 13;
+    m_nFooterExtraDistance = 0;
+    m_nHeaderExtraDistance = 0;
+    m_fLinesPerPage = 44.0f;
+}
+
+void CPrintPageSettings::SetPileDrivingDefaults()
+{
+    // The extra distances stay as they are.
+    SetCommonDefaults();
+    m_nHeaderChecked = 0;
+    m_nHeaderHeight = 9;
+    m_nFooterHeight = 8;
+    m_nPageNumberChecked = 0;
+    m_nLeftMargin = m_nRightMargin = m_nTopMargin = m_nBottomMargin = 13;
+    m_fLinesPerPage = 49.0f;
+}
+
+// The spellings of the stored names ("HorizontalAlginment",
+// "gutterSettings", "FontFamilyIndex" holding a font's name) are those of
+// the option files already in use.
+void CPrintPageSettings::LoadFromXml(XMLElement* parent)
+{
+    XMLElement* settings = XmlFindChild(parent, "PrintSettings");
+    if (settings == nullptr)
+        return;
+    auto band = [settings](const char* group, std::string& content, int& checked, int& position, int& height,
+                           std::string& font) {
+        XMLElement* g = XmlFindChild(settings, group);
+        if (g == nullptr)
+            return;
+        XmlGetChildText(g, "Content", content, "");
+        XmlGetChildInt(g, "Checked", checked, 0);
+        XmlGetChildInt(g, "Position", position, 0);
+        XmlGetChildInt(g, "Height", height, 0);
+        XmlGetChildText(g, "FontFamilyIndex", font, "");
+    };
+    band("PageHeader", m_strHeader, m_nHeaderChecked, m_nHeaderPosition, m_nHeaderHeight, m_strHeaderFont);
+    band("PageFooter", m_strFooter, m_nFooterChecked, m_nFooterPosition, m_nFooterHeight, m_strFooterFont);
+    auto ints = [settings](const char* group, std::initializer_list<std::pair<const char*, int*>> fields) {
+        XMLElement* g = XmlFindChild(settings, group);
+        if (g == nullptr)
+            return;
+        for (const auto& [name, field] : fields)
+            XmlGetChildInt(g, name, *field, 0);
+    };
+    ints("PageNumbers", {{"Checked", &m_nPageNumberChecked},
+                         {"HorizontalAlginment", &m_nPageNumberAlign},
+                         {"PageNumberFormat", &m_nPageNumberFormat},
+                         {"StartNumber", &m_nStartNumber}});
+    ints("PageMargins", {{"Left", &m_nLeftMargin}, {"Right", &m_nRightMargin}, {"Top", &m_nTopMargin},
+                         {"Bottom", &m_nBottomMargin}});
+    ints("gutterSettings", {{"GutterPosition", &m_nGutterPosition}, {"GutterWidth", &m_nGutterWidth}});
+}
+
+void CPrintPageSettings::SaveToXml(XMLDocument* doc, XMLElement* parent) const
+{
+    if (doc == nullptr || parent == nullptr)
+        return;
+    XMLElement* settings = XmlFindChild(parent, "PrintSettings");
+    if (settings == nullptr)
+        settings = doc->NewElement("PrintSettings");
+    // Each group is moved behind the ones before it, so a file written by
+    // hand in another order is saved in the usual one.
+    auto group = [doc, settings](const char* name) {
+        XMLElement* g = XmlFindChild(settings, name);
+        return g != nullptr ? g : doc->NewElement(name);
+    };
+    auto band = [doc, settings, &group](const char* name, const std::string& content, int checked, int position,
+                                        int height, const std::string& font) {
+        XMLElement* g = group(name);
+        XmlSetChildText(doc, g, "Content", content);
+        XmlSetChildInt(doc, g, "Checked", checked);
+        XmlSetChildInt(doc, g, "Position", position);
+        XmlSetChildInt(doc, g, "Height", height);
+        XmlSetChildText(doc, g, "FontFamilyIndex", font);
+        settings->InsertEndChild(g);
+    };
+    band("PageHeader", m_strHeader, m_nHeaderChecked, m_nHeaderPosition, m_nHeaderHeight, m_strHeaderFont);
+    band("PageFooter", m_strFooter, m_nFooterChecked, m_nFooterPosition, m_nFooterHeight, m_strFooterFont);
+    auto ints = [doc, settings, &group](const char* name, std::initializer_list<std::pair<const char*, int>> fields) {
+        XMLElement* g = group(name);
+        for (const auto& [child, value] : fields)
+            XmlSetChildInt(doc, g, child, value);
+        settings->InsertEndChild(g);
+    };
+    ints("PageNumbers", {{"Checked", m_nPageNumberChecked},
+                         {"HorizontalAlginment", m_nPageNumberAlign},
+                         {"PageNumberFormat", m_nPageNumberFormat},
+                         {"StartNumber", m_nStartNumber}});
+    ints("PageMargins", {{"Left", m_nLeftMargin}, {"Right", m_nRightMargin}, {"Top", m_nTopMargin},
+                         {"Bottom", m_nBottomMargin}});
+    ints("gutterSettings", {{"GutterPosition", m_nGutterPosition}, {"GutterWidth", m_nGutterWidth}});
+    parent->InsertEndChild(settings);
+}
+
+bool CPrintPageSettings::IsHeaderPrinted() const
+{
+    return m_nHeaderChecked != 0 && !m_strHeader.empty();
+}
+
+bool CPrintPageSettings::IsFooterPrinted() const
+{
+    return m_nFooterChecked != 0 && !m_strFooter.empty();
+}
+
+int CPrintPageSettings::GetPrintableWidthMm() const
+{
+    return kPageWidthMm - m_nLeftMargin - m_nRightMargin;
+}
+
+// The band reaches from the page's edge over its distance and one line of
+// its font.
+int CPrintPageSettings::BandExtentMm(int distance, const std::string& font, const TextMeasurer& measurer) const
+{
+    const double size = FontSizeForBandHeight(distance);
+    const double px = std::trunc(PointsToPixels(size) + 0.5);
+    const double h = std::trunc(measurer.FontHeight(px, font));
+    return static_cast<int>(PixelsToMm(h)) + distance;
+}
+
+int CPrintPageSettings::GetHeaderExtentMm(const TextMeasurer& measurer) const
+{
+    if (!IsHeaderPrinted())
+        return 0;
+    return BandExtentMm(m_nHeaderHeight, m_strHeaderFont, measurer);
+}
+
+int CPrintPageSettings::GetFooterExtentMm(const TextMeasurer& measurer) const
+{
+    // Page numbers print in the footer band.
+    if (!IsFooterPrinted() && m_nPageNumberChecked == 0)
+        return 0;
+    return BandExtentMm(m_nFooterHeight, m_strFooterFont, measurer);
+}
+
+std::string CPrintPageSettings::FormatPageNumber(int index) const
+{
+    const int n = index + m_nStartNumber;
+    char text[32];
+    switch (m_nPageNumberFormat) {
+    case 1:
+        std::snprintf(text, sizeof text, "-%d-", n);
+        break;
+    case 2:
+        std::snprintf(text, sizeof text, "第%d页", n);
+        break;
+    default:
+        std::snprintf(text, sizeof text, "%d", n);
+        break;
+    }
+    return text;
+}
+
+bool CPrintPageSettings::SplitFooterLine(std::string& leadIn, std::string& gap, const TextMeasurer& measurer) const
+{
+    leadIn.clear();
+    gap.clear();
+    if (!IsFooterPrinted() || m_nPageNumberChecked == 0 || m_nFooterPosition == m_nPageNumberAlign)
+        return false;
+    const double px = MmToPixels(m_nFooterHeight / 3.0);
+    const std::string& face = m_strFooterFont;
+    // Page 100 stands for the widest number a report is likely to reach,
+    // so the line does not shift from page to page.
+    const double wf = measurer.TextWidth(m_strFooter, px, face);
+    const double wp = measurer.TextWidth(FormatPageNumber(100), px, face);
+    const bool footerFirst = m_nFooterPosition < m_nPageNumberAlign;
+    const int a = footerFirst ? m_nFooterPosition : m_nPageNumberAlign;
+    const int b = footerFirst ? m_nPageNumberAlign : m_nFooterPosition;
+    const double wa = footerFirst ? wf : wp;
+    const double wb = footerFirst ? wp : wf;
+    const double width = MmToPixels(GetPrintableWidthMm());
+    if (a == 0) {
+        double x = width - wb;
+        if (b == 1)
+            x /= 2.0;
+        gap = BlanksForWidth(measurer, px, face, std::max(0.0, x - wa));
+    } else {
+        const double lead = (width - wa) / 2.0;
+        leadIn = BlanksForWidth(measurer, px, face, lead);
+        gap = BlanksForWidth(measurer, px, face, std::max(0.0, (width - wb) - (wa + lead)));
+    }
+    return true;
+}
+
+void CPrintPageSettings::ToWordPageLayout(CWordPageLayout& layout) const
+{
+    layout.m_fTopMargin = MmToLayoutPoints(m_nTopMargin);
+    layout.m_fLeftMargin = MmToLayoutPoints(m_nLeftMargin);
+    layout.m_fBottomMargin = MmToLayoutPoints(m_nBottomMargin);
+    layout.m_fRightMargin = MmToLayoutPoints(m_nRightMargin);
+    layout.m_fHeaderDistance = MmToLayoutPoints(m_nHeaderHeight);
+    layout.m_fFooterDistance = MmToLayoutPoints(m_nFooterHeight);
+    layout.m_bHeader = IsHeaderPrinted() ? 1 : 0;
+    layout.m_bFooter = (IsFooterPrinted() || m_nPageNumberChecked != 0) ? 1 : 0;
+    layout.m_nLayoutMode = m_nLayoutMode;
+    layout.m_fLinesPerPage = m_fLinesPerPage;
+    layout.m_fCharsPerLine = m_fCharsPerLine;
+    layout.m_nReserved = m_nLayoutExtra;
+    layout.m_fFooterExtent =
+        MmToLayoutPoints(m_nFooterExtraDistance < 0 ? m_nFooterHeight : m_nFooterExtraDistance);
+    layout.m_fHeaderExtent =
+        MmToLayoutPoints(m_nHeaderExtraDistance < 0 ? m_nHeaderHeight : m_nHeaderExtraDistance);
+}
+
+float FontSizeForBandHeight(int distanceMm)
+{
+    constexpr float kEps = 0.0001f;
+    if (distanceMm == 0)
+        return 14.0f;
+    const double s = MmToPoints(distanceMm) / 3.8;
+    const double n = std::trunc(s);
+    // The nearer of the whole and the half point; on a tie the whole one.
+    float best = 99999.0f;
+    float size = 0.0f;
+    for (const double candidate : {n, n + 0.5}) {
+        const float distance = static_cast<float>(std::fabs(s - candidate));
+        if (MathOperation::IsLess(distance, best, kEps)) {
+            best = distance;
+            size = static_cast<float>(candidate);
+        }
+    }
+    if (MathOperation::IsLess(size, 5.0f, kEps))
+        size = 5.0f;
+    return size;
+}
+
+bool XmlGetChildText(XMLElement* element, const std::string& name, std::string& out, const std::string& fallback)
+{
+    out = fallback;
+    XMLElement* child = XmlFindChild(element, name);
+    if (child == nullptr || child->GetText() == nullptr)
+        return false;
+    out = child->GetText();
+    return true;
+}
+
+bool XmlGetChildInt(XMLElement* element, const std::string& name, int& out, int fallback)
+{
+    std::string text;
+    if (!XmlGetChildText(element, name, text, "")) {
+        out = fallback;
+        return false;
+    }
+    MathOperation::WideToInt(text, out);
+    return true;
+}

@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "CWordPageLayout.h"
+#include "TextMeasurer.h"
+
+#include <tinyxml2.h>
+
+#include <string>
+
+// How a printed or Word report page is laid out: a header band and a footer
+// band with their texts, page numbers, margins and a gutter, and the Word
+// page-layout values that go with them. All lengths are whole millimetres
+// on an A4 page of 210 x 297 mm; positions and alignments are 0 left,
+// 1 centre, 2 right. The application holds one instance that every report
+// shares; each report-options file keeps a copy as its PrintSettings
+// element.
+class CPrintPageSettings {
+public:
+    CPrintPageSettings();
+
+    // The three presets: the program's, the integrity report's and the
+    // pile-driving report's.
+    void SetDefaults();
+    void SetReportDefaults();
+    void SetPileDrivingDefaults();
+
+    // Reads the parent's PrintSettings element. A missing element or group
+    // leaves its fields as they are; inside a group that is present, a
+    // missing, empty or non-numeric value reads as an empty text or 0.
+    void LoadFromXml(tinyxml2::XMLElement* parent);
+    // Writes (or updates) the parent's PrintSettings element and leaves it
+    // as the parent's last child.
+    void SaveToXml(tinyxml2::XMLDocument* doc, tinyxml2::XMLElement* parent) const;
+
+    // The band is switched on and has a text.
+    bool IsHeaderPrinted() const;
+    bool IsFooterPrinted() const;
+    int GetPrintableWidthMm() const;
+    // Height in mm of the header band from the page's top edge, and of the
+    // footer band (footer text or page numbers) from its bottom edge; 0
+    // when the band is not printed.
+    int GetHeaderExtentMm(const TextMeasurer& measurer = ScreenTextMeasurer()) const;
+    int GetFooterExtentMm(const TextMeasurer& measurer = ScreenTextMeasurer()) const;
+    // The printed number of the page with that index (from 0).
+    std::string FormatPageNumber(int index) const;
+    // The blanks that put the footer text and the page number on one
+    // footer line when both are printed at different positions: the line
+    // is lead-in, the left item, gap, the right item. False, with both
+    // empty, when there is no such line.
+    bool SplitFooterLine(std::string& leadIn, std::string& gap,
+                         const TextMeasurer& measurer = ScreenTextMeasurer()) const;
+    // Margins, distances, bands and the line grid of the Word reports; the
+    // page's own size is left as it is.
+    void ToWordPageLayout(CWordPageLayout& layout) const;
+
+    std::string m_strHeader;
+    int m_nHeaderChecked = 0;
+    int m_nHeaderPosition = 0;
+    // Distance of the header band from the page's top edge; it also sets
+    // the header's font size.
+    int m_nHeaderHeight = 0;
+    std::string m_strHeaderFont;
+    std::string m_strFooter;
+    int m_nFooterChecked = 0;
+    int m_nFooterPosition = 0;
+    // Distance of the footer band from the page's bottom edge; it also
+    // sets the size of the footer font, in which page numbers print too.
+    int m_nFooterHeight = 0;
+    std::string m_strFooterFont;
+    int m_nPageNumberChecked = 0;
+    int m_nPageNumberAlign = 0;
+    // 0 "%d", 1 "-%d-", 2 "第%d页".
+    int m_nPageNumberFormat = 0;
+    // Added to the page index to give the printed number.
+    int m_nStartNumber = 0;
+    int m_nLeftMargin = 0;
+    int m_nRightMargin = 0;
+    int m_nTopMargin = 0;
+    int m_nBottomMargin = 0;
+    // 0 left, 1 top.
+    int m_nGutterPosition = 0;
+    int m_nGutterWidth = 0;
+    // Not stored. Negative: take the footer or header distance.
+    int m_nFooterExtraDistance = 0;
+    int m_nHeaderExtraDistance = 0;
+    // The Word page layout's grid (not stored).
+    int m_nLayoutMode = 2;
+    float m_fLinesPerPage = 44.0f;
+    float m_fCharsPerLine = 39.0f;
+    int m_nLayoutExtra = 0;
+
+private:
+    void SetCommonDefaults();
+    int BandExtentMm(int distance, const std::string& font, const TextMeasurer& measurer) const;
+};
+
+// Font size in points of a header or footer band that stands distanceMm
+// from the page's edge: 14 pt at 0, else the distance in points / 3.8 to
+// the nearer half point, at least 5 pt.
+float FontSizeForBandHeight(int distanceMm);
+
+// The element's first child of that name: its text into out and true.
+// Without such a child, or when it has no text, out = fallback and false.
+bool XmlGetChildText(tinyxml2::XMLElement* element, const std::string& name, std::string& out,
+                     const std::string& fallback);
+// The same child's text read as a decimal integer (0 when not a number).
+bool XmlGetChildInt(tinyxml2::XMLElement* element, const std::string& name, int& out, int fallback);

@@ -1,0 +1,80 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "TextMeasurer.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QString>
+
+#include <cmath>
+
+namespace {
+
+class QtTextMeasurer final : public TextMeasurer {
+public:
+    double TextWidth(const std::string& text, double pixelHeight, const std::string& face) const override
+    {
+        const QString s = QString::fromStdString(text);
+        if (!haveScreen())
+            return static_cast<double>(s.size()) * pixelHeight * 2.0;
+        return QFontMetricsF(font(pixelHeight, face)).horizontalAdvance(s);
+    }
+
+    double FontHeight(double pixelHeight, const std::string& face) const override
+    {
+        if (!haveScreen())
+            return 2.0 * pixelHeight;
+        return QFontMetricsF(font(pixelHeight, face)).height();
+    }
+
+private:
+    static bool haveScreen()
+    {
+        return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    }
+
+    // Fonts are asked for by whole pixels, as the page's fonts are made;
+    // a serif face stands in when the named one is missing.
+    static QFont font(double pixelHeight, const std::string& face)
+    {
+        QFont f(QString::fromStdString(face));
+        const int px = static_cast<int>(pixelHeight + 0.5);
+        if (px > 0)
+            f.setPixelSize(px);
+        f.setWeight(QFont::Normal);
+        f.setStyleHint(QFont::Serif);
+        return f;
+    }
+};
+
+} // namespace
+
+const TextMeasurer& ScreenTextMeasurer()
+{
+    static const QtTextMeasurer measurer;
+    return measurer;
+}
+
+std::string BlanksForWidth(const TextMeasurer& measurer, double pixelHeight, const std::string& face,
+                           double width)
+{
+    constexpr double kTolerance = 1e-4;
+    if (width <= kTolerance)
+        return {};
+    const double one = measurer.TextWidth(" ", pixelHeight, face);
+    // A font whose blank has no width could fill no line.
+    if (!(one > 0.0))
+        return {};
+    // Start from the estimate and correct it: blanks need not add up
+    // exactly (kerning, rounding of advances).
+    auto fits = [&](std::size_t n) {
+        return measurer.TextWidth(std::string(n, ' '), pixelHeight, face) <= width + kTolerance;
+    };
+    std::size_t n = static_cast<std::size_t>(std::floor(width / one));
+    while (n > 0 && !fits(n))
+        --n;
+    while (fits(n + 1))
+        ++n;
+    return std::string(n, ' ');
+}

@@ -1,0 +1,28 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <string>
+
+// Measures text in a font given by its face name and its height in pixels,
+// for the page geometry that depends on how wide or tall text is. The
+// program measures with the screen's fonts (ScreenTextMeasurer); tests pass
+// a measurer whose widths they know.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    // Width in pixels of the text.
+    virtual double TextWidth(const std::string& text, double pixelHeight, const std::string& face) const = 0;
+    // Height in pixels of a line of the font.
+    virtual double FontHeight(double pixelHeight, const std::string& face) const = 0;
+};
+
+// The screen's fonts (Qt's font metrics). Without a GUI application there
+// are no fonts to ask, and it falls back to estimates: two pixels of width
+// per pixel of height for each character, a line twice the pixel height.
+const TextMeasurer& ScreenTextMeasurer();
+
+// The longest run of blanks not wider than width in that font; empty for a
+// width of 0 or less.
+std::string BlanksForWidth(const TextMeasurer& measurer, double pixelHeight, const std::string& face,
+                           double width);
