@@ -229,13 +229,14 @@ std::string CPrintPageSettings::FormatPageNumber(int index) const
     return text;
 }
 
-bool CPrintPageSettings::SplitFooterLine(std::string& leadIn, std::string& gap, const TextMeasurer& measurer) const
+bool CPrintPageSettings::SplitFooterLine(std::string& leadIn, std::string& gap, const TextMeasurer& measurer,
+                                         double pixelHeight) const
 {
     leadIn.clear();
     gap.clear();
     if (!IsFooterPrinted() || m_nPageNumberChecked == 0 || m_nFooterPosition == m_nPageNumberAlign)
         return false;
-    const double px = MmToPixels(m_nFooterHeight / 3.0);
+    const double px = pixelHeight > 0.0 ? pixelHeight : MmToPixels(m_nFooterHeight / 3.0);
     const std::string& face = m_strFooterFont;
     // Page 100 stands for the widest number a report is likely to reach,
     // so the line does not shift from page to page.

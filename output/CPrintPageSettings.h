@@ -48,9 +48,11 @@ public:
     // The blanks that put the footer text and the page number on one
     // footer line when both are printed at different positions: the line
     // is lead-in, the left item, gap, the right item. False, with both
-    // empty, when there is no such line.
+    // empty, when there is no such line. The text is measured in the
+    // footer font at a third of the footer distance, or at pixelHeight
+    // when that is given (a Word footer is written at another size).
     bool SplitFooterLine(std::string& leadIn, std::string& gap,
-                         const TextMeasurer& measurer = ScreenTextMeasurer()) const;
+                         const TextMeasurer& measurer = ScreenTextMeasurer(), double pixelHeight = 0.0) const;
     // Margins, distances, bands and the line grid of the Word reports; the
     // page's own size is left as it is.
     void ToWordPageLayout(CWordPageLayout& layout) const;

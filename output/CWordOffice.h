@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "CPrintPageSettings.h"
 #include "CWordPageLayout.h"
+#include "TextMeasurer.h"
 #include "WordDocument.h"
 #include "WordSelection.h"
 
@@ -74,6 +76,96 @@ public:
     // A hyperlink to address at the selection, showing the address.
     void AddHyperlink(const std::string& address);
 
+    // --- Page layout, header and footer -----------------------------------
+    // All act on the section that holds the selection; lengths in mm are
+    // taken at 2.835271 points to the millimetre. Each sets A4 paper (or
+    // keeps it) and a section that starts on a new page.
+
+    void SetPageMargins(float top, float left, float bottom, float right);
+    void SetHeaderFooterDistance(float header, float footer);
+    // Margins, distances and line grid of the layout (in points); the
+    // layout is kept in m_PageLayout. Nothing for a null layout.
+    void ApplyPageLayout(const CWordPageLayout* layout);
+    // 0 no grid, 1 lines and characters, 2 lines only, 3 text snapped to
+    // characters; lines per page for any grid, characters per line for 1
+    // and 3.
+    void SetGridLayout(int layoutMode, float linesPerPage, float charsPerLine);
+    // The section's layout read back into out (and kept). There is no
+    // layout engine to measure the header and footer: their extents are
+    // those of the page settings' bands when given, else their distances.
+    void ReadPageLayout(CWordPageLayout* out, const CPrintPageSettings* settings = nullptr);
+    // Writes the settings' header, footer and page numbers into every
+    // section of the document; nothing when none of them is shown. Page
+    // numbers start at the settings' start number.
+    void WriteHeaderFooter(const CPrintPageSettings& settings, const TextMeasurer& measurer = ScreenTextMeasurer());
+    void WriteHeader(const CPrintPageSettings& settings);
+    void WriteFooter(const CPrintPageSettings& settings, const TextMeasurer& measurer = ScreenTextMeasurer());
+    // Page fields are worked out by the program that shows the document;
+    // this only unlocks any locked page field so that it is. True.
+    bool UpdatePageFields();
+
+    // --- Tables, cells, bookmarks, pictures, pages -------------------------
+
+    // Tables the selection touches.
+    int GetSelectionTableCount();
+    // Makes table index (from 1) current and selects it; false, with the
+    // current table unchanged, for an index outside the document's tables.
+    bool SelectTable(const int& index);
+    // Position (from 1) of the current table; -1 without one, 0 when the
+    // document has no tables.
+    int GetCurrentTableIndex();
+    // The first table (from 1) that holds the bookmark; -1 when none.
+    int FindTableByBookmark(const std::string& name);
+    // Puts the insertion point into the paragraph below the table that
+    // holds it: 0 not in a table, 1 below it, 2 below it in a paragraph
+    // made for it.
+    int MoveOutOfTable();
+    // The text without line, page and paragraph marks, end-of-cell marks,
+    // tabs and blanks.
+    static std::string CleanCellText(const std::string& text);
+    // Cells of the current table by row and column (from 1); a cell that
+    // does not exist reads as empty and takes no text.
+    std::string GetCellText(const int& row, const int& column);
+    void SetCellText(const int& row, const int& column, const std::string& text);
+    // The usable size in points of the first cell of the selection: its
+    // width and its row's height less the paddings. False outside a table
+    // or when the row's height is not fixed in the document.
+    bool GetCellContentSize(float& width, float& height);
+
+    bool GoToBookmark(const std::string& name);
+    // A bookmark of that name over the selection; false for an empty name.
+    bool AddBookmark(const std::string& name);
+
+    // Embeds a PNG, BMP, JPEG or GIF picture: at the end of the document
+    // (or at the selection when it is in a table), at the selection, or at
+    // a bookmark. Width and height in points; 0 takes the picture's own
+    // size at 96 pixels per inch. False when the file is not such a
+    // picture or the bookmark does not exist.
+    bool InsertPicture(const std::string& path, float widthPt = 0.0f, float heightPt = 0.0f);
+    bool InsertPictureAtSelection(const std::string& path, float widthPt = 0.0f, float heightPt = 0.0f);
+    bool InsertPictureAtBookmark(const std::string& path, const std::string& bookmark, float widthPt = 0.0f,
+                                 float heightPt = 0.0f);
+
+    // Puts the insertion point at the top of a new page with a page break;
+    // true when it is there (also when it already was). False without a
+    // document or inside a table, where a page cannot break.
+    bool NewPage();
+    // Below a table: leaves it and starts a new page unless the insertion
+    // point is already on a later one.
+    void NewPageAfterTable();
+    // Selects the page that holds the insertion point.
+    bool SelectLastPage();
+    // Keeps a copy of the paragraphs and tables the selection touches; it
+    // is the writer's own, so no other program can change it in between.
+    bool CopySelection();
+    // Pastes the copy at the insertion point, bookmarks renamed so that
+    // every name stays unique. False without a copy or inside a table.
+    bool PasteSelection();
+    void ClearClipboard();
+    // Appends count copies of the page that holds the insertion point,
+    // each on a new page.
+    bool DuplicateLastPage(int count);
+
     // Opens a saved document with the desktop's program; tests replace it.
     using OpenFunction = std::function<bool(const std::string& path)>;
     static OpenFunction SetOpenFunction(OpenFunction open);
@@ -82,6 +174,10 @@ public:
     WordDocument* m_wdDoc = nullptr;
     WordSelection* m_wdSel = nullptr;
     std::shared_ptr<RangeSpan> m_wdRange;
+    // The current table, cell and bookmark as the stretches they cover.
+    std::shared_ptr<RangeSpan> m_wdTable;
+    std::shared_ptr<RangeSpan> m_wdCell;
+    std::shared_ptr<RangeSpan> m_wdBookmark;
     CWordPageLayout m_PageLayout;
     // Kept for the reports that ask which word processor they write for:
     // the documents are always Word's own format.
@@ -96,10 +192,18 @@ protected:
     bool ShowDocuments();
 
 private:
+    tinyxml2::XMLElement* CurrentTable();
+    tinyxml2::XMLElement* CellOf(const int& row, const int& column);
+    bool InsertPictureAt(int pos, const std::string& path, float widthPt, float heightPt);
+    // The section of the selection, marked as changed.
+    tinyxml2::XMLElement* PageSetup();
     bool TakeDocument(std::unique_ptr<WordDocument> doc);
     void SelectCurrent(std::size_t index);
 
     bool m_bDocsReady = false;
     bool m_bVisible = false;
     std::vector<std::unique_ptr<WordDocument>> m_docs;
+    // What CopySelection kept: copies of whole paragraphs and tables.
+    tinyxml2::XMLDocument m_copy;
+    bool m_haveCopy = false;
 };

@@ -6,6 +6,9 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QString>
+#include <QStringList>
+
+#include <initializer_list>
 
 #include <cmath>
 
@@ -34,11 +37,28 @@ private:
         return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     }
 
-    // Fonts are asked for by whole pixels, as the page's fonts are made;
-    // a serif face stands in when the named one is missing.
+    // Fonts are asked for by whole pixels, as the page's fonts are made.
+    // A face that is not installed is measured in a font made to its
+    // metrics when there is one (what office suites show it in), else in
+    // a serif face.
     static QFont font(double pixelHeight, const std::string& face)
     {
-        QFont f(QString::fromStdString(face));
+        struct Metric {
+            const char* face;
+            std::initializer_list<const char*> alike;
+        };
+        static const Metric kAlike[] = {
+            {"Times New Roman", {"Liberation Serif", "Nimbus Roman", "Tinos"}},
+            {"Arial", {"Liberation Sans", "Nimbus Sans", "Arimo"}},
+            {"Courier New", {"Liberation Mono", "Nimbus Mono PS", "Cousine"}},
+        };
+        QStringList families{QString::fromStdString(face)};
+        for (const Metric& m : kAlike)
+            if (face == m.face)
+                for (const char* alike : m.alike)
+                    families << QString::fromLatin1(alike);
+        QFont f;
+        f.setFamilies(families);
         const int px = static_cast<int>(pixelHeight + 0.5);
         if (px > 0)
             f.setPixelSize(px);

@@ -8,6 +8,7 @@
 #include <tinyxml2.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,8 @@ public:
     void ForgetPath() { m_path.clear(); }
     // True after any change since it was made, opened or saved.
     bool IsModified() const { return m_modified; }
+    // For the operations that change the parsed parts directly.
+    void MarkModified() { m_modified = true; }
 
     WordSelection& Selection() { return *m_selection; }
 
@@ -111,6 +114,73 @@ public:
     std::string NormalStyleId() const;
     std::vector<std::string> BookmarkNames() const;
 
+    // --- Structure: sections, parts, tables, bookmarks, blocks ---------
+
+    // The section properties that govern pos: those of the first section
+    // break at or after its paragraph, else the body's own.
+    tinyxml2::XMLElement* SectionAt(int pos);
+    // Every section's properties, in document order.
+    std::vector<tinyxml2::XMLElement*> Sections();
+    // Stores a part of the package (replacing one of that name) with its
+    // content type, related from the main part under relType; returns the
+    // relationship id. An existing relationship to the part is reused.
+    std::string SetRelatedPart(const std::string& name, std::string bytes, const char* contentType,
+                               const char* relType);
+    // A new picture part under word/media with the extension's content
+    // type; returns its relationship id.
+    std::string AddMedia(std::string bytes, const std::string& extension, const char* contentType);
+    // The bytes of a part; empty when there is none.
+    std::string PartBytes(const std::string& name) const;
+    // Ids the document gives its drawings (wp:docPr) must be unique.
+    int NextDrawingId();
+
+    // Inserts a run holding content (an element made by MainXml(), counted
+    // as one character, e.g. a drawing) at pos; returns the position after
+    // it.
+    int InsertRunWith(int pos, tinyxml2::XMLElement* content, const RunFormat& format);
+    // A bookmark over the stretch; an existing one of that name moves there.
+    void InsertBookmark(int start, int end, const std::string& name);
+    // The stretch a bookmark marks; false when there is no such bookmark.
+    bool BookmarkSpan(const std::string& name, int& start, int& end);
+
+    // The document's tables (not those nested in cells), in order.
+    std::vector<tinyxml2::XMLElement*> Tables();
+    // The innermost cell that holds pos, nullptr when none.
+    tinyxml2::XMLElement* CellAt(int pos);
+    // The outermost table that holds pos, nullptr when none.
+    tinyxml2::XMLElement* TableAt(int pos);
+    // From the table's first position to after its last cell's mark.
+    bool TableSpan(tinyxml2::XMLElement* table, int& start, int& end);
+    // The stretch of a cell's paragraphs, without the last mark.
+    bool CellSpan(tinyxml2::XMLElement* cell, int& start, int& end);
+    // The position of the paragraph after the table, one made when the
+    // table is the last thing in its container; added tells which.
+    int ParagraphAfterTable(tinyxml2::XMLElement* table, bool& added);
+
+    // The body's blocks (paragraphs and tables) that the stretch touches,
+    // as deep copies owned by target, their section breaks left out.
+    void CopyBlocks(int start, int end, tinyxml2::XMLDocument& target);
+    // Inserts deep copies of the blocks (children of source's root) before
+    // the body block that holds pos, bookmarks renamed so that every name
+    // stays unique and drawing ids made new; returns the position after
+    // them (where the block that held pos now starts).
+    int InsertBlocksBefore(int pos, const tinyxml2::XMLElement& source);
+    // Pastes copies of the blocks at pos, as a word processor pastes whole
+    // paragraphs: a paragraph with text before pos is split there, and page
+    // breaks just before pos go with the pasted text (an emptied paragraph
+    // is then dropped), so a page break typed before a paste starts the
+    // pasted page. Returns the position at the end of the pasted text.
+    int PasteBlocks(int pos, const tinyxml2::XMLElement& source);
+    // Padding of a cell in points: its own, else its table's, else the
+    // table style's, else the word processor's default (5.4 pt at the
+    // sides, none above and below).
+    void CellPadding(tinyxml2::XMLElement* cell, float& left, float& right, float& top, float& bottom);
+    // The default font size of the document's text in points.
+    float DefaultFontSize() const;
+    // The first position of a page (by explicit breaks); StoryLength()
+    // past the last page.
+    int PageStart(int page);
+
     // The parsed main part, for the operations that work on its structure.
     tinyxml2::XMLDocument& MainXml() { return m_main; }
     tinyxml2::XMLElement* Body();
@@ -154,6 +224,10 @@ private:
     void TouchDelete(int start, int end, int removed);
     std::string HyperlinkStyleId();
     std::string AddRelationship(const std::string& type, const std::string& target, bool external);
+    tinyxml2::XMLElement* TopBlock(int pos);
+    void BlocksChanged(int pos, int inserted);
+    int PositionOf(const tinyxml2::XMLElement* element);
+    void RenameCopiedBookmarks(tinyxml2::XMLElement* block, std::set<std::string>& names, int& nextId);
 
     DocxPackage m_package;
     std::string m_mainName;

@@ -4,6 +4,7 @@
 
 #include "DocxInspect.h"
 #include "MessageSink.h"
+#include "RunProgram.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
@@ -12,64 +13,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
-
-std::string FindProgram(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-    std::size_t from = 0;
-    while (from <= dirs.size()) {
-        const auto colon = dirs.find(':', from);
-        const std::string dir = dirs.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
-        const std::string candidate = dir + "/" + name;
-        if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        if (colon == std::string::npos)
-            break;
-        from = colon + 1;
-    }
-    return {};
-}
-
-// Runs a program with its arguments (no shell), its output to outputFile;
-// false when it cannot start, fails or outlasts the deadline.
-bool RunProgram(const std::vector<std::string>& args, const std::string& outputFile, std::chrono::seconds deadline)
-{
-    std::fflush(nullptr); // else the child flushes our buffered output again
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        ::setpgid(0, 0);
-        if (FILE* out = std::freopen(outputFile.c_str(), "w", stdout); out == nullptr)
-            ::_exit(127);
-        std::vector<char*> argv;
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    const auto until = std::chrono::steady_clock::now() + deadline;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // A report written with every operation of the writer, from a template
 // and from a blank document, with Chinese and Latin text.
@@ -108,11 +54,12 @@ void WriteSample(CWordOffice& word)
 
 TEST(WordLibreOfficeTest, OfficeSuiteOpensWhatWeWrite)
 {
-    const std::string soffice = FindProgram("soffice");
-    const std::string pdftotext = FindProgram("pdftotext");
-    const std::string pdfinfo = FindProgram("pdfinfo");
-    if (soffice.empty() || pdftotext.empty() || pdfinfo.empty())
+    const OfficeTools tools = FindOfficeTools();
+    if (!tools.Found())
         GTEST_SKIP() << "LibreOffice or poppler-utils are not installed";
+    const std::string& soffice = tools.soffice;
+    const std::string& pdftotext = tools.pdftotext;
+    const std::string& pdfinfo = tools.pdfinfo;
 
     LanguageScope scope(kChinese);
     scratch::ScratchFolder folder;

@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+// Runs the office suite and the PDF tools that check written documents.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+// The program's path on PATH; empty when it is not installed.
+std::string FindProgram(const std::string& name);
+// Runs a program with its arguments (no shell), its output to outputFile;
+// false when it cannot start, fails or outlasts the deadline.
+bool RunProgram(const std::vector<std::string>& args, const std::string& outputFile, std::chrono::seconds deadline);
+
+// The office suite and the PDF tools the document tests need.
+struct OfficeTools {
+    std::string soffice;
+    std::string pdftotext;
+    std::string pdfinfo;
+    bool Found() const { return !soffice.empty() && !pdftotext.empty() && !pdfinfo.empty(); }
+};
+OfficeTools FindOfficeTools();
