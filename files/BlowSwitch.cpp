@@ -239,7 +239,7 @@ bool FrameState::ReloadQtvBlow(int mode, int /*unused*/)
 {
     CQtvFile rec;
     if (!rec.Read(m_strFilePath)) {
-        ShowMessage(g_UiLanguage == 1 ? "File Not Open" : "文件打开失败", "Error", MsgBox::MB_OK);
+        ShowMessage(ReaderRefusalText(DataFileType::Qtv), "Error", MsgBox::MB_OK);
         return false;
     }
 

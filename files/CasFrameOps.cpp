@@ -11,6 +11,7 @@
 #include "CCasFile.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
+#include "DataFileType.h"
 #include "FrameObserver.h"
 #include "GlobalTables.h"
 #include "MathOperation.h"
@@ -70,7 +71,7 @@ bool FrameState::ReadCasFile(const std::string& path)
     // the arrays and markers that give no wave speed.
     auto rec = std::make_unique<CCasFile>();
     if (!rec->Read(path)) {
-        ShowMessage(g_UiLanguage == 1 ? "File Not Open" : "文件打开失败", "Error", MsgBox::MB_OK);
+        ShowMessage(ReaderRefusalText(DataFileType::CaseResult), "Error", MsgBox::MB_OK);
         return false;
     }
     const CasDataBlock& d = rec->GetCaseData();

@@ -9,6 +9,7 @@
 #include "CChannelSettings.h"
 #include "CTvxModel.h"
 #include "CVmdFile.h"
+#include "DataFileType.h"
 #include "FrameObserver.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
@@ -294,5 +295,5 @@ void FrameState::RefreshSideInfo()
 
 void FrameState::ShowVmdFileError() const
 {
-    ShowMessage(g_UiLanguage == 1 ? ".VMD File Error" : ".VMD 文件错误", "Error", MsgBox::MB_OK);
+    ShowMessage(ReaderRefusalText(DataFileType::Vmd), "Error", MsgBox::MB_OK);
 }

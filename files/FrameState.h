@@ -5,6 +5,7 @@
 #include "BlowValidity.h"
 #include "CTestFileList.h"
 #include "CTestInfo.h"
+#include "OpenFailure.h"
 #include "TestParamBlock.h"
 
 #include <array>
@@ -255,10 +256,16 @@ public:
     // Del flags and tree marks start afresh, a finished VMDX save no longer
     // holds blow switching, and for all but CASE results the first testing
     // standard becomes current. False, with path, file type, test-file list
-    // and settings as they were, when the name has no data-file extension,
-    // the folder holds no readable file of that extension or the reader
-    // refuses the file (having shown its message).
+    // and settings as they were, when the file is missing, not a regular
+    // file or not readable, the name has no data-file extension, the folder
+    // holds no readable file of that extension or the reader refuses the
+    // file. A refused file gets one message that names it and the reason
+    // (GetOpenFailure), in place of the reader's own; the notices of a
+    // file that opens are shown after it has loaded.
     bool OpenDataFile(const std::string& path);
+    // Why the last OpenDataFile refused its file; reason None after one
+    // that opened.
+    const OpenFailure& GetOpenFailure() const { return m_OpenFailure; }
     // Calls the reader of the type (DataFileType::Code); false for any other
     // type. Leaves path, list and file type alone, for callers that load
     // file after file.
@@ -473,6 +480,8 @@ public:
     bool AppendAnalysisRecord(const CCasFile& record, const std::string& savedPath) const;
 
 private:
+    // Records the failure, shows its message and returns false.
+    bool RefuseOpen(const std::string& path, const OpenFailure& failure);
     // The two halves of RefreshAfterLoad.
     void ApplyParamsToBlow();
     void ApplyParamsToCase();
@@ -504,4 +513,5 @@ private:
     std::vector<int> m_VmdxBlows;
     // The signal-matching model of the program; large, on the heap.
     std::unique_ptr<CTvxModel> m_pTvxModel;
+    OpenFailure m_OpenFailure;
 };

@@ -9,6 +9,8 @@
 #include "DataFileType.h"
 #include "FrameObserver.h"
 #include "GlobalTables.h"
+#include "MessageSink.h"
+#include "OpenFailure.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,16 +18,88 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// Holds the notices (OK-only boxes) the readers show while a file opens:
+// a refused file gets one message naming it and the reason, not the
+// reader's own box first; an opened one gets the notices afterwards, in
+// order. A question still goes straight to the engineer.
+class NoticeHold : public MessageSink {
+public:
+    NoticeHold() : m_pPrevious(SetMessageSink(this)) {}
+    ~NoticeHold() override
+    {
+        if (!m_bReleased)
+            SetMessageSink(m_pPrevious);
+    }
+    NoticeHold(const NoticeHold&) = delete;
+    NoticeHold& operator=(const NoticeHold&) = delete;
+
+    int show(const std::string& text, const std::string& caption, unsigned type) override
+    {
+        if ((type & MsgBox::MB_TYPEMASK) == MsgBox::MB_OK) {
+            m_Held.push_back({text, caption, type});
+            return MsgBox::IDOK;
+        }
+        SetMessageSink(m_pPrevious);
+        const int answer = ShowMessage(text, caption, type);
+        SetMessageSink(this);
+        return answer;
+    }
+
+    // Puts the previous sink back; with show, the held notices go to it.
+    void Release(bool show)
+    {
+        if (m_bReleased)
+            return;
+        SetMessageSink(m_pPrevious);
+        m_bReleased = true;
+        for (const RecordingMessageSink::Message& m : show ? m_Held : std::vector<RecordingMessageSink::Message>())
+            ShowMessage(m.text, m.caption, m.type);
+    }
+
+private:
+    MessageSink* m_pPrevious;
+    std::vector<RecordingMessageSink::Message> m_Held;
+    bool m_bReleased = false;
+};
+
+} // namespace
+
+bool FrameState::RefuseOpen(const std::string& path, const OpenFailure& failure)
+{
+    m_OpenFailure = failure;
+    ShowMessage(OpenFailureText(path, failure), "Tarvex", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    return false;
+}
 
 bool FrameState::OpenDataFile(const std::string& path)
 {
+    m_OpenFailure = OpenFailure();
     std::string extension;
-    if (!DataFileType::GetNameExtension(path, extension))
-        return false;
+    const int type = DataFileType::GetNameExtension(path, extension)
+                         ? DataFileType::GetDataFileTypeFromExt(extension)
+                         : static_cast<int>(DataFileType::None);
+    // What the file system says comes first: a missing file is missing,
+    // whatever its name.
+    OpenFailure checked = CheckReadableFile(path);
+    checked.type = type;
+    if (checked.reason == OpenFailure::None && type == DataFileType::None)
+        checked.reason = OpenFailure::NotThisType;
+    if (checked.reason != OpenFailure::None)
+        return RefuseOpen(path, checked);
     const bool listed = m_TestFiles.Contains(path);
-    const int type = DataFileType::GetDataFileTypeFromExt(extension);
-    if (type == DataFileType::None)
-        return false;
+    NoticeHold notices;
+    // The reader's own box gives way to the one message of the refusal.
+    const auto refused = [&] {
+        notices.Release(false);
+        OpenFailure failure;
+        failure.type = type;
+        failure.reason = ClassifyRefusedFile(path, type);
+        return RefuseOpen(path, failure);
+    };
 
     // A failed open goes back to all of this, the list included, so that
     // the tree keeps showing the folder of the file still open.
@@ -39,7 +113,7 @@ bool FrameState::OpenDataFile(const std::string& path)
         savedList = m_TestFiles;
         if (!ScanFolderFiles(path, extension, type)) {
             m_TestFiles = std::move(*savedList);
-            return false;
+            return refused();
         }
     }
 
@@ -57,8 +131,9 @@ bool FrameState::OpenDataFile(const std::string& path)
         app.m_bDefectAutoAnalysis = savedDefectAnalysis;
         if (savedList)
             m_TestFiles = std::move(*savedList);
-        return false;
+        return refused();
     }
+    notices.Release(true);
 
     // A CASE result brings back the standard it was analysed with.
     if (type != DataFileType::CaseResult)

@@ -9,6 +9,7 @@
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "CPdaTextConverter.h"
+#include "DataFileType.h"
 #include "FileErrorMessage.h"
 #include "FrameObserver.h"
 #include "MessageSink.h"
@@ -77,7 +78,7 @@ bool FrameState::Read000File(const std::string& path)
     converter.m_strPath = path;
     const auto rec = std::make_unique<PdaRecord>();
     if (!converter.ConvertPdaFile(*rec)) {
-        ShowMessage(g_UiLanguage == 1 ? "000 File Not Open" : "000 文件打开失败", "Error", MsgBox::MB_OK);
+        ShowMessage(ReaderRefusalText(DataFileType::Numbered), "Error", MsgBox::MB_OK);
         return false;
     }
 

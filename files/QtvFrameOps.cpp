@@ -10,6 +10,7 @@
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
 #include "CQtvFile.h"
+#include "DataFileType.h"
 #include "FileErrorMessage.h"
 #include "FrameObserver.h"
 #include "MessageSink.h"
@@ -82,7 +83,7 @@ bool FrameState::ReadQtvFile(const std::string& path)
 {
     CQtvFile rec;
     if (!rec.Read(path)) {
-        ShowMessage(g_UiLanguage == 1 ? "File Not Open" : "文件打开失败", "Error", MsgBox::MB_OK);
+        ShowMessage(ReaderRefusalText(DataFileType::Qtv), "Error", MsgBox::MB_OK);
         return false;
     }
     struct stat st {};

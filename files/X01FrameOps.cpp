@@ -8,6 +8,7 @@
 #include "BlowInitRefusal.h"
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
+#include "DataFileType.h"
 #include "FrameObserver.h"
 #include "MathOperation.h"
 #include "PaddedChannel.h"
@@ -83,7 +84,7 @@ std::int16_t TruncToI16(float v)
 
 bool FrameState::ReadX01File(const std::string& /*path*/)
 {
-    ShowInfoBox(g_UiLanguage == 1 ? "The file is invalid format !" : "此文件格式不合法！");
+    ShowInfoBox(ReaderRefusalText(DataFileType::X01));
     return false;
 }
 

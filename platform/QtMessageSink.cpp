@@ -7,10 +7,17 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QAbstractButton>
+#include <QGridLayout>
+#include <QSpacerItem>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
+
+constexpr int kMinBoxWidth = 320;
+// Room in the title bar beside the caption: icon, buttons and margins.
+constexpr int kTitleBarExtras = 200;
 
 QMessageBox::Icon iconFor(unsigned type)
 {
@@ -73,6 +80,13 @@ int QtMessageSink::show(const std::string& text, const std::string& caption, uns
         }
     }
 
+    // A box is as wide as its text; the window manager's title bar also
+    // holds its buttons, so a short text would leave the caption cut to "…".
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = std::max(kMinBoxWidth, box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarExtras);
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok:

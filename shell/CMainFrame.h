@@ -173,6 +173,8 @@ public:
     void OnOpenCaseFile();
     void OnOpenFitFile();
     void OnSaveAs();
+    // Grey while no record is open: there is no blow to write.
+    void OnUpdateSaveAs(CommandState& state) const;
     void OnSaveResultRecord();
     // Enabled from the CASE analysis mode on, except in signal-matching
     // analysis while no computed result is shown.

@@ -13,6 +13,7 @@
 #include "MathOperation.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
+#include "WindowPlacement.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -88,6 +89,14 @@ QByteArray LittleEndianInts(std::initializer_list<std::int32_t> values)
 int LanguageOfLcid(std::uint32_t lcid)
 {
     return (lcid & 0x3FFu) == 4u ? 0 : 1;
+}
+
+// What the program is started with again after a language switch: the
+// record that was open, so that the engineer goes on where they were.
+QStringList& RestartArguments()
+{
+    static QStringList arguments;
+    return arguments;
 }
 
 void PostCloseFrame(MainFrameInterface* frame)
@@ -224,6 +233,8 @@ void CTarvexApp::SwitchLanguage(int language)
         return;
     }
     appSettings().m_bRestart = true;
+    const std::string open = m_pMainFrame ? m_pMainFrame->frameState().GetFilePath() : std::string();
+    RestartArguments() = open.empty() ? QStringList() : QStringList{QFile::decodeName(open.c_str())};
     PostCloseFrame(m_pMainFrame.get());
 }
 
@@ -232,9 +243,10 @@ bool CTarvexApp::RestartIfRequested(const ProcessStarter& start)
     if (!appSettings().m_bRestart)
         return false;
     const QString program = QCoreApplication::applicationFilePath();
+    const QStringList arguments = RestartArguments();
     if (start)
-        return start(program, {});
-    return QProcess::startDetached(program, {});
+        return start(program, arguments);
+    return QProcess::startDetached(program, arguments);
 }
 
 float CTarvexApp::ToDisplayForce(float kN)
@@ -399,7 +411,10 @@ bool CTarvexApp::InitInstance(const QStringList& arguments)
     }
 
     m_pMainFrame->frameState().UpdateTitle();
+    // Maximised is only a request: the normal geometry must be usable too.
+    WindowPlacement::Restore(window);
     window->showMaximized();
+    m_bWindowShown = true;
     if (m_CmdInfo.IsOpenFileCommand())
         OpenDocumentFile(QFileInfo(m_CmdInfo.m_strFileName).absoluteFilePath());
     return true;
@@ -410,6 +425,8 @@ int CTarvexApp::ExitInstance()
     // A wait window still up is taken down; nothing waits for it.
     CWaitController::Destroy();
     SaveProfileSettings();
+    if (m_pMainFrame && m_bWindowShown)
+        WindowPlacement::Save(m_pMainFrame->window());
     DeleteTempFolder();
     CReportArgs::Release();
     m_pMainFrame.reset();

@@ -76,7 +76,8 @@ public:
     // nothing when the language is the current one.
     void SwitchLanguage(int language);
     // After the program has shut down: starts it again when a language
-    // switch asked for it. The starter defaults to a detached process.
+    // switch asked for it, on the record that was open. The starter
+    // defaults to a detached process.
     static bool RestartIfRequested(const ProcessStarter& start = {});
 
     // Forces in kN to the display unit and back (t uses the gravity; a
@@ -131,6 +132,8 @@ private:
     CQTVCommandLineInfo m_CmdInfo;
     QStringList m_RecentFiles;
     int m_nExitCode = 0;
+    // The main window was shown (not in report mode): its geometry is kept.
+    bool m_bWindowShown = false;
 };
 
 // The application object; valid while one exists.

@@ -47,7 +47,7 @@ const std::array kRows = {
     Frame(kOpenWaveFile, "Open Wave File", "打开波形文件", false, &F::OnOpenWaveFile, &F::OnUpdateOpenWaveFile),
     Frame(kOpenCaseFile, "Open Case File", "打开Case结果文件", false, &F::OnOpenCaseFile, nullptr),
     Frame(kOpenFitFile, "Open TEVRIN File", "Open TEVRIN File", false, &F::OnOpenFitFile, &F::OnUpdateOpenFitFile),
-    Frame(kSaveAs, "Save As", "另存为", false, &F::OnSaveAs, nullptr),
+    Frame(kSaveAs, "Save As", "另存为", false, &F::OnSaveAs, &F::OnUpdateSaveAs),
     Text(kSaveAsQtv, "Save As QTV (for HOLVAN)", "另存为拟合文件"),
     Frame(kSaveResultRecord, "Save Result Record", "保存单锤结果文件", false, &F::OnSaveResultRecord,
           &F::OnUpdateSaveResultRecord),

@@ -21,6 +21,8 @@ QString RunQtDialog(QWidget* parent, FileDialogs::Request& request)
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The descriptions name their patterns already.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
     if (!request.filters.isEmpty()) {
         dialog.setNameFilters(request.filters);
         const int index = request.filterIndex >= 1 && request.filterIndex <= request.filters.size()

@@ -24,6 +24,8 @@ public:
         // 1-based index of the filter shown first; the dialog sets it to the
         // one chosen.
         int filterIndex = 1;
+        // The folder the dialog starts in; empty: Qt's choice.
+        QString folder;
     };
     // Shows the dialog; the chosen path, or an empty text when cancelled.
     using Runner = std::function<QString(QWidget* parent, Request& request)>;

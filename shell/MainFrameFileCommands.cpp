@@ -11,6 +11,7 @@
 #include "SidePanel.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -22,6 +23,34 @@ constexpr int kDefaultSaveFilterIndex = 1;
 std::string FileSystemPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+// The folder of the file last chosen in an open dialog, for as long as the
+// program runs.
+QString& LastOpenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// The open dialogs start in the folder of the open record, else in the one
+// last used.
+QString OpenStartFolder(const FrameState& state)
+{
+    const std::string& open = state.GetFilePath();
+    if (!open.empty())
+        return QFileInfo(QFile::decodeName(open.c_str())).absolutePath();
+    return LastOpenFolder();
+}
+
+// Runs an open dialog from the start folder; the chosen file, or empty.
+QString ChooseFileToOpen(QWidget* parent, const FrameState& state, FileDialogs::Request& request)
+{
+    request.folder = OpenStartFolder(state);
+    const QString path = FileDialogs::Run(parent, request);
+    if (!path.isEmpty())
+        LastOpenFolder() = QFileInfo(path).absolutePath();
+    return path;
 }
 
 } // namespace
@@ -37,7 +66,7 @@ void CMainFrame::OnOpenWaveFile()
     FileDialogs::Request request;
     request.filters = FileDialogs::OpenWaveFileFilters(g_UiLanguage);
     request.filterIndex = app != nullptr ? app->m_nOpenFilterIndex : kDefaultOpenFilterIndex;
-    const QString path = FileDialogs::Run(this, request);
+    const QString path = ChooseFileToOpen(this, m_State, request);
     if (path.isEmpty())
         return;
     if (app != nullptr)
@@ -54,7 +83,7 @@ void CMainFrame::OnOpenCaseFile()
 {
     FileDialogs::Request request;
     request.filters = FileDialogs::OpenCaseFileFilters();
-    const QString path = FileDialogs::Run(this, request);
+    const QString path = ChooseFileToOpen(this, m_State, request);
     if (!path.isEmpty())
         OpenDataFile(path);
 }
@@ -63,7 +92,7 @@ void CMainFrame::OnOpenFitFile()
 {
     FileDialogs::Request request;
     request.filters = FileDialogs::FitFilters();
-    const QString path = FileDialogs::Run(this, request);
+    const QString path = ChooseFileToOpen(this, m_State, request);
     if (!path.isEmpty())
         OpenDataFile(path);
 }
@@ -75,6 +104,8 @@ void CMainFrame::OnUpdateOpenFitFile(CommandState& state) const
 
 void CMainFrame::OnSaveAs()
 {
+    if (!m_State.m_bFileLoaded)
+        return;
     CTarvexApp* app = CTarvexApp::Current();
     QTVSaveDlg dialog(this, &m_State);
     dialog.SetBlowRecord(&m_State.GetBlowRecord());
@@ -84,6 +115,11 @@ void CMainFrame::OnSaveAs()
     if (app != nullptr)
         app->m_nSaveFilterIndex = dialog.GetFilterIndex();
     m_State.OnSaveAs(dialog.GetChoice());
+}
+
+void CMainFrame::OnUpdateSaveAs(CommandState& state) const
+{
+    state.enabled = m_State.m_bFileLoaded;
 }
 
 void CMainFrame::OnSaveResultRecord()

@@ -202,6 +202,10 @@ void SWUWDWPAGE::resizeEvent(QResizeEvent* event)
     const int cy = height();
     LayoutGroup(cx - kValueColumnWidth, 0, cx, cy / 2, 0, 5, m_pGroups[0]);
     LayoutGroup(cx - kValueColumnWidth, cy / 2, cx, cy, 5, 5, m_pGroups[1]);
+    // The cursor keeps its place in the record, where the readouts are
+    // taken: its line follows when the plot changes width (the side panel
+    // hidden, the window restored).
+    m_CursorPoint.setX(TruncToIndex(m_fCursorFraction * static_cast<float>(GetPlotRect().width()) + 0.5f));
 }
 
 void SWUWDWPAGE::LayoutGroup(int left, int top, int right, int bottom, int firstRow, int rowCount,

@@ -6,14 +6,19 @@
 
 #include "DataFileType.h"
 #include "MessageSink.h"
+#include "OpenFailure.h"
 #include "OpenFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using openfix::EventLog;
 using openfix::TempFolder;
@@ -129,7 +134,11 @@ TEST_F(OpenDataFileTest, OpeningListsTheFolderInNaturalOrder)
 // A failed open leaves path, type, title, list and settings as they were,
 // silently when the name or the folder gives nothing to open, with the
 // reader's message when it refuses the file.
-TEST_F(OpenDataFileTest, AFailedOpenKeepsThePreviousFile)
+// Guards the one message of a refused open: it names the file and says
+// why (missing, a folder, no permission, another kind of file, a damaged
+// record with its reader's own words), for every format, and the record
+// open before stays open with its folder list, settings and title.
+TEST_F(OpenDataFileTest, ARefusedFileIsToldWhichAndWhyAndThePreviousStays)
 {
     VmdSpec recipe;
     recipe.blows = 2;
@@ -140,52 +149,114 @@ TEST_F(OpenDataFileTest, AFailedOpenKeepsThePreviousFile)
     const std::vector<std::string> names = ListedNames(frame);
     const int kind = frame.m_nRecordKind;
 
-    TempFolder other;
-    // Alone in its folder, a file that cannot be listed leaves the scan
-    // with nothing; beside a readable one it reaches the reader.
-    TempFolder unreadable;
-    vmdfix::WriteFile(unreadable / "short.vmd", {1, 2, 3});
-    vmdfix::WriteFile(other / "short.vmd", {1, 2, 3});
-    std::filesystem::create_directory(other / "x.vmd");
-    vmdfix::WriteFile(other / "x.vmd/file", openfix::MakeVmd(recipe).bytes);
-    // A kind that has no force pairs 3 and 4, with a force code in pair 3.
+    // A record of the type cut short, or its signature with too little after it.
+    const auto signed40 = [](const std::string& tag) {
+        std::vector<std::uint8_t> bytes(40, 0);
+        std::copy(tag.begin(), tag.end(), bytes.begin());
+        return bytes;
+    };
+    TempFolder made;
+    WriteQtv(made / "whole.QTV");
+    std::vector<std::uint8_t> halfQtv = vmdfix::ReadFile(made / "whole.QTV");
+    halfQtv.resize(halfQtv.size() / 2);
+    std::vector<std::uint8_t> halfVmd = openfix::MakeVmd(recipe).bytes;
+    halfVmd.resize(halfVmd.size() / 2);
+    const std::string header = "PILE P07\r\nAREA 0.16\r\n";
+    struct Format {
+        const char* extension;
+        std::vector<std::uint8_t> damaged;
+        const char* damagedText;
+        const char* typeName;
+    };
+    const Format formats[] = {
+        {"VMDX", halfVmd, ".VMD File Error", "VMD"},
+        {"QTV", halfQtv, "File Not Open", "QTV"},
+        {"000", {header.begin(), header.end()}, "000 File Not Open", "PDA text (.000)"},
+        {"X01", std::vector<std::uint8_t>(256, 0), "The file is invalid format !", "X01"},
+        {"W01", std::vector<std::uint8_t>(64, 0), "The record in it is damaged or incomplete.", "W01"},
+        {"cas", signed40("TvxCas-1"), "File Not Open", "CASE result"},
+        {"fit", signed40("Fit"), "Can't Open File", "fit result"},
+    };
+    const std::string text = "Project notes, not a record.\n";
+    const std::vector<std::uint8_t> binary = {0x7F, 'E', 'L', 'F', 2, 1, 1, 0, 0, 0};
+
+    for (const Format& f : formats) {
+        TempFolder other;
+        const std::string ext = f.extension;
+        std::filesystem::create_directory(other / ("dir." + ext));
+        // A text file for a binary format; a binary one for the text format.
+        vmdfix::WriteFile(other / ("foreign." + ext),
+                          ext == "000" ? binary : std::vector<std::uint8_t>(text.begin(), text.end()));
+        vmdfix::WriteFile(other / ("damaged." + ext), f.damaged);
+        vmdfix::WriteFile(other / ("locked." + ext), f.damaged);
+        std::filesystem::permissions(other / ("locked." + ext), std::filesystem::perms::none);
+
+        struct Case {
+            std::string name;
+            OpenFailure::Reason reason;
+            std::string why;
+        };
+        std::vector<Case> cases = {
+            {"gone." + ext, OpenFailure::Missing, "The file does not exist."},
+            {"dir." + ext, OpenFailure::NotRegularFile, "It is a folder, not a file."},
+            {"foreign." + ext, OpenFailure::NotThisType, std::string("It is not a ") + f.typeName + " record."},
+            {"damaged." + ext, OpenFailure::Damaged, f.damagedText},
+        };
+        // The superuser reads every file.
+        if (::geteuid() != 0)
+            cases.push_back({"locked." + ext, OpenFailure::NoPermission, "You have no permission to read it."});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            appSettings().m_bDefectAutoAnalysis = true;
+            frame.m_bPileSetLoadFlag = true;
+            RecordingMessageSink sink;
+            EXPECT_FALSE(frame.OpenDataFile(other / c.name));
+            EXPECT_EQ(frame.GetOpenFailure().reason, c.reason);
+            ASSERT_EQ(sink.count(), 1u);
+            EXPECT_EQ(sink.messages()[0].text, "Cannot open " + (other / c.name) + ":\n" + c.why);
+            EXPECT_EQ(sink.messages()[0].caption, "Tarvex");
+            EXPECT_EQ(frame.GetFilePath(), folder / "B.vmd");
+            EXPECT_EQ(appSettings().m_nFileType, DataFileType::Vmd);
+            EXPECT_EQ(frame.GetTitle(), title);
+            EXPECT_EQ(ListedNames(frame), names);
+            EXPECT_EQ(frame.m_nRecordKind, kind);
+            EXPECT_TRUE(appSettings().m_bDefectAutoAnalysis);
+            EXPECT_TRUE(frame.m_bPileSetLoadFlag);
+        }
+    }
+
+    // Beside a readable record the reader itself refuses: a kind without
+    // force pairs 3 and 4, with a force code in pair 3.
     VmdSpec refused = recipe;
     refused.kind = 0;
     refused.codes = {1, 1, 1, 0};
-    WriteVmd(other / "refused.vmd", refused);
-    vmdfix::WriteFile(other / "bad.QTV", {1, 2, 3});
-
-    struct Case {
+    WriteVmd(folder / "refused.vmd", refused);
+    vmdfix::WriteFile(folder / "notes", {'x'});
+    const struct {
         std::string path;
-        std::vector<std::string> messages;
+        OpenFailure::Reason reason;
+        const char* why;
+    } beside[] = {
+        {folder / "refused.vmd", OpenFailure::Damaged, ".VMD File Error"},
+        {folder / "notes", OpenFailure::NotThisType, "Its name has no extension of a record this program opens."},
     };
-    const Case cases[] = {
-        {unreadable / "short.vmd", {}},
-        {other / "short.vmd", {".VMD File Error"}},
-        {other / "x.vmd/file", {}},
-        {other / "unknown.vmdz", {}},
-        {other / "refused.vmd", {".VMD File Error"}},
-        {other / "bad.QTV", {"File Not Open"}},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : beside) {
         SCOPED_TRACE(c.path);
-        appSettings().m_bDefectAutoAnalysis = true;
-        frame.m_bPileSetLoadFlag = true;
         RecordingMessageSink sink;
         EXPECT_FALSE(frame.OpenDataFile(c.path));
-        std::vector<std::string> shown;
-        for (const RecordingMessageSink::Message& m : sink.messages())
-            shown.push_back(m.text);
-        EXPECT_EQ(shown, c.messages);
-        EXPECT_EQ(frame.GetFilePath(), folder / "B.vmd");
-        EXPECT_EQ(appSettings().m_nFileType, DataFileType::Vmd);
-        EXPECT_EQ(frame.GetTitle(), title);
+        EXPECT_EQ(frame.GetOpenFailure().reason, c.reason);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, "Cannot open " + c.path + ":\n" + c.why);
         EXPECT_EQ(ListedNames(frame), names);
-        EXPECT_EQ(frame.m_nRecordKind, kind);
-        EXPECT_TRUE(appSettings().m_bDefectAutoAnalysis);
-        EXPECT_TRUE(frame.m_bPileSetLoadFlag);
     }
     EXPECT_EQ(frame.GetTestInfo().m_nBlowCount, 2);
+
+    // The same in Chinese.
+    g_UiLanguage = 0;
+    RecordingMessageSink sink;
+    EXPECT_FALSE(frame.OpenDataFile(folder / "gone.vmd"));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "无法打开 " + (folder / "gone.vmd") + "：\n文件不存在。");
 }
 
 // The refusal of the VMD reader comes before anything changes: the loaded

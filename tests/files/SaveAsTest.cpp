@@ -314,7 +314,8 @@ TEST_F(SaveAsTest, EachWrittenFormatReopens)
         if (c.check == Refused) {
             EXPECT_FALSE(opened);
             ASSERT_EQ(m_sink.count(), 1u);
-            EXPECT_EQ(m_sink.messages()[0].text, "The file is invalid format !");
+            EXPECT_EQ(m_sink.messages()[0].text,
+                      "Cannot open " + (m_folder / c.written) + ":\nThe file is invalid format !");
             EXPECT_EQ(reopened.GetFilePath(), "");
             continue;
         }

@@ -9,13 +9,16 @@
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QShowEvent>
 #include <QTemporaryDir>
@@ -359,6 +362,9 @@ TEST_F(CTarvexAppTest, AcceptedLanguageSwitchRestarts)
         CTarvexApp app;
         UseRecordingFrame(app);
         ASSERT_TRUE(app.InitInstance({}));
+        // The record open at the switch is opened again after the restart.
+        const QString open = running == 2052 ? QString() : QStringLiteral("/piles/P07.VMDX");
+        m_frame->frameState().SetFilePath(open.toStdString());
         RecordingMessageSink sink;
         sink.pushAnswer(MsgBox::IDYES);
         const int wanted = running == 2052 ? 1 : 0;
@@ -384,7 +390,7 @@ TEST_F(CTarvexAppTest, AcceptedLanguageSwitchRestarts)
             return true;
         }));
         EXPECT_EQ(program, QCoreApplication::applicationFilePath());
-        EXPECT_TRUE(arguments.isEmpty());
+        EXPECT_EQ(arguments, open.isEmpty() ? QStringList() : QStringList{open});
     }
 }
 
@@ -535,4 +541,53 @@ TEST_F(CTarvexAppTest, StartUpLoadsASampleRecord)
     QTimer::singleShot(0, frame->window(), [frame] { frame->window()->close(); });
     EXPECT_EQ(RunEventLoop(), 0);
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Guards the window's normal geometry: shown maximised, which a desktop
+// without a window manager ignores, it still has a usable size (80 % of the
+// screen, centred) on a first start, and the next start takes the geometry
+// the last run left.
+TEST_F(CTarvexAppTest, MainWindowGetsAUsableNormalGeometryAndKeepsIt)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect moved(available.left() + 20, available.top() + 10, available.width() / 2, available.height() / 2);
+    {
+        CTarvexApp app;
+        UseRecordingFrame(app);
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(m_frame->normalGeometry(), WindowPlacement::DefaultGeometry(available));
+        m_frame->showNormal();
+        m_frame->setGeometry(moved);
+        app.ExitInstance();
+    }
+    CTarvexApp again;
+    UseRecordingFrame(again);
+    ASSERT_TRUE(again.InitInstance({}));
+    EXPECT_EQ(m_frame->normalGeometry(), moved);
+    again.ExitInstance();
+}
+
+TEST(WindowPlacementTest, ChoosesTheLastGeometryOnlyWhenItIsUsable)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect belowPanel(0, 30, 1600, 970);
+    EXPECT_EQ(WindowPlacement::DefaultGeometry(screen), QRect(160, 100, 1280, 800));
+    EXPECT_EQ(WindowPlacement::DefaultGeometry(belowPanel), QRect(160, 127, 1280, 776));
+    struct Case {
+        const char* name;
+        QRect saved;
+        QRect chosen;
+    };
+    const Case cases[] = {
+        {"none saved", QRect(), QRect(160, 100, 1280, 800)},
+        {"the size a refused maximise leaves", QRect(0, 0, 730, 107), QRect(160, 100, 1280, 800)},
+        {"usable", QRect(100, 50, 1000, 700), QRect(100, 50, 1000, 700)},
+        {"larger than the screen", QRect(-10, -10, 2000, 1200), QRect(0, 0, 1600, 1000)},
+        {"partly off the screen", QRect(1000, 600, 800, 600), QRect(800, 400, 800, 600)},
+        {"on a screen no longer there", QRect(3000, 100, 800, 600), QRect(160, 100, 1280, 800)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WindowPlacement::ChooseGeometry(c.saved, screen), c.chosen);
+    }
 }

@@ -183,6 +183,13 @@ TEST(MainFrameFileCommandsTest, OpenCommandsHandTheChoiceToTheOpenRoutine)
     EXPECT_EQ(dialog.asked[1].filters, FileDialogs::OpenCaseFileFilters());
     // The open routine found no such file and kept the frame as it was.
     EXPECT_EQ(frame.frameState().GetFilePath(), "");
+    // Without a record the dialog starts in the folder last used; with one,
+    // in the record's folder.
+    EXPECT_EQ(dialog.asked[1].folder, QStringLiteral("/no/such/folder"));
+    frame.frameState().SetFilePath("/data/piles/P07.VMDX");
+    frame.GetCommands().Run(kOpenWaveFile);
+    ASSERT_EQ(dialog.asked.size(), 3u);
+    EXPECT_EQ(dialog.asked[2].folder, QStringLiteral("/data/piles"));
 }
 
 // Save As runs the channel dialog; Save there writes the current blow in
@@ -204,6 +211,10 @@ TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
     const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
     rec.SetAccelData(raw, on, one, none, none);
     rec.SetStrainData(raw, on, one, none, none);
+    // Without a record read there is no blow of the engineer's to write.
+    EXPECT_FALSE(Enabled(frame, kSaveAs));
+    frame.frameState().m_bFileLoaded = true;
+    EXPECT_TRUE(Enabled(frame, kSaveAs));
 
     const QString path = folder.path() + "/pile.vmd3";
     FileDialogScript dialog([&](FileDialogs::Request&) { return path; });

@@ -650,8 +650,10 @@ TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
     const Case cases[] = {
         // X01 files are only read blow by blow, never opened.
         {"X01", {"open", x01}, 1, "The file is invalid format !"},
-        {"reader refuses", {"open", folder + "/gone.VMDX"}, 1, ".VMD File Error"},
-        {"no data-file extension", {"open", WriteFile("notes.txt", "x")}, 1, "was not opened"},
+        // The window's reason, naming the file.
+        {"missing file", {"open", folder + "/gone.VMDX"}, 1, "gone.VMDX:\nThe file does not exist."},
+        {"a folder", {"open", folder}, 1, "tarvex_inspect_open:\nIt is a folder, not a file."},
+        {"no data-file extension", {"open", WriteFile("notes.txt", "x")}, 1, "no extension of a record"},
         {"blow beyond the record", {"open", kRecord, "--blow", "21"}, 1, "the record has 20 blows"},
         {"blow 0", {"open", kRecord, "--blow", "0"}, 2, "'0' is not a blow number"},
         {"blow without number", {"open", kRecord, "--blow"}, 2, "--blow needs a value"},

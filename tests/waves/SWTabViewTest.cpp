@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -259,4 +260,40 @@ TEST_F(SWTabViewTest, InTheMainFrame)
     EXPECT_EQ(page->GetValueLabel(0)->text(), QStringLiteral("FMX(t)"));
     EXPECT_EQ(page->GetValueField(0)->text(), QStringLiteral("91.84")) << "900 kN in tonnes";
     EXPECT_EQ(panel->refreshes, (std::vector<int>{FrameState::ModeOriginalWaves}));
+}
+
+// Guards Up and Down wherever the focus is: with the plot focused, the keys
+// reach the program's frame through its window and step through the blows
+// not deleted; outside the original-wave mode they go on to the focus.
+TEST_F(SWTabViewTest, UpAndDownStepThroughTheValidBlowsFromThePlot)
+{
+    RecordingMessageSink sink;
+    CMainFrame frame;
+    SWTabView* installed = SWTabView::InstallInto(frame);
+    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+    FrameState& frameState = frame.frameState();
+    ASSERT_EQ(frameState.GetFunctionMode(), FrameState::ModeOriginalWaves);
+    ASSERT_GE(frameState.GetTestInfo().m_nBlowCount, 4);
+    frame.resize(1200, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    installed->GetWaveUpDownPage()->setFocus();
+    frameState.SetBlowValid(3, false);
+
+    const QString count = QString::number(frameState.GetTestInfo().m_nBlowCount);
+    const struct {
+        Qt::Key key;
+        int blow;
+    } steps[] = {
+        {Qt::Key_Down, 2}, {Qt::Key_Down, 4}, {Qt::Key_Up, 2}, {Qt::Key_Up, 1}, {Qt::Key_Up, 1},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(frame.windowHandle(), step.key);
+        EXPECT_EQ(frameState.m_nCurrentBlow, step.blow);
+        EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.%1 of %2 Blows").arg(step.blow).arg(count));
+    }
+    frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(frameState.m_nCurrentBlow, 1);
+    EXPECT_EQ(sink.count(), 0u);
 }

@@ -150,6 +150,20 @@ TEST_F(SWUWDWPAGETest, ReadoutsUnderTheCursor)
     EXPECT_FLOAT_EQ(page->GetWaveUp().GetDt(), SyntheticBlow::kDt);
 }
 
+// Guards the cursor line when the plot changes width (the side panel
+// hidden, the window restored): it stays on the place in the record its
+// readouts are taken from.
+TEST_F(SWUWDWPAGETest, CursorLineFollowsItsReadoutsThroughAResize)
+{
+    page->show();
+    Render();
+    MoveMouse(400);
+    const QString t = Value(kT);
+    SetPlotWidth(2046);
+    EXPECT_EQ(page->GetCursorPoint().x(), 800);
+    EXPECT_EQ(Value(kT), t);
+}
+
 // Guards the cursor's start: fraction 0 reads sample 0.
 TEST_F(SWUWDWPAGETest, ResetCursorReadsTheFirstSample)
 {

@@ -330,10 +330,8 @@ int RunOpenCommand(const std::vector<std::string>& args, std::ostream& out, std:
     // Large fixed arrays: keep the state off the stack.
     auto frame = std::make_unique<FrameState>();
     if (!frame->OpenDataFile(options.path)) {
-        if (!sink.Flush(err))
-            err << "tarvex-inspect open: " << options.path
-                << " was not opened: its name has no data-file extension, or its folder holds no "
-                   "readable file of that extension\n";
+        // The open routine has shown which file and why, as the window does.
+        sink.Flush(err);
         return 1;
     }
     // Notes the program showed on the way (a default it had to take, say).

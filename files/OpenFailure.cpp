@@ -1,0 +1,191 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "OpenFailure.h"
+
+#include "AppSettings.h"
+#include "BinaryFile.h"
+#include "DataFileType.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::string_view_literals;
+
+namespace {
+
+// The bytes looked at to tell another kind of file from a damaged record.
+constexpr std::size_t kHeadSize = 512;
+
+OpenFailure FromError(int error)
+{
+    OpenFailure failure;
+    failure.error = error;
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        failure.reason = OpenFailure::Missing;
+        break;
+    case EACCES:
+    case EPERM:
+        failure.reason = OpenFailure::NoPermission;
+        break;
+    default:
+        failure.reason = OpenFailure::Unreadable;
+        break;
+    }
+    return failure;
+}
+
+std::string ReadHead(const std::string& path)
+{
+    BinaryFile file;
+    if (!file.Open(path, BinaryFile::Mode::Read))
+        return {};
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), kHeadSize));
+    std::string head(size, '\0');
+    if (!file.ReadAt(0, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(head.data()), size)))
+        return {};
+    return head;
+}
+
+bool StartsWithAny(std::string_view head, std::initializer_list<std::string_view> signatures)
+{
+    return std::any_of(signatures.begin(), signatures.end(),
+                       [head](std::string_view s) { return head.substr(0, s.size()) == s; });
+}
+
+const char* Choose(const char* english, const char* chinese)
+{
+    return g_UiLanguage == 1 ? english : chinese;
+}
+
+std::string TypeName(int type)
+{
+    switch (type) {
+    case DataFileType::Vmd:
+        return "VMD";
+    case DataFileType::Qtv:
+        return "QTV";
+    case DataFileType::Numbered:
+        return Choose("PDA text (.000)", "PDA 文本 (.000)");
+    case DataFileType::X01:
+        return "X01";
+    case DataFileType::W01:
+        return "W01";
+    case DataFileType::CaseResult:
+        return Choose("CASE result", "凯斯分析结果");
+    case DataFileType::FitResult:
+        return Choose("fit result", "拟合结果");
+    default:
+        return {};
+    }
+}
+
+std::string ReasonText(const OpenFailure& failure)
+{
+    switch (failure.reason) {
+    case OpenFailure::Missing:
+        return Choose("The file does not exist.", "文件不存在。");
+    case OpenFailure::NotRegularFile:
+        return failure.kind == OpenFailure::Folder ? Choose("It is a folder, not a file.", "这是文件夹，不是文件。")
+                                                   : Choose("It is not a regular file.", "这不是普通文件。");
+    case OpenFailure::NoPermission:
+        return Choose("You have no permission to read it.", "您没有读取它的权限。");
+    case OpenFailure::NotThisType:
+        if (failure.type == DataFileType::None)
+            return Choose("Its name has no extension of a record this program opens.",
+                          "它的扩展名不是本程序能打开的记录类型。");
+        return g_UiLanguage == 1 ? "It is not a " + TypeName(failure.type) + " record."
+                                 : "它不是" + TypeName(failure.type) + "记录。";
+    case OpenFailure::Damaged: {
+        const std::string own = ReaderRefusalText(failure.type);
+        return !own.empty() ? own : Choose("The record in it is damaged or incomplete.", "其中的记录已损坏或不完整。");
+    }
+    default:
+        return Choose("It could not be read.", "无法读取它。");
+    }
+}
+
+} // namespace
+
+OpenFailure CheckReadableFile(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return FromError(errno);
+    OpenFailure failure;
+    if (!S_ISREG(st.st_mode)) {
+        failure.reason = OpenFailure::NotRegularFile;
+        failure.kind = S_ISDIR(st.st_mode) ? OpenFailure::Folder : OpenFailure::OtherFile;
+        return failure;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FromError(errno);
+    ::close(fd);
+    return failure;
+}
+
+OpenFailure::Reason ClassifyRefusedFile(const std::string& path, int type)
+{
+    const std::string head = ReadHead(path);
+    const bool binary = head.find('\0') != std::string::npos;
+    bool ofType = true;
+    switch (type) {
+    case DataFileType::Vmd:
+        ofType = StartsWithAny(head, {"QTVPDA"sv, "PDABAK"sv});
+        break;
+    // A tag shorter than its field ends with a zero byte.
+    case DataFileType::CaseResult:
+        ofType = StartsWithAny(head, {"TvxCas-1\0"sv, "TarvexFit\0"sv});
+        break;
+    case DataFileType::FitResult:
+        ofType = StartsWithAny(head, {"Fit\0"sv});
+        break;
+    case DataFileType::Numbered:
+        ofType = !binary;
+        break;
+    case DataFileType::None:
+        ofType = false;
+        break;
+    default:
+        // Binary records without a signature: every one holds zero bytes
+        // in its first fields, text never does.
+        ofType = head.empty() || binary;
+        break;
+    }
+    return ofType ? OpenFailure::Damaged : OpenFailure::NotThisType;
+}
+
+std::string ReaderRefusalText(int type)
+{
+    switch (type) {
+    case DataFileType::Vmd:
+        return Choose(".VMD File Error", ".VMD 文件错误");
+    case DataFileType::Qtv:
+    case DataFileType::CaseResult:
+        return Choose("File Not Open", "文件打开失败");
+    case DataFileType::Numbered:
+        return Choose("000 File Not Open", "000 文件打开失败");
+    case DataFileType::X01:
+        return Choose("The file is invalid format !", "此文件格式不合法！");
+    case DataFileType::FitResult:
+        return "Can't Open File";
+    default:
+        return {};
+    }
+}
+
+std::string OpenFailureText(const std::string& path, const OpenFailure& failure)
+{
+    return (g_UiLanguage == 1 ? "Cannot open " + path + ":\n" : "无法打开 " + path + "：\n") + ReasonText(failure);
+}
