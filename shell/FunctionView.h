@@ -4,6 +4,10 @@
 
 #include "CommandTable.h"
 
+#include <QStringList>
+
+class QPainter;
+class QRect;
 class QWidget;
 
 // What the main frame asks of the view of a function mode (original waves,
@@ -33,4 +37,15 @@ public:
     // Sets enabled/checked of a command the view handles; the state comes in
     // enabled, with the check mark the item shows.
     virtual void updateCommand(int /*id*/, CommandState& /*state*/) const {}
+
+    // --- The view's pages, drawn without the screen as well ---
+    // The captions of the view's pages as the English interface shows them,
+    // in tab order; none for a view without pages.
+    virtual QStringList pageCaptions() const { return {}; }
+    // Shows page index (from 0), as a click on its tab does.
+    virtual void selectPage(int /*index*/) {}
+    // Paints page index into rect with the page's own painting routine, the
+    // one the screen, the picture export and printing use; false when the
+    // page has none yet.
+    virtual bool paintPage(int /*index*/, QPainter& /*painter*/, const QRect& /*rect*/) { return false; }
 };

@@ -12,6 +12,7 @@
 #include "VFOPSetDlg.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -209,6 +210,31 @@ void SWTabView::updateCommand(int id, CommandState& state) const
     default:
         break;
     }
+}
+
+QStringList SWTabView::pageCaptions() const
+{
+    QStringList captions;
+    for (int tab = 0; tab < m_pTabCtrl->count(); ++tab)
+        captions.append(m_pTabCtrl->tabText(tab));
+    return captions;
+}
+
+void SWTabView::selectPage(int index)
+{
+    if (index >= 0 && index < m_pTabCtrl->count())
+        m_pTabCtrl->setCurrentIndex(index);
+}
+
+bool SWTabView::paintPage(int index, QPainter& painter, const QRect& rect)
+{
+    if (index != 0)
+        return false;
+    painter.save();
+    painter.translate(rect.topLeft());
+    m_pWuWdPage->PaintPage(painter, rect.width(), rect.height());
+    painter.restore();
+    return true;
 }
 
 void SWTabView::OnYAxisLock()

@@ -49,6 +49,10 @@ public:
     bool handlesCommand(int id) const override;
     void runCommand(int id) override;
     void updateCommand(int id, CommandState& state) const override;
+    QStringList pageCaptions() const override;
+    void selectPage(int index) override;
+    // Only the wave-up and wave-down page is drawn so far.
+    bool paintPage(int index, QPainter& painter, const QRect& rect) override;
 
     // The first pane of the status bar, for the blow position; not owned.
     void SetMessageBar(QLabel* bar) { m_pMessageBar = bar; }

@@ -7,6 +7,7 @@
 #include "CCaseCalc.h"
 #include "CTestFileList.h"
 #include "CaseCommand.h"
+#include "CollectingSink.h"
 #include "FrameState.h"
 #include "ToolArgs.h"
 #include "JsonWriter.h"
@@ -60,37 +61,6 @@ bool ParseOptions(const std::vector<std::string>& args, OpenOptions& options, st
     }
     return true;
 }
-
-// The messages the program shows while the file opens; every box is
-// answered with OK, as a user would who can only read it.
-class CollectingSink : public MessageSink {
-public:
-    CollectingSink() : m_pPrevious(SetMessageSink(this)) {}
-    ~CollectingSink() override { SetMessageSink(m_pPrevious); }
-    CollectingSink(const CollectingSink&) = delete;
-    CollectingSink& operator=(const CollectingSink&) = delete;
-
-    int show(const std::string& text, const std::string& /*caption*/, unsigned /*type*/) override
-    {
-        m_Texts.push_back(text);
-        return MsgBox::IDOK;
-    }
-
-    // Writes the messages shown so far to err and forgets them; true when
-    // there was one.
-    bool Flush(std::ostream& err)
-    {
-        for (const std::string& text : m_Texts)
-            err << "tarvex-inspect open: " << text << "\n";
-        const bool any = !m_Texts.empty();
-        m_Texts.clear();
-        return any;
-    }
-
-private:
-    MessageSink* m_pPrevious;
-    std::vector<std::string> m_Texts;
-};
 
 void WriteTestInfo(JsonWriter& json, const CTestInfo& info)
 {
@@ -326,7 +296,7 @@ int RunOpenCommand(const std::vector<std::string>& args, std::ostream& out, std:
     // The tool speaks English: messages, and dates as the English
     // interface writes them.
     g_UiLanguage = 1;
-    CollectingSink sink;
+    CollectingSink sink("open");
     // Large fixed arrays: keep the state off the stack.
     auto frame = std::make_unique<FrameState>();
     if (!frame->OpenDataFile(options.path)) {

@@ -8,6 +8,9 @@
 #include "FitCommand.h"
 #include "GlobalTables.h"
 #include "OpenCommand.h"
+#ifdef TARVEX_INSPECT_RENDER
+#include "RenderCommand.h"
+#endif
 
 #include <iostream>
 #include <string>
@@ -20,10 +23,14 @@ void PrintUsage(std::ostream& out)
     out << "tarvex-inspect COMMAND [OPTIONS]\n\ncommands:\n  case   CASE values of a blow "
            "given as a CSV of force and impedance times velocity\n"
            "  fit    signal matching of such a blow and its simulated static load test\n"
-           "  open   what the program holds after opening a data or result file\n\n";
+           "  open   what the program holds after opening a data or result file\n"
+           "  render a page of the program drawn into a PNG picture\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);
     PrintOpenUsage(out);
+#ifdef TARVEX_INSPECT_RENDER
+    PrintRenderUsage(out);
+#endif
 }
 
 } // namespace
@@ -49,6 +56,11 @@ int main(int argc, char** argv)
     if (args[0] == "open")
         return RunOpenCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                               std::cerr);
+#ifdef TARVEX_INSPECT_RENDER
+    if (args[0] == "render")
+        return RunRenderCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                std::cerr);
+#endif
     std::cerr << "tarvex-inspect: unknown command '" << args[0] << "'\n";
     PrintUsage(std::cerr);
     return 2;

@@ -1,0 +1,112 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// tarvex-inspect render, run as a user runs it.
+#include <QColor>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct RenderRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Without a display, as a script on a build server runs it.
+RenderRun RunRender(const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TARVEX_INSPECT), QStringList{QStringLiteral("render")} + arguments);
+    RenderRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+// Pixels of the colour in the upper half, left of the legend.
+int CountInCurves(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height() / 2; ++y) {
+        for (int x = 0; x < image.width() * 7 / 10; ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
+
+const QString kRecord = QStringLiteral(TARVEX_SAMPLES "/P07.VMDX");
+
+} // namespace
+
+// Guards the picture of the first page: the size asked, and the force and
+// ZV curves in their pens' colours (dark blue and dark red), drawn by the
+// page's own routine from the record opened by the open routine.
+TEST(RenderToolTest, FirstPageOfASample)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("page.png"));
+    const RenderRun run = RunRender({kRecord, "--blow", "2", "--mode", "1", "--tab", "FZV-WDWU", "--width", "640",
+                               "--height", "480", "--out", png});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "{\n  \"mode\": 1,\n  \"tab\": \"FZV-WDWU\",\n"
+                       "  \"tabs\": [\"FZV-WDWU\", \"FZV-ED\", \"F\", \"ZV\", \"V-D\", \"a-ε\", \"F-ε\"],\n"
+                       "  \"width\": 640,\n  \"height\": 480\n}\n");
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(640, 480));
+    EXPECT_GT(CountInCurves(image, QColor(0, 0, 150)), 20) << "force";
+    EXPECT_GT(CountInCurves(image, QColor(150, 0, 0)), 20) << "ZV";
+
+    // The default size.
+    ASSERT_EQ(RunRender({kRecord, "--tab", "FZV-WDWU", "--out", png}).exitCode, 0);
+    EXPECT_EQ(QImage(png).size(), QSize(1000, 700));
+}
+
+TEST(RenderToolTest, RefusalsSayWhatThereIs)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("page.png"));
+    const struct {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"unknown tab", {kRecord, "--tab", "WU", "--out", png}, 2,
+         "no page 'WU' in mode 1; its pages: FZV-WDWU, FZV-ED, F, ZV, V-D, a-ε, F-ε"},
+        {"unknown mode", {kRecord, "--mode", "7", "--tab", "F", "--out", png}, 2,
+         "the modes: 1 original waves, 2 CASE analysis, 3 signal matching, 4 CASE result, "
+         "5 signal-matching result, 6 pile driving"},
+        {"a page not drawn yet", {kRecord, "--tab", "F", "--out", png}, 1, "'F' has no picture yet"},
+        {"missing file", {folder.filePath("gone.VMDX"), "--tab", "F", "--out", png}, 1,
+         "gone.VMDX:\nThe file does not exist."},
+        {"no tab", {kRecord, "--out", png}, 2, "missing --tab"},
+        {"width 0", {kRecord, "--tab", "F", "--width", "0", "--out", png}, 2, "--width: '0'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RenderRun run = RunRender(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}

@@ -1,0 +1,195 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "RenderCommand.h"
+
+#include "AppSettings.h"
+#include "CMainFrame.h"
+#include "CollectingSink.h"
+#include "FunctionView.h"
+#include "JsonWriter.h"
+#include "SWTabView.h"
+#include "ToolArgs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <climits>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kDefaultWidth = 1000;
+constexpr int kDefaultHeight = 700;
+// Large enough for a printed page at high resolution, small enough that
+// the picture fits in memory.
+constexpr int kMaxSide = 20000;
+
+constexpr const char* kModeNames[] = {
+    "1 original waves", "2 CASE analysis", "3 signal matching", "4 CASE result", "5 signal-matching result",
+    "6 pile driving",
+};
+
+struct RenderOptions {
+    std::string path;
+    std::optional<int> blow;
+    std::optional<int> mode;
+    std::string tab;
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    std::string out;
+};
+
+// An optional whole number of low to high.
+bool TakeWhole(ToolArgs& options, const std::string& name, long low, long high, std::optional<int>& value)
+{
+    const std::optional<std::string> text = options.Take(name);
+    if (!text)
+        return true;
+    int n = 0;
+    if (!ParseWhole(*text, low, high, n)) {
+        options.Error() << "--" << name << ": '" << *text << "' is not a whole number of " << low << " to "
+                        << high << "\n";
+        return false;
+    }
+    value = n;
+    return true;
+}
+
+// Fills options; false, after the message, on a usage error.
+bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, std::ostream& err)
+{
+    ToolArgs named("render", err);
+    if (args.empty() || args[0].rfind("--", 0) == 0) {
+        named.Error() << "missing FILE\n";
+        return false;
+    }
+    options.path = args[0];
+    if (!named.Collect(std::vector<std::string>(args.begin() + 1, args.end())))
+        return false;
+    std::optional<int> width;
+    std::optional<int> height;
+    // The mode is checked against the modes after the usage, so that its
+    // refusal can list them.
+    if (!TakeWhole(named, "blow", 1, INT_MAX, options.blow) || !TakeWhole(named, "mode", INT_MIN, INT_MAX, options.mode)
+        || !TakeWhole(named, "width", 1, kMaxSide, width) || !TakeWhole(named, "height", 1, kMaxSide, height)
+        || !named.TakeRequired("tab", options.tab) || !named.TakeRequired("out", options.out)
+        || !named.CheckAllTaken())
+        return false;
+    options.width = width.value_or(kDefaultWidth);
+    options.height = height.value_or(kDefaultHeight);
+    return true;
+}
+
+std::string Joined(const QStringList& captions)
+{
+    return captions.isEmpty() ? std::string("(no pages)") : captions.join(QStringLiteral(", ")).toStdString();
+}
+
+int Render(const RenderOptions& options, std::ostream& out, std::ostream& err)
+{
+    CollectingSink sink("render");
+    // The program's frame with the views the program puts in.
+    CMainFrame frame;
+    SWTabView::InstallInto(frame);
+    FrameState& state = frame.frameState();
+    if (!frame.OpenDataFile(QFile::decodeName(options.path.c_str()))) {
+        sink.Flush(err);
+        return 1;
+    }
+    sink.Flush(err);
+
+    if (options.blow && *options.blow != state.m_nCurrentBlow) {
+        const int blows = state.GetTestInfo().m_nBlowCount;
+        if (*options.blow > blows) {
+            err << "tarvex-inspect render: --blow " << *options.blow << ": the record has " << blows
+                << (blows == 1 ? " blow\n" : " blows\n");
+            return 1;
+        }
+        const bool loaded = frame.SelectHammerBlow(*options.blow, false);
+        if (!sink.Flush(err) && !loaded)
+            err << "tarvex-inspect render: blow " << *options.blow << " could not be loaded\n";
+        if (!loaded)
+            return 1;
+    }
+    if (options.mode)
+        frame.SetFunctionMode(*options.mode);
+    sink.Flush(err);
+
+    FunctionView* view = frame.GetActiveView();
+    const QStringList tabs = view != nullptr ? view->pageCaptions() : QStringList();
+    const int index = static_cast<int>(tabs.indexOf(QString::fromStdString(options.tab)));
+    if (index < 0) {
+        err << "tarvex-inspect render: --tab: no page '" << options.tab << "' in mode " << frame.GetFunctionMode()
+            << "; its pages: " << Joined(tabs) << "\n";
+        return 2;
+    }
+    view->selectPage(index);
+    QImage image(options.width, options.height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    bool painted = false;
+    {
+        QPainter painter(&image);
+        painted = view->paintPage(index, painter, image.rect());
+    }
+    if (!painted) {
+        err << "tarvex-inspect render: the page '" << options.tab << "' has no picture yet\n";
+        return 1;
+    }
+    if (!image.save(QFile::decodeName(options.out.c_str()), "PNG")) {
+        err << "tarvex-inspect render: " << options.out << " could not be written\n";
+        return 1;
+    }
+
+    JsonWriter json(out);
+    json.BeginLines('{');
+    json.MemberInt("mode", frame.GetFunctionMode());
+    json.Member("tab", options.tab);
+    json.Key("tabs");
+    json.Begin('[');
+    for (const QString& caption : tabs)
+        json.Text(caption.toStdString());
+    json.End(']');
+    json.MemberInt("width", options.width);
+    json.MemberInt("height", options.height);
+    json.End('}');
+    return 0;
+}
+
+} // namespace
+
+void PrintRenderUsage(std::ostream& out)
+{
+    out << "usage: tarvex-inspect render FILE [--blow N] [--mode M] --tab NAME [--width W] [--height H]\n"
+           "                              --out PATH.png\n"
+           "         modes: 1 original waves, 2 CASE analysis, 3 signal matching, 4 CASE result,\n"
+           "         5 signal-matching result, 6 pile driving; NAME: a page's English caption\n";
+}
+
+int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    RenderOptions options;
+    if (!ParseOptions(args, options, err)) {
+        PrintRenderUsage(err);
+        return 2;
+    }
+    if (options.mode && (*options.mode < 1 || *options.mode > 6)) {
+        err << "tarvex-inspect render: --mode " << *options.mode << " is not a function mode; the modes:";
+        for (const char* name : kModeNames)
+            err << (name == kModeNames[0] ? " " : ", ") << name;
+        err << "\n";
+        return 2;
+    }
+    // No window is ever shown: the offscreen platform needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "tarvex-inspect";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    // The tool speaks English, as the tab captions it is given.
+    g_UiLanguage = 1;
+    return Render(options, out, err);
+}

@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// tarvex-inspect render FILE [--blow N] [--mode M] --tab NAME [--width W]
+//                       [--height H] --out PATH.png
+// Opens the file through the program's open routine in the program's main
+// frame (on Qt's offscreen platform when no platform is chosen), makes blow
+// N current, switches to function mode M (1 original waves, 2 CASE
+// analysis, 3 signal matching, 4 CASE result, 5 signal-matching result,
+// 6 pile driving), selects the page whose English caption is NAME and
+// paints it with the page's own painting routine into a W x H PNG (default
+// 1000 x 700). Writes {"mode", "tab", "tabs", "width", "height"} to out.
+// Returns 0; 1 for a refused file or blow, a page without a picture or a
+// PNG that cannot be written; 2 for a usage error, an unknown mode or tab
+// (the message lists what there is).
+int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+void PrintRenderUsage(std::ostream& out);
