@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -634,8 +635,9 @@ TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
 {
     // A folder with the record and the name of one that is not there: the
     // folder lists, the reader fails.
-    const std::string folder = testing::TempDir() + "tarvex_inspect_open";
-    std::filesystem::create_directories(folder);
+    // A folder of its own: runs side by side must not remove it for each other.
+    std::string folder = testing::TempDir() + "tarvex_inspect_open_XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
     std::filesystem::copy_file(kRecord, folder + "/P07.VMDX",
                                std::filesystem::copy_options::overwrite_existing);
     const std::string x01 = folder + "/P07-20.X01";
@@ -645,14 +647,14 @@ TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
         const char* name;
         std::vector<std::string> args;
         int exitCode;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         // X01 files are only read blow by blow, never opened.
         {"X01", {"open", x01}, 1, "The file is invalid format !"},
         // The window's reason, naming the file.
         {"missing file", {"open", folder + "/gone.VMDX"}, 1, "gone.VMDX:\nThe file does not exist."},
-        {"a folder", {"open", folder}, 1, "tarvex_inspect_open:\nIt is a folder, not a file."},
+        {"a folder", {"open", folder}, 1, folder + ":\nIt is a folder, not a file."},
         {"no data-file extension", {"open", WriteFile("notes.txt", "x")}, 1, "no extension of a record"},
         {"blow beyond the record", {"open", kRecord, "--blow", "21"}, 1, "the record has 20 blows"},
         {"blow 0", {"open", kRecord, "--blow", "0"}, 2, "'0' is not a blow number"},
