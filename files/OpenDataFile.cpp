@@ -56,13 +56,21 @@ public:
             return;
         SetMessageSink(m_pPrevious);
         m_bReleased = true;
-        for (const RecordingMessageSink::Message& m : show ? m_Held : std::vector<RecordingMessageSink::Message>())
-            ShowMessage(m.text, m.caption, m.type);
+        if (!show)
+            return;
+        for (const Notice& n : m_Held)
+            ShowMessage(n.text, n.caption, n.type);
     }
 
 private:
+    struct Notice {
+        std::string text;
+        std::string caption;
+        unsigned type = 0;
+    };
+
     MessageSink* m_pPrevious;
-    std::vector<RecordingMessageSink::Message> m_Held;
+    std::vector<Notice> m_Held;
     bool m_bReleased = false;
 };
 
