@@ -633,9 +633,8 @@ TEST(TarvexInspectTest, OpenReportsTheAnalysisACaseRecordRestores)
 
 TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
 {
-    // A folder with the record and the name of one that is not there: the
-    // folder lists, the reader fails.
-    // A folder of its own: runs side by side must not remove it for each other.
+    // A folder of its own with the record (runs side by side must not
+    // remove it for each other), and the name of one that is not there.
     std::string folder = testing::TempDir() + "tarvex_inspect_open_XXXXXX";
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);
     std::filesystem::copy_file(kRecord, folder + "/P07.VMDX",
