@@ -72,7 +72,9 @@ const std::string kFixture = TARVEX_TEST_DATA "/case_rigid_plastic_toe.csv";
 
 std::string WriteFile(const std::string& name, const std::string& text)
 {
-    const std::string path = testing::TempDir() + "tarvex_inspect_" + name;
+    // The process id keeps two builds running this test at once apart.
+    const std::string path
+        = testing::TempDir() + "tarvex_inspect_" + std::to_string(getpid()) + "_" + name;
     std::ofstream(path) << text;
     return path;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,7 +54,9 @@ TEST(SampleGenTest, RemakesTheCommittedSamplesByteForByte)
     // POSIX zone texts, so that no zone database is needed.
     for (const char* zone : {"UTC0", "CST-8"}) {
         SCOPED_TRACE(zone);
-        const fs::path out = fs::path(testing::TempDir()) / (std::string("samplegen_") + zone);
+        // A folder of this process's own: two builds may run this test at once.
+        const fs::path out = fs::path(testing::TempDir())
+                             / ("samplegen_" + std::to_string(getpid()) + "_" + zone);
         fs::remove_all(out);
         ASSERT_EQ(Generate(out, zone), 0);
         const std::vector<std::string> names = FileNames(out);
