@@ -5,6 +5,7 @@
 #include "CommandTable.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
+#include "FunctionView.h"
 #include "MainFrameInterface.h"
 
 #include <QMainWindow>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-class FunctionView;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -32,7 +32,7 @@ class SidePanel;
 // Function modes: 0 no file loaded, 1 original waves, 2 CASE analysis,
 // 3 signal-matching analysis, 4 CASE result, 5 signal-matching result,
 // 6 pile-driving monitor.
-class CMainFrame : public QMainWindow, public MainFrameInterface, public FrameObserver {
+class CMainFrame : public QMainWindow, public MainFrameInterface, public FrameObserver, public FunctionViewHost {
     Q_OBJECT
 
 public:
@@ -115,7 +115,7 @@ public:
     // Puts the view of a mode (1 to 6) into the working area in place of the
     // one there; the working area owns the view's widget, which must be the
     // view itself.
-    void SetFunctionView(int mode, FunctionView* view);
+    void SetFunctionView(int mode, FunctionView* view) override;
     FunctionView* GetFunctionView(int mode) const;
     // The view that menu commands go to: the current mode's, or the
     // original-wave view while no mode was entered.
@@ -128,7 +128,7 @@ public:
     QToolBar* GetToolBar(ToolBarId bar) const { return m_Bars[static_cast<std::size_t>(bar)]; }
     QStackedWidget* GetWorkArea() const { return m_pWorkArea; }
     // The first pane of the status bar.
-    QLabel* GetMessageBar() const { return m_pMessageBar; }
+    QLabel* GetMessageBar() const override { return m_pMessageBar; }
     CommandTable& GetCommands() { return *m_pCommands; }
     // Top-level menus, in menu order.
     const std::vector<QMenu*>& GetTopMenus() const { return m_TopMenus; }

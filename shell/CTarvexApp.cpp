@@ -10,7 +10,7 @@
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MainFrameInterface.h"
-#include "MathOperation.h"
+#include "ForceUnit.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "WindowPlacement.h"
@@ -45,7 +45,6 @@ const char* const kConfigFile = "DERVOConfig.ini";
 
 constexpr int kDefaultOpenFilterIndex = 7;
 constexpr int kDefaultSaveFilterIndex = 1;
-constexpr float kDefaultGravity = 9.8f;
 
 // The dark-shadow colour of the desktop's palette, as the tables keep it.
 ColorRef DarkShadowColor()
@@ -251,27 +250,17 @@ bool CTarvexApp::RestartIfRequested(const ProcessStarter& start)
 
 float CTarvexApp::ToDisplayForce(float kN)
 {
-    AppSettings& settings = appSettings();
-    if (settings.m_nForceUnit == 0)
-        return kN;
-    if (MathOperation::IsEqual(settings.m_fGravity, 0.0f, 0.0001f))
-        settings.m_fGravity = kDefaultGravity;
-    return kN / settings.m_fGravity;
+    return ::ToDisplayForce(kN);
 }
 
 float CTarvexApp::FromDisplayForce(float value)
 {
-    AppSettings& settings = appSettings();
-    if (settings.m_nForceUnit == 0)
-        return value;
-    if (MathOperation::IsEqual(settings.m_fGravity, 0.0f, 0.0001f))
-        settings.m_fGravity = kDefaultGravity;
-    return value * settings.m_fGravity;
+    return ::FromDisplayForce(value);
 }
 
 QString CTarvexApp::GetForceUnitText()
 {
-    return appSettings().m_nForceUnit == 0 ? QStringLiteral("kN") : QStringLiteral("t");
+    return ::GetForceUnitText();
 }
 
 void CTarvexApp::SetStandard(int standard, bool refresh)

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "CommandState.h"
+
 #include <QHash>
 #include <QList>
 
@@ -9,13 +11,6 @@
 
 class CMainFrame;
 class QAction;
-
-// What an update function decides for one command: whether it can run and
-// whether its item shows a check mark.
-struct CommandState {
-    bool enabled = true;
-    bool checked = false;
-};
 
 // One command of the main frame: id, texts in both languages, shortcut, and
 // the frame's handler and update function.

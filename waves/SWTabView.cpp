@@ -4,7 +4,6 @@
 
 #include "AppSettings.h"
 #include "CBlowRecord.h"
-#include "CMainFrame.h"
 #include "CommandIds.h"
 #include "FrameState.h"
 #include "SWUWDWPAGE.h"
@@ -73,7 +72,7 @@ SWTabView::SWTabView(FrameState& state, QWidget* parent) : QWidget(parent), m_St
 
 SWTabView::~SWTabView() = default;
 
-SWTabView* SWTabView::InstallInto(CMainFrame& frame)
+SWTabView* SWTabView::InstallInto(FunctionViewHost& frame)
 {
     auto* view = new SWTabView(frame.frameState());
     view->SetMessageBar(frame.GetMessageBar());

@@ -12,7 +12,6 @@
 #include <array>
 
 class CBlowRecord;
-class CMainFrame;
 class FrameState;
 class QTabWidget;
 class SWUWDWPAGE;
@@ -37,7 +36,7 @@ public:
 
     // Makes the view the original-wave view of the frame, writing the blow
     // position into the frame's message bar.
-    static SWTabView* InstallInto(CMainFrame& frame);
+    static SWTabView* InstallInto(FunctionViewHost& frame);
 
     // --- What the main frame asks ---
     QWidget* widget() override { return this; }

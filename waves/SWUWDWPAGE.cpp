@@ -4,9 +4,9 @@
 
 #include "AppSettings.h"
 #include "CDlgYMaxSet.h"
-#include "CTarvexApp.h"
 #include "CurvePen.h"
 #include "DrawWaveTool.h"
+#include "ForceUnit.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "NumericGuards.h"
@@ -173,7 +173,7 @@ void SWUWDWPAGE::UpdateValues()
     const CWaveSeries& zv = *ZvSeries();
     const float t = force.Duration() * m_fCursorFraction;
     const int i = TruncToIndex(t / force.GetDt() + 0.5f);
-    const auto kN = [](float value) { return Format2(CTarvexApp::ToDisplayForce(value)); };
+    const auto kN = [](float value) { return Format2(ToDisplayForce(value)); };
     const QString values[kRows] = {
         kN(force.PeakValue()),       kN(zv.PeakValue()),       kN(force.ValueAt(i)),
         kN(zv.ValueAt(i)),           Format2(t),               kN(m_WaveDown.PeakValue()),
@@ -295,7 +295,7 @@ void SWUWDWPAGE::DrawPanel(QPainter& target, const QRect& panel, const CWaveSeri
     plot.SetGravity(appSettings().m_fGravity);
     plot.SetRange(0.0f, static_cast<float>(record.GetCount()) * record.GetDt(), ymax, -ymax);
     plot.PaintAxes(CWaveSeries::NiceScale(ymax / 4.0f), 10.0f,
-                   2.0f * record.GetPileLength() / record.GetWaveSpeed(), CTarvexApp::GetForceUnitText(), 1.0f);
+                   2.0f * record.GetPileLength() / record.GetWaveSpeed(), GetForceUnitText(), 1.0f);
 
     const int widthFactor = plot.GetImage().logicalDpiX() / 96;
     const QPen firstPen = CurvePen(firstName == QLatin1String("F") ? 0 : 3, widthFactor);
@@ -317,16 +317,16 @@ void SWUWDWPAGE::DrawPanel(QPainter& target, const QRect& panel, const CWaveSeri
 void SWUWDWPAGE::AskForceMaximum(float& ymax)
 {
     std::array<float, WaveViewState::kLockedCount>& locked = m_View.m_fLockedMax;
-    const QString unit = CTarvexApp::GetForceUnitText();
+    const QString unit = GetForceUnitText();
     CDlgYMaxSet dialog(this);
     dialog.m_strPrompt = (g_UiLanguage == 1 ? QStringLiteral("Force-Max Ordinate(") : QStringLiteral("力最大纵坐标("))
                          + unit + QLatin1Char(')');
     const float shown = locked[WaveViewState::kForce] >= 0.0f ? locked[WaveViewState::kForce] : ymax;
-    dialog.m_strValue = Format2(CTarvexApp::ToDisplayForce(shown));
+    dialog.m_strValue = Format2(ToDisplayForce(shown));
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    const float v = CTarvexApp::FromDisplayForce(dialog.m_fValue);
+    const float v = FromDisplayForce(dialog.m_fValue);
     ymax = v;
     // One typed force sets the scale of every quantity the wave pages draw.
     locked[WaveViewState::kForce] = v;

@@ -3,10 +3,8 @@
 #include "DrawWaveTool.h"
 
 #include "AxisTickLabel.h"
-#include "CTarvexApp.h"
 #include "CWaveSeries.h"
 #include "FrameState.h"
-#include "MainFrameInterface.h"
 #include "NumericGuards.h"
 
 #include <QBrush>
@@ -135,11 +133,7 @@ void DrawWaveTool::TextOut(int x, int y, const QString& text)
 
 int DrawWaveTool::CurrentFunctionMode() const
 {
-    if (m_pFrame != nullptr)
-        return m_pFrame->GetFunctionMode();
-    const CTarvexApp* app = CTarvexApp::Current();
-    MainFrameInterface* frame = app != nullptr ? app->GetMainFrame() : nullptr;
-    return frame != nullptr ? frame->frameState().GetFunctionMode() : FrameState::ModeNone;
+    return m_pFrame != nullptr ? m_pFrame->GetFunctionMode() : FrameState::ModeNone;
 }
 
 void DrawWaveTool::PaintAxes(float yStep, float xStep, float x2Step, const QString& unit, float scale)

@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
-#include "CommandTable.h"
+#include "CommandState.h"
 
 #include <QStringList>
 
+class FrameState;
+class QLabel;
 class QPainter;
 class QRect;
 class QWidget;
@@ -48,4 +50,19 @@ public:
     // one the screen, the picture export and printing use; false when the
     // page has none yet.
     virtual bool paintPage(int /*index*/, QPainter& /*painter*/, const QRect& /*rect*/) { return false; }
+};
+
+// What a function view needs of the frame that shows it, so that a view's
+// library never includes the shell: the state of the open file, the
+// message bar and the working area the view goes into.
+class FunctionViewHost {
+public:
+    virtual ~FunctionViewHost() = default;
+
+    virtual FrameState& frameState() = 0;
+    // The first pane of the status bar.
+    virtual QLabel* GetMessageBar() const = 0;
+    // Puts the view of a mode (1 to 6) into the working area in place of the
+    // one there; the working area owns the view's widget.
+    virtual void SetFunctionView(int mode, FunctionView* view) = 0;
 };

@@ -34,7 +34,7 @@ public:
     };
 
     // frame: the state whose function mode decides whether axes are drawn;
-    // nullptr asks the application's main frame when there is one.
+    // without one no file counts as loaded and no axes are drawn.
     explicit DrawWaveTool(const FrameState* frame = nullptr);
     virtual ~DrawWaveTool();
     DrawWaveTool(const DrawWaveTool&) = delete;
