@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CBlowRecord.h"
+#include "CFEPage.h"
 #include "CommandIds.h"
 #include "FrameState.h"
 #include "SWUWDWPAGE.h"
@@ -57,13 +58,17 @@ SWTabView::SWTabView(FrameState& state, QWidget* parent) : QWidget(parent), m_St
     m_pTabCtrl = new QTabWidget(this);
     m_pTabCtrl->setObjectName(QStringLiteral("tab1106"));
     m_pWuWdPage = new SWUWDWPAGE(m_State, m_ViewState, m_pTabCtrl);
+    m_pFePage = new CFEPage(m_State, m_ViewState, m_pTabCtrl);
     for (int tab = 0; tab < kTabCount; ++tab) {
-        QWidget* page = tab == 0 ? m_pWuWdPage : new QWidget(m_pTabCtrl);
+        QWidget* page = tab == 0                 ? m_pWuWdPage
+                        : tab == kForceStrainTab ? static_cast<QWidget*>(m_pFePage)
+                                                 : new QWidget(m_pTabCtrl);
         page->setObjectName(QString::fromLatin1(kTabs[tab].objectName));
         m_pPages[static_cast<std::size_t>(tab)] = page;
         m_pTabCtrl->addTab(page, QString::fromUtf8(kTabs[tab].text));
     }
     m_pWuWdPage->SetBlowRecord(&GetBlowRecord());
+    m_pFePage->SetBlowRecord(&GetBlowRecord());
 
     m_nCurTab = 0;
     m_pTabCtrl->setCurrentIndex(0);
@@ -114,6 +119,8 @@ void SWTabView::OnTabSelChange(int index)
     m_ViewState.m_bRotateZero = false;
     if (index == 0)
         m_pWuWdPage->ComputeWaves();
+    else if (index == kForceStrainTab)
+        m_pFePage->Activate();
     m_nCurTab = index;
     GetPage(index);
     UpdateUnitLabels();
@@ -136,10 +143,13 @@ void SWTabView::onActivated()
 
 void SWTabView::onBlowLoaded(bool allPages)
 {
-    if (allPages)
+    ClearCurveSelections();
+    if (allPages) {
         ReloadPages();
-    else
+        m_pFePage->InitCurves();
+    } else {
         m_pWuWdPage->ComputeWaves();
+    }
     UpdatePageValues();
     RedrawCurrentPage();
 }
@@ -149,6 +159,7 @@ void SWTabView::ReloadPages()
     const bool forceFromAccel = appSettings().m_nSensorMode == 1;
     m_pTabCtrl->setTabText(5, forceFromAccel ? QStringLiteral("a-a") : QString::fromUtf8("a-ε"));
     m_pTabCtrl->setTabText(6, forceFromAccel ? QStringLiteral("F-a") : QString::fromUtf8("F-ε"));
+    m_pFePage->ResetPage();
     m_pWuWdPage->ResetCursor();
 }
 
@@ -156,17 +167,31 @@ void SWTabView::UpdatePageValues()
 {
     if (m_nCurTab == 0)
         m_pWuWdPage->UpdateValues();
+    else if (m_nCurTab == kForceStrainTab)
+        m_pFePage->UpdateValues();
 }
 
 void SWTabView::UpdateUnitLabels()
 {
     if (m_nCurTab == 0)
         m_pWuWdPage->UpdateUnitLabels();
+    else if (m_nCurTab == kForceStrainTab)
+        m_pFePage->UpdateForceUnitLabels();
 }
 
 void SWTabView::RedrawCurrentPage()
 {
+    // A channel page lays itself out again: its curves may have changed.
+    if (m_nCurTab == kForceStrainTab)
+        m_pFePage->Relayout();
     GetCurrentPage()->update();
+    if (m_nCurTab == kForceStrainTab)
+        m_pFePage->GetWavePanel()->update();
+}
+
+void SWTabView::ClearCurveSelections()
+{
+    m_pFePage->ClearSelection();
 }
 
 bool SWTabView::handlesCommand(int id) const

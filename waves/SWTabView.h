@@ -12,6 +12,7 @@
 #include <array>
 
 class CBlowRecord;
+class CFEPage;
 class FrameState;
 class QTabWidget;
 class SWUWDWPAGE;
@@ -30,6 +31,7 @@ class SWTabView : public QWidget, public FunctionView {
 public:
     static constexpr int kTabCount = 7;
     static constexpr int kAccelStrainTab = 5;
+    static constexpr int kForceStrainTab = 6;
 
     explicit SWTabView(FrameState& state, QWidget* parent = nullptr);
     ~SWTabView() override;
@@ -64,6 +66,7 @@ public:
     int GetCurrentTab() const { return m_nCurTab; }
     QTabWidget* GetTabControl() const { return m_pTabCtrl; }
     SWUWDWPAGE* GetWaveUpDownPage() const { return m_pWuWdPage; }
+    CFEPage* GetForceStrainPage() const { return m_pFePage; }
     CBlowRecord& GetBlowRecord();
     WaveViewState& GetViewState() { return m_ViewState; }
     // "No.3 of 12 Blows" or "共12锤,第3锤".
@@ -76,6 +79,9 @@ public:
     void UpdatePageValues();
     void UpdateUnitLabels();
     void RedrawCurrentPage();
+    // Clears the curve selection of the channel pages; every read and blow
+    // switch does.
+    void ClearCurveSelections();
     // The Y-axis lock command.
     void OnYAxisLock();
     // The operation settings command; on OK the force unit and values of
@@ -93,8 +99,9 @@ private:
     WaveViewState m_ViewState;
     QTabWidget* m_pTabCtrl = nullptr;
     SWUWDWPAGE* m_pWuWdPage = nullptr;
-    // Tab 0 is the wave-up and wave-down page; the other pages are empty
-    // until they are built.
+    CFEPage* m_pFePage = nullptr;
+    // Tab 0 is the wave-up and wave-down page, tab 6 the force and strain
+    // page; the other pages are empty until they are built.
     std::array<QWidget*, kTabCount> m_pPages{};
     int m_nCurTab = 0;
     QPointer<QLabel> m_pMessageBar;

@@ -5,10 +5,13 @@
 #include "GlobalTables.h"
 
 #include <QColor>
+#include <QPaintDevice>
+
+#include <algorithm>
 
 QPen CurvePen(int entry, int widthFactor)
 {
-    const PenSpec& penEntry = g_DisplaySettings[static_cast<std::size_t>(entry)];
+    const PenSpec& penEntry = g_DisplaySettings[static_cast<std::size_t>(std::clamp(entry, 0, kCurvePenCount - 1))];
     const ColorRef c = penEntry.color;
     const QColor colour(static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu),
                         static_cast<int>((c >> 16) & 0xFFu));
@@ -16,4 +19,10 @@ QPen CurvePen(int entry, int widthFactor)
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     return pen;
+}
+
+int PenWidthFactor(const QPaintDevice* device)
+{
+    // A device below 96 dots per inch still draws lines one pixel wide.
+    return device != nullptr ? std::max(1, device->logicalDpiX() / 96) : 1;
 }

@@ -1,0 +1,15 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <QPen>
+
+class QPaintDevice;
+
+// The pen of curve-pen entry (g_DisplaySettings) with its width multiplied
+// by widthFactor.
+QPen CurvePen(int entry, int widthFactor);
+// trunc(logical dots per inch / 96) of the device drawn into, so that
+// printed and exported pictures keep the line weight of the screen; at
+// least 1.
+int PenWidthFactor(const QPaintDevice* device);

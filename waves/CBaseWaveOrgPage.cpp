@@ -1,0 +1,385 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CBaseWaveOrgPage.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "FrameState.h"
+#include "NumericGuards.h"
+#include "WaveViewState.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+using namespace ChannelPageLayout;
+
+namespace {
+
+const QColor kPageGrey(180, 180, 180);
+
+std::size_t At(int index)
+{
+    return static_cast<std::size_t>(index);
+}
+
+bool InSlots(int slot)
+{
+    return slot >= 0 && slot < kSlots;
+}
+
+} // namespace
+
+CBaseWaveOrgPage::CBaseWaveOrgPage(FrameState& state, WaveViewState& view, int tab, QWidget* parent)
+    : QScrollArea(parent), m_State(state), m_View(view), m_nTab(tab)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(false);
+
+    m_pForm = new QWidget;
+    m_pPanel = new QWidget(m_pForm);
+    m_pPanel->setObjectName(QStringLiteral("panel1003"));
+    m_pPanel->setMouseTracking(true);
+    // The panel paints every pixel itself.
+    m_pPanel->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_pPanel->installEventFilter(this);
+
+    // The slots' texts before a page registers its curves: "A1", "e1", ...
+    const QString strain = g_UiLanguage == 1 ? QStringLiteral("e") : QStringLiteral("ε");
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const QString name = (slot % 2 == 0 ? QStringLiteral("A") : strain) + QString::number(slot / 2 + 1);
+        auto* group = new QGroupBox(name, m_pForm);
+        group->setObjectName(QStringLiteral("group%1").arg(1004 + slot));
+        m_pGroups[At(slot)] = group;
+        const QString rowTexts[kRows] = {name + QStringLiteral("MAX"), name + QStringLiteral("MIN"), name,
+                                         QStringLiteral("T")};
+        for (int row = 0; row < kRows; ++row) {
+            auto* label = new QLabel(rowTexts[row], m_pForm);
+            auto* value = new QLineEdit(m_pForm);
+            value->setObjectName(QStringLiteral("value%1").arg(1044 + 4 * slot + row));
+            value->setReadOnly(true);
+            m_pLabels[At(slot)][At(row)] = label;
+            m_pValues[At(slot)][At(row)] = value;
+        }
+    }
+    setWidget(m_pForm);
+}
+
+void CBaseWaveOrgPage::SetBlowRecord(CBlowRecord* record)
+{
+    m_pRecord = record;
+    InitCurves();
+}
+
+void CBaseWaveOrgPage::Activate()
+{
+    ClearSelection();
+    UpdateValues();
+}
+
+void CBaseWaveOrgPage::ResetPage()
+{
+    m_fMoveFraction = 0.0f;
+    m_fClickFraction = 0.0f;
+    m_MovePoint.setX(0);
+    m_ClickPoint.setX(0);
+    RegisterCurves();
+}
+
+void CBaseWaveOrgPage::Refresh()
+{
+    UpdateValues();
+    m_pPanel->repaint();
+}
+
+void CBaseWaveOrgPage::SelectCurve(int index, bool redraw)
+{
+    m_nSelected = index;
+    if (redraw)
+        m_pPanel->repaint();
+}
+
+int CBaseWaveOrgPage::FillChannelModes(QStringList& modes)
+{
+    modes.clear();
+    return 0;
+}
+
+void CBaseWaveOrgPage::BeginChannelLoop(int* mode)
+{
+    if (m_pRecord == nullptr || mode == nullptr)
+        return;
+    m_nLastChannelMode = *mode;
+    m_cSavedKind = m_pRecord->GetSelectedKind();
+    m_nChannelCursor = -1;
+}
+
+void CBaseWaveOrgPage::EndChannelLoop()
+{
+    if (m_pRecord != nullptr)
+        m_pRecord->SelectCurve(m_cSavedKind, m_nSelected / 2);
+}
+
+bool CBaseWaveOrgPage::ShowCurve(int slot)
+{
+    if (!InSlots(slot))
+        return false;
+    SetSlotShown(slot, true);
+    return true;
+}
+
+void CBaseWaveOrgPage::HideCurve(int slot)
+{
+    if (InSlots(slot))
+        SetSlotShown(slot, false);
+}
+
+void CBaseWaveOrgPage::SetSlotShown(int slot, bool shown)
+{
+    m_bVisible[At(slot)] = shown;
+    m_pGroups[At(slot)]->setVisible(shown);
+    for (int row = 0; row < kRows; ++row) {
+        m_pLabels[At(slot)][At(row)]->setVisible(shown);
+        m_pValues[At(slot)][At(row)]->setVisible(shown);
+    }
+}
+
+bool CBaseWaveOrgPage::IsCurveVisible(int slot) const
+{
+    return InSlots(slot) && m_bVisible[At(slot)];
+}
+
+int CBaseWaveOrgPage::CountVisibleCurves() const
+{
+    return CountVisible(m_bVisible);
+}
+
+void CBaseWaveOrgPage::SetCurveLabels(const QString& name, const QString& number, const QString& unit, int slot,
+                                      bool final)
+{
+    if (!InSlots(slot))
+        return;
+    const CurveLabels texts = MakeCurveLabels(name, number, unit, final);
+    m_pGroups[At(slot)]->setTitle(texts.caption);
+    for (int row = 0; row < kRows; ++row)
+        m_pLabels[At(slot)][At(row)]->setText(texts.rows[At(row)]);
+}
+
+QString CBaseWaveOrgPage::FormatValue(float value)
+{
+    return QString::asprintf("%.2f", static_cast<double>(value));
+}
+
+QGroupBox* CBaseWaveOrgPage::GetCurveGroup(int slot) const
+{
+    return InSlots(slot) ? m_pGroups[At(slot)] : nullptr;
+}
+
+QLabel* CBaseWaveOrgPage::GetCurveLabel(int slot, int row) const
+{
+    return InSlots(slot) && row >= 0 && row < kRows ? m_pLabels[At(slot)][At(row)] : nullptr;
+}
+
+QLineEdit* CBaseWaveOrgPage::GetCurveValueEdit(int slot, int row) const
+{
+    return InSlots(slot) && row >= 0 && row < kRows ? m_pValues[At(slot)][At(row)] : nullptr;
+}
+
+void CBaseWaveOrgPage::DrawCurve(QPainter& painter, const QRect& strip, int slot)
+{
+    if (IsCurveVisible(slot))
+        DrawCurveN(slot, painter, strip);
+}
+
+int CBaseWaveOrgPage::GetCurveAtY(int y) const
+{
+    return CurveAtY(y, m_bVisible, m_Groups);
+}
+
+// --- Layout ---
+
+bool CBaseWaveOrgPage::viewportEvent(QEvent* event)
+{
+    // The viewport narrows when the scroll bar appears: lay out again.
+    if (event->type() == QEvent::Resize)
+        OnSize(viewport()->width(), viewport()->height());
+    return QScrollArea::viewportEvent(event);
+}
+
+void CBaseWaveOrgPage::Relayout()
+{
+    OnSize(viewport()->width(), viewport()->height());
+}
+
+void CBaseWaveOrgPage::OnSize(int cx, int cy)
+{
+    const int height = PageHeight(cy, CountVisibleCurves());
+    verticalScrollBar()->setValue(0);
+    m_pForm->resize(cx, height);
+    RecalcLayout(0, 0, cx, height);
+    // The cursor lines keep their place along the curves.
+    const auto panelWidth = static_cast<float>(m_pPanel->width());
+    m_MovePoint.setX(TruncToIndex(panelWidth * m_fMoveFraction));
+    m_ClickPoint.setX(TruncToIndex(panelWidth * m_fClickFraction));
+}
+
+void CBaseWaveOrgPage::RecalcLayout(int left, int top, int right, int bottom)
+{
+    m_pPanel->setGeometry(left, top, std::max(0, right - kValueColumnWidth - left), std::max(0, bottom - top));
+    const std::array<Edges, kSlots> bands = ColumnBands(m_bVisible, right, bottom - top);
+    for (int slot = 0; slot < kSlots; ++slot)
+        PlaceCurveGroup(slot, bands[At(slot)]);
+}
+
+void CBaseWaveOrgPage::PlaceCurveGroup(int slot, const Edges& band)
+{
+    const Edges group = GroupBox(band);
+    m_Groups[At(slot)] = group;
+    const QRect box = group.ToRect();
+    m_pGroups[At(slot)]->setGeometry(box.isValid() ? box : QRect());
+    for (int row = 0; row < kRows; ++row) {
+        m_pLabels[At(slot)][At(row)]->setGeometry(RowLabel(group, row));
+        m_pValues[At(slot)][At(row)]->setGeometry(RowReadout(group, row));
+    }
+}
+
+// --- Painting ---
+
+const QImage& CBaseWaveOrgPage::PaintWaves(int width, int height)
+{
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        PaintPage(painter, width, height);
+    }
+    m_PageBitmap = image;
+    return m_PageBitmap;
+}
+
+void CBaseWaveOrgPage::PaintPage(QPainter& painter, int width, int height)
+{
+    painter.fillRect(0, 0, width, height, kPageGrey);
+    const int n = CountVisibleCurves();
+    int k = 0;
+    for (int slot = 0; slot < kSlots && n > 0; ++slot) {
+        if (!m_bVisible[At(slot)])
+            continue;
+        DrawCurve(painter, PaintStrip(width, height, n, k).ToRect(), slot);
+        ++k;
+    }
+}
+
+void CBaseWaveOrgPage::PaintPanel()
+{
+    QPainter painter(m_pPanel);
+    const int w = m_pPanel->width() - 1;
+    const int h = m_pPanel->height() - 1;
+    if (!m_bCursorOnly || m_PageBitmap.size() != QSize(std::max(w, 1), std::max(h, 1))) {
+        m_bPictureMode = false;
+        PaintWaves(w, h);
+    }
+    painter.fillRect(m_pPanel->rect(), kPageGrey);
+    painter.drawImage(0, 0, m_PageBitmap);
+    DrawCursorLines(painter);
+}
+
+void CBaseWaveOrgPage::DrawCursorLines(QPainter& painter) const
+{
+    const int w = m_pPanel->width();
+    const int bottom = m_pPanel->height() - 1;
+    if (m_MovePoint.x() < w) {
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+        painter.drawLine(m_MovePoint.x(), 0, m_MovePoint.x(), bottom);
+    }
+    if (m_ClickPoint.x() < w) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawLine(m_ClickPoint.x(), 0, m_ClickPoint.x(), bottom);
+    }
+}
+
+// --- Mouse ---
+
+bool CBaseWaveOrgPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_pPanel)
+        return QScrollArea::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Paint:
+        PaintPanel();
+        return true;
+    case QEvent::MouseMove:
+        OnMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return true;
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            OnLButtonDown(mouse->position().toPoint());
+        else if (mouse->button() == Qt::RightButton)
+            OnRButtonDown(mouse->position().toPoint());
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            OnLButtonDblClk();
+        return true;
+    default:
+        return QScrollArea::eventFilter(watched, event);
+    }
+}
+
+void CBaseWaveOrgPage::OnMouseMove(const QPoint& point)
+{
+    const int w = m_pPanel->width();
+    if (point.x() >= w || w <= 0)
+        return;
+    m_MovePoint = point;
+    m_fMoveFraction = static_cast<float>(point.x()) / static_cast<float>(w);
+    UpdateValues();
+    if (CountVisibleCurves() > 0) {
+        m_bCursorOnly = true;
+        m_pPanel->repaint();
+        m_bCursorOnly = false;
+    }
+}
+
+void CBaseWaveOrgPage::OnLButtonDown(const QPoint& point)
+{
+    const int w = m_pPanel->width();
+    if (point.x() >= w || w <= 0)
+        return;
+    SelectCurve(GetCurveAtY(point.y()), true);
+    m_ClickPoint = point;
+    m_fClickFraction = static_cast<float>(point.x()) / static_cast<float>(w);
+    if (CountVisibleCurves() > 0) {
+        m_bCursorOnly = true;
+        m_pPanel->repaint();
+        m_bCursorOnly = false;
+    }
+}
+
+void CBaseWaveOrgPage::OnRButtonDown(const QPoint& point)
+{
+    if (point.x() < m_pPanel->width())
+        SelectCurve(GetCurveAtY(point.y()), true);
+}
+
+void CBaseWaveOrgPage::OnLButtonDblClk()
+{
+    if (m_pRecord == nullptr || m_pRecord->GetSelectedAdjust() == nullptr)
+        return;
+    // Only displacement curves (odd slots of the velocity page) and
+    // acceleration curves (even slots of the acceleration page) ask for
+    // their ordinate maximum.
+    const bool displacement = m_nTab == 4 && m_nSelected % 2 == 1;
+    const bool acceleration = m_nTab == 5 && m_nSelected >= 0 && m_nSelected % 2 == 0;
+    m_bMaxRequest = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_View.m_bYAxisLock
+                    && (displacement || acceleration);
+    m_pPanel->repaint();
+}

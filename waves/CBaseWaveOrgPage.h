@@ -1,0 +1,168 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "ChannelPageLayout.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QScrollArea>
+#include <QStringList>
+
+#include <array>
+
+class CBlowRecord;
+class FrameState;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPainter;
+struct WaveViewState;
+
+// The common base of the channel-wave pages: up to eight curves of the four
+// channels stacked in one drawing panel, one band per curve, with a group of
+// four readouts beside each (the maximum, the minimum or final value, the
+// value under the mouse cursor and the cursor time). A click selects the
+// curve under it; the selected curve is drawn on a light blue background
+// except in pictures. With more than four curves the page grows beyond its
+// window and scrolls.
+//
+// Every paint renders the curves into the page bitmap once; mouse moves only
+// copy the bitmap again and draw the two cursor lines (solid where the mouse
+// is, dotted at the last click), so the readouts follow the mouse without
+// drawing up to eight curves of 4096 samples again.
+//
+// A derived page says which slots its blow shows, draws each slot into its
+// strip and fills the readouts.
+class CBaseWaveOrgPage : public QScrollArea {
+    Q_OBJECT
+
+public:
+    static constexpr int kSlots = ChannelPageLayout::kSlots;
+    static constexpr int kRows = ChannelPageLayout::kRows;
+
+    // tab: the tab of the measured-wave view that shows the page.
+    CBaseWaveOrgPage(FrameState& state, WaveViewState& view, int tab, QWidget* parent = nullptr);
+
+    // --- What a derived page supplies ---
+    // Shows or hides the slots by the data in the record, then UpdateValues.
+    virtual void InitCurves() { UpdateValues(); }
+    // Makes slot index (-1: none) the selected curve; redraw repaints at once.
+    virtual void SelectCurve(int index, bool redraw);
+    // The channel modes the filter dialog offers; the result is their number.
+    virtual int FillChannelModes(QStringList& modes);
+    // An edit of all channels: begin in mode *mode, step with NextChannel
+    // while it returns true (the record's selected wave is the one to edit),
+    // end with EndChannelLoop, which selects the slot's wave again.
+    virtual void BeginChannelLoop(int* mode);
+    virtual bool NextChannel() { return false; }
+    virtual void EndChannelLoop();
+    // Draws slot 0..7 into strip of the painter.
+    virtual void DrawCurveN(int /*slot*/, QPainter& /*painter*/, const QRect& /*strip*/) {}
+    // Fills the readouts of the visible slots.
+    virtual void UpdateValues() {}
+    // Sets the captions and row labels of the slots through SetCurveLabels.
+    virtual void RegisterCurves() {}
+
+    // --- What the tab view and the dialogs use ---
+    // The record stays attached for the page's life; not owned.
+    void SetBlowRecord(CBlowRecord* record);
+    CBlowRecord* GetBlowRecord() const { return m_pRecord; }
+    // The page's tab was chosen: no selection, fresh readouts.
+    void Activate();
+    // After a file was read: cursors back to the left edge, labels again.
+    void ResetPage();
+    void ClearSelection() { m_nSelected = -1; }
+    // Readouts and picture again (after a filter).
+    void Refresh();
+    // Lays the page out again for the slots now visible.
+    void Relayout();
+
+    // Renders the curves into the page bitmap of width x height and returns
+    // it; the picture export sets picture mode first.
+    const QImage& PaintWaves(int width, int height);
+    // Draws the page's curves, width x height, on any painter: the routine
+    // of the screen, the picture export and printing.
+    void PaintPage(QPainter& painter, int width, int height);
+    // While set, the selected curve is not highlighted; the next paint of
+    // the panel clears it.
+    void SetPictureMode(bool on) { m_bPictureMode = on; }
+    bool IsPictureMode() const { return m_bPictureMode; }
+
+    bool ShowCurve(int slot);
+    void HideCurve(int slot);
+    bool IsCurveVisible(int slot) const;
+    int CountVisibleCurves() const;
+    const ChannelPageLayout::Visibility& GetVisibility() const { return m_bVisible; }
+    // The slot's caption and row labels from name, number and unit; final
+    // names row 1 the final value ("FN") instead of the minimum ("MN").
+    void SetCurveLabels(const QString& name, const QString& number, const QString& unit, int slot, bool final);
+    // "%.2f": every readout is written so.
+    static QString FormatValue(float value);
+
+    // nullptr for an index out of range.
+    QGroupBox* GetCurveGroup(int slot) const;
+    QLabel* GetCurveLabel(int slot, int row) const;
+    QLineEdit* GetCurveValueEdit(int slot, int row) const;
+    QWidget* GetWavePanel() const { return m_pPanel; }
+    // Calls the slot's drawing when the slot is visible.
+    void DrawCurve(QPainter& painter, const QRect& strip, int slot);
+
+    int GetSelectedCurve() const { return m_nSelected; }
+    // The slot whose readout group holds y of the panel; -1 for none.
+    int GetCurveAtY(int y) const;
+    float GetMoveFraction() const { return m_fMoveFraction; }
+    float GetClickFraction() const { return m_fClickFraction; }
+    QPoint GetMovePoint() const { return m_MovePoint; }
+    QPoint GetClickPoint() const { return m_ClickPoint; }
+    int GetTab() const { return m_nTab; }
+    bool IsMaximumRequested() const { return m_bMaxRequest; }
+    void ClearMaximumRequest() { m_bMaxRequest = false; }
+    int GetLastChannelMode() const { return m_nLastChannelMode; }
+
+    // Mouse handling of the panel, in panel coordinates.
+    void OnMouseMove(const QPoint& point);
+    void OnLButtonDown(const QPoint& point);
+    void OnRButtonDown(const QPoint& point);
+    void OnLButtonDblClk();
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    FrameState& m_State;
+    WaveViewState& m_View;
+    CBlowRecord* m_pRecord = nullptr;
+    // The state of an all-channel loop.
+    char m_cSavedKind = 'N';
+    int m_nChannelCursor = -1;
+
+private:
+    void OnSize(int cx, int cy);
+    void RecalcLayout(int left, int top, int right, int bottom);
+    void PlaceCurveGroup(int slot, const ChannelPageLayout::Edges& band);
+    void SetSlotShown(int slot, bool shown);
+    void PaintPanel();
+    void DrawCursorLines(QPainter& painter) const;
+
+    int m_nTab;
+    ChannelPageLayout::Visibility m_bVisible{true, true, true, true, true, true, true, true};
+    float m_fMoveFraction = 0.0f;
+    float m_fClickFraction = 0.0f;
+    QPoint m_MovePoint;
+    QPoint m_ClickPoint;
+    bool m_bPictureMode = false;
+    int m_nLastChannelMode = 0;
+    QImage m_PageBitmap;
+    int m_nSelected = 0;
+    bool m_bMaxRequest = false;
+    // The paint under way only moves the cursor lines.
+    bool m_bCursorOnly = false;
+    std::array<ChannelPageLayout::Edges, kSlots> m_Groups{};
+
+    QWidget* m_pForm = nullptr;
+    QWidget* m_pPanel = nullptr;
+    std::array<QGroupBox*, kSlots> m_pGroups{};
+    std::array<std::array<QLabel*, kRows>, kSlots> m_pLabels{};
+    std::array<std::array<QLineEdit*, kRows>, kSlots> m_pValues{};
+};

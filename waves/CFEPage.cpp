@@ -1,0 +1,255 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CFEPage.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CurvePen.h"
+#include "CWaveSeries.h"
+#include "DrawWaveTool.h"
+#include "ForceUnit.h"
+#include "WaveViewState.h"
+
+#include <QBrush>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kForcePen = 14;
+constexpr int kStrainPen = 15;
+const QColor kSelectedBackground(200, 200, 255);
+const QColor kWhite(255, 255, 255);
+
+const CStrainChannel* Channel(const CBlowRecord* record, int k)
+{
+    return record != nullptr ? record->GetStrainChannel(k) : nullptr;
+}
+
+bool HoldsData(const CBlowRecord* record, int k)
+{
+    const CStrainChannel* channel = Channel(record, k);
+    return channel != nullptr && channel->IsValid();
+}
+
+// The curve of slot s of a channel that holds data.
+const CWaveSeries& SlotSeries(const CStrainChannel& channel, int slot)
+{
+    return slot % 2 == 0 ? *channel.GetForceCurve()->GetSeries() : *channel.GetStrainCurve()->GetSeries();
+}
+
+QString SlotLegend(int slot)
+{
+    return (slot % 2 == 0 ? QStringLiteral("F") : QStringLiteral("ε")) + QString::number(slot / 2 + 1);
+}
+
+bool SensorModeAccel()
+{
+    return appSettings().m_nSensorMode == 1;
+}
+
+} // namespace
+
+CFEPage::CFEPage(FrameState& state, WaveViewState& view, QWidget* parent)
+    : CBaseWaveOrgPage(state, view, kTab, parent)
+{
+    setObjectName(QStringLiteral("CFEPage"));
+    RegisterCurves();
+}
+
+float CFEPage::OrdinateMaximum(const CWaveSeries& series, bool force)
+{
+    if (force)
+        return 1.2f * std::max(std::fabs(series.PeakValue()), std::fabs(series.MinValue()));
+    return 1.2f * series.AbsPeak();
+}
+
+float CFEPage::ApplyYAxisLock(float maximum, bool lockOn, float& stored)
+{
+    if (!lockOn) {
+        stored = WaveViewState::kNotSet;
+        return maximum;
+    }
+    if (stored < 0.0f) {
+        stored = maximum;
+        return maximum;
+    }
+    return stored;
+}
+
+float CFEPage::OrdinateStep(float maximum)
+{
+    return CWaveSeries::NiceScale(maximum / 3.0f);
+}
+
+void CFEPage::InitCurves()
+{
+    for (int k = 0; k < 4; ++k) {
+        if (HoldsData(m_pRecord, k)) {
+            ShowCurve(2 * k);
+            ShowCurve(2 * k + 1);
+        } else {
+            HideCurve(2 * k);
+            HideCurve(2 * k + 1);
+        }
+    }
+    // The first two channels keep their bands even without data.
+    for (int slot = 0; slot < 4; ++slot)
+        ShowCurve(slot);
+    Relayout();
+    UpdateValues();
+}
+
+void CFEPage::SelectCurve(int slot, bool /*redraw*/)
+{
+    CBaseWaveOrgPage::SelectCurve(slot, true);
+    if (m_pRecord == nullptr)
+        return;
+    // A click between the bands selects no curve, and so no wave to edit.
+    if (slot < 0)
+        m_pRecord->SelectCurve('N', 0);
+    else
+        m_pRecord->SelectCurve(slot % 2 == 0 ? 'F' : 'E', slot / 2);
+}
+
+int CFEPage::FillChannelModes(QStringList& modes)
+{
+    const bool english = g_UiLanguage == 1;
+    modes.clear();
+    modes.append(english ? QStringLiteral("Selected Channel") : QStringLiteral("单道"));
+    if (GetSelectedCurve() % 2 == 0)
+        modes.append(english ? QStringLiteral("2 Force Channels") : QStringLiteral("2道力"));
+    else
+        modes.append(english ? QStringLiteral("2 Strain Channels") : QStringLiteral("2道应变"));
+    return static_cast<int>(modes.size());
+}
+
+void CFEPage::BeginChannelLoop(int* mode)
+{
+    if (m_pRecord == nullptr)
+        return;
+    CBaseWaveOrgPage::BeginChannelLoop(mode);
+    m_pRecord->SelectCurve('F', 0);
+}
+
+bool CFEPage::NextChannel()
+{
+    if (m_pRecord == nullptr)
+        return false;
+    // Every strain channel with data once, in channel order, whatever the
+    // mode: force and strain of a channel are one wave to edit.
+    for (;;) {
+        m_nChannelCursor = std::max(m_nChannelCursor + 1, 0);
+        if (m_nChannelCursor >= 4)
+            return false;
+        m_pRecord->SelectCurve('F', m_nChannelCursor);
+        if (m_pRecord->GetSelectedAdjust() != nullptr)
+            return true;
+    }
+}
+
+void CFEPage::DrawCurveN(int slot, QPainter& painter, const QRect& strip)
+{
+    const int k = slot / 2;
+    if (!HoldsData(m_pRecord, k))
+        return;
+    const CWaveSeries& series = SlotSeries(*Channel(m_pRecord, k), slot);
+    const QPen pen = CurvePen(slot % 2 == 0 ? kForcePen : kStrainPen, PenWidthFactor(painter.device()));
+    DrawWaveTool plot(&m_State);
+    const QRect plotRect(QPoint(strip.left(), strip.top() + 2), QPoint(strip.right(), strip.bottom() - 2));
+    RenderCurve(plot, series, pen, SlotLegend(slot), plotRect, GetSelectedCurve() == slot);
+    painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
+}
+
+void CFEPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const QPen& pen, QString legend,
+                          const QRect& plotRect, bool selected)
+{
+    const int w = plotRect.width();
+    const int h = plotRect.height();
+    // Pictures never show the selection.
+    const QBrush background(!IsPictureMode() && selected ? kSelectedBackground : kWhite);
+    plot.Create(w, h, &background);
+
+    const bool force = legend.startsWith(QLatin1Char('F'));
+    float& stored = m_View.m_fLockedMax[force ? WaveViewState::kForce : WaveViewState::kStrain];
+    const float m = ApplyYAxisLock(OrdinateMaximum(series, force), m_View.m_bYAxisLock, stored);
+    plot.SetRange(0.0f, series.Duration(), m, -m);
+
+    QString unit;
+    float scale = 1.0f;
+    if (force) {
+        unit = GetForceUnitText();
+        plot.SetGravity(appSettings().m_fGravity);
+    } else if (appSettings().m_nSensorMode == 0) {
+        unit = QStringLiteral("uε");
+        scale = kStrainScale;
+    } else {
+        if (legend.contains(QLatin1Char('1')))
+            legend = QStringLiteral("A3");
+        else if (legend.contains(QLatin1Char('2')))
+            legend = QStringLiteral("A4");
+        unit = QStringLiteral("m/s^2");
+    }
+
+    const float twoLc = m_pRecord != nullptr ? 2.0f * m_pRecord->GetPileLength() / m_pRecord->GetWaveSpeed() : -1.0f;
+    plot.PaintAxes(OrdinateStep(m), 10.0f, twoLc, unit, scale);
+    plot.SetRange(0.0f, series.Duration(), m, -m);
+    plot.DrawCurve(&series, legend, &pen);
+
+    // Names of the two rows of time ticks: tens of milliseconds above the
+    // time axis, multiples of 2L/c below it; both end at 10/11 of the width.
+    const QPoint origin = plot.GetOriginPixel();
+    const QString timeRow = QStringLiteral("T(/10ms)");
+    const int x = w * 10 / 11 - plot.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
+    plot.TextOut(x, origin.y() + h / 20 + 20, QStringLiteral("2L/C"));
+    plot.TextOut(x, origin.y() - 10 - h / 20, timeRow);
+}
+
+void CFEPage::UpdateValues()
+{
+    const float k = SensorModeAccel() ? 1.0f : kStrainScale;
+    const float f = GetMoveFraction();
+    for (int c = 0; c < 4; ++c) {
+        const CStrainChannel* channel = HoldsData(m_pRecord, c) ? Channel(m_pRecord, c) : nullptr;
+        for (const int slot : {2 * c, 2 * c + 1}) {
+            if (!IsCurveVisible(slot))
+                continue;
+            QString texts[kRows] = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                    QStringLiteral("0")};
+            if (channel != nullptr) {
+                const CWaveSeries& s = SlotSeries(*channel, slot);
+                const auto shown = [&](float v) { return slot % 2 == 0 ? ToDisplayForce(v) : v * k; };
+                texts[0] = FormatValue(shown(s.PeakValue()));
+                texts[1] = FormatValue(shown(s.MinValue()));
+                texts[2] = FormatValue(shown(s.ValueAtFraction(f)));
+                texts[3] = FormatValue(s.TimeAtFraction(f));
+            }
+            for (int row = 0; row < kRows; ++row)
+                GetCurveValueEdit(slot, row)->setText(texts[row]);
+        }
+    }
+}
+
+void CFEPage::RegisterCurves()
+{
+    const bool accel = SensorModeAccel();
+    for (int c = 0; c < 4; ++c) {
+        const QString number = QString::number(c + 1);
+        SetCurveLabels(QStringLiteral("F"), number, QStringLiteral("kN"), 2 * c, false);
+        if (!accel)
+            SetCurveLabels(QStringLiteral("ε"), number, QStringLiteral("uε"), 2 * c + 1, false);
+        else if (c < 2)
+            SetCurveLabels(QStringLiteral("A"), QString::number(c + 3), QStringLiteral("m/s^2"), 2 * c + 1, false);
+        else
+            SetCurveLabels(QStringLiteral("ε"), number, QStringLiteral("m/s^2"), 2 * c + 1, false);
+    }
+}
+
+void CFEPage::UpdateForceUnitLabels()
+{
+    for (int c = 0; c < 4; ++c)
+        SetCurveLabels(QStringLiteral("F"), QString::number(c + 1), GetForceUnitText(), 2 * c, false);
+}
