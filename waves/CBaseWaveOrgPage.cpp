@@ -8,6 +8,7 @@
 #include "NumericGuards.h"
 #include "WaveViewState.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,18 @@ std::size_t At(int index)
 bool InSlots(int slot)
 {
     return slot >= 0 && slot < kSlots;
+}
+
+// The row labels have 70 pixels; a long one such as "AMX3(m/s^2)" is set
+// smaller until it fits rather than being cut off.
+void FitLabelText(QLabel* label)
+{
+    QFont font = label->parentWidget() != nullptr ? label->parentWidget()->font() : label->font();
+    constexpr qreal kSmallestPoints = 6.0;
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > label->width()
+           && font.pointSizeF() - 0.5 >= kSmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
 }
 
 } // namespace
@@ -168,8 +181,11 @@ void CBaseWaveOrgPage::SetCurveLabels(const QString& name, const QString& number
         return;
     const CurveLabels texts = MakeCurveLabels(name, number, unit, final);
     m_pGroups[At(slot)]->setTitle(texts.caption);
-    for (int row = 0; row < kRows; ++row)
-        m_pLabels[At(slot)][At(row)]->setText(texts.rows[At(row)]);
+    for (int row = 0; row < kRows; ++row) {
+        QLabel* label = m_pLabels[At(slot)][At(row)];
+        label->setText(texts.rows[At(row)]);
+        FitLabelText(label);
+    }
 }
 
 QString CBaseWaveOrgPage::FormatValue(float value)
@@ -246,6 +262,7 @@ void CBaseWaveOrgPage::PlaceCurveGroup(int slot, const Edges& band)
     m_pGroups[At(slot)]->setGeometry(box.isValid() ? box : QRect());
     for (int row = 0; row < kRows; ++row) {
         m_pLabels[At(slot)][At(row)]->setGeometry(RowLabel(group, row));
+        FitLabelText(m_pLabels[At(slot)][At(row)]);
         m_pValues[At(slot)][At(row)]->setGeometry(RowReadout(group, row));
     }
 }
