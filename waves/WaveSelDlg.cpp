@@ -69,11 +69,6 @@ QGroupBox* Group(const QString& title, QWidget* frame, QWidget* parent)
     return group;
 }
 
-int WidthFactor(const QPainter& painter)
-{
-    return std::max(1, painter.device()->logicalDpiX() / 96);
-}
-
 } // namespace
 
 WaveSelDlg::WaveSelDlg(QWidget* parent) : QDialog(parent), m_pSelection(std::make_unique<WaveSelection>())
@@ -180,7 +175,7 @@ void WaveSelDlg::DrawCombinedCurves(QPainter& painter, const QSize& size) const
     const float waveSpeed = record != nullptr ? record->GetWaveSpeed() : 0.0f;
     const float twoLc = record != nullptr && waveSpeed > 0.0f ? 2.0f * record->GetPileLength() / waveSpeed : -1.0f;
     plot.PaintAxes(-1.0f, 10.0f, twoLc, QString(), 1.0f);
-    const int widthFactor = WidthFactor(painter);
+    const int widthFactor = PenWidthFactor(painter.device());
     const QPen forcePen = CurvePen(0, widthFactor);
     const QPen zvPen = CurvePen(1, widthFactor);
     plot.DrawCurve(&force, QStringLiteral("F"), &forcePen);
@@ -219,7 +214,7 @@ void WaveSelDlg::DrawRowPanel(QPainter& painter, const QSize& size, bool force) 
                                : UiText("The blow has no velocity channel.", "此锤没有速度通道。"));
         return;
     }
-    const QPen pen = CurvePen(force ? 0 : 1, WidthFactor(painter));
+    const QPen pen = CurvePen(force ? 0 : 1, PenWidthFactor(painter.device()));
     for (int j = 0; j < n; ++j) {
         const int top = h * j / n;
         const int bottom = h * (j + 1) / n;
