@@ -252,11 +252,18 @@ void SWTabView::selectPage(int index)
 
 bool SWTabView::paintPage(int index, QPainter& painter, const QRect& rect)
 {
-    if (index != 0)
+    if (index != 0 && index != kForceStrainTab)
         return false;
     painter.save();
     painter.translate(rect.topLeft());
-    m_pWuWdPage->PaintPage(painter, rect.width(), rect.height());
+    if (index == 0) {
+        m_pWuWdPage->PaintPage(painter, rect.width(), rect.height());
+    } else {
+        // A picture: the selected curve is not highlighted in it.
+        m_pFePage->SetPictureMode(true);
+        m_pFePage->PaintPage(painter, rect.width(), rect.height());
+        m_pFePage->SetPictureMode(false);
+    }
     painter.restore();
     return true;
 }

@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // tarvex-inspect render, run as a user runs it.
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -109,4 +112,86 @@ TEST(RenderToolTest, RefusalsSayWhatThereIs)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;
     }
+}
+
+namespace {
+
+// Pixels of the colour in rows top to bottom (not included).
+int CountInRows(const QImage& image, int top, int bottom, const QColor& colour)
+{
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
+
+// The damaged pile's record rewritten as one whose second accelerometer
+// pair stands where the strain gauges were (sensor mode 1): pair codes
+// {1, 2, 0, 0} in a version-2 header, the third and fourth accelerometers
+// with a sensitivity and with the samples of the first two.
+QByteArray AccelPairRecord()
+{
+    QFile file(QStringLiteral(TARVEX_SAMPLES "/P12.VMD"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    const auto i32 = [&](int offset) { return qFromLittleEndian<qint32>(bytes.constData() + offset); };
+    const int info = i32(14);
+    const int header = i32(18);
+    const int samples = i32(info + 60);
+    const int data = header + 284;
+    if (samples <= 0 || bytes.size() < data + 32 * samples)
+        return {};
+    qToLittleEndian<qint32>(2, bytes.data() + header + 216 + 4);
+    qToLittleEndian<qint32>(0, bytes.data() + header + 216 + 8);
+    for (const int c : {2, 3})
+        qToLittleEndian<float>(0.35f, bytes.data() + header + 120 + 4 * c);
+    bytes.replace(data + 8 * samples, 8 * samples, bytes.mid(data, 8 * samples));
+    return bytes;
+}
+
+// The force and strain page in bands of 200 pixels: force, strain, force,
+// strain from the top.
+void ExpectForceAndStrainBands(const QImage& image)
+{
+    const QColor force(150, 0, 0);
+    const QColor strain(0, 0, 150);
+    for (int band = 0; band < 4; ++band) {
+        SCOPED_TRACE(band);
+        const QColor own = band % 2 == 0 ? force : strain;
+        const QColor other = band % 2 == 0 ? strain : force;
+        EXPECT_GT(CountInRows(image, 200 * band + 4, 200 * band + 196, own), 50);
+        EXPECT_EQ(CountInRows(image, 200 * band, 200 * band + 200, other), 0);
+    }
+    // A picture never shows the selection.
+    EXPECT_EQ(CountInRows(image, 0, image.height(), QColor(200, 200, 255)), 0);
+}
+
+} // namespace
+
+// Guards the force and strain page as a picture: each band holds its own
+// curve in its pen's colour, and the selection colour is never drawn; the
+// same in sensor mode 1, where the tab is "F-a".
+TEST(RenderToolTest, ForceAndStrainPage)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("fe.png"));
+    RenderRun run = RunRender({kRecord, "--tab", "F-ε", "--width", "900", "--height", "800", "--out", png});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ExpectForceAndStrainBands(QImage(png));
+
+    const QByteArray record = AccelPairRecord();
+    ASSERT_FALSE(record.isEmpty());
+    const QString path = folder.filePath(QStringLiteral("AA.VMD"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(record);
+    out.close();
+    run = RunRender({path, "--tab", "F-a", "--width", "900", "--height", "800", "--out", png});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"F-a\"]"), std::string::npos) << run.out;
+    ExpectForceAndStrainBands(QImage(png));
 }
