@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // The tarvex program: the application object on a Qt application.
+#include "CCaseAnTabView.h"
 #include "CMainFrame.h"
 #include "CQTVCommandLineInfo.h"
 #include "CTarvexApp.h"
@@ -40,6 +41,7 @@ std::unique_ptr<MainFrameInterface> CreateProgramFrame()
 {
     auto frame = std::make_unique<CMainFrame>();
     SWTabView::InstallInto(*frame);
+    CCaseAnTabView::InstallInto(*frame);
     frame->SetWaveSelectRunner(&WaveSelDlg::RunForFrame);
     return frame;
 }

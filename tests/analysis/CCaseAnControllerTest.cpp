@@ -3,6 +3,7 @@
 #include "CCaseAnController.h"
 
 #include "CCaseCalc.h"
+#include "CaseTestBlow.h"
 
 #include <gtest/gtest.h>
 
@@ -13,43 +14,11 @@ namespace {
 
 using C = CCaseAnController;
 
-// A pile of impedance 1024 (rho 2048, c 4 km/s, A 0.125 m2), L 20 m, so
-// 2L/c = 10 ms = 80 samples of 1/8 ms. The blow going down is a triangle from
-// sample 40 to 2400 kN at sample 64 (t1 = 8 ms) and back at 88; a free toe
-// sends it back as tension 80 samples later.
-constexpr int kCount = 1024;
-constexpr float kDt = 0.125f;
-
-struct Blow {
-    std::vector<float> force;
-    std::vector<float> zv;
-};
-
-Blow FreeToeBlow()
-{
-    std::vector<float> wd(kCount, 0.0f);
-    std::vector<float> wu(kCount, 0.0f);
-    for (int k = 0; k <= 48; ++k)
-        wd[static_cast<std::size_t>(40 + k)] = 100.0f * static_cast<float>(k <= 24 ? k : 48 - k);
-    for (std::size_t i = 80; i < wd.size(); ++i)
-        wu[i] = -wd[i - 80];
-    Blow b{std::vector<float>(kCount), std::vector<float>(kCount)};
-    for (std::size_t i = 0; i < wd.size(); ++i) {
-        b.force[i] = wd[i] + wu[i];
-        b.zv[i] = wd[i] - wu[i];
-    }
-    return b;
-}
-
 class CaseCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const Blow b = FreeToeBlow();
-        ASSERT_TRUE(calc->SetPileParams(2048.0f, 4.0f, 4.0f, 0.125f, 0.5f, 1.0f, 50.0f));
-        ASSERT_TRUE(calc->SetData(b.force.data(), b.zv.data(), kCount, kDt));
-        calc->SetPileLength(20.0f);
-        calc->Recalc();
+        ASSERT_TRUE(LoadFreeToeBlow(*calc));
     }
     std::vector<float> Samples(const CWaveSeries& s) const
     {

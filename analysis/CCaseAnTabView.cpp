@@ -1,0 +1,249 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CCaseAnTabView.h"
+
+#include "AppSettings.h"
+#include "CCaseBaseDlg.h"
+#include "CCaseCalc.h"
+#include "CMainFrame.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "WaveSelection.h"
+
+#include <QLabel>
+#include <QTabBar>
+
+namespace {
+
+constexpr int kTabStrip = 20;
+
+bool IsPageCommand(int id)
+{
+    return id == CCaseAnController::DefectOnsetPoint;
+}
+
+} // namespace
+
+CCaseAnTabView::CCaseAnTabView(FrameState& state, QWidget* parent)
+    : QWidget(parent), m_State(state), m_Control(state.GetCaseCalc())
+{
+    m_Control.LoadStartRecord();
+    m_pTabs = new QTabBar(this);
+    for (const char* caption : {"FZV/WDWU", "FZV/ED", "FZV/Rsk", "FZV/TSCS"})
+        m_pTabs->addTab(QString::fromLatin1(caption));
+    for (std::size_t tab = 0; tab < kTabCount; ++tab) {
+        m_pPages[tab] = new CCaseBaseDlg(m_State, *this, this);
+        m_pPages[tab]->SetCaseCalc(&m_State.GetCaseCalc());
+        m_pPages[tab]->setVisible(tab == 0);
+    }
+    m_pTabs->setCurrentIndex(0);
+    connect(m_pTabs, &QTabBar::currentChanged, this, [this](int index) { SelectTab(index); });
+}
+
+CCaseAnTabView::~CCaseAnTabView() = default;
+
+CCaseAnTabView* CCaseAnTabView::InstallInto(CMainFrame& frame)
+{
+    auto* view = new CCaseAnTabView(frame.frameState());
+    view->SetMessageBar(frame.GetMessageBar());
+    CMainFrame* host = &frame;
+    view->SetSideInfoRefresh([host] { host->RefreshSideInfo(); });
+    view->SetFrameLayout([host] { host->update(); });
+    frame.SetFunctionView(FrameState::ModeCaseAnalysis, view);
+    return view;
+}
+
+void CCaseAnTabView::onActivated()
+{
+    SelectFirstTab();
+    UpdateUnitLabels();
+}
+
+void CCaseAnTabView::onBlowLoaded(bool /*allPages*/)
+{
+    UpdatePagesInfo();
+}
+
+CCaseBaseDlg* CCaseAnTabView::GetPage(int tab)
+{
+    if (m_State.GetFunctionMode() == FrameState::ModeCaseAnalysis && m_pMessageBar != nullptr)
+        m_pMessageBar->setText(QString::fromStdString(
+            CaseStatusText(m_State.m_nCurrentBlow, m_State.GetTestInfo().m_nBlowCount, g_UiLanguage)));
+    if (tab < 0 || tab >= kTabCount)
+        return nullptr;
+    return m_pPages[static_cast<std::size_t>(tab)];
+}
+
+void CCaseAnTabView::SelectTab(int tab)
+{
+    if (tab < 0 || tab >= kTabCount)
+        return;
+    if (tab != m_nCurrentTab)
+        m_pPages[static_cast<std::size_t>(m_nCurrentTab)]->hide();
+    m_nCurrentTab = tab;
+    m_pPages[static_cast<std::size_t>(tab)]->show();
+    if (m_pTabs->currentIndex() != tab) {
+        const QSignalBlocker block(m_pTabs);
+        m_pTabs->setCurrentIndex(tab);
+    }
+    // A Rotate Zero mode belongs to the page it was switched on for.
+    m_Control.ClearRotateZero();
+    if (CCaseBaseDlg* page = GetPage(tab))
+        page->RefreshInfo();
+    PlacePage();
+    UpdateUnitLabels();
+}
+
+void CCaseAnTabView::SelectFirstTab()
+{
+    SelectTab(0);
+}
+
+void CCaseAnTabView::UpdatePagesInfo()
+{
+    const TabRange range = PagesInfoRange(m_nCurrentTab);
+    for (int tab = range.first; tab <= range.last; ++tab)
+        if (CCaseBaseDlg* page = GetPage(tab)) {
+            page->UpdateInfo();
+            page->update();
+        }
+}
+
+void CCaseAnTabView::Recalculate()
+{
+    m_State.GetCaseCalc().Recalc();
+    if (CCaseBaseDlg* page = GetPage(m_nCurrentTab))
+        page->Refresh();
+}
+
+void CCaseAnTabView::ReloadFromBlowRecord()
+{
+    WaveSelection selection;
+    selection.Init(&m_State.GetCaseCalc(), &m_State.GetBlowRecord());
+    selection.LoadGlobalSelection();
+    const TestParamBlock& params = m_State.GetTestParams();
+    selection.ApplyToCaseCalc(params.jc, params.dropHeight, params.hammerWeight);
+    Recalculate();
+}
+
+void CCaseAnTabView::ResetTimeScale()
+{
+    appSettings().m_fTimeScale = 1.0f;
+    for (std::size_t tab : {1u, 2u, 0u, 3u})
+        m_pPages[tab]->ResetCursor();
+}
+
+void CCaseAnTabView::UpdateUnitLabels()
+{
+    if (m_nCurrentTab >= 0 && m_nCurrentTab < kTabCount)
+        m_pPages[static_cast<std::size_t>(m_nCurrentTab)]->UpdateUnitLabels();
+}
+
+void CCaseAnTabView::RefreshSideInfo()
+{
+    if (m_SideInfoRefresh)
+        m_SideInfoRefresh();
+}
+
+void CCaseAnTabView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlacePage();
+}
+
+void CCaseAnTabView::PlacePage()
+{
+    // Below 400 x 100 the children keep their size.
+    if (width() < 400 || height() < 100)
+        return;
+    m_pTabs->setGeometry(0, 0, width(), kTabStrip);
+    m_pPages[static_cast<std::size_t>(m_nCurrentTab)]->setGeometry(0, kTabStrip, width(), height() - kTabStrip);
+}
+
+bool CCaseAnTabView::handlesCommand(int id) const
+{
+    if (id == CCaseAnController::VelocityFilter || id == CCaseAnController::ForceFilter)
+        return static_cast<bool>(m_FilterRunner);
+    return CCaseAnController::IsCaseCommand(id) && !IsPageCommand(id);
+}
+
+void CCaseAnTabView::runCommand(int id)
+{
+    using C = CCaseAnController;
+    switch (id) {
+    case C::VelocityRotateZero:
+    case C::ForceRotateZero:
+        m_Control.ToggleRotateZero(id == C::VelocityRotateZero);
+        return;
+    case C::VelocityFilter:
+    case C::ForceFilter:
+        RunFilter(id == C::VelocityFilter);
+        return;
+    default:
+        break;
+    }
+    // From the menu bar and the toolbars every edit pivots at the clicked time.
+    CCaseBaseDlg* page = m_pPages[static_cast<std::size_t>(m_nCurrentTab)];
+    const float t = page->GetCursorTime();
+    Finish(m_Control.Run(id, t, t, appSettings().m_nAdjustSteps));
+}
+
+void CCaseAnTabView::RunPageCommand(int id, float clicked, float hover)
+{
+    Finish(m_Control.Run(id, clicked, hover, appSettings().m_nAdjustSteps));
+}
+
+void CCaseAnTabView::Finish(const CCaseAnController::Outcome& out)
+{
+    if (!out.handled)
+        return;
+    if (out.storeLengthAndSpeed) {
+        TestParamBlock params = m_State.GetTestParams();
+        params.testLength = m_State.GetCaseCalc().GetLength();
+        params.overallWaveSpeed = m_State.GetCaseCalc().GetWaveSpeed();
+        m_State.ApplyTestParams(params);
+    }
+    if (out.refreshPage)
+        if (CCaseBaseDlg* page = GetPage(m_nCurrentTab))
+            page->Refresh();
+    // After the page, whose GetPage wrote the blow position.
+    if (out.refused && m_pMessageBar != nullptr)
+        m_pMessageBar->setText(QString::fromStdString(RefusedMarkerText(g_UiLanguage)));
+    if (out.frameLayout && m_FrameLayout)
+        m_FrameLayout();
+}
+
+void CCaseAnTabView::updateCommand(int id, CommandState& state) const
+{
+    using C = CCaseAnController;
+    const CCaseCalc& calc = m_Control.Calc();
+    switch (id) {
+    case C::FixLength: state.checked = calc.GetLengthLock() == 'L'; break;
+    case C::FixWaveSpeed: state.checked = calc.GetLengthLock() == 'C'; break;
+    case C::MethodRsp:
+    case C::MethodRmx:
+    case C::MethodRmn:
+    case C::MethodRsu: state.checked = calc.GetMethod() == id - C::MethodRsp + 1; break;
+    case C::VelocityRotateZero: state.checked = m_Control.IsRotateZeroOn(true); break;
+    case C::ForceRotateZero: state.checked = m_Control.IsRotateZeroOn(false); break;
+    default: break;
+    }
+}
+
+void CCaseAnTabView::ApplyRotateZero()
+{
+    CCaseBaseDlg* page = m_pPages[static_cast<std::size_t>(m_nCurrentTab)];
+    if (m_Control.ApplyRotateZero(page->GetCursorTime()))
+        if (CCaseBaseDlg* shown = GetPage(m_nCurrentTab))
+            shown->Refresh();
+}
+
+void CCaseAnTabView::RunFilter(bool velocity)
+{
+    const CCaseAnController::Cutoffs closed =
+        m_FilterRunner(*this, velocity, m_Control.FilterCutoffs(velocity));
+    const std::string refusal = m_Control.StoreFilterCutoffs(velocity, closed.highPass, closed.lowPass, g_UiLanguage);
+    if (!refusal.empty())
+        ShowMessage(refusal, g_UiLanguage == 1 ? "Error" : "错误", MsgBox::MB_OK);
+    RefreshSideInfo();
+}

@@ -1,0 +1,87 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "CCaseAnController.h"
+#include "FunctionView.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class CCaseBaseDlg;
+class CMainFrame;
+class FrameState;
+class QLabel;
+class QTabBar;
+
+// The workspace of the CASE analysis mode: four tabs of CASE pages over the
+// CASE computation of the open file. Commands of the CASE menu and the two
+// adjustment toolbars go through the controller; the view only refreshes.
+class CCaseAnTabView : public QWidget, public FunctionView {
+public:
+    static constexpr int kTabCount = 4;
+
+    explicit CCaseAnTabView(FrameState& state, QWidget* parent = nullptr);
+    ~CCaseAnTabView() override;
+
+    // Creates the view and puts it into the frame as the mode's view.
+    static CCaseAnTabView* InstallInto(CMainFrame& frame);
+
+    QWidget* widget() override { return this; }
+    void onActivated() override;
+    void onBlowLoaded(bool allPages) override;
+    bool handlesCommand(int id) const override;
+    void runCommand(int id) override;
+    void updateCommand(int id, CommandState& state) const override;
+
+    // A page's own command (its context menu): t the clicked time, hover
+    // the time the force rotations pivot at.
+    void RunPageCommand(int id, float clicked, float hover);
+    void ApplyRotateZero();
+
+    CCaseBaseDlg* GetPage(int tab);
+    int GetCurrentTab() const { return m_nCurrentTab; }
+    void SelectTab(int tab);
+    void UpdatePagesInfo();
+    void Recalculate();
+    void ReloadFromBlowRecord();
+    void ResetTimeScale();
+    void UpdateUnitLabels();
+    void SelectFirstTab();
+
+    CCaseAnController& Controller() { return m_Control; }
+    FrameState& State() { return m_State; }
+    void SetMessageBar(QLabel* bar) { m_pMessageBar = bar; }
+    void SetSideInfoRefresh(std::function<void()> refresh) { m_SideInfoRefresh = std::move(refresh); }
+    void SetFrameLayout(std::function<void()> layout) { m_FrameLayout = std::move(layout); }
+    // The filter dialog of one kind, run modally with the stored cut-offs;
+    // it reloads the CASE input itself and gives back the cut-offs shown
+    // when it closed. Not set: the filter commands are not offered.
+    using FilterRunner = std::function<CCaseAnController::Cutoffs(CCaseAnTabView&, bool velocity,
+                                                                  CCaseAnController::Cutoffs)>;
+    void SetFilterRunner(FilterRunner runner) { m_FilterRunner = std::move(runner); }
+
+    void RefreshSideInfo();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PlacePage();
+    void Finish(const CCaseAnController::Outcome& out);
+    void RunFilter(bool velocity);
+
+    FrameState& m_State;
+    CCaseAnController m_Control;
+    QTabBar* m_pTabs = nullptr;
+    // In tab order: wave down and up, energy and displacement, resistance,
+    // stresses.
+    std::array<CCaseBaseDlg*, kTabCount> m_pPages{};
+    int m_nCurrentTab = 0;
+    QLabel* m_pMessageBar = nullptr;
+    std::function<void()> m_SideInfoRefresh;
+    std::function<void()> m_FrameLayout;
+    FilterRunner m_FilterRunner;
+};
