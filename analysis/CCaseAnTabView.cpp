@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kTabStrip = 20;
+constexpr const char* kTabCaptions[] = {"FZV/WDWU", "FZV/ED", "FZV/Rsk", "FZV/TSCS"};
 
 bool IsPageCommand(int id)
 {
@@ -29,7 +30,7 @@ CCaseAnTabView::CCaseAnTabView(FrameState& state, QWidget* parent)
 {
     m_Control.LoadStartRecord();
     m_pTabs = new QTabBar(this);
-    for (const char* caption : {"FZV/WDWU", "FZV/ED", "FZV/Rsk", "FZV/TSCS"})
+    for (const char* caption : kTabCaptions)
         m_pTabs->addTab(QString::fromLatin1(caption));
     for (std::size_t tab = 0; tab < kTabCount; ++tab) {
         m_pPages[tab] = new CCaseBaseDlg(m_State, *this, this);
@@ -228,6 +229,22 @@ void CCaseAnTabView::updateCommand(int id, CommandState& state) const
     case C::ForceRotateZero: state.checked = m_Control.IsRotateZeroOn(false); break;
     default: break;
     }
+}
+
+QStringList CCaseAnTabView::pageCaptions() const
+{
+    QStringList captions;
+    for (const char* caption : kTabCaptions)
+        captions.append(QString::fromLatin1(caption));
+    return captions;
+}
+
+bool CCaseAnTabView::paintPage(int index, QPainter& painter, const QRect& rect)
+{
+    if (index < 0 || index >= kTabCount)
+        return false;
+    m_pPages[static_cast<std::size_t>(index)]->paint(painter, rect);
+    return true;
 }
 
 void CCaseAnTabView::ApplyRotateZero()

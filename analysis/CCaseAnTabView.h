@@ -35,6 +35,9 @@ public:
     bool handlesCommand(int id) const override;
     void runCommand(int id) override;
     void updateCommand(int id, CommandState& state) const override;
+    QStringList pageCaptions() const override;
+    void selectPage(int index) override { SelectTab(index); }
+    bool paintPage(int index, QPainter& painter, const QRect& rect) override;
 
     // A page's own command (its context menu): t the clicked time, hover
     // the time the force rotations pivot at.

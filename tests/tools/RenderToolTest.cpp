@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -169,6 +170,26 @@ void ExpectForceAndStrainBands(const QImage& image)
     EXPECT_EQ(CountInRows(image, 0, image.height(), QColor(200, 200, 255)), 0);
 }
 
+// The columns of the lower half where a colour runs down at least half of it.
+std::vector<int> ColumnsOf(const QImage& image, const QColor& colour)
+{
+    std::vector<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        int n = 0;
+        for (int y = image.height() / 2 + 30; y < image.height(); ++y)
+            n += image.pixelColor(x, y) == colour ? 1 : 0;
+        if (n > (image.height() / 2 - 30) / 2)
+            columns.push_back(x);
+    }
+    return columns;
+}
+
+double OpenValue(const std::string& json, const std::string& key)
+{
+    const std::string::size_type at = json.find("\"" + key + "\": ");
+    return at == std::string::npos ? -1.0 : std::stod(json.substr(at + key.size() + 4));
+}
+
 } // namespace
 
 // Guards the force and strain page as a picture: each band holds its own
@@ -194,4 +215,46 @@ TEST(RenderToolTest, ForceAndStrainPage)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("\"F-a\"]"), std::string::npos) << run.out;
     ExpectForceAndStrainBands(QImage(png));
+}
+
+// The CASE result sample opens in the CASE analysis with its stored markers:
+// the marker lines of every tab stand where `open` puts t0, t1 and t2
+// (compared through their ratio, which holds whatever the record's length).
+TEST(RenderToolTest, CasRecordShowsItsStoredMarkers)
+{
+    QProcess open;
+    open.start(QStringLiteral(TARVEX_INSPECT), {QStringLiteral("open"), QStringLiteral(TARVEX_SAMPLES "/P12.cas")});
+    ASSERT_TRUE(open.waitForFinished(60000));
+    const std::string json = open.readAllStandardOutput().toStdString();
+    const double t0 = OpenValue(json, "t0");
+    const double t1 = OpenValue(json, "t1");
+    const double t2 = OpenValue(json, "t2");
+    ASSERT_LT(0.0, t0);
+    ASSERT_LT(t0, t1);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("case.png"));
+    for (const char* tab : {"FZV/WDWU", "FZV/ED", "FZV/Rsk", "FZV/TSCS"}) {
+        SCOPED_TRACE(tab);
+        const RenderRun run = RunRender({QStringLiteral(TARVEX_SAMPLES "/P12.cas"), "--tab", tab, "--width", "2000",
+                                         "--height", "600", "--out", png});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("\"mode\": 2"), std::string::npos);
+        const QImage image(png);
+        EXPECT_EQ(image.pixelColor(1990, 590), QColor(180, 180, 180));
+        const std::vector<int> green = ColumnsOf(image, QColor(0, 150, 0));
+        const std::vector<int> red = ColumnsOf(image, QColor(255, 0, 0));
+        ASSERT_EQ(green.size(), 2u);  // t0 and where the toe reflection rises
+        ASSERT_GE(red.size(), 2u);    // t1, t2 and a defect between them
+        const double x0 = green.front();
+        const double x1 = red.front();
+        const double x2 = red.back();
+        EXPECT_NEAR((x2 - x0) / (x1 - x0), (t2 - t0) / (t1 - t0), 0.05);
+        EXPECT_NEAR(green.back(), x2 - (x1 - x0), 1.0);
+    }
+    // A measured record in mode 2 takes the blow's channels first.
+    const RenderRun run = RunRender({kRecord, "--mode", "2", "--tab", "FZV/Rsk", "--out", png});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_GT(CountInCurves(QImage(png), QColor(150, 0, 0)), 20) << "ZV";
 }

@@ -3,6 +3,7 @@
 #include "RenderCommand.h"
 
 #include "AppSettings.h"
+#include "CCaseAnTabView.h"
 #include "CMainFrame.h"
 #include "CollectingSink.h"
 #include "FunctionView.h"
@@ -94,6 +95,7 @@ int Render(const RenderOptions& options, std::ostream& out, std::ostream& err)
     // The program's frame with the views the program puts in.
     CMainFrame frame;
     SWTabView::InstallInto(frame);
+    CCaseAnTabView* caseView = CCaseAnTabView::InstallInto(frame);
     FrameState& state = frame.frameState();
     if (!frame.OpenDataFile(QFile::decodeName(options.path.c_str()))) {
         sink.Flush(err);
@@ -114,6 +116,11 @@ int Render(const RenderOptions& options, std::ostream& out, std::ostream& err)
         if (!loaded)
             return 1;
     }
+    // Entering the CASE analysis from a measured record takes the blow's
+    // channels as the CASE Analysis command does with every channel chosen;
+    // a CASE result record is already there with its stored analysis.
+    if (options.mode == FrameState::ModeCaseAnalysis && state.GetFunctionMode() != FrameState::ModeCaseAnalysis)
+        caseView->ReloadFromBlowRecord();
     if (options.mode)
         frame.SetFunctionMode(*options.mode);
     sink.Flush(err);
