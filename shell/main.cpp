@@ -41,8 +41,13 @@ std::unique_ptr<MainFrameInterface> CreateProgramFrame()
 {
     auto frame = std::make_unique<CMainFrame>();
     SWTabView::InstallInto(*frame);
-    CCaseAnTabView::InstallInto(*frame);
-    frame->SetWaveSelectRunner(&WaveSelDlg::RunForFrame);
+    CCaseAnTabView* caseView = CCaseAnTabView::InstallInto(*frame);
+    // CASE Analysis starts from the whole record with the cursors at its
+    // start, before the engineer chooses the channels.
+    frame->SetWaveSelectRunner([caseView](FrameState& state, QWidget* parent) {
+        caseView->ResetTimeScale();
+        return WaveSelDlg::RunForFrame(state, parent);
+    });
     return frame;
 }
 
