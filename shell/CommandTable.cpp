@@ -31,6 +31,13 @@ constexpr CommandRow Tip(int id, const char* english, const char* chinese, const
     return {id, english, chinese, tipEnglish, tipChinese, nullptr, false, nullptr, nullptr};
 }
 
+// A toolbar mode the engineer switches on and off; its item shows a check mark.
+constexpr CommandRow CheckedTip(int id, const char* english, const char* chinese, const char* tipEnglish,
+                                const char* tipChinese)
+{
+    return {id, english, chinese, tipEnglish, tipChinese, nullptr, true, nullptr, nullptr};
+}
+
 constexpr CommandRow Checked(int id, const char* english, const char* chinese)
 {
     return {id, english, chinese, nullptr, nullptr, nullptr, true, nullptr, nullptr};
@@ -105,7 +112,7 @@ const std::array kRows = {
     Tip(kVelocityRotateUp, "Rotate Up", "上旋", "V Curve Rotate Up", "速度曲线上旋"),
     Tip(kVelocityRotateDown, "Rotate Down", "下旋", "V Curve Rotate Down", "速度曲线下旋"),
     Tip(kVelocityRestore, "Restore", "还原", "V Curve Restore", "速度曲线还原"),
-    Tip(kVelocityRotateZero, "Rotate Zero", "旋归零", "V Curve Rotate Zero", "速度曲线旋归零"),
+    CheckedTip(kVelocityRotateZero, "Rotate Zero", "旋归零", "V Curve Rotate Zero", "速度曲线旋归零"),
     Text(kVelocityFilter, "V Curve Filter", "速度曲线滤波"),
 
     Tip(kForceAdjustLabel, "F Curve Adjust", "力曲线调整", nullptr, nullptr),
@@ -118,7 +125,7 @@ const std::array kRows = {
     Tip(kForceRotateUp, "Rotate Up", "上旋", "F Curve Rotate Up", "力曲线上旋"),
     Tip(kForceRotateDown, "Rotate Down", "下旋", "F Curve Rotate Down", "力曲线下旋"),
     Tip(kForceRestore, "Restore", "还原", "F Curve Restore", "力曲线还原"),
-    Tip(kForceRotateZero, "Rotate Zero", "旋归零", "F Curve Rotate Zero", "力曲线旋归零"),
+    CheckedTip(kForceRotateZero, "Rotate Zero", "旋归零", "F Curve Rotate Zero", "力曲线旋归零"),
     Text(kForceFilter, "F Curve Filter", "力曲线滤波"),
 
     Text(kDecreaseTimeScale, "Decrease time scale", "视图拉伸"),
