@@ -5,7 +5,6 @@
 #include "AppSettings.h"
 #include "CCaseBaseDlg.h"
 #include "CCaseCalc.h"
-#include "CMainFrame.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "WaveSelection.h"
@@ -43,13 +42,10 @@ CCaseAnTabView::CCaseAnTabView(FrameState& state, QWidget* parent)
 
 CCaseAnTabView::~CCaseAnTabView() = default;
 
-CCaseAnTabView* CCaseAnTabView::InstallInto(CMainFrame& frame)
+CCaseAnTabView* CCaseAnTabView::InstallInto(FunctionViewHost& frame)
 {
     auto* view = new CCaseAnTabView(frame.frameState());
     view->SetMessageBar(frame.GetMessageBar());
-    CMainFrame* host = &frame;
-    view->SetSideInfoRefresh([host] { host->RefreshSideInfo(); });
-    view->SetFrameLayout([host] { host->update(); });
     frame.SetFunctionView(FrameState::ModeCaseAnalysis, view);
     return view;
 }
@@ -142,8 +138,7 @@ void CCaseAnTabView::UpdateUnitLabels()
 
 void CCaseAnTabView::RefreshSideInfo()
 {
-    if (m_SideInfoRefresh)
-        m_SideInfoRefresh();
+    m_State.RefreshSideInfo();
 }
 
 void CCaseAnTabView::resizeEvent(QResizeEvent* event)
@@ -210,8 +205,13 @@ void CCaseAnTabView::Finish(const CCaseAnController::Outcome& out)
     // After the page, whose GetPage wrote the blow position.
     if (out.refused && m_pMessageBar != nullptr)
         m_pMessageBar->setText(QString::fromStdString(RefusedMarkerText(g_UiLanguage)));
-    if (out.frameLayout && m_FrameLayout)
-        m_FrameLayout();
+    // The method and lock items of the toolbars show the new state.
+    if (out.frameLayout) {
+        if (m_FrameLayout)
+            m_FrameLayout();
+        else if (window() != this)
+            window()->update();
+    }
 }
 
 void CCaseAnTabView::updateCommand(int id, CommandState& state) const

@@ -11,7 +11,6 @@
 #include <functional>
 
 class CCaseBaseDlg;
-class CMainFrame;
 class FrameState;
 class QLabel;
 class QTabBar;
@@ -27,7 +26,7 @@ public:
     ~CCaseAnTabView() override;
 
     // Creates the view and puts it into the frame as the mode's view.
-    static CCaseAnTabView* InstallInto(CMainFrame& frame);
+    static CCaseAnTabView* InstallInto(FunctionViewHost& frame);
 
     QWidget* widget() override { return this; }
     void onActivated() override;
@@ -57,7 +56,6 @@ public:
     CCaseAnController& Controller() { return m_Control; }
     FrameState& State() { return m_State; }
     void SetMessageBar(QLabel* bar) { m_pMessageBar = bar; }
-    void SetSideInfoRefresh(std::function<void()> refresh) { m_SideInfoRefresh = std::move(refresh); }
     void SetFrameLayout(std::function<void()> layout) { m_FrameLayout = std::move(layout); }
     // The filter dialog of one kind, run modally with the stored cut-offs;
     // it reloads the CASE input itself and gives back the cut-offs shown
@@ -84,7 +82,6 @@ private:
     std::array<CCaseBaseDlg*, kTabCount> m_pPages{};
     int m_nCurrentTab = 0;
     QLabel* m_pMessageBar = nullptr;
-    std::function<void()> m_SideInfoRefresh;
     std::function<void()> m_FrameLayout;
     FilterRunner m_FilterRunner;
 };

@@ -8,6 +8,7 @@
 #include "CCaseCalc.h"
 #include "CurvePen.h"
 #include "DrawWaveTool.h"
+#include "ForceUnit.h"
 #include "FrameState.h"
 
 #include <QContextMenuEvent>
@@ -229,7 +230,7 @@ void CCaseBaseDlg::DrawFZVPlot(QPainter& painter, const QRect& r)
     plot.SetRange(-t1, shown - t1, ymax, -ymax);
     const float travel = calc.GetWaveSpeed() > 0.0f ? 2.0f * calc.GetLength() / calc.GetWaveSpeed() : 0.0f;
     plot.PaintAxes(CWaveSeries::NiceScale(ymax / 4.0f), 10.0f, travel,
-                   settings.m_nForceUnit == 0 ? QStringLiteral("kN") : QStringLiteral("t"), 1.0f);
+                   GetForceUnitText(), 1.0f);
     plot.SetRange(0.0f, shown, ymax, -ymax);
     const int widthFactor = std::max(1, painter.device()->logicalDpiX() / 96);
     const QPen forcePen = CurvePen(0, widthFactor);
