@@ -3,10 +3,12 @@
 #include "SWTabView.h"
 
 #include "AppSettings.h"
+#include "CBaseWaveAvgPage.h"
 #include "CBlowRecord.h"
 #include "CFEPage.h"
 #include "CommandIds.h"
 #include "FrameState.h"
+#include "SCFZVED.h"
 #include "SWUWDWPAGE.h"
 #include "SideInfoFields.h"
 #include "VFOPSetDlg.h"
@@ -58,17 +60,27 @@ SWTabView::SWTabView(FrameState& state, QWidget* parent) : QWidget(parent), m_St
     m_pTabCtrl = new QTabWidget(this);
     m_pTabCtrl->setObjectName(QStringLiteral("tab1106"));
     m_pWuWdPage = new SWUWDWPAGE(m_State, m_ViewState, m_pTabCtrl);
+    m_pFzvEdPage = new SCFZVED(m_State, m_ViewState, m_pTabCtrl);
+    m_pAvgForcePage = new CBaseWaveAvgPage(m_State, m_ViewState, m_pTabCtrl);
+    m_pAvgZvPage = new CBaseWaveAvgPage(m_State, m_ViewState, m_pTabCtrl);
     m_pFePage = new CFEPage(m_State, m_ViewState, m_pTabCtrl);
+    const std::array<QWidget*, kTabCount> built = {m_pWuWdPage, m_pFzvEdPage, m_pAvgForcePage, m_pAvgZvPage,
+                                                   nullptr,     nullptr,      m_pFePage};
     for (int tab = 0; tab < kTabCount; ++tab) {
-        QWidget* page = tab == 0                 ? m_pWuWdPage
-                        : tab == kForceStrainTab ? static_cast<QWidget*>(m_pFePage)
-                                                 : new QWidget(m_pTabCtrl);
+        QWidget* page = built[static_cast<std::size_t>(tab)];
+        if (page == nullptr)
+            page = new QWidget(m_pTabCtrl);
         page->setObjectName(QString::fromLatin1(kTabs[tab].objectName));
         m_pPages[static_cast<std::size_t>(tab)] = page;
         m_pTabCtrl->addTab(page, QString::fromUtf8(kTabs[tab].text));
     }
     m_pWuWdPage->SetBlowRecord(&GetBlowRecord());
     m_pFePage->SetBlowRecord(&GetBlowRecord());
+    m_pAvgZvPage->SetBlowRecord(&GetBlowRecord());
+    m_pAvgZvPage->SetMode('V');
+    m_pAvgForcePage->SetBlowRecord(&GetBlowRecord());
+    m_pAvgForcePage->SetMode('F');
+    m_pFzvEdPage->SetBlowRecord(&GetBlowRecord());
 
     m_nCurTab = 0;
     m_pTabCtrl->setCurrentIndex(0);
@@ -119,6 +131,10 @@ void SWTabView::OnTabSelChange(int index)
     m_ViewState.m_bRotateZero = false;
     if (index == 0)
         m_pWuWdPage->ComputeWaves();
+    else if (index == kFzvEdTab)
+        m_pFzvEdPage->Recompute();
+    else if (CBaseWaveAvgPage* average = AveragePage(index))
+        average->UpdateValues();
     else if (index == kForceStrainTab)
         m_pFePage->Activate();
     m_nCurTab = index;
@@ -150,6 +166,11 @@ void SWTabView::onBlowLoaded(bool allPages)
     } else {
         m_pWuWdPage->ComputeWaves();
     }
+    // The energy and displacement follow the blow, and the averaged pages
+    // show the channels it has.
+    m_pFzvEdPage->Refresh();
+    m_pAvgForcePage->UpdateChannels();
+    m_pAvgZvPage->UpdateChannels();
     UpdatePageValues();
     RedrawCurrentPage();
 }
@@ -160,6 +181,9 @@ void SWTabView::ReloadPages()
     m_pTabCtrl->setTabText(5, forceFromAccel ? QStringLiteral("a-a") : QString::fromUtf8("a-ε"));
     m_pTabCtrl->setTabText(6, forceFromAccel ? QStringLiteral("F-a") : QString::fromUtf8("F-ε"));
     m_pFePage->ResetPage();
+    m_pFzvEdPage->ResetCursor();
+    m_pAvgZvPage->ResetCursor();
+    m_pAvgForcePage->ResetCursor();
     m_pWuWdPage->ResetCursor();
 }
 
@@ -167,6 +191,10 @@ void SWTabView::UpdatePageValues()
 {
     if (m_nCurTab == 0)
         m_pWuWdPage->UpdateValues();
+    else if (m_nCurTab == kFzvEdTab)
+        m_pFzvEdPage->UpdateValues();
+    else if (CBaseWaveAvgPage* average = AveragePage(m_nCurTab))
+        average->UpdateValues();
     else if (m_nCurTab == kForceStrainTab)
         m_pFePage->UpdateValues();
 }
@@ -175,6 +203,10 @@ void SWTabView::UpdateUnitLabels()
 {
     if (m_nCurTab == 0)
         m_pWuWdPage->UpdateUnitLabels();
+    else if (m_nCurTab == kFzvEdTab)
+        m_pFzvEdPage->UpdateUnitLabels();
+    else if (CBaseWaveAvgPage* average = AveragePage(m_nCurTab))
+        average->UpdateUnitLabels();
     else if (m_nCurTab == kForceStrainTab)
         m_pFePage->UpdateForceUnitLabels();
 }
@@ -187,6 +219,11 @@ void SWTabView::RedrawCurrentPage()
     GetCurrentPage()->update();
     if (m_nCurTab == kForceStrainTab)
         m_pFePage->GetWavePanel()->update();
+}
+
+CBaseWaveAvgPage* SWTabView::AveragePage(int tab) const
+{
+    return tab == kAvgForceTab ? m_pAvgForcePage : tab == kAvgZvTab ? m_pAvgZvPage : nullptr;
 }
 
 void SWTabView::ClearCurveSelections()

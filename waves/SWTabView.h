@@ -11,10 +11,12 @@
 
 #include <array>
 
+class CBaseWaveAvgPage;
 class CBlowRecord;
 class CFEPage;
 class FrameState;
 class QTabWidget;
+class SCFZVED;
 class SWUWDWPAGE;
 
 // The view of the original-wave mode: the current blow record of the open
@@ -30,6 +32,9 @@ class SWTabView : public QWidget, public FunctionView {
 
 public:
     static constexpr int kTabCount = 7;
+    static constexpr int kFzvEdTab = 1;
+    static constexpr int kAvgForceTab = 2;
+    static constexpr int kAvgZvTab = 3;
     static constexpr int kAccelStrainTab = 5;
     static constexpr int kForceStrainTab = 6;
 
@@ -67,6 +72,10 @@ public:
     int GetCurrentTab() const { return m_nCurTab; }
     QTabWidget* GetTabControl() const { return m_pTabCtrl; }
     SWUWDWPAGE* GetWaveUpDownPage() const { return m_pWuWdPage; }
+    SCFZVED* GetForceEnergyPage() const { return m_pFzvEdPage; }
+    // The averaged force page (tab 2) or the averaged ZV page (tab 3); null
+    // for another tab.
+    CBaseWaveAvgPage* AveragePage(int tab) const;
     CFEPage* GetForceStrainPage() const { return m_pFePage; }
     CBlowRecord& GetBlowRecord();
     WaveViewState& GetViewState() { return m_ViewState; }
@@ -100,9 +109,12 @@ private:
     WaveViewState m_ViewState;
     QTabWidget* m_pTabCtrl = nullptr;
     SWUWDWPAGE* m_pWuWdPage = nullptr;
+    SCFZVED* m_pFzvEdPage = nullptr;
+    CBaseWaveAvgPage* m_pAvgForcePage = nullptr;
+    CBaseWaveAvgPage* m_pAvgZvPage = nullptr;
     CFEPage* m_pFePage = nullptr;
-    // Tab 0 is the wave-up and wave-down page, tab 6 the force and strain
-    // page; the other pages are empty until they are built.
+    // Tabs 0 to 3 and 6 hold their pages; the velocity and the acceleration
+    // pages (tabs 4 and 5) are empty until they are built.
     std::array<QWidget*, kTabCount> m_pPages{};
     int m_nCurTab = 0;
     QPointer<QLabel> m_pMessageBar;

@@ -3,15 +3,15 @@
 #include "SWUWDWPAGE.h"
 
 #include "AppSettings.h"
-#include "CDlgYMaxSet.h"
-#include "CurvePen.h"
-#include "DrawWaveTool.h"
+#include "ForceOrdinateDialog.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "NumericGuards.h"
 #include "ScreenUtils.h"
 #include "TestParamBlock.h"
+#include "ValueColumn.h"
+#include "WavePanel.h"
 #include "WaveViewState.h"
 
 #include <QGroupBox>
@@ -22,7 +22,6 @@
 #include <QPen>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -211,19 +210,13 @@ void SWUWDWPAGE::resizeEvent(QResizeEvent* event)
 void SWUWDWPAGE::LayoutGroup(int left, int top, int right, int bottom, int firstRow, int rowCount,
                              QGroupBox* group)
 {
-    left += 3;
-    right -= 3;
-    top += 5;
-    bottom -= 5;
-    group->setGeometry(left, top, right - left, bottom - top);
-    const int labelX = left + 10;
-    const int valueX = left + 75;
-    const int valueWidth = right - valueX - 10;
+    const QRect box = ValueColumn::GroupBox(left, top, right, bottom);
+    group->setGeometry(box);
     for (int r = 0; r < rowCount; ++r) {
-        const int centre = top + ((bottom - top - 10) * (2 * r + 1)) / (2 * rowCount) + 8;
+        const int centre = ValueColumn::RowCentre(box, r, rowCount);
         const auto row = static_cast<std::size_t>(firstRow + r);
-        m_pFields[row]->setGeometry(valueX, centre - 10, std::max(0, valueWidth), 20);
-        m_pLabels[row]->setGeometry(labelX, centre - 5, 60, 20);
+        m_pFields[row]->setGeometry(ValueColumn::RowField(box, centre));
+        m_pLabels[row]->setGeometry(ValueColumn::RowLabel(box, centre));
     }
 }
 
@@ -273,74 +266,16 @@ void SWUWDWPAGE::PaintPage(QPainter& painter, int w, int h)
 void SWUWDWPAGE::DrawPanel(QPainter& target, const QRect& panel, const CWaveSeries* first,
                            const QString& firstName, const CWaveSeries* second, const QString& secondName)
 {
-    const int w = panel.width();
-    const int h = panel.height();
-    DrawWaveTool plot(&m_State);
-    plot.Create(w, h - 4);
-
     float ymax = 1.1f * std::max(first->AbsPeak(), second->AbsPeak());
     if (m_bAskForMax) {
         m_bAskForMax = false;
-        AskForceMaximum(ymax);
+        AskForceMaximum(this, m_State.GetTestParams(), m_View, ymax);
     }
-    float& lockedForce = m_View.m_fLockedMax[WaveViewState::kForce];
-    if (!m_View.m_bYAxisLock)
-        lockedForce = WaveViewState::kNotSet;
-    else if (lockedForce >= 0.0f)
-        ymax = lockedForce;
-    else
-        lockedForce = ymax;
-
-    const CBlowRecord& record = *m_pRecord;
-    plot.SetGravity(appSettings().m_fGravity);
-    plot.SetRange(0.0f, static_cast<float>(record.GetCount()) * record.GetDt(), ymax, -ymax);
-    plot.PaintAxes(CWaveSeries::NiceScale(ymax / 4.0f), 10.0f,
-                   2.0f * record.GetPileLength() / record.GetWaveSpeed(), GetForceUnitText(), 1.0f);
-
-    const int widthFactor = plot.GetImage().logicalDpiX() / 96;
-    const QPen firstPen = CurvePen(firstName == QLatin1String("F") ? 0 : 3, widthFactor);
-    const QPen secondPen = CurvePen(secondName == QLatin1String("ZV") ? 1 : 2, widthFactor);
-    plot.DrawCurve(first, firstName, &firstPen);
-    plot.DrawCurve(second, secondName, &secondPen);
-
-    // Names of the two rows of time ticks: tens of milliseconds above the
-    // time axis, multiples of 2L/c below it.
-    const QPoint origin = plot.GetOriginPixel();
-    const QString timeRow = QStringLiteral("T(/10ms)");
-    const int textX = w * 10 / 11 - plot.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
-    plot.TextOut(textX, origin.y() + 20 + h / 20, QStringLiteral("2L/C"));
-    plot.TextOut(textX, origin.y() - 10 - h / 20, timeRow);
-
-    target.drawImage(panel.left(), panel.top() + 2, plot.GetImage());
-}
-
-void SWUWDWPAGE::AskForceMaximum(float& ymax)
-{
-    std::array<float, WaveViewState::kLockedCount>& locked = m_View.m_fLockedMax;
-    const QString unit = GetForceUnitText();
-    CDlgYMaxSet dialog(this);
-    dialog.m_strPrompt = (g_UiLanguage == 1 ? QStringLiteral("Force-Max Ordinate(") : QStringLiteral("力最大纵坐标("))
-                         + unit + QLatin1Char(')');
-    const float shown = locked[WaveViewState::kForce] >= 0.0f ? locked[WaveViewState::kForce] : ymax;
-    dialog.m_strValue = Format2(ToDisplayForce(shown));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-
-    const float v = FromDisplayForce(dialog.m_fValue);
-    ymax = v;
-    // One typed force sets the scale of every quantity the wave pages draw.
-    locked[WaveViewState::kForce] = v;
-    locked[WaveViewState::kEnergy] = v * 1.5f / 100.0f;
-    const TestParamBlock& params = m_State.GetTestParams();
-    const float k1 = params.waveSpeed * params.area * params.density * 1000.0f;
-    if (std::fabs(k1) > 1e-5f)
-        locked[WaveViewState::kVelocity] = v * 1000.0f / k1;
-    locked[WaveViewState::kDisplacement] = 50.0f;
-    locked[WaveViewState::kAcceleration] = locked[WaveViewState::kVelocity] * 1000.0f;
-    // The strain curves hold F / (A rho c^2).
-    const float k2 = params.area * params.density * params.waveSpeed * params.waveSpeed;
-    if (std::fabs(k2) > 1e-5f)
-        locked[WaveViewState::kStrain] = v / k2;
+    ymax = m_View.DrawMaximum(WaveViewState::kForce, ymax);
+    // F and ZV in pens 0 and 1, WD and WU in pens 3 and 2.
+    const PanelCurve curves[] = {{first, firstName, firstName == QLatin1String("F") ? 0 : 3},
+                                 {second, secondName, secondName == QLatin1String("ZV") ? 1 : 2}};
+    DrawWavePanel(target, panel, &m_State, *m_pRecord, ymax, GetForceUnitText(), curves);
 }
 
 void SWUWDWPAGE::DrawCursor(QPainter& painter) const

@@ -4,6 +4,7 @@
 
 #include "CBlowRecord.h"
 #include "CWaveSeries.h"
+#include "ValueColumn.h"
 
 #include <QImage>
 #include <QPoint>
@@ -35,7 +36,7 @@ class SWUWDWPAGE : public QWidget {
 
 public:
     // Width of the value column right of the plot.
-    static constexpr int kValueColumnWidth = 160;
+    static constexpr int kValueColumnWidth = ValueColumn::kWidth;
     static constexpr int kRows = 10;
     // The window in which the ZV peak for the markers is looked for.
     static constexpr int kPeakWindowFirst = 65;
@@ -90,9 +91,6 @@ private:
     void LayoutGroup(int left, int top, int right, int bottom, int firstRow, int rowCount, QGroupBox* group);
     void DrawPanel(QPainter& target, const QRect& panel, const CWaveSeries* first, const QString& firstName,
                    const CWaveSeries* second, const QString& secondName);
-    // The ordinate dialog for the force maximum; on OK ymax and the locked
-    // maxima of every quantity follow the typed value.
-    void AskForceMaximum(float& ymax);
     void DrawCursor(QPainter& painter) const;
 
     FrameState& m_State;

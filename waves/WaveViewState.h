@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // What the original-wave pages share beyond the open record: the Y-axis
 // lock with the ordinate maxima it holds, and the rotate-zero mode of the
@@ -29,4 +30,20 @@ struct WaveViewState {
     std::array<float, kLockedCount> m_fLockedMax{kNotSet, kNotSet, kNotSet, kNotSet, kNotSet, kNotSet};
     // Cleared by every tab change.
     bool m_bRotateZero = false;
+
+    // The ordinate maximum a page draws quantity q to, its own maximum being
+    // own: while the lock is off the stored one is cleared and own is used;
+    // under the lock the first page to draw stores own, later ones use the
+    // stored one.
+    float DrawMaximum(LockedQuantity q, float own)
+    {
+        float& stored = m_fLockedMax[static_cast<std::size_t>(q)];
+        if (!m_bYAxisLock)
+            stored = kNotSet;
+        else if (stored >= 0.0f)
+            return stored;
+        else
+            stored = own;
+        return own;
+    }
 };

@@ -3,12 +3,14 @@
 #include "SWTabView.h"
 
 #include "AppSettings.h"
+#include "CBaseWaveAvgPage.h"
 #include "CBlowRecord.h"
 #include "CMainFrame.h"
 #include "CommandIds.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
+#include "SCFZVED.h"
 #include "SWUWDWPAGE.h"
 #include "SidePanel.h"
 #include "SyntheticBlow.h"
@@ -103,6 +105,35 @@ TEST_F(SWTabViewTest, TabTextsFollowTheSensorMode)
     view->ReloadPages();
     EXPECT_EQ(tabs->tabText(5), QString::fromUtf8("a-ε"));
     EXPECT_EQ(tabs->tabText(6), QString::fromUtf8("F-ε"));
+}
+
+// Guards the pages of tabs 1 to 3: the force and energy page and the two
+// averaged pages (force on tab 2, ZV on tab 3) follow a loaded blow and are
+// prepared when their tab is chosen.
+TEST_F(SWTabViewTest, ForceEnergyAndAveragedPagesFollowTheBlow)
+{
+    SCFZVED* fzvEd = view->GetForceEnergyPage();
+    CBaseWaveAvgPage* forces = view->AveragePage(SWTabView::kAvgForceTab);
+    CBaseWaveAvgPage* zvs = view->AveragePage(SWTabView::kAvgZvTab);
+    EXPECT_EQ(view->GetPage(1), fzvEd);
+    EXPECT_EQ(view->GetPage(2), forces);
+    EXPECT_EQ(view->GetPage(3), zvs);
+    EXPECT_EQ(forces->GetMode(), 'F');
+    EXPECT_EQ(zvs->GetMode(), 'V');
+    EXPECT_EQ(view->AveragePage(1), nullptr);
+
+    SyntheticBlow::Fill(state.GetBlowRecord());
+    view->onBlowLoaded(true);
+    view->GetTabControl()->setCurrentIndex(1);
+    EXPECT_EQ(fzvEd->GetValueField(SCFZVED::kFmx)->text(), QStringLiteral("900.00"));
+
+    // The channels of the start state hold zeros: every row shown, a ratio
+    // of 0.00.
+    view->GetTabControl()->setCurrentIndex(3);
+    for (int k = 0; k < CBaseWaveAvgPage::kChannels; ++k)
+        EXPECT_TRUE(zvs->IsChannelShown(k)) << k;
+    EXPECT_EQ(zvs->GetValueField(CBaseWaveAvgPage::kRatioRow)->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(zvs->GetValueLabel(0)->text(), QStringLiteral("ZVMX1(kN)"));
 }
 
 // Guards GetPage: any index outside the seven tabs gives the acceleration

@@ -10,6 +10,7 @@
 #include "SyntheticBlow.h"
 #include "TestParamBlock.h"
 #include "UiLanguageScope.h"
+#include "WavePageProbe.h"
 #include "WaveViewState.h"
 
 #include <QApplication>
@@ -25,6 +26,10 @@
 
 namespace {
 
+using WavePageProbe::ColourNear;
+using WavePageProbe::ColumnHas;
+using WavePageProbe::OnNextDialog;
+
 // Readout rows of the value column.
 enum Row { kFmx, kZvmx, kF, kZv, kT, kWdx, kWux, kWd, kWu, kT2 };
 
@@ -33,38 +38,6 @@ const QColor kMarkerGreen(0, 150, 0);
 // Curve pens 0 to 3 at start: F blue, ZV red, WU blue, WD red.
 const QColor kBlue(0, 0, 150);
 const QColor kRed(150, 0, 0);
-
-bool ColourNear(const QImage& image, int x, int y, QColor colour, int radius)
-{
-    for (int dy = -radius; dy <= radius; ++dy) {
-        for (int dx = -radius; dx <= radius; ++dx) {
-            const int px = x + dx;
-            const int py = y + dy;
-            if (px >= 0 && py >= 0 && px < image.width() && py < image.height()
-                && image.pixelColor(px, py) == colour)
-                return true;
-        }
-    }
-    return false;
-}
-
-bool ColumnHas(const QImage& image, int x, QColor colour)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        if (image.pixelColor(x, y) == colour)
-            return true;
-    }
-    return false;
-}
-
-// Runs action once the next modal dialog is open; the dialog is handed
-// over, or nullptr when none opened.
-void OnNextDialog(std::function<void(CDlgYMaxSet*)> action)
-{
-    QTimer::singleShot(0, qApp, [action] {
-        action(qobject_cast<CDlgYMaxSet*>(QApplication::activeModalWidget()));
-    });
-}
 
 class SWUWDWPAGETest : public ::testing::Test {
 protected:

@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class CBlowRecord;
+class CWaveSeries;
+class FrameState;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPainter;
+struct WaveViewState;
+
+// The averaged-wave pages of the measured-wave tab view: one quantity of the
+// current blow channel by channel above and as the average of the channels
+// below. Mode 'F' ("F") shows the force of the four strain channels and
+// their average FAvg, any other mode ('V', "ZV") the ZV of the four
+// acceleration channels and ZVAvg. Channels without data are left out of the
+// picture and their value rows are hidden.
+//
+// Thirteen value fields on the right: rows 0..3 the channel peaks, 4 the
+// ratio of the largest to the smallest channel peak, 5..8 the channels under
+// the cursor, 9 the cursor time; 10 the average's peak, 11 the average under
+// the cursor, 12 the cursor time.
+class CBaseWaveAvgPage : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kChannels = 4;
+    static constexpr int kRows = 13;
+    static constexpr int kRatioRow = 4;
+    static constexpr int kTimeRow = 9;
+    static constexpr int kAverageRows = 10;
+
+    CBaseWaveAvgPage(FrameState& state, WaveViewState& view, QWidget* parent = nullptr);
+
+    // The record stays attached for the page's life; not owned. Runs
+    // UpdateChannels.
+    void SetBlowRecord(CBlowRecord* record);
+    // 'F' force, anything else ZV; writes every caption and, with a record
+    // attached, shows the rows of that mode's channels.
+    void SetMode(char mode);
+    char GetMode() const { return m_cMode; }
+    // Shows the rows of the channels with data and hides the others, then
+    // UpdateValues. After each blow is loaded.
+    void UpdateChannels();
+    void UpdateValues();
+    // The cursor back to the start (nothing is redrawn).
+    void ResetCursor();
+    // Every caption with the current force unit.
+    void UpdateUnitLabels();
+    // Renders the page into its own picture of the rectangle's size; the
+    // picture stays owned by the page, valid until the next render.
+    const QImage* RenderBitmap(const QRect& rect);
+    // Draws the page, width x height pixels, on any painter: the screen, a
+    // picture export, a printer. The record's average curve of the mode is
+    // computed afresh.
+    void PaintPage(QPainter& painter, int width, int height);
+
+    // Channel index 0..3: its rows shown; false for another index.
+    bool ShowChannel(int index);
+    void HideChannel(int index);
+    bool IsChannelShown(int index) const;
+
+    QRect GetPlotRect() const;
+    float GetCursorFraction() const { return m_fCursorFraction; }
+    QPoint GetCursorPoint() const { return m_CursorPoint; }
+    QGroupBox* GetGroup(int index) const;
+    QLineEdit* GetValueField(int row) const;
+    QLabel* GetValueLabel(int row) const;
+
+protected:
+    // The channel curves into the upper panel, the average into the lower.
+    virtual void DrawChannelCurves(QPainter& target, const QRect& panel);
+    virtual void DrawAverageCurve(QPainter& target, const QRect& panel);
+
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool IsForce() const { return m_cMode == 'F'; }
+    // The curve of channel index 0..3 in the mode; null without data.
+    const CWaveSeries* ChannelCurve(int index) const;
+    const CWaveSeries& AverageCurve() const;
+    void SetLabels(const QString& unit);
+    void SetRowShown(int row, bool shown);
+    // The plot's cursor and the value column for the page's size and the
+    // channels shown.
+    void LayoutColumn();
+    void PlaceRow(int row, const QRect& box, int j, int count);
+    void DrawCursor(QPainter& painter) const;
+
+    FrameState& m_State;
+    WaveViewState& m_View;
+    std::array<bool, kChannels> m_bChannelShown{};
+    char m_cMode = 0;
+    CBlowRecord* m_pRecord = nullptr;
+    QPoint m_CursorPoint;
+    // The cursor's place as a fraction of the record's length.
+    float m_fCursorFraction = 0.0f;
+    QImage m_PageBitmap;
+    // The paint under way only moves the cursor.
+    bool m_bCursorOnly = false;
+
+    std::array<QGroupBox*, 2> m_pGroups{};
+    std::array<QLabel*, kRows> m_pLabels{};
+    std::array<QLineEdit*, kRows> m_pFields{};
+};

@@ -1,0 +1,330 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "SCFZVED.h"
+
+#include "AppSettings.h"
+#include "CDlgYMaxSet.h"
+#include "FinalDisplacement.h"
+#include "ForceOrdinateDialog.h"
+#include "ForceUnit.h"
+#include "FrameState.h"
+#include "NumericGuards.h"
+#include "ScreenUtils.h"
+#include "ValueColumn.h"
+#include "WavePanel.h"
+#include "WaveViewState.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+namespace {
+
+struct RowText {
+    int labelId;
+    int fieldId;
+    const char* caption;
+};
+
+constexpr RowText kRowTexts[SCFZVED::kRows] = {
+    {1201, 1090, "FMX(kN)"},   {1202, 1091, "ZVMX(kN)"},  {1203, 1092, "F(kN)"},   {1204, 1093, "ZV(kN)"},
+    {1205, 1094, "T(ms)"},     {1206, 1095, "EMX(kN.m)"}, {1207, 1096, "EFN(kN.m)"}, {1208, 1097, "E(kN.m)"},
+    {1209, 1098, "DMX(mm)"},   {1210, 1099, "T(ms)"},     {1211, 1100, "DFN(mm)"}, {1212, 1101, "D(mm)"},
+};
+
+// Labels whose force unit follows the setting; the energy labels are in
+// kN.m whatever the force unit.
+constexpr int kForceLabels[] = {1201, 1202, 1203, 1204};
+
+QString LabelName(int id)
+{
+    return QStringLiteral("label%1").arg(id);
+}
+
+QString Format2(float value)
+{
+    return QString::asprintf("%.2f", static_cast<double>(value));
+}
+
+// Curve-pen entries of the page's curves.
+constexpr int kForcePen = 0;
+constexpr int kZvPen = 1;
+constexpr int kEnergyPen = 4;
+constexpr int kDisplacementPen = 5;
+
+} // namespace
+
+SCFZVED::SCFZVED(FrameState& state, WaveViewState& view, QWidget* parent)
+    : QWidget(parent), m_State(state), m_View(view)
+{
+    setObjectName(QStringLiteral("SCFZVED"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    m_pGroups[0] = new QGroupBox(QStringLiteral("F-ZV"), this);
+    m_pGroups[0]->setObjectName(QStringLiteral("group1103"));
+    m_pGroups[1] = new QGroupBox(QStringLiteral("Energy-D"), this);
+    m_pGroups[1]->setObjectName(QStringLiteral("group1104"));
+    for (int row = 0; row < kRows; ++row) {
+        const RowText& text = kRowTexts[row];
+        const auto r = static_cast<std::size_t>(row);
+        m_pLabels[r] = new QLabel(QString::fromLatin1(text.caption), this);
+        m_pLabels[r]->setObjectName(LabelName(text.labelId));
+        m_pFields[r] = new QLineEdit(this);
+        m_pFields[r]->setObjectName(QStringLiteral("field%1").arg(text.fieldId));
+        m_pFields[r]->setReadOnly(true);
+    }
+}
+
+QLineEdit* SCFZVED::GetValueField(int row) const
+{
+    return row >= 0 && row < kRows ? m_pFields[static_cast<std::size_t>(row)] : nullptr;
+}
+
+QLabel* SCFZVED::GetValueLabel(int row) const
+{
+    return row >= 0 && row < kRows ? m_pLabels[static_cast<std::size_t>(row)] : nullptr;
+}
+
+QRect SCFZVED::GetPlotRect() const
+{
+    return {0, 0, std::max(0, width() - ValueColumn::kWidth), height()};
+}
+
+const CWaveSeries& SCFZVED::Curve(int slot) const
+{
+    return *m_pRecord->GetDerivedCurve(slot)->GetSeries();
+}
+
+void SCFZVED::SetBlowRecord(CBlowRecord* record)
+{
+    m_pRecord = record;
+    Refresh();
+}
+
+void SCFZVED::Refresh()
+{
+    if (m_pRecord != nullptr)
+        Recompute();
+}
+
+void SCFZVED::Recompute()
+{
+    if (m_pRecord == nullptr)
+        return;
+    m_pRecord->UpdateDerivedCurves();
+    UpdateValues();
+}
+
+void SCFZVED::ResetCursor()
+{
+    m_fCursorFraction = 0.0f;
+    m_CursorPoint.setX(0);
+    Recompute();
+}
+
+void SCFZVED::UpdateValues()
+{
+    if (m_pRecord == nullptr)
+        return;
+    const CWaveSeries& force = Curve(CBlowRecord::kChosenForce);
+    const CWaveSeries& zv = Curve(CBlowRecord::kChosenZv);
+    const CWaveSeries& energy = Curve(CBlowRecord::kChosenEnergy);
+    const CWaveSeries& displacement = Curve(CBlowRecord::kChosenDisplacement);
+    const float f = m_fCursorFraction;
+    const float t = force.Duration() * f;
+    const auto kN = [](float value) { return Format2(ToDisplayForce(value)); };
+    // Energies are held in kN·mm (J) and shown in kN·m.
+    const auto kNm = [](float value) { return Format2(value / 1000.0f); };
+    const QString values[kRows] = {
+        kN(force.PeakValue()),
+        kN(zv.PeakValue()),
+        kN(force.ValueAtFraction(f)),
+        kN(zv.ValueAtFraction(f)),
+        Format2(t),
+        kNm(energy.PeakValue()),
+        kNm(energy.TailMean()),
+        kNm(energy.ValueAtFraction(f)),
+        Format2(displacement.PeakValue()),
+        Format2(t),
+        Format2(FinalDisplacement(displacement, appSettings().m_nFileType)),
+        Format2(displacement.ValueAtFraction(f)),
+    };
+    for (int row = 0; row < kRows; ++row)
+        m_pFields[static_cast<std::size_t>(row)]->setText(values[row]);
+}
+
+void SCFZVED::UpdateUnitLabels()
+{
+    QStringList names;
+    for (const int id : kForceLabels)
+        names.append(LabelName(id));
+    ApplyUnitLabels(this, appSettings().m_nForceUnit, names);
+}
+
+void SCFZVED::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int cx = width();
+    const int cy = height();
+    LayoutGroup(cx - ValueColumn::kWidth, 0, cx, cy / 2, kFmx, 5, m_pGroups[0]);
+    LayoutGroup(cx - ValueColumn::kWidth, cy / 2, cx, cy, kEmx, 7, m_pGroups[1]);
+}
+
+void SCFZVED::LayoutGroup(int left, int top, int right, int bottom, int firstRow, int rowCount, QGroupBox* group)
+{
+    const QRect box = ValueColumn::GroupBox(left, top, right, bottom);
+    group->setGeometry(box);
+    for (int r = 0; r < rowCount; ++r) {
+        const int centre = ValueColumn::RowCentre(box, r, rowCount);
+        const auto row = static_cast<std::size_t>(firstRow + r);
+        m_pFields[row]->setGeometry(ValueColumn::RowField(box, centre));
+        m_pLabels[row]->setGeometry(ValueColumn::RowLabel(box, centre));
+    }
+}
+
+const QImage* SCFZVED::RenderBitmap(const QRect& rect)
+{
+    // Drawn into a picture of its own first: an ordinate dialog may open
+    // during the render, and a paint meanwhile still shows the last one.
+    QImage image(std::max(rect.width(), 1), std::max(rect.height(), 1), QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        PaintPage(painter, rect.width(), rect.height());
+    }
+    m_PageBitmap = image;
+    return &m_PageBitmap;
+}
+
+void SCFZVED::PaintPage(QPainter& painter, int w, int h)
+{
+    const QScopedValueRollback<bool> rendering(m_bRendering, true);
+    painter.fillRect(0, 0, w, h, QColor(180, 180, 180));
+    if (m_pRecord == nullptr)
+        return;
+
+    DrawForcePanel(painter, QRect(0, 0, w, h / 2));
+    DrawEnergyPanel(painter, QRect(0, h / 2, w, h - h / 2));
+
+    // The first marker at the ZV maximum of the whole record, the second
+    // 2L/c later.
+    const CWaveSeries& zv = Curve(CBlowRecord::kChosenZv);
+    const float duration = zv.Duration();
+    const float twoLc = 2.0f * m_pRecord->GetPileLength() / m_pRecord->GetWaveSpeed();
+    m_nMarker1 = TruncToIndex(zv.PeakTime() * static_cast<float>(w) / duration + 0.5f);
+    m_nMarker2 = AddClamped(m_nMarker1, TruncToIndex(twoLc * static_cast<float>(w) / duration + 0.5f));
+
+    painter.save();
+    painter.setPen(QPen(QColor(0, 150, 0), 1, Qt::DashLine));
+    painter.drawLine(m_nMarker1, 0, m_nMarker1, h);
+    painter.drawLine(m_nMarker2, 0, m_nMarker2, h);
+    painter.restore();
+}
+
+void SCFZVED::DrawForcePanel(QPainter& target, const QRect& panel)
+{
+    const CWaveSeries& force = Curve(CBlowRecord::kChosenForce);
+    const CWaveSeries& zv = Curve(CBlowRecord::kChosenZv);
+    float ymax = 1.1f * std::max(force.AbsPeak(), zv.AbsPeak());
+    if (m_bAskForForceMax) {
+        m_bAskForForceMax = false;
+        AskForceMaximum(this, m_State.GetTestParams(), m_View, ymax);
+    }
+    ymax = m_View.DrawMaximum(WaveViewState::kForce, ymax);
+    const PanelCurve curves[] = {{&force, QStringLiteral("F"), kForcePen}, {&zv, QStringLiteral("ZV"), kZvPen}};
+    DrawWavePanel(target, panel, &m_State, *m_pRecord, ymax, GetForceUnitText(), curves);
+}
+
+void SCFZVED::DrawEnergyPanel(QPainter& target, const QRect& panel)
+{
+    const CWaveSeries& energy = Curve(CBlowRecord::kChosenEnergy);
+    const CWaveSeries& displacement = Curve(CBlowRecord::kChosenDisplacement);
+    const int count = std::clamp(energy.GetCount(), 0, CBlowRecord::kMaxSamples);
+    for (int i = 0; i < count; ++i)
+        m_fEnergyKNm[static_cast<std::size_t>(i)] = energy.ValueAt(i) / 1000.0f;
+    m_EnergyKNm.SetData(m_fEnergyKNm.data(), count, energy.GetDt());
+
+    // Energy in kN·m and displacement in mm share one ordinate.
+    float ymax = 1.1f * std::max(m_EnergyKNm.AbsPeak(), displacement.AbsPeak());
+    if (m_bAskForEnergyMax) {
+        m_bAskForEnergyMax = false;
+        AskEnergyMaximum(ymax);
+    }
+    ymax = m_View.DrawMaximum(WaveViewState::kEnergy, ymax);
+    const PanelCurve curves[] = {{&m_EnergyKNm, QStringLiteral("E"), kEnergyPen},
+                                 {&displacement, QStringLiteral("D"), kDisplacementPen}};
+    // The unit kN.m keeps the tick labels from being turned into tonnes.
+    DrawWavePanel(target, panel, &m_State, *m_pRecord, ymax, QStringLiteral("kN.m"), curves);
+}
+
+void SCFZVED::AskEnergyMaximum(float& ymax)
+{
+    float& locked = m_View.m_fLockedMax[WaveViewState::kEnergy];
+    CDlgYMaxSet dialog(this);
+    dialog.m_strPrompt = (g_UiLanguage == 1 ? QStringLiteral("Energy-Max Ordinate(") : QStringLiteral("能量最大纵坐标("))
+                         + QStringLiteral("kN.m)");
+    dialog.m_strValue = Format2(locked >= 0.0f ? locked : ymax);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ymax = dialog.m_fValue;
+    locked = dialog.m_fValue;
+}
+
+void SCFZVED::DrawCursor(QPainter& painter) const
+{
+    const QRect plot = GetPlotRect();
+    if (m_CursorPoint.x() >= plot.width())
+        return;
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(m_CursorPoint.x(), 0, m_CursorPoint.x(), plot.height() - 1);
+}
+
+void SCFZVED::paintEvent(QPaintEvent* /*event*/)
+{
+    const QRect plot = GetPlotRect();
+    QPainter painter(this);
+    painter.fillRect(QRect(plot.width(), 0, width() - plot.width(), height()), palette().window());
+    if (plot.isEmpty())
+        return;
+    // A render under way (an ordinate dialog open) shows the last picture.
+    if (!m_bRendering && (!m_bCursorOnly || m_PageBitmap.size() != plot.size()))
+        RenderBitmap(plot);
+    painter.drawImage(0, 0, m_PageBitmap);
+    DrawCursor(painter);
+}
+
+void SCFZVED::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    const int plotWidth = GetPlotRect().width();
+    const QPoint point = event->position().toPoint();
+    if (plotWidth < 1 || point.x() > plotWidth - 1)
+        return;
+    m_CursorPoint = point;
+    m_fCursorFraction = static_cast<float>(point.x()) / static_cast<float>(plotWidth);
+    const QScopedValueRollback<bool> cursorOnly(m_bCursorOnly, true);
+    repaint(GetPlotRect());
+    UpdateValues();
+}
+
+void SCFZVED::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const bool ask = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_View.m_bYAxisLock;
+    const bool lower = event->position().y() > static_cast<qreal>(GetPlotRect().height()) / 2.0;
+    m_bAskForEnergyMax = ask && lower;
+    m_bAskForForceMax = ask && !lower;
+    if (ask) {
+        // The dialog opens from a render outside the paint event; the
+        // repaint then draws to the maximum typed.
+        if (!GetPlotRect().isEmpty())
+            RenderBitmap(GetPlotRect());
+        repaint();
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
