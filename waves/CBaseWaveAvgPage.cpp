@@ -143,6 +143,8 @@ void CBaseWaveAvgPage::SetLabels(const QString& unit)
     m_pLabels[10]->setText(name + QStringLiteral("MX") + inUnit);
     m_pLabels[11]->setText(name + inUnit);
     m_pLabels[12]->setText(QStringLiteral("T(ms)"));
+    for (QLabel* label : m_pLabels)
+        ValueColumn::FitLabel(label);
 }
 
 void CBaseWaveAvgPage::SetRowShown(int row, bool shown)
@@ -230,9 +232,8 @@ void CBaseWaveAvgPage::ResetCursor()
 
 void CBaseWaveAvgPage::PlaceRow(int row, const QRect& box, int j, int count)
 {
-    const int centre = ValueColumn::RowCentre(box, j, count);
-    m_pFields[static_cast<std::size_t>(row)]->setGeometry(ValueColumn::RowField(box, centre));
-    m_pLabels[static_cast<std::size_t>(row)]->setGeometry(ValueColumn::RowLabel(box, centre));
+    const auto r = static_cast<std::size_t>(row);
+    ValueColumn::PlaceRow(box, j, count, m_pLabels[r], m_pFields[r]);
 }
 
 void CBaseWaveAvgPage::resizeEvent(QResizeEvent* event)

@@ -166,6 +166,8 @@ void SCFZVED::UpdateUnitLabels()
     for (const int id : kForceLabels)
         names.append(LabelName(id));
     ApplyUnitLabels(this, appSettings().m_nForceUnit, names);
+    for (QLabel* label : m_pLabels)
+        ValueColumn::FitLabel(label);
 }
 
 void SCFZVED::resizeEvent(QResizeEvent* event)
@@ -182,10 +184,8 @@ void SCFZVED::LayoutGroup(int left, int top, int right, int bottom, int firstRow
     const QRect box = ValueColumn::GroupBox(left, top, right, bottom);
     group->setGeometry(box);
     for (int r = 0; r < rowCount; ++r) {
-        const int centre = ValueColumn::RowCentre(box, r, rowCount);
         const auto row = static_cast<std::size_t>(firstRow + r);
-        m_pFields[row]->setGeometry(ValueColumn::RowField(box, centre));
-        m_pLabels[row]->setGeometry(ValueColumn::RowLabel(box, centre));
+        ValueColumn::PlaceRow(box, r, rowCount, m_pLabels[row], m_pFields[row]);
     }
 }
 

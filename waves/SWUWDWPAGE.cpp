@@ -213,10 +213,8 @@ void SWUWDWPAGE::LayoutGroup(int left, int top, int right, int bottom, int first
     const QRect box = ValueColumn::GroupBox(left, top, right, bottom);
     group->setGeometry(box);
     for (int r = 0; r < rowCount; ++r) {
-        const int centre = ValueColumn::RowCentre(box, r, rowCount);
         const auto row = static_cast<std::size_t>(firstRow + r);
-        m_pFields[row]->setGeometry(ValueColumn::RowField(box, centre));
-        m_pLabels[row]->setGeometry(ValueColumn::RowLabel(box, centre));
+        ValueColumn::PlaceRow(box, r, rowCount, m_pLabels[row], m_pFields[row]);
     }
 }
 

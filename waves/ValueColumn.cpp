@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "ValueColumn.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+
 #include <algorithm>
 
 namespace ValueColumn {
@@ -30,6 +34,24 @@ QRect RowLabel(const QRect& group, int centre)
 int AverageUpperHeight(int cy, int shownChannels)
 {
     return (2 * shownChannels + 2) * cy / (2 * shownChannels + 5);
+}
+
+void PlaceRow(const QRect& group, int j, int count, QLabel* label, QLineEdit* field)
+{
+    const int centre = RowCentre(group, j, count);
+    field->setGeometry(RowField(group, centre));
+    label->setGeometry(RowLabel(group, centre));
+    FitLabel(label);
+}
+
+void FitLabel(QLabel* label)
+{
+    QFont font = label->parentWidget() != nullptr ? label->parentWidget()->font() : label->font();
+    constexpr qreal kSmallestPoints = 6.0;
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > label->width()
+           && font.pointSizeF() - 0.5 >= kSmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
 }
 
 } // namespace ValueColumn

@@ -4,6 +4,9 @@
 
 #include <QRect>
 
+class QLabel;
+class QLineEdit;
+
 // The arithmetic of the value column right of the plot of the two-panel
 // wave pages (force and ZV over wave down and up, over energy and
 // displacement, the averaged pages): group boxes of read-only value fields,
@@ -26,5 +29,12 @@ QRect RowLabel(const QRect& group, int centre);
 // shown, out of a column cy high: its 2n + 2 rows against the lower group's
 // three.
 int AverageUpperHeight(int cy, int shownChannels);
+// Places row j of count rows of a group box: its value field and its label,
+// the label fitted.
+void PlaceRow(const QRect& group, int j, int count, QLabel* label, QLineEdit* field);
+// Sets a label whose text is wider than the label (such as "EMX(kN.m)" in
+// its 60 pixels) in a smaller font until it fits, down to 6 points, rather
+// than cutting it off; a label that fits gets the page's font back.
+void FitLabel(QLabel* label);
 
 } // namespace ValueColumn
