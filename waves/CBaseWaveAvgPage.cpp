@@ -13,10 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPen>
-#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <vector>
@@ -49,11 +46,9 @@ int CursorRow(int index)
 } // namespace
 
 CBaseWaveAvgPage::CBaseWaveAvgPage(FrameState& state, WaveViewState& view, QWidget* parent)
-    : QWidget(parent), m_State(state), m_View(view)
+    : TwoPanelPage(parent), m_State(state), m_View(view)
 {
     setObjectName(QStringLiteral("CBaseWaveAvgPage"));
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
 
     for (int g = 0; g < 2; ++g) {
         m_pGroups[static_cast<std::size_t>(g)] = new QGroupBox(this);
@@ -82,11 +77,6 @@ QLineEdit* CBaseWaveAvgPage::GetValueField(int row) const
 QLabel* CBaseWaveAvgPage::GetValueLabel(int row) const
 {
     return row >= 0 && row < kRows ? m_pLabels[static_cast<std::size_t>(row)] : nullptr;
-}
-
-QRect CBaseWaveAvgPage::GetPlotRect() const
-{
-    return {0, 0, std::max(0, width() - ValueColumn::kWidth), height()};
 }
 
 const CWaveSeries* CBaseWaveAvgPage::ChannelCurve(int index) const
@@ -273,17 +263,6 @@ void CBaseWaveAvgPage::LayoutColumn()
         PlaceRow(kAverageRows + j, lower, j, 3);
 }
 
-const QImage* CBaseWaveAvgPage::RenderBitmap(const QRect& rect)
-{
-    QImage image(std::max(rect.width(), 1), std::max(rect.height(), 1), QImage::Format_RGB32);
-    {
-        QPainter painter(&image);
-        PaintPage(painter, rect.width(), rect.height());
-    }
-    m_PageBitmap = image;
-    return &m_PageBitmap;
-}
-
 void CBaseWaveAvgPage::PaintPage(QPainter& painter, int w, int h)
 {
     painter.fillRect(0, 0, w, h, QColor(180, 180, 180));
@@ -325,40 +304,4 @@ void CBaseWaveAvgPage::DrawAverageCurve(QPainter& target, const QRect& panel)
     const PanelCurve curves[] = {
         {&average, IsForce() ? QStringLiteral("FAvg") : QStringLiteral("ZVAvg"), kAveragePen}};
     DrawWavePanel(target, panel, &m_State, *m_pRecord, ymax, GetForceUnitText(), curves);
-}
-
-void CBaseWaveAvgPage::DrawCursor(QPainter& painter) const
-{
-    const QRect plot = GetPlotRect();
-    if (m_CursorPoint.x() >= plot.width())
-        return;
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(m_CursorPoint.x(), 0, m_CursorPoint.x(), plot.height() - 1);
-}
-
-void CBaseWaveAvgPage::paintEvent(QPaintEvent* /*event*/)
-{
-    const QRect plot = GetPlotRect();
-    QPainter painter(this);
-    painter.fillRect(QRect(plot.width(), 0, width() - plot.width(), height()), palette().window());
-    if (plot.isEmpty())
-        return;
-    if (!m_bCursorOnly || m_PageBitmap.size() != plot.size())
-        RenderBitmap(plot);
-    painter.drawImage(0, 0, m_PageBitmap);
-    DrawCursor(painter);
-}
-
-void CBaseWaveAvgPage::mouseMoveEvent(QMouseEvent* event)
-{
-    QWidget::mouseMoveEvent(event);
-    const int plotWidth = GetPlotRect().width();
-    const QPoint point = event->position().toPoint();
-    if (plotWidth < 1 || point.x() > plotWidth - 1)
-        return;
-    m_CursorPoint = point;
-    m_fCursorFraction = static_cast<float>(point.x()) / static_cast<float>(plotWidth);
-    const QScopedValueRollback<bool> cursorOnly(m_bCursorOnly, true);
-    repaint(GetPlotRect());
-    UpdateValues();
 }

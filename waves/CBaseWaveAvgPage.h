@@ -2,11 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
-#include <QImage>
-#include <QPoint>
-#include <QRect>
+#include "TwoPanelPage.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <array>
 
@@ -30,7 +28,7 @@ struct WaveViewState;
 // ratio of the largest to the smallest channel peak, 5..8 the channels under
 // the cursor, 9 the cursor time; 10 the average's peak, 11 the average under
 // the cursor, 12 the cursor time.
-class CBaseWaveAvgPage : public QWidget {
+class CBaseWaveAvgPage : public TwoPanelPage {
     Q_OBJECT
 
 public:
@@ -52,27 +50,19 @@ public:
     // Shows the rows of the channels with data and hides the others, then
     // UpdateValues. After each blow is loaded.
     void UpdateChannels();
-    void UpdateValues();
+    void UpdateValues() override;
     // The cursor back to the start (nothing is redrawn).
     void ResetCursor();
     // Every caption with the current force unit.
     void UpdateUnitLabels();
-    // Renders the page into its own picture of the rectangle's size; the
-    // picture stays owned by the page, valid until the next render.
-    const QImage* RenderBitmap(const QRect& rect);
-    // Draws the page, width x height pixels, on any painter: the screen, a
-    // picture export, a printer. The record's average curve of the mode is
-    // computed afresh.
-    void PaintPage(QPainter& painter, int width, int height);
+    // The record's average curve of the mode is computed afresh.
+    void PaintPage(QPainter& painter, int width, int height) override;
 
     // Channel index 0..3: its rows shown; false for another index.
     bool ShowChannel(int index);
     void HideChannel(int index);
     bool IsChannelShown(int index) const;
 
-    QRect GetPlotRect() const;
-    float GetCursorFraction() const { return m_fCursorFraction; }
-    QPoint GetCursorPoint() const { return m_CursorPoint; }
     QGroupBox* GetGroup(int index) const;
     QLineEdit* GetValueField(int row) const;
     QLabel* GetValueLabel(int row) const;
@@ -83,8 +73,7 @@ protected:
     virtual void DrawAverageCurve(QPainter& target, const QRect& panel);
 
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    bool HasRecord() const override { return m_pRecord != nullptr; }
 
 private:
     bool IsForce() const { return m_cMode == 'F'; }
@@ -97,19 +86,12 @@ private:
     // channels shown.
     void LayoutColumn();
     void PlaceRow(int row, const QRect& box, int j, int count);
-    void DrawCursor(QPainter& painter) const;
 
     FrameState& m_State;
     WaveViewState& m_View;
     std::array<bool, kChannels> m_bChannelShown{};
     char m_cMode = 0;
     CBlowRecord* m_pRecord = nullptr;
-    QPoint m_CursorPoint;
-    // The cursor's place as a fraction of the record's length.
-    float m_fCursorFraction = 0.0f;
-    QImage m_PageBitmap;
-    // The paint under way only moves the cursor.
-    bool m_bCursorOnly = false;
 
     std::array<QGroupBox*, 2> m_pGroups{};
     std::array<QLabel*, kRows> m_pLabels{};

@@ -20,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
-#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -61,11 +60,9 @@ constexpr int kDisplacementPen = 5;
 } // namespace
 
 SCFZVED::SCFZVED(FrameState& state, WaveViewState& view, QWidget* parent)
-    : QWidget(parent), m_State(state), m_View(view)
+    : TwoPanelPage(parent), m_State(state), m_View(view)
 {
     setObjectName(QStringLiteral("SCFZVED"));
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
 
     m_pGroups[0] = new QGroupBox(QStringLiteral("F-ZV"), this);
     m_pGroups[0]->setObjectName(QStringLiteral("group1103"));
@@ -90,11 +87,6 @@ QLineEdit* SCFZVED::GetValueField(int row) const
 QLabel* SCFZVED::GetValueLabel(int row) const
 {
     return row >= 0 && row < kRows ? m_pLabels[static_cast<std::size_t>(row)] : nullptr;
-}
-
-QRect SCFZVED::GetPlotRect() const
-{
-    return {0, 0, std::max(0, width() - ValueColumn::kWidth), height()};
 }
 
 const CWaveSeries& SCFZVED::Curve(int slot) const
@@ -189,22 +181,8 @@ void SCFZVED::LayoutGroup(int left, int top, int right, int bottom, int firstRow
     }
 }
 
-const QImage* SCFZVED::RenderBitmap(const QRect& rect)
-{
-    // Drawn into a picture of its own first: an ordinate dialog may open
-    // during the render, and a paint meanwhile still shows the last one.
-    QImage image(std::max(rect.width(), 1), std::max(rect.height(), 1), QImage::Format_RGB32);
-    {
-        QPainter painter(&image);
-        PaintPage(painter, rect.width(), rect.height());
-    }
-    m_PageBitmap = image;
-    return &m_PageBitmap;
-}
-
 void SCFZVED::PaintPage(QPainter& painter, int w, int h)
 {
-    const QScopedValueRollback<bool> rendering(m_bRendering, true);
     painter.fillRect(0, 0, w, h, QColor(180, 180, 180));
     if (m_pRecord == nullptr)
         return;
@@ -274,43 +252,6 @@ void SCFZVED::AskEnergyMaximum(float& ymax)
         return;
     ymax = dialog.m_fValue;
     locked = dialog.m_fValue;
-}
-
-void SCFZVED::DrawCursor(QPainter& painter) const
-{
-    const QRect plot = GetPlotRect();
-    if (m_CursorPoint.x() >= plot.width())
-        return;
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(m_CursorPoint.x(), 0, m_CursorPoint.x(), plot.height() - 1);
-}
-
-void SCFZVED::paintEvent(QPaintEvent* /*event*/)
-{
-    const QRect plot = GetPlotRect();
-    QPainter painter(this);
-    painter.fillRect(QRect(plot.width(), 0, width() - plot.width(), height()), palette().window());
-    if (plot.isEmpty())
-        return;
-    // A render under way (an ordinate dialog open) shows the last picture.
-    if (!m_bRendering && (!m_bCursorOnly || m_PageBitmap.size() != plot.size()))
-        RenderBitmap(plot);
-    painter.drawImage(0, 0, m_PageBitmap);
-    DrawCursor(painter);
-}
-
-void SCFZVED::mouseMoveEvent(QMouseEvent* event)
-{
-    QWidget::mouseMoveEvent(event);
-    const int plotWidth = GetPlotRect().width();
-    const QPoint point = event->position().toPoint();
-    if (plotWidth < 1 || point.x() > plotWidth - 1)
-        return;
-    m_CursorPoint = point;
-    m_fCursorFraction = static_cast<float>(point.x()) / static_cast<float>(plotWidth);
-    const QScopedValueRollback<bool> cursorOnly(m_bCursorOnly, true);
-    repaint(GetPlotRect());
-    UpdateValues();
 }
 
 void SCFZVED::mouseDoubleClickEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 
 #include "CBlowRecord.h"
 #include "CWaveSeries.h"
+#include "TwoPanelPage.h"
 
 #include <QImage>
 #include <QPoint>
@@ -31,7 +32,7 @@ struct WaveViewState;
 // only reads; mouse moves only copy the kept picture and draw the cursor.
 // Under the Y-axis lock a double click in the lower half asks for the energy
 // maximum of the ordinate, one in the upper half for the force maximum.
-class SCFZVED : public QWidget {
+class SCFZVED : public TwoPanelPage {
     Q_OBJECT
 
 public:
@@ -49,27 +50,18 @@ public:
     void Recompute();
     // The cursor back to the start of the record, then Recompute.
     void ResetCursor();
-    void UpdateValues();
+    void UpdateValues() override;
     // The force unit in the four force labels; the energy labels keep kN.m.
     void UpdateUnitLabels();
-    // Renders the page into its own picture of the rectangle's size; the
-    // picture stays owned by the page, valid until the next render.
-    const QImage* RenderBitmap(const QRect& rect);
-    // Draws the page, width x height pixels, on any painter: the screen, a
-    // picture export, a printer.
-    void PaintPage(QPainter& painter, int width, int height);
+    void PaintPage(QPainter& painter, int width, int height) override;
 
-    QRect GetPlotRect() const;
     int GetFirstMarker() const { return m_nMarker1; }
     int GetSecondMarker() const { return m_nMarker2; }
-    float GetCursorFraction() const { return m_fCursorFraction; }
     QLineEdit* GetValueField(int row) const;
     QLabel* GetValueLabel(int row) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -80,13 +72,10 @@ private:
     // The energy ordinate dialog; on OK ymax and the locked energy maximum
     // take the typed value (kN·m).
     void AskEnergyMaximum(float& ymax);
-    void DrawCursor(QPainter& painter) const;
+    bool HasRecord() const override { return m_pRecord != nullptr; }
 
     FrameState& m_State;
     WaveViewState& m_View;
-    // The cursor's place as a fraction of the record's duration.
-    float m_fCursorFraction = 0.0f;
-    QPoint m_CursorPoint;
     CBlowRecord* m_pRecord = nullptr;
     // The energy in kN·m as drawn: a copy, so that drawing never touches the
     // record's own curve.
@@ -94,14 +83,9 @@ private:
     CWaveSeries m_EnergyKNm;
     int m_nMarker1 = 0;
     int m_nMarker2 = 0;
-    QImage m_PageBitmap;
     // Set by a double click under the lock; the next render asks.
     bool m_bAskForForceMax = false;
     bool m_bAskForEnergyMax = false;
-    // A render is under way (an ordinate dialog may be open in it).
-    bool m_bRendering = false;
-    // The paint under way only moves the cursor.
-    bool m_bCursorOnly = false;
 
     std::array<QGroupBox*, 2> m_pGroups{};
     std::array<QLabel*, kRows> m_pLabels{};

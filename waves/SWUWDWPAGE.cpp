@@ -54,27 +54,12 @@ QString Format2(float value)
     return QString::asprintf("%.2f", static_cast<double>(value));
 }
 
-class RenderingScope {
-public:
-    explicit RenderingScope(bool& flag) : m_Flag(flag), m_Before(flag) { m_Flag = true; }
-    ~RenderingScope() { m_Flag = m_Before; }
-    RenderingScope(const RenderingScope&) = delete;
-    RenderingScope& operator=(const RenderingScope&) = delete;
-
-private:
-    bool& m_Flag;
-    bool m_Before;
-};
-
 } // namespace
 
 SWUWDWPAGE::SWUWDWPAGE(FrameState& state, WaveViewState& view, QWidget* parent)
-    : QWidget(parent), m_State(state), m_View(view)
+    : TwoPanelPage(parent), m_State(state), m_View(view)
 {
     setObjectName(QStringLiteral("SWUWDWPAGE"));
-    setMouseTracking(true);
-    // The page paints every pixel of its plot itself.
-    setAttribute(Qt::WA_OpaquePaintEvent);
 
     m_pGroups[0] = new QGroupBox(QStringLiteral("F-ZV"), this);
     m_pGroups[0]->setObjectName(QStringLiteral("group1103"));
@@ -99,11 +84,6 @@ QLineEdit* SWUWDWPAGE::GetValueField(int row) const
 QLabel* SWUWDWPAGE::GetValueLabel(int row) const
 {
     return row >= 0 && row < kRows ? m_pLabels[static_cast<std::size_t>(row)] : nullptr;
-}
-
-QRect SWUWDWPAGE::GetPlotRect() const
-{
-    return {0, 0, std::max(0, width() - kValueColumnWidth), height()};
 }
 
 CWaveSeries* SWUWDWPAGE::ForceSeries() const
@@ -218,24 +198,8 @@ void SWUWDWPAGE::LayoutGroup(int left, int top, int right, int bottom, int first
     }
 }
 
-const QImage* SWUWDWPAGE::RenderBitmap(const QRect& rect)
-{
-    const int w = rect.width();
-    const int h = rect.height();
-    // Drawn into a picture of its own first: the ordinate dialog may open
-    // during the render, and a paint meanwhile still shows the last one.
-    QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
-    {
-        QPainter painter(&image);
-        PaintPage(painter, w, h);
-    }
-    m_PageBitmap = image;
-    return &m_PageBitmap;
-}
-
 void SWUWDWPAGE::PaintPage(QPainter& painter, int w, int h)
 {
-    const RenderingScope rendering(m_bRendering);
     painter.fillRect(0, 0, w, h, QColor(180, 180, 180));
     if (m_pRecord == nullptr)
         return;
@@ -276,52 +240,18 @@ void SWUWDWPAGE::DrawPanel(QPainter& target, const QRect& panel, const CWaveSeri
     DrawWavePanel(target, panel, &m_State, *m_pRecord, ymax, GetForceUnitText(), curves);
 }
 
-void SWUWDWPAGE::DrawCursor(QPainter& painter) const
+void SWUWDWPAGE::SnapCursor(QPoint& point, float& fraction) const
 {
-    const QRect plot = GetPlotRect();
-    if (m_CursorPoint.x() >= plot.width())
-        return;
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(m_CursorPoint.x(), 0, m_CursorPoint.x(), plot.height() - 1);
-}
-
-void SWUWDWPAGE::paintEvent(QPaintEvent* /*event*/)
-{
-    const QRect plot = GetPlotRect();
-    QPainter painter(this);
-    painter.fillRect(QRect(plot.width(), 0, width() - plot.width(), height()), palette().window());
-    if (plot.isEmpty())
-        return;
-    // A render under way (the ordinate dialog open) shows the last picture.
-    if (!m_bRendering && (!m_bCursorOnly || m_PageBitmap.size() != plot.size()))
-        RenderBitmap(plot);
-    painter.drawImage(0, 0, m_PageBitmap);
-    DrawCursor(painter);
-}
-
-void SWUWDWPAGE::mouseMoveEvent(QMouseEvent* event)
-{
-    QWidget::mouseMoveEvent(event);
-    const int plotWidth = GetPlotRect().width();
-    QPoint point = event->position().toPoint();
-    if (m_pRecord == nullptr || plotWidth < 1 || point.x() > plotWidth - 1)
-        return;
-    m_fCursorFraction = static_cast<float>(point.x()) / static_cast<float>(plotWidth);
-    const int snap = m_pRecord->GetDerivedCurve(CBlowRecord::kAvgZv)->GetSeries()->GetCount() / plotWidth;
+    const int snap = m_pRecord->GetDerivedCurve(CBlowRecord::kAvgZv)->GetSeries()->GetCount() / GetPlotRect().width();
     const float duration = ForceSeries()->Duration();
     if (std::abs(point.x() - m_nMarker1) < snap) {
         point.setX(m_nMarker1);
-        m_fCursorFraction = m_fPeakTime / duration;
+        fraction = m_fPeakTime / duration;
     }
     if (std::abs(point.x() - m_nMarker2) < snap) {
         point.setX(m_nMarker2);
-        m_fCursorFraction = m_f2LcEndTime / duration;
+        fraction = m_f2LcEndTime / duration;
     }
-    m_CursorPoint = point;
-    m_bCursorOnly = true;
-    repaint(GetPlotRect());
-    m_bCursorOnly = false;
-    UpdateValues();
 }
 
 void SWUWDWPAGE::mouseDoubleClickEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 
 #include "CBlowRecord.h"
 #include "CWaveSeries.h"
+#include "TwoPanelPage.h"
 #include "ValueColumn.h"
 
 #include <QImage>
@@ -31,7 +32,7 @@ struct WaveViewState;
 // Every paint renders the page afresh; mouse moves only copy the kept
 // picture and draw the cursor. A double click under the Y-axis lock asks for
 // the force maximum of the ordinate that all wave pages then share.
-class SWUWDWPAGE : public QWidget {
+class SWUWDWPAGE : public TwoPanelPage {
     Q_OBJECT
 
 public:
@@ -54,25 +55,18 @@ public:
     void ComputeWaves();
     // The cursor back to the start of the record, then ComputeWaves.
     void ResetCursor();
-    void UpdateValues();
+    void UpdateValues() override;
     // The force unit in the eight force labels.
     void UpdateUnitLabels();
-    // Renders the page into its own picture of the rectangle's size; the
-    // picture stays owned by the page, valid until the next render.
-    const QImage* RenderBitmap(const QRect& rect);
     // Draws the page, width x height pixels, on any painter; stores the
     // marker positions for that width.
-    void PaintPage(QPainter& painter, int width, int height);
+    void PaintPage(QPainter& painter, int width, int height) override;
 
-    // The plot area left of the value column.
-    QRect GetPlotRect() const;
     int GetWindowPeakIndex() const { return m_nPeakIndex; }
     float GetWindowPeakTime() const { return m_fPeakTime; }
     float Get2LcEndTime() const { return m_f2LcEndTime; }
     int GetFirstMarker() const { return m_nMarker1; }
     int GetSecondMarker() const { return m_nMarker2; }
-    float GetCursorFraction() const { return m_fCursorFraction; }
-    QPoint GetCursorPoint() const { return m_CursorPoint; }
     const CWaveSeries& GetWaveUp() const { return m_WaveUp; }
     const CWaveSeries& GetWaveDown() const { return m_WaveDown; }
     // Row 0..9 of the value column.
@@ -81,8 +75,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -91,16 +83,15 @@ private:
     void LayoutGroup(int left, int top, int right, int bottom, int firstRow, int rowCount, QGroupBox* group);
     void DrawPanel(QPainter& target, const QRect& panel, const CWaveSeries* first, const QString& firstName,
                    const CWaveSeries* second, const QString& secondName);
-    void DrawCursor(QPainter& painter) const;
+    bool HasRecord() const override { return m_pRecord != nullptr; }
+    // Within a few pixels of a marker the cursor jumps onto it.
+    void SnapCursor(QPoint& point, float& fraction) const override;
 
     FrameState& m_State;
     WaveViewState& m_View;
     std::array<float, CBlowRecord::kMaxSamples> m_fWaveUp{};
     std::array<float, CBlowRecord::kMaxSamples> m_fWaveDown{};
-    // The cursor's place as a fraction of the record's duration.
-    float m_fCursorFraction = 0.0f;
     int m_nPeakIndex = kInitialPeakIndex;
-    QPoint m_CursorPoint;
     CBlowRecord* m_pRecord = nullptr;
     CWaveSeries m_WaveUp;
     CWaveSeries m_WaveDown;
@@ -109,13 +100,8 @@ private:
     int m_nMarker2 = 0;
     float m_fPeakTime = 0.0f;   // ms
     float m_f2LcEndTime = 0.0f; // ms
-    QImage m_PageBitmap;
     // Set by a double click under the lock; the next render asks.
     bool m_bAskForMax = false;
-    // A render is under way (the ordinate dialog may be open in it).
-    bool m_bRendering = false;
-    // The paint under way only moves the cursor.
-    bool m_bCursorOnly = false;
 
     std::array<QGroupBox*, 2> m_pGroups{};
     std::array<QLabel*, kRows> m_pLabels{};

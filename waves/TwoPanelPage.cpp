@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "TwoPanelPage.h"
+
+#include "ValueColumn.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+TwoPanelPage::TwoPanelPage(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    // The page paints every pixel of its plot itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRect TwoPanelPage::GetPlotRect() const
+{
+    return {0, 0, std::max(0, width() - ValueColumn::kWidth), height()};
+}
+
+const QImage* TwoPanelPage::RenderBitmap(const QRect& rect)
+{
+    const QScopedValueRollback<bool> rendering(m_bRendering, true);
+    // Drawn into a picture of its own first: an ordinate dialog may open
+    // during the render, and a paint meanwhile still shows the last one.
+    QImage image(std::max(rect.width(), 1), std::max(rect.height(), 1), QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        PaintPage(painter, rect.width(), rect.height());
+    }
+    m_PageBitmap = image;
+    return &m_PageBitmap;
+}
+
+void TwoPanelPage::DrawCursor(QPainter& painter) const
+{
+    const QRect plot = GetPlotRect();
+    if (m_CursorPoint.x() >= plot.width())
+        return;
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(m_CursorPoint.x(), 0, m_CursorPoint.x(), plot.height() - 1);
+}
+
+void TwoPanelPage::paintEvent(QPaintEvent* /*event*/)
+{
+    const QRect plot = GetPlotRect();
+    QPainter painter(this);
+    painter.fillRect(QRect(plot.width(), 0, width() - plot.width(), height()), palette().window());
+    if (plot.isEmpty())
+        return;
+    // A render under way (an ordinate dialog open) shows the last picture.
+    if (!m_bRendering && (!m_bCursorOnly || m_PageBitmap.size() != plot.size()))
+        RenderBitmap(plot);
+    painter.drawImage(0, 0, m_PageBitmap);
+    DrawCursor(painter);
+}
+
+void TwoPanelPage::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    const int plotWidth = GetPlotRect().width();
+    QPoint point = event->position().toPoint();
+    if (!HasRecord() || plotWidth < 1 || point.x() > plotWidth - 1)
+        return;
+    float fraction = static_cast<float>(point.x()) / static_cast<float>(plotWidth);
+    SnapCursor(point, fraction);
+    m_CursorPoint = point;
+    m_fCursorFraction = fraction;
+    {
+        const QScopedValueRollback<bool> cursorOnly(m_bCursorOnly, true);
+        repaint(GetPlotRect());
+    }
+    UpdateValues();
+}
