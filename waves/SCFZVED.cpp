@@ -4,11 +4,11 @@
 
 #include "AppSettings.h"
 #include "CDlgYMaxSet.h"
-#include "FinalDisplacement.h"
 #include "ForceOrdinateDialog.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "NumericGuards.h"
+#include "ResultSummary.h"
 #include "ScreenUtils.h"
 #include "ValueColumn.h"
 #include "WavePanel.h"
@@ -145,7 +145,7 @@ void SCFZVED::UpdateValues()
         kNm(energy.ValueAtFraction(f)),
         Format2(displacement.PeakValue()),
         Format2(t),
-        Format2(FinalDisplacement(displacement, appSettings().m_nFileType)),
+        Format2(FinalDisplacementDFN(displacement, appSettings().m_nFileType)),
         Format2(displacement.ValueAtFraction(f)),
     };
     for (int row = 0; row < kRows; ++row)
