@@ -289,18 +289,23 @@ void SWTabView::selectPage(int index)
 
 bool SWTabView::paintPage(int index, QPainter& painter, const QRect& rect)
 {
-    if (index != 0 && index != kForceStrainTab)
-        return false;
-    painter.save();
-    painter.translate(rect.topLeft());
-    if (index == 0) {
-        m_pWuWdPage->PaintPage(painter, rect.width(), rect.height());
-    } else {
+    if (index == kForceStrainTab) {
+        painter.save();
+        painter.translate(rect.topLeft());
         // A picture: the selected curve is not highlighted in it.
         m_pFePage->SetPictureMode(true);
         m_pFePage->PaintPage(painter, rect.width(), rect.height());
         m_pFePage->SetPictureMode(false);
+        painter.restore();
+        return true;
     }
+    // The two-panel pages of tabs 0 to 3.
+    const std::array<TwoPanelPage*, 4> pages = {m_pWuWdPage, m_pFzvEdPage, m_pAvgForcePage, m_pAvgZvPage};
+    if (index < 0 || index >= static_cast<int>(pages.size()))
+        return false;
+    painter.save();
+    painter.translate(rect.topLeft());
+    pages[static_cast<std::size_t>(index)]->PaintPage(painter, rect.width(), rect.height());
     painter.restore();
     return true;
 }

@@ -57,8 +57,7 @@ public:
     void updateCommand(int id, CommandState& state) const override;
     QStringList pageCaptions() const override;
     void selectPage(int index) override;
-    // The wave-up and wave-down page and the force and strain page are
-    // drawn so far.
+    // Tabs 0 to 3 and the force and strain page are drawn so far.
     bool paintPage(int index, QPainter& painter, const QRect& rect) override;
 
     // The first pane of the status bar, for the blow position; not owned.

@@ -44,11 +44,13 @@ RenderRun RunRender(const QStringList& arguments)
     return run;
 }
 
-// Pixels of the colour in the upper half, left of the legend.
-int CountInCurves(const QImage& image, const QColor& colour)
+// Pixels of the colour in the upper half (or the lower one), left of the
+// legend.
+int CountInCurves(const QImage& image, const QColor& colour, bool lower = false)
 {
     int count = 0;
-    for (int y = 0; y < image.height() / 2; ++y) {
+    const int top = lower ? image.height() / 2 : 0;
+    for (int y = top; y < top + image.height() / 2; ++y) {
         for (int x = 0; x < image.width() * 7 / 10; ++x)
             count += image.pixelColor(x, y) == colour ? 1 : 0;
     }
@@ -84,6 +86,42 @@ TEST(RenderToolTest, FirstPageOfASample)
     EXPECT_EQ(QImage(png).size(), QSize(1000, 700));
 }
 
+// Guards the pictures of the energy page and the averaged pages: each
+// panel holds its own curves, in the colours of their pens (F dark blue and
+// ZV dark red above E dark blue and D dark red; the sample's two channels
+// blue-violet and purple above the average's red).
+TEST(RenderToolTest, EnergyAndAveragedPagesOfASample)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("page.png"));
+    const QColor darkBlue(0, 0, 150);
+    const QColor darkRed(150, 0, 0);
+    const QColor channel1(63, 0, 255);
+    const QColor channel2(127, 0, 191);
+    const QColor average(255, 0, 0);
+    const struct {
+        const char* tab;
+        std::vector<QColor> upper;
+        std::vector<QColor> lower;
+    } pages[] = {
+        {"FZV-ED", {darkBlue, darkRed}, {darkBlue, darkRed}},
+        {"F", {channel1, channel2}, {average}},
+        {"ZV", {channel1, channel2}, {average}},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.tab);
+        const RenderRun run = RunRender({kRecord, "--blow", "20", "--tab", page.tab, "--out", png});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const QImage image(png);
+        ASSERT_FALSE(image.isNull());
+        for (const QColor& colour : page.upper)
+            EXPECT_GT(CountInCurves(image, colour), 20) << "upper " << colour.name().toStdString();
+        for (const QColor& colour : page.lower)
+            EXPECT_GT(CountInCurves(image, colour, true), 20) << "lower " << colour.name().toStdString();
+    }
+}
+
 TEST(RenderToolTest, RefusalsSayWhatThereIs)
 {
     QTemporaryDir folder;
@@ -97,10 +135,10 @@ TEST(RenderToolTest, RefusalsSayWhatThereIs)
     } cases[] = {
         {"unknown tab", {kRecord, "--tab", "WU", "--out", png}, 2,
          "no page 'WU' in mode 1; its pages: FZV-WDWU, FZV-ED, F, ZV, V-D, a-ε, F-ε"},
-        {"unknown mode", {kRecord, "--mode", "7", "--tab", "F", "--out", png}, 2,
+        {"unknown mode", {kRecord, "--mode", "7", "--tab", "V-D", "--out", png}, 2,
          "the modes: 1 original waves, 2 CASE analysis, 3 signal matching, 4 CASE result, "
          "5 signal-matching result, 6 pile driving"},
-        {"a page not drawn yet", {kRecord, "--tab", "F", "--out", png}, 1, "'F' has no picture yet"},
+        {"a page not drawn yet", {kRecord, "--tab", "V-D", "--out", png}, 1, "'V-D' has no picture yet"},
         {"missing file", {folder.filePath("gone.VMDX"), "--tab", "F", "--out", png}, 1,
          "gone.VMDX:\nThe file does not exist."},
         {"no tab", {kRecord, "--out", png}, 2, "missing --tab"},
