@@ -50,33 +50,11 @@ CBaseWaveAvgPage::CBaseWaveAvgPage(FrameState& state, WaveViewState& view, QWidg
 {
     setObjectName(QStringLiteral("CBaseWaveAvgPage"));
 
-    for (int g = 0; g < 2; ++g) {
-        m_pGroups[static_cast<std::size_t>(g)] = new QGroupBox(this);
-        m_pGroups[static_cast<std::size_t>(g)]->setObjectName(QStringLiteral("group%1").arg(1103 + g));
-    }
-    for (int row = 0; row < kRows; ++row) {
-        const auto r = static_cast<std::size_t>(row);
-        m_pLabels[r] = new QLabel(this);
-        m_pLabels[r]->setObjectName(QStringLiteral("label%1").arg(kFirstLabelId + row));
-        m_pFields[r] = new QLineEdit(this);
-        m_pFields[r]->setObjectName(QStringLiteral("field%1").arg(kFirstFieldId + row));
-        m_pFields[r]->setReadOnly(true);
-    }
-}
-
-QGroupBox* CBaseWaveAvgPage::GetGroup(int index) const
-{
-    return index == 0 || index == 1 ? m_pGroups[static_cast<std::size_t>(index)] : nullptr;
-}
-
-QLineEdit* CBaseWaveAvgPage::GetValueField(int row) const
-{
-    return row >= 0 && row < kRows ? m_pFields[static_cast<std::size_t>(row)] : nullptr;
-}
-
-QLabel* CBaseWaveAvgPage::GetValueLabel(int row) const
-{
-    return row >= 0 && row < kRows ? m_pLabels[static_cast<std::size_t>(row)] : nullptr;
+    // The captions follow the mode (SetMode).
+    std::array<ValueRow, kRows> rows{};
+    for (int row = 0; row < kRows; ++row)
+        rows[static_cast<std::size_t>(row)] = {kFirstLabelId + row, kFirstFieldId + row, ""};
+    MakeValueColumn(QString(), QString(), rows);
 }
 
 const CWaveSeries* CBaseWaveAvgPage::ChannelCurve(int index) const

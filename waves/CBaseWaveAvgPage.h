@@ -63,9 +63,6 @@ public:
     void HideChannel(int index);
     bool IsChannelShown(int index) const;
 
-    QGroupBox* GetGroup(int index) const;
-    QLineEdit* GetValueField(int row) const;
-    QLabel* GetValueLabel(int row) const;
 
 protected:
     // The channel curves into the upper panel, the average into the lower.
@@ -93,7 +90,4 @@ private:
     char m_cMode = 0;
     CBlowRecord* m_pRecord = nullptr;
 
-    std::array<QGroupBox*, 2> m_pGroups{};
-    std::array<QLabel*, kRows> m_pLabels{};
-    std::array<QLineEdit*, kRows> m_pFields{};
 };

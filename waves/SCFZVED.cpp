@@ -25,13 +25,7 @@
 
 namespace {
 
-struct RowText {
-    int labelId;
-    int fieldId;
-    const char* caption;
-};
-
-constexpr RowText kRowTexts[SCFZVED::kRows] = {
+constexpr TwoPanelPage::ValueRow kRowTexts[SCFZVED::kRows] = {
     {1201, 1090, "FMX(kN)"},   {1202, 1091, "ZVMX(kN)"},  {1203, 1092, "F(kN)"},   {1204, 1093, "ZV(kN)"},
     {1205, 1094, "T(ms)"},     {1206, 1095, "EMX(kN.m)"}, {1207, 1096, "EFN(kN.m)"}, {1208, 1097, "E(kN.m)"},
     {1209, 1098, "DMX(mm)"},   {1210, 1099, "T(ms)"},     {1211, 1100, "DFN(mm)"}, {1212, 1101, "D(mm)"},
@@ -40,11 +34,6 @@ constexpr RowText kRowTexts[SCFZVED::kRows] = {
 // Labels whose force unit follows the setting; the energy labels are in
 // kN.m whatever the force unit.
 constexpr int kForceLabels[] = {1201, 1202, 1203, 1204};
-
-QString LabelName(int id)
-{
-    return QStringLiteral("label%1").arg(id);
-}
 
 QString Format2(float value)
 {
@@ -64,29 +53,7 @@ SCFZVED::SCFZVED(FrameState& state, WaveViewState& view, QWidget* parent)
 {
     setObjectName(QStringLiteral("SCFZVED"));
 
-    m_pGroups[0] = new QGroupBox(QStringLiteral("F-ZV"), this);
-    m_pGroups[0]->setObjectName(QStringLiteral("group1103"));
-    m_pGroups[1] = new QGroupBox(QStringLiteral("Energy-D"), this);
-    m_pGroups[1]->setObjectName(QStringLiteral("group1104"));
-    for (int row = 0; row < kRows; ++row) {
-        const RowText& text = kRowTexts[row];
-        const auto r = static_cast<std::size_t>(row);
-        m_pLabels[r] = new QLabel(QString::fromLatin1(text.caption), this);
-        m_pLabels[r]->setObjectName(LabelName(text.labelId));
-        m_pFields[r] = new QLineEdit(this);
-        m_pFields[r]->setObjectName(QStringLiteral("field%1").arg(text.fieldId));
-        m_pFields[r]->setReadOnly(true);
-    }
-}
-
-QLineEdit* SCFZVED::GetValueField(int row) const
-{
-    return row >= 0 && row < kRows ? m_pFields[static_cast<std::size_t>(row)] : nullptr;
-}
-
-QLabel* SCFZVED::GetValueLabel(int row) const
-{
-    return row >= 0 && row < kRows ? m_pLabels[static_cast<std::size_t>(row)] : nullptr;
+    MakeValueColumn(QStringLiteral("F-ZV"), QStringLiteral("Energy-D"), kRowTexts);
 }
 
 const CWaveSeries& SCFZVED::Curve(int slot) const
@@ -167,18 +134,8 @@ void SCFZVED::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const int cx = width();
     const int cy = height();
-    LayoutGroup(cx - ValueColumn::kWidth, 0, cx, cy / 2, kFmx, 5, m_pGroups[0]);
-    LayoutGroup(cx - ValueColumn::kWidth, cy / 2, cx, cy, kEmx, 7, m_pGroups[1]);
-}
-
-void SCFZVED::LayoutGroup(int left, int top, int right, int bottom, int firstRow, int rowCount, QGroupBox* group)
-{
-    const QRect box = ValueColumn::GroupBox(left, top, right, bottom);
-    group->setGeometry(box);
-    for (int r = 0; r < rowCount; ++r) {
-        const auto row = static_cast<std::size_t>(firstRow + r);
-        ValueColumn::PlaceRow(box, r, rowCount, m_pLabels[row], m_pFields[row]);
-    }
+    LayoutGroup(cx - ValueColumn::kWidth, 0, cx, cy / 2, kFmx, 5, 0);
+    LayoutGroup(cx - ValueColumn::kWidth, cy / 2, cx, cy, kEmx, 7, 1);
 }
 
 void SCFZVED::PaintPage(QPainter& painter, int w, int h)

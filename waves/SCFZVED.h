@@ -57,8 +57,6 @@ public:
 
     int GetFirstMarker() const { return m_nMarker1; }
     int GetSecondMarker() const { return m_nMarker2; }
-    QLineEdit* GetValueField(int row) const;
-    QLabel* GetValueLabel(int row) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -66,7 +64,6 @@ protected:
 
 private:
     const CWaveSeries& Curve(int slot) const;
-    void LayoutGroup(int left, int top, int right, int bottom, int firstRow, int rowCount, QGroupBox* group);
     void DrawForcePanel(QPainter& target, const QRect& panel);
     void DrawEnergyPanel(QPainter& target, const QRect& panel);
     // The energy ordinate dialog; on OK ymax and the locked energy maximum
@@ -87,7 +84,4 @@ private:
     bool m_bAskForForceMax = false;
     bool m_bAskForEnergyMax = false;
 
-    std::array<QGroupBox*, 2> m_pGroups{};
-    std::array<QLabel*, kRows> m_pLabels{};
-    std::array<QLineEdit*, kRows> m_pFields{};
 };

@@ -26,28 +26,12 @@
 
 namespace {
 
-struct RowText {
-    int labelId;
-    int fieldId;
-    const char* caption;
-};
-
 // Rows 0 to 4 belong to "F-ZV", rows 5 to 9 to "WD-WU".
-constexpr RowText kRowTexts[SWUWDWPAGE::kRows] = {
+constexpr TwoPanelPage::ValueRow kRowTexts[SWUWDWPAGE::kRows] = {
     {1201, 1090, "FMX(kN)"}, {1202, 1091, "ZVMX(kN)"}, {1203, 1092, "F(kN)"},  {1204, 1093, "ZV(kN)"},
     {1205, 1094, "T(ms)"},   {1206, 1095, "WDX(kN)"},  {1207, 1096, "WUX(kN)"}, {1208, 1097, "WD(kN)"},
     {1209, 1098, "WU(kN)"},  {1210, 1099, "T(ms)"},
 };
-
-QString LabelName(int id)
-{
-    return QStringLiteral("label%1").arg(id);
-}
-
-QString FieldName(int id)
-{
-    return QStringLiteral("field%1").arg(id);
-}
 
 QString Format2(float value)
 {
@@ -61,29 +45,7 @@ SWUWDWPAGE::SWUWDWPAGE(FrameState& state, WaveViewState& view, QWidget* parent)
 {
     setObjectName(QStringLiteral("SWUWDWPAGE"));
 
-    m_pGroups[0] = new QGroupBox(QStringLiteral("F-ZV"), this);
-    m_pGroups[0]->setObjectName(QStringLiteral("group1103"));
-    m_pGroups[1] = new QGroupBox(QStringLiteral("WD-WU"), this);
-    m_pGroups[1]->setObjectName(QStringLiteral("group1104"));
-    for (int row = 0; row < kRows; ++row) {
-        const RowText& text = kRowTexts[row];
-        const auto r = static_cast<std::size_t>(row);
-        m_pLabels[r] = new QLabel(QString::fromLatin1(text.caption), this);
-        m_pLabels[r]->setObjectName(LabelName(text.labelId));
-        m_pFields[r] = new QLineEdit(this);
-        m_pFields[r]->setObjectName(FieldName(text.fieldId));
-        m_pFields[r]->setReadOnly(true);
-    }
-}
-
-QLineEdit* SWUWDWPAGE::GetValueField(int row) const
-{
-    return row >= 0 && row < kRows ? m_pFields[static_cast<std::size_t>(row)] : nullptr;
-}
-
-QLabel* SWUWDWPAGE::GetValueLabel(int row) const
-{
-    return row >= 0 && row < kRows ? m_pLabels[static_cast<std::size_t>(row)] : nullptr;
+    MakeValueColumn(QStringLiteral("F-ZV"), QStringLiteral("WD-WU"), kRowTexts);
 }
 
 CWaveSeries* SWUWDWPAGE::ForceSeries() const
@@ -167,7 +129,7 @@ void SWUWDWPAGE::UpdateUnitLabels()
 {
     // The two time labels keep their unit.
     QStringList names;
-    for (const RowText& text : kRowTexts) {
+    for (const ValueRow& text : kRowTexts) {
         if (text.labelId != 1205 && text.labelId != 1210)
             names.append(LabelName(text.labelId));
     }
@@ -179,23 +141,12 @@ void SWUWDWPAGE::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const int cx = width();
     const int cy = height();
-    LayoutGroup(cx - kValueColumnWidth, 0, cx, cy / 2, 0, 5, m_pGroups[0]);
-    LayoutGroup(cx - kValueColumnWidth, cy / 2, cx, cy, 5, 5, m_pGroups[1]);
+    LayoutGroup(cx - kValueColumnWidth, 0, cx, cy / 2, 0, 5, 0);
+    LayoutGroup(cx - kValueColumnWidth, cy / 2, cx, cy, 5, 5, 1);
     // The cursor keeps its place in the record, where the readouts are
     // taken: its line follows when the plot changes width (the side panel
     // hidden, the window restored).
     m_CursorPoint.setX(TruncToIndex(m_fCursorFraction * static_cast<float>(GetPlotRect().width()) + 0.5f));
-}
-
-void SWUWDWPAGE::LayoutGroup(int left, int top, int right, int bottom, int firstRow, int rowCount,
-                             QGroupBox* group)
-{
-    const QRect box = ValueColumn::GroupBox(left, top, right, bottom);
-    group->setGeometry(box);
-    for (int r = 0; r < rowCount; ++r) {
-        const auto row = static_cast<std::size_t>(firstRow + r);
-        ValueColumn::PlaceRow(box, r, rowCount, m_pLabels[row], m_pFields[row]);
-    }
 }
 
 void SWUWDWPAGE::PaintPage(QPainter& painter, int w, int h)

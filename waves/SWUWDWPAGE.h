@@ -69,9 +69,6 @@ public:
     int GetSecondMarker() const { return m_nMarker2; }
     const CWaveSeries& GetWaveUp() const { return m_WaveUp; }
     const CWaveSeries& GetWaveDown() const { return m_WaveDown; }
-    // Row 0..9 of the value column.
-    QLineEdit* GetValueField(int row) const;
-    QLabel* GetValueLabel(int row) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -80,7 +77,6 @@ protected:
 private:
     CWaveSeries* ForceSeries() const;
     CWaveSeries* ZvSeries() const;
-    void LayoutGroup(int left, int top, int right, int bottom, int firstRow, int rowCount, QGroupBox* group);
     void DrawPanel(QPainter& target, const QRect& panel, const CWaveSeries* first, const QString& firstName,
                    const CWaveSeries* second, const QString& secondName);
     bool HasRecord() const override { return m_pRecord != nullptr; }
@@ -103,7 +99,4 @@ private:
     // Set by a double click under the lock; the next render asks.
     bool m_bAskForMax = false;
 
-    std::array<QGroupBox*, 2> m_pGroups{};
-    std::array<QLabel*, kRows> m_pLabels{};
-    std::array<QLineEdit*, kRows> m_pFields{};
 };

@@ -4,6 +4,9 @@
 
 #include "ValueColumn.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -16,6 +19,54 @@ TwoPanelPage::TwoPanelPage(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     // The page paints every pixel of its plot itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QString TwoPanelPage::LabelName(int id)
+{
+    return QStringLiteral("label%1").arg(id);
+}
+
+void TwoPanelPage::MakeValueColumn(const QString& upperTitle, const QString& lowerTitle,
+                                   std::span<const ValueRow> rows)
+{
+    m_pGroups[0] = new QGroupBox(upperTitle, this);
+    m_pGroups[0]->setObjectName(QStringLiteral("group1103"));
+    m_pGroups[1] = new QGroupBox(lowerTitle, this);
+    m_pGroups[1]->setObjectName(QStringLiteral("group1104"));
+    for (const ValueRow& row : rows) {
+        auto* label = new QLabel(QString::fromLatin1(row.caption), this);
+        label->setObjectName(LabelName(row.labelId));
+        m_pLabels.push_back(label);
+        auto* field = new QLineEdit(this);
+        field->setObjectName(QStringLiteral("field%1").arg(row.fieldId));
+        field->setReadOnly(true);
+        m_pFields.push_back(field);
+    }
+}
+
+QGroupBox* TwoPanelPage::GetGroup(int index) const
+{
+    return index == 0 || index == 1 ? m_pGroups[static_cast<std::size_t>(index)] : nullptr;
+}
+
+QLineEdit* TwoPanelPage::GetValueField(int row) const
+{
+    return row >= 0 && row < static_cast<int>(m_pFields.size()) ? m_pFields[static_cast<std::size_t>(row)] : nullptr;
+}
+
+QLabel* TwoPanelPage::GetValueLabel(int row) const
+{
+    return row >= 0 && row < static_cast<int>(m_pLabels.size()) ? m_pLabels[static_cast<std::size_t>(row)] : nullptr;
+}
+
+void TwoPanelPage::LayoutGroup(int left, int top, int right, int bottom, int firstRow, int rowCount, int group)
+{
+    const QRect box = ValueColumn::GroupBox(left, top, right, bottom);
+    m_pGroups[static_cast<std::size_t>(group)]->setGeometry(box);
+    for (int r = 0; r < rowCount; ++r) {
+        const auto row = static_cast<std::size_t>(firstRow + r);
+        ValueColumn::PlaceRow(box, r, rowCount, m_pLabels[row], m_pFields[row]);
+    }
 }
 
 QRect TwoPanelPage::GetPlotRect() const

@@ -7,6 +7,13 @@
 #include <QRect>
 #include <QWidget>
 
+#include <array>
+#include <span>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPainter;
 
 // What the two-panel wave pages of the measured-wave tab view share: the
@@ -19,6 +26,14 @@ class TwoPanelPage : public QWidget {
     Q_OBJECT
 
 public:
+    // One row of the value column: the ids that name its label ("label1201")
+    // and its read-only value field ("field1090"), and the label's text.
+    struct ValueRow {
+        int labelId;
+        int fieldId;
+        const char* caption;
+    };
+
     explicit TwoPanelPage(QWidget* parent = nullptr);
 
     // Draws the page, width x height pixels, on any painter: the screen, a
@@ -33,8 +48,21 @@ public:
     QRect GetPlotRect() const;
     float GetCursorFraction() const { return m_fCursorFraction; }
     QPoint GetCursorPoint() const { return m_CursorPoint; }
+    // Group box 0 (upper) or 1 (lower) of the value column; null otherwise.
+    QGroupBox* GetGroup(int index) const;
+    // The value field and the label of a row; null outside the rows.
+    QLineEdit* GetValueField(int row) const;
+    QLabel* GetValueLabel(int row) const;
 
 protected:
+    static QString LabelName(int id);
+    // Makes the two group boxes ("group1103" above, "group1104" below) and
+    // the rows.
+    void MakeValueColumn(const QString& upperTitle, const QString& lowerTitle, std::span<const ValueRow> rows);
+    // Moves group box `group` into the band from (left, top) to (right,
+    // bottom) and spreads rows firstRow .. firstRow + rowCount - 1 over it.
+    void LayoutGroup(int left, int top, int right, int bottom, int firstRow, int rowCount, int group);
+
     // May move a cursor placed at point (and its fraction of the record)
     // onto a mark of the page; by default it stays.
     virtual void SnapCursor(QPoint& /*point*/, float& /*fraction*/) const {}
@@ -48,6 +76,9 @@ protected:
     float m_fCursorFraction = 0.0f;
     QPoint m_CursorPoint;
     QImage m_PageBitmap;
+    std::array<QGroupBox*, 2> m_pGroups{};
+    std::vector<QLabel*> m_pLabels;
+    std::vector<QLineEdit*> m_pFields;
     // A render is under way (an ordinate dialog may be open in it).
     bool m_bRendering = false;
 
