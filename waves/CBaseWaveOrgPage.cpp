@@ -6,9 +6,9 @@
 #include "CBlowRecord.h"
 #include "FrameState.h"
 #include "NumericGuards.h"
+#include "ValueColumn.h"
 #include "WaveViewState.h"
 
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,18 +32,6 @@ std::size_t At(int index)
 bool InSlots(int slot)
 {
     return slot >= 0 && slot < kSlots;
-}
-
-// The row labels have 70 pixels; a long one such as "AMX3(m/s^2)" is set
-// smaller until it fits rather than being cut off.
-void FitLabelText(QLabel* label)
-{
-    QFont font = label->parentWidget() != nullptr ? label->parentWidget()->font() : label->font();
-    constexpr qreal kSmallestPoints = 6.0;
-    while (QFontMetrics(font).horizontalAdvance(label->text()) > label->width()
-           && font.pointSizeF() - 0.5 >= kSmallestPoints)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    label->setFont(font);
 }
 
 } // namespace
@@ -184,7 +172,7 @@ void CBaseWaveOrgPage::SetCurveLabels(const QString& name, const QString& number
     for (int row = 0; row < kRows; ++row) {
         QLabel* label = m_pLabels[At(slot)][At(row)];
         label->setText(texts.rows[At(row)]);
-        FitLabelText(label);
+        ValueColumn::FitLabel(label);
     }
 }
 
@@ -262,7 +250,7 @@ void CBaseWaveOrgPage::PlaceCurveGroup(int slot, const Edges& band)
     m_pGroups[At(slot)]->setGeometry(box.isValid() ? box : QRect());
     for (int row = 0; row < kRows; ++row) {
         m_pLabels[At(slot)][At(row)]->setGeometry(RowLabel(group, row));
-        FitLabelText(m_pLabels[At(slot)][At(row)]);
+        ValueColumn::FitLabel(m_pLabels[At(slot)][At(row)]);
         m_pValues[At(slot)][At(row)]->setGeometry(RowReadout(group, row));
     }
 }

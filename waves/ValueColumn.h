@@ -33,8 +33,9 @@ int AverageUpperHeight(int cy, int shownChannels);
 // the label fitted.
 void PlaceRow(const QRect& group, int j, int count, QLabel* label, QLineEdit* field);
 // Sets a label whose text is wider than the label (such as "EMX(kN.m)" in
-// its 60 pixels) in a smaller font until it fits, down to 6 points, rather
-// than cutting it off; a label that fits gets the page's font back.
+// its 60 pixels, or "AMX3(m/s^2)" in the 70 of a channel page) in a smaller
+// font until it fits, down to 6 points, rather than cutting it off; a label
+// that fits gets the page's font back.
 void FitLabel(QLabel* label);
 
 } // namespace ValueColumn
