@@ -87,12 +87,7 @@ protected:
         page->UpdateValues();
     }
 
-    void MoveMouse(int x)
-    {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, 100), page->mapToGlobal(QPointF(x, 100)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(page.get(), &move);
-    }
+    void MoveMouse(int x) { WavePageProbe::MoveMouse(page.get(), x); }
 
     const QImage& Render() { return *page->RenderBitmap(page->GetPlotRect()); }
     QString Value(int row) const { return page->GetValueField(row)->text(); }

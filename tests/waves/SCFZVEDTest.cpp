@@ -73,19 +73,9 @@ protected:
     // The plot's width; 1023 makes pixel x read sample x.
     void SetPlotWidth(int width) { page->resize(width + 160, 600); }
 
-    void MoveMouse(int x)
-    {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, 100), page->mapToGlobal(QPointF(x, 100)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(page.get(), &move);
-    }
+    void MoveMouse(int x) { WavePageProbe::MoveMouse(page.get(), x); }
 
-    void DoubleClick(int y)
-    {
-        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(50, y), page->mapToGlobal(QPointF(50, y)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(page.get(), &click);
-    }
+    void DoubleClick(int y) { WavePageProbe::DoubleClick(page.get(), 50, y); }
 
     const QImage& Render() { return *page->RenderBitmap(page->GetPlotRect()); }
     QString Value(int row) const { return page->GetValueField(row)->text(); }

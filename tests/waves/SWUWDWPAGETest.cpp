@@ -60,19 +60,9 @@ protected:
     // The plot's width; 1023 makes pixel x read sample x.
     void SetPlotWidth(int width) { page->resize(width + SWUWDWPAGE::kValueColumnWidth, 600); }
 
-    void MoveMouse(int x)
-    {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, 100), page->mapToGlobal(QPointF(x, 100)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(page.get(), &move);
-    }
+    void MoveMouse(int x) { WavePageProbe::MoveMouse(page.get(), x); }
 
-    void DoubleClick()
-    {
-        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(50, 50), page->mapToGlobal(QPointF(50, 50)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(page.get(), &click);
-    }
+    void DoubleClick() { WavePageProbe::DoubleClick(page.get(), 50, 50); }
 
     const QImage& Render() { return *page->RenderBitmap(page->GetPlotRect()); }
 

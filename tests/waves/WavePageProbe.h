@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <functional>
@@ -57,6 +58,21 @@ inline bool BandHas(const QImage& image, int top, int bottom, const QColor& colo
             return true;
     }
     return false;
+}
+
+// Sends the widget a mouse move to (x, y), or a left double click there.
+inline void MoveMouse(QWidget* widget, int x, int y = 100)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), widget->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+inline void DoubleClick(QWidget* widget, int x, int y)
+{
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(x, y), widget->mapToGlobal(QPointF(x, y)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &click);
 }
 
 // Runs action once the next modal dialog is open; the dialog is handed
