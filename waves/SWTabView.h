@@ -52,6 +52,7 @@ public:
     void updateCommand(int id, CommandState& state) const override;
     QStringList pageCaptions() const override;
     void selectPage(int index) override;
+    int currentPage() const override;
     // The wave-up and wave-down page and the force and strain page are
     // drawn so far.
     bool paintPage(int index, QPainter& painter, const QRect& rect) override;
