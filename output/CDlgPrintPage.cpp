@@ -58,6 +58,8 @@ PageSpinBox::PageSpinBox(int lowest, int highest, QWidget* parent)
     , m_nHighest(highest)
 {
     lineEdit()->setReadOnly(true);
+    // Room for two digits beside the arrows.
+    setMinimumWidth(72);
     setValue(lowest);
 }
 
