@@ -180,6 +180,8 @@ void BMPOutDlg::StartPrintFrame(bool preview)
     auto* frame = new CPrintFrame(this, this, m_pMainWindow, Text("Export Image", "图形输出"));
     // Above this dialog's modal run, so that the frame takes input.
     frame->setWindowModality(Qt::ApplicationModal);
+    if (m_MakeDialogStep)
+        frame->GetView()->SetDialogStep(m_MakeDialogStep());
     frame->GetView()->SetPageRange(1, 1);
     if (preview)
         frame->GetView()->StartPreview();

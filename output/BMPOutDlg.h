@@ -3,12 +3,14 @@
 #pragma once
 
 #include "PictureExport.h"
+#include "PrintDialogStep.h"
 #include "PrintOwner.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -32,6 +34,12 @@ public:
     // after each file output.
     void SetMainWindow(QWidget* mainWindow) { m_pMainWindow = mainWindow; }
     void SetSavePathAsker(SavePathAsker ask) { m_AskPath = std::move(ask); }
+    // The print dialog step of the print frames the dialog opens; tests
+    // script it. Null: the system's print dialog.
+    void SetPrintDialogStep(std::function<std::unique_ptr<PrintDialogStep>()> make)
+    {
+        m_MakeDialogStep = std::move(make);
+    }
 
     int GetPictureWidth() const { return m_nWidth; }
     int GetPictureHeight() const { return m_nHeight; }
@@ -61,6 +69,7 @@ private:
     PicturePainter m_Paint;
     QWidget* m_pMainWindow = nullptr;
     SavePathAsker m_AskPath;
+    std::function<std::unique_ptr<PrintDialogStep>()> m_MakeDialogStep;
     QLineEdit* m_pWidthEdit = nullptr;
     QLineEdit* m_pHeightEdit = nullptr;
     int m_nWidth = 1024;

@@ -4,17 +4,22 @@
 #include "CDlgPrintPage.h"
 #include "CPrintPageSettings.h"
 #include "MessageSink.h"
+#include "PrintTestSupport.h"
+#include "RunProgram.h"
 #include "ScreenUtils.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -197,4 +202,47 @@ TEST(BMPOutDlgTest, FileOutputs)
     EXPECT_EQ(sink.count(), 1u);
     EXPECT_EQ(revealed.size(), 1);
     SetRevealFunction(previous);
+}
+
+// Printing puts the picture on one page inside 10 % margins of the
+// printable area.
+TEST(BMPOutDlgTest, PrintsThePictureOnOnePage)
+{
+    const LanguageScope english{kEnglish};
+    scratch::ScratchFolder folder;
+    const QString pdf = QString::fromStdString(folder / "picture.pdf");
+    BMPOutDlg dialog;
+    dialog.SetPicture([](QPainter& p, int w, int h) { p.fillRect(0, 0, w, h, Qt::black); });
+    dialog.SetPrintDialogStep([pdf] { return std::make_unique<ScriptedPrintDialog>(true, pdf); });
+    dialog.OnPrint();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const std::string pdftoppm = FindProgram("pdftoppm");
+    if (pdftoppm.empty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_TRUE(RunProgram({pdftoppm, "-png", "-r", "30", pdf.toStdString(), folder / "page"}, folder / "log",
+                           std::chrono::seconds(60)));
+    ASSERT_FALSE(std::filesystem::exists(folder / "page-2.png"));
+    const QImage page(QString::fromStdString(folder / "page-1.png"));
+    ASSERT_FALSE(page.isNull());
+    // Black from about 10 % to 90 % of the page's width and height (the
+    // printable area lies inside the sheet's own margins).
+    int left = page.width();
+    int right = -1;
+    int top = page.height();
+    int bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixelColor(x, y).lightness() < 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(right, 0) << "nothing printed";
+    EXPECT_NEAR(static_cast<double>(right - left + 1) / page.width(), 0.8, 0.1);
+    EXPECT_NEAR(static_cast<double>(bottom - top + 1) / page.height(), 0.8, 0.1);
+    EXPECT_NEAR((left + right) / 2.0, page.width() / 2.0, page.width() * 0.05);
 }
