@@ -46,6 +46,8 @@ public:
     virtual QStringList pageCaptions() const { return {}; }
     // Shows page index (from 0), as a click on its tab does.
     virtual void selectPage(int /*index*/) {}
+    // The page shown now (from 0).
+    virtual int currentPage() const { return 0; }
     // Paints page index into rect with the page's own painting routine, the
     // one the screen, the picture export and printing use; false when the
     // page has none yet.

@@ -10,6 +10,7 @@
 #include "CommandIds.h"
 #include "FunctionView.h"
 #include "MessageSink.h"
+#include "BMPOutDlg.h"
 #include "ProgramUtils.h"
 #include "ScreenUtils.h"
 #include "SideInfoView.h"
@@ -704,6 +705,17 @@ void CMainFrame::OnExit()
 void CMainFrame::OnAbout()
 {
     CAboutDlg dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::OnOutputImage()
+{
+    BMPOutDlg dialog(this);
+    dialog.SetMainWindow(this);
+    dialog.SetPicture([this](QPainter& painter, int width, int height) {
+        if (FunctionView* view = GetActiveView())
+            view->paintPage(view->currentPage(), painter, QRect(0, 0, width, height));
+    });
     dialog.exec();
 }
 

@@ -144,6 +144,9 @@ public:
     // --- Command handlers and update functions of the command table ---
     void OnExit();
     void OnAbout();
+    // The picture of the current mode's page as a file, a document or a
+    // printed page.
+    void OnOutputImage();
     void OnLanguageChinese();
     void OnLanguageEnglish();
     void OnStandard1();

@@ -64,7 +64,7 @@ const std::array kRows = {
     Text(kOutputOriginalToExcel, "Output Original Data to Excel", "将原始数据导入EXCEL"),
     Text(kIntegrityReport, "Integrity Report", "完整性报告"),
     Text(kCapacityReport, "Capacity Report", "承载力报告"),
-    Text(kOutputImage, "Output image", "图形输出"),
+    Frame(kOutputImage, "Output image", "图形输出", false, &F::OnOutputImage, nullptr),
     Frame(kExit, "Exit", "退出", false, &F::OnExit, nullptr),
 
     // Function switch

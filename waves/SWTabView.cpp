@@ -287,6 +287,11 @@ void SWTabView::selectPage(int index)
         m_pTabCtrl->setCurrentIndex(index);
 }
 
+int SWTabView::currentPage() const
+{
+    return m_pTabCtrl->currentIndex();
+}
+
 bool SWTabView::paintPage(int index, QPainter& painter, const QRect& rect)
 {
     if (index == kForceStrainTab) {

@@ -57,6 +57,7 @@ public:
     void updateCommand(int id, CommandState& state) const override;
     QStringList pageCaptions() const override;
     void selectPage(int index) override;
+    int currentPage() const override;
     // Tabs 0 to 3 and the force and strain page are drawn so far.
     bool paintPage(int index, QPainter& painter, const QRect& rect) override;
 

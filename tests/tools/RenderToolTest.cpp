@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,14 @@ struct RenderRun {
 };
 
 // Without a display, as a script on a build server runs it.
-RenderRun RunRender(const QStringList& arguments)
+RenderRun RunTool(const QString& command, const QStringList& arguments)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TARVEX_INSPECT), QStringList{QStringLiteral("render")} + arguments);
+    process.start(QStringLiteral(TARVEX_INSPECT), QStringList{command} + arguments);
     RenderRun run;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -42,6 +43,11 @@ RenderRun RunRender(const QStringList& arguments)
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
     return run;
+}
+
+RenderRun RunRender(const QStringList& arguments)
+{
+    return RunTool(QStringLiteral("render"), arguments);
 }
 
 // Pixels of the colour in the upper half (or the lower one), left of the
@@ -295,4 +301,79 @@ TEST(RenderToolTest, CasRecordShowsItsStoredMarkers)
     const RenderRun run = RunRender({kRecord, "--mode", "2", "--tab", "FZV/Rsk", "--out", png});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_GT(CountInCurves(QImage(png), QColor(150, 0, 0)), 20) << "ZV";
+}
+
+// The picture of the sample's first wave page in each format: the BMP is
+// the page's picture bottom-up in BGR with the curves in it, the EMF goes
+// under ".emf", the Word document embeds the picture.
+TEST(RenderToolTest, PictureInEachFormat)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto u32 = [](const QByteArray& b, int at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
+        return v;
+    };
+
+    const QString bmpPath = folder.filePath(QStringLiteral("p.bmp"));
+    const RenderRun bmp = RunTool(QStringLiteral("picture"), {kRecord, "--blow", "2", "--mode", "1", "--tab",
+                                                              "FZV-WDWU", "--format", "bmp", "--out", bmpPath,
+                                                              "--width", "321", "--height", "200"});
+    ASSERT_EQ(bmp.exitCode, 0) << bmp.err;
+    EXPECT_EQ(bmp.out, "{\"format\": \"bmp\", \"path\": \"" + bmpPath.toStdString()
+                           + "\", \"width\": 321, \"height\": 200}\n");
+    const QByteArray bmpBytes = read(bmpPath);
+    ASSERT_EQ(bmpBytes.size(), 54 + 964 * 200);
+    EXPECT_EQ(u32(bmpBytes, 18), 321u);
+    EXPECT_EQ(u32(bmpBytes, 22), 200u);
+    const QImage picture(bmpPath);
+    EXPECT_GT(CountInCurves(picture, QColor(0, 0, 150)), 20) << "force";
+    EXPECT_GT(CountInCurves(picture, QColor(150, 0, 0)), 20) << "ZV";
+
+    // The default size, the first page, the EMF name.
+    const RenderRun emf =
+        RunTool(QStringLiteral("picture"), {kRecord, "--format", "emf", "--out", folder.filePath("p.png")});
+    ASSERT_EQ(emf.exitCode, 0) << emf.err;
+    EXPECT_NE(emf.out.find("\"path\": \"" + folder.filePath("p.emf").toStdString() + "\", \"width\": 800, \"height\": 600"),
+              std::string::npos)
+        << emf.out;
+    const QByteArray emfBytes = read(folder.filePath(QStringLiteral("p.emf")));
+    ASSERT_GT(emfBytes.size(), 108);
+    EXPECT_EQ(u32(emfBytes, 0), 1u);
+    EXPECT_EQ(u32(emfBytes, 40), 0x464D4520u);
+    EXPECT_EQ(u32(emfBytes, 48), static_cast<std::uint32_t>(emfBytes.size()));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("p.png"))));
+
+    const RenderRun docx =
+        RunTool(QStringLiteral("picture"), {kRecord, "--format", "docx", "--out", folder.filePath("p.docx")});
+    ASSERT_EQ(docx.exitCode, 0) << docx.err;
+    const QByteArray docxBytes = read(folder.filePath(QStringLiteral("p.docx")));
+    EXPECT_TRUE(docxBytes.startsWith("PK"));
+    EXPECT_TRUE(docxBytes.contains("word/media/"));
+
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const Case refusals[] = {
+        {{kRecord, "--format", "png", "--out", folder.filePath("x")}, 2, "is not bmp, emf or docx"},
+        {{kRecord, "--format", "bmp"}, 2, "--out"},
+        {{kRecord, "--format", "bmp", "--out", folder.filePath("x"), "--width", "0"}, 2, "--width"},
+        {{kRecord, "--mode", "9", "--format", "bmp", "--out", folder.filePath("x")}, 2, "is not a function mode"},
+        {{kRecord, "--tab", "nope", "--format", "bmp", "--out", folder.filePath("x")}, 2, "no page 'nope'"},
+    };
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.message);
+        const RenderRun run = RunTool(QStringLiteral("picture"), c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
 }

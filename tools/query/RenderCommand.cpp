@@ -89,11 +89,13 @@ std::string Joined(const QStringList& captions)
     return captions.isEmpty() ? std::string("(no pages)") : captions.join(QStringLiteral(", ")).toStdString();
 }
 
-int Render(const RenderOptions& options, std::ostream& out, std::ostream& err)
+} // namespace
+
+int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& command, std::ostream& err,
+             FunctionView*& view, int& index, QStringList& tabs)
 {
-    CollectingSink sink("render");
-    // The program's frame with the views the program puts in.
-    CMainFrame frame;
+    const std::string prefix = "tarvex-inspect " + command + ": ";
+    CollectingSink sink(command);
     SWTabView::InstallInto(frame);
     CCaseAnTabView* caseView = CCaseAnTabView::InstallInto(frame);
     FrameState& state = frame.frameState();
@@ -106,13 +108,13 @@ int Render(const RenderOptions& options, std::ostream& out, std::ostream& err)
     if (options.blow && *options.blow != state.m_nCurrentBlow) {
         const int blows = state.GetTestInfo().m_nBlowCount;
         if (*options.blow > blows) {
-            err << "tarvex-inspect render: --blow " << *options.blow << ": the record has " << blows
+            err << prefix << "--blow " << *options.blow << ": the record has " << blows
                 << (blows == 1 ? " blow\n" : " blows\n");
             return 1;
         }
         const bool loaded = frame.SelectHammerBlow(*options.blow, false);
         if (!sink.Flush(err) && !loaded)
-            err << "tarvex-inspect render: blow " << *options.blow << " could not be loaded\n";
+            err << prefix << "blow " << *options.blow << " could not be loaded\n";
         if (!loaded)
             return 1;
     }
@@ -125,15 +127,42 @@ int Render(const RenderOptions& options, std::ostream& out, std::ostream& err)
         frame.SetFunctionMode(*options.mode);
     sink.Flush(err);
 
-    FunctionView* view = frame.GetActiveView();
-    const QStringList tabs = view != nullptr ? view->pageCaptions() : QStringList();
-    const int index = static_cast<int>(tabs.indexOf(QString::fromStdString(options.tab)));
+    view = frame.GetActiveView();
+    tabs = view != nullptr ? view->pageCaptions() : QStringList();
+    // No caption given: the mode's first page.
+    index = options.tab.empty() && !tabs.isEmpty() ? 0
+                                                   : static_cast<int>(tabs.indexOf(QString::fromStdString(options.tab)));
     if (index < 0) {
-        err << "tarvex-inspect render: --tab: no page '" << options.tab << "' in mode " << frame.GetFunctionMode()
+        err << prefix << "--tab: no page '" << options.tab << "' in mode " << frame.GetFunctionMode()
             << "; its pages: " << Joined(tabs) << "\n";
         return 2;
     }
     view->selectPage(index);
+    return 0;
+}
+
+bool CheckFunctionMode(const std::optional<int>& mode, const std::string& command, std::ostream& err)
+{
+    if (!mode || (*mode >= 1 && *mode <= 6))
+        return true;
+    err << "tarvex-inspect " << command << ": --mode " << *mode << " is not a function mode; the modes:";
+    for (const char* name : kModeNames)
+        err << (name == kModeNames[0] ? " " : ", ") << name;
+    err << "\n";
+    return false;
+}
+
+namespace {
+
+int Render(const RenderOptions& options, std::ostream& out, std::ostream& err)
+{
+    CMainFrame frame;
+    FunctionView* view = nullptr;
+    int index = -1;
+    QStringList tabs;
+    const PageOptions page{options.path, options.blow, options.mode, options.tab};
+    if (const int code = OpenPage(frame, page, "render", err, view, index, tabs); code != 0)
+        return code;
     QImage image(options.width, options.height, QImage::Format_RGB32);
     image.fill(Qt::white);
     bool painted = false;
@@ -182,13 +211,8 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         PrintRenderUsage(err);
         return 2;
     }
-    if (options.mode && (*options.mode < 1 || *options.mode > 6)) {
-        err << "tarvex-inspect render: --mode " << *options.mode << " is not a function mode; the modes:";
-        for (const char* name : kModeNames)
-            err << (name == kModeNames[0] ? " " : ", ") << name;
-        err << "\n";
+    if (!CheckFunctionMode(options.mode, "render", err))
         return 2;
-    }
     // No window is ever shown: the offscreen platform needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include <QStringList>
+
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,3 +24,27 @@
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 void PrintRenderUsage(std::ostream& out);
+
+class CMainFrame;
+class FunctionView;
+
+// What names a page: the file, the blow, the function mode and the page's
+// English caption.
+struct PageOptions {
+    std::string path;
+    std::optional<int> blow;
+    std::optional<int> mode;
+    std::string tab;
+};
+
+// Opens the file in the frame as render does, makes the blow current,
+// switches to the mode and selects the page (an empty tab: the mode's
+// first page). Sets the mode's view, the
+// page's index and the mode's page captions. Returns 0, or the exit code
+// after its message on err ("tarvex-inspect COMMAND: ..."): 1 for a refused
+// file or blow, 2 for a tab the mode does not have.
+int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& command, std::ostream& err,
+             FunctionView*& view, int& index, QStringList& tabs);
+
+// False, after listing the modes on err, for a mode that is not 1 to 6.
+bool CheckFunctionMode(const std::optional<int>& mode, const std::string& command, std::ostream& err);

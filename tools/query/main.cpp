@@ -9,6 +9,7 @@
 #include "GlobalTables.h"
 #include "OpenCommand.h"
 #ifdef TARVEX_INSPECT_RENDER
+#include "PictureCommand.h"
 #include "RenderCommand.h"
 #endif
 
@@ -24,12 +25,14 @@ void PrintUsage(std::ostream& out)
            "given as a CSV of force and impedance times velocity\n"
            "  fit    signal matching of such a blow and its simulated static load test\n"
            "  open   what the program holds after opening a data or result file\n"
-           "  render a page of the program drawn into a PNG picture\n\n";
+           "  render a page of the program drawn into a PNG picture\n"
+           "  picture  the picture of a page as a BMP, an EMF or a Word document\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);
     PrintOpenUsage(out);
 #ifdef TARVEX_INSPECT_RENDER
     PrintRenderUsage(out);
+    PrintPictureUsage(out);
 #endif
 }
 
@@ -60,6 +63,9 @@ int main(int argc, char** argv)
     if (args[0] == "render")
         return RunRenderCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                 std::cerr);
+    if (args[0] == "picture")
+        return RunPictureCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                 std::cerr);
 #endif
     std::cerr << "tarvex-inspect: unknown command '" << args[0] << "'\n";
     PrintUsage(std::cerr);

@@ -1,0 +1,213 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "BMPOutDlg.h"
+
+#include "AppSettings.h"
+#include "CPrintFrame.h"
+#include "CPrintView.h"
+#include "CWordOffice.h"
+#include "DeviceContext.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+#include "ScreenUtils.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+bool English()
+{
+    return g_UiLanguage == 1;
+}
+
+QString Text(const char* english, const char* chinese)
+{
+    return QString::fromUtf8(English() ? english : chinese);
+}
+
+QString ShowQuestion()
+{
+    return Text("Are you want to open the picture ?", "图片输出完成，是否在文件夹中显示该文件！");
+}
+
+} // namespace
+
+BMPOutDlg::BMPOutDlg(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(Text("Output Image", "图形输出"));
+    m_AskPath = [this](const QString& defaultName, const QString& extension) {
+        QFileDialog::Options options;
+        // The EMF name may change its extension: the question about an
+        // existing file is asked for the name really written.
+        if (extension == QLatin1String("emf"))
+            options |= QFileDialog::DontConfirmOverwrite;
+        QString path = QFileDialog::getSaveFileName(this, QString(), defaultName + "." + extension,
+                                                    QStringLiteral("(*.%1)").arg(extension), nullptr, options);
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += "." + extension;
+        return path;
+    };
+
+    m_pWidthEdit = new QLineEdit(QStringLiteral("800"), this);
+    m_pHeightEdit = new QLineEdit(QStringLiteral("600"), this);
+    m_pWidthEdit->hide();
+    m_pHeightEdit->hide();
+
+    auto* layout = new QGridLayout(this);
+    const auto button = [this, layout](const char* english, const char* chinese, int row, int column,
+                                       void (BMPOutDlg::*action)()) {
+        auto* b = new QPushButton(Text(english, chinese), this);
+        b->setMinimumSize(120, 36);
+        connect(b, &QPushButton::clicked, this, action);
+        layout->addWidget(b, row, column);
+        return b;
+    };
+    button("BMP", "BMP文件", 0, 0, &BMPOutDlg::OnBmp);
+    button("EMF", "EMF文件", 0, 1, &BMPOutDlg::OnEmf);
+    button("DOC", "DOC输出", 0, 2, &BMPOutDlg::OnDoc);
+    button("Print Preview", "打印预览", 1, 0, &BMPOutDlg::OnPrintPreview);
+    button("Print", "打印", 1, 1, &BMPOutDlg::OnPrint);
+    button("Exit", "退出", 1, 2, &BMPOutDlg::accept);
+}
+
+bool BMPOutDlg::CheckSize()
+{
+    bool ok = true;
+    bool parsed = false;
+    const int width = m_pWidthEdit->text().trimmed().toInt(&parsed);
+    if (parsed && width >= 1) {
+        m_nWidth = width;
+    } else {
+        ShowMessageBox(Text("Width error", "宽度设置错误").toStdString(), MsgBox::MB_OK);
+        ok = false;
+    }
+    if (ok) {
+        const int height = m_pHeightEdit->text().trimmed().toInt(&parsed);
+        if (parsed && height >= 1) {
+            m_nHeight = height;
+        } else {
+            ShowMessageBox(Text("Height error", "高度设置错误").toStdString(), MsgBox::MB_OK);
+            ok = false;
+        }
+    }
+    m_pWidthEdit->setText(QString::number(m_nWidth));
+    m_pHeightEdit->setText(QString::number(m_nHeight));
+    return ok;
+}
+
+void BMPOutDlg::PaintPicture(QPainter& painter, int width, int height) const
+{
+    if (m_Paint)
+        m_Paint(painter, width, height);
+}
+
+void BMPOutDlg::AfterFileOutput()
+{
+    if (m_pMainWindow != nullptr)
+        m_pMainWindow->repaint();
+}
+
+void BMPOutDlg::AskToShow(const QString& path)
+{
+    OpenInExplorer(path, ShowQuestion());
+}
+
+void BMPOutDlg::OnBmp()
+{
+    if (!CheckSize())
+        return;
+    const QString path = m_AskPath(Text("High Strain Graphics", "高应变图形"), QStringLiteral("bmp"));
+    if (path.isEmpty())
+        return;
+    const PicturePainter paint = [this](QPainter& p, int w, int h) { PaintPicture(p, w, h); };
+    if (!ExportPictureBmp(path.toStdString(), paint, m_nWidth, m_nHeight)) {
+        ShowMessageBox(Text("Open bmp File Failed", "打开Bmp文件失败！").toStdString(),
+                       MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+    }
+    AfterFileOutput();
+    AskToShow(path);
+}
+
+void BMPOutDlg::OnEmf()
+{
+    if (!CheckSize())
+        return;
+    const QString path = m_AskPath(Text("High Strain Graphics", "高应变图形"), QStringLiteral("emf"));
+    if (path.isEmpty())
+        return;
+    std::string emfPath = path.toStdString();
+    EnsureEmfExtension(emfPath);
+    const QString written = QString::fromStdString(emfPath);
+    if (QFileInfo::exists(written)) {
+        const QString question = Text("%1 already exists.\nDo you want to replace it?", "%1 已存在。\n要替换它吗?")
+                                     .arg(QFileInfo(written).fileName());
+        if (ShowMessageBox(question.toStdString(), MsgBox::MB_YESNO | MsgBox::MB_ICONWARNING) != MsgBox::IDYES)
+            return;
+    }
+    const PicturePainter paint = [this](QPainter& p, int w, int h) { PaintPicture(p, w, h); };
+    if (!ExportPictureEmf(emfPath, paint, m_nWidth, m_nHeight))
+        return;
+    AfterFileOutput();
+    // The question names the path as chosen: nothing is asked when the
+    // metafile went under another name.
+    AskToShow(path);
+}
+
+void BMPOutDlg::OnDoc()
+{
+    if (!CheckSize())
+        return;
+    const PicturePainter paint = [this](QPainter& p, int w, int h) { PaintPicture(p, w, h); };
+    CWordOffice word;
+    const bool made = ExportPictureToWord(word, paint, m_nWidth, m_nHeight);
+    AfterFileOutput();
+    if (made) {
+        word.ShowApplication();
+        word.ReleaseAll();
+    }
+}
+
+void BMPOutDlg::StartPrintFrame(bool preview)
+{
+    if (!CheckSize())
+        return;
+    auto* frame = new CPrintFrame(this, this, m_pMainWindow, Text("Export Image", "图形输出"));
+    // Above this dialog's modal run, so that the frame takes input.
+    frame->setWindowModality(Qt::ApplicationModal);
+    if (m_MakeDialogStep)
+        frame->GetView()->SetDialogStep(m_MakeDialogStep());
+    frame->GetView()->SetPageRange(1, 1);
+    if (preview)
+        frame->GetView()->StartPreview();
+    else
+        frame->GetView()->StartPrint();
+}
+
+void BMPOutDlg::OnPrintPreview()
+{
+    StartPrintFrame(true);
+}
+
+void BMPOutDlg::OnPrint()
+{
+    StartPrintFrame(false);
+}
+
+void BMPOutDlg::BeginPrinting(DeviceContext& dc, CPrintInfo& info)
+{
+    static_cast<void>(dc);
+    info.maxPage = 1;
+}
+
+void BMPOutDlg::PrintPage(DeviceContext& dc, CPrintInfo& info)
+{
+    static_cast<void>(info);
+    PrintPicture(dc.Painter(), dc.DeviceSize(),
+                 [this](QPainter& p, int w, int h) { PaintPicture(p, w, h); });
+}

@@ -1,0 +1,96 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "PictureExport.h"
+
+#include "CBmpWriter.h"
+#include "CWordOffice.h"
+#include "ProgramUtils.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryFile>
+
+QImage RenderPicture(const PicturePainter& paint, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint(painter, width, height);
+    return image;
+}
+
+bool ExportPictureBmp(const std::string& path, const PicturePainter& paint, int width, int height)
+{
+    return CBmpWriter::SaveBitmapBmp24(path, RenderPicture(paint, width, height));
+}
+
+bool ExportPictureEmf(const std::string& path, const PicturePainter& paint, int width, int height,
+                      const EmfReference& reference)
+{
+    std::unique_ptr<EmfPaintDevice> device = CreateEmfDC(path, width, height, reference);
+    if (!device)
+        return false;
+    {
+        QPainter painter(device.get());
+        painter.fillRect(QRect(0, 0, width, height), Qt::white);
+        paint(painter, width, height);
+    }
+    return device->Close();
+}
+
+bool ExportPictureToWord(CWordOffice& word, const PicturePainter& paint, int width, int height)
+{
+    if (!EnsureTempFolder())
+        return false;
+    QTemporaryFile file(QDir(QString::fromStdString(GetTempFolder())).filePath(QStringLiteral("tmpfile_XXXXXX.bmp")));
+    if (!file.open())
+        return false;
+    const std::string path = file.fileName().toStdString();
+    file.close();
+    if (!CBmpWriter::SaveBitmapBmp24(path, RenderPicture(paint, width, height)))
+        return false;
+    if (!word.NewDocument(""))
+        return false;
+    // A picture wider than the text column is scaled down to fit it, as a
+    // word processor does with an inserted picture (96 pixels to the inch).
+    CWordPageLayout layout;
+    word.ReadPageLayout(&layout);
+    const float textWidth = layout.m_fPageWidth - layout.m_fLeftMargin - layout.m_fRightMargin;
+    float widthPt = static_cast<float>(width) * 0.75f;
+    float heightPt = static_cast<float>(height) * 0.75f;
+    if (textWidth > 0.0f && widthPt > textWidth) {
+        heightPt *= textWidth / widthPt;
+        widthPt = textWidth;
+    }
+    // The picture's bytes are taken into the document here; the temporary
+    // file goes when file leaves scope.
+    return word.InsertPictureAtSelection(path, widthPt, heightPt);
+}
+
+PrintedPictureLayout LayOutPrintedPicture(int horzRes, int vertRes)
+{
+    PrintedPictureLayout layout;
+    layout.pageHeight = horzRes > 0 ? layout.pageWidth * vertRes / horzRes : 0;
+    const int left = static_cast<int>(0.1 * layout.pageWidth);
+    const int right = static_cast<int>(0.9 * layout.pageWidth);
+    const int top = static_cast<int>(0.1 * layout.pageHeight);
+    const int bottom = static_cast<int>(0.9 * layout.pageHeight);
+    layout.picture = QRect(left, top, right - left, bottom - top);
+    return layout;
+}
+
+void PrintPicture(QPainter& painter, const QSize& printable, const PicturePainter& paint)
+{
+    const PrintedPictureLayout layout = LayOutPrintedPicture(printable.width(), printable.height());
+    if (layout.pageHeight <= 0 || layout.picture.isEmpty())
+        return;
+    QImage page(layout.pageWidth, layout.pageHeight, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter pagePainter(&page);
+        pagePainter.drawImage(layout.picture.topLeft(),
+                              RenderPicture(paint, layout.picture.width(), layout.picture.height()));
+    }
+    // One scaled copy of the page onto the printable area.
+    painter.drawImage(QRect(QPoint(0, 0), printable), page);
+}

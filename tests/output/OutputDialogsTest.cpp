@@ -1,0 +1,248 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "BMPOutDlg.h"
+#include "CDlgPrintPage.h"
+#include "CPrintPageSettings.h"
+#include "MessageSink.h"
+#include "PrintTestSupport.h"
+#include "RunProgram.h"
+#include "ScreenUtils.h"
+#include "UiLanguageScope.h"
+#include "../files/ScratchFolder.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+CPrintPageSettings Settings()
+{
+    CPrintPageSettings s;
+    s.SetDefaults();
+    s.m_nLeftMargin = 25; // read from a file, beyond the spin range
+    s.m_nTopMargin = 20;
+    s.m_nHeaderHeight = 1;
+    s.m_nGutterWidth = 0;
+    s.m_strHeaderFont = "Arial";
+    s.m_strFooterFont = "Cal";
+    return s;
+}
+
+} // namespace
+
+// A value beyond the range shows as it is and the first arrow in either
+// direction lands on the limit; the limits hold.
+TEST(CDlgPrintPageTest, SpinsStepThenClamp)
+{
+    const LanguageScope english{kEnglish};
+    struct Case {
+        CDlgPrintPage::Spin spin;
+        int step;
+        int shown;
+        int after;
+    };
+    const Case cases[] = {
+        {CDlgPrintPage::LeftMargin, -1, 25, 20},   {CDlgPrintPage::LeftMargin, +1, 25, 20},
+        {CDlgPrintPage::TopMargin, +1, 20, 20},    {CDlgPrintPage::TopMargin, -1, 20, 19},
+        {CDlgPrintPage::HeaderDistance, -1, 1, 1}, {CDlgPrintPage::HeaderDistance, +1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.spin) * 10 + c.step);
+        CPrintPageSettings settings = Settings();
+        CDlgPrintPage dialog(&settings);
+        PageSpinBox* spin = dialog.GetSpin(c.spin);
+        EXPECT_EQ(spin->value(), c.shown);
+        spin->stepBy(c.step);
+        EXPECT_EQ(spin->value(), c.after);
+    }
+}
+
+TEST(CDlgPrintPageTest, GutterPositionFollowsTheGutterWidth)
+{
+    const LanguageScope english{kEnglish};
+    CPrintPageSettings settings = Settings();
+    CDlgPrintPage dialog(&settings);
+    PageSpinBox* gutter = dialog.GetSpin(CDlgPrintPage::GutterWidth);
+    EXPECT_FALSE(dialog.GetGutterPosition()->isEnabled());
+    gutter->stepBy(1);
+    EXPECT_EQ(gutter->value(), 1);
+    EXPECT_TRUE(dialog.GetGutterPosition()->isEnabled());
+    gutter->stepBy(1);
+    EXPECT_TRUE(dialog.GetGutterPosition()->isEnabled());
+    gutter->stepBy(-1);
+    gutter->stepBy(-1);
+    EXPECT_EQ(gutter->value(), 0);
+    EXPECT_FALSE(dialog.GetGutterPosition()->isEnabled());
+    gutter->stepBy(-1);
+    EXPECT_EQ(gutter->value(), 0);
+}
+
+// Cancel after changes leaves every field; OK writes the shown values,
+// a margin out of range unchanged when its arrows were not used.
+TEST(CDlgPrintPageTest, CancelKeepsTheSettingsOkWritesThem)
+{
+    const LanguageScope english{kEnglish};
+    CPrintPageSettings settings = Settings();
+    const CPrintPageSettings before = settings;
+    {
+        CDlgPrintPage dialog(&settings);
+        dialog.GetSpin(CDlgPrintPage::TopMargin)->stepBy(-1);
+        dialog.GetSpin(CDlgPrintPage::GutterWidth)->stepBy(1);
+        dialog.GetHeaderFont()->setCurrentIndex(0);
+        dialog.reject();
+    }
+    EXPECT_EQ(settings.m_nTopMargin, before.m_nTopMargin);
+    EXPECT_EQ(settings.m_nGutterWidth, before.m_nGutterWidth);
+    EXPECT_EQ(settings.m_strHeaderFont, before.m_strHeaderFont);
+
+    CDlgPrintPage dialog(&settings);
+    dialog.GetSpin(CDlgPrintPage::TopMargin)->stepBy(-1);
+    dialog.GetSpin(CDlgPrintPage::GutterWidth)->stepBy(1);
+    dialog.accept();
+    EXPECT_EQ(settings.m_nTopMargin, 19);
+    EXPECT_EQ(settings.m_nGutterWidth, 1);
+    EXPECT_EQ(settings.m_nLeftMargin, 25);
+    EXPECT_EQ(settings.m_nBottomMargin, before.m_nBottomMargin);
+    EXPECT_EQ(settings.m_strHeader, before.m_strHeader);
+    EXPECT_EQ(settings.m_strHeaderFont, "Arial");
+    EXPECT_EQ(settings.m_strFooterFont, "Calibri"); // the first item the stored name begins
+}
+
+// A font of the other language's list stays selected and is stored again.
+TEST(CDlgPrintPageTest, FontOfTheOtherLanguageIsKept)
+{
+    const LanguageScope english{kEnglish};
+    CPrintPageSettings settings = Settings();
+    settings.m_strHeaderFont = "宋体";
+    CDlgPrintPage dialog(&settings);
+    EXPECT_EQ(dialog.GetHeaderFont()->currentText(), QStringLiteral("宋体"));
+    dialog.accept();
+    EXPECT_EQ(settings.m_strHeaderFont, "宋体");
+}
+
+// The size edits open with 800 x 600; a rejected entry is reported and the
+// last accepted value comes back.
+TEST(BMPOutDlgTest, SizeCheck)
+{
+    const LanguageScope english{kEnglish};
+    RecordingMessageSink sink;
+    BMPOutDlg dialog;
+    EXPECT_EQ(dialog.GetWidthEdit()->text(), "800");
+    EXPECT_EQ(dialog.GetHeightEdit()->text(), "600");
+    EXPECT_FALSE(dialog.GetWidthEdit()->isVisibleTo(&dialog));
+    dialog.GetWidthEdit()->setText("0");
+    EXPECT_FALSE(dialog.CheckSize());
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "Width error");
+    EXPECT_EQ(dialog.GetWidthEdit()->text(), "1024");
+    dialog.GetWidthEdit()->setText("640");
+    dialog.GetHeightEdit()->setText("x");
+    EXPECT_FALSE(dialog.CheckSize());
+    EXPECT_EQ(sink.messages().back().text, "Height error");
+    EXPECT_EQ(dialog.GetWidthEdit()->text(), "640");
+    EXPECT_EQ(dialog.GetHeightEdit()->text(), "768");
+    dialog.GetHeightEdit()->setText("480");
+    EXPECT_TRUE(dialog.CheckSize());
+    EXPECT_EQ(dialog.GetPictureWidth(), 640);
+    EXPECT_EQ(dialog.GetPictureHeight(), 480);
+}
+
+// BMP and EMF through the buttons: the chosen path, the EMF under ".emf"
+// after asking about the file it replaces, the show question only for a
+// file that is there.
+TEST(BMPOutDlgTest, FileOutputs)
+{
+    const LanguageScope english{kEnglish};
+    scratch::ScratchFolder folder;
+    QStringList revealed;
+    const RevealFunction previous = SetRevealFunction([&revealed](const QString& p) { revealed << p; });
+    RecordingMessageSink sink;
+    BMPOutDlg dialog;
+    dialog.SetPicture([](QPainter& p, int w, int h) { p.fillRect(0, 0, w / 2, h, Qt::blue); });
+    QString chosen;
+    dialog.SetSavePathAsker([&chosen](const QString&, const QString&) { return chosen; });
+
+    chosen = QString::fromStdString(folder / "p.bmp");
+    sink.pushAnswer(MsgBox::IDOK);
+    dialog.OnBmp();
+    const QImage bmp(chosen);
+    ASSERT_EQ(bmp.size(), QSize(800, 600));
+    EXPECT_EQ(bmp.pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(bmp.pixelColor(700, 10), QColor(Qt::white));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "Are you want to open the picture ?");
+    EXPECT_EQ(revealed, QStringList{chosen});
+
+    // An existing p.emf: refused replacement keeps it.
+    QFile old(QString::fromStdString(folder / "p.emf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    chosen = QString::fromStdString(folder / "p.png");
+    sink.clear();
+    sink.pushAnswer(MsgBox::IDNO);
+    dialog.OnEmf();
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("p.emf already exists"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(folder / "p.emf"), 3u);
+    sink.clear();
+    sink.pushAnswer(MsgBox::IDYES);
+    dialog.OnEmf();
+    EXPECT_GT(std::filesystem::file_size(folder / "p.emf"), 100u);
+    // p.png, the name as chosen, is not there: no show question.
+    EXPECT_EQ(sink.count(), 1u);
+    EXPECT_EQ(revealed.size(), 1);
+    SetRevealFunction(previous);
+}
+
+// Printing puts the picture on one page inside 10 % margins of the
+// printable area.
+TEST(BMPOutDlgTest, PrintsThePictureOnOnePage)
+{
+    const LanguageScope english{kEnglish};
+    scratch::ScratchFolder folder;
+    const QString pdf = QString::fromStdString(folder / "picture.pdf");
+    BMPOutDlg dialog;
+    dialog.SetPicture([](QPainter& p, int w, int h) { p.fillRect(0, 0, w, h, Qt::black); });
+    dialog.SetPrintDialogStep([pdf] { return std::make_unique<ScriptedPrintDialog>(true, pdf); });
+    dialog.OnPrint();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const std::string pdftoppm = FindProgram("pdftoppm");
+    if (pdftoppm.empty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_TRUE(RunProgram({pdftoppm, "-png", "-r", "30", pdf.toStdString(), folder / "page"}, folder / "log",
+                           std::chrono::seconds(60)));
+    ASSERT_FALSE(std::filesystem::exists(folder / "page-2.png"));
+    const QImage page(QString::fromStdString(folder / "page-1.png"));
+    ASSERT_FALSE(page.isNull());
+    // Black from about 10 % to 90 % of the page's width and height (the
+    // printable area lies inside the sheet's own margins).
+    int left = page.width();
+    int right = -1;
+    int top = page.height();
+    int bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixelColor(x, y).lightness() < 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(right, 0) << "nothing printed";
+    EXPECT_NEAR(static_cast<double>(right - left + 1) / page.width(), 0.8, 0.1);
+    EXPECT_NEAR(static_cast<double>(bottom - top + 1) / page.height(), 0.8, 0.1);
+    EXPECT_NEAR((left + right) / 2.0, page.width() / 2.0, page.width() * 0.05);
+}

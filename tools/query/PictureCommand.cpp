@@ -1,0 +1,152 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "PictureCommand.h"
+
+#include "AppSettings.h"
+#include "CMainFrame.h"
+#include "CWordOffice.h"
+#include "FunctionView.h"
+#include "JsonWriter.h"
+#include "PictureExport.h"
+#include "ProgramUtils.h"
+#include "RenderCommand.h"
+#include "ToolArgs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+
+#include <climits>
+#include <optional>
+
+namespace {
+
+constexpr int kMaxSide = 20000;
+
+struct PictureOptions {
+    PageOptions page;
+    std::string format;
+    std::string out;
+    int width = 800;
+    int height = 600;
+};
+
+bool TakeWhole(ToolArgs& args, const std::string& name, long low, long high, std::optional<int>& value)
+{
+    const std::optional<std::string> text = args.Take(name);
+    if (!text)
+        return true;
+    int n = 0;
+    if (!ParseWhole(*text, low, high, n)) {
+        args.Error() << "--" << name << ": '" << *text << "' is not a whole number of " << low << " to " << high
+                     << "\n";
+        return false;
+    }
+    value = n;
+    return true;
+}
+
+bool ParseOptions(const std::vector<std::string>& list, PictureOptions& options, std::ostream& err)
+{
+    ToolArgs args("picture", err);
+    if (list.empty() || list[0].rfind("--", 0) == 0) {
+        args.Error() << "missing FILE\n";
+        return false;
+    }
+    options.page.path = list[0];
+    if (!args.Collect(std::vector<std::string>(list.begin() + 1, list.end())))
+        return false;
+    std::optional<int> width;
+    std::optional<int> height;
+    if (!TakeWhole(args, "blow", 1, INT_MAX, options.page.blow)
+        || !TakeWhole(args, "mode", INT_MIN, INT_MAX, options.page.mode)
+        || !TakeWhole(args, "width", 1, kMaxSide, width) || !TakeWhole(args, "height", 1, kMaxSide, height)
+        || !args.TakeRequired("format", options.format) || !args.TakeRequired("out", options.out))
+        return false;
+    options.page.tab = args.Take("tab").value_or(std::string());
+    if (!args.CheckAllTaken())
+        return false;
+    if (options.format != "bmp" && options.format != "emf" && options.format != "docx") {
+        args.Error() << "--format: '" << options.format << "' is not bmp, emf or docx\n";
+        return false;
+    }
+    options.width = width.value_or(options.width);
+    options.height = height.value_or(options.height);
+    return true;
+}
+
+int WritePicture(const PictureOptions& options, std::ostream& out, std::ostream& err)
+{
+    CMainFrame frame;
+    FunctionView* view = nullptr;
+    int index = -1;
+    QStringList tabs;
+    if (const int code = OpenPage(frame, options.page, "picture", err, view, index, tabs); code != 0)
+        return code;
+    bool painted = true;
+    const PicturePainter paint = [view, index, &painted](QPainter& painter, int width, int height) {
+        painted = view->paintPage(index, painter, QRect(0, 0, width, height)) && painted;
+    };
+
+    std::string written = options.out;
+    bool ok = false;
+    if (options.format == "bmp") {
+        ok = ExportPictureBmp(written, paint, options.width, options.height);
+    } else if (options.format == "emf") {
+        EnsureEmfExtension(written);
+        ok = ExportPictureEmf(written, paint, options.width, options.height);
+    } else {
+        CWordOffice word;
+        ok = ExportPictureToWord(word, paint, options.width, options.height) && painted && word.SaveAs(written);
+        // The private temporary folder that held the picture on its way.
+        DeleteTempFolder();
+    }
+    if (!painted) {
+        QFile::remove(QFile::decodeName(written.c_str()));
+        err << "tarvex-inspect picture: the page '" << tabs.value(index).toStdString() << "' has no picture yet\n";
+        return 1;
+    }
+    if (!ok) {
+        err << "tarvex-inspect picture: " << written << " could not be written\n";
+        return 1;
+    }
+    JsonWriter json(out);
+    json.Begin('{');
+    json.Member("format", options.format);
+    json.Member("path", written);
+    json.MemberInt("width", options.width);
+    json.MemberInt("height", options.height);
+    json.End('}');
+    return 0;
+}
+
+} // namespace
+
+void PrintPictureUsage(std::ostream& out)
+{
+    out << "usage: tarvex-inspect picture FILE [--blow N] [--mode M] [--tab NAME] --format bmp|emf|docx\n"
+           "                               --out PATH [--width W --height H]\n"
+           "         the picture of the page (the mode's first without --tab; 800 x 600 unless given)\n"
+           "         as the Output Image dialog writes it; an EMF goes to PATH with the extension .emf\n";
+}
+
+int RunPictureCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    PictureOptions options;
+    if (!ParseOptions(args, options, err)) {
+        PrintPictureUsage(err);
+        return 2;
+    }
+    if (!CheckFunctionMode(options.page.mode, "picture", err))
+        return 2;
+    // The pages are widgets; the tool draws them off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "tarvex-inspect";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    // The tool speaks English.
+    g_UiLanguage = 1;
+    return WritePicture(options, out, err);
+}
