@@ -31,6 +31,13 @@ public:
     // curves of every page; otherwise only the value readouts.
     virtual void onBlowLoaded(bool /*allPages*/) {}
 
+    // The signal-matching view: builds the model from the CASE computation's
+    // F and ZV and starts afresh on it; false (with a message) when the
+    // model refuses the data. Other views have no model to load.
+    virtual bool loadNewMatchData() { return false; }
+    // The signal-matching model was restored from a fit record and run.
+    virtual void onMatchModelRestored() {}
+
     // Commands of the menu and toolbars that the view carries out while it
     // is the active view. The frame asks the active view first, as a menu
     // command goes to the active view before the frame.

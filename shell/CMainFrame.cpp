@@ -478,6 +478,14 @@ void CMainFrame::blowLoaded(bool allPages)
     }
 }
 
+void CMainFrame::matchModelRestored()
+{
+    for (FunctionView* view : m_Views) {
+        if (view != nullptr)
+            view->onMatchModelRestored();
+    }
+}
+
 void CMainFrame::parameterPanelHidden()
 {
     m_pInfoBar->hide();
@@ -782,8 +790,22 @@ void CMainFrame::OnUpdateCaseAnalysis(CommandState& state) const
     state.checked = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
 }
 
+void CMainFrame::OnHolvanAnalysis()
+{
+    const int mode = m_State.GetFunctionMode();
+    if (mode != FrameState::ModeCaseAnalysis && mode != FrameState::ModeCaseResult)
+        return;
+    FunctionView* view = m_Views[static_cast<std::size_t>(FrameState::ModeMatchAnalysis)];
+    if (view == nullptr || !view->loadNewMatchData())
+        return;
+    SetFunctionMode(FrameState::ModeMatchAnalysis);
+}
+
+// Open once the CASE computation holds the blow's F and ZV (the CASE
+// workspaces); the matching workspaces show the check mark.
 void CMainFrame::OnUpdateHolvanAnalysis(CommandState& state) const
 {
-    state.enabled = false;
-    state.checked = false;
+    const int mode = m_State.GetFunctionMode();
+    state.enabled = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
+    state.checked = mode == FrameState::ModeMatchAnalysis || mode == FrameState::ModeMatchResult;
 }

@@ -74,6 +74,7 @@ public:
     void modeChanged(int mode) override;
     void redrawNeeded() override;
     void blowLoaded(bool allPages) override;
+    void matchModelRestored() override;
     void parameterPanelHidden() override;
     void fileTreeChanged() override;
     void folderListed() override;
@@ -155,6 +156,7 @@ public:
     void OnUpdateStandard(CommandState& state) const;
     void OnParameterPanel();
     void OnUpdateParameterPanel(CommandState& state) const;
+    void OnHolvanAnalysis();
     void OnUpdateHolvanAnalysis(CommandState& state) const;
     // From no file or the original waves: the wave selection, then the CASE
     // analysis mode once it is confirmed.

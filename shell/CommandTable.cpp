@@ -70,7 +70,7 @@ const std::array kRows = {
     // Function switch
     Checked(kOriginalWave, "Original Wave", "原始波形展示"),
     Frame(kCaseAnalysis, "CASE Analysis", "凯斯分析", true, &F::OnCaseAnalysis, &F::OnUpdateCaseAnalysis),
-    Frame(kHolvanAnalysis, "HOLVAN Analysis", "拟合分析", true, nullptr, &F::OnUpdateHolvanAnalysis),
+    Frame(kHolvanAnalysis, "HOLVAN Analysis", "拟合分析", true, &F::OnHolvanAnalysis, &F::OnUpdateHolvanAnalysis),
     Checked(kPileDrivingMode, "Pile Driving Mode", "打桩监控模式"),
     Checked(kYAxisLock, "Y-Axis Lock", "纵坐标锁定"),
     Checked(kDefectAutoAnalysis, "Defect Automatic Analysis", "缺陷自动分析"),

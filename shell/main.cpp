@@ -5,6 +5,7 @@
 #include "CMainFrame.h"
 #include "CQTVCommandLineInfo.h"
 #include "CTarvexApp.h"
+#include "CTvxAnView.h"
 #include "QtMessageSink.h"
 #include "SWTabView.h"
 #include "WaveSelDlg.h"
@@ -48,6 +49,7 @@ std::unique_ptr<MainFrameInterface> CreateProgramFrame()
         caseView->ResetTimeScale();
         return WaveSelDlg::RunForFrame(state, parent);
     });
+    CTvxAnView::InstallInto(*frame);
     return frame;
 }
 

@@ -53,8 +53,17 @@ public:
     bool handlesCommand(int id) const override { return id == handledId; }
     void runCommand(int id) override { ran.push_back(id); }
     void updateCommand(int /*id*/, CommandState& state) const override { state.enabled = enableHandled; }
+    bool loadNewMatchData() override
+    {
+        ++matchLoads;
+        return acceptMatchData;
+    }
+    void onMatchModelRestored() override { ++restores; }
 
     int resets = 0;
+    int matchLoads = 0;
+    bool acceptMatchData = false;
+    int restores = 0;
     bool embeddedLengthsUnsetAtReset = false;
     int handledId = 0;
     bool enableHandled = true;
@@ -525,7 +534,8 @@ TEST_F(CMainFrameTest, CommandsGoToTheActiveViewFirst)
 }
 
 // Parameter Panel: enabled in modes 1, 2, 4 and 6, checked while the dock
-// shows, and toggles it. HOLVAN Analysis is never enabled.
+// shows, and toggles it. HOLVAN Analysis is open from the CASE workspaces
+// and checked in the matching ones.
 TEST_F(CMainFrameTest, ParameterPanelAndHolvanStates)
 {
     TestFrame frame;
@@ -539,7 +549,8 @@ TEST_F(CMainFrameTest, ParameterPanelAndHolvanStates)
         frame.GetCommands().Update({panel, holvan});
         EXPECT_EQ(panel->isEnabled(), enabled);
         EXPECT_EQ(panel->isChecked(), mode != 3);
-        EXPECT_FALSE(holvan->isEnabled());
+        EXPECT_EQ(holvan->isEnabled(), mode == 2 || mode == 4);
+        EXPECT_EQ(holvan->isChecked(), mode == 3 || mode == 5);
     }
     frame.SetFunctionMode(1);
     panel->trigger();
@@ -548,6 +559,29 @@ TEST_F(CMainFrameTest, ParameterPanelAndHolvanStates)
     panel->trigger();
     EXPECT_FALSE(frame.GetInfoBar()->isHidden());
     EXPECT_TRUE(panel->isChecked());
+}
+
+// HOLVAN Analysis enters the matching workspace only when its view could
+// build the model from the CASE computation; a restored fit record reaches
+// the views through the observer.
+TEST_F(CMainFrameTest, HolvanAnalysisEntersTheModeOnceTheModelIsBuilt)
+{
+    TestFrame frame;
+    RecordingView* matching = frame.views[FrameState::ModeMatchAnalysis];
+    frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    frame.GetCommands().Run(kHolvanAnalysis);
+    EXPECT_EQ(matching->matchLoads, 1);
+    EXPECT_EQ(frame.frameState().GetFunctionMode(), FrameState::ModeCaseAnalysis);
+    matching->acceptMatchData = true;
+    frame.GetCommands().Run(kHolvanAnalysis);
+    EXPECT_EQ(frame.frameState().GetFunctionMode(), FrameState::ModeMatchAnalysis);
+    // From the matching workspace itself nothing is loaded again.
+    frame.GetCommands().Run(kHolvanAnalysis);
+    EXPECT_EQ(matching->matchLoads, 2);
+
+    static_cast<FrameObserver&>(frame).matchModelRestored();
+    EXPECT_EQ(matching->restores, 1);
+    EXPECT_EQ(frame.views[1]->restores, 1);
 }
 
 // CASE Analysis runs the wave selection from no file or the original waves

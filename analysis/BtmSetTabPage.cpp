@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "BtmSetTabPage.h"
+
+#include "CTvxModel.h"
+#include "ModelFieldEdit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <limits>
+
+namespace {
+
+constexpr std::array<char, 4> kLetters = {'G', 'R', 'Q', 'J'};
+
+// The ranges the model takes; the quake has no lower end because the model
+// lifts a quake below 0.1 mm to 0.1 mm itself.
+const std::array<ModelFieldSpec, 4>& Specs()
+{
+    static const std::array<ModelFieldSpec, 4> specs = {{
+        {QStringLiteral("Gap(mm)"), 0.0f, 500.0f},
+        {QStringLiteral("Rl(kN)"), -100.0f, 5000.0f},
+        {QStringLiteral("Ql(mm)"), -std::numeric_limits<float>::max(), 50.0f},
+        {QStringLiteral("Js"), 0.0f, 10.0f},
+    }};
+    return specs;
+}
+
+} // namespace
+
+BtmSetTabPage::BtmSetTabPage(QWidget* parent) : QWidget(parent)
+{
+    for (std::size_t k = 0; k < 4; ++k) {
+        m_Labels[k] = new QLabel(Specs()[k].label, this);
+        m_Edits[k] = new QLineEdit(QStringLiteral("0"), this);
+        connect(m_Edits[k], &QLineEdit::returnPressed, this, &BtmSetTabPage::OnEnter);
+    }
+}
+
+void BtmSetTabPage::SetModel(CTvxModel* model)
+{
+    m_pModel = model;
+    LoadFromModel();
+}
+
+void BtmSetTabPage::LoadFromModel()
+{
+    if (m_pModel == nullptr)
+        return;
+    for (std::size_t k = 0; k < 4; ++k)
+        ShowModelValue(m_Edits[k], m_pModel->GetToeValue(kLetters[k]));
+}
+
+void BtmSetTabPage::StoreToModel()
+{
+    if (m_pModel == nullptr)
+        return;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const float old = m_pModel->GetToeValue(kLetters[k]);
+        float value = old;
+        if (ReadModelValue(m_Edits[k], Specs()[k], old, value))
+            m_pModel->SetToeValue(kLetters[k], value);
+    }
+}
+
+void BtmSetTabPage::OnEnter()
+{
+    StoreToModel();
+    LoadFromModel();
+}
+
+void BtmSetTabPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int cx = width();
+    const int cy = height();
+    for (int k = 0; k < 4; ++k) {
+        const int y = (2 * k + 1) * cy / 8;
+        m_Edits[static_cast<std::size_t>(k)]->setGeometry(130, y, cx - 150, 20);
+        m_Labels[static_cast<std::size_t>(k)]->setGeometry(20, y, 100, 20);
+    }
+}

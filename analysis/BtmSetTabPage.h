@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class CTvxModel;
+class QLabel;
+class QLineEdit;
+
+// Tab 0 of the signal-matching view: the static values of the pile toe (gap,
+// resistance, quake, damping). Enter in a field stores all four into the
+// model and shows what the model kept.
+class BtmSetTabPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit BtmSetTabPage(QWidget* parent = nullptr);
+
+    // Not owned; reloads the fields.
+    void SetModel(CTvxModel* model);
+    void LoadFromModel();
+    // A field that is not a number or lies outside its range is refused with
+    // a message and its value stays.
+    void StoreToModel();
+
+    QLineEdit* Edit(int row) const { return m_Edits[static_cast<std::size_t>(row)]; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnEnter();
+
+    CTvxModel* m_pModel = nullptr;
+    std::array<QLabel*, 4> m_Labels{};
+    std::array<QLineEdit*, 4> m_Edits{};
+};

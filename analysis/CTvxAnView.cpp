@@ -1,0 +1,646 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CTvxAnView.h"
+
+#include "AppSettings.h"
+#include "BtmSetTabPage.h"
+#include "CTvxModel.h"
+#include "CWaveSeries.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "ModelSetPage.h"
+#include "ResultSummary.h"
+
+#include <QBrush>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace TvxAnViewLogic;
+
+namespace {
+
+bool Chinese()
+{
+    return g_UiLanguage != 1;
+}
+
+QString Text(const char* en, const char* zh)
+{
+    return Chinese() ? QString::fromUtf8(zh) : QString::fromUtf8(en);
+}
+
+QString Fixed2(float v)
+{
+    return QString::fromStdString(FormatFixed2(v));
+}
+
+int FractionToPixel(float fraction, int w)
+{
+    const float x = static_cast<float>(w) * fraction;
+    return std::isfinite(x) ? static_cast<int>(x) : 0;
+}
+
+} // namespace
+
+// The white frame of the wave panel: paints what the view draws and hands
+// the pointer to it in panel pixels.
+class CTvxAnView::WavePanelWidget : public QWidget {
+public:
+    explicit WavePanelWidget(CTvxAnView* view) : QWidget(view), m_pView(view)
+    {
+        setMouseTracking(true);
+        setAutoFillBackground(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_pView->PaintPanel(painter, width(), height());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        m_pView->OnWaveMouseMove(e->position().toPoint().x(), e->position().toPoint().y());
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        const QPoint p = e->position().toPoint();
+        if (e->button() == Qt::LeftButton)
+            m_pView->OnWaveClick(p.x(), p.y());
+        else if (e->button() == Qt::RightButton)
+            m_pView->OnWaveContextMenu(p);
+    }
+
+private:
+    CTvxAnView* m_pView;
+};
+
+CTvxAnView::CTvxAnView(FrameState& state, QWidget* parent)
+    : QWidget(parent), m_State(state), m_Drawer(state.GetTvxModel())
+{
+    m_Drawer.SetFrame(&m_State);
+    m_pWavePanel = new WavePanelWidget(this);
+
+    m_pValueGroup1 = new QGroupBox(QStringLiteral("F-ZV(kN)"), this);
+    m_pValueGroup2 = new QGroupBox(this);
+    const std::array<const char*, 5> rowNames = {"T(ms)", "dT(ms)", "L(m)", "dL(m)", "C(m/s)"};
+    for (std::size_t k = 0; k < 9; ++k) {
+        m_ValueLabels[k] = new QLabel(k >= 4 ? QString::fromLatin1(rowNames[k - 4]) : QString(), this);
+        m_ValueEdits[k] = new QLineEdit(this);
+        m_ValueEdits[k]->setReadOnly(true);
+    }
+
+    m_pModelGroup = new QGroupBox(this);
+    m_pChart = new QWidget(this);
+    m_pChart->setStyleSheet(QStringLiteral("background: white; border: 1px solid black;"));
+    m_pSlider = new QSlider(Qt::Vertical, this);
+    const std::array<const char*, 4> radioNames = {"Z", "Rl", "Ql", "Js"};
+    for (std::size_t k = 0; k < 4; ++k)
+        m_Radios[k] = new QRadioButton(QString::fromLatin1(radioNames[k]), this);
+    m_Radios[1]->setChecked(true);
+
+    m_pResultGroup = new QGroupBox(QStringLiteral("Result"), this);
+    const std::array<const char*, 4> resultNames = {"Rs(kN)", "Rd(kN)", "R(kN)", "MQ"};
+    for (std::size_t k = 0; k < 4; ++k) {
+        m_ResultLabels[k] = new QLabel(QString::fromLatin1(resultNames[k]), this);
+        m_ResultEdits[k] = new QLineEdit(this);
+        m_ResultEdits[k]->setReadOnly(true);
+    }
+
+    m_pGrid = new QTableWidget(this);
+    m_pTabs = new QTabWidget(this);
+    m_pPageToe = new BtmSetTabPage;
+    m_pPageModel = new ModelSetPage;
+    m_pTabs->addTab(m_pPageToe, Text("Bottom Set", "桩底参数"));
+    m_pTabs->addTab(m_pPageModel, Text("Model Select", "模型设置"));
+    m_pPageToe->SetModel(&Model());
+    m_pPageModel->SetModel(&Model());
+
+    m_pButtonGroup = new QGroupBox(this);
+    const std::array<std::pair<const char*, const char*>, kButtonCount> buttons = {{
+        {"Calculate", "人工干预"},
+        {"Auto Calculate", "自动拟合"},
+        {"Fit Setting", "拟合设置"},
+        {"Border Set", "边界设置"},
+        {"Result Store", "结果暂存"},
+        {"View Result", "查看暂存"},
+    }};
+    for (std::size_t k = 0; k < kButtonCount; ++k)
+        m_Buttons[k] = new QPushButton(Text(buttons[k].first, buttons[k].second), this);
+    connect(m_Buttons[kCalculate], &QPushButton::clicked, this, &CTvxAnView::OnCalculate);
+    ApplyButtons(ButtonsAfterNewData());
+    // Enter in a page stores into the model; the rest of the view follows.
+    for (QLineEdit* edit : m_pPageToe->findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::returnPressed, this, [this] { UpdateResultFields(); });
+    for (QLineEdit* edit : m_pPageModel->findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::returnPressed, this, [this] { UpdateResultFields(); });
+
+    SetCurveLabels('N');
+    SelectCurvePair('N');
+    UpdateResultFields();
+}
+
+CTvxAnView::~CTvxAnView() = default;
+
+CTvxAnView* CTvxAnView::InstallInto(FunctionViewHost& frame)
+{
+    auto* view = new CTvxAnView(frame.frameState());
+    frame.SetFunctionView(FrameState::ModeMatchAnalysis, view);
+    return view;
+}
+
+CTvxModel& CTvxAnView::Model()
+{
+    return m_State.GetTvxModel();
+}
+
+const CTvxModel& CTvxAnView::Model() const
+{
+    return m_State.GetTvxModel();
+}
+
+// --- New data ------------------------------------------------------------------
+
+bool CTvxAnView::loadNewMatchData()
+{
+    const float perimeter = m_State.GetTestParams().perimeter;
+    if (!LoadModelFromCase(Model(), m_State.GetCaseCalc(), perimeter)) {
+        ShowMessage(Chinese() ? "当前锤击的力和速度无法建立拟合模型。"
+                              : "The force and velocity of this blow give no pile model to match.",
+                    Chinese() ? "错误" : "Error", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+        return false;
+    }
+    FillModelGrid();
+    ResetForNewData();
+    InitFromModel();
+    return true;
+}
+
+void CTvxAnView::onMatchModelRestored()
+{
+    // The reader left the stored comparison and window in the state; the
+    // resets below would overwrite them.
+    const FrameState::MatchViewState stored = m_State.m_MatchView;
+    FillModelGrid();
+    ResetForNewData();
+    m_State.m_MatchView.firstSegment = stored.firstSegment;
+    m_State.m_MatchView.lastSegment = stored.lastSegment;
+    m_State.m_MatchView.fitWindow = stored.fitWindow;
+    SetDisplayLetter(stored.displayLetter);
+    OnDisplayLetterChanged();
+    InitFromModel();
+    OnCalculate();
+}
+
+void CTvxAnView::FillModelGrid()
+{
+    m_chParam = 'R';
+    const int n = Model().GetSegmentCount();
+    m_pGrid->setRowCount(n + 1);
+    m_pGrid->setColumnCount(6);
+    m_State.m_MatchView.firstSegment = 0;
+    m_State.m_MatchView.lastSegment = n - 1;
+    m_pPageModel->LoadFromModel();
+    m_pPageToe->LoadFromModel();
+    RedrawWaves(true);
+}
+
+void CTvxAnView::ResetForNewData()
+{
+    const CTvxModel& m = Model();
+    m_State.m_MatchView.firstSegment = 0;
+    m_State.m_MatchView.lastSegment = m.GetSegmentCount() - 1;
+    m_State.m_MatchView.resultMode = false;
+    SetDisplayLetter('N');
+    ApplyButtons(ButtonsAfterNewData());
+    m_State.m_MatchView.fitWindow = false;
+    m_chParam = 'R';
+    const float T = m.GetAnalysisLength();
+    m_fMarkerPos = T > 0.0f ? m.GetPeakTime() / T : 0.0f;
+    m_Radios[1]->setChecked(true);
+    m_pTabs->setCurrentIndex(0);
+    m_fCursorPos = 0.0f;
+    LayoutPanelPoints();
+}
+
+void CTvxAnView::InitFromModel()
+{
+    const CTvxModel& m = Model();
+    m_pGrid->setRowCount(m.GetSegmentCount() + 1);
+    m_pGrid->setColumnCount(6);
+    const float T = m.GetAnalysisLength();
+    m_fMarkerPos = T > 0.0f ? m.GetPeakTime() / T : 0.0f;
+    LayoutPanelPoints();
+    m_pPageToe->LoadFromModel();
+    m_pPageModel->LoadFromModel();
+    UpdateCursorValues();
+    UpdateResultFields();
+}
+
+// --- Comparison and result mode --------------------------------------------------------
+
+void CTvxAnView::SetDisplayLetter(char letter)
+{
+    Model().SetMatchCurve(letter);
+    m_State.m_MatchView.displayLetter = letter;
+    SetCurveLabels(letter);
+    SelectCurvePair(letter);
+    UpdateCursorValues();
+    RedrawWaves(true);
+}
+
+void CTvxAnView::ChooseComparison(char letter)
+{
+    Model().SetMatchCurve(letter);
+    m_State.m_MatchView.displayLetter = letter;
+    OnDisplayLetterChanged();
+}
+
+void CTvxAnView::OnDisplayLetterChanged()
+{
+    const CTvxModel& m = Model();
+    switch (m.GetMatchCurve()) {
+    case 'D':
+        m_pCurve1 = &m.GetMeasuredWaveDown();
+        m_pCurve2 = &m.GetComputedWaveDown();
+        break;
+    case 'U':
+        m_pCurve1 = &m.GetMeasuredWaveUp();
+        m_pCurve2 = &m.GetComputedWaveUp();
+        break;
+    case 'V':
+        m_pCurve1 = &m.GetMeasuredZv();
+        m_pCurve2 = &m.GetComputedZv();
+        break;
+    default:
+        m_pCurve1 = &m.GetMeasuredForce();
+        m_pCurve2 = &m.GetComputedForce();
+        break;
+    }
+    if (m_State.m_MatchView.resultMode) {
+        SetCurveLabels(m.GetMatchCurve());
+        Model().Run();
+        RedrawWaves(true);
+        UpdateCursorValues();
+    } else {
+        ApplyButtons(ButtonsAfterComparison(m_ButtonState));
+    }
+    UpdateResultFields();
+}
+
+void CTvxAnView::OnCalculate()
+{
+    const bool first = !m_State.m_MatchView.resultMode;
+    m_State.m_MatchView.resultMode = true;
+    ApplyButtons(ButtonsAfterCalculation(ButtonsAfterComparison(m_ButtonState)));
+    Model().Run();
+    if (first) {
+        const char letter = Model().GetMatchCurve();
+        SetCurveLabels(letter);
+        SelectCurvePair(letter);
+    }
+    RefreshAll();
+}
+
+void CTvxAnView::RefreshAll()
+{
+    RedrawWaves(true);
+    UpdateCursorValues();
+    UpdateResultFields();
+    m_pPageToe->LoadFromModel();
+    m_pPageModel->LoadFromModel();
+}
+
+void CTvxAnView::ApplyButtons(const ButtonState& state)
+{
+    m_ButtonState = state;
+    m_Buttons[kCalculate]->setEnabled(state.calculate);
+    m_Buttons[kAutoCalculate]->setEnabled(state.autoCalculate);
+    m_Buttons[kResultStore]->setEnabled(state.resultStore);
+    m_Buttons[kViewResult]->setEnabled(state.viewResult);
+}
+
+// --- Value and result fields -----------------------------------------------------
+
+void CTvxAnView::SetCurveLabels(char letter)
+{
+    const ValueLabels labels = ValueLabelsFor(m_State.m_MatchView.resultMode, letter);
+    m_pValueGroup1->setTitle(QString::fromStdString(labels.caption));
+    for (std::size_t k = 0; k < 4; ++k)
+        m_ValueLabels[k]->setText(QString::fromStdString(labels.rows[k]));
+}
+
+void CTvxAnView::SelectCurvePair(char letter)
+{
+    const CTvxModel& m = Model();
+    if (!m_State.m_MatchView.resultMode) {
+        m_pCurve1 = &m.GetMeasuredForce();
+        m_pCurve2 = &m.GetMeasuredZv();
+        return;
+    }
+    switch (letter) {
+    case 'D':
+        m_pCurve1 = &m.GetMeasuredWaveDown();
+        m_pCurve2 = &m.GetComputedWaveDown();
+        break;
+    case 'U':
+        m_pCurve1 = &m.GetMeasuredWaveUp();
+        m_pCurve2 = &m.GetComputedWaveUp();
+        break;
+    case 'V':
+        m_pCurve1 = &m.GetMeasuredZv();
+        m_pCurve2 = &m.GetComputedZv();
+        break;
+    default:
+        m_pCurve1 = &m.GetMeasuredForce();
+        m_pCurve2 = &m.GetComputedForce();
+        break;
+    }
+}
+
+void CTvxAnView::UpdateCursorValues()
+{
+    const CTvxModel& m = Model();
+    const float T = m.GetAnalysisLength();
+    const float t = T * m_fCursorPos;
+    const float dT = std::max(0.0f, t - m.GetPeakTime());
+    const float c = m.GetWaveSpeed();
+    const std::array<float, 9> values = {
+        m_pCurve1 != nullptr ? m_pCurve1->PeakValue(false) : 0.0f,
+        m_pCurve2 != nullptr ? m_pCurve2->PeakValue(false) : 0.0f,
+        m_pCurve1 != nullptr ? m_pCurve1->ValueAtFraction(m_fCursorPos) : 0.0f,
+        m_pCurve2 != nullptr ? m_pCurve2->ValueAtFraction(m_fCursorPos) : 0.0f,
+        t,
+        dT,
+        m.GetPileLength(),
+        c * dT / 2.0f,
+        c * 1000.0f,
+    };
+    for (std::size_t k = 0; k < 9; ++k)
+        m_ValueEdits[k]->setText(Fixed2(values[k]));
+}
+
+void CTvxAnView::UpdateResultFields()
+{
+    const CTvxModel& m = Model();
+    m_ResultEdits[0]->setText(Fixed2(m.GetShaftResistance()));
+    m_ResultEdits[1]->setText(Fixed2(m.GetToeResistance()));
+    m_ResultEdits[2]->setText(Fixed2(m.GetTotalResistance()));
+    m_ResultEdits[3]->setText(QString::fromStdString(MatchQualityText(
+        m_State.m_MatchView.resultMode, m_ButtonState.calculate, m.GetMatchQuality(), Chinese())));
+}
+
+// --- The wave panel ----------------------------------------------------------------
+
+const QImage* CTvxAnView::DrawWaves(QRect rc)
+{
+    const int w = std::max(1, rc.width());
+    const int h = std::max(1, rc.height());
+    const QRect area(0, 0, w, h);
+    m_Drawer.SetTargetDC(this);
+    const QImage* plot = nullptr;
+    const bool result = m_State.m_MatchView.resultMode;
+    switch (result ? Model().GetMatchCurve() : 'N') {
+    case 'D':
+        plot = m_Drawer.DrawDownWaveMatch(area, false);
+        break;
+    case 'F':
+        plot = m_Drawer.DrawForceMatch(area, false);
+        break;
+    case 'U':
+        plot = m_Drawer.DrawUpWaveMatch(area, false);
+        break;
+    case 'V':
+        plot = m_Drawer.DrawZvMatch(area, false);
+        break;
+    default:
+        plot = m_Drawer.DrawMeasuredFZv(area, false);
+        break;
+    }
+    m_bmpWaves = plot->copy(area);
+
+    QPainter dc(&m_bmpWaves);
+    const CTvxModel& m = Model();
+    const float T = m.GetAnalysisLength();
+    dc.setPen(QPen(QColor(250, 150, 150), 1, Qt::SolidLine));
+    for (int k = 0; k < 4; ++k) {
+        float ta = 0.0f;
+        float tb = 0.0f;
+        m.GetMatchWindowTimes(k, ta, tb);
+        const int xa = TimeToPixel(ta, T, w);
+        const int xb = TimeToPixel(tb, T, w);
+        const int y = MatchWindowBarY(h, k);
+        dc.drawLine(xa, y, xb, y);
+        dc.drawLine(xa, y - 3, xa, y + 3);
+        dc.drawLine(xb, y - 3, xb, y + 3);
+    }
+    const int xp = TimeToPixel(m.GetPeakTime(), T, w);
+    const int xr = TimeToPixel(m.GetReflectionTime(), T, w);
+    if (xr <= w) {
+        dc.setPen(QPen(Qt::black, 1));
+        dc.setBrush(QBrush(Qt::black, Qt::FDiagPattern));
+        dc.drawRect(QRect(QPoint(xp, h - 20), QPoint(xr - 1, h - 6)));
+    }
+    m_bRerender = false;
+    return &m_bmpWaves;
+}
+
+void CTvxAnView::RedrawWaves(bool rerender)
+{
+    if (rerender)
+        m_bRerender = true;
+    m_pWavePanel->update();
+}
+
+void CTvxAnView::PaintPanel(QPainter& painter, int w, int h)
+{
+    if (m_bRerender || m_bmpWaves.size() != QSize(w, h))
+        DrawWaves(QRect(0, 0, w, h));
+    painter.drawImage(0, 0, m_bmpWaves);
+
+    if (m_ptCursor.x() < w) {
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+        painter.drawLine(m_ptCursor.x(), 0, m_ptCursor.x(), h);
+    }
+    const CTvxModel& m = Model();
+    const FitWindowPixels fw =
+        FitWindowToPixels(m_State.m_MatchView.firstSegment, m_State.m_MatchView.lastSegment,
+                          m.GetSegmentLength(), m.GetWaveSpeed(), m.GetPeakTime(), m.GetAnalysisLength(), w);
+    const QColor band(150, 150, 250);
+    painter.setPen(QPen(band, 1, Qt::DashDotLine));
+    painter.drawLine(fw.xs, 0, fw.xs, h);
+    painter.drawLine(fw.xe, 0, fw.xe, h);
+    painter.fillRect(QRect(QPoint(fw.xs, h - 26), QPoint(fw.xe - 1, h - 22)), band);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawLine(m_ptMarker.x(), 0, m_ptMarker.x(), h);
+}
+
+void CTvxAnView::LayoutPanelPoints()
+{
+    const int w = m_pWavePanel->width();
+    m_ptCursor.setX(FractionToPixel(m_fCursorPos, w));
+    m_ptMarker.setX(FractionToPixel(m_fMarkerPos, w));
+    m_pWavePanel->update();
+}
+
+void CTvxAnView::OnWaveMouseMove(int x, int y)
+{
+    const int w = m_pWavePanel->width();
+    m_ptCursor = QPoint(x, y);
+    m_fCursorPos = w > 0 ? static_cast<float>(x) / static_cast<float>(w) : 0.0f;
+    RedrawWaves(false);
+    const CTvxModel& m = Model();
+    const float t = PixelToTime(x, w, m.GetAnalysisLength());
+    UpdateCursorValues();
+    const float tp = m.GetPeakTime();
+    if (t > tp && t < m.GetReflectionTime()) {
+        const int k = SegmentAtTime(t, tp, m.GetSegmentLength(), m.GetWaveSpeed());
+        // The soil-model chart that highlights it is drawn elsewhere.
+        m_nHoverSeg = k;
+    }
+}
+
+void CTvxAnView::OnWaveClick(int x, int y)
+{
+    const int w = m_pWavePanel->width();
+    const CTvxModel& m = Model();
+    const float t = PixelToTime(x, w, m.GetAnalysisLength());
+    if (t < m.GetPeakTime() || t > m.GetReflectionTime())
+        return;
+    m_ptMarker = QPoint(x, y);
+    m_fMarkerPos = w > 0 ? static_cast<float>(x) / static_cast<float>(w) : 0.0f;
+    RedrawWaves(false);
+}
+
+float CTvxAnView::MarkerTime() const
+{
+    return Model().GetAnalysisLength() * m_fMarkerPos;
+}
+
+int CTvxAnView::MarkerSeg() const
+{
+    const CTvxModel& m = Model();
+    return MarkerSegment(MarkerTime(), m.GetPeakTime(), m.GetSegmentLength(), m.GetWaveSpeed());
+}
+
+WindowMenuState CTvxAnView::CurrentWindowMenu() const
+{
+    const CTvxModel& m = Model();
+    return WindowMenuFor(MarkerTime(), m.GetPeakTime(), m.GetReflectionTime(), MarkerSeg(),
+                         m_State.m_MatchView.firstSegment, m_State.m_MatchView.lastSegment);
+}
+
+void CTvxAnView::OnWaveContextMenu(QPoint panelPos)
+{
+    QMenu menu(this);
+    menu.setTitle(Text("Fitting Control", "拟合控制"));
+    const WindowMenuState state = CurrentWindowMenu();
+    QAction* start = menu.addAction(Text("Window Start Point", "窗口起点"), this, &CTvxAnView::OnWindowStartPoint);
+    QAction* end = menu.addAction(Text("Window End Point", "窗口终点"), this, &CTvxAnView::OnWindowEndPoint);
+    start->setEnabled(state.startEnabled);
+    end->setEnabled(state.endEnabled);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("F->ZV"), this, &CTvxAnView::OnMatchZv);
+    menu.addAction(QStringLiteral("ZV->F"), this, &CTvxAnView::OnMatchForce);
+    menu.addAction(QStringLiteral("UW->DW"), this, &CTvxAnView::OnMatchDownWave);
+    menu.addAction(QStringLiteral("DW->UW"), this, &CTvxAnView::OnMatchUpWave);
+    menu.exec(m_pWavePanel->mapToGlobal(panelPos));
+}
+
+void CTvxAnView::OnWindowStartPoint()
+{
+    const CTvxModel& m = Model();
+    const float tm = MarkerTime();
+    if (tm < m.GetPeakTime() || tm > m.GetReflectionTime())
+        return;
+    const int k = MarkerSeg();
+    if (k <= m_State.m_MatchView.lastSegment && k >= 0) {
+        m_State.m_MatchView.firstSegment = k;
+        RedrawWaves(false);
+    }
+}
+
+void CTvxAnView::OnWindowEndPoint()
+{
+    const CTvxModel& m = Model();
+    const float tm = MarkerTime();
+    if (tm < m.GetPeakTime() || tm > m.GetReflectionTime())
+        return;
+    const int k = MarkerSeg();
+    if (k < m_State.m_MatchView.firstSegment)
+        return;
+    // A marker at 2L/c lies past the last segment: the fit could never use
+    // such a window, so say so here instead of letting the fit refuse it.
+    if (!WindowSegmentValid(k, m.GetSegmentCount())) {
+        const std::string last = std::to_string(m.GetSegmentCount() - 1);
+        ShowMessage(Chinese() ? "窗口终点超出最后一个桩段（" + last + "），请把标记移到 2L/c 之前。"
+                              : "The window end lies past the last segment (" + last
+                                    + "); move the marker before 2L/c.",
+                    Chinese() ? "提示" : "Infomation", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+        return;
+    }
+    m_State.m_MatchView.lastSegment = k;
+    RedrawWaves(false);
+}
+
+// --- Layout --------------------------------------------------------------------------
+
+void CTvxAnView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int cx = width();
+    const int cy = height();
+    const int A = 6 * cy / 13;
+    const int B = 9 * cy / 13;
+    m_pWavePanel->setGeometry(5, 10, cx - 165, A - 10);
+    const int g1 = 5 * A / 11 - 10;
+    m_pValueGroup1->setGeometry(cx - 157, 5, 154, g1);
+    auto placeRow = [&](std::size_t k, int y) {
+        m_ValueLabels[k]->setGeometry(cx - 147, y + 3, 70, 20);
+        m_ValueEdits[k]->setGeometry(cx - 72, y - 2, 59, 20);
+    };
+    for (int k = 0; k < 4; ++k)
+        placeRow(static_cast<std::size_t>(k), 5 + (g1 - 10) * (2 * k + 1) / 8);
+    const int y2 = 5 * A / 11 + 5;
+    const int g2 = A - 5 - y2;
+    m_pValueGroup2->setGeometry(cx - 157, y2, 154, g2);
+    for (int k = 0; k < 5; ++k)
+        placeRow(static_cast<std::size_t>(4 + k), y2 + (g2 - 10) * (2 * k + 1) / 10);
+
+    m_pModelGroup->setGeometry(3, A + 5, cx - 166, B - A - 10);
+    const int hc = B - A - 26;
+    m_pChart->setGeometry(6, A + 18, cx - 269, hc);
+    m_pSlider->setGeometry(cx - 260, A + 18, 30, hc);
+    for (int k = 0; k < 4; ++k)
+        m_Radios[static_cast<std::size_t>(k)]->setGeometry(cx - 225, A + 18 + (2 * k + 1) * hc / 8 - 12, 60, 25);
+    m_pResultGroup->setGeometry(cx - 154, A + 10, 148, B - A - 20);
+    for (int k = 0; k < 4; ++k) {
+        const int y = A + 10 + (2 * k + 1) * (B - A - 30) / 8;
+        m_ResultLabels[static_cast<std::size_t>(k)]->setGeometry(cx - 144, y + 3, 60, 20);
+        m_ResultEdits[static_cast<std::size_t>(k)]->setGeometry(cx - 79, y - 2, 63, 20);
+    }
+
+    m_pGrid->setGeometry(3, B + 3, 397, cy - B - 3);
+    m_pTabs->setGeometry(420, B + 3, cx - 620, cy - B - 3);
+    const int hb = cy - B - 13;
+    m_pButtonGroup->setGeometry(cx - 197, B + 8, 194, hb);
+    for (int r = 0; r < 3; ++r) {
+        const int y = B + 8 + (hb - 10) * (2 * r + 1) / 6 - 4;
+        m_Buttons[static_cast<std::size_t>(2 * r)]->setGeometry(cx - 189, y, 80, 25);
+        m_Buttons[static_cast<std::size_t>(2 * r + 1)]->setGeometry(cx - 92, y, 80, 25);
+    }
+    LayoutPanelPoints();
+}

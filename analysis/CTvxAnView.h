@@ -1,0 +1,147 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "CTvxModelDrawer.h"
+#include "FunctionView.h"
+#include "TvxAnViewLogic.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+#include <array>
+
+class BtmSetTabPage;
+class CWaveSeries;
+class FrameState;
+class ModelSetPage;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+class QTableWidget;
+
+// The signal-matching workspace (function mode 3): the measured wave of the
+// current blow against the wave the pile and soil model computes, the value
+// and result fields, the fit window and the toe and soil-model pages. It
+// shows and edits the per-file state's model; its own state (comparison,
+// result mode, fit window) is FrameState::m_MatchView.
+class CTvxAnView : public QWidget, public FunctionView {
+    Q_OBJECT
+public:
+    explicit CTvxAnView(FrameState& state, QWidget* parent = nullptr);
+    ~CTvxAnView() override;
+
+    // Creates the view and puts it into the frame as the view of mode 3.
+    static CTvxAnView* InstallInto(FunctionViewHost& frame);
+
+    // --- FunctionView ---
+    QWidget* widget() override { return this; }
+    bool loadNewMatchData() override;
+    void onMatchModelRestored() override;
+
+    // --- What other parts call ---
+    // The wave panel's picture at rc's size.
+    const QImage* DrawWaves(QRect rc);
+    void SetDisplayLetter(char letter);
+    void OnDisplayLetterChanged();
+    void FillModelGrid();
+    void ResetForNewData();
+    void InitFromModel();
+    // One simulation of the model as it stands; enters result mode.
+    void OnCalculate();
+    void RefreshAll();
+
+    // --- Commands of the wave panel's menu ---
+    void OnWindowStartPoint();
+    void OnWindowEndPoint();
+    void OnMatchZv() { ChooseComparison('V'); }
+    void OnMatchForce() { ChooseComparison('F'); }
+    void OnMatchDownWave() { ChooseComparison('D'); }
+    void OnMatchUpWave() { ChooseComparison('U'); }
+    // What the menu offers for the marker where it stands.
+    TvxAnViewLogic::WindowMenuState CurrentWindowMenu() const;
+
+    // --- Pointer over the wave panel, in panel pixels ---
+    void OnWaveMouseMove(int x, int y);
+    void OnWaveClick(int x, int y);
+    void OnWaveContextMenu(QPoint panelPos);
+
+    // --- Read by tests and the picture export ---
+    QWidget* WavePanel() const { return m_pWavePanel; }
+    QLineEdit* ValueEdit(int row) const { return m_ValueEdits[static_cast<std::size_t>(row)]; }
+    QLabel* ValueLabel(int row) const { return m_ValueLabels[static_cast<std::size_t>(row)]; }
+    QGroupBox* ValueGroup() const { return m_pValueGroup1; }
+    QLineEdit* ResultEdit(int row) const { return m_ResultEdits[static_cast<std::size_t>(row)]; }
+    QPushButton* Button(int index) const { return m_Buttons[static_cast<std::size_t>(index)]; }
+    BtmSetTabPage* ToePage() const { return m_pPageToe; }
+    ModelSetPage* ModelPage() const { return m_pPageModel; }
+    QTabWidget* Tabs() const { return m_pTabs; }
+    float MarkerFraction() const { return m_fMarkerPos; }
+    QPoint MarkerPoint() const { return m_ptMarker; }
+    float CursorFraction() const { return m_fCursorPos; }
+    int HoverSegment() const { return m_nHoverSeg; }
+    CTvxModelDrawer& Drawer() { return m_Drawer; }
+    // Paints the whole panel (picture, cursor, fit window, marker) at w x h.
+    void PaintPanel(QPainter& painter, int w, int h);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class WavePanelWidget;
+    // Buttons in the order Calculate, Auto Calculate, Fit Setting, Border
+    // Set, Result Store, View Result.
+    enum ButtonIndex { kCalculate, kAutoCalculate, kFitSetting, kBorderSet, kResultStore, kViewResult, kButtonCount };
+
+    CTvxModel& Model();
+    const CTvxModel& Model() const;
+    void ChooseComparison(char letter);
+    void SetCurveLabels(char letter);
+    void SelectCurvePair(char letter);
+    void UpdateCursorValues();
+    void UpdateResultFields();
+    void ApplyButtons(const TvxAnViewLogic::ButtonState& state);
+    void RedrawWaves(bool rerender);
+    void LayoutPanelPoints();
+    // The marker time and the segment under it.
+    float MarkerTime() const;
+    int MarkerSeg() const;
+
+    FrameState& m_State;
+    CTvxModelDrawer m_Drawer;
+    TvxAnViewLogic::ButtonState m_ButtonState;
+    QImage m_bmpWaves;
+    bool m_bRerender = true;
+    const CWaveSeries* m_pCurve1 = nullptr;
+    const CWaveSeries* m_pCurve2 = nullptr;
+    float m_fCursorPos = 0.0f;
+    QPoint m_ptCursor;
+    float m_fMarkerPos = 0.0f;
+    QPoint m_ptMarker;
+    int m_nHoverSeg = -1;
+    char m_chParam = 'R';
+
+    QWidget* m_pWavePanel = nullptr;
+    QGroupBox* m_pValueGroup1 = nullptr;
+    QGroupBox* m_pValueGroup2 = nullptr;
+    std::array<QLabel*, 9> m_ValueLabels{};
+    std::array<QLineEdit*, 9> m_ValueEdits{};
+    QGroupBox* m_pModelGroup = nullptr;
+    QWidget* m_pChart = nullptr;
+    QSlider* m_pSlider = nullptr;
+    std::array<QRadioButton*, 4> m_Radios{};
+    QGroupBox* m_pResultGroup = nullptr;
+    std::array<QLabel*, 4> m_ResultLabels{};
+    std::array<QLineEdit*, 4> m_ResultEdits{};
+    QTableWidget* m_pGrid = nullptr;
+    QTabWidget* m_pTabs = nullptr;
+    BtmSetTabPage* m_pPageToe = nullptr;
+    ModelSetPage* m_pPageModel = nullptr;
+    QGroupBox* m_pButtonGroup = nullptr;
+    std::array<QPushButton*, kButtonCount> m_Buttons{};
+};

@@ -1,0 +1,28 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "ModelFieldEdit.h"
+
+#include "AppSettings.h"
+#include "MessageSink.h"
+#include "TvxAnViewLogic.h"
+
+#include <QLineEdit>
+
+void ShowModelValue(QLineEdit* edit, float value)
+{
+    edit->setText(QString::fromStdString(TvxAnViewLogic::FormatModelField(value)));
+}
+
+bool ReadModelValue(const QLineEdit* edit, const ModelFieldSpec& spec, float oldValue, float& value)
+{
+    using TvxAnViewLogic::FieldCheck;
+    const FieldCheck check = TvxAnViewLogic::ReadModelField(edit->text().toStdString(), spec.min, spec.max, value);
+    if (check == FieldCheck::Ok)
+        return true;
+    const bool chinese = g_UiLanguage != 1;
+    // The label's line break belongs to the page layout, not the message.
+    const std::string label = QString(spec.label).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
+    ShowMessage(TvxAnViewLogic::FieldRefusedMessage(check, label, oldValue, spec.min, spec.max, chinese),
+                chinese ? "错误" : "Error", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    return false;
+}

@@ -1,0 +1,159 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "ModelSetPage.h"
+
+#include "AppSettings.h"
+#include "CTvxModel.h"
+#include "ModelFieldEdit.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+bool Chinese()
+{
+    return g_UiLanguage != 1;
+}
+
+// The ratios have no range of their own: the model brings them into its
+// limits (an Rn/Rl of 0.3 becomes 0.5).
+std::array<ModelFieldSpec, ModelSetPage::kFieldCount> Specs()
+{
+    const bool zh = Chinese();
+    return {{
+        {QStringLiteral("Ru/Rl")},
+        {QStringLiteral("Rn/Rl")},
+        {QStringLiteral("Qu/Ql")},
+        {QStringLiteral("Rn/Rl")},
+        {QStringLiteral("Qu/Ql")},
+        {zh ? QStringLiteral("土塞质量(kg)") : QStringLiteral("Soil Plug\nWeight(kg)"), 0.0f, 500000.0f},
+        {zh ? QStringLiteral("辐射质量(kg)") : QStringLiteral("Radiate\nWeight(kg)"), 0.0f, 500000.0f},
+        {zh ? QStringLiteral("辐射阻尼") : QStringLiteral("Radiate\ndamping"), 0.0f, 1.0f},
+    }};
+}
+
+} // namespace
+
+ModelSetPage::ModelSetPage(QWidget* parent) : QWidget(parent)
+{
+    const bool zh = Chinese();
+    m_pShaftGroup = new QGroupBox(zh ? QStringLiteral("桩侧") : QStringLiteral("Pile Side"), this);
+    m_pToeGroup = new QGroupBox(zh ? QStringLiteral("桩底") : QStringLiteral("Pile Bottom"), this);
+    const QString ext = zh ? QStringLiteral("使用改进模型") : QStringLiteral("Extension");
+    m_pShaftExt = new QCheckBox(ext, this);
+    m_pToeExt = new QCheckBox(ext, this);
+    const auto specs = Specs();
+    for (std::size_t k = 0; k < kFieldCount; ++k) {
+        m_Labels[k] = new QLabel(specs[k].label, this);
+        m_Edits[k] = new QLineEdit(QStringLiteral("0"), this);
+        connect(m_Edits[k], &QLineEdit::returnPressed, this, &ModelSetPage::OnEnter);
+    }
+    // A tick switches the model at once, together with what the fields hold.
+    connect(m_pShaftExt, &QCheckBox::clicked, this, [this](bool on) {
+        EnableShaftGroup(on);
+        StoreToModel();
+    });
+    connect(m_pToeExt, &QCheckBox::clicked, this, [this](bool on) {
+        EnableToeGroup(on);
+        StoreToModel();
+    });
+}
+
+void ModelSetPage::EnableShaftGroup(bool on)
+{
+    m_pShaftExt->setChecked(on);
+    for (std::size_t k = 0; k < 3; ++k)
+        m_Edits[k]->setEnabled(on);
+}
+
+void ModelSetPage::EnableToeGroup(bool on)
+{
+    m_pToeExt->setChecked(on);
+    for (std::size_t k = 3; k < kFieldCount; ++k)
+        m_Edits[k]->setEnabled(on);
+}
+
+void ModelSetPage::LoadFromModel()
+{
+    if (m_pModel == nullptr)
+        return;
+    const CTvxModel& m = *m_pModel;
+    EnableShaftGroup(m.GetShaftModel() != 'S');
+    EnableToeGroup(m.GetToeModel() != 'S');
+    const std::array<float, kFieldCount> values = {
+        m.GetShaftRuRatio(), m.GetShaftRnRatio(), m.GetShaftQuRatio(), m.GetToeRnRatio(),
+        m.GetToeQuRatio(),   m.GetToeValue('M'),  m.GetToeValue('m'),  m.GetToeValue('j'),
+    };
+    for (std::size_t k = 0; k < kFieldCount; ++k)
+        ShowModelValue(m_Edits[k], values[k]);
+}
+
+void ModelSetPage::StoreToModel()
+{
+    if (m_pModel == nullptr)
+        return;
+    CTvxModel& m = *m_pModel;
+    const auto specs = Specs();
+    const std::array<float, kFieldCount> old = {
+        m.GetShaftRuRatio(), m.GetShaftRnRatio(), m.GetShaftQuRatio(), m.GetToeRnRatio(),
+        m.GetToeQuRatio(),   m.GetToeValue('M'),  m.GetToeValue('m'),  m.GetToeValue('j'),
+    };
+    std::array<bool, kFieldCount> ok{};
+    std::array<float, kFieldCount> v = old;
+    for (std::size_t k = 0; k < kFieldCount; ++k)
+        ok[k] = ReadModelValue(m_Edits[k], specs[k], old[k], v[k]);
+    // The model's order: shaft law and ratios, then the toe's.
+    m.SetShaftModel(m_pShaftExt->isChecked() ? 'I' : 'S');
+    if (ok[0])
+        m.SetShaftRuRatio(v[0]);
+    if (ok[1])
+        m.SetShaftRnRatio(v[1]);
+    if (ok[2])
+        m.SetShaftQuRatio(v[2]);
+    m.SetToeModel(m_pToeExt->isChecked() ? 'I' : 'S');
+    if (ok[3])
+        m.SetToeRnRatio(v[3]);
+    if (ok[4])
+        m.SetToeQuRatio(v[4]);
+    if (ok[5])
+        m.SetToeValue('M', v[5]);
+    if (ok[6])
+        m.SetToeValue('m', v[6]);
+    if (ok[7])
+        m.SetToeValue('j', v[7]);
+}
+
+void ModelSetPage::OnEnter()
+{
+    StoreToModel();
+    LoadFromModel();
+}
+
+void ModelSetPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int cx = width();
+    const int cy = height();
+    const int m = cx / 2;
+    const int H = cy - 20;
+    m_pShaftGroup->setGeometry(5, 5, m - 10, cy - 10);
+    m_pShaftExt->setGeometry(15, H / 8 + 8, m - 23, 20);
+    for (int k = 0; k < 3; ++k) {
+        const int y = (2 * k + 3) * H / 8;
+        m_Labels[static_cast<std::size_t>(k)]->setGeometry(15, y + 8, 60, 20);
+        m_Edits[static_cast<std::size_t>(k)]->setGeometry(78, y + 3, m - 93, 20);
+    }
+    m_pToeGroup->setGeometry(m + 5, 5, cx - 10 - m, cy - 10);
+    m_pToeExt->setGeometry(m + 15, H / 12 + 8, cx - m - 23, 20);
+    for (int k = 0; k < 4; ++k) {
+        const int y = (2 * k + 3) * H / 12 + 3;
+        m_Labels[static_cast<std::size_t>(k + 3)]->setGeometry(m + 15, y + 5, 120, 20);
+        m_Edits[static_cast<std::size_t>(k + 3)]->setGeometry(m + 138, y, cx - m - 153, 20);
+    }
+    const int y4 = 11 * H / 12;
+    m_Labels[7]->setGeometry(m + 15, y4 + 8, 120, 20);
+    m_Edits[7]->setGeometry(m + 138, y4 + 3, cx - m - 153, 20);
+}
