@@ -1,0 +1,271 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CTvxAnView.h"
+
+#include "AppSettings.h"
+#include "BtmSetTabPage.h"
+#include "CCaseCalc.h"
+#include "CPileSoilModel.h"
+#include "CTvxModel.h"
+#include "FrameObserver.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "ModelSetPage.h"
+#include "ResultSummary.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// What the frame does with a restored fit record: hand it to the view.
+class ForwardingObserver : public FrameObserver {
+public:
+    CTvxAnView* view = nullptr;
+    void matchModelRestored() override { view->onMatchModelRestored(); }
+};
+
+class CTvxAnViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_UiLanguage = 1;
+        view.resize(1400, 900);
+        view.show();
+        // A 20 m pile hit by a 4 ms half-sine, force 10 % above ZV.
+        std::vector<float> force(1024, 0.0f);
+        std::vector<float> zv(1024, 0.0f);
+        for (std::size_t i = 0; i < zv.size(); ++i) {
+            const float t = static_cast<float>(i) * 0.05f - 1.0f;
+            if (t > 0.0f && t < 4.0f) {
+                zv[i] = 3000.0f * std::sin(3.14159265f * t / 4.0f);
+                force[i] = 1.1f * zv[i];
+            }
+        }
+        CCaseCalc& calc = state.GetCaseCalc();
+        calc.SetPileParams(2450.0f, 4.0f, 4.0f, 0.1f, 0.5f, 1.0f, 10.0f);
+        calc.SetData(force.data(), zv.data(), 1024, 0.05f);
+        calc.SetPileLength(20.0f);
+    }
+    void TearDown() override { g_PileSoilModel.Free(); }
+
+    QString Label(int row) const { return view.ValueLabel(row)->text(); }
+    QString Mq() const { return view.ResultEdit(3)->text(); }
+    void Type(QLineEdit* edit, const QString& text)
+    {
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // The panel column of time t.
+    int Column(float t) const
+    {
+        const CTvxModel& m = state.GetTvxModel();
+        return static_cast<int>(static_cast<float>(view.WavePanel()->width()) * t / m.GetAnalysisLength());
+    }
+
+    RecordingMessageSink sink;
+    FrameState state;
+    CTvxAnView view{state};
+};
+
+} // namespace
+
+// New data: the measured pair, nothing to compute yet, the marker at tp and
+// the window commands open for segment 0.
+TEST_F(CTvxAnViewTest, NewDataFromTheCaseComputation)
+{
+    ASSERT_TRUE(view.loadNewMatchData());
+    const CTvxModel& m = state.GetTvxModel();
+    EXPECT_GT(m.GetSegmentCount(), 1);
+    EXPECT_EQ(m.GetMatchCurve(), 'N');
+    EXPECT_EQ(view.ValueGroup()->title(), "F-ZV(kN)");
+    EXPECT_EQ(Label(0), "F_Src MAX");
+    EXPECT_EQ(Label(1), "ZV_Src MAX");
+    EXPECT_EQ(Label(2), "F_Src");
+    EXPECT_EQ(Label(3), "ZV_Src");
+    EXPECT_EQ(Mq(), "Select CmpType First");
+    for (int b = 0; b < 6; ++b) {
+        SCOPED_TRACE(b);
+        const bool alwaysOpen = b == 2 || b == 3; // Fit Setting, Border Set
+        EXPECT_EQ(view.Button(b)->isEnabled(), alwaysOpen);
+    }
+    EXPECT_FLOAT_EQ(view.MarkerFraction(), m.GetPeakTime() / m.GetAnalysisLength());
+    EXPECT_EQ(state.m_MatchView.firstSegment, 0);
+    EXPECT_EQ(state.m_MatchView.lastSegment, m.GetSegmentCount() - 1);
+    const TvxAnViewLogic::WindowMenuState menu = view.CurrentWindowMenu();
+    EXPECT_TRUE(menu.startEnabled);
+    EXPECT_TRUE(menu.endEnabled);
+    // The four match-window bars at 4h/5 + 20, + 10, + 0 and - 10.
+    const QImage* panel = view.DrawWaves(QRect(0, 0, 800, 300));
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        float ta = 0.0f;
+        float tb = 0.0f;
+        m.GetMatchWindowTimes(k, ta, tb);
+        const int xa = TvxAnViewLogic::TimeToPixel(ta, m.GetAnalysisLength(), 800);
+        const int xb = TvxAnViewLogic::TimeToPixel(tb, m.GetAnalysisLength(), 800);
+        ASSERT_LT(xa, xb);
+        EXPECT_EQ(panel->pixelColor((xa + xb) / 2, 240 + (2 - k) * 10), QColor(250, 150, 150));
+        EXPECT_EQ(panel->pixelColor(xa, 240 + (2 - k) * 10 - 3), QColor(250, 150, 150));
+    }
+    // Peak of the measured force in row 0, the wave speed in m/s in row 8.
+    EXPECT_EQ(view.ValueEdit(0)->text().toStdString(), FormatFixed2(m.GetMeasuredForce().PeakValue(false)));
+    EXPECT_EQ(view.ValueEdit(8)->text().toStdString(), FormatFixed2(m.GetWaveSpeed() * 1000.0f));
+}
+
+TEST_F(CTvxAnViewTest, ComparisonThenCalculation)
+{
+    ASSERT_TRUE(view.loadNewMatchData());
+    view.OnMatchZv();
+    EXPECT_EQ(state.GetTvxModel().GetMatchCurve(), 'V');
+    EXPECT_EQ(Mq(), "Need to Manual/Auto Compute");
+    EXPECT_TRUE(view.Button(0)->isEnabled());
+    EXPECT_TRUE(view.Button(1)->isEnabled());
+    EXPECT_FALSE(view.Button(4)->isEnabled());
+    EXPECT_EQ(Label(0), "F_Src MAX"); // still the measured pair
+
+    view.OnCalculate();
+    EXPECT_TRUE(state.m_MatchView.resultMode);
+    EXPECT_EQ(view.ValueGroup()->title(), "ZV(kN)");
+    EXPECT_EQ(Label(1), "ZV_Res MAX");
+    EXPECT_EQ(Mq().toStdString(), FormatFixed2(state.GetTvxModel().GetMatchQuality()));
+    EXPECT_TRUE(view.Button(4)->isEnabled());
+    EXPECT_TRUE(view.Button(5)->isEnabled());
+
+    // In result mode a new comparison recomputes at once.
+    view.OnMatchUpWave();
+    EXPECT_EQ(view.ValueGroup()->title(), "Up Wave(kN)");
+    EXPECT_EQ(Label(3), "UW_Res");
+}
+
+TEST_F(CTvxAnViewTest, ClickOutsideTpTo2LcLeavesTheMarker)
+{
+    ASSERT_TRUE(view.loadNewMatchData());
+    const CTvxModel& m = state.GetTvxModel();
+    const QPoint before = view.MarkerPoint();
+    view.OnWaveClick(Column(m.GetPeakTime()) - 2, 10);
+    EXPECT_EQ(view.MarkerPoint(), before);
+    view.OnWaveClick(Column(m.GetReflectionTime()) + 2, 10);
+    EXPECT_EQ(view.MarkerPoint(), before);
+    const int inside = (Column(m.GetPeakTime()) + Column(m.GetReflectionTime())) / 2;
+    view.OnWaveClick(inside, 10);
+    EXPECT_EQ(view.MarkerPoint().x(), inside);
+
+    // The window start moves to the marker's segment; the panel points keep
+    // their fractions when the view is resized.
+    view.OnWindowStartPoint();
+    EXPECT_GT(state.m_MatchView.firstSegment, 0);
+    const float fraction = view.MarkerFraction();
+    view.resize(1000, 700);
+    EXPECT_EQ(view.MarkerPoint().x(), static_cast<int>(static_cast<float>(view.WavePanel()->width()) * fraction));
+}
+
+// Whatever column the marker stands at, "Window End Point" never sets a
+// segment past the last; a marker at 2L/c itself is refused with a message.
+TEST_F(CTvxAnViewTest, WindowEndNeverPastTheLastSegment)
+{
+    ASSERT_TRUE(view.loadNewMatchData());
+    const CTvxModel& m = state.GetTvxModel();
+    const int n = m.GetSegmentCount();
+    // T = 50.75 ms and t2L = 13 ms: on a panel 1015 pixels wide column 260
+    // is exactly 2L/c, where the marker's segment index is n.
+    ASSERT_FLOAT_EQ(m.GetAnalysisLength(), 50.75f);
+    ASSERT_FLOAT_EQ(m.GetReflectionTime(), 13.0f);
+    view.resize(1015 + 165, 900);
+    ASSERT_EQ(view.WavePanel()->width(), 1015);
+    view.OnWaveClick(260, 10);
+    ASSERT_EQ(view.MarkerPoint().x(), 260);
+    EXPECT_TRUE(view.CurrentWindowMenu().endEnabled);
+    view.OnWindowEndPoint();
+    EXPECT_EQ(state.m_MatchView.lastSegment, n - 1);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("past the last segment (" + std::to_string(n - 1) + ")"),
+              std::string::npos);
+
+    for (int x = 0; x <= 1015; ++x) {
+        view.OnWaveClick(x, 10);
+        view.OnWindowEndPoint();
+        ASSERT_LT(state.m_MatchView.lastSegment, n) << "column " << x;
+        ASSERT_GE(state.m_MatchView.lastSegment, state.m_MatchView.firstSegment) << "column " << x;
+    }
+}
+
+TEST_F(CTvxAnViewTest, ToePageStoresOnEnterAndRefusesWhatIsNoNumber)
+{
+    ASSERT_TRUE(view.loadNewMatchData());
+    CTvxModel& m = state.GetTvxModel();
+    BtmSetTabPage* page = view.ToePage();
+    Type(page->Edit(2), "2.5");
+    EXPECT_FLOAT_EQ(m.GetToeValue('Q'), 2.5f);
+    EXPECT_EQ(page->Edit(2)->text(), "2.5");
+    EXPECT_TRUE(sink.messages().empty());
+
+    m.SetToeValue('R', 300.0f);
+    page->LoadFromModel();
+    Type(page->Edit(1), "abc");
+    EXPECT_FLOAT_EQ(m.GetToeValue('R'), 300.0f);
+    EXPECT_EQ(page->Edit(1)->text(), "300");
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("Rl(kN)"), std::string::npos);
+    EXPECT_NE(sink.messages()[0].text.find("300"), std::string::npos);
+
+    sink.clear();
+    Type(page->Edit(0), "600"); // gap above 500 mm
+    EXPECT_EQ(sink.count(), 1u);
+    EXPECT_EQ(page->Edit(0)->text().toStdString(), TvxAnViewLogic::FormatModelField(m.GetToeValue('G')));
+
+    // Typed without Enter: the next refresh shows the model's value again.
+    page->Edit(1)->setText("999");
+    view.RefreshAll();
+    EXPECT_EQ(page->Edit(1)->text(), "300");
+    // The result fields follow an Enter at once.
+    Type(page->Edit(1), "450");
+    EXPECT_EQ(view.ResultEdit(1)->text(), "450.00");
+}
+
+TEST_F(CTvxAnViewTest, ModelPageRatiosAndExtensions)
+{
+    ASSERT_TRUE(view.loadNewMatchData());
+    CTvxModel& m = state.GetTvxModel();
+    ModelSetPage* page = view.ModelPage();
+    m.SetShaftModel('S');
+    page->LoadFromModel();
+    EXPECT_FALSE(page->Edit(0)->isEnabled());
+    page->ShaftCheck()->click();
+    EXPECT_EQ(m.GetShaftModel(), 'I');
+    EXPECT_TRUE(page->Edit(0)->isEnabled());
+    EXPECT_TRUE(page->Edit(2)->isEnabled());
+
+    Type(page->Edit(1), "0.3");
+    EXPECT_EQ(page->Edit(1)->text(), "0.5");
+    EXPECT_FLOAT_EQ(m.GetShaftRnRatio(), 0.5f);
+    EXPECT_TRUE(sink.messages().empty());
+}
+
+// Opening a fit record lands in the view through the observer, in result
+// mode with the record's comparison.
+TEST_F(CTvxAnViewTest, FitRecordReachesTheView)
+{
+    ForwardingObserver observer;
+    observer.view = &view;
+    state.SetObserver(&observer);
+    ASSERT_TRUE(state.ReadFitFile(TARVEX_SAMPLES "/P07-20.fit"));
+    const CTvxModel& m = state.GetTvxModel();
+    EXPECT_TRUE(state.m_MatchView.resultMode);
+    const char letter = m.GetMatchCurve();
+    EXPECT_EQ(state.m_MatchView.displayLetter, letter);
+    EXPECT_EQ(view.ValueGroup()->title().toStdString(), TvxAnViewLogic::ValueLabelsFor(true, letter).caption);
+    EXPECT_EQ(Mq().toStdString(), FormatFixed2(m.GetMatchQuality()));
+    EXPECT_EQ(view.ResultEdit(2)->text().toStdString(), FormatFixed2(m.GetTotalResistance()));
+    EXPECT_TRUE(view.Button(4)->isEnabled());
+    state.SetObserver(nullptr);
+}

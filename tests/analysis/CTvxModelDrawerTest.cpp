@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CTvxModelDrawer.h"
+
+#include "CPileSoilModel.h"
+#include "CTvxModel.h"
+#include "CWaveSeries.h"
+#include "FrameState.h"
+#include "TvxAnViewLogic.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+
+namespace {
+
+class CTvxModelDrawerTest : public ::testing::Test {
+protected:
+    void TearDown() override { g_PileSoilModel.Free(); }
+
+    static int CountColour(const QImage& img, QColor colour)
+    {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == colour ? 1 : 0;
+        return n;
+    }
+
+    // The default model: the 20 m test pile with its test curves.
+    std::unique_ptr<CTvxModel> model = std::make_unique<CTvxModel>();
+    CTvxModelDrawer drawer{*model};
+};
+
+} // namespace
+
+// 1.5 x 2.5 mm = 3.75 mm; 3.75 / 0.12 + 3.81 = 35.06 mm in 150 steps.
+TEST_F(CTvxModelDrawerTest, StaticLoadTestSizedFromTheToeQuake)
+{
+    model->SetToeValue('Q', 2.5f);
+    drawer.RunStaticLoadTest();
+    const CStaticLoadSim* sim = drawer.GetStaticLoadSim();
+    EXPECT_NEAR(sim->GetMaximum(), 35.06f, 1e-4f);
+    EXPECT_NEAR(sim->GetStep(), 0.23373f, 1e-5f);
+    EXPECT_GT(sim->GetRecordCount(), 0);
+    EXPECT_LE(sim->GetRecordCount(), CStaticLoadSim::kMaxRecords);
+
+    const QImage* img = drawer.DrawLoadSettlement(QRect(0, 0, 500, 400));
+    EXPECT_EQ(img->size(), QSize(500, 400));
+    EXPECT_GT(CountColour(*img, QColor(0, 170, 0)), 100); // the pile-top curve
+}
+
+// The force along the pile starts at the total resistance and, after the
+// last segment, is what the toe carries; without shaft resistance it stays
+// at the total.
+TEST_F(CTvxModelDrawerTest, PileForceEndsAtTheToeResistance)
+{
+    model->SetToeValue('R', 800.0f);
+    const std::vector<float> r = drawer.ShaftResistances();
+    ASSERT_EQ(static_cast<int>(r.size()), model->GetSegmentCount());
+    const float shaft = std::accumulate(r.begin(), r.end(), 0.0f);
+    EXPECT_NEAR(shaft, model->GetShaftResistance(), 1e-3f * std::max(1.0f, shaft));
+    const std::vector<float> f = CTvxModelDrawer::PileForceValues(r, model->GetTotalResistance());
+    ASSERT_EQ(f.size(), r.size() + 1);
+    EXPECT_FLOAT_EQ(f.front(), model->GetTotalResistance());
+    EXPECT_NEAR(f.back(), 800.0f, 1e-2f);
+
+    EXPECT_EQ(CTvxModelDrawer::PileForceValues({0.0f, 0.0f, 0.0f}, 500.0f),
+              (std::vector<float>{500.0f, 500.0f, 500.0f, 500.0f}));
+
+    // The picture's polyline ends at the toe's share of the lower frame.
+    const int w = 600;
+    const int h = 500;
+    const QImage* img = drawer.DrawResistanceDistribution(QRect(0, 0, w, h));
+    const int n = model->GetSegmentCount();
+    const int left = 90;
+    const int b = std::max(1, (w - 60 - left) / n);
+    const int top = h / 2;
+    const int bottom = h - 10;
+    const float ftop = TvxAnViewLogic::DivisionsFor(model->GetTotalResistance()).top;
+    const int x = left + n * b + b / 2;
+    const int y = static_cast<int>(static_cast<float>(top) + 800.0f * static_cast<float>(bottom - top) / ftop);
+    EXPECT_EQ(img->pixelColor(x, y), QColor(Qt::black));
+}
+
+// Analysis-view pairs: measured in dark blue, the second curve in dark red;
+// a pair of flat curves still gives a picture (its axis spans 1.2e-5).
+TEST_F(CTvxModelDrawerTest, WavePairs)
+{
+    FrameState state;
+    state.SetFunctionMode(FrameState::ModeMatchAnalysis);
+    drawer.SetFrame(&state);
+    const QImage* img = drawer.DrawMeasuredFZv(QRect(0, 0, 640, 300), false);
+    EXPECT_EQ(img->size(), QSize(640, 300));
+    EXPECT_GT(CountColour(*img, QColor(0, 0, 150)), 50);
+    EXPECT_GT(CountColour(*img, QColor(150, 0, 0)), 50);
+
+    std::vector<float> zeros(100, 0.0f);
+    CWaveSeries flat(zeros.data(), 100, 0.1f);
+    EXPECT_FLOAT_EQ(flat.AbsPeak(), 1e-5f);
+    const QImage* zero = drawer.DrawWavePair(QRect(0, 0, 200, 100), &flat, QStringLiteral("A"), &flat,
+                                             QStringLiteral("B"), false);
+    EXPECT_EQ(zero->size(), QSize(200, 100));
+    EXPECT_EQ(zero, &drawer.GetResult());
+}
