@@ -637,10 +637,12 @@ void CTvxAnView::resizeEvent(QResizeEvent* event)
     m_pTabs->setGeometry(420, B + 3, cx - 620, cy - B - 3);
     const int hb = cy - B - 13;
     m_pButtonGroup->setGeometry(cx - 197, B + 8, 194, hb);
+    // 80 pixels clip "Auto Calculate" in the system font; the buttons grow
+    // to 88, which still leaves both columns inside the group.
     for (int r = 0; r < 3; ++r) {
         const int y = B + 8 + (hb - 10) * (2 * r + 1) / 6 - 4;
-        m_Buttons[static_cast<std::size_t>(2 * r)]->setGeometry(cx - 189, y, 80, 25);
-        m_Buttons[static_cast<std::size_t>(2 * r + 1)]->setGeometry(cx - 92, y, 80, 25);
+        m_Buttons[static_cast<std::size_t>(2 * r)]->setGeometry(cx - 189, y, 88, 25);
+        m_Buttons[static_cast<std::size_t>(2 * r + 1)]->setGeometry(cx - 92, y, 88, 25);
     }
     LayoutPanelPoints();
 }

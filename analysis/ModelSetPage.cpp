@@ -148,12 +148,16 @@ void ModelSetPage::resizeEvent(QResizeEvent* event)
     }
     m_pToeGroup->setGeometry(m + 5, 5, cx - 10 - m, cy - 10);
     m_pToeExt->setGeometry(m + 15, H / 12 + 8, cx - m - 23, 20);
+    // The two-line labels need two text lines: they start higher and take
+    // 28 pixels where one line has 20.
     for (int k = 0; k < 4; ++k) {
         const int y = (2 * k + 3) * H / 12 + 3;
-        m_Labels[static_cast<std::size_t>(k + 3)]->setGeometry(m + 15, y + 5, 120, 20);
+        const bool twoLines = m_Labels[static_cast<std::size_t>(k + 3)]->text().contains(QLatin1Char('\n'));
+        m_Labels[static_cast<std::size_t>(k + 3)]->setGeometry(m + 15, twoLines ? y - 4 : y + 5, 120, twoLines ? 28 : 20);
         m_Edits[static_cast<std::size_t>(k + 3)]->setGeometry(m + 138, y, cx - m - 153, 20);
     }
     const int y4 = 11 * H / 12;
-    m_Labels[7]->setGeometry(m + 15, y4 + 8, 120, 20);
+    const bool twoLines = m_Labels[7]->text().contains(QLatin1Char('\n'));
+    m_Labels[7]->setGeometry(m + 15, twoLines ? y4 - 1 : y4 + 8, 120, twoLines ? 28 : 20);
     m_Edits[7]->setGeometry(m + 138, y4 + 3, cx - m - 153, 20);
 }
