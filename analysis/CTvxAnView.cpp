@@ -272,24 +272,7 @@ void CTvxAnView::ChooseComparison(char letter)
 void CTvxAnView::OnDisplayLetterChanged()
 {
     const CTvxModel& m = Model();
-    switch (m.GetMatchCurve()) {
-    case 'D':
-        m_pCurve1 = &m.GetMeasuredWaveDown();
-        m_pCurve2 = &m.GetComputedWaveDown();
-        break;
-    case 'U':
-        m_pCurve1 = &m.GetMeasuredWaveUp();
-        m_pCurve2 = &m.GetComputedWaveUp();
-        break;
-    case 'V':
-        m_pCurve1 = &m.GetMeasuredZv();
-        m_pCurve2 = &m.GetComputedZv();
-        break;
-    default:
-        m_pCurve1 = &m.GetMeasuredForce();
-        m_pCurve2 = &m.GetComputedForce();
-        break;
-    }
+    SelectMatchPair(m.GetMatchCurve());
     if (m_State.m_MatchView.resultMode) {
         SetCurveLabels(m.GetMatchCurve());
         Model().Run();
@@ -351,6 +334,12 @@ void CTvxAnView::SelectCurvePair(char letter)
         m_pCurve2 = &m.GetMeasuredZv();
         return;
     }
+    SelectMatchPair(letter);
+}
+
+void CTvxAnView::SelectMatchPair(char letter)
+{
+    const CTvxModel& m = Model();
     switch (letter) {
     case 'D':
         m_pCurve1 = &m.GetMeasuredWaveDown();

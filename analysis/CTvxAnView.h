@@ -103,6 +103,8 @@ private:
     void ChooseComparison(char letter);
     void SetCurveLabels(char letter);
     void SelectCurvePair(char letter);
+    // The measured and the computed series of a comparison letter.
+    void SelectMatchPair(char letter);
     void UpdateCursorValues();
     void UpdateResultFields();
     void ApplyButtons(const TvxAnViewLogic::ButtonState& state);
