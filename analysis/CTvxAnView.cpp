@@ -183,9 +183,30 @@ bool CTvxAnView::loadNewMatchData()
                     Chinese() ? "错误" : "Error", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
         return false;
     }
+    m_bHasData = true;
     FillModelGrid();
     ResetForNewData();
     InitFromModel();
+    return true;
+}
+
+QStringList CTvxAnView::pageCaptions() const
+{
+    return {QStringLiteral("Waves")};
+}
+
+bool CTvxAnView::paintPage(int index, QPainter& painter, const QRect& rect)
+{
+    if (index != 0 || !m_bHasData)
+        return false;
+    painter.save();
+    painter.translate(rect.topLeft());
+    // The picture is made at the size asked; the panel's own picture is
+    // made again at its size when it next paints.
+    m_bRerender = true;
+    PaintPanel(painter, rect.width(), rect.height());
+    m_bRerender = true;
+    painter.restore();
     return true;
 }
 
@@ -194,6 +215,7 @@ void CTvxAnView::onMatchModelRestored()
     // The reader left the stored comparison and window in the state; the
     // resets below would overwrite them.
     const FrameState::MatchViewState stored = m_State.m_MatchView;
+    m_bHasData = true;
     FillModelGrid();
     ResetForNewData();
     m_State.m_MatchView.firstSegment = stored.firstSegment;
@@ -460,9 +482,14 @@ void CTvxAnView::PaintPanel(QPainter& painter, int w, int h)
         DrawWaves(QRect(0, 0, w, h));
     painter.drawImage(0, 0, m_bmpWaves);
 
-    if (m_ptCursor.x() < w) {
+    // The panel's own points on screen; at another size (a rendered page)
+    // the same fractions of its width.
+    const bool onScreen = w == m_pWavePanel->width();
+    const int cursorX = onScreen ? m_ptCursor.x() : FractionToPixel(m_fCursorPos, w);
+    const int markerX = onScreen ? m_ptMarker.x() : FractionToPixel(m_fMarkerPos, w);
+    if (cursorX < w) {
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-        painter.drawLine(m_ptCursor.x(), 0, m_ptCursor.x(), h);
+        painter.drawLine(cursorX, 0, cursorX, h);
     }
     const CTvxModel& m = Model();
     const FitWindowPixels fw =
@@ -474,7 +501,7 @@ void CTvxAnView::PaintPanel(QPainter& painter, int w, int h)
     painter.drawLine(fw.xe, 0, fw.xe, h);
     painter.fillRect(QRect(QPoint(fw.xs, h - 26), QPoint(fw.xe - 1, h - 22)), band);
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter.drawLine(m_ptMarker.x(), 0, m_ptMarker.x(), h);
+    painter.drawLine(markerX, 0, markerX, h);
 }
 
 void CTvxAnView::LayoutPanelPoints()

@@ -43,6 +43,10 @@ public:
     QWidget* widget() override { return this; }
     bool loadNewMatchData() override;
     void onMatchModelRestored() override;
+    // One page with a picture: "Waves", the wave panel; drawn only once
+    // the view was given a model for the open file.
+    QStringList pageCaptions() const override;
+    bool paintPage(int index, QPainter& painter, const QRect& rect) override;
 
     // --- What other parts call ---
     // The wave panel's picture at rc's size.
@@ -127,6 +131,8 @@ private:
     QPoint m_ptMarker;
     int m_nHoverSeg = -1;
     char m_chParam = 'R';
+    // Set once new data or a fit record gave the view its model.
+    bool m_bHasData = false;
 
     QWidget* m_pWavePanel = nullptr;
     QGroupBox* m_pValueGroup1 = nullptr;

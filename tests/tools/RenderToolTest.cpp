@@ -128,6 +128,33 @@ TEST(RenderToolTest, EnergyAndAveragedPagesOfASample)
     }
 }
 
+// A fit record opens in the signal-matching mode: its wave panel shows the
+// measured and computed force (the record's comparison) and the match-window
+// bars. A data file has no model in that mode until the engineer builds one.
+TEST(RenderToolTest, SignalMatchingPanelOfAFitRecord)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("match.png"));
+    const RenderRun run = RunRender({QStringLiteral(TARVEX_SAMPLES "/P07-20.fit"), "--mode", "3", "--tab", "Waves",
+                                     "--width", "900", "--height", "400", "--out", png});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"mode\": 3"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"tabs\": [\"Waves\"]"), std::string::npos) << run.out;
+    const QImage image(png);
+    ASSERT_EQ(image.size(), QSize(900, 400));
+    EXPECT_GT(CountInCurves(image, QColor(0, 0, 150)), 20) << "measured";
+    EXPECT_GT(CountInCurves(image, QColor(150, 0, 0)), 20) << "computed";
+    int bars = 0;
+    for (int x = 0; x < image.width(); ++x)
+        bars += image.pixelColor(x, 4 * 400 / 5) == QColor(250, 150, 150) ? 1 : 0;
+    EXPECT_GT(bars, 20) << "match window 2 at 4h/5";
+
+    const RenderRun none = RunRender({kRecord, "--mode", "3", "--tab", "Waves", "--out", png});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.err.find("'Waves' has no picture yet"), std::string::npos) << none.err;
+}
+
 TEST(RenderToolTest, RefusalsSayWhatThereIs)
 {
     QTemporaryDir folder;

@@ -8,6 +8,7 @@
 #include "CollectingSink.h"
 #include "FunctionView.h"
 #include "JsonWriter.h"
+#include "CTvxAnView.h"
 #include "SWTabView.h"
 #include "ToolArgs.h"
 
@@ -98,6 +99,7 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
     CollectingSink sink(command);
     SWTabView::InstallInto(frame);
     CCaseAnTabView* caseView = CCaseAnTabView::InstallInto(frame);
+    CTvxAnView::InstallInto(frame);
     FrameState& state = frame.frameState();
     if (!frame.OpenDataFile(QFile::decodeName(options.path.c_str()))) {
         sink.Flush(err);
