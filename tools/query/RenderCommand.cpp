@@ -5,10 +5,10 @@
 #include "AppSettings.h"
 #include "CCaseAnTabView.h"
 #include "CMainFrame.h"
+#include "CTvxAnView.h"
 #include "CollectingSink.h"
 #include "FunctionView.h"
 #include "JsonWriter.h"
-#include "CTvxAnView.h"
 #include "SWTabView.h"
 #include "ToolArgs.h"
 
