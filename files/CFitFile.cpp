@@ -217,13 +217,9 @@ bool CFitFile::Read(const std::string& path)
 {
     BinaryFile file;
     std::vector<std::uint8_t> image;
-    bool read = file.Open(path, BinaryFile::Mode::Read);
+    bool read = file.Open(path, BinaryFile::Mode::Read, kLongestFile);
     if (read) {
-        // No record the reader takes is longer: its arrays hold at most the
-        // model's bound of segments.
-        constexpr std::uint64_t kLongest =
-            kSegmentOffset + std::uint64_t{kMaxModelSegments} * sizeof(float) * kArrays;
-        image.resize(static_cast<std::size_t>(std::min(file.Size(), kLongest)));
+        image.resize(static_cast<std::size_t>(file.Size()));
         read = file.ReadAt(0, image) && ReadImage(image);
     }
     if (!read)
@@ -288,7 +284,7 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
 bool CFitFile::ReadHeader(const std::string& path)
 {
     BinaryFile file;
-    if (!file.Open(path, BinaryFile::Mode::Read))
+    if (!file.Open(path, BinaryFile::Mode::Read, kLongestFile))
         return false;
     std::array<std::uint8_t, kCaseOffset> head{};
     if (!file.ReadAt(0, head))
