@@ -5,6 +5,7 @@
 #include "AnsiField.h"
 #include "AtomicSave.h"
 #include "BinaryFile.h"
+#include "FileErrorMessage.h"
 #include "CFitFile.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
@@ -347,7 +348,8 @@ bool CCasFile::Write(const std::string& path) const
     int error = 0;
     if (SaveFileAtomically(path, MakeImage(), error))
         return true;
-    ShowMessage("Can't Open File", "ERROR", MsgBox::MB_OK);
+    // The record's own words first, then what failed and why.
+    ShowMessage("Can't Open File\n" + FileErrorText(path, error), "ERROR", MsgBox::MB_OK);
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "AtomicSave.h"
 #include "BinaryFile.h"
+#include "FileErrorMessage.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "MessageSink.h"
@@ -329,7 +330,8 @@ bool CFitFile::Write(const std::string& path)
     int error = 0;
     if (SaveFileAtomically(path, MakeImage(), error))
         return true;
-    ShowCantOpen();
+    // The record's own words first, then what failed and why.
+    ShowMessage("Can't Open File\n" + FileErrorText(path, error), "ERROR", MsgBox::MB_OK);
     return false;
 }
 

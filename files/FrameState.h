@@ -475,9 +475,9 @@ public:
     // writers report their failures; true when a record was written.
     bool SaveResultRecord(const std::string& path);
     // Adds the saved CASE result record to the analysis history with the
-    // open data file as its original file. False, silently, when the
-    // history could not be written.
-    bool AppendAnalysisRecord(const CCasFile& record, const std::string& savedPath) const;
+    // open data file as its original file. False when the history could
+    // not be written, with the errno of the failure in error when given.
+    bool AppendAnalysisRecord(const CCasFile& record, const std::string& savedPath, int* error = nullptr) const;
 
 private:
     // Records the failure, shows its message and returns false.
