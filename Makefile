@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test run asan-test tsan-test bench fuzz-smoke clean
+.PHONY: all setup configure build test run asan-test tsan-test bench fuzz-build fuzz-smoke fuzz-long clean
 
 all: build
 
@@ -54,16 +54,29 @@ bench: setup
 # corpus, so the seeds stay as they are.
 FUZZ_TIME ?= 60
 FUZZ_BUILD ?= build-fuzz
-fuzz-smoke: setup
+fuzz-build: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTARVEX_FUZZ=ON -DTARVEX_CORE_ONLY=ON -DTARVEX_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz-smoke: fuzz-build
 	set -e; for f in $(FUZZ_BUILD)/tools/fuzz/fuzz_*; do \
 	  name=$${f##*/fuzz_}; corpus=$$(mktemp -d); \
 	  "$$f" -max_total_time=$(FUZZ_TIME) -print_final_stats=1 "$$corpus" tests/data/fuzz/$$name \
 	    || { rm -rf "$$corpus"; exit 1; }; \
 	  rm -rf "$$corpus"; \
 	done
+
+# Every fuzz target at once for FUZZ_TIME seconds, as many in parallel as
+# there are cores (nproc); each keeps its scratch corpus and log in
+# $(FUZZ_BUILD)/long/<name> and the run fails when any target fails.
+fuzz-long: fuzz-build
+	rm -rf $(FUZZ_BUILD)/long; mkdir -p $(FUZZ_BUILD)/long
+	ls $(FUZZ_BUILD)/tools/fuzz/fuzz_* | xargs -P "$$(nproc)" -I{} sh -c \
+	  'f={}; name=$${f##*/fuzz_}; out=$(FUZZ_BUILD)/long/$$name; mkdir -p "$$out/corpus"; \
+	   "$$f" -max_total_time=$(FUZZ_TIME) -print_final_stats=1 "$$out/corpus" tests/data/fuzz/$$name \
+	     >"$$out/log" 2>&1 || { echo "fuzz_$$name failed: $$out/log"; exit 1; }; \
+	   echo "fuzz_$$name: $$(grep -o "stat::number_of_executed_units: *[0-9]*" "$$out/log")"'
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-release build-fuzz

@@ -20,7 +20,7 @@ BinaryFile::~BinaryFile()
     Close();
 }
 
-bool BinaryFile::Open(const std::string& path, Mode mode)
+bool BinaryFile::Open(const std::string& path, Mode mode, std::uint64_t maxSize)
 {
     Close();
     if (path.empty())
@@ -28,7 +28,8 @@ bool BinaryFile::Open(const std::string& path, Mode mode)
     int flags = O_CLOEXEC;
     switch (mode) {
     case Mode::Read:
-        flags |= O_RDONLY;
+        // Without blocking: a FIFO would wait for a writer in open(2).
+        flags |= O_RDONLY | O_NONBLOCK;
         break;
     case Mode::Update:
         flags |= O_RDWR | O_CREAT;
@@ -40,7 +41,25 @@ bool BinaryFile::Open(const std::string& path, Mode mode)
     do {
         m_nFd = ::open(path.c_str(), flags, 0666);
     } while (m_nFd < 0 && errno == EINTR);
-    return m_nFd >= 0;
+    if (m_nFd < 0 || mode != Mode::Read)
+        return m_nFd >= 0;
+    // Only a regular file is read: a pipe, device or socket never ends or
+    // never answers, and one larger than its format can hold is refused
+    // before a byte of it is read.
+    struct stat st {};
+    int refusal = 0;
+    if (::fstat(m_nFd, &st) != 0)
+        refusal = errno;
+    else if (!S_ISREG(st.st_mode))
+        refusal = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+    else if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > maxSize)
+        refusal = EFBIG;
+    if (refusal != 0) {
+        Close();
+        errno = refusal;
+        return false;
+    }
+    return true;
 }
 
 void BinaryFile::Close()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -22,7 +23,11 @@ public:
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
 
-    bool Open(const std::string& path, Mode mode);
+    // Read opens only a regular file of at most maxSize bytes, without
+    // blocking; anything else fails with errno EISDIR (a folder), ENODEV
+    // (a pipe, device or socket) or EFBIG (too large).
+    bool Open(const std::string& path, Mode mode,
+              std::uint64_t maxSize = std::numeric_limits<std::uint64_t>::max());
     void Close();
     bool IsOpen() const { return m_nFd >= 0; }
 

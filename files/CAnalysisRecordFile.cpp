@@ -9,6 +9,7 @@
 #include <tinyxml2.h>
 
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <span>
@@ -23,25 +24,39 @@ std::string CAnalysisRecordFile::GetPath()
     return folder.empty() ? std::string() : folder + kFileName;
 }
 
-bool CAnalysisRecordFile::LoadOrCreate(XMLDocument& doc)
+bool CAnalysisRecordFile::LoadOrCreate(XMLDocument& doc, int& error)
 {
     const std::string path = GetPath();
-    if (path.empty())
+    if (path.empty()) {
+        error = ENOENT;
         return false;
+    }
     std::error_code ec;
-    if (std::filesystem::exists(path, ec))
-        return doc.LoadFile(path.c_str()) == tinyxml2::XML_SUCCESS;
-    if (ec)
+    if (std::filesystem::exists(path, ec)) {
+        errno = 0;
+        const tinyxml2::XMLError loaded = doc.LoadFile(path.c_str());
+        if (loaded == tinyxml2::XML_SUCCESS)
+            return true;
+        // A file that opens but does not parse has no errno of its own.
+        error = loaded == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED && errno != 0 ? errno : EILSEQ;
         return false;
+    }
+    if (ec) {
+        error = ec.value();
+        return false;
+    }
     // No encoding attribute: the file is UTF-8, XML's default.
     doc.InsertFirstChild(doc.NewDeclaration("xml version=\"1.0\""));
     return true;
 }
 
-bool CAnalysisRecordFile::AppendRecord(CReportPileItem item)
+bool CAnalysisRecordFile::AppendRecord(CReportPileItem item, int* error)
 {
+    int ignored = 0;
+    int& failure = error != nullptr ? *error : ignored;
+    failure = 0;
     XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (!LoadOrCreate(doc))
+    if (!LoadOrCreate(doc, failure))
         return false;
 
     // A file whose first element is another one keeps it; the history goes
@@ -52,8 +67,10 @@ bool CAnalysisRecordFile::AppendRecord(CReportPileItem item)
         doc.InsertEndChild(root);
     }
     XMLElement* record = doc.NewElement(kRecordName);
-    if (record == nullptr)
+    if (record == nullptr) {
+        failure = ENOMEM;
         return false;
+    }
     XmlSetChildText(&doc, record, "ProjectType", item.ProjectType);
     XmlSetChildText(&doc, record, "InstrumentNo", item.InstrumentNo);
     XmlSetChildText(&doc, record, "ProjectName", item.ProjectName);
@@ -67,13 +84,14 @@ bool CAnalysisRecordFile::AppendRecord(CReportPileItem item)
     const std::string path = GetPath();
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (ec)
+    if (ec) {
+        failure = ec.value();
         return false;
+    }
     tinyxml2::XMLPrinter printer(nullptr, false);
     doc.Print(&printer);
     // CStrSize counts the terminating zero, which the file does not hold.
     const auto size = static_cast<std::size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(printer.CStr()), size);
-    int error = 0;
-    return SaveFileAtomically(path, bytes, error);
+    return SaveFileAtomically(path, bytes, failure);
 }

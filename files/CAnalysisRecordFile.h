@@ -24,10 +24,12 @@ public:
     static std::string GetPath();
     // Loads the history into the document; a missing file gives the empty
     // document its XML declaration instead. False when the file exists but
-    // cannot be read or parsed, or there is no path.
-    static bool LoadOrCreate(tinyxml2::XMLDocument& doc);
+    // cannot be read or parsed, or there is no path, with the errno of the
+    // failure in error (EILSEQ for a file that does not parse).
+    static bool LoadOrCreate(tinyxml2::XMLDocument& doc, int& error);
     // Adds the item as the last "Record" of the history and saves it,
     // indented, replacing the file only with a complete one. False, with
-    // the file as it was, when it cannot be loaded or saved.
-    static bool AppendRecord(CReportPileItem item);
+    // the file as it was, when it cannot be loaded or saved; error, when
+    // given, then holds the errno of what failed.
+    static bool AppendRecord(CReportPileItem item, int* error = nullptr);
 };

@@ -5,6 +5,8 @@
 #include "AnsiField.h"
 #include "AtomicSave.h"
 #include "BinaryFile.h"
+#include "FileErrorMessage.h"
+#include "CFitFile.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "MessageSink.h"
@@ -19,6 +21,11 @@
 #include <sys/stat.h>
 
 namespace {
+
+// A CASE record is CCasFile::kFileSize bytes; one the fit analysis wrote in
+// its older form keeps its fit arrays after the CASE data, so no CASE
+// result file is longer than the longest fit record.
+constexpr std::uint64_t kLongestCaseFile = CFitFile::kLongestFile;
 
 void ReadSamples(ByteReader& in, CasDataBlock::Samples& samples)
 {
@@ -228,7 +235,7 @@ float CCasFile::GetOverallWaveSpeed() const
 bool CCasFile::Read(const std::string& path)
 {
     BinaryFile file;
-    if (!file.Open(path, BinaryFile::Mode::Read))
+    if (!file.Open(path, BinaryFile::Mode::Read, kLongestCaseFile))
         return false;
     // Bytes past the layout carry nothing the reader uses.
     const std::uint64_t size = std::min<std::uint64_t>(file.Size(), kFileSize);
@@ -298,7 +305,7 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
 bool CCasFile::ReadHeader(const std::string& path)
 {
     BinaryFile file;
-    if (!file.Open(path, BinaryFile::Mode::Read))
+    if (!file.Open(path, BinaryFile::Mode::Read, kLongestCaseFile))
         return false;
     std::array<std::uint8_t, kDataOffset> head{};
     if (!file.ReadAt(0, head))
@@ -341,7 +348,8 @@ bool CCasFile::Write(const std::string& path) const
     int error = 0;
     if (SaveFileAtomically(path, MakeImage(), error))
         return true;
-    ShowMessage("Can't Open File", "ERROR", MsgBox::MB_OK);
+    // The record's own words first, then what failed and why.
+    ShowMessage("Can't Open File\n" + FileErrorText(path, error), "ERROR", MsgBox::MB_OK);
     return false;
 }
 

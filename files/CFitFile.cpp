@@ -4,6 +4,7 @@
 
 #include "AtomicSave.h"
 #include "BinaryFile.h"
+#include "FileErrorMessage.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "MessageSink.h"
@@ -217,13 +218,9 @@ bool CFitFile::Read(const std::string& path)
 {
     BinaryFile file;
     std::vector<std::uint8_t> image;
-    bool read = file.Open(path, BinaryFile::Mode::Read);
+    bool read = file.Open(path, BinaryFile::Mode::Read, kLongestFile);
     if (read) {
-        // No record the reader takes is longer: its arrays hold at most the
-        // model's bound of segments.
-        constexpr std::uint64_t kLongest =
-            kSegmentOffset + std::uint64_t{kMaxModelSegments} * sizeof(float) * kArrays;
-        image.resize(static_cast<std::size_t>(std::min(file.Size(), kLongest)));
+        image.resize(static_cast<std::size_t>(file.Size()));
         read = file.ReadAt(0, image) && ReadImage(image);
     }
     if (!read)
@@ -288,7 +285,7 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
 bool CFitFile::ReadHeader(const std::string& path)
 {
     BinaryFile file;
-    if (!file.Open(path, BinaryFile::Mode::Read))
+    if (!file.Open(path, BinaryFile::Mode::Read, kLongestFile))
         return false;
     std::array<std::uint8_t, kCaseOffset> head{};
     if (!file.ReadAt(0, head))
@@ -333,7 +330,8 @@ bool CFitFile::Write(const std::string& path)
     int error = 0;
     if (SaveFileAtomically(path, MakeImage(), error))
         return true;
-    ShowCantOpen();
+    // The record's own words first, then what failed and why.
+    ShowMessage("Can't Open File\n" + FileErrorText(path, error), "ERROR", MsgBox::MB_OK);
     return false;
 }
 

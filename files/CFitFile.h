@@ -148,6 +148,10 @@ public:
     // any pile and record, low enough that a damaged record cannot make the
     // model allocate or simulate without end.
     static constexpr int kMaxModelSegments = 4096;
+    // No fit record is longer: its arrays hold at most the model's bound
+    // of segments.
+    static constexpr std::uint64_t kLongestFile =
+        kSegmentOffset + std::uint64_t{kMaxModelSegments} * sizeof(float) * kArrays;
     static constexpr int kMaxModelSteps = 4 * 4096;
 
     CFitFile() = default;

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "AtomicSave.h"
 #include "BinaryFile.h"
+#include "CChannelSettings.h"
 #include "MathOperation.h"
 #include "ProgramUtils.h"
 
@@ -21,6 +22,11 @@
 #include <vector>
 
 namespace {
+
+// The largest .000 file read: the header's lines, then the passes over the
+// blocks, each a title and 1,024 values, every line under 256 characters
+// (a number or a header entry is far shorter).
+constexpr std::uint64_t kLongestFile = (101 + 101 * 1025) * std::uint64_t{256};
 
 // Velocities are stored as counts of 1/819.2 m/s; forces as counts of
 // 1000 / (c x 819.2).
@@ -283,12 +289,9 @@ bool CPdaTextConverter::ConvertPdaFile(PdaRecord& rec) const
 bool CPdaTextConverter::ImportPda(PdaRecord& rec) const
 {
     BinaryFile file;
-    if (m_strPath.empty() || !file.Open(m_strPath, BinaryFile::Mode::Read))
+    if (m_strPath.empty() || !file.Open(m_strPath, BinaryFile::Mode::Read, kLongestFile))
         return false;
-    const std::uint64_t size = file.Size();
-    if (size > std::numeric_limits<std::size_t>::max())
-        return false;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
     if (!file.ReadAt(0, bytes))
         return false;
     return ImportPdaText(bytes, rec);

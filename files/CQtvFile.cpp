@@ -80,7 +80,7 @@ CQtvFile::CQtvFile() = default;
 bool CQtvFile::Read(const std::string& path)
 {
     BinaryFile file;
-    if (!file.Open(path, BinaryFile::Mode::Read))
+    if (!file.Open(path, BinaryFile::Mode::Read, kMaxFileSize))
         return false;
     const std::uint64_t size = file.Size();
     if (size < kMinFileSize || size > kMaxFileSize)

@@ -5,12 +5,22 @@
 #include "BinaryFile.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
+#include "CChannelSettings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
+
+// The largest VMD file read: the blow records start at a 32-bit offset, and
+// the program shows at most CChannelSettings::kMaxBlows blows of at most
+// kMaxSamples samples per channel.
+constexpr std::uint64_t kLongestFile =
+    std::uint64_t{std::numeric_limits<std::int32_t>::max()}
+    + std::uint64_t{CChannelSettings::kMaxBlows} * CVmdFile::BlowRecordSize(CVmdFile::kMaxSamples);
 
 // Bytes of the file header that carry data: magic, kind and two offsets.
 constexpr std::size_t kFileHeaderSize = CVmdFile::kMagicSize + 3 * 4;
@@ -313,7 +323,7 @@ void CVmdFile::AdoptHeader(const Magic& magic, std::int32_t kind, const VmdTestI
 bool CVmdFile::Read(const std::string& path, int blow)
 {
     BinaryFile file;
-    if (!file.Open(path, BinaryFile::Mode::Read))
+    if (!file.Open(path, BinaryFile::Mode::Read, kLongestFile))
         return false;
     Parsed parsed;
     if (!ParseBlow(FileSource(file), blow, parsed))
@@ -336,7 +346,7 @@ bool CVmdFile::ReadImage(std::span<const std::uint8_t> image, int blow)
 bool CVmdFile::ReadHeader(const std::string& path)
 {
     BinaryFile file;
-    if (!file.Open(path, BinaryFile::Mode::Read))
+    if (!file.Open(path, BinaryFile::Mode::Read, kLongestFile))
         return false;
     Parsed parsed;
     if (!ParseHeader(FileSource(file), parsed))

@@ -6,6 +6,7 @@
 #include "BinaryFile.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
+#include "CChannelSettings.h"
 #include "MathOperation.h"
 #include "ProgramUtils.h"
 
@@ -20,6 +21,14 @@
 #include <string_view>
 
 namespace {
+
+// The largest W01 file read: the header's items, then at most the blows the
+// program shows, each as the analyser writes it (up to four channels of
+// 1,024 16-bit samples with their items: under 16 KiB).
+constexpr std::uint64_t kLongestFile = 64 * 1024 + std::uint64_t{CChannelSettings::kMaxBlows} * 16 * 1024;
+// Every blow ends with at least a 4-byte end item, so a header cannot
+// promise more blows than a quarter of the file's bytes.
+constexpr std::size_t kSmallestBlow = 4;
 
 constexpr std::uint8_t kItemBegin = 0;
 constexpr std::uint8_t kItemEnd = 1;
@@ -656,12 +665,9 @@ void PrepareRecord(W01Record& rec)
 bool CW01File::Read(W01Record& rec, int blowNumber) const
 {
     BinaryFile file;
-    if (m_strPath.empty() || !file.Open(m_strPath, BinaryFile::Mode::Read))
+    if (m_strPath.empty() || !file.Open(m_strPath, BinaryFile::Mode::Read, kLongestFile))
         return false;
-    const std::uint64_t size = file.Size();
-    if (size > std::numeric_limits<std::size_t>::max())
-        return false;
-    std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(file.Size()));
     if (!file.ReadAt(0, image))
         return false;
     return ReadImage(image, rec, blowNumber);
@@ -674,6 +680,10 @@ bool CW01File::ReadImage(std::span<const std::uint8_t> image, W01Record& rec, in
     W01Record parsed = rec;
     W01Parser parser(image, m_bHeaderOnly);
     if (!parser.ReadIdentification() || !parser.ReadHeader(parsed.info))
+        return false;
+    // The folder list inserts this many blows: a damaged count is refused
+    // here, where the file's size is known.
+    if (parsed.info.nBlowCount < 0 || static_cast<std::size_t>(parsed.info.nBlowCount) > image.size() / kSmallestBlow)
         return false;
     for (std::int32_t b = 1; b <= parsed.info.nBlowCount; ++b) {
         if (!parser.ReadBlow(parsed.blow))

@@ -14,6 +14,8 @@ std::string FileErrorText(const std::string& path, int error)
     case ENOENT:
         return english ? path + " was not found." : "未找到文件 " + path + "。";
     case ENOTDIR:
+        return english ? "A part of the path of " + path + " is a file, not a folder."
+                       : path + " 的路径中有一部分是文件，不是文件夹。";
     case ENAMETOOLONG:
     case EISDIR:
         return english ? path + " contains an incorrect path." : path + " 的路径不正确。";

@@ -169,7 +169,7 @@ public:
     // accelerometer channels (0..3), 1024 samples spanning the blow, the
     // frame's parameters. A file that cannot be written gets the file-error
     // message.
-    void SaveAsQtvFile(const std::string& path, int strainA, int strainB, int accelA, int accelB);
+    bool SaveAsQtvFile(const std::string& path, int strainA, int strainB, int accelA, int accelB);
     // Writes the force and ZV of the CASE computation as a QTV file for the
     // other analysis program: acceleration from the differences of the
     // velocity, strain from the force; samples the computation does not
@@ -199,7 +199,7 @@ public:
     // channels (0..3) as channels 1 and 2, the chosen accelerometers as 3
     // and 4, 1024 samples spanning the blow. A file that cannot be written
     // gets the file-error message.
-    void SaveAsX01File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
+    bool SaveAsX01File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
 
     // --- W01 record files ---
     // The open routine's reader for W01 files: makes blow 1 the current blow
@@ -230,7 +230,7 @@ public:
     // channels (0..3) as strain 1 and 2, the chosen accelerometers as
     // accelerometers 1 and 2, 1024 samples spanning the blow. A file that
     // cannot be written gets the file-error message.
-    void SaveAsW01File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
+    bool SaveAsW01File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
 
     // --- Numbered text files of the other analyser (.000 to .003) ---
     // The open routine's reader: imports a ".000" or ".001" file as blow 1
@@ -247,7 +247,7 @@ public:
     // choices, 1024 samples spanning the blow. A sample interval below 1 us
     // is refused with a message; a file that cannot be written gets the
     // file-error message.
-    void SaveAs000File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
+    bool SaveAs000File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
 
     // --- Opening a data or result file ---
     // The open routine: the type comes from the extension of the file's own
@@ -475,9 +475,9 @@ public:
     // writers report their failures; true when a record was written.
     bool SaveResultRecord(const std::string& path);
     // Adds the saved CASE result record to the analysis history with the
-    // open data file as its original file. False, silently, when the
-    // history could not be written.
-    bool AppendAnalysisRecord(const CCasFile& record, const std::string& savedPath) const;
+    // open data file as its original file. False when the history could
+    // not be written, with the errno of the failure in error when given.
+    bool AppendAnalysisRecord(const CCasFile& record, const std::string& savedPath, int* error = nullptr) const;
 
 private:
     // Records the failure, shows its message and returns false.

@@ -119,19 +119,30 @@ std::string ReasonText(const OpenFailure& failure)
 
 OpenFailure CheckReadableFile(const std::string& path)
 {
+    // A look at the name first, so that a folder is told as a folder even
+    // where it may not be opened; the open that follows does not block
+    // (a FIFO would wait for a writer), and what it opened is what counts.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return FromError(errno);
     OpenFailure failure;
-    if (!S_ISREG(st.st_mode)) {
+    const auto refuse = [&failure](const struct stat& s) {
         failure.reason = OpenFailure::NotRegularFile;
-        failure.kind = S_ISDIR(st.st_mode) ? OpenFailure::Folder : OpenFailure::OtherFile;
+        failure.kind = S_ISDIR(s.st_mode) ? OpenFailure::Folder : OpenFailure::OtherFile;
         return failure;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    };
+    if (!S_ISREG(st.st_mode))
+        return refuse(st);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return FromError(errno);
+    const bool statted = ::fstat(fd, &st) == 0;
+    const int error = errno;
     ::close(fd);
+    if (!statted)
+        return FromError(error);
+    if (!S_ISREG(st.st_mode))
+        return refuse(st);
     return failure;
 }
 

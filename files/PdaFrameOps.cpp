@@ -167,7 +167,7 @@ bool FrameState::Load000Record(const PdaRecord& rec)
     return true;
 }
 
-void FrameState::SaveAs000File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
+bool FrameState::SaveAs000File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
 {
     const CBlowRecord& blow = *m_pBlowRecord;
     const TestParamBlock& p = m_TestParams;
@@ -190,7 +190,7 @@ void FrameState::SaveAs000File(const std::string& path, int strainA, int strainB
     if (rec->sampleInterval < 1) {
         ShowInfoBox(g_UiLanguage == 1 ? "The sample interval is below 1 µs, cannot convert!"
                                       : "采样间隔小于1微秒，不能转换");
-        return;
+        return false;
     }
 
     const CChannelSettings& settings = *m_pChannelSettings;
@@ -205,6 +205,8 @@ void FrameState::SaveAs000File(const std::string& path, int strainA, int strainB
                                       StrainValue(blow, strainB, j, equivalent) / 1000.0f);
     }
     int error = 0;
-    if (!CPdaTextConverter::ExportPak(*rec, path, &error))
-        ShowFileErrorMessage(path, error);
+    if (CPdaTextConverter::ExportPak(*rec, path, &error))
+        return true;
+    ShowFileErrorMessage(path, error);
+    return false;
 }

@@ -236,16 +236,18 @@ CQtvFile QtvFromFrame(const TestParamBlock& p, const CTestInfo& info, const CBlo
     return rec;
 }
 
-void WriteQtv(CQtvFile& rec, const std::string& path)
+bool WriteQtv(CQtvFile& rec, const std::string& path)
 {
     int error = 0;
-    if (!rec.Write(path, &error))
-        ShowFileErrorMessage(path, error);
+    if (rec.Write(path, &error))
+        return true;
+    ShowFileErrorMessage(path, error);
+    return false;
 }
 
 } // namespace
 
-void FrameState::SaveAsQtvFile(const std::string& path, int strainA, int strainB, int accelA, int accelB)
+bool FrameState::SaveAsQtvFile(const std::string& path, int strainA, int strainB, int accelA, int accelB)
 {
     const CBlowRecord& blow = *m_pBlowRecord;
     const TestParamBlock& p = m_TestParams;
@@ -268,7 +270,7 @@ void FrameState::SaveAsQtvFile(const std::string& path, int strainA, int strainB
         rec.m_Channels[2][k] = StrainValue(blow, strainA, j, aa);
         rec.m_Channels[3][k] = StrainValue(blow, strainB, j, aa);
     }
-    WriteQtv(rec, path);
+    return WriteQtv(rec, path);
 }
 
 void FrameState::SaveQtvForHolvan(const std::string& path)

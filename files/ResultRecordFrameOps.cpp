@@ -15,8 +15,10 @@
 #include "CFitFile.h"
 #include "CReportPileItem.h"
 #include "CTvxModel.h"
+#include "FileErrorMessage.h"
 #include "FrameObserver.h"
 #include "MathOperation.h"
+#include "MessageSink.h"
 
 #include <algorithm>
 #include <memory>
@@ -152,9 +154,14 @@ bool FrameState::SaveResultRecord(const std::string& path)
         rec->SetMainBlocks(tag, info, *data);
         rec->SetExtraBlocks(time, params, result);
         written = rec->Write(path);
-        // A history that cannot be written is not worth a message.
-        if (written)
-            AppendAnalysisRecord(*rec, path);
+        // The record is saved; a history that could not take it is told,
+        // so that the engineer does not look for it there.
+        int error = 0;
+        if (written && !AppendAnalysisRecord(*rec, path, &error)) {
+            ShowMessage((g_UiLanguage == 1 ? "The analysis history was not updated:\n" : "分析历史记录未更新：\n")
+                            + FileErrorText(CAnalysisRecordFile::GetPath(), error),
+                        "Tarvex", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+        }
     } else {
         const CTvxModel& model = *m_pTvxModel;
         ResultTagBlock tag;
@@ -260,12 +267,12 @@ bool FrameState::SaveResultRecord(const std::string& path)
     return written;
 }
 
-bool FrameState::AppendAnalysisRecord(const CCasFile& record, const std::string& savedPath) const
+bool FrameState::AppendAnalysisRecord(const CCasFile& record, const std::string& savedPath, int* error) const
 {
     CReportPileItem item;
     record.GetPileItemInfo(item);
     item.SetOriginalFile(m_strFilePath);
     item.SetAnalysisFile(savedPath);
     item.SetFileType(0);
-    return CAnalysisRecordFile::AppendRecord(item);
+    return CAnalysisRecordFile::AppendRecord(item, error);
 }

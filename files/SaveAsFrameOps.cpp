@@ -109,33 +109,36 @@ void FrameState::OnSaveAs(const SaveAsChoice& choice)
     const int f2 = choice.m_nStrainF2;
     const int zv1 = choice.m_nAccelZv1;
     const int zv2 = choice.m_nAccelZv2;
+    bool saved = false;
     switch (choice.m_nFormat) {
     case SaveAsChoice::Qtv:
-        SaveAsQtvFile(path, f1, f2, zv1, zv2);
+        saved = SaveAsQtvFile(path, f1, f2, zv1, zv2);
         break;
     case SaveAsChoice::Numbered:
-        SaveAs000File(path, f1, f2, zv1, zv2);
+        saved = SaveAs000File(path, f1, f2, zv1, zv2);
         break;
     case SaveAsChoice::X01:
-        SaveAsX01File(path, f1, f2, zv1, zv2);
+        saved = SaveAsX01File(path, f1, f2, zv1, zv2);
         break;
     case SaveAsChoice::Vmd:
-        SaveVmdFile(path, f1, f2, zv1, zv2, 3);
+        saved = SaveVmdFile(path, f1, f2, zv1, zv2, 3);
         break;
     case SaveAsChoice::Vmd2:
-        SaveVmdFile(path, f1, f2, zv1, zv2, 4);
+        saved = SaveVmdFile(path, f1, f2, zv1, zv2, 4);
         break;
     case SaveAsChoice::Vmd3:
-        SaveVmd3File(path, f1, f2, zv1, zv2, 3);
+        saved = SaveVmd3File(path, f1, f2, zv1, zv2, 3);
         break;
     default:
-        SaveAsW01File(path, f1, f2, zv1, zv2);
+        saved = SaveAsW01File(path, f1, f2, zv1, zv2);
         break;
     }
 
-    // The writers have reported their own failures; the stamp goes on and
-    // finds no file to date unless one was there before.
-    StampFileTime(path, m_TestInfo.m_strTestDate);
+    // The writers have reported their own failures. Only a file just
+    // written takes the test date: a failed save leaves the file that was
+    // there, and its times, as they were.
+    if (saved)
+        StampFileTime(path, m_TestInfo.m_strTestDate);
     m_bSaving = false;
 }
 

@@ -299,7 +299,7 @@ bool FrameState::LoadW01Blow(const W01Record& rec, int mode, const std::array<fl
     return true;
 }
 
-void FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
+bool FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
 {
     const CBlowRecord& blow = *m_pBlowRecord;
     const TestParamBlock& p = m_TestParams;
@@ -330,6 +330,8 @@ void FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB
         b.fCh[3][k] = StrainValue(blow, strainB, j, equivalent) / 1000.0f;
     }
     int error = 0;
-    if (!CW01File::Write(*rec, path, &error))
-        ShowFileErrorMessage(path, error);
+    if (CW01File::Write(*rec, path, &error))
+        return true;
+    ShowFileErrorMessage(path, error);
+    return false;
 }

@@ -208,7 +208,7 @@ bool FrameState::LoadX01Blow(const X01Record& rec, int mode, const std::array<fl
     return true;
 }
 
-void FrameState::SaveAsX01File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
+bool FrameState::SaveAsX01File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
 {
     const CBlowRecord& blow = *m_pBlowRecord;
     const TestParamBlock& p = m_TestParams;
@@ -249,5 +249,5 @@ void FrameState::SaveAsX01File(const std::string& path, int strainA, int strainB
         rec.fCh[3][k] = AccelValue(blow, accelB, j);
     }
     CX01File file;
-    file.Write(rec, path, 0);
+    return file.Write(rec, path, 0);
 }

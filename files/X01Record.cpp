@@ -6,6 +6,7 @@
 #include "BinaryFile.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
+#include "CChannelSettings.h"
 #include "FileErrorMessage.h"
 #include "MathOperation.h"
 #include "ProgramUtils.h"
@@ -18,6 +19,10 @@
 #include <string_view>
 
 namespace {
+
+// The largest X01 file read: one block per blow, at most the blows the
+// program shows.
+constexpr std::uint64_t kLongestFile = std::uint64_t{CChannelSettings::kMaxBlows} * CX01File::kBlockSize;
 
 constexpr std::size_t kNameWidth = 10;
 constexpr std::size_t kProjectWidth = 26;
@@ -252,7 +257,7 @@ bool CX01File::Read(X01Record& rec, int index)
     if (m_strPath.empty())
         return false;
     BinaryFile file;
-    if (!file.Open(m_strPath, BinaryFile::Mode::Read)) {
+    if (!file.Open(m_strPath, BinaryFile::Mode::Read, kLongestFile)) {
         const int error = errno;
         ShowFileErrorMessage(m_strPath, error);
         return false;
@@ -290,7 +295,7 @@ bool CX01File::ReadHeader(const std::string& path, X01Record& rec)
     if (path.empty())
         return false;
     BinaryFile file;
-    if (!file.Open(path, BinaryFile::Mode::Read)) {
+    if (!file.Open(path, BinaryFile::Mode::Read, kLongestFile)) {
         const int error = errno;
         ShowFileErrorMessage(path, error);
         return false;

@@ -416,7 +416,7 @@ TEST_F(CCasFileTest, WriteFailureIsReportedAndKeepsNoFile)
     ASSERT_NE(rec, nullptr);
     EXPECT_FALSE(rec->Write("/nonexistent/folder/x.cas"));
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "Can't Open File");
+    EXPECT_EQ(sink.messages()[0].text, "Can't Open File\n/nonexistent/folder/x.cas was not found.");
     EXPECT_EQ(sink.messages()[0].caption, "ERROR");
     EXPECT_EQ(sink.messages()[0].type, MsgBox::MB_OK);
 }

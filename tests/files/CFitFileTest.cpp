@@ -331,8 +331,10 @@ TEST_F(CFitFileTest, ReadHeaderAndFilesThatCannotBeOpened)
     EXPECT_FALSE(rec.Read("/nonexistent/x.fit"));
     EXPECT_FALSE(rec.Write("/nonexistent/folder/x.fit"));
     ASSERT_EQ(sink.count(), 2u);
+    // The writer then says which file and why.
+    EXPECT_EQ(sink.messages()[1].text, "Can't Open File\n/nonexistent/folder/x.fit was not found.");
     for (const auto& m : sink.messages()) {
-        EXPECT_EQ(m.text, "Can't Open File");
+        EXPECT_TRUE(m.text.starts_with("Can't Open File"));
         EXPECT_EQ(m.caption, "ERROR");
         EXPECT_EQ(m.type, MsgBox::MB_OK);
     }

@@ -16,10 +16,13 @@
 
 #include <cmath>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <fcntl.h>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using scratch::ScratchFolder;
@@ -250,6 +253,46 @@ TEST_F(SaveAsTest, WriterFailureIsReported)
     EXPECT_EQ(m_sink.count(), 1u);
     EXPECT_FALSE(frame.m_bSaving);
     EXPECT_FALSE(std::filesystem::exists(m_folder / "no-such-folder"));
+}
+
+// A save that fails leaves the times of what stood at the path as they
+// were: only a file the writer wrote takes the test date. The target is a
+// folder of the file's name, which every writer fails on, also as root; as
+// another user a read-only file in a read-only folder fails too.
+TEST_F(SaveAsTest, AFailedSaveLeavesTheFileTimesAlone)
+{
+    FrameState frame;
+    sampleblow::LoadSampleBlow(frame);
+    constexpr std::time_t kBefore = 1500000000;
+    std::vector<std::string> names = {"pile.QTV", "pile.000", "pile.X01", "pile.VMD", "pile.W01"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string path = m_folder / name;
+        ASSERT_TRUE(std::filesystem::create_directory(path));
+        SetTimes(path, kBefore);
+        SaveAsChoice choice;
+        choice.SetFileName(path, 0);
+        const std::size_t before = m_sink.count();
+        frame.OnSaveAs(choice);
+        EXPECT_GT(m_sink.count(), before) << "the failure is told";
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+        EXPECT_EQ(TimesOf(path).mtime, kBefore);
+        EXPECT_EQ(TimesOf(path).atime, kBefore);
+    }
+    if (::geteuid() != 0) {
+        const std::string locked = m_folder / "locked";
+        ASSERT_TRUE(std::filesystem::create_directory(locked));
+        const std::string path = locked + "/pile.QTV";
+        { std::ofstream(path) << "before"; }
+        SetTimes(path, kBefore);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        SaveAsChoice choice;
+        choice.SetFileName(path, 0);
+        frame.OnSaveAs(choice);
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        EXPECT_EQ(TimesOf(path).mtime, kBefore);
+    }
 }
 
 // Every format the command writes opens again through the open routine

@@ -17,6 +17,10 @@
 #include "WriterFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
 #include <tinyxml2.h>
 
 #include <ctime>
@@ -179,15 +183,74 @@ TEST_F(SaveResultRecordTest, FormatAndHistoryFollowTheMode)
     }
 }
 
-TEST_F(SaveResultRecordTest, UnwritableRecordLeavesNoHistoryEntry)
+// A record that cannot be written keeps its own caption and words, then
+// says which file failed and why, in both languages; no history entry is
+// made. As root a read-only folder does not stop a write, so the folder
+// that is not a folder (a path under a regular file) stands in for it; the
+// read-only folder is checked when not run as root.
+TEST_F(SaveResultRecordTest, AnUnwritableRecordIsToldWhatFailedAndWhy)
 {
-    m_frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
-    EXPECT_FALSE(m_frame.SaveResultRecord(m_folder / "missing/a.cas"));
-    EXPECT_FALSE(m_frame.m_bSaving);
-    ASSERT_EQ(m_sink.count(), 1u);
-    EXPECT_EQ(m_sink.messages()[0].text, "Can't Open File");
-    EXPECT_EQ(m_sink.messages()[0].caption, "ERROR");
+    { std::ofstream(m_folder / "plain") << "x"; }
+    std::filesystem::create_directory(m_folder / "locked");
+    std::filesystem::permissions(m_folder / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    struct Case {
+        int mode;
+        int language;
+        std::string path;
+        std::string why;
+    };
+    const std::string missing = m_folder / "missing/a.cas";
+    const std::string underFile = m_folder / "plain/b.fit";
+    const std::string locked = m_folder / "locked/c.cas";
+    std::vector<Case> cases = {
+        {FrameState::ModeCaseAnalysis, 1, missing, missing + " was not found."},
+        {FrameState::ModeMatchAnalysis, 1, underFile, "A part of the path of " + underFile + " is a file, not a folder."},
+        {FrameState::ModeCaseAnalysis, 0, underFile, underFile + " 的路径中有一部分是文件，不是文件夹。"},
+    };
+    if (::geteuid() != 0) {
+        cases.push_back({FrameState::ModeCaseAnalysis, 1, locked, "Access to " + locked + " was denied."});
+        cases.push_back({FrameState::ModeMatchAnalysis, 0, locked, "拒绝访问 " + locked + "。"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        g_UiLanguage = c.language;
+        m_frame.SetFunctionMode(c.mode);
+        RecordingMessageSink sink;
+        EXPECT_FALSE(m_frame.SaveResultRecord(c.path));
+        EXPECT_FALSE(m_frame.m_bSaving);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, "Can't Open File\n" + c.why);
+        EXPECT_EQ(sink.messages()[0].caption, "ERROR");
+    }
+    std::filesystem::permissions(m_folder / "locked", std::filesystem::perms::owner_all);
     EXPECT_FALSE(std::filesystem::exists(HistoryPath()));
+}
+
+// A saved record whose history cannot take it is saved, and the engineer is
+// told that the history was not updated and why: here its folder's path
+// runs through a regular file.
+TEST_F(SaveResultRecordTest, AHistoryThatCannotBeWrittenIsTold)
+{
+    { std::ofstream(m_folder / "data") << "x"; }
+    m_frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    const std::string history = HistoryPath();
+    const struct {
+        int language;
+        std::string text;
+    } cases[] = {
+        {1, "The analysis history was not updated:\nA part of the path of " + history + " is a file, not a folder."},
+        {0, "分析历史记录未更新：\n" + history + " 的路径中有一部分是文件，不是文件夹。"},
+    };
+    for (const auto& c : cases) {
+        g_UiLanguage = c.language;
+        RecordingMessageSink sink;
+        EXPECT_TRUE(m_frame.SaveResultRecord(m_folder / "a.cas"));
+        EXPECT_TRUE(std::filesystem::exists(m_folder / "a.cas"));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, c.text);
+        EXPECT_EQ(sink.messages()[0].caption, "Tarvex");
+    }
 }
 
 // The record holds the live analysis; the blow's channel choices rewrite the

@@ -21,18 +21,27 @@ namespace {
 
 // The input lives in an in-memory file; two links with data-file names in a
 // private folder point at it, so that the open routine lists and reads it
-// by those names without writing to the disk.
+// by those names without writing to the disk. The links and the folder go
+// when the run ends: once the process is gone they would dangle.
 class Inputs {
 public:
     Inputs() : m_File("open-in")
     {
-        std::string folder = "/tmp/tarvex_fuzz_open_XXXXXX";
-        Check(::mkdtemp(folder.data()) != nullptr);
-        vmd = folder + "/rec.VMD";
-        vmdx = folder + "/rec.VMDX";
+        m_Folder = "/tmp/tarvex_fuzz_open_XXXXXX";
+        Check(::mkdtemp(m_Folder.data()) != nullptr);
+        vmd = m_Folder + "/rec.VMD";
+        vmdx = m_Folder + "/rec.VMDX";
         Check(::symlink(m_File.path().c_str(), vmd.c_str()) == 0);
         Check(::symlink(m_File.path().c_str(), vmdx.c_str()) == 0);
     }
+    ~Inputs()
+    {
+        ::unlink(vmd.c_str());
+        ::unlink(vmdx.c_str());
+        ::rmdir(m_Folder.c_str());
+    }
+    Inputs(const Inputs&) = delete;
+    Inputs& operator=(const Inputs&) = delete;
     void Fill(std::span<const std::uint8_t> bytes) { m_File.Fill(bytes); }
 
     std::string vmd;
@@ -40,6 +49,7 @@ public:
 
 private:
     MemFile m_File;
+    std::string m_Folder;
 };
 
 void Exercise(FrameState& frame, const std::string& path)
@@ -68,11 +78,12 @@ void Exercise(FrameState& frame, const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Inputs* inputs = new Inputs();
+    // An object, not a pointer: its destructor removes the folder at exit.
+    static Inputs inputs;
     static FrameState* frame = new FrameState();
     // No message box waits for an answer: messages go to stderr.
-    inputs->Fill(std::span<const std::uint8_t>(data, size));
-    Exercise(*frame, inputs->vmd);
-    Exercise(*frame, inputs->vmdx);
+    inputs.Fill(std::span<const std::uint8_t>(data, size));
+    Exercise(*frame, inputs.vmd);
+    Exercise(*frame, inputs.vmdx);
     return 0;
 }
