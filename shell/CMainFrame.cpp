@@ -8,10 +8,12 @@
 #include "CPlaceholderView.h"
 #include "CTarvexApp.h"
 #include "CommandIds.h"
+#include "CurveFormatDlg.h"
 #include "FunctionView.h"
 #include "MessageSink.h"
 #include "BMPOutDlg.h"
 #include "ProgramUtils.h"
+#include "SWTabView.h"
 #include "ScreenUtils.h"
 #include "SideInfoView.h"
 #include "SidePanel.h"
@@ -725,6 +727,42 @@ void CMainFrame::OnOutputImage()
             view->paintPage(view->currentPage(), painter, QRect(0, 0, width, height));
     });
     dialog.exec();
+}
+
+void CMainFrame::OnCurveSetting()
+{
+    delete m_pCaseCurveDlg.data();
+    delete m_pOrgCurveDlg.data();
+    CSetCurveParaDlg* dialog = nullptr;
+    const int mode = GetFunctionMode();
+    if (mode == 2) {
+        dialog = new CSetCaseCurveParaDlg(this);
+        m_pCaseCurveDlg = dialog;
+    } else if (mode == 1) {
+        dialog = new CSetOrgCurveParaDlg(
+            [this] {
+                const auto* tabs = dynamic_cast<const SWTabView*>(GetFunctionView(1));
+                return tabs != nullptr ? tabs->GetCurrentTab() : 0;
+            },
+            this);
+        m_pOrgCurveDlg = dialog;
+    } else {
+        return;
+    }
+    // The pens are kept for the next run, and every page draws with them.
+    connect(dialog, &CSetCurveParaDlg::penStored, this, [this] {
+        SaveStoredCurvePens();
+        for (FunctionView* view : m_Views) {
+            if (view == nullptr)
+                continue;
+            view->widget()->update();
+            for (QWidget* child : view->widget()->findChildren<QWidget*>())
+                child->update();
+        }
+    });
+    dialog->adjustSize();
+    dialog->move(geometry().center() - dialog->rect().center());
+    dialog->show();
 }
 
 void CMainFrame::OnLanguageChinese()

@@ -8,7 +8,9 @@
 #include "FunctionView.h"
 #include "MainFrameInterface.h"
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -83,6 +85,8 @@ public:
 
     // --- Function modes ---
     int GetFunctionMode() const { return m_State.GetFunctionMode(); }
+    // The curve format dialog the last Curve Setting command made, or null.
+    QDialog* GetCurveFormatDialog() const { return m_pOrgCurveDlg ? m_pOrgCurveDlg.data() : m_pCaseCurveDlg.data(); }
     // The mode switch: shows the mode's view after its reset, the mode's
     // toolbars and the side panel (hidden in signal-matching analysis).
     // Switching to the current mode repeats the whole switch.
@@ -148,6 +152,8 @@ public:
     // The picture of the current mode's page as a file, a document or a
     // printed page.
     void OnOutputImage();
+    // Curve Setting: the curve format dialog of the mode, modeless.
+    void OnCurveSetting();
     void OnLanguageChinese();
     void OnLanguageEnglish();
     void OnStandard1();
@@ -216,6 +222,10 @@ private:
     QStackedWidget* m_pWorkArea = nullptr;
     std::array<FunctionView*, kModeCount> m_Views{};
     FunctionView* m_pActiveView = nullptr;
+    // The curve format dialogs; at most one of each, remade by every Curve
+    // Setting command.
+    QPointer<QDialog> m_pCaseCurveDlg;
+    QPointer<QDialog> m_pOrgCurveDlg;
     QDockWidget* m_pInfoBar = nullptr;
     SidePanel* m_pSidePanel = nullptr;
     QLabel* m_pMessageBar = nullptr;

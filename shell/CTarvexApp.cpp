@@ -6,6 +6,7 @@
 #include "CReportArgs.h"
 #include "CReportListLoader.h"
 #include "CWaitController.h"
+#include "CurveFormat.h"
 #include "FileDropFilter.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
@@ -123,6 +124,23 @@ QString GetProfilePath(int language)
     const QString organisation =
         language == 1 ? QStringLiteral("Velmaris Technology") : QStringLiteral("维岚科技");
     return GetConfigRoot() + QLatin1Char('/') + organisation + QStringLiteral("/Tarvex.ini");
+}
+
+QString GetCurvePensPath()
+{
+    return GetSettingsFolder() + QStringLiteral("CurveFormat.ini");
+}
+
+void LoadStoredCurvePens()
+{
+    QSettings settings(GetCurvePensPath(), QSettings::IniFormat);
+    ReadCurvePens(settings, g_DisplaySettings);
+}
+
+void SaveStoredCurvePens()
+{
+    QSettings settings(GetCurvePensPath(), QSettings::IniFormat);
+    WriteCurvePens(settings, g_DisplaySettings);
 }
 
 CTarvexApp& theApp()
@@ -374,6 +392,7 @@ bool CTarvexApp::InitInstance(const QStringList& arguments)
     LoadLanguage();
     ApplyLanguage();
     LoadProfileSettings();
+    LoadStoredCurvePens();
 
     m_CmdInfo = CQTVCommandLineInfo();
     m_CmdInfo.ParseCommandLine(arguments);

@@ -26,6 +26,14 @@ QString GetSettingsFolder();
 // "Settings", the recent files): the organisation is "Velmaris Technology"
 // in English and "维岚科技" in Chinese.
 QString GetProfilePath(int language);
+// The settings file of the curve pens, in the settings folder, so that both
+// languages draw with the same pens.
+QString GetCurvePensPath();
+// Reads the curve pens kept there into g_DisplaySettings; pens not stored
+// or not valid keep their values.
+void LoadStoredCurvePens();
+// Keeps g_DisplaySettings there for the next run.
+void SaveStoredCurvePens();
 
 // The application object: starts the program in its language, reads the
 // command line, makes the main frame, opens a file named on the command line

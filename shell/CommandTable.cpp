@@ -134,7 +134,7 @@ const std::array kRows = {
     // Setting
     Text(kPileSetting, "Pile Setting", "参数设置"),
     Text(kOperationSetting, "Operation Setting", "操作设置"),
-    Text(kCurveSetting, "Curve Setting", "曲线格式设置"),
+    Frame(kCurveSetting, "Curve Setting", "曲线格式设置", false, &F::OnCurveSetting, nullptr),
     Frame(kStandard1, kTestingStandards[0].menuTextEnglish, kTestingStandards[0].menuTextChinese, true,
           &F::OnStandard1, &F::OnUpdateStandard),
     Frame(kStandard2, kTestingStandards[1].menuTextEnglish, kTestingStandards[1].menuTextChinese, true,

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CCaseAnTabView.h"
 #include "CMainFrame.h"
+#include "CTarvexApp.h"
 #include "CTvxAnView.h"
 #include "CollectingSink.h"
 #include "FunctionView.h"
@@ -97,6 +98,8 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
 {
     const std::string prefix = "tarvex-inspect " + command + ": ";
     CollectingSink sink(command);
+    // The pages draw with the pens the program would draw with.
+    LoadStoredCurvePens();
     SWTabView::InstallInto(frame);
     CCaseAnTabView* caseView = CCaseAnTabView::InstallInto(frame);
     CTvxAnView::InstallInto(frame);
