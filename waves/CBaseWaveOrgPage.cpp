@@ -4,11 +4,16 @@
 
 #include "AppSettings.h"
 #include "CBlowRecord.h"
+#include "CDlgYMaxSet.h"
+#include "CWaveSeries.h"
+#include "DrawWaveTool.h"
 #include "FrameState.h"
 #include "NumericGuards.h"
 #include "ValueColumn.h"
 #include "WaveViewState.h"
 
+#include <QBrush>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -387,4 +392,68 @@ void CBaseWaveOrgPage::OnLButtonDblClk()
     m_bMaxRequest = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_View.m_bYAxisLock
                     && (displacement || acceleration);
     m_pPanel->repaint();
+}
+
+float CBaseWaveOrgPage::ApplyYAxisLock(float maximum, bool lockOn, float& stored)
+{
+    if (!lockOn) {
+        stored = WaveViewState::kNotSet;
+        return maximum;
+    }
+    if (stored < 0.0f) {
+        stored = maximum;
+        return maximum;
+    }
+    return stored;
+}
+
+float CBaseWaveOrgPage::OrdinateStep(float maximum)
+{
+    return CWaveSeries::NiceScale(maximum / 3.0f);
+}
+
+QRect CBaseWaveOrgPage::PlotRect(const QRect& strip)
+{
+    return QRect(QPoint(strip.left(), strip.top() + 2), QPoint(strip.right(), strip.bottom() - 2));
+}
+
+void CBaseWaveOrgPage::CreateBandPlot(DrawWaveTool& plot, int w, int h, bool selected) const
+{
+    // Pictures never show the selection.
+    const QBrush background(!IsPictureMode() && selected ? QColor(200, 200, 255) : QColor(255, 255, 255));
+    plot.Create(w, h, &background);
+}
+
+void CBaseWaveOrgPage::PaintBandAxes(DrawWaveTool& plot, const CWaveSeries& series, float m, float yStep,
+                                     const QString& unit, float labelScale) const
+{
+    const float twoLc = m_pRecord != nullptr ? 2.0f * m_pRecord->GetPileLength() / m_pRecord->GetWaveSpeed() : -1.0f;
+    plot.SetRange(0.0f, series.Duration(), m, -m);
+    plot.PaintAxes(yStep, 10.0f, twoLc, unit, labelScale);
+    plot.SetRange(0.0f, series.Duration(), m, -m);
+}
+
+void CBaseWaveOrgPage::DrawTimeRowNames(DrawWaveTool& plot, int w, int h)
+{
+    // Tens of milliseconds above the time axis, multiples of 2L/c below
+    // it; both names end at 10/11 of the width.
+    const QPoint origin = plot.GetOriginPixel();
+    const QString timeRow = QStringLiteral("T(/10ms)");
+    const int x = w * 10 / 11 - plot.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
+    plot.TextOut(x, origin.y() + h / 20 + 20, QStringLiteral("2L/C"));
+    plot.TextOut(x, origin.y() - 10 - h / 20, timeRow);
+}
+
+float CBaseWaveOrgPage::AskOrdinateMaximum(bool selected, const QString& prompt, float m, float& stored)
+{
+    if (!m_bMaxRequest || !selected)
+        return m;
+    m_bMaxRequest = false;
+    CDlgYMaxSet dialog(this);
+    dialog.m_strPrompt = prompt;
+    dialog.m_strValue = FormatValue(stored < 0.0f ? m : stored);
+    if (dialog.exec() != QDialog::Accepted)
+        return m;
+    stored = dialog.m_fValue;
+    return stored;
 }

@@ -12,6 +12,8 @@
 #include <array>
 
 class CBlowRecord;
+class CWaveSeries;
+class DrawWaveTool;
 class FrameState;
 class QGroupBox;
 class QLabel;
@@ -126,7 +128,31 @@ public:
     void OnRButtonDown(const QPoint& point);
     void OnLButtonDblClk();
 
+    // The Y-axis lock: with the lock on, the first band drawn stores its
+    // maximum and later bands draw to the stored one; with the lock off the
+    // stored maximum is unset again. Returns the maximum to draw to.
+    static float ApplyYAxisLock(float maximum, bool lockOn, float& stored);
+    // The ordinate step of a band: the smallest tidy value above m / 3.
+    static float OrdinateStep(float maximum);
+
 protected:
+    // The plot of a band: the strip less two pixels above and below.
+    static QRect PlotRect(const QRect& strip);
+    // Makes the plotter of a band, w x h, on the page's background: light
+    // blue for the selected curve on screen, white otherwise.
+    void CreateBandPlot(DrawWaveTool& plot, int w, int h, bool selected) const;
+    // Axes of a band over the whole record, symmetric about 0 (maximum m),
+    // with the 2L/c row of the record's pile.
+    void PaintBandAxes(DrawWaveTool& plot, const CWaveSeries& series, float m, float yStep, const QString& unit,
+                       float labelScale) const;
+    // Names the two rows of time ticks of a band plot w x h.
+    static void DrawTimeRowNames(DrawWaveTool& plot, int w, int h);
+    // The maximum request of a double click under the lock, for the
+    // selected curve: asks for the ordinate maximum with prompt (the
+    // stored one, or m while none is stored). On OK the answer is stored
+    // and returned; otherwise m. Clears the request.
+    float AskOrdinateMaximum(bool selected, const QString& prompt, float m, float& stored);
+
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

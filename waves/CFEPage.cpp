@@ -10,7 +10,6 @@
 #include "ForceUnit.h"
 #include "WaveViewState.h"
 
-#include <QBrush>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -21,8 +20,6 @@ namespace {
 
 constexpr int kForcePen = 14;
 constexpr int kStrainPen = 15;
-const QColor kSelectedBackground(200, 200, 255);
-const QColor kWhite(255, 255, 255);
 
 const CStrainChannel* Channel(const CBlowRecord* record, int k)
 {
@@ -65,24 +62,6 @@ float CFEPage::OrdinateMaximum(const CWaveSeries& series, bool force)
     if (force)
         return 1.2f * std::max(std::fabs(series.PeakValue()), std::fabs(series.MinValue()));
     return 1.2f * series.AbsPeak();
-}
-
-float CFEPage::ApplyYAxisLock(float maximum, bool lockOn, float& stored)
-{
-    if (!lockOn) {
-        stored = WaveViewState::kNotSet;
-        return maximum;
-    }
-    if (stored < 0.0f) {
-        stored = maximum;
-        return maximum;
-    }
-    return stored;
-}
-
-float CFEPage::OrdinateStep(float maximum)
-{
-    return CWaveSeries::NiceScale(maximum / 3.0f);
 }
 
 void CFEPage::InitCurves()
@@ -159,7 +138,7 @@ void CFEPage::DrawCurveN(int slot, QPainter& painter, const QRect& strip)
     const CWaveSeries& series = SlotSeries(*Channel(m_pRecord, k), slot);
     const QPen pen = CurvePen(slot % 2 == 0 ? kForcePen : kStrainPen, PenWidthFactor(painter.device()));
     DrawWaveTool plot(&m_State);
-    const QRect plotRect(QPoint(strip.left(), strip.top() + 2), QPoint(strip.right(), strip.bottom() - 2));
+    const QRect plotRect = PlotRect(strip);
     RenderCurve(plot, series, pen, SlotLegend(slot), plotRect, GetSelectedCurve() == slot);
     painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
 }
@@ -169,14 +148,11 @@ void CFEPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const Q
 {
     const int w = plotRect.width();
     const int h = plotRect.height();
-    // Pictures never show the selection.
-    const QBrush background(!IsPictureMode() && selected ? kSelectedBackground : kWhite);
-    plot.Create(w, h, &background);
+    CreateBandPlot(plot, w, h, selected);
 
     const bool force = legend.startsWith(QLatin1Char('F'));
     float& stored = m_View.m_fLockedMax[force ? WaveViewState::kForce : WaveViewState::kStrain];
     const float m = ApplyYAxisLock(OrdinateMaximum(series, force), m_View.m_bYAxisLock, stored);
-    plot.SetRange(0.0f, series.Duration(), m, -m);
 
     QString unit;
     float scale = 1.0f;
@@ -194,18 +170,9 @@ void CFEPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const Q
         unit = QStringLiteral("m/s^2");
     }
 
-    const float twoLc = m_pRecord != nullptr ? 2.0f * m_pRecord->GetPileLength() / m_pRecord->GetWaveSpeed() : -1.0f;
-    plot.PaintAxes(OrdinateStep(m), 10.0f, twoLc, unit, scale);
-    plot.SetRange(0.0f, series.Duration(), m, -m);
+    PaintBandAxes(plot, series, m, OrdinateStep(m), unit, scale);
     plot.DrawCurve(&series, legend, &pen);
-
-    // Names of the two rows of time ticks: tens of milliseconds above the
-    // time axis, multiples of 2L/c below it; both end at 10/11 of the width.
-    const QPoint origin = plot.GetOriginPixel();
-    const QString timeRow = QStringLiteral("T(/10ms)");
-    const int x = w * 10 / 11 - plot.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
-    plot.TextOut(x, origin.y() + h / 20 + 20, QStringLiteral("2L/C"));
-    plot.TextOut(x, origin.y() - 10 - h / 20, timeRow);
+    DrawTimeRowNames(plot, w, h);
 }
 
 void CFEPage::UpdateValues()

@@ -49,10 +49,4 @@ public:
     // magnitude of peak and minimum for a force, 1.2 times the absolute
     // peak (never below 1e-5) for a strain.
     static float OrdinateMaximum(const CWaveSeries& series, bool force);
-    // The Y-axis lock: with the lock on, the first band drawn stores its
-    // maximum and later bands draw to the stored one; with the lock off the
-    // stored maximum is unset again. Returns the maximum to draw to.
-    static float ApplyYAxisLock(float maximum, bool lockOn, float& stored);
-    // The ordinate step of a band: the smallest tidy value above m / 3.
-    static float OrdinateStep(float maximum);
 };

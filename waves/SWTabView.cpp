@@ -4,8 +4,10 @@
 
 #include "AppSettings.h"
 #include "CBaseWaveAvgPage.h"
+#include "CAEPage.h"
 #include "CBlowRecord.h"
 #include "CFEPage.h"
+#include "CVDPage.h"
 #include "CommandIds.h"
 #include "FrameState.h"
 #include "SCFZVED.h"
@@ -63,9 +65,11 @@ SWTabView::SWTabView(FrameState& state, QWidget* parent) : QWidget(parent), m_St
     m_pFzvEdPage = new SCFZVED(m_State, m_ViewState, m_pTabCtrl);
     m_pAvgForcePage = new CBaseWaveAvgPage(m_State, m_ViewState, m_pTabCtrl);
     m_pAvgZvPage = new CBaseWaveAvgPage(m_State, m_ViewState, m_pTabCtrl);
+    m_pVdPage = new CVDPage(m_State, m_ViewState, m_pTabCtrl);
+    m_pAePage = new CAEPage(m_State, m_ViewState, m_pTabCtrl);
     m_pFePage = new CFEPage(m_State, m_ViewState, m_pTabCtrl);
     const std::array<QWidget*, kTabCount> built = {m_pWuWdPage, m_pFzvEdPage, m_pAvgForcePage, m_pAvgZvPage,
-                                                   nullptr,     nullptr,      m_pFePage};
+                                                   m_pVdPage,   m_pAePage,    m_pFePage};
     for (int tab = 0; tab < kTabCount; ++tab) {
         QWidget* page = built[static_cast<std::size_t>(tab)];
         if (page == nullptr)
@@ -75,12 +79,13 @@ SWTabView::SWTabView(FrameState& state, QWidget* parent) : QWidget(parent), m_St
         m_pTabCtrl->addTab(page, QString::fromUtf8(kTabs[tab].text));
     }
     m_pWuWdPage->SetBlowRecord(&GetBlowRecord());
-    m_pFePage->SetBlowRecord(&GetBlowRecord());
     m_pAvgZvPage->SetBlowRecord(&GetBlowRecord());
     m_pAvgZvPage->SetMode('V');
     m_pAvgForcePage->SetBlowRecord(&GetBlowRecord());
     m_pAvgForcePage->SetMode('F');
     m_pFzvEdPage->SetBlowRecord(&GetBlowRecord());
+    for (int tab = kVelocityDisplacementTab; tab <= kForceStrainTab; ++tab)
+        GetChannelPage(tab)->SetBlowRecord(&GetBlowRecord());
 
     m_nCurTab = 0;
     m_pTabCtrl->setCurrentIndex(0);
@@ -95,6 +100,20 @@ SWTabView* SWTabView::InstallInto(FunctionViewHost& frame)
     view->SetMessageBar(frame.GetMessageBar());
     frame.SetFunctionView(FrameState::ModeOriginalWaves, view);
     return view;
+}
+
+CBaseWaveOrgPage* SWTabView::GetChannelPage(int tab) const
+{
+    switch (tab) {
+    case kVelocityDisplacementTab:
+        return m_pVdPage;
+    case kAccelStrainTab:
+        return m_pAePage;
+    case kForceStrainTab:
+        return m_pFePage;
+    default:
+        return nullptr;
+    }
 }
 
 CBlowRecord& SWTabView::GetBlowRecord()
@@ -135,8 +154,8 @@ void SWTabView::OnTabSelChange(int index)
         m_pFzvEdPage->Recompute();
     else if (CBaseWaveAvgPage* average = AveragePage(index))
         average->UpdateValues();
-    else if (index == kForceStrainTab)
-        m_pFePage->Activate();
+    else if (IsChannelTab(index))
+        GetChannelPage(index)->Activate();
     m_nCurTab = index;
     GetPage(index);
     UpdateUnitLabels();
@@ -162,7 +181,8 @@ void SWTabView::onBlowLoaded(bool allPages)
     ClearCurveSelections();
     if (allPages) {
         ReloadPages();
-        m_pFePage->InitCurves();
+        for (int tab = kVelocityDisplacementTab; tab <= kForceStrainTab; ++tab)
+            GetChannelPage(tab)->InitCurves();
     } else {
         m_pWuWdPage->ComputeWaves();
     }
@@ -180,7 +200,8 @@ void SWTabView::ReloadPages()
     const bool forceFromAccel = appSettings().m_nSensorMode == 1;
     m_pTabCtrl->setTabText(5, forceFromAccel ? QStringLiteral("a-a") : QString::fromUtf8("a-ε"));
     m_pTabCtrl->setTabText(6, forceFromAccel ? QStringLiteral("F-a") : QString::fromUtf8("F-ε"));
-    m_pFePage->ResetPage();
+    for (int tab = kVelocityDisplacementTab; tab <= kForceStrainTab; ++tab)
+        GetChannelPage(tab)->ResetPage();
     m_pFzvEdPage->ResetCursor();
     m_pAvgZvPage->ResetCursor();
     m_pAvgForcePage->ResetCursor();
@@ -195,8 +216,8 @@ void SWTabView::UpdatePageValues()
         m_pFzvEdPage->UpdateValues();
     else if (CBaseWaveAvgPage* average = AveragePage(m_nCurTab))
         average->UpdateValues();
-    else if (m_nCurTab == kForceStrainTab)
-        m_pFePage->UpdateValues();
+    else if (IsChannelTab(m_nCurTab))
+        GetChannelPage(m_nCurTab)->UpdateValues();
 }
 
 void SWTabView::UpdateUnitLabels()
@@ -214,11 +235,12 @@ void SWTabView::UpdateUnitLabels()
 void SWTabView::RedrawCurrentPage()
 {
     // A channel page lays itself out again: its curves may have changed.
-    if (m_nCurTab == kForceStrainTab)
-        m_pFePage->Relayout();
+    CBaseWaveOrgPage* channelPage = GetChannelPage(m_nCurTab);
+    if (channelPage != nullptr)
+        channelPage->Relayout();
     GetCurrentPage()->update();
-    if (m_nCurTab == kForceStrainTab)
-        m_pFePage->GetWavePanel()->update();
+    if (channelPage != nullptr)
+        channelPage->GetWavePanel()->update();
 }
 
 CBaseWaveAvgPage* SWTabView::AveragePage(int tab) const
@@ -228,7 +250,8 @@ CBaseWaveAvgPage* SWTabView::AveragePage(int tab) const
 
 void SWTabView::ClearCurveSelections()
 {
-    m_pFePage->ClearSelection();
+    for (int tab = kVelocityDisplacementTab; tab <= kForceStrainTab; ++tab)
+        GetChannelPage(tab)->ClearSelection();
 }
 
 bool SWTabView::handlesCommand(int id) const
@@ -294,13 +317,13 @@ int SWTabView::currentPage() const
 
 bool SWTabView::paintPage(int index, QPainter& painter, const QRect& rect)
 {
-    if (index == kForceStrainTab) {
+    if (CBaseWaveOrgPage* channelPage = GetChannelPage(index)) {
         painter.save();
         painter.translate(rect.topLeft());
         // A picture: the selected curve is not highlighted in it.
-        m_pFePage->SetPictureMode(true);
-        m_pFePage->PaintPage(painter, rect.width(), rect.height());
-        m_pFePage->SetPictureMode(false);
+        channelPage->SetPictureMode(true);
+        channelPage->PaintPage(painter, rect.width(), rect.height());
+        channelPage->SetPictureMode(false);
         painter.restore();
         return true;
     }

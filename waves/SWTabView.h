@@ -11,9 +11,12 @@
 
 #include <array>
 
+class CAEPage;
 class CBaseWaveAvgPage;
+class CBaseWaveOrgPage;
 class CBlowRecord;
 class CFEPage;
+class CVDPage;
 class FrameState;
 class QTabWidget;
 class SCFZVED;
@@ -35,6 +38,7 @@ public:
     static constexpr int kFzvEdTab = 1;
     static constexpr int kAvgForceTab = 2;
     static constexpr int kAvgZvTab = 3;
+    static constexpr int kVelocityDisplacementTab = 4;
     static constexpr int kAccelStrainTab = 5;
     static constexpr int kForceStrainTab = 6;
 
@@ -58,7 +62,7 @@ public:
     QStringList pageCaptions() const override;
     void selectPage(int index) override;
     int currentPage() const override;
-    // Tabs 0 to 3 and the force and strain page are drawn so far.
+    // Tabs 0 to 3 and the channel pages (4 to 6) are drawn so far.
     bool paintPage(int index, QPainter& painter, const QRect& rect) override;
 
     // The first pane of the status bar, for the blow position; not owned.
@@ -77,6 +81,10 @@ public:
     // for another tab.
     CBaseWaveAvgPage* AveragePage(int tab) const;
     CFEPage* GetForceStrainPage() const { return m_pFePage; }
+    CVDPage* GetVelocityDisplacementPage() const { return m_pVdPage; }
+    CAEPage* GetAccelStrainPage() const { return m_pAePage; }
+    // The channel page of tabs 4 to 6; nullptr for any other tab.
+    CBaseWaveOrgPage* GetChannelPage(int tab) const;
     CBlowRecord& GetBlowRecord();
     WaveViewState& GetViewState() { return m_ViewState; }
     // "No.3 of 12 Blows" or "共12锤,第3锤".
@@ -113,8 +121,9 @@ private:
     CBaseWaveAvgPage* m_pAvgForcePage = nullptr;
     CBaseWaveAvgPage* m_pAvgZvPage = nullptr;
     CFEPage* m_pFePage = nullptr;
-    // Tabs 0 to 3 and 6 hold their pages; the velocity and the acceleration
-    // pages (tabs 4 and 5) are empty until they are built.
+    CVDPage* m_pVdPage = nullptr;
+    CAEPage* m_pAePage = nullptr;
+    // Every tab holds its page.
     std::array<QWidget*, kTabCount> m_pPages{};
     int m_nCurTab = 0;
     QPointer<QLabel> m_pMessageBar;

@@ -171,7 +171,6 @@ TEST(RenderToolTest, RefusalsSayWhatThereIs)
         {"unknown mode", {kRecord, "--mode", "7", "--tab", "V-D", "--out", png}, 2,
          "the modes: 1 original waves, 2 CASE analysis, 3 signal matching, 4 CASE result, "
          "5 signal-matching result, 6 pile driving"},
-        {"a page not drawn yet", {kRecord, "--tab", "V-D", "--out", png}, 1, "'V-D' has no picture yet"},
         {"missing file", {folder.filePath("gone.VMDX"), "--tab", "F", "--out", png}, 1,
          "gone.VMDX:\nThe file does not exist."},
         {"no tab", {kRecord, "--out", png}, 2, "missing --tab"},
@@ -224,8 +223,9 @@ QByteArray AccelPairRecord()
     return bytes;
 }
 
-// The force and strain page in bands of 200 pixels: force, strain, force,
-// strain from the top.
+// A channel page in bands of 200 pixels: the first curve of a pair (pen
+// 14: force, velocity, acceleration) and the second (pen 15: strain,
+// displacement) alternating from the top.
 void ExpectForceAndStrainBands(const QImage& image)
 {
     const QColor force(150, 0, 0);
@@ -402,5 +402,21 @@ TEST(RenderToolTest, PictureInEachFormat)
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}
+
+// Guards the velocity and displacement page and the acceleration and strain
+// page as pictures of a sample: every band holds its own curve in its pen's
+// colour and none of the other's.
+TEST(RenderToolTest, VelocityAndAccelerationPages)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("page.png"));
+    for (const char* tab : {"V-D", "a-ε"}) {
+        SCOPED_TRACE(tab);
+        const RenderRun run = RunRender({kRecord, "--tab", tab, "--width", "900", "--height", "800", "--out", png});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ExpectForceAndStrainBands(QImage(png));
     }
 }

@@ -1,0 +1,250 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CAEPage.h"
+#include "CVDPage.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CDlgYMaxSet.h"
+#include "CWaveSeries.h"
+#include "DataFileType.h"
+#include "DrawWaveTool.h"
+#include "FrameState.h"
+#include "GlobalTables.h"
+#include "UiLanguageScope.h"
+#include "WaveViewState.h"
+
+#include <QLabel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kSamples = 1024;
+constexpr float kDt = 0.05f;
+
+// A pulse of peak `peak` over samples 150..250.
+std::vector<float> Pulse(float peak)
+{
+    std::vector<float> samples(kSamples, 0.0f);
+    for (int i = 150; i < 250; ++i)
+        samples[static_cast<std::size_t>(i)] = peak * std::sin(3.14159265f * static_cast<float>(i - 150) / 100.0f);
+    samples[200] = peak;
+    return samples;
+}
+
+const std::vector<float> kNoData;
+
+class ChannelPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitGlobalTables();
+        appSettings() = AppSettings();
+        state.SetFunctionMode(FrameState::ModeOriginalWaves);
+    }
+    void TearDown() override { appSettings() = AppSettings(); }
+
+    // Acceleration channel k and strain channel k hold the given samples;
+    // an empty vector is a channel without data.
+    void Load(const std::array<std::vector<float>, 4>& accel, const std::array<std::vector<float>, 4>& strain)
+    {
+        record.Init(49.0f, 4.0f, 4.0f, 1.0f, 20.0f, kSamples, kDt, 10.0f);
+        const CBlowRecord::ChannelFactors none = {-1.0f, -1.0f, -1.0f, -1.0f};
+        CBlowRecord::ChannelSamples raw{};
+        CBlowRecord::ChannelFactors factors{};
+        for (std::size_t k = 0; k < 4; ++k) {
+            raw[k] = accel[k].empty() ? nullptr : accel[k].data();
+            factors[k] = accel[k].empty() ? 0.0f : 1.0f;
+        }
+        record.SetAccelData(raw, factors, factors, none, none);
+        for (std::size_t k = 0; k < 4; ++k) {
+            raw[k] = strain[k].empty() ? nullptr : strain[k].data();
+            factors[k] = strain[k].empty() ? 0.0f : 1.0f;
+        }
+        record.SetStrainData(raw, factors, factors, none, none);
+        for (CBaseWaveOrgPage* page : {static_cast<CBaseWaveOrgPage*>(&vd), static_cast<CBaseWaveOrgPage*>(&ae)}) {
+            page->SetBlowRecord(&record);
+            page->ResetPage();
+            page->InitCurves();
+        }
+    }
+
+    static QString Readout(const CBaseWaveOrgPage& page, int slot, int row)
+    {
+        return page.GetCurveValueEdit(slot, row)->text();
+    }
+
+    FrameState state;
+    WaveViewState view;
+    CBlowRecord record;
+    CVDPage vd{state, view};
+    CAEPage ae{state, view};
+    LanguageScope english{kEnglish};
+};
+
+// Guards DFN: on a blow whose displacement still moves at its end, the
+// final value is the mean of the last 100 samples, not the last sample;
+// on a single-blow QTV record it is the last sample.
+TEST_F(ChannelPagesTest, FinalDisplacementByRecordType)
+{
+    Load({Pulse(100.0f), kNoData, kNoData, kNoData}, {kNoData, kNoData, kNoData, kNoData});
+    EXPECT_EQ(vd.GetCurveLabel(1, 1)->text(), QStringLiteral("DFN1(mm)"));
+    EXPECT_EQ(vd.GetCurveLabel(0, 1)->text(), QStringLiteral("VMN1(m/s)"));
+    // A tail that settles to 4 mm after a last slide: samples 0..1023 with
+    // the last 100 at 4.0 except the final one at 5.0.
+    std::vector<float> d(kSamples, 0.0f);
+    for (int i = kSamples - 100; i < kSamples; ++i)
+        d[static_cast<std::size_t>(i)] = 4.0f;
+    d.back() = 5.0f;
+    record.GetAccelChannel(0)->GetDisplacementCurve()->GetSeries()->SetData(d.data(), kSamples, kDt);
+
+    appSettings().m_nFileType = DataFileType::Vmd;
+    vd.UpdateValues();
+    EXPECT_EQ(Readout(vd, 1, 1), QStringLiteral("4.01"));
+    EXPECT_EQ(Readout(vd, 1, 0), QStringLiteral("5.00"));
+    appSettings().m_nFileType = DataFileType::Qtv;
+    vd.UpdateValues();
+    EXPECT_EQ(Readout(vd, 1, 1), QStringLiteral("5.00"));
+}
+
+// Guards the bands: the first two channels always keep theirs; a channel
+// with data adds its pair; a channel without data reads "0".
+TEST_F(ChannelPagesTest, OnlyChannelThreeWithDataGivesSixBands)
+{
+    Load({kNoData, kNoData, Pulse(100.0f), kNoData}, {kNoData, kNoData, Pulse(0.1f), kNoData});
+    for (const CBaseWaveOrgPage* page : {static_cast<CBaseWaveOrgPage*>(&vd), static_cast<CBaseWaveOrgPage*>(&ae)}) {
+        EXPECT_EQ(page->CountVisibleCurves(), 6);
+        EXPECT_TRUE(page->IsCurveVisible(4));
+        EXPECT_TRUE(page->IsCurveVisible(5));
+        EXPECT_FALSE(page->IsCurveVisible(6));
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(Readout(*page, 0, row), QStringLiteral("0"));
+        EXPECT_NE(Readout(*page, 4, 0), QStringLiteral("0"));
+    }
+}
+
+// Guards the Y-axis lock: the first velocity drawn (1.5 m/s peak) fixes
+// ±1.8 for the next one (3.0 m/s peak), which is cut off; the tick step
+// still follows each curve's own peak. Unlocked, every band has its own
+// scale and the stored maximum is unset again.
+TEST_F(ChannelPagesTest, LockSharesTheFirstVelocityOrdinate)
+{
+    std::vector<float> v1 = Pulse(1.5f);
+    std::vector<float> v2 = Pulse(3.0f);
+    const CWaveSeries s1(v1.data(), kSamples, kDt);
+    const CWaveSeries s2(v2.data(), kSamples, kDt);
+    const QPen pen(Qt::red);
+    view.m_bYAxisLock = true;
+    DrawWaveTool plot1(&state);
+    vd.RenderCurve(plot1, s1, pen, QStringLiteral("V1"), QRect(0, 0, 600, 150), false);
+    DrawWaveTool plot2(&state);
+    vd.RenderCurve(plot2, s2, pen, QStringLiteral("V2"), QRect(0, 0, 600, 150), false);
+    EXPECT_FLOAT_EQ(plot2.GetYMax(), 1.8f);
+    EXPECT_FLOAT_EQ(plot2.GetYMin(), -1.8f);
+    EXPECT_FLOAT_EQ(view.m_fLockedMax[WaveViewState::kVelocity], 1.8f);
+    // Displacements keep their own locked maximum.
+    EXPECT_LT(view.m_fLockedMax[WaveViewState::kDisplacement], 0.0f);
+
+    view.m_bYAxisLock = false;
+    DrawWaveTool plot3(&state);
+    vd.RenderCurve(plot3, s2, pen, QStringLiteral("V2"), QRect(0, 0, 600, 150), false);
+    EXPECT_FLOAT_EQ(plot3.GetYMax(), 3.6f);
+    EXPECT_LT(view.m_fLockedMax[WaveViewState::kVelocity], 0.0f);
+}
+
+// Guards the strain readouts: microstrain in sensor mode 0, the value as
+// it is in sensor mode 1, where the strain positions hold accelerometers.
+TEST_F(ChannelPagesTest, StrainReadoutsBySensorMode)
+{
+    Load({Pulse(100.0f), kNoData, kNoData, kNoData}, {Pulse(0.25f), kNoData, kNoData, kNoData});
+    EXPECT_EQ(ae.GetCurveLabel(1, 0)->text(), QStringLiteral("εMX1(uε)"));
+    EXPECT_EQ(Readout(ae, 1, 0), QStringLiteral("250.00"));
+    EXPECT_EQ(Readout(ae, 0, 0), QStringLiteral("100.00"));
+
+    appSettings().m_nSensorMode = 1;
+    ae.ResetPage();
+    ae.UpdateValues();
+    EXPECT_EQ(ae.GetCurveLabel(1, 0)->text(), QStringLiteral("AMX3(m/s^2)"));
+    EXPECT_EQ(Readout(ae, 1, 0), QStringLiteral("0.25"));
+}
+
+// Guards what a click edits: a strain slot selects its strain channel's
+// wave (filed under the force kind), a displacement slot its velocity, and
+// a click between bands no wave at all.
+TEST_F(ChannelPagesTest, SelectionTargetsTheSlotsWave)
+{
+    Load({Pulse(100.0f), Pulse(100.0f), kNoData, kNoData}, {Pulse(0.1f), Pulse(0.1f), kNoData, kNoData});
+    ae.SelectCurve(3, false);
+    EXPECT_EQ(record.GetSelectedKind(), 'F');
+    EXPECT_EQ(record.GetSelectedChannel(), 1);
+    ae.SelectCurve(2, false);
+    EXPECT_EQ(record.GetSelectedKind(), 'A');
+    EXPECT_EQ(record.GetSelectedChannel(), 1);
+    vd.SelectCurve(3, false);
+    EXPECT_EQ(record.GetSelectedKind(), 'V');
+    EXPECT_EQ(record.GetSelectedChannel(), 1);
+    vd.SelectCurve(-1, false);
+    EXPECT_EQ(record.GetSelectedAdjust(), nullptr);
+}
+
+// Guards the filter loops: "4 Channels" visits the accelerations and then
+// the strains of the channels with data; the velocity page every velocity.
+TEST_F(ChannelPagesTest, ChannelLoops)
+{
+    Load({Pulse(100.0f), kNoData, Pulse(100.0f), kNoData}, {Pulse(0.1f), Pulse(0.1f), kNoData, kNoData});
+    QStringList modes;
+    EXPECT_EQ(ae.FillChannelModes(modes), 4);
+    EXPECT_EQ(modes.last(), QStringLiteral("4 Channels"));
+    const auto visits = [&](CBaseWaveOrgPage& page, int mode) {
+        std::vector<std::pair<char, int>> seen;
+        page.BeginChannelLoop(&mode);
+        while (page.NextChannel())
+            seen.emplace_back(record.GetSelectedKind(), record.GetSelectedChannel());
+        page.EndChannelLoop();
+        return seen;
+    };
+    using V = std::vector<std::pair<char, int>>;
+    EXPECT_EQ(visits(ae, 3), (V{{'A', 0}, {'A', 2}, {'F', 0}, {'F', 1}}));
+    EXPECT_EQ(visits(ae, 1), (V{{'A', 0}, {'A', 2}}));
+    EXPECT_EQ(visits(ae, 2), (V{{'F', 0}, {'F', 1}}));
+    EXPECT_EQ(visits(vd, 1), (V{{'V', 0}, {'V', 2}}));
+}
+
+// Guards the displacement ordinate request: a double click on the selected
+// D2 under the lock asks with the displacement prompt, and the answer
+// becomes the locked displacement maximum; a velocity never asks.
+TEST_F(ChannelPagesTest, DoubleClickAsksForTheDisplacementOrdinate)
+{
+    Load({Pulse(100.0f), Pulse(100.0f), kNoData, kNoData}, {kNoData, kNoData, kNoData, kNoData});
+    view.m_bYAxisLock = true;
+    QString prompt;
+    QTimer::singleShot(0, qApp, [&prompt] {
+        auto* dialog = qobject_cast<CDlgYMaxSet*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        prompt = dialog->m_strPrompt;
+        dialog->findChild<QLineEdit*>()->setText(QStringLiteral("5"));
+        dialog->accept();
+    });
+    vd.SelectCurve(3, false);
+    vd.OnLButtonDblClk();
+    // The request is answered by the next paint of the curves.
+    vd.PaintWaves(800, 600);
+    EXPECT_EQ(prompt, QString::fromUtf8("位移最大纵坐标(mm)"));
+    EXPECT_FLOAT_EQ(view.m_fLockedMax[WaveViewState::kDisplacement], 5.0f);
+    EXPECT_FALSE(vd.IsMaximumRequested());
+
+    vd.SelectCurve(2, false);
+    vd.OnLButtonDblClk();
+    EXPECT_FALSE(vd.IsMaximumRequested());
+    EXPECT_FLOAT_EQ(view.m_fLockedMax[WaveViewState::kDisplacement], 5.0f);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CAEPage.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CurvePen.h"
+#include "CWaveSeries.h"
+#include "DrawWaveTool.h"
+#include "WaveViewState.h"
+
+#include <QLineEdit>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kAccelPen = 14;
+constexpr int kStrainPen = 15;
+constexpr int kAllChannels = 3;
+
+// The series of a slot whose channel holds data; nullptr otherwise.
+const CWaveSeries* SlotSeries(const CBlowRecord* record, int slot)
+{
+    if (record == nullptr)
+        return nullptr;
+    const int k = slot / 2;
+    if (slot % 2 == 0) {
+        const CAccelChannel* a = record->GetAccelChannel(k);
+        return a != nullptr && a->IsValid() ? a->GetAccelCurve()->GetSeries() : nullptr;
+    }
+    const CStrainChannel* e = record->GetStrainChannel(k);
+    return e != nullptr && e->IsValid() ? e->GetStrainCurve()->GetSeries() : nullptr;
+}
+
+QString SlotLegend(int slot)
+{
+    return (slot % 2 == 0 ? QStringLiteral("A") : QStringLiteral("ε")) + QString::number(slot / 2 + 1);
+}
+
+bool SensorModeAccel()
+{
+    return appSettings().m_nSensorMode == 1;
+}
+
+} // namespace
+
+CAEPage::CAEPage(FrameState& state, WaveViewState& view, QWidget* parent)
+    : CBaseWaveOrgPage(state, view, kTab, parent)
+{
+    setObjectName(QStringLiteral("CAEPage"));
+    RegisterCurves();
+}
+
+void CAEPage::InitCurves()
+{
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (SlotSeries(m_pRecord, slot) != nullptr)
+            ShowCurve(slot);
+        else
+            HideCurve(slot);
+    }
+    // The first two channel pairs keep their bands even without data.
+    for (int slot = 0; slot < 4; ++slot)
+        ShowCurve(slot);
+    Relayout();
+    UpdateValues();
+}
+
+void CAEPage::SelectCurve(int slot, bool /*redraw*/)
+{
+    CBaseWaveOrgPage::SelectCurve(slot, true);
+    if (m_pRecord == nullptr)
+        return;
+    // A click between the bands selects no wave.
+    if (slot < 0)
+        m_pRecord->SelectCurve('N', 0);
+    else
+        m_pRecord->SelectCurve(slot % 2 == 0 ? 'A' : 'E', slot / 2);
+}
+
+int CAEPage::FillChannelModes(QStringList& modes)
+{
+    const bool english = g_UiLanguage == 1;
+    modes.clear();
+    modes.append(english ? QStringLiteral("Selected Channel") : QStringLiteral("单道"));
+    modes.append(english ? QStringLiteral("2 Acceleration Channels") : QStringLiteral("2道加速度"));
+    modes.append(english ? QStringLiteral("2 Strain Channels") : QStringLiteral("2道应变"));
+    modes.append(english ? QStringLiteral("4 Channels") : QStringLiteral("4道"));
+    return static_cast<int>(modes.size());
+}
+
+void CAEPage::BeginChannelLoop(int* mode)
+{
+    if (m_pRecord == nullptr)
+        return;
+    CBaseWaveOrgPage::BeginChannelLoop(mode);
+    m_pRecord->SelectCurve(mode != nullptr && *mode == 2 ? 'E' : 'A', 0);
+}
+
+bool CAEPage::NextChannel()
+{
+    if (m_pRecord == nullptr)
+        return false;
+    for (;;) {
+        m_nChannelCursor = std::max(m_nChannelCursor + 1, 0);
+        const char kind = m_pRecord->GetSelectedKind();
+        if (m_nChannelCursor >= 4 && GetLastChannelMode() < kAllChannels)
+            return false;
+        if (m_nChannelCursor >= 4 && kind == 'A') {
+            // All channels: after the accelerations the strains.
+            m_nChannelCursor = 0;
+            m_pRecord->SelectCurve('E', 0);
+        } else {
+            m_pRecord->SelectCurve(kind, m_nChannelCursor);
+        }
+        if (m_pRecord->GetSelectedAdjust() != nullptr)
+            return true;
+        if (m_nChannelCursor >= 4)
+            return false;
+    }
+}
+
+void CAEPage::DrawCurveN(int slot, QPainter& painter, const QRect& strip)
+{
+    const CWaveSeries* series = SlotSeries(m_pRecord, slot);
+    if (series == nullptr)
+        return;
+    const QPen pen = CurvePen(slot % 2 == 0 ? kAccelPen : kStrainPen, PenWidthFactor(painter.device()));
+    DrawWaveTool plot(&m_State);
+    const QRect plotRect = PlotRect(strip);
+    RenderCurve(plot, *series, pen, SlotLegend(slot), plotRect, GetSelectedCurve() == slot);
+    painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
+}
+
+void CAEPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const QPen& pen, QString legend,
+                          const QRect& plotRect, bool selected)
+{
+    const int w = plotRect.width();
+    const int h = plotRect.height();
+    CreateBandPlot(plot, w, h, selected);
+
+    float m = 1.2f * series.AbsPeak();
+    QString unit = QStringLiteral("m/s^2");
+    float scale = 1.0f;
+    float* stored = &m_View.m_fLockedMax[WaveViewState::kAcceleration];
+    if (legend.startsWith(QLatin1Char('A'))) {
+        const bool english = g_UiLanguage == 1;
+        m = AskOrdinateMaximum(selected,
+                               english ? QStringLiteral("Acceleration-Max Ordinate(m/s^2)")
+                                       : QString::fromUtf8("加速度最大纵坐标(m/s^2)"),
+                               m, *stored);
+    } else if (!SensorModeAccel()) {
+        unit = QStringLiteral("uε");
+        scale = kStrainScale;
+        stored = &m_View.m_fLockedMax[WaveViewState::kStrain];
+    } else {
+        // The second accelerometer pair shares the accelerations' ordinate.
+        if (legend.contains(QLatin1Char('1')))
+            legend = QStringLiteral("A3");
+        else if (legend.contains(QLatin1Char('2')))
+            legend = QStringLiteral("A4");
+    }
+    m = ApplyYAxisLock(m, m_View.m_bYAxisLock, *stored);
+
+    PaintBandAxes(plot, series, m, OrdinateStep(m), unit, scale);
+    plot.DrawCurve(&series, legend, &pen);
+    DrawTimeRowNames(plot, w, h);
+}
+
+void CAEPage::UpdateValues()
+{
+    const float strainFactor = SensorModeAccel() ? 1.0f : kStrainScale;
+    const float f = GetMoveFraction();
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (!IsCurveVisible(slot))
+            continue;
+        QString texts[kRows] = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+        if (const CWaveSeries* s = SlotSeries(m_pRecord, slot)) {
+            const float k = slot % 2 == 0 ? 1.0f : strainFactor;
+            texts[0] = FormatValue(s->PeakValue() * k);
+            texts[1] = FormatValue(s->MinValue() * k);
+            texts[2] = FormatValue(s->ValueAtFraction(f) * k);
+            texts[3] = FormatValue(s->TimeAtFraction(f));
+        }
+        for (int row = 0; row < kRows; ++row)
+            GetCurveValueEdit(slot, row)->setText(texts[row]);
+    }
+}
+
+void CAEPage::RegisterCurves()
+{
+    const bool accel = SensorModeAccel();
+    for (int c = 0; c < 4; ++c) {
+        const QString number = QString::number(c + 1);
+        SetCurveLabels(QStringLiteral("A"), number, QStringLiteral("m/s^2"), 2 * c, false);
+        // As on the force and strain page: in sensor mode 1 slots 1 and 3
+        // hold A3 and A4, slots 5 and 7 keep their number in m/s^2.
+        if (!accel)
+            SetCurveLabels(QStringLiteral("ε"), number, QStringLiteral("uε"), 2 * c + 1, false);
+        else if (c < 2)
+            SetCurveLabels(QStringLiteral("A"), QString::number(c + 3), QStringLiteral("m/s^2"), 2 * c + 1, false);
+        else
+            SetCurveLabels(QStringLiteral("ε"), number, QStringLiteral("m/s^2"), 2 * c + 1, false);
+    }
+}
