@@ -16,15 +16,15 @@ constexpr std::array<char, 4> kLetters = {'G', 'R', 'Q', 'J'};
 
 // The ranges the model takes; the quake has no lower end because the model
 // lifts a quake below 0.1 mm to 0.1 mm itself.
-const std::array<ModelFieldSpec, 4>& Specs()
+const std::array<ModelField, 4>& Fields()
 {
-    static const std::array<ModelFieldSpec, 4> specs = {{
+    static const std::array<ModelField, 4> fields = {{
         {QStringLiteral("Gap(mm)"), 0.0f, 500.0f},
         {QStringLiteral("Rl(kN)"), -100.0f, 5000.0f},
         {QStringLiteral("Ql(mm)"), -std::numeric_limits<float>::max(), 50.0f},
         {QStringLiteral("Js"), 0.0f, 10.0f},
     }};
-    return specs;
+    return fields;
 }
 
 } // namespace
@@ -32,7 +32,7 @@ const std::array<ModelFieldSpec, 4>& Specs()
 BtmSetTabPage::BtmSetTabPage(QWidget* parent) : QWidget(parent)
 {
     for (std::size_t k = 0; k < 4; ++k) {
-        m_Labels[k] = new QLabel(Specs()[k].label, this);
+        m_Labels[k] = new QLabel(Fields()[k].label, this);
         m_Edits[k] = new QLineEdit(QStringLiteral("0"), this);
         connect(m_Edits[k], &QLineEdit::returnPressed, this, &BtmSetTabPage::OnEnter);
     }
@@ -59,7 +59,7 @@ void BtmSetTabPage::StoreToModel()
     for (std::size_t k = 0; k < 4; ++k) {
         const float old = m_pModel->GetToeValue(kLetters[k]);
         float value = old;
-        if (ReadModelValue(m_Edits[k], Specs()[k], old, value))
+        if (ReadModelValue(m_Edits[k], Fields()[k], old, value))
             m_pModel->SetToeValue(kLetters[k], value);
     }
 }

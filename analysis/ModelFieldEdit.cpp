@@ -13,16 +13,16 @@ void ShowModelValue(QLineEdit* edit, float value)
     edit->setText(QString::fromStdString(TvxAnViewLogic::FormatModelField(value)));
 }
 
-bool ReadModelValue(const QLineEdit* edit, const ModelFieldSpec& spec, float oldValue, float& value)
+bool ReadModelValue(const QLineEdit* edit, const ModelField& field, float oldValue, float& value)
 {
     using TvxAnViewLogic::FieldCheck;
-    const FieldCheck check = TvxAnViewLogic::ReadModelField(edit->text().toStdString(), spec.min, spec.max, value);
+    const FieldCheck check = TvxAnViewLogic::ReadModelField(edit->text().toStdString(), field.min, field.max, value);
     if (check == FieldCheck::Ok)
         return true;
     const bool chinese = g_UiLanguage != 1;
     // The label's line break belongs to the page layout, not the message.
-    const std::string label = QString(spec.label).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
-    ShowMessage(TvxAnViewLogic::FieldRefusedMessage(check, label, oldValue, spec.min, spec.max, chinese),
+    const std::string label = QString(field.label).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
+    ShowMessage(TvxAnViewLogic::FieldRefusedMessage(check, label, oldValue, field.min, field.max, chinese),
                 chinese ? "错误" : "Error", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
     return false;
 }

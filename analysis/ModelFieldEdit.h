@@ -10,7 +10,7 @@ class QLineEdit;
 
 // What the two model pages share: one field's label and range, its display
 // and the check of what was typed into it.
-struct ModelFieldSpec {
+struct ModelField {
     QString label;
     float min = -std::numeric_limits<float>::max();
     float max = std::numeric_limits<float>::max();
@@ -20,4 +20,4 @@ struct ModelFieldSpec {
 void ShowModelValue(QLineEdit* edit, float value);
 // Reads the edit; true with value set when it holds a number in range,
 // otherwise shows the refusal naming the field and the kept value.
-bool ReadModelValue(const QLineEdit* edit, const ModelFieldSpec& spec, float oldValue, float& value);
+bool ReadModelValue(const QLineEdit* edit, const ModelField& field, float oldValue, float& value);

@@ -20,7 +20,7 @@ bool Chinese()
 
 // The ratios have no range of their own: the model brings them into its
 // limits (an Rn/Rl of 0.3 becomes 0.5).
-std::array<ModelFieldSpec, ModelSetPage::kFieldCount> Specs()
+std::array<ModelField, ModelSetPage::kFieldCount> Fields()
 {
     const bool zh = Chinese();
     return {{
@@ -45,9 +45,9 @@ ModelSetPage::ModelSetPage(QWidget* parent) : QWidget(parent)
     const QString ext = zh ? QStringLiteral("使用改进模型") : QStringLiteral("Extension");
     m_pShaftExt = new QCheckBox(ext, this);
     m_pToeExt = new QCheckBox(ext, this);
-    const auto specs = Specs();
+    const auto fields = Fields();
     for (std::size_t k = 0; k < kFieldCount; ++k) {
-        m_Labels[k] = new QLabel(specs[k].label, this);
+        m_Labels[k] = new QLabel(fields[k].label, this);
         m_Edits[k] = new QLineEdit(QStringLiteral("0"), this);
         connect(m_Edits[k], &QLineEdit::returnPressed, this, &ModelSetPage::OnEnter);
     }
@@ -96,7 +96,7 @@ void ModelSetPage::StoreToModel()
     if (m_pModel == nullptr)
         return;
     CTvxModel& m = *m_pModel;
-    const auto specs = Specs();
+    const auto fields = Fields();
     const std::array<float, kFieldCount> old = {
         m.GetShaftRuRatio(), m.GetShaftRnRatio(), m.GetShaftQuRatio(), m.GetToeRnRatio(),
         m.GetToeQuRatio(),   m.GetToeValue('M'),  m.GetToeValue('m'),  m.GetToeValue('j'),
@@ -104,7 +104,7 @@ void ModelSetPage::StoreToModel()
     std::array<bool, kFieldCount> ok{};
     std::array<float, kFieldCount> v = old;
     for (std::size_t k = 0; k < kFieldCount; ++k)
-        ok[k] = ReadModelValue(m_Edits[k], specs[k], old[k], v[k]);
+        ok[k] = ReadModelValue(m_Edits[k], fields[k], old[k], v[k]);
     // The model's order: shaft law and ratios, then the toe's.
     m.SetShaftModel(m_pShaftExt->isChecked() ? 'I' : 'S');
     if (ok[0])

@@ -93,11 +93,11 @@ void ReadCurvePens(QSettings& settings, CurvePenTable& pens)
             && v[2] <= 255;
         if (!colour || (v[3] != 0 && v[3] != 1) || v[4] < 1 || v[4] > kCurveWidthCount)
             continue;
-        PenSpec& spec = pens[static_cast<std::size_t>(pen)];
-        spec.color = static_cast<ColorRef>(v[0]) | (static_cast<ColorRef>(v[1]) << 8)
+        PenSpec& entry = pens[static_cast<std::size_t>(pen)];
+        entry.color = static_cast<ColorRef>(v[0]) | (static_cast<ColorRef>(v[1]) << 8)
             | (static_cast<ColorRef>(v[2]) << 16);
-        spec.style = v[3];
-        spec.width = v[4];
+        entry.style = v[3];
+        entry.width = v[4];
     }
     settings.endGroup();
 }
@@ -106,13 +106,13 @@ void WriteCurvePens(QSettings& settings, const CurvePenTable& pens)
 {
     settings.beginGroup(kGroup);
     for (int pen = 0; pen < kCurvePenCount; ++pen) {
-        const PenSpec& spec = pens[static_cast<std::size_t>(pen)];
+        const PenSpec& entry = pens[static_cast<std::size_t>(pen)];
         settings.setValue(PenKey(pen), QStringLiteral("%1,%2,%3,%4,%5")
-                                           .arg(spec.color & 0xFFu)
-                                           .arg((spec.color >> 8) & 0xFFu)
-                                           .arg((spec.color >> 16) & 0xFFu)
-                                           .arg(spec.style)
-                                           .arg(spec.width));
+                                           .arg(entry.color & 0xFFu)
+                                           .arg((entry.color >> 8) & 0xFFu)
+                                           .arg((entry.color >> 16) & 0xFFu)
+                                           .arg(entry.style)
+                                           .arg(entry.width));
     }
     settings.endGroup();
 }

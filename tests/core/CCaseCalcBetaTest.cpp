@@ -341,21 +341,21 @@ TEST_F(CCaseCalcBetaTest, AutomaticSearchOnSimulatedPilesWithSoil)
             for (const float dt : {0.025f, 0.05f, 0.1f}) {
                 SCOPED_TRACE(testing::Message() << "Z2/Z1 " << c.ratio << ", rise " << rise
                                                 << " ms, dt " << dt << " ms");
-                simblow::PileBlowSpec spec;
-                spec.stepDepth = kStepDepth;
-                spec.stepRatio = c.ratio;
-                spec.riseMs = rise;
-                spec.dt = dt;
-                spec.shaftResistance = 300.0f;
-                spec.shaftDamping = 150.0f;
-                spec.toeResistance = 500.0f;
-                spec.toeDamping = 250.0f;
-                const simblow::PileBlow blow = simblow::Simulate(spec);
+                simblow::PileBlowSetup setup;
+                setup.stepDepth = kStepDepth;
+                setup.stepRatio = c.ratio;
+                setup.riseMs = rise;
+                setup.dt = dt;
+                setup.shaftResistance = 300.0f;
+                setup.shaftDamping = 150.0f;
+                setup.toeResistance = 500.0f;
+                setup.toeDamping = 250.0f;
+                const simblow::PileBlow blow = simblow::Simulate(setup);
                 auto calc = std::make_unique<CCaseCalc>();
-                ASSERT_TRUE(calc->SetPileParams(1.0f, 1.0f, spec.waveSpeed, 1.0f, 0.5f, 1.0f, 100.0f));
+                ASSERT_TRUE(calc->SetPileParams(1.0f, 1.0f, setup.waveSpeed, 1.0f, 0.5f, 1.0f, 100.0f));
                 ASSERT_TRUE(calc->SetData(blow.force.data(), blow.zv.data(),
                                           static_cast<int>(blow.zv.size()), dt));
-                ASSERT_TRUE(calc->SetPileLength(spec.length));
+                ASSERT_TRUE(calc->SetPileLength(setup.length));
 
                 EXPECT_EQ(calc->GetIntegrityClass(), c.expectedClass);
                 if (c.ratio == 1.0f) {

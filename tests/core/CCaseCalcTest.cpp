@@ -177,13 +177,13 @@ TEST_F(CCaseCalcTest, LoadSplitsTheBlowAndPlacesTheMarkers)
 // of more than 3 % of the peak is.
 TEST_F(CCaseCalcTest, AutomaticMarkersOnSimulatedBlows)
 {
-    simblow::PileBlowSpec easy;
+    simblow::PileBlowSetup easy;
     easy.shaftResistance = 300.0f;
     easy.shaftDamping = 150.0f;
     easy.toeResistance = 300.0f;
     easy.toeDamping = 150.0f;
-    simblow::PileBlowSpec noSoil;
-    simblow::PileBlowSpec hard;
+    simblow::PileBlowSetup noSoil;
+    simblow::PileBlowSetup hard;
     hard.riseMs = 1.5f;
     hard.shaftResistance = 1200.0f;
     hard.shaftDamping = 600.0f;
@@ -194,16 +194,16 @@ TEST_F(CCaseCalcTest, AutomaticMarkersOnSimulatedBlows)
     // 0.2 ms long. The blow's ZV peaks at about 2850 kN, so 3 % of it is
     // about 85 kN; with the shaft resistance met meanwhile the dips in ZV
     // are about 50 and 190 kN.
-    simblow::PileBlowSpec ripple = hard;
+    simblow::PileBlowSetup ripple = hard;
     ripple.dipAtMs = 0.8f;
     ripple.dipWidthMs = 0.2f;
     ripple.dipDepth = 40.0f;
-    simblow::PileBlowSpec twoHumps = ripple;
+    simblow::PileBlowSetup twoHumps = ripple;
     twoHumps.dipDepth = 180.0f;
 
     struct Case {
         const char* name;
-        simblow::PileBlowSpec spec;
+        simblow::PileBlowSetup setup;
         bool reflectionIsLargest;
         float t1; // ms; negative: where the largest sample and its onset put them
     };
@@ -217,16 +217,16 @@ TEST_F(CCaseCalcTest, AutomaticMarkersOnSimulatedBlows)
     for (const Case& c : cases) {
         for (const float dt : {0.05f, 0.1f}) {
             SCOPED_TRACE(testing::Message() << c.name << ", dt " << dt);
-            simblow::PileBlowSpec spec = c.spec;
-            spec.dt = dt;
-            simblow::PileBlow blow = simblow::Simulate(spec);
+            simblow::PileBlowSetup setup = c.setup;
+            setup.dt = dt;
+            simblow::PileBlow blow = simblow::Simulate(setup);
             auto calc = std::make_unique<CCaseCalc>();
-            ASSERT_TRUE(calc->SetPileParams(1.0f, 1.0f, spec.waveSpeed, 1.0f, 0.2f, 1.0f, 100.0f));
+            ASSERT_TRUE(calc->SetPileParams(1.0f, 1.0f, setup.waveSpeed, 1.0f, 0.2f, 1.0f, 100.0f));
             ASSERT_TRUE(calc->SetData(blow.force.data(), blow.zv.data(),
                                       static_cast<int>(blow.zv.size()), dt));
-            ASSERT_TRUE(calc->SetPileLength(spec.length));
+            ASSERT_TRUE(calc->SetPileLength(setup.length));
             const CWaveSeries zv(blow.zv.data(), static_cast<int>(blow.zv.size()), dt);
-            const float travel = 2.0f * spec.length / spec.waveSpeed;
+            const float travel = 2.0f * setup.length / setup.waveSpeed;
             ASSERT_EQ(zv.PeakTime() > 12.0f, c.reflectionIsLargest) << zv.PeakTime();
 
             if (c.t1 < 0.0f) {
@@ -234,11 +234,11 @@ TEST_F(CCaseCalcTest, AutomaticMarkersOnSimulatedBlows)
                 EXPECT_FLOAT_EQ(calc->GetOnsetTime(), zv.OnsetTime());
             } else {
                 EXPECT_NEAR(calc->GetPeakTime(), c.t1, dt / 2.0f + 1e-4f);
-                EXPECT_NEAR(calc->GetOnsetTime(), spec.startMs, 2.0f * dt);
+                EXPECT_NEAR(calc->GetOnsetTime(), setup.startMs, 2.0f * dt);
             }
             EXPECT_FLOAT_EQ(calc->GetReflectTime(), calc->GetPeakTime() + travel);
             // The soil's damping is 0.2 Z in all, the Jc loaded.
-            if (spec.toeResistance > 0.0f) {
+            if (setup.toeResistance > 0.0f) {
                 EXPECT_GT(calc->CalcRSP(), 0.0f);
             }
 

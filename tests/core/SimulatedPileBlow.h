@@ -25,7 +25,7 @@
 
 namespace simblow {
 
-struct PileBlowSpec {
+struct PileBlowSetup {
     float length = 20.0f;
     float waveSpeed = 4.0f;
     float impedance = 1500.0f;
@@ -63,7 +63,7 @@ struct PileBlow {
     float dt = 0.0f;
 };
 
-inline float TopForce(const PileBlowSpec& p, float t)
+inline float TopForce(const PileBlowSetup& p, float t)
 {
     constexpr float kPi = 3.14159265f;
     const float s = t - p.startMs;
@@ -102,7 +102,7 @@ struct SoilSpring {
     }
 };
 
-inline PileBlow Simulate(const PileBlowSpec& p)
+inline PileBlow Simulate(const PileBlowSetup& p)
 {
     const int elements = static_cast<int>(std::lround(p.length / (p.waveSpeed * kTau)));
     const int stepElement = p.stepDepth < 0.0f

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CWordOffice.h"
 
-#include "DocxInspect.h"
+#include "DocxContents.h"
 #include "MessageSink.h"
 #include "RunProgram.h"
 #include "UiLanguageScope.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "WordSelection.h"
 
-#include "DocxInspect.h"
+#include "DocxContents.h"
 #include "../files/ScratchFolder.h"
 
 #include <gtest/gtest.h>

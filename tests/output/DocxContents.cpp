@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
-#include "DocxInspect.h"
+#include "DocxContents.h"
 
 #include <zip.h>
 
