@@ -70,14 +70,7 @@ void CAEPage::InitCurves()
 
 void CAEPage::SelectCurve(int slot, bool /*redraw*/)
 {
-    CBaseWaveOrgPage::SelectCurve(slot, true);
-    if (m_pRecord == nullptr)
-        return;
-    // A click between the bands selects no wave.
-    if (slot < 0)
-        m_pRecord->SelectCurve('N', 0);
-    else
-        m_pRecord->SelectCurve(slot % 2 == 0 ? 'A' : 'E', slot / 2);
+    SelectSlotAndWave(slot, slot % 2 == 0 ? 'A' : 'E');
 }
 
 int CAEPage::FillChannelModes(QStringList& modes)

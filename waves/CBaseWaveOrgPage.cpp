@@ -457,3 +457,14 @@ float CBaseWaveOrgPage::AskOrdinateMaximum(bool selected, const QString& prompt,
     stored = dialog.m_fValue;
     return stored;
 }
+
+void CBaseWaveOrgPage::SelectSlotAndWave(int slot, char kind)
+{
+    CBaseWaveOrgPage::SelectCurve(slot, true);
+    if (m_pRecord == nullptr)
+        return;
+    if (slot < 0)
+        m_pRecord->SelectCurve('N', 0);
+    else
+        m_pRecord->SelectCurve(kind, slot / 2);
+}

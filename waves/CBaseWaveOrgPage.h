@@ -136,6 +136,10 @@ public:
     static float OrdinateStep(float maximum);
 
 protected:
+    // Selects slot in the band display and, in the record, the wave of the
+    // slot's channel (slot / 2) of kind; a click between the bands (slot -1)
+    // selects no wave to edit.
+    void SelectSlotAndWave(int slot, char kind);
     // The plot of a band: the strip less two pixels above and below.
     static QRect PlotRect(const QRect& strip);
     // Makes the plotter of a band, w x h, on the page's background: light

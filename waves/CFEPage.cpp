@@ -84,14 +84,7 @@ void CFEPage::InitCurves()
 
 void CFEPage::SelectCurve(int slot, bool /*redraw*/)
 {
-    CBaseWaveOrgPage::SelectCurve(slot, true);
-    if (m_pRecord == nullptr)
-        return;
-    // A click between the bands selects no curve, and so no wave to edit.
-    if (slot < 0)
-        m_pRecord->SelectCurve('N', 0);
-    else
-        m_pRecord->SelectCurve(slot % 2 == 0 ? 'F' : 'E', slot / 2);
+    SelectSlotAndWave(slot, slot % 2 == 0 ? 'F' : 'E');
 }
 
 int CFEPage::FillChannelModes(QStringList& modes)

@@ -65,15 +65,8 @@ void CVDPage::InitCurves()
 
 void CVDPage::SelectCurve(int slot, bool /*redraw*/)
 {
-    CBaseWaveOrgPage::SelectCurve(slot, true);
-    if (m_pRecord == nullptr)
-        return;
-    // A displacement is edited through its velocity; a click between the
-    // bands selects no wave.
-    if (slot < 0)
-        m_pRecord->SelectCurve('N', 0);
-    else
-        m_pRecord->SelectCurve('V', slot / 2);
+    // A displacement is edited through its velocity.
+    SelectSlotAndWave(slot, 'V');
 }
 
 int CVDPage::FillChannelModes(QStringList& modes)
