@@ -828,6 +828,34 @@ void CMainFrame::OnUpdateCaseAnalysis(CommandState& state) const
     state.checked = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
 }
 
+// The signal-matching result (modes 3 and 5) has no view yet: only the CASE
+// pair switches.
+void CMainFrame::OnAnalysisInterface()
+{
+    if (m_State.GetFunctionMode() == FrameState::ModeCaseResult)
+        SetFunctionMode(FrameState::ModeCaseAnalysis);
+}
+
+void CMainFrame::OnUpdateAnalysisInterface(CommandState& state) const
+{
+    const int mode = m_State.GetFunctionMode();
+    state.enabled = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
+    state.checked = mode == FrameState::ModeCaseAnalysis;
+}
+
+void CMainFrame::OnResultInterface()
+{
+    if (m_State.GetFunctionMode() == FrameState::ModeCaseAnalysis)
+        SetFunctionMode(FrameState::ModeCaseResult);
+}
+
+void CMainFrame::OnUpdateResultInterface(CommandState& state) const
+{
+    const int mode = m_State.GetFunctionMode();
+    state.enabled = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
+    state.checked = mode == FrameState::ModeCaseResult;
+}
+
 void CMainFrame::OnHolvanAnalysis()
 {
     const int mode = m_State.GetFunctionMode();

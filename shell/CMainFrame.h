@@ -168,6 +168,11 @@ public:
     // analysis mode once it is confirmed.
     void OnCaseAnalysis();
     void OnUpdateCaseAnalysis(CommandState& state) const;
+    // Between the CASE analysis and its result view.
+    void OnAnalysisInterface();
+    void OnUpdateAnalysisInterface(CommandState& state) const;
+    void OnResultInterface();
+    void OnUpdateResultInterface(CommandState& state) const;
     // Shows the wave selection of the current blow modally; true when the
     // engineer confirmed it and the CASE computation took the channels. The
     // program installs the dialog of the wave views; without one the

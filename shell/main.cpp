@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // The tarvex program: the application object on a Qt application.
 #include "CCaseAnTabView.h"
+#include "CCaseResTabView.h"
 #include "CMainFrame.h"
 #include "CQTVCommandLineInfo.h"
 #include "CTarvexApp.h"
@@ -43,11 +44,16 @@ std::unique_ptr<MainFrameInterface> CreateProgramFrame()
     auto frame = std::make_unique<CMainFrame>();
     SWTabView::InstallInto(*frame);
     CCaseAnTabView* caseView = CCaseAnTabView::InstallInto(*frame);
+    CCaseResTabView* resultView = CCaseResTabView::InstallInto(*frame);
     // CASE Analysis starts from the whole record with the cursors at its
-    // start, before the engineer chooses the channels.
-    frame->SetWaveSelectRunner([caseView](FrameState& state, QWidget* parent) {
+    // start, before the engineer chooses the channels; the result view
+    // starts again from its plots.
+    frame->SetWaveSelectRunner([caseView, resultView](FrameState& state, QWidget* parent) {
         caseView->ResetTimeScale();
-        return WaveSelDlg::RunForFrame(state, parent);
+        if (!WaveSelDlg::RunForFrame(state, parent))
+            return false;
+        resultView->ResetToWaveTab();
+        return true;
     });
     CTvxAnView::InstallInto(*frame);
     return frame;

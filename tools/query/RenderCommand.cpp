@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CCaseAnTabView.h"
+#include "CCaseResTabView.h"
 #include "CMainFrame.h"
 #include "CTarvexApp.h"
 #include "CTvxAnView.h"
@@ -102,6 +103,7 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
     LoadStoredCurvePens();
     SWTabView::InstallInto(frame);
     CCaseAnTabView* caseView = CCaseAnTabView::InstallInto(frame);
+    CCaseResTabView::InstallInto(frame);
     CTvxAnView::InstallInto(frame);
     FrameState& state = frame.frameState();
     if (!frame.OpenDataFile(QFile::decodeName(options.path.c_str()))) {
@@ -123,10 +125,13 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
         if (!loaded)
             return 1;
     }
-    // Entering the CASE analysis from a measured record takes the blow's
-    // channels as the CASE Analysis command does with every channel chosen;
-    // a CASE result record is already there with its stored analysis.
-    if (options.mode == FrameState::ModeCaseAnalysis && state.GetFunctionMode() != FrameState::ModeCaseAnalysis)
+    // Entering the CASE analysis or its result from a measured record takes
+    // the blow's channels as the CASE Analysis command does with every
+    // channel chosen; a CASE result record is already there with its stored
+    // analysis.
+    const bool caseMode = options.mode == FrameState::ModeCaseAnalysis || options.mode == FrameState::ModeCaseResult;
+    if (caseMode && state.GetFunctionMode() != FrameState::ModeCaseAnalysis
+        && state.GetFunctionMode() != FrameState::ModeCaseResult)
         caseView->ReloadFromBlowRecord();
     if (options.mode)
         frame.SetFunctionMode(*options.mode);

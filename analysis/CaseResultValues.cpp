@@ -1,0 +1,188 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CaseResultValues.h"
+
+#include "CCaseCalc.h"
+#include "ResultSummary.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr float kFeetPerMetre = 3.28084f;
+constexpr float kKipsPerKilonewton = 0.2248f;
+constexpr float kMillimetresPerInch = 25.4f;
+constexpr float kKilonewtonMetresPerKipFoot = 1.356f;
+// MPa in a ksi.
+constexpr float kMegapascalsPerKsi = 6.895f;
+
+std::string JcHeader(float jc)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "Jc=%.2f", static_cast<double>(jc));
+    return text;
+}
+
+} // namespace
+
+float CaseTableJc(int column)
+{
+    // Divided rather than stepped by 0.1f, so that every column holds the
+    // float an engineer typing that Jc would get (3 x 0.1f is not 0.3f).
+    return static_cast<float>(column) / 10.0f;
+}
+
+float CaseImpedance(const CCaseCalc& calc)
+{
+    return calc.GetArea() * calc.GetMaterialWaveSpeed() * calc.GetDensity();
+}
+
+float PeakAcceleration(const CCaseCalc& calc)
+{
+    const float z = CaseImpedance(calc);
+    const int count = calc.GetCount();
+    const float dtSeconds = calc.GetDt() / 1000.0f;
+    if (count < 2 || !(z > 0.0f) || !(dtSeconds > 0.0f))
+        return 0.0f;
+    const CWaveSeries& zv = calc.GetZVSeries();
+    float rise = zv.ValueAt(1) / z - zv.ValueAt(0) / z;
+    for (int i = 2; i < count; ++i)
+        rise = std::max(rise, zv.ValueAt(i) / z - zv.ValueAt(i - 1) / z);
+    return rise / dtSeconds;
+}
+
+CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& unit, CaseForceToDisplay toDisplay,
+                                    int fileType)
+{
+    CaseValueTables t;
+    const float area = calc.GetArea();
+    const auto stress = [area](float kN) { return FormatFixed2(kN / area / 1000.0f); };
+
+    auto& cap = t.capacities;
+    const char* const methods[] = {"RSP", "RMX", "RSU"};
+    cap[0][0] = "Case";
+    for (std::size_t m = 0; m < 3; ++m) {
+        cap[1 + 2 * m][0] = std::string(methods[m]) + "(" + unit + ")";
+        cap[2 + 2 * m][0] = std::string(methods[m]) + "(MPa)";
+    }
+    for (int i = 0; i < kCaseJcColumns; ++i) {
+        const float jc = CaseTableJc(i);
+        const auto col = static_cast<std::size_t>(i + 1);
+        cap[0][col] = JcHeader(jc);
+        const float r[] = {calc.CalcRSP(jc, -1.0f, -1.0f), calc.CalcRMX(jc, -1.0f, -1.0f),
+                           calc.CalcRSU(jc, -1.0f, -1.0f)};
+        for (std::size_t m = 0; m < 3; ++m) {
+            cap[1 + 2 * m][col] = FormatFixed2(toDisplay(r[m]));
+            cap[2 + 2 * m][col] = stress(r[m]);
+        }
+    }
+
+    t.singles[0] = {"RAU(" + unit + ")", "RA2(" + unit + ")", "RSW(" + unit + ")", "RMN(" + unit + ")", "CFB",
+                    "SFT"};
+    t.singles[1] = {FormatFixed2(toDisplay(calc.CalcRAU())), FormatFixed2(toDisplay(calc.CalcRA2())),
+                    FormatFixed2(toDisplay(calc.CalcRSW(-1.0f, -1.0f, -1.0f))),
+                    FormatFixed2(toDisplay(calc.CalcRMN(-1.0f, -1.0f, -1.0f))), FormatFixed2(calc.CalcCFB()),
+                    FormatFixed2(calc.CalcSFT())};
+
+    const float z = CaseImpedance(calc);
+    const CWaveSeries& zv = calc.GetZVSeries();
+    const CWaveSeries& displacement = calc.GetDisplacementSeries();
+    const CWaveSeries& energy = calc.GetEnergySeries();
+    const float forceKN = calc.GetForceSeries().PeakValue();
+    const float vmx = zv.PeakValue() / z;
+    const float vmn = zv.MinValue() / z;
+    const float dmx = displacement.PeakValue();
+    const float dfn = FinalDisplacementDFN(displacement, fileType);
+    const float emx = energy.PeakValue() / 1000.0f;
+    const float efn = energy.TailMean() / 1000.0f;
+    const float csx = calc.CalcMaxCompressionStress() / 1000.0f;
+    const float tsx = calc.CalcMaxTensionStress() / 1000.0f;
+    const float amx = PeakAcceleration(calc);
+    struct Column {
+        const char* name;
+        std::string si;
+        float value;
+        const char* imperial;
+        float imperialValue;
+    };
+    const Column columns[10] = {
+        {"VMX", "m/s", vmx, "ft/s", vmx * kFeetPerMetre},
+        {"VMN", "m/s", vmn, "ft/s", vmn * kFeetPerMetre},
+        {"FMX", unit, toDisplay(forceKN), "kips", forceKN * kKipsPerKilonewton},
+        {"DMX", "mm", dmx, "inch", dmx / kMillimetresPerInch},
+        {"DFN", "mm", dfn, "inch", dfn / kMillimetresPerInch},
+        {"EMX", "kN.m", emx, "kipft", emx / kKilonewtonMetresPerKipFoot},
+        {"EFN", "kN.m", efn, "kipft", efn / kKilonewtonMetresPerKipFoot},
+        {"CSX", "MPa", csx, "ksi", csx / kMegapascalsPerKsi},
+        {"TSX", "MPa", tsx, "ksi", tsx / kMegapascalsPerKsi},
+        {"AMX", "m/s²", amx, "ft/s²", amx * kFeetPerMetre},
+    };
+    for (std::size_t c = 0; c < 10; ++c) {
+        t.maxima[0][c] = columns[c].name;
+        t.maxima[1][c] = columns[c].si;
+        t.maxima[2][c] = FormatFixed2(columns[c].value);
+        t.maxima[3][c] = columns[c].imperial;
+        t.maxima[4][c] = FormatFixed2(columns[c].imperialValue);
+    }
+    return t;
+}
+
+CaseReadouts MakeCaseReadouts(const CCaseCalc& calc, float fraction, const std::string& unit,
+                              CaseForceToDisplay toDisplay)
+{
+    CaseReadouts r;
+    const std::string u = "(" + unit + ")";
+    r.captions = {"F-ZV", "WD-WU", "TS-CS", "Energy-D"};
+    r.labels[0] = {"FMX" + u, "ZVMX" + u, "F" + u, "ZV" + u};
+    r.labels[1] = {"WDX" + u, "WUX" + u, "WD" + u, "WU" + u};
+    r.labels[2] = {"TSX(MPa)", "CSX(MPa)", "TS(MPa)", "CS(MPa)"};
+    r.labels[3] = {"EMX(kN.m)", "DMX(mm)", "Energy(kN.m)", "D(mm)"};
+
+    const auto force = [toDisplay](float kN) { return FormatFixed2(toDisplay(kN)); };
+    const auto at = [fraction](const CWaveSeries& s) { return s.ValueAtFraction(fraction); };
+    const CWaveSeries& f = calc.GetForceSeries();
+    const CWaveSeries& zv = calc.GetZVSeries();
+    const CWaveSeries& wd = calc.GetWD();
+    const CWaveSeries& wu = calc.GetWU();
+    const CWaveSeries& ts = calc.GetTensionStressSeries();
+    const CWaveSeries& cs = calc.GetCompressionStressSeries();
+    const CWaveSeries& e = calc.GetEnergySeries();
+    const CWaveSeries& d = calc.GetDisplacementSeries();
+    r.values[0] = {force(f.PeakValue()), force(zv.PeakValue()), force(at(f)), force(at(zv))};
+    r.values[1] = {force(wd.PeakValue()), force(wu.PeakValue()), force(at(wd)), force(at(wu))};
+    r.values[2] = {FormatFixed2(calc.CalcMaxTensionStress() / 1000.0f),
+                   FormatFixed2(calc.CalcMaxCompressionStress() / 1000.0f), FormatFixed2(at(ts) / 1000.0f),
+                   FormatFixed2(at(cs) / 1000.0f)};
+    r.values[3] = {FormatFixed2(e.PeakValue() / 1000.0f), FormatFixed2(d.PeakValue()),
+                   FormatFixed2(at(e) / 1000.0f), FormatFixed2(at(d))};
+    return r;
+}
+
+CaseResultLayout LayoutCaseResultPage(int cx, int cy)
+{
+    CaseResultLayout page;
+    const int panel = cx - CaseResultLayout::kPanelWidth;
+    page.plot = {0, 0, panel, cy};
+    const int q = cy / 4;
+    for (std::size_t g = 0; g < 4; ++g) {
+        const int top = static_cast<int>(g) * q;
+        // The group box sits 3 pixels in from the sides of its cell and 5
+        // from top and bottom; its rows centre at 1/8, 3/8, 5/8, 7/8 of the
+        // box's height below an 8-pixel caption band.
+        const int left = panel + 3;
+        const int right = cx - 3;
+        const int boxTop = top + 5;
+        const int boxBottom = top + q - 5;
+        const int boxHeight = boxBottom - boxTop;
+        page.groups[g] = {left, boxTop, right - left, boxHeight};
+        for (std::size_t row = 0; row < 4; ++row) {
+            const int y = boxTop + 8 + ((boxHeight - 10) * (2 * static_cast<int>(row) + 1)) / 8 - 10;
+            // The label reaches the value field (75 rather than 65 pixels)
+            // so that the longest, "Energy(kN.m)", is not cut off.
+            page.labels[g][row] = {left + 10, y + 5, 75, 20};
+            page.values[g][row] = {left + 85, y, right - (left + 85) - 10, 20};
+        }
+    }
+    return page;
+}

@@ -1,0 +1,228 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CCaseResTabView.h"
+
+#include "AppSettings.h"
+#include "CCaseCalc.h"
+#include "CCaseResGridPage.h"
+#include "CCaseResPicDlg.h"
+#include "CMainFrame.h"
+#include "CasePageLayout.h"
+#include "CaseResultValues.h"
+#include "CaseTestBlow.h"
+#include "CommandIds.h"
+#include "ForceUnit.h"
+#include "FrameState.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ResultView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        appSettings() = AppSettings{};
+        g_UiLanguage = 1;
+        ASSERT_TRUE(LoadFreeToeBlow(state->GetCaseCalc()));
+        view = std::make_unique<CCaseResTabView>(*state);
+        view->SetCaseCalc(&state->GetCaseCalc());
+        view->resize(1000, 620);
+        view->show();
+        view->ShowWaveTab();
+    }
+    void TearDown() override { appSettings() = AppSettings{}; }
+    std::string Value(int group, int row) { return view->PicPage().GetRowValue(group, row)->text().toStdString(); }
+
+    std::unique_ptr<FrameState> state = std::make_unique<FrameState>();
+    std::unique_ptr<CCaseResTabView> view;
+};
+
+int CountColour(const QImage& image, int x, int y0, int y1, QRgb colour)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        n += image.pixel(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+// The tab selection decides which page shows and which the picture export
+// draws; ResetToWaveTab brings the plots back without touching the tab row.
+TEST_F(ResultView, TabsChooseThePageShownAndExported)
+{
+    auto* tabs = view->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Wave Result");
+    EXPECT_EQ(tabs->tabText(1), "Value Result");
+    EXPECT_EQ(view->pageCaptions(), (QStringList{"Wave Result", "Value Result"}));
+
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(view->currentPage(), 1);
+    EXPECT_TRUE(view->GridPage().isVisible());
+    EXPECT_FALSE(view->PicPage().isVisible());
+    // The export of the current page is the white value table, not the grey
+    // plots.
+    QImage picture(600, 400, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        ASSERT_TRUE(view->paintPage(view->currentPage(), painter, picture.rect()));
+    }
+    EXPECT_EQ(picture.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(20, 100), qRgb(0, 0, 0));
+
+    view->ResetToWaveTab();
+    EXPECT_EQ(view->currentPage(), 0);
+    EXPECT_TRUE(view->PicPage().isVisible());
+    EXPECT_FALSE(view->GridPage().isVisible());
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    view->ShowWaveTab();
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    {
+        QPainter painter(&picture);
+        view->paintPage(view->currentPage(), painter, picture.rect());
+    }
+    EXPECT_EQ(picture.pixel(5, 100), qRgb(180, 180, 180));
+}
+
+// The cursor follows the mouse over the plots; after ResetToWaveTab the
+// cursor rows read the first sample again, a position at or right of the
+// frame's edge is ignored.
+TEST_F(ResultView, CursorReadoutsAndReset)
+{
+    CCaseResPicDlg& page = view->PicPage();
+    const CCaseCalc& calc = state->GetCaseCalc();
+    const int w = page.GetPlotFrame()->width();
+    ASSERT_EQ(w, 1000 - 160);
+    EXPECT_EQ(page.GetGroupBox(3)->title(), "Energy-D");
+    EXPECT_EQ(page.GetRowLabel(0, 0)->text(), "FMX(kN)");
+    EXPECT_EQ(page.GetRowLabel(4, 0), nullptr);
+    EXPECT_EQ(Value(0, 0), "2400.00");
+
+    // The column of t1 reads the peak of the blow going down.
+    const int x1 = MarkerColumn(calc.GetPeakTime(), w, calc.GetDuration(), 1.0f);
+    page.MoveCursor(QPoint(x1, 10));
+    EXPECT_NEAR(std::stof(Value(0, 2)), 2400.0f, 150.0f);
+    page.MoveCursor(QPoint(w, 10));
+    EXPECT_EQ(page.GetCursorX(), x1);
+
+    view->ResetToWaveTab();
+    const CaseReadouts first = MakeCaseReadouts(calc, 0.0f, "kN", &ToDisplayForce);
+    for (int g = 0; g < 4; ++g)
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(Value(g, row), first.values[static_cast<std::size_t>(g)][static_cast<std::size_t>(row)]);
+    EXPECT_EQ(page.GetCursorX(), 0);
+    EXPECT_EQ(page.GetCursorFrac(), 0.0f);
+}
+
+// Unit t renames and divides the force rows only.
+TEST_F(ResultView, TonnesOnlyInTheForceGroups)
+{
+    const std::string stress = Value(2, 1);
+    const std::string energy = Value(3, 0);
+    appSettings().m_nForceUnit = 1;
+    view->ShowWaveTab();
+    CCaseResPicDlg& page = view->PicPage();
+    EXPECT_EQ(page.GetRowLabel(0, 0)->text(), "FMX(t)");
+    EXPECT_EQ(page.GetRowLabel(1, 3)->text(), "WU(t)");
+    EXPECT_EQ(page.GetRowLabel(2, 1)->text(), "CSX(MPa)");
+    EXPECT_NEAR(std::stof(Value(0, 0)), 2400.0f / appSettings().m_fGravity, 0.006f);
+    EXPECT_EQ(Value(2, 1), stress);
+    EXPECT_EQ(Value(3, 0), energy);
+}
+
+// The picture: green dashed marker lines through all four panels at the
+// marker columns, the hatched 2L/c bar at the foot of the F-ZV panel; at
+// time scale 2 the markers sit twice as far right.
+TEST_F(ResultView, MarkersAndSpanInThePicture)
+{
+    const CCaseCalc& calc = state->GetCaseCalc();
+    const int w = 800;
+    const int h = 600;
+    const int q = h / 4;
+    for (const float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        appSettings().m_fTimeScale = scale;
+        const QImage image = view->PicPage().RenderBitmap(QRect(0, 0, w, h));
+        const int x0 = MarkerColumn(calc.GetOnsetTime(), w, calc.GetDuration(), scale);
+        const int x1 = MarkerColumn(calc.GetPeakTime(), w, calc.GetDuration(), scale);
+        const int x2 = MarkerColumn(calc.GetReflectTime(), w, calc.GetDuration(), scale);
+        ASSERT_LT(x2, w - 3);
+        const QRgb green = qRgb(0, 150, 0);
+        for (const int x : {x0, x1, x2}) {
+            // Dashes in every panel, none three pixels beside.
+            for (int panel = 0; panel < 4; ++panel)
+                EXPECT_GT(CountColour(image, x, panel * q + 5, (panel + 1) * q - 20, green), 5) << x << " " << panel;
+            EXPECT_EQ(CountColour(image, x + 3, 0, h, green), 0);
+        }
+        // The bar's outline on its top row, hatch lines crossing its middle
+        // row, and nothing of it five pixels above.
+        const auto blackInRow = [&](int y) {
+            int n = 0;
+            for (int x = x1 + 2; x < x2 - 1; ++x)
+                n += image.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+            return n;
+        };
+        EXPECT_EQ(blackInRow(q - 15), x2 - x1 - 3);
+        EXPECT_GT(blackInRow(q - 10), (x2 - x1) / 16);
+        EXPECT_EQ(blackInRow(q - 20), 0);
+    }
+}
+
+// The value page draws its three tables at their bands: ruled black lines
+// at the top of each, white between them and in the margin.
+TEST_F(ResultView, ValueTablesAtTheirBands)
+{
+    const QImage image = view->GridPage().RenderBitmap(QRect(0, 0, 1000, 620));
+    const int ih = 620 - 40;
+    const int x = 500;
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb white = qRgb(255, 255, 255);
+    EXPECT_EQ(image.pixel(x, 10), white);
+    EXPECT_EQ(image.pixel(x, 20), black);
+    EXPECT_EQ(image.pixel(x, 20 + ih / 2), black);
+    EXPECT_EQ(image.pixel(x, 20 + ih * 2 / 3), black);
+    // The bands between the tables.
+    EXPECT_EQ(image.pixel(x, 20 + ih * 7 / 15 + 3), white);
+    EXPECT_EQ(image.pixel(x, 20 + ih / 2 + ih * 2 / 15 + 3), white);
+    EXPECT_EQ(image.pixel(10, 300), white);
+}
+
+// Result Interface from the CASE analysis shows the result view on the same
+// computation; Analysis Interface goes back.
+TEST(CaseResultInFrame, InterfaceCommandsSwitchTheCaseModes)
+{
+    appSettings() = AppSettings{};
+    CMainFrame frame;
+    CCaseResTabView* view = CCaseResTabView::InstallInto(frame);
+    FrameState& state = frame.frameState();
+    ASSERT_TRUE(LoadFreeToeBlow(state.GetCaseCalc()));
+    QAction* result = frame.GetCommands().action(CommandIds::kResultInterface);
+    QAction* analysis = frame.GetCommands().action(CommandIds::kAnalysisInterface);
+    frame.GetCommands().Update(QList<QAction*>{result, analysis});
+    EXPECT_FALSE(result->isEnabled());
+
+    frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    frame.GetCommands().Update(QList<QAction*>{result, analysis});
+    EXPECT_TRUE(result->isEnabled());
+    EXPECT_TRUE(analysis->isChecked());
+    result->trigger();
+    EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeCaseResult);
+    EXPECT_EQ(frame.GetActiveView(), view);
+    EXPECT_EQ(view->PicPage().GetRowValue(0, 0)->text(), "2400.00");
+    frame.GetCommands().Update(QList<QAction*>{result, analysis});
+    EXPECT_TRUE(result->isChecked());
+    analysis->trigger();
+    EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeCaseAnalysis);
+}
+
+} // namespace
