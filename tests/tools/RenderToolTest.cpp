@@ -330,6 +330,46 @@ TEST(RenderToolTest, CasRecordShowsItsStoredMarkers)
     EXPECT_GT(CountInCurves(QImage(png), QColor(150, 0, 0)), 20) << "ZV";
 }
 
+// Guards the two pages of the CASE result: the plots of a .cas record carry
+// its stored markers through every panel, the value page is the white ruled
+// table; a measured record asked for in mode 4 takes the blow's channels
+// first.
+TEST(RenderToolTest, CaseResultPagesOfBothKinds)
+{
+    QProcess open;
+    open.start(QStringLiteral(TARVEX_INSPECT), {QStringLiteral("open"), QStringLiteral(TARVEX_SAMPLES "/P12.cas")});
+    ASSERT_TRUE(open.waitForFinished(60000));
+    const std::string json = open.readAllStandardOutput().toStdString();
+    const double t0 = OpenValue(json, "t0");
+    const double t1 = OpenValue(json, "t1");
+    const double t2 = OpenValue(json, "t2");
+    ASSERT_LT(0.0, t0);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("result.png"));
+    const QString cas = QStringLiteral(TARVEX_SAMPLES "/P12.cas");
+    RenderRun run = RunRender({cas, "--mode", "4", "--tab", "Wave Result", "--width", "2000", "--height", "800",
+                               "--out", png});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"tabs\": [\"Wave Result\", \"Value Result\"]"), std::string::npos) << run.out;
+    QImage image(png);
+    const std::vector<int> green = ColumnsOf(image, QColor(0, 150, 0));
+    ASSERT_EQ(green.size(), 3u);
+    EXPECT_NEAR((green[2] - green[0]) / double(green[1] - green[0]), (t2 - t0) / (t1 - t0), 0.05);
+
+    run = RunRender({cas, "--mode", "4", "--tab", "Value Result", "--width", "1200", "--height", "800", "--out", png});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    image = QImage(png);
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(600, 20), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(1179, 400), QColor(Qt::black));
+
+    run = RunRender({kRecord, "--blow", "20", "--mode", "4", "--tab", "Wave Result", "--out", png});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_GT(CountInCurves(QImage(png), QColor(150, 0, 0)), 20) << "ZV";
+}
+
 // The picture of the sample's first wave page in each format: the BMP is
 // the page's picture bottom-up in BGR with the curves in it, the EMF goes
 // under ".emf", the Word document embeds the picture.
