@@ -13,6 +13,7 @@
 #include "CommandIds.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
+#include "UiLanguageScope.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -65,6 +66,13 @@ TEST_F(ResultView, TabsChooseThePageShownAndExported)
     EXPECT_EQ(tabs->tabText(0), "Wave Result");
     EXPECT_EQ(tabs->tabText(1), "Value Result");
     EXPECT_EQ(view->pageCaptions(), (QStringList{"Wave Result", "Value Result"}));
+    {
+        const LanguageScope chinese(kChinese);
+        CCaseResTabView chineseView(*state);
+        auto* chineseTabs = chineseView.findChild<QTabBar*>();
+        EXPECT_EQ(chineseTabs->tabText(0), QStringLiteral("结果曲线"));
+        EXPECT_EQ(chineseTabs->tabText(1), QStringLiteral("结果汇总"));
+    }
 
     tabs->setCurrentIndex(1);
     EXPECT_EQ(view->currentPage(), 1);
