@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         appSettings() = AppSettings{};
-        g_UiLanguage = 1;
         ASSERT_TRUE(LoadFreeToeBlow(state->GetCaseCalc()));
         view = std::make_unique<CCaseResTabView>(*state);
         view->SetCaseCalc(&state->GetCaseCalc());
@@ -44,6 +43,7 @@ protected:
     void TearDown() override { appSettings() = AppSettings{}; }
     std::string Value(int group, int row) { return view->PicPage().GetRowValue(group, row)->text().toStdString(); }
 
+    const LanguageScope english{kEnglish};
     std::unique_ptr<FrameState> state = std::make_unique<FrameState>();
     std::unique_ptr<CCaseResTabView> view;
 };
