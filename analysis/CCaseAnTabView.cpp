@@ -5,6 +5,11 @@
 #include "AppSettings.h"
 #include "CCaseBaseDlg.h"
 #include "CCaseCalc.h"
+#include "CRskDlg.h"
+#include "CSWDlg.h"
+#include "CTpCpDlg.h"
+#include "CUwDwDlg.h"
+#include "CasePrintCharts.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "WaveSelection.h"
@@ -31,9 +36,11 @@ CCaseAnTabView::CCaseAnTabView(FrameState& state, QWidget* parent)
     m_pTabs = new QTabBar(this);
     for (const char* caption : kTabCaptions)
         m_pTabs->addTab(QString::fromLatin1(caption));
+    m_pPages = {new CUwDwDlg(m_State, *this, this), new CSWDlg(m_State, *this, this),
+                new CRskDlg(m_State, *this, this), new CTpCpDlg(m_State, *this, this)};
     for (std::size_t tab = 0; tab < kTabCount; ++tab) {
-        m_pPages[tab] = new CCaseBaseDlg(m_State, *this, this);
         m_pPages[tab]->SetCaseCalc(&m_State.GetCaseCalc());
+        m_pPages[tab]->OnInitDialog();
         m_pPages[tab]->setVisible(tab == 0);
     }
     m_pTabs->setCurrentIndex(0);
@@ -263,4 +270,24 @@ void CCaseAnTabView::RunFilter(bool velocity)
     if (!refusal.empty())
         ShowMessage(refusal, g_UiLanguage == 1 ? "Error" : "错误", MsgBox::MB_OK);
     RefreshSideInfo();
+}
+
+void CCaseAnTabView::DrawCapacityChart(QPainter& painter, const QRect& r)
+{
+    ::DrawCapacityChart(painter, m_State.GetCaseCalc(), r);
+}
+
+void CCaseAnTabView::DrawPrintWaves(QPainter& painter, const QRect& r)
+{
+    ::DrawPrintWaves(painter, *m_pPages[0], *m_pPages[2], *m_pPages[1], r);
+}
+
+void CCaseAnTabView::PrintWaves(DeviceContext& dc, const LogicalRect& r)
+{
+    PrintUpright(dc, r, [this](QPainter& painter, const QRect& rect) { DrawPrintWaves(painter, rect); });
+}
+
+void CCaseAnTabView::PrintCapacityChart(DeviceContext& dc, const LogicalRect& r)
+{
+    PrintUpright(dc, r, [this](QPainter& painter, const QRect& rect) { DrawCapacityChart(painter, rect); });
 }

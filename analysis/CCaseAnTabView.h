@@ -11,7 +11,9 @@
 #include <functional>
 
 class CCaseBaseDlg;
+class DeviceContext;
 class FrameState;
+struct LogicalRect;
 class QLabel;
 class QTabBar;
 
@@ -65,6 +67,13 @@ public:
     void SetFilterRunner(FilterRunner runner) { m_FilterRunner = std::move(runner); }
 
     void RefreshSideInfo();
+
+    // The printed CASE charts for reports and printing: drawn y down into r
+    // on any painter, or copied upright into r on a printed page.
+    void DrawCapacityChart(QPainter& painter, const QRect& r);
+    void DrawPrintWaves(QPainter& painter, const QRect& r);
+    void PrintWaves(DeviceContext& dc, const LogicalRect& r);
+    void PrintCapacityChart(DeviceContext& dc, const LogicalRect& r);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -12,6 +12,7 @@
 #include "FrameState.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,10 @@ CCaseBaseDlg::CCaseBaseDlg(FrameState& state, CCaseAnTabView& view, QWidget* par
     }
     if (g_UiLanguage != 1)
         m_Labels[10]->setText(QStringLiteral("β"));
+}
+
+void CCaseBaseDlg::OnInitDialog()
+{
     InitPageLabels();
 }
 
@@ -211,32 +216,74 @@ void CCaseBaseDlg::paint(QPainter& painter, const QRect& r)
 void CCaseBaseDlg::DrawFZVPlot(QPainter& painter, const QRect& r)
 {
     const CCaseCalc& calc = *m_pCaseCalc;
+    const CWaveSeries& f = calc.GetForceSeries();
+    const CWaveSeries& zv = calc.GetZVSeries();
+    const float ymax = 1.1f * std::max(f.AbsPeak(), zv.AbsPeak());
+    const PlotRange range{ymax, -ymax};
+    const int k = PenFactor(painter);
+    DrawPagePlotFrame(painter, r, {range, GetForceUnitText(), 1.0f, std::nullopt, QString()},
+                      {{&f, QStringLiteral("F"), CurvePen(0, k), range},
+                       {&zv, QStringLiteral("ZV"), CurvePen(1, k), range}});
+}
+
+int CCaseBaseDlg::PenFactor(const QPainter& painter)
+{
+    return PenWidthFactor(painter.device());
+}
+
+float CCaseBaseDlg::TravelTime() const
+{
+    const CCaseCalc& calc = *m_pCaseCalc;
+    return calc.GetWaveSpeed() > 0.0f ? 2.0f * calc.GetLength() / calc.GetWaveSpeed() : 0.0f;
+}
+
+HoverCursor CCaseBaseDlg::Cursor() const
+{
+    return {m_fHoverPos, appSettings().m_fTimeScale};
+}
+
+void CCaseBaseDlg::SetPageLabels(const PageRows& rows)
+{
+    m_nPageRows = std::clamp(static_cast<int>(rows.labels.size()), 1, CasePageLayout::kRows - 11);
+    m_Groups[2]->setTitle(QString::fromStdString(rows.caption));
+    for (std::size_t k = 0; k < rows.labels.size() && 11 + k < m_Labels.size(); ++k)
+        m_Labels[11 + k]->setText(QString::fromStdString(rows.labels[k]));
+    ApplyLayout();
+}
+
+void CCaseBaseDlg::SetPageValues(const PageRows& rows)
+{
+    for (std::size_t k = 0; k < rows.values.size() && 11 + k < m_Edits.size(); ++k)
+        m_Edits[11 + k]->setText(QString::fromStdString(rows.values[k]));
+}
+
+void CCaseBaseDlg::DrawPagePlotFrame(QPainter& painter, const QRect& r, const PageAxes& axes,
+                                     const std::vector<PageCurve>& curves)
+{
+    const CCaseCalc& calc = *m_pCaseCalc;
     const int w = r.width();
     const int h = r.height();
     if (w < 1 || h <= 4)
         return;
-    const CWaveSeries& f = calc.GetForceSeries();
-    const CWaveSeries& zv = calc.GetZVSeries();
     const AppSettings& settings = appSettings();
-    const float scale = settings.m_fTimeScale;
     const float t1 = calc.GetPeakTime();
-    const float shown = calc.GetDuration() / scale;
-    const float ymax = 1.1f * std::max(f.AbsPeak(), zv.AbsPeak());
+    const float shown = calc.GetDuration() / settings.m_fTimeScale;
+    const float yStep = CWaveSeries::NiceScale(axes.range.ymax / 4.0f);
 
     DrawWaveTool plot(&m_State);
     plot.Create(w, h - 4);
     plot.SetGravity(settings.m_fGravity);
+    if (axes.rightRange) {
+        plot.SetRange(-t1, shown - t1, axes.rightRange->ymax, axes.rightRange->ymin);
+        plot.DrawXYAxes(yStep, axes.rightUnit, 1.0f);
+    }
     // The time axis counts from the peak marker.
-    plot.SetRange(-t1, shown - t1, ymax, -ymax);
-    const float travel = calc.GetWaveSpeed() > 0.0f ? 2.0f * calc.GetLength() / calc.GetWaveSpeed() : 0.0f;
-    plot.PaintAxes(CWaveSeries::NiceScale(ymax / 4.0f), 10.0f, travel,
-                   GetForceUnitText(), 1.0f);
-    plot.SetRange(0.0f, shown, ymax, -ymax);
-    const int widthFactor = std::max(1, painter.device()->logicalDpiX() / 96);
-    const QPen forcePen = CurvePen(0, widthFactor);
-    const QPen zvPen = CurvePen(1, widthFactor);
-    plot.DrawCurve(&f, QStringLiteral("F"), &forcePen);
-    plot.DrawCurve(&zv, QStringLiteral("ZV"), &zvPen);
+    plot.SetRange(-t1, shown - t1, axes.range.ymax, axes.range.ymin);
+    plot.PaintAxes(yStep, 10.0f, TravelTime(), axes.unit, axes.labelFactor);
+    for (const PageCurve& curve : curves) {
+        plot.SetRange(0.0f, shown, curve.range.ymax, curve.range.ymin);
+        plot.DrawCurve(curve.series, curve.label, &curve.pen);
+    }
 
     const QPoint origin = plot.GetOriginPixel();
     const QString timeRow = QStringLiteral("T(/10ms)");
@@ -244,6 +291,142 @@ void CCaseBaseDlg::DrawFZVPlot(QPainter& painter, const QRect& r)
     plot.TextOut(textX, origin.y() + h / 20 + 20, QStringLiteral("2L/C"));
     plot.TextOut(textX, origin.y() - 10 - h / 20, timeRow);
     painter.drawImage(r.left(), r.top() + 2, plot.GetImage());
+}
+
+void CCaseBaseDlg::DrawPrintPlotFrame(QPainter& painter, const QRect& r, PlotRange axes,
+                                      const std::vector<PageCurve>& curves, const CPlotCaption& left,
+                                      const CPlotCaption& right)
+{
+    if (m_pCaseCalc == nullptr)
+        return;
+    // Room for the caption blocks at the left and above.
+    const QRect plotRect(r.left() + 50, r.top() + 20, r.width() - 60, r.height() - 20);
+    const int w = plotRect.width();
+    const int h = plotRect.height();
+    if (w < 1 || h <= 4)
+        return;
+    const float duration = m_pCaseCalc->GetDuration();
+    DrawWaveTool plot(&m_State);
+    plot.Create(w, h - 4);
+    // In print the whole record shows and the axis counts from its first
+    // sample; a negative step leaves the value ticks to the frame.
+    plot.SetRange(0.0f, duration, axes.ymax, axes.ymin);
+    plot.PaintAxes(-1.0f, 10.0f, TravelTime(), QString(), 1.0f);
+    for (const PageCurve& curve : curves) {
+        plot.SetRange(0.0f, duration, curve.range.ymax, curve.range.ymin);
+        plot.DrawCurve(curve.series, QString(), &curve.pen);
+    }
+    painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
+    DrawPrintFrame(painter, plotRect, left, right, 20, plot.GetOriginPixel(), false);
+}
+
+void CCaseBaseDlg::DrawPrintFZV(QPainter& painter, const QRect& r)
+{
+    if (m_pCaseCalc == nullptr)
+        return;
+    const CCaseCalc& calc = *m_pCaseCalc;
+    const QRect plotRect(r.left() + 50, r.top(), r.width() - 60, r.height());
+    const int w = plotRect.width();
+    const int h = plotRect.height();
+    if (w < 1 || h < 1)
+        return;
+    const CWaveSeries& f = calc.GetForceSeries();
+    const CWaveSeries& zv = calc.GetZVSeries();
+    const PlotRange range = ForcePrintRange(calc);
+
+    DrawWaveTool plot(&m_State);
+    plot.Create(w, h);
+    plot.SetRange(0.0f, calc.GetDuration(), range.ymax, range.ymin);
+    plot.PaintAxes(CWaveSeries::NiceScale(range.ymax / 4.0f), 10.0f, TravelTime(), QStringLiteral("kN"), 1.0f);
+    const QPen solid(Qt::black, 1, Qt::SolidLine);
+    const QPen dashed(Qt::black, 1, Qt::DashLine);
+    plot.DrawCurve(&f, QString(), &solid);
+    plot.DrawCurve(&zv, QString(), &dashed);
+    painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
+
+    // The right block gives the peak velocity: ZV over the impedance.
+    const float impedance = calc.GetMaterialWaveSpeed() * calc.GetDensity() * calc.GetArea();
+    const float velocity = impedance > 0.0f ? zv.AbsPeak() / impedance : 0.0f;
+    DrawPrintFrame(painter, plotRect,
+                   {CaptionText(CWaveSeries::NiceScale(f.AbsPeak())), QStringLiteral("tm"), QStringLiteral("F")},
+                   {CaptionText(CWaveSeries::NiceScale(velocity)), QStringLiteral("m/s"), QStringLiteral("V")},
+                   0, plot.GetOriginPixel(), true);
+}
+
+QString CCaseBaseDlg::CaptionText(float value)
+{
+    return QString::asprintf("%.1f", static_cast<double>(value));
+}
+
+QFont CCaseBaseDlg::CellFont(int height, int width)
+{
+    QFont font;
+    font.setPixelSize(std::max(1, height));
+    const QFontMetrics cell(font);
+    if (cell.height() > height)
+        font.setPixelSize(std::max(1, height * height / cell.height()));
+    const int average = QFontMetrics(font).averageCharWidth();
+    if (average > 0 && width > 0)
+        font.setStretch(std::clamp(100 * width / average, 1, 4000));
+    return font;
+}
+
+void CCaseBaseDlg::DrawPrintFrame(QPainter& painter, const QRect& plot, const CPlotCaption& left,
+                                  const CPlotCaption& right, int /*topMargin*/, QPoint origin, bool box) const
+{
+    if (m_pCaseCalc == nullptr)
+        return;
+    const CCaseCalc& calc = *m_pCaseCalc;
+    // Edges as a page layout states them: right and bottom just outside.
+    const int l = plot.left();
+    const int t = plot.top();
+    const int r = plot.left() + plot.width();
+    const int b = plot.top() + plot.height();
+    const int w = r - l;
+    const int oy = origin.y() + t;
+    const float duration = calc.GetDuration();
+    const auto column = [&](float time) {
+        return duration > 0.0f ? l + static_cast<int>(std::clamp(time / duration, 0.0f, 1.0f) * static_cast<float>(w))
+                               : l;
+    };
+    const int x1 = column(calc.GetPeakTime());
+    const int x2 = column(calc.GetReflectTime());
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(l, t, l, oy);
+    painter.drawLine(r, t, r, oy);
+    for (int i = 0; i <= 5; ++i) {
+        const int y = static_cast<int>(static_cast<float>(oy) - static_cast<float>(i * std::abs(t - oy)) / 5.0f);
+        painter.drawLine(l, y, l - 10, y);
+        painter.drawLine(r, y, r - 10, y);
+    }
+
+    painter.setFont(CellFont(13, 6));
+    const QFontMetrics metrics = painter.fontMetrics();
+    const auto textAt = [&](int x, int top, const QString& text) {
+        painter.drawText(QPoint(x, top + metrics.ascent()), text);
+    };
+    const auto block = [&](int edge, const CPlotCaption& caption) {
+        const int valueWidth = 6 * static_cast<int>(caption.value.size());
+        textAt(edge - valueWidth, t - 13, caption.value);
+        textAt(edge - metrics.horizontalAdvance(caption.unit), t, caption.unit);
+        painter.drawLine(edge - valueWidth, t + 17, edge, t + 17);
+        textAt(edge - metrics.horizontalAdvance(caption.name), t + 21, caption.name);
+    };
+    block(l - 10, left);
+    block(r - 10, right);
+
+    if (box) {
+        const int a = (b - t) / 7;
+        const int d = (b - t) / 20;
+        const QPoint outline[] = {{x1, oy + d}, {x2, oy + d}, {x2, oy + d + a}, {x1, oy + d + a}, {x1, oy + d}};
+        painter.drawPolyline(outline, 5);
+    }
+    painter.restore();
 }
 
 void CCaseBaseDlg::DrawMarkerLines(QPainter& painter, const QRect& r)

@@ -3,21 +3,36 @@
 #pragma once
 
 #include "CasePageLayout.h"
+#include "CasePagePlots.h"
 
+#include <QFont>
 #include <QImage>
+#include <QPen>
 #include <QPoint>
+#include <QString>
 #include <QWidget>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 class CCaseCalc;
 class CCaseAnTabView;
+class CWaveSeries;
 class FrameState;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPainter;
+
+// The caption block of one side of a printed plot: the axis' top value
+// ("%.1f"), the unit text and the curve's name.
+struct CPlotCaption {
+    QString value;
+    QString unit;
+    QString name;
+};
 
 // The base of the four CASE pages: the picture on the left (the F and ZV
 // plot with the marker lines above, the page's own plot below), the hover
@@ -29,6 +44,8 @@ public:
     ~CCaseBaseDlg() override;
 
     void SetCaseCalc(CCaseCalc* calc) { m_pCaseCalc = calc; }
+    // After the computation is attached: the page's own group and rows.
+    void OnInitDialog();
 
     // The whole page picture for a rectangle of that size, kept as the
     // page bitmap until the next rendering.
@@ -65,6 +82,25 @@ public:
     // Draws the cursor lines of a plot frame of that size.
     void DrawCursors(QPainter& painter, int width, int height) const;
 
+    // The printed F and ZV plot, black on white, for the stacked printed
+    // plots; r in the painter's y-down coordinates.
+    void DrawPrintFZV(QPainter& painter, const QRect& r);
+    // The page's printed plot in that stack; a page without one draws
+    // nothing.
+    virtual void DrawPrintPagePlot(QPainter& /*painter*/, const QRect& /*r*/) {}
+    // The edges, ticks and caption blocks around a printed plot whose
+    // picture fills plot; origin is the pixel of the world origin counted
+    // from the plot's top-left corner; box marks 2L/c under the zero line.
+    // topMargin is the room the caller left above the plot; the caption
+    // blocks do not depend on it.
+    void DrawPrintFrame(QPainter& painter, const QRect& plot, const CPlotCaption& left, const CPlotCaption& right,
+                        int topMargin, QPoint origin, bool box) const;
+    // A font whose text cells are height pixels high and whose characters
+    // are width pixels wide on average: how the printed charts size text.
+    static QFont CellFont(int height, int width);
+    // The value text of a caption block, "%.1f".
+    static QString CaptionText(float value);
+
 protected:
     virtual void DrawPagePlot(QPainter& /*painter*/, const QRect& /*r*/) {}
     virtual void UpdatePageValues() {}
@@ -72,6 +108,46 @@ protected:
 
     void DrawFZVPlot(QPainter& painter, const QRect& r);
     void DrawMarkerLines(QPainter& painter, const QRect& r);
+
+    const CCaseCalc& Calc() const { return *m_pCaseCalc; }
+    bool HasCalc() const { return m_pCaseCalc != nullptr; }
+    HoverCursor Cursor() const;
+    // 2L/c in ms; 0 without a wave speed.
+    float TravelTime() const;
+    // The page group's caption and labels (and how many rows it shows), or
+    // its values.
+    void SetPageLabels(const PageRows& rows);
+    void SetPageValues(const PageRows& rows);
+
+    // One curve of a plot with its pen and the vertical range it is drawn
+    // in; an empty label adds no legend entry.
+    struct PageCurve {
+        const CWaveSeries* series = nullptr;
+        QString label;
+        QPen pen;
+        PlotRange range;
+    };
+    // The axes of an on-screen plot: its range (the tick step is a nice
+    // quarter of its top), the unit and the factor of the tick labels, and
+    // optionally a second scale at the right edge.
+    struct PageAxes {
+        PlotRange range;
+        QString unit;
+        float labelFactor = 1.0f;
+        std::optional<PlotRange> rightRange;
+        QString rightUnit;
+    };
+    // An on-screen plot: the time axis counted from t1 (ticks every 10 ms,
+    // 2L/c marks), the curves from the first sample over the time scale's
+    // share of the record, the two axis captions; drawn into r.
+    void DrawPagePlotFrame(QPainter& painter, const QRect& r, const PageAxes& axes,
+                           const std::vector<PageCurve>& curves);
+    // A printed plot of the stack: margins, the whole record from the first
+    // sample, curves without legends, the caption blocks.
+    void DrawPrintPlotFrame(QPainter& painter, const QRect& r, PlotRange axes, const std::vector<PageCurve>& curves,
+                            const CPlotCaption& left, const CPlotCaption& right);
+    // The pen width factor of the device drawn on.
+    static int PenFactor(const QPainter& painter);
 
     void resizeEvent(QResizeEvent* event) override;
 

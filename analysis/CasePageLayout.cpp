@@ -38,7 +38,9 @@ void LayoutGroup(CasePageLayout& page, int group, int x0, int x1, int y0, int y9
     }
 }
 
-float ToUnit(float kN, int forceUnit, float gravity)
+} // namespace
+
+float ForceInUnit(float kN, int forceUnit, float gravity)
 {
     if (forceUnit == 0)
         return kN;
@@ -46,8 +48,6 @@ float ToUnit(float kN, int forceUnit, float gravity)
         gravity = 9.8f;
     return kN / gravity;
 }
-
-} // namespace
 
 CasePageLayout LayoutCasePage(int cx, int cy, int pageRows, float hoverFraction, float clickFraction)
 {
@@ -96,7 +96,7 @@ std::string FormatCaseValue(float value)
 CaseInfoRows MakeCaseInfoRows(const CCaseCalc& calc, float t, int forceUnit, float gravity)
 {
     const std::string unit = forceUnit == 0 ? "kN" : "t";
-    const auto force = [&](float kN) { return FormatCaseValue(ToUnit(kN, forceUnit, gravity)); };
+    const auto force = [&](float kN) { return FormatCaseValue(ForceInUnit(kN, forceUnit, gravity)); };
     const CWaveSeries& f = calc.GetForceSeries();
     const CWaveSeries& zv = calc.GetZVSeries();
     const int i = calc.GetDt() > 0.0f ? static_cast<int>(t / calc.GetDt() + 0.5f) : 0;

@@ -57,5 +57,8 @@ struct CaseInfoRows {
     std::array<std::string, 11> values;
 };
 CaseInfoRows MakeCaseInfoRows(const CCaseCalc& calc, float hoverTime, int forceUnit, float gravity);
+// A force in kN in the display unit: kN (unit 0), otherwise t by gravity
+// (a gravity within 0.0001 of zero counts as 9.8).
+float ForceInUnit(float kN, int forceUnit, float gravity);
 // "%.2f", with a point whatever the locale.
 std::string FormatCaseValue(float value);

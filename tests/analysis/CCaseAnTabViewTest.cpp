@@ -82,8 +82,8 @@ TEST_F(CaseView, RenderedPageShowsMarkersAndSpan)
     const QRgb grey = qRgb(180, 180, 180);
     const QRgb red = qRgb(255, 0, 0);
     const QRgb green = qRgb(0, 150, 0);
-    // The lower half holds no plot yet: only marker lines cross it.
-    EXPECT_EQ(image.pixel(w - 5, 3 * h / 4), grey);
+    // The grey shows in the two rows below the lower plot.
+    EXPECT_EQ(image.pixel(w - 5, h - 1), grey);
     for (int x : {x1, x2}) {
         SCOPED_TRACE(x);
         EXPECT_GT(CountColour(image, x, h / 2 + 10, h, red), 40);
@@ -98,9 +98,10 @@ TEST_F(CaseView, RenderedPageShowsMarkersAndSpan)
     for (int x = x1 + 2; x < x2 - 1; ++x)
         hatch += CountColour(image, x, h / 2 - 23, h / 2 - 6, black);
     EXPECT_GT(hatch, (x2 - x1) * 2);
+    // The band ends above the border of the two plots.
     int outside = 0;
     for (int x = x1 + 2; x < x2 - 1; ++x)
-        outside += CountColour(image, x, h / 2 + 10, h, black);
+        outside += CountColour(image, x, h / 2 - 2, h / 2 + 2, black);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(view->GetPage(0)->GetPeakX(), x1);
     EXPECT_EQ(view->GetPage(0)->GetReflectX(), x2);

@@ -313,7 +313,11 @@ TEST(RenderToolTest, CasRecordShowsItsStoredMarkers)
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.out.find("\"mode\": 2"), std::string::npos);
         const QImage image(png);
-        EXPECT_EQ(image.pixelColor(1990, 590), QColor(180, 180, 180));
+        EXPECT_EQ(image.pixelColor(1990, 599), QColor(180, 180, 180));
+        // Both plots: the upper F, the page's own curve below (WU, energy,
+        // resistance or tension stress, all in dark blue by default).
+        EXPECT_GT(CountInCurves(image, QColor(0, 0, 150)), 20) << "upper";
+        EXPECT_GT(CountInCurves(image, QColor(0, 0, 150), true), 20) << "lower";
         const std::vector<int> green = ColumnsOf(image, QColor(0, 150, 0));
         const std::vector<int> red = ColumnsOf(image, QColor(255, 0, 0));
         ASSERT_EQ(green.size(), 2u);  // t0 and where the toe reflection rises
@@ -328,6 +332,7 @@ TEST(RenderToolTest, CasRecordShowsItsStoredMarkers)
     const RenderRun run = RunRender({kRecord, "--mode", "2", "--tab", "FZV/Rsk", "--out", png});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_GT(CountInCurves(QImage(png), QColor(150, 0, 0)), 20) << "ZV";
+    EXPECT_GT(CountInCurves(QImage(png), QColor(0, 0, 150), true), 20) << "Rsk";
 }
 
 // Guards the two pages of the CASE result: the plots of a .cas record carry

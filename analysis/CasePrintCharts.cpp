@@ -1,0 +1,135 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CasePrintCharts.h"
+
+#include "CCaseBaseDlg.h"
+#include "CCaseCalc.h"
+#include "CasePrintLayout.h"
+#include "DeviceContext.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The chart places its texts by their character count times the font's
+// width, as its layout was drawn up, not by measured extents.
+int TextWidth(const QString& text, int charWidth)
+{
+    return charWidth * static_cast<int>(text.size());
+}
+
+void TextAtTop(QPainter& painter, int x, int top, const QString& text)
+{
+    painter.drawText(QPoint(x, top + painter.fontMetrics().ascent()), text);
+}
+
+} // namespace
+
+void DrawCapacityChart(QPainter& painter, const CCaseCalc& calc, const QRect& r)
+{
+    // The plot area, edges as the layout states them.
+    const int left = r.left() + 50;
+    const int top = r.top() + 40;
+    const int right = r.left() + r.width() - 10;
+    const int bottom = r.top() + r.height() - 30;
+    if (right <= left || bottom <= top)
+        return;
+
+    const struct {
+        float value;
+        int slot;
+        const char* label;
+    } bars[] = {{calc.CalcRSP(), 2, "RPCA,T"},
+                {calc.CalcRMX(), 9, "RXCA,T"},
+                {calc.CalcRSU(), 16, "RUCA,T"},
+                // -1: the formula's elastic term takes the last displacement too.
+                {calc.CalcEnergyFormula(-1.0f), 23, "RSYB,T"}};
+    float largest = bars[0].value;
+    for (const auto& bar : bars)
+        largest = std::fmax(largest, bar.value);
+    const CapacityScale scale = CapacityChartScale(largest);
+    const int u = (right - left) / 28;
+    const float q = static_cast<float>(bottom - top) / static_cast<float>(scale.intervals);
+    const float bottomF = static_cast<float>(bottom);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QPen black(Qt::black, 1, Qt::SolidLine);
+
+    painter.setPen(QPen(QColor(155, 155, 155), 1, Qt::SolidLine));
+    painter.setFont(CCaseBaseDlg::CellFont(12, 5));
+    const std::vector<std::string> labels = CapacityGridLabels(scale);
+    for (int i = 0; i <= scale.intervals; ++i) {
+        const int y = static_cast<int>(bottomF - static_cast<float>(i) * q);
+        painter.drawLine(left, y, right, y);
+        const QString label = QString::fromStdString(labels[static_cast<std::size_t>(i)]);
+        TextAtTop(painter, static_cast<int>(static_cast<float>(left - TextWidth(label, 5)) - static_cast<float>(u) / 3.0f),
+                  static_cast<int>(bottomF - static_cast<float>(i) * q - 6.0f), label);
+    }
+    painter.drawLine(right, bottom, right, top);
+    painter.setPen(black);
+
+    painter.setFont(CCaseBaseDlg::CellFont(15, 8));
+    const QString title = QStringLiteral("Activated Static Capacity Chart");
+    TextAtTop(painter, left + (right - left) / 2 - TextWidth(title, 8) / 2, top - 23, title);
+
+    painter.setFont(CCaseBaseDlg::CellFont(13, 6));
+    for (const auto& bar : bars) {
+        const int x0 = left + bar.slot * u;
+        const int x1 = left + (bar.slot + 3) * u;
+        const int b = CapacityBarHeight(bar.value, scale.top, bottom - top);
+        if (b >= 0) {
+            painter.setBrush(Qt::black);
+            painter.drawRect(QRect(QPoint(x0, bottom - b), QPoint(x1, bottom)));
+        } else {
+            // A capacity below zero: a short red stub of a fifth of an interval.
+            painter.setBrush(QColor(255, 0, 0));
+            painter.drawRect(QRect(QPoint(x0, static_cast<int>(bottomF - q / 5.0f)), QPoint(x1, bottom)));
+        }
+        const QString label = QString::fromLatin1(bar.label);
+        TextAtTop(painter, left + bar.slot * u - std::abs(3 * u / 2 - TextWidth(label, 6) / 2), bottom + 5, label);
+    }
+    const QString method = QString::asprintf("Analysis Method (JCCA=%.2f)", static_cast<double>(calc.GetJc()));
+    TextAtTop(painter, left + (right - left) / 2 - TextWidth(method, 6) / 2, bottom + 17, method);
+
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(left, bottom, left, top);
+    painter.drawLine(left, bottom, right, bottom);
+    painter.restore();
+}
+
+void DrawPrintWaves(QPainter& painter, CCaseBaseDlg& waves, CCaseBaseDlg& resistance, CCaseBaseDlg& energy,
+                    const QRect& r)
+{
+    const std::array<PrintStackRow, 4> rows = PrintStackRows(r.top(), r.height());
+    const auto place = [&](std::size_t k) { return QRect(r.left(), rows[k].top, r.width(), rows[k].height); };
+    waves.DrawPrintFZV(painter, place(0));
+    waves.DrawPrintPagePlot(painter, place(1));
+    resistance.DrawPrintPagePlot(painter, place(2));
+    energy.DrawPrintPagePlot(painter, place(3));
+}
+
+void PrintUpright(DeviceContext& dc, const LogicalRect& r, const std::function<void(QPainter&, const QRect&)>& draw)
+{
+    const int w = r.right - r.left;
+    const int h = std::abs(r.bottom - r.top);
+    if (w <= 0 || h <= 0)
+        return;
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter into(&picture);
+        draw(into, QRect(0, 0, w, h));
+    }
+    // The first row goes to r.top wherever the device puts that edge.
+    const QPointF top = dc.ToDevice(r.left, r.top);
+    const QPointF bottom = dc.ToDevice(r.right, r.bottom);
+    const bool upsideDown = top.y() > bottom.y();
+    const QRectF target = QRectF(top, bottom).normalized();
+    dc.Painter().drawImage(target, upsideDown ? picture.mirrored(false, true) : picture);
+}
