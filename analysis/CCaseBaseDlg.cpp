@@ -294,8 +294,8 @@ void CCaseBaseDlg::DrawPagePlotFrame(QPainter& painter, const QRect& r, const Pa
 }
 
 void CCaseBaseDlg::DrawPrintPlotFrame(QPainter& painter, const QRect& r, PlotRange axes,
-                                      const std::vector<PageCurve>& curves, const CPlotCaption& left,
-                                      const CPlotCaption& right)
+                                      const std::vector<PageCurve>& curves, const PrintCaptionValues& values,
+                                      const PrintCaptionNames& names)
 {
     if (m_pCaseCalc == nullptr)
         return;
@@ -317,7 +317,10 @@ void CCaseBaseDlg::DrawPrintPlotFrame(QPainter& painter, const QRect& r, PlotRan
         plot.DrawCurve(curve.series, QString(), &curve.pen);
     }
     painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
-    DrawPrintFrame(painter, plotRect, left, right, 20, plot.GetOriginPixel(), false);
+    DrawPrintFrame(painter, plotRect,
+                   {QString::fromStdString(values.left), names.leftUnit, names.leftName},
+                   {QString::fromStdString(values.right), names.rightUnit, names.rightName}, 20,
+                   plot.GetOriginPixel(), false);
 }
 
 void CCaseBaseDlg::DrawPrintFZV(QPainter& painter, const QRect& r)
@@ -344,18 +347,12 @@ void CCaseBaseDlg::DrawPrintFZV(QPainter& painter, const QRect& r)
     plot.DrawCurve(&zv, QString(), &dashed);
     painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
 
-    // The right block gives the peak velocity: ZV over the impedance.
-    const float impedance = calc.GetMaterialWaveSpeed() * calc.GetDensity() * calc.GetArea();
-    const float velocity = impedance > 0.0f ? zv.AbsPeak() / impedance : 0.0f;
+    // The right block gives the peak velocity.
+    const PrintCaptionValues values = ForcePrintCaptions(calc);
     DrawPrintFrame(painter, plotRect,
-                   {CaptionText(CWaveSeries::NiceScale(f.AbsPeak())), QStringLiteral("tm"), QStringLiteral("F")},
-                   {CaptionText(CWaveSeries::NiceScale(velocity)), QStringLiteral("m/s"), QStringLiteral("V")},
+                   {QString::fromStdString(values.left), QStringLiteral("tm"), QStringLiteral("F")},
+                   {QString::fromStdString(values.right), QStringLiteral("m/s"), QStringLiteral("V")},
                    0, plot.GetOriginPixel(), true);
-}
-
-QString CCaseBaseDlg::CaptionText(float value)
-{
-    return QString::asprintf("%.1f", static_cast<double>(value));
 }
 
 QFont CCaseBaseDlg::CellFont(int height, int width)

@@ -98,8 +98,6 @@ public:
     // A font whose text cells are height pixels high and whose characters
     // are width pixels wide on average: how the printed charts size text.
     static QFont CellFont(int height, int width);
-    // The value text of a caption block, "%.1f".
-    static QString CaptionText(float value);
 
 protected:
     virtual void DrawPagePlot(QPainter& /*painter*/, const QRect& /*r*/) {}
@@ -142,10 +140,17 @@ protected:
     // share of the record, the two axis captions; drawn into r.
     void DrawPagePlotFrame(QPainter& painter, const QRect& r, const PageAxes& axes,
                            const std::vector<PageCurve>& curves);
+    // Units and curve names of a printed plot's two caption blocks.
+    struct PrintCaptionNames {
+        QString leftUnit;
+        QString leftName;
+        QString rightUnit;
+        QString rightName;
+    };
     // A printed plot of the stack: margins, the whole record from the first
     // sample, curves without legends, the caption blocks.
     void DrawPrintPlotFrame(QPainter& painter, const QRect& r, PlotRange axes, const std::vector<PageCurve>& curves,
-                            const CPlotCaption& left, const CPlotCaption& right);
+                            const PrintCaptionValues& values, const PrintCaptionNames& names);
     // The pen width factor of the device drawn on.
     static int PenFactor(const QPainter& painter);
 

@@ -41,8 +41,8 @@ void CRskDlg::DrawPrintPagePlot(QPainter& painter, const QRect& r)
     DrawPrintPlotFrame(painter, r, range,
                        {{&stat, QString(), QPen(Qt::black, 1, Qt::SolidLine), range},
                         {&total, QString(), QPen(Qt::black, 1, Qt::DashLine), range}},
-                       {CaptionText(total.AbsPeak()), QStringLiteral("tm"), QStringLiteral("R[T]")},
-                       {CaptionText(stat.AbsPeak()), QStringLiteral("tm"), QStringLiteral("R[S]")});
+                       ResistancePrintCaptions(calc),
+                       {QStringLiteral("tm"), QStringLiteral("R[T]"), QStringLiteral("tm"), QStringLiteral("R[S]")});
 }
 
 void CRskDlg::UpdatePageValues()

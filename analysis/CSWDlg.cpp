@@ -53,8 +53,8 @@ void CSWDlg::DrawPrintPagePlot(QPainter& painter, const QRect& r)
     DrawPrintPlotFrame(painter, r, ranges.displacement,
                        {{&displacement, QString(), QPen(Qt::black, 1, Qt::DashLine), ranges.displacement},
                         {&energy, QString(), QPen(Qt::black, 1, Qt::SolidLine), ranges.energy}},
-                       {CaptionText(CWaveSeries::NiceScale(energy.AbsPeak() / 1000.0f)), QStringLiteral("tm rm"), QStringLiteral("E")},
-                       {CaptionText(CWaveSeries::NiceScale(displacement.AbsPeak())), QStringLiteral("mm"), QStringLiteral("D")});
+                       EnergyPrintCaptions(calc),
+                       {QStringLiteral("tm rm"), QStringLiteral("E"), QStringLiteral("mm"), QStringLiteral("D")});
 }
 
 void CSWDlg::UpdatePageValues()

@@ -41,8 +41,8 @@ void CUwDwDlg::DrawPrintPagePlot(QPainter& painter, const QRect& r)
     DrawPrintPlotFrame(painter, r, range,
                        {{&calc.GetWD(), QString(), CurvePen(kWdPen, k), range},
                         {&calc.GetWU(), QString(), CurvePen(kWuPen, k), range}},
-                       {CaptionText(calc.GetWD().AbsPeak()), QStringLiteral("tm"), QStringLiteral("WD")},
-                       {CaptionText(calc.GetWU().AbsPeak()), QStringLiteral("tm"), QStringLiteral("WU")});
+                       WavePrintCaptions(calc),
+                       {QStringLiteral("tm"), QStringLiteral("WD"), QStringLiteral("tm"), QStringLiteral("WU")});
 }
 
 void CUwDwDlg::UpdatePageValues()

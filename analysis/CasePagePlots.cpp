@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -40,6 +41,13 @@ float ValueAtCursorSample(const CWaveSeries& series, const CCaseCalc& calc, Hove
     if (!(index >= 0.0f) || index >= static_cast<float>(series.GetCount()))
         return 0.0f;
     return series.ValueAt(static_cast<int>(index));
+}
+
+std::string CaptionText(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    return text;
 }
 
 float ValueAtCursor(const CWaveSeries& series, HoverCursor cursor)
@@ -137,6 +145,32 @@ PlotRange ForcePrintRange(const CCaseCalc& calc)
     float ymin = std::min(f.MinValue(), zv.MinValue());
     ymin = ymin < 0.0f ? ymin + ymin / 10.0f : -ymax / 10.0f;
     return NonFlatRange(CWaveSeries::NiceScale(ymax), ymin);
+}
+
+PrintCaptionValues WavePrintCaptions(const CCaseCalc& calc)
+{
+    return {CaptionText(calc.GetWD().AbsPeak()), CaptionText(calc.GetWU().AbsPeak())};
+}
+
+PrintCaptionValues ResistancePrintCaptions(const CCaseCalc& calc)
+{
+    return {CaptionText(calc.GetTotalResistanceSeries().AbsPeak()),
+            CaptionText(calc.GetStaticResistanceSeries().AbsPeak())};
+}
+
+PrintCaptionValues EnergyPrintCaptions(const CCaseCalc& calc)
+{
+    return {CaptionText(CWaveSeries::NiceScale(calc.GetEnergySeries().AbsPeak() / 1000.0f)),
+            CaptionText(CWaveSeries::NiceScale(calc.GetDisplacementSeries().AbsPeak()))};
+}
+
+PrintCaptionValues ForcePrintCaptions(const CCaseCalc& calc)
+{
+    // A pile without impedance has no velocity to give.
+    const float impedance = calc.GetMaterialWaveSpeed() * calc.GetDensity() * calc.GetArea();
+    const float velocity = impedance > 0.0f ? calc.GetZVSeries().AbsPeak() / impedance : 0.0f;
+    return {CaptionText(CWaveSeries::NiceScale(calc.GetForceSeries().AbsPeak())),
+            CaptionText(CWaveSeries::NiceScale(velocity))};
 }
 
 PageRows WaveRows(const CCaseCalc& calc, HoverCursor cursor, int forceUnit, float gravity)

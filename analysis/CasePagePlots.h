@@ -49,6 +49,19 @@ PlotRange StressScreenRange(const CCaseCalc& calc);
 // The printed F and ZV plot: a nice top, at least a tenth below zero.
 PlotRange ForcePrintRange(const CCaseCalc& calc);
 
+// The value texts ("%.1f") of a printed plot's two caption blocks, each the
+// size of the curve named on its side: WD and WU peaks (kN); R[T] and R[S]
+// peaks (kN); nice scales of the energy (kN.m) and the displacement (mm);
+// nice scales of F (kN) and of the velocity ZV / Z (m/s).
+struct PrintCaptionValues {
+    std::string left;
+    std::string right;
+};
+PrintCaptionValues WavePrintCaptions(const CCaseCalc& calc);
+PrintCaptionValues ResistancePrintCaptions(const CCaseCalc& calc);
+PrintCaptionValues EnergyPrintCaptions(const CCaseCalc& calc);
+PrintCaptionValues ForcePrintCaptions(const CCaseCalc& calc);
+
 // The page group of a page: its caption and one label and value text a row
 // (rows 11 on).
 struct PageRows {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -165,6 +166,23 @@ TEST(CasePagePlots, PrintedEnergySharesTheZeroLine)
     const EnergyPrintRanges r = EnergyPrintRange(calc);
     EXPECT_FLOAT_EQ(r.energy.ymax, 1.1f * calc.GetEnergySeries().PeakValue());
     EXPECT_FLOAT_EQ(r.energy.ymin / r.energy.ymax, r.displacement.ymin / r.displacement.ymax);
+}
+
+// The printed resistance plot draws R[T] and R[S]: its captions give their
+// peaks, not that of F - ZV (a curve it does not draw) nor a fixed 1000.0.
+TEST(CasePagePlots, ResistanceCaptionsNameTheCurvesDrawn)
+{
+    CCaseCalc calc;
+    ASSERT_TRUE(LoadOffsetBlow(calc, 50.0f));
+    const PrintCaptionValues captions = ResistancePrintCaptions(calc);
+    char total[32];
+    char stat[32];
+    std::snprintf(total, sizeof total, "%.1f", static_cast<double>(calc.GetTotalResistanceSeries().AbsPeak()));
+    std::snprintf(stat, sizeof stat, "%.1f", static_cast<double>(calc.GetStaticResistanceSeries().AbsPeak()));
+    EXPECT_EQ(captions.left, total);
+    EXPECT_EQ(captions.right, stat);
+    EXPECT_NE(captions.right, "1000.0");
+    EXPECT_NE(calc.GetTotalResistanceSeries().AbsPeak(), calc.GetFMinusZVSeries().AbsPeak());
 }
 
 } // namespace
