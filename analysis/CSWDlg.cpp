@@ -6,6 +6,7 @@
 #include "CCaseCalc.h"
 #include "CurvePen.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
