@@ -129,6 +129,37 @@ TEST_F(CasePages, PageGroupsAndUnitLabels)
     EXPECT_EQ(view->GetPage(0)->GetInfoEdit(11)->text(), QStringLiteral("244.90"));
 }
 
+// The hover cursor refills the page rows: snapped onto t1 (sample 64 of the
+// free-toe blow) the wave page reads the peak of the wave going down.
+TEST_F(CasePages, HoverRefillsThePageRows)
+{
+    CCaseBaseDlg* page = view->GetPage(0);
+    page->RenderBitmap(page->GetPlotFrame()->rect());
+    page->HoverAt(QPoint(page->GetPeakX(), 50));
+    EXPECT_EQ(page->GetInfoEdit(13)->text(), QStringLiteral("2400.00"));  // WD at t1
+    EXPECT_EQ(page->GetInfoEdit(14)->text(), QStringLiteral("0.00"));     // nothing has come up yet
+}
+
+// The time scale stretches the lower plot as it does the upper one, so the
+// marker lines meet both: at scale 2 the peak of WD (t1) lies twice as far
+// from the left edge.
+TEST_F(CasePages, LowerPlotFollowsTheTimeScale)
+{
+    const auto peakColumn = [&](float scale) {
+        appSettings().m_fTimeScale = scale;
+        const QImage image = Render(0, 800, 600);
+        for (int y = 302; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (image.pixel(x, y) == kDarkRed)
+                    return x;
+        return -1;
+    };
+    const int one = peakColumn(1.0f);
+    const int two = peakColumn(2.0f);
+    ASSERT_GT(one, 0);
+    EXPECT_NEAR(two, 2 * one, 3);
+}
+
 // Painting the energy page draws the energy in kN.m from a copy: the CASE
 // computation keeps its kN.mm, so EMX and EFN never change by repainting.
 TEST_F(CasePages, RepaintingLeavesTheEnergyAlone)
