@@ -11,7 +11,8 @@ set(rules
   "draw:shell,waves,analysis,output,reports_case,reports_integrity"
   "waves:shell,reports_case,reports_integrity"
   "analysis:shell,reports_case,reports_integrity"
-  "output:shell,reports_case,reports_integrity")
+  "output:shell,reports_case,reports_integrity"
+  "reports_case:shell,reports_integrity")
 
 set(failures "")
 foreach(rule IN LISTS rules)

@@ -1,0 +1,248 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CCaseResConfig.h"
+
+#include "AppSettings.h"
+#include "AtomicSave.h"
+#include "CCaseReportModel.h"
+#include "CPrintPageSettings.h"
+#include "MathOperation.h"
+#include "ProgramUtils.h"
+#include "XmlHelpers.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+const char* const kFileName = "CaseResConfig.xml";
+const char* const kRoot = "CaseResConfig";
+const char* const kReportStyle = "ReportStyle";
+const char* const kBetaMode = "IntegralityIndex";
+
+// The lists of a record, in the order they are written and read.
+struct CheckList {
+    const char* name;
+    std::span<int> (*states)(CCaseReportModel&);
+};
+
+const CheckList kLists[] = {
+    {"WaveSelCheck", [](CCaseReportModel& m) { return std::span<int>(m.m_nCurveChecks); }},
+    {"ProjInfoCheck", [](CCaseReportModel& m) { return std::span<int>(m.m_nProjectChecks); }},
+    {"PileInfoCheck", [](CCaseReportModel& m) { return std::span<int>(m.m_nPileChecks); }},
+    {"ResSelCheck", [](CCaseReportModel& m) { return std::span<int>(m.m_nResultChecks); }},
+};
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+bool IsReadError(tinyxml2::XMLError error)
+{
+    return error == tinyxml2::XML_ERROR_FILE_NOT_FOUND || error == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED
+           || error == tinyxml2::XML_ERROR_FILE_READ_ERROR;
+}
+
+} // namespace
+
+std::string CCaseResConfig::DefaultPath(const std::string& settingsFolder)
+{
+    return settingsFolder + kFileName;
+}
+
+CCaseResConfig::CCaseResConfig(CCaseReportModel* owner, std::string path)
+    : m_pOwner(owner),
+      m_strPath(std::move(path)),
+      m_doc(true, tinyxml2::PRESERVE_WHITESPACE)
+{
+}
+
+CCaseResConfig::~CCaseResConfig()
+{
+    m_doc.Clear();
+}
+
+std::string CCaseResConfig::GetReportElementName(int format)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "Report%d", format + 1);
+    return name;
+}
+
+std::string CCaseResConfig::JoinChecks(std::span<const int> states)
+{
+    std::string text;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (i > 0)
+            text += ';';
+        text += states[i] != 0 ? '1' : '0';
+    }
+    return text;
+}
+
+bool CCaseResConfig::SplitChecks(const std::string& text, std::span<int> states)
+{
+    if (states.empty())
+        return false;
+    std::vector<std::string> parts;
+    if (MathOperation::SplitString(text, ';', parts) < 1)
+        return false;
+    const std::size_t n = std::min(parts.size(), states.size());
+    for (std::size_t i = 0; i < n; ++i)
+        states[i] = parts[i] == "0" ? 0 : 1;
+    return true;
+}
+
+bool CCaseResConfig::SetAsideDamagedFile()
+{
+    std::error_code error;
+    std::filesystem::rename(m_strPath, GetBadFilePath(), error);
+    if (error)
+        return false;
+    ShowInfoBox(g_UiLanguage == 1
+                    ? "The CASE report settings file " + m_strPath
+                          + " could not be read. It was kept as CaseResConfig.xml.bad and the default settings "
+                            "are used."
+                    : "CASE报告设置文件 " + m_strPath + " 无法读取，已另存为CaseResConfig.xml.bad，将使用默认设置。");
+    return true;
+}
+
+bool CCaseResConfig::OpenFile(bool forSave)
+{
+    m_doc.Clear();
+    m_pRoot = nullptr;
+    if (m_strPath.empty())
+        return false;
+    m_bRootIsNew = false;
+    m_bSaved = true;
+
+    if (FileExists(m_strPath)) {
+        const tinyxml2::XMLError error = m_doc.LoadFile(m_strPath.c_str());
+        // A file we may not read is left alone; only a file that was read
+        // and is not a configuration is set aside.
+        if (IsReadError(error)) {
+            m_doc.Clear();
+            return false;
+        }
+        tinyxml2::XMLElement* first = error == tinyxml2::XML_SUCCESS ? m_doc.FirstChildElement() : nullptr;
+        if (first != nullptr && std::string(first->Name()) == kRoot) {
+            m_pRoot = first;
+            return true;
+        }
+        m_doc.Clear();
+        if (!SetAsideDamagedFile())
+            return false;
+    }
+    if (!forSave)
+        return false;
+    m_doc.InsertFirstChild(m_doc.NewDeclaration("xml version=\"1.0\" encoding=\"UTF-8\""));
+    m_pRoot = m_doc.NewElement(kRoot);
+    m_bRootIsNew = true;
+    return true;
+}
+
+bool CCaseResConfig::SaveFile()
+{
+    if (m_bRootIsNew) {
+        m_doc.InsertEndChild(m_pRoot);
+        m_bRootIsNew = false;
+    }
+    tinyxml2::XMLPrinter printer(nullptr, false);
+    m_doc.Print(&printer);
+    // CStrSize counts the terminating zero, which the file does not hold.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(printer.CStr());
+    const std::size_t size = static_cast<std::size_t>(printer.CStrSize()) - 1;
+    int error = 0;
+    const bool written = SaveFileAtomically(m_strPath, std::span<const std::uint8_t>(bytes, size), error);
+    m_bSaved = true;
+    m_doc.Clear();
+    m_pRoot = nullptr;
+    return written;
+}
+
+void CCaseResConfig::LoadPageSettings()
+{
+    if (m_pOwner->m_pPageSettings != nullptr)
+        m_pOwner->m_pPageSettings->LoadFromXml(m_pRoot);
+}
+
+void CCaseResConfig::SavePageSettings()
+{
+    if (m_pOwner->m_pPageSettings != nullptr)
+        m_pOwner->m_pPageSettings->SaveToXml(&m_doc, m_pRoot);
+}
+
+bool CCaseResConfig::Load()
+{
+    if (m_pOwner == nullptr || !OpenFile(false))
+        return false;
+    LoadPageSettings();
+    int format = m_pOwner->m_nFormat;
+    bool result = false;
+    if (XmlGetChildInt(m_pRoot, kReportStyle, format, m_pOwner->m_nFormat)) {
+        // The page layouts know formats 0 to 4 only.
+        if (format < 0 || format >= CCaseReportModel::kFormatCount)
+            format = 0;
+        m_pOwner->m_nFormat = format;
+        m_pOwner->m_nPrevFormat = format;
+        result = LoadReport(format, false);
+    }
+    m_doc.Clear();
+    m_pRoot = nullptr;
+    return result;
+}
+
+bool CCaseResConfig::LoadReport(int format, bool openFirst)
+{
+    if (m_pOwner == nullptr || (openFirst && !OpenFile(false)))
+        return false;
+    tinyxml2::XMLElement* record = XmlFindChild(m_pRoot, GetReportElementName(format));
+    if (record == nullptr)
+        return false;
+    for (const CheckList& list : kLists) {
+        tinyxml2::XMLElement* child = XmlFindChild(record, list.name);
+        if (child == nullptr)
+            return false;
+        const char* text = child->GetText();
+        const std::span<int> states = list.states(*m_pOwner);
+        std::fill(states.begin(), states.end(), 0);
+        SplitChecks(text != nullptr ? text : "", states);
+    }
+    XmlGetChildInt(record, kBetaMode, m_pOwner->m_nBetaMode, 0);
+    return true;
+}
+
+bool CCaseResConfig::StoreReport(int format, bool saveNow)
+{
+    if (m_pOwner == nullptr || (saveNow && !OpenFile(true)))
+        return false;
+    if (m_pRoot == nullptr)
+        return false;
+    const std::string name = GetReportElementName(format);
+    tinyxml2::XMLElement* record = XmlFindChild(m_pRoot, name);
+    if (record == nullptr)
+        record = m_doc.NewElement(name.c_str());
+    for (const CheckList& list : kLists)
+        XmlSetChildText(&m_doc, record, list.name, JoinChecks(list.states(*m_pOwner)));
+    XmlSetChildInt(&m_doc, record, kBetaMode, m_pOwner->m_nBetaMode);
+    // The record written last stands last.
+    m_pRoot->InsertEndChild(record);
+    m_bSaved = false;
+    return saveNow ? SaveFile() : true;
+}
+
+bool CCaseResConfig::Save()
+{
+    if (m_pOwner == nullptr || !OpenFile(true))
+        return false;
+    SavePageSettings();
+    m_bSaved = false;
+    XmlSetChildInt(&m_doc, m_pRoot, kReportStyle, m_pOwner->m_nFormat);
+    StoreReport(m_pOwner->m_nFormat, false);
+    return SaveFile();
+}

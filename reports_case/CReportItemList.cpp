@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CReportItemList.h"
+
+#include <utility>
+
+namespace {
+
+// Where the test date stands among the project values.
+constexpr std::size_t kTestDate = 7;
+constexpr std::size_t kTestTime = 8;
+
+bool HoldsTime(const std::string& date)
+{
+    return date.find(':') != std::string::npos;
+}
+
+} // namespace
+
+void CReportItemList::Add(const CReportItem& item)
+{
+    m_Items.push_back(item);
+}
+
+void CReportItemList::Add(CReportItem&& item)
+{
+    m_Items.push_back(std::move(item));
+}
+
+const CReportItem& CReportItemList::GetAt(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return m_Empty;
+    return m_Items[static_cast<std::size_t>(index)];
+}
+
+int CReportItemList::GetCount() const
+{
+    return static_cast<int>(m_Items.size());
+}
+
+void CReportItemList::Clear()
+{
+    m_Items.clear();
+}
+
+bool CReportItemList::IsFirstDateOnly() const
+{
+    for (const CReportItem& item : m_Items) {
+        if (item.HasData())
+            return !HoldsTime(item.m_strProject[kTestDate]);
+    }
+    return false;
+}
+
+void CReportItemList::AdjustDates(int format)
+{
+    for (CReportItem& item : m_Items) {
+        if (!item.HasData())
+            continue;
+        std::string& date = item.m_strProject[kTestDate];
+        if (format == 0) {
+            if (!HoldsTime(date))
+                date += " " + item.m_strProject[kTestTime];
+        } else if (format == 3) {
+            if (HoldsTime(date)) {
+                const std::size_t blank = date.rfind(' ');
+                date.erase(blank == std::string::npos ? 0 : blank);
+            }
+        }
+    }
+}

@@ -1,0 +1,201 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CaseReportValues.h"
+
+#include "AppSettings.h"
+#include "CAccelChannel.h"
+#include "CBlowRecord.h"
+#include "CCaseCalc.h"
+#include "CReportItem.h"
+#include "CStrainChannel.h"
+#include "CTestInfo.h"
+#include "FrameState.h"
+#include "GlobalTables.h"
+#include "MathOperation.h"
+#include "ResultSummary.h"
+#include "TestParamBlock.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// Accelerometer sensitivities are kept per m/s2 and shown per g.
+constexpr float kGravity = 9.8f;
+
+std::string Fixed(float value, int decimals)
+{
+    return MathOperation::FormatNumber(static_cast<double>(value), 'f', decimals);
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The first channel's value over the last one's, "%.2f"; 0 without two.
+std::string RatioText(const std::optional<float> (&values)[4])
+{
+    float a = 0.0f;
+    float b = 0.0f;
+    for (const std::optional<float>& v : values) {
+        if (!v)
+            continue;
+        if (a == 0.0f)
+            a = *v;
+        else
+            b = *v;
+    }
+    return Fixed(b > 0.0f ? a / b : 0.0f, 2);
+}
+
+} // namespace
+
+std::string StrainRatioText(const TestParamBlock& params, const CBlowRecord& record, int sensorMode)
+{
+    std::optional<float> values[4];
+    for (int i = 0; i < 4; ++i) {
+        const CStrainChannel* channel = record.GetStrainChannel(i);
+        if (channel == nullptr || !channel->IsValid())
+            continue;
+        const auto k = static_cast<std::size_t>(i);
+        if (sensorMode == 0) {
+            values[k] = params.strainSensitivity[k];
+        } else if (i < 2) {
+            // The a-a arrangement keeps the third and fourth accelerometers
+            // in strain positions 1 and 2, with their sensitivities in the
+            // acceleration group (A3, A4). No accelerometer sits in strain
+            // positions 3 and 4, and the words after A4 are the first
+            // accelerometers' second factors, so those are not read.
+            values[k] = params.accelSensitivity[k + 2] * kGravity;
+        }
+    }
+    return RatioText(values);
+}
+
+std::string AccelRatioText(const TestParamBlock& params, const CBlowRecord& record)
+{
+    std::optional<float> values[4];
+    for (int i = 0; i < 4; ++i) {
+        const CAccelChannel* channel = record.GetAccelChannel(i);
+        if (channel != nullptr && channel->IsValid())
+            values[static_cast<std::size_t>(i)] = params.accelSensitivity[static_cast<std::size_t>(i)];
+    }
+    return RatioText(values);
+}
+
+std::string GetSectionSizeText(const TestParamBlock& params)
+{
+    const float a = params.sectionDims[0] * 1000.0f;
+    const float b = params.sectionDims[1] * 1000.0f;
+    const float c = params.sectionDims[2] * 1000.0f;
+    const float d = params.sectionDims[3] * 1000.0f;
+    char text[256];
+    switch (params.sectionShape) {
+    case 0:
+    case 5:
+    case 6:
+    case 7:
+        std::snprintf(text, sizeof text, "%.0f(%.0f)", static_cast<double>(a), static_cast<double>(c));
+        break;
+    case 1:
+        std::snprintf(text, sizeof text, "%.0f", static_cast<double>(c));
+        break;
+    case 2:
+        std::snprintf(text, sizeof text, "%.0f*%.0f", static_cast<double>(a), static_cast<double>(b));
+        break;
+    case 8:
+        std::snprintf(text, sizeof text, "%.0f*%.0f-%.0f", static_cast<double>(a), static_cast<double>(b),
+                      static_cast<double>(d));
+        break;
+    default:
+        // 3, the other type and every code outside the table.
+        std::snprintf(text, sizeof text, "%.0f*%.0f(%.0f)", static_cast<double>(a), static_cast<double>(b),
+                      static_cast<double>(c));
+        break;
+    }
+    return text;
+}
+
+void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const CCaseCalc& calc,
+                      const CBlowRecord& record, const CaseReportContext& context, CReportItem& item)
+{
+    const float force = context.forceFactor;
+
+    item.m_strHeader = {info.m_strProjectName, info.m_strPileId,    info.m_strTestDate,
+                        info.m_strTestCompany, info.m_strOperator,   info.m_strInstrumentModel,
+                        context.enlargedEnd};
+
+    char blow[64];
+    std::snprintf(blow, sizeof blow, "%d/%d", context.currentBlow, info.m_nBlowCount);
+    item.m_strProject = {info.m_strProjectName,
+                         info.m_strPileId,
+                         info.m_strTestCompany,
+                         info.m_strOperator,
+                         Fixed(params.hammerWeight / 100.0f * force, 0),
+                         Fixed(params.dropHeight, 2),
+                         FileNameOf(context.filePath),
+                         info.m_strTestDate,
+                         info.m_strTestTime,
+                         blow};
+
+    const bool strainGauges = context.sensorMode == 0;
+    item.m_strSensor = {Fixed(strainGauges ? params.strainSensitivity[0] : params.accelSensitivity[2] * kGravity, 2),
+                        Fixed(strainGauges ? params.strainSensitivity[1] : params.accelSensitivity[3] * kGravity, 2),
+                        StrainRatioText(params, record, context.sensorMode),
+                        Fixed(params.accelSensitivity[0] * kGravity, 2),
+                        Fixed(params.accelSensitivity[1] * kGravity, 2),
+                        AccelRatioText(params, record),
+                        std::string(),
+                        std::string()};
+
+    const float rho = calc.GetDensity();
+    const float c = calc.GetMaterialWaveSpeed();
+    const float area = calc.GetArea();
+    const float impedance = area * rho * c;
+    item.m_strPile = {Fixed(params.pileLength, 2),
+                      Fixed(rho, 0),
+                      Fixed(params.embeddedLength, 2),
+                      GetSectionTypeName(params.sectionShape),
+                      Fixed(rho * c * c / 1000.0f, 2),
+                      GetSectionSizeText(params),
+                      Fixed(area, 4),
+                      Fixed(calc.GetJc(), 2),
+                      info.m_strConstructionDate,
+                      Fixed(c * 1000.0f, 0),
+                      Fixed(impedance * force, 2),
+                      Fixed(2.0f * calc.GetLength() / calc.GetWaveSpeed(), 2),
+                      context.enlargedEnd,
+                      Fixed(calc.GetWaveSpeed() * 1000.0f, 0)};
+
+    // -1: the stored Jc and markers.
+    item.m_strResult = {
+        Fixed(calc.CalcRMX(-1.0f, -1.0f, -1.0f) * force, 2),
+        Fixed(impedance > 0.0f ? calc.GetZVSeries().PeakValue() / impedance : 0.0f, 2),
+        Fixed(calc.CalcMaxCompressionStress() / 1000.0f, 2),
+        Fixed((calc.GetBetaDefectTime() - calc.GetPeakTime()) * calc.GetWaveSpeed() / 2.0f, 2),
+        Fixed(calc.GetDisplacementSeries().PeakValue(), 2),
+        Fixed(calc.CalcRSU(-1.0f, -1.0f, -1.0f) * force, 2),
+        Fixed(FinalDisplacementDFN(calc.GetDisplacementSeries(), context.fileType), 2),
+        Fixed(calc.CalcMaxTensionStress() / 1000.0f, 2),
+        Fixed(calc.CalcRSP(-1.0f, -1.0f, -1.0f) * force, 2),
+        Fixed(calc.CalcTotalResistance(-1.0f, -1.0f, -1.0f) * force, 2),
+        Fixed(calc.GetForceSeries().PeakValue() * force, 2),
+        Fixed(calc.GetEnergySeries().PeakValue() / 1000.0f, 2),
+        Fixed(calc.GetBeta(), 2),
+        Fixed(calc.CalcRMN(-1.0f, -1.0f, -1.0f) * force, 2)};
+    item.m_strRau = Fixed(calc.CalcRAU() * force, 2);
+    item.m_strClass = MathOperation::ToRomanText(calc.GetIntegrityClass());
+}
+
+CaseReportContext MakeFrameReportContext(const FrameState& frame, float forceFactor)
+{
+    CaseReportContext context;
+    context.filePath = frame.GetFilePath();
+    context.currentBlow = frame.m_nCurrentBlow;
+    context.sensorMode = appSettings().m_nSensorMode;
+    context.fileType = appSettings().m_nFileType;
+    context.forceFactor = forceFactor;
+    return context;
+}

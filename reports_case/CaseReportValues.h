@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <string>
+
+class CBlowRecord;
+class CCaseCalc;
+class CReportItem;
+class CTestInfo;
+class FrameState;
+struct TestParamBlock;
+
+// What a CASE report needs of the record besides its computation, its blow
+// record, its test information and parameters.
+struct CaseReportContext {
+    // The record's file; only the name after the last '/' is printed.
+    std::string filePath;
+    int currentBlow = 0;
+    std::string enlargedEnd;
+    // 1 when the strain inputs carry accelerometers (the a-a arrangement).
+    int sensorMode = 0;
+    // The record's file type (appSettings().m_nFileType codes): a QTV
+    // record's final displacement is its last sample.
+    int fileType = -1;
+    // kN to the display force unit.
+    float forceFactor = 1.0f;
+};
+
+// Sets every text of the item (header, project, sensor, pile and result
+// values, RAU and class) from the record; the item's copies are not touched.
+void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const CCaseCalc& calc,
+                      const CBlowRecord& record, const CaseReportContext& context, CReportItem& item);
+
+// The record the frame holds: its path, current blow, the program's sensor
+// mode and file type; the enlarged-end text and the force factor are the
+// caller's.
+CaseReportContext MakeFrameReportContext(const FrameState& frame, float forceFactor);
+
+// The pile section's size in mm, written by its shape (parameter words 32
+// to 36).
+std::string GetSectionSizeText(const TestParamBlock& params);
+
+// Ratio of the sensitivities of the first and the last channel that hold
+// data: strain channels (sensitivities in uV/ue; in the a-a arrangement the
+// accelerometers in the strain positions, in mV/g) and acceleration
+// channels (mV/(m/s2)). "0.00" when fewer than two channels hold data.
+std::string StrainRatioText(const TestParamBlock& params, const CBlowRecord& record, int sensorMode);
+std::string AccelRatioText(const TestParamBlock& params, const CBlowRecord& record);
