@@ -5,8 +5,11 @@
 #include "CReportItem.h"
 #include "CTestInfo.h"
 #include "CaseJcTable.h"
+#include "AppSettings.h"
 #include "DataFileType.h"
+#include "FrameState.h"
 #include "GlobalTables.h"
+#include "ResultSummary.h"
 #include "ReportTestBlow.h"
 #include "TestParamBlock.h"
 
@@ -199,6 +202,43 @@ TEST(CaseReportValuesTest, JcTableRowsAreAtTheirOwnJc)
     EXPECT_EQ(rows[0].rmx, atZero.CalcRMX());
     EXPECT_EQ(rows[0].rsu, atZero.CalcRSU());
     EXPECT_EQ(rows[0].rsp, atZero.CalcRSP());
+}
+
+float AsKiloNewtons(float kN)
+{
+    return kN;
+}
+
+// A CASE result sample opened through the program's open routine: the
+// report prints what the side panel's result summary shows for it, worked
+// out there by its own code.
+TEST(CaseReportValuesTest, SampleRecordAgreesWithTheResultSummary)
+{
+    appSettings() = AppSettings();
+    InitGlobalTables();
+    FrameState frame;
+    const std::string path = std::string(TARVEX_SAMPLES) + "/P12.cas";
+    ASSERT_TRUE(frame.OpenDataFile(path));
+    CReportItem item;
+    FillReportValues(frame.GetTestInfo(), frame.GetTestParams(), frame.GetCaseCalc(), frame.GetBlowRecord(),
+                     MakeFrameReportContext(frame, 1.0f), item);
+    const ResultSummary summary =
+        FormatResultSummary(frame.GetCaseCalc(), frame.m_nCurrentBlow, appSettings().m_nFileType, &AsKiloNewtons);
+    EXPECT_EQ(item.m_strResult[8], summary.rsp);
+    EXPECT_EQ(item.m_strResult[0], summary.rmx);
+    EXPECT_EQ(item.m_strResult[5], summary.rsu);
+    EXPECT_EQ(item.m_strResult[10], summary.fmx);
+    EXPECT_EQ(item.m_strResult[1], summary.vmx);
+    EXPECT_EQ(item.m_strResult[11], summary.emx);
+    EXPECT_EQ(item.m_strResult[4], summary.dmx);
+    EXPECT_EQ(item.m_strResult[6], summary.dfn);
+    EXPECT_EQ(item.m_strResult[2], summary.csx);
+    EXPECT_EQ(item.m_strResult[7], summary.tsx);
+    EXPECT_EQ(item.m_strResult[12], summary.bta);
+    EXPECT_EQ(item.m_strClass, "III") << "the sample's damaged pile";
+    EXPECT_EQ(item.m_strProject[6], "P12.cas");
+    EXPECT_EQ(item.m_strHeader[1], frame.GetTestInfo().m_strPileId);
+    EXPECT_EQ(item.m_strPile[5], "400*400") << "a 400 mm square pile";
 }
 
 } // namespace
