@@ -243,6 +243,11 @@ void CCaseReportModel::FillReportValues(const CTestInfo& info, const TestParamBl
     context.forceFactor = GetForceFactor();
     CReportItem item;
     ::FillReportValues(info, params, calc, record, context, item);
+    TakeValues(item);
+}
+
+void CCaseReportModel::TakeValues(const CReportItem& item)
+{
     m_strHeaderValues = item.m_strHeader;
     m_strProjectValues = item.m_strProject;
     m_strSensorValues = item.m_strSensor;
@@ -331,13 +336,7 @@ bool CCaseReportModel::LoadItem(int index)
     if (index < 0 || index >= m_Items.GetCount())
         return false;
     const CReportItem& item = m_Items.GetAt(index);
-    m_strHeaderValues = item.m_strHeader;
-    m_strProjectValues = item.m_strProject;
-    m_strSensorValues = item.m_strSensor;
-    m_strPileValues = item.m_strPile;
-    m_strResultValues = item.m_strResult;
-    m_strRauText = item.m_strRau;
-    m_strClassText = item.m_strClass;
+    TakeValues(item);
     m_pReportCalc = item.GetCaseCalc();
     m_pReportRecord = item.GetBlowRecord();
     RefreshTableValues();

@@ -145,6 +145,8 @@ private:
     void SetCaptions();
     void BuildTableCaptions();
     void ResetChecks();
+    // The item's texts become the values.
+    void TakeValues(const CReportItem& item);
     void ApplyDateCaptionRule();
 };
 
