@@ -3,10 +3,9 @@
 #include "CCaseReportModel.h"
 
 #include "AppSettings.h"
-#include "CPrintPageSettings.h"
 #include "MathOperation.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace {
 
