@@ -122,6 +122,10 @@ bool CCaseResConfig::OpenFile(bool forSave)
     m_bSaved = true;
 
     if (FileExists(m_strPath)) {
+        // A folder or device in the file's place is not ours to move.
+        std::error_code kind;
+        if (!std::filesystem::is_regular_file(m_strPath, kind))
+            return false;
         const tinyxml2::XMLError error = m_doc.LoadFile(m_strPath.c_str());
         // A file we may not read is left alone; only a file that was read
         // and is not a configuration is set aside.

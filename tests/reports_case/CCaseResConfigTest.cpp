@@ -262,6 +262,23 @@ TEST(CCaseResConfigTest, DamagedFileIsKeptAside)
     EXPECT_NE(ReadFile(path).find("<Report3>"), std::string::npos);
 }
 
+// Something that is not a file in the configuration's place is neither read,
+// moved nor replaced.
+TEST(CCaseResConfigTest, FolderInTheFilesPlaceIsLeftAlone)
+{
+    ScratchFolder folder;
+    const std::string path = folder / "CaseResConfig.xml";
+    std::filesystem::create_directory(path);
+    RecordingMessageSink sink;
+    CCaseReportModel model;
+    CCaseResConfig config(&model, path);
+    EXPECT_FALSE(config.Load());
+    EXPECT_FALSE(config.Save());
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_FALSE(std::filesystem::exists(config.GetBadFilePath()));
+    EXPECT_EQ(sink.count(), 0u);
+}
+
 TEST(CCaseResConfigTest, ChecksText)
 {
     const std::array<int, 10> states{1, 1, 0, 0, 0, 0, 0, 0, 5, -1};
