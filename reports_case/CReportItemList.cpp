@@ -29,8 +29,11 @@ void CReportItemList::Add(CReportItem&& item)
 
 const CReportItem& CReportItemList::GetAt(int index) const
 {
+    // One empty item for every list: it is const and never filled, so
+    // sharing it cannot carry texts from one list to another.
+    static const CReportItem empty;
     if (index < 0 || index >= GetCount())
-        return m_Empty;
+        return empty;
     return m_Items[static_cast<std::size_t>(index)];
 }
 

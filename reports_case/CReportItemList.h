@@ -31,5 +31,4 @@ public:
 
 private:
     std::vector<CReportItem> m_Items;
-    const CReportItem m_Empty;
 };

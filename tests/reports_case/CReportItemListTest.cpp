@@ -92,6 +92,14 @@ TEST(CReportItemListTest, GrowingCopyingAndClearingFreesEveryCopyOnce)
     list.Clear();
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_TRUE(copy.GetAt(3).HasData());
+
+    // Assigning a list over another frees the items it held.
+    CReportItemList assigned;
+    assigned.Add(item);
+    assigned = copy;
+    EXPECT_EQ(assigned.GetCount(), 10);
+    assigned = CReportItemList();
+    EXPECT_EQ(assigned.GetCount(), 0);
 }
 
 TEST(CReportItemListTest, FirstDateOnlyLooksAtTheFirstItemWithData)
