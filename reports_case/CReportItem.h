@@ -14,6 +14,9 @@ class CCaseCalc;
 // CASE computation and of the blow record its charts are drawn from. The
 // copies are owned: they go with the item, and copying an item copies them
 // deeply. They are large (whole sample buffers), so move items where you can.
+// A copy also recomputes the CASE computation under the program's current
+// sensor arrangement, so an item made from a record of another arrangement
+// (a CASE result file read beside the open record) must be moved, not copied.
 class CReportItem {
 public:
     static constexpr int kHeaderCount = 7;

@@ -9,6 +9,7 @@
 #include "CReportItem.h"
 #include "CStrainChannel.h"
 #include "CTestInfo.h"
+#include "DataFileType.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MathOperation.h"
@@ -198,4 +199,30 @@ CaseReportContext MakeFrameReportContext(const FrameState& frame, float forceFac
     context.fileType = appSettings().m_nFileType;
     context.forceFactor = forceFactor;
     return context;
+}
+
+bool MakeCasFileReportItem(const std::string& path, const std::string& enlargedEnd, float forceFactor,
+                           CReportItem& item)
+{
+    // The reader sets the program's sensor arrangement, defect analysis and
+    // testing standard from the file; they belong to the record that is
+    // open and are put back whatever happens.
+    const AppSettings savedSettings = appSettings();
+    const auto savedThresholds = g_BetaThresholds;
+    FrameState frame;
+    frame.SetFilePath(path);
+    bool read = frame.ReadCasFile(path);
+    if (read) {
+        CaseReportContext context = MakeFrameReportContext(frame, forceFactor);
+        context.fileType = DataFileType::CaseResult;
+        context.enlargedEnd = enlargedEnd;
+        CReportItem made;
+        FillReportValues(frame.GetTestInfo(), frame.GetTestParams(), frame.GetCaseCalc(), frame.GetBlowRecord(),
+                         context, made);
+        made.SetCopies(&frame.GetCaseCalc(), &frame.GetBlowRecord());
+        item = std::move(made);
+    }
+    appSettings() = savedSettings;
+    g_BetaThresholds = savedThresholds;
+    return read;
 }

@@ -37,6 +37,14 @@ void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const
 // caller's.
 CaseReportContext MakeFrameReportContext(const FrameState& frame, float forceFactor);
 
+// Freezes a CASE result file into the item: its texts, as the report shows
+// them for that record (its own sensor arrangement, file type and testing
+// standard), and copies of its computation and blow record. The open
+// record and the program's settings are left as they were. False, with the
+// item untouched, when the reader refuses the file (the reader says why).
+bool MakeCasFileReportItem(const std::string& path, const std::string& enlargedEnd, float forceFactor,
+                           CReportItem& item);
+
 // The pile section's size in mm, written by its shape (parameter words 32
 // to 36).
 std::string GetSectionSizeText(const TestParamBlock& params);

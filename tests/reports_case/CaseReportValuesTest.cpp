@@ -9,6 +9,7 @@
 #include "DataFileType.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
+#include "MessageSink.h"
 #include "ResultSummary.h"
 #include "ReportTestBlow.h"
 #include "TestParamBlock.h"
@@ -239,6 +240,50 @@ TEST(CaseReportValuesTest, SampleRecordAgreesWithTheResultSummary)
     EXPECT_EQ(item.m_strProject[6], "P12.cas");
     EXPECT_EQ(item.m_strHeader[1], frame.GetTestInfo().m_strPileId);
     EXPECT_EQ(item.m_strPile[5], "400*400") << "a 400 mm square pile";
+}
+
+// A CASE result file read beside the open record: the item is the same as
+// when the file is opened, and the program's settings stay those of the
+// record that is open.
+TEST(CaseReportValuesTest, CasFileItemLeavesTheOpenRecordsSettings)
+{
+    appSettings() = AppSettings();
+    InitGlobalTables();
+    const std::string path = std::string(TARVEX_SAMPLES) + "/P12.cas";
+    FrameState opened;
+    ASSERT_TRUE(opened.OpenDataFile(path));
+    CReportItem expected;
+    FillReportValues(opened.GetTestInfo(), opened.GetTestParams(), opened.GetCaseCalc(), opened.GetBlowRecord(),
+                     MakeFrameReportContext(opened, 1.0f), expected);
+
+    appSettings() = AppSettings();
+    InitGlobalTables();
+    appSettings().m_nFileType = DataFileType::Vmd;
+    appSettings().m_nSensorMode = 1;
+    appSettings().m_bDefectAutoAnalysis = true;
+    const AppSettings before = appSettings();
+    const auto thresholds = g_BetaThresholds;
+    CReportItem item;
+    ASSERT_TRUE(MakeCasFileReportItem(path, "bell", 1.0f, item));
+    EXPECT_TRUE(item.HasData());
+    EXPECT_EQ(item.m_strResult, expected.m_strResult);
+    EXPECT_EQ(item.m_strSensor, expected.m_strSensor);
+    EXPECT_EQ(item.m_strProject, expected.m_strProject);
+    EXPECT_EQ(item.m_strClass, "III");
+    EXPECT_EQ(item.m_strPile[12], "bell");
+    EXPECT_EQ(appSettings().m_nFileType, before.m_nFileType);
+    EXPECT_EQ(appSettings().m_nSensorMode, before.m_nSensorMode);
+    EXPECT_EQ(appSettings().m_bDefectAutoAnalysis, before.m_bDefectAutoAnalysis);
+    EXPECT_EQ(appSettings().m_nStandard, before.m_nStandard);
+    EXPECT_EQ(g_BetaThresholds, thresholds);
+
+    // A refused file leaves the item and the settings alone.
+    RecordingMessageSink sink;
+    const std::string bad = std::string(TARVEX_SAMPLES) + "/P07-20.QTV";
+    EXPECT_FALSE(MakeCasFileReportItem(bad, "", 1.0f, item));
+    EXPECT_EQ(item.m_strClass, "III");
+    EXPECT_EQ(appSettings().m_nSensorMode, 1);
+    EXPECT_EQ(sink.count(), 1u);
 }
 
 } // namespace
