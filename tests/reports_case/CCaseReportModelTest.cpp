@@ -122,6 +122,40 @@ TEST(CCaseReportModelTest, BetaTextFollowsTheBetaMode)
     EXPECT_EQ(model.m_strResultCaptions[12], "BETA");
 }
 
+// Every cell of the three report tables, with each value named after where
+// it comes from, so that a table reading the wrong value shows.
+TEST(CCaseReportModelTest, ReportTablesCellByCell)
+{
+    LanguageScope english(kEnglish);
+    CCaseReportModel model;
+    model.SetForceUnit("t", 9.8f);
+    Loaded loaded;
+    loaded.Build(model);
+    for (std::size_t i = 0; i < 10; ++i)
+        model.m_strProjectValues[i] = "p" + std::to_string(i);
+    for (std::size_t i = 0; i < 14; ++i) {
+        model.m_strPileValues[i] = "l" + std::to_string(i);
+        model.m_strResultValues[i] = "r" + std::to_string(i);
+    }
+    model.m_strRauText = "rau";
+    model.RefreshTableValues();
+
+    const std::array<std::string, 18> pile = {"Pile ID", "Pile Len(m)", "LP(m)",  "AR(m²)", "WS(m/s)", "FMX(t)",
+                                              "EMX(kN.m)", "TSX(MPa)", "JC(-)",
+                                              "p1",      "l0",          "l2",     "l6",     "l9",      "r10",
+                                              "r11",     "r7",          "l7"};
+    EXPECT_EQ(model.m_strPileTable, pile);
+    const std::array<std::string, 18> header = {"Project Site", "Date Const.", "Tester", "p0", "l8", "p3",
+                                                "Pile ID",      "Date Test",   "Analyser", "p1", "p7", "",
+                                                "",             "Date Analyse", "Reviewer", "", "", ""};
+    EXPECT_EQ(model.m_strHeaderBlock, header);
+    const std::array<std::string, 30> result = {
+        "Pile ID", "p1",  "RSP (t)", "r8",  "BETA",      "r12", "Pile Len", "l0",  "Jc",         "l7",
+        "VMX (m/s)", "r1", "RAU (t)", "rau", "RSU (t)",  "r5",  "RMN (t)",  "r13", "RMX (t)",    "r0",
+        "RTL (t)", "r9",  "DMX (mm)", "r4",  "FMX (t)",  "r10", "EMX (kN.m)", "r11", "DFN (mm)", "r6"};
+    EXPECT_EQ(model.m_strResultBlock, result);
+}
+
 // Each loaded item shows its own texts and charts, never the previous one's.
 TEST(CCaseReportModelTest, LoadItemShowsThatItemsOwnTexts)
 {
