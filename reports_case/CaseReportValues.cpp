@@ -134,7 +134,8 @@ void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const
                          info.m_strPileId,
                          info.m_strTestCompany,
                          info.m_strOperator,
-                         Fixed(params.hammerWeight / 100.0f * force, 0),
+                         // The parameter word holds the weight in kN already.
+                         Fixed(params.hammerWeight * force, 0),
                          Fixed(params.dropHeight, 2),
                          FileNameOf(context.filePath),
                          info.m_strTestDate,

@@ -27,7 +27,7 @@ struct Loaded {
     void Build(CCaseReportModel& model)
     {
         info.m_strPileId = "P07";
-        params.hammerWeight = 9800.0f;
+        params.hammerWeight = 98.0f;
         model.BuildReportTexts(info, params, calc, record, CaseReportContext());
     }
 };

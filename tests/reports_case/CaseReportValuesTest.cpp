@@ -38,7 +38,7 @@ struct Fixture {
         info.m_nBlowCount = 20;
         params.pileLength = 21.5f;
         params.embeddedLength = 18.25f;
-        params.hammerWeight = 9800.0f;
+        params.hammerWeight = 98.0f;
         params.dropHeight = 1.5f;
         params.strainSensitivity = {150.0f, 75.0f, 1.0f, 1.0f};
         params.accelSensitivity = {1.0f, 0.5f, 2.0f, 4.0f};
@@ -71,7 +71,7 @@ TEST(CaseReportValuesTest, ValueTextsOfARecordInTons)
 
     const std::array<std::string, 7> header = {"Quay 4", "P07", "2021-05-06", "Lab", "J. Doe", "X1", "1200 mm bell"};
     EXPECT_EQ(item.m_strHeader, header);
-    // Hammer weight: the parameter word / 100, 98 kN = 10 t.
+    // Hammer weight: the parameter word in kN, 98 kN = 10 t.
     const std::array<std::string, 10> project = {"Quay 4",  "P07",        "Lab",      "J. Doe", "10",
                                                  "1.50",    "P07.cas",    "2021-05-06", "10:11:12", "3/20"};
     EXPECT_EQ(item.m_strProject, project);
