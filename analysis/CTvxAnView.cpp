@@ -4,12 +4,16 @@
 
 #include "AppSettings.h"
 #include "BtmSetTabPage.h"
+#include "CBndSetDlg.h"
+#include "CCmpSetDlg.h"
+#include "CEditListCtrl.h"
 #include "CTvxModel.h"
 #include "CWaveSeries.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ModelSetPage.h"
 #include "ResultSummary.h"
+#include "SoilModelPanel.h"
 
 #include <QBrush>
 #include <QGroupBox>
@@ -23,7 +27,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTableWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -104,13 +107,13 @@ CTvxAnView::CTvxAnView(FrameState& state, QWidget* parent)
     }
 
     m_pModelGroup = new QGroupBox(this);
-    m_pChart = new QWidget(this);
-    m_pChart->setStyleSheet(QStringLiteral("background: white; border: 1px solid black;"));
-    m_pSlider = new QSlider(Qt::Vertical, this);
-    const std::array<const char*, 4> radioNames = {"Z", "Rl", "Ql", "Js"};
+    m_pSoil = new SoilModelPanel(Model(), m_State.m_MatchView, this);
+    m_pChart = m_pSoil->Chart();
+    m_pSlider = m_pSoil->Slider();
     for (std::size_t k = 0; k < 4; ++k)
-        m_Radios[k] = new QRadioButton(QString::fromLatin1(radioNames[k]), this);
-    m_Radios[1]->setChecked(true);
+        m_Radios[k] = m_pSoil->Radio(static_cast<int>(k));
+    connect(m_pSoil, &SoilModelPanel::cursorToSegment, this, &CTvxAnView::MoveCursorToSegment);
+    connect(m_pSoil, &SoilModelPanel::segmentValuesChanged, this, [this] { UpdateResultFields(); });
 
     m_pResultGroup = new QGroupBox(QStringLiteral("Result"), this);
     const std::array<const char*, 4> resultNames = {"Rs(kN)", "Rd(kN)", "R(kN)", "MQ"};
@@ -120,7 +123,7 @@ CTvxAnView::CTvxAnView(FrameState& state, QWidget* parent)
         m_ResultEdits[k]->setReadOnly(true);
     }
 
-    m_pGrid = new QTableWidget(this);
+    m_pGrid = m_pSoil->Grid();
     m_pTabs = new QTabWidget(this);
     m_pPageToe = new BtmSetTabPage;
     m_pPageModel = new ModelSetPage;
@@ -141,6 +144,8 @@ CTvxAnView::CTvxAnView(FrameState& state, QWidget* parent)
     for (std::size_t k = 0; k < kButtonCount; ++k)
         m_Buttons[k] = new QPushButton(Text(buttons[k].first, buttons[k].second), this);
     connect(m_Buttons[kCalculate], &QPushButton::clicked, this, &CTvxAnView::OnCalculate);
+    connect(m_Buttons[kFitSetting], &QPushButton::clicked, this, &CTvxAnView::OnFitSetting);
+    connect(m_Buttons[kBorderSet], &QPushButton::clicked, this, &CTvxAnView::OnBorderSet);
     ApplyButtons(ButtonsAfterNewData());
     // Enter in a page stores into the model; the rest of the view follows.
     for (QLineEdit* edit : m_pPageToe->findChildren<QLineEdit*>())
@@ -229,14 +234,12 @@ void CTvxAnView::onMatchModelRestored()
 
 void CTvxAnView::FillModelGrid()
 {
-    m_chParam = 'R';
     const int n = Model().GetSegmentCount();
-    m_pGrid->setRowCount(n + 1);
-    m_pGrid->setColumnCount(6);
     m_State.m_MatchView.firstSegment = 0;
     m_State.m_MatchView.lastSegment = n - 1;
     m_pPageModel->LoadFromModel();
     m_pPageToe->LoadFromModel();
+    m_pSoil->ShowModel();
     RedrawWaves(true);
 }
 
@@ -249,10 +252,10 @@ void CTvxAnView::ResetForNewData()
     SetDisplayLetter('N');
     ApplyButtons(ButtonsAfterNewData());
     m_State.m_MatchView.fitWindow = false;
-    m_chParam = 'R';
     const float T = m.GetAnalysisLength();
     m_fMarkerPos = T > 0.0f ? m.GetPeakTime() / T : 0.0f;
-    m_Radios[1]->setChecked(true);
+    m_pSoil->HideGridEditor();
+    m_pSoil->OnRadioRl();
     m_pTabs->setCurrentIndex(0);
     m_fCursorPos = 0.0f;
     LayoutPanelPoints();
@@ -261,8 +264,7 @@ void CTvxAnView::ResetForNewData()
 void CTvxAnView::InitFromModel()
 {
     const CTvxModel& m = Model();
-    m_pGrid->setRowCount(m.GetSegmentCount() + 1);
-    m_pGrid->setColumnCount(6);
+    m_pSoil->ShowModel();
     const float T = m.GetAnalysisLength();
     m_fMarkerPos = T > 0.0f ? m.GetPeakTime() / T : 0.0f;
     LayoutPanelPoints();
@@ -323,6 +325,8 @@ void CTvxAnView::OnCalculate()
 void CTvxAnView::RefreshAll()
 {
     RedrawWaves(true);
+    m_pSoil->DrawSoilModel();
+    m_pSoil->FillGridRows();
     UpdateCursorValues();
     UpdateResultFields();
     m_pPageToe->LoadFromModel();
@@ -523,9 +527,7 @@ void CTvxAnView::OnWaveMouseMove(int x, int y)
     UpdateCursorValues();
     const float tp = m.GetPeakTime();
     if (t > tp && t < m.GetReflectionTime()) {
-        const int k = SegmentAtTime(t, tp, m.GetSegmentLength(), m.GetWaveSpeed());
-        // The soil-model chart that highlights it is drawn elsewhere.
-        m_nHoverSeg = k;
+        m_pSoil->SetHoverSegment(SegmentAtTime(t, tp, m.GetSegmentLength(), m.GetWaveSpeed()));
     }
 }
 
@@ -585,6 +587,7 @@ void CTvxAnView::OnWindowStartPoint()
     const int k = MarkerSeg();
     if (k <= m_State.m_MatchView.lastSegment && k >= 0) {
         m_State.m_MatchView.firstSegment = k;
+        m_pSoil->DrawSoilModel();
         RedrawWaves(false);
     }
 }
@@ -609,7 +612,43 @@ void CTvxAnView::OnWindowEndPoint()
         return;
     }
     m_State.m_MatchView.lastSegment = k;
+    m_pSoil->DrawSoilModel();
     RedrawWaves(false);
+}
+
+int CTvxAnView::HoverSegment() const
+{
+    return m_pSoil->HoverSegment();
+}
+
+void CTvxAnView::MoveCursorToSegment(int k, bool rerender)
+{
+    const CTvxModel& m = Model();
+    const float T = m.GetAnalysisLength();
+    const float t = SoilModelLogic::SegmentTime(k, m.GetPeakTime(), m.GetSegmentLength(), m.GetWaveSpeed());
+    m_fCursorPos = T > 0.0f ? t / T : 0.0f;
+    m_ptCursor.setX(FractionToPixel(m_fCursorPos, m_pWavePanel->width()));
+    RedrawWaves(rerender);
+    UpdateCursorValues();
+}
+
+// --- Fit Setting and Border Set --------------------------------------------------------
+
+void CTvxAnView::OnFitSetting()
+{
+    CCmpSetDlg dialog(this);
+    dialog.SetModel(&Model());
+    dialog.SetWindowFit(m_State.m_MatchView.fitWindow);
+    dialog.exec();
+    // After Cancel the dialog still holds the choice it was opened with.
+    m_State.m_MatchView.fitWindow = dialog.WindowFit() >= 1;
+}
+
+void CTvxAnView::OnBorderSet()
+{
+    CBndSetDlg dialog(this);
+    dialog.SetModel(&Model());
+    dialog.exec();
 }
 
 // --- Layout --------------------------------------------------------------------------

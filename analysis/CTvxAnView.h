@@ -16,6 +16,7 @@ class BtmSetTabPage;
 class CWaveSeries;
 class FrameState;
 class ModelSetPage;
+class SoilModelPanel;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -70,6 +71,10 @@ public:
     // What the menu offers for the marker where it stands.
     TvxAnViewLogic::WindowMenuState CurrentWindowMenu() const;
 
+    // --- Fit Setting and Border Set ---
+    void OnFitSetting();
+    void OnBorderSet();
+
     // --- Pointer over the wave panel, in panel pixels ---
     void OnWaveMouseMove(int x, int y);
     void OnWaveClick(int x, int y);
@@ -88,7 +93,9 @@ public:
     float MarkerFraction() const { return m_fMarkerPos; }
     QPoint MarkerPoint() const { return m_ptMarker; }
     float CursorFraction() const { return m_fCursorPos; }
-    int HoverSegment() const { return m_nHoverSeg; }
+    int HoverSegment() const;
+    // The soil-model chart, slider, radios and model grid.
+    SoilModelPanel* SoilPanel() const { return m_pSoil; }
     CTvxModelDrawer& Drawer() { return m_Drawer; }
     // Paints the whole panel (picture, cursor, fit window, marker) at w x h.
     void PaintPanel(QPainter& painter, int w, int h);
@@ -117,6 +124,8 @@ private:
     // The marker time and the segment under it.
     float MarkerTime() const;
     int MarkerSeg() const;
+    // The wave cursor to where segment k's reflection arrives.
+    void MoveCursorToSegment(int k, bool rerender);
 
     FrameState& m_State;
     CTvxModelDrawer m_Drawer;
@@ -129,8 +138,6 @@ private:
     QPoint m_ptCursor;
     float m_fMarkerPos = 0.0f;
     QPoint m_ptMarker;
-    int m_nHoverSeg = -1;
-    char m_chParam = 'R';
     // Set once new data or a fit record gave the view its model.
     bool m_bHasData = false;
 
@@ -140,6 +147,7 @@ private:
     std::array<QLabel*, 9> m_ValueLabels{};
     std::array<QLineEdit*, 9> m_ValueEdits{};
     QGroupBox* m_pModelGroup = nullptr;
+    SoilModelPanel* m_pSoil = nullptr;
     QWidget* m_pChart = nullptr;
     QSlider* m_pSlider = nullptr;
     std::array<QRadioButton*, 4> m_Radios{};

@@ -15,8 +15,13 @@ void ShowModelValue(QLineEdit* edit, float value)
 
 bool ReadModelValue(const QLineEdit* edit, const ModelField& field, float oldValue, float& value)
 {
+    return ReadModelText(edit->text(), field, oldValue, value);
+}
+
+bool ReadModelText(const QString& text, const ModelField& field, float oldValue, float& value)
+{
     using TvxAnViewLogic::FieldCheck;
-    const FieldCheck check = TvxAnViewLogic::ReadModelField(edit->text().toStdString(), field.min, field.max, value);
+    const FieldCheck check = TvxAnViewLogic::ReadModelField(text.toStdString(), field.min, field.max, value);
     if (check == FieldCheck::Ok)
         return true;
     const bool chinese = g_UiLanguage != 1;

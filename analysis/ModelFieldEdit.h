@@ -21,3 +21,5 @@ void ShowModelValue(QLineEdit* edit, float value);
 // Reads the edit; true with value set when it holds a number in range,
 // otherwise shows the refusal naming the field and the kept value.
 bool ReadModelValue(const QLineEdit* edit, const ModelField& field, float oldValue, float& value);
+// The same for a text typed elsewhere (a grid cell).
+bool ReadModelText(const QString& text, const ModelField& field, float oldValue, float& value);

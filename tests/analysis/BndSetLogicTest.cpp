@@ -1,0 +1,128 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "BndSetLogic.h"
+
+#include "CPileSoilModel.h"
+#include "CTvxModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+
+using namespace BndSetLogic;
+
+namespace {
+
+float TotalThickness(const std::vector<LayerRow>& rows)
+{
+    return std::accumulate(rows.begin(), rows.end(), 0.0f, [](float s, const LayerRow& r) { return s + r[0]; });
+}
+
+} // namespace
+
+// A 20 m pile: 12 layers of 2 m (13 grid rows with the header), Rl bounds
+// 0-10, 3-25, ..., 27-145 over the first ten, then 20-145.
+TEST(BndSetLogicTest, DefaultTableOfA20mPile)
+{
+    const std::vector<LayerRow> rows = DefaultLayerTable(20.0f);
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(DefaultGridRows(20.0f), 13);
+    EXPECT_EQ(rows[0], (LayerRow{2.0f, 0.0f, 10.0f, 1.5f, 5.0f, 0.3f, 1.5f}));
+    EXPECT_EQ(rows[1][1], 3.0f);
+    EXPECT_EQ(rows[1][2], 25.0f);
+    EXPECT_EQ(rows[9][1], 27.0f);
+    EXPECT_EQ(rows[9][2], 145.0f);
+    EXPECT_EQ(rows[10], (LayerRow{2.0f, 20.0f, 145.0f, 1.5f, 5.0f, 0.3f, 1.5f}));
+    EXPECT_EQ(rows[11], rows[10]);
+}
+
+// Long piles: at most 50 layers that end exactly at the toe, none of zero
+// thickness, never more grid rows than the dialog allows.
+TEST(BndSetLogicTest, DefaultTableOfLongPiles)
+{
+    struct Case {
+        float L;
+        std::size_t layers;
+        float lastThickness;
+        float total;
+        int gridRows;
+    };
+    const Case cases[] = {
+        {97.0f, 50, 2.0f, 100.0f, 51}, // one layer past the toe, as for short piles
+        {98.0f, 49, 2.0f, 98.0f, 50},  // 49 layers of 2 m end at the toe
+        {99.0f, 50, 1.0f, 99.0f, 51},
+        {100.0f, 50, 2.0f, 100.0f, 51},
+        {120.0f, 50, 22.0f, 120.0f, 52}, // and one empty row after the 50th layer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.L);
+        const std::vector<LayerRow> rows = DefaultLayerTable(c.L);
+        ASSERT_EQ(rows.size(), c.layers);
+        EXPECT_FLOAT_EQ(rows.back()[0], c.lastThickness);
+        EXPECT_FLOAT_EQ(TotalThickness(rows), c.total);
+        EXPECT_EQ(DefaultGridRows(c.L), c.gridRows);
+        EXPECT_LE(DefaultGridRows(c.L), kMaxGridRows);
+        for (const LayerRow& r : rows)
+            EXPECT_GT(r[0], 0.0f);
+    }
+}
+
+TEST(BndSetLogicTest, ToeBoundsFromTheArea)
+{
+    EXPECT_FLOAT_EQ(DefaultToeBounds(0.1f).rUpper, 1000.0f); // 800 lifted to 1000
+    EXPECT_FLOAT_EQ(DefaultToeBounds(0.2f).rUpper, 1600.0f);
+    const ToeBounds b = DefaultToeBounds(0.16f);
+    EXPECT_FLOAT_EQ(b.rLower, 500.0f);
+    EXPECT_FLOAT_EQ(b.qUpper, 5.0f);
+    EXPECT_FLOAT_EQ(b.qLower, 1.5f);
+    EXPECT_FLOAT_EQ(b.jUpper, 1.5f);
+    EXPECT_FLOAT_EQ(b.jLower, 0.3f);
+    EXPECT_FALSE(ToeBoundsCrossed(b));
+    ToeBounds crossed = b;
+    crossed.jLower = 2.0f;
+    EXPECT_TRUE(ToeBoundsCrossed(crossed));
+}
+
+TEST(BndSetLogicTest, PairChecksAndMessages)
+{
+    EXPECT_EQ(CheckPair(2, 10.0f, 20.0f), PairCheck::UpperBelowLower);
+    EXPECT_EQ(CheckPair(2, 20.0f, 20.0f), PairCheck::Ok);
+    EXPECT_EQ(CheckPair(3, 6.0f, 5.0f), PairCheck::LowerAboveUpper);
+    EXPECT_EQ(CheckPair(5, 0.3f, 1.5f), PairCheck::Ok);
+    EXPECT_EQ(CheckPair(0, 100.0f, 0.0f), PairCheck::Ok);
+    EXPECT_EQ(PairColumn(4), 3);
+    EXPECT_EQ(PairColumn(5), 6);
+    EXPECT_EQ(PairColumn(0), -1);
+    EXPECT_EQ(PairMessage(PairCheck::UpperBelowLower, false), "Pile Side Setting Error!");
+    EXPECT_EQ(PairMessage(PairCheck::LowerAboveUpper, false), "Pile Side Setting Error!");
+    EXPECT_EQ(PairMessage(PairCheck::UpperBelowLower, true), "上限不应小于下限");
+    EXPECT_EQ(PairMessage(PairCheck::LowerAboveUpper, true), "下限不应大于上限");
+    EXPECT_EQ(BottomErrorMessage(false), "Bottom Setting Error");
+    EXPECT_EQ(AppendRefusedMessage(false), "Can't Append Layer Any More!");
+    EXPECT_EQ(ColumnHeader(0, true), "层厚");
+    EXPECT_EQ(ColumnHeader(6, true), "JsMax");
+}
+
+// Stored layers come back as they went in; the model keeps 50 of 51 and
+// gives the segments the bounds of their layers.
+TEST(BndSetLogicTest, StoreAndLoadRoundTrip)
+{
+    auto model = std::make_unique<CTvxModel>();
+    std::vector<LayerRow> layers(51, AddedLayer());
+    layers[0] = {4.0f, 5.0f, 50.0f, 2.0f, 4.0f, 0.2f, 0.9f};
+    const ToeBounds toe{1600.0f, 400.0f, 6.0f, 1.0f, 2.0f, 0.1f};
+    StoreBounds(*model, layers, toe);
+    const std::vector<LayerRow> back = LoadLayers(*model);
+    ASSERT_EQ(back.size(), 50u);
+    EXPECT_EQ(back[0], layers[0]);
+    EXPECT_EQ(back[49], AddedLayer());
+    const ToeBounds t = LoadToeBounds(*model);
+    EXPECT_FLOAT_EQ(t.rUpper, 1600.0f);
+    EXPECT_FLOAT_EQ(t.jLower, 0.1f);
+    // A bound the model does not take keeps the former one.
+    layers[0][2] = 600.0f;
+    StoreBounds(*model, layers, toe);
+    EXPECT_FLOAT_EQ(model->GetLayerUpper('R', 0), 50.0f);
+    g_PileSoilModel.Free();
+}

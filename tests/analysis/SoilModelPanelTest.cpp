@@ -1,0 +1,285 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "SoilModelPanel.h"
+
+#include "AppSettings.h"
+#include "CCmpSetDlg.h"
+#include "CEditListCtrl.h"
+#include "CListCtrlEdit.h"
+#include "CPileSoilModel.h"
+#include "CTvxAnView.h"
+#include "CTvxModel.h"
+#include "FrameObserver.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "ResultSummary.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using SoilModelLogic::Selection;
+
+namespace {
+
+class ForwardingObserver : public FrameObserver {
+public:
+    CTvxAnView* view = nullptr;
+    void matchModelRestored() override { view->onMatchModelRestored(); }
+};
+
+// The view with the sample fit record: a 20 m pile with the soil it was
+// driven through.
+class SoilModelPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_UiLanguage = 1;
+        view.resize(1400, 900);
+        view.show();
+        observer.view = &view;
+        state.SetObserver(&observer);
+        ASSERT_TRUE(state.ReadFitFile(TARVEX_SAMPLES "/P07-20.fit"));
+        state.SetObserver(nullptr);
+        panel = view.SoilPanel();
+        ASSERT_GT(Model().GetSegmentCount(), 5);
+    }
+    void TearDown() override { g_PileSoilModel.Free(); }
+
+    CTvxModel& Model() { return state.GetTvxModel(); }
+    int N() { return Model().GetSegmentCount(); }
+    QWidget* Chart() const { return panel->Chart(); }
+    // The chart column in the middle of bar k.
+    int BarMiddle(int k)
+    {
+        const int w = Chart()->width();
+        return (SoilModelLogic::BarX(k, w, N()) + SoilModelLogic::BarX(k + 1, w, N())) / 2;
+    }
+    QPoint Bar(int k) { return {BarMiddle(k), Chart()->height() / 2}; }
+    QString Cell(int row, int column) const { return panel->Grid()->item(row, column)->text(); }
+    // Opens the grid's editor on a cell, types the text and presses Enter.
+    void TypeIntoCell(int row, int column, const QString& text)
+    {
+        CEditListCtrl* grid = panel->Grid();
+        grid->setCurrentCell(row, column);
+        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(grid->Editor() != nullptr && grid->Editor()->isVisible());
+        grid->Editor()->setText(text);
+        QTest::keyClick(grid->Editor(), Qt::Key_Return);
+    }
+
+    RecordingMessageSink sink;
+    FrameState state;
+    CTvxAnView view{state};
+    ForwardingObserver observer;
+    SoilModelPanel* panel = nullptr;
+};
+
+} // namespace
+
+// After new data: the unit shaft resistances, nothing selected, segment 0
+// hovered, the slider in the middle; a row a segment with its depth.
+TEST_F(SoilModelPanelTest, NewDataShowsTheResistances)
+{
+    EXPECT_EQ(panel->Param(), 'R');
+    EXPECT_TRUE(panel->Radio(1)->isChecked());
+    EXPECT_EQ(panel->Selection(), Selection{});
+    EXPECT_EQ(panel->HoverSegment(), 0);
+    EXPECT_EQ(panel->Slider()->value(), 500);
+    CEditListCtrl* grid = panel->Grid();
+    ASSERT_EQ(grid->rowCount(), N());
+    EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), "Rs_Sum");
+    const float dL = Model().GetSegmentLength();
+    EXPECT_EQ(Cell(0, 0), "1");
+    EXPECT_EQ(Cell(N() - 1, 0).toInt(), N());
+    EXPECT_EQ(Cell(1, 1).toStdString(), FormatFixed2(2.0f * dL));
+    EXPECT_EQ(Cell(4, 2).toStdString(), FormatFixed2(Model().GetSegmentValue('R', 4)));
+    // The running sum down to the toe is the model's shaft resistance.
+    EXPECT_EQ(Cell(N() - 1, 3).toStdString(), FormatFixed2(Model().GetShaftResistance()));
+}
+
+// A drag from right to left selects the run from the released bar to the
+// pressed one; the slider then writes its value into exactly that run.
+TEST_F(SoilModelPanelTest, DragThenSliderWritesTheRun)
+{
+    const float before2 = Model().GetSegmentValue('R', 2);
+    const float before8 = Model().GetSegmentValue('R', 8);
+    QTest::mousePress(Chart(), Qt::LeftButton, {}, Bar(7));
+    EXPECT_TRUE(panel->Selection().Dragging());
+    QTest::mouseMove(Chart(), Bar(3));
+    QTest::mouseRelease(Chart(), Qt::LeftButton, {}, Bar(3));
+    ASSERT_EQ(panel->Selection(), (Selection{3, 7}));
+
+    panel->Slider()->setValue(600); // 500 kPa x (1 - 0.6)
+    for (int k = 3; k <= 7; ++k)
+        EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), 200.0f) << k;
+    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', 2), before2);
+    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', 8), before8);
+    EXPECT_EQ(Cell(5, 2), "200.00");
+    EXPECT_EQ(view.ResultEdit(0)->text().toStdString(), FormatFixed2(Model().GetShaftResistance()));
+
+    // The right button clears the run: the slider writes nothing more.
+    QTest::mouseClick(Chart(), Qt::RightButton, {}, Bar(5));
+    EXPECT_EQ(panel->Selection(), Selection{});
+    panel->Slider()->setValue(900);
+    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', 5), 200.0f);
+}
+
+// A release over a bar that no press on a bar began selects nothing, so the
+// slider writes no segment.
+TEST_F(SoilModelPanelTest, ReleaseWithoutDragWritesNothing)
+{
+    std::vector<float> before;
+    for (int k = 0; k < N(); ++k)
+        before.push_back(Model().GetSegmentValue('R', k));
+    QTest::mousePress(Chart(), Qt::LeftButton, {}, QPoint(3, Chart()->height() / 2));
+    QTest::mouseRelease(Chart(), Qt::LeftButton, {}, Bar(4));
+    EXPECT_EQ(panel->Selection(), Selection{});
+    panel->Slider()->setValue(100);
+    for (int k = 0; k < N(); ++k)
+        EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), before[static_cast<std::size_t>(k)]) << k;
+    // A drag that leaves the chart is dropped.
+    QTest::mousePress(Chart(), Qt::LeftButton, {}, Bar(2));
+    panel->OnChartMouseMove(BarMiddle(4), 5);
+    EXPECT_TRUE(panel->Selection().Dragging());
+    QMouseEvent leave(QEvent::MouseMove, QPointF(BarMiddle(4), Chart()->height() + 30), Chart()->mapToGlobal(QPointF(0, 0)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Chart(), &leave);
+    EXPECT_EQ(panel->Selection(), Selection{});
+}
+
+// Hovering a bar moves the wave cursor to the reflection of that segment;
+// hovering the wave panel between tp and 2L/c highlights the segment.
+TEST_F(SoilModelPanelTest, ChartAndWaveCursorAreLinked)
+{
+    const CTvxModel& m = Model();
+    QTest::mouseMove(Chart(), Bar(6));
+    EXPECT_EQ(view.HoverSegment(), 6);
+    const float t = SoilModelLogic::SegmentTime(6, m.GetPeakTime(), m.GetSegmentLength(), m.GetWaveSpeed());
+    EXPECT_FLOAT_EQ(view.CursorFraction(), t / m.GetAnalysisLength());
+    EXPECT_EQ(view.ValueEdit(4)->text().toStdString(), FormatFixed2(m.GetAnalysisLength() * view.CursorFraction()));
+    // Off the bars the hover goes, the cursor stays.
+    const float fraction = view.CursorFraction();
+    panel->OnChartMouseMove(Chart()->width() - 5, 10);
+    EXPECT_EQ(view.HoverSegment(), SoilModelLogic::kRightOfBars);
+    EXPECT_FLOAT_EQ(view.CursorFraction(), fraction);
+
+    const int w = view.WavePanel()->width();
+    const float t9 = SoilModelLogic::SegmentTime(9, m.GetPeakTime(), m.GetSegmentLength(), m.GetWaveSpeed());
+    view.OnWaveMouseMove(static_cast<int>(static_cast<float>(w) * t9 / m.GetAnalysisLength()), 10);
+    EXPECT_EQ(view.HoverSegment(), 9);
+    // The hovered bar is filled, the others hollow.
+    const QImage& img = panel->ChartImage();
+    const int bottom = SoilModelLogic::PlotBottom(img.height());
+    ASSERT_GT(m.GetSegmentValue('R', 9), 0.0f);
+    EXPECT_EQ(img.pixelColor(BarMiddle(9), bottom - 2), QColor(255, 150, 150));
+    EXPECT_EQ(img.pixelColor(BarMiddle(8), bottom - 2), QColor(Qt::white));
+    // The fit window strip under the bars covers the whole pile.
+    EXPECT_EQ(img.pixelColor(BarMiddle(N() - 1), bottom + 3), QColor(150, 150, 250));
+}
+
+// A chart narrower than its segments draws no bars.
+TEST_F(SoilModelPanelTest, NarrowChartDrawsNoBars)
+{
+    Chart()->resize(60 + N() - 1, 120);
+    const QImage& img = panel->ChartImage();
+    for (int x = 31; x < img.width() - 31; ++x)
+        ASSERT_EQ(img.pixelColor(x, SoilModelLogic::PlotBottom(120) - 1), QColor(Qt::white)) << x;
+    Chart()->resize(59, 120);
+    EXPECT_EQ(SoilModelLogic::SegmentAtX(40, Chart()->width(), Chart()->height(), N()),
+              SoilModelLogic::kChartTooSmall);
+}
+
+TEST_F(SoilModelPanelTest, RadioResetsTheSelection)
+{
+    panel->OnChartButtonDown(BarMiddle(2), 10);
+    panel->OnChartButtonUp(BarMiddle(4), 10);
+    panel->Slider()->setValue(300);
+    panel->Radio(2)->click();
+    EXPECT_EQ(panel->Param(), 'Q');
+    EXPECT_EQ(panel->Selection(), Selection{});
+    EXPECT_EQ(panel->HoverSegment(), 0);
+    EXPECT_EQ(panel->Slider()->value(), 500);
+}
+
+// Rl, Ql and Js are edited in place; a text that is no number, or a value
+// outside the column's range, is refused with the field's message and
+// leaves the model as it was.
+TEST_F(SoilModelPanelTest, GridEditsRlQlJs)
+{
+    TypeIntoCell(2, 2, "55");
+    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', 2), 55.0f);
+    EXPECT_EQ(Cell(2, 2), "55.00");
+    EXPECT_FALSE(panel->Grid()->Editor()->isVisible());
+    EXPECT_EQ(view.ResultEdit(0)->text().toStdString(), FormatFixed2(Model().GetShaftResistance()));
+    TypeIntoCell(3, 4, "2.5");
+    EXPECT_FLOAT_EQ(Model().GetSegmentValue('Q', 3), 2.5f);
+    EXPECT_TRUE(sink.messages().empty());
+
+    struct Refusal {
+        int column;
+        const char* text;
+        const char* named;
+    };
+    const Refusal refusals[] = {{2, "abc", "Rl:"}, {2, "450", "Rl:"}, {5, "2.5", "Js:"}, {4, "", "Ql:"}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.text);
+        sink.clear();
+        const char letter = SoilModelLogic::GridColumnLetter(r.column);
+        const float before = Model().GetSegmentValue(letter, 2);
+        const QString cellBefore = Cell(2, r.column);
+        TypeIntoCell(2, r.column, QString::fromLatin1(r.text));
+        EXPECT_FLOAT_EQ(Model().GetSegmentValue(letter, 2), before);
+        EXPECT_EQ(Cell(2, r.column), cellBefore);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text.rfind(r.named, 0), 0u) << sink.messages()[0].text;
+    }
+}
+
+// Entering a row moves the cursor to its segment; the depth and Rs_Sum
+// columns open no editor.
+TEST_F(SoilModelPanelTest, GridRowMovesTheCursorButDepthIsNotEdited)
+{
+    CEditListCtrl* grid = panel->Grid();
+    grid->setCurrentCell(5, 1);
+    EXPECT_EQ(view.HoverSegment(), 5);
+    const CTvxModel& m = Model();
+    const float t = SoilModelLogic::SegmentTime(5, m.GetPeakTime(), m.GetSegmentLength(), m.GetWaveSpeed());
+    EXPECT_FLOAT_EQ(view.CursorFraction(), t / m.GetAnalysisLength());
+    for (const int column : {1, 3}) {
+        const QRect cell = grid->visualItemRect(grid->item(5, column));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_TRUE(grid->Editor() == nullptr || !grid->Editor()->isVisible()) << column;
+    }
+}
+
+// Fit Setting: Cancel keeps the choice the view had, OK takes the new one.
+TEST_F(SoilModelPanelTest, FitSettingWindowChoice)
+{
+    auto answer = [](bool window, bool ok) {
+        QTimer::singleShot(0, [window, ok] {
+            auto* dialog = qobject_cast<CCmpSetDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            (window ? dialog->WindowRadio() : dialog->WholePileRadio())->click();
+            (ok ? dialog->OkButton() : dialog->CancelButton())->click();
+        });
+    };
+    state.m_MatchView.fitWindow = false;
+    answer(true, false);
+    view.OnFitSetting();
+    EXPECT_FALSE(state.m_MatchView.fitWindow);
+    answer(true, true);
+    view.OnFitSetting();
+    EXPECT_TRUE(state.m_MatchView.fitWindow);
+    answer(false, false);
+    view.OnFitSetting();
+    EXPECT_TRUE(state.m_MatchView.fitWindow);
+}
