@@ -73,9 +73,9 @@ CBndSetDlg::CBndSetDlg(QWidget* parent) : QDialog(parent)
     for (int c = 0; c < kColumns; ++c) {
         headers << QString::fromStdString(ColumnHeader(c, Chinese()));
         m_pGrid->SetColumnEditable(c, true);
-        m_pGrid->setColumnWidth(c, c == 0 ? 72 : 58);
     }
     m_pGrid->setHorizontalHeaderLabels(headers);
+    m_pGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_pGrid->setRowCount(9);
     m_pGrid->SetEditValidator([this](QWidget*, int row, int column, const QString& text, const QString&) {
         return CommitCellEdit(row, column, text);

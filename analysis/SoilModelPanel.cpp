@@ -107,11 +107,9 @@ SoilModelPanel::SoilModelPanel(CTvxModel& model, const FrameState::MatchViewStat
     m_pGrid->setColumnCount(kGridColumns);
     m_pGrid->verticalHeader()->hide();
     m_pGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    const std::array<int, kGridColumns> widths = {40, 58, 62, 72, 54, 54};
-    for (int c = 0; c < kGridColumns; ++c) {
-        m_pGrid->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < kGridColumns; ++c)
         m_pGrid->SetColumnEditable(c, GridColumnLetter(c) != 'N');
-    }
+    m_pGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_pGrid->SetEditValidator([this](QWidget*, int row, int column, const QString& text, const QString&) {
         return CommitGridEdit(row, column, text);
     });
