@@ -144,14 +144,16 @@ CTvxAnView::CTvxAnView(FrameState& state, QWidget* parent)
     for (std::size_t k = 0; k < kButtonCount; ++k)
         m_Buttons[k] = new QPushButton(Text(buttons[k].first, buttons[k].second), this);
     connect(m_Buttons[kCalculate], &QPushButton::clicked, this, &CTvxAnView::OnCalculate);
-    connect(m_Buttons[kFitSetting], &QPushButton::clicked, this, &CTvxAnView::OnFitSetting);
-    connect(m_Buttons[kBorderSet], &QPushButton::clicked, this, &CTvxAnView::OnBorderSet);
     ApplyButtons(ButtonsAfterNewData());
     // Enter in a page stores into the model; the rest of the view follows.
     for (QLineEdit* edit : m_pPageToe->findChildren<QLineEdit*>())
         connect(edit, &QLineEdit::returnPressed, this, [this] { UpdateResultFields(); });
     for (QLineEdit* edit : m_pPageModel->findChildren<QLineEdit*>())
         connect(edit, &QLineEdit::returnPressed, this, [this] { UpdateResultFields(); });
+
+    // The two dialogs of the soil model's fit.
+    connect(m_Buttons[kFitSetting], &QPushButton::clicked, this, &CTvxAnView::OnFitSetting);
+    connect(m_Buttons[kBorderSet], &QPushButton::clicked, this, &CTvxAnView::OnBorderSet);
 
     SetCurveLabels('N');
     SelectCurvePair('N');
