@@ -31,6 +31,14 @@ protected:
         CTvxModel& m = *model;
         m.SetPileParams(m.GetDensity(), m.GetWaveSpeed(), m.GetWaveSpeed(), L, area, m.GetPerimeter(), 1024, 0.05f);
     }
+    // The bounds dialog on the model, its table filled with the defaults of
+    // a pile L long.
+    void OpenWithDefaults(CBndSetDlg& dlg, float L)
+    {
+        SetPile(L, 0.2f);
+        dlg.SetModel(model.get());
+        dlg.OnDefault();
+    }
     QString Cell(const CBndSetDlg& dlg, int row, int column) const
     {
         const QTableWidgetItem* item = dlg.Grid()->item(row, column);
@@ -95,11 +103,9 @@ TEST_F(DialogTest, FitSettingCancelStoresNothing)
 // bounds from the area; nothing reaches the model before OK.
 TEST_F(DialogTest, BoundsDefaultTableIsOnlyShown)
 {
-    SetPile(20.0f, 0.2f);
     const int layersBefore = model->GetLayerCount();
     CBndSetDlg dlg;
-    dlg.SetModel(model.get());
-    dlg.OnDefault();
+    OpenWithDefaults(dlg, 20.0f);
     EXPECT_EQ(dlg.GridRows(), 13);
     EXPECT_EQ(Cell(dlg, 0, 2), "10.00");
     EXPECT_EQ(Cell(dlg, 9, 1), "27.00");
@@ -118,10 +124,8 @@ TEST_F(DialogTest, BoundsDefaultTableIsOnlyShown)
 // its message; a text that is no number with the column's.
 TEST_F(DialogTest, BoundsCellRefusals)
 {
-    SetPile(20.0f, 0.2f);
     CBndSetDlg dlg;
-    dlg.SetModel(model.get());
-    dlg.OnDefault(); // row 1: Rl 3 to 25, Ql 1.5 to 5
+    OpenWithDefaults(dlg, 20.0f); // row 1: Rl 3 to 25, Ql 1.5 to 5
     struct Case {
         int column;
         const char* text;
@@ -158,10 +162,8 @@ TEST_F(DialogTest, BoundsCellRefusals)
 // dialog stays open.
 TEST_F(DialogTest, BoundsEnterInACellStoresAndStaysOpen)
 {
-    SetPile(20.0f, 0.2f);
     CBndSetDlg dlg;
-    dlg.SetModel(model.get());
-    dlg.OnDefault();
+    OpenWithDefaults(dlg, 20.0f);
     dlg.show();
     CEditListCtrl* grid = dlg.Grid();
     grid->setCurrentCell(0, 2);
@@ -208,10 +210,8 @@ TEST_F(DialogTest, BoundsBottomCheck)
 // one empty row; no layer can be added then.
 TEST_F(DialogTest, BoundsRowLimit)
 {
-    SetPile(120.0f, 0.2f);
     CBndSetDlg dlg;
-    dlg.SetModel(model.get());
-    dlg.OnDefault();
+    OpenWithDefaults(dlg, 120.0f);
     EXPECT_EQ(dlg.GridRows(), 52);
     EXPECT_EQ(Cell(dlg, 49, 0), "22.00");
     EXPECT_EQ(Cell(dlg, 50, 0), "");
