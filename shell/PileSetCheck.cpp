@@ -209,8 +209,10 @@ bool Compute(int code, Section& section, Texts& texts)
                       English() ? "The inner diameter must be less than %.2fm!" : "内径d(m)必须小于%.2fm",
                       static_cast<double>(limit));
         Warn(text);
-        section.dims[2] = limit;
-        texts.dims[2] = FormatFixed(static_cast<double>(limit), 2);
+        // The field shows two decimals: the largest hole it can show below
+        // the limit, so that calculating again passes.
+        section.dims[2] = std::floor(limit * 100.0f + 0.0001f) / 100.0f;
+        texts.dims[2] = FormatFixed(static_cast<double>(section.dims[2]), 2);
         return false;
     }
 

@@ -53,7 +53,7 @@ void ApplyShape(int code, Section& section, Texts& texts);
 // and computes the area and perimeter (typed ones stand for "other"); every
 // field then shows its value. The first failing check shows its warning
 // and puts back the offending field (or, for too wide a hole, sets c to the
-// limit); the result is then false.
+// limit cut to the two decimals the field shows); the result is then false.
 bool Compute(int code, Section& section, Texts& texts);
 
 // The area and perimeter the parameter block keeps: above 0 and at most
