@@ -319,6 +319,10 @@ std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
     }
     state.SetTestInfo(info);
     state.ApplyTestParams(p);
+    // The reload keeps the curves the blow holds and only takes the new
+    // section: they must be recomputed with it first, or the force would
+    // stay drawn with the old wave speed.
+    state.RefreshAfterLoad();
     if (!state.ReloadHammerBlow(state.m_nCurrentBlow, 1, 1) || read.refused)
         state.RefreshSideInfo();
     return {};

@@ -8,7 +8,11 @@
 #include "CPRJINFODlg.h"
 #include "CSenAdjustDlg.h"
 #include "CSenINFODlg.h"
+#include "CBlowRecord.h"
+#include "CCurveRef.h"
 #include "CSideInfoResGroup.h"
+#include "CStrainChannel.h"
+#include "CWaveSeries.h"
 #include "FrameState.h"
 #include "CTreeCtrlBT.h"
 #include "MessageSink.h"
@@ -376,4 +380,19 @@ TEST_F(SideInfoViewTest, AnEditedSensitivityReachesTheSavedVmdxAndItsCaseValues)
     EXPECT_EQ(a1->text(), QStringLiteral("6.86"));
     EXPECT_FLOAT_EQ(state.GetTestParams().accelSensitivity[0], 0.7f);
     EXPECT_EQ(results(), edited);
+
+    // A new wave speed redraws the force with it: F = c2 rho A strain, in
+    // the channel and in the averaged force the pages draw.
+    const CBlowRecord& rec = state.GetBlowRecord();
+    const auto peak = [&rec] {
+        return std::array<float, 2>{rec.GetStrainChannel(0)->GetForceCurve()->GetSeries()->AbsPeak(),
+                                    rec.GetDerivedCurve(CBlowRecord::kAvgForce)->GetSeries()->AbsPeak()};
+    };
+    const std::array<float, 2> peakBefore = peak();
+    QLineEdit* waveSpeed = panel.GetPilePage()->GetWaveSpeedEdit();
+    type(waveSpeed, "3800");
+    QTest::keyClick(waveSpeed, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(state.GetTestParams().waveSpeed, 3.8f);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_NEAR(peak()[i] / peakBefore[i], 0.9025f, 1e-4f) << i;
 }
