@@ -29,9 +29,7 @@ protected:
         g_UiLanguage = 1;
         appSettings() = AppSettings();
         frame.SetObserver(&log);
-        openfix::VmdSpec recipe;
-        recipe.blows = 2;
-        openfix::WriteVmd(folder / "rec.VMD", recipe);
+        openfix::WriteVmd(folder / "rec.VMD", {.blows = 2});
         ASSERT_TRUE(frame.OpenDataFile(folder / "rec.VMD"));
     }
 

@@ -20,7 +20,6 @@
 using openfix::EventLog;
 using openfix::LocalSeconds;
 using openfix::TempFolder;
-using openfix::VmdSpec;
 
 namespace {
 
@@ -35,10 +34,8 @@ protected:
 
     void OpenVmd(int blows)
     {
-        VmdSpec recipe;
-        recipe.blows = blows;
         const std::string path = folder / (blows == 1 ? "one.VMD" : "rec.VMD");
-        openfix::WriteVmd(path, recipe);
+        openfix::WriteVmd(path, {.blows = blows});
         ASSERT_TRUE(frame.OpenDataFile(path));
     }
 
