@@ -142,7 +142,11 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
 
     CChannelSettings& settings = *m_pChannelSettings;
     const int index = blow - 1;
-    if (EndsWithVmdx(m_strFilePath)) {
+    const bool vmdx = EndsWithVmdx(m_strFilePath);
+    // The blow shown is loaded again after an edit: what the engineer
+    // committed wins over what its file says.
+    const bool again = reload || blow == previous;
+    if (vmdx && !again) {
         // A .VMDX blow was written with its own settings.
         settings.SetEmbeddedLengthAt(index, h.embeddedLength);
     } else {
@@ -169,6 +173,14 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
         h.testLength = settings.GetBlowTestLength(index);
         h.embeddedLength = settings.GetBlowEmbeddedLength(index);
         h.jc = settings.GetBlowJc(index);
+        if (vmdx) {
+            // The store keeps the first blow's lengths for every blow of a
+            // .VMDX record; the block holds the shown blow's.
+            h.pileLength = p.pileLength;
+            h.testLength = p.testLength;
+            h.embeddedLength = p.embeddedLength;
+            h.jc = p.jc;
+        }
     }
 
     bool loaded = false;

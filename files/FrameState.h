@@ -282,6 +282,9 @@ public:
     // The parameter-setting dialog's load flag: cleared while a file opens,
     // restored when the open fails.
     bool m_bPileSetLoadFlag = false;
+    // The belled (enlarged) pile end, as the parameter-setting dialog
+    // stores it for the reports.
+    std::string m_strBelledInfo;
 
     // --- VMD-family records ---
     // The reader of .VMD, .VMD2, .VMD3 and .VMDX: the record kind and sensor

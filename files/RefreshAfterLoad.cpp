@@ -50,10 +50,11 @@ void FrameState::ApplyParamsToBlow()
     CBlowRecord& r = *m_pBlowRecord;
     bool changed = false;
 
-    // A new length must stay within what the record can measure.
+    // A new length must stay shorter than the record can measure: half the
+    // distance the wave travels while the record runs.
     const float reach = r.GetDt() * static_cast<float>(r.GetCount()) * r.GetWaveSpeed() / 2.0f;
     const float lengthStep = p.testLength - r.GetPileLength();
-    if (std::fabs(lengthStep) > 0.01f && reach > lengthStep) {
+    if (std::fabs(lengthStep) > 0.01f && reach > p.testLength) {
         r.SetPileLength(p.testLength);
         changed = true;
     }
@@ -131,7 +132,7 @@ void FrameState::ApplyParamsToCase()
 
     const float reach = c.GetDuration() * c.GetWaveSpeed() / 2.0f;
     const float lengthStep = p.testLength - c.GetLength();
-    const bool lengthMoves = std::fabs(lengthStep) > 0.01f && reach > lengthStep;
+    const bool lengthMoves = std::fabs(lengthStep) > 0.01f && reach > p.testLength;
     const bool speedDiffers = Differs(p.waveSpeed, c.GetMaterialWaveSpeed(), 0.01f);
     const bool sectionDiffers = Differs(p.density, c.GetDensity(), 0.01f) || speedDiffers
                                 || Differs(p.area, c.GetArea(), 0.0001f);

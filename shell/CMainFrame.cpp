@@ -11,6 +11,7 @@
 #include "CurveFormatDlg.h"
 #include "FunctionView.h"
 #include "MessageSink.h"
+#include "PileSetDlg.h"
 #include "BMPOutDlg.h"
 #include "ProgramUtils.h"
 #include "SWTabView.h"
@@ -800,6 +801,18 @@ void CMainFrame::OnUpdateStandard(CommandState& state) const
     state.enabled = CTarvexApp::OnUpdateStandard();
 }
 
+void CMainFrame::OnPileSetting()
+{
+    PileSetDlg dialog(m_State, this);
+    dialog.exec();
+}
+
+void CMainFrame::OnUpdatePileSetting(CommandState& state) const
+{
+    const int mode = m_State.GetFunctionMode();
+    state.enabled = mode == FrameState::ModeOriginalWaves || mode == FrameState::ModeCaseAnalysis;
+}
+
 void CMainFrame::OnParameterPanel()
 {
     m_pInfoBar->setVisible(m_pInfoBar->isHidden());
@@ -818,6 +831,7 @@ void CMainFrame::OnCaseAnalysis()
         return;
     if (!m_WaveSelectRunner(m_State, this))
         return;
+    m_pSidePanel->StoreProjectInfo();
     SetFunctionMode(FrameState::ModeCaseAnalysis);
 }
 
@@ -864,6 +878,7 @@ void CMainFrame::OnHolvanAnalysis()
     FunctionView* view = m_Views[static_cast<std::size_t>(FrameState::ModeMatchAnalysis)];
     if (view == nullptr || !view->loadNewMatchData())
         return;
+    m_pSidePanel->StoreProjectInfo();
     SetFunctionMode(FrameState::ModeMatchAnalysis);
 }
 

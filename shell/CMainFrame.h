@@ -160,6 +160,10 @@ public:
     void OnStandard2();
     void OnStandard3();
     void OnUpdateStandard(CommandState& state) const;
+    // The section, model and hammer of the record in "Parameter Setting";
+    // in the original waves and the CASE analysis only.
+    void OnPileSetting();
+    void OnUpdatePileSetting(CommandState& state) const;
     void OnParameterPanel();
     void OnUpdateParameterPanel(CommandState& state) const;
     void OnHolvanAnalysis();

@@ -58,6 +58,22 @@ void CPILEINFODlg::SetFields(const PilePageFields& fields)
     m_pJc->setText(QString::fromStdString(fields.jc));
 }
 
+PilePageFields CPILEINFODlg::GetFields() const
+{
+    PilePageFields fields;
+    fields.pileId = m_pPileId->text().toStdString();
+    fields.pileLength = m_pPileLength->text().toStdString();
+    fields.testLength = m_pTestLength->text().toStdString();
+    fields.embeddedLength = m_pEmbeddedLength->text().toStdString();
+    fields.area = m_pArea->text().toStdString();
+    fields.waveSpeed = m_pWaveSpeed->text().toStdString();
+    fields.overallWaveSpeed = m_pOverallWaveSpeed->text().toStdString();
+    fields.density = m_pDensity->text().toStdString();
+    fields.elasticModulus = m_pModulus->text().toStdString();
+    fields.jc = m_pJc->text().toStdString();
+    return fields;
+}
+
 void CPILEINFODlg::SetFieldsEnabled(bool on)
 {
     for (QLineEdit* field : {m_pPileId, m_pPileLength, m_pTestLength, m_pEmbeddedLength, m_pArea, m_pWaveSpeed,

@@ -18,6 +18,7 @@ public:
     explicit CPILEINFODlg(QWidget* parent = nullptr);
 
     void SetFields(const PilePageFields& fields);
+    PilePageFields GetFields() const;
     void SetFieldsEnabled(bool on);
 
     QLineEdit* GetWaveSpeedEdit() const { return m_pWaveSpeed; }

@@ -76,6 +76,19 @@ void CPRJINFODlg::SetTexts(const ProjectPageFields& fields)
     m_pOperator->setText(QString::fromStdString(fields.operatorName));
 }
 
+ProjectPageFields CPRJINFODlg::GetTexts() const
+{
+    ProjectPageFields fields;
+    fields.projectName = m_pProjectName->text().toStdString();
+    fields.testCompany = m_pTestCompany->text().toStdString();
+    fields.operatorName = m_pOperator->text().toStdString();
+    fields.constructionDate = m_pConstructionDate->text().toStdString();
+    fields.testDate = m_pTestDate->text().toStdString();
+    fields.testTime = m_pTestTime->text().toStdString();
+    fields.testTimeEnabled = m_pTestTime->isEnabled();
+    return fields;
+}
+
 CalendarDate CPRJINFODlg::GetConstructionDate() const
 {
     return ToCalendar(m_pConstructionDate->date());

@@ -28,6 +28,9 @@ public:
 
     // The texts of the fields; the dates and the time are set apart.
     void SetTexts(const ProjectPageFields& fields);
+    // Every field as shown: the pickers' texts in their display forms, and
+    // whether the test time is editable.
+    ProjectPageFields GetTexts() const;
     CalendarDate GetConstructionDate() const;
     CalendarDate GetTestDate() const;
     void SetConstructionDate(const CalendarDate& date);

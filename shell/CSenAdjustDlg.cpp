@@ -56,6 +56,12 @@ void CSenAdjustDlg::SetFields(const SensorPageFields& fields)
         m_Fields[i]->setText(QString::fromStdString(fields.replay[i]));
 }
 
+void CSenAdjustDlg::GetFields(SensorPageFields& fields) const
+{
+    for (std::size_t i = 0; i < m_Fields.size(); ++i)
+        fields.replay[i] = m_Fields[i]->text().toStdString();
+}
+
 void CSenAdjustDlg::SetChecks(const ChannelChecks& checks)
 {
     m_Checks = checks;

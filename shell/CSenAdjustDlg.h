@@ -24,6 +24,8 @@ public:
     explicit CSenAdjustDlg(QWidget* parent = nullptr);
 
     void SetFields(const SensorPageFields& fields);
+    // Writes the page's texts into fields.replay.
+    void GetFields(SensorPageFields& fields) const;
     // The page's check states, shown by the boxes.
     void SetChecks(const ChannelChecks& checks);
     const ChannelChecks& GetChecks() const { return m_Checks; }

@@ -30,6 +30,12 @@ CSenINFODlg::CSenINFODlg(QWidget* parent) : QWidget(parent)
     }
 }
 
+void CSenINFODlg::GetFields(SensorPageFields& fields) const
+{
+    for (std::size_t i = 0; i < m_Fields.size(); ++i)
+        fields.sensitivity[i] = m_Fields[i]->text().toStdString();
+}
+
 void CSenINFODlg::SetFields(const SensorPageFields& fields)
 {
     for (std::size_t i = 0; i < m_Fields.size(); ++i)

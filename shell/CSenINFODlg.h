@@ -18,6 +18,8 @@ public:
     explicit CSenINFODlg(QWidget* parent = nullptr);
 
     void SetFields(const SensorPageFields& fields);
+    // Writes the page's texts into fields.sensitivity.
+    void GetFields(SensorPageFields& fields) const;
     // channel: 0 to 3 A1 to A4, 4 to 7 e1 to e4.
     QLineEdit* GetField(int channel) const { return m_Fields.at(static_cast<std::size_t>(channel)); }
 

@@ -133,7 +133,7 @@ const std::array kRows = {
     Text(kIncreaseTimeScale, "Increase time scale", "视图压缩"),
 
     // Setting
-    Text(kPileSetting, "Pile Setting", "参数设置"),
+    Frame(kPileSetting, "Pile Setting", "参数设置", false, &F::OnPileSetting, &F::OnUpdatePileSetting),
     Text(kOperationSetting, "Operation Setting", "操作设置"),
     Frame(kCurveSetting, "Curve Setting", "曲线格式设置", false, &F::OnCurveSetting, nullptr),
     Frame(kStandard1, kTestingStandards[0].menuTextEnglish, kTestingStandards[0].menuTextChinese, true,

@@ -13,6 +13,7 @@
 #include "DataFileType.h"
 #include "DateText.h"
 #include "FrameState.h"
+#include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "SideInfoEnabling.h"
 #include "SidePageField.h"
@@ -122,6 +123,7 @@ void SideInfoView::CreatePages()
     m_pSensorTab->addTab(m_pSensitivityPage, UiText("Sensitivity", "灵敏度"));
     m_pSensorTab->addTab(m_pReplayPage, UiText("Replay Factor", "调整系数"));
     m_pSensorTab->setCurrentIndex(0);
+    connect(m_pReplayPage, &CSenAdjustDlg::replayFactorChanged, this, &SideInfoView::OnReplayFactorChanged);
     m_pSensorGroup->layout()->addWidget(m_pSensorTab);
     column->addWidget(m_pSensorGroup);
 
@@ -377,4 +379,66 @@ void SideInfoView::OnTreeDblClk(QTreeWidgetItem* item)
 {
     if (item != nullptr)
         m_State.GetTestFiles().SetExpanded(ItemName(item), CTreeCtrlBT::ItemData(item) == 1 ? 1 : 0);
+}
+
+// --- Storing the edits ---
+
+SidePageTexts SideInfoView::ReadPages() const
+{
+    SidePageTexts pages;
+    pages.project = m_pProjectPage->GetTexts();
+    pages.pile = m_pPilePage->GetFields();
+    m_pSensitivityPage->GetFields(pages.sensors);
+    m_pReplayPage->GetFields(pages.sensors);
+    pages.checks = m_pReplayPage->GetChecks();
+    return pages;
+}
+
+void SideInfoView::CommitEdits()
+{
+    if (m_bCommitting)
+        return;
+    m_bCommitting = true;
+    SideInfoCommit::CommitEdits(m_State, ReadPages());
+    m_bCommitting = false;
+}
+
+void SideInfoView::StoreProjectInfo()
+{
+    if (m_bCommitting)
+        return;
+    m_bCommitting = true;
+    SideInfoCommit::StoreProjectInfo(m_State, ReadPages());
+    m_bCommitting = false;
+}
+
+void SideInfoView::ApplyEdits()
+{
+    if (m_bCommitting)
+        return;
+    m_bCommitting = true;
+    const std::string refusal = SideInfoCommit::ApplyEdits(m_State, ReadPages());
+    if (!refusal.empty())
+        ShowMessage(refusal, SideInfoCommit::RefusalCaption(), MsgBox::MB_OK);
+    m_bCommitting = false;
+}
+
+void SideInfoView::OnReplayFactorChanged(int reason)
+{
+    if (m_bCommitting)
+        return;
+    m_bCommitting = true;
+    SideInfoCommit::OnReplayFactorChanged(m_State, ReadPages(), reason);
+    m_bCommitting = false;
+}
+
+void SideInfoView::keyPressEvent(QKeyEvent* event)
+{
+    // The fields pass Enter on to the panel.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ApplyEdits();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "BlowTreeKeep.h"
+#include "SideInfoCommit.h"
 #include "SideInfoFields.h"
 #include "SidePanel.h"
 
@@ -45,6 +46,18 @@ public:
     void RebuildBlowTree(int shownBlow) override;
     void RebuildFileTree() override;
     void ClearTreeSelectFlag() override;
+    void CommitEdits() override;
+    void StoreProjectInfo() override;
+
+    // Enter in the panel: every page but the test time goes into the
+    // state and the current blow is loaded again; zero replay factors of a
+    // whole pair are refused with a message.
+    void ApplyEdits();
+    // A replay factor or a check box of the replay page changed (reason as
+    // CSenAdjustDlg::ChangeReason).
+    void OnReplayFactorChanged(int reason);
+    // What the pages hold now.
+    SidePageTexts ReadPages() const;
 
     // Shows the file of the item as the open one; unless fromRebuild, opens
     // it first (nothing for the file already open). False when it cannot be
@@ -64,6 +77,9 @@ public:
     QWidget* GetResultPanel() const { return m_pResultPanel; }
     CSideInfoResGroup* GetResultGroup() const { return m_pResultGroup; }
     QWidget* GetPileDrivingPanel() const { return m_pPileDrivingPanel; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreatePages();
@@ -101,6 +117,9 @@ private:
     // whether its items were replaced meanwhile.
     int m_nRebuilds = 0;
     int m_nLastMode = -1;
+    // Set while edits are being stored: the message boxes of a refusal move
+    // the focus, which must not store the same fields again.
+    bool m_bCommitting = false;
     // The date texts last refused, construction date then test date, so
     // that each is reported once.
     std::array<std::string, 2> m_RefusedDates;

@@ -37,4 +37,7 @@ public:
     // pages into the frame's test information, parameters and per-blow
     // settings.
     virtual void CommitEdits() {}
+    // Before a switch of function mode: stores the project texts, the
+    // dates and the pile ID the engineer edited.
+    virtual void StoreProjectInfo() {}
 };

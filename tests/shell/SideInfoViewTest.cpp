@@ -8,6 +8,12 @@
 #include "CPRJINFODlg.h"
 #include "CSenAdjustDlg.h"
 #include "CSenINFODlg.h"
+#include "CBlowRecord.h"
+#include "CCurveRef.h"
+#include "CSideInfoResGroup.h"
+#include "CStrainChannel.h"
+#include "CWaveSeries.h"
+#include "FrameState.h"
 #include "CTreeCtrlBT.h"
 #include "MessageSink.h"
 #include "../support/UiLanguageScope.h"
@@ -311,4 +317,82 @@ TEST_F(SideInfoViewTest, PagesKeepTheirFieldsConsistent)
     // Only the A1 toggle reports; focus changes need a focus window here,
     // so only the toggle counts are checked.
     EXPECT_EQ(std::count(reasons.begin(), reasons.end(), CSenAdjustDlg::CheckToggled), 1);
+}
+
+// What the engineer types reaches the saved file: replay factors that would
+// leave no velocity are refused with the pages put back; a sensitivity
+// typed in the panel and stored with Enter reloads the blow (its CASE
+// values change), goes into Save As VMDX and comes back with the file, the
+// CASE values with it.
+TEST_F(SideInfoViewTest, AnEditedSensitivityReachesTheSavedVmdxAndItsCaseValues)
+{
+    LanguageScope english(kEnglish);
+    SampleFolder folder({"P07.VMDX"});
+    CMainFrame frame;
+    frame.show();
+    ASSERT_TRUE(frame.OpenDataFile(folder.Path("P07.VMDX")));
+    SideInfoView& panel = Panel(frame);
+    const FrameState& state = frame.frameState();
+    const auto results = [&panel] {
+        std::vector<QString> texts;
+        for (int f = CSideInfoResGroup::Rsp; f < CSideInfoResGroup::FieldCount; ++f)
+            texts.push_back(panel.GetResultGroup()->GetField(static_cast<CSideInfoResGroup::Field>(f))->text());
+        return texts;
+    };
+    const std::vector<QString> before = results();
+    ASSERT_FALSE(before[CSideInfoResGroup::Vmx - 1].isEmpty());
+    const auto type = [](QLineEdit* field, const char* text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(text));
+    };
+
+    RecordingMessageSink sink;
+    CSenAdjustDlg& replay = *panel.GetReplayFactorPage();
+    type(replay.GetField(0), "0");
+    type(replay.GetField(1), "0");
+    QTest::keyClick(replay.GetField(1), Qt::Key_Return);
+    ASSERT_GE(sink.count(), 1u);
+    EXPECT_EQ(sink.messages().back().text, "The replay factors of the accelerometers cannot all be zero!");
+    EXPECT_EQ(replay.GetField(0)->text(), QStringLiteral("1.00"));
+    EXPECT_FLOAT_EQ(state.GetTestParams().accelReplay[0], 1.0f);
+
+    // 3.43 mV/g (0.35 mV per m/s2) becomes 6.86 mV/g on both accelerometers.
+    QLineEdit* a1 = panel.GetSensitivityPage()->GetField(0);
+    type(a1, "6.86");
+    type(panel.GetSensitivityPage()->GetField(1), "6.86");
+    QTest::keyClick(panel.GetSensitivityPage()->GetField(1), Qt::Key_Return);
+    EXPECT_FLOAT_EQ(state.GetTestParams().accelSensitivity[0], 0.7f);
+    EXPECT_EQ(a1->text(), QStringLiteral("6.86"));
+    const std::vector<QString> edited = results();
+    EXPECT_NE(edited[CSideInfoResGroup::Vmx - 1], before[CSideInfoResGroup::Vmx - 1]);
+    // Velocity is the acceleration over the sensitivity: doubled, it halves.
+    EXPECT_NEAR(edited[CSideInfoResGroup::Vmx - 1].toDouble(), before[CSideInfoResGroup::Vmx - 1].toDouble() / 2.0,
+                0.011);
+
+    const QString saved = folder.Path("saved.VMDX");
+    sink.clear();
+    frame.frameState().OnSaveAsVmdx([&saved] { return QFile::encodeName(saved).toStdString(); });
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "Save VMDX End");
+
+    ASSERT_TRUE(frame.OpenDataFile(saved));
+    EXPECT_EQ(a1->text(), QStringLiteral("6.86"));
+    EXPECT_FLOAT_EQ(state.GetTestParams().accelSensitivity[0], 0.7f);
+    EXPECT_EQ(results(), edited);
+
+    // A new wave speed redraws the force with it: F = c2 rho A strain, in
+    // the channel and in the averaged force the pages draw.
+    const CBlowRecord& rec = state.GetBlowRecord();
+    const auto peak = [&rec] {
+        return std::array<float, 2>{rec.GetStrainChannel(0)->GetForceCurve()->GetSeries()->AbsPeak(),
+                                    rec.GetDerivedCurve(CBlowRecord::kAvgForce)->GetSeries()->AbsPeak()};
+    };
+    const std::array<float, 2> peakBefore = peak();
+    QLineEdit* waveSpeed = panel.GetPilePage()->GetWaveSpeedEdit();
+    type(waveSpeed, "3800");
+    QTest::keyClick(waveSpeed, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(state.GetTestParams().waveSpeed, 3.8f);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_NEAR(peak()[i] / peakBefore[i], 0.9025f, 1e-4f) << i;
 }

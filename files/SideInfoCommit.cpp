@@ -1,0 +1,368 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "SideInfoCommit.h"
+
+#include "AppSettings.h"
+#include "CChannelSettings.h"
+#include "DateText.h"
+#include "FrameState.h"
+#include "MathOperation.h"
+#include "MessageSink.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <locale.h>
+#include <optional>
+
+namespace {
+
+// Shown in mV/g, kept in mV per m/s2.
+constexpr float kGravity = 9.8f;
+// A sensitivity below this is a slip of the keyboard, not a sensor.
+constexpr float kSensitivityFloor = 0.01f;
+
+struct FieldName {
+    const char* english;
+    const char* chinese;
+};
+
+constexpr FieldName kSensitivityNames[8] = {
+    {"A1(mV/g)", "A1(mV/g)"},   {"A2(mV/g)", "A2(mV/g)"},   {"A3(mV/g)", "A3(mV/g)"},
+    {"A4(mV/g)", "A4(mV/g)"},   {"e1(uV/ue)", "ε1(uV/uε)"}, {"e2(uV/ue)", "ε2(uV/uε)"},
+    {"e3(uV/ue)", "ε3(uV/uε)"}, {"e4(uV/ue)", "ε4(uV/uε)"},
+};
+constexpr FieldName kReplayNames[8] = {
+    {"A1 Replay", "A1调整系数"}, {"A2 Replay", "A2调整系数"}, {"A3 Replay", "A3调整系数"},
+    {"A4 Replay", "A4调整系数"}, {"e1 Replay", "ε1调整系数"}, {"e2 Replay", "ε2调整系数"},
+    {"e3 Replay", "ε3调整系数"}, {"e4 Replay", "ε4调整系数"},
+};
+
+bool English()
+{
+    return g_UiLanguage == 1;
+}
+
+// Reads the numbers of the pages; a text that holds none is reported once
+// per field and leaves the stored value in place.
+class FieldReader {
+public:
+    std::optional<float> operator()(const std::string& text, const FieldName& name)
+    {
+        float value = 0.0f;
+        if (ParseNumberText(text, value))
+            return value;
+        refused = true;
+        ShowNotANumber(text, English() ? name.english : name.chinese);
+        return std::nullopt;
+    }
+
+    // Stores the number into word, scaled by 1/divisor.
+    void Into(float& word, const std::string& text, const FieldName& name, float divisor = 1.0f)
+    {
+        if (const std::optional<float> v = (*this)(text, name))
+            word = *v / divisor;
+    }
+
+    bool refused = false;
+};
+
+int BlowIndex(const FrameState& state)
+{
+    return state.m_nCurrentBlow - 1;
+}
+
+void ProjectStep(CTestInfo& info, const ProjectPageFields& page)
+{
+    info.m_strProjectName = page.projectName;
+    info.m_strTestCompany = page.testCompany;
+    info.m_strOperator = page.operatorName;
+    std::string construction = page.constructionDate;
+    NormalizeDateText(construction);
+    info.m_strConstructionDate = construction;
+    std::string test = page.testDate;
+    NormalizeDateText(test);
+    info.m_strTestDate = test;
+}
+
+void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PilePageFields& page, FieldReader& read)
+{
+    info.m_strPileId = page.pileId;
+    read.Into(p.pileLength, page.pileLength, {"Pile Length(m)", "桩长(m)"});
+    read.Into(p.testLength, page.testLength, {"Test Length(m)", "测点下桩长(m)"});
+    read.Into(p.embeddedLength, page.embeddedLength, {"Embedded Length(m)", "入土桩长(m)"});
+    const bool perBlow = state.m_nRecordKind > 1;
+    CChannelSettings& store = state.GetChannelSettings();
+    const int i = BlowIndex(state);
+    if (perBlow) {
+        store.SetBlowEmbeddedLength(i, p.embeddedLength);
+        store.SetBlowTestLength(i, p.testLength);
+        store.SetBlowPileLength(i, p.pileLength);
+    }
+    read.Into(p.area, page.area, {"CSA(m^2)", "截面积(m^2)"});
+    read.Into(p.waveSpeed, page.waveSpeed, {"Wave Speed(m/s)", "弹性波速(m/s)"}, 1000.0f);
+    read.Into(p.overallWaveSpeed, page.overallWaveSpeed, {"Overall WS(m/s)", "平均波速(m/s)"}, 1000.0f);
+    read.Into(p.jc, page.jc, {"Jc", "Jc"});
+    read.Into(p.density, page.density, {"Density(kg/m^3)", "密度(kg/m^3)"});
+    if (perBlow)
+        store.SetBlowJc(i, p.jc);
+}
+
+void SensitivityStep(TestParamBlock& p, const SensorPageFields& page, FieldReader& read)
+{
+    for (std::size_t k = 0; k < 4; ++k) {
+        read.Into(p.accelSensitivity[k], page.sensitivity[k], kSensitivityNames[k], kGravity);
+        read.Into(p.strainSensitivity[k], page.sensitivity[k + 4], kSensitivityNames[k + 4]);
+    }
+}
+
+void AccelReplayStep(TestParamBlock& p, const SensorPageFields& page, FieldReader& read)
+{
+    for (std::size_t k = 0; k < 4; ++k)
+        read.Into(p.accelReplay[k], page.replay[k], kReplayNames[k]);
+}
+
+void StrainReplayStep(TestParamBlock& p, const SensorPageFields& page, FieldReader& read)
+{
+    for (std::size_t k = 0; k < 4; ++k)
+        read.Into(p.strainReplay[k], page.replay[k + 4], kReplayNames[k + 4]);
+}
+
+// A sensitivity typed below the floor keeps the one in force.
+void SensitivityFloor(TestParamBlock& p, const TestParamBlock& current)
+{
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (!(p.accelSensitivity[k] >= kSensitivityFloor))
+            p.accelSensitivity[k] = current.accelSensitivity[k];
+        if (!(p.strainSensitivity[k] >= kSensitivityFloor))
+            p.strainSensitivity[k] = current.strainSensitivity[k];
+    }
+}
+
+CChannelSettings::Factors Eight(const std::array<float, 4>& accel, const std::array<float, 4>& strain)
+{
+    CChannelSettings::Factors all{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        all[k] = accel[k];
+        all[k + 4] = strain[k];
+    }
+    return all;
+}
+
+// The current blow's replay factors and channel choices, and the
+// sensitivities: the same ones the parameter block takes, so that a reload
+// from the store loads what the block says.
+void StoreStep(FrameState& state, const TestParamBlock& p, const ChannelChecks& checks)
+{
+    CChannelSettings& store = state.GetChannelSettings();
+    const int i = BlowIndex(state);
+    store.SetBlowAdjustFactors(i, Eight(p.accelReplay, p.strainReplay));
+    int velocity = 0;
+    int force = 0;
+    GetChannelChoice(checks, appSettings().m_nSensorMode, velocity, force);
+    store.SetBlowChannelPairs(i, velocity, force);
+    store.SetAdjustFactors(Eight(p.accelSensitivity, p.strainSensitivity));
+}
+
+bool BothZero(float a, float b)
+{
+    return a == 0.0f && b == 0.0f;
+}
+
+} // namespace
+
+SidePageTexts GetSidePageTexts(const FrameState& state)
+{
+    SidePageTexts pages;
+    pages.project = GetProjectPageFields(state);
+    pages.pile = GetPilePageFields(state);
+    pages.sensors = GetSensorPageFields(state, pages.checks);
+    return pages;
+}
+
+bool ParseNumberText(const std::string& text, float& value)
+{
+    // The C locale's decimal point, whatever locale the GUI toolkit set.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double d = strtod_l(begin, &end, cLocale);
+    if (end == begin)
+        return false;
+    for (const char* rest = end; *rest != '\0'; ++rest) {
+        if (*rest != ' ' && *rest != '\t')
+            return false;
+    }
+    // Only decimal numbers: strtod also reads "nan", "inf" and hex forms.
+    for (const char* c = begin; c != end; ++c) {
+        const bool part = (*c >= '0' && *c <= '9') || *c == '.' || *c == '-' || *c == '+' || *c == 'e'
+                          || *c == 'E' || *c == ' ' || *c == '\t';
+        if (!part)
+            return false;
+    }
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX))
+        return false;
+    value = static_cast<float>(d);
+    return true;
+}
+
+void ShowNotANumber(const std::string& text, const std::string& field)
+{
+    const std::string message = English() ? "\"" + text + "\" is not a number. " + field + " keeps its value."
+                                          : "“" + text + "”不是数字，" + field + "保留原值。";
+    ShowMessage(message, English() ? "Infomation" : "提示", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+}
+
+namespace SideInfoCommit {
+
+std::int32_t TestTimeWord(std::int32_t stored, const std::string& typed)
+{
+    const std::time_t t = stored;
+    std::tm day{};
+    if (localtime_r(&t, &day) == nullptr)
+        return stored;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    MathOperation::ParseTime(typed, hours, minutes, seconds);
+    if (hours == day.tm_hour && minutes == day.tm_min && seconds == day.tm_sec)
+        return stored;
+    day.tm_hour = hours;
+    day.tm_min = minutes;
+    day.tm_sec = seconds;
+    day.tm_isdst = -1;
+    const std::time_t made = std::mktime(&day);
+    if (made == static_cast<std::time_t>(-1) || made < std::numeric_limits<std::int32_t>::min()
+        || made > std::numeric_limits<std::int32_t>::max())
+        return stored;
+    return static_cast<std::int32_t>(made);
+}
+
+void StoreProjectInfo(FrameState& state, const SidePageTexts& pages)
+{
+    CTestInfo info = state.GetTestInfo();
+    ProjectStep(info, pages.project);
+    info.m_strPileId = pages.pile.pileId;
+    state.SetTestInfo(info);
+}
+
+void CommitEdits(FrameState& state, const SidePageTexts& pages)
+{
+    CTestInfo info = state.GetTestInfo();
+    TestParamBlock p = state.GetTestParams();
+    ProjectStep(info, pages.project);
+    if (pages.project.testTimeEnabled) {
+        const std::int32_t word = TestTimeWord(p.testTime, pages.project.testTime);
+        // An untouched time keeps its word and its text.
+        if (word != p.testTime) {
+            p.testTime = word;
+            info.m_strTestTime = pages.project.testTime;
+        }
+    }
+    FieldReader read;
+    PileStep(state, p, info, pages.pile, read);
+    SensitivityStep(p, pages.sensors, read);
+    AccelReplayStep(p, pages.sensors, read);
+    StrainReplayStep(p, pages.sensors, read);
+    SensitivityFloor(p, state.GetTestParams());
+    if (state.m_nRecordKind > 1)
+        StoreStep(state, p, pages.checks);
+
+    state.SetTestInfo(info);
+    state.ApplyTestParams(p);
+    state.SelectHammerBlow(state.m_nCurrentBlow, 1);
+    state.RefreshAfterLoad();
+    state.RefreshSideInfo();
+}
+
+std::string RefusalCaption()
+{
+    return English() ? "Infomation" : "提示";
+}
+
+std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
+{
+    state.SetChannelSelection(false);
+    const int sensorMode = appSettings().m_nSensorMode;
+    FieldReader read;
+    TestParamBlock p = state.GetTestParams();
+    // The factors are checked before anything is stored, so that a refusal
+    // leaves the per-blow settings as they were too.
+    AccelReplayStep(p, pages.sensors, read);
+    StrainReplayStep(p, pages.sensors, read);
+    std::string refusal;
+    if (BothZero(p.accelReplay[0], p.accelReplay[1]))
+        refusal = English() ? "The replay factors of the accelerometers cannot all be zero!"
+                            : "加速度传感器调整系数不能全为零！";
+    else if ((sensorMode == 1 && BothZero(p.accelReplay[2], p.accelReplay[3]))
+             || (sensorMode == 0 && BothZero(p.strainReplay[0], p.strainReplay[1])))
+        refusal = English() ? "The replay factors of the strain sensors cannot all be zero!"
+                            : "应变传感器调整系数不能全为零！";
+    if (!refusal.empty()) {
+        state.RefreshSideInfo();
+        return refusal;
+    }
+
+    CTestInfo info = state.GetTestInfo();
+    ProjectStep(info, pages.project);
+    PileStep(state, p, info, pages.pile, read);
+    SensitivityStep(p, pages.sensors, read);
+    SensitivityFloor(p, state.GetTestParams());
+    const int version = state.m_nRecordKind;
+    if (version > 1 || version == 0 || version == -2) {
+        // A one-blow record keeps its settings as blow 1.
+        if (version == 0)
+            state.m_nCurrentBlow = 1;
+        StoreStep(state, p, pages.checks);
+    }
+    state.SetTestInfo(info);
+    state.ApplyTestParams(p);
+    // The reload keeps the curves the blow holds and only takes the new
+    // section: they must be recomputed with it first, or the force would
+    // stay drawn with the old wave speed.
+    state.RefreshAfterLoad();
+    if (!state.ReloadHammerBlow(state.m_nCurrentBlow, 1, 1) || read.refused)
+        state.RefreshSideInfo();
+    return {};
+}
+
+bool OnReplayFactorChanged(FrameState& state, const SidePageTexts& pages, int reason)
+{
+    TestParamBlock p = state.GetTestParams();
+    const std::array<float, 4> accelBefore = {std::fabs(p.accelReplay[0]), std::fabs(p.accelReplay[1]),
+                                              std::fabs(p.accelReplay[2]), std::fabs(p.accelReplay[3])};
+    const std::array<float, 2> strainBefore = {std::fabs(p.strainReplay[0]), std::fabs(p.strainReplay[1])};
+    FieldReader read;
+    AccelReplayStep(p, pages.sensors, read);
+    StrainReplayStep(p, pages.sensors, read);
+
+    // Leaving a field unchanged stores nothing. Stored factors are compared
+    // by their size, so a negative factor shown as typed counts as changed.
+    if (reason == 2) {
+        const bool aa = appSettings().m_nSensorMode == 1;
+        const bool same = accelBefore[0] == p.accelReplay[0] && accelBefore[1] == p.accelReplay[1]
+                          && (aa ? accelBefore[2] == p.accelReplay[2] && accelBefore[3] == p.accelReplay[3]
+                                 : strainBefore[0] == p.strainReplay[0] && strainBefore[1] == p.strainReplay[1]);
+        if (same) {
+            if (read.refused)
+                state.RefreshSideInfo();
+            return false;
+        }
+    }
+
+    const int version = state.m_nRecordKind;
+    if (version > 1 || version == 0 || version == -2) {
+        if (version == 0 || version == -2)
+            state.m_nCurrentBlow = 1;
+        StoreStep(state, p, pages.checks);
+    }
+    state.ApplyTestParams(p);
+    state.m_bReplayFactorsChanged = true;
+    if (!state.ReloadHammerBlow(state.m_nCurrentBlow, 1, 1) || read.refused)
+        state.RefreshSideInfo();
+    return true;
+}
+
+} // namespace SideInfoCommit

@@ -1,0 +1,189 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// "Parameter Setting": the checks of the section, the computed area and
+// perimeter, and what OK stores.
+#include "PileSetDlg.h"
+
+#include "AppSettings.h"
+#include "FrameState.h"
+#include "GlobalTables.h"
+#include "MessageSink.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <string>
+
+using PileSetCheck::Section;
+using PileSetCheck::Texts;
+
+namespace {
+
+class PileSetDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitGlobalTables();
+        g_UiLanguage = 1;
+    }
+    void TearDown() override { appSettings() = AppSettings(); }
+};
+
+} // namespace
+
+// Each shape's checks and results as the engineer meets them: the refusal
+// with its exact message and the field it puts back or limits, or the
+// area and perimeter in the fields' formats.
+TEST_F(PileSetDlgTest, ChecksAndComputesEachShape)
+{
+    struct Case {
+        const char* name;
+        int code;
+        Texts typed;
+        const char* message; // empty: passes
+        Texts shown;
+    };
+    const Case cases[] = {
+        {"hollow circle, hole wider than the pile", 0, {{"0.5", "0", "0.6"}, "", ""},
+         "The inner diameter must be less than 0.50m!", {{"0.5", "0", "0.50"}, "", ""}},
+        {"H pile as thick as wide", 8, {{"0.3", "0.3", "0.3"}, "", ""},
+         "The side a or b must be greater than the thickness !", {{"0.3", "0.3", "0.3"}, "", ""}},
+        // The inscribed circle of a hexagon of side 0.3 is 0.5196 m across.
+        {"hexagon, hole of 0.52", 6, {{"0.3", "0", "0.52"}, "", ""},
+         "The inner diameter must be less than 0.52m!", {{"0.3", "0", "0.51"}, "", ""}},
+        {"hexagon, hole of 0.51", 6, {{"0.3", "0", "0.51"}, "", ""}, "",
+         {{"0.30", "0.00", "0.51"}, "0.0295", "1.80000"}},
+        {"square", 2, {{"0.4", "0.4", "0"}, "", ""}, "", {{"0.40", "0.40", "0.00"}, "0.1600", "1.60000"}},
+        {"solid circle without a diameter", 1, {{"0", "0", "0"}, "", ""},
+         "Diameter D(m) must be positive number !", {{"1.00", "0", "0"}, "", ""}},
+        {"side that is no number", 2, {{"abc", "0.4", "0"}, "", ""},
+         "\"abc\" is not a number. Side a(m) keeps its value.", {{"1.00", "0.4", "0"}, "", ""}},
+        {"other, typed values stand", 4, {{"0", "0", "0"}, "2.5", "6"}, "",
+         {{"0.00", "0.00", "0.00"}, "2.5000", "6.00000"}},
+        {"other, no perimeter", 4, {{"0", "0", "0"}, "2.5", "0"},
+         "The area and perimeter must be positive number !", {{"0", "0", "0"}, "2.5", "3.00000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Section section;
+        section.area = 0.5f;
+        section.perimeter = 3.0f;
+        Texts texts = c.typed;
+        RecordingMessageSink sink;
+        const bool ok = PileSetCheck::Compute(c.code, section, texts);
+        EXPECT_EQ(ok, std::string(c.message).empty());
+        if (!ok) {
+            ASSERT_EQ(sink.count(), 1u);
+            EXPECT_EQ(sink.messages()[0].text, c.message);
+            EXPECT_EQ(sink.messages()[0].type & MsgBox::MB_ICONMASK, MsgBox::MB_ICONWARNING);
+        }
+        EXPECT_EQ(texts.dims, c.shown.dims);
+        if (!std::string(c.shown.area).empty()) {
+            EXPECT_EQ(texts.area, c.shown.area);
+            EXPECT_EQ(texts.perimeter, c.shown.perimeter);
+        }
+    }
+
+    // The stored range: 250 m sides give 62500 m2, shown, never stored.
+    Section big;
+    Texts texts{{"250", "250", "0"}, "", ""};
+    ASSERT_TRUE(PileSetCheck::Compute(2, big, texts));
+    EXPECT_EQ(texts.area, "62500.0000");
+    RecordingMessageSink sink;
+    EXPECT_FALSE(PileSetCheck::CheckStoredRange(big));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "The area and perimeter must be greater than 0 and at most 10000 !");
+
+    g_UiLanguage = 0;
+    Texts hollow{{"0.5", "0", "0.6"}, "", ""};
+    Section s;
+    PileSetCheck::Compute(0, s, hollow);
+    EXPECT_EQ(sink.messages().back().text, "内径d(m)必须小于0.50m");
+}
+
+TEST_F(PileSetDlgTest, ShapeRowsAndLabels)
+{
+    for (int code = 0; code <= 8; ++code)
+        EXPECT_EQ(PileSetCheck::RowToShape(PileSetCheck::ShapeToRow(code)), code) << code;
+    EXPECT_EQ(PileSetCheck::ShapeToRow(4), 8);
+    EXPECT_EQ(PileSetCheck::ShapeToRow(5), 4);
+    EXPECT_EQ(PileSetCheck::ShapeToRow(12), 8);
+    EXPECT_EQ(PileSetCheck::FieldLabel(8, 2), "Thick H(m)");
+    EXPECT_EQ(PileSetCheck::FieldLabel(0, 0), "Diameter D(m)");
+    EXPECT_EQ(PileSetCheck::FieldLabel(3, 2), "Inside Dia.(m)");
+}
+
+// The dialog: a shape switch gives an unused b the value of a; a refused
+// section keeps the dialog open and the state as it was; OK stores the
+// section, the hammer, the drop height, the belled text and the model.
+TEST_F(PileSetDlgTest, OkStoresWhatTheDialogShowsAndChecks)
+{
+    FrameState state;
+    TestParamBlock p;
+    p.sectionShape = 1;
+    p.sectionDims = {0.6f, 0.0f, 0.0f, 0.0f};
+    p.area = 0.2827f;
+    p.perimeter = 1.88496f;
+    p.dropHeight = 1.5f;
+    p.hammerWeight = 60.0f;
+    state.ApplyTestParams(p);
+    RecordingMessageSink sink;
+
+    PileSetDlg dialog(state);
+    EXPECT_EQ(dialog.GetShapeCombo()->currentIndex(), 1);
+    EXPECT_EQ(dialog.GetField(1)->text(), QStringLiteral("0.00"));
+    EXPECT_FALSE(dialog.GetField(1)->isEnabled());
+    EXPECT_EQ(dialog.GetField(6)->text(), QStringLiteral("60.00"));
+    EXPECT_EQ(dialog.GetDimensionLabel(0)->text(), QStringLiteral("Diameter D(m)"));
+
+    dialog.GetShapeCombo()->setCurrentIndex(PileSetCheck::ShapeToRow(2));
+    EXPECT_EQ(dialog.GetField(1)->text(), QStringLiteral("0.60"));
+    EXPECT_EQ(dialog.GetField(3)->text(), QStringLiteral("0.3600"));
+    EXPECT_TRUE(dialog.GetField(3)->isReadOnly());
+
+    dialog.GetShapeCombo()->setCurrentIndex(PileSetCheck::ShapeToRow(0));
+    dialog.GetField(0)->setText(QStringLiteral("0.5"));
+    dialog.GetField(2)->setText(QStringLiteral("0.6"));
+    sink.clear();
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(dialog.GetField(2)->text(), QStringLiteral("0.50"));
+    EXPECT_EQ(state.GetTestParams().sectionShape, 1);
+
+    dialog.GetShapeCombo()->setCurrentIndex(PileSetCheck::ShapeToRow(2));
+    dialog.GetField(0)->setText(QStringLiteral("250"));
+    dialog.GetField(1)->setText(QStringLiteral("250"));
+    sink.clear();
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetField(3)->text(), QStringLiteral("62500.0000"));
+    EXPECT_FLOAT_EQ(state.GetTestParams().area, 0.2827f);
+
+    dialog.GetShapeCombo()->setCurrentIndex(PileSetCheck::ShapeToRow(0));
+    dialog.GetField(0)->setText(QStringLiteral("0.5"));
+    dialog.GetField(2)->setText(QStringLiteral("0.3"));
+    dialog.GetField(5)->setText(QStringLiteral("2.0"));
+    dialog.GetField(6)->setText(QStringLiteral("80"));
+    dialog.GetField(7)->setText(QStringLiteral("belled to 1.2 m"));
+    dialog.GetModelCombo()->setCurrentIndex(3);
+    sink.clear();
+    dialog.accept();
+    EXPECT_EQ(sink.count(), 0u);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const TestParamBlock& stored = state.GetTestParams();
+    EXPECT_EQ(stored.sectionShape, 0);
+    EXPECT_FLOAT_EQ(stored.sectionDims[0], 0.5f);
+    EXPECT_FLOAT_EQ(stored.sectionDims[2], 0.3f);
+    EXPECT_FLOAT_EQ(stored.sectionDims[3], 0.0f);
+    EXPECT_NEAR(stored.area, std::numbers::pi * (0.25 - 0.09) / 4.0, 1e-6);
+    EXPECT_NEAR(stored.perimeter, std::numbers::pi * 0.5, 1e-6);
+    EXPECT_FLOAT_EQ(stored.dropHeight, 2.0f);
+    EXPECT_FLOAT_EQ(stored.hammerWeight, 80.0f);
+    EXPECT_EQ(state.m_strBelledInfo, "belled to 1.2 m");
+    EXPECT_EQ(state.GetTestInfo().m_strInstrumentModel, g_InstrumentModels[3]);
+}
