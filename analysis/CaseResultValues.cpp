@@ -3,6 +3,7 @@
 #include "CaseResultValues.h"
 
 #include "CCaseCalc.h"
+#include "CapacityJc.h"
 #include "ResultSummary.h"
 
 #include <algorithm>
@@ -70,8 +71,9 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
         const float jc = CaseTableJc(i);
         const auto col = static_cast<std::size_t>(i + 1);
         cap[0][col] = JcHeader(jc);
-        const float r[] = {calc.CalcRSP(jc, -1.0f, -1.0f), calc.CalcRMX(jc, -1.0f, -1.0f),
-                           calc.CalcRSU(jc, -1.0f, -1.0f)};
+        const float given = JcTakenAsGiven(jc);
+        const float r[] = {calc.CalcRSP(given, -1.0f, -1.0f), calc.CalcRMX(given, -1.0f, -1.0f),
+                           calc.CalcRSU(given, -1.0f, -1.0f)};
         for (std::size_t m = 0; m < 3; ++m) {
             cap[1 + 2 * m][col] = FormatFixed2(toDisplay(r[m]));
             cap[2 + 2 * m][col] = stress(r[m]);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <set>
 #include <utility>
 #include <vector>
@@ -62,6 +64,37 @@ TEST(CaseValueTables, JcColumnMatchesTheAnalysisPage)
     const CaseValueTables t = MakeCaseValueTables(calc, "kN", &InKN, DataFileType::Vmd);
     EXPECT_EQ(t.capacities[1][3], rows.values[9]);
     EXPECT_EQ(t.capacities[1][3], "-960.00");
+}
+
+// Peak 2400 kN down and half of it back up from the soil: RSP = RMX = RSU =
+// (1 - Jc) 2400 + (1 + Jc) 1200 = 3600 - 1200 Jc. The Jc=0.00 column holds
+// the value at Jc 0, not a repeat of the stored Jc (the capacity calls read
+// a Jc of 0 as "the stored one").
+TEST(CaseValueTables, FirstJcColumnIsAtJcZero)
+{
+    constexpr std::size_t kCount = 1024;
+    std::vector<float> force(kCount, 0.0f);
+    std::vector<float> zv(kCount, 0.0f);
+    for (int k = 0; k <= 48; ++k) {
+        const float wd = 100.0f * static_cast<float>(k <= 24 ? k : 48 - k);
+        const auto down = static_cast<std::size_t>(40 + k);
+        force[down] += wd;
+        zv[down] += wd;
+        // 2L/c = 2 x 20 m / 4 m/ms = 10 ms = 80 samples of 0.125 ms.
+        force[down + 80] += 0.5f * wd;
+        zv[down + 80] -= 0.5f * wd;
+    }
+    CCaseCalc calc;
+    ASSERT_TRUE(calc.SetPileParams(2048.0f, 4.0f, 4.0f, 0.125f, 0.5f, 1.0f, 50.0f));
+    ASSERT_TRUE(calc.SetData(force.data(), zv.data(), static_cast<int>(kCount), 0.125f));
+    calc.SetPileLength(20.0f);
+    calc.Recalc();
+    const CaseValueTables t = MakeCaseValueTables(calc, "kN", &InKN, DataFileType::Vmd);
+    for (const std::size_t row : {1, 3, 5}) {
+        SCOPED_TRACE(t.capacities[row][0]);
+        EXPECT_EQ(t.capacities[row][1], "3600.00");
+        EXPECT_EQ(t.capacities[row][6], "3000.00") << "the stored Jc 0.5";
+    }
 }
 
 // Unit t divides exactly the force cells by g and renames them; stresses,
