@@ -1,0 +1,218 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CaseResultTables.h"
+
+#include "AppSettings.h"
+#include "CCaseCalc.h"
+#include "CPrintTable.h"
+#include "CaseJcTable.h"
+#include "CaseResultValues.h"
+#include "EmfPaintDevice.h"
+#include "ResultSummary.h"
+
+#include <QBrush>
+#include <QPainter>
+
+#include <cstdio>
+
+namespace {
+
+// The shared table maker takes its force conversion as a plain function;
+// the report's own g reaches it through this for the length of one call.
+thread_local float t_reportGravity = 9.8f;
+
+float ReportTonnes(float kN)
+{
+    return kN / t_reportGravity;
+}
+
+float ReportKilonewtons(float kN)
+{
+    return kN;
+}
+
+float ToReportForce(const CaseReportDrawing& data, float kN)
+{
+    return data.forceUnit == "kN" ? kN : kN / data.gravity;
+}
+
+std::string Format(const char* format, float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, static_cast<double>(value));
+    return text;
+}
+
+LogicalFont ArialFont(int height, int weight, int escapement)
+{
+    return LogicalFont{height, weight, escapement, QStringLiteral("Arial")};
+}
+
+template <std::size_t Rows, std::size_t Columns>
+void DrawSidewaysTable(DeviceContext& dc, const LogicalRect& r,
+                       const std::array<std::array<std::string, Columns>, Rows>& cells, const LogicalFont& font)
+{
+    CPrintTable table;
+    table.Attach(&dc, r.left, r.top, r.right, r.bottom);
+    table.DrawGrid(static_cast<int>(Rows), static_cast<int>(Columns), QPen(Qt::black, 1), true);
+    // Top grid row first: the captions come before the values they head.
+    for (int row = static_cast<int>(Rows) - 1; row >= 0; --row)
+        for (std::size_t c = 0; c < Columns; ++c)
+            table.DrawCellTextCentered(row, static_cast<int>(c),
+                                       QString::fromStdString(cells[static_cast<std::size_t>(row)][c]), font,
+                                       true);
+}
+
+void DrawSummaryTitle(DeviceContext& dc, int x, int y, int titleWidth)
+{
+    dc.SelectFont(ArialFont(titleWidth / 2, 700, 900));
+    dc.SetTextAlign(DeviceContext::AlignCenter | DeviceContext::AlignTop);
+    dc.TextOut(x, y, QString::fromStdString(SummaryTitle()));
+}
+
+LogicalRect Moved(const LogicalRect& r, int dx, int dy)
+{
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+} // namespace
+
+CaseSummaryTables MakeSummaryTables(const CaseReportDrawing& data)
+{
+    CaseSummaryTables t;
+    if (data.calc == nullptr)
+        return t;
+    const CCaseCalc& calc = *data.calc;
+    const std::string& unit = data.forceUnit;
+    t_reportGravity = data.gravity;
+    const CaseValueTables shared =
+        MakeCaseValueTables(calc, unit, unit == "kN" ? &ReportKilonewtons : &ReportTonnes, data.fileType);
+
+    // The capacities are those of the Jc table, so that the two tables of a
+    // report never disagree.
+    t.capacities[11] = {"Case", "RSP(" + unit + ")", "RSP(MPa)", "RMX(" + unit + ")", "RMX(MPa)",
+                        "RSU(" + unit + ")", "RSU(MPa)"};
+    const float area = calc.GetArea();
+    const auto stress = [area](float kN) { return FormatFixed2(kN / area / 1000.0f); };
+    const auto rows = ComputeJcTable(calc);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const JcTableRow& r = rows[i];
+        t.capacities[10 - i] = {Format("Jc=%.2f", r.jc),
+                                FormatFixed2(ToReportForce(data, r.rsp)),
+                                stress(r.rsp),
+                                FormatFixed2(ToReportForce(data, r.rmx)),
+                                stress(r.rmx),
+                                FormatFixed2(ToReportForce(data, r.rsu)),
+                                stress(r.rsu)};
+    }
+    for (std::size_t k = 0; k < 6; ++k)
+        t.further[5 - k] = {shared.singles[0][k], shared.singles[1][k]};
+    for (std::size_t k = 0; k < 10; ++k)
+        t.maxima[9 - k] = {shared.maxima[0][k], shared.maxima[1][k], shared.maxima[2][k], shared.maxima[3][k],
+                           shared.maxima[4][k]};
+    t.maxima[0][1] = "m/s^2";
+    t.maxima[0][3] = "ft/s^2";
+    return t;
+}
+
+JcTableTexts MakeJcTableTexts(const CaseReportDrawing& data)
+{
+    JcTableTexts t;
+    const std::string& unit = data.forceUnit;
+    t[0][0] = "Case Jc";
+    t[1][0] = "RSP(" + unit + ")";
+    t[2][0] = "RMX(" + unit + ")";
+    t[3][0] = "RSU(" + unit + ")";
+    if (data.calc == nullptr)
+        return t;
+    const auto rows = ComputeJcTable(*data.calc);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        t[0][i + 1] = Format("%.1f", rows[i].jc);
+        t[1][i + 1] = FormatFixed2(ToReportForce(data, rows[i].rsp));
+        t[2][i + 1] = FormatFixed2(ToReportForce(data, rows[i].rmx));
+        t[3][i + 1] = FormatFixed2(ToReportForce(data, rows[i].rsu));
+    }
+    return t;
+}
+
+std::string SummaryTitle()
+{
+    return g_UiLanguage == 1 ? "Case Restult Summary " : "Case 结果汇总表 ";
+}
+
+void DrawResultSummary(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect)
+{
+    const int s = static_cast<int>(static_cast<double>(dc.LogPixelsX()) / 96.0);
+    const LogicalRect grown{rect.left - 10 * s, rect.top - 10 * s, rect.right + 10 * s, rect.bottom + 10 * s};
+    dc.FillRect(grown, QBrush(Qt::white));
+    const int ox = grown.left;
+    const int oy = grown.top;
+    const int w = grown.Width();
+    const int h = grown.Height();
+    DrawSummaryTitle(dc, ox + 5 * s, oy + h / 2, w / 16);
+    const int a = (w * 15) / 16;
+    const int left1 = w / 16;
+    const int left2 = w / 16 + a / 2;
+    const int left3 = w / 16 + a * 2 / 3;
+    DrawResultTable(dc, data,
+                    {Moved({left1, 0, left1 + a * 7 / 15, h}, ox, oy), Moved({left2, 0, left2 + a * 2 / 15, h}, ox, oy),
+                     Moved({left3, 0, left3 + a * 5 / 15, h}, ox, oy)});
+}
+
+bool SaveResultSummaryEmf(const CaseReportDrawing& data, const std::string& path, const LogicalRect& rect)
+{
+    const int width = rect.Width();
+    const int height = rect.Height();
+    std::unique_ptr<EmfPaintDevice> emf = CreateEmfDC(path, width, height);
+    if (!emf)
+        return false;
+    {
+        QPainter painter(emf.get());
+        DeviceContext dc(painter, false);
+        dc.FillRect(rect, QBrush(Qt::white));
+        const int v = width - 10;
+        const int e = height - 10;
+        // Everything below sits 5 pixels down, inside the picture's frame.
+        constexpr int kDown = 5;
+        DrawSummaryTitle(dc, 5, height / 2 + kDown, width / 16);
+        const int left1 = width / 16;
+        const int left2 = width / 16 + v * 15 / 32;
+        const int left3 = width / 16 + v * 5 / 8;
+        DrawResultTable(dc, data,
+                        {{left1, kDown, left1 + v * 7 / 16, e + kDown},
+                         {left2, kDown, left2 + v * 2 / 16, e + kDown},
+                         {left3, kDown, left3 + v * 5 / 16, e + kDown}});
+    }
+    return emf->Close();
+}
+
+void DrawResultTable(DeviceContext& dc, const CaseReportDrawing& data, const std::vector<LogicalRect>& rects)
+{
+    if (rects.size() < 3)
+        return;
+    const CaseSummaryTables tables = MakeSummaryTables(data);
+    const LogicalFont font = ArialFont(rects[0].Width() / 25, 400, 900);
+    DrawSidewaysTable(dc, rects[0], tables.capacities, font);
+    DrawSidewaysTable(dc, rects[1], tables.further, font);
+    DrawSidewaysTable(dc, rects[2], tables.maxima, font);
+}
+
+void DrawJcTable(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect)
+{
+    const int bandBottom = rect.top + rect.Height() / 3;
+    const int t = (bandBottom - rect.top) / 2;
+    dc.SetTextAlign(dc.GetTextAlign() | DeviceContext::AlignCenter);
+    dc.SelectFont(ArialFont(t, 700, 0));
+    dc.TextOut((rect.left + rect.right) / 2, (rect.top + bandBottom) / 2,
+               QString::fromUtf8("不同CASE Jc值计算的结果"));
+
+    const JcTableTexts texts = MakeJcTableTexts(data);
+    CPrintTable table;
+    table.Attach(&dc, rect.left, bandBottom, rect.right, rect.bottom);
+    table.DrawGrid(4, 12, QPen(Qt::black, 1), false);
+    const LogicalFont cell = ArialFont(t / 2, 400, 0);
+    for (std::size_t row = 0; row < 4; ++row)
+        for (std::size_t c = 0; c < 12; ++c)
+            table.DrawCellTextLeft(static_cast<int>(row), static_cast<int>(c), QString::fromStdString(texts[row][c]),
+                                   cell);
+}
