@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,13 +41,17 @@ CCaseHeadSetSaveDlg::CCaseHeadSetSaveDlg(QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &CCaseHeadSetSaveDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CCaseHeadSetSaveDlg::reject);
     layout->addWidget(buttons);
+    // Wide enough for the whole caption.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
 }
 
-int CCaseHeadSetSaveDlg::exec()
+void CCaseHeadSetSaveDlg::showEvent(QShowEvent* event)
 {
-    m_edit->setText(m_strName);
-    m_edit->selectAll();
-    return QDialog::exec();
+    if (!event->spontaneous()) {
+        m_edit->setText(m_strName);
+        m_edit->selectAll();
+    }
+    QDialog::showEvent(event);
 }
 
 void CCaseHeadSetSaveDlg::accept()

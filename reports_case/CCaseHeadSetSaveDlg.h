@@ -18,10 +18,12 @@ public:
     QString m_strName;
     QLineEdit* nameEdit() const { return m_edit; }
 
-    int exec() override;
 
 public slots:
     void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLineEdit* m_edit = nullptr;

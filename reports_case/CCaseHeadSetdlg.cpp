@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +36,17 @@ QString Text(const char* english, const char* chinese)
 QString Q(const std::string& s)
 {
     return QString::fromStdString(s);
+}
+
+// Read-only boxes look like it, as on any form: they hold the open test's
+// values, which are changed in the test's own information.
+void SetValueReadOnly(QLineEdit* edit, bool readOnly)
+{
+    edit->setReadOnly(readOnly);
+    QPalette palette = edit->palette();
+    const QPalette standard = edit->style()->standardPalette();
+    palette.setColor(QPalette::Base, readOnly ? standard.color(QPalette::Window) : standard.color(QPalette::Base));
+    edit->setPalette(palette);
 }
 
 // The first slot among the dialog's own titles bearing title, or -1.
@@ -187,6 +200,7 @@ void CCaseHeadSetdlg::OnInitDialog()
     m_data.LoadAll();
     UpdateControls();
     RefillTemplateList();
+    m_ok->setFocus();
 }
 
 void CCaseHeadSetdlg::UpdateControls()
@@ -210,7 +224,7 @@ void CCaseHeadSetdlg::RefreshValueBoxes()
         if (field >= 0)
             SetKnown(static_cast<int>(i), field);
         else
-            m_edits[i]->setReadOnly(false);
+            SetValueReadOnly(m_edits[i], false);
     }
 }
 
@@ -219,7 +233,7 @@ void CCaseHeadSetdlg::SetKnown(int slot, int field)
     const auto s = static_cast<std::size_t>(slot);
     m_labels[s]->setText(Q(g_ReportHeaderFields[static_cast<std::size_t>(field)]));
     m_edits[s]->setText(Q(g_ReportHeaderValues[static_cast<std::size_t>(field)]));
-    m_edits[s]->setReadOnly(true);
+    SetValueReadOnly(m_edits[s], true);
 }
 
 void CCaseHeadSetdlg::ShowSecondRow()
@@ -308,7 +322,7 @@ void CCaseHeadSetdlg::PickTitle(int slot)
         SetKnown(slot, field);
     } else if (field == kCustomField) {
         m_edits[s]->clear();
-        m_edits[s]->setReadOnly(false);
+        SetValueReadOnly(m_edits[s], false);
         if (const auto title = AskCustomTitle(m_labels[s]->text()))
             m_labels[s]->setText(*title);
     }

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 EditDlg::EditDlg(QWidget* parent)
@@ -24,13 +25,17 @@ EditDlg::EditDlg(QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &EditDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &EditDlg::reject);
     layout->addWidget(buttons);
+    // Wide enough for the whole caption.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
 }
 
-int EditDlg::exec()
+void EditDlg::showEvent(QShowEvent* event)
 {
-    m_edit->setText(m_strTitle);
-    m_edit->selectAll();
-    return QDialog::exec();
+    if (!event->spontaneous()) {
+        m_edit->setText(m_strTitle);
+        m_edit->selectAll();
+    }
+    QDialog::showEvent(event);
 }
 
 void EditDlg::accept()

@@ -16,10 +16,12 @@ public:
     QString m_strTitle;
     QLineEdit* titleEdit() const { return m_edit; }
 
-    int exec() override;
 
 public slots:
     void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLineEdit* m_edit = nullptr;
