@@ -55,6 +55,10 @@ public:
     // The captions of the view's pages as the English interface shows them,
     // in tab order; none for a view without pages.
     virtual QStringList pageCaptions() const { return {}; }
+    // Pages the view builds and keeps up to date but offers on no tab; they
+    // are drawn as pictures only, by paintPage at the indexes after the
+    // tabs' (pageCaptions().size() + j).
+    virtual QStringList hiddenPageCaptions() const { return {}; }
     // Shows page index (from 0), as a click on its tab does.
     virtual void selectPage(int /*index*/) {}
     // The page shown now (from 0).

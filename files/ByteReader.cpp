@@ -107,6 +107,26 @@ bool ByteReader::readF32(float& value)
     return true;
 }
 
+bool ByteReader::readF32s(std::span<float> values)
+{
+    // The count is checked before it is multiplied, so that it cannot wrap.
+    if (values.size() > remaining() / 4) {
+        m_bOk = false;
+        return false;
+    }
+    if (!take(4 * values.size()))
+        return false;
+    const std::uint8_t* p = m_Data.data() + m_nOffset;
+    for (float& v : values) {
+        v = std::bit_cast<float>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
+                                 | (static_cast<std::uint32_t>(p[2]) << 16)
+                                 | (static_cast<std::uint32_t>(p[3]) << 24));
+        p += 4;
+    }
+    m_nOffset += 4 * values.size();
+    return true;
+}
+
 bool ByteReader::readF64(double& value)
 {
     std::uint32_t lo = 0;

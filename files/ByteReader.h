@@ -35,6 +35,9 @@ public:
     bool readI32(std::int32_t& value);
     bool readF32(float& value);
     bool readF64(double& value);
+    // A run of floats, checked once: the sample arrays of the result records
+    // are tens of thousands of them.
+    bool readF32s(std::span<float> values);
     // A fixed-width ANSI text field: at most width bytes, ending at the first
     // zero byte, decoded into the program's UTF-8 text.
     bool readText(std::size_t width, std::string& text);

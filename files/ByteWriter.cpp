@@ -54,6 +54,18 @@ void ByteWriter::writeF32(float value)
     writeU32(std::bit_cast<std::uint32_t>(value));
 }
 
+void ByteWriter::writeF32s(std::span<const float> values)
+{
+    const std::size_t start = m_Data.size();
+    m_Data.resize(start + 4 * values.size());
+    std::uint8_t* p = m_Data.data() + start;
+    for (const float v : values) {
+        const auto bits = std::bit_cast<std::uint32_t>(v);
+        for (int shift = 0; shift < 32; shift += 8)
+            *p++ = static_cast<std::uint8_t>((bits >> shift) & 0xFFu);
+    }
+}
+
 void ByteWriter::writeF64(double value)
 {
     const auto bits = std::bit_cast<std::uint64_t>(value);

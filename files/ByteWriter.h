@@ -29,6 +29,9 @@ public:
     void writeI32(std::int32_t value);
     void writeF32(float value);
     void writeF64(double value);
+    // A run of floats, grown once: the sample arrays of the result records
+    // are tens of thousands of them.
+    void writeF32s(std::span<const float> values);
     // A fixed-width ANSI text field: the text in the file code page, cut
     // between characters so that it and its terminating zero fit, the rest of
     // the field zero.

@@ -29,14 +29,12 @@ constexpr std::uint64_t kLongestCaseFile = CFitFile::kLongestFile;
 
 void ReadSamples(ByteReader& in, CasDataBlock::Samples& samples)
 {
-    for (float& v : samples)
-        in.readF32(v);
+    in.readF32s(samples);
 }
 
 void WriteSamples(ByteWriter& out, const CasDataBlock::Samples& samples)
 {
-    for (const float v : samples)
-        out.writeF32(v);
+    out.writeF32s(samples);
 }
 
 template <std::size_t N>
@@ -256,7 +254,9 @@ bool CCasFile::ReadImage(std::span<const std::uint8_t> image)
 
 bool CCasFile::Parse(std::span<const std::uint8_t> image)
 {
-    if (image.size() < kOldImageSize)
+    // A record longer than any the format holds is damaged, from a file or
+    // from memory alike.
+    if (image.size() < kOldImageSize || image.size() > kLongestCaseFile)
         return false;
     ByteReader in(image);
     m_Tag.Read(in);

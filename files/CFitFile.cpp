@@ -17,15 +17,13 @@ namespace {
 template <std::size_t N>
 void ReadFloats(ByteReader& in, std::array<float, N>& values)
 {
-    for (float& v : values)
-        in.readF32(v);
+    in.readF32s(values);
 }
 
 template <std::size_t N>
 void WriteFloats(ByteWriter& out, const std::array<float, N>& values)
 {
-    for (const float v : values)
-        out.writeF32(v);
+    out.writeF32s(values);
 }
 
 template <std::size_t N>
@@ -239,7 +237,9 @@ bool CFitFile::ReadImage(std::span<const std::uint8_t> image)
 
 bool CFitFile::Parse(std::span<const std::uint8_t> image)
 {
-    if (image.size() < kSegmentOffset)
+    // A record longer than any the format holds is damaged, from a file or
+    // from memory alike.
+    if (image.size() < kSegmentOffset || image.size() > kLongestFile)
         return false;
     ByteReader in(image);
     m_Tag.Read(in);

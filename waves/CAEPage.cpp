@@ -7,6 +7,7 @@
 #include "CurvePen.h"
 #include "CWaveSeries.h"
 #include "DrawWaveTool.h"
+#include "WavePanel.h"
 #include "WaveViewState.h"
 
 #include <QLineEdit>
@@ -34,15 +35,7 @@ const CWaveSeries* SlotSeries(const CBlowRecord* record, int slot)
     return e != nullptr && e->IsValid() ? e->GetStrainCurve()->GetSeries() : nullptr;
 }
 
-QString SlotLegend(int slot)
-{
-    return (slot % 2 == 0 ? QStringLiteral("A") : QStringLiteral("ε")) + QString::number(slot / 2 + 1);
-}
 
-bool SensorModeAccel()
-{
-    return appSettings().m_nSensorMode == 1;
-}
 
 } // namespace
 
@@ -55,17 +48,11 @@ CAEPage::CAEPage(FrameState& state, WaveViewState& view, QWidget* parent)
 
 void CAEPage::InitCurves()
 {
-    for (int slot = 0; slot < kSlots; ++slot) {
-        if (SlotSeries(m_pRecord, slot) != nullptr)
-            ShowCurve(slot);
-        else
-            HideCurve(slot);
-    }
+    ChannelPageLayout::Visibility hasData{};
+    for (int slot = 0; slot < kSlots; ++slot)
+        hasData[static_cast<std::size_t>(slot)] = SlotSeries(m_pRecord, slot) != nullptr;
     // The first two channel pairs keep their bands even without data.
-    for (int slot = 0; slot < 4; ++slot)
-        ShowCurve(slot);
-    Relayout();
-    UpdateValues();
+    ShowSlotsWithData(hasData, 4);
 }
 
 void CAEPage::SelectCurve(int slot, bool /*redraw*/)
@@ -121,10 +108,7 @@ void CAEPage::DrawCurveN(int slot, QPainter& painter, const QRect& strip)
     if (series == nullptr)
         return;
     const QPen pen = CurvePen(slot % 2 == 0 ? kAccelPen : kStrainPen, PenWidthFactor(painter.device()));
-    DrawWaveTool plot(&m_State);
-    const QRect plotRect = PlotRect(strip);
-    RenderCurve(plot, *series, pen, SlotLegend(slot), plotRect, GetSelectedCurve() == slot);
-    painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
+    DrawBand(painter, strip, slot, *series, pen, PairLegend(QStringLiteral("A"), QStringLiteral("ε"), slot));
 }
 
 void CAEPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const QPen& pen, QString legend,
@@ -165,36 +149,22 @@ void CAEPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const Q
 void CAEPage::UpdateValues()
 {
     const float strainFactor = SensorModeAccel() ? 1.0f : kStrainScale;
-    const float f = GetMoveFraction();
     for (int slot = 0; slot < kSlots; ++slot) {
         if (!IsCurveVisible(slot))
             continue;
-        QString texts[kRows] = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
-        if (const CWaveSeries* s = SlotSeries(m_pRecord, slot)) {
-            const float k = slot % 2 == 0 ? 1.0f : strainFactor;
-            texts[0] = FormatValue(s->PeakValue() * k);
-            texts[1] = FormatValue(s->MinValue() * k);
-            texts[2] = FormatValue(s->ValueAtFraction(f) * k);
-            texts[3] = FormatValue(s->TimeAtFraction(f));
+        const CWaveSeries* s = SlotSeries(m_pRecord, slot);
+        if (s == nullptr) {
+            WriteZeroReadouts(slot);
+            continue;
         }
-        for (int row = 0; row < kRows; ++row)
-            GetCurveValueEdit(slot, row)->setText(texts[row]);
+        const float k = slot % 2 == 0 ? 1.0f : strainFactor;
+        WriteReadouts(slot, *s, s->MinValue(), [k](float v) { return v * k; });
     }
 }
 
 void CAEPage::RegisterCurves()
 {
-    const bool accel = SensorModeAccel();
-    for (int c = 0; c < 4; ++c) {
-        const QString number = QString::number(c + 1);
-        SetCurveLabels(QStringLiteral("A"), number, QStringLiteral("m/s^2"), 2 * c, false);
-        // As on the force and strain page: in sensor mode 1 slots 1 and 3
-        // hold A3 and A4, slots 5 and 7 keep their number in m/s^2.
-        if (!accel)
-            SetCurveLabels(QStringLiteral("ε"), number, QStringLiteral("uε"), 2 * c + 1, false);
-        else if (c < 2)
-            SetCurveLabels(QStringLiteral("A"), QString::number(c + 3), QStringLiteral("m/s^2"), 2 * c + 1, false);
-        else
-            SetCurveLabels(QStringLiteral("ε"), number, QStringLiteral("m/s^2"), 2 * c + 1, false);
-    }
+    for (int c = 0; c < 4; ++c)
+        SetCurveLabels(QStringLiteral("A"), QString::number(c + 1), QStringLiteral("m/s^2"), 2 * c, false);
+    RegisterStrainSlots();
 }

@@ -36,8 +36,7 @@ public:
     void UpdateValues() override;
     void RegisterCurves() override;
 
-    // One curve with its axes into a plotter the caller made and afterwards
-    // copies out. legend starts with "A" for an acceleration.
+    // legend starts with "A" for an acceleration.
     void RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const QPen& pen, QString legend,
-                     const QRect& plotRect, bool selected);
+                     const QRect& plotRect, bool selected) override;
 };

@@ -433,17 +433,6 @@ void CBaseWaveOrgPage::PaintBandAxes(DrawWaveTool& plot, const CWaveSeries& seri
     plot.SetRange(0.0f, series.Duration(), m, -m);
 }
 
-void CBaseWaveOrgPage::DrawTimeRowNames(DrawWaveTool& plot, int w, int h)
-{
-    // Tens of milliseconds above the time axis, multiples of 2L/c below
-    // it; both names end at 10/11 of the width.
-    const QPoint origin = plot.GetOriginPixel();
-    const QString timeRow = QStringLiteral("T(/10ms)");
-    const int x = w * 10 / 11 - plot.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
-    plot.TextOut(x, origin.y() + h / 20 + 20, QStringLiteral("2L/C"));
-    plot.TextOut(x, origin.y() - 10 - h / 20, timeRow);
-}
-
 float CBaseWaveOrgPage::AskOrdinateMaximum(bool selected, const QString& prompt, float m, float& stored)
 {
     if (!m_bMaxRequest || !selected)
@@ -467,4 +456,90 @@ void CBaseWaveOrgPage::SelectSlotAndWave(int slot, char kind)
         m_pRecord->SelectCurve('N', 0);
     else
         m_pRecord->SelectCurve(kind, slot / 2);
+}
+
+void CBaseWaveOrgPage::ShowSlotsWithData(const Visibility& hasData, int kept)
+{
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (hasData[At(slot)] || slot < kept)
+            ShowCurve(slot);
+        else
+            HideCurve(slot);
+    }
+    Relayout();
+    UpdateValues();
+}
+
+void CBaseWaveOrgPage::DrawBand(QPainter& painter, const QRect& strip, int slot, const CWaveSeries& series,
+                                const QPen& pen, const QString& legend)
+{
+    DrawWaveTool plot(&m_State);
+    const QRect plotRect = PlotRect(strip);
+    RenderCurve(plot, series, pen, legend, plotRect, GetSelectedCurve() == slot);
+    painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
+}
+
+void CBaseWaveOrgPage::WriteReadouts(int slot, const CWaveSeries& series, float second,
+                                     const std::function<float(float)>& shown)
+{
+    const float f = GetMoveFraction();
+    const auto value = [&](float v) { return FormatValue(shown ? shown(v) : v); };
+    const QString texts[kRows] = {value(series.PeakValue()), value(second), value(series.ValueAtFraction(f)),
+                                  FormatValue(series.TimeAtFraction(f))};
+    for (int row = 0; row < kRows; ++row)
+        GetCurveValueEdit(slot, row)->setText(texts[row]);
+}
+
+void CBaseWaveOrgPage::WriteZeroReadouts(int slot)
+{
+    for (int row = 0; row < kRows; ++row)
+        GetCurveValueEdit(slot, row)->setText(QStringLiteral("0"));
+}
+
+bool CBaseWaveOrgPage::NextChannelOfKind(char kind)
+{
+    if (m_pRecord == nullptr)
+        return false;
+    for (;;) {
+        m_nChannelCursor = std::max(m_nChannelCursor + 1, 0);
+        if (m_nChannelCursor >= 4)
+            return false;
+        m_pRecord->SelectCurve(kind, m_nChannelCursor);
+        if (m_pRecord->GetSelectedAdjust() != nullptr)
+            return true;
+    }
+}
+
+QString CBaseWaveOrgPage::PairLegend(const QString& evenName, const QString& oddName, int slot)
+{
+    return (slot % 2 == 0 ? evenName : oddName) + QString::number(slot / 2 + 1);
+}
+
+bool CBaseWaveOrgPage::SensorModeAccel()
+{
+    return appSettings().m_nSensorMode == 1;
+}
+
+void CBaseWaveOrgPage::RegisterSlotPairs(const QString& evenName, const QString& evenUnit, const QString& oddName,
+                                         const QString& oddUnit, bool oddFinal)
+{
+    for (int c = 0; c < 4; ++c) {
+        const QString number = QString::number(c + 1);
+        SetCurveLabels(evenName, number, evenUnit, 2 * c, false);
+        SetCurveLabels(oddName, number, oddUnit, 2 * c + 1, oddFinal);
+    }
+}
+
+void CBaseWaveOrgPage::RegisterStrainSlots()
+{
+    const bool accel = SensorModeAccel();
+    for (int c = 0; c < 4; ++c) {
+        const QString number = QString::number(c + 1);
+        if (!accel)
+            SetCurveLabels(QStringLiteral("ε"), number, QStringLiteral("uε"), 2 * c + 1, false);
+        else if (c < 2)
+            SetCurveLabels(QStringLiteral("A"), QString::number(c + 3), QStringLiteral("m/s^2"), 2 * c + 1, false);
+        else
+            SetCurveLabels(QStringLiteral("ε"), number, QStringLiteral("m/s^2"), 2 * c + 1, false);
+    }
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class CBlowRecord;
 class CWaveSeries;
@@ -19,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPainter;
+class QPen;
 struct WaveViewState;
 
 // The common base of the channel-wave pages: up to eight curves of the four
@@ -61,6 +63,12 @@ public:
     virtual void EndChannelLoop();
     // Draws slot 0..7 into strip of the painter.
     virtual void DrawCurveN(int /*slot*/, QPainter& /*painter*/, const QRect& /*strip*/) {}
+    // One curve with its axes into a plotter the caller made and afterwards
+    // copies out (DrawBand).
+    virtual void RenderCurve(DrawWaveTool& /*plot*/, const CWaveSeries& /*series*/, const QPen& /*pen*/,
+                             QString /*legend*/, const QRect& /*plotRect*/, bool /*selected*/)
+    {
+    }
     // Fills the readouts of the visible slots.
     virtual void UpdateValues() {}
     // Sets the captions and row labels of the slots through SetCurveLabels.
@@ -136,6 +144,38 @@ public:
     static float OrdinateStep(float maximum);
 
 protected:
+    // Shows the slots whose curves hold data and hides the others, the
+    // first `kept` slots shown whatever they hold; then lays the page out
+    // and fills the readouts.
+    void ShowSlotsWithData(const ChannelPageLayout::Visibility& hasData, int kept);
+    // Draws slot's curve into strip through RenderCurve: a plotter of the
+    // band's plot, copied onto the painter.
+    void DrawBand(QPainter& painter, const QRect& strip, int slot, const CWaveSeries& series, const QPen& pen,
+                  const QString& legend);
+    // The readouts of a slot: the peak, the second row (the minimum or a
+    // final value) and the value under the cursor, each through shown when
+    // given, and the cursor time as it is.
+    void WriteReadouts(int slot, const CWaveSeries& series, float second,
+                       const std::function<float(float)>& shown = {});
+    // The legend of a slot of a channel pair: the even or the odd name with
+    // the channel's number from 1.
+    static QString PairLegend(const QString& evenName, const QString& oddName, int slot);
+    // Whether the second channel pair holds accelerometers (sensor mode 1).
+    static bool SensorModeAccel();
+    // Captions of every pair: slots 2k as evenName, slots 2k + 1 as oddName
+    // (with a final value when oddFinal), numbered from 1.
+    void RegisterSlotPairs(const QString& evenName, const QString& evenUnit, const QString& oddName,
+                           const QString& oddUnit, bool oddFinal);
+    // Captions of the strain slots 1, 3, 5, 7: strains in microstrain, or in
+    // sensor mode 1 the accelerometers A3 and A4 on slots 1 and 3 while
+    // slots 5 and 7 keep their strain numbers in m/s^2.
+    void RegisterStrainSlots();
+    // Every readout of a slot "0": its channel holds no data.
+    void WriteZeroReadouts(int slot);
+    // The channel loop's step over one kind of wave: the wave of that kind
+    // of the next channel holding data, in channel order; false after the
+    // fourth channel.
+    bool NextChannelOfKind(char kind);
     // Selects slot in the band display and, in the record, the wave of the
     // slot's channel (slot / 2) of kind; a click between the bands (slot -1)
     // selects no wave to edit.
@@ -149,8 +189,6 @@ protected:
     // with the 2L/c row of the record's pile.
     void PaintBandAxes(DrawWaveTool& plot, const CWaveSeries& series, float m, float yStep, const QString& unit,
                        float labelScale) const;
-    // Names the two rows of time ticks of a band plot w x h.
-    static void DrawTimeRowNames(DrawWaveTool& plot, int w, int h);
     // The maximum request of a double click under the lock, for the
     // selected curve: asks for the ordinate maximum with prompt (the
     // stored one, or m while none is stored). On OK the answer is stored

@@ -8,6 +8,7 @@
 #include "CWaveSeries.h"
 #include "DrawWaveTool.h"
 #include "ForceUnit.h"
+#include "WavePanel.h"
 #include "WaveViewState.h"
 
 #include <QLineEdit>
@@ -38,15 +39,7 @@ const CWaveSeries& SlotSeries(const CStrainChannel& channel, int slot)
     return slot % 2 == 0 ? *channel.GetForceCurve()->GetSeries() : *channel.GetStrainCurve()->GetSeries();
 }
 
-QString SlotLegend(int slot)
-{
-    return (slot % 2 == 0 ? QStringLiteral("F") : QStringLiteral("ε")) + QString::number(slot / 2 + 1);
-}
 
-bool SensorModeAccel()
-{
-    return appSettings().m_nSensorMode == 1;
-}
 
 } // namespace
 
@@ -66,20 +59,11 @@ float CFEPage::OrdinateMaximum(const CWaveSeries& series, bool force)
 
 void CFEPage::InitCurves()
 {
-    for (int k = 0; k < 4; ++k) {
-        if (HoldsData(m_pRecord, k)) {
-            ShowCurve(2 * k);
-            ShowCurve(2 * k + 1);
-        } else {
-            HideCurve(2 * k);
-            HideCurve(2 * k + 1);
-        }
-    }
+    ChannelPageLayout::Visibility hasData{};
+    for (int slot = 0; slot < kSlots; ++slot)
+        hasData[static_cast<std::size_t>(slot)] = HoldsData(m_pRecord, slot / 2);
     // The first two channels keep their bands even without data.
-    for (int slot = 0; slot < 4; ++slot)
-        ShowCurve(slot);
-    Relayout();
-    UpdateValues();
+    ShowSlotsWithData(hasData, 4);
 }
 
 void CFEPage::SelectCurve(int slot, bool /*redraw*/)
@@ -109,18 +93,9 @@ void CFEPage::BeginChannelLoop(int* mode)
 
 bool CFEPage::NextChannel()
 {
-    if (m_pRecord == nullptr)
-        return false;
     // Every strain channel with data once, in channel order, whatever the
     // mode: force and strain of a channel are one wave to edit.
-    for (;;) {
-        m_nChannelCursor = std::max(m_nChannelCursor + 1, 0);
-        if (m_nChannelCursor >= 4)
-            return false;
-        m_pRecord->SelectCurve('F', m_nChannelCursor);
-        if (m_pRecord->GetSelectedAdjust() != nullptr)
-            return true;
-    }
+    return NextChannelOfKind('F');
 }
 
 void CFEPage::DrawCurveN(int slot, QPainter& painter, const QRect& strip)
@@ -128,12 +103,8 @@ void CFEPage::DrawCurveN(int slot, QPainter& painter, const QRect& strip)
     const int k = slot / 2;
     if (!HoldsData(m_pRecord, k))
         return;
-    const CWaveSeries& series = SlotSeries(*Channel(m_pRecord, k), slot);
     const QPen pen = CurvePen(slot % 2 == 0 ? kForcePen : kStrainPen, PenWidthFactor(painter.device()));
-    DrawWaveTool plot(&m_State);
-    const QRect plotRect = PlotRect(strip);
-    RenderCurve(plot, series, pen, SlotLegend(slot), plotRect, GetSelectedCurve() == slot);
-    painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
+    DrawBand(painter, strip, slot, SlotSeries(*Channel(m_pRecord, k), slot), pen, PairLegend(QStringLiteral("F"), QStringLiteral("ε"), slot));
 }
 
 void CFEPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const QPen& pen, QString legend,
@@ -171,41 +142,29 @@ void CFEPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const Q
 void CFEPage::UpdateValues()
 {
     const float k = SensorModeAccel() ? 1.0f : kStrainScale;
-    const float f = GetMoveFraction();
     for (int c = 0; c < 4; ++c) {
         const CStrainChannel* channel = HoldsData(m_pRecord, c) ? Channel(m_pRecord, c) : nullptr;
         for (const int slot : {2 * c, 2 * c + 1}) {
             if (!IsCurveVisible(slot))
                 continue;
-            QString texts[kRows] = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                    QStringLiteral("0")};
-            if (channel != nullptr) {
-                const CWaveSeries& s = SlotSeries(*channel, slot);
-                const auto shown = [&](float v) { return slot % 2 == 0 ? ToDisplayForce(v) : v * k; };
-                texts[0] = FormatValue(shown(s.PeakValue()));
-                texts[1] = FormatValue(shown(s.MinValue()));
-                texts[2] = FormatValue(shown(s.ValueAtFraction(f)));
-                texts[3] = FormatValue(s.TimeAtFraction(f));
+            if (channel == nullptr) {
+                WriteZeroReadouts(slot);
+                continue;
             }
-            for (int row = 0; row < kRows; ++row)
-                GetCurveValueEdit(slot, row)->setText(texts[row]);
+            const CWaveSeries& s = SlotSeries(*channel, slot);
+            if (slot % 2 == 0)
+                WriteReadouts(slot, s, s.MinValue(), ToDisplayForce);
+            else
+                WriteReadouts(slot, s, s.MinValue(), [k](float v) { return v * k; });
         }
     }
 }
 
 void CFEPage::RegisterCurves()
 {
-    const bool accel = SensorModeAccel();
-    for (int c = 0; c < 4; ++c) {
-        const QString number = QString::number(c + 1);
-        SetCurveLabels(QStringLiteral("F"), number, QStringLiteral("kN"), 2 * c, false);
-        if (!accel)
-            SetCurveLabels(QStringLiteral("ε"), number, QStringLiteral("uε"), 2 * c + 1, false);
-        else if (c < 2)
-            SetCurveLabels(QStringLiteral("A"), QString::number(c + 3), QStringLiteral("m/s^2"), 2 * c + 1, false);
-        else
-            SetCurveLabels(QStringLiteral("ε"), number, QStringLiteral("m/s^2"), 2 * c + 1, false);
-    }
+    for (int c = 0; c < 4; ++c)
+        SetCurveLabels(QStringLiteral("F"), QString::number(c + 1), QStringLiteral("kN"), 2 * c, false);
+    RegisterStrainSlots();
 }
 
 void CFEPage::UpdateForceUnitLabels()

@@ -40,10 +40,9 @@ public:
 
     // The force captions in the force unit of the settings ("kN" or "t").
     void UpdateForceUnitLabels();
-    // One curve with its axes into a plotter the caller made and afterwards
-    // copies out.
+    // legend starts with "F" for a force.
     void RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const QPen& pen, QString legend,
-                     const QRect& plotRect, bool selected);
+                     const QRect& plotRect, bool selected) override;
 
     // The ordinate maximum of a band before the lock: 1.2 times the larger
     // magnitude of peak and minimum for a force, 1.2 times the absolute

@@ -8,6 +8,7 @@
 #include "CWaveSeries.h"
 #include "DrawWaveTool.h"
 #include "ResultSummary.h"
+#include "WavePanel.h"
 #include "WaveViewState.h"
 
 #include <QLineEdit>
@@ -31,10 +32,6 @@ const CWaveSeries& SlotSeries(const CAccelChannel& channel, int slot)
     return slot % 2 == 0 ? *channel.GetVelocityCurve()->GetSeries() : *channel.GetDisplacementCurve()->GetSeries();
 }
 
-QString SlotLegend(int slot)
-{
-    return (slot % 2 == 0 ? QStringLiteral("V") : QStringLiteral("D")) + QString::number(slot / 2 + 1);
-}
 
 } // namespace
 
@@ -47,20 +44,11 @@ CVDPage::CVDPage(FrameState& state, WaveViewState& view, QWidget* parent)
 
 void CVDPage::InitCurves()
 {
-    for (int k = 0; k < 4; ++k) {
-        if (Channel(m_pRecord, k) != nullptr) {
-            ShowCurve(2 * k);
-            ShowCurve(2 * k + 1);
-        } else {
-            HideCurve(2 * k);
-            HideCurve(2 * k + 1);
-        }
-    }
+    ChannelPageLayout::Visibility hasData{};
+    for (int slot = 0; slot < kSlots; ++slot)
+        hasData[static_cast<std::size_t>(slot)] = Channel(m_pRecord, slot / 2) != nullptr;
     // The first two channels keep their bands even without data.
-    for (int slot = 0; slot < 4; ++slot)
-        ShowCurve(slot);
-    Relayout();
-    UpdateValues();
+    ShowSlotsWithData(hasData, 4);
 }
 
 void CVDPage::SelectCurve(int slot, bool /*redraw*/)
@@ -88,17 +76,8 @@ void CVDPage::BeginChannelLoop(int* mode)
 
 bool CVDPage::NextChannel()
 {
-    if (m_pRecord == nullptr)
-        return false;
     // The velocity of every acceleration channel with data, in order.
-    for (;;) {
-        m_nChannelCursor = std::max(m_nChannelCursor + 1, 0);
-        if (m_nChannelCursor >= 4)
-            return false;
-        m_pRecord->SelectCurve('V', m_nChannelCursor);
-        if (m_pRecord->GetSelectedAdjust() != nullptr)
-            return true;
-    }
+    return NextChannelOfKind('V');
 }
 
 void CVDPage::DrawCurveN(int slot, QPainter& painter, const QRect& strip)
@@ -107,13 +86,10 @@ void CVDPage::DrawCurveN(int slot, QPainter& painter, const QRect& strip)
     if (channel == nullptr)
         return;
     const QPen pen = CurvePen(slot % 2 == 0 ? kVelocityPen : kDisplacementPen, PenWidthFactor(painter.device()));
-    DrawWaveTool plot(&m_State);
-    const QRect plotRect = PlotRect(strip);
-    RenderCurve(plot, SlotSeries(*channel, slot), pen, SlotLegend(slot), plotRect, GetSelectedCurve() == slot);
-    painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
+    DrawBand(painter, strip, slot, SlotSeries(*channel, slot), pen, PairLegend(QStringLiteral("V"), QStringLiteral("D"), slot));
 }
 
-void CVDPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const QPen& pen, const QString& legend,
+void CVDPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const QPen& pen, QString legend,
                           const QRect& plotRect, bool selected)
 {
     const int w = plotRect.width();
@@ -136,35 +112,22 @@ void CVDPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const Q
 
 void CVDPage::UpdateValues()
 {
-    const float f = GetMoveFraction();
-    for (int c = 0; c < 4; ++c) {
-        const CAccelChannel* channel = Channel(m_pRecord, c);
-        for (const int slot : {2 * c, 2 * c + 1}) {
-            if (!IsCurveVisible(slot))
-                continue;
-            QString texts[kRows] = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                    QStringLiteral("0")};
-            if (channel != nullptr) {
-                const CWaveSeries& s = SlotSeries(*channel, slot);
-                texts[0] = FormatValue(s.PeakValue());
-                // A displacement's final value DFN, as every page and report
-                // reads it for this record's type.
-                texts[1] = FormatValue(slot % 2 == 0 ? s.MinValue()
-                                                     : FinalDisplacementDFN(s, appSettings().m_nFileType));
-                texts[2] = FormatValue(s.ValueAtFraction(f));
-                texts[3] = FormatValue(s.TimeAtFraction(f));
-            }
-            for (int row = 0; row < kRows; ++row)
-                GetCurveValueEdit(slot, row)->setText(texts[row]);
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (!IsCurveVisible(slot))
+            continue;
+        const CAccelChannel* channel = Channel(m_pRecord, slot / 2);
+        if (channel == nullptr) {
+            WriteZeroReadouts(slot);
+            continue;
         }
+        const CWaveSeries& s = SlotSeries(*channel, slot);
+        // A displacement's final value DFN, as every page and report reads
+        // it for this record's type.
+        WriteReadouts(slot, s, slot % 2 == 0 ? s.MinValue() : FinalDisplacementDFN(s, appSettings().m_nFileType));
     }
 }
 
 void CVDPage::RegisterCurves()
 {
-    for (int c = 0; c < 4; ++c) {
-        const QString number = QString::number(c + 1);
-        SetCurveLabels(QStringLiteral("V"), number, QStringLiteral("m/s"), 2 * c, false);
-        SetCurveLabels(QStringLiteral("D"), number, QStringLiteral("mm"), 2 * c + 1, true);
-    }
+    RegisterSlotPairs(QStringLiteral("V"), QStringLiteral("m/s"), QStringLiteral("D"), QStringLiteral("mm"), true);
 }

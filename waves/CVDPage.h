@@ -34,8 +34,7 @@ public:
     void UpdateValues() override;
     void RegisterCurves() override;
 
-    // One curve with its axes into a plotter the caller made and afterwards
-    // copies out. legend starts with "V" for a velocity.
-    void RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const QPen& pen, const QString& legend,
-                     const QRect& plotRect, bool selected);
+    // legend starts with "V" for a velocity.
+    void RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const QPen& pen, QString legend,
+                     const QRect& plotRect, bool selected) override;
 };

@@ -7,7 +7,9 @@
 #include "CAEPage.h"
 #include "CBlowRecord.h"
 #include "CFEPage.h"
+#include "CFZVPage.h"
 #include "CVDPage.h"
+#include "CVFEDPage.h"
 #include "CommandIds.h"
 #include "FrameState.h"
 #include "SCFZVED.h"
@@ -85,6 +87,12 @@ SWTabView::SWTabView(FrameState& state, QWidget* parent) : QWidget(parent), m_St
     m_pFzvEdPage->SetBlowRecord(&GetBlowRecord());
     for (int tab = kVelocityDisplacementTab; tab <= kForceStrainTab; ++tab)
         GetChannelPage(tab)->SetBlowRecord(&GetBlowRecord());
+    m_pFzvPage = new CFZVPage(m_State, m_ViewState, this);
+    m_pFzvPage->setVisible(false);
+    m_pFzvPage->SetBlowRecord(&GetBlowRecord());
+    m_pVfedPage = new CVFEDPage(m_State, this);
+    m_pVfedPage->setVisible(false);
+    m_pVfedPage->SetBlowRecord(&GetBlowRecord());
 
     m_nCurTab = 0;
     m_pTabCtrl->setCurrentIndex(0);
@@ -182,12 +190,15 @@ void SWTabView::onBlowLoaded(bool allPages)
         ReloadPages();
         for (int tab = kVelocityDisplacementTab; tab <= kForceStrainTab; ++tab)
             GetChannelPage(tab)->InitCurves();
+        m_pFzvPage->InitCurves();
     } else {
         m_pWuWdPage->ComputeWaves();
     }
     // The energy and displacement follow the blow, and the averaged pages
     // show the channels it has.
     m_pFzvEdPage->Refresh();
+    // The four-panel page reads the averaged curves the refresh recomputed.
+    m_pVfedPage->UpdateValues();
     m_pAvgForcePage->UpdateChannels();
     m_pAvgZvPage->UpdateChannels();
     UpdatePageValues();
@@ -201,6 +212,8 @@ void SWTabView::ReloadPages()
     m_pTabCtrl->setTabText(6, forceFromAccel ? QStringLiteral("F-a") : QString::fromUtf8("F-ε"));
     for (int tab = kVelocityDisplacementTab; tab <= kForceStrainTab; ++tab)
         GetChannelPage(tab)->ResetPage();
+    m_pFzvPage->ResetPage();
+    m_pVfedPage->ResetCursor();
     m_pFzvEdPage->ResetCursor();
     m_pAvgZvPage->ResetCursor();
     m_pAvgForcePage->ResetCursor();
@@ -251,6 +264,7 @@ void SWTabView::ClearCurveSelections()
 {
     for (int tab = kVelocityDisplacementTab; tab <= kForceStrainTab; ++tab)
         GetChannelPage(tab)->ClearSelection();
+    m_pFzvPage->ClearSelection();
 }
 
 bool SWTabView::handlesCommand(int id) const
@@ -308,9 +322,25 @@ int SWTabView::currentPage() const
     return m_pTabCtrl->currentIndex();
 }
 
+QStringList SWTabView::hiddenPageCaptions() const
+{
+    return {QStringLiteral("F-ZV"), QStringLiteral("F-V-E-D")};
+}
+
 bool SWTabView::paintPage(int index, QPainter& painter, const QRect& rect)
 {
-    if (CBaseWaveOrgPage* channelPage = GetChannelPage(index)) {
+    if (index == kFourPanelPage) {
+        painter.save();
+        painter.translate(rect.topLeft());
+        m_pVfedPage->PaintPage(painter, rect.width(), rect.height());
+        painter.restore();
+        return true;
+    }
+    CBaseWaveOrgPage* channelPage = index == kForceZvPage ? m_pFzvPage : GetChannelPage(index);
+    // A page on no tab sees no blow switch: its bands follow the blow now.
+    if (index == kForceZvPage)
+        m_pFzvPage->InitCurves();
+    if (channelPage != nullptr) {
         painter.save();
         painter.translate(rect.topLeft());
         // A picture: the selected curve is not highlighted in it.

@@ -16,6 +16,8 @@ class CBaseWaveAvgPage;
 class CBaseWaveOrgPage;
 class CBlowRecord;
 class CFEPage;
+class CFZVPage;
+class CVFEDPage;
 class CVDPage;
 class FrameState;
 class QTabWidget;
@@ -29,7 +31,9 @@ class SWUWDWPAGE;
 // the readers and blow switches load into it afterwards.
 //
 // Tabs: 0 "FZV-WDWU", 1 "FZV-ED", 2 "F", 3 "ZV", 4 "V-D", 5 "a-ε" and
-// 6 "F-ε" (4 to 6 are the channel-wave tabs).
+// 6 "F-ε" (4 to 6 are the channel-wave tabs). Two more pages follow the
+// blow but sit on no tab: the force and ZV channel page ("F-ZV") and the
+// four-panel page ("F-V-E-D"); they are drawn as pictures only.
 class SWTabView : public QWidget, public FunctionView {
     Q_OBJECT
 
@@ -41,6 +45,9 @@ public:
     static constexpr int kVelocityDisplacementTab = 4;
     static constexpr int kAccelStrainTab = 5;
     static constexpr int kForceStrainTab = 6;
+    // paintPage's indexes of the pages on no tab.
+    static constexpr int kForceZvPage = kTabCount;
+    static constexpr int kFourPanelPage = kTabCount + 1;
 
     explicit SWTabView(FrameState& state, QWidget* parent = nullptr);
     ~SWTabView() override;
@@ -63,9 +70,10 @@ public:
     void runCommand(int id) override;
     void updateCommand(int id, CommandState& state) const override;
     QStringList pageCaptions() const override;
+    QStringList hiddenPageCaptions() const override;
     void selectPage(int index) override;
     int currentPage() const override;
-    // Tabs 0 to 3 and the channel pages (4 to 6) are drawn so far.
+    // Every tab's page, then the two pages on no tab.
     bool paintPage(int index, QPainter& painter, const QRect& rect) override;
 
     // The first pane of the status bar, for the blow position; not owned.
@@ -86,6 +94,8 @@ public:
     CFEPage* GetForceStrainPage() const { return m_pFePage; }
     CVDPage* GetVelocityDisplacementPage() const { return m_pVdPage; }
     CAEPage* GetAccelStrainPage() const { return m_pAePage; }
+    CFZVPage* GetForceZvPage() const { return m_pFzvPage; }
+    CVFEDPage* GetFourPanelPage() const { return m_pVfedPage; }
     // The channel page of tabs 4 to 6; nullptr for any other tab.
     CBaseWaveOrgPage* GetChannelPage(int tab) const;
     CBlowRecord& GetBlowRecord();
@@ -123,6 +133,9 @@ private:
     CFEPage* m_pFePage = nullptr;
     CVDPage* m_pVdPage = nullptr;
     CAEPage* m_pAePage = nullptr;
+    // Built and fed with the blow, never shown.
+    CFZVPage* m_pFzvPage = nullptr;
+    CVFEDPage* m_pVfedPage = nullptr;
     // Every tab holds its page.
     std::array<QWidget*, kTabCount> m_pPages{};
     int m_nCurTab = 0;

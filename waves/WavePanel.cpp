@@ -29,13 +29,16 @@ void DrawWavePanel(QPainter& target, const QRect& panel, const FrameState* frame
         plot.DrawCurve(curve.series, curve.name, &pen);
     }
 
-    // Names of the two rows of time ticks: tens of milliseconds above the
-    // time axis, multiples of 2L/c below it.
-    const QPoint origin = plot.GetOriginPixel();
-    const QString timeRow = QStringLiteral("T(/10ms)");
-    const int textX = w * 10 / 11 - plot.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
-    plot.TextOut(textX, origin.y() + 20 + h / 20, QStringLiteral("2L/C"));
-    plot.TextOut(textX, origin.y() - 10 - h / 20, timeRow);
+    DrawTimeRowNames(plot, w, h);
 
     target.drawImage(panel.left(), panel.top() + 2, plot.GetImage());
+}
+
+void DrawTimeRowNames(DrawWaveTool& plot, int w, int h)
+{
+    const QPoint origin = plot.GetOriginPixel();
+    const QString timeRow = QStringLiteral("T(/10ms)");
+    const int x = w * 10 / 11 - plot.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
+    plot.TextOut(x, origin.y() + h / 20 + 20, QStringLiteral("2L/C"));
+    plot.TextOut(x, origin.y() - 10 - h / 20, timeRow);
 }

@@ -8,6 +8,7 @@
 
 class CBlowRecord;
 class CWaveSeries;
+class DrawWaveTool;
 class FrameState;
 class QPainter;
 class QRect;
@@ -29,3 +30,8 @@ struct PanelCurve {
 // decides whether axes are drawn (see DrawWaveTool).
 void DrawWavePanel(QPainter& target, const QRect& panel, const FrameState* frame, const CBlowRecord& record,
                    float ymax, const QString& unit, std::span<const PanelCurve> curves);
+
+// Names the two rows of time ticks of a plot w x h: tens of milliseconds
+// above the time axis, multiples of 2L/c below it; both names end at 10/11
+// of the width.
+void DrawTimeRowNames(DrawWaveTool& plot, int w, int h);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -60,4 +62,35 @@ TEST(ByteReaderTest, AShortBufferFailsAndStaysFailed)
     EXPECT_FALSE(far.seek(7));
     ByteReader huge(bytes);
     EXPECT_FALSE(huge.skip(std::numeric_limits<std::size_t>::max()));
+}
+
+// Guards the float runs the sample arrays are read and written with: the
+// same bytes as float by float, and a run longer than what remains copies
+// nothing and fails the cursor.
+TEST(ByteReaderTest, FloatRunsMatchSingleFloatsAndFailWhole)
+{
+    const std::array<float, 3> values{1.5f, -0.0f, std::numeric_limits<float>::quiet_NaN()};
+    ByteWriter one;
+    for (const float v : values)
+        one.writeF32(v);
+    ByteWriter run;
+    run.writeU8(7);
+    run.writeF32s(values);
+    ASSERT_EQ(run.size(), 13u);
+    EXPECT_TRUE(std::equal(one.data().begin(), one.data().end(), run.data().begin() + 1));
+
+    ByteReader in(run.data());
+    std::uint8_t head = 0;
+    std::array<float, 3> back{};
+    EXPECT_TRUE(in.readU8(head) && in.readF32s(back));
+    EXPECT_EQ(back[0], 1.5f);
+    EXPECT_TRUE(std::signbit(back[1]));
+    EXPECT_TRUE(std::isnan(back[2]));
+    EXPECT_EQ(in.remaining(), 0u);
+
+    ByteReader shortRun(run.data());
+    std::array<float, 4> four{9.0f, 9.0f, 9.0f, 9.0f};
+    EXPECT_FALSE(shortRun.readF32s(four));
+    EXPECT_EQ(four[0], 9.0f);
+    EXPECT_FALSE(shortRun.ok());
 }

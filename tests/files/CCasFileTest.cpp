@@ -7,6 +7,7 @@
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
+#include "CFitFile.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
@@ -347,6 +348,9 @@ TEST_F(CCasFileTest, RefusesDamagedRecordsAndKeepsWhatItHeld)
         {"L infinite", [](Image& i) { i.PutF32(kData, INFINITY); }},
         {"one byte short", [](Image& i) { i.bytes.pop_back(); }},
         {"only the old image's length", [](Image& i) { i.bytes.resize(164249); }},
+        // fuzz_cas: the file was refused by its size, the same bytes in memory
+        // were read.
+        {"longer than any record", [](Image& i) { i.bytes.resize(CFitFile::kLongestFile + 1); }},
         {"old image one byte short", [](Image& i) {
              i.PutBytes(0, "TarvexFit");
              i.bytes.resize(164248);

@@ -281,6 +281,7 @@ TEST_F(CFitFileTest, RefusesDamagedRecordsAndKeepsWhatItHeld)
         {"a model of too many steps", [](Image& i) { i.PutF32(kWave, 5.0f); }},
         {"arrays one byte short", [](Image& i) { i.bytes.pop_back(); }},
         {"blocks one byte short", [](Image& i) { i.bytes.resize(165773); }},
+        {"longer than any record", [](Image& i) { i.bytes.resize(CFitFile::kLongestFile + 1); }},
     };
     auto kept = std::make_unique<CFitFile>();
     ASSERT_TRUE(kept->ReadImage(MakeFit({}).bytes));

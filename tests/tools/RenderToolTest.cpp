@@ -167,7 +167,7 @@ TEST(RenderToolTest, RefusalsSayWhatThereIs)
         const char* message;
     } cases[] = {
         {"unknown tab", {kRecord, "--tab", "WU", "--out", png}, 2,
-         "no page 'WU' in mode 1; its pages: FZV-WDWU, FZV-ED, F, ZV, V-D, a-ε, F-ε"},
+         "no page 'WU' in mode 1; its pages: FZV-WDWU, FZV-ED, F, ZV, V-D, a-ε, F-ε; on no tab: F-ZV, F-V-E-D"},
         {"unknown mode", {kRecord, "--mode", "7", "--tab", "V-D", "--out", png}, 2,
          "the modes: 1 original waves, 2 CASE analysis, 3 signal matching, 4 CASE result, "
          "5 signal-matching result, 6 pile driving"},
@@ -458,10 +458,34 @@ TEST(RenderToolTest, VelocityAndAccelerationPages)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString png = folder.filePath(QStringLiteral("page.png"));
-    for (const char* tab : {"V-D", "a-ε"}) {
+    // "F-ZV" sits on no tab: force (pen of a force) over ZV (that of a ZV).
+    for (const char* tab : {"V-D", "a-ε", "F-ZV"}) {
         SCOPED_TRACE(tab);
         const RenderRun run = RunRender({kRecord, "--tab", tab, "--width", "900", "--height", "800", "--out", png});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ExpectForceAndStrainBands(QImage(png));
+    }
+}
+
+// Guards the four-panel page, which sits on no tab: force, velocity, energy
+// and displacement each in its quarter, in its own colour and in no other.
+TEST(RenderToolTest, FourPanelPage)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("vfed.png"));
+    const RenderRun run = RunRender({kRecord, "--tab", "F-V-E-D", "--width", "900", "--height", "800", "--out", png});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage image(png);
+    const QColor colours[] = {{150, 0, 0}, {0, 0, 150}, {0, 150, 150}, {0, 150, 0}};
+    for (int band = 0; band < 4; ++band) {
+        SCOPED_TRACE(band);
+        for (int other = 0; other < 4; ++other) {
+            const int n = CountInRows(image, 200 * band + 2, 200 * band + 198, colours[other]);
+            if (other == band)
+                EXPECT_GT(n, 50);
+            else
+                EXPECT_EQ(n, 0);
+        }
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CAEPage.h"
+#include "CFZVPage.h"
 #include "CVDPage.h"
 
 #include "AppSettings.h"
@@ -10,10 +11,12 @@
 #include "DataFileType.h"
 #include "DrawWaveTool.h"
 #include "FrameState.h"
+#include "ForceUnit.h"
 #include "GlobalTables.h"
 #include "UiLanguageScope.h"
 #include "WaveViewState.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
@@ -70,7 +73,8 @@ protected:
             factors[k] = strain[k].empty() ? 0.0f : 1.0f;
         }
         record.SetStrainData(raw, factors, factors, none, none);
-        for (CBaseWaveOrgPage* page : {static_cast<CBaseWaveOrgPage*>(&vd), static_cast<CBaseWaveOrgPage*>(&ae)}) {
+        for (CBaseWaveOrgPage* page : {static_cast<CBaseWaveOrgPage*>(&vd), static_cast<CBaseWaveOrgPage*>(&ae),
+                                       static_cast<CBaseWaveOrgPage*>(&fzv)}) {
             page->SetBlowRecord(&record);
             page->ResetPage();
             page->InitCurves();
@@ -87,6 +91,7 @@ protected:
     CBlowRecord record;
     CVDPage vd{state, view};
     CAEPage ae{state, view};
+    CFZVPage fzv{state, view};
     LanguageScope english{kEnglish};
 };
 
@@ -248,3 +253,92 @@ TEST_F(ChannelPagesTest, DoubleClickAsksForTheDisplacementOrdinate)
 }
 
 } // namespace
+
+namespace {
+
+int CountColour(const QImage& image, const QColor& colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == colour ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+// Guards the force and ZV page's bands: a channel whose accelerometer holds
+// data and whose strain gauge holds none shows its ZV band, which stays
+// empty and still reads its values: the peak and the last sample, in kN
+// whatever the force unit.
+TEST_F(ChannelPagesTest, ForceZvBandWithoutItsForce)
+{
+    Load({Pulse(100.0f), kNoData, kNoData, kNoData}, {kNoData, kNoData, kNoData, kNoData});
+    EXPECT_FALSE(fzv.IsCurveVisible(0));
+    EXPECT_TRUE(fzv.IsCurveVisible(1));
+    EXPECT_EQ(fzv.CountVisibleCurves(), 1);
+    EXPECT_EQ(fzv.GetCurveGroup(1)->title(), QStringLiteral("ZV1"));
+    const QStringList rows = {fzv.GetCurveLabel(1, 0)->text(), fzv.GetCurveLabel(1, 1)->text(),
+                              fzv.GetCurveLabel(1, 2)->text(), fzv.GetCurveLabel(1, 3)->text()};
+    EXPECT_EQ(rows, QStringList({"ZVMX1(kN)", "ZVMN1(kN)", "ZV1(kN)", "T(ms)"}));
+
+    std::vector<float> zv(kSamples, 0.0f);
+    zv[100] = 300.0f;
+    zv[200] = -40.0f;
+    zv.back() = 12.0f;
+    record.GetAccelChannel(0)->GetZvCurve()->GetSeries()->SetData(zv.data(), kSamples, kDt);
+    appSettings().m_nForceUnit = 1;
+    fzv.UpdateValues();
+    EXPECT_EQ(Readout(fzv, 1, 0), QStringLiteral("300.00"));
+    EXPECT_EQ(Readout(fzv, 1, 1), QStringLiteral("12.00"));
+
+    fzv.SetPictureMode(true);
+    const QImage picture = fzv.PaintWaves(600, 400);
+    EXPECT_EQ(CountColour(picture, QColor(0, 0, 150)), 0);
+}
+
+// Guards the force and ZV page's drawing and editing: fixed one-pixel pens
+// that a changed pen table does not reach, one force ordinate for both
+// quantities under the lock, and a click on a ZV band editing the
+// channel's velocity; the page offers no channel modes and loops over none.
+TEST_F(ChannelPagesTest, ForceZvPensOrdinateAndSelection)
+{
+    Load({Pulse(100.0f), kNoData, kNoData, kNoData}, {Pulse(0.001f), kNoData, kNoData, kNoData});
+    ASSERT_EQ(fzv.CountVisibleCurves(), 2);
+    const std::array<PenSpec, kCurvePenCount> saved = g_DisplaySettings;
+    for (PenSpec& pen : g_DisplaySettings)
+        pen.color = 0x00C800; // RGB(0, 200, 0)
+    fzv.SetPictureMode(true);
+    const QImage picture = fzv.PaintWaves(600, 400);
+    g_DisplaySettings = saved;
+    EXPECT_EQ(CountColour(picture, QColor(0, 200, 0)), 0);
+    EXPECT_GT(CountColour(picture.copy(0, 0, 600, 200), QColor(150, 0, 0)), 50);
+    EXPECT_GT(CountColour(picture.copy(0, 200, 600, 200), QColor(0, 0, 150)), 50);
+
+    // ZV peaks at 300 kN: under the lock the first band drawn fixes 360 kN
+    // and the force band draws to it.
+    std::vector<float> zv = Pulse(300.0f);
+    const CWaveSeries zvSeries(zv.data(), kSamples, kDt);
+    std::vector<float> f = Pulse(100.0f);
+    const CWaveSeries force(f.data(), kSamples, kDt);
+    view.m_bYAxisLock = true;
+    DrawWaveTool first(&state);
+    fzv.RenderCurve(first, zvSeries, CFZVPage::SlotPen(1), QStringLiteral("ZV1"), QRect(0, 0, 600, 150), false);
+    DrawWaveTool second(&state);
+    fzv.RenderCurve(second, force, CFZVPage::SlotPen(0), QStringLiteral("F1"), QRect(0, 0, 600, 150), false);
+    EXPECT_FLOAT_EQ(second.GetYMax(), 360.0f);
+    EXPECT_FLOAT_EQ(view.m_fLockedMax[WaveViewState::kForce], 360.0f);
+
+    fzv.SelectCurve(1, false);
+    EXPECT_EQ(record.GetSelectedKind(), 'V');
+    EXPECT_EQ(record.GetSelectedChannel(), 0);
+    fzv.SelectCurve(0, false);
+    EXPECT_EQ(record.GetSelectedKind(), 'F');
+    QStringList modes{QStringLiteral("left over")};
+    EXPECT_EQ(fzv.FillChannelModes(modes), 0);
+    EXPECT_TRUE(modes.isEmpty());
+    int mode = 1;
+    fzv.BeginChannelLoop(&mode);
+    EXPECT_FALSE(fzv.NextChannel());
+}

@@ -5,7 +5,9 @@
 #include "AppSettings.h"
 #include "CBaseWaveAvgPage.h"
 #include "CBlowRecord.h"
+#include "CFZVPage.h"
 #include "CMainFrame.h"
+#include "CVFEDPage.h"
 #include "CommandIds.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -134,6 +137,49 @@ TEST_F(SWTabViewTest, ForceEnergyAndAveragedPagesFollowTheBlow)
         EXPECT_TRUE(zvs->IsChannelShown(k)) << k;
     EXPECT_EQ(zvs->GetValueField(CBaseWaveAvgPage::kRatioRow)->text(), QStringLiteral("0.00"));
     EXPECT_EQ(zvs->GetValueLabel(0)->text(), QStringLiteral("ZVMX1(kN)"));
+}
+
+// Guards the two pages on no tab: offered on none and never shown, yet
+// their readouts follow every loaded blow, and paintPage draws them after
+// the tabs' pages.
+TEST_F(SWTabViewTest, PagesOnNoTabFollowTheBlow)
+{
+    CFZVPage* fzv = view->GetForceZvPage();
+    CVFEDPage* vfed = view->GetFourPanelPage();
+    ASSERT_NE(fzv, nullptr);
+    ASSERT_NE(vfed, nullptr);
+    EXPECT_EQ(view->GetTabControl()->count(), SWTabView::kTabCount);
+    EXPECT_EQ(view->GetTabControl()->indexOf(fzv), -1);
+    EXPECT_EQ(view->GetTabControl()->indexOf(vfed), -1);
+    view->show();
+    EXPECT_FALSE(fzv->isVisible());
+    EXPECT_FALSE(vfed->isVisible());
+    EXPECT_EQ(view->hiddenPageCaptions(), QStringList({"F-ZV", "F-V-E-D"}));
+
+    // A blow whose first strain gauge holds a pulse: the averaged force and
+    // the first force band follow it.
+    CBlowRecord& record = state.GetBlowRecord();
+    record.Init(2450.0f, 4.0f, 4.0f, 0.1f, 20.0f, 1024, 0.05f, 10.0f);
+    std::vector<float> pulse(1024, 0.0f);
+    pulse[100] = 0.001f;
+    const CBlowRecord::ChannelSamples raw = {pulse.data(), nullptr, nullptr, nullptr};
+    const CBlowRecord::ChannelFactors factors = {1.0f, 0.0f, 0.0f, 0.0f};
+    const CBlowRecord::ChannelFactors none = {-1.0f, -1.0f, -1.0f, -1.0f};
+    record.SetAccelData(raw, factors, factors, none, none);
+    record.SetStrainData(raw, factors, factors, none, none);
+    view->onBlowLoaded(true);
+    const float force = record.GetStrainChannel(0)->GetForceCurve()->GetSeries()->PeakValue();
+    const float average = record.GetDerivedCurve(CBlowRecord::kAvgForce)->GetSeries()->PeakValue();
+    ASSERT_GT(force, 0.0f);
+    ASSERT_GT(average, 0.0f);
+    EXPECT_EQ(fzv->GetCurveValueEdit(0, 0)->text(), CBaseWaveOrgPage::FormatValue(force));
+    EXPECT_EQ(vfed->GetEdit(0, 0)->text(), CBaseWaveOrgPage::FormatValue(average));
+
+    QImage picture(400, 400, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    EXPECT_TRUE(view->paintPage(SWTabView::kForceZvPage, painter, picture.rect()));
+    EXPECT_TRUE(view->paintPage(SWTabView::kFourPanelPage, painter, picture.rect()));
+    EXPECT_FALSE(view->paintPage(SWTabView::kFourPanelPage + 1, painter, picture.rect()));
 }
 
 // Guards GetPage: any index outside the seven tabs gives the acceleration

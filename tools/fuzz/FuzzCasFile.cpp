@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
-// Feeds arbitrary bytes to the CASE result record reader, from memory and
-// through a file, and checks what an accepted record promises: the same
+// Feeds CASE result records to their reader, from memory and through a
+// file (the input is compact: edits of a valid record, see CompactImage), and checks what an accepted record promises: the same
 // result both ways, 1 to 4096 samples, a version of 1 or 2, a finite
 // positive wave speed, and an image that the writer makes in 164,897 bytes
 // and that reads back to itself. Accepted records are then opened through
@@ -35,15 +35,19 @@ std::time_t FixedClock()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static MemFile input("cas-in");
+    static CompactImage records("cas");
     static auto* frame = new FrameState();
     SilenceMessages();
     SetClockFunction(&FixedClock);
 
-    const std::span<const std::uint8_t> image(data, size);
+    const std::span<const std::uint8_t> image = records.Build(data, size);
     input.Fill(image);
 
-    const auto fromMemory = std::make_unique<CCasFile>();
-    const auto fromFile = std::make_unique<CCasFile>();
+    // Kept from run to run: a record object is some 165 KB, and making four
+    // of them afresh cost more than reading the input. A read replaces all
+    // of an object or, refused, is not looked at.
+    static auto* const fromMemory = new CCasFile();
+    static auto* const fromFile = new CCasFile();
     const bool accepted = ReadBothWays(*fromMemory, *fromFile, image, input.path());
     if (accepted) {
         const CasDataBlock& d = fromMemory->GetCaseData();
@@ -54,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::uint8_t> written = fromMemory->MakeImage();
         Check(written.size() == CCasFile::kFileSize);
         Check(fromFile->MakeImage() == written);
-        const auto again = std::make_unique<CCasFile>();
+        static auto* const again = new CCasFile();
         Check(again->ReadImage(written));
         Check(again->MakeImage() == written);
 
@@ -65,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(frame->GetCaseCalc().GetCount() == d.count);
     }
 
-    const auto header = std::make_unique<CCasFile>();
+    static auto* const header = new CCasFile();
     if (header->ReadHeader(input.path()))
-        Check(size >= CCasFile::kDataOffset);
+        Check(image.size() >= CCasFile::kDataOffset);
     return 0;
 }

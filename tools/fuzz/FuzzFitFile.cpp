@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
-// Feeds arbitrary bytes to the fit result record reader, from memory and
-// through a file, and checks what an accepted record promises: the same
+// Feeds fit result records to their reader, from memory and through a file
+// (the input is compact: edits of a valid record, see CompactImage), and checks what an accepted record promises: the same
 // result both ways, 1 to 4096 samples, six arrays of the segment count, and
 // an image that the writer makes byte for byte as it was read. Accepted
 // records are then opened through the per-file state's reader, which builds
@@ -22,14 +22,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static MemFile input("fit-in");
+    static CompactImage records("fit");
     static auto* frame = new FrameState();
     SilenceMessages();
 
-    const std::span<const std::uint8_t> image(data, size);
+    const std::span<const std::uint8_t> image = records.Build(data, size);
     input.Fill(image);
 
-    const auto fromMemory = std::make_unique<CFitFile>();
-    const auto fromFile = std::make_unique<CFitFile>();
+    // Kept from run to run: a record object is some 165 KB, and making four
+    // of them afresh cost more than reading the input. A read replaces all
+    // of an object or, refused, is not looked at.
+    static auto* const fromMemory = new CFitFile();
+    static auto* const fromFile = new CFitFile();
     const bool accepted = ReadBothWays(*fromMemory, *fromFile, image, input.path());
     if (accepted) {
         const FitWaveBlock& w = fromMemory->GetWave();
@@ -40,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(fromMemory->GetSegmentValues(k).size() == static_cast<std::size_t>(n));
         const std::vector<std::uint8_t> written = fromMemory->MakeImage();
         Check(written.size() == CFitFile::kSegmentOffset + 24 * static_cast<std::size_t>(n));
-        Check(written.size() <= size && std::equal(written.begin(), written.end(), data));
+        Check(written.size() <= image.size() && std::equal(written.begin(), written.end(), image.begin()));
         Check(fromFile->MakeImage() == written);
 
         Check(frame->ReadFitFile(input.path()));
@@ -50,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(model.GetStepCount() <= CFitFile::kMaxModelSteps);
     }
 
-    const auto header = std::make_unique<CFitFile>();
+    static auto* const header = new CFitFile();
     if (header->ReadHeader(input.path()))
-        Check(size >= CFitFile::kCaseOffset);
+        Check(image.size() >= CFitFile::kCaseOffset);
     return 0;
 }

@@ -3,14 +3,21 @@
 #pragma once
 
 // What the fuzz targets share: the check that stops a run, the input as a
-// file with a path, the message boxes answered without a user, and the
-// reading of one input from memory and through its file.
+// file with a path, the message boxes answered without a user, the reading
+// of one input from memory and through its file, and the compact input of
+// the readers of large records.
 #include "MessageSink.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <sys/mman.h>
 #include <sys/types.h>
@@ -73,3 +80,82 @@ bool ReadBothWays(File& fromMemory, File& fromFile, std::span<const std::uint8_t
     Check(fromFile.Read(path, extra...) == accepted);
     return accepted;
 }
+
+// The compact input of the readers of large records. A CASE or fit record
+// is some 165 KB, nearly all of it sample arrays; fed whole, libFuzzer
+// spends its time mutating and comparing those bytes and manages some 30
+// runs a second. A compact input instead describes the file as edits of
+// one of a few valid records of the format:
+//
+//   byte 0      0: the rest of the input is the whole file, as it is (short
+//               and foreign files); k > 0: valid record (k - 1) modulo
+//               their number
+//   bytes 1..3  the file's length, little-endian; 0 keeps the record's own,
+//               another value cuts it or extends it with zeros, up to
+//               kMaxLength
+//   then edits  each a 3-byte offset (modulo the length), a count byte and
+//               that many bytes written from there (cut at the end)
+//
+// The valid records are the files of <images>/<format>/, read once, in name
+// order; <images> is TARVEX_FUZZ_IMAGES from the environment or the folder
+// the build names.
+class CompactImage {
+public:
+    static constexpr std::size_t kMaxLength = std::size_t{1} << 19;
+
+    explicit CompactImage(const char* format)
+    {
+        const char* env = std::getenv("TARVEX_FUZZ_IMAGES");
+        const std::filesystem::path folder =
+            std::filesystem::path(env != nullptr ? env : TARVEX_FUZZ_IMAGES) / format;
+        std::vector<std::filesystem::path> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.is_regular_file())
+                files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            m_images.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (m_images.empty()) {
+            std::fprintf(stderr, "no valid records in %s (set TARVEX_FUZZ_IMAGES)\n", folder.c_str());
+            std::abort();
+        }
+    }
+
+    // The file the input describes; valid until the next call.
+    std::span<const std::uint8_t> Build(const std::uint8_t* data, std::size_t size)
+    {
+        if (size == 0 || data[0] == 0)
+            return size == 0 ? std::span<const std::uint8_t>() : std::span<const std::uint8_t>(data + 1, size - 1);
+        const std::vector<std::uint8_t>& image = m_images[(std::size_t{data[0]} - 1) % m_images.size()];
+        std::size_t pos = 1;
+        std::size_t length = image.size();
+        if (size - pos >= 3) {
+            const std::size_t wanted = U24(data + pos);
+            if (wanted != 0)
+                length = std::min(wanted, kMaxLength);
+        }
+        pos += 3;
+        m_file.assign(length, 0);
+        std::copy_n(image.begin(), std::min(length, image.size()), m_file.begin());
+        while (length > 0 && pos < size && size - pos >= 4) {
+            const std::size_t at = U24(data + pos) % length;
+            const std::size_t count = std::min<std::size_t>({data[pos + 3], size - pos - 4, length - at});
+            std::copy_n(data + pos + 4, count, m_file.begin() + static_cast<std::ptrdiff_t>(at));
+            pos += 4 + std::size_t{data[pos + 3]};
+        }
+        return m_file;
+    }
+
+private:
+    static std::size_t U24(const std::uint8_t* p)
+    {
+        return std::size_t{p[0]} | (std::size_t{p[1]} << 8) | (std::size_t{p[2]} << 16);
+    }
+
+    std::vector<std::vector<std::uint8_t>> m_images;
+    std::vector<std::uint8_t> m_file;
+};

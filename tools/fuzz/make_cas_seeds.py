@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 Velmaris Technology
 # SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
-"""Writes the seed files of fuzz_cas into tests/data/fuzz/cas/.
+"""Writes the valid records that the compact inputs of fuzz_cas edit into
+tests/data/fuzz/images/cas/, and its first seeds into tests/data/fuzz/cas/.
 
 CASE result records built from the format's layout table. A record is
 164,897 bytes (the older "TarvexFit" image 164,249), so there are only a
@@ -9,9 +10,10 @@ few seeds: a record as the program writes it, one of an older writer in
 sensor mode 1 (blanks in the result block, no pile section) and the older
 image."""
 import math
-import pathlib
 import struct
 import sys
+
+import compact_seeds
 
 DATA = 256
 RESULT = 164249
@@ -70,11 +72,7 @@ SEEDS = {
 
 
 def main():
-    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else \
-        pathlib.Path(__file__).resolve().parents[2] / "tests" / "data" / "fuzz" / "cas"
-    root.mkdir(parents=True, exist_ok=True)
-    for name, data in SEEDS.items():
-        (root / name).write_bytes(data)
+    compact_seeds.write("cas", SEEDS, *sys.argv[1:2])
 
 
 if __name__ == "__main__":

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 Velmaris Technology
 # SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
-"""Writes the seed files of fuzz_fit into tests/data/fuzz/fit/.
+"""Writes the valid records that the compact inputs of fuzz_fit edit into
+tests/data/fuzz/images/fit/, and its first seeds into tests/data/fuzz/fit/.
 
 Fit result records built from the format's layout table, 165,774 bytes and
 24 more per segment: a 20 m pile of 40 segments fitted over a segment range,
 and one without segment values or range."""
 import math
-import pathlib
 import struct
 import sys
+
+import compact_seeds
 
 CASE = 256
 WAVE = 289
@@ -66,11 +68,7 @@ SEEDS = {
 
 
 def main():
-    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else \
-        pathlib.Path(__file__).resolve().parents[2] / "tests" / "data" / "fuzz" / "fit"
-    root.mkdir(parents=True, exist_ok=True)
-    for name, data in SEEDS.items():
-        (root / name).write_bytes(data)
+    compact_seeds.write("fit", SEEDS, *sys.argv[1:2])
 
 
 if __name__ == "__main__":

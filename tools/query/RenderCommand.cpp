@@ -142,13 +142,22 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
     // No caption given: the mode's first page.
     index = options.tab.empty() && !tabs.isEmpty() ? 0
                                                    : static_cast<int>(tabs.indexOf(QString::fromStdString(options.tab)));
-    if (index < 0) {
-        err << prefix << "--tab: no page '" << options.tab << "' in mode " << frame.GetFunctionMode()
-            << "; its pages: " << Joined(tabs) << "\n";
-        return 2;
+    if (index >= 0) {
+        view->selectPage(index);
+        return 0;
     }
-    view->selectPage(index);
-    return 0;
+    // A page on no tab is drawn without being shown.
+    const QStringList hidden = view != nullptr ? view->hiddenPageCaptions() : QStringList();
+    if (const auto j = hidden.indexOf(QString::fromStdString(options.tab)); !options.tab.empty() && j >= 0) {
+        index = static_cast<int>(tabs.size() + j);
+        return 0;
+    }
+    err << prefix << "--tab: no page '" << options.tab << "' in mode " << frame.GetFunctionMode()
+        << "; its pages: " << Joined(tabs);
+    if (!hidden.isEmpty())
+        err << "; on no tab: " << Joined(hidden);
+    err << "\n";
+    return 2;
 }
 
 bool CheckFunctionMode(const std::optional<int>& mode, const std::string& command, std::ostream& err)
