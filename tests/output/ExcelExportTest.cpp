@@ -250,7 +250,11 @@ TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
         GTEST_SKIP() << "LibreOffice is not installed";
     LanguageScope chinese(kChinese);
     ForceUnitScope scope(1);
-    const auto qtv = Open("P07-20.QTV");
+    // Opened after a whole record: the one blow takes its embedded length
+    // from its own parameters, not from what the record left behind.
+    const auto qtv = Open("P07.VMDX");
+    ASSERT_TRUE(qtv->OpenDataFile(folder / "P07-20.QTV"));
+    ASSERT_NE(qtv->GetTestParams().embeddedLength, 7.5f);
     ExcelExport driving(*qtv, ExcelExportKind::Driving);
     EXPECT_EQ(driving.StepCount(), 0);
     ASSERT_TRUE(RunExcelExport(driving, folder / "single.xlsx"));
@@ -264,6 +268,7 @@ TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
     EXPECT_EQ(At(single, 1, 1), "工程名称\xEF\xBC\x9A" + qtv->GetTestInfo().m_strProjectName);
     EXPECT_EQ(At(single, 12, 3), "入土桩长\n(m)");
     EXPECT_EQ(At(single, 13, 4), "1");
+    EXPECT_EQ(At(single, 13, 3), FormatFixed2(qtv->GetTestParams().embeddedLength));
     const auto calc = MakeBlowCaseCalc(*qtv);
     EXPECT_EQ(At(single, 13, 6), FormatFixed2(calc->CalcRMX(-1.0f, -1.0f, -1.0f) / 9.8f));
     // A QTV record's DFN is its last displacement sample.
