@@ -56,6 +56,14 @@ void CChannelSettings::SetEmbeddedLengthAt(int i, float length)
         m_EmbeddedLength[static_cast<std::size_t>(i)] = length;
 }
 
+void CChannelSettings::SetChannelPairAt(int i, int accelChoice, int strainChoice)
+{
+    if (!InRange(i))
+        return;
+    m_AccelChoice[static_cast<std::size_t>(i)] = accelChoice;
+    m_StrainChoice[static_cast<std::size_t>(i)] = strainChoice;
+}
+
 void CChannelSettings::SetAdjustFactors(const Factors& sensitivities)
 {
     m_Sensitivities = sensitivities;

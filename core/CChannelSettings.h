@@ -33,6 +33,8 @@ public:
     void SetBlowJc(int i, float jc);
     // The pile-driving monitor writes one blow's embedded length at a time.
     void SetEmbeddedLengthAt(int i, float length);
+    // The export channel dialog sets a range of blows, one entry at a time.
+    void SetChannelPairAt(int i, int accelChoice, int strainChoice);
     // The current sensitivities of A1 to A4, then of e1 to e4.
     void SetAdjustFactors(const Factors& sensitivities);
 

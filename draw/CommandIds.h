@@ -18,6 +18,8 @@ constexpr int kSaveAsVmdx = 40097;
 constexpr int kOutputChannelSetting = 40080;
 constexpr int kExcelFormat1 = 40076;
 constexpr int kOutputOriginalToExcel = 40099;
+// The force and ZV samples as a spreadsheet; carried by no menu or toolbar.
+constexpr int kOutputExcelSamples = 40100;
 constexpr int kIntegrityReport = 40102;
 constexpr int kCapacityReport = 40104;
 constexpr int kOutputImage = 32884;

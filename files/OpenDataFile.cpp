@@ -192,6 +192,15 @@ bool FrameState::OpenFileByType(const std::string& path, int type)
     ResetBlowValidity(blows);
     ResetHammerMarks(blows);
     m_bVmdxSaved = false;
+    // Only the VMD family stores per-blow lengths and Jc; every other
+    // record starts each blow from its own parameters rather than from what
+    // the previous record left in the tables.
+    if (type != DataFileType::Vmd) {
+        m_pChannelSettings->SetBlowEmbeddedLength(0, m_TestParams.embeddedLength);
+        m_pChannelSettings->SetBlowPileLength(0, m_TestParams.pileLength);
+        m_pChannelSettings->SetBlowTestLength(0, m_TestParams.testLength);
+        m_pChannelSettings->SetBlowJc(0, m_TestParams.jc);
+    }
     return true;
 }
 

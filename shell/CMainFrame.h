@@ -210,6 +210,18 @@ public:
     void OnUpdateSaveResultRecord(CommandState& state) const;
     // No menu or toolbar offers it; it stays grey.
     void OnUpdateOpenFitFile(CommandState& state) const;
+    // The spreadsheet exports and the export channel settings
+    // (MainFrameExcelCommands.cpp).
+    void OnOutputChannelSetting();
+    void OnOutputExcelFormat1();
+    void OnOutputOriginalData();
+    void OnOutputExcelSamples();
+    // Enabled in the original-wave mode only.
+    void OnUpdateOriginalWaveMode(CommandState& state) const;
+    // As above, once a data file other than a fit result has been read.
+    void OnUpdateOutputSamples(CommandState& state) const;
+    // Set while a spreadsheet export runs: the side panel does not refresh.
+    bool IsExcelExporting() const { return m_bExcelExporting; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -228,6 +240,9 @@ private:
     bool DeleteCurrentBlow();
     // A record read past OpenDataFile still starts with every blow valid.
     void EnsureBlowValiditySized();
+    // Asks where to save, runs the export with the progress window, then
+    // opens the workbook or reports why it was not written.
+    void RunExcelExportCommand(int kind);
 
     FrameState m_State;
     WaveSelectRunner m_WaveSelectRunner;
@@ -248,4 +263,5 @@ private:
     SidePanel* m_pSidePanel = nullptr;
     QLabel* m_pMessageBar = nullptr;
     QTimer* m_pUpdateTimer = nullptr;
+    bool m_bExcelExporting = false;
 };

@@ -163,6 +163,10 @@ bool SideInfoView::IsCaseResultOpen() const
 
 void SideInfoView::Refresh(int mode)
 {
+    // A spreadsheet export reads blows of its own; the panel keeps showing
+    // the blow the engineer chose until it has ended.
+    if (m_Frame.IsExcelExporting())
+        return;
     const ProjectPageFields project = GetProjectPageFields(m_State);
     m_pProjectPage->SetTexts(project);
     // The record's own dates are shown; the limits the engineer set by

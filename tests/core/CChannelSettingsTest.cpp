@@ -74,3 +74,24 @@ TEST(CChannelSettingsTest, GettersOutsideTheTablesGiveZero)
     EXPECT_EQ(s->GetBlowAdjustFactor(0, 8), 0.0f);
     EXPECT_EQ(s->GetBlowAdjustFactor(0, -1), 0.0f);
 }
+
+// A later setter call for an earlier blow overrides from there on: the value
+// set before for a later blow is gone.
+TEST(CChannelSettingsTest, EarlierSetterOverridesToTheEnd)
+{
+    const auto s = std::make_unique<CChannelSettings>();
+    s->SetBlowEmbeddedLength(4, 12.5f);
+    s->SetBlowEmbeddedLength(2, 11.0f);
+    EXPECT_EQ(s->GetBlowEmbeddedLength(0), 10.0f);
+    EXPECT_EQ(s->GetBlowEmbeddedLength(1), 10.0f);
+    for (int i : {2, 4, 5, 1999})
+        EXPECT_EQ(s->GetBlowEmbeddedLength(i), 11.0f) << i;
+
+    // The dialog's single-entry write leaves its neighbours.
+    s->SetChannelPairAt(2, 2, 3);
+    s->SetChannelPairAt(2000, 4, 4);
+    EXPECT_EQ(s->GetBlowAccelChoice(2), 2);
+    EXPECT_EQ(s->GetBlowStrainChoice(2), 3);
+    EXPECT_EQ(s->GetBlowAccelChoice(3), 0);
+    EXPECT_EQ(s->GetBlowStrainChoice(1), 0);
+}

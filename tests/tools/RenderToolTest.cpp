@@ -489,3 +489,44 @@ TEST(RenderToolTest, FourPanelPage)
         }
     }
 }
+
+// Guards tarvex-inspect export: the sample's pile-driving table with a row
+// per blow in a real workbook, the row counts of the sample sheets, and the
+// refusals with the exit codes scripts rely on.
+TEST(RenderToolTest, ExportWritesTheWorkbooks)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString driving = folder.filePath(QStringLiteral("driving.xlsx"));
+    const RenderRun run = RunTool(QStringLiteral("export"), {kRecord, "--kind", "driving", "--out", driving});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"kind\": \"driving\", \"rows\": 20, \"path\": \"" + driving.toStdString() + "\"}\n");
+    QFile file(driving);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("PK"));
+    EXPECT_TRUE(bytes.contains("xl/worksheets/sheet1.xml"));
+
+    const QString w01 = QStringLiteral(TARVEX_SAMPLES "/P07-20.W01");
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{kRecord, "--kind", "force", "--blow", "3", "--out", folder.filePath("f.xlsx")}, 0, "\"rows\": 1024"},
+        {{w01, "--kind", "original", "--out", folder.filePath("o.xlsx")}, 0, "\"rows\": 1024"},
+        {{w01, "--kind", "force", "--out", folder.filePath("x.xlsx")}, 1, "writes nothing for X01 and W01"},
+        {{kRecord, "--kind", "driving", "--out", folder.filePath("none/x.xlsx")}, 1, "x.xlsx"},
+        {{kRecord, "--kind", "table", "--out", folder.filePath("x.xlsx")}, 2, "is not driving, original or force"},
+        {{kRecord, "--kind", "driving"}, 2, "--out"},
+        {{kRecord, "--kind", "driving", "--blow", "21", "--out", folder.filePath("x.xlsx")}, 1, "blow 21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const RenderRun r = RunTool(QStringLiteral("export"), c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE((c.exitCode == 0 ? r.out : r.err).find(c.message), std::string::npos) << r.out << r.err;
+    }
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("x.xlsx"))));
+}

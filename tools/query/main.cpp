@@ -9,6 +9,7 @@
 #include "GlobalTables.h"
 #include "OpenCommand.h"
 #ifdef TARVEX_INSPECT_RENDER
+#include "ExportCommand.h"
 #include "PictureCommand.h"
 #include "RenderCommand.h"
 #endif
@@ -26,13 +27,15 @@ void PrintUsage(std::ostream& out)
            "  fit    signal matching of such a blow and its simulated static load test\n"
            "  open   what the program holds after opening a data or result file\n"
            "  render a page of the program drawn into a PNG picture\n"
-           "  picture  the picture of a page as a BMP, an EMF or a Word document\n\n";
+           "  picture  the picture of a page as a BMP, an EMF or a Word document\n"
+           "  export the pile-driving table or a blow's samples as a spreadsheet\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);
     PrintOpenUsage(out);
 #ifdef TARVEX_INSPECT_RENDER
     PrintRenderUsage(out);
     PrintPictureUsage(out);
+    PrintExportUsage(out);
 #endif
 }
 
@@ -66,6 +69,9 @@ int main(int argc, char** argv)
     if (args[0] == "picture")
         return RunPictureCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                  std::cerr);
+    if (args[0] == "export")
+        return RunExportCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                std::cerr);
 #endif
     std::cerr << "tarvex-inspect: unknown command '" << args[0] << "'\n";
     PrintUsage(std::cerr);

@@ -1,0 +1,409 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "ExcelExport.h"
+
+#include "AppSettings.h"
+#include "CAccelChannel.h"
+#include "CBlowRecord.h"
+#include "CCaseCalc.h"
+#include "CChannelSettings.h"
+#include "COfficeExcel.h"
+#include "CStrainChannel.h"
+#include "CW01File.h"
+#include "DataFileType.h"
+#include "FileErrorMessage.h"
+#include "ForceUnit.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "ResultSummary.h"
+#include "WaveSelection.h"
+#include "X01Record.h"
+
+#include <charconv>
+#include <ctime>
+
+namespace {
+
+// The full-width colon of the header lines.
+constexpr const char* kColon = "\xEF\xBC\x9A";
+
+// printf's "%.Nf" with a point, whatever the C locale says.
+std::string Fixed(double value, int digits)
+{
+    char text[64];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits);
+    return std::string(text, written.ec == std::errc() ? written.ptr : text);
+}
+
+std::string LocalClock(std::int32_t seconds)
+{
+    const std::time_t t = seconds;
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr)
+        return {};
+    char text[16];
+    const std::size_t n = std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    return std::string(text, n);
+}
+
+// While the export reads the record again, the readers' boxes are kept for
+// the export's own message instead of popping up one by one.
+class KeptMessages : public MessageSink {
+public:
+    KeptMessages() : m_pPrevious(SetMessageSink(this)) {}
+    ~KeptMessages() override { SetMessageSink(m_pPrevious); }
+    KeptMessages(const KeptMessages&) = delete;
+    KeptMessages& operator=(const KeptMessages&) = delete;
+
+    int show(const std::string& text, const std::string&, unsigned) override
+    {
+        if (m_strFirst.empty())
+            m_strFirst = text;
+        return MsgBox::IDOK;
+    }
+    const std::string& First() const { return m_strFirst; }
+
+private:
+    MessageSink* m_pPrevious;
+    std::string m_strFirst;
+};
+
+bool SwitchesBlows(int fileType, int blowCount)
+{
+    return blowCount > 1 && (fileType == DataFileType::Vmd || fileType == DataFileType::W01);
+}
+
+} // namespace
+
+bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const CTestInfo& info,
+                           const TestParamBlock& params, const std::string& forceUnit,
+                           const std::vector<DrivingTableRow>& rows)
+{
+    if (!excel.OpenSheet(sheet))
+        return false;
+    const bool english = g_UiLanguage == 1;
+    const auto line = [&](const char* en, const char* zh, const std::string& value) {
+        return std::string(english ? en : zh) + kColon + value;
+    };
+    const std::array<std::string, 11> header = {
+        line("Project", "工程名称", info.m_strProjectName),
+        line("Dept. Testing", "检测单位", info.m_strTestCompany),
+        line("Tested By", "检测人员", info.m_strOperator),
+        line("Date Const.", "灌注日期", info.m_strConstructionDate),
+        line("Date Testing", "检测日期", info.m_strTestDate),
+        line("Pile ID", "桩号", info.m_strPileId),
+        line("Length(m)", "桩长(m)", Fixed(params.pileLength, 2)),
+        line("LP(m)", "测桩下桩长(m)", Fixed(params.testLength, 2)),
+        line("Area(m²)", "截面积(m²)", Fixed(params.area, 4)),
+        line("Wave Speed(m/s)", "弹性波速(m/s)", Fixed(static_cast<double>(params.waveSpeed) * 1000.0, 0)),
+        line("Calculated Speed(m/s)", "平均波速(m/s)",
+             Fixed(static_cast<double>(params.overallWaveSpeed) * 1000.0, 0)),
+    };
+    for (std::size_t r = 0; r < header.size(); ++r)
+        excel.SetCell(static_cast<int>(r) + 1, 1, header[r]);
+    excel.SetSheetAlignment(COfficeExcel::kAlignCentre, COfficeExcel::kAlignMiddle);
+
+    const std::string unit = "(" + forceUnit + ")";
+    const std::array<std::string, 15> titles = {
+        english ? " Date " : " 日期 ",
+        english ? " Time " : " 时间 ",
+        english ? "LP\n(m)" : "入土桩长\n(m)",
+        english ? "BN\n" : "锤击号\n",
+        " RSP \n" + unit,
+        " RMX \n" + unit,
+        "RSU\n" + unit,
+        "FMX\n" + unit,
+        "CSX\n(MPa)",
+        "TSX\n(MPa)",
+        "EMX\n(kN.m)",
+        "DMX\n(mm)",
+        "β",
+        "DFN\n(mm)",
+        "Jc",
+    };
+    for (std::size_t c = 0; c < titles.size(); ++c)
+        excel.SetCell(12, static_cast<int>(c) + 1, titles[c]);
+
+    int r = 13;
+    for (const DrivingTableRow& row : rows) {
+        const std::array<std::string, 15> cells = {
+            info.m_strTestDate,
+            LocalClock(row.time),
+            Fixed(row.embeddedLength, 2),
+            std::to_string(row.blow),
+            Fixed(row.rsp, 2),
+            Fixed(row.rmx, 2),
+            Fixed(row.rsu, 2),
+            Fixed(row.fmx, 2),
+            Fixed(row.csx, 2),
+            Fixed(row.tsx, 2),
+            Fixed(row.emx, 2),
+            Fixed(row.dmx, 2),
+            Fixed(row.beta, 2),
+            Fixed(row.dfn, 2),
+            Fixed(params.jc, 2),
+        };
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            excel.SetCell(r, static_cast<int>(c) + 1, cells[c]);
+        ++r;
+    }
+
+    for (int h = 1; h <= 11; ++h)
+        excel.MergeRow(h, 1, 6, COfficeExcel::kAlignLeft, COfficeExcel::kAlignMiddle);
+    // The fit covers the merged header's columns; G to O keep width 10.
+    excel.AutoFitColumns(1, 6);
+    return true;
+}
+
+bool WriteOriginalSamples(COfficeExcel& excel, const std::string& sheet, const std::array<std::string, 4>& names,
+                          const std::array<std::vector<float>, 4>& curves)
+{
+    if (!excel.OpenSheet(sheet))
+        return false;
+    excel.SetCell(1, 1, g_UiLanguage == 1 ? "No" : "序号");
+    for (int c = 0; c < 4; ++c)
+        excel.SetCell(1, c + 2, names[static_cast<std::size_t>(c)]);
+    for (int i = 0; i < RawBlowSamples::kSamples; ++i) {
+        excel.SetCell(i + 2, 1, std::to_string(i));
+        for (int c = 0; c < 4; ++c) {
+            const std::vector<float>& curve = curves[static_cast<std::size_t>(c)];
+            const float v = static_cast<std::size_t>(i) < curve.size() ? curve[static_cast<std::size_t>(i)] : 0.0f;
+            excel.SetCell(i + 2, c + 2, Fixed(v, 6));
+        }
+    }
+    excel.AutoFitColumns(1, 5);
+    return true;
+}
+
+bool WriteOriginalStats(COfficeExcel& excel, const std::string& sheet, const RawBlowSamples& s)
+{
+    if (!excel.OpenSheet(sheet))
+        return false;
+    const std::array<const char*, 7> titles = {"序号", "orgF1", "orgF2", "orgFAvg", "orgV1", "orgV2", "orgVAvg"};
+    for (std::size_t c = 0; c < titles.size(); ++c)
+        excel.SetCell(1, static_cast<int>(c) + 1, titles[c]);
+
+    // The maxima are of the values as written in each column: whole counts
+    // for the channels, the averages to two decimals.
+    constexpr int n = RawBlowSamples::kSamples;
+    std::array<float, 6> largest{};
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const std::array<float, 6> v = {
+            s.force1[k], s.force2[k], (s.force1[k] + s.force2[k]) / 2.0f,
+            s.velocity1[k], s.velocity2[k], (s.velocity1[k] + s.velocity2[k]) / 2.0f,
+        };
+        excel.SetCell(i + 2, 1, std::to_string(i));
+        for (std::size_t c = 0; c < v.size(); ++c) {
+            excel.SetCell(i + 2, static_cast<int>(c) + 2, Fixed(v[c], c == 2 || c == 5 ? 2 : 0));
+            if (i == 0 || v[c] > largest[c])
+                largest[c] = v[c];
+        }
+    }
+    const std::array<const char*, 6> maxTitles = {"orgF1Max", "orgF2Max", "orgFAvgMax",
+                                                  "orgV1Max", "orgV2Max", "orgVAvgMax"};
+    for (std::size_t c = 0; c < maxTitles.size(); ++c) {
+        excel.SetCell(1, static_cast<int>(c) + 8, maxTitles[c]);
+        excel.SetCell(2, static_cast<int>(c) + 8, Fixed(largest[c], c == 2 || c == 5 ? 2 : 0));
+    }
+    excel.AutoFitColumns(1, 13);
+    return true;
+}
+
+// --- The export ---
+
+ExcelExport::ExcelExport(const FrameState& frame, ExcelExportKind kind)
+    : m_Kind(kind),
+      m_nLanguage(g_UiLanguage),
+      m_strPath(frame.GetFilePath()),
+      m_nFileType(DataFileType::GetPathType(frame.GetFilePath())),
+      m_strForceUnit(GetForceUnitText().toStdString()),
+      m_TestInfo(frame.GetTestInfo()),
+      m_Params(frame.GetTestParams()),
+      m_pCaseCalc(std::make_unique<CCaseCalc>(frame.GetCaseCalc()))
+{
+    if (kind == ExcelExportKind::Driving)
+        PrepareDriving(frame);
+    else
+        PrepareSamples(frame);
+}
+
+ExcelExport::~ExcelExport() = default;
+
+bool ExcelExport::Applies(const FrameState& frame, ExcelExportKind kind)
+{
+    const int type = DataFileType::GetPathType(frame.GetFilePath());
+    return kind != ExcelExportKind::Force || (type != DataFileType::X01 && type != DataFileType::W01);
+}
+
+void ExcelExport::Fail(const std::string& english, const std::string& chinese)
+{
+    if (m_strError.empty())
+        m_strError = m_nLanguage == 1 ? english : chinese;
+}
+
+void ExcelExport::PrepareDriving(const FrameState& frame)
+{
+    const int count = m_TestInfo.m_nBlowCount;
+    if (!SwitchesBlows(m_nFileType, count)) {
+        // A record of one blow: its row comes from the blow shown.
+        if (frame.IsBlowValid(1))
+            m_Rows.push_back(ComputeRow(frame, 1));
+        m_nRows = static_cast<int>(m_Rows.size());
+        return;
+    }
+    for (int blow = 1; blow <= count; ++blow) {
+        if (frame.IsBlowValid(blow))
+            m_Blows.push_back(blow);
+    }
+    if (m_Blows.empty())
+        return;
+
+    KeptMessages kept;
+    m_pCopy = std::make_unique<FrameState>();
+    m_pCopy->SetFilePath(m_strPath);
+    if (!m_pCopy->OpenFileByType(m_strPath, m_nFileType)) {
+        m_Blows.clear();
+        Fail(kept.First().empty() ? "The record could not be read again for the export." : kept.First(),
+             kept.First().empty() ? "导出时无法重新读取记录。" : kept.First());
+        return;
+    }
+    // The engineer's per-blow choices, not the ones the file starts with.
+    m_pCopy->GetChannelSettings() = frame.GetChannelSettings();
+}
+
+bool ExcelExport::RunStep(int index)
+{
+    if (Failed() || index < 0 || index >= StepCount() || m_pCopy == nullptr)
+        return false;
+    const int blow = m_Blows[static_cast<std::size_t>(index)];
+    KeptMessages kept;
+    // A one-blow file image switches nothing; every other blow must load.
+    if (m_pCopy->m_nCurrentBlow != blow && !m_pCopy->SelectHammerBlow(blow, 0)) {
+        const std::string why = kept.First();
+        Fail("Blow " + std::to_string(blow) + " could not be read" + (why.empty() ? "." : ": " + why),
+             "无法读取第" + std::to_string(blow) + "锤" + (why.empty() ? "。" : ": " + why));
+        return false;
+    }
+    m_Rows.push_back(ComputeRow(*m_pCopy, blow));
+    m_nRows = static_cast<int>(m_Rows.size());
+    return true;
+}
+
+DrivingTableRow ExcelExport::ComputeRow(const FrameState& from, int blow) const
+{
+    auto calc = std::make_unique<CCaseCalc>(*m_pCaseCalc);
+    auto selection = std::make_unique<WaveSelection>();
+    SelectBlowChannels(from, *selection, calc.get());
+    const TestParamBlock& p = from.GetTestParams();
+    selection->ApplyToCaseCalc(p.jc, p.dropHeight, p.hammerWeight);
+
+    DrivingTableRow row;
+    row.blow = blow;
+    row.time = p.testTime;
+    row.embeddedLength = from.GetChannelSettings().GetBlowEmbeddedLength(from.m_nCurrentBlow - 1);
+    // Only forces take the display unit; stresses, energy and lengths keep
+    // theirs.
+    row.rsp = ToDisplayForce(calc->CalcRSP(-1.0f, -1.0f, -1.0f));
+    row.rmx = ToDisplayForce(calc->CalcRMX(-1.0f, -1.0f, -1.0f));
+    row.rsu = ToDisplayForce(calc->CalcRSU(-1.0f, -1.0f, -1.0f));
+    row.fmx = ToDisplayForce(calc->GetForceSeries().PeakValue());
+    row.csx = calc->CalcMaxCompressionStress() / 1000.0f;
+    row.tsx = calc->CalcMaxTensionStress() / 1000.0f;
+    row.emx = calc->GetEnergySeries().PeakValue() / 1000.0f;
+    row.dmx = calc->GetDisplacementSeries().PeakValue();
+    row.beta = calc->GetBeta();
+    row.dfn = FinalDisplacementDFN(calc->GetDisplacementSeries(), appSettings().m_nFileType);
+    return row;
+}
+
+void ExcelExport::PrepareSamples(const FrameState& frame)
+{
+    const int blow = frame.m_nCurrentBlow;
+    if (m_Kind == ExcelExportKind::Original
+        && (m_nFileType == DataFileType::X01 || m_nFileType == DataFileType::W01)) {
+        // The statistics sheet holds the counts as the file stores them.
+        m_pRaw = std::make_unique<RawBlowSamples>();
+        KeptMessages kept;
+        bool read = false;
+        if (m_nFileType == DataFileType::X01) {
+            auto rec = std::make_unique<X01Record>();
+            CX01File file;
+            file.m_bRawCounts = true;
+            file.m_strPath = m_strPath;
+            read = file.Read(*rec, blow - 1);
+            if (read) {
+                m_pRaw->force1 = rec->fCh[0];
+                m_pRaw->force2 = rec->fCh[1];
+                m_pRaw->velocity1 = rec->fCh[2];
+                m_pRaw->velocity2 = rec->fCh[3];
+            }
+        } else {
+            auto rec = std::make_unique<W01Record>();
+            CW01File file;
+            file.m_bRawCounts = true;
+            file.m_strPath = m_strPath;
+            read = blow >= 1 && file.Read(*rec, blow);
+            if (read) {
+                m_pRaw->force1 = rec->blow.fCh[2];
+                m_pRaw->force2 = rec->blow.fCh[3];
+                m_pRaw->velocity1 = rec->blow.fCh[0];
+                m_pRaw->velocity2 = rec->blow.fCh[1];
+            }
+        }
+        if (!read) {
+            m_pRaw.reset();
+            Fail("Blow " + std::to_string(blow) + " could not be read.",
+                 "无法读取第" + std::to_string(blow) + "锤。");
+        } else {
+            m_nRows = RawBlowSamples::kSamples;
+        }
+        return;
+    }
+
+    const bool original = m_Kind == ExcelExportKind::Original;
+    m_Names = original ? std::array<std::string, 4>{"orgE1", "orgE2", "orgA1", "orgA2"}
+                       : std::array<std::string, 4>{"F1", "F2", "ZV1", "ZV2"};
+    const CBlowRecord& record = frame.GetBlowRecord();
+    for (int k = 0; k < 2; ++k) {
+        const CStrainChannel* strain = record.GetStrainChannel(k);
+        const CAccelChannel* accel = record.GetAccelChannel(k);
+        const CCurveRef* first = strain == nullptr ? nullptr : original ? strain->GetStrainCurve() : strain->GetForceCurve();
+        const CCurveRef* second = accel == nullptr ? nullptr : original ? accel->GetAccelCurve() : accel->GetZvCurve();
+        for (const auto& [curve, column] : {std::pair{first, k}, std::pair{second, k + 2}}) {
+            std::vector<float>& out = m_Curves[static_cast<std::size_t>(column)];
+            out.assign(RawBlowSamples::kSamples, 0.0f);
+            if (curve == nullptr)
+                continue;
+            const CWaveSeries& series = *curve->GetSeries();
+            for (int i = 0; i < RawBlowSamples::kSamples; ++i) {
+                const float v = i < series.GetCount() ? series.ValueAt(i) : 0.0f;
+                // Force and ZV are both forces; the raw curves keep their units.
+                out[static_cast<std::size_t>(i)] = original ? v : ToDisplayForce(v);
+            }
+        }
+    }
+    m_nRows = RawBlowSamples::kSamples;
+}
+
+bool ExcelExport::Save(const std::string& path)
+{
+    if (Failed())
+        return false;
+    COfficeExcel excel;
+    excel.Create();
+    const std::string sheet = "sheet1";
+    if (m_Kind == ExcelExportKind::Driving)
+        WritePileDrivingTable(excel, sheet, m_TestInfo, m_Params, m_strForceUnit, m_Rows);
+    else if (m_pRaw != nullptr)
+        WriteOriginalStats(excel, sheet, *m_pRaw);
+    else
+        WriteOriginalSamples(excel, sheet, m_Names, m_Curves);
+    int error = 0;
+    if (!excel.SaveAs(path, error)) {
+        m_strError = FileErrorText(path, error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,85 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CMainFrame.h"
+
+#include "AppSettings.h"
+#include "CDlgChSet.h"
+#include "DataFileType.h"
+#include "DesktopOpen.h"
+#include "ExcelExport.h"
+#include "FileDialogs.h"
+#include "ProgramUtils.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+void CMainFrame::OnUpdateOriginalWaveMode(CommandState& state) const
+{
+    state.enabled = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves;
+}
+
+void CMainFrame::OnUpdateOutputSamples(CommandState& state) const
+{
+    state.enabled = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_State.m_bFileLoaded
+        && appSettings().m_nFileType != DataFileType::FitResult;
+}
+
+void CMainFrame::OnOutputChannelSetting()
+{
+    const TestParamBlock& params = m_State.GetTestParams();
+    const bool fourForceChannels = std::all_of(params.strainPair.begin(), params.strainPair.end(),
+                                               [](bool used) { return used; });
+    CDlgChSet dialog(m_State.GetChannelSettings(), m_State.GetTestInfo().m_nBlowCount, fourForceChannels ? 8 : 4,
+                     this);
+    dialog.exec();
+}
+
+void CMainFrame::OnOutputExcelFormat1()
+{
+    RunExcelExportCommand(static_cast<int>(ExcelExportKind::Driving));
+}
+
+void CMainFrame::OnOutputOriginalData()
+{
+    RunExcelExportCommand(static_cast<int>(ExcelExportKind::Original));
+}
+
+void CMainFrame::OnOutputExcelSamples()
+{
+    RunExcelExportCommand(static_cast<int>(ExcelExportKind::Force));
+}
+
+void CMainFrame::RunExcelExportCommand(int kindCode)
+{
+    const auto kind = static_cast<ExcelExportKind>(kindCode);
+    if (!ExcelExport::Applies(m_State, kind))
+        return;
+
+    FileDialogs::Request request;
+    request.save = true;
+    request.filters = QStringList{FileDialogs::Filter("Excel", "*.xlsx")};
+    request.folder = QFileInfo(QString::fromStdString(m_State.GetFilePath())).absolutePath();
+    QString chosen = FileDialogs::Run(this, request);
+    if (chosen.isEmpty())
+        return;
+    // Without its extension the desktop would not know what opens it.
+    if (!chosen.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        chosen += QStringLiteral(".xlsx");
+    const std::string path = QFile::encodeName(chosen).toStdString();
+
+    m_bExcelExporting = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ExcelExport job(m_State, kind);
+    const bool saved = RunExcelExport(job, path);
+    QApplication::restoreOverrideCursor();
+    m_bExcelExporting = false;
+
+    if (!saved) {
+        ShowInfoBox(job.ErrorText());
+        return;
+    }
+    OpenWithDesktop(path);
+}

@@ -1,0 +1,387 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+//
+// The spreadsheet exports, read back the way an engineer's office suite
+// reads them: LibreOffice converts each workbook to CSV (the cell texts) and
+// to a flat OpenDocument file (merges and wrapping).
+#include "ExcelExport.h"
+
+#include "AppSettings.h"
+#include "CAccelChannel.h"
+#include "CBlowRecord.h"
+#include "CStrainChannel.h"
+#include "CCaseCalc.h"
+#include "CChannelSettings.h"
+#include "COfficeExcel.h"
+#include "CW01File.h"
+#include "DataFileType.h"
+#include "ForceUnit.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "ResultSummary.h"
+#include "RunProgram.h"
+#include "UiLanguageScope.h"
+#include "../files/ScratchFolder.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+// RFC 4180 as LibreOffice writes it: quoted fields may hold commas, quotes
+// and line breaks.
+Table ParseCsv(const std::string& text)
+{
+    Table rows(1);
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back().push_back(field);
+            field.clear();
+        } else if (c == '\n') {
+            rows.back().push_back(field);
+            field.clear();
+            rows.emplace_back();
+        } else if (c != '\r') {
+            field += c;
+        }
+    }
+    if (!field.empty() || !rows.back().empty())
+        rows.back().push_back(field);
+    if (rows.back().empty())
+        rows.pop_back();
+    return rows;
+}
+
+// Cell (row, column), both from 1; empty outside the table.
+std::string At(const Table& t, int row, int column)
+{
+    if (row < 1 || static_cast<std::size_t>(row) > t.size())
+        return {};
+    const auto& r = t[static_cast<std::size_t>(row - 1)];
+    return static_cast<std::size_t>(column) <= r.size() && column >= 1 ? r[static_cast<std::size_t>(column - 1)]
+                                                                        : std::string();
+}
+
+struct ForceUnitScope {
+    explicit ForceUnitScope(int unit) : saved(appSettings().m_nForceUnit), gravity(appSettings().m_fGravity)
+    {
+        appSettings().m_nForceUnit = unit;
+        appSettings().m_fGravity = 9.8f;
+    }
+    ~ForceUnitScope()
+    {
+        appSettings().m_nForceUnit = saved;
+        appSettings().m_fGravity = gravity;
+    }
+    int saved;
+    float gravity;
+};
+
+class ExcelExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tools = FindOfficeTools();
+        for (const char* name : {"P07.VMDX", "P07-20.QTV", "P07-20.W01"})
+            std::filesystem::copy_file(std::string(TARVEX_SAMPLES) + "/" + name, folder / name);
+    }
+
+    std::unique_ptr<FrameState> Open(const std::string& name)
+    {
+        auto frame = std::make_unique<FrameState>();
+        EXPECT_TRUE(frame->OpenDataFile(folder / name)) << name;
+        return frame;
+    }
+
+    // Converts the workbooks with one run of the office suite; the results
+    // sit beside them, named by their base names.
+    void Convert(const std::vector<std::string>& workbooks, const std::string& target)
+    {
+        std::vector<std::string> args{tools.soffice, "-env:UserInstallation=file://" + folder.path() + "/profile",
+                                      "--headless", "--convert-to", target, "--outdir", folder.path()};
+        args.insert(args.end(), workbooks.begin(), workbooks.end());
+        ASSERT_TRUE(RunProgram(args, folder / "soffice.log", std::chrono::seconds(240)))
+            << scratch::ReadText(folder / "soffice.log");
+    }
+    Table ReadCsv(const std::string& base) { return ParseCsv(scratch::ReadText(folder / (base + ".csv"))); }
+
+    // UTF-8 CSV, comma separated, text quoted.
+    static constexpr const char* kCsv = "csv:Text - txt - csv (StarCalc):44,34,76,1";
+
+    scratch::ScratchFolder folder;
+    OfficeTools tools;
+    RecordingMessageSink sink;
+};
+
+// No visible progress window may outlive an export, whatever its outcome.
+bool ProgressWindowGone()
+{
+    QApplication::processEvents();
+    const auto windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); });
+}
+
+TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
+{
+    if (tools.soffice.empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    LanguageScope english(kEnglish);
+    const auto frame = Open("P07.VMDX");
+    ASSERT_EQ(frame->GetTestInfo().m_nBlowCount, 20);
+    // Deleted blows leave no gap; blow 3 is computed from strain channel 2
+    // and accelerometer 1 alone; the blow shown is 7 and stays so.
+    frame->SetBlowValid(2, false);
+    frame->SetBlowValid(5, false);
+    frame->GetChannelSettings().SetChannelPairAt(2, 1, 2);
+    ASSERT_TRUE(frame->SelectHammerBlow(7, 0));
+    const std::vector<int> listed = {1, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+
+    std::map<int, std::vector<std::string>> expectedT;
+    for (int unit : {0, 1}) {
+        ForceUnitScope scope(unit);
+        ExcelExport job(*frame, ExcelExportKind::Driving);
+        EXPECT_EQ(job.StepCount(), 18);
+        ASSERT_TRUE(RunExcelExport(job, folder / (unit == 0 ? "kn.xlsx" : "t.xlsx"))) << job.ErrorText();
+        EXPECT_EQ(job.Rows(), 18);
+        EXPECT_EQ(frame->m_nCurrentBlow, 7);
+        EXPECT_TRUE(ProgressWindowGone());
+    }
+    EXPECT_EQ(sink.count(), 0u);
+
+    // What the side panel shows for each blow, computed apart from the
+    // export on a frame of its own, in unit t.
+    {
+        ForceUnitScope scope(1);
+        const auto other = Open("P07.VMDX");
+        other->GetChannelSettings().SetChannelPairAt(2, 1, 2);
+        for (int blow : listed) {
+            if (blow != 1) {
+                ASSERT_TRUE(other->SelectHammerBlow(blow, 0));
+            }
+            const auto calc = MakeBlowCaseCalc(*other);
+            const ResultSummary s = FormatResultSummary(*calc, blow, DataFileType::Vmd, ToDisplayForce);
+            expectedT[blow] = {s.rsp, s.rmx, s.rsu, s.fmx, s.csx, s.tsx, s.emx, s.dmx, s.bta, s.dfn};
+        }
+    }
+
+    Convert({folder / "kn.xlsx", folder / "t.xlsx"}, kCsv);
+    const Table kn = ReadCsv("kn");
+    const Table t = ReadCsv("t");
+
+    EXPECT_EQ(At(t, 1, 1), "Project\xEF\xBC\x9A" + frame->GetTestInfo().m_strProjectName);
+    EXPECT_EQ(At(t, 6, 1), "Pile ID\xEF\xBC\x9AP07");
+    EXPECT_EQ(At(t, 7, 1), "Length(m)\xEF\xBC\x9A" "20.00");
+    EXPECT_EQ(At(t, 9, 1), "Area(m²)\xEF\xBC\x9A" "0.1600");
+    EXPECT_EQ(At(t, 10, 1), "Wave Speed(m/s)\xEF\xBC\x9A" "4000");
+    for (int r = 1; r <= 11; ++r)
+        EXPECT_EQ(At(t, r, 2), "") << "row " << r;
+    const std::vector<std::string> titlesT = {" Date ", " Time ", "LP\n(m)", "BN\n", " RSP \n(t)", " RMX \n(t)",
+                                              "RSU\n(t)", "FMX\n(t)", "CSX\n(MPa)", "TSX\n(MPa)", "EMX\n(kN.m)",
+                                              "DMX\n(mm)", "β", "DFN\n(mm)", "Jc"};
+    for (int c = 1; c <= 15; ++c)
+        EXPECT_EQ(At(t, 12, c), titlesT[static_cast<std::size_t>(c - 1)]) << "column " << c;
+    EXPECT_EQ(At(kn, 12, 5), " RSP \n(kN)");
+    EXPECT_EQ(At(kn, 12, 9), "CSX\n(MPa)");
+
+    ASSERT_EQ(t.size(), 12u + listed.size());
+    for (std::size_t n = 0; n < listed.size(); ++n) {
+        const int row = 13 + static_cast<int>(n);
+        const int blow = listed[n];
+        SCOPED_TRACE("blow " + std::to_string(blow));
+        EXPECT_EQ(At(t, row, 1), frame->GetTestInfo().m_strTestDate);
+        EXPECT_EQ(At(t, row, 4), std::to_string(blow));
+        // P07 was driven 0.5 m a blow from 7.5 m.
+        EXPECT_EQ(At(t, row, 3), FormatFixed2(7.0f + 0.5f * static_cast<float>(blow)));
+        EXPECT_EQ(At(t, row, 15), "0.50");
+        for (int c = 5; c <= 14; ++c)
+            EXPECT_EQ(At(t, row, c), expectedT[blow][static_cast<std::size_t>(c - 5)]) << "column " << c;
+        // Unit t divides the four force columns by g and nothing else.
+        for (int c = 5; c <= 8; ++c)
+            EXPECT_NEAR(std::stod(At(kn, row, c)) / 9.8, std::stod(At(t, row, c)), 0.006) << "column " << c;
+        for (int c : {1, 2, 3, 4, 9, 10, 11, 12, 13, 14, 15})
+            EXPECT_EQ(At(kn, row, c), At(t, row, c)) << "column " << c;
+    }
+    // The blows' clock times rise by the 75 s between blows.
+    EXPECT_NE(At(t, 13, 2), At(t, 14, 2));
+
+    // Merges and wrapping as the office suite sees them.
+    Convert({folder / "t.xlsx"}, "fods");
+    const std::string fods = scratch::ReadText(folder / "t.fods");
+    std::size_t spans = 0;
+    for (std::size_t at = fods.find("table:number-columns-spanned=\"6\""); at != std::string::npos;
+         at = fods.find("table:number-columns-spanned=\"6\"", at + 1)) {
+        ++spans;
+    }
+    EXPECT_EQ(spans, 11u);
+    EXPECT_EQ(fods.find("table:number-columns-spanned=\"7\""), std::string::npos);
+    EXPECT_NE(fods.find("fo:wrap-option=\"wrap\""), std::string::npos);
+}
+
+TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
+{
+    if (tools.soffice.empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    LanguageScope chinese(kChinese);
+    ForceUnitScope scope(1);
+    // Opened after a whole record: the one blow takes its embedded length
+    // from its own parameters, not from what the record left behind.
+    const auto qtv = Open("P07.VMDX");
+    ASSERT_TRUE(qtv->OpenDataFile(folder / "P07-20.QTV"));
+    ASSERT_NE(qtv->GetTestParams().embeddedLength, 7.5f);
+    ExcelExport driving(*qtv, ExcelExportKind::Driving);
+    EXPECT_EQ(driving.StepCount(), 0);
+    ASSERT_TRUE(RunExcelExport(driving, folder / "single.xlsx"));
+    ExcelExport force(*qtv, ExcelExportKind::Force);
+    ASSERT_TRUE(RunExcelExport(force, folder / "force.xlsx"));
+    EXPECT_EQ(force.Rows(), 1024);
+    Convert({folder / "single.xlsx", folder / "force.xlsx"}, kCsv);
+
+    const Table single = ReadCsv("single");
+    ASSERT_EQ(single.size(), 13u);
+    EXPECT_EQ(At(single, 1, 1), "工程名称\xEF\xBC\x9A" + qtv->GetTestInfo().m_strProjectName);
+    EXPECT_EQ(At(single, 12, 3), "入土桩长\n(m)");
+    EXPECT_EQ(At(single, 13, 4), "1");
+    EXPECT_EQ(At(single, 13, 3), FormatFixed2(qtv->GetTestParams().embeddedLength));
+    const auto calc = MakeBlowCaseCalc(*qtv);
+    EXPECT_EQ(At(single, 13, 6), FormatFixed2(calc->CalcRMX(-1.0f, -1.0f, -1.0f) / 9.8f));
+    // A QTV record's DFN is its last displacement sample.
+    EXPECT_EQ(At(single, 13, 14), FormatFixed2(calc->GetDisplacementSeries().LastValue()));
+
+    const Table f = ReadCsv("force");
+    ASSERT_EQ(f.size(), 1025u);
+    EXPECT_EQ(f[0], (std::vector<std::string>{"序号", "F1", "F2", "ZV1", "ZV2"}));
+    EXPECT_EQ(At(f, 1025, 1), "1023");
+    // Force and ZV are forces: both in t.
+    const CBlowRecord& rec = qtv->GetBlowRecord();
+    for (int i : {0, 150, 1023}) {
+        const double f1 = rec.GetStrainChannel(0)->GetForceCurve()->GetSeries()->ValueAt(i);
+        const double zv2 = rec.GetAccelChannel(1)->GetZvCurve()->GetSeries()->ValueAt(i);
+        EXPECT_NEAR(std::stod(At(f, i + 2, 2)), f1 / 9.8, 1e-5 + std::fabs(f1) * 1e-6) << i;
+        EXPECT_NEAR(std::stod(At(f, i + 2, 5)), zv2 / 9.8, 1e-5 + std::fabs(zv2) * 1e-6) << i;
+    }
+}
+
+TEST_F(ExcelExportTest, StatisticsSheetHoldsTheStoredCountsAndTheirMaxima)
+{
+    if (tools.soffice.empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    LanguageScope english(kEnglish);
+    // Raw counts are no forces: unit t leaves them as stored.
+    ForceUnitScope scope(1);
+    const auto w01 = Open("P07-20.W01");
+    EXPECT_FALSE(ExcelExport::Applies(*w01, ExcelExportKind::Force));
+    ExcelExport job(*w01, ExcelExportKind::Original);
+    ASSERT_TRUE(RunExcelExport(job, folder / "stats.xlsx")) << job.ErrorText();
+    Convert({folder / "stats.xlsx"}, kCsv);
+    const Table s = ReadCsv("stats");
+    ASSERT_EQ(s.size(), 1025u);
+    EXPECT_EQ(s[0], (std::vector<std::string>{"序号", "orgF1", "orgF2", "orgFAvg", "orgV1", "orgV2", "orgVAvg",
+                                              "orgF1Max", "orgF2Max", "orgFAvgMax", "orgV1Max", "orgV2Max",
+                                              "orgVAvgMax"}));
+
+    W01Record rec;
+    CW01File file;
+    file.m_bRawCounts = true;
+    file.m_strPath = folder / "P07-20.W01";
+    ASSERT_TRUE(file.Read(rec, 1));
+    // Forces are the file's third and fourth channels, velocities its first two.
+    EXPECT_EQ(std::stod(At(s, 2, 2)), std::round(rec.blow.fCh[2][0]));
+    EXPECT_EQ(std::stod(At(s, 301, 6)), std::round(rec.blow.fCh[1][299]));
+    // Each maximum is the largest value written in its column.
+    for (int c = 2; c <= 7; ++c) {
+        double largest = -1e300;
+        for (int r = 2; r <= 1025; ++r)
+            largest = std::max(largest, std::stod(At(s, r, c)));
+        EXPECT_EQ(std::stod(At(s, 2, c + 6)), largest) << "column " << c;
+        EXPECT_EQ(At(s, 3, c + 6), "");
+    }
+}
+
+// A failure part-way leaves no file at the chosen path (an older one stays
+// as it was), closes the progress window, reports why and keeps the blow.
+TEST_F(ExcelExportTest, FailedExportLeavesNothingBehind)
+{
+    LanguageScope english(kEnglish);
+    const auto frame = Open("P07.VMDX");
+    ASSERT_TRUE(frame->SelectHammerBlow(4, 0));
+
+    // The folder to save in does not exist.
+    {
+        ExcelExport job(*frame, ExcelExportKind::Driving);
+        EXPECT_FALSE(RunExcelExport(job, folder / "missing/out.xlsx"));
+        EXPECT_TRUE(job.Failed());
+        EXPECT_NE(job.ErrorText().find("out.xlsx"), std::string::npos) << job.ErrorText();
+        EXPECT_TRUE(ProgressWindowGone());
+    }
+    // The record loses its later blows while the export reads them.
+    scratch::WriteText(folder / "keep.xlsx", "older workbook");
+    {
+        ExcelExport job(*frame, ExcelExportKind::Driving);
+        ASSERT_FALSE(job.Failed());
+        std::filesystem::resize_file(folder / "P07.VMDX", std::filesystem::file_size(folder / "P07.VMDX") / 2);
+        EXPECT_FALSE(RunExcelExport(job, folder / "keep.xlsx"));
+        EXPECT_NE(job.ErrorText().find("could not be read"), std::string::npos) << job.ErrorText();
+        EXPECT_TRUE(ProgressWindowGone());
+    }
+    EXPECT_EQ(scratch::ReadText(folder / "keep.xlsx"), "older workbook");
+    EXPECT_EQ(frame->m_nCurrentBlow, 4);
+    // Nothing but the two workbooks' paths was touched in the folder.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST(COfficeExcelTest, SheetWritesAndFits)
+{
+    LanguageScope english(kEnglish);
+    RecordingMessageSink sink;
+    COfficeExcel excel;
+    ASSERT_TRUE(excel.Create());
+    EXPECT_FALSE(excel.OpenSheet("sheet2"));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "Get sheet failed");
+    ASSERT_TRUE(excel.OpenSheet("sheet1"));
+    excel.SetCell(0, 1, "outside");
+    excel.SetCell(2, 2, "桩号 P07");
+    excel.SetCell(3, 2, "a\nlonger line");
+    excel.SetCell(1, 2, "merged away");
+    excel.MergeRow(1, 1, 3, COfficeExcel::kAlignLeft, COfficeExcel::kAlignMiddle);
+    excel.AutoFitColumns(1, 3);
+    EXPECT_EQ(excel.Cell(0, 1), nullptr);
+    EXPECT_EQ(excel.GetUsedRowCount(), 3);
+    // Wide characters count two; a merged cell does not widen its column;
+    // the widest line of a broken text counts.
+    EXPECT_EQ(COfficeExcel::TextWidth("桩号 P07"), 8.0);
+    EXPECT_EQ(excel.ColumnWidth(2), 12.0);
+    EXPECT_EQ(excel.ColumnWidth(3), COfficeExcel::kDefaultColumnWidth);
+    // A broken UTF-8 sequence is measured byte by byte, never past its end.
+    EXPECT_EQ(COfficeExcel::TextWidth(std::string("ab\xE6\xA1", 4)), 4.0);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "ExportCommand.h"
+
+#include "CollectingSink.h"
+#include "ExcelExport.h"
+#include "FrameState.h"
+#include "JsonWriter.h"
+#include "ToolArgs.h"
+
+#include <climits>
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct ExportOptions {
+    std::string path;
+    std::string kind;
+    std::string out;
+    std::optional<int> blow;
+};
+
+bool ParseOptions(const std::vector<std::string>& list, ExportOptions& options, std::ostream& err)
+{
+    ToolArgs args("export", err);
+    if (list.empty() || list[0].rfind("--", 0) == 0) {
+        args.Error() << "missing FILE\n";
+        return false;
+    }
+    options.path = list[0];
+    if (!args.Collect(std::vector<std::string>(list.begin() + 1, list.end())) || !args.TakeRequired("kind", options.kind)
+        || !args.TakeRequired("out", options.out))
+        return false;
+    if (const std::optional<std::string> text = args.Take("blow")) {
+        int n = 0;
+        if (!ParseWhole(*text, 1, INT_MAX, n)) {
+            args.Error() << "--blow: '" << *text << "' is not a blow number of 1 or more\n";
+            return false;
+        }
+        options.blow = n;
+    }
+    if (!args.CheckAllTaken())
+        return false;
+    if (options.kind != "driving" && options.kind != "original" && options.kind != "force") {
+        args.Error() << "--kind: '" << options.kind << "' is not driving, original or force\n";
+        return false;
+    }
+    return true;
+}
+
+ExcelExportKind KindOf(const std::string& name)
+{
+    if (name == "driving")
+        return ExcelExportKind::Driving;
+    return name == "original" ? ExcelExportKind::Original : ExcelExportKind::Force;
+}
+
+} // namespace
+
+void PrintExportUsage(std::ostream& out)
+{
+    out << "usage: tarvex-inspect export FILE --kind driving|original|force --out OUT.xlsx [--blow N]\n"
+           "         the pile-driving table, the blow's original samples or its force and ZV\n"
+           "         as a spreadsheet, written as the program's spreadsheet commands write it\n";
+}
+
+int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    ExportOptions options;
+    if (!ParseOptions(args, options, err)) {
+        PrintExportUsage(err);
+        return 2;
+    }
+    CollectingSink sink("export");
+    auto frame = std::make_unique<FrameState>();
+    if (!frame->OpenDataFile(options.path)) {
+        sink.Flush(err);
+        return 1;
+    }
+    if (options.blow && *options.blow != frame->m_nCurrentBlow) {
+        if (*options.blow > frame->GetTestInfo().m_nBlowCount || !frame->SelectHammerBlow(*options.blow, 0)) {
+            sink.Flush(err);
+            err << "tarvex-inspect export: blow " << *options.blow << " could not be loaded\n";
+            return 1;
+        }
+    }
+    const ExcelExportKind kind = KindOf(options.kind);
+    if (!ExcelExport::Applies(*frame, kind)) {
+        err << "tarvex-inspect export: the force kind writes nothing for X01 and W01 records\n";
+        return 1;
+    }
+    ExcelExport job(*frame, kind);
+    for (int i = 0; i < job.StepCount() && job.RunStep(i); ++i) {
+    }
+    if (!job.Save(options.out)) {
+        sink.Flush(err);
+        err << "tarvex-inspect export: " << job.ErrorText() << "\n";
+        return 1;
+    }
+    sink.Flush(err);
+    JsonWriter json(out);
+    json.Begin('{');
+    json.Member("kind", options.kind);
+    json.MemberInt("rows", job.Rows());
+    json.Member("path", options.out);
+    json.End('}');
+    return 0;
+}
