@@ -54,7 +54,14 @@ CTvxResTabView::CTvxResTabView(FrameState& state, CTvxAnView* analysisView, QWid
     m_pGrid = new QTableWidget(kRows, kColumns, this);
     m_pGrid->horizontalHeader()->hide();
     m_pGrid->verticalHeader()->hide();
+    // Every row and column in the strip at once: no scrolling to find a
+    // result.
+    m_pGrid->verticalHeader()->setMinimumSectionSize(12);
     m_pGrid->verticalHeader()->setDefaultSectionSize(16);
+    m_pGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_pGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pGrid->setSelectionMode(QAbstractItemView::NoSelection);
     connect(m_pGrid, &QTableWidget::cellClicked, this, [this](int, int column) { OnGridClick(column); });
