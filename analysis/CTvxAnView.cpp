@@ -229,7 +229,6 @@ void CTvxAnView::onMatchModelRestored()
     // resets below would overwrite them.
     const FrameState::MatchViewState stored = m_State.m_MatchView;
     m_bHasData = true;
-    m_State.GetFitResults().ResetResults();
     FillModelGrid();
     ResetForNewData();
     m_State.m_MatchView.firstSegment = stored.firstSegment;

@@ -202,8 +202,12 @@ void CTvxResTabView::RestoreState(const StoredFitResult& result)
                     Chinese() ? "错误" : "Error", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
         return;
     }
-    if (m_pAnView != nullptr)
+    // The analysis view shows the restored model when the engineer goes
+    // back to it.
+    if (m_pAnView != nullptr) {
+        m_pAnView->SetDisplayLetter(model.GetMatchCurve());
         m_pAnView->RefreshAll();
+    }
 }
 
 void CTvxResTabView::resizeEvent(QResizeEvent* event)
