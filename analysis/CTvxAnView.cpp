@@ -347,9 +347,17 @@ int CTvxAnView::OnAutoCalculate()
 
     m.BeginFit();
     m_bFitRunning = true;
+    // A resize would redraw the soil chart from the model the worker is
+    // changing: the window keeps its size until the fit has ended.
+    QWidget* top = window();
+    const QSize minSize = top->minimumSize();
+    const QSize maxSize = top->maximumSize();
+    top->setFixedSize(top->size());
     const AutoFitOutcome outcome = RunAutoFitOnWorker(m, this, [this](int, float mq) {
         m_ResultEdits[3]->setText(Fixed2(mq));
     });
+    top->setMinimumSize(minSize);
+    top->setMaximumSize(maxSize);
     m_bFitRunning = false;
     m_State.GetFitResults().StoreAutoResult(m_State);
     m.EndFit();
