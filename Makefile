@@ -36,7 +36,7 @@ asan-test: setup
 
 # The busy-window and worker-job tests under ThreadSanitizer. The system's Qt
 # is not built for it; tests/support/tsan-qt.supp leaves Qt's internals out.
-TSAN_TESTS = CWaitControllerTest WaitThreadTest CWorkerJobTest BusyWindowPictureTest
+TSAN_TESTS = CWaitControllerTest WaitThreadTest CWorkerJobTest BusyWindowPictureTest CTvxResTabViewTest
 tsan-test: setup
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread $(CMAKE_FLAGS)

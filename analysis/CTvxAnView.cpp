@@ -3,11 +3,13 @@
 #include "CTvxAnView.h"
 
 #include "AppSettings.h"
+#include "AutoFitWorker.h"
 #include "BtmSetTabPage.h"
 #include "CBndSetDlg.h"
 #include "CCmpSetDlg.h"
 #include "CEditListCtrl.h"
 #include "CTvxModel.h"
+#include "CTvxResultStore.h"
 #include "CWaveSeries.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -144,6 +146,9 @@ CTvxAnView::CTvxAnView(FrameState& state, QWidget* parent)
     for (std::size_t k = 0; k < kButtonCount; ++k)
         m_Buttons[k] = new QPushButton(Text(buttons[k].first, buttons[k].second), this);
     connect(m_Buttons[kCalculate], &QPushButton::clicked, this, &CTvxAnView::OnCalculate);
+    connect(m_Buttons[kAutoCalculate], &QPushButton::clicked, this, &CTvxAnView::OnAutoCalculate);
+    connect(m_Buttons[kResultStore], &QPushButton::clicked, this, &CTvxAnView::OnResultStore);
+    connect(m_Buttons[kViewResult], &QPushButton::clicked, this, &CTvxAnView::OnViewResult);
     ApplyButtons(ButtonsAfterNewData());
     // Enter in a page stores into the model; the rest of the view follows.
     for (QLineEdit* edit : m_pPageToe->findChildren<QLineEdit*>())
@@ -191,6 +196,7 @@ bool CTvxAnView::loadNewMatchData()
         return false;
     }
     m_bHasData = true;
+    m_State.GetFitResults().ResetResults();
     FillModelGrid();
     ResetForNewData();
     InitFromModel();
@@ -322,6 +328,52 @@ void CTvxAnView::OnCalculate()
         SelectCurvePair(letter);
     }
     RefreshAll();
+}
+
+int CTvxAnView::OnAutoCalculate()
+{
+    CTvxModel& m = Model();
+    if (!m_State.m_MatchView.resultMode) {
+        m_State.m_MatchView.resultMode = true;
+        SetCurveLabels(m.GetMatchCurve());
+        SelectCurvePair(m.GetMatchCurve());
+        ApplyButtons(ButtonsAfterCalculation(ButtonsAfterComparison(m_ButtonState)));
+        UpdateCursorValues();
+    }
+    if (m_State.m_MatchView.fitWindow)
+        m.SetOptimiseRange(m_State.m_MatchView.firstSegment, m_State.m_MatchView.lastSegment);
+    else
+        m.ResetOptimiseRange();
+
+    m.BeginFit();
+    m_bFitRunning = true;
+    // A resize would redraw the soil chart from the model the worker is
+    // changing: the window keeps its size until the fit has ended.
+    QWidget* top = window();
+    const QSize minSize = top->minimumSize();
+    const QSize maxSize = top->maximumSize();
+    top->setFixedSize(top->size());
+    const AutoFitOutcome outcome = RunAutoFitOnWorker(m, this, [this](int, float mq) {
+        m_ResultEdits[3]->setText(Fixed2(mq));
+    });
+    top->setMinimumSize(minSize);
+    top->setMaximumSize(maxSize);
+    m_bFitRunning = false;
+    m_State.GetFitResults().StoreAutoResult(m_State);
+    m.EndFit();
+    RefreshAll();
+    return outcome.steps;
+}
+
+void CTvxAnView::OnResultStore()
+{
+    m_State.GetFitResults().StoreResult(m_State);
+}
+
+void CTvxAnView::OnViewResult()
+{
+    OnCalculate();
+    m_State.SetFunctionMode(FrameState::ModeMatchResult);
 }
 
 void CTvxAnView::RefreshAll()
@@ -484,7 +536,7 @@ void CTvxAnView::RedrawWaves(bool rerender)
 
 void CTvxAnView::PaintPanel(QPainter& painter, int w, int h)
 {
-    if (m_bRerender || m_bmpWaves.size() != QSize(w, h))
+    if (!m_bFitRunning && (m_bRerender || m_bmpWaves.size() != QSize(w, h)))
         DrawWaves(QRect(0, 0, w, h));
     painter.drawImage(0, 0, m_bmpWaves);
 

@@ -59,6 +59,13 @@ public:
     void InitFromModel();
     // One simulation of the model as it stands; enters result mode.
     void OnCalculate();
+    // The automatic fit on a worker, its result kept as "Auto Res"; the
+    // number of fit steps it took.
+    int OnAutoCalculate();
+    // Keeps the model as the newest stored result.
+    void OnResultStore();
+    // Calculates once and shows the signal-matching result mode.
+    void OnViewResult();
     void RefreshAll();
 
     // --- Commands of the wave panel's menu ---
@@ -140,6 +147,8 @@ private:
     QPoint m_ptMarker;
     // Set once new data or a fit record gave the view its model.
     bool m_bHasData = false;
+    // The automatic fit's worker owns the model: nothing is drawn from it.
+    bool m_bFitRunning = false;
 
     QWidget* m_pWavePanel = nullptr;
     QGroupBox* m_pValueGroup1 = nullptr;

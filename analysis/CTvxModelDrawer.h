@@ -66,9 +66,11 @@ public:
     // value is what the toe carries.
     static std::vector<float> PileForceValues(const std::vector<float>& shaft, float total);
 
+    // "Verdana" of the given tenths of a point, sized for the target device.
+    QFont VerdanaTenths(int tenths) const;
+
 private:
     int FontTenths(int h, int cap) const;
-    QFont VerdanaTenths(int tenths) const;
 
     CTvxModel& m_Model;
     QImage m_bmpResult;

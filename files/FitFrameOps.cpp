@@ -11,6 +11,7 @@
 #include "CChannelSettings.h"
 #include "CFitFile.h"
 #include "CTvxModel.h"
+#include "CTvxResultStore.h"
 #include "FrameObserver.h"
 #include "GlobalTables.h"
 
@@ -70,6 +71,9 @@ bool FrameState::ReadFitFile(const std::string& path)
                         w.count, w.dt);
     model.SetMeasuredRecords(calc.GetForceSeries(), calc.GetZVSeries());
     model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
+
+    // Results kept from another analysis do not belong to this one.
+    m_pFitResults->ResetResults();
 
     // The view starts afresh on the new model.
     m_MatchView.firstSegment = 0;

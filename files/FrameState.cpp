@@ -8,6 +8,7 @@
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
 #include "CTvxModel.h"
+#include "CTvxResultStore.h"
 #include "CVmdFile.h"
 #include "DataFileType.h"
 #include "FrameObserver.h"
@@ -40,7 +41,8 @@ FrameState::FrameState()
       m_pChannelSettings(std::make_unique<CChannelSettings>()),
       m_pBlowRecord(std::make_unique<CBlowRecord>()),
       m_pCaseCalc(std::make_unique<CCaseCalc>()),
-      m_pTvxModel(std::make_unique<CTvxModel>())
+      m_pTvxModel(std::make_unique<CTvxModel>()),
+      m_pFitResults(std::make_unique<CTvxResultStore>())
 {
     m_TestInfo.m_strInstrumentModel = "QTV-M5";
     m_strTitle = GetVersionBanner();

@@ -30,6 +30,8 @@ struct VmdTestInfo;
 class CCasFile;
 struct CasDataBlock;
 class CTvxModel;
+class CTvxResultStore;
+class CFitFile;
 class SaveAsChoice;
 
 // The state of the open data file, apart from any widget: its path, test
@@ -442,6 +444,10 @@ public:
     // --- The signal-matching model and the state of its view ---
     CTvxModel& GetTvxModel() { return *m_pTvxModel; }
     const CTvxModel& GetTvxModel() const { return *m_pTvxModel; }
+    // The signal matching's stored results; a fit record read or a new
+    // analysis empties it.
+    CTvxResultStore& GetFitResults() { return *m_pFitResults; }
+    const CTvxResultStore& GetFitResults() const { return *m_pFitResults; }
     // What the signal-matching view holds that the readers and writers of
     // the fit record use.
     struct MatchViewState {
@@ -477,6 +483,10 @@ public:
     // and 5; nothing in the other modes. The path is used as given. The
     // writers report their failures; true when a record was written.
     bool SaveResultRecord(const std::string& path);
+    // The signal-matching model and its view's state as a fit record, as
+    // Save Result Record writes it. Without the blow data the hammer values
+    // and the channel curves stay 0, as a result kept in memory holds them.
+    std::unique_ptr<CFitFile> MakeFitRecord(bool withBlowData) const;
     // Adds the saved CASE result record to the analysis history with the
     // open data file as its original file. False when the history could
     // not be written, with the errno of the failure in error when given.
@@ -516,5 +526,6 @@ private:
     std::vector<int> m_VmdxBlows;
     // The signal-matching model of the program; large, on the heap.
     std::unique_ptr<CTvxModel> m_pTvxModel;
+    std::unique_ptr<CTvxResultStore> m_pFitResults;
     OpenFailure m_OpenFailure;
 };

@@ -163,108 +163,126 @@ bool FrameState::SaveResultRecord(const std::string& path)
                         "Tarvex", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
         }
     } else {
-        const CTvxModel& model = *m_pTvxModel;
-        ResultTagBlock tag;
-
-        FitCaseBlock cb;
-        cb.jc = calc.GetJc();
-        cb.method = calc.GetMethod();
-        cb.lengthLock = calc.GetLengthLock();
-        cb.ratedEnergy = p.ratedEnergy;
-        cb.dropHeight = p.dropHeight;
-        cb.hammerWeight = p.hammerWeight;
-        cb.t0 = calc.GetOnsetTime();
-        cb.t1 = calc.GetPeakTime();
-        cb.t2 = calc.GetReflectTime();
-
-        // The measured waves at the record's sample interval, the one the
-        // channel curves stored beside them are sampled at.
-        const auto w = std::make_unique<FitWaveBlock>();
-        const std::span<const float> force = model.GetMeasuredForceSamples();
-        const std::span<const float> zv = model.GetMeasuredZvSamples();
-        w->dt = model.GetSampleDt();
-        w->count = static_cast<int>(force.size());
-        const int n = std::clamp(w->count, 0, FitWaveBlock::kMaxSamples);
-        for (int i = 0; i < n; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            w->force[k] = force[k];
-            w->zv[k] = zv[k];
-        }
-        CopyChannelCurves(blow, n, w->accel, w->strain);
-        w->shaftResistance = model.GetShaftResistance();
-        w->toeResistance = model.GetToeResistance();
-        w->totalResistance = model.GetTotalResistance();
-        w->matchQuality = model.GetMatchQuality();
-        w->density = model.GetDensity();
-        w->ratedEnergy = p.ratedEnergy;
-        w->waveSpeed = model.GetImpedanceWaveSpeed();
-        w->area = model.GetArea();
-        w->pileLength = model.GetPileLength();
-        w->pileDamping = model.GetPileDamping();
-        w->accelSens = p.accelSensitivity;
-        w->accelReplay = p.accelReplay;
-        w->accelPair = PairFlags(p.accelPair);
-        w->strainSens = p.strainSensitivity;
-        w->strainReplay = p.strainReplay;
-        w->strainPair = PairFlags(p.strainPair);
-
-        FitSettingsBlock st;
-        st.shaftModel = model.GetShaftModel();
-        st.toeModel = model.GetToeModel();
-        for (std::size_t i = 0; i < kFlagLetters.size(); ++i)
-            st.optimise[i] = model.IsOptimised(kFlagLetters[i]) ? 1 : 0;
-        st.fitWindow = m_MatchView.fitWindow ? 1u : 0u;
-        st.firstSegment = m_MatchView.firstSegment;
-        st.lastSegment = m_MatchView.lastSegment;
-        st.matchCurve = model.GetMatchCurve();
-
-        FitSoilBlock soil;
-        for (int i = 0; i < FitSoilBlock::kLayers; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            soil.thickness[k] = model.GetLayerThickness(i);
-            soil.upperR[k] = model.GetLayerUpper('R', i);
-            soil.lowerR[k] = model.GetLayerLower('R', i);
-            soil.upperQ[k] = model.GetLayerUpper('Q', i);
-            soil.lowerQ[k] = model.GetLayerLower('Q', i);
-            soil.upperJ[k] = model.GetLayerUpper('J', i);
-            soil.lowerJ[k] = model.GetLayerLower('J', i);
-        }
-        soil.shaftRuRatio = model.GetShaftRuRatio();
-        soil.shaftRnRatio = model.GetShaftRnRatio();
-        // One Qu/Ql ratio is kept: the toe's.
-        soil.quRatio = model.GetToeQuRatio();
-        soil.toeGap = model.GetToeValue('G');
-        soil.toeR = model.GetToeValue('R');
-        soil.toeQ = model.GetToeValue('Q');
-        soil.toeJ = model.GetToeValue('J');
-        soil.toeRnRatio = model.GetToeRnRatio();
-        soil.toePlugWeight = model.GetToeValue('M');
-        soil.toeRadiationWeight = model.GetToeValue('m');
-        soil.toeRadiationDamping = model.GetToeValue('j');
-        std::array<float*, 6> toeBounds = {&soil.toeUpperR, &soil.toeLowerR, &soil.toeUpperQ,
-                                           &soil.toeLowerQ, &soil.toeUpperJ, &soil.toeLowerJ};
-        for (std::size_t i = 0; i < kBoundLetters.size(); ++i) {
-            *toeBounds[2 * i] = model.GetDefaultUpper(kBoundLetters[i]);
-            *toeBounds[2 * i + 1] = model.GetDefaultLower(kBoundLetters[i]);
-        }
-        soil.layerCount = model.GetLayerCount();
-        const int segments = std::max(model.GetSegmentCount(), 0);
-        soil.segmentCount = segments;
-
-        const auto rec = std::make_unique<CFitFile>();
-        rec->SetBlocks(tag, info, cb, *w, st, soil);
-        for (int k = 0; k < CFitFile::kArrays; ++k) {
-            const char letter = CFitFile::kSegmentLetters[static_cast<std::size_t>(k)];
-            std::vector<float> values(static_cast<std::size_t>(segments));
-            for (int i = 0; i < segments; ++i)
-                values[static_cast<std::size_t>(i)] = model.GetSegmentValue(letter, i);
-            rec->SetSegmentValues(k, std::move(values));
-        }
-        written = rec->Write(path);
+        written = MakeFitRecord(true)->Write(path);
     }
 
     m_bSaving = false;
     return written;
+}
+
+std::unique_ptr<CFitFile> FrameState::MakeFitRecord(bool withBlowData) const
+{
+    const CCaseCalc& calc = *m_pCaseCalc;
+    const CBlowRecord& blow = *m_pBlowRecord;
+    const TestParamBlock& p = m_TestParams;
+    ResultInfoBlock info;
+    info.SetFromTestInfo(m_TestInfo);
+    const CTvxModel& model = *m_pTvxModel;
+    // The file's writer puts its own tag; a record kept in memory carries
+    // this one.
+    ResultTagBlock tag;
+    tag.SetTagText("TarvexFit");
+    tag.version = 1;
+
+    FitCaseBlock cb;
+    cb.jc = calc.GetJc();
+    cb.method = calc.GetMethod();
+    cb.lengthLock = calc.GetLengthLock();
+    if (withBlowData) {
+        cb.ratedEnergy = p.ratedEnergy;
+        cb.dropHeight = p.dropHeight;
+        cb.hammerWeight = p.hammerWeight;
+    }
+    cb.t0 = calc.GetOnsetTime();
+    cb.t1 = calc.GetPeakTime();
+    cb.t2 = calc.GetReflectTime();
+
+    // The measured waves at the record's sample interval, the one the
+    // channel curves stored beside them are sampled at.
+    const auto w = std::make_unique<FitWaveBlock>();
+    const std::span<const float> force = model.GetMeasuredForceSamples();
+    const std::span<const float> zv = model.GetMeasuredZvSamples();
+    w->dt = model.GetSampleDt();
+    w->count = static_cast<int>(force.size());
+    const int n = std::clamp(w->count, 0, FitWaveBlock::kMaxSamples);
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        w->force[k] = force[k];
+        w->zv[k] = zv[k];
+    }
+    if (withBlowData) {
+        CopyChannelCurves(blow, n, w->accel, w->strain);
+        w->ratedEnergy = p.ratedEnergy;
+    }
+    w->shaftResistance = model.GetShaftResistance();
+    w->toeResistance = model.GetToeResistance();
+    w->totalResistance = model.GetTotalResistance();
+    w->matchQuality = model.GetMatchQuality();
+    w->density = model.GetDensity();
+    w->waveSpeed = model.GetImpedanceWaveSpeed();
+    w->area = model.GetArea();
+    w->pileLength = model.GetPileLength();
+    w->pileDamping = model.GetPileDamping();
+    w->accelSens = p.accelSensitivity;
+    w->accelReplay = p.accelReplay;
+    w->accelPair = PairFlags(p.accelPair);
+    w->strainSens = p.strainSensitivity;
+    w->strainReplay = p.strainReplay;
+    w->strainPair = PairFlags(p.strainPair);
+
+    FitSettingsBlock st;
+    st.shaftModel = model.GetShaftModel();
+    st.toeModel = model.GetToeModel();
+    for (std::size_t i = 0; i < kFlagLetters.size(); ++i)
+        st.optimise[i] = model.IsOptimised(kFlagLetters[i]) ? 1 : 0;
+    st.fitWindow = m_MatchView.fitWindow ? 1u : 0u;
+    st.firstSegment = m_MatchView.firstSegment;
+    st.lastSegment = m_MatchView.lastSegment;
+    st.matchCurve = model.GetMatchCurve();
+
+    FitSoilBlock soil;
+    for (int i = 0; i < FitSoilBlock::kLayers; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        soil.thickness[k] = model.GetLayerThickness(i);
+        soil.upperR[k] = model.GetLayerUpper('R', i);
+        soil.lowerR[k] = model.GetLayerLower('R', i);
+        soil.upperQ[k] = model.GetLayerUpper('Q', i);
+        soil.lowerQ[k] = model.GetLayerLower('Q', i);
+        soil.upperJ[k] = model.GetLayerUpper('J', i);
+        soil.lowerJ[k] = model.GetLayerLower('J', i);
+    }
+    soil.shaftRuRatio = model.GetShaftRuRatio();
+    soil.shaftRnRatio = model.GetShaftRnRatio();
+    // One Qu/Ql ratio is kept: the toe's.
+    soil.quRatio = model.GetToeQuRatio();
+    soil.toeGap = model.GetToeValue('G');
+    soil.toeR = model.GetToeValue('R');
+    soil.toeQ = model.GetToeValue('Q');
+    soil.toeJ = model.GetToeValue('J');
+    soil.toeRnRatio = model.GetToeRnRatio();
+    soil.toePlugWeight = model.GetToeValue('M');
+    soil.toeRadiationWeight = model.GetToeValue('m');
+    soil.toeRadiationDamping = model.GetToeValue('j');
+    std::array<float*, 6> toeBounds = {&soil.toeUpperR, &soil.toeLowerR, &soil.toeUpperQ,
+                                       &soil.toeLowerQ, &soil.toeUpperJ, &soil.toeLowerJ};
+    for (std::size_t i = 0; i < kBoundLetters.size(); ++i) {
+        *toeBounds[2 * i] = model.GetDefaultUpper(kBoundLetters[i]);
+        *toeBounds[2 * i + 1] = model.GetDefaultLower(kBoundLetters[i]);
+    }
+    soil.layerCount = model.GetLayerCount();
+    const int segments = std::max(model.GetSegmentCount(), 0);
+    soil.segmentCount = segments;
+
+    auto rec = std::make_unique<CFitFile>();
+    rec->SetBlocks(tag, info, cb, *w, st, soil);
+    for (int k = 0; k < CFitFile::kArrays; ++k) {
+        const char letter = CFitFile::kSegmentLetters[static_cast<std::size_t>(k)];
+        std::vector<float> values(static_cast<std::size_t>(segments));
+        for (int i = 0; i < segments; ++i)
+            values[static_cast<std::size_t>(i)] = model.GetSegmentValue(letter, i);
+        rec->SetSegmentValues(k, std::move(values));
+    }
+    return rec;
 }
 
 bool FrameState::AppendAnalysisRecord(const CCasFile& record, const std::string& savedPath, int* error) const

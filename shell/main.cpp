@@ -7,6 +7,7 @@
 #include "CQTVCommandLineInfo.h"
 #include "CTarvexApp.h"
 #include "CTvxAnView.h"
+#include "CTvxResTabView.h"
 #include "QtMessageSink.h"
 #include "SWTabView.h"
 #include "WaveSelDlg.h"
@@ -55,7 +56,8 @@ std::unique_ptr<MainFrameInterface> CreateProgramFrame()
         resultView->ResetToWaveTab();
         return true;
     });
-    CTvxAnView::InstallInto(*frame);
+    CTvxAnView* matchView = CTvxAnView::InstallInto(*frame);
+    CTvxResTabView::InstallInto(*frame, matchView);
     return frame;
 }
 

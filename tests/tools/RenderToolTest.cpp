@@ -530,3 +530,30 @@ TEST(RenderToolTest, ExportWritesTheWorkbooks)
     }
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("x.xlsx"))));
 }
+
+// Both signal-matching result pages after an automatic fit of the record;
+// --fit needs a record with a model and takes only its two words.
+TEST(RenderToolTest, SignalMatchingResultPagesAfterAnAutomaticFit)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("result.png"));
+    for (const char* tab : {"Result Wave", "Result Preview"}) {
+        SCOPED_TRACE(tab);
+        const RenderRun run = RunRender({QStringLiteral(TARVEX_SAMPLES "/P07-20.fit"), "--fit", "auto", "--mode", "5",
+                                         "--tab", tab, "--width", "800", "--height", "600", "--out", png});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("\"tabs\": [\"Result Wave\", \"Result Preview\"]"), std::string::npos) << run.out;
+        const QImage image(png);
+        ASSERT_EQ(image.size(), QSize(800, 600));
+        EXPECT_GT(CountInCurves(image, QColor(0, 0, 150)), 20) << "measured";
+        EXPECT_GT(CountInCurves(image, QColor(150, 0, 0)), 20) << "computed";
+    }
+
+    const RenderRun noModel = RunRender({kRecord, "--fit", "auto", "--mode", "5", "--tab", "Result Wave", "--out", png});
+    EXPECT_EQ(noModel.exitCode, 1);
+    EXPECT_NE(noModel.err.find("--fit"), std::string::npos) << noModel.err;
+    const RenderRun badWord = RunRender({QStringLiteral(TARVEX_SAMPLES "/P07-20.fit"), "--fit", "twice", "--mode",
+                                         "5", "--tab", "Result Wave", "--out", png});
+    EXPECT_EQ(badWord.exitCode, 2);
+}

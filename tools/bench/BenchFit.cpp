@@ -6,6 +6,7 @@
 // quality.
 #include "../../tests/core/RecoveryBlow.h"
 
+#include "CAutoFitRule.h"
 #include "CTvxModel.h"
 
 #include <benchmark/benchmark.h>
@@ -43,6 +44,32 @@ void BM_FitSteps(benchmark::State& state)
         RecoveryBlow::KnownTotal();
 }
 
+// The program's automatic fit: the steps run until the stop rule ends them
+// (at most 800, the worst case), as Auto Calculate runs them on its worker.
+void BM_AutoFit(benchmark::State& state)
+{
+    auto model = std::make_unique<CTvxModel>();
+    RecoveryBlow blow;
+    blow.Make(*model);
+    int steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RecoveryBlow::SetPileParams(*model);
+        model->SetMeasuredArrays(blow.force.data(), blow.zv.data());
+        model->SetMatchCurve('F');
+        model->Run();
+        state.ResumeTiming();
+        model->BeginFit();
+        steps = RunAutoFitSteps(*model, [](int, float) { return true; });
+        model->EndFit();
+        benchmark::DoNotOptimize(model->GetMatchQuality());
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["mq"] = static_cast<double>(model->GetMatchQuality());
+}
+
 } // namespace
 
-BENCHMARK(BM_FitSteps)->Arg(1000)->Unit(benchmark::kMillisecond);
+// 800: the automatic fit's worst case, a fit that never settles.
+BENCHMARK(BM_FitSteps)->Arg(800)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoFit)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "CMainFrame.h"
 #include "CTarvexApp.h"
 #include "CTvxAnView.h"
+#include "CTvxResTabView.h"
 #include "CollectingSink.h"
 #include "FunctionView.h"
 #include "JsonWriter.h"
@@ -41,6 +42,7 @@ struct RenderOptions {
     std::optional<int> blow;
     std::optional<int> mode;
     std::string tab;
+    std::string fit;
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     std::string out;
@@ -79,9 +81,15 @@ bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, 
     // refusal can list them.
     if (!TakeWhole(named, "blow", 1, INT_MAX, options.blow) || !TakeWhole(named, "mode", INT_MIN, INT_MAX, options.mode)
         || !TakeWhole(named, "width", 1, kMaxSide, width) || !TakeWhole(named, "height", 1, kMaxSide, height)
-        || !named.TakeRequired("tab", options.tab) || !named.TakeRequired("out", options.out)
-        || !named.CheckAllTaken())
+        || !named.TakeRequired("tab", options.tab) || !named.TakeRequired("out", options.out))
         return false;
+    options.fit = named.Take("fit").value_or(std::string());
+    if (!named.CheckAllTaken())
+        return false;
+    if (!options.fit.empty() && options.fit != "auto" && options.fit != "once") {
+        named.Error() << "--fit: '" << options.fit << "' is not auto or once\n";
+        return false;
+    }
     options.width = width.value_or(kDefaultWidth);
     options.height = height.value_or(kDefaultHeight);
     return true;
@@ -104,7 +112,8 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
     SWTabView::InstallInto(frame);
     CCaseAnTabView* caseView = CCaseAnTabView::InstallInto(frame);
     CCaseResTabView::InstallInto(frame);
-    CTvxAnView::InstallInto(frame);
+    CTvxAnView* matchView = CTvxAnView::InstallInto(frame);
+    CTvxResTabView::InstallInto(frame, matchView);
     FrameState& state = frame.frameState();
     if (!frame.OpenDataFile(QFile::decodeName(options.path.c_str()))) {
         sink.Flush(err);
@@ -133,6 +142,18 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
     if (caseMode && state.GetFunctionMode() != FrameState::ModeCaseAnalysis
         && state.GetFunctionMode() != FrameState::ModeCaseResult)
         caseView->ReloadFromBlowRecord();
+    if (!options.fit.empty()) {
+        // The fit runs on the model the signal-matching view was given: a
+        // .fit record opens with it.
+        if (state.GetFunctionMode() != FrameState::ModeMatchAnalysis) {
+            err << prefix << "--fit: " << options.path << " opens without a signal-matching model (a .fit record has one)\n";
+            return 1;
+        }
+        if (options.fit == "auto")
+            matchView->OnAutoCalculate();
+        else
+            matchView->OnCalculate();
+    }
     if (options.mode)
         frame.SetFunctionMode(*options.mode);
     sink.Flush(err);
@@ -179,7 +200,7 @@ int Render(const RenderOptions& options, std::ostream& out, std::ostream& err)
     FunctionView* view = nullptr;
     int index = -1;
     QStringList tabs;
-    const PageOptions page{options.path, options.blow, options.mode, options.tab};
+    const PageOptions page{options.path, options.blow, options.mode, options.tab, options.fit};
     if (const int code = OpenPage(frame, page, "render", err, view, index, tabs); code != 0)
         return code;
     QImage image(options.width, options.height, QImage::Format_RGB32);
@@ -217,8 +238,8 @@ int Render(const RenderOptions& options, std::ostream& out, std::ostream& err)
 
 void PrintRenderUsage(std::ostream& out)
 {
-    out << "usage: tarvex-inspect render FILE [--blow N] [--mode M] --tab NAME [--width W] [--height H]\n"
-           "                              --out PATH.png\n"
+    out << "usage: tarvex-inspect render FILE [--blow N] [--fit auto|once] [--mode M] --tab NAME\n"
+           "                              [--width W] [--height H] --out PATH.png\n"
            "         modes: 1 original waves, 2 CASE analysis, 3 signal matching, 4 CASE result,\n"
            "         5 signal-matching result, 6 pile driving; NAME: a page's English caption\n";
 }

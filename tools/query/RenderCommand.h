@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-// tarvex-inspect render FILE [--blow N] [--mode M] --tab NAME [--width W]
-//                       [--height H] --out PATH.png
+// tarvex-inspect render FILE [--blow N] [--fit auto|once] [--mode M] --tab NAME
+//                       [--width W] [--height H] --out PATH.png
 // Opens the file through the program's open routine in the program's main
 // frame (on Qt's offscreen platform when no platform is chosen), makes blow
 // N current, switches to function mode M (1 original waves, 2 CASE
@@ -35,6 +35,9 @@ struct PageOptions {
     std::optional<int> blow;
     std::optional<int> mode;
     std::string tab;
+    // "auto": the signal-matching view's Auto Calculate before the mode is
+    // switched; "once": its Calculate; empty: neither.
+    std::string fit;
 };
 
 // Opens the file in the frame as render does, makes the blow current,

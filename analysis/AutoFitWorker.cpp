@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "AutoFitWorker.h"
+
+#include "AppSettings.h"
+#include "CAutoFitRule.h"
+#include "CTvxModel.h"
+#include "CWorkerJob.h"
+#include "GuiCallQueue.h"
+
+#include <QEventLoop>
+#include <QProgressDialog>
+
+#include <chrono>
+
+namespace {
+
+// About 30 reports a second: more would only cost the worker time.
+constexpr auto kReportInterval = std::chrono::milliseconds(33);
+
+} // namespace
+
+AutoFitOutcome RunAutoFitOnWorker(CTvxModel& model, QWidget* parent,
+                                  const std::function<void(int step, float mq)>& report)
+{
+    const bool chinese = g_UiLanguage != 1;
+    QProgressDialog progress(chinese ? QStringLiteral("自动拟合…") : QStringLiteral("Automatic fit..."),
+                             chinese ? QStringLiteral("取消") : QStringLiteral("Cancel"), 0,
+                             CAutoFitRule::kMaxSteps, parent);
+    progress.setWindowTitle(chinese ? QStringLiteral("自动拟合") : QStringLiteral("Auto Calculate"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    progress.show();
+
+    GuiCallQueue queue;
+    const GuiCallQueue::Sender sender = queue.MakeSender();
+    const auto onReport = [&progress, &report, chinese](int step, float mq) {
+        progress.setValue(step);
+        progress.setLabelText(QString::asprintf(chinese ? "第 %d 步   MQ %.2f" : "Step %d   MQ %.2f", step,
+                                                static_cast<double>(mq)));
+        report(step, mq);
+    };
+
+    CWorkerJob job;
+    AutoFitOutcome outcome;
+    QEventLoop loop;
+    QObject::connect(&progress, &QProgressDialog::canceled, &job, &CWorkerJob::Cancel);
+    QObject::connect(&job, &CWorkerJob::finished, &loop, [&loop](CWorkerJob::Result) { loop.quit(); });
+    const bool started = job.Start([&model, &outcome, sender, onReport](JobControl& control) {
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point last = Clock::now();
+        outcome.steps = RunAutoFitSteps(model, [&](int step, float mq) {
+            const Clock::time_point now = Clock::now();
+            if (now - last >= kReportInterval) {
+                last = now;
+                sender.Post([onReport, step, mq] { onReport(step, mq); });
+            }
+            return !control.IsCancelled();
+        });
+        outcome.cancelled = control.IsCancelled();
+    });
+    if (started)
+        loop.exec();
+    // The worker has ended: the last step is reported from here, so that it
+    // cannot be lost behind the end of the loop.
+    if (outcome.steps > 0)
+        onReport(outcome.steps, model.GetMatchQuality());
+    return outcome;
+}

@@ -1,0 +1,143 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "CCaseCalc.h"
+#include "CFitFile.h"
+#include "FrameState.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// One fit result kept in memory: the fit record of the model, and what the
+// record's layout has no room for but a restore needs to give back the
+// same model (the shaft's own Qu/Ql ratio) or the engineer needs to know
+// (the blow and file the result was fitted to).
+struct StoredFitResult {
+    // nullptr: nothing held yet.
+    std::unique_ptr<CFitFile> record;
+    float shaftQuRatio = 0.0f;
+    int blow = 0;
+    std::string file;
+
+    bool IsHeld() const { return record != nullptr; }
+    // Whether the result was fitted to the blow that is current now.
+    bool IsFromCurrentBlow(const FrameState& state) const;
+};
+
+// The signal matching's result store: a ring of ten stored results, the
+// result of the last automatic fit ("Auto Res") and the state in which the
+// result mode was last entered ("Cur State").
+class CTvxResultStore {
+public:
+    static constexpr int kRingSize = 10;
+
+    // The model's state as the newest ring entry; the eleventh store
+    // overwrites the oldest.
+    void StoreResult(const FrameState& state);
+    void StoreAutoResult(const FrameState& state);
+    void StoreCurState(const FrameState& state);
+    // Empties the ring and "Auto Res"; the records are kept for reuse.
+    void ResetResults();
+
+    int GetResultCount() const { return m_nResultCount; }
+    int GetLastResult() const { return m_nLastResult; }
+    bool IsAutoResultValid() const { return m_bAutoResultValid; }
+    // The c-th newest ring entry, c = 1..kRingSize; nullptr when c is
+    // outside 1..count.
+    const StoredFitResult* NewestResult(int c) const;
+    const StoredFitResult* AutoResult() const { return m_bAutoResultValid ? &m_AutoResult : nullptr; }
+    // nullptr before the result mode was first entered.
+    const StoredFitResult* CurState() const { return m_CurState.IsHeld() ? &m_CurState : nullptr; }
+
+    // Fills result from the current model, CASE computation, test
+    // information and signal-matching view state.
+    static void SaveState(const FrameState& state, StoredFitResult& result);
+
+private:
+    std::array<StoredFitResult, kRingSize> m_Results;
+    int m_nResultCount = 0;
+    int m_nLastResult = 0;
+    bool m_bAutoResultValid = false;
+    StoredFitResult m_AutoResult;
+    StoredFitResult m_CurState;
+};
+
+// Puts a stored result back into the model: the pile model is rebuilt from
+// the current CASE waves and markers (so the measured curves are those of
+// the current blow), then the stored soil, settings and bounds are applied
+// and the model is run once. fillModelGrid runs right after the rebuild,
+// while the model holds its defaults. The view's fit window, segment range
+// and result mode follow the record. False, with nothing of the record
+// applied, when the current waves build no model.
+template <class Model, class FillGrid>
+bool RestoreFitResult(const StoredFitResult& result, const CCaseCalc& calc, Model& model,
+                      FrameState::MatchViewState& view, FillGrid&& fillModelGrid)
+{
+    static constexpr std::array<char, 6> kFlagLetters = {'R', 'Q', 'J', 'B', 'r', 'q'};
+    const CFitFile& rec = *result.record;
+    const FitWaveBlock& w = rec.GetWave();
+    const FitSettingsBlock& st = rec.GetSettings();
+    const FitSoilBlock& soil = rec.GetSoil();
+
+    model.SetPileParams(w.density, w.waveSpeed, calc.GetWaveSpeed(), w.pileLength, w.area, 1.0f, w.count,
+                        w.dt);
+    model.SetPileDamping(w.pileDamping);
+    if (!model.SetMeasuredRecords(calc.GetForceSeries(), calc.GetZVSeries()))
+        return false;
+    model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
+    fillModelGrid();
+
+    model.SetShaftModel(st.shaftModel);
+    model.SetToeModel(st.toeModel);
+    for (std::size_t i = 0; i < kFlagLetters.size(); ++i)
+        model.SetOptimiseFlag(kFlagLetters[i], st.optimise[i] != 0, 0);
+    if (st.fitWindow == 0) {
+        model.ResetOptimiseRange();
+        view.fitWindow = false;
+    } else {
+        model.SetOptimiseRange(st.firstSegment, st.lastSegment);
+        view.fitWindow = true;
+    }
+    view.firstSegment = st.firstSegment;
+    view.lastSegment = st.lastSegment;
+    view.resultMode = true;
+    model.SetMatchCurve(st.matchCurve);
+
+    for (int i = 0; i < FitSoilBlock::kLayers; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        model.SetLayerThickness(i, soil.thickness[k]);
+        model.SetLayerBounds('R', i, soil.upperR[k], soil.lowerR[k]);
+        model.SetLayerBounds('Q', i, soil.upperQ[k], soil.lowerQ[k]);
+        model.SetLayerBounds('J', i, soil.upperJ[k], soil.lowerJ[k]);
+    }
+    model.SetLayerCount(soil.layerCount);
+
+    for (int k = 0; k < CFitFile::kArrays; ++k) {
+        const std::span<const float> values = rec.GetSegmentValues(k);
+        const char letter = CFitFile::kSegmentLetters[static_cast<std::size_t>(k)];
+        for (std::size_t i = 0; i < values.size(); ++i)
+            model.SetSegmentValue(letter, static_cast<int>(i), values[i]);
+    }
+
+    model.SetShaftRuRatio(soil.shaftRuRatio);
+    model.SetShaftRnRatio(soil.shaftRnRatio);
+    model.SetShaftQuRatio(result.shaftQuRatio);
+    model.SetToeValue('G', soil.toeGap);
+    model.SetToeValue('R', soil.toeR);
+    model.SetToeValue('Q', soil.toeQ);
+    model.SetToeValue('J', soil.toeJ);
+    model.SetToeValue('M', soil.toePlugWeight);
+    model.SetToeValue('m', soil.toeRadiationWeight);
+    model.SetToeValue('j', soil.toeRadiationDamping);
+    model.SetToeRnRatio(soil.toeRnRatio);
+    model.SetToeQuRatio(soil.quRatio);
+    model.SetDefaultBounds('R', soil.toeUpperR, soil.toeLowerR);
+    model.SetDefaultBounds('Q', soil.toeUpperQ, soil.toeLowerQ);
+    model.SetDefaultBounds('J', soil.toeUpperJ, soil.toeLowerJ);
+    model.ApplyLayerBounds();
+    model.Run();
+    return true;
+}

@@ -1,0 +1,202 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CTvxResTabView.h"
+
+#include "AppSettings.h"
+#include "CAutoFitRule.h"
+#include "CPileSoilModel.h"
+#include "CTvxAnView.h"
+#include "CTvxFinalResPage.h"
+#include "CTvxModel.h"
+#include "CTvxResultStore.h"
+#include "CTvxWaveResPage.h"
+#include "FrameObserver.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "ResultSummary.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the frame does: a restored record goes to the analysis view, a
+// switch to mode 5 activates the result view.
+class ForwardingObserver : public FrameObserver {
+public:
+    CTvxAnView* analysis = nullptr;
+    CTvxResTabView* result = nullptr;
+    void matchModelRestored() override { analysis->onMatchModelRestored(); }
+    void modeChanged(int mode) override
+    {
+        if (mode == FrameState::ModeMatchResult)
+            result->onActivated();
+    }
+};
+
+class CTvxResTabViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_UiLanguage = 1;
+        observer.analysis = &analysis;
+        observer.result = &result;
+        state.SetObserver(&observer);
+        result.resize(1000, 700);
+        ASSERT_TRUE(state.ReadFitFile(TARVEX_SAMPLES "/P07-20.fit"));
+    }
+    void TearDown() override
+    {
+        state.SetObserver(nullptr);
+        g_PileSoilModel.Free();
+    }
+
+    QString Cell(int row, int column) const
+    {
+        const QTableWidgetItem* item = result.GetResultGrid()->item(row, column);
+        return item != nullptr ? item->text() : QString();
+    }
+    CTvxModel& Model() { return state.GetTvxModel(); }
+    // Stores the model with the toe resistance r.
+    void StoreWithToe(float r)
+    {
+        Model().SetToeValue('R', r);
+        Model().Run();
+        analysis.OnResultStore();
+    }
+
+    RecordingMessageSink sink;
+    ForwardingObserver observer;
+    FrameState state;
+    CTvxAnView analysis{state};
+    CTvxResTabView result{state, &analysis};
+};
+
+double ValueOf(const QString& line)
+{
+    return line.section(' ', -2, -2).toDouble();
+}
+
+} // namespace
+
+// Both pages render the requested size whatever their own; the final
+// page's resistances add up and its panels are drawn.
+TEST_F(CTvxResTabViewTest, PagesRenderTheRequestedSize)
+{
+    result.WavePage()->resize(300, 200);
+    for (CTvxResPage* page : {static_cast<CTvxResPage*>(result.WavePage()), static_cast<CTvxResPage*>(result.FinalPage())}) {
+        const QImage* img = page->RenderBitmap(QRect(QPoint(10, 10), QSize(800, 600)));
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->size(), QSize(800, 600));
+        // The measured force's pen in the top-left panel.
+        bool blue = false;
+        for (int y = 20; y < 180 && !blue; ++y)
+            for (int x = 20; x < 380 && !blue; ++x)
+                blue = img->pixelColor(x, y) == QColor(0, 0, 150);
+        EXPECT_TRUE(blue);
+    }
+    const QStringList lines = result.FinalPage()->ValueLines();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[0].startsWith("Ru = "));
+    EXPECT_NEAR(ValueOf(lines[0]), ValueOf(lines[1]) + ValueOf(lines[2]), 0.0101);
+    EXPECT_EQ(lines[0].toStdString(), "Ru = " + FormatFixed2(Model().GetTotalResistance()) + " KN");
+    // A plausible load test: the toe moves less than the top, both down.
+    EXPECT_GT(ValueOf(lines[3]), ValueOf(lines[4]));
+    EXPECT_GT(ValueOf(lines[4]), 0.0);
+}
+
+// The grid: ring columns newest first, empty beyond the count; a click on an
+// empty column changes nothing, one on a held column restores it.
+TEST_F(CTvxResTabViewTest, StoredResultsInTheGrid)
+{
+    result.EnterResultMode();
+    EXPECT_EQ(Cell(0, 0), "NO.");
+    EXPECT_EQ(Cell(4, 0), "MQ");
+    EXPECT_EQ(Cell(0, 1), "1");
+    EXPECT_EQ(Cell(0, 10), "10");
+    EXPECT_EQ(Cell(0, 11), "Auto Res");
+    EXPECT_EQ(Cell(0, 12), "Cur State");
+    EXPECT_TRUE(Cell(3, 1).isEmpty());
+    EXPECT_TRUE(Cell(3, 11).isEmpty());
+    EXPECT_EQ(Cell(3, 12).toStdString(), FormatFixed2(Model().GetTotalResistance()));
+    EXPECT_EQ(Cell(4, 12).toStdString(), FormatFixed2(Model().GetMatchQuality()));
+    EXPECT_EQ(Cell(5, 12), "P07-20.fit #1");
+
+    StoreWithToe(500.0f);
+    StoreWithToe(600.0f);
+    StoreWithToe(700.0f);
+    result.FillResultGrid();
+    EXPECT_EQ(Cell(2, 1), "700.00");
+    EXPECT_EQ(Cell(2, 2), "600.00");
+    EXPECT_EQ(Cell(2, 3), "500.00");
+    EXPECT_EQ(Cell(0, 4), "4");
+    EXPECT_TRUE(Cell(2, 4).isEmpty());
+
+    for (const int empty : {0, 5, 11}) {
+        result.OnGridClick(empty);
+        EXPECT_EQ(Model().GetToeValue('R'), 700.0f) << empty;
+    }
+    result.OnGridClick(3);
+    EXPECT_EQ(Model().GetToeValue('R'), 500.0f);
+    EXPECT_TRUE(state.m_MatchView.resultMode);
+    result.OnGridClick(12);
+    EXPECT_NE(Model().GetToeValue('R'), 500.0f);
+    EXPECT_TRUE(sink.messages().empty());
+}
+
+// A result fitted to another blow is applied to the current waves only
+// after the engineer agrees.
+TEST_F(CTvxResTabViewTest, RestoringAnotherBlowsResultAsksFirst)
+{
+    StoreWithToe(650.0f);
+    Model().SetToeValue('R', 800.0f);
+    state.m_nCurrentBlow = 2;
+
+    sink.pushAnswer(MsgBox::IDNO);
+    result.OnGridClick(1);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].type, MsgBox::MB_YESNO | MsgBox::MB_ICONQUESTION);
+    EXPECT_NE(sink.messages()[0].text.find("blow 1 of P07-20.fit; blow 2 is the current one"), std::string::npos);
+    EXPECT_EQ(Model().GetToeValue('R'), 800.0f);
+
+    sink.pushAnswer(MsgBox::IDYES);
+    result.OnGridClick(1);
+    EXPECT_EQ(sink.count(), 2u);
+    EXPECT_EQ(Model().GetToeValue('R'), 650.0f);
+}
+
+// Auto Calculate: the stop rule's steps on the worker, the result kept as
+// "Auto Res", the view showing the fitted model.
+TEST_F(CTvxResTabViewTest, AutoCalculateKeepsItsResult)
+{
+    const int steps = analysis.OnAutoCalculate();
+    EXPECT_GE(steps, CAutoFitRule::kEarliestStop + 2);
+    EXPECT_LE(steps, CAutoFitRule::kMaxSteps);
+    const StoredFitResult* autoResult = state.GetFitResults().AutoResult();
+    ASSERT_NE(autoResult, nullptr);
+    EXPECT_EQ(autoResult->record->GetWave().matchQuality, Model().GetMatchQuality());
+    EXPECT_EQ(analysis.ResultEdit(2)->text().toStdString(), FormatFixed2(Model().GetTotalResistance()));
+    EXPECT_TRUE(state.m_MatchView.resultMode);
+
+    analysis.OnViewResult();
+    EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeMatchResult);
+    EXPECT_EQ(Cell(4, 11).toStdString(), FormatFixed2(autoResult->record->GetWave().matchQuality));
+    EXPECT_EQ(Cell(3, 12).toStdString(), FormatFixed2(Model().GetTotalResistance()));
+
+    // A new analysis from the CASE waves starts with an empty store.
+    ASSERT_TRUE(analysis.loadNewMatchData());
+    EXPECT_EQ(state.GetFitResults().AutoResult(), nullptr);
+    EXPECT_EQ(state.GetFitResults().GetResultCount(), 0);
+}
+
+// Calculate twice recomputes the same model to the same match quality.
+TEST_F(CTvxResTabViewTest, CalculateTwiceGivesTheSameMatch)
+{
+    analysis.OnCalculate();
+    const float mq = Model().GetMatchQuality();
+    analysis.OnCalculate();
+    EXPECT_EQ(Model().GetMatchQuality(), mq);
+    EXPECT_TRUE(state.m_MatchView.resultMode);
+}
