@@ -192,13 +192,11 @@ bool CCaseAnController::IsMenuItemEnabled(int command, float t, bool defectAuto)
     }
 }
 
-std::string CCaseAnController::StoreFilterCutoffs(bool velocity, float highPass, float lowPass,
-                                                  int language)
+std::string CCaseAnController::StoreFilterCutoffs(bool velocity, const Cutoffs& closed, int language)
 {
-    if (!std::isfinite(highPass) || !std::isfinite(lowPass) || highPass < 0.0f || lowPass < 0.0f ||
-        highPass > lowPass)
-        return language == 1 ? "Parameters Setting Error" : "高通值应该小于低通值";
-    FilterCutoffs(velocity) = {highPass, lowPass};
+    if (!AreFilterCutoffsAccepted(closed))
+        return FilterCutoffRefusalText(language);
+    FilterCutoffs(velocity) = ClampFilterCutoffs(closed);
     return {};
 }
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "FilterCutoffs.h"
+
 #include <array>
 #include <string>
 
@@ -72,10 +74,7 @@ public:
 
     // Last cut-offs of one filter kind (Hz); the next filter dialog of that
     // kind starts from them.
-    struct Cutoffs {
-        float highPass = 0.0f;
-        float lowPass = 1000.0f;
-    };
+    using Cutoffs = ::FilterCutoffs;
 
     // Operation settings: shift step (samples), move, scale and rotate step
     // (percent), read at every curve edit.
@@ -113,11 +112,11 @@ public:
         return velocity ? m_VelocityCutoffs : m_ForceCutoffs;
     }
     // Stores the cut-offs a filter dialog closed with, whatever button closed
-    // it. A pair the filter cannot take (not finite, negative, or a
-    // high-pass above the low-pass; equal cut-offs are fine) is refused: the
+    // it, clamped to what the filters run with. A pair the filters refuse
+    // (not a number, or a high-pass above the low-pass) is not stored: the
     // stored pair stays and the filter's message is returned in the language
     // given; an empty text means stored.
-    std::string StoreFilterCutoffs(bool velocity, float highPass, float lowPass, int language);
+    std::string StoreFilterCutoffs(bool velocity, const Cutoffs& closed, int language);
 
     CCaseCalc& Calc() { return m_Calc; }
     const CCaseCalc& Calc() const { return m_Calc; }
@@ -127,8 +126,8 @@ private:
     Outcome RunMarker(int command, float t);
 
     CCaseCalc& m_Calc;
-    Cutoffs m_VelocityCutoffs;
-    Cutoffs m_ForceCutoffs;
+    Cutoffs m_VelocityCutoffs{0.0f, 1000.0f};
+    Cutoffs m_ForceCutoffs{0.0f, 1000.0f};
     bool m_bForceRotateZero = false;
     bool m_bVelocityRotateZero = false;
 };

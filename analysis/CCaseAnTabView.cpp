@@ -11,7 +11,6 @@
 #include "CUwDwDlg.h"
 #include "CasePrintCharts.h"
 #include "FrameState.h"
-#include "MessageSink.h"
 #include "WaveSelection.h"
 
 #include <QLabel>
@@ -165,8 +164,6 @@ void CCaseAnTabView::PlacePage()
 
 bool CCaseAnTabView::handlesCommand(int id) const
 {
-    if (id == CCaseAnController::VelocityFilter || id == CCaseAnController::ForceFilter)
-        return static_cast<bool>(m_FilterRunner);
     return CCaseAnController::IsCaseCommand(id) && !IsPageCommand(id);
 }
 
@@ -264,11 +261,14 @@ void CCaseAnTabView::ApplyRotateZero()
 
 void CCaseAnTabView::RunFilter(bool velocity)
 {
-    const CCaseAnController::Cutoffs closed =
-        m_FilterRunner(*this, velocity, m_Control.FilterCutoffs(velocity));
-    const std::string refusal = m_Control.StoreFilterCutoffs(velocity, closed.highPass, closed.lowPass, g_UiLanguage);
-    if (!refusal.empty())
-        ShowMessage(refusal, g_UiLanguage == 1 ? "Error" : "错误", MsgBox::MB_OK);
+    FilterDlg dialog(this, this);
+    dialog.SetBlowRecord(&m_State.GetBlowRecord());
+    dialog.SetCutoffs(m_Control.FilterCutoffs(velocity));
+    dialog.SetFilterVelocity(velocity);
+    dialog.exec();
+    // Also after Cancel: the next dialog of this kind starts from what was
+    // shown. The dialog only ever filters with a pair the filters take.
+    m_Control.StoreFilterCutoffs(velocity, dialog.GetCutoffs(), g_UiLanguage);
     RefreshSideInfo();
 }
 
@@ -290,4 +290,10 @@ void CCaseAnTabView::PrintWaves(DeviceContext& dc, const LogicalRect& r)
 void CCaseAnTabView::PrintCapacityChart(DeviceContext& dc, const LogicalRect& r)
 {
     PrintUpright(dc, r, [this](QPainter& painter, const QRect& rect) { DrawCapacityChart(painter, rect); });
+}
+
+void CCaseAnTabView::onSettingsChanged()
+{
+    UpdateUnitLabels();
+    Recalculate();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CCaseAnController.h"
+#include "FilterDlg.h"
 #include "FunctionView.h"
 
 #include <QWidget>
@@ -20,7 +21,10 @@ class QTabBar;
 // The workspace of the CASE analysis mode: four tabs of CASE pages over the
 // CASE computation of the open file. Commands of the CASE menu and the two
 // adjustment toolbars go through the controller; the view only refreshes.
-class CCaseAnTabView : public QWidget, public FunctionView {
+// It owns the filter dialogs of its two Filter commands, which filter all
+// acceleration or all strain channels of the blow and make the view combine
+// them into the computation anew after each change.
+class CCaseAnTabView : public QWidget, public FunctionView, public FilterOwner {
 public:
     static constexpr int kTabCount = 4;
 
@@ -39,6 +43,12 @@ public:
     QStringList pageCaptions() const override;
     void selectPage(int index) override { SelectTab(index); }
     bool paintPage(int index, QPainter& painter, const QRect& rect) override;
+    // Operation settings or the defect analysis changed: units, results and
+    // the page again.
+    void onSettingsChanged() override;
+
+    int GetOwnerKind() const override { return kCaseView; }
+    void RefreshOwner() override { ReloadFromBlowRecord(); }
 
     // A page's own command (its context menu): t the clicked time, hover
     // the time the force rotations pivot at.
@@ -59,12 +69,6 @@ public:
     FrameState& State() { return m_State; }
     void SetMessageBar(QLabel* bar) { m_pMessageBar = bar; }
     void SetFrameLayout(std::function<void()> layout) { m_FrameLayout = std::move(layout); }
-    // The filter dialog of one kind, run modally with the stored cut-offs;
-    // it reloads the CASE input itself and gives back the cut-offs shown
-    // when it closed. Not set: the filter commands are not offered.
-    using FilterRunner = std::function<CCaseAnController::Cutoffs(CCaseAnTabView&, bool velocity,
-                                                                  CCaseAnController::Cutoffs)>;
-    void SetFilterRunner(FilterRunner runner) { m_FilterRunner = std::move(runner); }
 
     void RefreshSideInfo();
 
@@ -92,5 +96,4 @@ private:
     int m_nCurrentTab = 0;
     QLabel* m_pMessageBar = nullptr;
     std::function<void()> m_FrameLayout;
-    FilterRunner m_FilterRunner;
 };

@@ -516,7 +516,8 @@ void CCaseBaseDlg::FillContextMenu(QMenu& menu) const
 {
     using C = CCaseAnController;
     const float t = GetCursorTime();
-    const bool defectAuto = appSettings().m_bDefectAutoAnalysis;
+    // The switch is set while BETA comes from the markers the engineer sets.
+    const bool defectAuto = !appSettings().m_bDefectAutoAnalysis;
     const CCaseAnController& control = m_View.Controller();
     const auto add = [&](QMenu& into, int id, const char* english, const char* chinese) {
         QAction* action = into.addAction(Ui(english, chinese));

@@ -16,7 +16,10 @@ struct AppSettings {
     int m_nFileType = -1;
     // Index of the testing standard that sets the integrity thresholds (0..2).
     int m_nStandard = 0;
-    // The "Defect Automatic Analysis" switch.
+    // The "Defect Automatic Analysis" switch, named for its menu item but set
+    // while that item is NOT checked: true takes BETA from the defect
+    // markers the engineer sets, false searches for the defect
+    // automatically. Stored files keep this meaning.
     bool m_bDefectAutoAnalysis = false;
     // Shift step (samples), move step, scale step and rotate step (percent)
     // of the wave-menu edits; the main frame holds them, the CASE computation

@@ -31,6 +31,10 @@ public:
     // curves of every page; otherwise only the value readouts.
     virtual void onBlowLoaded(bool /*allPages*/) {}
 
+    // Settings the view's values depend on changed (the operation settings,
+    // the defect analysis switch): the view shows its units and values anew.
+    virtual void onSettingsChanged() {}
+
     // The signal-matching view: builds the model from the CASE computation's
     // F and ZV and starts afresh on it; false (with a message) when the
     // model refuses the data. Other views have no model to load.

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CAboutDlg.h"
+#include "CCaseCalc.h"
 #include "CChannelSettings.h"
 #include "CPlaceholderView.h"
 #include "CTarvexApp.h"
@@ -19,6 +20,7 @@
 #include "SideInfoView.h"
 #include "SidePanel.h"
 #include "ToolbarIcons.h"
+#include "VFOPSetDlg.h"
 
 #include <QAction>
 #include <QFile>
@@ -823,6 +825,41 @@ void CMainFrame::OnUpdateParameterPanel(CommandState& state) const
     const int mode = m_State.GetFunctionMode();
     state.enabled = mode == 1 || mode == 2 || mode == 4 || mode == 6;
     state.checked = !m_pInfoBar->isHidden();
+}
+
+void CMainFrame::OnOperationSetting()
+{
+    VFOPSetDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    RefreshSideInfo();
+    if (m_pActiveView != nullptr)
+        m_pActiveView->onSettingsChanged();
+}
+
+void CMainFrame::OnUpdateOperationSetting(CommandState& state) const
+{
+    const int mode = m_State.GetFunctionMode();
+    state.enabled = mode == FrameState::ModeOriginalWaves || mode == FrameState::ModeCaseAnalysis;
+}
+
+void CMainFrame::OnDefectAutoAnalysis()
+{
+    // Set means BETA from the defect markers, clear the automatic search.
+    bool& fromMarkers = appSettings().m_bDefectAutoAnalysis;
+    fromMarkers = !fromMarkers;
+    CCaseCalc& calc = m_State.GetCaseCalc();
+    calc.SetBetaMethod(static_cast<std::uint8_t>(fromMarkers ? 1 : 0));
+    calc.SetDefect(-1.0f);
+    calc.SetDefectOnset(-1.0f);
+    if (FunctionView* view = GetFunctionView(FrameState::ModeCaseAnalysis))
+        view->onSettingsChanged();
+}
+
+void CMainFrame::OnUpdateDefectAutoAnalysis(CommandState& state) const
+{
+    state.enabled = m_State.GetFunctionMode() == FrameState::ModeCaseAnalysis;
+    state.checked = !appSettings().m_bDefectAutoAnalysis;
 }
 
 void CMainFrame::OnCaseAnalysis()

@@ -166,6 +166,15 @@ public:
     void OnUpdatePileSetting(CommandState& state) const;
     void OnParameterPanel();
     void OnUpdateParameterPanel(CommandState& state) const;
+    // Operation Setting: on OK the side panel and the shown view follow the
+    // new units and steps.
+    void OnOperationSetting();
+    void OnUpdateOperationSetting(CommandState& state) const;
+    // Defect Automatic Analysis: switches between the automatic BETA search
+    // (check mark) and BETA from the defect markers, clears both markers and
+    // has the CASE pages recomputed.
+    void OnDefectAutoAnalysis();
+    void OnUpdateDefectAutoAnalysis(CommandState& state) const;
     void OnHolvanAnalysis();
     void OnUpdateHolvanAnalysis(CommandState& state) const;
     // From no file or the original waves: the wave selection, then the CASE

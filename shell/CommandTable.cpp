@@ -73,7 +73,8 @@ const std::array kRows = {
     Frame(kHolvanAnalysis, "HOLVAN Analysis", "拟合分析", true, &F::OnHolvanAnalysis, &F::OnUpdateHolvanAnalysis),
     Checked(kPileDrivingMode, "Pile Driving Mode", "打桩监控模式"),
     Checked(kYAxisLock, "Y-Axis Lock", "纵坐标锁定"),
-    Checked(kDefectAutoAnalysis, "Defect Automatic Analysis", "缺陷自动分析"),
+    Frame(kDefectAutoAnalysis, "Defect Automatic Analysis", "缺陷自动分析", true, &F::OnDefectAutoAnalysis,
+          &F::OnUpdateDefectAutoAnalysis),
     Frame(kAnalysisInterface, "Analysis Interface", "分析界面", true, &F::OnAnalysisInterface,
           &F::OnUpdateAnalysisInterface),
     Frame(kResultInterface, "Result Interface", "结果界面", true, &F::OnResultInterface, &F::OnUpdateResultInterface),
@@ -134,7 +135,8 @@ const std::array kRows = {
 
     // Setting
     Frame(kPileSetting, "Pile Setting", "参数设置", false, &F::OnPileSetting, &F::OnUpdatePileSetting),
-    Text(kOperationSetting, "Operation Setting", "操作设置"),
+    Frame(kOperationSetting, "Operation Setting", "操作设置", false, &F::OnOperationSetting,
+          &F::OnUpdateOperationSetting),
     Frame(kCurveSetting, "Curve Setting", "曲线格式设置", false, &F::OnCurveSetting, nullptr),
     Frame(kStandard1, kTestingStandards[0].menuTextEnglish, kTestingStandards[0].menuTextChinese, true,
           &F::OnStandard1, &F::OnUpdateStandard),

@@ -13,7 +13,6 @@
 #include "SCFZVED.h"
 #include "SWUWDWPAGE.h"
 #include "SideInfoFields.h"
-#include "VFOPSetDlg.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -258,7 +257,6 @@ bool SWTabView::handlesCommand(int id) const
 {
     switch (id) {
     case kYAxisLock:
-    case kOperationSetting:
         return true;
     case kWaveRotateZero:
         // On the channel tabs the channel page decides.
@@ -272,8 +270,6 @@ void SWTabView::runCommand(int id)
 {
     if (id == kYAxisLock)
         OnYAxisLock();
-    else if (id == kOperationSetting)
-        OnOperationSetting();
 }
 
 void SWTabView::updateCommand(int id, CommandState& state) const
@@ -283,9 +279,6 @@ void SWTabView::updateCommand(int id, CommandState& state) const
     case kYAxisLock:
         state.enabled = mode == FrameState::ModeOriginalWaves;
         state.checked = state.enabled && m_ViewState.m_bYAxisLock;
-        break;
-    case kOperationSetting:
-        state.enabled = mode == FrameState::ModeOriginalWaves || mode == FrameState::ModeCaseAnalysis;
         break;
     case kWaveRotateZero:
         state.enabled = false;
@@ -345,15 +338,11 @@ void SWTabView::OnYAxisLock()
     RedrawCurrentPage();
 }
 
-void SWTabView::OnOperationSetting()
+void SWTabView::onSettingsChanged()
 {
-    VFOPSetDlg dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (m_State.GetFunctionMode() != FrameState::ModeOriginalWaves)
         return;
-    m_State.RefreshSideInfo();
-    if (m_State.GetFunctionMode() == FrameState::ModeOriginalWaves) {
-        UpdateUnitLabels();
-        UpdatePageValues();
-        RedrawCurrentPage();
-    }
+    UpdateUnitLabels();
+    UpdatePageValues();
+    RedrawCurrentPage();
 }

@@ -56,6 +56,9 @@ public:
     // allPages: a record was read (tab texts and cursors start afresh);
     // either way the pages follow the blow now in the record.
     void onBlowLoaded(bool allPages) override;
+    // After the operation settings: the force unit and values of the shown
+    // page follow.
+    void onSettingsChanged() override;
     bool handlesCommand(int id) const override;
     void runCommand(int id) override;
     void updateCommand(int id, CommandState& state) const override;
@@ -102,9 +105,6 @@ public:
     void ClearCurveSelections();
     // The Y-axis lock command.
     void OnYAxisLock();
-    // The operation settings command; on OK the force unit and values of
-    // the shown page and the side panel follow.
-    void OnOperationSetting();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

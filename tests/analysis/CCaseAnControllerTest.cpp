@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -241,16 +242,19 @@ TEST_F(CaseCommands, RotateZeroModesExcludeEachOther)
     EXPECT_FALSE(control.IsRotateZeroOn(false));
 }
 
+// Guards the pair the next filter dialog starts from: a refused pair must
+// not replace the last good one, and a kept one is what the filters ran with.
 TEST_F(CaseCommands, FilterCutoffsKeptOrRefused)
 {
     EXPECT_FLOAT_EQ(control.FilterCutoffs(true).lowPass, 1000.0f);
-    EXPECT_EQ(control.StoreFilterCutoffs(true, 10.0f, 500.0f, 1), "");
-    EXPECT_EQ(control.StoreFilterCutoffs(false, 20.0f, 20.0f, 1), "");  // equal is fine
-    EXPECT_EQ(control.StoreFilterCutoffs(true, 100.0f, 50.0f, 1), "Parameters Setting Error");
-    EXPECT_EQ(control.StoreFilterCutoffs(true, -1.0f, 50.0f, 0), "高通值应该小于低通值");
+    EXPECT_EQ(control.StoreFilterCutoffs(true, {10.0f, 500.0f}, 1), "");
+    EXPECT_EQ(control.StoreFilterCutoffs(false, {-5.0f, 20000.0f}, 1), "");
+    EXPECT_EQ(control.StoreFilterCutoffs(true, {100.0f, 50.0f}, 1), "Parameters Setting Error");
+    EXPECT_EQ(control.StoreFilterCutoffs(true, {std::nanf(""), 50.0f}, 0), "高通值应该小于低通值");
     EXPECT_FLOAT_EQ(control.FilterCutoffs(true).highPass, 10.0f);
     EXPECT_FLOAT_EQ(control.FilterCutoffs(true).lowPass, 500.0f);
-    EXPECT_FLOAT_EQ(control.FilterCutoffs(false).highPass, 20.0f);
+    EXPECT_FLOAT_EQ(control.FilterCutoffs(false).highPass, 0.0f);
+    EXPECT_FLOAT_EQ(control.FilterCutoffs(false).lowPass, 10000.0f);
 }
 
 TEST(CaseViewTexts, PagesInfoRangeAndStatusText)

@@ -179,7 +179,8 @@ TEST_F(CaseView, RefusedMarkerSaysSo)
 }
 
 // The context menu greys the markers the CASE computation would refuse and
-// Defect while the automatic defect analysis is on.
+// Defect while the automatic defect analysis is on, which is while the
+// program's switch is clear (its menu item checked).
 TEST_F(CaseView, ContextMenuGreying)
 {
     ASSERT_TRUE(LoadFreeToeBlow(state->GetCaseCalc()));
@@ -200,8 +201,10 @@ TEST_F(CaseView, ContextMenuGreying)
     EXPECT_FALSE(enabledOf(C::OnsetPoint));  // t0 would come after t1
     EXPECT_TRUE(enabledOf(C::PeakPoint));
     EXPECT_FALSE(enabledOf(C::ReflexPoint));  // 2L/(t2 - t1) above 10 km/s
+    appSettings().m_bDefectAutoAnalysis = true;  // BETA from the markers
     EXPECT_TRUE(enabledOf(C::Defect));
-    appSettings().m_bDefectAutoAnalysis = true;
+    EXPECT_TRUE(enabledOf(C::DefectOnsetPoint));
+    appSettings().m_bDefectAutoAnalysis = false;  // automatic, as after an open
     EXPECT_FALSE(enabledOf(C::Defect));
     EXPECT_FALSE(enabledOf(C::DefectOnsetPoint));
     EXPECT_TRUE(enabledOf(C::AssistantDetermination));

@@ -9,17 +9,100 @@
 #include "CCaseCalc.h"
 #include "CMainFrame.h"
 #include "CaseTestBlow.h"
+#include "CasePageLayout.h"
 #include "CommandIds.h"
+#include "FilterDlg.h"
 #include "FrameState.h"
+#include "MessageSink.h"
+#include "SidePanel.h"
+#include "UiLanguageScope.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
 using namespace CommandIds;
+
+std::vector<float> Samples(const CWaveSeries& series)
+{
+    std::vector<float> values;
+    for (int i = 0; i < series.GetCount(); ++i)
+        values.push_back(series.ValueAt(i));
+    return values;
+}
+
+// Works the modal dialog of type D that the next command opens. Without
+// one, any modal window is closed so that the command cannot hang the test.
+template <typename D>
+void WhenDialogOpens(std::function<void(D&)> work)
+{
+    QTimer::singleShot(0, qApp, [work] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<D*>(modal)) {
+            work(*dialog);
+            return;
+        }
+        ADD_FAILURE() << "no dialog of the expected type";
+        if (modal != nullptr)
+            modal->close();
+    });
+}
+
+void SetCutoffsAndFilter(FilterDlg& dialog, const char* high, const char* low)
+{
+    dialog.findChild<QLineEdit*>(QStringLiteral("edit1090"))->setText(QString::fromLatin1(high));
+    dialog.findChild<QLineEdit*>(QStringLiteral("edit1091"))->setText(QString::fromLatin1(low));
+    dialog.findChild<QPushButton*>(QStringLiteral("button1128"))->click();
+}
+
+class RecordingPanel : public QWidget, public SidePanel {
+public:
+    QWidget* widget() override { return this; }
+    void Refresh(int mode) override { refreshes.push_back(mode); }
+    std::vector<int> refreshes;
+};
+
+// The program's frame with the CASE view in mode 2 on blow 1 of a measured
+// record, its channels combined as CASE Analysis does.
+class CaseFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        appSettings() = AppSettings{};
+        view = CCaseAnTabView::InstallInto(frame);
+        panel = new RecordingPanel;
+        frame.SetSidePanel(panel);
+        ASSERT_TRUE(state.OpenDataFile(TARVEX_SAMPLES "/P07.VMDX"));
+        view->ReloadFromBlowRecord();
+        frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+        ASSERT_EQ(frame.GetActiveView(), view);
+    }
+    QAction* Command(int id)
+    {
+        QAction* action = frame.GetCommands().action(id);
+        frame.GetCommands().Update(action);
+        return action;
+    }
+    QString PageValue(int row) { return view->GetPage(0)->GetInfoEdit(row)->text(); }
+
+    LanguageScope english{kEnglish};
+    CMainFrame frame;
+    FrameState& state = frame.frameState();
+    CCaseAnTabView* view = nullptr;
+    RecordingPanel* panel = nullptr;
+};
 
 // Guards the routing: menu and toolbar items of the CASE analysis reach the
 // view's computation only through the frame, and their marks follow it.
@@ -64,6 +147,113 @@ TEST(CaseViewInFrame, FrameCommandsReachTheCaseComputation)
     frame.GetCommands().Update(QList<QAction*>{rotateZero, forceZero});
     EXPECT_FALSE(rotateZero->isChecked());
     EXPECT_TRUE(forceZero->isChecked());
+}
+
+// Guards the two Filter commands end to end: the dialog filters the blow's
+// channels of one kind and the CASE computation and page follow while it is
+// open; Cancel gives the computation the very waves of before, OK keeps the
+// filtered ones, and the next dialog of a kind starts from the cut-offs the
+// last one showed.
+TEST_F(CaseFrame, FilterCommandsFilterTheBlowAndTheCaseValuesFollow)
+{
+    CCaseCalc& calc = state.GetCaseCalc();
+    const std::vector<float> zv = Samples(calc.GetZVSeries());
+    const std::vector<float> force = Samples(calc.GetForceSeries());
+    const QString zvmx = PageValue(1);
+    const QString fmx = PageValue(0);
+
+    QAction* velocityFilter = Command(kVelocityFilter);
+    ASSERT_TRUE(velocityFilter->isEnabled());
+    std::vector<float> zvWhileOpen;
+    QString zvmxWhileOpen;
+    WhenDialogOpens<FilterDlg>([&](FilterDlg& dialog) {
+        EXPECT_TRUE(dialog.findChild<QComboBox*>(QStringLiteral("combo1368"))->isHidden());
+        SetCutoffsAndFilter(dialog, "0", "200");
+        zvWhileOpen = Samples(calc.GetZVSeries());
+        zvmxWhileOpen = PageValue(1);
+        dialog.reject();
+    });
+    velocityFilter->trigger();
+    EXPECT_NE(zvWhileOpen, zv);
+    EXPECT_NE(zvmxWhileOpen, zvmx);
+    EXPECT_EQ(Samples(calc.GetZVSeries()), zv);
+    EXPECT_EQ(Samples(calc.GetForceSeries()), force);
+    EXPECT_EQ(PageValue(1), zvmx);
+    EXPECT_FLOAT_EQ(view->Controller().FilterCutoffs(true).lowPass, 200.0f);
+
+    std::vector<float> filteredForce;
+    QString fmxWhileOpen;
+    WhenDialogOpens<FilterDlg>([&](FilterDlg& dialog) {
+        // The force pair has not been used yet.
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("edit1091"))->text(), "1000");
+        SetCutoffsAndFilter(dialog, "0", "200");
+        filteredForce = Samples(calc.GetForceSeries());
+        fmxWhileOpen = PageValue(0);
+        dialog.accept();
+    });
+    panel->refreshes.clear();
+    Command(kForceFilter)->trigger();
+    EXPECT_NE(filteredForce, force);
+    EXPECT_EQ(Samples(calc.GetForceSeries()), filteredForce);
+    EXPECT_EQ(Samples(calc.GetZVSeries()), zv);
+    EXPECT_NE(PageValue(0), fmx);
+    EXPECT_EQ(PageValue(0), fmxWhileOpen);
+    ASSERT_FALSE(panel->refreshes.empty());
+    EXPECT_EQ(panel->refreshes.back(), FrameState::ModeCaseAnalysis);
+
+    WhenDialogOpens<FilterDlg>([](FilterDlg& dialog) {
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("edit1091"))->text(), "200");
+        dialog.reject();
+    });
+    Command(kVelocityFilter)->trigger();
+}
+
+// Guards the refresh after the two settings that change CASE results: the
+// pages show the new unit and values at once, not at the next command.
+TEST_F(CaseFrame, SettingsChangesRecalculateTheCasePages)
+{
+    CCaseCalc& calc = state.GetCaseCalc();
+    // BETA from a defect marker the engineer set between t1 and t2.
+    appSettings().m_bDefectAutoAnalysis = true;
+    calc.SetBetaMethod(1);
+    calc.SetDefect(calc.GetPeakTime() + 0.4f * (calc.GetReflectTime() - calc.GetPeakTime()));
+    view->Recalculate();
+    // Only a refresh of the page replaces this text.
+    view->GetPage(0)->GetInfoEdit(10)->setText(QStringLiteral("stale"));
+
+    QAction* defectAuto = Command(kDefectAutoAnalysis);
+    ASSERT_TRUE(defectAuto->isEnabled());
+    EXPECT_FALSE(defectAuto->isChecked());
+    defectAuto->trigger();
+    EXPECT_FALSE(appSettings().m_bDefectAutoAnalysis);
+    EXPECT_TRUE(Command(kDefectAutoAnalysis)->isChecked());
+    EXPECT_FLOAT_EQ(calc.GetDefectTime(), -1.0f);
+    EXPECT_FLOAT_EQ(calc.GetDefectOnset(), -1.0f);
+    EXPECT_EQ(PageValue(10), QString::fromStdString(FormatCaseValue(calc.GetBeta())));
+    // Twice: the mark as before, the markers cleared again.
+    calc.SetDefect(calc.GetPeakTime() + 1.0f);
+    defectAuto->trigger();
+    EXPECT_FALSE(Command(kDefectAutoAnalysis)->isChecked());
+    EXPECT_FLOAT_EQ(calc.GetDefectTime(), -1.0f);
+
+    QAction* settings = Command(kOperationSetting);
+    ASSERT_TRUE(settings->isEnabled());
+    WhenDialogOpens<QDialog>([](QDialog& dialog) {
+        dialog.findChild<QComboBox*>(QStringLiteral("combo1378"))->setCurrentIndex(1);
+        dialog.accept();
+    });
+    panel->refreshes.clear();
+    settings->trigger();
+    EXPECT_EQ(appSettings().m_nForceUnit, 1);
+    EXPECT_EQ(view->GetPage(0)->GetInfoLabel(0)->text(), "FMX(t)");
+    EXPECT_EQ(PageValue(0), QString::fromStdString(FormatCaseValue(calc.GetForceSeries().PeakValue() / 9.8f)));
+    ASSERT_FALSE(panel->refreshes.empty());
+    EXPECT_EQ(panel->refreshes.front(), FrameState::ModeCaseAnalysis);
+
+    // Outside the original waves and the CASE analysis neither is offered.
+    frame.SetFunctionMode(FrameState::ModeMatchAnalysis);
+    EXPECT_FALSE(Command(kDefectAutoAnalysis)->isEnabled());
+    EXPECT_FALSE(Command(kOperationSetting)->isEnabled());
 }
 
 } // namespace
