@@ -221,9 +221,12 @@ TEST_F(CaseView, SmallViewKeepsItsChildren)
 }
 
 // Opening the CASE result sample lands in mode 2 with its stored markers,
-// and the picture puts its marker lines where they are.
+// and the picture puts its marker lines where they are; the value rows show
+// the stored analysis as the query tool's `open` of samples/P12.cas reports it
+// (FMX 3452.93 kN, RSP 2014.04 kN, BETA 0.614, L 19 m, c_L 4 km/s).
 TEST(CaseViewSample, OpeningTheCasRecordShowsItsMarkers)
 {
+    LanguageScope english(kEnglish);
     appSettings() = AppSettings{};
     auto state = std::make_unique<FrameState>();
     CCaseAnTabView view(*state);
@@ -233,7 +236,17 @@ TEST(CaseViewSample, OpeningTheCasRecordShowsItsMarkers)
     const CCaseCalc& calc = state->GetCaseCalc();
     view.SelectFirstTab();
     CCaseBaseDlg* page = view.GetPage(0);
-    EXPECT_EQ(page->GetInfoEdit(6)->text().toStdString(), FormatCaseValue(calc.GetLength()));
+    const struct {
+        int row;
+        const char* caption;
+        const char* value;
+    } rows[] = {{0, "FMX(kN)", "3452.93"}, {6, "L(m)", "19.00"}, {8, "C(m/s)", "4000"},
+                {9, "RSP(kN)", "2014.04"}, {10, "Beta", "0.61"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.caption);
+        EXPECT_EQ(page->GetInfoLabel(r.row)->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(page->GetInfoEdit(r.row)->text(), QString::fromUtf8(r.value));
+    }
     const QImage image = page->RenderBitmap(QRect(0, 0, 800, 400));
     const int x1 = MarkerColumn(calc.GetPeakTime(), 800, calc.GetDuration(), 1.0f);
     EXPECT_GT(CountColour(image, x1, 210, 400, qRgb(255, 0, 0)), 40);
