@@ -102,7 +102,7 @@ const std::array kRows = {
     Text(kWaveFilter, "Filter", "滤波"),
     Text(kWaveZero, "Zero", "归零"),
     Text(kWaveRestore, "Restore", "还原"),
-    Text(kWaveRotateZero, "Rotate Zero", "旋归零"),
+    Checked(kWaveRotateZero, "Rotate Zero", "旋归零"),
     Text(kWaveAdjustSpare, "", ""),
 
     // CASE analysis

@@ -145,9 +145,12 @@ void CMainFrame::OnUpdateCurveSetting(CommandState& state) const
     state.enabled = mode == FrameState::ModeOriginalWaves || mode == FrameState::ModeCaseAnalysis;
 }
 
+// Grey in pile-driving mode like the other file buttons of the main toolbar,
+// which the mode switch greys; the toolbar's updates must not bring it back.
 void CMainFrame::OnUpdateOutputImage(CommandState& state) const
 {
-    state.enabled = m_State.GetFunctionMode() >= FrameState::ModeOriginalWaves;
+    const int mode = m_State.GetFunctionMode();
+    state.enabled = mode >= FrameState::ModeOriginalWaves && mode != FrameState::ModePileDriving;
 }
 
 void CMainFrame::OnUpdateNotYetAvailable(CommandState& state) const
