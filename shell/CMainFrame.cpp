@@ -398,6 +398,8 @@ void CMainFrame::CreateMenus()
             QMenu* menu = open.empty() ? menuBar()->addMenu(title) : open.back()->addMenu(title);
             if (open.empty())
                 m_TopMenus.push_back(menu);
+            // A grey item whose dialog is not in this version says so.
+            menu->setToolTipsVisible(true);
             // The items show their state as the menu opens.
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { m_pCommands->Update(menu->actions()); });
             open.push_back(menu);
@@ -883,7 +885,7 @@ void CMainFrame::OnUpdateCaseAnalysis(CommandState& state) const
 // does not lead there, and only the CASE pair switches.
 void CMainFrame::OnAnalysisInterface()
 {
-    commitEdits();
+    m_pSidePanel->StoreProjectInfo();
     const int mode = m_State.GetFunctionMode();
     if (mode == FrameState::ModeCaseResult)
         SetFunctionMode(FrameState::ModeCaseAnalysis);
@@ -900,7 +902,7 @@ void CMainFrame::OnUpdateAnalysisInterface(CommandState& state) const
 
 void CMainFrame::OnResultInterface()
 {
-    commitEdits();
+    m_pSidePanel->StoreProjectInfo();
     if (m_State.GetFunctionMode() == FrameState::ModeCaseAnalysis)
         SetFunctionMode(FrameState::ModeCaseResult);
 }

@@ -119,7 +119,7 @@ void CMainFrame::OnSaveAs()
 
 void CMainFrame::OnUpdateSaveAs(CommandState& state) const
 {
-    state.enabled = m_State.GetFunctionMode() >= FrameState::ModeOriginalWaves && m_State.m_bFileLoaded;
+    state.enabled = m_State.m_bFileLoaded;
 }
 
 void CMainFrame::OnSaveResultRecord()

@@ -9,6 +9,7 @@
 #include "AppSettings.h"
 #include "FileDialogs.h"
 #include "SWTabView.h"
+#include "SidePanel.h"
 
 #include <QFile>
 
@@ -49,7 +50,7 @@ void CMainFrame::OnOriginalWave()
 {
     if (SWTabView* tabs = GetOriginalWaveView())
         tabs->ReloadPages();
-    commitEdits();
+    m_pSidePanel->StoreProjectInfo();
     SetFunctionMode(FrameState::ModeOriginalWaves);
 }
 

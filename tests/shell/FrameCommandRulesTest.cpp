@@ -30,7 +30,7 @@ using namespace CommandIds;
 class CountingPanel : public QWidget, public SidePanel {
 public:
     QWidget* widget() override { return this; }
-    void CommitEdits() override { ++commits; }
+    void StoreProjectInfo() override { ++commits; }
     int commits = 0;
 };
 
@@ -51,7 +51,8 @@ const std::map<int, Rule> kRules = {
     {kOpenWaveFile, {"012345"}},
     {kOpenCaseFile, {kAll}},
     {kOpenFitFile, {""}},
-    {kSaveAs, {"123456"}},
+    // A record is read, so there is a blow to write in every mode.
+    {kSaveAs, {kAll}},
     {kSaveAsQtv, {"2456"}},
     {kSaveResultRecord, {"2456"}},
     {kSaveAsVmdx, {kAll}},
@@ -122,7 +123,7 @@ const std::map<int, Rule> kRules = {
     {kDecreaseTimeScale, {"2"}},
     {kIncreaseTimeScale, {"2"}},
 
-    {kPileSetting, {""}},
+    {kPileSetting, {"12"}},
     {kOperationSetting, {"12"}},
     {kCurveSetting, {"12"}},
     {kStandard1, {kAll, "-"}},

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QImage>
 #include <QPushButton>
 #include <QTimer>
 
@@ -202,6 +203,38 @@ TEST_F(ChannelWaveEditsTest, EachEditChangesTheSelectedWaveAsItSays)
         EXPECT_NE(ae.GetCurveValueEdit(1, 2)->text(), readout) << "the cursor readout follows at once";
         ae.RunWaveEdit(kWaveRestore);
         EXPECT_EQ(Strain(), strain) << "Restore gives the wave as loaded";
+    }
+}
+
+// Guards the picture of an edit: the drawn wave changes where the edit
+// acts and nowhere else (a rotation from the clicked 40 % leaves the left
+// part of the page as it was; a move shifts the whole curve).
+TEST_F(ChannelWaveEditsTest, PictureChangesWhereTheEditActs)
+{
+    struct Case {
+        int id;
+        bool leftChanges;
+    };
+    const auto changedColumns = [](const QImage& a, const QImage& b, int from, int to) {
+        int changed = 0;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < a.height(); ++y)
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    ++changed;
+                    break;
+                }
+        return changed;
+    };
+    for (const Case& c : {Case{kWaveRotateUp, false}, Case{kWaveRotateDown, false}, Case{kWaveMoveUp, true},
+                          Case{kWaveReverse, true}}) {
+        SCOPED_TRACE(c.id);
+        ClickAt(ae, 1, 0.4f);
+        const QImage before = ae.PaintWaves(800, 600).copy();
+        ae.RunWaveEdit(c.id);
+        const QImage after = ae.PaintWaves(800, 600).copy();
+        EXPECT_EQ(changedColumns(before, after, 0, 800 * 3 / 10) > 0, c.leftChanges);
+        EXPECT_GT(changedColumns(before, after, 800 * 6 / 10, 800), 0);
+        ae.RunWaveEdit(kWaveRestore);
     }
 }
 
