@@ -112,6 +112,12 @@ void CCaseAnTabView::UpdatePagesInfo()
         }
 }
 
+void CCaseAnTabView::onTimeScaleChanged()
+{
+    update();
+    UpdatePagesInfo();
+}
+
 void CCaseAnTabView::Recalculate()
 {
     m_State.GetCaseCalc().Recalc();

@@ -37,6 +37,7 @@ public:
     QWidget* widget() override { return this; }
     void onActivated() override;
     void onBlowLoaded(bool allPages) override;
+    void onTimeScaleChanged() override;
     bool handlesCommand(int id) const override;
     void runCommand(int id) override;
     void updateCommand(int id, CommandState& state) const override;

@@ -67,6 +67,10 @@ public:
     // one the screen, the picture export and printing use; false when the
     // page has none yet.
     virtual bool paintPage(int /*index*/, QPainter& /*painter*/, const QRect& /*rect*/) { return false; }
+
+    // The time scale of the CASE pages changed: the view draws and reads
+    // its cursors to the new scale.
+    virtual void onTimeScaleChanged() {}
 };
 
 // What a function view needs of the frame that shows it, so that a view's

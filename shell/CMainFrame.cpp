@@ -398,6 +398,8 @@ void CMainFrame::CreateMenus()
             QMenu* menu = open.empty() ? menuBar()->addMenu(title) : open.back()->addMenu(title);
             if (open.empty())
                 m_TopMenus.push_back(menu);
+            // A grey item whose dialog is not in this version says so.
+            menu->setToolTipsVisible(true);
             // The items show their state as the menu opens.
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { m_pCommands->Update(menu->actions()); });
             open.push_back(menu);
@@ -879,23 +881,28 @@ void CMainFrame::OnUpdateCaseAnalysis(CommandState& state) const
     state.checked = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
 }
 
-// The signal-matching result (modes 3 and 5) has no view yet: only the CASE
-// pair switches.
+// The signal-matching result (mode 5) has no view yet: Result Interface
+// does not lead there, and only the CASE pair switches.
 void CMainFrame::OnAnalysisInterface()
 {
-    if (m_State.GetFunctionMode() == FrameState::ModeCaseResult)
+    m_pSidePanel->StoreProjectInfo();
+    const int mode = m_State.GetFunctionMode();
+    if (mode == FrameState::ModeCaseResult)
         SetFunctionMode(FrameState::ModeCaseAnalysis);
+    else if (mode == FrameState::ModeMatchResult)
+        SetFunctionMode(FrameState::ModeMatchAnalysis);
 }
 
 void CMainFrame::OnUpdateAnalysisInterface(CommandState& state) const
 {
     const int mode = m_State.GetFunctionMode();
-    state.enabled = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
-    state.checked = mode == FrameState::ModeCaseAnalysis;
+    state.enabled = mode >= FrameState::ModeCaseAnalysis && mode <= FrameState::ModeMatchResult;
+    state.checked = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeMatchAnalysis;
 }
 
 void CMainFrame::OnResultInterface()
 {
+    m_pSidePanel->StoreProjectInfo();
     if (m_State.GetFunctionMode() == FrameState::ModeCaseAnalysis)
         SetFunctionMode(FrameState::ModeCaseResult);
 }
@@ -903,8 +910,9 @@ void CMainFrame::OnResultInterface()
 void CMainFrame::OnUpdateResultInterface(CommandState& state) const
 {
     const int mode = m_State.GetFunctionMode();
-    state.enabled = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
-    state.checked = mode == FrameState::ModeCaseResult;
+    state.enabled = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult
+                    || mode == FrameState::ModeMatchResult;
+    state.checked = mode == FrameState::ModeCaseResult || mode == FrameState::ModeMatchResult;
 }
 
 void CMainFrame::OnHolvanAnalysis()

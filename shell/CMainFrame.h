@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QDockWidget;
@@ -24,6 +25,7 @@ class QStackedWidget;
 class QTimer;
 class QToolBar;
 class SidePanel;
+class SWTabView;
 
 // The program's one top-level window. It owns the state of the open file
 // and listens to it; it shows the view of the current function mode in its
@@ -223,6 +225,34 @@ public:
     // Set while a spreadsheet export runs: the side panel does not refresh.
     bool IsExcelExporting() const { return m_bExcelExporting; }
 
+    // --- Mode and view commands ---
+    // Back to the original waves from any mode, the side panel's edits kept.
+    void OnOriginalWave();
+    void OnUpdateOriginalWave(CommandState& state) const;
+    // Offered from no file or the original waves while the open record is a
+    // .VMDX file.
+    void OnPileDrivingMode();
+    void OnUpdatePileDrivingMode(CommandState& state) const;
+    // The CASE pages show 1/1, 1/2, 1/4 or 1/8 of the record.
+    void OnDecreaseTimeScale();
+    void OnUpdateDecreaseTimeScale(CommandState& state) const;
+    void OnIncreaseTimeScale();
+    void OnUpdateIncreaseTimeScale(CommandState& state) const;
+    void OnYAxisLock();
+    void OnUpdateYAxisLock(CommandState& state) const;
+    // The analysis input as a QTV record for the signal-matching program.
+    void OnSaveAsQtv();
+    void OnSaveAsVmdx();
+    void OnUpdateCurveSetting(CommandState& state) const;
+    void OnUpdateOutputImage(CommandState& state) const;
+    // Commands whose dialogs are not in this version: grey, with a tip.
+    void OnUpdateNotYetAvailable(CommandState& state) const;
+    // The time scale after one Decrease (doubled, at most 8) or Increase
+    // (halved, at least 1) command.
+    static float NextTimeScale(float scale, bool decrease);
+    // A path the pile-driving monitor opens: it ends in ".VMDX", upper case.
+    static bool IsVmdxPath(const std::string& path);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -243,6 +273,8 @@ private:
     // Asks where to save, runs the export with the progress window, then
     // opens the workbook or reports why it was not written.
     void RunExcelExportCommand(int kind);
+    void ChangeTimeScale(bool decrease);
+    SWTabView* GetOriginalWaveView() const;
 
     FrameState m_State;
     WaveSelectRunner m_WaveSelectRunner;

@@ -49,33 +49,42 @@ constexpr CommandRow Frame(int id, const char* english, const char* chinese, boo
     return {id, english, chinese, nullptr, nullptr, nullptr, checkable, run, update};
 }
 
+// A command whose dialog is not in this version: grey, and its tip says so.
+constexpr CommandRow Later(int id, const char* english, const char* chinese)
+{
+    return {id,      english, chinese, "Not available in this version", "此版本尚未提供", nullptr, false, nullptr,
+            &F::OnUpdateNotYetAvailable};
+}
+
 const std::array kRows = {
     // File
     Frame(kOpenWaveFile, "Open Wave File", "打开波形文件", false, &F::OnOpenWaveFile, &F::OnUpdateOpenWaveFile),
     Frame(kOpenCaseFile, "Open Case File", "打开Case结果文件", false, &F::OnOpenCaseFile, nullptr),
     Frame(kOpenFitFile, "Open TEVRIN File", "Open TEVRIN File", false, &F::OnOpenFitFile, &F::OnUpdateOpenFitFile),
     Frame(kSaveAs, "Save As", "另存为", false, &F::OnSaveAs, &F::OnUpdateSaveAs),
-    Text(kSaveAsQtv, "Save As QTV (for HOLVAN)", "另存为拟合文件"),
+    Frame(kSaveAsQtv, "Save As QTV (for HOLVAN)", "另存为拟合文件", false, &F::OnSaveAsQtv,
+          &F::OnUpdateSaveResultRecord),
     Frame(kSaveResultRecord, "Save Result Record", "保存单锤结果文件", false, &F::OnSaveResultRecord,
           &F::OnUpdateSaveResultRecord),
-    Text(kSaveAsVmdx, "Save As VMDX", "保存为VMDX文件"),
+    Frame(kSaveAsVmdx, "Save As VMDX", "保存为VMDX文件", false, &F::OnSaveAsVmdx, nullptr),
     Frame(kOutputChannelSetting, "Output Channel Setting", "输出通道设置", false, &F::OnOutputChannelSetting,
           &F::OnUpdateOriginalWaveMode),
     Frame(kExcelFormat1, "Format 1", "格式1", false, &F::OnOutputExcelFormat1, &F::OnUpdateOriginalWaveMode),
     Frame(kOutputOriginalToExcel, "Output Original Data to Excel", "将原始数据导入EXCEL", false,
           &F::OnOutputOriginalData, &F::OnUpdateOutputSamples),
     Frame(kOutputExcelSamples, "", "", false, &F::OnOutputExcelSamples, &F::OnUpdateOutputSamples),
-    Text(kIntegrityReport, "Integrity Report", "完整性报告"),
-    Text(kCapacityReport, "Capacity Report", "承载力报告"),
-    Frame(kOutputImage, "Output image", "图形输出", false, &F::OnOutputImage, nullptr),
+    Later(kIntegrityReport, "Integrity Report", "完整性报告"),
+    Later(kCapacityReport, "Capacity Report", "承载力报告"),
+    Frame(kOutputImage, "Output image", "图形输出", false, &F::OnOutputImage, &F::OnUpdateOutputImage),
     Frame(kExit, "Exit", "退出", false, &F::OnExit, nullptr),
 
     // Function switch
-    Checked(kOriginalWave, "Original Wave", "原始波形展示"),
+    Frame(kOriginalWave, "Original Wave", "原始波形展示", true, &F::OnOriginalWave, &F::OnUpdateOriginalWave),
     Frame(kCaseAnalysis, "CASE Analysis", "凯斯分析", true, &F::OnCaseAnalysis, &F::OnUpdateCaseAnalysis),
     Frame(kHolvanAnalysis, "HOLVAN Analysis", "拟合分析", true, &F::OnHolvanAnalysis, &F::OnUpdateHolvanAnalysis),
-    Checked(kPileDrivingMode, "Pile Driving Mode", "打桩监控模式"),
-    Checked(kYAxisLock, "Y-Axis Lock", "纵坐标锁定"),
+    Frame(kPileDrivingMode, "Pile Driving Mode", "打桩监控模式", true, &F::OnPileDrivingMode,
+          &F::OnUpdatePileDrivingMode),
+    Frame(kYAxisLock, "Y-Axis Lock", "纵坐标锁定", true, &F::OnYAxisLock, &F::OnUpdateYAxisLock),
     Frame(kDefectAutoAnalysis, "Defect Automatic Analysis", "缺陷自动分析", true, &F::OnDefectAutoAnalysis,
           &F::OnUpdateDefectAutoAnalysis),
     Frame(kAnalysisInterface, "Analysis Interface", "分析界面", true, &F::OnAnalysisInterface,
@@ -96,7 +105,7 @@ const std::array kRows = {
     Text(kWaveFilter, "Filter", "滤波"),
     Text(kWaveZero, "Zero", "归零"),
     Text(kWaveRestore, "Restore", "还原"),
-    Text(kWaveRotateZero, "Rotate Zero", "旋归零"),
+    Checked(kWaveRotateZero, "Rotate Zero", "旋归零"),
     Text(kWaveAdjustSpare, "", ""),
 
     // CASE analysis
@@ -133,14 +142,16 @@ const std::array kRows = {
     CheckedTip(kForceRotateZero, "Rotate Zero", "旋归零", "F Curve Rotate Zero", "力曲线旋归零"),
     Text(kForceFilter, "F Curve Filter", "力曲线滤波"),
 
-    Text(kDecreaseTimeScale, "Decrease time scale", "视图拉伸"),
-    Text(kIncreaseTimeScale, "Increase time scale", "视图压缩"),
+    Frame(kDecreaseTimeScale, "Decrease time scale", "视图拉伸", false, &F::OnDecreaseTimeScale,
+          &F::OnUpdateDecreaseTimeScale),
+    Frame(kIncreaseTimeScale, "Increase time scale", "视图压缩", false, &F::OnIncreaseTimeScale,
+          &F::OnUpdateIncreaseTimeScale),
 
     // Setting
     Frame(kPileSetting, "Pile Setting", "参数设置", false, &F::OnPileSetting, &F::OnUpdatePileSetting),
     Frame(kOperationSetting, "Operation Setting", "操作设置", false, &F::OnOperationSetting,
           &F::OnUpdateOperationSetting),
-    Frame(kCurveSetting, "Curve Setting", "曲线格式设置", false, &F::OnCurveSetting, nullptr),
+    Frame(kCurveSetting, "Curve Setting", "曲线格式设置", false, &F::OnCurveSetting, &F::OnUpdateCurveSetting),
     Frame(kStandard1, kTestingStandards[0].menuTextEnglish, kTestingStandards[0].menuTextChinese, true,
           &F::OnStandard1, &F::OnUpdateStandard),
     Frame(kStandard2, kTestingStandards[1].menuTextEnglish, kTestingStandards[1].menuTextChinese, true,
@@ -152,10 +163,10 @@ const std::array kRows = {
     Frame(kAbout, "About", "关于", false, &F::OnAbout, nullptr),
 
     // Pile-driving toolbar
-    Text(kPileReportSettings, "Report Settings", "报告设置"),
-    Text(kPileReportToWord, "Report to Word", "报告输出到Word"),
-    Text(kPileReportPreview, "Print Preview", "打印预览"),
-    Text(kPileReportPrint, "Print", "打印"),
+    Later(kPileReportSettings, "Report Settings", "报告设置"),
+    Later(kPileReportToWord, "Report to Word", "报告输出到Word"),
+    Later(kPileReportPreview, "Print Preview", "打印预览"),
+    Later(kPileReportPrint, "Print", "打印"),
 };
 
 QString UiText(const char* english, const char* chinese)
@@ -175,7 +186,11 @@ CommandTable::CommandTable(CMainFrame& frame, std::span<const CommandRow> rows) 
     for (const CommandRow& row : rows) {
         auto* action = new QAction(UiText(row.english, row.chinese), &frame);
         if (row.tipEnglish != nullptr && row.tipChinese != nullptr)
+        {
             action->setToolTip(UiText(row.tipEnglish, row.tipChinese));
+            // The status bar says it as the menu item is pointed at.
+            action->setStatusTip(action->toolTip());
+        }
         if (row.shortcut != nullptr)
             action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
         action->setCheckable(row.checkable);

@@ -17,11 +17,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <memory>
 
 using namespace ChannelPageLayout;
 
@@ -110,6 +113,20 @@ void CBaseWaveOrgPage::SelectCurve(int index, bool redraw)
     m_nSelected = index;
     if (redraw)
         m_pPanel->repaint();
+}
+
+int CBaseWaveOrgPage::GetOwnerKind() const
+{
+    switch (m_nTab) {
+    case 4:
+        return kVelocityPage;
+    case 5:
+        return kAccelPage;
+    case 6:
+        return kForcePage;
+    default:
+        return kOtherOwner;
+    }
 }
 
 int CBaseWaveOrgPage::FillChannelModes(QStringList& modes)
@@ -339,6 +356,12 @@ bool CBaseWaveOrgPage::eventFilter(QObject* watched, QEvent* event)
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             OnLButtonDblClk();
         return true;
+    case QEvent::ContextMenu: {
+        const auto* request = static_cast<QContextMenuEvent*>(event);
+        if (std::unique_ptr<QMenu> menu{CreateContextMenu(request->pos())})
+            menu->exec(request->globalPos());
+        return true;
+    }
     default:
         return QScrollArea::eventFilter(watched, event);
     }
@@ -371,6 +394,7 @@ void CBaseWaveOrgPage::OnLButtonDown(const QPoint& point)
         m_bCursorOnly = true;
         m_pPanel->repaint();
         m_bCursorOnly = false;
+        ZeroAtClick();
     }
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "ChannelPageLayout.h"
+#include "CommandState.h"
+#include "FilterDlg.h"
 
 #include <QImage>
 #include <QPoint>
@@ -19,6 +21,7 @@ class FrameState;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPainter;
 class QPen;
 struct WaveViewState;
@@ -38,7 +41,7 @@ struct WaveViewState;
 //
 // A derived page says which slots its blow shows, draws each slot into its
 // strip and fills the readouts.
-class CBaseWaveOrgPage : public QScrollArea {
+class CBaseWaveOrgPage : public QScrollArea, public FilterOwner {
     Q_OBJECT
 
 public:
@@ -54,13 +57,16 @@ public:
     // Makes slot index (-1: none) the selected curve; redraw repaints at once.
     virtual void SelectCurve(int index, bool redraw);
     // The channel modes the filter dialog offers; the result is their number.
-    virtual int FillChannelModes(QStringList& modes);
+    int FillChannelModes(QStringList& modes) override;
     // An edit of all channels: begin in mode *mode, step with NextChannel
     // while it returns true (the record's selected wave is the one to edit),
     // end with EndChannelLoop, which selects the slot's wave again.
-    virtual void BeginChannelLoop(int* mode);
-    virtual bool NextChannel() { return false; }
-    virtual void EndChannelLoop();
+    void BeginChannelLoop(int* mode) override;
+    bool NextChannel() override { return false; }
+    void EndChannelLoop() override;
+    // The filter dialog tells the page of its tab.
+    int GetOwnerKind() const override;
+    void RefreshOwner() override { Refresh(); }
     // Draws slot 0..7 into strip of the painter.
     virtual void DrawCurveN(int /*slot*/, QPainter& /*painter*/, const QRect& /*strip*/) {}
     // One curve with its axes into a plotter the caller made and afterwards
@@ -128,7 +134,21 @@ public:
     int GetTab() const { return m_nTab; }
     bool IsMaximumRequested() const { return m_bMaxRequest; }
     void ClearMaximumRequest() { m_bMaxRequest = false; }
-    int GetLastChannelMode() const { return m_nLastChannelMode; }
+    int GetLastChannelMode() const override { return m_nLastChannelMode; }
+
+    // --- The wave edits of the menu, the toolbar and the context menu ---
+    // The ids of the edits, from Move Up to Rotate Zero.
+    static bool IsWaveEdit(int id);
+    // Carries the edit out on the record's selected wave; nothing without
+    // an editable wave, a selected slot, or on a displacement slot.
+    void RunWaveEdit(int id);
+    void UpdateWaveEdit(int id, CommandState& state) const;
+    // The context menu of the panel for a click at point (panel
+    // coordinates); null when it does not open there. Owned by the caller.
+    QMenu* CreateContextMenu(const QPoint& point);
+    // The time (ms) the rotations and the rotate-zero click start at: the
+    // last click's fraction of the record.
+    float ClickTime() const;
 
     // Mouse handling of the panel, in panel coordinates.
     void OnMouseMove(const QPoint& point);
@@ -212,6 +232,17 @@ private:
     void SetSlotShown(int slot, bool shown);
     void PaintPanel();
     void DrawCursorLines(QPainter& painter) const;
+    // The selected wave takes edits: a record, a selected slot that is no
+    // displacement, and a wave the record selected with it.
+    bool CanEditSelectedWave() const;
+    bool IsDisplacementSelected() const { return m_nTab == 4 && m_nSelected >= 0 && m_nSelected % 2 == 1; }
+    // After an edit: the channel follows the wave, the page and the side
+    // panel show it.
+    void FinishWaveEdit();
+    // With rotate zero on, a click on an editable curve zeroes it there.
+    void ZeroAtClick();
+    // The filter dialog on the selected wave or the channels of a mode.
+    void RunFilter();
 
     int m_nTab;
     ChannelPageLayout::Visibility m_bVisible{true, true, true, true, true, true, true, true};

@@ -267,40 +267,27 @@ void SWTabView::ClearCurveSelections()
     m_pFzvPage->ClearSelection();
 }
 
+// The wave edits reach the channel page of the tab shown; the other pages
+// have no wave to edit and leave them grey.
 bool SWTabView::handlesCommand(int id) const
 {
-    switch (id) {
-    case kYAxisLock:
-        return true;
-    case kWaveRotateZero:
-        // On the channel tabs the channel page decides.
-        return !IsChannelTab(m_nCurTab);
-    default:
-        return false;
-    }
+    return CBaseWaveOrgPage::IsWaveEdit(id);
 }
 
 void SWTabView::runCommand(int id)
 {
-    if (id == kYAxisLock)
-        OnYAxisLock();
+    if (CBaseWaveOrgPage* page = GetChannelPage(m_nCurTab))
+        page->RunWaveEdit(id);
 }
 
 void SWTabView::updateCommand(int id, CommandState& state) const
 {
-    const int mode = m_State.GetFunctionMode();
-    switch (id) {
-    case kYAxisLock:
-        state.enabled = mode == FrameState::ModeOriginalWaves;
-        state.checked = state.enabled && m_ViewState.m_bYAxisLock;
-        break;
-    case kWaveRotateZero:
-        state.enabled = false;
-        state.checked = false;
-        break;
-    default:
-        break;
+    if (const CBaseWaveOrgPage* page = GetChannelPage(m_nCurTab)) {
+        page->UpdateWaveEdit(id, state);
+        return;
     }
+    state.enabled = false;
+    state.checked = false;
 }
 
 QStringList SWTabView::pageCaptions() const

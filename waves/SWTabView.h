@@ -115,6 +115,7 @@ public:
     void ClearCurveSelections();
     // The Y-axis lock command.
     void OnYAxisLock();
+    bool IsYAxisLocked() const { return m_ViewState.m_bYAxisLock; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -256,29 +256,21 @@ TEST_F(SWTabViewTest, TabChangeClearsRotateZeroAndActivationReturnsToTabZero)
     EXPECT_TRUE(view->GetViewState().m_bRotateZero);
 }
 
-// Guards the commands the view carries: Y-Axis Lock only in the
-// original-wave mode, Rotate Zero off outside the channel tabs.
+// Guards the commands the view carries: the wave edits, grey and unchecked
+// outside the channel tabs, where the page of the tab decides.
 TEST_F(SWTabViewTest, CommandStates)
 {
-    CommandState lock;
-    view->updateCommand(kYAxisLock, lock);
-    EXPECT_FALSE(lock.enabled) << "no file loaded";
-
     state.SetFunctionMode(FrameState::ModeOriginalWaves);
-    view->runCommand(kYAxisLock);
-    lock = CommandState{};
-    view->updateCommand(kYAxisLock, lock);
-    EXPECT_TRUE(lock.enabled);
-    EXPECT_TRUE(lock.checked);
-    EXPECT_TRUE(view->GetViewState().m_bYAxisLock);
-
+    EXPECT_FALSE(view->handlesCommand(kYAxisLock)) << "the frame's";
     EXPECT_TRUE(view->handlesCommand(kWaveRotateZero));
     CommandState rotate{true, true};
     view->updateCommand(kWaveRotateZero, rotate);
     EXPECT_FALSE(rotate.enabled);
     EXPECT_FALSE(rotate.checked);
-    view->GetTabControl()->setCurrentIndex(4);
-    EXPECT_FALSE(view->handlesCommand(kWaveRotateZero)) << "the channel page decides";
+    view->GetTabControl()->setCurrentIndex(5);
+    rotate = CommandState{};
+    view->updateCommand(kWaveRotateZero, rotate);
+    EXPECT_TRUE(rotate.enabled);
 }
 
 // Guards the view in the program's frame: installed as the original-wave

@@ -1,0 +1,161 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The main frame's mode and view commands: back to the original waves,
+// pile-driving mode, the time scale of the CASE pages, the Y-axis lock, the
+// two saves of the analysis input, and the state of the commands whose
+// dialogs are not in the program yet.
+#include "CMainFrame.h"
+
+#include "AppSettings.h"
+#include "FileDialogs.h"
+#include "SWTabView.h"
+#include "SidePanel.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+constexpr float kMinTimeScale = 1.0f;
+constexpr float kMaxTimeScale = 8.0f;
+
+std::string FileSystemPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+float CMainFrame::NextTimeScale(float scale, bool decrease)
+{
+    return decrease ? std::min(scale * 2.0f, kMaxTimeScale) : std::max(scale / 2.0f, kMinTimeScale);
+}
+
+bool CMainFrame::IsVmdxPath(const std::string& path)
+{
+    // Only the upper-case extension counts: the monitor reads the files the
+    // instrument writes, which always name it so.
+    constexpr std::string_view kExtension = ".VMDX";
+    return path.size() >= kExtension.size() && std::string_view(path).ends_with(kExtension);
+}
+
+SWTabView* CMainFrame::GetOriginalWaveView() const
+{
+    return dynamic_cast<SWTabView*>(GetFunctionView(FrameState::ModeOriginalWaves));
+}
+
+void CMainFrame::OnOriginalWave()
+{
+    if (SWTabView* tabs = GetOriginalWaveView())
+        tabs->ReloadPages();
+    m_pSidePanel->StoreProjectInfo();
+    SetFunctionMode(FrameState::ModeOriginalWaves);
+}
+
+void CMainFrame::OnUpdateOriginalWave(CommandState& state) const
+{
+    const int mode = m_State.GetFunctionMode();
+    state.enabled = mode >= FrameState::ModeOriginalWaves;
+    state.checked = mode == FrameState::ModeOriginalWaves;
+}
+
+void CMainFrame::OnPileDrivingMode()
+{
+    SetFunctionMode(FrameState::ModePileDriving);
+}
+
+void CMainFrame::OnUpdatePileDrivingMode(CommandState& state) const
+{
+    const int mode = m_State.GetFunctionMode();
+    state.enabled = mode <= FrameState::ModeOriginalWaves && IsVmdxPath(m_State.GetFilePath());
+    state.checked = mode == FrameState::ModePileDriving;
+}
+
+void CMainFrame::ChangeTimeScale(bool decrease)
+{
+    float& scale = appSettings().m_fTimeScale;
+    scale = NextTimeScale(scale, decrease);
+    if (FunctionView* view = GetFunctionView(FrameState::ModeCaseAnalysis))
+        view->onTimeScaleChanged();
+}
+
+void CMainFrame::OnDecreaseTimeScale()
+{
+    ChangeTimeScale(true);
+}
+
+void CMainFrame::OnUpdateDecreaseTimeScale(CommandState& state) const
+{
+    state.enabled = m_State.GetFunctionMode() == FrameState::ModeCaseAnalysis
+                    && appSettings().m_fTimeScale < kMaxTimeScale;
+}
+
+void CMainFrame::OnIncreaseTimeScale()
+{
+    ChangeTimeScale(false);
+}
+
+void CMainFrame::OnUpdateIncreaseTimeScale(CommandState& state) const
+{
+    state.enabled = m_State.GetFunctionMode() == FrameState::ModeCaseAnalysis
+                    && appSettings().m_fTimeScale > kMinTimeScale;
+}
+
+void CMainFrame::OnYAxisLock()
+{
+    if (SWTabView* tabs = GetOriginalWaveView())
+        tabs->OnYAxisLock();
+}
+
+void CMainFrame::OnUpdateYAxisLock(CommandState& state) const
+{
+    const SWTabView* tabs = GetOriginalWaveView();
+    state.enabled = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && tabs != nullptr;
+    state.checked = state.enabled && tabs->IsYAxisLocked();
+}
+
+void CMainFrame::OnSaveAsQtv()
+{
+    FileDialogs::Request request;
+    request.save = true;
+    request.filters = {FileDialogs::Filter(g_UiLanguage == 1 ? "QTV-DERVO File(*.QTV)" : "维岚高应变数据文件(*.QTV)",
+                                           "*.QTV;")};
+    const QString path = FileDialogs::Run(this, request);
+    if (path.isEmpty())
+        return;
+    const std::string chosen = FileSystemPath(path);
+    m_State.SaveQtvForHolvan(chosen);
+    FrameState::StampFileTime(chosen, m_State.GetTestInfo().m_strTestDate);
+}
+
+void CMainFrame::OnSaveAsVmdx()
+{
+    m_State.OnSaveAsVmdx([this] {
+        FileDialogs::Request request;
+        request.save = true;
+        request.filters = {FileDialogs::Filter("(*.VMDX)", "*.VMDX")};
+        return FileSystemPath(FileDialogs::Run(this, request));
+    });
+}
+
+void CMainFrame::OnUpdateCurveSetting(CommandState& state) const
+{
+    const int mode = m_State.GetFunctionMode();
+    state.enabled = mode == FrameState::ModeOriginalWaves || mode == FrameState::ModeCaseAnalysis;
+}
+
+// Grey in pile-driving mode like the other file buttons of the main toolbar,
+// which the mode switch greys; the toolbar's updates must not bring it back.
+void CMainFrame::OnUpdateOutputImage(CommandState& state) const
+{
+    const int mode = m_State.GetFunctionMode();
+    state.enabled = mode >= FrameState::ModeOriginalWaves && mode != FrameState::ModePileDriving;
+}
+
+void CMainFrame::OnUpdateNotYetAvailable(CommandState& state) const
+{
+    state.enabled = false;
+    state.checked = false;
+}
