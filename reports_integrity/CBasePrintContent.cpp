@@ -122,6 +122,14 @@ bool CBasePrintContent::Save()
     return SaveFile(doc, root, rootIsNew);
 }
 
+void CBasePrintContent::SetFlagDefaults()
+{
+    const std::span<const PrintFlagField> fields = GetFlagFields();
+    const std::span<int> flags = GetFlags();
+    for (std::size_t i = 0; i < fields.size() && i < flags.size(); ++i)
+        flags[i] = fields[i].defaultValue;
+}
+
 void CBasePrintContent::LoadContent(tinyxml2::XMLElement* root)
 {
     tinyxml2::XMLElement* content = XmlFindChild(root, GetContentElementName());

@@ -68,6 +68,8 @@ protected:
     // The style stored as "ReportStyle" of the kind's element.
     virtual int& StoredReportStyle() = 0;
 
+    // Every flag of the kind to its first-run value.
+    void SetFlagDefaults();
     void LoadContent(tinyxml2::XMLElement* root);
     void SaveContent(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* root);
 

@@ -50,8 +50,7 @@ void CJiangSuIntergrityReportOption::InitDefaults()
 CIntergrityPrintContent::CIntergrityPrintContent(CPrintPageSettings* pageSettings, std::string settingsFolder)
     : CBasePrintContent(pageSettings, std::move(settingsFolder))
 {
-    for (int i = 0; i < kFlagCount; ++i)
-        m_nFlags[i] = kFields[i].defaultValue;
+    SetFlagDefaults();
 }
 
 std::span<const PrintFlagField> CIntergrityPrintContent::GetFlagFields() const
@@ -61,8 +60,7 @@ std::span<const PrintFlagField> CIntergrityPrintContent::GetFlagFields() const
 
 void CIntergrityPrintContent::ResetDefaults()
 {
-    for (int i = 0; i < kFlagCount; ++i)
-        m_nFlags[i] = kFields[i].defaultValue;
+    SetFlagDefaults();
     CBasePrintContent::ResetDefaults();
 }
 

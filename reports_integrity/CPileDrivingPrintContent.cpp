@@ -41,8 +41,7 @@ const PrintFlagField kFields[CPileDrivingPrintContent::kFlagCount] = {
 CPileDrivingPrintContent::CPileDrivingPrintContent(CPrintPageSettings* pageSettings, std::string settingsFolder)
     : CBasePrintContent(pageSettings, std::move(settingsFolder))
 {
-    for (int i = 0; i < kFlagCount; ++i)
-        m_nFlags[i] = kFields[i].defaultValue;
+    SetFlagDefaults();
 }
 
 CPileDrivingPrintContent::CPileDrivingPrintContent(const CPileDrivingPrintContent& other)
@@ -81,8 +80,7 @@ std::span<const PrintFlagField> CPileDrivingPrintContent::GetFlagFields() const
 
 void CPileDrivingPrintContent::ResetDefaults()
 {
-    for (int i = 0; i < kFlagCount; ++i)
-        m_nFlags[i] = kFields[i].defaultValue;
+    SetFlagDefaults();
     CBasePrintContent::ResetDefaults();
     m_nRowsPerPage = 37;
     m_nTablePageCount = 0;

@@ -11,26 +11,14 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <vector>
 
 namespace {
 
+using scratch::ReadText;
 using scratch::ScratchFolder;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using scratch::WriteText;
 
 // Names of the element's children, in document order.
 std::vector<std::string> ChildNames(const tinyxml2::XMLElement* e)
@@ -69,7 +57,7 @@ TEST(CPrintContentTest, IntegrityFirstSaveWritesTheFileInOrderAndReadsBack)
     pages.m_nLeftMargin = 21;
     ASSERT_TRUE(options.Save());
 
-    const std::string text = ReadFile(f.dir + "IntergrityPrintConfig.xml");
+    const std::string text = ReadText(f.dir + "IntergrityPrintConfig.xml");
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CaseResConfig>\n", 0), 0u) << text;
     tinyxml2::XMLDocument doc;
     ASSERT_EQ(doc.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
@@ -129,9 +117,9 @@ TEST(CPrintContentTest, ResaveMovesSectionsToTheEndAndKeepsUnknownElements)
     CIntergrityPrintContent options(&pages, f.dir);
     ASSERT_TRUE(options.Save());
     // An element the program does not know, inside the content element.
-    std::string text = ReadFile(path);
+    std::string text = ReadText(path);
     text.replace(text.find("<ProjectOption>"), 0, "<Extra>x</Extra>");
-    WriteFile(path, text);
+    WriteText(path, text);
     options.m_nFlags[CIntergrityPrintContent::printReviewer] = 1;
     ASSERT_TRUE(options.Save());
 
@@ -148,7 +136,7 @@ TEST(CPrintContentTest, MissingFlagReadsOffAndMissingSectionKeepsItsFlags)
 {
     Folder f;
     const std::string path = f.dir + "IntergrityPrintConfig.xml";
-    WriteFile(path, "<?xml version=\"1.0\"?><CaseResConfig><IntergrityContent>"
+    WriteText(path, "<?xml version=\"1.0\"?><CaseResConfig><IntergrityContent>"
                     "<ProjectOption><printProject>1</printProject></ProjectOption>"
                     "<ResultCurve/></IntergrityContent></CaseResConfig>");
     CPrintPageSettings pages;
@@ -177,7 +165,7 @@ TEST(CPrintContentTest, FileThatIsNotAnOptionsFileIsNeitherReadNorWritten)
         SCOPED_TRACE(bytes);
         Folder f;
         const std::string path = f.dir + "IntergrityPrintConfig.xml";
-        WriteFile(path, bytes);
+        WriteText(path, bytes);
         CPrintPageSettings pages;
         pages.SetPileDrivingDefaults();
         CIntergrityPrintContent options(&pages, f.dir);
@@ -189,7 +177,7 @@ TEST(CPrintContentTest, FileThatIsNotAnOptionsFileIsNeitherReadNorWritten)
         EXPECT_EQ(pages.m_nLeftMargin, preset.m_nLeftMargin);
         EXPECT_EQ(pages.m_fLinesPerPage, preset.m_fLinesPerPage);
         EXPECT_FALSE(options.Save());
-        EXPECT_EQ(ReadFile(path), bytes);
+        EXPECT_EQ(ReadText(path), bytes);
     }
 }
 
