@@ -12,7 +12,8 @@ set(rules
   "waves:shell,reports_case,reports_integrity"
   "analysis:shell,reports_case,reports_integrity"
   "output:shell,reports_case,reports_integrity"
-  "reports_case:shell,reports_integrity")
+  "reports_case:shell,reports_integrity"
+  "reports_integrity:shell,reports_case")
 
 set(failures "")
 foreach(rule IN LISTS rules)
