@@ -108,9 +108,9 @@ std::array<float, 4> g_BetaThresholds = {1.0f, 1.0f, 0.8f, 0.6f};
 std::array<std::string, kInstrumentModelCount> g_InstrumentModels;
 std::array<std::string, kReportHeaderValueCount> g_ReportHeaderValues;
 std::array<std::string, kReportHeaderFieldCount> g_ReportHeaderFields;
-PenSpec g_PenShadow{kDefaultDarkShadowColor, PenSolid, 1};
-PenSpec g_PenBlack{0x000000, PenSolid, 1};
-PenSpec g_PenWhite{0xFFFFFF, PenSolid, 1};
+PenDefinition g_PenShadow{kDefaultDarkShadowColor, PenSolid, 1};
+PenDefinition g_PenBlack{0x000000, PenSolid, 1};
+PenDefinition g_PenWhite{0xFFFFFF, PenSolid, 1};
 std::array<NamedColor, kColorNameCount> g_ColorNames;
 CurvePenTable g_DisplaySettings = kCurvePens;
 
@@ -130,9 +130,9 @@ void InitGlobalTables(ColorRef darkShadowColor)
     appSettings() = AppSettings{};
     g_ReportHeaderValues.fill(std::string());
     FillStrings(g_ReportHeaderFields, kReportHeaderFieldsChinese);
-    g_PenShadow = PenSpec{darkShadowColor, PenSolid, 1};
-    g_PenBlack = PenSpec{0x000000, PenSolid, 1};
-    g_PenWhite = PenSpec{0xFFFFFF, PenSolid, 1};
+    g_PenShadow = PenDefinition{darkShadowColor, PenSolid, 1};
+    g_PenBlack = PenDefinition{0x000000, PenSolid, 1};
+    g_PenWhite = PenDefinition{0xFFFFFF, PenSolid, 1};
     std::transform(kColorNames.begin(), kColorNames.end(), g_ColorNames.begin(), MakeNamedColor);
     InitCurvePens(g_DisplaySettings);
     g_PileSoilModel.Free();

@@ -25,7 +25,7 @@ using ColorRef = std::uint32_t;
 // Pen line styles; the tables use only solid lines.
 enum PenStyle : int { PenSolid = 0 };
 
-struct PenSpec {
+struct PenDefinition {
     ColorRef color = 0;
     int style = PenSolid;
     int width = 1; // pixels
@@ -53,7 +53,7 @@ constexpr int kColorNameCount = 5;
 constexpr int kCurvePenCount = 16;
 constexpr int kStandardCount = 3;
 
-using CurvePenTable = std::array<PenSpec, kCurvePenCount>;
+using CurvePenTable = std::array<PenDefinition, kCurvePenCount>;
 
 // The colour of three-dimensional dark shadows on a default desktop. The
 // platform layer passes the palette's own value to InitGlobalTables.
@@ -76,9 +76,9 @@ extern std::array<std::string, kInstrumentModelCount> g_InstrumentModels;
 // information of the open test.
 extern std::array<std::string, kReportHeaderValueCount> g_ReportHeaderValues;
 extern std::array<std::string, kReportHeaderFieldCount> g_ReportHeaderFields;
-extern PenSpec g_PenShadow;
-extern PenSpec g_PenBlack;
-extern PenSpec g_PenWhite;
+extern PenDefinition g_PenShadow;
+extern PenDefinition g_PenBlack;
+extern PenDefinition g_PenWhite;
 extern std::array<NamedColor, kColorNameCount> g_ColorNames;
 // The curve pens of the wave pages and printed charts; changed by the
 // curve-format settings and never stored.

@@ -11,7 +11,7 @@
 
 QPen CurvePen(int entry, int widthFactor)
 {
-    const PenSpec& penEntry = g_DisplaySettings[static_cast<std::size_t>(std::clamp(entry, 0, kCurvePenCount - 1))];
+    const PenDefinition& penEntry = g_DisplaySettings[static_cast<std::size_t>(std::clamp(entry, 0, kCurvePenCount - 1))];
     const ColorRef c = penEntry.color;
     const QColor colour(static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu),
                         static_cast<int>((c >> 16) & 0xFFu));

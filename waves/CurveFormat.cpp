@@ -37,7 +37,7 @@ CurvePenTable DefaultCurvePens()
                                                              kBlue, kRed,  kRed,  kBlue};
     CurvePenTable pens{};
     for (int row = 0; row < kCurvePenCount; ++row) {
-        PenSpec& pen = pens[static_cast<std::size_t>(CurveRowPen(row))];
+        PenDefinition& pen = pens[static_cast<std::size_t>(CurveRowPen(row))];
         pen.color = colours[static_cast<std::size_t>(row)];
         pen.style = PenSolid;
         pen.width = widths[static_cast<std::size_t>(row)];
@@ -93,7 +93,7 @@ void ReadCurvePens(QSettings& settings, CurvePenTable& pens)
             && v[2] <= 255;
         if (!colour || (v[3] != 0 && v[3] != 1) || v[4] < 1 || v[4] > kCurveWidthCount)
             continue;
-        PenSpec& entry = pens[static_cast<std::size_t>(pen)];
+        PenDefinition& entry = pens[static_cast<std::size_t>(pen)];
         entry.color = static_cast<ColorRef>(v[0]) | (static_cast<ColorRef>(v[1]) << 8)
             | (static_cast<ColorRef>(v[2]) << 16);
         entry.style = v[3];
@@ -106,7 +106,7 @@ void WriteCurvePens(QSettings& settings, const CurvePenTable& pens)
 {
     settings.beginGroup(kGroup);
     for (int pen = 0; pen < kCurvePenCount; ++pen) {
-        const PenSpec& entry = pens[static_cast<std::size_t>(pen)];
+        const PenDefinition& entry = pens[static_cast<std::size_t>(pen)];
         settings.setValue(PenKey(pen), QStringLiteral("%1,%2,%3,%4,%5")
                                            .arg(entry.color & 0xFFu)
                                            .arg((entry.color >> 8) & 0xFFu)

@@ -205,7 +205,7 @@ CSetCurveParaDlg::CSetCurveParaDlg(const QString& englishTitle, const QString& c
 void CSetCurveParaDlg::LoadRows()
 {
     for (int row = 0; row < kRowCount; ++row) {
-        const PenSpec& pen = g_DisplaySettings[static_cast<std::size_t>(CurveRowPen(row))];
+        const PenDefinition& pen = g_DisplaySettings[static_cast<std::size_t>(CurveRowPen(row))];
         const auto r = static_cast<std::size_t>(row);
         m_Styles[r] = pen.style;
         m_WidthIndex[r] = CurveWidthIndex(pen.width);
@@ -218,7 +218,7 @@ void CSetCurveParaDlg::OnDefault()
 {
     const CurvePenTable defaults = DefaultCurvePens();
     for (int row = 0; row < kRowCount; ++row) {
-        const PenSpec& pen = defaults[static_cast<std::size_t>(CurveRowPen(row))];
+        const PenDefinition& pen = defaults[static_cast<std::size_t>(CurveRowPen(row))];
         const auto r = static_cast<std::size_t>(row);
         m_Styles[r] = pen.style;
         m_WidthIndex[r] = CurveWidthIndex(pen.width);
@@ -231,7 +231,7 @@ void CSetCurveParaDlg::accept()
 {
     ReadControls();
     for (int row = 0; row < kRowCount; ++row) {
-        PenSpec& pen = g_DisplaySettings[static_cast<std::size_t>(CurveRowPen(row))];
+        PenDefinition& pen = g_DisplaySettings[static_cast<std::size_t>(CurveRowPen(row))];
         const auto r = static_cast<std::size_t>(row);
         pen.style = m_Styles[r];
         pen.width = CurveWidthFromIndex(m_WidthIndex[r]);

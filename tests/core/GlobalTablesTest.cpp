@@ -153,7 +153,7 @@ TEST_F(GlobalTablesTest, NamedColoursAndPens)
     EXPECT_EQ(g_PenShadow.color, kDefaultDarkShadowColor);
     EXPECT_EQ(g_PenBlack.color, 0x000000u);
     EXPECT_EQ(g_PenWhite.color, 0xFFFFFFu);
-    for (const PenSpec* pen : {&g_PenShadow, &g_PenBlack, &g_PenWhite}) {
+    for (const PenDefinition* pen : {&g_PenShadow, &g_PenBlack, &g_PenWhite}) {
         EXPECT_EQ(pen->style, PenSolid);
         EXPECT_EQ(pen->width, 1);
     }
@@ -167,7 +167,7 @@ TEST_F(GlobalTablesTest, CurvePensStartFromTheDefaults)
 {
     struct Case {
         int slot;
-        PenSpec pen;
+        PenDefinition pen;
     };
     const Case spot[] = {
         {0, {0x960000, PenSolid, 1}},  {1, {0x000096, PenSolid, 2}},  {7, {0x960000, PenSolid, 2}},
@@ -177,7 +177,7 @@ TEST_F(GlobalTablesTest, CurvePensStartFromTheDefaults)
     CurvePenTable pens{};
     InitCurvePens(pens);
     for (const Case& c : spot) {
-        const PenSpec& pen = pens[static_cast<std::size_t>(c.slot)];
+        const PenDefinition& pen = pens[static_cast<std::size_t>(c.slot)];
         EXPECT_EQ(pen.color, c.pen.color) << c.slot;
         EXPECT_EQ(pen.style, c.pen.style) << c.slot;
         EXPECT_EQ(pen.width, c.pen.width) << c.slot;
@@ -195,7 +195,7 @@ TEST_F(GlobalTablesTest, InitRestoresEveryTable)
     g_BusyText = "other";
     g_ReportHeaderFields[0] = "Project";
     g_ReportHeaderValues[1] = "P-17";
-    g_DisplaySettings[3] = PenSpec{0x123456, PenSolid, 5};
+    g_DisplaySettings[3] = PenDefinition{0x123456, PenSolid, 5};
     g_PenWhite.width = 3;
     ToeRecord toe;
     toe[kToeR] = 500.0f;

@@ -306,8 +306,8 @@ TEST_F(ChannelPagesTest, ForceZvPensOrdinateAndSelection)
 {
     Load({Pulse(100.0f), kNoData, kNoData, kNoData}, {Pulse(0.001f), kNoData, kNoData, kNoData});
     ASSERT_EQ(fzv.CountVisibleCurves(), 2);
-    const std::array<PenSpec, kCurvePenCount> saved = g_DisplaySettings;
-    for (PenSpec& pen : g_DisplaySettings)
+    const std::array<PenDefinition, kCurvePenCount> saved = g_DisplaySettings;
+    for (PenDefinition& pen : g_DisplaySettings)
         pen.color = 0x00C800; // RGB(0, 200, 0)
     fzv.SetPictureMode(true);
     const QImage picture = fzv.PaintWaves(600, 400);

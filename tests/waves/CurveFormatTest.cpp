@@ -44,7 +44,7 @@ TEST_F(CurveFormatTest, OkWithoutChangesLeavesEveryPenEqual)
 {
     // Odd values in every pen, so that a row storing into the wrong pen shows.
     for (int i = 0; i < kCurvePenCount; ++i)
-        g_DisplaySettings[static_cast<std::size_t>(i)] = PenSpec{static_cast<ColorRef>(0x010203 * (i + 1)), i % 2, i % 5 + 1};
+        g_DisplaySettings[static_cast<std::size_t>(i)] = PenDefinition{static_cast<ColorRef>(0x010203 * (i + 1)), i % 2, i % 5 + 1};
     const CurvePenTable before = g_DisplaySettings;
     for (int kind = 0; kind < 2; ++kind) {
         std::unique_ptr<CSetCurveParaDlg> dialog;
@@ -196,7 +196,7 @@ TEST_F(CurveFormatTest, PensAreKeptInTheSettingsAndBadEntriesAreSkipped)
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("Tarvex.ini"));
     CurvePenTable written = DefaultCurvePens();
-    written[3] = PenSpec{0x00C8FF, 1, 5};
+    written[3] = PenDefinition{0x00C8FF, 1, 5};
     {
         QSettings settings(path, QSettings::IniFormat);
         WriteCurvePens(settings, written);
