@@ -260,7 +260,7 @@ bool CPileDrivingStats::BuildEntries(float& increment, std::vector<PileDrivingBl
         const Run& run = runs[r];
         std::int64_t perGroup = 0;
         if (run.step > 0.0f) {
-            const double blowsPerGroup = double{increment} / double{run.step};
+            const double blowsPerGroup = static_cast<double>(increment) / static_cast<double>(run.step);
             const double whole = std::round(blowsPerGroup);
             if (whole >= 1.0 && std::abs(blowsPerGroup - whole) <= kWholeBlowsTolerance
                 && whole <= static_cast<double>(run.blows))
