@@ -209,3 +209,50 @@ private:
     FitSoilBlock m_Soil;
     std::array<std::vector<float>, kArrays> m_Segments;
 };
+
+// Puts the stored layers of a record into a pile model: thickness and the
+// R, Q and J bounds of each layer. A template over the model so that the
+// restore order can be checked on a recording model.
+template <class Model>
+void ApplyFitLayers(const CFitFile& rec, Model& model)
+{
+    const FitSoilBlock& soil = rec.GetSoil();
+    for (int i = 0; i < FitSoilBlock::kLayers; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        model.SetLayerThickness(i, soil.thickness[k]);
+        model.SetLayerBounds('R', i, soil.upperR[k], soil.lowerR[k]);
+        model.SetLayerBounds('Q', i, soil.upperQ[k], soil.lowerQ[k]);
+        model.SetLayerBounds('J', i, soil.upperJ[k], soil.lowerJ[k]);
+    }
+}
+
+// Puts the stored segment values, shaft ratios, toe values and toe bounds of
+// a record into a pile model and applies the layer bounds. The file keeps
+// one Qu/Ql ratio, the toe's; the caller says which ratio the shaft takes.
+template <class Model>
+void ApplyFitSegmentsAndToe(const CFitFile& rec, float shaftQuRatio, Model& model)
+{
+    for (int k = 0; k < CFitFile::kArrays; ++k) {
+        const std::span<const float> values = rec.GetSegmentValues(k);
+        const char letter = CFitFile::kSegmentLetters[static_cast<std::size_t>(k)];
+        for (std::size_t i = 0; i < values.size(); ++i)
+            model.SetSegmentValue(letter, static_cast<int>(i), values[i]);
+    }
+    const FitSoilBlock& soil = rec.GetSoil();
+    model.SetShaftRuRatio(soil.shaftRuRatio);
+    model.SetShaftRnRatio(soil.shaftRnRatio);
+    model.SetShaftQuRatio(shaftQuRatio);
+    model.SetToeValue('G', soil.toeGap);
+    model.SetToeValue('R', soil.toeR);
+    model.SetToeValue('Q', soil.toeQ);
+    model.SetToeValue('J', soil.toeJ);
+    model.SetToeValue('M', soil.toePlugWeight);
+    model.SetToeValue('m', soil.toeRadiationWeight);
+    model.SetToeValue('j', soil.toeRadiationDamping);
+    model.SetToeRnRatio(soil.toeRnRatio);
+    model.SetToeQuRatio(soil.quRatio);
+    model.SetDefaultBounds('R', soil.toeUpperR, soil.toeLowerR);
+    model.SetDefaultBounds('Q', soil.toeUpperQ, soil.toeLowerQ);
+    model.SetDefaultBounds('J', soil.toeUpperJ, soil.toeLowerJ);
+    model.ApplyLayerBounds();
+}

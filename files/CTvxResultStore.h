@@ -106,38 +106,9 @@ bool RestoreFitResult(const StoredFitResult& result, const CCaseCalc& calc, Mode
     view.resultMode = true;
     model.SetMatchCurve(st.matchCurve);
 
-    for (int i = 0; i < FitSoilBlock::kLayers; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        model.SetLayerThickness(i, soil.thickness[k]);
-        model.SetLayerBounds('R', i, soil.upperR[k], soil.lowerR[k]);
-        model.SetLayerBounds('Q', i, soil.upperQ[k], soil.lowerQ[k]);
-        model.SetLayerBounds('J', i, soil.upperJ[k], soil.lowerJ[k]);
-    }
+    ApplyFitLayers(rec, model);
     model.SetLayerCount(soil.layerCount);
-
-    for (int k = 0; k < CFitFile::kArrays; ++k) {
-        const std::span<const float> values = rec.GetSegmentValues(k);
-        const char letter = CFitFile::kSegmentLetters[static_cast<std::size_t>(k)];
-        for (std::size_t i = 0; i < values.size(); ++i)
-            model.SetSegmentValue(letter, static_cast<int>(i), values[i]);
-    }
-
-    model.SetShaftRuRatio(soil.shaftRuRatio);
-    model.SetShaftRnRatio(soil.shaftRnRatio);
-    model.SetShaftQuRatio(result.shaftQuRatio);
-    model.SetToeValue('G', soil.toeGap);
-    model.SetToeValue('R', soil.toeR);
-    model.SetToeValue('Q', soil.toeQ);
-    model.SetToeValue('J', soil.toeJ);
-    model.SetToeValue('M', soil.toePlugWeight);
-    model.SetToeValue('m', soil.toeRadiationWeight);
-    model.SetToeValue('j', soil.toeRadiationDamping);
-    model.SetToeRnRatio(soil.toeRnRatio);
-    model.SetToeQuRatio(soil.quRatio);
-    model.SetDefaultBounds('R', soil.toeUpperR, soil.toeLowerR);
-    model.SetDefaultBounds('Q', soil.toeUpperQ, soil.toeLowerQ);
-    model.SetDefaultBounds('J', soil.toeUpperJ, soil.toeLowerJ);
-    model.ApplyLayerBounds();
+    ApplyFitSegmentsAndToe(rec, result.shaftQuRatio, model);
     model.Run();
     return true;
 }

@@ -89,38 +89,9 @@ bool FrameState::ReadFitFile(const std::string& path)
     m_MatchView.displayLetter = st.matchCurve;
     model.SetMatchCurve(st.matchCurve);
 
-    for (int i = 0; i < FitSoilBlock::kLayers; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        model.SetLayerThickness(i, soil.thickness[k]);
-        model.SetLayerBounds('R', i, soil.upperR[k], soil.lowerR[k]);
-        model.SetLayerBounds('Q', i, soil.upperQ[k], soil.lowerQ[k]);
-        model.SetLayerBounds('J', i, soil.upperJ[k], soil.lowerJ[k]);
-    }
-
-    for (int k = 0; k < CFitFile::kArrays; ++k) {
-        const std::span<const float> values = rec->GetSegmentValues(k);
-        const char letter = CFitFile::kSegmentLetters[static_cast<std::size_t>(k)];
-        for (std::size_t i = 0; i < values.size(); ++i)
-            model.SetSegmentValue(letter, static_cast<int>(i), values[i]);
-    }
-
+    ApplyFitLayers(*rec, model);
     // The file keeps one Qu/Ql ratio, the toe's; the shaft takes it too.
-    model.SetShaftRuRatio(soil.shaftRuRatio);
-    model.SetShaftRnRatio(soil.shaftRnRatio);
-    model.SetShaftQuRatio(soil.quRatio);
-    model.SetToeValue('G', soil.toeGap);
-    model.SetToeValue('R', soil.toeR);
-    model.SetToeValue('Q', soil.toeQ);
-    model.SetToeValue('J', soil.toeJ);
-    model.SetToeValue('M', soil.toePlugWeight);
-    model.SetToeValue('m', soil.toeRadiationWeight);
-    model.SetToeValue('j', soil.toeRadiationDamping);
-    model.SetToeRnRatio(soil.toeRnRatio);
-    model.SetToeQuRatio(soil.quRatio);
-    model.SetDefaultBounds('R', soil.toeUpperR, soil.toeLowerR);
-    model.SetDefaultBounds('Q', soil.toeUpperQ, soil.toeLowerQ);
-    model.SetDefaultBounds('J', soil.toeUpperJ, soil.toeLowerJ);
-    model.ApplyLayerBounds();
+    ApplyFitSegmentsAndToe(*rec, soil.quRatio, model);
     model.ComputeTopCurves();
 
     // No test time is stored: the assignment gives the clock time.
