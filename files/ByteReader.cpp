@@ -117,11 +117,17 @@ bool ByteReader::readF32s(std::span<float> values)
     if (!take(4 * values.size()))
         return false;
     const std::uint8_t* p = m_Data.data() + m_nOffset;
-    for (float& v : values) {
-        v = std::bit_cast<float>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
-                                 | (static_cast<std::uint32_t>(p[2]) << 16)
-                                 | (static_cast<std::uint32_t>(p[3]) << 24));
-        p += 4;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The files are little-endian: a run is the host's own floats.
+        if (!values.empty())
+            std::memcpy(values.data(), p, 4 * values.size());
+    } else {
+        for (float& v : values) {
+            v = std::bit_cast<float>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
+                                     | (static_cast<std::uint32_t>(p[2]) << 16)
+                                     | (static_cast<std::uint32_t>(p[3]) << 24));
+            p += 4;
+        }
     }
     m_nOffset += 4 * values.size();
     return true;

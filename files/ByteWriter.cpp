@@ -5,6 +5,7 @@
 #include "ProgramUtils.h"
 
 #include <bit>
+#include <cstring>
 
 void ByteWriter::writeBytes(std::span<const std::uint8_t> bytes)
 {
@@ -59,10 +60,16 @@ void ByteWriter::writeF32s(std::span<const float> values)
     const std::size_t start = m_Data.size();
     m_Data.resize(start + 4 * values.size());
     std::uint8_t* p = m_Data.data() + start;
-    for (const float v : values) {
-        const auto bits = std::bit_cast<std::uint32_t>(v);
-        for (int shift = 0; shift < 32; shift += 8)
-            *p++ = static_cast<std::uint8_t>((bits >> shift) & 0xFFu);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The files are little-endian: a run is the host's own floats.
+        if (!values.empty())
+            std::memcpy(p, values.data(), 4 * values.size());
+    } else {
+        for (const float v : values) {
+            const auto bits = std::bit_cast<std::uint32_t>(v);
+            for (int shift = 0; shift < 32; shift += 8)
+                *p++ = static_cast<std::uint8_t>((bits >> shift) & 0xFFu);
+        }
     }
 }
 

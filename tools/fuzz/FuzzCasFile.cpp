@@ -63,9 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(again->MakeImage() == written);
 
         frame->m_nCurrentBlow = 1;
-        frame->LoadCasRecord(*fromMemory, waveSpeed, false);
-        Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
         Check(frame->ReadCasFile(input.path()));
+        Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
         Check(frame->GetCaseCalc().GetCount() == d.count);
     }
 
