@@ -57,6 +57,10 @@ public:
     std::string m_strForceUnit = "kN";
     float m_fGravity = 9.8f;
 
+    // The shared page settings the report's pages are laid out with; may be
+    // null.
+    CPrintPageSettings* GetPageSettings() const { return m_pPageSettings; }
+
 protected:
     CBasePrintContent(const CBasePrintContent&) = default;
     CBasePrintContent& operator=(const CBasePrintContent&) = default;
