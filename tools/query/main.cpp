@@ -10,6 +10,7 @@
 #include "OpenCommand.h"
 #ifdef TARVEX_INSPECT_RENDER
 #include "ExportCommand.h"
+#include "IntegrityCommand.h"
 #include "PictureCommand.h"
 #include "RenderCommand.h"
 #endif
@@ -28,7 +29,8 @@ void PrintUsage(std::ostream& out)
            "  open   what the program holds after opening a data or result file\n"
            "  render a page of the program drawn into a PNG picture\n"
            "  picture  the picture of a page as a BMP, an EMF or a Word document\n"
-           "  export the pile-driving table or a blow's samples as a spreadsheet\n\n";
+           "  export the pile-driving table or a blow's samples as a spreadsheet\n"
+           "  integrity  the single-pile integrity report page (PDF) or its signal-curve picture\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);
     PrintOpenUsage(out);
@@ -36,6 +38,7 @@ void PrintUsage(std::ostream& out)
     PrintRenderUsage(out);
     PrintPictureUsage(out);
     PrintExportUsage(out);
+    PrintIntegrityUsage(out);
 #endif
 }
 
@@ -72,6 +75,9 @@ int main(int argc, char** argv)
     if (args[0] == "export")
         return RunExportCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                 std::cerr);
+    if (args[0] == "integrity")
+        return RunIntegrityCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                   std::cerr);
 #endif
     std::cerr << "tarvex-inspect: unknown command '" << args[0] << "'\n";
     PrintUsage(std::cerr);

@@ -1,0 +1,240 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CDrawBaseReport.h"
+
+#include "AppSettings.h"
+#include "CBasePrintContent.h"
+#include "CPrintPageSettings.h"
+#include "NumericGuards.h"
+#include "PageUnits.h"
+
+#include <QBrush>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+int Trunc(double v)
+{
+    return TruncOr(v, 0);
+}
+
+} // namespace
+
+int BandFontMm(int bandHeightMm)
+{
+    const double points = static_cast<double>(FontSizeForBandHeight(bandHeightMm)) + 0.5;
+    return Trunc(PointsToMm(points) + 0.5);
+}
+
+HeaderFooterPlan ComposeHeaderFooter(const CPrintPageSettings& settings, int page, const TextMeasurer& measurer)
+{
+    HeaderFooterPlan plan;
+    if (settings.IsHeaderPrinted()) {
+        plan.header = {true, settings.m_strHeader, settings.m_nHeaderPosition, settings.m_nHeaderHeight};
+    }
+    const bool footer = settings.IsFooterPrinted();
+    if (settings.m_nPageNumberChecked == 0) {
+        if (footer) {
+            const int e = std::max(settings.m_nFooterHeight, settings.GetFooterExtentMm(measurer));
+            plan.footer = {true, settings.m_strFooter, settings.m_nFooterPosition, e};
+        }
+        return plan;
+    }
+    const std::string number = settings.FormatPageNumber(page);
+    // A page number needs a band of at least 5 mm even when the footer
+    // distance is smaller.
+    BandLine& line = plan.footer;
+    line.shown = true;
+    line.heightMm = std::max(5, settings.m_nFooterHeight);
+    if (!footer) {
+        line.text = number;
+        line.alignment = settings.m_nPageNumberAlign;
+    } else if (settings.m_nPageNumberAlign == settings.m_nFooterPosition) {
+        line.text = settings.m_strFooter + " " + number;
+        line.alignment = settings.m_nFooterPosition;
+    } else {
+        // Two items at different places on one left-aligned line, spaced
+        // with blanks.
+        // Measured in the font the band draws with, so the blanks fill the
+        // line as it is printed.
+        std::string lead;
+        std::string gap;
+        settings.SplitFooterLine(lead, gap, measurer, MmToPixels(BandFontMm(line.heightMm)));
+        line.alignment = 0;
+        line.text = settings.m_nPageNumberAlign < settings.m_nFooterPosition
+                        ? lead + number + gap + settings.m_strFooter
+                        : lead + settings.m_strFooter + gap + number;
+    }
+    return plan;
+}
+
+GutterLine ComputeGutterLine(const CPrintPageSettings& settings, const LogicalRect& area, double u, int out)
+{
+    GutterLine line;
+    if (settings.m_nGutterWidth <= 0)
+        return line;
+    line.shown = true;
+    // The line stands 5 mm of print units nearer the paper's edge than the
+    // gutter's inner side.
+    if (settings.m_nGutterPosition == 1) {
+        const int y = area.top + 50 * out + Trunc((settings.m_nTopMargin - settings.m_nGutterWidth) * u * out);
+        line.x1 = area.left;
+        line.x2 = area.right;
+        line.y1 = line.y2 = y;
+    } else {
+        const int x = area.left - Trunc((settings.m_nLeftMargin - settings.m_nGutterWidth) * u) - 50;
+        line.x1 = line.x2 = x;
+        line.y1 = area.top;
+        line.y2 = area.bottom;
+    }
+    return line;
+}
+
+void DrawTextInRect(DeviceContext& dc, const LogicalRect& rect, const QString& text, int horizontal, int vertical)
+{
+    if (text.isEmpty())
+        return;
+    // Page-wise down is the direction from rect.top to rect.bottom; a
+    // printed page runs y upward, so down subtracts there.
+    const int down = rect.bottom >= rect.top ? 1 : -1;
+    const QSize extent = dc.GetTextExtent(text);
+    const int height = std::abs(rect.Height());
+    int x = rect.left;
+    if (horizontal == 1)
+        x = rect.left + (rect.Width() - extent.width()) / 2;
+    else if (horizontal == 2)
+        x = rect.right - extent.width();
+    int offset = 0;
+    if (vertical == 1)
+        offset = (height - extent.height()) / 2;
+    else if (vertical == 2)
+        offset = height - extent.height();
+    const int saved = dc.GetTextAlign();
+    dc.SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignTop);
+    dc.TextOut(x, rect.top + down * offset, text);
+    dc.SetTextAlign(saved);
+}
+
+CDrawBaseReport::CDrawBaseReport(CBasePrintContent* content, CReportDictionary* dictionary)
+    : m_pContent(content), m_pDictionary(dictionary)
+{
+}
+
+void CDrawBaseReport::SetDeviceMargins(const int& left, const int& top, const int& right, const int& bottom)
+{
+    m_rcDeviceMargins[0] = left;
+    m_rcDeviceMargins[1] = top;
+    m_rcDeviceMargins[2] = right;
+    m_rcDeviceMargins[3] = bottom;
+}
+
+double CDrawBaseReport::UnitsPerMm(const DeviceContext& dc)
+{
+    return dc.IsPrinting() ? 10.0 : dc.LogPixelsY() / 25.4;
+}
+
+QString CDrawBaseReport::ReportFace()
+{
+    return g_UiLanguage == 1 ? QStringLiteral("Arial") : QStringLiteral("宋体");
+}
+
+void CDrawBaseReport::DrawPage(DeviceContext& dc, const LogicalRect& area, int page)
+{
+    m_fDpiScale = static_cast<float>(dc.LogPixelsX()) / 96.0f;
+    // Nominal pixel sizes (pen widths, hatch spacing) as logical units of a
+    // 96-per-inch pixel, so a printed line weighs the same on every printer
+    // and in the preview, and a 96 dpi picture keeps one pixel.
+    m_fUnitScale = static_cast<float>(UnitsPerMm(dc) * 25.4 / 96.0);
+    DrawHeaderFooter(dc, area, page);
+    LayoutPage(dc, area);
+    dc.FillRect(area, QBrush(QColor(255, 255, 255)));
+}
+
+LogicalFont CDrawBaseReport::MakeFont(int height, int weight, const QString& face)
+{
+    LogicalFont font;
+    font.height = height;
+    font.weight = weight;
+    font.face = face;
+    return font;
+}
+
+LogicalFont CDrawBaseReport::SelectReportFont(DeviceContext& dc, float points, const QString& face)
+{
+    const LogicalFont previous = dc.GetFont();
+    const double height = PointsToMm(points) * UnitsPerMm(dc) * Down(dc);
+    dc.SelectFont(MakeFont(Trunc(height), 400, face));
+    return previous;
+}
+
+int CDrawBaseReport::GetLineHeight(const DeviceContext* dc)
+{
+    if (dc == nullptr)
+        return 14;
+    const QSize extent = dc->GetTextExtent(QStringLiteral("中国abdeghjlpqyABDGHJPQY"));
+    return Trunc(extent.height() * 1.3);
+}
+
+void CDrawBaseReport::DrawHeaderFooter(DeviceContext& dc, const LogicalRect& area, int page)
+{
+    if (m_pContent == nullptr || m_pContent->GetPageSettings() == nullptr)
+        return;
+    // A copy: the page is drawn from the settings as they were when it began.
+    const CPrintPageSettings settings = *m_pContent->GetPageSettings();
+    const double u = UnitsPerMm(dc);
+    const int out = -Down(dc);
+
+    const GutterLine gutter = ComputeGutterLine(settings, area, u, out);
+    if (gutter.shown) {
+        dc.MoveTo(gutter.x1, gutter.y1);
+        dc.LineTo(gutter.x2, gutter.y2);
+    }
+
+    const HeaderFooterPlan plan = ComposeHeaderFooter(settings, page);
+    if (plan.header.shown) {
+        const LogicalRect band{area.left, Trunc(area.top + plan.header.heightMm * u * out), area.right, area.top};
+        DrawBandText(dc, band, plan.header.alignment, false, plan.header.heightMm,
+                     QString::fromStdString(plan.header.text), QString::fromStdString(settings.m_strHeaderFont));
+    }
+    if (plan.footer.shown) {
+        const LogicalRect band{area.left, area.bottom, area.right,
+                               Trunc(area.bottom - plan.footer.heightMm * u * out)};
+        // Page numbers print in the footer's font even without a footer.
+        DrawBandText(dc, band, plan.footer.alignment, true, plan.footer.heightMm,
+                     QString::fromStdString(plan.footer.text), QString::fromStdString(settings.m_strFooterFont));
+    }
+}
+
+void CDrawBaseReport::DrawBandText(DeviceContext& dc, const LogicalRect& band, int alignment, bool isFooter,
+                                   int heightMm, const QString& text, const QString& face)
+{
+    const double u = UnitsPerMm(dc);
+    const int down = Down(dc);
+    const int edge = dc.IsPrinting() ? Trunc((m_rcDeviceMargins[1] / 10) * u) : 1;
+    const int fontMm = BandFontMm(heightMm);
+
+    const LogicalFont previous = dc.GetFont();
+    dc.SelectFont(MakeFont(Trunc(down * fontMm * u), 400, face));
+    const int lineHeight = dc.GetTextMetrics().height;
+
+    LogicalRect line;
+    line.left = band.left;
+    line.right = band.right;
+    if (!isFooter) {
+        // The header line's top stands the band's height below the paper's
+        // top edge, which lies edge units above the device's origin.
+        line.top = (band.bottom - band.top) - down * edge;
+    } else {
+        // The footer line sits in the middle of its band, below the area;
+        // a band lower than a line starts at the area's bottom edge.
+        const int bandHeight = std::abs(band.Height());
+        line.top = band.top + down * std::max(0, (bandHeight - lineHeight) / 2);
+    }
+    line.bottom = line.top + down * lineHeight;
+    DrawTextInRect(dc, line, text, alignment, 1);
+    dc.SelectFont(previous);
+}

@@ -1,0 +1,215 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "IntegrityCommand.h"
+
+#include "AppSettings.h"
+#include "CCaseCalc.h"
+#include "CDrawIntergrityReport.h"
+#include "CPrintPageSettings.h"
+#include "CReportDictionary.h"
+#include "CollectingSink.h"
+#include "FrameState.h"
+#include "JsonWriter.h"
+#include "ResultSummary.h"
+#include "ToolArgs.h"
+
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <memory>
+
+namespace {
+
+struct IntegrityOptions {
+    std::string path;
+    std::string out;
+    int style = 0;
+    bool english = true;
+    std::string header;
+    std::string footer;
+    int gutter = 0;
+    std::vector<int> on;
+    std::vector<int> off;
+};
+
+// The print flags by name, in the options' order.
+constexpr const char* kFlagNames[] = {
+    "printProject", "printTestUnit", "printOperatcr", "printReviewer", "printTestDate", "printTestTime",
+    "printPileName", "printLE", "printDeltaT", "printAR", "printWC", "printBeta", "printIntergrityLevel",
+    "printDescription", "printDFN", "printFZV", "printDW2UW", "printDummyPile", "printOrdinate",
+    "printPileHead", "printPileBottom", "printDefect", "printReflectTime", "printTopOrRise"};
+static_assert(std::size(kFlagNames) == CIntergrityPrintContent::kFlagCount);
+
+// A comma-separated list of flag names into their indices.
+bool ParseFlagList(ToolArgs& args, const char* option, std::vector<int>& flags)
+{
+    const std::optional<std::string> text = args.Take(option);
+    if (!text)
+        return true;
+    std::size_t start = 0;
+    while (start <= text->size()) {
+        const std::size_t comma = std::min(text->find(',', start), text->size());
+        const std::string name = text->substr(start, comma - start);
+        const auto* found = std::find(std::begin(kFlagNames), std::end(kFlagNames), name);
+        if (found == std::end(kFlagNames)) {
+            args.Error() << "--" << option << ": '" << name << "' is not a print flag\n";
+            return false;
+        }
+        flags.push_back(static_cast<int>(found - std::begin(kFlagNames)));
+        start = comma + 1;
+    }
+    return true;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool ParseOptions(const std::vector<std::string>& list, IntegrityOptions& options, std::ostream& err)
+{
+    ToolArgs args("integrity", err);
+    if (list.empty() || list[0].rfind("--", 0) == 0) {
+        args.Error() << "missing FILE\n";
+        return false;
+    }
+    options.path = list[0];
+    if (!args.Collect(std::vector<std::string>(list.begin() + 1, list.end())) || !args.TakeRequired("out", options.out))
+        return false;
+    const auto whole = [&](const char* name, long low, long high, int& value) {
+        const std::optional<std::string> text = args.Take(name);
+        if (text && !ParseWhole(*text, low, high, value)) {
+            args.Error() << "--" << name << ": '" << *text << "' is not a whole number of " << low << " to " << high
+                         << "\n";
+            return false;
+        }
+        return true;
+    };
+    if (!whole("style", 0, 1, options.style) || !whole("gutter", 0, 50, options.gutter)
+        || !ParseFlagList(args, "on", options.on) || !ParseFlagList(args, "off", options.off))
+        return false;
+    const std::string lang = args.Take("lang").value_or("en");
+    if (lang != "en" && lang != "zh") {
+        args.Error() << "--lang: '" << lang << "' is not en or zh\n";
+        return false;
+    }
+    options.english = lang == "en";
+    options.header = args.Take("header").value_or(std::string());
+    options.footer = args.Take("footer").value_or(std::string());
+    if (!args.CheckAllTaken())
+        return false;
+    if (!EndsWith(options.out, ".pdf") && !EndsWith(options.out, ".bmp") && !EndsWith(options.out, ".emf")) {
+        args.Error() << "--out: '" << options.out << "' does not end in .pdf, .bmp or .emf\n";
+        return false;
+    }
+    return true;
+}
+
+// The printed page as the report's print run draws it: A4 in 0.1 mm with y
+// up, the area inside the margins and the bands.
+bool PrintPage(CDrawIntergrityReport& painter, const CPrintPageSettings& settings, const std::string& out)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(out));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    QPainter qp;
+    if (!qp.begin(&printer))
+        return false;
+    DeviceContext dc(qp, true);
+    dc.SetMapMode(DeviceContext::MapLoMetric);
+    const int left = settings.m_nLeftMargin;
+    const int right = settings.m_nRightMargin;
+    const int top = std::max(settings.m_nTopMargin, settings.GetHeaderExtentMm());
+    const int bottom = std::max(settings.m_nBottomMargin, settings.GetFooterExtentMm());
+    const LogicalRect area{10 * left, -10 * top, 10 * (210 - right), -10 * (297 - bottom)};
+    painter.DrawPage(dc, area, 0);
+    return qp.end();
+}
+
+} // namespace
+
+void PrintIntegrityUsage(std::ostream& out)
+{
+    out << "usage: tarvex-inspect integrity FILE --out OUT.pdf|OUT.bmp|OUT.emf [--style 0|1] [--lang en|zh]\n"
+           "         [--header TEXT] [--footer TEXT] [--gutter MM] [--on FLAG,...] [--off FLAG,...]\n"
+           "         the single-pile integrity report page (pdf) or its signal-curve picture\n"
+           "         (bmp, emf: 184 x 145 mm)\n";
+}
+
+int RunIntegrityCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    IntegrityOptions options;
+    if (!ParseOptions(args, options, err)) {
+        PrintIntegrityUsage(err);
+        return 2;
+    }
+    g_UiLanguage = options.english ? 1 : 0;
+    CollectingSink sink("integrity");
+    // No window is ever shown: the offscreen platform needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "tarvex-inspect";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    auto frame = std::make_unique<FrameState>();
+    if (!frame->OpenDataFile(options.path)) {
+        sink.Flush(err);
+        return 1;
+    }
+    sink.Flush(err);
+    const int mode = frame->GetFunctionMode();
+    std::unique_ptr<CCaseCalc> fresh;
+    const CCaseCalc* calc = &frame->GetCaseCalc();
+    if (mode != FrameState::ModeCaseAnalysis && mode != FrameState::ModeCaseResult) {
+        fresh = MakeBlowCaseCalc(*frame);
+        calc = fresh.get();
+    }
+
+    CPrintPageSettings settings;
+    settings.SetReportDefaults();
+    settings.m_strHeader = options.header;
+    settings.m_strFooter = options.footer;
+    settings.m_nGutterWidth = options.gutter;
+    CIntergrityPrintContent content(&settings, std::string());
+    content.m_nReportStyle = options.style;
+    for (const int flag : options.on)
+        content.m_nFlags[static_cast<std::size_t>(flag)] = 1;
+    for (const int flag : options.off)
+        content.m_nFlags[static_cast<std::size_t>(flag)] = 0;
+    CReportDictionary dictionary;
+    dictionary.SetValues(frame->GetTestInfo(), frame->GetTestParams(), *calc, appSettings().m_nFileType);
+
+    CDrawIntergrityReport painter(&content, &dictionary);
+    bool written = false;
+    std::string kind;
+    if (EndsWith(options.out, ".pdf")) {
+        kind = "page";
+        written = PrintPage(painter, settings, options.out);
+    } else if (EndsWith(options.out, ".bmp")) {
+        kind = "bmp";
+        written = painter.ExportBmp(184, 145, options.out);
+    } else {
+        kind = "emf";
+        written = painter.ExportEmf(184, 145, options.out);
+    }
+    sink.Flush(err);
+    if (!written) {
+        err << "tarvex-inspect integrity: " << options.out << " could not be written\n";
+        return 1;
+    }
+    JsonWriter json(out);
+    json.BeginLines('{');
+    json.Member("path", options.out);
+    json.Member("kind", kind);
+    json.End('}');
+    return 0;
+}
