@@ -1,0 +1,189 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CDrawBaseReport.h"
+
+#include "CIntergrityPrintContent.h"
+#include "CPrintPageSettings.h"
+#include "../draw/RecordingDC.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Every character is half the font's pixel height wide: gaps a test can
+// count by hand.
+class HalfEmMeasurer final : public TextMeasurer {
+public:
+    double TextWidth(const std::string& text, double pixelHeight, const std::string&) const override
+    {
+        int chars = 0;
+        for (const unsigned char c : text)
+            chars += (c & 0xC0) != 0x80 ? 1 : 0;
+        return chars * pixelHeight * 0.5;
+    }
+    double FontHeight(double pixelHeight, const std::string&) const override { return pixelHeight * 1.25; }
+};
+
+CPrintPageSettings BaseSettings()
+{
+    CPrintPageSettings s;
+    s.SetReportDefaults();
+    s.m_nHeaderChecked = 0;
+    s.m_nFooterChecked = 0;
+    s.m_nPageNumberChecked = 0;
+    s.m_nFooterHeight = 3;
+    s.m_nStartNumber = 1;
+    return s;
+}
+
+// A page that draws nothing of its own, so the base's bands stand alone.
+class EmptyReport : public CDrawBaseReport {
+public:
+    using CDrawBaseReport::CDrawBaseReport;
+    void LayoutPage(DeviceContext&, const LogicalRect& area) override { m_rcPage = area; }
+};
+
+// A4 in 0.1 mm, y up from the paper's corner, 13 mm margins.
+constexpr LogicalRect kArea{130, -130, 1970, -2840};
+
+} // namespace
+
+// The bands' texts for the combinations of header, footer and page number.
+TEST(CDrawBaseReportTest, HeaderFooterComposition)
+{
+    const HalfEmMeasurer measurer;
+    struct Case {
+        const char* name;
+        int headerChecked;
+        const char* header;
+        int footerChecked;
+        const char* footer;
+        int pageNumbers;
+        int numberFormat;
+        int numberAlign;
+        int footerPosition;
+        int page;
+        BandLine headerLine;
+        BandLine footerLine;
+    };
+    const Case cases[] = {
+        {"header on, empty text: no header", 1, "", 0, "", 0, 0, 0, 0, 0, {}, {}},
+        {"header text", 1, "Lab A", 0, "", 0, 0, 0, 0, 0, {true, "Lab A", 1, 9}, {}},
+        {"footer on, empty text, no page numbers: no footer", 0, "", 1, "", 0, 0, 0, 0, 0, {}, {}},
+        {"page number alone, at least 5 mm", 0, "", 0, "", 1, 2, 2, 0, 0, {}, {true, "第1页", 2, 5}},
+        {"format 1", 0, "", 0, "", 1, 1, 1, 0, 2, {}, {true, "-3-", 1, 5}},
+        {"footer and number at one place", 0, "", 1, "Checked", 1, 0, 1, 1, 4, {}, {true, "Checked 5", 1, 5}},
+        {"footer alone", 0, "", 1, "Checked", 0, 0, 0, 2, 4, {}, {true, "Checked", 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPrintPageSettings s = BaseSettings();
+        s.m_nHeaderChecked = c.headerChecked;
+        s.m_strHeader = c.header;
+        s.m_nHeaderPosition = 1;
+        s.m_nHeaderHeight = 9;
+        s.m_nFooterChecked = c.footerChecked;
+        s.m_strFooter = c.footer;
+        s.m_nFooterPosition = c.footerPosition;
+        s.m_nPageNumberChecked = c.pageNumbers;
+        s.m_nPageNumberFormat = c.numberFormat;
+        s.m_nPageNumberAlign = c.numberAlign;
+        const HeaderFooterPlan plan = ComposeHeaderFooter(s, c.page, measurer);
+        EXPECT_EQ(plan.header, c.headerLine);
+        BandLine expected = c.footerLine;
+        // A footer alone is as high as its band reaches.
+        if (expected.shown && c.pageNumbers == 0)
+            expected.heightMm = std::max(s.m_nFooterHeight, s.GetFooterExtentMm(measurer));
+        EXPECT_EQ(plan.footer, expected);
+    }
+}
+
+// Footer left, page number right: one left-aligned line whose blanks are
+// measured in the band's own font. A 20 mm band prints in 5 mm: 2.5 mm a
+// character on a 184 mm line; the number is measured as "101" (7.5 mm) and
+// the footer is 15 mm, so (184 - 7.5 - 15) / 2.5 = 64.6 gives 64 blanks.
+// Measured at the footer distance's third (6.7 mm) it would be 46.
+TEST(CDrawBaseReportTest, FooterAndPageNumberAtDifferentPlaces)
+{
+    const HalfEmMeasurer measurer;
+    CPrintPageSettings s = BaseSettings();
+    s.m_nFooterChecked = 1;
+    s.m_strFooter = "Footer";
+    s.m_nFooterHeight = 20;
+    s.m_nPageNumberChecked = 1;
+    s.m_nPageNumberFormat = 0;
+    s.m_nFooterPosition = 0;
+    s.m_nPageNumberAlign = 2;
+    ASSERT_EQ(BandFontMm(20), 5);
+    HeaderFooterPlan plan = ComposeHeaderFooter(s, 0, measurer);
+    EXPECT_EQ(plan.footer.text, "Footer" + std::string(64, ' ') + "1");
+    EXPECT_EQ(plan.footer.alignment, 0);
+
+    // Number left of the footer: the number comes first.
+    s.m_nFooterPosition = 2;
+    s.m_nPageNumberAlign = 0;
+    plan = ComposeHeaderFooter(s, 0, measurer);
+    EXPECT_EQ(plan.footer.text, "1" + std::string(64, ' ') + "Footer");
+}
+
+TEST(CDrawBaseReportTest, GutterLine)
+{
+    CPrintPageSettings s = BaseSettings();
+    s.m_nGutterWidth = 0;
+    EXPECT_FALSE(ComputeGutterLine(s, kArea, 10.0, 1).shown);
+
+    // 8 mm gutter in 13 mm margins: the line stands 3 mm from the paper's
+    // edge (the gutter less 5 mm), over the area's whole side.
+    s.m_nGutterWidth = 8;
+    s.m_nGutterPosition = 1;
+    GutterLine line = ComputeGutterLine(s, kArea, 10.0, 1);
+    EXPECT_TRUE(line.shown);
+    EXPECT_EQ(line.y1, -30);
+    EXPECT_EQ(line.y2, -30);
+    EXPECT_EQ(line.x1, kArea.left);
+    EXPECT_EQ(line.x2, kArea.right);
+
+    s.m_nGutterPosition = 0;
+    line = ComputeGutterLine(s, kArea, 10.0, 1);
+    EXPECT_EQ(line.x1, 30);
+    EXPECT_EQ(line.x2, 30);
+    EXPECT_EQ(line.y1, kArea.top);
+    EXPECT_EQ(line.y2, kArea.bottom);
+}
+
+// On paper the header prints above the area and the page number below it,
+// never inside the area that the page then fills.
+TEST(CDrawBaseReportTest, BandsArePrintedOutsideTheArea)
+{
+    CPrintPageSettings s = BaseSettings();
+    s.m_nHeaderChecked = 1;
+    s.m_strHeader = "Lab A";
+    s.m_nHeaderHeight = 9;
+    s.m_nPageNumberChecked = 1;
+    s.m_nPageNumberFormat = 2;
+    s.m_nGutterWidth = 8;
+    CIntergrityPrintContent content(&s, std::string());
+    EmptyReport report(&content, nullptr);
+
+    Canvas canvas(2100, 2970);
+    canvas.image.setDotsPerMeterX(10000);
+    canvas.image.setDotsPerMeterY(10000);
+    RecordingDC dc(canvas.painter, true);
+    dc.SetMapMode(DeviceContext::MapLoMetric);
+    report.DrawPage(dc, kArea, 0);
+
+    const DrawnText* header = dc.FindText(QStringLiteral("Lab A"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_GT(header->at.y(), kArea.top);
+    EXPECT_LT(header->at.y(), 0);
+    const DrawnText* number = dc.FindText(QStringLiteral("第1页"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_LT(number->at.y(), kArea.bottom);
+    EXPECT_GT(number->at.y(), -2970);
+    ASSERT_EQ(dc.lines.size(), 1u);
+    EXPECT_EQ(dc.lines[0].from, QPoint(30, kArea.top));
+    EXPECT_EQ(dc.lines[0].to, QPoint(30, kArea.bottom));
+    EXPECT_EQ(CDrawBaseReport::GetLineHeight(nullptr), 14);
+}
