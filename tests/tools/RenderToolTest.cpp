@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -556,4 +557,46 @@ TEST(RenderToolTest, SignalMatchingResultPagesAfterAnAutomaticFit)
     const RenderRun badWord = RunRender({QStringLiteral(TARVEX_SAMPLES "/P07-20.fit"), "--fit", "twice", "--mode",
                                          "5", "--tab", "Result Wave", "--out", png});
     EXPECT_EQ(badWord.exitCode, 2);
+}
+
+// The integrity page of a CASE result sample printed to PDF in both
+// languages: the title, the pile, the tables' values and the curve caption
+// are there as text, with the page number in its format; a bad flag name is a usage error.
+TEST(RenderToolTest, IntegrityPageInBothLanguages)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString record = QStringLiteral(TARVEX_SAMPLES "/P12.cas");
+    struct Case {
+        const char* lang;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"en", {"DERVO Single Pile Integrity Report", "Signal Curve:", "P12", "Harbour Road Bridge", "9500us"}},
+        // Some CJK glyphs come back from the PDF as radicals of the same
+        // shape; the texts avoid them.
+        {"zh", {"单桩完整性检测报告单", "信号曲线：", "P12", "完整性评价", "第1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const QString pdf = folder.filePath(QStringLiteral("page-%1.pdf").arg(QLatin1String(c.lang)));
+        QStringList args{record, "--lang", QLatin1String(c.lang), "--on", "printReflectTime", "--out", pdf};
+        if (std::string(c.lang) == "zh")
+            args << "--page-format" << "2";
+        const RenderRun run = RunTool(QStringLiteral("integrity"), args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        QProcess text;
+        text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const std::string page = QString::fromUtf8(text.readAllStandardOutput()).toStdString();
+        for (const std::string& expected : c.texts)
+            EXPECT_NE(page.find(expected), std::string::npos) << expected;
+    }
+    const RenderRun bad = RunTool(QStringLiteral("integrity"), {record, "--on", "printNothing", "--out",
+                                                                folder.filePath(QStringLiteral("x.pdf"))});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("'printNothing' is not a print flag"), std::string::npos) << bad.err;
 }

@@ -33,6 +33,7 @@ struct IntegrityOptions {
     std::string header;
     std::string footer;
     int gutter = 0;
+    int pageFormat = 0;
     std::vector<int> on;
     std::vector<int> off;
 };
@@ -91,6 +92,7 @@ bool ParseOptions(const std::vector<std::string>& list, IntegrityOptions& option
         return true;
     };
     if (!whole("style", 0, 1, options.style) || !whole("gutter", 0, 50, options.gutter)
+        || !whole("page-format", 0, 2, options.pageFormat)
         || !ParseFlagList(args, "on", options.on) || !ParseFlagList(args, "off", options.off))
         return false;
     const std::string lang = args.Take("lang").value_or("en");
@@ -138,7 +140,8 @@ bool PrintPage(CDrawIntergrityReport& painter, const CPrintPageSettings& setting
 void PrintIntegrityUsage(std::ostream& out)
 {
     out << "usage: tarvex-inspect integrity FILE --out OUT.pdf|OUT.bmp|OUT.emf [--style 0|1] [--lang en|zh]\n"
-           "         [--header TEXT] [--footer TEXT] [--gutter MM] [--on FLAG,...] [--off FLAG,...]\n"
+           "         [--header TEXT] [--footer TEXT] [--gutter MM] [--page-format 0|1|2]\n"
+           "         [--on FLAG,...] [--off FLAG,...]\n"
            "         the single-pile integrity report page (pdf) or its signal-curve picture\n"
            "         (bmp, emf: 184 x 145 mm)\n";
 }
@@ -179,6 +182,7 @@ int RunIntegrityCommand(const std::vector<std::string>& args, std::ostream& out,
     settings.m_strHeader = options.header;
     settings.m_strFooter = options.footer;
     settings.m_nGutterWidth = options.gutter;
+    settings.m_nPageNumberFormat = options.pageFormat;
     CIntergrityPrintContent content(&settings, std::string());
     content.m_nReportStyle = options.style;
     for (const int flag : options.on)

@@ -7,8 +7,8 @@
 #include <vector>
 
 // tarvex-inspect integrity FILE --out PATH [--style 0|1] [--lang en|zh]
-//   [--header TEXT] [--footer TEXT] [--gutter MM] [--on FLAG,...]
-//   [--off FLAG,...]
+//   [--header TEXT] [--footer TEXT] [--gutter MM] [--page-format 0|1|2]
+//   [--on FLAG,...] [--off FLAG,...]
 // Opens the record, makes the report texts of its blow (the CASE result's
 // own analysis, or one computed afresh) and draws the single-pile integrity
 // report: a PATH ending in ".pdf" gets the printed A4 page, ".bmp" and
