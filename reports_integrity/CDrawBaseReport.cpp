@@ -22,6 +22,38 @@ int Trunc(double v)
     return TruncOr(v, 0);
 }
 
+// Measures in the fonts of the page being drawn, so that the blanks which
+// space a footer line fill it as it prints, not as the screen would.
+class PageTextMeasurer final : public TextMeasurer {
+public:
+    explicit PageTextMeasurer(DeviceContext& dc)
+        : m_dc(dc), m_fUnitsPerPixel(CDrawBaseReport::UnitsPerMm(dc) * 25.4 / 96.0)
+    {
+    }
+    double TextWidth(const std::string& text, double pixelHeight, const std::string& face) const override
+    {
+        return Measure(QString::fromStdString(text), pixelHeight, face).width() / m_fUnitsPerPixel;
+    }
+    double FontHeight(double pixelHeight, const std::string& face) const override
+    {
+        return Measure(QStringLiteral("X"), pixelHeight, face).height() / m_fUnitsPerPixel;
+    }
+
+private:
+    QSize Measure(const QString& text, double pixelHeight, const std::string& face) const
+    {
+        const LogicalFont previous = m_dc.GetFont();
+        m_dc.SelectFont(CDrawBaseReport::MakeFont(-Trunc(pixelHeight * m_fUnitsPerPixel + 0.5), 400,
+                                                  QString::fromStdString(face)));
+        const QSize extent = m_dc.GetTextExtent(text);
+        m_dc.SelectFont(previous);
+        return extent;
+    }
+
+    DeviceContext& m_dc;
+    double m_fUnitsPerPixel;
+};
+
 } // namespace
 
 int BandFontMm(int bandHeightMm)
@@ -194,7 +226,7 @@ void CDrawBaseReport::DrawHeaderFooter(DeviceContext& dc, const LogicalRect& are
         dc.LineTo(gutter.x2, gutter.y2);
     }
 
-    const HeaderFooterPlan plan = ComposeHeaderFooter(settings, page);
+    const HeaderFooterPlan plan = ComposeHeaderFooter(settings, page, PageTextMeasurer(dc));
     if (plan.header.shown) {
         const LogicalRect band{area.left, Trunc(area.top + plan.header.heightMm * u * out), area.right, area.top};
         DrawBandText(dc, band, plan.header.alignment, false, plan.header.heightMm,
