@@ -187,3 +187,43 @@ TEST(CDrawBaseReportTest, BandsArePrintedOutsideTheArea)
     EXPECT_EQ(dc.lines[0].to, QPoint(30, kArea.bottom));
     EXPECT_EQ(CDrawBaseReport::GetLineHeight(nullptr), 14);
 }
+
+// Footer left and page number right on paper: the blanks between them are
+// measured in the printed font, so the number ends at the area's right
+// side, not where screen metrics would put it. The line is spaced for a
+// three-digit number, so page 1 ends short by two digits and less than two
+// blanks.
+TEST(CDrawBaseReportTest, PrintedPageNumberEndsAtTheRightSide)
+{
+    CPrintPageSettings s = BaseSettings();
+    s.m_nFooterChecked = 1;
+    s.m_strFooter = "Checked";
+    s.m_nFooterPosition = 0;
+    s.m_nFooterHeight = 8;
+    s.m_nPageNumberChecked = 1;
+    s.m_nPageNumberAlign = 2;
+    CIntergrityPrintContent content(&s, std::string());
+    EmptyReport report(&content, nullptr);
+
+    Canvas canvas(2100, 2970);
+    canvas.image.setDotsPerMeterX(10000);
+    canvas.image.setDotsPerMeterY(10000);
+    RecordingDC dc(canvas.painter, true);
+    dc.SetMapMode(DeviceContext::MapLoMetric);
+    report.DrawPage(dc, kArea, 0);
+
+    ASSERT_EQ(dc.texts.size(), 1u);
+    const DrawnText& line = dc.texts[0];
+    ASSERT_TRUE(line.text.startsWith(QStringLiteral("Checked ")));
+    ASSERT_TRUE(line.text.endsWith(QStringLiteral(" 1")));
+    EXPECT_EQ(line.at.x(), kArea.left);
+    LogicalFont font;
+    font.height = line.fontHeight;
+    font.face = QString::fromStdString(s.m_strFooterFont);
+    dc.SelectFont(font);
+    const int end = line.at.x() + dc.GetTextExtent(line.text).width();
+    const int blank = dc.GetTextExtent(QStringLiteral(" ")).width();
+    const int twoDigits = dc.GetTextExtent(QStringLiteral("10")).width();
+    EXPECT_LE(end, kArea.right - twoDigits + 1);
+    EXPECT_GE(end, kArea.right - twoDigits - 2 * blank);
+}
