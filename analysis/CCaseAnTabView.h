@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CCaseAnController.h"
+#include "CaseChartPrinter.h"
 #include "FilterDlg.h"
 #include "FunctionView.h"
 
@@ -24,7 +25,7 @@ class QTabBar;
 // It owns the filter dialogs of its two Filter commands, which filter all
 // acceleration or all strain channels of the blow and make the view combine
 // them into the computation anew after each change.
-class CCaseAnTabView : public QWidget, public FunctionView, public FilterOwner {
+class CCaseAnTabView : public QWidget, public FunctionView, public FilterOwner, public CaseChartPrinter {
 public:
     static constexpr int kTabCount = 4;
 
@@ -77,8 +78,8 @@ public:
     // on any painter, or copied upright into r on a printed page.
     void DrawCapacityChart(QPainter& painter, const QRect& r);
     void DrawPrintWaves(QPainter& painter, const QRect& r);
-    void PrintWaves(DeviceContext& dc, const LogicalRect& r);
-    void PrintCapacityChart(DeviceContext& dc, const LogicalRect& r);
+    void PrintWaves(DeviceContext& dc, const LogicalRect& r) override;
+    void PrintCapacityChart(DeviceContext& dc, const LogicalRect& r) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2,14 +2,12 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
-#include <functional>
+#include "PrintUpright.h"
 
 class CCaseBaseDlg;
 class CCaseCalc;
-class DeviceContext;
 class QPainter;
 class QRect;
-struct LogicalRect;
 
 // The CASE results as pictures for paper and report documents: black line
 // art for a white background, drawn on any painter (picture, printer,
@@ -24,8 +22,3 @@ void DrawCapacityChart(QPainter& painter, const CCaseCalc& calc, const QRect& r)
 // resistance, energy and displacement; no background.
 void DrawPrintWaves(QPainter& painter, CCaseBaseDlg& waves, CCaseBaseDlg& resistance, CCaseBaseDlg& energy,
                     const QRect& r);
-
-// A picture drawn y down into a white bitmap of one pixel per logical unit
-// of dc, copied upright into r: the picture's first row at r.top, also on a
-// page whose y axis points up (top greater than bottom).
-void PrintUpright(DeviceContext& dc, const LogicalRect& r, const std::function<void(QPainter&, const QRect&)>& draw);

@@ -23,6 +23,8 @@ constexpr int kOutputExcelSamples = 40100;
 constexpr int kIntegrityReport = 40102;
 constexpr int kCapacityReport = 40104;
 constexpr int kOutputImage = 32884;
+constexpr int kCurvePrint = 32893;
+constexpr int kCurvePrintPreview = 32895;
 constexpr int kExit = 57665;
 
 // Function switch

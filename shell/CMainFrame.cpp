@@ -9,6 +9,7 @@
 #include "CPlaceholderView.h"
 #include "CTarvexApp.h"
 #include "CommandIds.h"
+#include "CurvePrintOwner.h"
 #include "CurveFormatDlg.h"
 #include "FunctionView.h"
 #include "MessageSink.h"
@@ -85,6 +86,8 @@ const MenuEntry kMenu[] = {
     {kCapacityReport},
     {kEnd},
     {kOutputImage},
+    {kCurvePrint},
+    {kCurvePrintPreview},
     {kSeparator},
     {kExit},
     {kEnd},

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class CCurvePrintOwner;
+class PrintDialogStep;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -156,6 +158,19 @@ public:
     void OnOutputImage();
     // Curve Setting: the curve format dialog of the mode, modeless.
     void OnCurveSetting();
+    // Curve Print and Curve Print Preview: the CASE page in modes 2 and 4,
+    // the signal-matching document in modes 3 and 5, through a print frame
+    // that hides this window while it is open (MainFrameCurvePrint.cpp).
+    void OnCurvePrint();
+    void OnCurvePrintPreview();
+    // Enabled from the CASE analysis mode on.
+    void OnUpdateCurvePrint(CommandState& state) const;
+    // Replaces the print dialog of Curve Print (tests and the inspection
+    // tool print to a PDF).
+    void SetCurvePrintDialogStep(std::function<std::unique_ptr<PrintDialogStep>()> make);
+    // The pages the last Curve Print or preview counted when it began; 0
+    // before the first.
+    int GetCurvePrintPages() const;
     void OnLanguageChinese();
     void OnLanguageEnglish();
     void OnStandard1();
@@ -275,6 +290,7 @@ private:
     void RunExcelExportCommand(int kind);
     void ChangeTimeScale(bool decrease);
     SWTabView* GetOriginalWaveView() const;
+    void StartCurvePrint(bool preview);
 
     FrameState m_State;
     WaveSelectRunner m_WaveSelectRunner;
@@ -296,4 +312,6 @@ private:
     QLabel* m_pMessageBar = nullptr;
     QTimer* m_pUpdateTimer = nullptr;
     bool m_bExcelExporting = false;
+    std::unique_ptr<CCurvePrintOwner> m_pCurvePrintOwner;
+    std::function<std::unique_ptr<PrintDialogStep>()> m_MakeCurvePrintDialogStep;
 };

@@ -76,6 +76,9 @@ const std::array kRows = {
     Later(kIntegrityReport, "Integrity Report", "完整性报告"),
     Later(kCapacityReport, "Capacity Report", "承载力报告"),
     Frame(kOutputImage, "Output image", "图形输出", false, &F::OnOutputImage, &F::OnUpdateOutputImage),
+    Frame(kCurvePrint, "Curve Print", "曲线打印", false, &F::OnCurvePrint, &F::OnUpdateCurvePrint),
+    Frame(kCurvePrintPreview, "Curve Print Preview", "曲线打印预览", false, &F::OnCurvePrintPreview,
+          &F::OnUpdateCurvePrint),
     Frame(kExit, "Exit", "退出", false, &F::OnExit, nullptr),
 
     // Function switch

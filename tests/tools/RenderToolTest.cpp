@@ -599,4 +599,33 @@ TEST(RenderToolTest, IntegrityPageInBothLanguages)
                                                                 folder.filePath(QStringLiteral("x.pdf"))});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("'printNothing' is not a print flag"), std::string::npos) << bad.err;
+
+// print: the mode's document through Curve Print, counted by its pages.
+TEST(RenderToolTest, PrintWritesEachModesDocument)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("curve.pdf"));
+    struct Case {
+        const char* mode;
+        const char* json;
+        int pages;
+    };
+    // Blow 20 of P07 fits a pile of 38 segments: summary, last table page
+    // with the 10 further rows and the averages, soil model.
+    for (const Case& c : {Case{"2", "\"pages\": 1", 1}, Case{"5", "\"pages\": 3", 3}}) {
+        SCOPED_TRACE(c.mode);
+        const RenderRun run = RunTool(QStringLiteral("print"), {kRecord, "--blow", "20", "--mode", c.mode, "--pdf", pdf});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find(std::string("\"mode\": ") + c.mode), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.json), std::string::npos) << run.out;
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().count("/Type /Page\n"), c.pages);
+    }
+    for (const char* mode : {"1", "6", "x"}) {
+        const RenderRun refused = RunTool(QStringLiteral("print"), {kRecord, "--mode", mode, "--pdf", pdf});
+        EXPECT_EQ(refused.exitCode, 2) << mode;
+        EXPECT_NE(refused.err.find("--mode"), std::string::npos) << refused.err;
+    }
 }

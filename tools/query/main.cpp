@@ -12,6 +12,7 @@
 #include "ExportCommand.h"
 #include "IntegrityCommand.h"
 #include "PictureCommand.h"
+#include "PrintCommand.h"
 #include "RenderCommand.h"
 #endif
 
@@ -39,6 +40,7 @@ void PrintUsage(std::ostream& out)
     PrintPictureUsage(out);
     PrintExportUsage(out);
     PrintIntegrityUsage(out);
+    PrintPrintUsage(out);
 #endif
 }
 
@@ -72,6 +74,8 @@ int main(int argc, char** argv)
     if (args[0] == "picture")
         return RunPictureCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                  std::cerr);
+    if (args[0] == "print")
+        return RunPrintCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     if (args[0] == "export")
         return RunExportCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                 std::cerr);

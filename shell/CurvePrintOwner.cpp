@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CurvePrintOwner.h"
+
+#include "CTvxModel.h"
+#include "DeviceContext.h"
+#include "FrameState.h"
+
+CCurvePrintOwner::CCurvePrintOwner(FrameState& state, ChartSource charts, PictureSource picture)
+    : m_State(state), m_Charts(std::move(charts)), m_Picture(std::move(picture))
+{
+}
+
+bool CCurvePrintOwner::IsMatchMode() const
+{
+    const int mode = m_State.GetFunctionMode();
+    return mode == FrameState::ModeMatchAnalysis || mode == FrameState::ModeMatchResult;
+}
+
+bool CCurvePrintOwner::IsCaseMode() const
+{
+    const int mode = m_State.GetFunctionMode();
+    return mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
+}
+
+int CCurvePrintOwner::CountPages() const
+{
+    if (IsMatchMode())
+        return CountTvxPrintPages(m_State.GetTvxModel().GetSegmentCount()).printPages;
+    return 1;
+}
+
+void CCurvePrintOwner::BeginPrinting(DeviceContext& dc, CPrintInfo& info)
+{
+    static_cast<void>(dc);
+    if (IsMatchMode()) {
+        m_Paging = CountTvxPrintPages(m_State.GetTvxModel().GetSegmentCount());
+        m_nPrintPages = m_Paging.printPages;
+        info.maxPage = m_nPrintPages;
+    } else if (IsCaseMode()) {
+        m_nPrintPages = 1;
+        info.maxPage = 1;
+    }
+}
+
+void CCurvePrintOwner::PrintPage(DeviceContext& dc, CPrintInfo& info)
+{
+    dc.SetMapMode(DeviceContext::MapLoEnglish);
+    if (IsMatchMode())
+        PrintTarvexPage(dc, info.currentPage);
+    else if (IsCaseMode())
+        PrintCasePage(dc);
+}
+
+TvxPrintInput CCurvePrintOwner::MatchInput() const
+{
+    const TestParamBlock& params = m_State.GetTestParams();
+    return {m_State.GetTestInfo().m_nBlowCount, params.testLength - params.embeddedLength};
+}
+
+void CCurvePrintOwner::PrintTarvexPage(DeviceContext& dc, int page)
+{
+    CTvxModel& model = m_State.GetTvxModel();
+    switch (RouteTvxPage(m_Paging, page)) {
+    case TvxPrintPage::Summary: PrintTvxSummary(dc, model, MatchInput()); break;
+    case TvxPrintPage::Continuation: PrintTvxContinuation(dc, model, MatchInput(), page); break;
+    case TvxPrintPage::LastTable: PrintTvxLastTable(dc, model, MatchInput(), m_Paging); break;
+    case TvxPrintPage::SoilModel: PrintSoilModelPage(dc, model, m_Picture); break;
+    case TvxPrintPage::None: break;
+    }
+}
+
+void CCurvePrintOwner::PrintCasePage(DeviceContext& dc)
+{
+    const CTestInfo& info = m_State.GetTestInfo();
+    const QDate date = m_PrintDate.isValid() ? m_PrintDate : QDate::currentDate();
+    CasePageHeader header;
+    header.project = QString::fromStdString(info.m_strProjectName);
+    header.instrumentModel = QString::fromStdString(info.m_strInstrumentModel);
+    header.pileId = QString::fromStdString(info.m_strPileId);
+    header.date = QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
+    ::PrintCasePage(dc, header, CaseQuantityTexts(m_State.GetCaseCalc(), m_State.GetBlowRecord(), info.m_nBlowCount),
+                    CaseChannelTexts(m_State.GetTestParams()), m_Charts ? m_Charts() : nullptr);
+}

@@ -1,0 +1,454 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CurvePrintPages.h"
+
+#include "CBlowRecord.h"
+#include "CCaseCalc.h"
+#include "CTvxModel.h"
+#include "CaseChartPrinter.h"
+#include "DeviceContext.h"
+#include "ForceUnit.h"
+#include "PrintUpright.h"
+#include "TestParamBlock.h"
+
+#include <QPainter>
+
+namespace {
+
+// Shared geometry of all pages, 0.01 inch.
+constexpr int kLeft = 50;
+constexpr int kWidth = 700;
+constexpr int kRight = kLeft + kWidth;
+constexpr int kTop = -30;
+constexpr int kPitch = 33;
+constexpr int kInset = 10;
+
+// The signal-matching pages: a font of cell height 16, its texts 8 below
+// a row's top line, centred in the row.
+constexpr int kTvxFontHeight = 16;
+constexpr int kTvxTextDrop = (kPitch - kTvxFontHeight) / 2;
+constexpr int kTableColumns = 9;
+
+// The CASE page: cell height 18, texts 7 below a row's top line.
+constexpr int kCaseFontHeight = 18;
+constexpr int kCaseTextDrop = (kPitch - kCaseFontHeight) / 2;
+constexpr int kCaseQuantityRight = 225;
+constexpr int kCaseChannelRight = 400;
+constexpr int kCaseHeaderSplit = kLeft + 3 * kWidth / 4;
+constexpr int kCaseQuantityRows = 22;
+constexpr int kCaseChannelRows = 8;
+
+// The final-result picture: 8 by 6.8 inches, its top edge 3.49 inches
+// below the top of the printable area (under the soil-model table).
+constexpr int kPictureWidth = 800;
+constexpr int kPictureHeight = 680;
+constexpr int kPictureBottom = kTop - 7 * kPitch - kTvxTextDrop - 760;
+
+QString Fixed(float value, int decimals = 1)
+{
+    return QString::number(static_cast<double>(value), 'f', decimals);
+}
+
+void Line(DeviceContext& dc, int x0, int y0, int x1, int y1)
+{
+    dc.MoveTo(x0, y0);
+    dc.LineTo(x1, y1);
+}
+
+void SelectFont(DeviceContext& dc, int height)
+{
+    LogicalFont font;
+    font.height = height;
+    dc.SelectFont(font);
+    dc.SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignTop);
+}
+
+// The nine columns share the width without rounding; lines and texts are
+// placed at the truncated positions.
+int ColumnLineX(int k)
+{
+    return static_cast<int>(kLeft + k * static_cast<double>(kWidth) / kTableColumns);
+}
+
+int ColumnTextX(int k)
+{
+    return static_cast<int>(kLeft + kInset + k * static_cast<double>(kWidth) / kTableColumns);
+}
+
+// Horizontal lines of a table of rows rows whose top line is at top.
+void TableRowLines(DeviceContext& dc, int top, int rows)
+{
+    for (int i = 0; i <= rows; ++i)
+        Line(dc, kLeft, top - kPitch * i, kRight, top - kPitch * i);
+}
+
+void ColumnLines(DeviceContext& dc, int top, int bottom)
+{
+    for (int k = 0; k <= kTableColumns; ++k)
+        Line(dc, ColumnLineX(k), top, ColumnLineX(k), bottom);
+}
+
+// The segment rows from first (a segment index) on, the first at the row
+// whose top line is top.
+void TableRows(DeviceContext& dc, const std::vector<TvxSegmentRow>& table, int first, int count, int top)
+{
+    for (int r = 0; r < count; ++r) {
+        const auto g = static_cast<std::size_t>(first + r);
+        if (g >= table.size())
+            return;
+        const std::array<QString, 9> texts = table[g].Texts();
+        for (int k = 0; k < kTableColumns; ++k)
+            dc.TextOut(ColumnTextX(k), top - kPitch * r - kTvxTextDrop, texts[static_cast<std::size_t>(k)]);
+    }
+}
+
+float SegmentOrZero(const CTvxModel& model, char letter, int g)
+{
+    return g < model.GetSegmentCount() ? model.GetSegmentValue(letter, g) : 0.0f;
+}
+
+QStringList TableCaptions()
+{
+    const QString unit = GetForceUnitText();
+    return {QStringLiteral("Soil\nSgmnt\nNo."),
+            QStringLiteral("Dist.\nBelow\nGages\nm"),
+            QStringLiteral("Depth\nBelow\nGrade\nm"),
+            QStringLiteral("Ru\n") + unit,
+            QStringLiteral("Force\nin\nPile\n") + unit,
+            QStringLiteral("Sum\nof\nRu\n") + unit,
+            QStringLiteral("Unit\nResist\n(Depth)\n") + unit + QStringLiteral("/m"),
+            QStringLiteral("Unit\nResist\n(Area)\n") + unit + QStringLiteral("/m2"),
+            QStringLiteral("Smith\nDamping\nFactor\ns/m")};
+}
+
+} // namespace
+
+// --- Paging --------------------------------------------------------------------
+
+TvxPrintPaging CountTvxPrintPages(int segments)
+{
+    TvxPrintPaging paging;
+    const int rest = segments - TvxPrintPaging::kRowsFirstPage;
+    if (rest > 0) {
+        paging.fullPages = rest / TvxPrintPaging::kRowsPerPage;
+        paging.lastRows = rest % TvxPrintPaging::kRowsPerPage;
+        paging.printPages = paging.fullPages + 3;
+    }
+    return paging;
+}
+
+TvxPrintPage RouteTvxPage(const TvxPrintPaging& paging, int page)
+{
+    if (page < 1 || page > paging.printPages)
+        return TvxPrintPage::None;
+    if (page == 1)
+        return TvxPrintPage::Summary;
+    if (page == paging.printPages)
+        return TvxPrintPage::SoilModel;
+    if (page <= paging.fullPages + 1)
+        return TvxPrintPage::Continuation;
+    return TvxPrintPage::LastTable;
+}
+
+// --- The segment table -----------------------------------------------------------
+
+std::array<QString, 9> TvxSegmentRow::Texts() const
+{
+    return {QString::number(segment), Fixed(distance), Fixed(depth), Fixed(ru),     Fixed(force),
+            Fixed(sum),               Fixed(unitDepth), Fixed(unitArea), Fixed(damping)};
+}
+
+std::vector<TvxSegmentRow> TvxSegmentRows(const CTvxModel& model, int rows, float gradeOffset)
+{
+    std::vector<TvxSegmentRow> table;
+    if (rows <= 0)
+        return table;
+    table.reserve(static_cast<std::size_t>(rows));
+    const float ls = model.GetSegmentLength();
+    const float total = model.GetTotalResistance();
+    float sum = 0.0f;
+    for (int g = 0; g < rows; ++g) {
+        const float r = SegmentOrZero(model, 'R', g);
+        const float c = SegmentOrZero(model, 'C', g);
+        const float ru = r * c * ls;
+        sum += ru;
+        TvxSegmentRow row;
+        row.segment = g;
+        row.distance = static_cast<float>(g + 1) * ls;
+        row.depth = row.distance - gradeOffset;
+        row.ru = ToDisplayForce(ru);
+        row.force = ToDisplayForce(total - sum);
+        row.sum = ToDisplayForce(sum);
+        row.unitDepth = ToDisplayForce(r * c);
+        row.unitArea = ToDisplayForce(r);
+        row.damping = SegmentOrZero(model, 'J', g);
+        table.push_back(row);
+    }
+    return table;
+}
+
+TvxAverages TvxShaftAverages(const CTvxModel& model)
+{
+    TvxAverages mean;
+    const int n = model.GetSegmentCount();
+    if (n <= 0)
+        return mean;
+    const float ls = model.GetSegmentLength();
+    for (int g = 0; g < n; ++g) {
+        const float r = model.GetSegmentValue('R', g);
+        const float c = model.GetSegmentValue('C', g);
+        mean.ru += r * c * ls;
+        mean.unitDepth += r * c;
+        mean.unitArea += r;
+        mean.damping += model.GetSegmentValue('J', g);
+    }
+    const auto count = static_cast<float>(n);
+    mean.ru = ToDisplayForce(mean.ru / count);
+    mean.unitDepth = ToDisplayForce(mean.unitDepth / count);
+    mean.unitArea = ToDisplayForce(mean.unitArea / count);
+    mean.damping /= count;
+    return mean;
+}
+
+QString TvxComparisonText(char matchCurve)
+{
+    // The menu's F->ZV compares ZV, ZV->F force, UW->DW the down wave and
+    // DW->UW the up wave.
+    char driven = matchCurve;
+    switch (matchCurve) {
+    case 'V': driven = 'F'; break;
+    case 'F': driven = 'V'; break;
+    case 'D': driven = 'U'; break;
+    case 'U': driven = 'D'; break;
+    default: break;
+    }
+    return QStringLiteral("%1->%2").arg(QChar::fromLatin1(driven), QChar::fromLatin1(matchCurve));
+}
+
+// --- The signal-matching pages -----------------------------------------------------
+
+void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input)
+{
+    SelectFont(dc, kTvxFontHeight);
+    const QString unit = GetForceUnitText();
+    const float total = model.GetTotalResistance();
+    dc.TextOut(kLeft, kTop,
+               QStringLiteral("Trail %1\uFF0CRult= %2 + 0.0 %3 %4")
+                   .arg(input.blowCount)
+                   .arg(Fixed(ToDisplayForce(total)), unit, TvxComparisonText(model.GetMatchCurve())));
+    const QString capacity = QStringLiteral("Total TARVEX Capacity:%1;Along Shaft:%2;At Toe:%3 %4")
+                                 .arg(Fixed(ToDisplayForce(total)), Fixed(ToDisplayForce(model.GetShaftResistance())),
+                                      Fixed(ToDisplayForce(model.GetToeResistance())), unit);
+    const int h = dc.GetTextExtent(capacity).height();
+    dc.TextOut(kLeft, kTop - 3 * h / 2, capacity);
+
+    const int tableTop = kTop - 3 * h;
+    const int captionBottom = tableTop - 6 * h;
+    const int rows = TvxPrintPaging::kRowsFirstPage;
+    Line(dc, kLeft, tableTop, kRight, tableTop);
+    TableRowLines(dc, captionBottom, rows);
+    ColumnLines(dc, tableTop, captionBottom - kPitch * rows);
+
+    // Each caption line starts a new text line inside the caption band.
+    const QStringList captions = TableCaptions();
+    const int lineHeight = dc.GetTextMetrics().height;
+    for (int k = 0; k < kTableColumns; ++k) {
+        const QStringList lines = captions[k].split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            const int y = tableTop - kTvxTextDrop - i * lineHeight;
+            if (y - lineHeight < captionBottom + kTvxTextDrop)
+                break;
+            dc.TextOut(ColumnTextX(k), y, lines[i]);
+        }
+    }
+    TableRows(dc, TvxSegmentRows(model, rows, input.gradeOffset), 0, rows, captionBottom);
+}
+
+void PrintTvxContinuation(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input, int page)
+{
+    if (page < 2)
+        return;
+    SelectFont(dc, kTvxFontHeight);
+    const int rows = TvxPrintPaging::kRowsPerPage;
+    TableRowLines(dc, kTop, rows);
+    ColumnLines(dc, kTop, kTop - kPitch * rows);
+    const int first = TvxPrintPaging::kRowsFirstPage + (page - 2) * rows;
+    TableRows(dc, TvxSegmentRows(model, first + rows, input.gradeOffset), first, rows, kTop);
+}
+
+void PrintTvxLastTable(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input,
+                       const TvxPrintPaging& paging)
+{
+    SelectFont(dc, kTvxFontHeight);
+    const int m = paging.lastRows;
+    TableRowLines(dc, kTop, m + 2);
+    // The first three columns of the two average rows form one cell.
+    for (int k = 0; k <= kTableColumns; ++k) {
+        const int bottom = k == 1 || k == 2 ? kTop - kPitch * m : kTop - kPitch * (m + 2);
+        Line(dc, ColumnLineX(k), kTop, ColumnLineX(k), bottom);
+    }
+    const int first = TvxPrintPaging::kRowsFirstPage + paging.fullPages * TvxPrintPaging::kRowsPerPage;
+    TableRows(dc, TvxSegmentRows(model, first + m, input.gradeOffset), first, m, kTop);
+
+    const TvxAverages mean = TvxShaftAverages(model);
+    const int avgY = kTop - kPitch * m - kTvxTextDrop;
+    dc.TextOut(kLeft + kInset, avgY, QStringLiteral("Avg. Shaft"));
+    dc.TextOut(ColumnTextX(3), avgY, Fixed(mean.ru));
+    dc.TextOut(ColumnTextX(6), avgY, Fixed(mean.unitDepth));
+    dc.TextOut(ColumnTextX(7), avgY, Fixed(mean.unitArea));
+    dc.TextOut(ColumnTextX(8), avgY, Fixed(mean.damping));
+    const int toeY = avgY - kPitch;
+    dc.TextOut(kLeft + kInset, toeY, QStringLiteral("Toe"));
+    dc.TextOut(ColumnTextX(3), toeY, Fixed(ToDisplayForce(model.GetToeValue('R'))));
+    dc.TextOut(ColumnTextX(8), toeY, Fixed(model.GetToeValue('J')));
+}
+
+void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model,
+                        const std::function<void(QPainter&, const QRect&)>& picture)
+{
+    SelectFont(dc, kTvxFontHeight);
+    constexpr int rows = 7;
+    constexpr int shaftX = kLeft + kWidth / 2;
+    constexpr int toeX = kLeft + 3 * kWidth / 4;
+    TableRowLines(dc, kTop, rows);
+    for (const int x : {kLeft, shaftX, toeX, kRight})
+        Line(dc, x, kTop, x, kTop - kPitch * rows);
+
+    const auto rowY = [](int r) { return kTop - kPitch * r - kTvxTextDrop; };
+    const QString captions[rows] = {
+        QStringLiteral("Soil Model Paramenters/Extensions"),
+        QStringLiteral("Quake"),
+        QStringLiteral("Case Damping Quake\t\t(mm)"),
+        QStringLiteral("Unloading Quake\t\t(%   of  loading quake)"),
+        QStringLiteral("Reloading Level\t\t(%   of  Ru)"),
+        QStringLiteral("Uploading Level\t\t(%   of  Ru)"),
+        QStringLiteral("Soil Plug Weight\t\t(") + GetForceUnitText() + QStringLiteral(")"),
+    };
+    // Qt would expand the tabs to tab stops beyond the column and into the
+    // values; each stands as one space.
+    for (int r = 0; r < rows; ++r)
+        dc.TextOut(kLeft + kInset, rowY(r), QString(captions[r]).replace(QLatin1Char('\t'), QLatin1Char(' ')));
+
+    dc.TextOut(shaftX + kInset, rowY(0), QStringLiteral("shaft"));
+    dc.TextOut(shaftX + kInset, rowY(1), Fixed(model.GetSegmentValue('Q', 0), 3));
+    dc.TextOut(shaftX + kInset, rowY(2), QStringLiteral("0"));
+    dc.TextOut(shaftX + kInset, rowY(3), Fixed(model.GetShaftQuRatio(), 3));
+    dc.TextOut(shaftX + kInset, rowY(4), Fixed(model.GetShaftRnRatio(), 2));
+    dc.TextOut(shaftX + kInset, rowY(5), Fixed(model.GetShaftRuRatio(), 2));
+
+    dc.TextOut(toeX + kInset, rowY(0), QStringLiteral("Toe"));
+    dc.TextOut(toeX + kInset, rowY(1), Fixed(model.GetToeValue('Q'), 3));
+    dc.TextOut(toeX + kInset, rowY(2), QStringLiteral("0"));
+    dc.TextOut(toeX + kInset, rowY(3), Fixed(model.GetToeQuRatio(), 3));
+    dc.TextOut(toeX + kInset, rowY(4), Fixed(model.GetToeRnRatio(), 3));
+    dc.TextOut(toeX + kInset, rowY(6), Fixed(ToDisplayForce(model.GetToeValue('M')), 2));
+
+    // The picture shows the model as it stands now.
+    model.Run();
+    if (picture)
+        PrintUpright(dc, LogicalRect{0, kPictureBottom + kPictureHeight, kPictureWidth, kPictureBottom}, picture);
+}
+
+// --- The CASE page ---------------------------------------------------------------
+
+QStringList CaseQuantityTexts(const CCaseCalc& calc, const CBlowRecord& blow, int blowCount)
+{
+    const float c = calc.GetMaterialWaveSpeed();
+    const float rho = calc.GetDensity();
+    const float area = calc.GetArea();
+    const float impedance = c * rho * area;
+    // A pile without impedance has no velocity to show.
+    const float velocity = impedance != 0.0f ? calc.GetZVSeries().PeakValue() / impedance : 0.0f;
+    const auto row = [](const char* name, float value) { return QLatin1String(name) + QLatin1Char(':') + Fixed(value); };
+    return {
+        QStringLiteral("NOBN:%1").arg(blowCount),
+        row("LGPI", 0.0f),
+        row("LTPI", blow.GetPileLength()),
+        row("JCCA", calc.GetJc()),
+        row("RPCA", ToDisplayForce(calc.CalcRSP(-1.0f, -1.0f, -1.0f))),
+        row("RXCA", ToDisplayForce(calc.CalcRMX(-1.0f, -1.0f, -1.0f))),
+        row("RUCA", ToDisplayForce(calc.CalcRSU(-1.0f, -1.0f, -1.0f))),
+        row("RSYB", 0.0f),
+        row("FCMX", ToDisplayForce(calc.GetForceSeries().PeakValue())),
+        row("CSMX", calc.CalcMaxCompressionStress()),
+        row("TSMX", calc.GetTensionStressSeries().PeakValue()),
+        row("ENMX", calc.GetEnergySeries().PeakValue()),
+        row("VCMX", velocity),
+        row("DPMX", calc.GetDisplacementSeries().PeakValue()),
+        row("STPI", calc.GetDisplacementSeries().TailMean()),
+        row("RSHY", 0.0f),
+        row("ARPI", area),
+        row("DNPI", rho),
+        row("EMPI", c * rho * c),
+        row("WSPI", c * 1000.0f),
+        row("WCPI", c * 1000.0f),
+        row("EA/C", impedance),
+    };
+}
+
+std::vector<std::pair<QString, QString>> CaseChannelTexts(const TestParamBlock& params)
+{
+    std::vector<std::pair<QString, QString>> rows;
+    const auto group = [&rows](const char* letter, const std::array<float, 4>& factors,
+                               const std::array<float, 4>& replays, const std::array<bool, 4>& on) {
+        for (std::size_t ch = 0; ch < 4; ++ch) {
+            if (!on[ch])
+                continue;
+            const QString n = QString::number(ch);
+            rows.emplace_back(QStringLiteral("CF%1%2:").arg(QLatin1String(letter), n) + Fixed(factors[ch]),
+                              QStringLiteral("RP%1%2:").arg(QLatin1String(letter), n) + Fixed(replays[ch]));
+        }
+    };
+    group("A", params.accelSensitivity, params.accelReplay, params.accelPair);
+    group("E", params.strainSensitivity, params.strainReplay, params.strainPair);
+    return rows;
+}
+
+void PrintCasePage(DeviceContext& dc, const CasePageHeader& header, const QStringList& quantities,
+                   const std::vector<std::pair<QString, QString>>& channels, CaseChartPrinter* charts)
+{
+    SelectFont(dc, kCaseFontHeight);
+    const auto rowTop = [](int row) { return kTop - kPitch * row; };
+    const auto textY = [&rowTop](int row) { return rowTop(row) - kCaseTextDrop; };
+
+    // Header rows 0 and 1.
+    for (int i = 0; i <= 2; ++i)
+        Line(dc, kLeft, rowTop(i), kRight, rowTop(i));
+    for (const int x : {kLeft, kCaseHeaderSplit, kRight})
+        Line(dc, x, rowTop(0), x, rowTop(2));
+    dc.TextOut(kLeft + kInset, textY(0), QStringLiteral("Project:") + header.project);
+    dc.TextOut(kCaseHeaderSplit + kInset, textY(0), QStringLiteral("Model:") + header.instrumentModel);
+    dc.TextOut(kLeft + kInset, textY(1), QStringLiteral("Pile No.:") + header.pileId);
+    dc.TextOut(kCaseHeaderSplit + kInset, textY(1), header.date);
+
+    // Quantity rows 2 to 23 in the left column; the last line spans the page.
+    const int quantityBottom = rowTop(2 + kCaseQuantityRows);
+    for (int i = 0; i <= kCaseQuantityRows; ++i)
+        Line(dc, kLeft, rowTop(2 + i), i == kCaseQuantityRows ? kRight : kCaseQuantityRight, rowTop(2 + i));
+    for (const int x : {kLeft, kCaseQuantityRight, kRight})
+        Line(dc, x, rowTop(2), x, quantityBottom);
+    for (int i = 0; i < kCaseQuantityRows && i < quantities.size(); ++i)
+        dc.TextOut(kLeft + kInset, textY(2 + i), quantities[i]);
+
+    // Channel rows 24 to 31.
+    const int channelTop = 2 + kCaseQuantityRows;
+    const int channelBottom = rowTop(channelTop + kCaseChannelRows);
+    for (int i = 0; i <= kCaseChannelRows; ++i)
+        Line(dc, kLeft, rowTop(channelTop + i), i == kCaseChannelRows ? kRight : kCaseChannelRight,
+             rowTop(channelTop + i));
+    for (const int x : {kLeft, kCaseQuantityRight, kCaseChannelRight, kRight})
+        Line(dc, x, quantityBottom, x, channelBottom);
+    for (std::size_t j = 0; j < channels.size() && j < static_cast<std::size_t>(kCaseChannelRows); ++j) {
+        const int y = textY(channelTop + static_cast<int>(j));
+        dc.TextOut(kLeft + kInset, y, channels[j].first);
+        dc.TextOut(kCaseQuantityRight + kInset, y, channels[j].second);
+    }
+
+    // The charts fill the cells right of the two lists, 10 inside the lines.
+    if (charts != nullptr) {
+        charts->PrintWaves(dc, LogicalRect{kCaseQuantityRight + kInset, rowTop(2) - kInset, kRight - kInset,
+                                           quantityBottom + kInset});
+        charts->PrintCapacityChart(dc, LogicalRect{kCaseChannelRight + kInset, quantityBottom - kInset,
+                                                   kRight - kInset, channelBottom + kInset});
+    }
+}

@@ -1,0 +1,449 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Curve Print: the paging of the signal-matching document, the pages as
+// drawn in 0.01-inch units, and the frame's commands on the samples.
+#include "AppSettings.h"
+#include "CCaseAnTabView.h"
+#include "CCaseResTabView.h"
+#include "CMainFrame.h"
+#include "CPrintFrame.h"
+#include "CTvxAnView.h"
+#include "CTvxModel.h"
+#include "CTvxResTabView.h"
+#include "CaseChartPrinter.h"
+#include "CurvePrintOwner.h"
+#include "CurvePrintPages.h"
+#include "FrameState.h"
+#include "PrintTestSupport.h"
+#include "RecordingDC.h"
+#include "SWTabView.h"
+#include "TestParamBlock.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPrintPreviewWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+// Readable QString values in failure messages.
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// Segment rows' texts start 10 right of the column lines, which share 700
+// units among nine columns.
+int ColumnX(int k)
+{
+    return static_cast<int>(60 + k * 700.0 / 9);
+}
+
+// The texts drawn in one column, top to bottom.
+std::vector<QString> ColumnTexts(const RecordingDC& dc, int k)
+{
+    std::vector<const DrawnText*> found;
+    for (const DrawnText& t : dc.texts) {
+        if (t.at.x() == ColumnX(k))
+            found.push_back(&t);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const DrawnText* a, const DrawnText* b) { return a->at.y() > b->at.y(); });
+    std::vector<QString> texts;
+    for (const DrawnText* t : found)
+        texts.push_back(t->text);
+    return texts;
+}
+
+const DrawnText* TextAt(const RecordingDC& dc, int x, int y)
+{
+    for (const DrawnText& t : dc.texts) {
+        if (t.at == QPoint(x, y))
+            return &t;
+    }
+    return nullptr;
+}
+
+// A model of the given pile length built from a sine pair; the segment
+// count follows the length.
+std::unique_ptr<CTvxModel> MakeModel(float length)
+{
+    constexpr int kSamples = 1024;
+    std::vector<float> force(kSamples);
+    std::vector<float> zv(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        force[static_cast<std::size_t>(i)] = 2000.0f * std::sin(static_cast<float>(i) / 300.0f);
+        zv[static_cast<std::size_t>(i)] = 2000.0f * std::cos(static_cast<float>(i) / 300.0f);
+    }
+    auto model = std::make_unique<CTvxModel>();
+    model->SetPileParams(100.0f, 3.1f, 3.1f, length, 1.0f, 4.0f, kSamples, 0.025f);
+    model->SetMeasuredArrays(force.data(), zv.data());
+    return model;
+}
+
+// Ru of every segment the same but the first's, damping likewise.
+void SetResistance(CTvxModel& model)
+{
+    for (int g = 0; g < model.GetSegmentCount(); ++g) {
+        model.SetSegmentValue('R', g, g == 0 ? 40.0f : 10.0f);
+        model.SetSegmentValue('J', g, g == 0 ? 0.9f : 0.3f);
+    }
+}
+
+class ForceUnitScope {
+public:
+    explicit ForceUnitScope(int unit) : m_saved(appSettings())
+    {
+        appSettings().m_nForceUnit = unit;
+        appSettings().m_fGravity = 10.0f;
+    }
+    ~ForceUnitScope() { appSettings() = m_saved; }
+
+private:
+    AppSettings m_saved;
+};
+
+TEST(CurvePrintPaging, PagesAndRoutesBySegmentCount)
+{
+    using P = TvxPrintPage;
+    struct Case {
+        int segments;
+        int pages;
+        int fullPages;
+        int lastRows;
+        std::vector<P> route; // pages 1..pages
+    };
+    const Case cases[] = {
+        {0, 2, 0, 0, {P::Summary, P::SoilModel}},
+        {20, 2, 0, 0, {P::Summary, P::SoilModel}},
+        {28, 2, 0, 0, {P::Summary, P::SoilModel}},
+        {29, 3, 0, 1, {P::Summary, P::LastTable, P::SoilModel}},
+        {61, 3, 0, 33, {P::Summary, P::LastTable, P::SoilModel}},
+        {62, 4, 1, 0, {P::Summary, P::Continuation, P::LastTable, P::SoilModel}},
+        {95, 4, 1, 33, {P::Summary, P::Continuation, P::LastTable, P::SoilModel}},
+        {96, 5, 2, 0, {P::Summary, P::Continuation, P::Continuation, P::LastTable, P::SoilModel}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segments);
+        const TvxPrintPaging paging = CountTvxPrintPages(c.segments);
+        EXPECT_EQ(paging.printPages, c.pages);
+        EXPECT_EQ(paging.fullPages, c.fullPages);
+        EXPECT_EQ(paging.lastRows, c.lastRows);
+        for (int page = 1; page <= c.pages; ++page)
+            EXPECT_EQ(RouteTvxPage(paging, page), c.route[static_cast<std::size_t>(page - 1)]) << "page " << page;
+        EXPECT_EQ(RouteTvxPage(paging, 0), P::None);
+        EXPECT_EQ(RouteTvxPage(paging, c.pages + 1), P::None);
+    }
+}
+
+TEST(CurvePrintPages, SummaryShowsTwentyEightRowsAndTheCapacity)
+{
+    ForceUnitScope kN(0);
+    const auto model = MakeModel(8.0f);
+    SetResistance(*model);
+    const int n = model->GetSegmentCount();
+    ASSERT_GT(n, 2);
+    ASSERT_LT(n, 28);
+    Canvas canvas;
+    RecordingDC dc(canvas.painter);
+    dc.SetMapMode(DeviceContext::MapLoEnglish);
+    PrintTvxSummary(dc, *model, TvxPrintInput{7, 2.0f});
+
+    const QString total = QString::number(static_cast<double>(model->GetTotalResistance()), 'f', 1);
+    const DrawnText* first = TextAt(dc, 50, -30);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->text.startsWith(QStringLiteral("Trail 7\uFF0CRult= ") + total + QStringLiteral(" + 0.0 kN ")))
+        << first->text.toStdString();
+    const QString capacity =
+        QStringLiteral("Total TARVEX Capacity:%1;Along Shaft:%2;At Toe:%3 kN")
+            .arg(total, QString::number(static_cast<double>(model->GetShaftResistance()), 'f', 1),
+                 QString::number(static_cast<double>(model->GetToeResistance()), 'f', 1));
+    const DrawnText* second = dc.FindText(capacity);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->at.x(), 50);
+    EXPECT_LT(second->at.y(), -30 - 16);
+
+    // Column 0: the caption's three lines, then the numbers 0 to 27.
+    const std::vector<QString> numbers = ColumnTexts(dc, 0);
+    ASSERT_EQ(numbers.size(), 3U + 28U);
+    EXPECT_EQ(numbers[3], QStringLiteral("0"));
+    EXPECT_EQ(numbers.back(), QStringLiteral("27"));
+    // Rows past the pile: distance goes on, resistance and damping are 0,
+    // the force is the toe's (total less the whole shaft).
+    const QString toe = QString::number(static_cast<double>(model->GetToeResistance()), 'f', 1);
+    const std::vector<QString> forces = ColumnTexts(dc, 4);
+    const std::vector<QString> ru = ColumnTexts(dc, 3);
+    const std::vector<QString> damping = ColumnTexts(dc, 8);
+    const std::vector<QString> depth = ColumnTexts(dc, 2);
+    ASSERT_EQ(depth.size(), 4U + 28U);
+    EXPECT_EQ(forces.back(), toe);
+    EXPECT_EQ(ru.back(), QStringLiteral("0.0"));
+    EXPECT_EQ(damping.back(), QStringLiteral("0.0"));
+    const float ls = model->GetSegmentLength();
+    EXPECT_EQ(depth[4], QString::number(static_cast<double>(ls - 2.0f), 'f', 1));
+    // Captions name the force unit.
+    EXPECT_EQ(ru[1], QStringLiteral("kN"));
+}
+
+TEST(CurvePrintPages, ContinuationAndLastTableCarryTheSumAndTheMeans)
+{
+    ForceUnitScope tonnes(1);
+    const auto model = MakeModel(64.0f);
+    SetResistance(*model);
+    const int n = model->GetSegmentCount();
+    ASSERT_GE(n, 62) << "the pile must fill a continuation page";
+    const TvxPrintPaging paging = CountTvxPrintPages(n);
+    const std::vector<TvxSegmentRow> rows = TvxSegmentRows(*model, n, 0.0f);
+
+    Canvas canvas;
+    RecordingDC page2(canvas.painter);
+    page2.SetMapMode(DeviceContext::MapLoEnglish);
+    PrintTvxContinuation(page2, *model, TvxPrintInput{}, 2);
+    const std::vector<QString> numbers = ColumnTexts(page2, 0);
+    ASSERT_EQ(numbers.size(), 34U);
+    EXPECT_EQ(numbers.front(), QStringLiteral("28"));
+    EXPECT_EQ(numbers.back(), QStringLiteral("61"));
+    // The sum counts from segment 0, across page 1: Ru of segment 0 is 4
+    // times the others', so the sum of 29 segments is 32 of their Ru.
+    const float ru = rows[1].ru;
+    EXPECT_EQ(ColumnTexts(page2, 5).front(), QString::number(static_cast<double>(32.0f * ru), 'f', 1));
+    EXPECT_NEAR(rows[0].ru, 4.0f * ru, 1e-3f);
+
+    RecordingDC last(canvas.painter);
+    last.SetMapMode(DeviceContext::MapLoEnglish);
+    PrintTvxLastTable(last, *model, TvxPrintInput{}, paging);
+    const DrawnText* avg = last.FindText(QStringLiteral("Avg. Shaft"));
+    ASSERT_NE(avg, nullptr);
+    EXPECT_EQ(avg->at.y(), -30 - 33 * paging.lastRows - 8);
+    const auto count = static_cast<double>(n);
+    const auto at = [&](int k, int y) {
+        const DrawnText* t = TextAt(last, ColumnX(k), y);
+        return t != nullptr ? t->text : QString();
+    };
+    // Means over all segments, in tonnes at a gravity of 10.
+    EXPECT_EQ(at(7, avg->at.y()), QString::number((40.0 + 10.0 * (count - 1)) / count / 10.0, 'f', 1));
+    EXPECT_EQ(at(8, avg->at.y()), QString::number((0.9 + 0.3 * (count - 1)) / count, 'f', 1));
+    EXPECT_EQ(at(3, avg->at.y()), QString::number((4.0 + (count - 1)) * static_cast<double>(ru) / count, 'f', 1));
+    EXPECT_NE(last.FindText(QStringLiteral("Toe")), nullptr);
+}
+
+TEST(CurvePrintPages, SoilModelPageRatiosAndPicture)
+{
+    const auto model = MakeModel(8.0f);
+    model->SetShaftQuRatio(0.25f);
+    model->SetToeQuRatio(0.75f);
+    model->SetShaftRnRatio(0.5f);
+    Canvas canvas(900, 1200);
+    RecordingDC dc(canvas.painter);
+    dc.SetMapMode(DeviceContext::MapLoEnglish);
+    QRect pictureRect;
+    PrintSoilModelPage(dc, *model, [&](QPainter& painter, const QRect& r) {
+        pictureRect = r;
+        painter.fillRect(r, Qt::black);
+    });
+    // Row 3, "Unloading Quake": the shaft and the toe Qu/Ql ratios.
+    const int row3 = -30 - 33 * 3 - 8;
+    ASSERT_NE(TextAt(dc, 410, row3), nullptr);
+    EXPECT_EQ(TextAt(dc, 410, row3)->text, QStringLiteral("0.250"));
+    EXPECT_EQ(TextAt(dc, 585, row3)->text, QStringLiteral("0.750"));
+    // The reloading level keeps its fraction.
+    EXPECT_EQ(TextAt(dc, 410, row3 - 33)->text, QStringLiteral("0.50"));
+    const DrawnText* caption = TextAt(dc, 60, row3);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_FALSE(caption->text.contains(QLatin1Char('\t')));
+    // The picture is 800 x 680, from 3.49 inches below the top on.
+    EXPECT_EQ(pictureRect.size(), QSize(800, 680));
+    const QPointF top = dc.ToDevice(0, -349);
+    const int dpi = dc.LogPixelsY();
+    EXPECT_EQ(canvas.image.pixelColor(static_cast<int>(top.x()) + 5, static_cast<int>(top.y()) + 5), QColor(Qt::black));
+    EXPECT_EQ(canvas.image.pixelColor(5, static_cast<int>(top.y()) - dpi / 10), QColor(Qt::white));
+}
+
+TEST(CurvePrintPages, ChannelRowsFollowTheSwitchedOnGroups)
+{
+    using Row = std::pair<QString, QString>;
+    struct Case {
+        std::array<bool, 4> accel;
+        std::array<bool, 4> strain;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        // Only the strain group: its rows start at row 24.
+        {{false, false, false, false}, {false, true, false, false}, {{"CFE1:1.1", "RPE1:21.0"}}},
+        {{true, false, true, false},
+         {true, true, false, true},
+         {{"CFA0:0.5", "RPA0:10.0"},
+          {"CFA2:2.5", "RPA2:12.0"},
+          {"CFE0:0.1", "RPE0:20.0"},
+          {"CFE1:1.1", "RPE1:21.0"},
+          {"CFE3:3.1", "RPE3:23.0"}}},
+        {{false, false, false, false}, {false, false, false, false}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.size());
+        TestParamBlock params;
+        for (std::size_t ch = 0; ch < 4; ++ch) {
+            params.accelSensitivity[ch] = static_cast<float>(ch) + 0.5f;
+            params.accelReplay[ch] = 10.0f + static_cast<float>(ch);
+            params.strainSensitivity[ch] = static_cast<float>(ch) + 0.1f;
+            params.strainReplay[ch] = 20.0f + static_cast<float>(ch);
+        }
+        params.accelPair = c.accel;
+        params.strainPair = c.strain;
+        Canvas canvas;
+        RecordingDC dc(canvas.painter);
+        dc.SetMapMode(DeviceContext::MapLoEnglish);
+        PrintCasePage(dc, CasePageHeader{}, QStringList(), CaseChannelTexts(params), nullptr);
+        const auto rowY = [](std::size_t j) { return -30 - 33 * (24 + static_cast<int>(j)) - 7; };
+        for (std::size_t j = 0; j < c.rows.size(); ++j) {
+            const DrawnText* left = TextAt(dc, 60, rowY(j));
+            const DrawnText* right = TextAt(dc, 235, rowY(j));
+            ASSERT_TRUE(left != nullptr && right != nullptr) << j;
+            EXPECT_EQ(left->text, c.rows[j].first);
+            EXPECT_EQ(right->text, c.rows[j].second);
+        }
+        EXPECT_EQ(TextAt(dc, 60, rowY(c.rows.size())), nullptr);
+    }
+}
+
+// --- The frame with the program's views, on the samples ---
+
+class CurvePrintFrame : public ::testing::Test {
+protected:
+    void Open(const char* name)
+    {
+        SWTabView::InstallInto(frame);
+        caseView = CCaseAnTabView::InstallInto(frame);
+        CCaseResTabView::InstallInto(frame);
+        CTvxAnView* matchView = CTvxAnView::InstallInto(frame);
+        CTvxResTabView::InstallInto(frame, matchView);
+        ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/") + QLatin1String(name)));
+    }
+
+    // Curve Print into a PDF; the pages the frame counted.
+    int PrintToPdf()
+    {
+        const QString pdf = dir.filePath(QStringLiteral("curve.pdf"));
+        frame.SetCurvePrintDialogStep([pdf] { return std::make_unique<ScriptedPrintDialog>(true, pdf); });
+        frame.OnCurvePrint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_GT(QFileInfo(pdf).size(), 1000);
+        return frame.GetCurvePrintPages();
+    }
+
+    QTemporaryDir dir;
+    CMainFrame frame;
+    CCaseAnTabView* caseView = nullptr;
+};
+
+TEST_F(CurvePrintFrame, CasePageQuantitiesEqualTheCaseView)
+{
+    Open("P12.cas");
+    FrameState& state = frame.frameState();
+    ASSERT_EQ(state.GetFunctionMode(), FrameState::ModeCaseAnalysis);
+    const QStringList kN = CaseQuantityTexts(state.GetCaseCalc(), state.GetBlowRecord(), 1);
+    ASSERT_EQ(kN.size(), 22);
+    EXPECT_EQ(kN[0], QStringLiteral("NOBN:1"));
+    EXPECT_EQ(kN[5], QStringLiteral("RXCA:2295.2"));
+    EXPECT_EQ(kN[9], QStringLiteral("CSMX:21580.8"));
+    EXPECT_EQ(kN[13], QStringLiteral("DPMX:8.0"));
+    EXPECT_EQ(kN[21].left(5), QStringLiteral("EA/C:"));
+    ForceUnitScope tonnes(1);
+    EXPECT_EQ(CaseQuantityTexts(state.GetCaseCalc(), state.GetBlowRecord(), 1)[5], QStringLiteral("RXCA:229.5"));
+
+    // The page: pile ID and instrument model of the record, the charts
+    // right of the lists.
+    struct Charts : CaseChartPrinter {
+        void PrintWaves(DeviceContext&, const LogicalRect& r) override { waves = r; }
+        void PrintCapacityChart(DeviceContext&, const LogicalRect& r) override { capacity = r; }
+        LogicalRect waves;
+        LogicalRect capacity;
+    } charts;
+    CCurvePrintOwner owner(state, [&charts]() -> CaseChartPrinter* { return &charts; }, nullptr);
+    owner.SetPrintDate(QDate(2026, 3, 5));
+    Canvas canvas(900, 1200);
+    RecordingDC dc(canvas.painter);
+    CPrintInfo info;
+    owner.BeginPrinting(dc, info);
+    EXPECT_EQ(info.maxPage, 1);
+    owner.PrintPage(dc, info);
+    EXPECT_NE(dc.FindText(QStringLiteral("Pile No.:P12")), nullptr);
+    EXPECT_NE(dc.FindText(QStringLiteral("Model:") + QString::fromStdString(state.GetTestInfo().m_strInstrumentModel)),
+              nullptr);
+    ASSERT_NE(dc.FindText(QStringLiteral("2026-3-5")), nullptr);
+    EXPECT_EQ(dc.FindText(QStringLiteral("2026-3-5"))->at, QPoint(585, -70));
+    EXPECT_EQ(charts.waves, (LogicalRect{235, -106, 740, -812}));
+    EXPECT_EQ(charts.capacity, (LogicalRect{410, -832, 740, -1076}));
+}
+
+TEST_F(CurvePrintFrame, MatchDocumentOnLoEnglishPages)
+{
+    Open("P07-20.fit");
+    FrameState& state = frame.frameState();
+    ASSERT_EQ(state.GetFunctionMode(), FrameState::ModeMatchAnalysis);
+    bool pictured = false;
+    CCurvePrintOwner owner(state, nullptr, [&pictured](QPainter&, const QRect&) { pictured = true; });
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811); // 300 dpi
+    page.setDotsPerMeterY(11811);
+    QPainter painter(&page);
+    RecordingDC dc(painter, true);
+    CPrintInfo info;
+    owner.BeginPrinting(dc, info);
+    const int segments = state.GetTvxModel().GetSegmentCount();
+    EXPECT_EQ(info.maxPage, CountTvxPrintPages(segments).printPages);
+    info.currentPage = 1;
+    owner.PrintPage(dc, info);
+    // (50, -30) is half an inch right of and 0.3 inch below the printable
+    // corner.
+    ASSERT_FALSE(dc.texts.empty());
+    EXPECT_EQ(dc.texts.front().at, QPoint(50, -30));
+    EXPECT_TRUE(dc.texts.front().text.startsWith(QStringLiteral("Trail ")));
+    EXPECT_EQ(dc.ToDevice(50, -30), QPointF(150.0, 90.0));
+    EXPECT_FALSE(pictured);
+    info.currentPage = info.maxPage;
+    owner.PrintPage(dc, info);
+    EXPECT_TRUE(pictured);
+}
+
+TEST_F(CurvePrintFrame, CommandsPrintAndPreviewTheModesDocument)
+{
+    Open("P07-20.fit");
+    CommandState update;
+    frame.OnUpdateCurvePrint(update);
+    EXPECT_TRUE(update.enabled);
+    const int segments = frame.frameState().GetTvxModel().GetSegmentCount();
+    frame.SetFunctionMode(FrameState::ModeMatchResult);
+    EXPECT_EQ(PrintToPdf(), CountTvxPrintPages(segments).printPages);
+
+    frame.SetFunctionMode(FrameState::ModeOriginalWaves);
+    frame.OnUpdateCurvePrint(update);
+    EXPECT_FALSE(update.enabled);
+
+    // CASE analysis: the preview holds exactly one page.
+    caseView->ReloadFromBlowRecord();
+    frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    frame.OnCurvePrintPreview();
+    CPrintFrame* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* f = qobject_cast<CPrintFrame*>(w); f != nullptr && !f->IsDestroyed())
+            preview = f;
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Curve Print Preview"));
+    ASSERT_NE(preview->GetPreview(), nullptr);
+    preview->GetPreview()->updatePreview();
+    EXPECT_EQ(preview->GetPreview()->pageCount(), 1);
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.GetCurvePrintPages(), 1);
+}
+
+} // namespace

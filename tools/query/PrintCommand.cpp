@@ -1,0 +1,174 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "PrintCommand.h"
+
+#include "AppSettings.h"
+#include "CCaseAnTabView.h"
+#include "CMainFrame.h"
+#include "CTvxAnView.h"
+#include "CollectingSink.h"
+#include "FrameState.h"
+#include "JsonWriter.h"
+#include "PrintDialogStep.h"
+#include "PrintOwner.h"
+#include "RenderCommand.h"
+#include "ToolArgs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+struct PrintOptions {
+    std::string path;
+    std::optional<int> blow;
+    int mode = 0;
+    std::string pdf;
+};
+
+// The print dialog answered at once: every page into one PDF file.
+class PdfFileStep : public PrintDialogStep {
+public:
+    explicit PdfFileStep(QString path) : m_path(std::move(path)) {}
+
+    bool Run(QPrinter& printer, CPrintInfo& info, QWidget* parent) override
+    {
+        static_cast<void>(parent);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_path);
+        info.fromPage = info.minPage;
+        info.toPage = info.maxPage;
+        return true;
+    }
+
+private:
+    QString m_path;
+};
+
+bool ParseOptions(const std::vector<std::string>& args, PrintOptions& options, std::ostream& err)
+{
+    ToolArgs named("print", err);
+    if (args.empty() || args[0].rfind("--", 0) == 0) {
+        named.Error() << "missing FILE\n";
+        return false;
+    }
+    options.path = args[0];
+    std::string mode;
+    if (!named.Collect(std::vector<std::string>(args.begin() + 1, args.end())) || !named.TakeRequired("mode", mode)
+        || !named.TakeRequired("pdf", options.pdf))
+        return false;
+    const std::optional<std::string> blow = named.Take("blow");
+    if (!named.CheckAllTaken())
+        return false;
+    int n = 0;
+    if (blow && !ParseWhole(*blow, 1, INT_MAX, n)) {
+        named.Error() << "--blow: '" << *blow << "' is not a whole number of 1 or more\n";
+        return false;
+    }
+    if (blow)
+        options.blow = n;
+    if (!ParseWhole(mode, FrameState::ModeCaseAnalysis, FrameState::ModeMatchResult, options.mode)) {
+        named.Error() << "--mode: '" << mode
+                      << "' is not a printing mode: 2 CASE analysis, 3 signal matching, 4 CASE result, "
+                         "5 signal-matching result\n";
+        return false;
+    }
+    return true;
+}
+
+// Signal matching of the open blow as the engineer starts it: the CASE
+// analysis, HOLVAN Analysis, the comparison ZV->F, then Auto Calculate. A .fit record already
+// opens with its model in signal matching.
+int StartSignalMatching(CMainFrame& frame, std::ostream& err)
+{
+    FrameState& state = frame.frameState();
+    if (state.GetFunctionMode() == FrameState::ModeMatchAnalysis)
+        return 0;
+    CollectingSink sink("print");
+    if (state.GetFunctionMode() != FrameState::ModeCaseAnalysis && state.GetFunctionMode() != FrameState::ModeCaseResult) {
+        if (auto* caseView = dynamic_cast<CCaseAnTabView*>(frame.GetFunctionView(FrameState::ModeCaseAnalysis)))
+            caseView->ReloadFromBlowRecord();
+        frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    }
+    frame.OnHolvanAnalysis();
+    auto* matchView = dynamic_cast<CTvxAnView*>(frame.GetFunctionView(FrameState::ModeMatchAnalysis));
+    if (state.GetFunctionMode() != FrameState::ModeMatchAnalysis || matchView == nullptr) {
+        if (!sink.Flush(err))
+            err << "tarvex-inspect print: signal matching refused the blow\n";
+        return 1;
+    }
+    // The fit compares the force computed from the measured ZV, the
+    // comparison an engineer chooses first (ZV->F).
+    matchView->OnMatchForce();
+    matchView->OnAutoCalculate();
+    sink.Flush(err);
+    return 0;
+}
+
+int Print(const PrintOptions& options, std::ostream& out, std::ostream& err)
+{
+    CMainFrame frame;
+    FunctionView* view = nullptr;
+    int index = -1;
+    QStringList tabs;
+    const bool match = options.mode == FrameState::ModeMatchAnalysis || options.mode == FrameState::ModeMatchResult;
+    PageOptions page{options.path, options.blow, std::nullopt, std::string(), std::string()};
+    if (!match)
+        page.mode = options.mode;
+    if (const int code = OpenPage(frame, page, "print", err, view, index, tabs); code != 0)
+        return code;
+    if (match) {
+        if (const int code = StartSignalMatching(frame, err); code != 0)
+            return code;
+        frame.SetFunctionMode(options.mode);
+    }
+
+    const QString pdf = QFile::decodeName(options.pdf.c_str());
+    QFile::remove(pdf);
+    frame.SetCurvePrintDialogStep([pdf] { return std::make_unique<PdfFileStep>(pdf); });
+    CollectingSink sink("print");
+    frame.OnCurvePrint();
+    sink.Flush(err);
+    if (QFileInfo(pdf).size() <= 0) {
+        err << "tarvex-inspect print: " << options.pdf << " could not be written\n";
+        return 1;
+    }
+    JsonWriter json(out);
+    json.BeginLines('{');
+    json.MemberInt("mode", frame.GetFunctionMode());
+    json.MemberInt("pages", frame.GetCurvePrintPages());
+    json.End('}');
+    return 0;
+}
+
+} // namespace
+
+void PrintPrintUsage(std::ostream& out)
+{
+    out << "usage: tarvex-inspect print FILE [--blow N] --mode M --pdf OUT.pdf\n"
+           "         modes: 2 CASE analysis, 3 signal matching, 4 CASE result, 5 signal-matching result\n";
+}
+
+int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    PrintOptions options;
+    if (!ParseOptions(args, options, err)) {
+        PrintPrintUsage(err);
+        return 2;
+    }
+    // No window is ever shown: the offscreen platform needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "tarvex-inspect";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    // The pages print the English texts of the program.
+    g_UiLanguage = 1;
+    return Print(options, out, err);
+}
