@@ -63,6 +63,8 @@ const std::map<int, Rule> kRules = {
     {kIntegrityReport, {""}},
     {kCapacityReport, {""}},
     {kOutputImage, {"12345"}},
+    {kCurvePrint, {"23456"}},
+    {kCurvePrintPreview, {"23456"}},
     {kExit, {kAll}},
 
     {kOriginalWave, {"123456", "1"}},
