@@ -599,6 +599,7 @@ TEST(RenderToolTest, IntegrityPageInBothLanguages)
                                                                 folder.filePath(QStringLiteral("x.pdf"))});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("'printNothing' is not a print flag"), std::string::npos) << bad.err;
+}
 
 // print: the mode's document through Curve Print, counted by its pages.
 TEST(RenderToolTest, PrintWritesEachModesDocument)
