@@ -257,6 +257,17 @@ bool CCaseAnTabView::paintPage(int index, QPainter& painter, const QRect& rect)
     return true;
 }
 
+bool CCaseAnTabView::paintReportPicture(ReportPicture picture, QPainter& painter, const QRect& rect)
+{
+    if (picture == ReportPicture::CaseWaves)
+        DrawPrintWaves(painter, rect);
+    else if (picture == ReportPicture::CaseCapacity)
+        DrawCapacityChart(painter, rect);
+    else
+        return false;
+    return true;
+}
+
 void CCaseAnTabView::ApplyRotateZero()
 {
     CCaseBaseDlg* page = m_pPages[static_cast<std::size_t>(m_nCurrentTab)];

@@ -45,6 +45,7 @@ public:
     QStringList pageCaptions() const override;
     void selectPage(int index) override { SelectTab(index); }
     bool paintPage(int index, QPainter& painter, const QRect& rect) override;
+    bool paintReportPicture(ReportPicture picture, QPainter& painter, const QRect& rect) override;
     // Operation settings or the defect analysis changed: units, results and
     // the page again.
     void onSettingsChanged() override;

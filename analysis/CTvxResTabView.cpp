@@ -96,6 +96,11 @@ bool CTvxResTabView::paintPage(int index, QPainter& painter, const QRect& rect)
     return true;
 }
 
+bool CTvxResTabView::paintReportPicture(ReportPicture picture, QPainter& painter, const QRect& rect)
+{
+    return picture == ReportPicture::MatchFinalResult && paintPage(1, painter, rect);
+}
+
 void CTvxResTabView::EnterResultMode()
 {
     m_State.GetTvxModel().Run();

@@ -45,6 +45,7 @@ public:
     void selectPage(int index) override { ShowPage(index); }
     int currentPage() const override { return m_nCurTab; }
     bool paintPage(int index, QPainter& painter, const QRect& rect) override;
+    bool paintReportPicture(ReportPicture picture, QPainter& painter, const QRect& rect) override;
 
     // Runs the model, keeps it as "Cur State", fills the grid, shows tab 0.
     void EnterResultMode();

@@ -25,6 +25,8 @@ constexpr int kCapacityReport = 40104;
 constexpr int kOutputImage = 32884;
 constexpr int kCurvePrint = 32893;
 constexpr int kCurvePrintPreview = 32895;
+// The record report into Word; carried by no menu or toolbar.
+constexpr int kRecordReport = 32883;
 constexpr int kExit = 57665;
 
 // Function switch

@@ -68,6 +68,16 @@ public:
     // page has none yet.
     virtual bool paintPage(int /*index*/, QPainter& /*painter*/, const QRect& /*rect*/) { return false; }
 
+    // The pictures of the record report, drawn y down into rect on white:
+    // the CASE view's printed waves and capacity chart, the signal-matching
+    // result view's final result page. False when the view has no such
+    // picture.
+    enum class ReportPicture { CaseWaves, CaseCapacity, MatchFinalResult };
+    virtual bool paintReportPicture(ReportPicture /*picture*/, QPainter& /*painter*/, const QRect& /*rect*/)
+    {
+        return false;
+    }
+
     // The time scale of the CASE pages changed: the view draws and reads
     // its cursors to the new scale.
     virtual void onTimeScaleChanged() {}

@@ -28,6 +28,7 @@ class QTimer;
 class QToolBar;
 class SidePanel;
 class SWTabView;
+enum class RecordReportResult;
 
 // The program's one top-level window. It owns the state of the open file
 // and listens to it; it shows the view of the current function mode in its
@@ -126,6 +127,10 @@ public:
     // view itself.
     void SetFunctionView(int mode, FunctionView* view) override;
     FunctionView* GetFunctionView(int mode) const;
+    // The record report of the open file in the current mode, with the
+    // pictures of the CASE or signal-matching views: shown to the user for
+    // an empty outputPath, else saved there.
+    RecordReportResult WriteRecordReport(const std::string& outputPath);
     // The view that menu commands go to: the current mode's, or the
     // original-wave view while no mode was entered.
     FunctionView* GetActiveView() const { return m_pActiveView; }
@@ -156,6 +161,7 @@ public:
     // The picture of the current mode's page as a file, a document or a
     // printed page.
     void OnOutputImage();
+    void OnRecordReport();
     // Curve Setting: the curve format dialog of the mode, modeless.
     void OnCurveSetting();
     // Curve Print and Curve Print Preview: the CASE page in modes 2 and 4,
@@ -260,6 +266,7 @@ public:
     void OnSaveAsVmdx();
     void OnUpdateCurveSetting(CommandState& state) const;
     void OnUpdateOutputImage(CommandState& state) const;
+    void OnUpdateRecordReport(CommandState& state) const;
     // Commands whose dialogs are not in this version: grey, with a tip.
     void OnUpdateNotYetAvailable(CommandState& state) const;
     // The time scale after one Decrease (doubled, at most 8) or Increase

@@ -79,6 +79,7 @@ const std::array kRows = {
     Frame(kCurvePrint, "Curve Print", "曲线打印", false, &F::OnCurvePrint, &F::OnUpdateCurvePrint),
     Frame(kCurvePrintPreview, "Curve Print Preview", "曲线打印预览", false, &F::OnCurvePrintPreview,
           &F::OnUpdateCurvePrint),
+    Frame(kRecordReport, "", "", false, &F::OnRecordReport, &F::OnUpdateRecordReport),
     Frame(kExit, "Exit", "退出", false, &F::OnExit, nullptr),
 
     // Function switch

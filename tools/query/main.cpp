@@ -13,6 +13,7 @@
 #include "IntegrityCommand.h"
 #include "PictureCommand.h"
 #include "PrintCommand.h"
+#include "ReportCommand.h"
 #include "RenderCommand.h"
 #endif
 
@@ -31,7 +32,8 @@ void PrintUsage(std::ostream& out)
            "  render a page of the program drawn into a PNG picture\n"
            "  picture  the picture of a page as a BMP, an EMF or a Word document\n"
            "  export the pile-driving table or a blow's samples as a spreadsheet\n"
-           "  integrity  the single-pile integrity report page (PDF) or its signal-curve picture\n\n";
+           "  integrity  the single-pile integrity report page (PDF) or its signal-curve picture\n"
+           "  report the record report of a mode written into a Word document\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);
     PrintOpenUsage(out);
@@ -41,6 +43,7 @@ void PrintUsage(std::ostream& out)
     PrintExportUsage(out);
     PrintIntegrityUsage(out);
     PrintPrintUsage(out);
+    PrintReportUsage(out);
 #endif
 }
 
@@ -76,6 +79,9 @@ int main(int argc, char** argv)
                                  std::cerr);
     if (args[0] == "print")
         return RunPrintCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    if (args[0] == "report")
+        return RunReportCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                std::cerr);
     if (args[0] == "export")
         return RunExportCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                 std::cerr);

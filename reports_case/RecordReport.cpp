@@ -1,0 +1,96 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "RecordReport.h"
+
+#include "AppSettings.h"
+#include "CBmpWriter.h"
+#include "CRecordReport.h"
+#include "CTvxModel.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryFile>
+
+#include <memory>
+
+namespace {
+
+// One picture of the report as a BMP file of its own in the private
+// temporary folder, gone with this object: no older picture of the same
+// name can ever stand in for one that was not written.
+class TempPicture {
+public:
+    TempPicture(const RecordReportPainter& paint, int width, int height)
+    {
+        if (!Make(paint, width, height)) {
+            m_file.reset();
+            ShowMessage(g_UiLanguage == 1 ? "Open bmp File Failed" : "打开Bmp文件失败！", "ERROR",
+                        MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+        }
+    }
+    // Empty when the picture could not be made.
+    std::string Path() const { return m_file ? m_file->fileName().toStdString() : std::string(); }
+
+private:
+    bool Make(const RecordReportPainter& paint, int width, int height)
+    {
+        if (!paint || !EnsureTempFolder())
+            return false;
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        bool drawn = false;
+        {
+            QPainter painter(&image);
+            drawn = paint(painter, QRect(0, 0, width, height));
+        }
+        m_file = std::make_unique<QTemporaryFile>(
+            QDir(QString::fromStdString(GetTempFolder())).filePath(QStringLiteral("record_XXXXXX.bmp")));
+        if (!drawn || !m_file->open())
+            return false;
+        m_file->close();
+        return CBmpWriter::SaveBitmapBmp24(Path(), image);
+    }
+
+    std::unique_ptr<QTemporaryFile> m_file;
+};
+
+} // namespace
+
+RecordReportResult WriteRecordReport(FrameState& state, const RecordReportPictures& pictures,
+                                     const std::string& outputPath)
+{
+    const int mode = state.GetFunctionMode();
+    const bool match = mode == FrameState::ModeMatchAnalysis || mode == FrameState::ModeMatchResult;
+    const bool cases = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
+    if (!match && !cases)
+        return RecordReportResult::NothingInThisMode;
+    CRecordReport report;
+    if (!report.NewDocument("")) {
+        ShowMessage(g_UiLanguage == 1 ? "Can't find MSWord!" : "未找到MSWord", "Error",
+                    MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+        return RecordReportResult::NoWordProcessor;
+    }
+    const bool show = outputPath.empty();
+    if (show)
+        report.ShowApplication();
+    if (match) {
+        CTvxModel& model = state.GetTvxModel();
+        model.Run();
+        const TempPicture result(pictures.result, 910, 550);
+        report.WriteTarvexTables(&model, &state.GetTestInfo(), result.Path());
+    } else {
+        const TempPicture waves(pictures.waves, 420, 550);
+        const TempPicture capacity(pictures.capacity, 420, 270);
+        report.WriteBlowSummary(&state.GetTestInfo(), &state.GetTestParams(), &state.GetBlowRecord(),
+                                &state.GetCaseCalc(), waves.Path(), capacity.Path());
+    }
+    const bool saved = show || report.SaveAs(outputPath);
+    report.ReleaseAll();
+    if (!saved)
+        return RecordReportResult::NotSaved;
+    return show ? RecordReportResult::Shown : RecordReportResult::Saved;
+}

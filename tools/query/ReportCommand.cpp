@@ -1,0 +1,100 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "ReportCommand.h"
+
+#include "AppSettings.h"
+#include "CMainFrame.h"
+#include "CollectingSink.h"
+#include "FunctionView.h"
+#include "JsonWriter.h"
+#include "ProgramUtils.h"
+#include "RecordReport.h"
+#include "RenderCommand.h"
+#include "ToolArgs.h"
+
+#include <QApplication>
+
+#include <climits>
+
+namespace {
+
+bool ParseOptions(const std::vector<std::string>& list, PageOptions& page, std::string& outPath, std::ostream& err)
+{
+    ToolArgs args("report", err);
+    if (list.empty() || list[0].rfind("--", 0) == 0) {
+        args.Error() << "missing FILE\n";
+        return false;
+    }
+    page.path = list[0];
+    if (!args.Collect(std::vector<std::string>(list.begin() + 1, list.end())))
+        return false;
+    for (const auto& [name, low, value] : {std::tuple{"blow", long{1}, &page.blow},
+                                           std::tuple{"mode", long{INT_MIN}, &page.mode}}) {
+        if (const std::optional<std::string> text = args.Take(name)) {
+            int n = 0;
+            if (!ParseWhole(*text, low, INT_MAX, n)) {
+                args.Error() << "--" << name << ": '" << *text << "' is not a whole number\n";
+                return false;
+            }
+            *value = n;
+        }
+    }
+    page.fit = args.Take("fit").value_or(std::string());
+    if (!args.TakeRequired("out", outPath) || !args.CheckAllTaken())
+        return false;
+    if (!page.fit.empty() && page.fit != "auto" && page.fit != "once") {
+        args.Error() << "--fit: '" << page.fit << "' is not auto or once\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void PrintReportUsage(std::ostream& out)
+{
+    out << "usage: tarvex-inspect report FILE [--blow N] [--mode M] [--fit auto|once] --out PATH\n"
+           "         the record report of the mode (2, 4: blow summary; 3, 5: signal-matching tables)\n"
+           "         written into the Word document PATH\n";
+}
+
+int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    PageOptions page;
+    std::string outPath;
+    if (!ParseOptions(args, page, outPath, err)) {
+        PrintReportUsage(err);
+        return 2;
+    }
+    if (!CheckFunctionMode(page.mode, "report", err))
+        return 2;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "tarvex-inspect";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    g_UiLanguage = 1;
+    CMainFrame frame;
+    FunctionView* view = nullptr;
+    int index = -1;
+    QStringList tabs;
+    if (const int code = OpenPage(frame, page, "report", err, view, index, tabs); code != 0)
+        return code;
+    CollectingSink sink("report");
+    const RecordReportResult result = frame.WriteRecordReport(outPath);
+    sink.Flush(err);
+    DeleteTempFolder();
+    if (result == RecordReportResult::NothingInThisMode) {
+        err << "tarvex-inspect report: mode " << frame.GetFunctionMode() << " writes no record report\n";
+        return 1;
+    }
+    if (result != RecordReportResult::Saved)
+        return 1;
+    JsonWriter json(out);
+    json.Begin('{');
+    json.MemberInt("mode", frame.GetFunctionMode());
+    json.Member("path", outPath);
+    json.End('}');
+    return 0;
+}
