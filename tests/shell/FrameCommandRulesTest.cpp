@@ -65,6 +65,7 @@ const std::map<int, Rule> kRules = {
     {kOutputImage, {"12345"}},
     {kCurvePrint, {"23456"}},
     {kCurvePrintPreview, {"23456"}},
+    {kRecordReport, {"2345"}},
     {kExit, {kAll}},
 
     {kOriginalWave, {"123456", "1"}},

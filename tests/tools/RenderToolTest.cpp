@@ -630,3 +630,39 @@ TEST(RenderToolTest, PrintWritesEachModesDocument)
         EXPECT_NE(refused.err.find("--mode"), std::string::npos) << refused.err;
     }
 }
+
+// The record report drawn by the program's own views: the CASE modes embed
+// the printed waves and the capacity chart, the signal-matching modes the
+// final result page; the original-wave mode writes nothing.
+TEST(RenderToolTest, RecordReportOfEachMode)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        QStringList args;
+        int pictures;
+    };
+    const Case cases[] = {
+        {{QStringLiteral(TARVEX_SAMPLES "/P12.cas"), "--mode", "2"}, 2},
+        {{QStringLiteral(TARVEX_SAMPLES "/P12.cas"), "--mode", "4"}, 2},
+        {{QStringLiteral(TARVEX_SAMPLES "/P07-20.fit"), "--mode", "3"}, 1},
+        {{QStringLiteral(TARVEX_SAMPLES "/P07-20.fit"), "--mode", "5"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const QString path = folder.filePath(QStringLiteral("r.docx"));
+        QFile::remove(path);
+        const RenderRun run = RunTool(QStringLiteral("report"), c.args + QStringList{"--out", path});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        // Each picture's name stands in the zip's local header and in its
+        // directory.
+        EXPECT_EQ(file.readAll().count("word/media/"), 2 * c.pictures);
+    }
+    const QString none = folder.filePath(QStringLiteral("none.docx"));
+    const RenderRun original = RunTool(QStringLiteral("report"), {kRecord, "--mode", "1", "--out", none});
+    EXPECT_EQ(original.exitCode, 1);
+    EXPECT_NE(original.err.find("writes no record report"), std::string::npos) << original.err;
+    EXPECT_FALSE(QFile::exists(none));
+}
