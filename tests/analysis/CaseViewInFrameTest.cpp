@@ -10,17 +10,21 @@
 #include "CMainFrame.h"
 #include "CaseTestBlow.h"
 #include "CasePageLayout.h"
+#include "CWordOffice.h"
 #include "CommandIds.h"
+#include "DocxContents.h"
 #include "FilterDlg.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "SidePanel.h"
 #include "UiLanguageScope.h"
+#include "../files/ScratchFolder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -254,6 +258,48 @@ TEST_F(CaseFrame, SettingsChangesRecalculateTheCasePages)
     frame.SetFunctionMode(FrameState::ModeMatchAnalysis);
     EXPECT_FALSE(Command(kDefectAutoAnalysis)->isEnabled());
     EXPECT_FALSE(Command(kOperationSetting)->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Guards the record-report command of the frame: in the CASE mode it
+// hands the user one document whose two pictures the CASE view drew from
+// its computation, so neither is blank.
+TEST_F(CaseFrame, RecordReportCommandShowsTheBlowSummaryWithTheViewsPictures)
+{
+    scratch::ScratchFolder folder;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder.path()));
+    std::vector<std::string> shown;
+    const auto previous = CWordOffice::SetOpenFunction([&shown](const std::string& path) {
+        shown.push_back(path);
+        return true;
+    });
+    QAction* report = Command(kRecordReport);
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isEnabled());
+    report->trigger();
+    CWordOffice::SetOpenFunction(previous);
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    ASSERT_EQ(shown.size(), 1u);
+    const docx::Parts parts = docx::Unzip(shown[0]);
+    int pictures = 0;
+    for (const auto& [name, bytes] : parts) {
+        if (name.rfind("word/media/", 0) != 0)
+            continue;
+        ++pictures;
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(QByteArray::fromStdString(bytes)));
+        int inked = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                inked += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+        EXPECT_GT(inked, 500) << name;
+    }
+    EXPECT_EQ(pictures, 2);
 }
 
 } // namespace
