@@ -277,4 +277,38 @@ TEST_F(RecordReportTest, APictureThatCannotBeMadeIsReported)
     EXPECT_EQ(LeftInTempFolder(), 0);
 }
 
+// The signal-matching tables are in Arial for the English interface and
+// in Song for the Chinese one, the summary line and the cells alike; the
+// blow summary is always Verdana 8.
+TEST_F(RecordReportTest, InterfaceLanguageChoosesTheFont)
+{
+    FrameState state;
+    ASSERT_TRUE(state.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P07-20.fit"));
+    state.SetFunctionMode(FrameState::ModeMatchAnalysis);
+    for (const auto& [language, font] : {std::pair{kEnglish, "Arial"}, std::pair{kChinese, "\xE5\xAE\x8B\xE4\xBD\x93"}}) {
+        SCOPED_TRACE(font);
+        LanguageScope scope(language);
+        const std::string path = m_folder / "font.docx";
+        ASSERT_EQ(WriteRecordReport(state, AllPictures(), path), RecordReportResult::Saved);
+        Report report;
+        Read(path, report);
+        const tinyxml2::XMLElement* root = report.xml.RootElement();
+        for (const char* text : {"Soil Sgmnt No.", "Toe"}) {
+            const tinyxml2::XMLElement* run = docx::RunWithText(root, text);
+            ASSERT_NE(run, nullptr) << text;
+            EXPECT_STREQ(docx::Find(run, "w:rFonts")->Attribute("w:ascii"), font) << text;
+            EXPECT_STREQ(docx::Find(run, "w:sz")->Attribute("w:val"), "20") << text;
+        }
+    }
+    state.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    const std::string path = m_folder / "verdana.docx";
+    ASSERT_EQ(WriteRecordReport(state, AllPictures(), path), RecordReportResult::Saved);
+    Report report;
+    Read(path, report);
+    const tinyxml2::XMLElement* run = docx::RunWithText(report.xml.RootElement(), "LGPI:0.0");
+    ASSERT_NE(run, nullptr);
+    EXPECT_STREQ(docx::Find(run, "w:rFonts")->Attribute("w:ascii"), "Verdana");
+    EXPECT_STREQ(docx::Find(run, "w:sz")->Attribute("w:val"), "16");
+}
+
 } // namespace
