@@ -652,7 +652,7 @@ TEST(RenderToolTest, RecordReportOfEachMode)
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const QString path = folder.filePath(QStringLiteral("r.docx"));
         QFile::remove(path);
-        const RenderRun run = RunTool(QStringLiteral("report"), c.args + QStringList{"--out", path});
+        const RenderRun run = RunTool(QStringLiteral("report"), QStringList{"record"} + c.args + QStringList{"--out", path});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -661,7 +661,7 @@ TEST(RenderToolTest, RecordReportOfEachMode)
         EXPECT_EQ(file.readAll().count("word/media/"), 2 * c.pictures);
     }
     const QString none = folder.filePath(QStringLiteral("none.docx"));
-    const RenderRun original = RunTool(QStringLiteral("report"), {kRecord, "--mode", "1", "--out", none});
+    const RenderRun original = RunTool(QStringLiteral("report"), {"record", kRecord, "--mode", "1", "--out", none});
     EXPECT_EQ(original.exitCode, 1);
     EXPECT_NE(original.err.find("writes no record report"), std::string::npos) << original.err;
     EXPECT_FALSE(QFile::exists(none));

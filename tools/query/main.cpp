@@ -13,7 +13,7 @@
 #include "IntegrityCommand.h"
 #include "PictureCommand.h"
 #include "PrintCommand.h"
-#include "ReportCommand.h"
+#include "RecordReportCommand.h"
 #include "RenderCommand.h"
 #endif
 
@@ -33,7 +33,7 @@ void PrintUsage(std::ostream& out)
            "  picture  the picture of a page as a BMP, an EMF or a Word document\n"
            "  export the pile-driving table or a blow's samples as a spreadsheet\n"
            "  integrity  the single-pile integrity report page (PDF) or its signal-curve picture\n"
-           "  report the record report of a mode written into a Word document\n\n";
+           "  report record  the record report of a mode written into a Word document\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);
     PrintOpenUsage(out);
@@ -43,7 +43,7 @@ void PrintUsage(std::ostream& out)
     PrintExportUsage(out);
     PrintIntegrityUsage(out);
     PrintPrintUsage(out);
-    PrintReportUsage(out);
+    PrintRecordReportUsage(out);
 #endif
 }
 
@@ -79,9 +79,9 @@ int main(int argc, char** argv)
                                  std::cerr);
     if (args[0] == "print")
         return RunPrintCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
-    if (args[0] == "report")
-        return RunReportCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
-                                std::cerr);
+    if (args[0] == "report" && args.size() > 1 && args[1] == "record")
+        return RunRecordReportCommand(std::vector<std::string>(args.begin() + 2, args.end()), std::cout,
+                                      std::cerr);
     if (args[0] == "export")
         return RunExportCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                 std::cerr);

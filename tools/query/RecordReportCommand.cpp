@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
-#include "ReportCommand.h"
+#include "RecordReportCommand.h"
 
 #include "AppSettings.h"
 #include "CMainFrame.h"
@@ -20,7 +20,7 @@ namespace {
 
 bool ParseOptions(const std::vector<std::string>& list, PageOptions& page, std::string& outPath, std::ostream& err)
 {
-    ToolArgs args("report", err);
+    ToolArgs args("report record", err);
     if (list.empty() || list[0].rfind("--", 0) == 0) {
         args.Error() << "missing FILE\n";
         return false;
@@ -51,22 +51,22 @@ bool ParseOptions(const std::vector<std::string>& list, PageOptions& page, std::
 
 } // namespace
 
-void PrintReportUsage(std::ostream& out)
+void PrintRecordReportUsage(std::ostream& out)
 {
-    out << "usage: tarvex-inspect report FILE [--blow N] [--mode M] [--fit auto|once] --out PATH\n"
+    out << "usage: tarvex-inspect report record FILE [--blow N] [--mode M] [--fit auto|once] --out PATH\n"
            "         the record report of the mode (2, 4: blow summary; 3, 5: signal-matching tables)\n"
            "         written into the Word document PATH\n";
 }
 
-int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int RunRecordReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     PageOptions page;
     std::string outPath;
     if (!ParseOptions(args, page, outPath, err)) {
-        PrintReportUsage(err);
+        PrintRecordReportUsage(err);
         return 2;
     }
-    if (!CheckFunctionMode(page.mode, "report", err))
+    if (!CheckFunctionMode(page.mode, "report record", err))
         return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -79,14 +79,14 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     FunctionView* view = nullptr;
     int index = -1;
     QStringList tabs;
-    if (const int code = OpenPage(frame, page, "report", err, view, index, tabs); code != 0)
+    if (const int code = OpenPage(frame, page, "report record", err, view, index, tabs); code != 0)
         return code;
     CollectingSink sink("report");
     const RecordReportResult result = frame.WriteRecordReport(outPath);
     sink.Flush(err);
     DeleteTempFolder();
     if (result == RecordReportResult::NothingInThisMode) {
-        err << "tarvex-inspect report: mode " << frame.GetFunctionMode() << " writes no record report\n";
+        err << "tarvex-inspect report record: mode " << frame.GetFunctionMode() << " writes no record report\n";
         return 1;
     }
     if (result != RecordReportResult::Saved)
