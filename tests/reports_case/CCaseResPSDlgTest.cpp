@@ -17,12 +17,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -286,6 +288,31 @@ TEST(CCaseResPSDlgTest, OutputsCheckTheSelectionFirst)
     dlg.SetReportSavePath(opened.folder / "out.docx");
     dlg.OnOutputWord();
     EXPECT_EQ(words, 2);
+}
+
+// The dialog drawn offscreen in both languages: every caption fits its box
+// (the widest box is no wider than the dialog's left column allows). With
+// TARVEX_DIALOG_PICTURES=DIR the pictures are kept there to be looked at.
+TEST(CCaseResPSDlgTest, DrawsInBothLanguages)
+{
+    for (const int language : {kEnglish, kChinese}) {
+        SCOPED_TRACE(language);
+        LanguageScope scope(language);
+        Opened opened("P07-20.QTV");
+        opened.Show();
+        CCaseResPSDlg& dlg = *opened.dialog;
+        dlg.adjustSize();
+        for (int i = 0; i < 14; ++i) {
+            EXPECT_GE(dlg.resultBox(i)->width(), dlg.resultBox(i)->sizeHint().width()) << i;
+            EXPECT_GE(dlg.pileBox(i)->width(), dlg.pileBox(i)->sizeHint().width()) << i;
+        }
+        const QImage picture = dlg.grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        if (const char* folder = std::getenv("TARVEX_DIALOG_PICTURES")) {
+            const QString name = language == kEnglish ? "case-report-en.png" : "case-report-zh.png";
+            EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/" + name));
+        }
+    }
 }
 
 } // namespace
