@@ -261,6 +261,16 @@ TEST(CCaseReportModelTest, LimitMessagesInChinese)
     EXPECT_FALSE(model.CheckSelection());
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, "波形选选择必须选择4个");
+
+    // The lower limit is one, and the message says so.
+    sink.clear();
+    model.m_nFormat = 0;
+    model.m_nCurveChecks.fill(0);
+    model.m_nProjectChecks.fill(0);
+    EXPECT_FALSE(model.CheckSelection());
+    ASSERT_EQ(sink.count(), 2u);
+    EXPECT_EQ(sink.messages()[0].text, "工程信息选择不应少于1个");
+    EXPECT_EQ(sink.messages()[1].text, "波形选选择不应少于1个");
 }
 
 TEST(CCaseReportModelTest, ResetAndFormatDefaults)

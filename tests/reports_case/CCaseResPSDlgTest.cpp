@@ -3,6 +3,7 @@
 #include "CCaseResPSDlg.h"
 
 #include "AppSettings.h"
+#include "CCaseHeadSetdlg.h"
 #include "CCaseResConfig.h"
 #include "CPrintPageSettings.h"
 #include "DataFileType.h"
@@ -288,6 +289,34 @@ TEST(CCaseResPSDlgTest, OutputsCheckTheSelectionFirst)
     dlg.SetReportSavePath(opened.folder / "out.docx");
     dlg.OnOutputWord();
     EXPECT_EQ(words, 2);
+}
+
+// A loaded item's header values go under the engineer's titles: a known
+// title takes the item's text, a custom title keeps what was typed.
+TEST(CCaseResPSDlgTest, LoadedItemKeepsTheHeaderTitles)
+{
+    LanguageScope english(kEnglish);
+    Opened opened("P07-20.QTV");
+    opened.Show();
+    CCaseResPSDlg& dlg = *opened.dialog;
+    CReportItem other;
+    other.m_strHeader = {"Quay 9", "P99", "2024-01-02", "Lab", "Ann", "X1", ""};
+    dlg.m_Model.m_Items.Add(std::move(other));
+    CCaseReportModel& model = dlg.m_Model;
+    // Pile ID first, then a custom title with a typed value.
+    model.m_strHeaderCaptions[0] = "Pile ID";
+    model.m_strHeaderCaptions[1] = "Weather";
+    model.m_strHeaderValues[1] = "dry";
+    dlg.headSetDialog()->m_strTitles[1] = "Weather";
+
+    ASSERT_TRUE(dlg.LoadItem(1));
+    EXPECT_EQ(model.m_strHeaderValues[0], "P99");
+    EXPECT_EQ(model.m_strHeaderValues[1], "dry");
+    EXPECT_EQ(model.m_strHeaderValues[2], "2024-01-02");
+    ASSERT_TRUE(dlg.LoadItem(0));
+    EXPECT_EQ(model.m_strHeaderValues[0], model.m_Items.GetAt(0).m_strHeader[1]);
+    EXPECT_EQ(model.m_strHeaderValues[1], "dry");
+    EXPECT_FALSE(dlg.LoadItem(2));
 }
 
 // The dialog drawn offscreen in both languages: every caption fits its box
