@@ -52,7 +52,9 @@ void StartRun(CCaseResPSDlg& dialog, bool preview)
     // The run lives as long as its frame; it goes when the frame does.
     auto* run = new CaseReportPrintRun(dialog.m_Model, builder);
     run->onClosed = [run] { delete run; };
-    auto* frame = new CPrintFrame(run, &dialog, nullptr, ReportTitle());
+    auto* frame = new CPrintFrame(run, &dialog, dialog.parentWidget(), ReportTitle());
+    // Above the dialog's modal run, so that the frame takes input.
+    frame->setWindowModality(Qt::ApplicationModal);
     const int pages = dialog.CountPages();
     CPrintView* view = frame->GetView();
     view->SetPageRange(1, pages);
