@@ -123,3 +123,45 @@ TEST_F(CaseReportPrinterTest, EveryFormatPrintsItsPages)
 }
 
 } // namespace
+
+namespace {
+
+// TARVEX_REPORT_PAGES=DIR writes the first page of every format in both
+// interface languages, to be looked at; without it the test is skipped.
+TEST_F(CaseReportPrinterTest, WritesThePagesWhenAsked)
+{
+    const QByteArray folder = qgetenv("TARVEX_REPORT_PAGES");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set TARVEX_REPORT_PAGES to a folder to write the pages";
+    for (const int language : {kEnglish, kChinese}) {
+        const LanguageScope scope(language);
+        CCaseReportModel model(&m_settings);
+        model.ResetSelection();
+        model.m_Items = m_model.m_Items;
+        for (int format = 0; format < CCaseReportModel::kFormatCount; ++format) {
+            model.ApplyFormatDefaults(format);
+            model.m_nFormat = format;
+            m_builder = MakeCaseReportBuilder(format, model);
+            m_builder->ApplyDefaultSelection();
+            model.m_nLoadedItem = -1;
+            CaseReportPrintRun run(model, m_builder.get());
+            CPrintInfo info;
+            info.maxPage = model.CountPages();
+            QImage image(kWidth * 2, kHeight * 2, QImage::Format_RGB32);
+            image.setDotsPerMeterX(7559);
+            image.setDotsPerMeterY(7559);
+            QPainter painter(&image);
+            DeviceContext dc(painter, true);
+            run.BeginPrinting(dc, info);
+            run.PrintPage(dc, info);
+            painter.end();
+            const QString name = QStringLiteral("%1/format%2-%3.png")
+                                     .arg(QString::fromLocal8Bit(folder))
+                                     .arg(format + 1)
+                                     .arg(language == kEnglish ? QStringLiteral("en") : QStringLiteral("zh"));
+            EXPECT_TRUE(image.save(name)) << name.toStdString();
+        }
+    }
+}
+
+} // namespace
