@@ -2,16 +2,62 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "CPrintPageSettings.h"
+#include "DeviceContext.h"
+
 #include <QRect>
+#include <QString>
+
+#include <array>
 
 class CCaseReportModel;
-class DeviceContext;
 
-// The page layout of one report format. The report owns one, made again
-// whenever the format changes; the print run asks it for each page. The
-// base draws nothing and imposes the format's selection through the model,
-// so a layout overrides DrawPage and only overrides ApplyDefaultSelection
-// when it needs another selection.
+// Where the page frame puts its parts, worked out before anything is drawn.
+struct ReportFrameLayout {
+    // The line unit: a hundred-and-twentieth of the page's height.
+    int lineUnit = 0;
+    // Device units per millimetre.
+    float unitsPerMm = 0.0f;
+    LogicalRect content;
+    bool gutter = false;
+    QPoint gutterFrom;
+    QPoint gutterTo;
+    int gutterPenWidth = 0;
+    bool pageNumber = false;
+    QString pageNumberText;
+    QPoint pageNumberAt;
+    bool header = false;
+    QPoint headerAt;
+    int headerAlign = 0;
+    bool footer = false;
+    QPoint footerAt;
+    int footerAlign = 0;
+};
+
+// The printed page number of page index (from 0) of a job of pageCount
+// pages, in the settings' format and the interface language.
+QString ReportPageNumberText(const CPrintPageSettings& settings, int page, int pageCount);
+
+// The frame of a page drawn in rect on a device of dpiX dots per inch whose
+// printable page is pageWidth units wide.
+ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, float dpiX,
+                                        const CPrintPageSettings& settings, int page, int pageCount);
+
+// The checked items of the four information blocks as a page prints them.
+struct BlockItemCounts {
+    int project = 0;
+    int sensor = 0;
+    int pile = 0;
+    int result = 0;
+};
+
+// The page layout of one report format: the page frame every layout draws
+// first and the page protocol of the five layouts. The report owns one,
+// made again whenever the format changes; the print run asks it for each
+// page. The base draws nothing and imposes the format's selection through
+// the model. A page is drawn from the loaded item, the sub-page, the
+// selection, the page settings and the device alone, never from what an
+// earlier page left behind, so any page can be printed on its own.
 class CReportBuilder {
 public:
     // owner is not owned and outlives the builder; format 0 to 4.
@@ -31,9 +77,27 @@ public:
     void SetPageCount(const int& count) { m_nPageCount = count; }
     int GetFormat() const { return m_nFormat; }
 
+    // White page, gutter, page number, running header and footer and the
+    // border on a device whose whole printable page is the context's;
+    // returns the content rectangle inside them.
+    LogicalRect DrawFrame(const LogicalRect& rect, DeviceContext& dc) const;
+    // The checked items of the four blocks as the pages print them.
+    BlockItemCounts CountBlockItems() const;
+
 protected:
     CCaseReportModel* m_pOwner;
     int m_nFormat;
     int m_nPage = 1;
     int m_nPageCount = 1;
 };
+
+// A page rectangle given as a QRect, by its edges.
+LogicalRect ToLogicalRect(const QRect& rect);
+
+// The project checks a page prints by: a test date that already carries
+// its time (it holds a ':') leaves the TIME entry out, so the time is not
+// listed twice. The engineer's own checks are not changed.
+std::array<int, 10> EffectiveProjectChecks(const CCaseReportModel& model);
+
+// A solid black pen one device unit wide.
+QPen ReportLinePen();

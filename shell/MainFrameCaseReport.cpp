@@ -5,6 +5,7 @@
 
 #include "CCaseResPSDlg.h"
 #include "CPrintPageSettings.h"
+#include "CaseReportPrinter.h"
 #include "CTarvexApp.h"
 
 CPrintPageSettings& CMainFrame::GetPageSettings()
@@ -19,6 +20,7 @@ CCaseResPSDlg& CMainFrame::GetCaseReportDialog()
     if (!m_pCaseResPSDlg) {
         m_pCaseResPSDlg = std::make_unique<CCaseResPSDlg>(m_State, &GetPageSettings(),
                                                           GetSettingsFolder().toStdString(), this);
+        InstallCaseReportPrinting(*m_pCaseResPSDlg);
         // The printed pages and the Word writer fill in m_Outputs here.
     }
     return *m_pCaseResPSDlg;

@@ -13,8 +13,8 @@
 #include "IntegrityCommand.h"
 #include "PictureCommand.h"
 #include "PrintCommand.h"
-#include "RecordReportCommand.h"
 #include "RenderCommand.h"
+#include "ReportCommand.h"
 #endif
 
 #include <iostream>
@@ -33,7 +33,8 @@ void PrintUsage(std::ostream& out)
            "  picture  the picture of a page as a BMP, an EMF or a Word document\n"
            "  export the pile-driving table or a blow's samples as a spreadsheet\n"
            "  integrity  the single-pile integrity report page (PDF) or its signal-curve picture\n"
-           "  report record  the record report of a mode written into a Word document\n\n";
+           "  report record  the record report of a mode written into a Word document\n"
+           "  report case  the CASE report of files printed to a PDF\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);
     PrintOpenUsage(out);
@@ -43,7 +44,7 @@ void PrintUsage(std::ostream& out)
     PrintExportUsage(out);
     PrintIntegrityUsage(out);
     PrintPrintUsage(out);
-    PrintRecordReportUsage(out);
+    PrintReportUsage(out);
 #endif
 }
 
@@ -79,9 +80,9 @@ int main(int argc, char** argv)
                                  std::cerr);
     if (args[0] == "print")
         return RunPrintCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
-    if (args[0] == "report" && args.size() > 1 && args[1] == "record")
-        return RunRecordReportCommand(std::vector<std::string>(args.begin() + 2, args.end()), std::cout,
-                                      std::cerr);
+    if (args[0] == "report")
+        return RunReportCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                std::cerr);
     if (args[0] == "export")
         return RunExportCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                 std::cerr);

@@ -1,0 +1,105 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CReportOne.h"
+
+#include "CCaseReportModel.h"
+#include "CReportBlockPainter.h"
+#include "CaseResultTables.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kOrigin = 8;
+constexpr std::size_t kResultsInfo = 9;
+
+bool AnyResultCurve(const std::array<int, 10>& checks)
+{
+    return std::any_of(checks.begin(), checks.begin() + 8, [](int c) { return c != 0; });
+}
+
+} // namespace
+
+ReportOneContent ReportOneSubPage(const std::array<int, 10>& curveChecks, int subPage)
+{
+    const bool curves = AnyResultCurve(curveChecks);
+    const bool origin = curveChecks[kOrigin] != 0;
+    const bool info = curveChecks[kResultsInfo] != 0;
+    if (subPage <= 0) {
+        if (curves)
+            return ReportOneContent::ResultCurves;
+        if (origin)
+            return ReportOneContent::OriginCurves;
+        return info ? ReportOneContent::Summary : ReportOneContent::Nothing;
+    }
+    if (subPage == 1) {
+        // The Origin curves took sub-page 0 when no result curve did.
+        const bool originOnFirst = !curves && origin;
+        if (info && (originOnFirst || !origin))
+            return ReportOneContent::Summary;
+        return origin ? ReportOneContent::OriginCurves : ReportOneContent::Nothing;
+    }
+    return ReportOneContent::Summary;
+}
+
+ReportOneBands MakeReportOneBands(const LogicalRect& content, bool twoHeaderRows, const BlockItemCounts& counts)
+{
+    const auto [L, T, R, B] = content;
+    ReportOneBands bands;
+    const int r = (B - T) / 40;
+    const int k = twoHeaderRows ? 2 : 1;
+    bands.rowUnit = r;
+    bands.projectSensorRows = std::max(counts.project, counts.sensor);
+    bands.pileResultRows = std::max(counts.pile, counts.result);
+    const int xMid = L + (R - L) / 2;
+    const int y2 = B - (bands.pileResultRows + 1) * r;
+    const int y1 = y2 - (bands.projectSensorRows + 1) * r;
+    bands.header = {L, T, R, T + k * r};
+    bands.pile = {L, y2, xMid, B};
+    bands.result = {xMid, y2, R, B};
+    bands.project = {L, y1, xMid, y2};
+    bands.sensor = {xMid, y1, R, y2};
+    bands.chart = {L, T + k * r, R, y1};
+    return bands;
+}
+
+void CReportOne::DrawPage(int subPage, QRect pageRect, DeviceContext* context)
+{
+    DeviceContext& dc = *context;
+    const LogicalRect rect = ToLogicalRect(pageRect);
+    const CaseReportDrawing drawing = ReportPageDrawing(*m_pOwner);
+    const LogicalRect content = DrawFrame(rect, dc);
+    const CCaseReportModel& model = *m_pOwner;
+    const ReportOneBands bands = MakeReportOneBands(content, m_pOwner->m_bTwoHeaderRows, CountBlockItems());
+    CReportBlockPainter painter(*m_pOwner, &dc);
+    SetReportBlockFonts(painter, bands.rowUnit);
+
+    const ReportOneContent what = ReportOneSubPage(model.m_nCurveChecks, subPage);
+    switch (what) {
+    case ReportOneContent::ResultCurves:
+        DrawResultCurves(dc, drawing, bands.chart);
+        break;
+    case ReportOneContent::OriginCurves:
+        DrawOriginCurves(dc, drawing, bands.chart);
+        break;
+    case ReportOneContent::Summary:
+        DrawResultSummary(dc, drawing, content);
+        break;
+    case ReportOneContent::Nothing:
+        break;
+    }
+    if (what == ReportOneContent::Summary)
+        return;
+
+    painter.DrawHeaderBlock(bands.header);
+    painter.DrawPileBlock(bands.pile, bands.pileResultRows, true);
+    painter.DrawResultBlock(bands.result, bands.pileResultRows, true);
+    painter.DrawProjectBlock(bands.project, bands.projectSensorRows, true);
+    painter.DrawSensorBlock(bands.sensor, bands.projectSensorRows, true);
+    dc.SelectPen(ReportLinePen());
+    dc.MoveTo(content.left, content.top);
+    dc.LineTo(content.right - 1, content.top);
+    dc.LineTo(content.right - 1, content.bottom - 1);
+    dc.LineTo(content.left, content.bottom - 1);
+    dc.LineTo(content.left, content.top);
+}

@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CaseReportLayouts.h"
+
+#include "AppSettings.h"
+#include "CCaseReportModel.h"
+#include "CReportBlockPainter.h"
+#include "CReportFive.h"
+#include "CReportFour.h"
+#include "CReportOne.h"
+#include "CReportThree.h"
+#include "CReportTwo.h"
+#include "CaseResultTables.h"
+
+#include <QBrush>
+
+std::unique_ptr<CReportBuilder> MakeCaseReportBuilder(int format, CCaseReportModel& model)
+{
+    switch (format) {
+    case 0:
+        return std::make_unique<CReportOne>(&model);
+    case 1:
+        return std::make_unique<CReportTwo>(&model);
+    case 2:
+        return std::make_unique<CReportThree>(&model);
+    case 3:
+        return std::make_unique<CReportFour>(&model);
+    case 4:
+        return std::make_unique<CReportFive>(&model);
+    default:
+        return nullptr;
+    }
+}
+
+CaseReportDrawing ReportPageDrawing(const CCaseReportModel& model)
+{
+    return MakeReportDrawing(model, nullptr, nullptr);
+}
+
+LogicalFont ReportBlockFont(int height, int weight, const QString& chineseFace)
+{
+    LogicalFont font;
+    font.height = height;
+    font.weight = weight;
+    font.face = g_UiLanguage == 1 ? QStringLiteral("Arial") : chineseFace;
+    return font;
+}
+
+void WhiteOutBorder(DeviceContext& dc, const LogicalRect& content)
+{
+    dc.FillRect({content.left - 1, content.top - 1, content.right + 1, content.bottom + 1},
+                QBrush(QColor(255, 255, 255)));
+}
+
+void DrawReportTitleLine(DeviceContext& dc, const LogicalRect& band, const LogicalFont& font)
+{
+    const int saved = dc.GetTextAlign();
+    dc.SetTextAlign(saved | DeviceContext::AlignCenter);
+    dc.SelectFont(font);
+    dc.TextOut((band.left + band.right) / 2, (band.top + band.bottom) / 2,
+               g_UiLanguage == 1 ? QStringLiteral("Case Result") : QStringLiteral("Case 结果"));
+    dc.SetTextAlign(saved);
+}
+
+bool BeginResultPage(const CReportBuilder& builder, const CCaseReportModel& model, int subPage,
+                     const LogicalRect& rect, DeviceContext& dc, const QString& chineseTitleFace,
+                     LogicalRect& content)
+{
+    content = builder.DrawFrame(rect, dc);
+    WhiteOutBorder(dc, content);
+    dc.SelectPen(ReportLinePen());
+    if (subPage == 1)
+        DrawResultSummary(dc, ReportPageDrawing(model), content);
+    if (subPage != 0)
+        return false;
+    const int r = content.Height() / 40;
+    const int s = r / 3;
+    DrawReportTitleLine(dc, {content.left, content.top, content.right, content.top + 2 * r - s},
+                  ReportBlockFont(r, 700, chineseTitleFace));
+    return true;
+}
+
+void SetReportBlockFonts(CReportBlockPainter& painter, int rowUnit)
+{
+    painter.m_titleFont = ReportBlockFont(rowUnit / 2, 700);
+    painter.m_itemFont = ReportBlockFont(rowUnit / 2, 400);
+    painter.m_headerFont = ReportBlockFont(static_cast<int>(rowUnit / 1.8), 700);
+}
+

@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "CReportBuilder.h"
+#include "CaseReportCharts.h"
+
+#include <QString>
+
+#include <memory>
+
+class CReportBlockPainter;
+
+// What the five page layouts share.
+
+// The layout of the report format (0 to 4, One to Five); null for any other
+// format. The report dialog's makeBuilder.
+std::unique_ptr<CReportBuilder> MakeCaseReportBuilder(int format, CCaseReportModel& model);
+
+// The parts of a fixed result page (formats Two, Three and Five); the parts
+// a format has not stay empty.
+struct ResultPageBands {
+    int rowUnit = 0;
+    LogicalRect title;
+    LogicalRect capacity;
+    LogicalRect chart;
+    LogicalRect jcTable;
+    LogicalRect infoGrid;
+    LogicalRect resultList;
+    // The line over the information grid; -1 for none.
+    int ruleY = -1;
+};
+
+// What the page's charts and tables are drawn from: the loaded item, or
+// the open record the model points at while it holds none.
+CaseReportDrawing ReportPageDrawing(const CCaseReportModel& model);
+// A font of the block layouts: Arial, or the Chinese face.
+LogicalFont ReportBlockFont(int height, int weight, const QString& chineseFace = QStringLiteral("新宋体"));
+// The painter's title, item and header fonts for the row unit.
+void SetReportBlockFonts(CReportBlockPainter& painter, int rowUnit);
+// The content rectangle grown by one unit filled white: it covers the
+// frame's border on the pages that have none.
+void WhiteOutBorder(DeviceContext& dc, const LogicalRect& content);
+// The "Case Result" line centred in the band.
+void DrawReportTitleLine(DeviceContext& dc, const LogicalRect& band, const LogicalFont& font);
+// The frame, the white border and on sub-page 0 the title of a fixed
+// result page (formats Two, Three and Five); sub-page 1 is the summary and
+// later ones stay empty. True, with the content rectangle, when the caller
+// draws sub-page 0.
+bool BeginResultPage(const CReportBuilder& builder, const CCaseReportModel& model, int subPage,
+                     const LogicalRect& rect, DeviceContext& dc, const QString& chineseTitleFace,
+                     LogicalRect& content);

@@ -1,0 +1,241 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CReportBuilder.h"
+
+#include "CCaseReportModel.h"
+#include "CaseReportLayouts.h"
+#include "CReportFive.h"
+#include "CReportFour.h"
+#include "CReportOne.h"
+#include "CReportThree.h"
+#include "CReportTwo.h"
+#include "RecordingDC.h"
+#include "UiLanguageScope.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An A4 page at 600 dpi: 4960 x 7016 device units.
+constexpr LogicalRect kA4At600{0, 0, 4960, 7016};
+
+CPrintPageSettings BareSettings(int margin)
+{
+    CPrintPageSettings settings;
+    settings.m_nLeftMargin = settings.m_nRightMargin = settings.m_nTopMargin = settings.m_nBottomMargin = margin;
+    settings.m_nHeaderChecked = settings.m_nFooterChecked = settings.m_nPageNumberChecked = 0;
+    settings.m_strHeader.clear();
+    settings.m_strFooter.clear();
+    settings.m_nGutterWidth = 0;
+    settings.m_nStartNumber = 1;
+    return settings;
+}
+
+TEST(ReportFrame, MarginsGutterAndBands)
+{
+    // 600 dpi is 600 / 25.4 = 23.622 units to the millimetre; 13 mm is
+    // 307.09 units, 8 mm 188.98.
+    CPrintPageSettings settings = BareSettings(13);
+    ReportFrameLayout frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
+    EXPECT_NEAR(frame.unitsPerMm, 23.622f, 0.001f);
+    EXPECT_EQ(frame.lineUnit, 58);
+    EXPECT_EQ(frame.content, (LogicalRect{307, 307, 4652, 6708}));
+    EXPECT_FALSE(frame.gutter || frame.pageNumber || frame.header || frame.footer);
+
+    // Gutter 3 on the left: a line 3 mm wide at 8 mm, the content 8 mm
+    // further right.
+    settings.m_nGutterWidth = 3;
+    frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
+    EXPECT_EQ(frame.content.left, 307 + 188);
+    EXPECT_EQ(frame.gutterFrom, QPoint(188, 307));
+    EXPECT_EQ(frame.gutterTo, QPoint(188, 6708));
+    EXPECT_EQ(frame.gutterPenWidth, 70);
+    // On top it moves the top edge instead.
+    settings.m_nGutterPosition = 1;
+    frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
+    EXPECT_EQ(frame.content, (LogicalRect{307, 307 + 188, 4652, 6708}));
+    EXPECT_EQ(frame.gutterFrom, QPoint(307, 188));
+
+    // Page number, header and footer: 3 line units at the bottom, then the
+    // footer (8 mm + u) above it, the header (9 mm + u) at the top.
+    settings.m_nGutterWidth = 0;
+    settings.m_nPageNumberChecked = 1;
+    settings.m_nPageNumberAlign = 2;
+    settings.m_strHeader = "Head";
+    settings.m_nHeaderChecked = 1;
+    settings.m_nHeaderHeight = 9;
+    settings.m_nHeaderPosition = 1;
+    settings.m_strFooter = "Foot";
+    settings.m_nFooterChecked = 1;
+    settings.m_nFooterHeight = 8;
+    frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
+    EXPECT_EQ(frame.content, (LogicalRect{307, 307 + 270, 4652, 6708 - 174 - 246}));
+    EXPECT_EQ(frame.headerAt, QPoint((307 + 4652) / 2, 307));
+    EXPECT_EQ(frame.headerAlign, DeviceContext::AlignCenter);
+    EXPECT_EQ(frame.footerAt, QPoint(307, 6534 - 58));
+    EXPECT_EQ(frame.pageNumberAt, QPoint(4652 - 284, 6534 + 69));
+
+    // Checked bands without a text take no room.
+    settings.m_strHeader.clear();
+    settings.m_strFooter.clear();
+    frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
+    EXPECT_EQ(frame.content, (LogicalRect{307, 307, 4652, 6534}));
+}
+
+TEST(ReportFrame, PageNumberTexts)
+{
+    struct Case {
+        int format;
+        int language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, kEnglish, "1"},        {1, kEnglish, "-1-"},           {2, kEnglish, "Page1"},
+        {2, kChinese, "第1页"},    {3, kEnglish, "Page1 Total9"}, {3, kChinese, "第1页 共9页"},
+        {7, kEnglish, "1"},
+    };
+    CPrintPageSettings settings = BareSettings(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LanguageScope language(c.language);
+        settings.m_nPageNumberFormat = c.format;
+        EXPECT_EQ(ReportPageNumberText(settings, 0, 9), QString::fromUtf8(c.text));
+    }
+    // The start number shifts the page, not the total.
+    settings.m_nPageNumberFormat = 3;
+    settings.m_nStartNumber = 5;
+    const LanguageScope english(kEnglish);
+    EXPECT_EQ(ReportPageNumberText(settings, 2, 9), "Page7 Total9");
+}
+
+TEST(ReportFrame, DrawsTheNumberOfTheBuildersPage)
+{
+    const LanguageScope english(kEnglish);
+    CPrintPageSettings settings = BareSettings(13);
+    settings.m_nPageNumberChecked = 1;
+    settings.m_nPageNumberFormat = 3;
+    settings.m_nGutterWidth = 3;
+    CCaseReportModel model(&settings);
+    CReportBuilder builder(&model, 0);
+    builder.SetPage(3);
+    builder.SetPageCount(9);
+    // A page of 1240 x 1754 pixels at 150 dpi.
+    Canvas canvas(1240, 1754);
+    canvas.image.setDotsPerMeterX(5906);
+    canvas.image.setDotsPerMeterY(5906);
+    canvas.painter.end();
+    canvas.painter.begin(&canvas.image);
+    RecordingDC dc(canvas.painter, true);
+    ASSERT_EQ(dc.LogPixelsX(), 150);
+    const LogicalRect content = builder.DrawFrame({0, 0, 1240, 1754}, dc);
+    ASSERT_NE(dc.FindText("Page4 Total9"), nullptr);
+    // The border frames the content; the gutter line stands at 8 mm.
+    const int g = static_cast<int>(8.0f * 150.0f / 25.4f);
+    EXPECT_EQ(content.left, static_cast<int>(13.0f * 150.0f / 25.4f) + g);
+    EXPECT_EQ(canvas.image.pixelColor(g, 800), QColor(Qt::black));
+    EXPECT_EQ(canvas.image.pixelColor(content.left, 800), QColor(Qt::black));
+    EXPECT_EQ(canvas.image.pixelColor(content.left + 5, 800), QColor(Qt::white));
+}
+
+TEST(ReportLayouts, FormatOneBands)
+{
+    // r = 4000 / 40 = 100; project 3, sensor 6 make 6 rows; pile 5 and
+    // result 4 make 5.
+    const BlockItemCounts counts{3, 6, 5, 4};
+    ReportOneBands bands = MakeReportOneBands({0, 0, 1000, 4000}, false, counts);
+    EXPECT_EQ(bands.rowUnit, 100);
+    EXPECT_EQ(bands.header, (LogicalRect{0, 0, 1000, 100}));
+    EXPECT_EQ(bands.pile, (LogicalRect{0, 3400, 500, 4000}));
+    EXPECT_EQ(bands.result, (LogicalRect{500, 3400, 1000, 4000}));
+    EXPECT_EQ(bands.project, (LogicalRect{0, 2700, 500, 3400}));
+    EXPECT_EQ(bands.sensor, (LogicalRect{500, 2700, 1000, 3400}));
+    EXPECT_EQ(bands.chart, (LogicalRect{0, 100, 1000, 2700}));
+    // Two header rows: the header is 2 r and the chart starts under it.
+    bands = MakeReportOneBands({0, 0, 1000, 4000}, true, counts);
+    EXPECT_EQ(bands.header.bottom, 200);
+    EXPECT_EQ(bands.chart.top, 200);
+}
+
+TEST(ReportLayouts, FormatOneSubPagesFollowTheChecks)
+{
+    using C = ReportOneContent;
+    struct Case {
+        const char* name;
+        std::array<int, 10> checks;
+        C pages[3];
+    };
+    const Case cases[] = {
+        {"nothing checked", {}, {C::Nothing, C::Nothing, C::Summary}},
+        {"curves, Origin, info", {1, 1, 0, 0, 0, 0, 0, 0, 1, 1}, {C::ResultCurves, C::OriginCurves, C::Summary}},
+        {"Origin and info", {0, 0, 0, 0, 0, 0, 0, 0, 1, 1}, {C::OriginCurves, C::Summary, C::Summary}},
+        {"curves and info", {0, 0, 1, 0, 0, 0, 0, 0, 0, 1}, {C::ResultCurves, C::Summary, C::Summary}},
+        {"curves and Origin", {1, 0, 0, 0, 0, 0, 0, 0, 1, 0}, {C::ResultCurves, C::OriginCurves, C::Summary}},
+        {"info alone", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {C::Summary, C::Summary, C::Summary}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Any order: sub-page 1 asked first gives what it gives after 0.
+        for (const int sub : {1, 0, 2})
+            EXPECT_EQ(ReportOneSubPage(c.checks, sub), c.pages[sub]) << sub;
+    }
+}
+
+TEST(ReportLayouts, FormatFourListsHoldEveryTextRow)
+{
+    // r = 100, c = 800 / 8 = 100, the lists from x = 800 - 260.
+    const LogicalRect content{0, 0, 800, 4000};
+    ReportFourBands bands = MakeReportFourBands(content, false, {4, 6, 3, 5});
+    EXPECT_EQ(bands.title, (LogicalRect{0, 0, 800, 100}));
+    EXPECT_EQ(bands.chart, (LogicalRect{0, 100, 540, 4000}));
+    EXPECT_EQ(bands.result, (LogicalRect{540, 100, 800, 700})) << "5 results and the title: 6 rows";
+    EXPECT_EQ(bands.pile, (LogicalRect{540, 700, 800, 1100}));
+    EXPECT_EQ(bands.project, (LogicalRect{540, 1100, 800, 1600}));
+    EXPECT_EQ(bands.sensor, (LogicalRect{540, 1600, 800, 2300})) << "6 sensors and the title: 7 rows";
+
+    // Under a two-row title the lists keep their heights; an empty list
+    // takes no room and is never turned upside down.
+    bands = MakeReportFourBands(content, true, {0, 1, 0, 1});
+    EXPECT_EQ(bands.result, (LogicalRect{540, 200, 800, 400}));
+    EXPECT_EQ(bands.pile, (LogicalRect{540, 400, 800, 400}));
+    EXPECT_EQ(bands.project, (LogicalRect{540, 400, 800, 400}));
+    EXPECT_EQ(bands.sensor, (LogicalRect{540, 400, 800, 600}));
+}
+
+TEST(ReportLayouts, ResultPageBands)
+{
+    // r = 100, s = 33; 96 dpi puts the information grid 10 units under the
+    // rule.
+    const LogicalRect content{0, 0, 1000, 4000};
+    const ResultPageBands two = CReportTwo::Bands(content, 96);
+    EXPECT_EQ(two.title, (LogicalRect{0, 0, 1000, 167}));
+    EXPECT_EQ(two.capacity, (LogicalRect{0, 200, 1000, 700}));
+    EXPECT_EQ(two.chart, (LogicalRect{0, 733, 1000, 2733}));
+    EXPECT_EQ(two.chart.Height(), 20 * 100);
+    EXPECT_EQ(two.jcTable.Height(), 0) << "Two has no Jc table";
+    EXPECT_EQ(two.ruleY, 3700);
+    EXPECT_EQ(two.infoGrid, (LogicalRect{0, 3710, 1000, 4000}));
+
+    const ResultPageBands three = CReportThree::Bands(content, 600);
+    EXPECT_EQ(three.chart.Height(), 22 * 100);
+    EXPECT_EQ(three.jcTable, (LogicalRect{0, three.chart.bottom + 33, 1000, three.chart.bottom + 633}));
+    EXPECT_LE(three.jcTable.bottom, three.ruleY);
+    EXPECT_EQ(three.infoGrid.top, 3762);
+
+    const ResultPageBands five = CReportFive::Bands(content, 600);
+    EXPECT_EQ(five.chart, (LogicalRect{0, 200, 1000, 3400}));
+    EXPECT_EQ(five.resultList, (LogicalRect{0, 3400, 1000, 4000}));
+}
+
+TEST(ReportLayouts, EveryFormatHasItsLayout)
+{
+    CCaseReportModel model;
+    for (int format = 0; format < CCaseReportModel::kFormatCount; ++format) {
+        const auto builder = MakeCaseReportBuilder(format, model);
+        ASSERT_NE(builder, nullptr) << format;
+        EXPECT_EQ(builder->GetFormat(), format);
+    }
+    EXPECT_EQ(MakeCaseReportBuilder(5, model), nullptr);
+    EXPECT_EQ(MakeCaseReportBuilder(-1, model), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CaseReportPrinter.h"
+
+#include "AppSettings.h"
+#include "CCaseReportModel.h"
+#include "CPrintPageSettings.h"
+#include "CaseReportLayouts.h"
+#include "DeviceContext.h"
+#include "GlobalTables.h"
+#include "ReportTestBlow.h"
+#include "UiLanguageScope.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An A4 page at 96 dpi.
+constexpr int kWidth = 794;
+constexpr int kHeight = 1123;
+
+class CaseReportPrinterTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        appSettings() = AppSettings();
+        InitGlobalTables();
+        m_model.ResetSelection();
+        m_settings.m_nPageNumberFormat = 3;
+        // Two items whose blows differ, so their pages do.
+        for (const float peak : {2400.0f, 1800.0f}) {
+            CCaseCalc calc;
+            ASSERT_TRUE(LoadTriangleBlow(calc, peak, 0.5f, 0.5f));
+            const CBlowRecord record = MakeChannelRecord({true, true, false, false}, {true, true, false, false});
+            CReportItem item;
+            item.m_strHeader[1] = "P" + std::to_string(static_cast<int>(peak));
+            item.m_strProject[CCaseReportModel::kTestDate] = "2026-12-01 10:11:12";
+            item.SetCopies(&calc, &record);
+            m_model.m_Items.Add(std::move(item));
+        }
+    }
+
+    // Draws the pages of one print run, each into its own picture.
+    std::vector<QImage> Print(const std::vector<int>& pages, int pageCount)
+    {
+        CaseReportPrintRun run(m_model, m_builder.get());
+        std::vector<QImage> images;
+        CPrintInfo info;
+        info.maxPage = pageCount;
+        for (const int page : pages) {
+            QImage image(kWidth, kHeight, QImage::Format_RGB32);
+            image.fill(Qt::gray);
+            QPainter painter(&image);
+            DeviceContext dc(painter, true);
+            if (images.empty())
+                run.BeginPrinting(dc, info);
+            info.currentPage = page;
+            run.PrintPage(dc, info);
+            painter.end();
+            images.push_back(image);
+        }
+        return images;
+    }
+
+    const LanguageScope m_english{kEnglish};
+    CPrintPageSettings m_settings;
+    CCaseReportModel m_model{&m_settings};
+    std::unique_ptr<CReportBuilder> m_builder;
+};
+
+// Guards against a page that depends on the pages printed before it: format
+// One's second sub-page, with the Origin curves on the first, is the
+// summary whether or not the first was drawn in the same run; and printing
+// never changes the engineer's checks.
+TEST_F(CaseReportPrinterTest, APagePrintedAloneEqualsItsPageInTheRun)
+{
+    m_model.m_nCurveChecks = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1};
+    m_model.m_nProjectChecks[CCaseReportModel::kTestTime] = 1;
+    const auto checks = m_model.m_nProjectChecks;
+    m_builder = MakeCaseReportBuilder(0, m_model);
+    const int pages = m_model.CountPages();
+    ASSERT_EQ(pages, 4);
+
+    const std::vector<QImage> run = Print({1, 2, 3, 4}, pages);
+    EXPECT_NE(run[0], run[1]) << "Origin curves, then the summary";
+    EXPECT_NE(run[1], run[3]) << "the second item's summary";
+
+    m_model.m_nLoadedItem = -1;
+    EXPECT_EQ(Print({2}, pages)[0], run[1]);
+    // After a run that ended on the second item.
+    EXPECT_EQ(Print({3}, pages)[0], run[2]);
+    EXPECT_EQ(Print({2}, pages)[0], run[1]);
+    EXPECT_EQ(m_model.m_nProjectChecks, checks);
+}
+
+// Every format draws on the whole page: frame, content and the page number
+// of the run.
+TEST_F(CaseReportPrinterTest, EveryFormatPrintsItsPages)
+{
+    for (int format = 0; format < CCaseReportModel::kFormatCount; ++format) {
+        SCOPED_TRACE(format);
+        m_model.ApplyFormatDefaults(format);
+        m_model.m_nFormat = format;
+        m_builder = MakeCaseReportBuilder(format, m_model);
+        m_builder->ApplyDefaultSelection();
+        m_model.m_nCurveChecks[9] = 1;
+        const int pages = m_model.CountPages();
+        ASSERT_GE(pages, 4);
+        m_model.m_nLoadedItem = -1;
+        const std::vector<QImage> images = Print({1, pages}, pages);
+        for (const QImage& image : images) {
+            EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white)) << "the page is white";
+            int dark = 0;
+            for (int y = 0; y < kHeight; y += 3)
+                for (int x = 0; x < kWidth; x += 3)
+                    dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+            EXPECT_GT(dark, 500) << "the page has content";
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// TARVEX_REPORT_PAGES=DIR writes the first page of every format in both
+// interface languages, to be looked at; without it the test is skipped.
+TEST_F(CaseReportPrinterTest, WritesThePagesWhenAsked)
+{
+    const QByteArray folder = qgetenv("TARVEX_REPORT_PAGES");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set TARVEX_REPORT_PAGES to a folder to write the pages";
+    for (const int language : {kEnglish, kChinese}) {
+        const LanguageScope scope(language);
+        CCaseReportModel model(&m_settings);
+        model.ResetSelection();
+        model.m_Items = m_model.m_Items;
+        for (int format = 0; format < CCaseReportModel::kFormatCount; ++format) {
+            model.ApplyFormatDefaults(format);
+            model.m_nFormat = format;
+            m_builder = MakeCaseReportBuilder(format, model);
+            m_builder->ApplyDefaultSelection();
+            model.m_nLoadedItem = -1;
+            CaseReportPrintRun run(model, m_builder.get());
+            CPrintInfo info;
+            info.maxPage = model.CountPages();
+            QImage image(kWidth * 2, kHeight * 2, QImage::Format_RGB32);
+            image.setDotsPerMeterX(7559);
+            image.setDotsPerMeterY(7559);
+            QPainter painter(&image);
+            DeviceContext dc(painter, true);
+            run.BeginPrinting(dc, info);
+            run.PrintPage(dc, info);
+            painter.end();
+            const QString name = QStringLiteral("%1/format%2-%3.png")
+                                     .arg(QString::fromLocal8Bit(folder))
+                                     .arg(format + 1)
+                                     .arg(language == kEnglish ? QStringLiteral("en") : QStringLiteral("zh"));
+            EXPECT_TRUE(image.save(name)) << name.toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// tarvex-inspect report, run as a user runs it.
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Without a display, and with a settings folder of its own so that no
+// stored report configuration of the machine's user is read.
+ToolRun RunReport(const QStringList& arguments, const QString& settings)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TARVEX_INSPECT), QStringList{QStringLiteral("report")} + arguments);
+    ToolRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+// The page count a PDF declares in its page tree.
+int PdfPageCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpression count(QStringLiteral("/Type\\s*/Pages[^>]*/Count\\s+(\\d+)"));
+    const QRegularExpressionMatch match = count.match(QString::fromLatin1(file.readAll()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+const QString kCas = QStringLiteral(TARVEX_SAMPLES "/P12.cas");
+const QString kMeasured = QStringLiteral(TARVEX_SAMPLES "/P07-20.QTV");
+
+} // namespace
+
+// Guards the whole route: a CASE result file and a measured record become
+// two items, format One's defaults give three pages each (result curves,
+// Origin, summary), and every page reaches the PDF.
+TEST(ReportToolTest, CaseReportOfTwoFilesToPdf)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    const ToolRun run = RunReport({"case", kCas, kMeasured, "--format", "1", "--pdf", pdf}, folder.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"format\": 1, \"items\": 2, \"pages\": 6}\n");
+    EXPECT_EQ(PdfPageCount(pdf), 6);
+
+    // A fixed format: one result page per item.
+    const ToolRun five = RunReport({"case", kCas, "--format", "5", "--pdf", pdf}, folder.path());
+    ASSERT_EQ(five.exitCode, 0) << five.err;
+    EXPECT_EQ(five.out, "{\"format\": 5, \"items\": 1, \"pages\": 1}\n");
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+}
+
+TEST(ReportToolTest, Refusals)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    const QString missing = folder.filePath(QStringLiteral("none.cas"));
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no kind", {}, 2, "tarvex-inspect report: missing KIND"},
+        {"unknown kind", {"batch"}, 2, "tarvex-inspect report: unknown kind 'batch'"},
+        {"no file", {"case", "--format", "1", "--pdf", pdf}, 2, "tarvex-inspect report case: missing FILE"},
+        {"no format", {"case", kCas, "--pdf", pdf}, 2, "--format"},
+        {"format 6", {"case", kCas, "--format", "6", "--pdf", pdf}, 2, "--format: '6' is not a report format of 1 to 5"},
+        {"no output", {"case", kCas, "--format", "1"}, 2, "missing output: give --pdf OUT"},
+        {"unreadable file", {"case", missing, "--format", "1", "--pdf", pdf}, 1, "none.cas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = RunReport(c.args, folder.path());
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+}

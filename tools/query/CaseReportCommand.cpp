@@ -1,0 +1,205 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CaseReportCommand.h"
+
+#include "AppSettings.h"
+#include "CCaseResConfig.h"
+#include "CMainFrame.h"
+#include "CTarvexApp.h"
+#include "CaseReportItemSource.h"
+#include "CaseReportLayouts.h"
+#include "CaseReportPrinter.h"
+#include "CaseReportValues.h"
+#include "CollectingSink.h"
+#include "ForceUnit.h"
+#include "JsonWriter.h"
+#include "RenderCommand.h"
+#include "ToolArgs.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace {
+
+const char kCommand[] = "report case";
+
+bool IsCaseResultFile(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).suffix().compare(QStringLiteral("cas"), Qt::CaseInsensitive) == 0;
+}
+
+// The user's stored selection of the format, or the format's defaults.
+void LoadSelection(CaseReportJob& job)
+{
+    CCaseReportModel& model = *job.model;
+    CCaseResConfig config(&model, CCaseResConfig::DefaultPath(GetSettingsFolder().toStdString()));
+    if (!config.Load())
+        model.ResetSelection();
+    if (model.m_nFormat != job.format && !config.LoadReport(job.format, true))
+        model.ApplyFormatDefaults(job.format);
+    model.m_nFormat = job.format;
+    model.m_nPrevFormat = job.format;
+}
+
+// One item per file, in order. False after the reader's message when a file
+// is refused.
+bool AddItems(CaseReportJob& job, CollectingSink& sink, std::ostream& err)
+{
+    CCaseReportModel& model = *job.model;
+    for (const std::string& path : job.files) {
+        bool added = false;
+        if (IsCaseResultFile(path)) {
+            CReportItem item;
+            added = MakeCasFileReportItem(path, std::string(), model.GetForceFactor(), item);
+            if (added)
+                model.m_Items.Add(std::move(item));
+        } else {
+            // A measured record is reported as the CASE analysis shows it:
+            // opened in the program's frame and taken into that view.
+            CMainFrame frame;
+            PageOptions page;
+            page.path = path;
+            page.mode = FrameState::ModeCaseAnalysis;
+            FunctionView* view = nullptr;
+            int index = -1;
+            QStringList tabs;
+            added = OpenPage(frame, page, kCommand, err, view, index, tabs) == 0;
+            if (added)
+                AddOpenRecordItem(model, frame.frameState(), std::string());
+        }
+        if (!added) {
+            // The reader's own words, then which file they are about.
+            sink.Flush(err);
+            err << "tarvex-inspect " << kCommand << ": " << path << " could not be read\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+int WritePdf(CaseReportJob& job, const std::string& path, int& pages, std::ostream& err)
+{
+    if (job.model->CountPages() == 0) {
+        err << "tarvex-inspect " << kCommand << ": no page to print: check a curve, Origin or Results Info\n";
+        return 1;
+    }
+    if (!PrintCaseReportPdf(*job.model, job.builder.get(), path, pages)) {
+        err << "tarvex-inspect " << kCommand << ": " << path << " could not be written\n";
+        return 1;
+    }
+    return 0;
+}
+
+// The outputs the command writes, in this order.
+struct CaseReportOutput {
+    const char* name;
+    int (*write)(CaseReportJob& job, const std::string& path, int& pages, std::ostream& err);
+};
+
+constexpr CaseReportOutput kOutputs[] = {
+    {"pdf", WritePdf},
+};
+
+} // namespace
+
+void PrintCaseReportUsage(std::ostream& out)
+{
+    out << "usage: tarvex-inspect report case FILE... --format N --pdf OUT.pdf\n"
+           "         the CASE report of the files (CASE result files or data files, one item each)\n"
+           "         in report format N (1 to 5) with its stored selection, printed to a PDF\n";
+}
+
+int PrepareCaseReport(const std::vector<std::string>& args, std::span<const char* const> outputNames,
+                      CaseReportJob& job, std::ostream& err)
+{
+    ToolArgs options(kCommand, err);
+    auto first = args.begin();
+    while (first != args.end() && first->rfind("--", 0) != 0)
+        job.files.push_back(*first++);
+    if (job.files.empty()) {
+        options.Error() << "missing FILE\n";
+        return 2;
+    }
+    std::string formatText;
+    if (!options.Collect(std::vector<std::string>(first, args.end())) || !options.TakeRequired("format", formatText))
+        return 2;
+    int format = 0;
+    if (!ParseWhole(formatText, 1, CCaseReportModel::kFormatCount, format)) {
+        options.Error() << "--format: '" << formatText << "' is not a report format of 1 to 5\n";
+        return 2;
+    }
+    job.format = format - 1;
+    for (const char* name : outputNames) {
+        if (const std::optional<std::string> path = options.Take(name))
+            job.outputs[name] = *path;
+    }
+    if (!options.CheckAllTaken())
+        return 2;
+    if (job.outputs.empty()) {
+        options.Error() << "missing output: give --" << outputNames.front() << " OUT\n";
+        return 2;
+    }
+
+    CollectingSink sink(kCommand);
+    job.frame = std::make_unique<FrameState>();
+    job.model = std::make_unique<CCaseReportModel>(&job.pageSettings);
+    CCaseReportModel& model = *job.model;
+    LoadSelection(job);
+    model.SetForceUnit(GetForceUnitText().toStdString(), appSettings().m_fGravity);
+    model.SetSensorCaptions(appSettings().m_nSensorMode);
+    if (!AddItems(job, sink, err))
+        return 1;
+    // The table captions, and the texts the pages fall back on, as the
+    // dialog fills them from the open record.
+    FillOpenRecordTexts(model, *job.frame, std::string());
+    sink.Flush(err);
+    // The first page loads the first item.
+    model.m_nLoadedItem = -1;
+
+    job.builder = MakeCaseReportBuilder(job.format, model);
+    job.builder->ApplyDefaultSelection();
+    if (!model.CheckSelection()) {
+        sink.Flush(err);
+        return 1;
+    }
+    model.PrepareResultTexts();
+    return 0;
+}
+
+int RunCaseReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    // The pages are printed through the program's print frame, off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "tarvex-inspect";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    // The tool speaks English.
+    g_UiLanguage = 1;
+
+    std::vector<const char*> names;
+    for (const CaseReportOutput& output : kOutputs)
+        names.push_back(output.name);
+    CaseReportJob job;
+    if (const int code = PrepareCaseReport(args, names, job, err); code != 0) {
+        if (code == 2)
+            PrintCaseReportUsage(err);
+        return code;
+    }
+    int pages = 0;
+    for (const CaseReportOutput& output : kOutputs) {
+        const auto path = job.outputs.find(output.name);
+        if (path == job.outputs.end())
+            continue;
+        if (const int code = output.write(job, path->second, pages, err); code != 0)
+            return code;
+    }
+    JsonWriter json(out);
+    json.Begin('{');
+    json.MemberInt("format", job.format + 1);
+    json.MemberInt("items", job.model->m_Items.GetCount());
+    json.MemberInt("pages", pages);
+    json.End('}');
+    return 0;
+}
