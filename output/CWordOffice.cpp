@@ -151,6 +151,14 @@ bool CWordOffice::AddDocument(const std::string& templatePath)
         doc = WordDocument::Load(templatePath, why, error);
         if (doc)
             doc->ForgetPath();
+        // Templates are data; one that carries code is not opened at all,
+        // and the user should know why rather than see a bare failure.
+        if (why == WordDocument::LoadError::MacroEnabled) {
+            ShowInfoBox(g_UiLanguage == 1
+                            ? "The template \"" + templatePath + "\" holds macros; templates with macros are not used."
+                            : "模板\"" + templatePath + "\"含有宏，不能使用含宏的模板！");
+            return false;
+        }
     }
     if (!doc) {
         Say("Documents get failed!", "Document获取失败!");

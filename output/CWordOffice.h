@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The program's Word document writer, the base of every Word report. It
@@ -127,8 +128,21 @@ public:
     // does not exist reads as empty and takes no text.
     std::string GetCellText(const int& row, const int& column);
     void SetCellText(const int& row, const int& column, const std::string& text);
+    // The cells of the current table in reading order, as (row, column)
+    // from 1, the column counting the cells of its row. A cell that only
+    // continues a vertically merged cell from above is not listed.
+    std::vector<std::pair<int, int>> GetTableCells();
+    // Selects the text of a cell of the current table and makes it the
+    // current cell; false when there is no such cell.
+    bool SelectCell(const int& row, const int& column);
+    // Merges cell (row, column) with (toRow, toColumn) of the current
+    // table: along a row into one wider cell, down a column into one
+    // taller cell; the texts are kept. False when a cell does not exist or
+    // the two do not line up.
+    bool MergeCells(const int& row, const int& column, const int& toRow, const int& toColumn);
     // The usable size in points of the first cell of the selection: its
-    // width and its row's height less the paddings. False outside a table
+    // width and its rows' height (all the rows a vertical merge covers)
+    // less the paddings. False outside a table
     // or when the row's height is not fixed in the document.
     bool GetCellContentSize(float& width, float& height);
 
@@ -136,7 +150,7 @@ public:
     // A bookmark of that name over the selection; false for an empty name.
     bool AddBookmark(const std::string& name);
 
-    // Embeds a PNG, BMP, JPEG or GIF picture: at the end of the document
+    // Embeds a PNG, BMP, JPEG, GIF or EMF picture: at the end of the document
     // (or at the selection when it is in a table), at the selection, or at
     // a bookmark. Width and height in points; 0 takes the picture's own
     // size at 96 pixels per inch. False when the file is not such a

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -52,6 +53,33 @@ bool ReadFile(const std::string& path, std::string& bytes)
     in.seekg(0);
     bytes.resize(static_cast<std::size_t>(size));
     return static_cast<bool>(in.read(bytes.data(), static_cast<std::streamsize>(size)));
+}
+
+// An enhanced metafile starts with its header record (type 1) carrying
+// the signature " EMF" at byte 40; its frame, in hundredths of a
+// millimetre, is the picture's size. False for anything else, or a frame
+// that is empty or implausibly large.
+bool EmfFrameMm(const std::string& bytes, double& widthMm, double& heightMm)
+{
+    if (bytes.size() < 88)
+        return false;
+    const auto u32 = [&bytes](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    const auto i32 = [&u32](std::size_t at) { return static_cast<std::int32_t>(u32(at)); };
+    if (u32(0) != 1 || u32(40) != 0x464D4520u)
+        return false;
+    const double w = (static_cast<double>(i32(32)) - static_cast<double>(i32(24))) / 100.0;
+    const double h = (static_cast<double>(i32(36)) - static_cast<double>(i32(28))) / 100.0;
+    // Ten metres of paper is no report picture.
+    if (!(w > 0.0) || !(h > 0.0) || w > 10000.0 || h > 10000.0)
+        return false;
+    widthMm = w;
+    heightMm = h;
+    return true;
 }
 
 // The width of a cell in points: its own when stated in twips, else the
@@ -209,6 +237,48 @@ void CWordOffice::SetCellText(const int& row, const int& column, const std::stri
     m_wdCell = m_wdDoc->NewSpan(start, after);
 }
 
+std::vector<std::pair<int, int>> CWordOffice::GetTableCells()
+{
+    std::vector<std::pair<int, int>> cells;
+    XMLElement* table = CurrentTable();
+    if (table == nullptr)
+        return cells;
+    const std::vector<XMLElement*> rows = Children(table, "w:tr");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<XMLElement*> row = Children(rows[r], "w:tc");
+        for (std::size_t c = 0; c < row.size(); ++c)
+            if (!WordDocument::ContinuesMerge(row[c]))
+                cells.emplace_back(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
+    }
+    return cells;
+}
+
+bool CWordOffice::SelectCell(const int& row, const int& column)
+{
+    int start = 0, end = 0;
+    if (m_wdDoc == nullptr || !m_wdDoc->CellSpan(CellOf(row, column), start, end))
+        return false;
+    m_wdCell = m_wdDoc->NewSpan(start, end);
+    m_wdSel->SetRange(start, end);
+    return true;
+}
+
+bool CWordOffice::MergeCells(const int& row, const int& column, const int& toRow, const int& toColumn)
+{
+    if (m_wdDoc == nullptr)
+        return false;
+    XMLElement* first = CellOf(row, column);
+    XMLElement* last = CellOf(toRow, toColumn);
+    if (first == nullptr || last == nullptr)
+        return false;
+    if (!m_wdDoc->MergeCells(first, last))
+        return false;
+    int start = 0, end = 0;
+    if (m_wdDoc->CellSpan(first, start, end))
+        m_wdCell = m_wdDoc->NewSpan(start, end);
+    return true;
+}
+
 bool CWordOffice::GetCellContentSize(float& width, float& height)
 {
     if (!IsSelectionInTable())
@@ -217,9 +287,7 @@ bool CWordOffice::GetCellContentSize(float& width, float& height)
     if (cell == nullptr)
         return false;
     const float w = CellWidth(cell);
-    const XMLElement* trPr = cell->Parent()->FirstChildElement("w:trPr");
-    const XMLElement* trHeight = trPr != nullptr ? trPr->FirstChildElement("w:trHeight") : nullptr;
-    const float h = trHeight != nullptr ? static_cast<float>(trHeight->IntAttribute("w:val", 0)) / 20.0f : 0.0f;
+    const float h = WordDocument::CoveredRowHeight(cell);
     if (!(w > 0.0f) || !(h > 0.0f))
         return false;
     float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
@@ -284,32 +352,43 @@ bool CWordOffice::InsertPictureAt(int pos, const std::string& path, float widthP
     std::string bytes;
     if (!ReadFile(path, bytes))
         return false;
-    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    const QSize size = reader.size();
     struct Kind {
         const char* format;
         const char* extension;
         const char* contentType;
     };
+    static constexpr Kind kEmf{"emf", "emf", "image/x-emf"};
     static constexpr Kind kKinds[] = {{"png", "png", "image/png"},
                                       {"bmp", "bmp", "image/bmp"},
                                       {"jpeg", "jpeg", "image/jpeg"},
                                       {"jpg", "jpeg", "image/jpeg"},
                                       {"gif", "gif", "image/gif"}};
     const Kind* kind = nullptr;
-    for (const Kind& k : kKinds)
-        if (format == k.format)
-            kind = &k;
-    if (kind == nullptr || !size.isValid() || size.isEmpty())
-        return false;
-    // The picture's own size is taken at 96 pixels per inch, as the
-    // picture export draws it; one side given keeps the proportions.
-    const double ownWidth = size.width() * 0.75;
-    const double ownHeight = size.height() * 0.75;
+    double ownWidth = 0.0, ownHeight = 0.0;
+    double frameWidthMm = 0.0, frameHeightMm = 0.0;
+    if (EmfFrameMm(bytes, frameWidthMm, frameHeightMm)) {
+        // The frame of a metafile is its size on paper.
+        kind = &kEmf;
+        ownWidth = frameWidthMm * 72.0 / 25.4;
+        ownHeight = frameHeightMm * 72.0 / 25.4;
+    } else {
+        QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QByteArray format = reader.format();
+        const QSize size = reader.size();
+        for (const Kind& k : kKinds)
+            if (format == k.format)
+                kind = &k;
+        if (kind == nullptr || !size.isValid() || size.isEmpty())
+            return false;
+        // The picture's own size is taken at 96 pixels per inch, as the
+        // picture export draws it.
+        ownWidth = size.width() * 0.75;
+        ownHeight = size.height() * 0.75;
+    }
+    // One side given keeps the proportions.
     double w = widthPt, h = heightPt;
     if (w <= 0.0 && h <= 0.0) {
         w = ownWidth;

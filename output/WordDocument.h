@@ -153,6 +153,21 @@ public:
     bool TableSpan(tinyxml2::XMLElement* table, int& start, int& end);
     // The stretch of a cell's paragraphs, without the last mark.
     bool CellSpan(tinyxml2::XMLElement* cell, int& start, int& end);
+    // Merges two cells of one table the way the word processor does: two
+    // cells of one row become one cell spanning the columns from the first
+    // to the last; two cells over the same columns of different rows become
+    // one vertically merged cell. The texts of the cells that had any are
+    // kept, one after the other, in the merged cell. False, with nothing
+    // changed, for cells of different tables or that do not line up.
+    bool MergeCells(tinyxml2::XMLElement* first, tinyxml2::XMLElement* last);
+    // Whether the cell continues a vertically merged cell from the row
+    // above (it shows nothing of its own).
+    static bool ContinuesMerge(const tinyxml2::XMLElement* cell);
+    // The height in points of the rows the cell covers, counting the rows
+    // a vertical merge continues it into; 0 when a row's height is not
+    // fixed.
+    static float CoveredRowHeight(tinyxml2::XMLElement* cell);
+
     // The position of the paragraph after the table, one made when the
     // table is the last thing in its container; added tells which.
     int ParagraphAfterTable(tinyxml2::XMLElement* table, bool& added);

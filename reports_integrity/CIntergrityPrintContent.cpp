@@ -80,6 +80,6 @@ std::string CIntergrityPrintContent::GetReportFormatName(int style)
 std::string CIntergrityPrintContent::GetTemplateName(int style)
 {
     if (style == 1)
-        return "江苏格式(2022-04-01).dot";
-    return g_UiLanguage == 1 ? "QTVTARVEX_Eng.dot" : "QTVTARVEX.dot";
+        return "江苏格式(2022-04-01).docx";
+    return g_UiLanguage == 1 ? "QTVTARVEX_Eng.docx" : "QTVTARVEX.docx";
 }

@@ -252,12 +252,12 @@ TEST(CPrintContentTest, IntegrityFormatNamesTemplatesAndFormatDefaults)
         const char* templ;
     };
     const Case cases[] = {
-        {kEnglish, 0, "Universal Format", "QTVTARVEX_Eng.dot"},
-        {kEnglish, 1, "JiangSu Format", "江苏格式(2022-04-01).dot"},
-        {kEnglish, 2, "Universal Format", "QTVTARVEX_Eng.dot"},
-        {kChinese, 0, "通用格式", "QTVTARVEX.dot"},
-        {kChinese, 1, "江苏格式", "江苏格式(2022-04-01).dot"},
-        {kChinese, 2, "通用格式", "QTVTARVEX.dot"},
+        {kEnglish, 0, "Universal Format", "QTVTARVEX_Eng.docx"},
+        {kEnglish, 1, "JiangSu Format", "江苏格式(2022-04-01).docx"},
+        {kEnglish, 2, "Universal Format", "QTVTARVEX_Eng.docx"},
+        {kChinese, 0, "通用格式", "QTVTARVEX.docx"},
+        {kChinese, 1, "江苏格式", "江苏格式(2022-04-01).docx"},
+        {kChinese, 2, "通用格式", "QTVTARVEX.docx"},
     };
     for (const Case& c : cases) {
         LanguageScope language(c.language);

@@ -1,0 +1,116 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "IntegrityWordExport.h"
+
+#include "AppSettings.h"
+#include "CCustomerIntergrityReport.h"
+#include "CReportDictionary.h"
+#include "DesktopOpen.h"
+#include "FileErrorMessage.h"
+#include "ProgramUtils.h"
+#include "WordDocument.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+bool English()
+{
+    return g_UiLanguage == 1;
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+// The template is checked before any document is made, so that the
+// caller gets one message saying what is wrong with it.
+std::string CheckTemplate(const std::string& path)
+{
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+        return "报告模板\"" + path + "\"不存在，导出Doc失败！";
+    WordDocument::LoadError why = WordDocument::LoadError::None;
+    int error = 0;
+    if (WordDocument::Load(path, why, error))
+        return {};
+    switch (why) {
+    case WordDocument::LoadError::MacroEnabled:
+        return English() ? "The report template \"" + path + "\" holds macros; templates with macros are not used."
+                         : "报告模板\"" + path + "\"含有宏，不能使用含宏的模板！";
+    case WordDocument::LoadError::CannotOpen:
+        return FileErrorText(path, error);
+    default:
+        return English() ? "The report template \"" + path + "\" is not a Word document (.docx)."
+                         : "报告模板\"" + path + "\"不是Word文档(.docx)，导出Doc失败！";
+    }
+}
+
+} // namespace
+
+std::string GetIntegrityTemplateFolder()
+{
+    const std::string app = GetModuleFolder();
+    if (IsFolder(app + "Dot"))
+        return app + "Dot/";
+    if (!app.empty() && IsFolder(app + "../share/tarvex/Dot"))
+        return app + "../share/tarvex/Dot/";
+#ifdef TARVEX_SOURCE_TEMPLATES
+    // Run from the build tree: the templates of the sources.
+    return TARVEX_SOURCE_TEMPLATES "/";
+#else
+    return app + "Dot/";
+#endif
+}
+
+std::string GetIntegrityTemplatePath(int style)
+{
+    return GetIntegrityTemplateFolder() + CIntergrityPrintContent::GetTemplateName(style);
+}
+
+IntegrityWordResult WriteIntegrityWordReport(const IntegrityWordRequest& request)
+{
+    IntegrityWordResult result;
+    if (request.content == nullptr) {
+        result.message = English() ? "No report options." : "没有报告选项。";
+        return result;
+    }
+    result.message = CheckTemplate(request.templatePath);
+    if (!result.message.empty())
+        return result;
+
+    std::unique_ptr<CIntergrityReport> writer;
+    if (request.content->m_nReportStyle == 0)
+        writer = std::make_unique<CIntergrityReport>(request.pageSettings);
+    else
+        writer = std::make_unique<CCustomerIntergrityReport>(request.pageSettings);
+    // The document is saved here and shown below, not on destruction.
+    writer->m_bKeepOpen = 0;
+    writer->SetCurvePicture(request.paintCurves);
+    if (!writer->NewDocument(request.templatePath)) {
+        result.message = English() ? "The report template could not be opened." : "报告模板无法打开，导出Doc失败！";
+        return result;
+    }
+    writer->SetPileCount(request.pileCount);
+    CIntergrityPrintContent options = *request.content;
+    if (!writer->WriteReport(&options, request.dictionary)) {
+        result.message = writer->GetLastError();
+        return result;
+    }
+    int error = 0;
+    if (!writer->m_wdDoc->Save(request.outputPath, error)) {
+        result.message = FileErrorText(request.outputPath, error != 0 ? error : EIO);
+        return result;
+    }
+    result.pages = writer->GetPageCount();
+    result.ok = true;
+    if (request.openWhenDone && !OpenWithDesktop(request.outputPath))
+        result.message = English() ? "The report was saved as " + request.outputPath
+                                         + ", but no program could be started to show it."
+                                   : "报告已保存为 " + request.outputPath + "，但无法启动程序显示它。";
+    return result;
+}
