@@ -39,6 +39,8 @@ std::string Escape(const std::string& text)
 struct Font {
     std::string latin;
     std::string eastAsia;
+    // Half-points; Latin captions are longer and take a smaller size.
+    int size = 21;
 };
 
 std::string Run(const std::string& text, bool bold = false, int halfPoints = 0)
@@ -136,7 +138,8 @@ std::string Styles(const Font& font)
     const std::string fonts = "<w:rFonts w:ascii=\"" + font.latin + "\" w:hAnsi=\"" + font.latin + "\" w:eastAsia=\""
                               + font.eastAsia + "\" w:cs=\"" + font.latin + "\"/>";
     return std::string(kDecl) + "<w:styles xmlns:w=\"" + kW + "\"><w:docDefaults><w:rPrDefault><w:rPr>" + fonts
-           + "<w:sz w:val=\"21\"/><w:szCs w:val=\"21\"/><w:lang w:val=\"en-US\" w:eastAsia=\"zh-CN\"/></w:rPr>"
+           + "<w:sz w:val=\"" + std::to_string(font.size) + "\"/><w:szCs w:val=\"" + std::to_string(font.size)
+           + "\"/><w:lang w:val=\"en-US\" w:eastAsia=\"zh-CN\"/></w:rPr>"
              "</w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"
              "</w:pPr></w:pPrDefault></w:docDefaults>"
              "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
@@ -246,7 +249,7 @@ DocxPackage Universal(bool english)
     rows.push_back(Row{{{Run(t.curve), 6, "left", true}}, kCurveRowHeight, "exact"});
     body += Table(grid, rows);
     body += Paragraph("");
-    return Package(Document(body), english ? Font{"Arial", "Arial"} : Font{"Times New Roman", "宋体"});
+    return Package(Document(body), english ? Font{"Arial", "Arial", 18} : Font{"Times New Roman", "宋体"});
 }
 
 DocxPackage JiangSu()

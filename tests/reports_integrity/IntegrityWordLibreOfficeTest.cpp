@@ -1,0 +1,155 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The integrity report of the sample records, from each shipped template,
+// as an office suite prints it: one page per pile with that pile's values.
+#include "IntegrityWordExport.h"
+
+#include "AppSettings.h"
+#include "CBmpWriter.h"
+#include "CCaseCalc.h"
+#include "CReportDictionary.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "ResultSummary.h"
+#include "UiLanguageScope.h"
+#include "../files/ScratchFolder.h"
+#include "../output/RunProgram.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kSamples = TARVEX_SAMPLES;
+const std::string kTemplates = TARVEX_TEMPLATES_DIR;
+
+// The piles of the report: one per sample record, as the report dialog
+// collects them from the records it opens.
+std::vector<std::string> LoadPiles(CReportDictionary& dictionary)
+{
+    std::vector<std::string> ids;
+    for (const char* name : {"P07.VMDX", "P12.cas", "P07-20.QTV"}) {
+        auto frame = std::make_unique<FrameState>();
+        EXPECT_TRUE(frame->OpenDataFile(kSamples + "/" + name)) << name;
+        const int mode = frame->GetFunctionMode();
+        std::unique_ptr<CCaseCalc> fresh;
+        if (mode != FrameState::ModeCaseAnalysis && mode != FrameState::ModeCaseResult)
+            fresh = MakeBlowCaseCalc(*frame);
+        const CCaseCalc& calc = fresh ? *fresh : frame->GetCaseCalc();
+        dictionary.AppendValues(frame->GetTestInfo(), frame->GetTestParams(), calc, appSettings().m_nFileType);
+        ids.push_back(frame->GetTestInfo().m_strPileId);
+    }
+    return ids;
+}
+
+// A stand-in curve picture: a frame and a decaying wave, enough to see
+// where the picture sits and how large it is.
+CurvePictureFunction StandInCurves()
+{
+    return [](CIntergrityPrintContent&, CReportDictionary&, int widthMm, int heightMm, const std::string& path) {
+        const int w = static_cast<int>(widthMm / 25.4 * 96.0);
+        const int h = static_cast<int>(heightMm / 25.4 * 96.0);
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawRect(1, 1, w - 3, h - 3);
+        QPainterPath curve;
+        for (int x = 0; x < w; ++x) {
+            const double t = x / static_cast<double>(w);
+            const double y = h / 2.0 - h / 3.0 * std::exp(-3.0 * t) * std::sin(20.0 * t);
+            x == 0 ? curve.moveTo(x, y) : curve.lineTo(x, y);
+        }
+        painter.setPen(QPen(Qt::red, 2));
+        painter.drawPath(curve);
+        painter.end();
+        return CBmpWriter::SaveBitmapBmp24(path, image);
+    };
+}
+
+TEST(IntegrityWordLibreOfficeTest, EachTemplatePrintsAPagePerPile)
+{
+    const OfficeTools tools = FindOfficeTools();
+    if (!tools.Found())
+        GTEST_SKIP() << "LibreOffice or poppler-utils are not installed";
+    scratch::ScratchFolder folder;
+    RecordingMessageSink sink;
+    const struct {
+        int language;
+        int style;
+        const char* out;
+        std::vector<std::string> captions;
+    } cases[] = {
+        {kChinese, 0, "universal.docx", {"工程名称", "桩号", "完整性评价", "信号曲线"}},
+        {kEnglish, 0, "english.docx", {"Project Name", "Pile ID", "Integrity", "Signal Curve"}},
+        {kChinese, 1, "jiangsu.docx", {"工程名称：", "桩号：", "检测日期：", "信号曲线："}},
+    };
+    std::vector<std::vector<std::string>> piles;
+    for (const auto& c : cases) {
+        LanguageScope scope(c.language);
+        CReportDictionary dictionary;
+        piles.push_back(LoadPiles(dictionary));
+        CIntergrityPrintContent content(nullptr, {});
+        content.m_nReportStyle = c.style;
+        CPrintPageSettings page;
+        page.SetReportDefaults();
+        IntegrityWordRequest request;
+        request.content = &content;
+        request.dictionary = &dictionary;
+        request.pileCount = 3;
+        request.pageSettings = &page;
+        request.templatePath = kTemplates + "/" + CIntergrityPrintContent::GetTemplateName(c.style);
+        request.outputPath = folder / c.out;
+        request.paintCurves = StandInCurves();
+        const IntegrityWordResult result = WriteIntegrityWordReport(request);
+        ASSERT_TRUE(result.ok) << result.message;
+        EXPECT_EQ(result.pages, 3);
+    }
+    EXPECT_EQ(sink.count(), 0u);
+
+    const std::string profile = "-env:UserInstallation=file://" + folder.path() + "/profile";
+    ASSERT_TRUE(RunProgram({tools.soffice, profile, "--headless", "--convert-to", "pdf", "--outdir", folder.path(),
+                            folder / "universal.docx", folder / "english.docx", folder / "jiangsu.docx"},
+                           folder / "soffice.log", std::chrono::seconds(240)))
+        << scratch::ReadText(folder / "soffice.log");
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.out);
+        const std::string pdf = folder / (std::string(c.out).substr(0, std::string(c.out).size() - 5) + ".pdf");
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        ASSERT_TRUE(RunProgram({tools.pdfinfo, pdf}, folder / "info.txt", std::chrono::seconds(60)));
+        EXPECT_NE(scratch::ReadText(folder / "info.txt").find("Pages:           3\n"), std::string::npos)
+            << scratch::ReadText(folder / "info.txt");
+        for (int page = 1; page <= 3; ++page) {
+            SCOPED_TRACE(page);
+            ASSERT_TRUE(RunProgram({tools.pdftotext, "-enc", "UTF-8", "-f", std::to_string(page), "-l",
+                                    std::to_string(page), pdf, folder / "page.txt"},
+                                   folder / "log.txt", std::chrono::seconds(60)));
+            const std::string text = scratch::ReadText(folder / "page.txt");
+            EXPECT_NE(text.find(piles[i][static_cast<std::size_t>(page - 1)]), std::string::npos) << text;
+            for (const std::string& caption : c.captions)
+                EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n--- in ---\n" << text;
+        }
+        // Keep the documents for a look when asked to.
+        if (const char* keep = std::getenv("TARVEX_KEEP_REPORTS")) {
+            std::error_code ec;
+            std::filesystem::copy_file(pdf, std::string(keep) + "/" + std::filesystem::path(pdf).filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+            std::filesystem::copy_file(folder / c.out, std::string(keep) + "/" + c.out,
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
+    }
+}
+
+} // namespace
