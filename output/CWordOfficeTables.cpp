@@ -263,6 +263,23 @@ bool CWordOffice::SelectCell(const int& row, const int& column)
     return true;
 }
 
+bool CWordOffice::InsertTable(int rows, int columns, float widthPt, float rowHeightPt)
+{
+    if (m_wdDoc == nullptr || m_wdSel == nullptr)
+        return false;
+    const int start = m_wdDoc->InsertTable(m_wdSel->Start(), rows, columns,
+                                           static_cast<int>(std::lround(widthPt * 20.0f)),
+                                           static_cast<int>(std::lround(rowHeightPt * 20.0f)));
+    if (start < 0)
+        return false;
+    int from = 0, to = 0;
+    if (!m_wdDoc->TableSpan(m_wdDoc->TableAt(start), from, to))
+        return false;
+    m_wdTable = m_wdDoc->NewSpan(from, to);
+    m_wdSel->SetRange(from, to);
+    return true;
+}
+
 bool CWordOffice::MergeCells(const int& row, const int& column, const int& toRow, const int& toColumn)
 {
     if (m_wdDoc == nullptr)

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include <algorithm>
+
 // The page layout of a Word report, in points (28.3527 to the centimetre):
 // what the page settings give the document and what was applied last.
 struct CWordPageLayout {
@@ -27,4 +29,16 @@ struct CWordPageLayout {
     float m_fCharsPerLine = 44.0f;
     // Carried along unchanged.
     int m_nReserved = 0;
+
+    // Where the text may start below the page top: past the margin, the
+    // header's distance and the header band, whichever reaches furthest.
+    float GetTextTop() const
+    {
+        return std::max(std::max(m_fTopMargin, m_fHeaderDistance), m_fHeaderExtent);
+    }
+    // Where the text must end, from the page top.
+    float GetTextBottom() const
+    {
+        return m_fPageHeight - std::max(std::max(m_fBottomMargin, m_fFooterDistance), m_fFooterExtent);
+    }
 };

@@ -2082,3 +2082,40 @@ bool WordDocument::MergeCells(XMLElement* first, XMLElement* last)
     m_modified = true;
     return true;
 }
+
+int WordDocument::InsertTable(int pos, int rows, int columns, int widthTwips, int rowHeightTwips)
+{
+    // Word allows at most 63 columns; the row limit only guards memory.
+    if (rows < 1 || columns < 1 || rows > 32767 || columns > 63 || IsInTable(pos))
+        return -1;
+    pos = std::clamp(pos, 0, StoryLength() - 1);
+    if (pos > ParagraphStart(pos))
+        pos = InsertParagraph(pos);
+    const int column = std::max(1, widthTwips / columns);
+    const std::string border = "w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"";
+    std::string xml = "<blocks><w:tbl><w:tblPr><w:tblW w:w=\"" + std::to_string(column * columns)
+                      + "\" w:type=\"dxa\"/><w:jc w:val=\"center\"/><w:tblBorders>";
+    for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+        xml += std::string("<w:") + side + " " + border + "/>";
+    xml += "</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"0\" w:type=\"dxa\"/>"
+           "<w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>";
+    for (int c = 0; c < columns; ++c)
+        xml += "<w:gridCol w:w=\"" + std::to_string(column) + "\"/>";
+    xml += "</w:tblGrid>";
+    std::string cell = "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(column)
+                       + "\" w:type=\"dxa\"/><w:vAlign w:val=\"center\"/></w:tcPr><w:p><w:pPr><w:keepNext/>"
+                         "<w:snapToGrid w:val=\"0\"/></w:pPr></w:p></w:tc>";
+    std::string row = "<w:tr><w:trPr><w:trHeight w:val=\"" + std::to_string(std::max(0, rowHeightTwips))
+                      + "\" w:hRule=\"exact\"/><w:jc w:val=\"center\"/></w:trPr>";
+    for (int c = 0; c < columns; ++c)
+        row += cell;
+    row += "</w:tr>";
+    for (int r = 0; r < rows; ++r)
+        xml += row;
+    xml += "</w:tbl></blocks>";
+    tinyxml2::XMLDocument blocks;
+    if (!WordXml::Parse(blocks, xml))
+        return -1;
+    InsertBlocksBefore(pos, *blocks.RootElement());
+    return pos;
+}

@@ -153,6 +153,13 @@ public:
     bool TableSpan(tinyxml2::XMLElement* table, int& start, int& end);
     // The stretch of a cell's paragraphs, without the last mark.
     bool CellSpan(tinyxml2::XMLElement* cell, int& start, int& end);
+    // A bordered table of rows x columns at pos, as wide as widthTwips in
+    // equal columns, every row exactly rowHeightTwips high and centred,
+    // cells without side padding, their text centred vertically and kept
+    // with the next paragraph. A paragraph with text before pos is split
+    // there. Returns the table's first position; -1 inside a table or for
+    // no rows or columns.
+    int InsertTable(int pos, int rows, int columns, int widthTwips, int rowHeightTwips);
     // Merges two cells of one table the way the word processor does: two
     // cells of one row become one cell spanning the columns from the first
     // to the last; two cells over the same columns of different rows become
