@@ -646,6 +646,12 @@ TEST(IntegrityWordReportTest, ShippedTemplatesAreTheGeneratedOnes)
                     : std::vector<std::string>{"tbProject", "tbSinglePile"};
         EXPECT_EQ(names, expected);
     }
+    // From the build tree the program finds them among the sources.
+    for (const int language : {kChinese, kEnglish}) {
+        LanguageScope scope(language);
+        for (const int style : {0, 1})
+            EXPECT_TRUE(std::filesystem::is_regular_file(GetIntegrityTemplatePath(style))) << GetIntegrityTemplatePath(style);
+    }
 }
 
 } // namespace
