@@ -1887,10 +1887,12 @@ const XMLElement* CellProperty(const XMLElement* cell, const char* name)
     return tcPr != nullptr ? tcPr->FirstChildElement(name) : nullptr;
 }
 
+// Word's tables have at most 63 columns; a larger span is a damaged file
+// and is held to that, so that sums of spans cannot overflow.
 int GridSpanOf(const XMLElement* cell)
 {
     const XMLElement* span = CellProperty(cell, "w:gridSpan");
-    return std::max(1, span != nullptr ? span->IntAttribute("w:val", 1) : 1);
+    return std::clamp(span != nullptr ? span->IntAttribute("w:val", 1) : 1, 1, 63);
 }
 
 // The grid column (from 0) where the cell starts in its row.
@@ -1902,7 +1904,7 @@ int GridStartOf(const XMLElement* cell)
     int column = 0;
     const XMLElement* trPr = row->FirstChildElement("w:trPr");
     if (const XMLElement* before = trPr != nullptr ? trPr->FirstChildElement("w:gridBefore") : nullptr)
-        column = std::max(0, before->IntAttribute("w:val", 0));
+        column = std::clamp(before->IntAttribute("w:val", 0), 0, 63);
     for (const XMLElement* c = row->FirstChildElement("w:tc"); c != nullptr && c != cell; c = c->NextSiblingElement("w:tc"))
         column += GridSpanOf(c);
     return column;
@@ -1995,11 +1997,13 @@ float WordDocument::CoveredRowHeight(XMLElement* cell)
 
 bool WordDocument::MergeCells(XMLElement* first, XMLElement* last)
 {
-    if (first == nullptr || last == nullptr || first == last || !IsName(first, "w:tc") || !IsName(last, "w:tc"))
+    if (first == nullptr || last == nullptr || first == last || !IsName(first, "w:tc") || !IsName(last, "w:tc")
+        || first->Parent() == nullptr || last->Parent() == nullptr)
         return false;
     XMLElement* firstRow = first->Parent()->ToElement();
     XMLElement* lastRow = last->Parent()->ToElement();
-    if (firstRow == nullptr || lastRow == nullptr || firstRow->Parent() != lastRow->Parent())
+    if (firstRow == nullptr || lastRow == nullptr || !IsName(firstRow, "w:tr") || !IsName(lastRow, "w:tr")
+        || firstRow->Parent() == nullptr || firstRow->Parent() != lastRow->Parent())
         return false;
     XMLElement* table = firstRow->Parent()->ToElement();
     if (table == nullptr || !IsName(table, "w:tbl"))
@@ -2021,16 +2025,19 @@ bool WordDocument::MergeCells(XMLElement* first, XMLElement* last)
         if (a > b)
             std::swap(a, b);
         int span = 0;
-        int width = 0;
+        long long width = 0;
         bool widthsKnown = true;
         for (auto it = a; it <= b; ++it) {
             span += GridSpanOf(*it);
             const XMLElement* w = CellProperty(*it, "w:tcW");
-            if (w != nullptr && Attr(w, "w:type") == "dxa")
-                width += w->IntAttribute("w:w", 0);
+            // A width beyond a metre of paper is no width the merge keeps.
+            const int twips = w != nullptr ? w->IntAttribute("w:w", -1) : -1;
+            if (w != nullptr && Attr(w, "w:type") == "dxa" && twips >= 0 && twips <= 56700)
+                width += twips;
             else
                 widthsKnown = false;
         }
+        span = std::min(span, 63);
         for (auto it = a + 1; it <= b; ++it) {
             MoveCellContent(*it, *a);
             firstRow->DeleteChild(*it);
@@ -2039,7 +2046,7 @@ bool WordDocument::MergeCells(XMLElement* first, XMLElement* last)
         WordXml::EnsureChild(tcPr, "w:gridSpan", kCellPropertyOrder)->SetAttribute("w:val", span);
         if (widthsKnown) {
             XMLElement* w = WordXml::EnsureChild(tcPr, "w:tcW", kCellPropertyOrder);
-            w->SetAttribute("w:w", width);
+            w->SetAttribute("w:w", static_cast<int>(width));
             w->SetAttribute("w:type", "dxa");
         }
         EnsureParagraph(*a);

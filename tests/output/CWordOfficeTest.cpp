@@ -183,7 +183,14 @@ TEST(CWordOfficeTest, UnusableTemplateIsReported)
             CWordOffice word;
             EXPECT_FALSE(word.NewDocument(folder / name));
             ASSERT_EQ(sink.count(), 1u);
-            EXPECT_EQ(sink.messages()[0].text, language == kEnglish ? "Documents get failed!" : "Document获取失败!");
+            // A template with macros is refused for what it carries.
+            const std::string macros = "\"" + (folder / name) + "\"";
+            if (std::string(name) == "macro.dotm")
+                EXPECT_EQ(sink.messages()[0].text,
+                          language == kEnglish ? "The template " + macros + " holds macros; templates with macros are not used."
+                                               : "模板" + macros + "含有宏，不能使用含宏的模板！");
+            else
+                EXPECT_EQ(sink.messages()[0].text, language == kEnglish ? "Documents get failed!" : "Document获取失败!");
             EXPECT_EQ(word.m_wdDoc, nullptr);
             EXPECT_FALSE(word.SaveAs(folder / "out.docx"));
         }

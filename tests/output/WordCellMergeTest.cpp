@@ -6,7 +6,6 @@
 
 #include "DocxContents.h"
 #include "MessageSink.h"
-#include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -156,23 +155,6 @@ TEST(WordCellMergeTest, EmbedsMetafilesAtTheirFrameSize)
     // 254 mm = 10 in = 720 pt = 9144000 EMU.
     EXPECT_EQ(extent->Int64Attribute("cx"), 9144000);
     EXPECT_EQ(extent->Int64Attribute("cy"), 4572000);
-}
-
-// A template that carries macros is never opened, and the user is told why.
-TEST(WordCellMergeTest, MacroTemplateIsRefusedWithItsOwnMessage)
-{
-    for (const int language : {kChinese, kEnglish}) {
-        LanguageScope scope(language);
-        ScratchFolder folder;
-        RecordingMessageSink sink;
-        ASSERT_TRUE(docx::Zip(folder / "macros.docx", docx::TemplateParts(false, true)));
-        CWordOffice word;
-        EXPECT_FALSE(word.NewDocument(folder / "macros.docx"));
-        ASSERT_EQ(sink.count(), 1u);
-        EXPECT_NE(sink.messages()[0].text.find(language == kEnglish ? "macros" : "宏"), std::string::npos)
-            << sink.messages()[0].text;
-        EXPECT_EQ(word.m_wdDoc, nullptr);
-    }
 }
 
 } // namespace
