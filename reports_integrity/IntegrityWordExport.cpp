@@ -5,7 +5,6 @@
 #include "AppSettings.h"
 #include "CCustomerIntergrityReport.h"
 #include "CReportDictionary.h"
-#include "DesktopOpen.h"
 #include "FileErrorMessage.h"
 #include "ProgramUtils.h"
 #include "WordDocument.h"
@@ -108,9 +107,12 @@ IntegrityWordResult WriteIntegrityWordReport(const IntegrityWordRequest& request
     }
     result.pages = writer->GetPageCount();
     result.ok = true;
-    if (request.openWhenDone && !OpenWithDesktop(request.outputPath))
-        result.message = English() ? "The report was saved as " + request.outputPath
-                                         + ", but no program could be started to show it."
-                                   : "报告已保存为 " + request.outputPath + "，但无法启动程序显示它。";
+    // Shown as the writer shows its documents: the saved file opened with
+    // the desktop's program (a program that cannot be started is told by
+    // the writer's own message).
+    if (request.openWhenDone) {
+        writer->ShowApplication();
+        writer->ReleaseAll();
+    }
     return result;
 }

@@ -41,6 +41,6 @@ std::string GetIntegrityTemplateFolder();
 std::string GetIntegrityTemplatePath(int style);
 
 // Writes the integrity report from its template into a .docx at
-// outputPath. Nothing is shown: a failure comes back as its message, for
-// the caller to show.
+// outputPath and, when asked, opens it. A failure to write comes back as
+// its message, for the caller to show; nothing is shown for it here.
 IntegrityWordResult WriteIntegrityWordReport(const IntegrityWordRequest& request);

@@ -376,6 +376,25 @@ TEST(IntegrityWordReportTest, ThreePilesFillTheirOwnTables)
     }
     EXPECT_EQ(out.drawings, 3);
     EXPECT_EQ(sink.count(), 0u);
+
+    // Asked to, the saved document is opened, as it was saved.
+    std::vector<std::string> opened;
+    const CWordOffice::OpenFunction previous = CWordOffice::SetOpenFunction([&opened](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    });
+    IntegrityWordRequest request;
+    request.content = &content;
+    request.dictionary = &dictionary;
+    request.pileCount = 3;
+    request.templatePath = kTemplates + "/QTVTARVEX.docx";
+    request.outputPath = folder / "shown.docx";
+    request.paintCurves = pictures.Function();
+    request.openWhenDone = true;
+    EXPECT_TRUE(WriteIntegrityWordReport(request).ok);
+    CWordOffice::SetOpenFunction(previous);
+    EXPECT_EQ(opened, (std::vector<std::string>{folder / "shown.docx"}));
+    EXPECT_EQ(docx::Unzip(folder / "shown.docx").at("word/document.xml"), out.parts.at("word/document.xml"));
 }
 
 // The Universal template without its bookmarks; optionally with only its
