@@ -1911,9 +1911,10 @@ int GridStartOf(const XMLElement* cell)
 }
 
 // The row's cell that starts at the grid column; nullptr when none does.
-XMLElement* CellAtGridColumn(XMLElement* row, int column)
+template <typename Element>
+Element* CellAtGridColumn(Element* row, int column)
 {
-    for (XMLElement* c = row != nullptr ? row->FirstChildElement("w:tc") : nullptr; c != nullptr;
+    for (Element* c = row != nullptr ? row->FirstChildElement("w:tc") : nullptr; c != nullptr;
          c = c->NextSiblingElement("w:tc"))
         if (GridStartOf(c) == column)
             return c;
@@ -1970,7 +1971,13 @@ float RowHeight(const XMLElement* row)
 bool WordDocument::ContinuesMerge(const XMLElement* cell)
 {
     const XMLElement* v = cell != nullptr ? CellProperty(cell, "w:vMerge") : nullptr;
-    return v != nullptr && Attr(v, "w:val") != "restart";
+    if (v == nullptr || Attr(v, "w:val") == "restart")
+        return false;
+    // A continuation with no cell above it (a damaged table) continues
+    // nothing: it shows its own text.
+    const XMLNode* row = cell->Parent();
+    const XMLElement* above = row != nullptr ? row->PreviousSiblingElement("w:tr") : nullptr;
+    return above != nullptr && CellAtGridColumn(above, GridStartOf(cell)) != nullptr;
 }
 
 float WordDocument::CoveredRowHeight(XMLElement* cell)

@@ -467,6 +467,40 @@ TEST(IntegrityWordReportTest, TemplateWithoutBookmarksStillGivesAPagePerPile)
     EXPECT_EQ(sink.count(), 0u);
 }
 
+// Damaged template tables (cells missing, a continued merge with nothing
+// above it, a span past any grid) are written around, never into.
+TEST(IntegrityWordReportTest, DamagedTemplateTablesAreWrittenAround)
+{
+    LanguageScope chinese(kChinese);
+    ScratchFolder folder;
+    RecordingMessageSink sink;
+    docx::Parts parts = docx::TemplateParts(false);
+    parts["word/document.xml"] =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+        "<w:tbl><w:tr><w:tc><w:p><w:bookmarkStart w:id=\"1\" w:name=\"tbProject\"/><w:r><w:t>工程名称</w:t></w:r>"
+        "<w:bookmarkEnd w:id=\"1\"/></w:p></w:tc></w:tr></w:tbl><w:p/>"
+        "<w:tbl><w:tr><w:tc><w:tcPr><w:vMerge/><w:gridSpan w:val=\"2147483647\"/></w:tcPr><w:p>"
+        "<w:bookmarkStart w:id=\"2\" w:name=\"tbSinglePile\"/><w:r><w:t>桩号</w:t></w:r><w:bookmarkEnd w:id=\"2\"/></w:p></w:tc>"
+        "<w:tc><w:tcPr><w:gridSpan w:val=\"2147483647\"/><w:tcW w:w=\"2147483647\" w:type=\"dxa\"/></w:tcPr><w:p/></w:tc></w:tr>"
+        "<w:tr><w:tc><w:p><w:r><w:t>信号曲线</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>"
+        "<w:sectPr/></w:body></w:document>";
+    ASSERT_TRUE(docx::Zip(folder / "damaged.docx", parts));
+    CReportDictionary dictionary;
+    Piles(dictionary, {"P1", "P2"});
+    CIntergrityPrintContent content(nullptr, {});
+    content.m_nFlags[CIntergrityPrintContent::printDescription] = 0;
+    PictureLog pictures;
+    const IntegrityWordResult result =
+        Export(folder / "damaged.docx", folder / "out.docx", content, dictionary, 2, pictures);
+    ASSERT_TRUE(result.ok) << result.message;
+    Written out;
+    Read(folder / "out.docx", out);
+    ASSERT_EQ(out.tables.size(), 4u);
+    EXPECT_EQ(out.tables[0], "工程名称|\n");
+    EXPECT_EQ(out.tables[3].rfind("桩号|P2|", 0), 0u) << out.tables[3];
+}
+
 // The JiangSu template: each page's labels are found through their own
 // bookmarks, so a value longer than its caption moves nothing else.
 TEST(IntegrityWordReportTest, CustomerLabelsLandOnTheirPiles)
