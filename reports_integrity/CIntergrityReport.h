@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Paints the signal curves of the dictionary's selected pile as a picture
 // file of that size in millimetres; true when the file was written.
@@ -43,9 +44,9 @@ public:
 protected:
     void FillProjectTable();
     void FillPileTable();
-    // Puts one copy of the template page per further pile after the first,
-    // each on a new page. Called returns the document positions where the
-    // copies start (empty for one pile).
+    // Puts one copy of the template page after it for every further pile,
+    // each on a new page; returns where each copy starts (nothing for one
+    // pile: then no copy is made).
     std::vector<int> CopyTemplatePages();
     // The document's number of a template table on the current pile's
     // page, or -1 when the template has no such table.
