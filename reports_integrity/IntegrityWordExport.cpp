@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CCustomerIntergrityReport.h"
+#include "CDrawIntergrityReport.h"
 #include "CReportDictionary.h"
 #include "FileErrorMessage.h"
 #include "ProgramUtils.h"
@@ -49,6 +50,15 @@ std::string CheckTemplate(const std::string& path)
     }
 }
 
+// The curves of the drawn integrity report, painted as a metafile at the
+// cell's size for the pile the dictionary has selected.
+bool PaintDrawnCurves(CIntergrityPrintContent& content, CReportDictionary& dictionary, int widthMm, int heightMm,
+                      const std::string& path)
+{
+    CDrawIntergrityReport painter(&content, &dictionary);
+    return painter.ExportEmf(widthMm, heightMm, path);
+}
+
 } // namespace
 
 std::string GetIntegrityTemplateFolder()
@@ -89,7 +99,7 @@ IntegrityWordResult WriteIntegrityWordReport(const IntegrityWordRequest& request
         writer = std::make_unique<CCustomerIntergrityReport>(request.pageSettings);
     // The document is saved here and shown below, not on destruction.
     writer->m_bKeepOpen = 0;
-    writer->SetCurvePicture(request.paintCurves);
+    writer->SetCurvePicture(request.paintCurves ? request.paintCurves : CurvePictureFunction(PaintDrawnCurves));
     if (!writer->NewDocument(request.templatePath)) {
         result.message = English() ? "The report template could not be opened." : "报告模板无法打开，导出Doc失败！";
         return result;

@@ -22,7 +22,8 @@ struct IntegrityWordRequest {
     std::string outputPath;
     // Open the saved document with the desktop's program.
     bool openWhenDone = false;
-    // What paints the curve pictures; empty: the drawn report's curves.
+    // What paints the curve pictures; empty: the drawn integrity report's
+    // signal curves as a metafile.
     CurvePictureFunction paintCurves;
 };
 
@@ -42,5 +43,7 @@ std::string GetIntegrityTemplatePath(int style);
 
 // Writes the integrity report from its template into a .docx at
 // outputPath and, when asked, opens it. A failure to write comes back as
-// its message, for the caller to show; nothing is shown for it here.
+// its message, for the caller to show; nothing is shown for it here (a
+// curve picture that cannot be painted is told by the painter, and its
+// cell stays without a picture).
 IntegrityWordResult WriteIntegrityWordReport(const IntegrityWordRequest& request);

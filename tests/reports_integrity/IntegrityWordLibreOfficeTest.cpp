@@ -5,7 +5,6 @@
 #include "IntegrityWordExport.h"
 
 #include "AppSettings.h"
-#include "CBmpWriter.h"
 #include "CCaseCalc.h"
 #include "CReportDictionary.h"
 #include "FrameState.h"
@@ -15,13 +14,9 @@
 #include "../files/ScratchFolder.h"
 #include "../output/RunProgram.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -50,31 +45,6 @@ std::vector<std::string> LoadPiles(CReportDictionary& dictionary)
         ids.push_back(frame->GetTestInfo().m_strPileId);
     }
     return ids;
-}
-
-// A stand-in curve picture: a frame and a decaying wave, enough to see
-// where the picture sits and how large it is.
-CurvePictureFunction StandInCurves()
-{
-    return [](CIntergrityPrintContent&, CReportDictionary&, int widthMm, int heightMm, const std::string& path) {
-        const int w = static_cast<int>(widthMm / 25.4 * 96.0);
-        const int h = static_cast<int>(heightMm / 25.4 * 96.0);
-        QImage image(w, h, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setPen(QPen(Qt::black, 2));
-        painter.drawRect(1, 1, w - 3, h - 3);
-        QPainterPath curve;
-        for (int x = 0; x < w; ++x) {
-            const double t = x / static_cast<double>(w);
-            const double y = h / 2.0 - h / 3.0 * std::exp(-3.0 * t) * std::sin(20.0 * t);
-            x == 0 ? curve.moveTo(x, y) : curve.lineTo(x, y);
-        }
-        painter.setPen(QPen(Qt::red, 2));
-        painter.drawPath(curve);
-        painter.end();
-        return CBmpWriter::SaveBitmapBmp24(path, image);
-    };
 }
 
 TEST(IntegrityWordLibreOfficeTest, EachTemplatePrintsAPagePerPile)
@@ -110,7 +80,6 @@ TEST(IntegrityWordLibreOfficeTest, EachTemplatePrintsAPagePerPile)
         request.pageSettings = &page;
         request.templatePath = kTemplates + "/" + CIntergrityPrintContent::GetTemplateName(c.style);
         request.outputPath = folder / c.out;
-        request.paintCurves = StandInCurves();
         const IntegrityWordResult result = WriteIntegrityWordReport(request);
         ASSERT_TRUE(result.ok) << result.message;
         EXPECT_EQ(result.pages, 3);
