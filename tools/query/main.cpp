@@ -9,6 +9,7 @@
 #include "GlobalTables.h"
 #include "OpenCommand.h"
 #ifdef TARVEX_INSPECT_RENDER
+#include "DrivingCommand.h"
 #include "ExportCommand.h"
 #include "IntegrityCommand.h"
 #include "PictureCommand.h"
@@ -33,7 +34,8 @@ void PrintUsage(std::ostream& out)
            "  picture  the picture of a page as a BMP, an EMF or a Word document\n"
            "  export the pile-driving table or a blow's samples as a spreadsheet\n"
            "  integrity  the single-pile integrity report page (PDF) or its signal-curve picture\n"
-           "  report record  the record report of a mode written into a Word document\n\n";
+           "  report record  the record report of a mode written into a Word document\n"
+           "  driving  the pile-driving monitor's blow and group tables\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);
     PrintOpenUsage(out);
@@ -44,6 +46,7 @@ void PrintUsage(std::ostream& out)
     PrintIntegrityUsage(out);
     PrintPrintUsage(out);
     PrintRecordReportUsage(out);
+    PrintDrivingUsage(out);
 #endif
 }
 
@@ -88,6 +91,9 @@ int main(int argc, char** argv)
     if (args[0] == "integrity")
         return RunIntegrityCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                    std::cerr);
+    if (args[0] == "driving")
+        return RunDrivingCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                 std::cerr);
 #endif
     std::cerr << "tarvex-inspect: unknown command '" << args[0] << "'\n";
     PrintUsage(std::cerr);
