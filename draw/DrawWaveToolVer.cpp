@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -206,9 +207,13 @@ void DrawWaveToolVer::DrawCurve(const CWaveSeries* series, const QString& label,
         const QFont before = dc->font();
         const QFont font = ChartFont(LargeTextSize());
         dc->setFont(font);
-        const int cy = QFontMetrics(font).height();
+        // Centred on the depth axis, and never above the band: a short
+        // chart would otherwise write it over its title.
+        const int length = QFontMetrics(font).horizontalAdvance(label);
+        const int start = std::min(m_YBand.bottom, std::max((m_YBand.top + m_YBand.bottom + length) / 2,
+                                                            m_YBand.top + length));
         dc->save();
-        dc->translate(m_YBand.left, (m_YBand.top + m_YBand.bottom) / 2 + cy);
+        dc->translate(m_YBand.left, start);
         dc->rotate(-90.0);
         dc->drawText(QPoint(0, QFontMetrics(font).ascent()), label);
         dc->restore();

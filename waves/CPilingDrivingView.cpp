@@ -17,12 +17,15 @@
 #include "ScreenUtils.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QLayout>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
 
 #include <cmath>
 #include <ctime>
@@ -59,6 +62,8 @@ CEditListCtrl* MakeTable(QWidget* parent, const QString& name)
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setShowGrid(true);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    table->setWordWrap(false);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     return table;
@@ -86,7 +91,10 @@ void ResizeList(CEditListCtrl* table, int n, const QRect& rect)
     if (table == nullptr || rect.width() < 3 || rect.height() < 3)
         return;
     table->setGeometry(rect);
-    const int client = table->viewport()->width() > 0 ? table->viewport()->width() : rect.width() - 2;
+    // The client width as the table will have it, also while it is not
+    // shown (its viewport then still has an old size): inside the frame,
+    // beside the vertical scroll bar.
+    const int client = rect.width() - 2 * table->frameWidth() - table->verticalScrollBar()->sizeHint().width();
     const int w = client / n;
     for (int c = 0; c < n - 1; ++c)
         table->setColumnWidth(c, w);
@@ -188,7 +196,7 @@ bool CPilingDrivingView::eventFilter(QObject* watched, QEvent* event)
 void CPilingDrivingView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (event->size().width() >= 3 && event->size().height() >= 3)
+    if (!m_bPainting && event->size().width() >= 3 && event->size().height() >= 3)
         Layout(event->size().width(), event->size().height());
 }
 
@@ -216,15 +224,15 @@ void CPilingDrivingView::Layout(int cx, int cy)
     m_nCheckColumn = bw + m;
 }
 
-QRect CPilingDrivingView::ChartArea() const
+QRect CPilingDrivingView::ChartArea(const QSize& size) const
 {
-    return {0, m_nChartTop, width() - m_nCheckColumn, height() - m_nChartTop};
+    return {0, m_nChartTop, size.width() - m_nCheckColumn, size.height() - m_nChartTop};
 }
 
 void CPilingDrivingView::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    const QRect area = ChartArea();
+    const QRect area = ChartArea(size());
     if (m_Monitor.Groups().empty() || area.width() < 3 || area.height() < 3
         || m_State.GetFunctionMode() != FrameState::ModePileDriving)
         return;
@@ -236,6 +244,14 @@ bool CPilingDrivingView::paintPage(int index, QPainter& painter, const QRect& re
 {
     if (index != 0 || rect.width() < 3 || rect.height() < 3)
         return false;
+    // A view the frame does not show (a picture made without a window) is
+    // laid out by its stack only when events run: let that happen first,
+    // so that it does not undo the size of the picture.
+    QCoreApplication::sendPostedEvents();
+    if (parentWidget() != nullptr && parentWidget()->layout() != nullptr)
+        parentWidget()->layout()->activate();
+    // The picture's size holds until it is drawn, whatever the stack does.
+    m_bPainting = true;
     resize(rect.size());
     Layout(rect.width(), rect.height());
     painter.save();
@@ -248,11 +264,13 @@ bool CPilingDrivingView::paintPage(int index, QPainter& painter, const QRect& re
         QCheckBox* box = m_CheckBoxes[static_cast<std::size_t>(q)];
         box->render(&painter, box->pos(), QRegion(), QWidget::DrawChildren);
     }
-    const QRect area = ChartArea();
+    const QRect area = ChartArea(rect.size());
     if (!m_Monitor.Groups().empty() && area.width() >= 3 && area.height() >= 3)
         painter.drawImage(area.topLeft(),
                           PileDrivingCharts::RenderCharts(area.size(), m_CurveFlags, m_Monitor, &m_State));
     painter.restore();
+    m_bPainting = false;
+    Layout(width(), height());
     return true;
 }
 

@@ -97,7 +97,7 @@ private:
     void FillBlowTable(const PileDrivingBlowEntry& entry);
     void SyncCheckBoxes();
     void SetTitles();
-    QRect ChartArea() const;
+    QRect ChartArea(const QSize& size) const;
 
     FrameState& m_State;
     CPileDrivingMonitor m_Monitor;
@@ -110,6 +110,8 @@ private:
     // runs it again, whatever the frame's reset flag says.
     bool m_bRecordsMissing = false;
     bool m_bJustBuilt = false;
+    // paintPage lays the view out at the picture's size.
+    bool m_bPainting = false;
     int m_nChartTop = 0;
     int m_nCheckColumn = 0;
 };

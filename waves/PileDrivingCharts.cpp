@@ -127,8 +127,17 @@ bool DrawQuantityChart(int q, QPainter& painter, const QRect& cell, int backgrou
     plot.SetShowGrid(1);
     plot.SetMode(mode);
     plot.SetMargin(ScaleByDpi(5));
-    plot.SetRange(0.0f, range, monitor.Initial(), monitor.Last());
-    plot.PaintAxes(increment, range / 4.0f, -1.0f, QuantityCaption(q, true), 1.0f);
+    // From 0 to min + peak leaves room right of the largest value; values
+    // below 0 (a capacity of an easy blow) would lie left of the axis and
+    // past its end, so their axis runs from the smallest to the largest.
+    float low = 0.0f;
+    float high = range;
+    if (series.MinValue() < 0.0f) {
+        low = series.MinValue();
+        high = series.PeakValue();
+    }
+    plot.SetRange(low, high, monitor.Initial(), monitor.Last());
+    plot.PaintAxes(increment, (high - low) / 4.0f, -1.0f, QuantityCaption(q, true), 1.0f);
     plot.DrawCurve(&series, g_UiLanguage == 1 ? QStringLiteral("Embedded Length(m)") : QStringLiteral("入土桩长(m)"),
                    &pen);
     painter.drawImage(cell.topLeft(), plot.GetImage());
