@@ -7,6 +7,7 @@
 
 namespace {
 std::atomic<MessageSink*> s_sink{nullptr};
+thread_local MessageSink* t_sink = nullptr;
 }
 
 MessageSink* SetMessageSink(MessageSink* sink)
@@ -19,8 +20,17 @@ MessageSink* GetMessageSink()
     return s_sink.load();
 }
 
+MessageSink* SetThreadMessageSink(MessageSink* sink)
+{
+    MessageSink* previous = t_sink;
+    t_sink = sink;
+    return previous;
+}
+
 int ShowMessage(const std::string& text, const std::string& caption, unsigned type)
 {
+    if (t_sink != nullptr)
+        return t_sink->show(text, caption, type);
     if (MessageSink* sink = s_sink.load())
         return sink->show(text, caption, type);
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

@@ -42,6 +42,11 @@ public:
 // is not owned.
 MessageSink* SetMessageSink(MessageSink* sink);
 MessageSink* GetMessageSink();
+// Installs a sink for the calling thread alone, ahead of the shared one
+// (nullptr: the shared one again), and returns the thread's previous one.
+// Work on a worker thread keeps its messages here: a message box can only
+// open on the GUI thread.
+MessageSink* SetThreadMessageSink(MessageSink* sink);
 
 // Shows a message through the installed sink. Without a sink the message goes
 // to stderr and the answer is IDOK.

@@ -6,6 +6,7 @@
 #include "CTestFileList.h"
 #include "CTestInfo.h"
 #include "OpenFailure.h"
+#include "PileDrivingLengths.h"
 #include "TestParamBlock.h"
 
 #include <array>
@@ -70,6 +71,8 @@ public:
     // -2 CASE result; 0 QTV, X01, W01; 1 numbered text; for the VMD family
     // the kind its reader settles (-1, 2, 3 or 4).
     int m_nRecordKind = 0;
+    // The pile-driving monitor's embedded lengths of the open record.
+    PileDrivingLengths m_PileDrivingLengths;
     // A save is in progress: blow switching waits.
     bool m_bSaving = false;
     // The record was written as .VMDX: blow switching stops until the next

@@ -6,6 +6,7 @@
 #include "CAccelChannel.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "DrivingRecordJob.h"
 #include "CChannelSettings.h"
 #include "COfficeExcel.h"
 #include "CStrainChannel.h"
@@ -68,11 +69,6 @@ private:
     MessageSink* m_pPrevious;
     std::string m_strFirst;
 };
-
-bool SwitchesBlows(int fileType, int blowCount)
-{
-    return blowCount > 1 && (fileType == DataFileType::Vmd || fileType == DataFileType::W01);
-}
 
 } // namespace
 
@@ -246,7 +242,7 @@ void ExcelExport::Fail(const std::string& english, const std::string& chinese)
 void ExcelExport::PrepareDriving(const FrameState& frame)
 {
     const int count = m_TestInfo.m_nBlowCount;
-    if (!SwitchesBlows(m_nFileType, count)) {
+    if (!RecordSwitchesBlows(m_nFileType, count)) {
         // A record of one blow: its row comes from the blow shown.
         if (frame.IsBlowValid(1))
             m_Rows.push_back(ComputeRow(frame, 1));
@@ -293,28 +289,24 @@ bool ExcelExport::RunStep(int index)
 
 DrivingTableRow ExcelExport::ComputeRow(const FrameState& from, int blow) const
 {
-    auto calc = std::make_unique<CCaseCalc>(*m_pCaseCalc);
-    auto selection = std::make_unique<WaveSelection>();
-    SelectBlowChannels(from, *selection, calc.get());
-    const TestParamBlock& p = from.GetTestParams();
-    selection->ApplyToCaseCalc(p.jc, p.dropHeight, p.hammerWeight);
-
+    // The monitor's routine, so that both tables show the same numbers.
+    const DrivingBlowValues v = ComputeDrivingBlow(from, *m_pCaseCalc);
     DrivingTableRow row;
     row.blow = blow;
-    row.time = p.testTime;
-    row.embeddedLength = from.GetChannelSettings().GetBlowEmbeddedLength(from.m_nCurrentBlow - 1);
+    row.time = static_cast<std::int32_t>(v.time);
+    row.embeddedLength = v.tableEmbeddedLength;
     // Only forces take the display unit; stresses, energy and lengths keep
     // theirs.
-    row.rsp = ToDisplayForce(calc->CalcRSP(-1.0f, -1.0f, -1.0f));
-    row.rmx = ToDisplayForce(calc->CalcRMX(-1.0f, -1.0f, -1.0f));
-    row.rsu = ToDisplayForce(calc->CalcRSU(-1.0f, -1.0f, -1.0f));
-    row.fmx = ToDisplayForce(calc->GetForceSeries().PeakValue());
-    row.csx = calc->CalcMaxCompressionStress() / 1000.0f;
-    row.tsx = calc->CalcMaxTensionStress() / 1000.0f;
-    row.emx = calc->GetEnergySeries().PeakValue() / 1000.0f;
-    row.dmx = calc->GetDisplacementSeries().PeakValue();
-    row.beta = calc->GetBeta();
-    row.dfn = FinalDisplacementDFN(calc->GetDisplacementSeries(), appSettings().m_nFileType);
+    row.rsp = ToDisplayForce(v.rsp);
+    row.rmx = ToDisplayForce(v.rmx);
+    row.rsu = ToDisplayForce(v.rsu);
+    row.fmx = ToDisplayForce(v.fmx);
+    row.csx = v.csx;
+    row.tsx = v.tsx;
+    row.emx = v.emx;
+    row.dmx = v.dmx;
+    row.beta = v.beta;
+    row.dfn = v.dfn;
     return row;
 }
 

@@ -545,7 +545,7 @@ void CMainFrame::UpdateMenusForMode(int newMode, int oldMode)
         DockBarLeftOf(pileBar, GetToolBar(MainBar));
         // The view's reset has run already, so the first entry after an open
         // still saw the settings unset.
-        m_EmbeddedLengths.notSetUp = false;
+        m_State.m_PileDrivingLengths.reset = false;
     }
 }
 

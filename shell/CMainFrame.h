@@ -57,15 +57,6 @@ public:
     };
     static constexpr int kModeCount = 7;
 
-    // The pile-driving monitor's embedded lengths of the open record (m).
-    struct EmbeddedLengthSettings {
-        // Set until pile-driving mode is first entered after a file open.
-        bool notSetUp = true;
-        float initialLength = 0.0f;
-        float finalLength = 1.0f;
-        float increment = 0.01f;
-    };
-
     CMainFrame();
     ~CMainFrame() override;
 
@@ -120,8 +111,8 @@ public:
     // there is none or blow is not one of the record's.
     int NextValidBlow(int blow) const;
 
-    EmbeddedLengthSettings m_EmbeddedLengths;
-    void ResetEmbeddedLengths() { m_EmbeddedLengths = EmbeddedLengthSettings(); }
+    // The pile-driving monitor's embedded lengths live with the open record.
+    void ResetEmbeddedLengths() { m_State.m_PileDrivingLengths = PileDrivingLengths(); }
 
     // --- Parts of the window ---
     // Puts the view of a mode (1 to 6) into the working area in place of the

@@ -6,7 +6,9 @@
 // dialogs are not in the program yet.
 #include "CMainFrame.h"
 
+
 #include "AppSettings.h"
+#include "CPilingDrivingView.h"
 #include "FileDialogs.h"
 #include "SWTabView.h"
 #include "SidePanel.h"
@@ -132,12 +134,21 @@ void CMainFrame::OnSaveAsQtv()
 
 void CMainFrame::OnSaveAsVmdx()
 {
-    m_State.OnSaveAsVmdx([this] {
-        FileDialogs::Request request;
-        request.save = true;
-        request.filters = {FileDialogs::Filter("(*.VMDX)", "*.VMDX")};
-        return FileSystemPath(FileDialogs::Run(this, request));
-    });
+    // In the pile-driving mode the monitor's lengths go into the record.
+    std::vector<FrameState::EmbeddedLengthRow> rows;
+    const auto* monitor = dynamic_cast<const CPilingDrivingView*>(GetFunctionView(FrameState::ModePileDriving));
+    if (monitor != nullptr && m_State.GetFunctionMode() == FrameState::ModePileDriving) {
+        for (const auto& [blow, length] : monitor->EmbeddedLengths())
+            rows.push_back({blow, length});
+    }
+    m_State.OnSaveAsVmdx(
+        [this] {
+            FileDialogs::Request request;
+            request.save = true;
+            request.filters = {FileDialogs::Filter("(*.VMDX)", "*.VMDX")};
+            return FileSystemPath(FileDialogs::Run(this, request));
+        },
+        rows);
 }
 
 void CMainFrame::OnUpdateCurveSetting(CommandState& state) const

@@ -7,7 +7,9 @@
 #include "CPILEINFODlg.h"
 #include "CPRJINFODlg.h"
 #include "CSenAdjustDlg.h"
+#include "CPilingDrivingView.h"
 #include "CSenINFODlg.h"
+#include "CSideInfoPileDriving.h"
 #include "CSideInfoResGroup.h"
 #include "CTreeCtrlBT.h"
 #include "DataFileType.h"
@@ -113,6 +115,14 @@ void SideInfoView::CreatePages()
     m_pPileDrivingPanel->setObjectName(QStringLiteral("PileDrivingPanel"));
     m_pPileDrivingPanel->setMinimumHeight(DluY(200));
     m_pPileDrivingPanel->hide();
+    auto* drivingGroup = MakeGroup(m_pPileDrivingPanel, "PileDrivingGroup", UiText("Pile Driving", "打桩监控"));
+    m_pPileDrivingPage = new CSideInfoPileDriving(m_State, drivingGroup);
+    drivingGroup->layout()->addWidget(m_pPileDrivingPage);
+    (new QVBoxLayout(m_pPileDrivingPanel))->addWidget(drivingGroup);
+    m_pPileDrivingPage->SetLengthsChanged([this] {
+        if (auto* view = dynamic_cast<CPilingDrivingView*>(m_Frame.GetFunctionView(FrameState::ModePileDriving)))
+            view->OnLengthsChanged();
+    });
     column->addWidget(m_pPileDrivingPanel);
 
     m_pSensorGroup = MakeGroup(content, "SensorGroup", UiText("Sensor Info", "传感器信息"));
@@ -187,6 +197,8 @@ void SideInfoView::Refresh(int mode)
 
     if (!m_pResultPanel->isHidden())
         m_pResultGroup->RefreshResults(mode);
+    if (!m_pPileDrivingPanel->isHidden())
+        m_pPileDrivingPage->InitFields();
 
     const bool modeChanged = mode != m_nLastMode;
     m_nLastMode = mode;

@@ -15,6 +15,7 @@
 class CMainFrame;
 class CPILEINFODlg;
 class CPRJINFODlg;
+class CSideInfoPileDriving;
 class CSenAdjustDlg;
 class CSenINFODlg;
 class CSideInfoResGroup;
@@ -77,6 +78,7 @@ public:
     QWidget* GetResultPanel() const { return m_pResultPanel; }
     CSideInfoResGroup* GetResultGroup() const { return m_pResultGroup; }
     QWidget* GetPileDrivingPanel() const { return m_pPileDrivingPanel; }
+    CSideInfoPileDriving* GetPileDrivingPage() const { return m_pPileDrivingPage; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -110,6 +112,7 @@ private:
     CSenAdjustDlg* m_pReplayPage = nullptr;
     QWidget* m_pResultPanel = nullptr;
     CSideInfoResGroup* m_pResultGroup = nullptr;
+    CSideInfoPileDriving* m_pPileDrivingPage = nullptr;
     QWidget* m_pPileDrivingPanel = nullptr;
     CTreeCtrlBT* m_pTree = nullptr;
     BlowTreeKeep m_TreeKeep;

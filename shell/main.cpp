@@ -4,6 +4,7 @@
 #include "CCaseAnTabView.h"
 #include "CCaseResTabView.h"
 #include "CMainFrame.h"
+#include "CPilingDrivingView.h"
 #include "CQTVCommandLineInfo.h"
 #include "CTarvexApp.h"
 #include "CTvxAnView.h"
@@ -58,6 +59,7 @@ std::unique_ptr<MainFrameInterface> CreateProgramFrame()
     });
     CTvxAnView* matchView = CTvxAnView::InstallInto(*frame);
     CTvxResTabView::InstallInto(*frame, matchView);
+    CPilingDrivingView::InstallInto(*frame);
     return frame;
 }
 

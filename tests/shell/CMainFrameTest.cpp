@@ -48,7 +48,7 @@ public:
     void onActivated() override
     {
         ++resets;
-        embeddedLengthsUnsetAtReset = m_Frame.m_EmbeddedLengths.notSetUp;
+        embeddedLengthsUnsetAtReset = m_Frame.frameState().m_PileDrivingLengths.reset;
     }
     bool handlesCommand(int id) const override { return id == handledId; }
     void runCommand(int id) override { ran.push_back(id); }
@@ -262,7 +262,7 @@ TEST_F(CMainFrameTest, PileDrivingModeGreysTheOtherMenus)
     EXPECT_EQ(enabledMenus(), (std::vector<bool>{false, true, false, false, false, false}));
     EXPECT_EQ(frame.panel->modePanels, std::vector<bool>{false});
     EXPECT_TRUE(frame.views[6]->embeddedLengthsUnsetAtReset);
-    EXPECT_FALSE(frame.m_EmbeddedLengths.notSetUp);
+    EXPECT_FALSE(frame.frameState().m_PileDrivingLengths.reset);
 
     // Again in mode 6: the view resets, the menus stay as they are.
     frame.SetFunctionMode(6);
@@ -474,14 +474,14 @@ TEST_F(CMainFrameTest, OpeningAFileStartsThePerFileSettingsAfresh)
     ASSERT_FALSE(frame.IsBlowValid(5));
     frame.SetFunctionMode(6);
     frame.SetFunctionMode(1);
-    ASSERT_FALSE(frame.m_EmbeddedLengths.notSetUp);
+    ASSERT_FALSE(frame.frameState().m_PileDrivingLengths.reset);
     ASSERT_TRUE(SetStandard(2));
     frame.CheckStandardMenu(kStandard3);
 
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("none.QTV"));
     EXPECT_FALSE(frame.OpenDataFile(missing));
-    EXPECT_FALSE(frame.m_EmbeddedLengths.notSetUp);
+    EXPECT_FALSE(frame.frameState().m_PileDrivingLengths.reset);
     EXPECT_EQ(appSettings().m_nStandard, 2);
 
     CQtvFile qtv;
@@ -495,7 +495,7 @@ TEST_F(CMainFrameTest, OpeningAFileStartsThePerFileSettingsAfresh)
     ASSERT_TRUE(qtv.Write(path.toStdString()));
     ASSERT_TRUE(frame.OpenDataFile(path));
     EXPECT_EQ(frame.frameState().GetBlowValidityCount(), 1);
-    EXPECT_TRUE(frame.m_EmbeddedLengths.notSetUp);
+    EXPECT_TRUE(frame.frameState().m_PileDrivingLengths.reset);
     EXPECT_EQ(appSettings().m_nStandard, 0);
     EXPECT_TRUE(frame.GetCommands().action(kStandard1)->isChecked());
     EXPECT_FALSE(frame.GetCommands().action(kStandard3)->isChecked());

@@ -666,3 +666,34 @@ TEST(RenderToolTest, RecordReportOfEachMode)
     EXPECT_NE(original.err.find("writes no record report"), std::string::npos) << original.err;
     EXPECT_FALSE(QFile::exists(none));
 }
+
+// Guards the monitor's window onto its tables: every valid blow of the
+// sample with the values a driven pile gives, the side panel's values
+// making the groups, and the page of mode 6 drawn with its charts.
+TEST(RenderToolTest, PileDrivingTablesAndPage)
+{
+    const RenderRun run = RunTool(QStringLiteral("driving"), {kRecord, "--initial", "0", "--last", "2",
+                                                              "--increment", "0.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string& out = run.out;
+    EXPECT_NE(out.find("{\"blow\": 20, \"embedded_length\": 1.5,"), std::string::npos) << out;
+    EXPECT_NE(out.find("{\"number\": 1, \"embedded_length\": 0, \"hammer_count\": 1, \"first_blow\": 17,"),
+              std::string::npos);
+    EXPECT_NE(out.find("\"time\": \"9:30:0\""), std::string::npos) << "blow 1, local time of the test";
+    EXPECT_NE(out.find("\"RMX\": 2191.84"), std::string::npos) << "the last blow's capacity";
+    EXPECT_NE(out.find("\"increment\": 0.5"), std::string::npos);
+    // Without lengths: those the blows give.
+    const RenderRun own = RunTool(QStringLiteral("driving"), {kRecord});
+    ASSERT_EQ(own.exitCode, 0) << own.err;
+    EXPECT_NE(own.out.find("\"last\": 19"), std::string::npos) << own.out;
+    EXPECT_EQ(RunTool(QStringLiteral("driving"), {kRecord, "--increment", "x"}).exitCode, 2);
+
+    QTemporaryDir folder;
+    const QString png = folder.filePath(QStringLiteral("driving.png"));
+    const RenderRun page = RunRender({kRecord, "--mode", "6", "--tab", "Pile Driving", "--width", "1400",
+                                      "--height", "900", "--out", png});
+    ASSERT_EQ(page.exitCode, 0) << page.err;
+    const QImage image(png);
+    ASSERT_EQ(image.size(), QSize(1400, 900));
+    EXPECT_GT(CountInCurves(image, QColor(192, 45, 8), true), 100) << "the charts' curves";
+}

@@ -6,6 +6,7 @@
 #include "CCaseAnTabView.h"
 #include "CCaseResTabView.h"
 #include "CMainFrame.h"
+#include "CPilingDrivingView.h"
 #include "CTarvexApp.h"
 #include "CTvxAnView.h"
 #include "CTvxResTabView.h"
@@ -114,6 +115,7 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
     CCaseResTabView::InstallInto(frame);
     CTvxAnView* matchView = CTvxAnView::InstallInto(frame);
     CTvxResTabView::InstallInto(frame, matchView);
+    CPilingDrivingView::InstallInto(frame);
     FrameState& state = frame.frameState();
     if (!frame.OpenDataFile(QFile::decodeName(options.path.c_str()))) {
         sink.Flush(err);

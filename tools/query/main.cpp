@@ -9,6 +9,7 @@
 #include "GlobalTables.h"
 #include "OpenCommand.h"
 #ifdef TARVEX_INSPECT_RENDER
+#include "DrivingCommand.h"
 #include "ExportCommand.h"
 #include "IntegrityCommand.h"
 #include "PictureCommand.h"
@@ -34,7 +35,8 @@ void PrintUsage(std::ostream& out)
            "  export the pile-driving table or a blow's samples as a spreadsheet\n"
            "  integrity  the single-pile integrity report page (PDF) or its signal-curve picture\n"
            "  report record  the record report of a mode written into a Word document\n"
-           "  report case  the CASE report of files printed to a PDF\n\n";
+           "  report case  the CASE report of files printed to a PDF\n"
+           "  driving  the pile-driving monitor's blow and group tables\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);
     PrintOpenUsage(out);
@@ -45,6 +47,7 @@ void PrintUsage(std::ostream& out)
     PrintIntegrityUsage(out);
     PrintPrintUsage(out);
     PrintReportUsage(out);
+    PrintDrivingUsage(out);
 #endif
 }
 
@@ -89,6 +92,9 @@ int main(int argc, char** argv)
     if (args[0] == "integrity")
         return RunIntegrityCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                    std::cerr);
+    if (args[0] == "driving")
+        return RunDrivingCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                 std::cerr);
 #endif
     std::cerr << "tarvex-inspect: unknown command '" << args[0] << "'\n";
     PrintUsage(std::cerr);

@@ -1,0 +1,140 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "DrivingRecordJob.h"
+
+#include "AppSettings.h"
+#include "CCaseCalc.h"
+#include "CChannelSettings.h"
+#include "DataFileType.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "ResultSummary.h"
+#include "WaveSelection.h"
+
+namespace {
+
+// Keeps the first message shown on this thread while it lives.
+class ThreadMessages : public MessageSink {
+public:
+    ThreadMessages() : m_pPrevious(SetThreadMessageSink(this)) {}
+    ~ThreadMessages() override { SetThreadMessageSink(m_pPrevious); }
+    ThreadMessages(const ThreadMessages&) = delete;
+    ThreadMessages& operator=(const ThreadMessages&) = delete;
+
+    int show(const std::string& text, const std::string&, unsigned) override
+    {
+        if (m_strFirst.empty())
+            m_strFirst = text;
+        return MsgBox::IDOK;
+    }
+    const std::string& First() const { return m_strFirst; }
+
+private:
+    MessageSink* m_pPrevious;
+    std::string m_strFirst;
+};
+
+} // namespace
+
+DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& base)
+{
+    auto calc = std::make_unique<CCaseCalc>(base);
+    auto selection = std::make_unique<WaveSelection>();
+    SelectBlowChannels(frame, *selection, calc.get());
+    const TestParamBlock& p = frame.GetTestParams();
+    selection->ApplyToCaseCalc(p.jc, p.dropHeight, p.hammerWeight);
+    const float jc = calc->GetJc();
+
+    DrivingBlowValues v;
+    v.blow = frame.m_nCurrentBlow;
+    v.time = static_cast<std::uint32_t>(p.testTime);
+    v.testLength = p.testLength;
+    v.embeddedLength = p.embeddedLength;
+    v.tableEmbeddedLength = frame.GetChannelSettings().GetBlowEmbeddedLength(frame.m_nCurrentBlow - 1);
+    v.csx = calc->CalcMaxCompressionStress() / 1000.0f;
+    v.csi = selection->GetMaxChannelStress() / 1000.0f;
+    v.tsx = calc->CalcMaxTensionStress() / 1000.0f;
+    v.emx = calc->GetEnergySeries().PeakValue() / 1000.0f;
+    v.fmx = calc->GetForceSeries().PeakValue();
+    v.rsp = calc->CalcRSP(jc, -1.0f, -1.0f);
+    v.rmx = calc->CalcRMX(jc, -1.0f, -1.0f);
+    v.rsu = calc->CalcRSU(jc, -1.0f, -1.0f);
+    // A record without hammer data has no ratio: 0, not a division by zero
+    // that would show as 100 % or as no number at all.
+    const float hammer = calc->GetHammerEnergy();
+    v.etr = hammer > 0.0f ? v.emx / hammer * 100.0f : 0.0f;
+    if (v.etr > 100.0f)
+        v.etr = 100.0f;
+    v.dmx = calc->GetDisplacementSeries().PeakValue();
+    v.dfn = FinalDisplacementDFN(calc->GetDisplacementSeries(), appSettings().m_nFileType);
+    v.beta = calc->GetBeta();
+    return v;
+}
+
+bool RecordSwitchesBlows(int fileType, int blowCount)
+{
+    return blowCount > 1 && (fileType == DataFileType::Vmd || fileType == DataFileType::W01);
+}
+
+DrivingRecordJob::DrivingRecordJob(const FrameState& frame)
+    : m_nLanguage(g_UiLanguage),
+      m_strPath(frame.GetFilePath()),
+      m_nFileType(DataFileType::GetPathType(frame.GetFilePath())),
+      m_pCaseCalc(std::make_unique<CCaseCalc>(frame.GetCaseCalc())),
+      m_pSettings(std::make_unique<CChannelSettings>(frame.GetChannelSettings()))
+{
+    const int count = frame.GetTestInfo().m_nBlowCount;
+    if (!RecordSwitchesBlows(m_nFileType, count)) {
+        // A record of one blow: its values come from the blow shown.
+        if (frame.m_bFileLoaded && frame.IsBlowValid(1))
+            m_Values.push_back(ComputeDrivingBlow(frame, *m_pCaseCalc));
+        return;
+    }
+    for (int blow = 1; blow <= count; ++blow) {
+        if (frame.IsBlowValid(blow))
+            m_Blows.push_back(blow);
+    }
+}
+
+DrivingRecordJob::~DrivingRecordJob() = default;
+
+void DrivingRecordJob::Fail(const std::string& english, const std::string& chinese)
+{
+    if (m_strError.empty())
+        m_strError = m_nLanguage == 1 ? english : chinese;
+}
+
+bool DrivingRecordJob::Run(const std::function<void(int, int)>& progress, const std::function<bool()>& stop)
+{
+    if (m_Blows.empty())
+        return true;
+    ThreadMessages kept;
+    auto copy = std::make_unique<FrameState>();
+    copy->SetFilePath(m_strPath);
+    if (!copy->OpenFileByType(m_strPath, m_nFileType)) {
+        Fail(kept.First().empty() ? "The record could not be read again." : kept.First(),
+             kept.First().empty() ? "无法重新读取记录。" : kept.First());
+        return false;
+    }
+    // The engineer's per-blow choices, not the ones the file starts with.
+    copy->GetChannelSettings() = *m_pSettings;
+    m_Values.reserve(m_Blows.size());
+    const int total = static_cast<int>(m_Blows.size());
+    for (int i = 0; i < total; ++i) {
+        if (stop && stop()) {
+            m_bStopped = true;
+            return false;
+        }
+        const int blow = m_Blows[static_cast<std::size_t>(i)];
+        if (copy->m_nCurrentBlow != blow && !copy->SelectHammerBlow(blow, 0)) {
+            const std::string why = kept.First();
+            Fail("Blow " + std::to_string(blow) + " could not be read" + (why.empty() ? "." : ": " + why),
+                 "无法读取第" + std::to_string(blow) + "锤" + (why.empty() ? "。" : ": " + why));
+            return false;
+        }
+        m_Values.push_back(ComputeDrivingBlow(*copy, *m_pCaseCalc));
+        if (progress)
+            progress(i + 1, total);
+    }
+    return true;
+}

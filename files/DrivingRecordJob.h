@@ -1,0 +1,66 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "DrivingBlowValues.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCaseCalc;
+class CChannelSettings;
+class FrameState;
+
+// The values of the frame's current blow as the driving tables show them:
+// a copy of base (the CASE analysis view's computation) loaded from the
+// blow through its own force and velocity channel choices, the capacities
+// at that computation's Jc with its stored markers.
+DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& base);
+
+// Whether the record's blows are read one by one from its file (VMD family
+// and W01 records of more than one blow); other records hold the one blow
+// shown.
+bool RecordSwitchesBlows(int fileType, int blowCount);
+
+// The values of every valid blow of the open record, computed on a private
+// copy of the record so that the blow the frame shows never changes and the
+// work can run on a worker thread:
+//  - the constructor takes copies of what it needs from the frame (GUI
+//    thread);
+//  - Run opens the copy and computes blow after blow; it touches nothing
+//    but the job, so it may run on any thread. The readers' messages go to
+//    the job (ErrorText), never to a message box.
+class DrivingRecordJob {
+public:
+    explicit DrivingRecordJob(const FrameState& frame);
+    ~DrivingRecordJob();
+    DrivingRecordJob(const DrivingRecordJob&) = delete;
+    DrivingRecordJob& operator=(const DrivingRecordJob&) = delete;
+
+    // The valid blows the job computes, in blow order.
+    const std::vector<int>& Blows() const { return m_Blows; }
+    // progress(done, total) after each blow; stop() is asked before each
+    // blow and ends the run early. False when the run failed or stopped.
+    bool Run(const std::function<void(int, int)>& progress = {}, const std::function<bool()>& stop = {});
+
+    bool Failed() const { return !m_strError.empty(); }
+    bool Stopped() const { return m_bStopped; }
+    // Why the run failed, in the interface language.
+    const std::string& ErrorText() const { return m_strError; }
+    std::vector<DrivingBlowValues>& Values() { return m_Values; }
+
+private:
+    void Fail(const std::string& english, const std::string& chinese);
+
+    int m_nLanguage = 0;
+    std::string m_strPath;
+    int m_nFileType = -1;
+    std::unique_ptr<CCaseCalc> m_pCaseCalc;
+    std::unique_ptr<CChannelSettings> m_pSettings;
+    std::vector<int> m_Blows;
+    std::vector<DrivingBlowValues> m_Values;
+    std::string m_strError;
+    bool m_bStopped = false;
+};

@@ -1,0 +1,198 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CSideInfoPileDriving.h"
+
+#include "AppSettings.h"
+#include "FrameState.h"
+#include "InputValidation.h"
+#include "MathOperation.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr float kTol = 0.0001f;
+
+struct FieldText {
+    const char* english;
+    const char* chinese;
+};
+
+constexpr std::array<FieldText, 3> kCaptions = {{
+    {"Initial Embedded Length(m)", "初始入土桩长(m)"},
+    {"Last Embedded Length(m)", "最终入土桩长(m)"},
+    {"Increment(m)", "入土桩长增量(m)"},
+}};
+
+int IndexOf(int id)
+{
+    return id >= CSideInfoPileDriving::kInitialField && id <= CSideInfoPileDriving::kIncrementField
+        ? id - CSideInfoPileDriving::kInitialField
+        : -1;
+}
+
+QString Fixed2(float value)
+{
+    return QString::asprintf("%.2f", static_cast<double>(value));
+}
+
+} // namespace
+
+CSideInfoPileDriving::CSideInfoPileDriving(FrameState& state, QWidget* parent) : QWidget(parent), m_State(state)
+{
+    setObjectName(QStringLiteral("SideInfoPileDriving"));
+    auto* column = new QVBoxLayout(this);
+    for (std::size_t i = 0; i < kCaptions.size(); ++i) {
+        m_Captions[i] = new QLabel(
+            QString::fromUtf8(g_UiLanguage == 1 ? kCaptions[i].english : kCaptions[i].chinese), this);
+        m_Fields[i] = new QLineEdit(this);
+        m_Fields[i]->setObjectName(QStringLiteral("DrivingField%1").arg(kInitialField + static_cast<int>(i)));
+        m_Fields[i]->installEventFilter(this);
+        column->addWidget(m_Captions[i]);
+        column->addWidget(m_Fields[i]);
+    }
+    column->addStretch(1);
+    InitFields();
+}
+
+void CSideInfoPileDriving::InitFields()
+{
+    for (int id = kInitialField; id <= kIncrementField; ++id)
+        Field(id)->setText(Fixed2(*GetFieldValue(id)));
+}
+
+float* CSideInfoPileDriving::GetFieldValue(int id)
+{
+    PileDrivingLengths& lengths = m_State.m_PileDrivingLengths;
+    switch (id) {
+    case kInitialField:
+        return &lengths.initial;
+    case kLastField:
+        return &lengths.last;
+    case kIncrementField:
+        return &lengths.increment;
+    default:
+        return nullptr;
+    }
+}
+
+QString CSideInfoPileDriving::GetFieldCaption(int id) const
+{
+    const int i = IndexOf(id);
+    return i < 0 ? QString() : m_Captions[static_cast<std::size_t>(i)]->text();
+}
+
+QLineEdit* CSideInfoPileDriving::Field(int id) const
+{
+    const int i = IndexOf(id);
+    return i < 0 ? nullptr : m_Fields[static_cast<std::size_t>(i)];
+}
+
+int CSideInfoPileDriving::FieldAt(const QObject* object) const
+{
+    for (std::size_t i = 0; i < m_Fields.size(); ++i) {
+        if (m_Fields[i] == object)
+            return kInitialField + static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CSideInfoPileDriving::SyncField(int id, bool read)
+{
+    float* stored = GetFieldValue(id);
+    if (stored == nullptr)
+        return;
+    QLineEdit* edit = Field(id);
+    // A field shows its value to two decimals; reading that text back
+    // would cut a value typed with more (1.123456 would become 1.12).
+    if (read && edit->text() != Fixed2(*stored)) {
+        const QString text = edit->text();
+        float value = *stored;
+        if (ValidateField(id, text) && MathOperation::CheckInputRange(text.toStdString(), value) == 1) {
+            const PileDrivingLengths& l = m_State.m_PileDrivingLengths;
+            if (id == kInitialField && MathOperation::IsGreater(value, l.last - l.increment, kTol))
+                ShowFieldMessage(id, 0);
+            else if (id == kIncrementField && MathOperation::IsGreater(value, l.last - l.initial, kTol))
+                ShowFieldMessage(id, 0);
+            else
+                *stored = value;
+        }
+    }
+    edit->setText(Fixed2(*stored));
+}
+
+bool CSideInfoPileDriving::ValidateField(int id, const QString& text)
+{
+    if (IsNonNegativeDecimal6(text))
+        return true;
+    ShowFieldMessage(id, 0);
+    return false;
+}
+
+int CSideInfoPileDriving::ShowFieldMessage(int id, int kind)
+{
+    const std::string caption = GetFieldCaption(id).toStdString();
+    const bool english = g_UiLanguage == 1;
+    if (kind == 0) {
+        ShowInfoBox(english ? "The value of " + caption + " is invalid !" : caption + "的值不合法");
+        return MsgBox::IDYES;
+    }
+    return ShowMessageBox(english ? "The value of " + caption + " has been changed, are you sure to update it?"
+                                  : caption + "的值发生改变，你是否需要更新它？",
+                          MsgBox::MB_YESNO | MsgBox::MB_ICONINFORMATION);
+}
+
+void CSideInfoPileDriving::Changed()
+{
+    if (m_Changed)
+        m_Changed();
+}
+
+bool CSideInfoPileDriving::eventFilter(QObject* watched, QEvent* event)
+{
+    const int id = FieldAt(watched);
+    if (id < 0)
+        return QWidget::eventFilter(watched, event);
+    // A message box this page shows takes the focus while the entry is
+    // being checked: that is not the engineer leaving the field.
+    if (m_bChecking)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter always makes the groups again, changed value or not.
+            m_bChecking = true;
+            SyncField(id, true);
+            m_bChecking = false;
+            Changed();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut
+               && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // The field's own context menu is no leaving either.
+        float* stored = GetFieldValue(id);
+        const float old = *stored;
+        m_bChecking = true;
+        SyncField(id, true);
+        bool changed = false;
+        if (!MathOperation::IsEqual(*stored, old, kTol)) {
+            if (ShowFieldMessage(id, 1) == MsgBox::IDYES) {
+                changed = true;
+            } else {
+                *stored = old;
+                Field(id)->setText(Fixed2(old));
+            }
+        }
+        m_bChecking = false;
+        if (changed)
+            Changed();
+    }
+    return QWidget::eventFilter(watched, event);
+}

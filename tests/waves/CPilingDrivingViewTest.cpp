@@ -1,0 +1,249 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CPilingDrivingView.h"
+
+#include "AppSettings.h"
+#include "CEditListCtrl.h"
+#include "CVmdFile.h"
+#include "CommandIds.h"
+#include "DrivingRecordJob.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+const std::string kSamples = TARVEX_SAMPLES_DIR;
+const char* kPositive = "The count of hammer must be positive integer !";
+const char* kOutOfRange = "The total number of hammers is out of range，please re-enter.";
+
+struct ForceUnitScope {
+    explicit ForceUnitScope(int unit) : saved(appSettings().m_nForceUnit)
+    {
+        appSettings().m_nForceUnit = unit;
+        appSettings().m_fGravity = 9.8f;
+    }
+    ~ForceUnitScope() { appSettings().m_nForceUnit = saved; }
+    int saved;
+};
+
+class CPilingDrivingViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_UiLanguage = 1;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        ASSERT_TRUE(frame->OpenDataFile(kSamples + "/P07.VMDX"));
+        frame->SetFunctionMode(FrameState::ModePileDriving);
+        view.resize(1400, 900);
+    }
+
+    // The records of every blow, then the side panel's values.
+    void EnterWithLengths(float initial, float last, float increment)
+    {
+        view.Refresh();
+        frame->m_PileDrivingLengths = {false, initial, last, increment};
+        view.OnLengthsChanged();
+    }
+
+    QString Cell(CEditListCtrl* table, int row, int column) const
+    {
+        const QTableWidgetItem* item = table->item(row, column);
+        return item != nullptr ? item->text() : QString();
+    }
+
+    bool Enabled(int id) const
+    {
+        CommandState state;
+        view.updateCommand(id, state);
+        return state.enabled;
+    }
+
+    RecordingMessageSink sink;
+    std::unique_ptr<FrameState> frame = std::make_unique<FrameState>();
+    CPilingDrivingView view{*frame};
+};
+
+// Entering the mode computes every blow on the worker and shows the groups
+// with the first group's blows under their average row.
+TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
+{
+    view.Refresh();
+    EXPECT_EQ(sink.count(), 0u);
+    EXPECT_EQ(view.Monitor().Records().Count(), 20u);
+    ASSERT_EQ(view.GroupTable()->rowCount(), 20);
+    EXPECT_EQ(view.GroupTable()->columnCount(), 4);
+    EXPECT_EQ(view.BlowTable()->columnCount(), 12);
+    EXPECT_EQ(view.BlowTable()->horizontalHeaderItem(8)->text(), QStringLiteral("RMX(kN)"));
+    // The deepest group on the last blow; the embedded lengths end at the
+    // test length below the gauges (19 m).
+    EXPECT_EQ(Cell(view.GroupTable(), 0, 3), QStringLiteral("20"));
+    EXPECT_EQ(Cell(view.BlowTable(), 0, 0), QStringLiteral("0"));
+    EXPECT_EQ(Cell(view.BlowTable(), 0, 1), QStringLiteral("AVG"));
+    EXPECT_EQ(Cell(view.BlowTable(), 1, 0), QStringLiteral("1"));
+    EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("20"));
+    EXPECT_EQ(Cell(view.BlowTable(), 1, 8), Cell(view.BlowTable(), 0, 8));
+    EXPECT_EQ(Cell(view.BlowTable(), 1, 11), QStringLiteral("9:53:45"));
+    EXPECT_TRUE(Enabled(CommandIds::kPileReportPrint));
+    // The charts are drawn in the picture of the page.
+    QImage page(1400, 900, QImage::Format_RGB32);
+    QPainter painter(&page);
+    ASSERT_TRUE(view.paintPage(0, painter, page.rect()));
+    painter.end();
+    int pen = 0;
+    for (int y = 450; y < 900; ++y)
+        for (int x = 0; x < 1300; ++x)
+            pen += page.pixelColor(x, y) == QColor(192, 45, 8) ? 1 : 0;
+    EXPECT_GT(pen, 100);
+}
+
+TEST_F(CPilingDrivingViewTest, BlowTimeText)
+{
+    EXPECT_EQ(CPilingDrivingView::BlowTimeText(9 * 3600 + 5 * 60 + 7), QStringLiteral("9:5:7"));
+}
+
+// The side panel's values make the groups; with an increment of 0 there
+// are none and the report commands are greyed.
+TEST_F(CPilingDrivingViewTest, SidePanelValuesMakeTheGroups)
+{
+    EnterWithLengths(0.0f, 2.0f, 0.5f);
+    ASSERT_EQ(view.GroupTable()->rowCount(), 4);
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 1), QStringLiteral("0.00"));
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 3), QStringLiteral("17"));
+    frame->m_PileDrivingLengths.increment = 0.0f;
+    view.OnLengthsChanged();
+    EXPECT_EQ(view.GroupTable()->rowCount(), 0);
+    for (int id = CommandIds::kPileReportSettings; id <= CommandIds::kPileReportPrint; ++id)
+        EXPECT_FALSE(Enabled(id)) << id;
+}
+
+// Hammer counts typed into the group table: refused texts and sums keep the
+// cell; a count taken moves the shallower groups; leaving the editor asks
+// first.
+TEST_F(CPilingDrivingViewTest, HammerCountEdits)
+{
+    EnterWithLengths(0.0f, 2.0f, 0.5f);
+    for (const char* text : {"0", "-2", "2.5", "99999999999999999999999"}) {
+        SCOPED_TRACE(text);
+        sink.clear();
+        EXPECT_FALSE(view.ValidateHammerCount(0, 2, QString::fromLatin1(text), QStringLiteral("1")));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, kPositive);
+    }
+    sink.clear();
+    EXPECT_FALSE(view.ValidateHammerCount(0, 2, QStringLiteral("21"), QStringLiteral("1")));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, kOutOfRange);
+    // 18 on the deepest would start the shallowest group at blow 0.
+    sink.clear();
+    EXPECT_FALSE(view.ValidateHammerCount(0, 2, QStringLiteral("18"), QStringLiteral("1")));
+    EXPECT_EQ(sink.messages().at(0).text, kOutOfRange);
+
+    // Left by the focus: the question, No keeps everything.
+    sink.clear();
+    sink.pushAnswer(MsgBox::IDNO);
+    EXPECT_FALSE(view.ValidateHammerCount(0, 2, QStringLiteral("3"), QString()));
+    EXPECT_EQ(sink.messages().at(0).text, "The count of hammer has changed ! Are you sure to update it ?");
+    EXPECT_EQ(Cell(view.GroupTable(), 1, 3), QStringLiteral("19"));
+
+    sink.clear();
+    ASSERT_TRUE(view.ValidateHammerCount(0, 2, QStringLiteral("3"), QStringLiteral("1")));
+    EXPECT_EQ(sink.count(), 0u) << "Enter asks nothing";
+    EXPECT_EQ(Cell(view.GroupTable(), 0, 3), QStringLiteral("18"));
+    EXPECT_EQ(Cell(view.GroupTable(), 1, 3), QStringLiteral("17"));
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 3), QStringLiteral("15"));
+    // The blow table shows blows 18 to 20 under their average.
+    ASSERT_EQ(view.BlowTable()->rowCount(), 4);
+    EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("18"));
+    EXPECT_EQ(Cell(view.BlowTable(), 3, 1), QStringLiteral("20"));
+
+    // A click outside the rows chooses nothing and keeps the blow table.
+    view.show();
+    QTest::mouseClick(view.GroupTable()->viewport(), Qt::LeftButton, {},
+                      QPoint(10, view.GroupTable()->viewport()->height() - 5));
+    EXPECT_EQ(view.Monitor().SelectedGroup(), -1);
+    EXPECT_TRUE(view.GroupTable()->selectedItems().isEmpty());
+    EXPECT_EQ(view.BlowTable()->rowCount(), 4);
+    view.OnListClick(3);
+    EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("15"));
+}
+
+// The last chart cannot be unchecked; a change of force unit converts the
+// records and the titles and captions follow.
+TEST_F(CPilingDrivingViewTest, CurvesAndForceUnit)
+{
+    view.Refresh();
+    view.OnCurveCheck(0, false);
+    view.OnCurveCheck(2, false);
+    EXPECT_EQ(sink.count(), 0u);
+    view.OnCurveCheck(5, false);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "None curve will be displayed !");
+    EXPECT_TRUE(view.CurveCheckBox(5)->isChecked());
+    EXPECT_EQ(view.CurveFlags()[5], 1);
+
+    const QString kn = Cell(view.BlowTable(), 1, 8);
+    ForceUnitScope t(1);
+    view.onSettingsChanged();
+    EXPECT_EQ(view.BlowTable()->horizontalHeaderItem(8)->text(), QStringLiteral("RMX(t)"));
+    EXPECT_EQ(view.CurveCheckBox(4)->text(), QStringLiteral("RSP(t)"));
+    EXPECT_NEAR(Cell(view.BlowTable(), 1, 8).toDouble(), kn.toDouble() / 9.8, 0.01)
+        << Cell(view.BlowTable(), 1, 8).toStdString() << " " << kn.toStdString();
+}
+
+// The computation can be cancelled from the progress window: nothing is
+// shown, and the next entry computes again.
+TEST_F(CPilingDrivingViewTest, CancelledComputation)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "tarvex-view-cancel.VMDX";
+    {
+        CVmdFile file;
+        ASSERT_TRUE(file.Read(kSamples + "/P07.VMDX", 20));
+        file.GetTestInfo().blowCount = 1500;
+        ASSERT_TRUE(file.WriteFX(path.string(), file.GetKind()));
+    }
+    ASSERT_TRUE(frame->OpenDataFile(path.string()));
+    frame->SetFunctionMode(FrameState::ModePileDriving);
+    bool clicked = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&clicked] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* button = w->findChild<QPushButton*>(QStringLiteral("CancelButton")); button && !clicked) {
+                button->click();
+                clicked = true;
+            }
+        }
+    });
+    timer.start(5);
+    view.Refresh();
+    timer.stop();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(view.GroupTable()->rowCount(), 0);
+    EXPECT_FALSE(Enabled(CommandIds::kPileReportSettings));
+
+    // The frame clears its flag after the entry; the view still knows.
+    frame->m_PileDrivingLengths.reset = false;
+    view.SetJobRunner([](DrivingRecordJob& job, QWidget*) { return job.Run(); });
+    view.Refresh();
+    EXPECT_EQ(view.Monitor().Records().Count(), 1500u);
+    EXPECT_GT(view.GroupTable()->rowCount(), 0);
+    std::filesystem::remove(path);
+}
+
+} // namespace

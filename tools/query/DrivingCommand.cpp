@@ -1,0 +1,151 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "DrivingCommand.h"
+
+#include "AppSettings.h"
+#include "CPileDrivingMonitor.h"
+#include "CPilingDrivingView.h"
+#include "CollectingSink.h"
+#include "DrivingRecordJob.h"
+#include "ForceUnit.h"
+#include "FrameState.h"
+#include "JsonWriter.h"
+#include "ToolArgs.h"
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct DrivingOptions {
+    std::string path;
+    std::optional<float> initial;
+    std::optional<float> last;
+    std::optional<float> increment;
+};
+
+bool TakeLength(ToolArgs& args, const char* name, std::optional<float>& value)
+{
+    if (!args.Has(name))
+        return true;
+    float v = 0.0f;
+    if (!args.TakeNumber(name, v))
+        return false;
+    if (!(v >= 0.0f)) {
+        args.Error() << "--" << name << ": a length of 0 m or more\n";
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool ParseOptions(const std::vector<std::string>& list, DrivingOptions& options, std::ostream& err)
+{
+    ToolArgs args("driving", err);
+    if (list.empty() || list[0].rfind("--", 0) == 0) {
+        args.Error() << "missing FILE\n";
+        return false;
+    }
+    options.path = list[0];
+    return args.Collect(std::vector<std::string>(list.begin() + 1, list.end()))
+        && TakeLength(args, "initial", options.initial) && TakeLength(args, "last", options.last)
+        && TakeLength(args, "increment", options.increment) && args.CheckAllTaken();
+}
+
+void WriteValues(JsonWriter& json, const PileDrivingBlowRecord& r)
+{
+    json.Member("CSX", r.csx);
+    json.Member("CSI", r.csi);
+    json.Member("EMX", r.emx);
+    json.Member("FMX", r.fmx);
+    json.Member("RSP", r.rsp);
+    json.Member("RMX", r.rmx);
+    json.Member("RSU", r.rsu);
+    json.Member("ETR", r.etr);
+    json.Member("time", CPilingDrivingView::BlowTimeText(r.time).toStdString());
+}
+
+} // namespace
+
+void PrintDrivingUsage(std::ostream& out)
+{
+    out << "usage: tarvex-inspect driving FILE [--initial L0 --last L1 --increment D]\n"
+           "         the CASE values of every valid blow and the groups by embedded length, as the\n"
+           "         pile-driving monitor shows them (lengths in m: the side panel's values)\n";
+}
+
+int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    DrivingOptions options;
+    if (!ParseOptions(args, options, err)) {
+        PrintDrivingUsage(err);
+        return 2;
+    }
+    g_UiLanguage = 1;
+    CollectingSink sink("driving");
+    auto frame = std::make_unique<FrameState>();
+    if (!frame->OpenDataFile(options.path)) {
+        sink.Flush(err);
+        return 1;
+    }
+    sink.Flush(err);
+
+    DrivingRecordJob job(*frame);
+    if (!job.Run()) {
+        err << "tarvex-inspect driving: " << job.ErrorText() << "\n";
+        return 1;
+    }
+    CPileDrivingMonitor monitor;
+    PileDrivingLengths& lengths = frame->m_PileDrivingLengths;
+    monitor.BuildBlowRecords(std::move(job.Values()), frame->GetTestParams().testLength,
+                             frame->GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce);
+    monitor.RebuildGroupTable(lengths);
+    if (options.initial || options.last || options.increment) {
+        // As the side panel's values make the groups.
+        lengths.initial = options.initial.value_or(lengths.initial);
+        lengths.last = options.last.value_or(lengths.last);
+        lengths.increment = options.increment.value_or(lengths.increment);
+        lengths.reset = false;
+        monitor.RequestRebuild();
+        monitor.RebuildGroupTable(lengths);
+    }
+
+    JsonWriter json(out);
+    json.BeginLines('{');
+    json.Key("blows");
+    json.BeginLines('[');
+    for (const PileDrivingBlowRecord& r : monitor.Records().Records()) {
+        json.Begin('{');
+        json.MemberInt("blow", r.blowNumber);
+        json.Member("embedded_length", r.embeddedLength);
+        WriteValues(json, r);
+        json.End('}');
+    }
+    json.End(']');
+    json.Key("groups");
+    json.BeginLines('[');
+    for (const PileDrivingBlowEntry& g : monitor.Groups()) {
+        json.Begin('{');
+        json.MemberInt("number", g.number);
+        json.Member("embedded_length", g.embeddedLength);
+        json.MemberInt("hammer_count", g.hammerCount);
+        json.MemberInt("first_blow", g.firstBlow);
+        json.Key("average");
+        json.Begin('{');
+        WriteValues(json, g.average);
+        json.End('}');
+        json.End('}');
+    }
+    json.End(']');
+    json.Key("average");
+    json.Begin('{');
+    const PileDrivingBlowRecord all = CPileDrivingStats::AverageAll(monitor.Groups());
+    json.Member("embedded_length", all.embeddedLength);
+    WriteValues(json, all);
+    json.End('}');
+    json.Member("initial", lengths.initial);
+    json.Member("last", lengths.last);
+    json.Member("increment", lengths.increment);
+    json.End('}');
+    return 0;
+}

@@ -1,0 +1,524 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CPilingDrivingView.h"
+
+#include "AppSettings.h"
+#include "BusyWindow.h"
+#include "CEditListCtrl.h"
+#include "CWorkerJob.h"
+#include "CommandIds.h"
+#include "CprogressDlg.h"
+#include "DrivingRecordJob.h"
+#include "ForceUnit.h"
+#include "FrameState.h"
+#include "InputValidation.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
+#include "ScreenUtils.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLayout>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+constexpr int kGroupColumns = 4;
+constexpr int kBlowColumns = 12;
+// The chart check boxes in their order down the column.
+constexpr std::array<int, 6> kCheckedQuantities = {CPileDrivingMonitor::kCsx, CPileDrivingMonitor::kCsi,
+                                                   CPileDrivingMonitor::kEmx, CPileDrivingMonitor::kRsp,
+                                                   CPileDrivingMonitor::kRmx, CPileDrivingMonitor::kRsu};
+
+QString Ui(const char* english, const char* chinese)
+{
+    return QString::fromUtf8(g_UiLanguage == 1 ? english : chinese);
+}
+
+std::string UiStd(const char* english, const char* chinese)
+{
+    return g_UiLanguage == 1 ? english : chinese;
+}
+
+QString Fixed2(float value)
+{
+    return QString::asprintf("%.2f", static_cast<double>(value));
+}
+
+CEditListCtrl* MakeTable(QWidget* parent, const QString& name)
+{
+    auto* table = new CEditListCtrl(parent);
+    table->setObjectName(name);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setShowGrid(true);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    table->setWordWrap(false);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    return table;
+}
+
+void SetTitles(CEditListCtrl* table, const QStringList& titles)
+{
+    table->setColumnCount(static_cast<int>(titles.size()));
+    table->setHorizontalHeaderLabels(titles);
+}
+
+void SetRow(CEditListCtrl* table, int row, const QStringList& cells)
+{
+    for (int c = 0; c < cells.size(); ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        table->setItem(row, c, item);
+    }
+}
+
+// Columns of width/n, the last one taking what is left.
+void ResizeList(CEditListCtrl* table, int n, const QRect& rect)
+{
+    if (table == nullptr || rect.width() < 3 || rect.height() < 3)
+        return;
+    table->setGeometry(rect);
+    // The client width as the table will have it, also while it is not
+    // shown (its viewport then still has an old size): inside the frame,
+    // beside the vertical scroll bar.
+    const int client = rect.width() - 2 * table->frameWidth() - table->verticalScrollBar()->sizeHint().width();
+    const int w = client / n;
+    for (int c = 0; c < n - 1; ++c)
+        table->setColumnWidth(c, w);
+    table->setColumnWidth(n - 1, client - (n - 1) * w);
+}
+
+} // namespace
+
+CPilingDrivingView::CPilingDrivingView(FrameState& state, QWidget* parent)
+    : QWidget(parent), m_State(state), m_Runner(&CPilingDrivingView::RunWithProgress)
+{
+    setObjectName(QStringLiteral("PilingDrivingView"));
+    setAutoFillBackground(true);
+    m_pGroupTable = MakeTable(this, QStringLiteral("GroupTable"));
+    m_pBlowTable = MakeTable(this, QStringLiteral("BlowTable"));
+    m_pGroupTable->SetColumnEditable(2, true);
+    m_pGroupTable->SetEditValidator([](QWidget* owner, int row, int column, const QString& newText,
+                                       const QString& oldText) {
+        // Only the monitor's own table is checked; any other parent takes
+        // nothing.
+        auto* view = dynamic_cast<CPilingDrivingView*>(owner);
+        return view != nullptr && view->ValidateHammerCount(row, column, newText, oldText);
+    });
+    connect(m_pGroupTable, &QTableWidget::cellClicked, this, [this](int row, int) { OnListClick(row); });
+    // A press below the last row reaches no cell: the view sees it first.
+    m_pGroupTable->viewport()->installEventFilter(this);
+    SetTitles();
+
+    for (const int q : kCheckedQuantities) {
+        auto* box = new QCheckBox(this);
+        box->setObjectName(QStringLiteral("CurveCheck%1").arg(q));
+        connect(box, &QCheckBox::clicked, this, [this, q](bool checked) { OnCurveCheck(q, checked); });
+        m_CheckBoxes[static_cast<std::size_t>(q)] = box;
+    }
+    SyncCheckBoxes();
+}
+
+CPilingDrivingView::~CPilingDrivingView() = default;
+
+CPilingDrivingView* CPilingDrivingView::InstallInto(FunctionViewHost& frame)
+{
+    auto* view = new CPilingDrivingView(frame.frameState());
+    frame.SetFunctionView(FrameState::ModePileDriving, view);
+    return view;
+}
+
+QCheckBox* CPilingDrivingView::CurveCheckBox(int q) const
+{
+    return q >= 0 && q < static_cast<int>(m_CheckBoxes.size()) ? m_CheckBoxes[static_cast<std::size_t>(q)] : nullptr;
+}
+
+QStringList CPilingDrivingView::GroupTitles()
+{
+    return {Ui("No.", "序号"), Ui("Embedded Length", "入土桩长"), Ui("Hammer Count", "锤数"), Ui("Hammer No.", "锤号")};
+}
+
+QStringList CPilingDrivingView::BlowTitles()
+{
+    const QString unit = GetForceUnitText();
+    return {Ui("No.", "序号"),
+            Ui("Hammer No.", "锤号"),
+            Ui("Embedded Length", "入土桩长"),
+            QStringLiteral("CSX(MPa)"),
+            QStringLiteral("CSI(MPa)"),
+            QStringLiteral("EMX(kN.m)"),
+            QStringLiteral("FMX(") + unit + QLatin1Char(')'),
+            QStringLiteral("RSP(") + unit + QLatin1Char(')'),
+            QStringLiteral("RMX(") + unit + QLatin1Char(')'),
+            QStringLiteral("RSU(") + unit + QLatin1Char(')'),
+            QStringLiteral("ETR(%)"),
+            Ui("Time", "时间")};
+}
+
+QString CPilingDrivingView::BlowTimeText(std::uint32_t time)
+{
+    const auto t = static_cast<std::time_t>(time);
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr)
+        return QStringLiteral("0:0:0");
+    return QString::asprintf("%d:%d:%d", local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+void CPilingDrivingView::SetTitles()
+{
+    ::SetTitles(m_pGroupTable, GroupTitles());
+    ::SetTitles(m_pBlowTable, BlowTitles());
+}
+
+bool CPilingDrivingView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pGroupTable->viewport() && event->type() == QEvent::MouseButtonPress
+        && !m_pGroupTable->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
+        OnListClick(-1);
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Layout and drawing ---
+
+void CPilingDrivingView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_bPainting && event->size().width() >= 3 && event->size().height() >= 3)
+        Layout(event->size().width(), event->size().height());
+}
+
+void CPilingDrivingView::Layout(int cx, int cy)
+{
+    const int m = ScaleByDpi(5);
+    const int tableHeight = cy / 2 < ScaleByDpi(400) ? cy / 2 : ScaleByDpi(400);
+    const int w1 = static_cast<int>(std::trunc(static_cast<float>(cx) * 0.3f));
+    ResizeList(m_pGroupTable, kGroupColumns, QRect(m, m, w1, tableHeight));
+    ResizeList(m_pBlowTable, kBlowColumns, QRect(2 * m + w1, m, cx - m - (2 * m + w1), tableHeight));
+    m_nChartTop = m + tableHeight;
+
+    int bw = 0;
+    int bh = 0;
+    for (const int q : kCheckedQuantities) {
+        const QSize hint = m_CheckBoxes[static_cast<std::size_t>(q)]->sizeHint();
+        bw = std::max(bw, hint.width());
+        bh = std::max(bh, hint.height());
+    }
+    int y = m_nChartTop + m;
+    for (const int q : kCheckedQuantities) {
+        m_CheckBoxes[static_cast<std::size_t>(q)]->setGeometry(cx - m - bw, y, bw, bh);
+        y += bh + m;
+    }
+    m_nCheckColumn = bw + m;
+}
+
+QRect CPilingDrivingView::ChartArea(const QSize& size) const
+{
+    return {0, m_nChartTop, size.width() - m_nCheckColumn, size.height() - m_nChartTop};
+}
+
+void CPilingDrivingView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    const QRect area = ChartArea(size());
+    if (m_Monitor.Groups().empty() || area.width() < 3 || area.height() < 3
+        || m_State.GetFunctionMode() != FrameState::ModePileDriving)
+        return;
+    QPainter painter(this);
+    painter.drawImage(area.topLeft(), PileDrivingCharts::RenderCharts(area.size(), m_CurveFlags, m_Monitor, &m_State));
+}
+
+bool CPilingDrivingView::paintPage(int index, QPainter& painter, const QRect& rect)
+{
+    if (index != 0 || rect.width() < 3 || rect.height() < 3)
+        return false;
+    // A view the frame does not show (a picture made without a window) is
+    // laid out by its stack only when events run: let that happen first,
+    // so that it does not undo the size of the picture.
+    QCoreApplication::sendPostedEvents();
+    if (parentWidget() != nullptr && parentWidget()->layout() != nullptr)
+        parentWidget()->layout()->activate();
+    // The picture's size holds until it is drawn, whatever the stack does.
+    m_bPainting = true;
+    resize(rect.size());
+    Layout(rect.width(), rect.height());
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.fillRect(QRect(QPoint(0, 0), rect.size()), palette().window());
+    // The tables and boxes as the screen shows them, then the charts.
+    for (QWidget* child : {static_cast<QWidget*>(m_pGroupTable), static_cast<QWidget*>(m_pBlowTable)})
+        child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    for (const int q : kCheckedQuantities) {
+        QCheckBox* box = m_CheckBoxes[static_cast<std::size_t>(q)];
+        box->render(&painter, box->pos(), QRegion(), QWidget::DrawChildren);
+    }
+    const QRect area = ChartArea(rect.size());
+    if (!m_Monitor.Groups().empty() && area.width() >= 3 && area.height() >= 3)
+        painter.drawImage(area.topLeft(),
+                          PileDrivingCharts::RenderCharts(area.size(), m_CurveFlags, m_Monitor, &m_State));
+    painter.restore();
+    m_bPainting = false;
+    Layout(width(), height());
+    return true;
+}
+
+// --- Records and groups ---
+
+void CPilingDrivingView::Refresh()
+{
+    if (RefreshRecords()) {
+        RefreshGroupTable();
+    } else {
+        FillGroupTable();
+        m_pBlowTable->setRowCount(0);
+        update();
+    }
+    SyncCheckBoxes();
+}
+
+bool CPilingDrivingView::RefreshRecords()
+{
+    m_bJustBuilt = false;
+    if (m_State.m_PileDrivingLengths.reset || m_bRecordsMissing) {
+        m_bRecordsMissing = !BuildBlowRecords();
+        m_bJustBuilt = !m_bRecordsMissing;
+        return m_bJustBuilt;
+    }
+    const int blow = m_State.m_nCurrentBlow;
+    if (m_Monitor.Records().FindRecord(blow) == nullptr) {
+        DrivingBlowValues none;
+        none.blow = blow;
+        m_Monitor.RefreshBlow(none, &ToDisplayForce);
+        return true;
+    }
+    m_Monitor.RefreshBlow(ComputeDrivingBlow(m_State, m_State.GetCaseCalc()), &ToDisplayForce);
+    return true;
+}
+
+bool CPilingDrivingView::BuildBlowRecords()
+{
+    DrivingRecordJob job(m_State);
+    if (!m_Runner(job, this)) {
+        // Nothing half done is shown; the next entry into the mode starts
+        // again.
+        m_Monitor.Clear();
+        if (job.Failed())
+            ShowInfoBox(job.ErrorText());
+        return false;
+    }
+    m_Monitor.BuildBlowRecords(std::move(job.Values()), m_State.GetTestParams().testLength,
+                               m_State.GetTestInfo().m_nBlowCount, m_State.m_PileDrivingLengths, &ToDisplayForce);
+    return true;
+}
+
+bool CPilingDrivingView::RunWithProgress(DrivingRecordJob& job, QWidget* /*parent*/)
+{
+    if (job.Blows().empty())
+        return job.Run();
+    auto* dialog = new CprogressDlg;
+    // The rest of the program waits, but repaints and the Cancel button go
+    // on while the worker computes.
+    dialog->setWindowModality(Qt::ApplicationModal);
+    auto* cancel = new QPushButton(Ui("Cancel", "取消"), dialog);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    const QSize hint = cancel->sizeHint();
+    cancel->setGeometry((dialog->width() - hint.width()) / 2, dialog->height() - hint.height() - ScaleByDpi(6),
+                        hint.width(), hint.height());
+    CWorkerJob worker;
+    QObject::connect(&worker, &CWorkerJob::progressChanged, dialog, &CprogressDlg::SetProgress);
+    QObject::connect(cancel, &QPushButton::clicked, &worker, &CWorkerJob::Cancel);
+    QEventLoop loop;
+    CWorkerJob::Result result = CWorkerJob::Result::Failed;
+    QObject::connect(&worker, &CWorkerJob::finished, &loop, [&loop, &result](CWorkerJob::Result r) {
+        result = r;
+        loop.quit();
+    });
+    dialog->show();
+    bool ran = false;
+    const bool started = worker.Start([&job, &ran](JobControl& control) {
+        ran = job.Run([&control](int done, int total) { control.SetProgress(done, total); },
+                      [&control] { return control.IsCancelled(); });
+    });
+    if (started)
+        loop.exec();
+    CloseBusyWindow(dialog);
+    return started && result == CWorkerJob::Result::Completed && ran;
+}
+
+void CPilingDrivingView::RefreshGroupTable()
+{
+    // Records computed again after a cancelled run make their groups as
+    // those of a newly opened file do.
+    PileDrivingLengths lengths = m_State.m_PileDrivingLengths;
+    lengths.reset = lengths.reset || m_bJustBuilt;
+    m_bJustBuilt = false;
+    m_Monitor.RebuildGroupTable(lengths);
+    FillGroupTable();
+    update();
+}
+
+void CPilingDrivingView::FillGroupTable()
+{
+    const std::vector<PileDrivingBlowEntry>& groups = m_Monitor.Groups();
+    m_pGroupTable->clearSelection();
+    m_pGroupTable->setRowCount(static_cast<int>(groups.size()));
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const PileDrivingBlowEntry& g = groups[i];
+        SetRow(m_pGroupTable, static_cast<int>(i),
+               {QString::number(g.number), Fixed2(g.embeddedLength), QString::number(g.hammerCount),
+                QString::number(g.firstBlow)});
+    }
+    const int selected = m_Monitor.SelectedGroup();
+    if (selected >= 0) {
+        FillBlowTable(m_Monitor.GetEntry(selected));
+        m_pGroupTable->selectRow(selected);
+        m_pGroupTable->setFocus();
+    } else {
+        m_pBlowTable->setRowCount(0);
+    }
+}
+
+void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
+{
+    if (entry.hammerCount < 1 || entry.firstBlow < 1)
+        return;
+    const std::vector<PileDrivingBlowRecord> blows = m_Monitor.GroupBlows(entry);
+    m_pBlowTable->clearSelection();
+    m_pBlowTable->setRowCount(0);
+    if (blows.empty())
+        return;
+    m_pBlowTable->setRowCount(static_cast<int>(blows.size()) + 1);
+    const auto cells = [](const QString& first, const QString& second, const PileDrivingBlowRecord& r) {
+        return QStringList{first,         second,        Fixed2(r.embeddedLength), Fixed2(r.csx), Fixed2(r.csi),
+                           Fixed2(r.emx), Fixed2(r.fmx), Fixed2(r.rsp),            Fixed2(r.rmx), Fixed2(r.rsu),
+                           Fixed2(r.etr), BlowTimeText(r.time)};
+    };
+    // The average on top, then the blows numbered from 1.
+    SetRow(m_pBlowTable, 0, cells(QStringLiteral("0"), QStringLiteral("AVG"), entry.average));
+    for (std::size_t k = 0; k < blows.size(); ++k)
+        SetRow(m_pBlowTable, static_cast<int>(k) + 1,
+               cells(QString::number(k + 1), QString::number(blows[k].blowNumber), blows[k]));
+    m_pBlowTable->selectRow(0);
+}
+
+void CPilingDrivingView::OnListClick(int row)
+{
+    m_Monitor.SelectGroup(row);
+    const int selected = m_Monitor.SelectedGroup();
+    if (selected < 0) {
+        // Outside the rows: nothing is chosen and the blow table stays.
+        m_pGroupTable->clearSelection();
+        return;
+    }
+    FillBlowTable(m_Monitor.GetEntry(selected));
+    m_pGroupTable->selectRow(selected);
+    m_pGroupTable->setFocus();
+}
+
+void CPilingDrivingView::OnLengthsChanged()
+{
+    m_Monitor.RequestRebuild();
+    RefreshGroupTable();
+}
+
+bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString& newText, const QString& oldText)
+{
+    int count = 0;
+    if (!CheckHammerCount(newText, count))
+        return false;
+    if (oldText.isEmpty()
+        && ShowMessageBox(UiStd("The count of hammer has changed ! Are you sure to update it ?",
+                                "锤数发生改变,是否需要更新？"),
+                          MsgBox::MB_YESNO | MsgBox::MB_ICONINFORMATION)
+               != MsgBox::IDYES)
+        return false;
+    const CPileDrivingMonitor::HammerEdit edit = m_Monitor.ApplyHammerCount(row, count);
+    if (edit == CPileDrivingMonitor::HammerEdit::OutOfRange)
+        ShowInfoBox(UiStd("The total number of hammers is out of range，please re-enter.",
+                          "当前累计锤数已超过数据包含的总锤数，请重新输入 。"));
+    if (edit != CPileDrivingMonitor::HammerEdit::Applied)
+        return false;
+    (void)column;
+    // The later groups' first blows moved with it.
+    const std::vector<PileDrivingBlowEntry>& groups = m_Monitor.Groups();
+    for (std::size_t i = static_cast<std::size_t>(row); i < groups.size(); ++i) {
+        if (QTableWidgetItem* cell = m_pGroupTable->item(static_cast<int>(i), 3))
+            cell->setText(QString::number(groups[i].firstBlow));
+    }
+    FillBlowTable(m_Monitor.GetEntry(row));
+    update();
+    return true;
+}
+
+// --- Charts and their check boxes ---
+
+void CPilingDrivingView::SyncCheckBoxes()
+{
+    for (const int q : kCheckedQuantities) {
+        QCheckBox* box = m_CheckBoxes[static_cast<std::size_t>(q)];
+        // The caption's closing line break is for the charts' titles; a
+        // check box shows one line.
+        box->setText(PileDrivingCharts::QuantityCaption(q, false).trimmed());
+        box->setChecked(m_CurveFlags[static_cast<std::size_t>(q)] != 0);
+    }
+    if (width() >= 3 && height() >= 3)
+        Layout(width(), height());
+}
+
+void CPilingDrivingView::OnCurveCheck(int q, bool checked)
+{
+    QCheckBox* box = CurveCheckBox(q);
+    if (box == nullptr)
+        return;
+    if (!checked && PileDrivingCharts::CountCheckedCurves(m_CurveFlags) == 1
+        && m_CurveFlags[static_cast<std::size_t>(q)] != 0) {
+        ShowInfoBox(UiStd("None curve will be displayed !", "至少选择一种曲线！"));
+        box->setChecked(true);
+        return;
+    }
+    m_CurveFlags[static_cast<std::size_t>(q)] = checked ? 1 : 0;
+    update();
+}
+
+void CPilingDrivingView::onSettingsChanged()
+{
+    // The force unit may have changed: every record and the titles follow.
+    m_Monitor.ConvertForces(&ToDisplayForce);
+    SetTitles();
+    FillGroupTable();
+    SyncCheckBoxes();
+    update();
+}
+
+// --- Commands ---
+
+bool CPilingDrivingView::handlesCommand(int id) const
+{
+    return id >= CommandIds::kPileReportSettings && id <= CommandIds::kPileReportPrint;
+}
+
+void CPilingDrivingView::updateCommand(int id, CommandState& state) const
+{
+    state.enabled = handlesCommand(id) && !m_Monitor.Groups().empty();
+    state.checked = false;
+}
+
+void CPilingDrivingView::runCommand(int id)
+{
+    if (!handlesCommand(id) || m_Monitor.Groups().empty())
+        return;
+    // The pile-driving report comes in a later version.
+    ShowInfoBox(UiStd("The pile-driving report is not available in this version.", "此版本尚未提供打桩监控报告。"));
+}

@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "CPileDrivingMonitor.h"
+#include "FunctionView.h"
+#include "PileDrivingCharts.h"
+
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class CEditListCtrl;
+class DrivingRecordJob;
+class FrameState;
+class QCheckBox;
+
+// The working area of the pile-driving mode: the group table (one row per
+// step of embedded length, its hammer count edited in place) at the top
+// left, the blow table of the selected group with its average row at the
+// top right, and under them the charts of the checked quantities against
+// the embedded length with their six check boxes at the right.
+//
+// Entering the mode after a file was opened computes every valid blow on a
+// worker thread while the progress window shows how far it is and offers
+// to cancel; later entries compute the current blow again.
+class CPilingDrivingView : public QWidget, public FunctionView {
+public:
+    // The caption of the view's one page, for the picture tools.
+    static constexpr const char* kPageCaption = "Pile Driving";
+
+    explicit CPilingDrivingView(FrameState& state, QWidget* parent = nullptr);
+    ~CPilingDrivingView() override;
+
+    static CPilingDrivingView* InstallInto(FunctionViewHost& frame);
+
+    // How the records of every blow are computed: the default runs the job
+    // on a worker with the progress window; false when it was cancelled or
+    // failed (the job says which).
+    using JobRunner = std::function<bool(DrivingRecordJob& job, QWidget* parent)>;
+    void SetJobRunner(JobRunner runner) { m_Runner = std::move(runner); }
+    // The default runner: the job on a worker, the progress window with a
+    // Cancel button over the application until it has ended.
+    static bool RunWithProgress(DrivingRecordJob& job, QWidget* parent);
+
+    // --- FunctionView ---
+    QWidget* widget() override { return this; }
+    void onActivated() override { Refresh(); }
+    void onSettingsChanged() override;
+    bool handlesCommand(int id) const override;
+    void runCommand(int id) override;
+    void updateCommand(int id, CommandState& state) const override;
+    QStringList pageCaptions() const override { return {QString::fromLatin1(kPageCaption)}; }
+    bool paintPage(int index, QPainter& painter, const QRect& rect) override;
+
+    // The records, then the groups, then the check boxes.
+    void Refresh();
+    // The side panel's lengths changed: the groups are made again from them.
+    void OnLengthsChanged();
+    // A click on a row of the group table (-1: outside the rows).
+    void OnListClick(int row);
+    // The validator of the group table's hammer-count column.
+    bool ValidateHammerCount(int row, int column, const QString& newText, const QString& oldText);
+    // A check box was clicked: q its quantity, checked its new state.
+    void OnCurveCheck(int q, bool checked);
+
+    const CPileDrivingMonitor& Monitor() const { return m_Monitor; }
+    // The records' lengths for the per-blow table of a saved .VMDX record.
+    std::vector<std::pair<int, float>> EmbeddedLengths() const { return m_Monitor.EmbeddedLengths(); }
+    const PileDrivingCharts::CurveFlags& CurveFlags() const { return m_CurveFlags; }
+
+    CEditListCtrl* GroupTable() const { return m_pGroupTable; }
+    CEditListCtrl* BlowTable() const { return m_pBlowTable; }
+    QCheckBox* CurveCheckBox(int q) const;
+    // The column titles in the interface language and the force unit now.
+    static QStringList GroupTitles();
+    static QStringList BlowTitles();
+    // "%d:%d:%d" of the local hour, minute and second.
+    static QString BlowTimeText(std::uint32_t time);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Layout(int cx, int cy);
+    // False when the records of every blow were not computed (cancelled or
+    // failed): nothing is shown then.
+    bool RefreshRecords();
+    bool BuildBlowRecords();
+    void RefreshGroupTable();
+    void FillGroupTable();
+    void FillBlowTable(const PileDrivingBlowEntry& entry);
+    void SyncCheckBoxes();
+    void SetTitles();
+    QRect ChartArea(const QSize& size) const;
+
+    FrameState& m_State;
+    CPileDrivingMonitor m_Monitor;
+    CEditListCtrl* m_pGroupTable = nullptr;
+    CEditListCtrl* m_pBlowTable = nullptr;
+    std::array<QCheckBox*, 7> m_CheckBoxes{};
+    PileDrivingCharts::CurveFlags m_CurveFlags = PileDrivingCharts::DefaultCurveFlags();
+    JobRunner m_Runner;
+    // The last run of every blow was cancelled or failed: the next entry
+    // runs it again, whatever the frame's reset flag says.
+    bool m_bRecordsMissing = false;
+    bool m_bJustBuilt = false;
+    // paintPage lays the view out at the picture's size.
+    bool m_bPainting = false;
+    int m_nChartTop = 0;
+    int m_nCheckColumn = 0;
+};
