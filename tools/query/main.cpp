@@ -5,6 +5,9 @@
 // per-file state. Each command loads its input, runs one computation or the
 // open routine and prints the values as JSON.
 #include "CaseCommand.h"
+#ifdef TARVEX_INSPECT_RENDER
+#include "CaseReportCommand.h"
+#endif
 #include "FitCommand.h"
 #include "GlobalTables.h"
 #include "OpenCommand.h"
@@ -15,6 +18,7 @@
 #include "PrintCommand.h"
 #include "RecordReportCommand.h"
 #include "RenderCommand.h"
+#include "ReportCommand.h"
 #endif
 
 #include <iostream>
@@ -33,7 +37,8 @@ void PrintUsage(std::ostream& out)
            "  picture  the picture of a page as a BMP, an EMF or a Word document\n"
            "  export the pile-driving table or a blow's samples as a spreadsheet\n"
            "  integrity  the single-pile integrity report page (PDF) or its signal-curve picture\n"
-           "  report record  the record report of a mode written into a Word document\n\n";
+           "  report record  the record report of a mode written into a Word document\n"
+           "  report case  the CASE capacity report of files written into a Word document\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);
     PrintOpenUsage(out);
@@ -44,6 +49,7 @@ void PrintUsage(std::ostream& out)
     PrintIntegrityUsage(out);
     PrintPrintUsage(out);
     PrintRecordReportUsage(out);
+    PrintCaseReportUsage(out);
 #endif
 }
 
@@ -82,6 +88,9 @@ int main(int argc, char** argv)
     if (args[0] == "report" && args.size() > 1 && args[1] == "record")
         return RunRecordReportCommand(std::vector<std::string>(args.begin() + 2, args.end()), std::cout,
                                       std::cerr);
+    if (args[0] == "report" && args.size() > 1 && args[1] == "case")
+        return RunCaseReportCommand(std::vector<std::string>(args.begin() + 2, args.end()), std::cout,
+                                    std::cerr);
     if (args[0] == "export")
         return RunExportCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                 std::cerr);
