@@ -183,6 +183,8 @@ public:
     // Opens a saved document with the desktop's program; tests replace it.
     using OpenFunction = std::function<bool(const std::string& path)>;
     static OpenFunction SetOpenFunction(OpenFunction open);
+    // Opens a saved document as the writer's documents are opened.
+    static bool OpenWithProgram(const std::string& path);
 
     // The current document, its selection and the current range.
     WordDocument* m_wdDoc = nullptr;

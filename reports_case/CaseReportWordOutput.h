@@ -10,6 +10,7 @@ class CBlowRecord;
 class CCaseCalc;
 class CCaseReportModel;
 class CPrintPageSettings;
+class QWidget;
 
 // One Word output of the CASE capacity report: the report model with its
 // items, selection and format (checked by the caller), the page settings
@@ -23,8 +24,11 @@ struct CaseWordOutputJob {
     const CBlowRecord* openRecord = nullptr;
     bool twoHeaderRows = false;
     // The .docx to write; an existing file is replaced only by a complete
-    // document.
+    // document. Empty: the engineer chooses it (OutputCaseReportToWord).
     std::string path;
+    // Open the written document with the desktop's program; the batch
+    // export, which names its own files, leaves them closed.
+    bool openWhenWritten = true;
 };
 
 struct CaseWordOutputResult {
@@ -41,8 +45,10 @@ struct CaseWordOutputResult {
 CaseWordOutputResult WriteCaseReportDocx(const CaseWordOutputJob& job,
                                          const EmfReference& reference = EmfReference::FromScreen());
 
-// "Output to Word" of the report dialog: the busy window runs while a
-// worker writes the document (the windows stay responsive, user input
-// waits); then the document is opened with the desktop's program. A
-// failure is shown in a message box. Call on the GUI thread.
-CaseWordOutputResult OutputCaseReportToWord(const CaseWordOutputJob& job);
+// "Output to Word" of the report dialog: without a path the engineer
+// chooses where the document goes (a cancelled choice writes nothing and
+// shows nothing); the busy window runs while a worker writes it (the
+// windows stay responsive, user input waits); then it is opened with the
+// desktop's program when the job asks. A failure is shown in a message
+// box. Call on the GUI thread; parent owns the save dialog.
+CaseWordOutputResult OutputCaseReportToWord(CaseWordOutputJob job, QWidget* parent = nullptr);

@@ -11,6 +11,8 @@
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -370,6 +372,42 @@ TEST_F(CapacityReportTest, FailuresEndTheOutputWithoutFilesLeft)
     }
     EXPECT_EQ(EntriesIn(temp), before);
     EXPECT_EQ(sink.count(), 0u);
+}
+
+// The dialog's Output to Word: written on a worker while the busy window
+// is up and the event loop goes on, then opened; a failure is shown.
+TEST_F(CapacityReportTest, OutputToWordWritesBehindTheBusyWindowThenOpensTheDocument)
+{
+    report.Make(1, 3);
+    std::vector<std::string> opened;
+    const CWordOffice::OpenFunction previous = CWordOffice::SetOpenFunction([&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    });
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start();
+
+    CaseWordOutputJob job{report.model.get(), &report.page, nullptr, nullptr, false, folder / "out.docx"};
+    CaseWordOutputResult result = OutputCaseReportToWord(job);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.items, 3);
+    EXPECT_EQ(opened, std::vector<std::string>{job.path});
+    EXPECT_TRUE(std::filesystem::exists(job.path));
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(sink.count(), 0u);
+
+    opened.clear();
+    job.path = folder / "missing/out.docx";
+    result = OutputCaseReportToWord(job);
+    timer.stop();
+    CWordOffice::SetOpenFunction(previous);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("could not be saved"), std::string::npos);
 }
 
 } // namespace
