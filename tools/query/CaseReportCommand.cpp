@@ -67,7 +67,7 @@ bool AddItems(CaseReportJob& job, CollectingSink& sink, std::ostream& err)
 // The outputs the command writes, in this order.
 struct CaseReportOutput {
     const char* name;
-    int (*write)(CaseReportJob& job, const std::string& path, std::ostream& err);
+    int (*write)(CaseReportJob& job, const std::string& path, int& pages, std::ostream& err);
 };
 
 constexpr CaseReportOutput kOutputs[] = {
@@ -154,11 +154,12 @@ int RunCaseReportCommand(const std::vector<std::string>& args, std::ostream& out
             PrintCaseReportUsage(err);
         return code;
     }
+    int pages = 0;
     for (const CaseReportOutput& output : kOutputs) {
         const auto path = job.outputs.find(output.name);
         if (path == job.outputs.end())
             continue;
-        if (const int code = output.write(job, path->second, err); code != 0)
+        if (const int code = output.write(job, path->second, pages, err); code != 0)
             return code;
     }
     JsonWriter json(out);

@@ -5,7 +5,7 @@
 #include "CaseReportCommand.h"
 #include "CaseReportWordOutput.h"
 
-int WriteCaseReportDocxFile(CaseReportJob& job, const std::string& path, std::ostream& err)
+int WriteCaseReportDocxFile(CaseReportJob& job, const std::string& path, int& /*pages*/, std::ostream& err)
 {
     CaseWordOutputJob word;
     word.model = job.model.get();
