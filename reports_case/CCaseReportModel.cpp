@@ -3,6 +3,7 @@
 #include "CCaseReportModel.h"
 
 #include "AppSettings.h"
+#include "CaseReportPages.h"
 #include "MathOperation.h"
 
 #include <algorithm>
@@ -335,7 +336,14 @@ bool CCaseReportModel::LoadItem(int index)
     if (index < 0 || index >= m_Items.GetCount())
         return false;
     const CReportItem& item = m_Items.GetAt(index);
+    // The header values follow the titles the engineer chose, and a custom
+    // title keeps its typed value: only the mapping may change them.
+    const std::array<std::string, kHeaderCount> headerValues = m_strHeaderValues;
     TakeValues(item);
+    if (m_fnMapItemHeader) {
+        m_strHeaderValues = headerValues;
+        m_fnMapItemHeader(item);
+    }
     m_pReportCalc = item.GetCaseCalc();
     m_pReportRecord = item.GetBlowRecord();
     RefreshTableValues();
@@ -346,4 +354,20 @@ bool CCaseReportModel::LoadItem(int index)
 int CCaseReportModel::GetPageItemCount() const
 {
     return std::max(1, m_Items.GetCount());
+}
+
+int CCaseReportModel::CountPages()
+{
+    m_nPagesPerItem = PagesPerItem(m_nCurveChecks);
+    return CountReportPages(m_nPagesPerItem, m_Items.GetCount());
+}
+
+int CCaseReportModel::LoadPageItem(int page)
+{
+    const ReportPagePlace place = PlaceOfPage(page, m_nPagesPerItem);
+    if (place.item != m_nLoadedItem) {
+        LoadItem(place.item);
+        m_nLoadedItem = place.item;
+    }
+    return place.subPage;
 }

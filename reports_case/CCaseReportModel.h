@@ -7,6 +7,7 @@
 #include "CaseReportValues.h"
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -83,6 +84,16 @@ public:
     // when there is none).
     int GetPageItemCount() const;
 
+    // --- Pages ----------------------------------------------------------------
+    // Sets m_nPagesPerItem from the curve checks and returns the pages of a
+    // print run (0 when nothing is checked).
+    int CountPages();
+    // Makes the item of printed page (from 1) the loaded one, unless it is
+    // already, and returns the page's sub-page. The loaded index moves even
+    // when the list is empty, so the open record's texts stay and are not
+    // reloaded for every page.
+    int LoadPageItem(int page);
+
     // --- Selection ------------------------------------------------------------
     static int CountChecked(std::span<const int> states, int count);
     // Copies the states into group 0 project (10), 1 pile (14), 2 result
@@ -95,6 +106,14 @@ public:
     // The selection of a format that has no stored record; the page
     // settings stay as they are.
     void ApplyFormatDefaults(int format);
+    // The selection a page layout imposes: formats One and Four keep the
+    // engineer's choice and free the item boxes; Two, Three and Five set
+    // their fixed pattern and lock the boxes. Sensor checks and Results
+    // Info are never touched.
+    void ApplyLayoutSelection(int format);
+    // Whether the project, pile and result boxes may be changed; the dialog
+    // follows it when it refreshes its boxes.
+    void EnableItemChecks(bool enable) { m_bItemChecksEnabled = enable; }
     // The limits of the current format, each broken one shown in an
     // information box; then the date captions and dates of the items are
     // fitted to the format. True when no limit is broken.
@@ -102,6 +121,8 @@ public:
 
     std::array<std::string, kHeaderCount> m_strHeaderCaptions;
     std::array<std::string, kHeaderCount> m_strHeaderValues;
+    // The header is printed in two rows.
+    bool m_bTwoHeaderRows = false;
     std::array<std::string, kProjectCount> m_strProjectCaptions;
     std::array<std::string, kProjectCount> m_strProjectValues;
     std::array<int, kProjectCount> m_nProjectChecks{};
@@ -136,6 +157,19 @@ public:
 
     CReportItemList m_Items;
     int m_nLoadedItem = -1;
+    // Pages printed per item, set by CountPages.
+    int m_nPagesPerItem = 0;
+    // The pages go to a printer or preview (false for the Word output).
+    bool m_bPrinting = false;
+    // Format One has drawn the measured curves on an item's first page.
+    int m_bOriginShown = 0;
+    // The item boxes are free (formats One and Four).
+    bool m_bItemChecksEnabled = true;
+    // Puts a loaded item's seven header texts under the header titles the
+    // engineer chose (the header dialog's mapping), with the header values
+    // as they were before the load; unset, the item's texts are taken in
+    // their own order.
+    std::function<void(const CReportItem& item)> m_fnMapItemHeader;
     // What the charts of the loaded item are drawn from; not owned.
     const CCaseCalc* m_pReportCalc = nullptr;
     const CBlowRecord* m_pReportRecord = nullptr;

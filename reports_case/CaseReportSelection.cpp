@@ -22,6 +22,12 @@ constexpr std::array<int, CReportItem::kResultCount> kResetResult{0, 1, 1, 0, 1,
 constexpr std::size_t kResultCurves = 8;
 constexpr int kFzvDwUwDRsk[] = {0, 1, 5, 6};
 constexpr int kFzvDwUwEdRsk[] = {0, 1, 2, 6};
+// The fixed patterns of the layouts that lock the boxes.
+constexpr int kPileNameOnly[] = {1};
+constexpr int kTwoThreePile[] = {0, 2, 6, 7, 9};    // LE, LP, CSA, JC, WS
+constexpr int kTwoThreeResult[] = {0, 5, 7, 8, 10, 11, 12}; // RMX, RSU, TSX, RSP, FMX, EMX, Integrity
+constexpr int kFivePile[] = {0, 7};                 // LE, JC
+constexpr int kFiveResult[] = {0};                  // RMX
 // Result boxes of format Four's defaults.
 constexpr std::size_t kRmx = 0;
 constexpr std::size_t kDmx = 4;
@@ -46,10 +52,10 @@ struct LimitText {
 
 const LimitText kLimitTexts[] = {
     {"Project information choice should be no more than 7！", "工程信息选择不应超过7个"},
-    {"Project information shall not be less than a choice!", "工程信息选择不应少于0个"},
+    {"Project information shall not be less than a choice!", "工程信息选择不应少于1个"},
     {"Waveform choose choice should be no more than 2!", "波形选选择不应超过2个"},
     {"When Report Format isn't One,Waveform choose choice should be 4!", "波形选选择必须选择4个"},
-    {"Waveform selected choose which shall not be less than zero！", "波形选选择不应少于0个"},
+    {"Waveform selected choose which shall not be less than one！", "波形选选择不应少于1个"},
     {"Pile information choice should be no more than nine!", "桩信息选择不应超过9个"},
     {"Pile information shall not be less than four choices", "桩信息选择不应少于4个"},
     {"Results parameter selection should be no more than nine!", "结果参数选择不应超过9个"},
@@ -145,6 +151,24 @@ void CCaseReportModel::ApplyFormatDefaults(int format)
     default:
         break;
     }
+}
+
+void CCaseReportModel::ApplyLayoutSelection(int format)
+{
+    if (format != 1 && format != 2 && format != 4) {
+        EnableItemChecks(true);
+        return;
+    }
+    const bool five = format == 4;
+    CheckOnly(m_nProjectChecks, kPileNameOnly);
+    // The pile box WC is part of the pattern: unchecked.
+    CheckOnly(m_nPileChecks, five ? std::span<const int>(kFivePile) : std::span<const int>(kTwoThreePile));
+    CheckOnly(m_nResultChecks, five ? std::span<const int>(kFiveResult) : std::span<const int>(kTwoThreeResult));
+    // Results Info stays the engineer's.
+    const int resultsInfo = m_nCurveChecks[kResultCurves + 1];
+    CheckOnly(m_nCurveChecks, five ? std::span<const int>(kFzvDwUwEdRsk) : std::span<const int>(kFzvDwUwDRsk));
+    m_nCurveChecks[kResultCurves + 1] = resultsInfo;
+    EnableItemChecks(false);
 }
 
 bool CCaseReportModel::CheckSelection()

@@ -20,6 +20,8 @@
 
 class CCurvePrintOwner;
 class PrintDialogStep;
+class CCaseResPSDlg;
+class CPrintPageSettings;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -269,6 +271,14 @@ public:
     void OnUpdateRecordReport(CommandState& state) const;
     // Commands whose dialogs are not in this version: grey, with a tip.
     void OnUpdateNotYetAvailable(CommandState& state) const;
+    // The CASE report dialog with its stored configuration
+    // (MainFrameCaseReport.cpp); offered in the CASE analysis and result.
+    void OnCapacityReport();
+    void OnUpdateCapacityReport(CommandState& state) const;
+    // The one CASE report dialog, made on first use.
+    CCaseResPSDlg& GetCaseReportDialog();
+    // The page settings every report shares.
+    CPrintPageSettings& GetPageSettings();
     // The time scale after one Decrease (doubled, at most 8) or Increase
     // (halved, at least 1) command.
     static float NextTimeScale(float scale, bool decrease);
@@ -321,4 +331,6 @@ private:
     bool m_bExcelExporting = false;
     std::unique_ptr<CCurvePrintOwner> m_pCurvePrintOwner;
     std::function<std::unique_ptr<PrintDialogStep>()> m_MakeCurvePrintDialogStep;
+    std::unique_ptr<CPrintPageSettings> m_pPageSettings;
+    std::unique_ptr<CCaseResPSDlg> m_pCaseResPSDlg;
 };

@@ -74,7 +74,7 @@ const std::array kRows = {
           &F::OnOutputOriginalData, &F::OnUpdateOutputSamples),
     Frame(kOutputExcelSamples, "", "", false, &F::OnOutputExcelSamples, &F::OnUpdateOutputSamples),
     Later(kIntegrityReport, "Integrity Report", "完整性报告"),
-    Later(kCapacityReport, "Capacity Report", "承载力报告"),
+    Frame(kCapacityReport, "Capacity Report", "承载力报告", false, &F::OnCapacityReport, &F::OnUpdateCapacityReport),
     Frame(kOutputImage, "Output image", "图形输出", false, &F::OnOutputImage, &F::OnUpdateOutputImage),
     Frame(kCurvePrint, "Curve Print", "曲线打印", false, &F::OnCurvePrint, &F::OnUpdateCurvePrint),
     Frame(kCurvePrintPreview, "Curve Print Preview", "曲线打印预览", false, &F::OnCurvePrintPreview,

@@ -209,7 +209,7 @@ TEST(CCaseReportModelTest, CheckSelectionLimits)
     const std::string projectFew = "Project information shall not be less than a choice!";
     const std::string curvesTwo = "Waveform choose choice should be no more than 2!";
     const std::string curvesFour = "When Report Format isn't One,Waveform choose choice should be 4!";
-    const std::string curvesFew = "Waveform selected choose which shall not be less than zero！";
+    const std::string curvesFew = "Waveform selected choose which shall not be less than one！";
     const std::string pileMany = "Pile information choice should be no more than nine!";
     const std::string pileFew = "Pile information shall not be less than four choices";
     const std::string resultMany = "Results parameter selection should be no more than nine!";
@@ -384,6 +384,60 @@ TEST(CCaseReportModelTest, TextInParentheses)
     EXPECT_EQ(ReplaceInParentheses("Cut (kN) kN", "kN", "t"), "Cut (t) kN");
     EXPECT_EQ(ReplaceInParentheses("X(kN.kN)", "kN", "t"), "X(t.t)");
     EXPECT_EQ(ReplaceInParentheses("X(t)", "t", "kN"), "X(kN)");
+}
+
+// The layouts that lock the boxes set every item of their pattern and
+// nothing else; Results Info, the sensors and the other layouts' free choice
+// are the engineer's.
+TEST(CCaseReportModelTest, LayoutSelectionPatterns)
+{
+    using Checks10 = std::array<int, 10>;
+    using Checks14 = std::array<int, 14>;
+    struct Case {
+        int format;
+        Checks10 project;
+        Checks14 pile;
+        Checks14 result;
+        Checks10 curves;
+    };
+    const Checks10 pileName = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Case cases[] = {
+        {1, pileName, {1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 1, 1, 0},
+         {1, 1, 0, 0, 0, 1, 1, 0, 0, 1}},
+        {2, pileName, {1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 1, 1, 0},
+         {1, 1, 0, 0, 0, 1, 1, 0, 0, 1}},
+        {4, pileName, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {1, 1, 1, 0, 0, 0, 1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        CCaseReportModel model;
+        model.m_nProjectChecks.fill(1);
+        model.m_nPileChecks.fill(1);
+        model.m_nResultChecks.fill(1);
+        model.m_nCurveChecks.fill(1);
+        model.m_nSensorChecks.fill(1);
+        model.ApplyLayoutSelection(c.format);
+        EXPECT_EQ(model.m_nProjectChecks, c.project);
+        EXPECT_EQ(model.m_nPileChecks, c.pile);
+        EXPECT_EQ(model.m_nResultChecks, c.result);
+        EXPECT_EQ(model.m_nCurveChecks, c.curves);
+        EXPECT_EQ(model.m_nSensorChecks[7], 1);
+        EXPECT_FALSE(model.m_bItemChecksEnabled);
+        model.m_nCurveChecks[9] = 0;
+        model.ApplyLayoutSelection(c.format);
+        EXPECT_EQ(model.m_nCurveChecks[9], 0) << "Results Info stays unchecked";
+    }
+    for (const int format : {0, 3}) {
+        SCOPED_TRACE(format);
+        CCaseReportModel model;
+        model.ApplyLayoutSelection(1);
+        model.m_nPileChecks[13] = 1;
+        model.ApplyLayoutSelection(format);
+        EXPECT_TRUE(model.m_bItemChecksEnabled);
+        EXPECT_EQ(model.m_nPileChecks[13], 1) << "free formats keep the choice";
+        EXPECT_EQ(CCaseReportModel::CountChecked(model.m_nPileChecks, 14), 6);
+    }
 }
 
 } // namespace

@@ -61,7 +61,7 @@ const std::map<int, Rule> kRules = {
     {kOutputOriginalToExcel, {"1"}},
     {kOutputExcelSamples, {"1"}},
     {kIntegrityReport, {""}},
-    {kCapacityReport, {""}},
+    {kCapacityReport, {"24"}},
     {kOutputImage, {"12345"}},
     {kCurvePrint, {"23456"}},
     {kCurvePrintPreview, {"23456"}},

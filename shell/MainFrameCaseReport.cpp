@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The CASE report command of the main frame.
+#include "CMainFrame.h"
+
+#include "CCaseResPSDlg.h"
+#include "CPrintPageSettings.h"
+#include "CTarvexApp.h"
+
+CPrintPageSettings& CMainFrame::GetPageSettings()
+{
+    if (!m_pPageSettings)
+        m_pPageSettings = std::make_unique<CPrintPageSettings>();
+    return *m_pPageSettings;
+}
+
+CCaseResPSDlg& CMainFrame::GetCaseReportDialog()
+{
+    if (!m_pCaseResPSDlg) {
+        m_pCaseResPSDlg = std::make_unique<CCaseResPSDlg>(m_State, &GetPageSettings(),
+                                                          GetSettingsFolder().toStdString(), this);
+        // The printed pages and the Word writer fill in m_Outputs here.
+    }
+    return *m_pCaseResPSDlg;
+}
+
+void CMainFrame::OnCapacityReport()
+{
+    CCaseResPSDlg& dialog = GetCaseReportDialog();
+    dialog.PrepareReport();
+    dialog.exec();
+}
+
+void CMainFrame::OnUpdateCapacityReport(CommandState& state) const
+{
+    const int mode = m_State.GetFunctionMode();
+    state.enabled = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
+    state.checked = false;
+}
