@@ -266,6 +266,8 @@ void CCaseResPSDlg::OnInitDialog()
     CCaseHeadSetdlg::LoadDocumentHeaderValues(m_Frame.GetTestInfo(), EnlargedEnd());
     m_pHeadSetDlg->ResolveHeaderValues(m_Model.m_strHeaderCaptions, m_Model.m_strHeaderValues);
     SetSensorBoxes();
+    // The boxes show the prepared selection before the layout reads them.
+    UpdateControls();
     m_pFormat->setCurrentIndex(m_Model.m_nFormat);
     CreateReportBuilder(m_Model.m_nFormat);
     m_nScreenScale = std::max(1, static_cast<int>(logicalDpiX() / 96.0));
