@@ -6,6 +6,7 @@
 #include "CCaseResPSDlg.h"
 #include "CPrintPageSettings.h"
 #include "CTarvexApp.h"
+#include "CaseReportWordDialog.h"
 
 CPrintPageSettings& CMainFrame::GetPageSettings()
 {
@@ -20,6 +21,7 @@ CCaseResPSDlg& CMainFrame::GetCaseReportDialog()
         m_pCaseResPSDlg = std::make_unique<CCaseResPSDlg>(m_State, &GetPageSettings(),
                                                           GetSettingsFolder().toStdString(), this);
         // The printed pages and the Word writer fill in m_Outputs here.
+        m_pCaseResPSDlg->m_Outputs.outputWord = OutputCaseReportWordFromDialog;
     }
     return *m_pCaseResPSDlg;
 }

@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CCarryCapacityReport.h"
+#include "CaseReportWordDialog.h"
 #include "CaseReportWordOutput.h"
+
+#include "CCaseResPSDlg.h"
 
 #include "CapacityReportFixture.h"
 #include "CaseJcTable.h"
@@ -408,6 +411,44 @@ TEST_F(CapacityReportTest, OutputToWordWritesBehindTheBusyWindowThenOpensTheDocu
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_NE(sink.messages()[0].text.find("could not be saved"), std::string::npos);
+}
+
+// The report dialog's Word output in batch mode: its items into its save
+// path, the document left closed.
+TEST_F(CapacityReportTest, DialogWritesItsItemsToItsSavePath)
+{
+    appSettings() = AppSettings();
+    InitGlobalTables();
+    FrameState frame;
+    ASSERT_TRUE(frame.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P12.cas"));
+    CPrintPageSettings pages;
+    CCaseResPSDlg dialog(frame, &pages, folder.path() + "/");
+    dialog.PrepareReport();
+    dialog.show();
+    dialog.OnTimer();
+    // No result file is marked in the blow tree: the report shows the open
+    // one, as the dialog says.
+    sink.clear();
+    std::vector<std::string> opened;
+    const CWordOffice::OpenFunction previous = CWordOffice::SetOpenFunction([&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    });
+    dialog.m_Outputs.outputWord = OutputCaseReportWordFromDialog;
+    dialog.SetBatchMode(1);
+    dialog.SetReportSavePath(folder / "batch.docx");
+    dialog.OnOutputWord();
+    CWordOffice::SetOpenFunction(previous);
+    EXPECT_TRUE(opened.empty());
+    const WrittenDocument doc(folder / "batch.docx");
+    ASSERT_NE(doc.body, nullptr);
+    EXPECT_FALSE(doc.Tables().empty());
+    EXPECT_NE(docx::Text(doc.body).find("P12"), std::string::npos);
+    EXPECT_FALSE(doc.PictureSizesMm().empty());
+    // The dialog's own item timer, started when it was shown, may run while
+    // the busy window turns the event loop and say the same again.
+    for (const RecordingMessageSink::Message& m : sink.messages())
+        EXPECT_NE(m.text.find("No CASE result file is checked"), std::string::npos) << m.text;
 }
 
 } // namespace
