@@ -14,6 +14,7 @@
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
+#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -425,9 +426,14 @@ TEST_F(CapacityReportTest, DialogWritesItsItemsToItsSavePath)
     CCaseResPSDlg dialog(frame, &pages, folder.path() + "/");
     dialog.PrepareReport();
     dialog.show();
-    dialog.OnTimer();
+    // The dialog builds its items once it has been shown a moment.
+    QEventLoop wait;
+    QTimer::singleShot(300, &wait, &QEventLoop::quit);
+    wait.exec();
     // No result file is marked in the blow tree: the report shows the open
     // one, as the dialog says.
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("No CASE result file is checked"), std::string::npos);
     sink.clear();
     std::vector<std::string> opened;
     const CWordOffice::OpenFunction previous = CWordOffice::SetOpenFunction([&](const std::string& path) {
@@ -445,10 +451,7 @@ TEST_F(CapacityReportTest, DialogWritesItsItemsToItsSavePath)
     EXPECT_FALSE(doc.Tables().empty());
     EXPECT_NE(docx::Text(doc.body).find("P12"), std::string::npos);
     EXPECT_FALSE(doc.PictureSizesMm().empty());
-    // The dialog's own item timer, started when it was shown, may run while
-    // the busy window turns the event loop and say the same again.
-    for (const RecordingMessageSink::Message& m : sink.messages())
-        EXPECT_NE(m.text.find("No CASE result file is checked"), std::string::npos) << m.text;
+    EXPECT_EQ(sink.count(), 0u);
 }
 
 } // namespace
