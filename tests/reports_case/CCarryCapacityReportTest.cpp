@@ -301,6 +301,12 @@ TEST_F(CapacityReportTest, EverySectionTakesTheMarginsAndDistancesOfThePageSetti
     auto twips = [](int mm) { return static_cast<int>(std::lround(mm * 2.835271 * 20.0)); };
     const auto sections = All(doc.body, "w:sectPr");
     ASSERT_EQ(sections.size(), 5u);
+    // The pages are numbered through the document: only the first section
+    // starts the count.
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const XMLElement* numbers = sections[i]->FirstChildElement("w:pgNumType");
+        EXPECT_EQ(numbers != nullptr && numbers->Attribute("w:start") != nullptr, i == 0) << "section " << i;
+    }
     for (const XMLElement* s : sections) {
         const XMLElement* m = s->FirstChildElement("w:pgMar");
         EXPECT_EQ(m->IntAttribute("w:top"), twips(25));
