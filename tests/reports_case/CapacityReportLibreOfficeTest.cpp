@@ -25,7 +25,6 @@ TEST(CapacityReportLibreOfficeTest, EveryFormatOfTheSampleConvertsToItsPages)
     const OfficeTools tools = FindOfficeTools();
     if (!tools.Found())
         GTEST_SKIP() << "LibreOffice or poppler-utils are not installed";
-    LanguageScope language(kEnglish);
     RecordingMessageSink sink;
     scratch::ScratchFolder folder;
 
@@ -34,11 +33,17 @@ TEST(CapacityReportLibreOfficeTest, EveryFormatOfTheSampleConvertsToItsPages)
         // One item with Results Info: its page or pages, then the summary
         // page; format One also shows the measured channels on a page.
         int pages;
-        std::string rmx;
+        int language;
+        std::string name;
+        // Filled in: a text the first page must show.
+        std::string shown;
     };
-    std::vector<Case> cases = {{0, 3, ""}, {1, 2, ""}, {2, 2, ""}, {3, 2, ""}, {4, 2, ""}};
+    std::vector<Case> cases = {{0, 3, kEnglish, "format1", ""}, {1, 2, kEnglish, "format2", ""},
+                               {2, 2, kEnglish, "format3", ""}, {3, 2, kEnglish, "format4", ""},
+                               {4, 2, kEnglish, "format5", ""}, {0, 3, kChinese, "format1-zh", ""}};
     std::vector<std::string> documents;
     for (Case& c : cases) {
+        LanguageScope caseLanguage(c.language);
         SampleCaseReport report;
         report.Make(c.format, 1);
         report.model->m_nCurveChecks[8] = c.format == 0 ? 1 : 0;
@@ -48,11 +53,12 @@ TEST(CapacityReportLibreOfficeTest, EveryFormatOfTheSampleConvertsToItsPages)
         CaseWordOutputJob job;
         job.model = report.model.get();
         job.page = &report.page;
-        job.path = folder / ("format" + std::to_string(c.format + 1) + ".docx");
+        job.path = folder / (c.name + ".docx");
         const CaseWordOutputResult result = WriteCaseReportDocx(job, EmfReference{1920, 1080, 508, 286});
         ASSERT_TRUE(result.ok) << result.error;
-        c.rmx = report.model->m_strResultValues[0];
-        ASSERT_FALSE(c.rmx.empty());
+        // The pile's RMX; in Chinese the title of the project section.
+        c.shown = c.language == kChinese ? "工程信息" : report.model->m_strResultValues[0];
+        ASSERT_FALSE(c.shown.empty());
         documents.push_back(job.path);
     }
     EXPECT_EQ(sink.count(), 0u);
@@ -65,7 +71,7 @@ TEST(CapacityReportLibreOfficeTest, EveryFormatOfTheSampleConvertsToItsPages)
         << scratch::ReadText(folder / "soffice.log");
 
     for (const Case& c : cases) {
-        const std::string pdf = folder / ("format" + std::to_string(c.format + 1) + ".pdf");
+        const std::string pdf = folder / (c.name + ".pdf");
         SCOPED_TRACE(pdf);
         ASSERT_TRUE(std::filesystem::exists(pdf));
         ASSERT_TRUE(RunProgram({tools.pdfinfo, pdf}, folder / "info.txt", std::chrono::seconds(60)));
@@ -74,7 +80,7 @@ TEST(CapacityReportLibreOfficeTest, EveryFormatOfTheSampleConvertsToItsPages)
         ASSERT_TRUE(RunProgram({tools.pdftotext, "-enc", "UTF-8", "-l", "1", pdf, folder / "text.txt"},
                                folder / "log.txt", std::chrono::seconds(60)));
         const std::string first = scratch::ReadText(folder / "text.txt");
-        EXPECT_NE(first.find(c.rmx), std::string::npos) << "RMX " << c.rmx << " not on page 1:\n" << first;
+        EXPECT_NE(first.find(c.shown), std::string::npos) << c.shown << " not on page 1:\n" << first;
     }
 
     // Kept for a look at the pages when the test is run by hand.
