@@ -18,7 +18,6 @@
 #include "PrintCommand.h"
 #include "RecordReportCommand.h"
 #include "RenderCommand.h"
-#include "ReportCommand.h"
 #endif
 
 #include <iostream>
