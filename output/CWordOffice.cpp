@@ -60,6 +60,11 @@ CWordOffice::OpenFunction CWordOffice::SetOpenFunction(OpenFunction open)
     return std::exchange(Opener(), open ? std::move(open) : OpenFunction(OpenWithDesktop));
 }
 
+bool CWordOffice::OpenWithProgram(const std::string& path)
+{
+    return Opener()(path);
+}
+
 bool CWordOffice::CreateApp()
 {
     return true;

@@ -7,6 +7,7 @@
 #include "TextMeasurer.h"
 #include "WordDocument.h"
 #include "WordSelection.h"
+#include "WordTableLayout.h"
 
 #include <functional>
 #include <memory>
@@ -157,11 +158,24 @@ public:
     // (or at the selection when it is in a table), at the selection, or at
     // a bookmark. Width and height in points; 0 takes the picture's own
     // size at 96 pixels per inch. False when the file is not such a
-    // picture or the bookmark does not exist.
+    // picture or the bookmark does not exist. An EMF's own size is its
+    // frame.
     bool InsertPicture(const std::string& path, float widthPt = 0.0f, float heightPt = 0.0f);
     bool InsertPictureAtSelection(const std::string& path, float widthPt = 0.0f, float heightPt = 0.0f);
     bool InsertPictureAtBookmark(const std::string& path, const std::string& bookmark, float widthPt = 0.0f,
                                  float heightPt = 0.0f);
+
+    // Puts the table at the insertion point, in a paragraph of its own
+    // (the paragraph with the insertion point stays below the table, the
+    // insertion point in it), with the pictures its cells name. The table
+    // becomes the current one. False, with nothing inserted, without a
+    // document, inside a table or for a table without rows or grid; false
+    // after inserting it when a picture could not be put in.
+    bool AddTable(const WordTableLayout& layout);
+    // Ends the section at the insertion point; the text after it starts a
+    // new section on a new page, with the same page settings. False without
+    // a document or inside a table.
+    bool InsertSectionBreak();
 
     // Puts the insertion point at the top of a new page with a page break;
     // true when it is there (also when it already was). False without a
@@ -186,6 +200,8 @@ public:
     // Opens a saved document with the desktop's program; tests replace it.
     using OpenFunction = std::function<bool(const std::string& path)>;
     static OpenFunction SetOpenFunction(OpenFunction open);
+    // Opens a saved document as the writer's documents are opened.
+    static bool OpenWithProgram(const std::string& path);
 
     // The current document, its selection and the current range.
     WordDocument* m_wdDoc = nullptr;

@@ -452,10 +452,16 @@ void CWordOffice::WriteFooter(const CPrintPageSettings& settings, const TextMeas
     const std::string id = m_wdDoc->SetRelatedPart(
         name, BandPart("w:ftr", settings.m_strFooterFont, BandFontSize(settings.m_nFooterHeight), alignment, pieces, code),
         kFooterType, kFooterRel);
+    bool first = true;
     for (XMLElement* sect : m_wdDoc->Sections()) {
         SetReference(m_wdDoc->MainXml(), sect, "w:footerReference", id);
-        if (field)
+        // Numbering starts once, in the first section; the later sections
+        // go on counting.
+        if (field && first)
             Ensure(sect, "w:pgNumType")->SetAttribute("w:start", settings.m_nStartNumber);
+        else if (XMLElement* counting = sect->FirstChildElement("w:pgNumType"))
+            counting->DeleteAttribute("w:start");
+        first = false;
     }
     m_wdDoc->MarkModified();
 }

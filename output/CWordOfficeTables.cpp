@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using tinyxml2::XMLElement;
@@ -550,4 +551,228 @@ bool CWordOffice::DuplicateLastPage(int count)
         ok = NewPage() && PasteSelection();
     ClearClipboard();
     return ok;
+}
+
+namespace {
+
+const char* JcOf(int alignment)
+{
+    switch (alignment) {
+    case 0:
+        return "left";
+    case 2:
+        return "right";
+    default:
+        return "center";
+    }
+}
+
+XMLElement* Add(XMLElement* parent, const char* name)
+{
+    XMLElement* e = parent->GetDocument()->NewElement(name);
+    parent->InsertEndChild(e);
+    return e;
+}
+
+XMLElement* AddWidth(XMLElement* parent, const char* name, int twips)
+{
+    XMLElement* e = Add(parent, name);
+    e->SetAttribute("w:w", twips);
+    e->SetAttribute("w:type", "dxa");
+    return e;
+}
+
+// Run properties in the order the schema gives them.
+void AddRunFormat(XMLElement* parent, const RunFormat& format)
+{
+    if (format.IsEmpty())
+        return;
+    XMLElement* rPr = Add(parent, "w:rPr");
+    if (format.eastAsiaFont || format.asciiFont || format.otherFont) {
+        XMLElement* fonts = Add(rPr, "w:rFonts");
+        if (format.asciiFont)
+            fonts->SetAttribute("w:ascii", format.asciiFont->c_str());
+        if (format.otherFont || format.asciiFont)
+            fonts->SetAttribute("w:hAnsi", (format.otherFont ? *format.otherFont : *format.asciiFont).c_str());
+        if (format.eastAsiaFont)
+            fonts->SetAttribute("w:eastAsia", format.eastAsiaFont->c_str());
+    }
+    if (format.bold) {
+        Add(rPr, "w:b")->SetAttribute("w:val", *format.bold ? 1 : 0);
+        Add(rPr, "w:bCs")->SetAttribute("w:val", *format.bold ? 1 : 0);
+    }
+    if (format.halfPoints) {
+        Add(rPr, "w:sz")->SetAttribute("w:val", *format.halfPoints);
+        Add(rPr, "w:szCs")->SetAttribute("w:val", *format.halfPoints);
+    }
+}
+
+void AddBorders(XMLElement* tblPr, bool on)
+{
+    XMLElement* borders = Add(tblPr, "w:tblBorders");
+    for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
+        XMLElement* b = Add(borders, side);
+        if (on) {
+            b->SetAttribute("w:val", "single");
+            b->SetAttribute("w:sz", 4);
+            b->SetAttribute("w:space", 0);
+            b->SetAttribute("w:color", "auto");
+        } else {
+            b->SetAttribute("w:val", "nil");
+        }
+    }
+}
+
+void AddCell(XMLElement* tr, const WordTableLayout& layout, const WordTableCell& cell, int widthTwips)
+{
+    XMLElement* tc = Add(tr, "w:tc");
+    XMLElement* tcPr = Add(tc, "w:tcPr");
+    AddWidth(tcPr, "w:tcW", widthTwips);
+    if (cell.span > 1)
+        Add(tcPr, "w:gridSpan")->SetAttribute("w:val", cell.span);
+    if (cell.verticalMerge == 1)
+        Add(tcPr, "w:vMerge")->SetAttribute("w:val", "restart");
+    else if (cell.verticalMerge == 2)
+        Add(tcPr, "w:vMerge");
+    static constexpr const char* kVertical[] = {"top", "center", "bottom"};
+    Add(tcPr, "w:vAlign")->SetAttribute("w:val", kVertical[std::clamp(layout.verticalAlignment, 0, 2)]);
+
+    RunFormat format = layout.format;
+    format.Overlay(cell.format);
+    XMLElement* p = Add(tc, "w:p");
+    XMLElement* pPr = Add(p, "w:pPr");
+    // Table text keeps to its own lines, not to the page's line grid, so
+    // that rows of an exact height hold it.
+    Add(pPr, "w:snapToGrid")->SetAttribute("w:val", 0);
+    XMLElement* spacing = Add(pPr, "w:spacing");
+    spacing->SetAttribute("w:before", 0);
+    spacing->SetAttribute("w:after", 0);
+    spacing->SetAttribute("w:line", 240);
+    spacing->SetAttribute("w:lineRule", "auto");
+    Add(pPr, "w:jc")->SetAttribute("w:val", JcOf(cell.alignment >= 0 ? cell.alignment : layout.alignment));
+    AddRunFormat(pPr, format);
+    const std::string text = WordXml::SanitizeUtf8(cell.text);
+    if (cell.verticalMerge != 2 && !text.empty()) {
+        XMLElement* r = Add(p, "w:r");
+        AddRunFormat(r, format);
+        XMLElement* t = Add(r, "w:t");
+        t->SetAttribute("xml:space", "preserve");
+        t->SetText(text.c_str());
+    }
+}
+
+} // namespace
+
+bool CWordOffice::AddTable(const WordTableLayout& layout)
+{
+    if (m_wdDoc == nullptr || m_wdSel == nullptr || layout.gridTwips.empty() || layout.rows.empty())
+        return false;
+    int pos = m_wdSel->Start();
+    m_wdSel->SetRange(pos, pos);
+    // Tables are not nested in this writer's reports.
+    if (m_wdDoc->IsInTable(pos))
+        return false;
+    // The table takes a paragraph of its own: text before the insertion
+    // point keeps its paragraph above the table.
+    if (pos > m_wdDoc->ParagraphStart(pos)) {
+        m_wdSel->TypeParagraph();
+        pos = m_wdSel->Start();
+    }
+
+    tinyxml2::XMLDocument fragment;
+    XMLElement* root = fragment.NewElement("blocks");
+    fragment.InsertEndChild(root);
+    XMLElement* tbl = Add(root, "w:tbl");
+    XMLElement* tblPr = Add(tbl, "w:tblPr");
+    int gridWidth = 0;
+    for (int w : layout.gridTwips)
+        gridWidth += w;
+    AddWidth(tblPr, "w:tblW", layout.widthTwips > 0 ? layout.widthTwips : gridWidth);
+    if (layout.centred)
+        Add(tblPr, "w:jc")->SetAttribute("w:val", "center");
+    AddBorders(tblPr, layout.borders);
+    // Fixed, so that the widths stay as given in every word processor.
+    Add(tblPr, "w:tblLayout")->SetAttribute("w:type", "fixed");
+    if (layout.topPaddingTwips >= 0 || layout.leftPaddingTwips >= 0 || layout.bottomPaddingTwips >= 0
+        || layout.rightPaddingTwips >= 0) {
+        XMLElement* margins = Add(tblPr, "w:tblCellMar");
+        const std::pair<const char*, int> sides[] = {{"w:top", layout.topPaddingTwips},
+                                                     {"w:left", layout.leftPaddingTwips},
+                                                     {"w:bottom", layout.bottomPaddingTwips},
+                                                     {"w:right", layout.rightPaddingTwips}};
+        for (const auto& [side, twips] : sides)
+            if (twips >= 0)
+                AddWidth(margins, side, twips);
+    }
+    XMLElement* grid = Add(tbl, "w:tblGrid");
+    for (int w : layout.gridTwips)
+        Add(grid, "w:gridCol")->SetAttribute("w:w", w);
+
+    const int columns = static_cast<int>(layout.gridTwips.size());
+    for (const WordTableRow& row : layout.rows) {
+        XMLElement* tr = Add(tbl, "w:tr");
+        if (row.heightTwips > 0) {
+            XMLElement* trPr = Add(tr, "w:trPr");
+            XMLElement* height = Add(trPr, "w:trHeight");
+            height->SetAttribute("w:val", row.heightTwips);
+            height->SetAttribute("w:hRule", row.exactHeight ? "exact" : "atLeast");
+        }
+        int column = 0;
+        for (const WordTableCell& cell : row.cells) {
+            // A row never covers more than the grid.
+            const int span = std::clamp(cell.span, 1, std::max(1, columns - column));
+            if (column >= columns)
+                break;
+            int width = 0;
+            for (int c = column; c < column + span; ++c)
+                width += layout.gridTwips[static_cast<std::size_t>(c)];
+            WordTableCell clamped = cell;
+            clamped.span = span;
+            AddCell(tr, layout, clamped, width);
+            column += span;
+        }
+        // A word processor needs at least one cell in every row.
+        if (row.cells.empty()) {
+            WordTableCell whole;
+            whole.span = columns;
+            AddCell(tr, layout, whole, gridWidth);
+        }
+    }
+    m_wdDoc->InsertBlocksBefore(pos, *root);
+    XMLElement* table = m_wdDoc->TableAt(pos);
+    if (table == nullptr)
+        return false;
+
+    bool pictures = true;
+    std::size_t r = 0;
+    for (XMLElement* tr = table->FirstChildElement("w:tr"); tr != nullptr && r < layout.rows.size();
+         tr = tr->NextSiblingElement("w:tr"), ++r) {
+        std::size_t c = 0;
+        for (XMLElement* tc = tr->FirstChildElement("w:tc"); tc != nullptr && c < layout.rows[r].cells.size();
+             tc = tc->NextSiblingElement("w:tc"), ++c) {
+            const WordTableCell& cell = layout.rows[r].cells[c];
+            int start = 0, end = 0;
+            if (cell.picturePath.empty() || !m_wdDoc->CellSpan(tc, start, end))
+                continue;
+            if (!InsertPictureAt(end, cell.picturePath, cell.pictureWidthPt, cell.pictureHeightPt))
+                pictures = false;
+        }
+    }
+    int start = 0, end = 0;
+    m_wdDoc->TableSpan(table, start, end);
+    m_wdTable = m_wdDoc->NewSpan(start, end);
+    m_wdSel->SetRange(end, end);
+    return pictures;
+}
+
+bool CWordOffice::InsertSectionBreak()
+{
+    if (m_wdDoc == nullptr || m_wdSel == nullptr)
+        return false;
+    const int pos = m_wdSel->Start();
+    if (m_wdDoc->IsInTable(pos))
+        return false;
+    const int after = m_wdDoc->InsertSectionBreak(pos);
+    m_wdSel->SetRange(after, after);
+    return true;
 }

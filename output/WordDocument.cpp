@@ -917,6 +917,24 @@ int WordDocument::InsertParagraph(int pos)
     return pos + 1;
 }
 
+int WordDocument::InsertSectionBreak(int pos)
+{
+    const XMLElement* settings = SectionAt(pos);
+    XMLElement* copy = settings->DeepClone(&m_main)->ToElement();
+    // The break itself is what puts the next section on a new page.
+    while (XMLElement* type = copy->FirstChildElement("w:type"))
+        copy->DeleteChild(type);
+    const int after = InsertParagraph(pos);
+    // The paragraph that ends the section is the one just made before pos.
+    XMLElement* ending = Index()[EntryAt(after - 1)].p;
+    XMLElement* pPr = WordXml::EnsureFirstChild(ending, "w:pPr");
+    WordXml::EnsureChild(pPr, "w:sectPr", WordXml::kParagraphPropertyOrder);
+    pPr->InsertAfterChild(pPr->FirstChildElement("w:sectPr"), copy);
+    pPr->DeleteChild(pPr->FirstChildElement("w:sectPr"));
+    m_modified = true;
+    return after;
+}
+
 int WordDocument::InsertPageBreak(int pos, const RunFormat& format)
 {
     XMLElement* br = m_main.NewElement("w:br");

@@ -76,6 +76,10 @@ public:
     int InsertText(int pos, std::string_view text, const RunFormat& format);
     // Splits the paragraph at pos; returns the position after the new mark.
     int InsertParagraph(int pos);
+    // Splits the paragraph at pos and ends a section with the first part:
+    // the new section takes a copy of the settings of the section that held
+    // pos and starts on a new page. Returns the position after the break.
+    int InsertSectionBreak(int pos);
     // A page break character at pos; returns the position after it.
     int InsertPageBreak(int pos, const RunFormat& format);
     // A hyperlink to address showing display, with tip as its screen tip;

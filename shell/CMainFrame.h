@@ -22,6 +22,8 @@ class CCaseResPSDlg;
 class CCurvePrintOwner;
 class CPrintPageSettings;
 class PrintDialogStep;
+class CCaseResPSDlg;
+class CPrintPageSettings;
 class QDockWidget;
 class QLabel;
 class QMenu;

@@ -6,6 +6,7 @@
 #include "CCaseResPSDlg.h"
 #include "CPrintPageSettings.h"
 #include "CaseReportPrinter.h"
+#include "CaseReportWordDialog.h"
 #include "CTarvexApp.h"
 
 CPrintPageSettings& CMainFrame::GetPageSettings()
@@ -21,7 +22,7 @@ CCaseResPSDlg& CMainFrame::GetCaseReportDialog()
         m_pCaseResPSDlg = std::make_unique<CCaseResPSDlg>(m_State, &GetPageSettings(),
                                                           GetSettingsFolder().toStdString(), this);
         InstallCaseReportPrinting(*m_pCaseResPSDlg);
-        // The printed pages and the Word writer fill in m_Outputs here.
+        m_pCaseResPSDlg->m_Outputs.outputWord = OutputCaseReportWordFromDialog;
     }
     return *m_pCaseResPSDlg;
 }

@@ -7,7 +7,12 @@
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
+#include "EmfPaintDevice.h"
+
+#include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -581,6 +586,137 @@ TEST(WordPagesTest, CopyAndPasteTheWholeStory)
     EXPECT_EQ(std::count(story.begin(), story.end(), '\f'), 2);
     Saved saved;
     Save(word, folder, saved);
+}
+
+// Tables laid out by grid: where the table goes, what its cells span, and
+// that a row asking for more than the grid stays inside it.
+TEST(WordPagesTest, TablesLaidOutByGrid)
+{
+    ScratchFolder folder;
+    CWordOffice word;
+    ASSERT_TRUE(word.NewDocument(""));
+    EXPECT_FALSE(word.AddTable(WordTableLayout()));
+
+    word.m_wdSel->TypeText("Title");
+    WordTableLayout layout;
+    layout.gridTwips = {1000, 500, 500, 1000};
+    layout.borders = false;
+    layout.leftPaddingTwips = 60;
+    layout.rightPaddingTwips = 10;
+    WordTableRow first;
+    first.cells.resize(3);
+    first.cells[0].text = "a";
+    first.cells[0].verticalMerge = 1;
+    first.cells[1].text = "b";
+    first.cells[1].span = 2;
+    first.cells[1].format.bold = true;
+    first.cells[2].text = "c";
+    first.cells[2].alignment = 2;
+    WordTableRow second;
+    second.heightTwips = 300;
+    second.exactHeight = true;
+    second.cells.resize(3);
+    second.cells[0].verticalMerge = 2;
+    second.cells[0].text = "hidden";
+    // Asks for 3 + 3 columns of a grid that has 3 left.
+    second.cells[1].span = 3;
+    second.cells[1].text = "rest";
+    second.cells[2].text = "dropped";
+    layout.rows = {first, second};
+    ASSERT_TRUE(word.AddTable(layout));
+    // The insertion point is below the table; a table in a cell is refused.
+    word.m_wdSel->TypeText("After");
+    EXPECT_EQ(Story(word), "Title\ra\rb\rc\r\rrest\rAfter\r");
+    word.m_wdSel->SetRange(2 + 5, 2 + 5);
+    EXPECT_TRUE(word.IsSelectionInTable());
+    EXPECT_FALSE(word.AddTable(layout));
+
+    Saved saved;
+    Save(word, folder, saved);
+    const auto tables = All(saved.Body(), "w:tbl");
+    ASSERT_EQ(tables.size(), 1u);
+    const XMLElement* tbl = tables[0];
+    EXPECT_EQ(Attr(docx::Find(tbl, "w:tblW"), "w:w"), "3000");
+    EXPECT_EQ(Attr(docx::Find(tbl, "w:insideV"), "w:val"), "nil");
+    EXPECT_EQ(Attr(docx::Find(tbl, "w:tblCellMar")->FirstChildElement("w:left"), "w:w"), "60");
+    const auto rows = All(tbl, "w:tr");
+    ASSERT_EQ(rows.size(), 2u);
+    const auto cells1 = All(rows[0], "w:tc");
+    const auto cells2 = All(rows[1], "w:tc");
+    ASSERT_EQ(cells1.size(), 3u);
+    ASSERT_EQ(cells2.size(), 2u);
+    EXPECT_EQ(Attr(docx::Find(cells1[0], "w:vMerge"), "w:val"), "restart");
+    EXPECT_NE(docx::Find(cells2[0], "w:vMerge"), nullptr);
+    EXPECT_EQ(Attr(docx::Find(cells1[1], "w:gridSpan"), "w:val"), "2");
+    EXPECT_EQ(Attr(docx::Find(cells1[1], "w:tcW"), "w:w"), "1000");
+    EXPECT_NE(docx::Find(docx::RunWithText(cells1[1], "b"), "w:b"), nullptr);
+    EXPECT_EQ(Attr(docx::Find(cells1[2], "w:jc"), "w:val"), "right");
+    EXPECT_EQ(Attr(docx::Find(cells2[1], "w:gridSpan"), "w:val"), "3");
+    EXPECT_EQ(Attr(docx::Find(cells2[1], "w:tcW"), "w:w"), "2000");
+    const XMLElement* height = docx::Find(rows[1], "w:trHeight");
+    EXPECT_EQ(Attr(height, "w:val"), "300");
+    EXPECT_EQ(Attr(height, "w:hRule"), "exact");
+}
+
+// A section break keeps the page settings and starts a new page; metafile
+// pictures are embedded at their frame's size, damaged ones refused.
+TEST(WordPagesTest, SectionBreaksAndMetafilePictures)
+{
+    ScratchFolder folder;
+    CWordOffice word;
+    ASSERT_TRUE(word.NewDocument(""));
+    word.SetPageMargins(25.0f, 22.0f, 18.0f, 12.0f);
+    word.m_wdSel->TypeText("One");
+    ASSERT_TRUE(word.InsertSectionBreak());
+    word.m_wdSel->TypeText("Two");
+    EXPECT_EQ(word.GetPageCount(), 2);
+
+    // 200 x 100 pixels of a 96 dpi screen.
+    EmfPaintDevice emf(nullptr, 200, 100, EmfReference{1920, 1080, 508, 286});
+    {
+        QPainter painter(&emf);
+        painter.drawLine(0, 0, 199, 99);
+    }
+    QByteArray bytes = emf.Bytes();
+    const auto write = [&](const std::string& name, const QByteArray& data) {
+        QFile file(QString::fromStdString(folder / name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    };
+    write("good.emf", bytes);
+    ASSERT_TRUE(word.InsertPicture(folder / "good.emf"));
+    // A frame whose right edge lies left of its left edge, and one metres
+    // wide, are not pictures.
+    QByteArray inverted = bytes;
+    qToLittleEndian<qint32>(-5, inverted.data() + 32);
+    write("inverted.emf", inverted);
+    QByteArray huge = bytes;
+    qToLittleEndian<qint32>(2000000000, huge.data() + 32);
+    write("huge.emf", huge);
+    EXPECT_FALSE(word.InsertPicture(folder / "inverted.emf"));
+    EXPECT_FALSE(word.InsertPicture(folder / "huge.emf"));
+
+    Saved saved;
+    Save(word, folder, saved);
+    const auto sections = All(saved.Body(), "w:sectPr");
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(docx::Text(saved.Body()).find("One"), 0u);
+    for (const XMLElement* s : sections) {
+        EXPECT_EQ(Attr(s->FirstChildElement("w:pgMar"), "w:top"), "1418");
+        EXPECT_EQ(Attr(s->FirstChildElement("w:pgMar"), "w:left"), "1248");
+    }
+    const auto extents = All(saved.Body(), "wp:extent");
+    ASSERT_EQ(extents.size(), 1u);
+    // The frame's own size, in 0.01 mm.
+    const double frameWidth = qFromLittleEndian<qint32>(bytes.constData() + 32)
+                              - qFromLittleEndian<qint32>(bytes.constData() + 24);
+    EXPECT_GT(frameWidth, 5000.0);
+    EXPECT_NEAR(std::stod(Attr(extents[0], "cx")), frameWidth * 360.0, 1.0);
+    EXPECT_NE(saved.parts["[Content_Types].xml"].find("image/x-emf"), std::string::npos);
+    int media = 0;
+    for (const auto& [name, part] : saved.parts)
+        media += name.rfind("word/media/", 0) == 0;
+    EXPECT_EQ(media, 1);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CaseReportCommand.h"
 
+#include "CaseReportDocx.h"
+
 #include "AppSettings.h"
 #include "CCaseResConfig.h"
 #include "CMainFrame.h"
@@ -98,15 +100,17 @@ struct CaseReportOutput {
 
 constexpr CaseReportOutput kOutputs[] = {
     {"pdf", WritePdf},
+    {"docx", WriteCaseReportDocxFile},
 };
 
 } // namespace
 
 void PrintCaseReportUsage(std::ostream& out)
 {
-    out << "usage: tarvex-inspect report case FILE... --format N --pdf OUT.pdf\n"
+    out << "usage: tarvex-inspect report case FILE... --format N (--pdf OUT.pdf | --docx OUT.docx)\n"
            "         the CASE report of the files (CASE result files or data files, one item each)\n"
-           "         in report format N (1 to 5) with its stored selection, printed to a PDF\n";
+           "         in report format N (1 to 5) with its stored selection, printed to a PDF or\n"
+           "         written into a Word document\n";
 }
 
 int PrepareCaseReport(const std::vector<std::string>& args, std::span<const char* const> outputNames,
@@ -199,7 +203,10 @@ int RunCaseReportCommand(const std::vector<std::string>& args, std::ostream& out
     json.Begin('{');
     json.MemberInt("format", job.format + 1);
     json.MemberInt("items", job.model->m_Items.GetCount());
-    json.MemberInt("pages", pages);
+    if (job.outputs.contains("pdf"))
+        json.MemberInt("pages", pages);
+    if (const auto docx = job.outputs.find("docx"); docx != job.outputs.end())
+        json.Member("path", docx->second);
     json.End('}');
     return 0;
 }

@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
-// tarvex-inspect report case FILE... --format N --pdf OUT.pdf
+// tarvex-inspect report case FILE... --format N (--pdf OUT.pdf | --docx OUT.docx)
 // The CASE report of the files, one report item per file (a CASE result
 // file as the report dialog reads a marked one, a data file as the open
 // record), in report format N (1 to 5) with that format's stored selection
 // (or its defaults) from the user's report configuration, written as the
-// dialog's Print writes it. Writes {"format", "items", "pages"} to out.
+// dialog's Print and Output to Word write it. Writes {"format", "items",
+// "pages"} for a PDF, with "path" for a Word document, to out.
 
 // A CASE report ready for output: the items in the model, the format's
 // selection applied and checked, the result texts prepared, and the

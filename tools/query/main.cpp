@@ -5,6 +5,9 @@
 // per-file state. Each command loads its input, runs one computation or the
 // open routine and prints the values as JSON.
 #include "CaseCommand.h"
+#ifdef TARVEX_INSPECT_RENDER
+#include "CaseReportCommand.h"
+#endif
 #include "FitCommand.h"
 #include "GlobalTables.h"
 #include "OpenCommand.h"
@@ -35,7 +38,7 @@ void PrintUsage(std::ostream& out)
            "  export the pile-driving table or a blow's samples as a spreadsheet\n"
            "  integrity  the single-pile integrity report page (PDF) or its signal-curve picture\n"
            "  report record  the record report of a mode written into a Word document\n"
-           "  report case  the CASE report of files printed to a PDF\n"
+           "  report case  the CASE report of files printed to a PDF or written into a Word document\n"
            "  driving  the pile-driving monitor's blow and group tables\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);

@@ -1,0 +1,641 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CCarryCapacityReport.h"
+
+#include "AppSettings.h"
+#include "CCaseCalc.h"
+#include "CCaseReportModel.h"
+#include "CPrintPageSettings.h"
+#include "CaseJcTable.h"
+#include "CaseReportCharts.h"
+#include "CaseResultTables.h"
+#include "DeviceContext.h"
+
+#include <QPainter>
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kResultInfo = 9;
+constexpr int kOrigin = 8;
+constexpr int kTwipsPerPoint = 20;
+// Widths the layouts give in points, in twips.
+constexpr int kTableWidth500 = 500 * kTwipsPerPoint;
+constexpr int kTableWidth450 = 450 * kTwipsPerPoint;
+// Format Four: chart, caption and value columns (333.35, 88.73, 77.94 pt).
+constexpr int kChartColumn = 6667;
+constexpr int kCaptionColumn = 1775;
+constexpr int kValueColumn = 1559;
+// The grids' paddings: 3 pt on the left, half a point on the right.
+constexpr int kGridLeftPadding = 60;
+constexpr int kGridRightPadding = 10;
+// Format Five's grid rows are exactly 15 pt.
+constexpr int kSummaryRowHeight = 15 * kTwipsPerPoint;
+constexpr int kGridColumns = 31;
+// Blank paragraphs between a chart and the grid under it.
+constexpr int kGapParagraphs = 7;
+// Result items the capacity and BETA lines read.
+constexpr int kResultRmx = 0;
+constexpr int kResultRsu = 5;
+constexpr int kResultRsp = 8;
+
+bool English()
+{
+    return g_UiLanguage == 1;
+}
+
+const char* Tr(const char* english, const char* chinese)
+{
+    return English() ? english : chinese;
+}
+
+std::string Face()
+{
+    return English() ? "Arial" : "宋体";
+}
+
+RunFormat ReportFont(float size, bool bold)
+{
+    RunFormat f;
+    const std::string face = Face();
+    f.asciiFont = face;
+    f.otherFont = face;
+    if (!English())
+        f.eastAsiaFont = face;
+    f.halfPoints = static_cast<int>(std::lround(size * 2.0f));
+    f.bold = bold;
+    return f;
+}
+
+RunFormat Bold(bool on)
+{
+    RunFormat f;
+    f.bold = on;
+    return f;
+}
+
+// count equal columns that add up to width exactly.
+std::vector<int> EqualGrid(int width, int count)
+{
+    std::vector<int> grid;
+    for (int i = 0; i < count; ++i)
+        grid.push_back(width * (i + 1) / count - width * i / count);
+    return grid;
+}
+
+WordTableCell Cell(std::string text, int span = 1, int alignment = -1)
+{
+    WordTableCell c;
+    c.text = std::move(text);
+    c.span = span;
+    c.alignment = alignment;
+    return c;
+}
+
+WordTableCell TitleCell(std::string text, int span = 1, int alignment = -1)
+{
+    WordTableCell c = Cell(std::move(text), span, alignment);
+    c.format = Bold(true);
+    return c;
+}
+
+WordTableCell ItemCell(std::string text, int span = 1, int alignment = -1)
+{
+    WordTableCell c = Cell(std::move(text), span, alignment);
+    c.format = Bold(false);
+    return c;
+}
+
+struct Listed {
+    std::string caption;
+    std::string value;
+};
+
+// The ticked items of a group in item order; skip names an item left out.
+template <std::size_t N, std::size_t M>
+std::vector<Listed> Ticked(const std::array<int, M>& checks, const std::array<std::string, N>& captions,
+                           const std::array<std::string, N>& values, std::size_t count, int skip = -1)
+{
+    std::vector<Listed> out;
+    for (std::size_t i = 0; i < count && i < N && i < M; ++i)
+        if (checks[i] != 0 && static_cast<int>(i) != skip)
+            out.push_back({captions[i], values[i]});
+    return out;
+}
+
+constexpr std::size_t kShownSensors = 6;
+
+std::vector<Listed> ProjectItems(const CCaseReportModel& m, bool withTime)
+{
+    return Ticked(m.m_nProjectChecks, m.m_strProjectCaptions, m.m_strProjectValues, m.m_nProjectChecks.size(),
+                  withTime ? -1 : CCaseReportModel::kTestTime);
+}
+std::vector<Listed> SensorItems(const CCaseReportModel& m)
+{
+    return Ticked(m.m_nSensorChecks, m.m_strSensorCaptions, m.m_strSensorValues, kShownSensors);
+}
+std::vector<Listed> PileItems(const CCaseReportModel& m)
+{
+    return Ticked(m.m_nPileChecks, m.m_strPileCaptions, m.m_strPileValues, m.m_nPileChecks.size());
+}
+std::vector<Listed> ResultItems(const CCaseReportModel& m)
+{
+    return Ticked(m.m_nResultChecks, m.m_strResultCaptions, m.m_strResultValues, m.m_nResultChecks.size());
+}
+
+// Two lists side by side under their titles, each cell half the table.
+void AddTwoColumnBlock(std::vector<WordTableRow>& rows, const char* leftTitle, const std::vector<Listed>& left,
+                       const char* rightTitle, const std::vector<Listed>& right)
+{
+    WordTableRow titles;
+    titles.cells = {TitleCell(leftTitle, 2), TitleCell(rightTitle, 2)};
+    rows.push_back(titles);
+    const std::size_t n = std::max(left.size(), right.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        WordTableRow row;
+        row.cells.push_back(ItemCell(k < left.size() ? left[k].caption + ":" + left[k].value : "", 2));
+        row.cells.push_back(ItemCell(k < right.size() ? right[k].caption + ":" + right[k].value : "", 2));
+        rows.push_back(row);
+    }
+}
+
+int Attribute(const tinyxml2::XMLElement* e, const char* name, int fallback)
+{
+    return e != nullptr ? e->IntAttribute(name, fallback) : fallback;
+}
+
+// A chart metafile of the nominal size drawn by draw over its whole
+// rectangle.
+bool DrawPicture(const CapacityReportPicture& picture, const EmfReference& reference,
+                 const std::function<void(DeviceContext&, const LogicalRect&)>& draw)
+{
+    const double mmPerPixelX = static_cast<double>(reference.horzSizeMm) / std::max(1, reference.horzRes);
+    const double mmPerPixelY = static_cast<double>(reference.vertSizeMm) / std::max(1, reference.vertRes);
+    const int w = static_cast<int>(picture.widthMm / mmPerPixelX);
+    const int h = static_cast<int>(picture.heightMm / mmPerPixelY);
+    std::unique_ptr<EmfPaintDevice> emf = CreateEmfDC(picture.path, w, h, reference);
+    if (!emf)
+        return false;
+    {
+        QPainter painter(emf.get());
+        DeviceContext dc(painter, false);
+        draw(dc, LogicalRect{0, 0, w, h});
+    }
+    return emf->Close();
+}
+
+CapacityReportPicture MakePicture(const std::string& folder, const char* prefix, int widthPx, int heightPx)
+{
+    return {folder + "/" + prefix + ".emf", CCarryCapacityReport::NominalMm(widthPx),
+            CCarryCapacityReport::NominalMm(heightPx)};
+}
+
+} // namespace
+
+int CCarryCapacityReport::NominalMm(int pixels)
+{
+    // The same rounding down the metafiles' sizes have: 640 px is 169 mm.
+    return static_cast<int>(pixels * 25.4 / 96.0);
+}
+
+void CCarryCapacityReport::GoToEnd()
+{
+    if (m_wdSel != nullptr)
+        m_wdSel->EndKey(WordSelection::kStory, 0);
+}
+
+void CCarryCapacityReport::NewParagraphAtEnd()
+{
+    if (m_wdSel == nullptr)
+        return;
+    m_wdSel->TypeParagraph();
+    GoToEnd();
+}
+
+void CCarryCapacityReport::SetReportFont(float size, bool bold)
+{
+    if (m_wdSel != nullptr)
+        m_wdSel->SetFont(ReportFont(size, bold));
+}
+
+bool CCarryCapacityReport::InsertPictureHere(const CapacityReportPicture& picture)
+{
+    constexpr float kPointsPerMm = 72.0f / 25.4f;
+    return InsertPictureAtSelection(picture.path, static_cast<float>(picture.widthMm) * kPointsPerMm,
+                                    static_cast<float>(picture.heightMm) * kPointsPerMm);
+}
+
+int CCarryCapacityReport::TextWidthTwips()
+{
+    constexpr int kA4Width = 11906;
+    if (m_wdDoc == nullptr || m_wdSel == nullptr)
+        return kA4Width;
+    const tinyxml2::XMLElement* sect = m_wdDoc->SectionAt(m_wdSel->Start());
+    const tinyxml2::XMLElement* margins = sect->FirstChildElement("w:pgMar");
+    const int width = Attribute(sect->FirstChildElement("w:pgSz"), "w:w", kA4Width)
+                      - Attribute(margins, "w:left", 0) - Attribute(margins, "w:right", 0);
+    // A damaged section cannot make the table vanish.
+    return std::max(width, 1440);
+}
+
+bool CCarryCapacityReport::ExportCaseReport(CCaseReportModel& model, const CPrintPageSettings& page,
+                                            const CapacityReportSources& sources, std::string& error)
+{
+    if (m_wdDoc == nullptr || m_wdSel == nullptr) {
+        error = Tr("No document to write the report into.", "没有可写入报告的文档。");
+        return false;
+    }
+    SetPageMargins(static_cast<float>(page.m_nTopMargin), static_cast<float>(page.m_nLeftMargin),
+                   static_cast<float>(page.m_nBottomMargin), static_cast<float>(page.m_nRightMargin));
+    SetHeaderFooterDistance(static_cast<float>(page.m_nHeaderHeight), static_cast<float>(page.m_nFooterHeight));
+    const int n = model.GetPageItemCount();
+    const bool resultInfo = model.m_nCurveChecks[kResultInfo] != 0;
+    for (int i = 0; i < n; ++i) {
+        model.LoadItem(i);
+        if (i > 0) {
+            GoToEnd();
+            if (resultInfo) {
+                m_wdSel->InsertBreak(WordSelection::kPageBreak);
+                GoToEnd();
+            } else {
+                NewPage();
+            }
+        }
+        if (!BuildReport(model, sources, error)) {
+            char prefix[96];
+            std::snprintf(prefix, sizeof prefix, Tr("Report item %d: ", "报告项 %d："), i + 1);
+            error = prefix + error;
+            return false;
+        }
+    }
+    m_wdSel->HomeKey(WordSelection::kStory, 0);
+    WriteHeaderFooter(page);
+    return true;
+}
+
+bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const CapacityReportSources& sources,
+                                       std::string& error)
+{
+    const CaseReportDrawing data = MakeReportDrawing(model, sources.openCalc, sources.openRecord);
+    const std::string& folder = sources.pictureFolder;
+    const char* cannotDraw = Tr("the chart picture could not be made.", "无法生成曲线图片。");
+    const char* cannotInsert = Tr("the chart picture could not be put into the document.", "无法将曲线图片插入文档。");
+
+    if (CCaseReportModel::CountChecked(model.m_nCurveChecks, kResultKindCount) > 0) {
+        static constexpr int kSizes[][2] = {{640, 480}, {640, 480}, {640, 480}, {450, 750}, {640, 640}};
+        const int format = std::clamp(model.m_nFormat, 0, 4);
+        const CapacityReportPicture chart =
+            MakePicture(folder, "11TARVEXCASE", kSizes[format][0], kSizes[format][1]);
+        const bool drawn = DrawPicture(chart, sources.reference, [&](DeviceContext& dc, const LogicalRect& rect) {
+            dc.FillRect(rect, QBrush(Qt::white));
+            if (format == 0)
+                DrawResultCurves(dc, data, rect);
+            else
+                DrawFourWaveformChart(dc, data, rect, format <= 2 ? 1 : 0);
+        });
+        if (!drawn) {
+            error = cannotDraw;
+            return false;
+        }
+        bool written = false;
+        switch (format) {
+        case 0:
+            written = WriteHeaderSections(model, chart, sources.twoHeaderRows);
+            break;
+        case 1:
+            written = WriteCaseResult(model, chart);
+            break;
+        case 2:
+            written = WriteCaseJcTable(model, chart, data.calc);
+            break;
+        case 3:
+            written = WriteChartWithSections(model, chart);
+            break;
+        default:
+            written = WriteChartWithSummary(model, chart);
+            break;
+        }
+        std::remove(chart.path.c_str());
+        if (!written) {
+            error = cannotInsert;
+            return false;
+        }
+    }
+
+    if (model.m_nCurveChecks[kOrigin] != 0 && model.m_nFormat == 0) {
+        const CapacityReportPicture origin = MakePicture(folder, "33TARVEXCASE", 640, 480);
+        const bool drawn = DrawPicture(origin, sources.reference, [&](DeviceContext& dc, const LogicalRect& rect) {
+            dc.FillRect(rect, QBrush(Qt::white));
+            DrawOriginCurves(dc, data, rect);
+        });
+        if (!drawn) {
+            error = Tr("the picture of the measured channels could not be made.", "无法生成实测曲线图片。");
+            return false;
+        }
+        GoToEnd();
+        InsertSectionBreak();
+        const bool written = WriteHeaderSections(model, origin, sources.twoHeaderRows);
+        std::remove(origin.path.c_str());
+        if (!written) {
+            error = cannotInsert;
+            return false;
+        }
+    }
+
+    if (model.m_nCurveChecks[kResultInfo] != 0) {
+        const CapacityReportPicture summary = MakePicture(folder, "22TARVEXCASE", kSummaryWidthPx, kSummaryHeightPx);
+        const double mmPerPixelX =
+            static_cast<double>(sources.reference.horzSizeMm) / std::max(1, sources.reference.horzRes);
+        const double mmPerPixelY =
+            static_cast<double>(sources.reference.vertSizeMm) / std::max(1, sources.reference.vertRes);
+        const LogicalRect rect{0, 0, static_cast<int>(summary.widthMm / mmPerPixelX),
+                               static_cast<int>(summary.heightMm / mmPerPixelY)};
+        if (!SaveResultSummaryEmf(data, summary.path, rect)) {
+            error = Tr("the result summary picture could not be made.", "无法生成结果汇总图片。");
+            return false;
+        }
+        const bool written = WriteResultSummaryPage(summary);
+        std::remove(summary.path.c_str());
+        if (!written) {
+            error = cannotInsert;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CCarryCapacityReport::WriteResultSummaryPage(const CapacityReportPicture& picture)
+{
+    NewParagraphAtEnd();
+    if (!InsertSectionBreak())
+        return false;
+    m_wdSel->SetAlignment(1);
+    return InsertPictureHere(picture);
+}
+
+bool CCarryCapacityReport::WriteHeaderSections(const CCaseReportModel& model, const CapacityReportPicture& chart,
+                                               bool twoHeaderRows)
+{
+    NewParagraphAtEnd();
+    m_wdSel->SetAlignment(1);
+    SetReportFont(9.0f, true);
+
+    // One column split three ways in the header and two ways in the
+    // blocks: the grid has the columns both splits make.
+    const int width = TextWidthTwips();
+    const int third = width / 3;
+    const int sixth = width / 2 - third;
+    WordTableLayout table;
+    table.gridTwips = {third, sixth, width - 2 * third - sixth, third};
+    table.format = ReportFont(7.0f, false);
+    table.alignment = 1;
+    table.verticalAlignment = 1;
+
+    const int headerRows = twoHeaderRows ? 2 : 1;
+    for (int r = 0; r < headerRows; ++r) {
+        WordTableRow row;
+        for (int c = 0; c < 3; ++c) {
+            const auto k = static_cast<std::size_t>(3 * r + c);
+            WordTableCell cell = Cell(model.m_strHeaderCaptions[k] + ":" + model.m_strHeaderValues[k], c == 1 ? 2 : 1);
+            cell.format = ReportFont(9.0f, true);
+            row.cells.push_back(cell);
+        }
+        table.rows.push_back(row);
+    }
+    WordTableRow chartRow;
+    WordTableCell chartCell = Cell("", 4);
+    chartCell.picturePath = chart.path;
+    constexpr float kPointsPerMm = 72.0f / 25.4f;
+    chartCell.pictureWidthPt = static_cast<float>(chart.widthMm) * kPointsPerMm;
+    chartCell.pictureHeightPt = static_cast<float>(chart.heightMm) * kPointsPerMm;
+    chartRow.cells.push_back(chartCell);
+    table.rows.push_back(chartRow);
+
+    AddTwoColumnBlock(table.rows, Tr("Project", "工程信息"), ProjectItems(model, false),
+                      Tr("Sensor Information", "传感器参数"), SensorItems(model));
+    AddTwoColumnBlock(table.rows, Tr("Pile Information", "桩参数信息"), PileItems(model),
+                      Tr("Calculation Results", "计算结果"), ResultItems(model));
+    const bool added = AddTable(table);
+    GoToEnd();
+    return added;
+}
+
+bool CCarryCapacityReport::WriteChartWithSections(const CCaseReportModel& model, const CapacityReportPicture& chart)
+{
+    NewParagraphAtEnd();
+    m_wdSel->SetAlignment(1);
+    SetReportFont(9.0f, true);
+
+    WordTableLayout table;
+    table.gridTwips = {kChartColumn, kCaptionColumn, kValueColumn};
+    table.widthTwips = kTableWidth500;
+    table.borders = false;
+    table.leftPaddingTwips = 0;
+    table.rightPaddingTwips = 0;
+    table.format = ReportFont(9.0f, true);
+    table.verticalAlignment = 1;
+
+    // Results, pile, project (with the time) and sensor, each under its
+    // title; the chart stands beside all of them.
+    struct Section {
+        const char* title;
+        std::vector<Listed> items;
+    };
+    const Section sections[] = {{Tr("Calculation Results", "计算结果"), ResultItems(model)},
+                                {Tr("Pile Information", "桩参数信息"), PileItems(model)},
+                                {Tr("Project", "工程信息"), ProjectItems(model, true)},
+                                {Tr("Sensor Information", "传感器参数"), SensorItems(model)}};
+    for (const Section& s : sections) {
+        WordTableRow title;
+        title.cells = {Cell(""), TitleCell(s.title, 1, 0), Cell("", 1, 2)};
+        table.rows.push_back(title);
+        for (const Listed& item : s.items) {
+            WordTableRow row;
+            row.cells = {Cell(""), ItemCell(item.caption, 1, 0), ItemCell(item.value, 1, 2)};
+            table.rows.push_back(row);
+        }
+    }
+    for (std::size_t r = 0; r < table.rows.size(); ++r)
+        table.rows[r].cells[0].verticalMerge = r == 0 ? 1 : 2;
+    WordTableCell& chartCell = table.rows[0].cells[0];
+    chartCell.alignment = 1;
+    chartCell.picturePath = chart.path;
+    constexpr float kPointsPerMm = 72.0f / 25.4f;
+    chartCell.pictureWidthPt = static_cast<float>(chart.widthMm) * kPointsPerMm;
+    chartCell.pictureHeightPt = static_cast<float>(chart.heightMm) * kPointsPerMm;
+    const bool added = AddTable(table);
+    GoToEnd();
+    return added;
+}
+
+bool CCarryCapacityReport::WriteResultHead(const CCaseReportModel& model, const std::string& title)
+{
+    NewParagraphAtEnd();
+    m_wdSel->SetAlignment(1);
+    SetReportFont(12.0f, true);
+    m_wdSel->TypeText(title);
+    GoToEnd();
+    m_wdSel->TypeParagraph();
+    SetReportFont(7.0f, false);
+
+    WordTableLayout table;
+    table.gridTwips = EqualGrid(kTableWidth500, 9);
+    table.format = ReportFont(7.0f, false);
+    table.alignment = 1;
+    table.verticalAlignment = 1;
+    for (int r = 0; r < 2; ++r) {
+        WordTableRow row;
+        for (int c = 0; c < 9; ++c)
+            row.cells.push_back(Cell(model.m_strPileTable[static_cast<std::size_t>(9 * r + c)]));
+        table.rows.push_back(row);
+    }
+    const std::string unit = model.m_strForceUnit;
+    const std::string& rsp = model.m_strResultValues[kResultRsp];
+    const std::string& rmx = model.m_strResultValues[kResultRmx];
+    const std::string& rsu = model.m_strResultValues[kResultRsu];
+    WordTableRow capacity;
+    capacity.cells = {Cell(std::string(Tr("CASE Ultimate Capacity(", "CASE 极限承载力(")) + unit + ")", 2, 0),
+                      Cell(rsp + " (RSP);     " + rmx + " (RMX);     " + rsu + " (RSU)", 7, 0)};
+    table.rows.push_back(capacity);
+    const std::string& beta = model.m_strResultValues[CCaseReportModel::kIntegrity];
+    WordTableRow betaRow;
+    betaRow.cells = {Cell(model.m_strResultCaptions[CCaseReportModel::kIntegrity], 2, 0),
+                     Cell((model.m_nBetaMode == 1 ? "BETA / LEVEL = " : "BETA = ") + beta, 7, 0)};
+    table.rows.push_back(betaRow);
+    return AddTable(table);
+}
+
+bool CCarryCapacityReport::WriteHeaderBlockGrid(const CCaseReportModel& model)
+{
+    WordTableLayout table;
+    table.gridTwips = EqualGrid(kTableWidth500, kGridColumns);
+    table.borders = false;
+    table.leftPaddingTwips = kGridLeftPadding;
+    table.rightPaddingTwips = kGridRightPadding;
+    table.alignment = 0;
+    table.verticalAlignment = 0;
+    table.format = ReportFont(10.0f, false);
+    for (std::size_t r = 0; r < 3; ++r) {
+        WordTableRow row;
+        for (std::size_t g = 0; g < 3; ++g) {
+            row.cells.push_back(Cell(model.m_strHeaderBlock[6 * r + g], 4));
+            row.cells.push_back(Cell(":"));
+            row.cells.push_back(Cell(model.m_strHeaderBlock[6 * r + 3 + g], g < 2 ? 6 : 4));
+        }
+        table.rows.push_back(row);
+    }
+    const bool added = AddTable(table);
+    GoToEnd();
+    return added;
+}
+
+bool CCarryCapacityReport::WriteCaseResult(const CCaseReportModel& model, const CapacityReportPicture& chart)
+{
+    if (!WriteResultHead(model, "CASE  结果"))
+        return false;
+    GoToEnd();
+    m_wdSel->TypeParagraph();
+    m_wdSel->SetAlignment(1);
+    if (!InsertPictureHere(chart))
+        return false;
+    for (int i = 0; i < kGapParagraphs; ++i) {
+        GoToEnd();
+        m_wdSel->TypeParagraph();
+    }
+    return WriteHeaderBlockGrid(model);
+}
+
+bool CCarryCapacityReport::WriteCaseJcTable(const CCaseReportModel& model, const CapacityReportPicture& chart,
+                                            const CCaseCalc* calc)
+{
+    if (!WriteResultHead(model, Tr("Case Result", "Case 结果")))
+        return false;
+    GoToEnd();
+    m_wdSel->SetAlignment(1);
+    if (!InsertPictureHere(chart))
+        return false;
+    GoToEnd();
+    m_wdSel->TypeParagraph();
+    m_wdSel->SetAlignment(1);
+    SetReportFont(12.0f, true);
+    m_wdSel->TypeText("不同CASE Jc值计算的结果");
+    GoToEnd();
+    m_wdSel->TypeParagraph();
+    SetReportFont(7.0f, false);
+
+    // The item's own capacities in the report's force unit, so that the
+    // document agrees with the printed page of the same item.
+    WordTableLayout table;
+    table.gridTwips = EqualGrid(kTableWidth500, 12);
+    table.format = ReportFont(7.0f, false);
+    table.alignment = 1;
+    table.verticalAlignment = 0;
+    const std::string& unit = model.m_strForceUnit;
+    const std::string captions[] = {"Case Jc", "RSP(" + unit + ")", "RMX(" + unit + ")", "RSU(" + unit + ")"};
+    std::array<WordTableRow, 4> rows;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        rows[r].cells.push_back(Cell(captions[r]));
+    const float factor = unit == "t" ? 1.0f / (model.m_fGravity > 0.0f ? model.m_fGravity : 9.8f) : 1.0f;
+    auto text = [](float v) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+        return std::string(buf);
+    };
+    if (calc != nullptr) {
+        for (const JcTableRow& jc : ComputeJcTable(*calc)) {
+            rows[0].cells.push_back(Cell(text(jc.jc)));
+            rows[1].cells.push_back(Cell(text(jc.rsp * factor)));
+            rows[2].cells.push_back(Cell(text(jc.rmx * factor)));
+            rows[3].cells.push_back(Cell(text(jc.rsu * factor)));
+        }
+    }
+    table.rows.assign(rows.begin(), rows.end());
+    if (!AddTable(table))
+        return false;
+    GoToEnd();
+    m_wdSel->TypeParagraph();
+    return WriteHeaderBlockGrid(model);
+}
+
+bool CCarryCapacityReport::WriteChartWithSummary(const CCaseReportModel& model, const CapacityReportPicture& chart)
+{
+    NewParagraphAtEnd();
+    m_wdSel->SetAlignment(1);
+    SetReportFont(9.0f, false);
+    if (!InsertPictureHere(chart))
+        return false;
+    for (int i = 0; i < kGapParagraphs; ++i) {
+        GoToEnd();
+        m_wdSel->TypeParagraph();
+    }
+    WordTableLayout table;
+    table.gridTwips = EqualGrid(kTableWidth450, kGridColumns);
+    table.borders = false;
+    table.leftPaddingTwips = kGridLeftPadding;
+    table.rightPaddingTwips = kGridRightPadding;
+    table.format = ReportFont(9.0f, false);
+    for (std::size_t r = 0; r < 5; ++r) {
+        WordTableRow row;
+        row.heightTwips = kSummaryRowHeight;
+        row.exactHeight = true;
+        for (std::size_t g = 0; g < 3; ++g) {
+            row.cells.push_back(Cell(model.m_strResultBlock[6 * r + 2 * g], 4, 0));
+            row.cells.push_back(Cell(":", 1, 0));
+            row.cells.push_back(Cell(model.m_strResultBlock[6 * r + 2 * g + 1], 4, 2));
+            if (g < 2)
+                row.cells.push_back(Cell("", 2, 0));
+        }
+        table.rows.push_back(row);
+    }
+    const bool added = AddTable(table);
+    GoToEnd();
+    return added;
+}

@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The capacity report of the sample in every format, as the office suite
+// lays it out: the pages expected and the pile's results on them.
+#include "CaseReportWordOutput.h"
+
+#include "CapacityReportFixture.h"
+#include "MessageSink.h"
+#include "RunProgram.h"
+#include "UiLanguageScope.h"
+#include "../files/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(CapacityReportLibreOfficeTest, EveryFormatOfTheSampleConvertsToItsPages)
+{
+    const OfficeTools tools = FindOfficeTools();
+    if (!tools.Found())
+        GTEST_SKIP() << "LibreOffice or poppler-utils are not installed";
+    RecordingMessageSink sink;
+    scratch::ScratchFolder folder;
+
+    struct Case {
+        int format;
+        // One item with Results Info: its page or pages, then the summary
+        // page; format One also shows the measured channels on a page.
+        int pages;
+        int language;
+        std::string name;
+        // Filled in: a text the first page must show.
+        std::string shown;
+    };
+    std::vector<Case> cases = {{0, 3, kEnglish, "format1", ""}, {1, 2, kEnglish, "format2", ""},
+                               {2, 2, kEnglish, "format3", ""}, {3, 2, kEnglish, "format4", ""},
+                               {4, 2, kEnglish, "format5", ""}, {0, 3, kChinese, "format1-zh", ""}};
+    std::vector<std::string> documents;
+    for (Case& c : cases) {
+        LanguageScope caseLanguage(c.language);
+        SampleCaseReport report;
+        report.Make(c.format, 1);
+        report.model->m_nCurveChecks[8] = c.format == 0 ? 1 : 0;
+        report.model->m_nCurveChecks[9] = 1;
+        // RMX is listed in the formats that list ticked results.
+        report.model->m_nResultChecks[0] = 1;
+        CaseWordOutputJob job;
+        job.model = report.model.get();
+        job.page = &report.page;
+        job.path = folder / (c.name + ".docx");
+        const CaseWordOutputResult result = WriteCaseReportDocx(job, EmfReference{1920, 1080, 508, 286});
+        ASSERT_TRUE(result.ok) << result.error;
+        // The pile's RMX; in Chinese the title of the project section.
+        c.shown = c.language == kChinese ? "工程信息" : report.model->m_strResultValues[0];
+        ASSERT_FALSE(c.shown.empty());
+        documents.push_back(job.path);
+    }
+    EXPECT_EQ(sink.count(), 0u);
+
+    // A profile of its own: other tests may run the office suite too.
+    std::vector<std::string> convert = {tools.soffice, "-env:UserInstallation=file://" + folder.path() + "/profile",
+                                        "--headless", "--convert-to", "pdf", "--outdir", folder.path()};
+    convert.insert(convert.end(), documents.begin(), documents.end());
+    ASSERT_TRUE(RunProgram(convert, folder / "soffice.log", std::chrono::seconds(300)))
+        << scratch::ReadText(folder / "soffice.log");
+
+    for (const Case& c : cases) {
+        const std::string pdf = folder / (c.name + ".pdf");
+        SCOPED_TRACE(pdf);
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        ASSERT_TRUE(RunProgram({tools.pdfinfo, pdf}, folder / "info.txt", std::chrono::seconds(60)));
+        const std::string info = scratch::ReadText(folder / "info.txt");
+        EXPECT_NE(info.find("Pages:           " + std::to_string(c.pages) + "\n"), std::string::npos) << info;
+        ASSERT_TRUE(RunProgram({tools.pdftotext, "-enc", "UTF-8", "-l", "1", pdf, folder / "text.txt"},
+                               folder / "log.txt", std::chrono::seconds(60)));
+        const std::string first = scratch::ReadText(folder / "text.txt");
+        EXPECT_NE(first.find(c.shown), std::string::npos) << c.shown << " not on page 1:\n" << first;
+    }
+
+    // Kept for a look at the pages when the test is run by hand.
+    if (const char* keep = std::getenv("TARVEX_KEEP_SAMPLE")) {
+        std::error_code ec;
+        std::filesystem::create_directories(keep, ec);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path().extension() == ".pdf" || entry.path().extension() == ".docx")
+                std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing, ec);
+    }
+}
+
+} // namespace
