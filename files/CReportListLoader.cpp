@@ -10,7 +10,7 @@
 #include <memory>
 #include <system_error>
 
-bool CReportListLoader::LoadFromListFile(const std::string& listPath)
+bool CReportListLoader::LoadFromListFile(const std::string& listPath, std::vector<std::string>* refused)
 {
     if (listPath.empty())
         return false;
@@ -21,7 +21,9 @@ bool CReportListLoader::LoadFromListFile(const std::string& listPath)
         // Lists written on Windows end their lines with CR LF.
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        AddDataFile(MathOperation::AnsiToWide(line));
+        const std::string path = MathOperation::AnsiToWide(line);
+        if (!AddDataFile(path) && refused != nullptr && !path.empty())
+            refused->push_back(path);
     }
     return m_GroupList.GetCount() > 0;
 }

@@ -5,6 +5,7 @@
 #include "CReportGroupList.h"
 
 #include <string>
+#include <vector>
 
 // Reads the list file of the batch report mode, one path of a CASE result
 // record per line, into report groups by project.
@@ -13,9 +14,10 @@ public:
     // Empties the groups and adds one item per readable record of the list.
     // The file is only read; a carriage return ending a line is dropped,
     // nothing else is trimmed; lines that name no readable record are
-    // skipped silently. False for an empty path (the groups untouched) and
-    // when no record was added (a list that cannot be opened included).
-    bool LoadFromListFile(const std::string& listPath);
+    // skipped silently, or named in refused when it is given (empty lines
+    // are not). False for an empty path (the groups untouched) and when no
+    // record was added (a list that cannot be opened included).
+    bool LoadFromListFile(const std::string& listPath, std::vector<std::string>* refused = nullptr);
     // Reads the record and adds its item, the path as its original file.
     // False when there is no file there or it is no readable CASE result
     // record.

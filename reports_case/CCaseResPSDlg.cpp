@@ -451,6 +451,14 @@ void CCaseResPSDlg::reject()
 
 void CCaseResPSDlg::OnBatchOK()
 {
+    // The batch writes every pile with this choice: a selection that breaks
+    // a limit is refused here, once, before any file is written, and the
+    // dialog stays open for it to be mended.
+    if (m_bBatchMode) {
+        ReadControls();
+        if (!m_Model.CheckSelection())
+            return;
+    }
     hide();
     if (m_bBatchMode && m_fnExport)
         m_fnExport(this);

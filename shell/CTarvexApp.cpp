@@ -3,8 +3,10 @@
 #include "CTarvexApp.h"
 
 #include "AppSettings.h"
+#include "CDlgSingleReport.h"
+#include "CMainFrame.h"
 #include "CReportArgs.h"
-#include "CReportListLoader.h"
+#include "ReportModeBatch.h"
 #include "CWaitController.h"
 #include "CurveFormat.h"
 #include "FileDropFilter.h"
@@ -14,6 +16,7 @@
 #include "ForceUnit.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
+#include "ReportModeBatch.h"
 #include "WindowPlacement.h"
 
 #include <QColor>
@@ -372,19 +375,30 @@ int CTarvexApp::RunReportMode()
         return 1;
     }
 
-    // The piles of the list, grouped by project, as the export will take
-    // them.
-    CReportListLoader loader;
-    if (!args.GetFirstArg().empty())
-        loader.LoadFromListFile(args.GetFirstArg());
+    // Nobody could answer a dialog: the export runs at once with the stored
+    // report selection and says on the console what it wrote and skipped.
+    if (IsHeadlessSession())
+        return RunHeadlessReport(args.GetFirstArg(), args.GetSecondArg());
 
-    const QString text = g_UiLanguage == 1
-                             ? QStringLiteral("The batch report export is not available in this version (list file %1, "
-                                              "output folder %2).")
-                             : QStringLiteral("此版本尚不能批量导出报告（列表文件 %1，输出文件夹 %2）。");
-    std::fprintf(stderr, "%s\n",
-                 qUtf8Printable(text.arg(m_CmdInfo.GetFirstReportArg(), m_CmdInfo.GetSecondReportArg())));
-    return 1;
+    CDlgSingleReport dialog(dynamic_cast<CMainFrame*>(m_pMainFrame.get()));
+    dialog.exec();
+    return 0;
+}
+
+int CTarvexApp::RunHeadlessReport(const std::string& listFile, const std::string& folder)
+{
+    // The readers' messages go to stderr instead of boxes.
+    MessageSink* previous = SetMessageSink(nullptr);
+    const CaseBatchResult result = RunStoredSelectionBatch(listFile, folder);
+    SetMessageSink(previous);
+    for (const std::string& path : result.written)
+        std::printf("%s %s\n", g_UiLanguage == 1 ? "written" : "已导出", path.c_str());
+    for (const CaseBatchSkip& skip : result.skipped)
+        std::printf("%s %s: %s\n", g_UiLanguage == 1 ? "skipped" : "未导出", skip.path.c_str(), skip.reason.c_str());
+    if (!result.error.empty())
+        std::fprintf(stderr, "%s\n", result.error.c_str());
+    std::fflush(stdout);
+    return result.AllWritten() ? 0 : 1;
 }
 
 bool CTarvexApp::InitInstance(const QStringList& arguments)

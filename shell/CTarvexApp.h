@@ -133,6 +133,8 @@ private:
     void SaveProfileSettings() const;
     // The batch report export of report mode; returns the exit code.
     int RunReportMode();
+    // The export without a window, for a session without a display.
+    static int RunHeadlessReport(const std::string& listFile, const std::string& folder);
 
     MainFrameFactory m_frameFactory;
     std::unique_ptr<MainFrameInterface> m_pMainFrame;

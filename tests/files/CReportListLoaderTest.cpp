@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 using scratch::ScratchFolder;
@@ -91,9 +92,13 @@ TEST_F(CReportListLoaderTest, GroupsRecordsByProject)
     // line and a last line without its end.
     WriteText(m_folder / "junk.cas", "not a record");
     CReportListLoader loader;
+    std::vector<std::string> refused;
     ASSERT_TRUE(loader.LoadFromListFile(List("list.txt", a1 + "\r\n" + b1 + "\r\n" + m_folder / "gone.cas"
                                                              + "\r\n" + m_folder / "junk.cas" + "\r\n\r\n"
-                                                             + a1 + "\r\n" + a2)));
+                                                             + a1 + "\r\n" + a2),
+                                        &refused));
+    // The lines that named nothing readable, for a caller that reports them.
+    EXPECT_EQ(refused, (std::vector<std::string>{m_folder / "gone.cas", m_folder / "junk.cas"}));
     const CReportGroupList& groups = loader.GetGroupList();
     ASSERT_EQ(groups.GetCount(), 2);
     EXPECT_EQ(groups.GetAt(0)->GetProjectName(), "Pier");

@@ -4,6 +4,7 @@
 
 #include "CaseReportCommand.h"
 #include "RecordReportCommand.h"
+#include "ReportBatchCommand.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ struct ReportKind {
 constexpr ReportKind kReportKinds[] = {
     {"record", RunRecordReportCommand, PrintRecordReportUsage},
     {"case", RunCaseReportCommand, PrintCaseReportUsage},
+    {"batch", RunReportBatchCommand, PrintReportBatchUsage},
 };
 
 } // namespace

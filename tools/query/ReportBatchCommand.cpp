@@ -1,0 +1,87 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "ReportBatchCommand.h"
+
+#include "AppSettings.h"
+#include "CCaseReportModel.h"
+#include "CollectingSink.h"
+#include "JsonWriter.h"
+#include "ReportModeBatch.h"
+#include "ToolArgs.h"
+
+#include <QApplication>
+
+namespace {
+
+const char kCommand[] = "report batch";
+
+} // namespace
+
+void PrintReportBatchUsage(std::ostream& out)
+{
+    out << "usage: tarvex-inspect report batch LIST OUTDIR [--format N]\n"
+           "         one CASE capacity report per pile of the list file, written into OUTDIR\n"
+           "         with the stored selection (of format N, 1 to 5, when given)\n";
+}
+
+int RunReportBatchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    ToolArgs options(kCommand, err);
+    if (args.size() < 2 || args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0) {
+        options.Error() << "missing LIST or OUTDIR\n";
+        PrintReportBatchUsage(err);
+        return 2;
+    }
+    if (!options.Collect(std::vector<std::string>(args.begin() + 2, args.end()))) {
+        PrintReportBatchUsage(err);
+        return 2;
+    }
+    int format = -1;
+    if (const std::optional<std::string> text = options.Take("format")) {
+        int number = 0;
+        if (!ParseWhole(*text, 1, CCaseReportModel::kFormatCount, number)) {
+            options.Error() << "--format: '" << *text << "' is not a report format of 1 to 5\n";
+            return 2;
+        }
+        format = number - 1;
+    }
+    if (!options.CheckAllTaken()) {
+        PrintReportBatchUsage(err);
+        return 2;
+    }
+
+    // The charts are drawn with the program's fonts, off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "tarvex-inspect";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    // The tool speaks English.
+    g_UiLanguage = 1;
+
+    CollectingSink sink(kCommand);
+    const CaseBatchResult result = RunStoredSelectionBatch(args[0], args[1], format);
+    sink.Flush(err);
+    if (!result.error.empty())
+        err << "tarvex-inspect " << kCommand << ": " << result.error << "\n";
+
+    JsonWriter json(out);
+    json.Begin('{');
+    json.Key("written");
+    json.Begin('[');
+    for (const std::string& path : result.written)
+        json.Text(path);
+    json.End(']');
+    json.Key("skipped");
+    json.Begin('[');
+    for (const CaseBatchSkip& skip : result.skipped) {
+        json.Begin('{');
+        json.Member("path", skip.path);
+        json.Member("reason", skip.reason);
+        json.End('}');
+    }
+    json.End(']');
+    json.End('}');
+    return result.AllWritten() ? 0 : 1;
+}
