@@ -11,6 +11,7 @@
 #include "ScreenUtils.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -99,6 +100,8 @@ void CWebReportPage::InitListColumns()
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pList->verticalHeader()->hide();
+    m_pList->setWordWrap(false);
+    m_pList->viewport()->installEventFilter(this);
     m_pList->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SetColumnWidths();
 }
@@ -110,10 +113,12 @@ void CWebReportPage::SetColumnWidths()
         m_pList->setColumnWidth(i, static_cast<int>(width * kColumnShares[static_cast<std::size_t>(i)]));
 }
 
-void CWebReportPage::resizeEvent(QResizeEvent* event)
+bool CWebReportPage::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    SetColumnWidths();
+    // The columns share the list's width whenever the list changes size.
+    if (watched == m_pList->viewport() && event->type() == QEvent::Resize)
+        SetColumnWidths();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CWebReportPage::FillList(const CReportGroupList& groups)

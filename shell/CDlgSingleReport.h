@@ -39,7 +39,7 @@ public:
     QLineEdit* GetFolderEdit() const { return m_pFolder; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void InitListColumns();

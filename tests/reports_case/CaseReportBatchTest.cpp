@@ -2,13 +2,12 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CaseReportBatch.h"
 
-#include "AnsiField.h"
 #include "AppSettings.h"
-#include "CCasFile.h"
 #include "CCaseReportModel.h"
 #include "CPrintPageSettings.h"
 #include "CReportItem.h"
 #include "CReportListLoader.h"
+#include "CaseRecordCopy.h"
 #include "CaseReportValues.h"
 #include "DocxContents.h"
 #include "GlobalTables.h"
@@ -104,23 +103,10 @@ protected:
         fs::create_directory(m_out);
     }
 
-    // A copy of the sample record under another project and pile, its
-    // measured force and velocity scaled so that its capacities differ.
     std::string Record(const std::string& name, const std::string& project, const std::string& pile, float scale)
     {
-        const auto record = std::make_unique<CCasFile>();
-        EXPECT_TRUE(record->Read(std::string(TARVEX_SAMPLES) + "/P12.cas"));
-        ResultInfoBlock info = record->GetInfo();
-        SetAnsiField(info.projectName, project);
-        SetAnsiField(info.pileId, pile);
-        const auto data = std::make_unique<CasDataBlock>(record->GetCaseData());
-        for (int i = 0; i < data->count && i < CasDataBlock::kMaxSamples; ++i) {
-            data->force[static_cast<std::size_t>(i)] *= scale;
-            data->zv[static_cast<std::size_t>(i)] *= scale;
-        }
-        record->SetMainBlocks(record->GetTag(), info, *data);
         const std::string path = m_records / name;
-        EXPECT_TRUE(record->Write(path));
+        WriteCaseRecordCopy(path, project, pile, scale);
         return path;
     }
 

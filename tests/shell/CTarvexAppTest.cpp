@@ -483,8 +483,8 @@ TEST_F(CTarvexAppTest, RefusedFileOnTheCommandLine)
 }
 
 // Report mode never shows the main window, opens no file (even one named
-// before the switch) and ends the program by itself with a failure code
-// while the export is missing.
+// before the switch) and ends the program by itself, with a failure code
+// when nothing could be written.
 TEST_F(CTarvexAppTest, ReportModeStaysHiddenAndEnds)
 {
     CTarvexApp app;

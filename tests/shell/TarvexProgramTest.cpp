@@ -14,6 +14,7 @@ struct ProgramRun {
     bool finished = false;
     int exitCode = -1;
     QString standardError;
+    QString standardOutput;
 };
 
 // Runs the program with no display at all, as a scheduled job would.
@@ -34,13 +35,14 @@ ProgramRun RunHeadless(const QStringList& arguments, const QString& configHome)
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.standardError = QString::fromUtf8(process.readAllStandardError());
+    run.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
     return run;
 }
 
 } // namespace
 
-// Report mode must run without a display and end by itself. Until the batch
-// export exists it says so and fails, rather than pretending to succeed.
+// Report mode must run without a display and end by itself; a list without
+// a readable record is a failure, named on stderr.
 TEST(TarvexProgramTest, ReportModeRunsHeadlessAndEndsByItself)
 {
     QTemporaryDir config;
@@ -69,4 +71,39 @@ TEST(TarvexProgramTest, ReportModeRunsHeadlessAndEndsByItself)
         EXPECT_FALSE(missing.standardError.contains(QStringLiteral("list.txt")))
             << missing.standardError.toStdString();
     }
+}
+
+// Without a display report mode asks nothing: it writes every pile with the
+// stored selection, prints what it wrote and skipped, and succeeds only when
+// every listed pile was written.
+TEST(TarvexProgramTest, HeadlessReportModeWritesEveryPile)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QString out = config.path() + QStringLiteral("/out");
+    QDir().mkpath(out);
+    const QString sample = QStringLiteral(TARVEX_SAMPLES "/P12.cas");
+    const QString list = config.path() + QStringLiteral("/list.txt");
+    const auto writeList = [&list](const QString& text) {
+        QFile file(list);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) > 0;
+    };
+
+    ASSERT_TRUE(writeList(sample + QStringLiteral("\n")));
+    const ProgramRun run = RunHeadless({"/report", list, out}, config.path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QStringList written = QDir(out).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].startsWith(QStringLiteral("Harbour Road Bridge_P12_"))) << written[0].toStdString();
+    EXPECT_TRUE(run.standardOutput.contains(out + QLatin1Char('/') + written[0])) << run.standardOutput.toStdString();
+
+    // One line names nothing readable: the rest is written, the run fails.
+    ASSERT_TRUE(writeList(sample + QStringLiteral("\n") + config.path() + QStringLiteral("/gone.cas\n")));
+    const ProgramRun partly = RunHeadless({"-projectreport", list, out}, config.path());
+    ASSERT_TRUE(partly.finished);
+    EXPECT_EQ(partly.exitCode, 1);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(partly.standardOutput.contains(config.path() + QStringLiteral("/gone.cas")))
+        << partly.standardOutput.toStdString();
 }

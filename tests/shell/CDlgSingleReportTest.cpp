@@ -1,0 +1,206 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CDlgSingleReport.h"
+
+#include "AppSettings.h"
+#include "CCaseResPSDlg.h"
+#include "CMainFrame.h"
+#include "CReportArgs.h"
+#include "CaseRecordCopy.h"
+#include "GlobalTables.h"
+#include "MessageSink.h"
+#include "UiLanguageScope.h"
+#include "../files/ScratchFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using scratch::ScratchFolder;
+
+namespace {
+
+class CDlgSingleReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The report dialog keeps its configuration in the settings folder.
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder / "config"));
+        appSettings() = AppSettings();
+        InitGlobalTables();
+        fs::create_directory(m_out);
+        WriteCaseRecordCopy(m_folder / "a1.cas", "Alpha", "A-1", 1.0f);
+        WriteCaseRecordCopy(m_folder / "b1.cas", "Beta", "B-1", 0.9f);
+        WriteCaseRecordCopy(m_folder / "a2.cas", "Alpha", "A-2", 1.1f);
+        scratch::WriteText(m_folder / "list.txt",
+                           m_folder / "a1.cas\n" + m_folder / "b1.cas\n" + m_folder / "a2.cas\n" + m_folder / "a1.cas\n");
+        CReportArgs::GetInstance().SetFirstArg(m_folder / "list.txt");
+        CReportArgs::GetInstance().SetSecondArg(m_out);
+    }
+    void TearDown() override
+    {
+        CReportArgs::Release();
+        if (m_savedConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_savedConfig);
+    }
+
+    // Answers the CASE report dialog once it runs modally.
+    static void WhenReportDialogRuns(std::function<void(CCaseResPSDlg&)> answer)
+    {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [answer, poll] {
+            if (auto* dialog = qobject_cast<CCaseResPSDlg*>(QApplication::activeModalWidget()))
+                answer(*dialog);
+            else
+                QTimer::singleShot(20, *poll);
+        };
+        QTimer::singleShot(20, *poll);
+    }
+
+    std::vector<std::string> Written() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_out))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ScratchFolder m_folder;
+    std::string m_out = m_folder / "out";
+    QByteArray m_savedConfig;
+    RecordingMessageSink m_sink;
+};
+
+// The piles are listed by project, numbered in the order they will be
+// written; a path listed twice shows once.
+TEST_F(CDlgSingleReportTest, ListsThePilesByProject)
+{
+    LanguageScope english(kEnglish);
+    CDlgSingleReport dialog(nullptr);
+    const QTableWidget* list = dialog.GetPage()->GetList();
+    ASSERT_EQ(list->rowCount(), 3);
+    ASSERT_EQ(list->columnCount(), 4);
+    EXPECT_EQ(list->horizontalHeaderItem(1)->text(), "ProjectName");
+    const std::vector<std::vector<std::string>> rows = {
+        {"0", "Alpha", "A-1", m_folder / "a1.cas"},
+        {"1", "Alpha", "A-2", m_folder / "a2.cas"},
+        {"2", "Beta", "B-1", m_folder / "b1.cas"},
+    };
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(list->item(r, c)->text().toStdString(), rows[std::size_t(r)][std::size_t(c)]) << r << "," << c;
+    }
+    EXPECT_EQ(dialog.GetPage()->GetFolderEdit()->text().toStdString(), m_out);
+    // Without a main frame the export does nothing.
+    dialog.OnExportReport();
+    EXPECT_TRUE(Written().empty());
+}
+
+// "Scan" opens the folder of the command line, never what was typed, and
+// only when it is a folder.
+TEST_F(CDlgSingleReportTest, ScanOpensOnlyTheFolder)
+{
+    std::vector<QUrl> opened;
+    const auto previous = CWebReportPage::SetFolderOpener([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    CDlgSingleReport dialog(nullptr);
+    dialog.GetPage()->GetFolderEdit()->setText(QString::fromStdString(m_folder.path()));
+    EXPECT_TRUE(dialog.GetPage()->OnScan());
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(m_out))});
+
+    CReportArgs::GetInstance().SetSecondArg(m_folder / "a1.cas");
+    CDlgSingleReport onFile(nullptr);
+    EXPECT_FALSE(onFile.GetPage()->OnScan());
+    EXPECT_EQ(opened.size(), 1u);
+    CWebReportPage::SetFolderOpener(previous);
+}
+
+// Cancelling the style choice writes nothing and says so, in the interface
+// language; the export dialog closes either way.
+TEST_F(CDlgSingleReportTest, CancelledStyleWritesNothing)
+{
+    const struct {
+        int language;
+        const char* text;
+    } cases[] = {
+        {kChinese, "报告样式设置取消，导出报告中断。"},
+        {kEnglish, "The report style was not chosen; the report export was stopped."},
+    };
+    for (const auto& c : cases) {
+        LanguageScope language(c.language);
+        m_sink.clear();
+        CMainFrame frame;
+        CDlgSingleReport dialog(&frame);
+        WhenReportDialogRuns([](CCaseResPSDlg& report) { report.reject(); });
+        dialog.OnExportReport();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(m_sink.count(), 1u);
+        EXPECT_EQ(m_sink.messages()[0].text, c.text);
+        EXPECT_TRUE(Written().empty());
+    }
+}
+
+// OK in the style dialog writes every pile in group order; the prompt line
+// names the last document written.
+TEST_F(CDlgSingleReportTest, OkWritesEveryPile)
+{
+    LanguageScope english(kEnglish);
+    CMainFrame frame;
+    CDlgSingleReport dialog(&frame);
+    WhenReportDialogRuns([](CCaseResPSDlg& report) { report.OnBatchOK(); });
+    dialog.OnExportReport();
+    const CaseBatchResult& result = dialog.GetLastResult();
+    ASSERT_TRUE(result.AllWritten()) << result.error;
+    ASSERT_EQ(result.written.size(), 3u);
+    EXPECT_EQ(fs::path(result.written[0]).filename().string().rfind("Alpha_A-1_", 0), 0u);
+    EXPECT_EQ(fs::path(result.written[1]).filename().string().rfind("Alpha_A-2_", 0), 0u);
+    EXPECT_EQ(fs::path(result.written[2]).filename().string().rfind("Beta_B-1_", 0), 0u);
+    EXPECT_EQ(Written().size(), 3u);
+    EXPECT_EQ(dialog.GetPrompt()->text().toStdString(), "Saved " + result.written[2]);
+    EXPECT_EQ(m_sink.count(), 0u);
+}
+
+// A selection that breaks a limit is refused at OK, before any file is
+// written, and the style dialog stays open to be mended.
+TEST_F(CDlgSingleReportTest, BrokenSelectionIsRefusedBeforeWriting)
+{
+    LanguageScope english(kEnglish);
+    CMainFrame frame;
+    CDlgSingleReport dialog(&frame);
+    bool stayedOpen = false;
+    std::size_t messagesAtOk = 0;
+    WhenReportDialogRuns([&](CCaseResPSDlg& report) {
+        // Format 1 takes two result curves at most.
+        for (QCheckBox* box : report.findChildren<QCheckBox*>()) {
+            if (box->text() == "Energy-D")
+                box->setChecked(true);
+        }
+        report.OnBatchOK();
+        messagesAtOk = m_sink.count();
+        stayedOpen = report.isVisible();
+        report.reject();
+    });
+    dialog.OnExportReport();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(messagesAtOk, 1u);
+    EXPECT_TRUE(Written().empty());
+}
+
+} // namespace

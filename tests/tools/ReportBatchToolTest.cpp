@@ -1,0 +1,95 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// tarvex-inspect report batch LIST OUTDIR, run as a scheduled job runs it.
+#include "CaseRecordCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Without a display and with a settings folder of its own, so that no
+// stored report selection of the user's changes what is written.
+ToolRun RunBatch(const QTemporaryDir& home, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + "/config");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TARVEX_INSPECT), QStringList{QStringLiteral("report"), QStringLiteral("batch")} + arguments);
+    ToolRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+TEST(ReportBatchToolTest, WritesThePilesAndNamesTheSkipped)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const std::string dir = home.path().toStdString();
+    WriteCaseRecordCopy(dir + "/a.cas", "Quay", "Q1", 1.0f);
+    WriteCaseRecordCopy(dir + "/b.cas", "Quay", "Q2", 1.1f);
+    QFile list(home.filePath(QStringLiteral("list.txt")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QByteArray::fromStdString(dir + "/a.cas\n" + dir + "/gone.cas\n" + dir + "/b.cas\n"));
+    list.close();
+    QDir().mkpath(home.filePath(QStringLiteral("out")));
+
+    const ToolRun run = RunBatch(home, {list.fileName(), home.filePath(QStringLiteral("out")), "--format", "5"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const QStringList written = QDir(home.filePath(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_TRUE(written[0].startsWith("Quay_Q1_"));
+    EXPECT_TRUE(written[1].startsWith("Quay_Q2_"));
+    const std::string out = dir + "/out/";
+    EXPECT_EQ(run.out, "{\"written\": [\"" + out + written[0].toStdString() + "\", \"" + out + written[1].toStdString()
+                           + "\"], \"skipped\": [{\"path\": \"" + dir
+                           + "/gone.cas\", \"reason\": \"not a readable CASE result file\"}]}\n");
+}
+
+TEST(ReportBatchToolTest, UsageErrorsAndMissingFolder)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString list = home.filePath(QStringLiteral("list.txt"));
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{list}, 2, "missing LIST or OUTDIR"},
+        {{list, home.path(), "--format", "6"}, 2, "is not a report format of 1 to 5"},
+        {{list, home.path(), "--style", "1"}, 2, "--style"},
+        {{list, home.filePath(QStringLiteral("none"))}, 1, "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunBatch(home, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+} // namespace
