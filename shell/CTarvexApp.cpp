@@ -382,7 +382,10 @@ int CTarvexApp::RunReportMode()
 
     CDlgSingleReport dialog(dynamic_cast<CMainFrame*>(m_pMainFrame.get()));
     dialog.exec();
-    return 0;
+    // A script that starts report mode learns whether every pile was
+    // written; a cancelled run wrote none.
+    const CaseBatchResult& result = dialog.GetLastResult();
+    return !result.written.empty() && result.AllWritten() ? 0 : 1;
 }
 
 int CTarvexApp::RunHeadlessReport(const std::string& listFile, const std::string& folder)
