@@ -16,6 +16,7 @@
 #include "../files/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <filesystem>
 #include <fstream>
@@ -80,17 +81,10 @@ std::string DocumentText(const std::string& path)
     const auto body = parts.find("word/document.xml");
     if (body == parts.end())
         return {};
-    std::string text;
-    bool inTag = false;
-    for (const char c : body->second) {
-        if (c == '<')
-            inTag = true;
-        else if (c == '>')
-            inTag = false;
-        else if (!inTag)
-            text += c;
-    }
-    return text;
+    tinyxml2::XMLDocument xml;
+    if (xml.Parse(body->second.c_str()) != tinyxml2::XML_SUCCESS)
+        return {};
+    return docx::Text(xml.RootElement());
 }
 
 class CaseReportBatchExportTest : public ::testing::Test {

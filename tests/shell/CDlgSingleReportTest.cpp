@@ -7,6 +7,7 @@
 #include "CMainFrame.h"
 #include "CReportArgs.h"
 #include "CaseRecordCopy.h"
+#include "DocxContents.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
 #include "UiLanguageScope.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <filesystem>
 #include <functional>
@@ -169,9 +171,25 @@ TEST_F(CDlgSingleReportTest, OkWritesEveryPile)
     const CaseBatchResult& result = dialog.GetLastResult();
     ASSERT_TRUE(result.AllWritten()) << result.error;
     ASSERT_EQ(result.written.size(), 3u);
-    EXPECT_EQ(fs::path(result.written[0]).filename().string().rfind("Alpha_A-1_", 0), 0u);
-    EXPECT_EQ(fs::path(result.written[1]).filename().string().rfind("Alpha_A-2_", 0), 0u);
-    EXPECT_EQ(fs::path(result.written[2]).filename().string().rfind("Beta_B-1_", 0), 0u);
+    const char* piles[] = {"A-1", "A-2", "B-1"};
+    const char* projects[] = {"Alpha", "Alpha", "Beta"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(fs::path(result.written[i]).filename().string().rfind(std::string(projects[i]) + "_" + piles[i] + "_", 0),
+                  0u);
+        // The page header names the document's own pile, not the first one.
+        const docx::Parts parts = docx::Unzip(result.written[i]);
+        const auto body = parts.find("word/document.xml");
+        ASSERT_NE(body, parts.end());
+        tinyxml2::XMLDocument xml;
+        ASSERT_EQ(xml.Parse(body->second.c_str()), tinyxml2::XML_SUCCESS);
+        const std::string text = docx::Text(xml.RootElement());
+        EXPECT_NE(text.find(std::string("Pile ID:") + piles[i]), std::string::npos) << piles[i];
+        for (std::size_t other = 0; other < 3; ++other) {
+            if (other != i) {
+                EXPECT_EQ(text.find(std::string("Pile ID:") + piles[other]), std::string::npos) << piles[other];
+            }
+        }
+    }
     EXPECT_EQ(Written().size(), 3u);
     EXPECT_EQ(dialog.GetPrompt()->text().toStdString(), "Saved " + result.written[2]);
     EXPECT_EQ(m_sink.count(), 0u);
