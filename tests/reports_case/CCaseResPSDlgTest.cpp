@@ -227,6 +227,9 @@ TEST(CCaseResPSDlgTest, EveryEndSavesTheConfiguration)
         EXPECT_EQ(dlg.okButton()->isVisibleTo(&dlg), batch);
         EXPECT_EQ(dlg.operateGroup()->isVisibleTo(&dlg), !batch);
         dlg.resultBox(0)->setChecked(true);
+        // Batch OK refuses a selection over format 1's nine results.
+        if (batch)
+            dlg.resultBox(1)->setChecked(false);
         const std::string mode = how;
         if (mode == "cancel")
             dlg.reject();
