@@ -92,7 +92,7 @@ TEST(ReportToolTest, Refusals)
     };
     const Case cases[] = {
         {"no kind", {}, 2, "tarvex-inspect report: missing KIND"},
-        {"unknown kind", {"batch"}, 2, "tarvex-inspect report: unknown kind 'batch'"},
+        {"unknown kind", {"pile"}, 2, "tarvex-inspect report: unknown kind 'pile'"},
         {"no file", {"case", "--format", "1", "--pdf", pdf}, 2, "tarvex-inspect report case: missing FILE"},
         {"no format", {"case", kCas, "--pdf", pdf}, 2, "--format"},
         {"format 6", {"case", kCas, "--format", "6", "--pdf", pdf}, 2, "--format: '6' is not a report format of 1 to 5"},
