@@ -25,9 +25,11 @@ CWordOffice::OpenFunction& Opener()
     return open;
 }
 
+} // namespace
+
 // A file of its own for a document shown before it was saved anywhere:
 // kept among the user's files, so that it outlives the program.
-std::string NewShowPath()
+std::string NewWordShowPath()
 {
     const std::string base = GetUserDataFolder();
     if (base.empty())
@@ -42,8 +44,6 @@ std::string NewShowPath()
     }
     return {};
 }
-
-} // namespace
 
 CWordOffice::CWordOffice() = default;
 
@@ -99,7 +99,7 @@ bool CWordOffice::ShowDocuments()
         // A document changed since it was opened is shown from a copy, so
         // that showing it never overwrites the user's file.
         if (path.empty() || doc->IsModified()) {
-            path = NewShowPath();
+            path = NewWordShowPath();
             int error = 0;
             if (path.empty() || !doc->Save(path, error)) {
                 ShowFileErrorMessage(path.empty() ? GetUserDataFolder() + "Documents/" : path,

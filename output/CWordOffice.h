@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+// A new document's path in the user's documents folder (made when
+// missing); empty when there is no such folder or no free name.
+std::string NewWordShowPath();
+
 // The program's Word document writer, the base of every Word report. It
 // writes real .docx files itself: documents are made blank or from a
 // .docx/.dotx template (read as data, never run), written through a

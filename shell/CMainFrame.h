@@ -268,6 +268,9 @@ public:
     // (MainFrameCaseReport.cpp); offered in the CASE analysis and result.
     void OnCapacityReport();
     void OnUpdateCapacityReport(CommandState& state) const;
+    // The integrity report dialog (MainFrameIntegrityReport.cpp); offered
+    // in the same modes as the CASE report.
+    void OnIntegrityReport();
     // The one CASE report dialog, made on first use.
     CCaseResPSDlg& GetCaseReportDialog();
     // The page settings every report shares.

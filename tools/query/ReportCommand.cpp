@@ -5,6 +5,7 @@
 #include "CaseReportCommand.h"
 #include "RecordReportCommand.h"
 #include "ReportBatchCommand.h"
+#include "ReportIntegrityCommand.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr ReportKind kReportKinds[] = {
     {"record", RunRecordReportCommand, PrintRecordReportUsage},
     {"case", RunCaseReportCommand, PrintCaseReportUsage},
     {"batch", RunReportBatchCommand, PrintReportBatchUsage},
+    {"integrity", RunReportIntegrityCommand, PrintReportIntegrityUsage},
 };
 
 } // namespace

@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "ReportPrintArea.h"
+
+#include "CPrintPageSettings.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Device pixels to whole 0.1 mm, rounded to the nearest.
+int PixelsToTenthMm(int pixels, int dpi)
+{
+    if (dpi <= 0)
+        return 0;
+    return static_cast<int>(std::lround(static_cast<double>(pixels) * 254.0 / dpi));
+}
+
+} // namespace
+
+std::array<int, 4> WantedMarginsMm(const CPrintPageSettings& settings, const TextMeasurer& measurer)
+{
+    return {settings.m_nLeftMargin, std::max(settings.m_nTopMargin, settings.GetHeaderExtentMm(measurer)),
+            settings.m_nRightMargin, std::max(settings.m_nBottomMargin, settings.GetFooterExtentMm(measurer))};
+}
+
+LogicalRect PaperPrintArea(const std::array<int, 4>& marginsMm, int paperWidthMm, int paperHeightMm)
+{
+    const int left = 10 * marginsMm[0];
+    const int top = 10 * marginsMm[1];
+    return {left, top, left + 10 * (paperWidthMm - marginsMm[0] - marginsMm[2]),
+            top + 10 * (paperHeightMm - marginsMm[1] - marginsMm[3])};
+}
+
+MeasuredPrintArea MeasurePrintArea(const PrintDeviceGeometry& device, int left, int top, int right, int bottom)
+{
+    MeasuredPrintArea result;
+    std::array<int, 4>& edge = result.deviceMargins;
+    const int width = PixelsToTenthMm(std::abs(device.drawWidth), device.dpiX);
+    const int height = PixelsToTenthMm(std::abs(device.drawHeight), device.dpiY);
+    edge[0] = PixelsToTenthMm(device.offsetX, device.dpiX);
+    edge[1] = PixelsToTenthMm(device.offsetY, device.dpiY);
+    edge[2] = PixelsToTenthMm(device.physicalWidth, device.dpiX) - width - edge[0];
+    edge[3] = PixelsToTenthMm(device.physicalHeight, device.dpiY) - height - edge[1];
+
+    left = std::max(left, edge[0]);
+    top = std::max(top, edge[1]);
+    right = std::max(right, edge[2]);
+    bottom = std::max(bottom, edge[3]);
+    // The drawing origin is the first printable pixel; y grows upward.
+    result.area = {left - edge[0], edge[1] - top, width - (right - edge[2]), -height + (bottom - edge[3])};
+    return result;
+}
+
+PrintDeviceGeometry DeviceGeometryOf(const DeviceContext& dc)
+{
+    PrintDeviceGeometry geometry;
+    geometry.dpiX = dc.LogPixelsX();
+    geometry.dpiY = dc.LogPixelsY();
+    const QSize size = dc.DeviceSize();
+    geometry.drawWidth = size.width();
+    geometry.drawHeight = size.height();
+    geometry.physicalWidth = size.width();
+    geometry.physicalHeight = size.height();
+    const auto* printer = dynamic_cast<const QPrinter*>(dc.Painter().device());
+    if (printer != nullptr) {
+        const int resolution = printer->resolution();
+        const QPageLayout layout = printer->pageLayout();
+        const QRect full = layout.fullRectPixels(resolution);
+        geometry.physicalWidth = full.width();
+        geometry.physicalHeight = full.height();
+        if (!printer->fullPage()) {
+            const QRect paint = layout.paintRectPixels(resolution);
+            geometry.offsetX = paint.left() - full.left();
+            geometry.offsetY = paint.top() - full.top();
+        }
+    }
+    return geometry;
+}
+
+int ReportPageTotal(int pageCount, int copyCount)
+{
+    return pageCount * std::max(copyCount, 1);
+}

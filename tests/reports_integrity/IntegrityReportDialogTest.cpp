@@ -1,0 +1,485 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CDlgIntergrityPrint.h"
+
+#include "AppSettings.h"
+#include "CCaseCalc.h"
+#include "CPrintPageSettings.h"
+#include "CTestInfo.h"
+#include "DataFileType.h"
+#include "IntegrityPrintRules.h"
+#include "MessageSink.h"
+#include "ReportPrintArea.h"
+#include "ScreenUtils.h"
+#include "TestParamBlock.h"
+#include "UiLanguageScope.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+using C = CIntergrityPrintContent;
+
+// --- the printable area -------------------------------------------------
+
+// Every line of text is 40 pixels high.
+class FixedMeasurer : public TextMeasurer {
+public:
+    double TextWidth(const std::string& text, double, const std::string&) const override
+    {
+        return 10.0 * static_cast<double>(text.size());
+    }
+    double FontHeight(double, const std::string&) const override { return 40.0; }
+};
+
+TEST(ReportPrintAreaTest, HeaderAndFooterBandsTallerThanTheMarginsMoveTheArea)
+{
+    CPrintPageSettings settings;
+    settings.m_nLeftMargin = 20;
+    settings.m_nRightMargin = 15;
+    settings.m_nTopMargin = 5;
+    settings.m_nBottomMargin = 5;
+    settings.m_nHeaderChecked = 1;
+    settings.m_strHeader = "Harbour Road";
+    settings.m_nFooterChecked = 1;
+    settings.m_strFooter = "Checked";
+    const FixedMeasurer measurer;
+    const int header = settings.GetHeaderExtentMm(measurer);
+    const int footer = settings.GetFooterExtentMm(measurer);
+    ASSERT_GT(header, 5);
+    ASSERT_GT(footer, 5);
+    const std::array<int, 4> wanted = WantedMarginsMm(settings, measurer);
+    EXPECT_EQ(wanted, (std::array<int, 4>{20, header, 15, footer}));
+
+    // A taller margin than the band stays.
+    settings.m_nTopMargin = header + 7;
+    EXPECT_EQ(WantedMarginsMm(settings, measurer)[1], header + 7);
+    // Without bands the margins are the margins.
+    settings.m_nHeaderChecked = 0;
+    settings.m_nFooterChecked = 0;
+    settings.m_nPageNumberChecked = 0;
+    EXPECT_EQ(WantedMarginsMm(settings, measurer), (std::array<int, 4>{20, header + 7, 15, 5}));
+
+    // On A4 the first guess lies inside those margins, y down.
+    EXPECT_EQ(PaperPrintArea({20, 30, 15, 25}, 210, 297), (LogicalRect{200, 300, 1950, 2720}));
+}
+
+TEST(ReportPrintAreaTest, MeasuredAreaKeepsToThePrinterPrintableEdges)
+{
+    // 254 dpi: one pixel is 0.1 mm.
+    struct Case {
+        const char* name;
+        PrintDeviceGeometry device;
+        std::array<int, 4> wanted;
+        LogicalRect area;
+        std::array<int, 4> edges;
+    };
+    const Case cases[] = {
+        {"whole sheet printable", {254, 254, 0, 0, 2100, 2970, 2100, 2970}, {200, 250, 150, 300},
+         {200, -250, 1950, -2670}, {0, 0, 0, 0}},
+        // The printer cannot print the first 8 mm: a 5 mm left margin
+        // starts at its first printable column, a larger one is kept.
+        {"offset beyond the margin", {254, 254, 80, 60, 2100, 2970, 1950, 2840}, {50, 100, 150, 50},
+         {0, -40, 1870, -2840}, {80, 60, 70, 70}},
+        {"offset within the margins", {254, 254, 80, 60, 2100, 2970, 1950, 2840}, {200, 250, 150, 300},
+         {120, -190, 1870, -2610}, {80, 60, 70, 70}},
+        // 600 dpi A4 with a quarter inch unprintable: rounded to 0.1 mm.
+        {"600 dpi", {600, 600, 150, 150, 4961, 7016, 4661, 6716}, {100, 100, 100, 100},
+         {36, -36, 1936, -2806}, {64, 64, 63, 63}},
+    };
+    for (const Case& c : cases) {
+        const MeasuredPrintArea measured =
+            MeasurePrintArea(c.device, c.wanted[0], c.wanted[1], c.wanted[2], c.wanted[3]);
+        EXPECT_EQ(measured.area, c.area) << c.name;
+        EXPECT_EQ(measured.deviceMargins, c.edges) << c.name;
+    }
+}
+
+TEST(ReportPrintAreaTest, PagesOfAllCopies)
+{
+    EXPECT_EQ(ReportPageTotal(3, 0), 3);
+    EXPECT_EQ(ReportPageTotal(3, 1), 3);
+    EXPECT_EQ(ReportPageTotal(1, 4), 4);
+    EXPECT_EQ(ReportPageTotal(2, 3), 6);
+}
+
+// --- the dialog's rules --------------------------------------------------
+
+TEST(IntegrityPrintRulesTest, EnabledItemsPerFormatAndDate)
+{
+    struct Case {
+        int format;
+        bool date;
+        std::vector<int> enabled;
+    };
+    const std::vector<int> curves = {C::printDW2UW, C::printDummyPile, C::printOrdinate, C::printDefect,
+                                     C::printReflectTime, C::printTopOrRise};
+    auto with = [&curves](std::vector<int> items) {
+        items.insert(items.end(), curves.begin(), curves.end());
+        return items;
+    };
+    const Case cases[] = {
+        {0, true,
+         with({C::printOperatcr, C::printReviewer, C::printTestDate, C::printTestTime, C::printAR, C::printDescription,
+               C::printDFN})},
+        {0, false,
+         with({C::printOperatcr, C::printReviewer, C::printTestDate, C::printAR, C::printDescription, C::printDFN})},
+        {1, true, with({})},
+        {1, false, with({})},
+    };
+    for (const Case& c : cases) {
+        const IntegrityItemStates states = IntegrityItemsEnabled(c.format, c.date);
+        for (int flag = 0; flag < C::kFlagCount; ++flag) {
+            const bool expected = std::find(c.enabled.begin(), c.enabled.end(), flag) != c.enabled.end();
+            EXPECT_EQ(states[static_cast<std::size_t>(flag)], expected)
+                << "format " << c.format << " date " << c.date << " flag " << flag;
+        }
+    }
+}
+
+TEST(IntegrityPrintRulesTest, CurveItemsAndEmptyGroupsAndShownStyle)
+{
+    std::array<int, C::kFlagCount> flags{};
+    struct Curve {
+        int fzv, dw;
+        bool empty;
+    };
+    for (const Curve c : {Curve{0, 0, true}, Curve{1, 0, false}, Curve{0, 1, false}, Curve{1, 1, false}}) {
+        flags[C::printFZV] = c.fzv;
+        flags[C::printDW2UW] = c.dw;
+        EXPECT_EQ(CurveItemsEmpty(flags), c.empty) << c.fzv << c.dw;
+    }
+
+    flags.fill(0);
+    EXPECT_EQ(FindEmptyItemGroup(0, flags), EmptyItemGroup::Project);
+    // The JiangSu format has no project items to miss.
+    EXPECT_EQ(FindEmptyItemGroup(1, flags), EmptyItemGroup::Pile);
+    flags[C::printTestTime] = 1;
+    EXPECT_EQ(FindEmptyItemGroup(0, flags), EmptyItemGroup::Pile);
+    flags[C::printWC] = 1;
+    EXPECT_EQ(FindEmptyItemGroup(0, flags), EmptyItemGroup::Result);
+    flags[C::printDFN] = 1;
+    EXPECT_EQ(FindEmptyItemGroup(0, flags), EmptyItemGroup::None);
+    {
+        LanguageScope english(kEnglish);
+        EXPECT_EQ(EmptyItemQuestion(EmptyItemGroup::Pile),
+                  "You don't select any pile infomation item , are you continue to go next ?");
+        EXPECT_EQ(EmptyItemQuestion(EmptyItemGroup::None), "");
+    }
+
+    struct Style {
+        int stored;
+        bool english;
+        int shown;
+    };
+    for (const Style s : {Style{0, true, 0}, Style{1, true, 0}, Style{1, false, 1}, Style{-1, false, 0},
+                          Style{7, false, 0}, Style{0, false, 0}})
+        EXPECT_EQ(ShownReportStyle(s.stored, s.english), s.shown) << s.stored << " " << s.english;
+
+    EXPECT_EQ(PileOfPage(0, 1), 0);
+    EXPECT_EQ(PileOfPage(2, 1), 2);
+    EXPECT_EQ(PileOfPage(5, 2), 2);
+    EXPECT_EQ(PileOfPage(4, 0), 0);
+}
+
+// --- the piles ------------------------------------------------------------
+
+CTestInfo PileInfo(const std::string& id)
+{
+    CTestInfo info;
+    info.m_strPileId = id;
+    return info;
+}
+
+// A frame whose files are named by their pile: "bad" ones cannot be read.
+class FakeFrame : public IntegrityPileSource {
+public:
+    bool IsCaseResultOpen() const override { return caseResult; }
+    std::vector<std::string> MarkedFiles() const override { return marked; }
+    std::string OpenFilePath() const override { return openPath; }
+    void SetOpenValues(CReportDictionary& dictionary) const override
+    {
+        dictionary.SetValues(PileInfo("OPEN"), TestParamBlock(), CCaseCalc(), DataFileType::CaseResult);
+    }
+    void AppendOpenValues(CReportDictionary& dictionary) const override
+    {
+        ++openAppended;
+        dictionary.AppendValues(PileInfo("OPEN"), TestParamBlock(), CCaseCalc(), DataFileType::CaseResult);
+    }
+    bool AppendFileValues(const std::string& path, CReportDictionary& dictionary, std::string& reason) override
+    {
+        read.push_back(path);
+        if (path.find("bad") != std::string::npos) {
+            reason = "damaged";
+            return false;
+        }
+        dictionary.AppendValues(PileInfo(path), TestParamBlock(), CCaseCalc(), DataFileType::CaseResult);
+        return true;
+    }
+
+    bool caseResult = true;
+    std::vector<std::string> marked;
+    std::string openPath = "/d/P1.cas";
+    mutable int openAppended = 0;
+    std::vector<std::string> read;
+};
+
+std::string PileId(const CReportDictionary& dictionary)
+{
+    return dictionary.Lookup("桩号", "<none>");
+}
+
+TEST(IntegrityPilesTest, MarkedFilesBecomePiles)
+{
+    LanguageScope chinese(kChinese);
+    {
+        // Three files, the open one among them: each is read, the open
+        // record is not used and the order is the list's.
+        FakeFrame frame;
+        frame.marked = {"/d/P1.cas", "/d/P2.cas", "/d/P3.cas"};
+        CReportDictionary dictionary;
+        const LoadedPiles loaded = LoadCheckedPiles(&frame, dictionary);
+        EXPECT_EQ(loaded.count, 3);
+        EXPECT_EQ(dictionary.GetPileCount(), 3);
+        EXPECT_EQ(frame.read, frame.marked);
+        EXPECT_EQ(frame.openAppended, 0);
+        dictionary.SelectPile(2);
+        EXPECT_EQ(PileId(dictionary), "/d/P3.cas");
+    }
+    {
+        // The single marked file is the open one: taken as it is open.
+        FakeFrame frame;
+        frame.marked = {"/d/P1.cas"};
+        CReportDictionary dictionary;
+        EXPECT_EQ(LoadCheckedPiles(&frame, dictionary).count, 1);
+        EXPECT_TRUE(frame.read.empty());
+        EXPECT_EQ(frame.openAppended, 1);
+    }
+    {
+        FakeFrame frame;
+        frame.marked = {"/d/P1.cas", "/d/bad.cas", "/d/P3.cas"};
+        CReportDictionary dictionary;
+        const LoadedPiles loaded = LoadCheckedPiles(&frame, dictionary);
+        EXPECT_EQ(loaded.count, 2);
+        ASSERT_EQ(loaded.skipped.size(), 1u);
+        EXPECT_EQ(loaded.skipped[0].path, "/d/bad.cas");
+        EXPECT_EQ(loaded.skipped[0].reason, "damaged");
+        EXPECT_NE(SkippedPilesText(loaded.skipped).find("/d/bad.cas: damaged"), std::string::npos);
+    }
+    {
+        CReportDictionary dictionary;
+        EXPECT_EQ(LoadCheckedPiles(nullptr, dictionary).count, 0);
+    }
+}
+
+TEST(IntegrityPilesTest, SetUpWhenTheDialogOpens)
+{
+    struct Case {
+        const char* name;
+        bool caseResult;
+        std::vector<std::string> marked;
+        int copies, lastDrawn, piles;
+        bool noneMarked;
+    };
+    const Case cases[] = {
+        {"not a CASE result file", false, {"/d/P2.cas"}, 1, 0, 0, false},
+        {"three marked", true, {"/d/P1.cas", "/d/P2.cas", "/d/P3.cas"}, 3, -1, 3, false},
+        // The open record is the one pile, so that it has its curves too.
+        {"none marked", true, {}, 1, -1, 1, true},
+        {"only unreadable marked", true, {"/d/bad1.cas", "/d/bad2.cas"}, 1, -1, 1, true},
+    };
+    for (const Case& c : cases) {
+        FakeFrame frame;
+        frame.caseResult = c.caseResult;
+        frame.marked = c.marked;
+        CReportDictionary dictionary;
+        const IntegrityPileSetup setup = SetUpIntegrityPiles(&frame, dictionary);
+        EXPECT_EQ(setup.copyCount, c.copies) << c.name;
+        EXPECT_EQ(setup.lastDrawnPile, c.lastDrawn) << c.name;
+        EXPECT_EQ(dictionary.GetPileCount(), c.piles) << c.name;
+        EXPECT_EQ(setup.noneMarked, c.noneMarked) << c.name;
+    }
+}
+
+TEST(IntegrityPilesTest, FileReadBesideLeavesTheOpenRecordSettingsAlone)
+{
+    const std::string samples = TARVEX_SAMPLES;
+    const int fileType = appSettings().m_nFileType;
+    appSettings().m_nFileType = DataFileType::CaseResult;
+    CReportDictionary dictionary;
+    std::string reason;
+    // A data file of another type: read, and the open type stays.
+    ASSERT_TRUE(AppendPileFromFile(samples + "/P07.VMDX", dictionary, reason)) << reason;
+    EXPECT_EQ(appSettings().m_nFileType, DataFileType::CaseResult);
+    EXPECT_TRUE(AppendPileFromFile(samples + "/P12.cas", dictionary, reason)) << reason;
+    EXPECT_EQ(dictionary.GetPileCount(), 2);
+
+    QTemporaryDir dir;
+    const std::string damaged = dir.filePath("P99.cas").toStdString();
+    QFile file(QString::fromStdString(damaged));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a record");
+    file.close();
+    EXPECT_FALSE(AppendPileFromFile(damaged, dictionary, reason));
+    EXPECT_NE(reason.find("P99.cas"), std::string::npos) << reason;
+    EXPECT_EQ(dictionary.GetPileCount(), 2);
+    EXPECT_EQ(appSettings().m_nFileType, DataFileType::CaseResult);
+    appSettings().m_nFileType = fileType;
+}
+
+// --- the dialog -----------------------------------------------------------
+
+class IntegrityDialogTest : public testing::Test {
+protected:
+    std::unique_ptr<CDlgIntergrityPrint> MakeDialog()
+    {
+        IntegrityDialogContext context;
+        context.piles = &frame;
+        context.pageSettings = &settings;
+        context.settingsFolder = QDir(dir.path()).absolutePath().toStdString() + "/";
+        return std::make_unique<CDlgIntergrityPrint>(std::move(context));
+    }
+
+    QTemporaryDir dir;
+    CPrintPageSettings settings;
+    FakeFrame frame;
+    RecordingMessageSink sink;
+};
+
+TEST_F(IntegrityDialogTest, NoMarkedFileTellsTheEngineerAndGivesOnePile)
+{
+    for (const int language : {kChinese, kEnglish}) {
+        LanguageScope scope(language);
+        sink.clear();
+        auto dialog = MakeDialog();
+        dialog->OnTimer();
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, NoMarkedFileText());
+        EXPECT_FALSE(sink.messages()[0].text.empty());
+        EXPECT_EQ(dialog->m_nCopyCount, 1);
+        EXPECT_EQ(dialog->GetPageTotal(), 1);
+    }
+}
+
+TEST_F(IntegrityDialogTest, FormatChangeResetsTheTextItemsOnly)
+{
+    LanguageScope chinese(kChinese);
+    auto dialog = MakeDialog();
+    ASSERT_EQ(dialog->FormatCombo()->count(), 2);
+    // Every item off but the curves that must stay; the curve items are the
+    // engineer's and survive the switch.
+    for (int flag = 0; flag < C::kFlagCount; ++flag)
+        dialog->m_Content.m_nFlags[static_cast<std::size_t>(flag)] = 0;
+    dialog->m_Content.m_nFlags[C::printDW2UW] = 1;
+    dialog->m_Content.m_nFlags[C::printDefect] = 1;
+    dialog->m_Content.m_nFlags[C::printTopOrRise] = 1;
+    dialog->UpdateData(false);
+
+    for (const int format : {1, 0}) {
+        dialog->FormatCombo()->setCurrentIndex(format);
+        dialog->OnFormatChanged();
+        std::unique_ptr<CIntergrityReportOption> defaults =
+            format == 0 ? std::make_unique<CIntergrityReportOption>() : std::make_unique<CJiangSuIntergrityReportOption>();
+        for (int flag = 0; flag < CIntergrityReportOption::kFlagCount; ++flag)
+            EXPECT_EQ(dialog->m_Content.m_nFlags[static_cast<std::size_t>(flag)],
+                      defaults->m_nFlags[static_cast<std::size_t>(flag)])
+                << "format " << format << " flag " << flag;
+        EXPECT_EQ(dialog->m_Content.m_nFlags[C::printFZV], 0);
+        EXPECT_EQ(dialog->m_Content.m_nFlags[C::printDW2UW], 1);
+        EXPECT_EQ(dialog->m_Content.m_nFlags[C::printDefect], 1);
+        EXPECT_EQ(dialog->m_Content.m_nFlags[C::printTopOrRise], 1);
+        EXPECT_EQ(dialog->m_Content.m_nReportStyle, format);
+        EXPECT_EQ(dialog->ItemBox(C::printOperatcr)->isEnabled(), format == 0);
+    }
+}
+
+TEST_F(IntegrityDialogTest, StoredStyleNotOfferedIsShownAndUsedAsUniversal)
+{
+    LanguageScope english(kEnglish);
+    {
+        CIntergrityPrintContent stored(&settings, QDir(dir.path()).absolutePath().toStdString() + "/");
+        stored.ResetDefaults();
+        stored.m_nReportStyle = 1;
+        ASSERT_TRUE(stored.Save());
+    }
+    auto dialog = MakeDialog();
+    EXPECT_EQ(dialog->FormatCombo()->count(), 1);
+    EXPECT_EQ(dialog->FormatCombo()->currentIndex(), 0);
+    dialog->UpdateData(true);
+    EXPECT_EQ(dialog->m_Content.m_nReportStyle, 0);
+}
+
+TEST_F(IntegrityDialogTest, DateAndCurveBoxes)
+{
+    LanguageScope chinese(kChinese);
+    auto dialog = MakeDialog();
+    QCheckBox* date = dialog->ItemBox(C::printTestDate);
+    QCheckBox* time = dialog->ItemBox(C::printTestTime);
+    date->setChecked(true);
+    time->setChecked(true);
+    dialog->OnDateClicked();
+    EXPECT_TRUE(time->isEnabled());
+    date->setChecked(false);
+    dialog->OnDateClicked();
+    EXPECT_FALSE(time->isChecked());
+    EXPECT_FALSE(time->isEnabled());
+
+    // Clearing the last curve item checks it again, with the reason.
+    dialog->ItemBox(C::printFZV)->setChecked(false);
+    dialog->ItemBox(C::printDW2UW)->setChecked(false);
+    dialog->OnCurveClicked(C::printDW2UW);
+    EXPECT_TRUE(dialog->ItemBox(C::printDW2UW)->isChecked());
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "曲线F-ZV与上下行波(DW-UW)必须勾选一个！");
+}
+
+TEST_F(IntegrityDialogTest, EachPageDrawsItsPileAndThePictureKeepsTextsAndCurvesTogether)
+{
+    LanguageScope chinese(kChinese);
+    frame.marked = {"/d/P1.cas", "/d/P2.cas", "/d/P3.cas"};
+    auto dialog = MakeDialog();
+    dialog->OnTimer();
+    ASSERT_EQ(dialog->GetPageTotal(), 3);
+    // The open record's texts are current before any page is drawn.
+    EXPECT_EQ(PileId(dialog->m_Dictionary), "OPEN");
+
+    QImage image(400, 600, QImage::Format_RGB32);
+    for (int page = 0; page < 3; ++page) {
+        QPainter painter(&image);
+        DeviceContext dc(painter, true);
+        dialog->m_nCurrentPage = page;
+        dialog->m_rcPrintArea = {20, -20, 380, -580};
+        CPrintInfo info;
+        dialog->PrintPage(dc, info);
+        EXPECT_EQ(PileId(dialog->m_Dictionary), frame.marked[static_cast<std::size_t>(page)]) << page;
+        EXPECT_EQ(dialog->m_nLastDrawnPile, page);
+    }
+
+    // A picture right after the piles were loaded shows the first pile, its
+    // texts with its curves, not the open record's texts.
+    auto fresh = MakeDialog();
+    fresh->OnTimer();
+    const QString picture = dir.filePath("curves.bmp");
+    fresh->SetPicturePathAsker([&picture](const QString&, bool) { return picture; });
+    fresh->m_Content.m_nBitmapFormat = 1;
+    fresh->UpdateData(false);
+    const RevealFunction previous = SetRevealFunction([](const QString&) {});
+    fresh->OnExportPicture();
+    SetRevealFunction(previous);
+    EXPECT_TRUE(QFile::exists(picture));
+    EXPECT_EQ(PileId(fresh->m_Dictionary), "/d/P1.cas");
+    EXPECT_EQ(fresh->m_nLastDrawnPile, 0);
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "ReportIntegrityCommand.h"
+
+#include "AppSettings.h"
+#include "CIntergrityPrintContent.h"
+#include "CPrintPageSettings.h"
+#include "CReportDictionary.h"
+#include "CollectingSink.h"
+#include "ForceUnit.h"
+#include "IntegrityPiles.h"
+#include "IntegrityPrintRules.h"
+#include "IntegrityWordExport.h"
+#include "JsonWriter.h"
+#include "ReportPageRun.h"
+#include "ToolArgs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+namespace {
+
+constexpr const char* kCommand = "report integrity";
+
+// The dialog's print run without its window: one page per pile.
+class IntegrityPdfRun : public ReportPageRun {
+public:
+    IntegrityPdfRun(CIntergrityPrintContent& content, CReportDictionary& dictionary, int piles)
+        : ReportPageRun(content.GetPageSettings()), m_Content(content), m_Dictionary(dictionary)
+    {
+        m_nPageCount = 1;
+        m_nCopyCount = piles;
+    }
+    void DrawReportPage(DeviceContext& dc) override
+    {
+        DrawIntegrityPile(dc, m_Content, m_Dictionary, m_nLastDrawnPile, *this);
+    }
+
+private:
+    CIntergrityPrintContent& m_Content;
+    CReportDictionary& m_Dictionary;
+    int m_nLastDrawnPile = -1;
+};
+
+// The pages on A4 paper, each step as the print frame calls it.
+bool PrintPdf(IntegrityPdfRun& run, const std::string& path, int& pages)
+{
+    const QString file = QString::fromStdString(path);
+    QFile::remove(file);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    DeviceContext dc(painter, true);
+    CPrintInfo info;
+    info.drawRect = QRect(QPoint(0, 0), dc.DeviceSize());
+    run.BeginPrinting(dc, info);
+    for (int page = 1; page <= info.maxPage; ++page) {
+        if (page > 1)
+            printer.newPage();
+        info.currentPage = page;
+        run.PreparePage(dc, info);
+        run.PrintPage(dc, info);
+    }
+    run.EndPrinting(info);
+    pages = info.maxPage;
+    return painter.end() && QFileInfo(file).size() > 0;
+}
+
+} // namespace
+
+void PrintReportIntegrityUsage(std::ostream& out)
+{
+    out << "usage: tarvex-inspect report integrity FILE... [--style 0|1] [--lang en|zh] (--docx OUT.docx | --pdf "
+           "OUT.pdf)\n"
+           "         the integrity report of the files (one pile and one page each) in report style 0\n"
+           "         (Universal) or 1 (JiangSu; Chinese only), into Word from the template or printed to a PDF\n";
+}
+
+int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    ToolArgs options(kCommand, err);
+    auto first = args.begin();
+    std::vector<std::string> files;
+    while (first != args.end() && first->rfind("--", 0) != 0)
+        files.push_back(*first++);
+    if (files.empty()) {
+        options.Error() << "missing FILE\n";
+        PrintReportIntegrityUsage(err);
+        return 2;
+    }
+    if (!options.Collect(std::vector<std::string>(first, args.end()))) {
+        PrintReportIntegrityUsage(err);
+        return 2;
+    }
+    int style = 0;
+    const std::string styleText = options.Take("style").value_or("0");
+    const std::string lang = options.Take("lang").value_or("zh");
+    const std::optional<std::string> docx = options.Take("docx");
+    const std::optional<std::string> pdf = options.Take("pdf");
+    bool usable = options.CheckAllTaken();
+    if (usable && !ParseWhole(styleText, 0, 1, style)) {
+        options.Error() << "--style: '" << styleText << "' is not 0 or 1\n";
+        usable = false;
+    }
+    if (usable && lang != "en" && lang != "zh") {
+        options.Error() << "--lang: '" << lang << "' is not en or zh\n";
+        usable = false;
+    }
+    if (usable && docx.has_value() == pdf.has_value()) {
+        options.Error() << "give one output: --docx OUT or --pdf OUT\n";
+        usable = false;
+    }
+    if (!usable) {
+        PrintReportIntegrityUsage(err);
+        return 2;
+    }
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "tarvex-inspect";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    const bool english = lang == "en";
+    g_UiLanguage = english ? 1 : 0;
+
+    CollectingSink sink(kCommand);
+    CReportDictionary dictionary;
+    for (const std::string& path : files) {
+        std::string reason;
+        if (!AppendPileFromFile(path, dictionary, reason)) {
+            err << "tarvex-inspect " << kCommand << ": " << path << " could not be read";
+            if (!reason.empty())
+                err << ": " << reason;
+            err << "\n";
+            return 1;
+        }
+    }
+    dictionary.SelectPile(0);
+
+    CPrintPageSettings settings;
+    settings.SetReportDefaults();
+    CIntergrityPrintContent content(&settings, std::string());
+    content.ResetDefaults();
+    content.m_nReportStyle = ShownReportStyle(style, english);
+    content.m_strForceUnit = GetForceUnitText().toStdString();
+    content.m_fGravity = appSettings().m_fGravity;
+    const int piles = dictionary.GetPileCount();
+
+    int pages = 0;
+    std::string written;
+    if (docx) {
+        IntegrityWordRequest request;
+        request.content = &content;
+        request.dictionary = &dictionary;
+        request.pileCount = piles;
+        request.pageSettings = &settings;
+        request.templatePath = GetIntegrityTemplatePath(content.m_nReportStyle);
+        request.outputPath = *docx;
+        const IntegrityWordResult result = WriteIntegrityWordReport(request);
+        sink.Flush(err);
+        if (!result.ok) {
+            err << "tarvex-inspect " << kCommand << ": " << result.message << "\n";
+            return 1;
+        }
+        pages = result.pages;
+        written = *docx;
+    } else {
+        IntegrityPdfRun run(content, dictionary, piles);
+        const bool ok = PrintPdf(run, *pdf, pages);
+        sink.Flush(err);
+        if (!ok) {
+            err << "tarvex-inspect " << kCommand << ": " << *pdf << " could not be written\n";
+            return 1;
+        }
+        written = *pdf;
+    }
+    JsonWriter json(out);
+    json.Begin('{');
+    json.MemberInt("style", content.m_nReportStyle);
+    json.MemberInt("piles", piles);
+    json.MemberInt("pages", pages);
+    json.Member("path", written);
+    json.End('}');
+    out << "\n";
+    return 0;
+}
