@@ -192,6 +192,5 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
     json.MemberInt("pages", pages);
     json.Member("path", written);
     json.End('}');
-    out << "\n";
     return 0;
 }
