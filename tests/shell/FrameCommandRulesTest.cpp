@@ -60,7 +60,7 @@ const std::map<int, Rule> kRules = {
     {kExcelFormat1, {"1"}},
     {kOutputOriginalToExcel, {"1"}},
     {kOutputExcelSamples, {"1"}},
-    {kIntegrityReport, {""}},
+    {kIntegrityReport, {"24"}},
     {kCapacityReport, {"24"}},
     {kOutputImage, {"12345"}},
     {kCurvePrint, {"23456"}},

@@ -108,3 +108,62 @@ TEST(ReportToolTest, Refusals)
     }
     EXPECT_FALSE(QFile::exists(pdf));
 }
+
+TEST(ReportToolTest, IntegrityReportInBothStylesAndOutputs)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString vmdx = QStringLiteral(TARVEX_SAMPLES "/P07.VMDX");
+    for (const char* style : {"0", "1"}) {
+        for (const char* kind : {"pdf", "docx"}) {
+            SCOPED_TRACE(std::string("style ") + style + " " + kind);
+            const QString out = folder.filePath(QStringLiteral("integrity-%1.%2").arg(style, kind));
+            const ToolRun run = RunReport({"integrity", vmdx, kCas, kMeasured, "--style", style,
+                                           QStringLiteral("--%1").arg(kind), out},
+                                          folder.path());
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.out, "{\"style\": " + std::string(style) + ", \"piles\": 3, \"pages\": 3, \"path\": \"" +
+                                   out.toStdString() + "\"}\n");
+            if (std::string(kind) == "pdf")
+                EXPECT_EQ(PdfPageCount(out), 3);
+            else
+                EXPECT_GT(QFile(out).size(), 0);
+        }
+    }
+    // The English interface offers the Universal format only.
+    const QString english = folder.filePath(QStringLiteral("english.pdf"));
+    const ToolRun run = RunReport({"integrity", kCas, "--style", "1", "--lang", "en", "--pdf", english}, folder.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"style\": 0, \"piles\": 1, \"pages\": 1"), std::string::npos) << run.out;
+}
+
+TEST(ReportToolTest, IntegrityReportRefusals)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("integrity.pdf"));
+    const QString docx = folder.filePath(QStringLiteral("integrity.docx"));
+    const QString missing = folder.filePath(QStringLiteral("none.cas"));
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no file", {"integrity", "--pdf", pdf}, 2, "missing FILE"},
+        {"style 2", {"integrity", kCas, "--style", "2", "--pdf", pdf}, 2, "--style: '2' is not 0 or 1"},
+        {"two outputs", {"integrity", kCas, "--pdf", pdf, "--docx", docx}, 2, "give one output"},
+        {"no output", {"integrity", kCas}, 2, "give one output"},
+        {"unreadable file", {"integrity", kCas, missing, "--pdf", pdf}, 1, "none.cas could not be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = RunReport(c.args, folder.path());
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(docx));
+}
