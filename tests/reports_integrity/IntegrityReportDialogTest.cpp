@@ -114,6 +114,25 @@ TEST(ReportPrintAreaTest, PagesOfAllCopies)
     EXPECT_EQ(ReportPageTotal(2, 3), 6);
 }
 
+// A dialog opened for one output closes once its print frame is gone.
+class OneOutputDialog : public CDlgPrintContent {
+public:
+    OneOutputDialog() : CDlgPrintContent(nullptr, nullptr, nullptr) {}
+    bool CollectContent() override { return true; }
+    void DrawReportPage(DeviceContext&) override {}
+};
+
+TEST(ReportPrintAreaTest, FrameClosedClosesOnlyADialogOpenedForOneOutput)
+{
+    for (const bool once : {false, true}) {
+        OneOutputDialog dialog;
+        dialog.m_bCloseWhenDone = once;
+        dialog.show();
+        dialog.PrintFrameClosed();
+        EXPECT_EQ(dialog.isVisible(), !once);
+    }
+}
+
 // --- the dialog's rules --------------------------------------------------
 
 TEST(IntegrityPrintRulesTest, EnabledItemsPerFormatAndDate)
