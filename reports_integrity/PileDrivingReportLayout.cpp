@@ -1,0 +1,120 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "PileDrivingReportLayout.h"
+
+#include "CPileDrivingPrintContent.h"
+
+#include <algorithm>
+
+std::vector<DrivingTablePage> PaginateBlowTable(int blows, int rowsPerPage, int firstPageLoss)
+{
+    std::vector<DrivingTablePage> pages;
+    if (blows <= 0)
+        return pages;
+    const int dataRows = std::max(1, rowsPerPage - kDrivingCaptionRows);
+    const int firstRows = std::max(1, dataRows - std::max(0, firstPageLoss));
+    // The average row takes one row after the last blow, like a blow.
+    int next = 0;
+    bool averageDone = false;
+    while (!averageDone) {
+        const int capacity = pages.empty() ? firstRows : dataRows;
+        DrivingTablePage page;
+        page.first = next;
+        page.count = std::min(capacity, blows - next);
+        next += page.count;
+        page.average = next == blows && page.count < capacity;
+        averageDone = page.average;
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+int CountTablePages(int blows, int rowsPerPage, int firstPageLoss)
+{
+    return static_cast<int>(PaginateBlowTable(blows, rowsPerPage, firstPageLoss).size());
+}
+
+int CountFigurePages(const CPileDrivingPrintContent& content)
+{
+    return content.GetFigureCount();
+}
+
+std::vector<HeaderRowCells> LayoutHeaderTable(const CPileDrivingPrintContent& content)
+{
+    std::vector<HeaderRowCells> rows;
+    for (int group = 0; group < 2; ++group) {
+        HeaderRowCells row;
+        row.group = group;
+        for (int item = group * 3; item < group * 3 + 3; ++item) {
+            if (content.m_nFlags[item] != 0)
+                row.items.push_back({item, 0, 0, 0, 0});
+        }
+        if (row.items.empty())
+            continue;
+        const int span = kHeaderGridColumns / (3 * static_cast<int>(row.items.size()));
+        int column = 0;
+        for (HeaderItemCells& cells : row.items) {
+            cells.captionColumn = column;
+            cells.captionSpan = span;
+            cells.valueColumn = column + span;
+            cells.valueSpan = 2 * span;
+            column += 3 * span;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<int> ShownColumns(const CPileDrivingPrintContent& content)
+{
+    std::vector<int> columns;
+    for (int i = 0; i < CPileDrivingPrintContent::kColumns; ++i) {
+        if (content.m_nFlags[CPileDrivingPrintContent::printNum + i] != 0)
+            columns.push_back(i);
+    }
+    return columns;
+}
+
+std::vector<int> ChosenCurves(const CPileDrivingPrintContent& content)
+{
+    std::vector<int> curves;
+    for (int n = 0;; ++n) {
+        const int curve = content.GetSelectedCurve(n);
+        if (curve < 0)
+            break;
+        curves.push_back(curve);
+    }
+    return curves;
+}
+
+std::vector<LogicalRect> PlaceMergedFigure(const LogicalRect& area, int gap, const std::vector<int>& curves,
+                                           const std::function<bool(int curve, const LogicalRect& cell)>& draw)
+{
+    std::vector<LogicalRect> drawn;
+    if (curves.empty())
+        return drawn;
+    constexpr int kColumnsPerRow = 3;
+    const int rows = curves.size() < 4 ? 1 : 2;
+    // Going down the figure adds on a picture and subtracts on a printed page.
+    const int down = area.Height() < 0 ? -1 : 1;
+    const int cellWidth = (area.Width() - 4 * gap) / kColumnsPerRow;
+    const int cellHeight = (area.Height() - down * (rows + 1) * gap) / rows;
+    for (int row = 0; row < rows; ++row) {
+        int placed = 0;
+        for (int column = 0; column < kColumnsPerRow; ++column) {
+            const std::size_t slot = static_cast<std::size_t>(row * kColumnsPerRow + column);
+            if (slot >= curves.size())
+                break;
+            LogicalRect cell;
+            cell.left = area.left + gap + (cellWidth + gap) * placed;
+            cell.top = area.top + down * gap + (cellHeight + down * gap) * row;
+            cell.right = cell.left + cellWidth;
+            cell.bottom = cell.top + cellHeight;
+            if (draw && draw(curves[slot], cell)) {
+                drawn.push_back(cell);
+                ++placed;
+            }
+        }
+    }
+    return drawn;
+}

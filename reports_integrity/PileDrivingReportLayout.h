@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "DeviceContext.h"
+
+#include <functional>
+#include <vector>
+
+class CPileDrivingPrintContent;
+
+// The layout of the pile-driving records report that the drawn pages, the
+// Word document and the report dialog share, so that the three agree on
+// which blow goes on which page and where each header item sits.
+
+// Rows of a table page that the two rows of column captions leave for data.
+inline constexpr int kDrivingCaptionRows = 2;
+
+// One table page: blows [first, first + count) of the sorted entries, then
+// the average row when average is set (it follows the last blow).
+struct DrivingTablePage {
+    int first = 0;
+    int count = 0;
+    bool average = false;
+    bool operator==(const DrivingTablePage&) const = default;
+};
+
+// The table pages of a report of blows entries, rowsPerPage rows a page
+// (captions included). Every blow appears on exactly one page and the
+// average row once, after the last blow; no blows give no pages. The first
+// page may give up firstPageLoss data rows to a taller header: they move
+// on to the following pages instead of being lost. A page always keeps at
+// least one data row.
+std::vector<DrivingTablePage> PaginateBlowTable(int blows, int rowsPerPage, int firstPageLoss = 0);
+
+// Table pages of that report (the size of PaginateBlowTable's result).
+int CountTablePages(int blows, int rowsPerPage, int firstPageLoss = 0);
+
+// Figure pages: one when the curves are merged into one figure, else one per
+// chosen curve.
+int CountFigurePages(const CPileDrivingPrintContent& content);
+
+// One shown header item in a grid of kHeaderGridColumns columns: its caption
+// cell and its value cell, twice as wide. Columns count from 0.
+struct HeaderItemCells {
+    int item = 0;  // project item 0 to 5
+    int captionColumn = 0;
+    int captionSpan = 0;
+    int valueColumn = 0;
+    int valueSpan = 0;
+    bool operator==(const HeaderItemCells&) const = default;
+};
+
+// The columns of the Word header table: three items a row at most, each
+// taking one part for its caption and two for its value.
+inline constexpr int kHeaderGridColumns = 18;
+
+// The header rows that hold a shown item, in order (group 0: Project, Pile
+// ID, Date Testing; group 1: Dept Testing, Tested By, Instrument Testing);
+// a group with nothing shown makes no row.
+struct HeaderRowCells {
+    int group = 0;
+    std::vector<HeaderItemCells> items;
+};
+std::vector<HeaderRowCells> LayoutHeaderTable(const CPileDrivingPrintContent& content);
+
+// The shown table columns, in order, as column indices 0 to 11 (the column
+// i shows when flag printNum + i is on; GetColumnCaption(i) is its caption).
+std::vector<int> ShownColumns(const CPileDrivingPrintContent& content);
+
+// The chosen curves, in the order they are drawn (indices 0 to 5 as
+// GetSelectedCurve gives them).
+std::vector<int> ChosenCurves(const CPileDrivingPrintContent& content);
+
+// Places the chosen curves into the merged figure: three columns, one row
+// for fewer than four curves, else two; gap between the cells and around
+// them. draw(curve, cell) returns whether a chart was drawn; a refused chart
+// leaves its cell to the next curve of the same row. Returns the cells that
+// were drawn, in order. area may run upward (printing) or downward.
+std::vector<LogicalRect> PlaceMergedFigure(const LogicalRect& area, int gap, const std::vector<int>& curves,
+                                           const std::function<bool(int curve, const LogicalRect& cell)>& draw);
