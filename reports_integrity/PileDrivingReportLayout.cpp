@@ -6,18 +6,21 @@
 
 #include <algorithm>
 
-std::vector<DrivingTablePage> PaginateBlowTable(int blows, int rowsPerPage, int firstPageLoss)
+int DataRowsPerPage(int rowsPerPage, int headerExtraRows)
+{
+    return std::max(1, rowsPerPage - kDrivingCaptionRows - std::max(0, headerExtraRows));
+}
+
+std::vector<DrivingTablePage> PaginateBlowTable(int blows, int rowsPerPage, int headerExtraRows)
 {
     std::vector<DrivingTablePage> pages;
     if (blows <= 0)
         return pages;
-    const int dataRows = std::max(1, rowsPerPage - kDrivingCaptionRows);
-    const int firstRows = std::max(1, dataRows - std::max(0, firstPageLoss));
+    const int capacity = DataRowsPerPage(rowsPerPage, headerExtraRows);
     // The average row takes one row after the last blow, like a blow.
     int next = 0;
     bool averageDone = false;
     while (!averageDone) {
-        const int capacity = pages.empty() ? firstRows : dataRows;
         DrivingTablePage page;
         page.first = next;
         page.count = std::min(capacity, blows - next);
@@ -29,9 +32,9 @@ std::vector<DrivingTablePage> PaginateBlowTable(int blows, int rowsPerPage, int 
     return pages;
 }
 
-int CountTablePages(int blows, int rowsPerPage, int firstPageLoss)
+int CountTablePages(int blows, int rowsPerPage, int headerExtraRows)
 {
-    return static_cast<int>(PaginateBlowTable(blows, rowsPerPage, firstPageLoss).size());
+    return static_cast<int>(PaginateBlowTable(blows, rowsPerPage, headerExtraRows).size());
 }
 
 int CountFigurePages(const CPileDrivingPrintContent& content)

@@ -27,14 +27,18 @@ struct DrivingTablePage {
 
 // The table pages of a report of blows entries, rowsPerPage rows a page
 // (captions included). Every blow appears on exactly one page and the
-// average row once, after the last blow; no blows give no pages. The first
-// page may give up firstPageLoss data rows to a taller header: they move
-// on to the following pages instead of being lost. A page always keeps at
-// least one data row.
-std::vector<DrivingTablePage> PaginateBlowTable(int blows, int rowsPerPage, int firstPageLoss = 0);
+// average row once, after the last blow; no blows give no pages. A header
+// whose texts need headerExtraRows more rows takes them from the table on
+// every page (its values are the same on each), so the rows move on to the
+// following pages instead of being lost or overdrawn. A page always keeps
+// at least one data row.
+std::vector<DrivingTablePage> PaginateBlowTable(int blows, int rowsPerPage, int headerExtraRows = 0);
+
+// Data rows one table page holds.
+int DataRowsPerPage(int rowsPerPage, int headerExtraRows = 0);
 
 // Table pages of that report (the size of PaginateBlowTable's result).
-int CountTablePages(int blows, int rowsPerPage, int firstPageLoss = 0);
+int CountTablePages(int blows, int rowsPerPage, int headerExtraRows = 0);
 
 // Figure pages: one when the curves are merged into one figure, else one per
 // chosen curve.

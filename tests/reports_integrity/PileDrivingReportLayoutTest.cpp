@@ -45,8 +45,8 @@ TEST(PileDrivingPagination, PagesAndRowsPerPage)
 }
 
 // Every blow on exactly one page, in order, and one average row after the
-// last blow; rows a first page gives up to a taller header move on.
-TEST(PileDrivingPagination, EveryBlowOnceWhateverTheFirstPageGivesUp)
+// last blow; rows a taller header takes from the table move on.
+TEST(PileDrivingPagination, EveryBlowOnceWhateverTheHeaderTakes)
 {
     for (int loss : {0, 1, 2, 5, 34, 40}) {
         for (int blows = 1; blows <= 120; ++blows) {
@@ -59,7 +59,7 @@ TEST(PileDrivingPagination, EveryBlowOnceWhateverTheFirstPageGivesUp)
             for (std::size_t i = 0; i < pages.size(); ++i) {
                 const P& page = pages[i];
                 EXPECT_EQ(page.first, next);
-                const int capacity = i == 0 ? std::max(1, 35 - loss) : 35;
+                const int capacity = std::max(1, 35 - loss);
                 EXPECT_LE(page.count + (page.average ? 1 : 0), capacity);
                 for (int b = page.first; b < page.first + page.count; ++b)
                     ++seen[static_cast<std::size_t>(b)];
@@ -71,8 +71,10 @@ TEST(PileDrivingPagination, EveryBlowOnceWhateverTheFirstPageGivesUp)
             EXPECT_TRUE(pages.back().average);
         }
     }
-    // 34 blows fit with the average row; two rows lost push the average on.
+    // 34 blows fit with the average row; a header two rows taller pushes the
+    // last blow and the average on.
     EXPECT_EQ(PaginateBlowTable(34, 37, 2), (std::vector<P>{{0, 33, false}, {33, 1, true}}));
+    EXPECT_EQ(PaginateBlowTable(70, 37, 1), (std::vector<P>{{0, 34, false}, {34, 34, false}, {68, 2, true}}));
 }
 
 TEST(PileDrivingHeaderTable, SpansFollowTheItemsOfARow)

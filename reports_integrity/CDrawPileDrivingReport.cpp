@@ -1,0 +1,270 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CDrawPileDrivingReport.h"
+
+#include "AppSettings.h"
+#include "CDrawIntergrityReport.h"
+#include "CPileDrivingStats.h"
+#include "CReportDictionary.h"
+#include "DrawTextInBox.h"
+#include "PileDrivingReportLayout.h"
+#include "PrintUpright.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool English()
+{
+    return g_UiLanguage == 1;
+}
+
+constexpr double kWrapFactor = 1.2;
+constexpr double kWrapTolerance = 0.0001;
+
+} // namespace
+
+CDrawPileDrivingReport::CDrawPileDrivingReport(CPileDrivingPrintContent* content,
+                                               CPileDrivingReportDictionary* dictionary)
+    : CDrawBaseReport(content, dictionary),
+      m_Content(content != nullptr ? *content : CPileDrivingPrintContent(nullptr, std::string())),
+      m_pDrivingDictionary(dictionary)
+{
+}
+
+void CDrawPileDrivingReport::SetBlows(std::vector<PileDrivingBlowEntry> entries)
+{
+    CPileDrivingStats::SortEntries(entries, CPileDrivingStats::kShallowestFirst);
+    m_entries = std::move(entries);
+}
+
+void CDrawPileDrivingReport::DrawPage(DeviceContext& dc, const LogicalRect& area, int page)
+{
+    m_nCurPage = page;
+    CDrawBaseReport::DrawPage(dc, area, page);
+    // One bold face in the report's size for every text of the page.
+    const LogicalFont previous = SelectReportFont(dc, m_Content.m_fFontSize, QString::fromStdString(m_Content.GetFontName()));
+    LogicalFont bold = dc.GetFont();
+    bold.weight = 700;
+    dc.SelectFont(bold);
+    const QPen previousPen = dc.GetPen();
+    dc.SelectPen(QPen(Qt::black, 0));
+    if (page < m_Content.m_nTablePageCount)
+        DrawTablePage(dc, page);
+    else
+        DrawFigurePage(dc, page);
+    dc.SelectPen(previousPen);
+    dc.SelectFont(previous);
+}
+
+void CDrawPileDrivingReport::LayoutPage(DeviceContext& dc, const LogicalRect& area)
+{
+    m_rcPage = area;
+    const LogicalFont previous = SelectReportFont(dc, m_Content.m_fFontSize, QString::fromStdString(m_Content.GetFontName()));
+    m_nLineHeight = GetLineHeight(&dc);
+    dc.SelectFont(previous);
+    const int down = Down(dc);
+    const int headerRows = static_cast<int>(LayoutHeaderTable(m_Content).size());
+    const int rows = std::max(0, m_Content.m_nRowsPerPage);
+    m_nRowHeight = headerRows + rows == 0 ? 0 : (area.Height() - 2 * m_nLineHeight * down) / (headerRows + rows);
+    m_nHeaderExtraRows = MeasureHeaderExtraRows(dc, area);
+    // The header grows by the lines its texts wrap into, and the table gives
+    // those rows up, so nothing is drawn over the table.
+    m_rcHeader = {area.left, area.top, area.right, area.top + (headerRows + m_nHeaderExtraRows) * m_nRowHeight};
+    if (m_nCurPage < m_Content.m_nTablePageCount) {
+        const int top = m_rcHeader.bottom + down * m_nLineHeight;
+        m_rcBody = {area.left, top, area.right, top + (rows - m_nHeaderExtraRows) * m_nRowHeight};
+    } else {
+        m_rcBody = {area.left, area.top + m_nRowHeight, area.right, area.bottom};
+    }
+}
+
+int CDrawPileDrivingReport::MeasureHeaderExtraRows(DeviceContext& dc, const LogicalRect& area)
+{
+    m_rcPage = area;
+    const LogicalFont previous = SelectReportFont(dc, m_Content.m_fFontSize, QString::fromStdString(m_Content.GetFontName()));
+    int extra = 0;
+    for (const int lines : HeaderRowLines(dc))
+        extra += lines - 1;
+    dc.SelectFont(previous);
+    // The table keeps its caption rows and at least one data row.
+    return std::min(extra, std::max(0, m_Content.m_nRowsPerPage - kDrivingCaptionRows - 1));
+}
+
+std::string CDrawPileDrivingReport::HeaderValue(int item) const
+{
+    return m_pDictionary != nullptr
+               ? m_pDictionary->Lookup(CPileDrivingPrintContent::GetProjectItemCaption(item), std::string())
+               : std::string();
+}
+
+std::vector<int> CDrawPileDrivingReport::HeaderRowLines(DeviceContext& dc)
+{
+    std::vector<int> lines;
+    for (const HeaderRowCells& row : LayoutHeaderTable(m_Content)) {
+        const int unit = m_rcPage.Width() / (3 * static_cast<int>(row.items.size()));
+        int most = 1;
+        for (const HeaderItemCells& item : row.items) {
+            const LogicalRect captionBox{0, 0, unit, m_nRowHeight};
+            const LogicalRect valueBox{0, 0, 2 * unit, m_nRowHeight};
+            most = std::max(most, DrawHeaderCellText(dc, QString::fromStdString(
+                                                             CPileDrivingPrintContent::GetProjectItemCaption(item.item)),
+                                                     captionBox, true));
+            most = std::max(most, DrawHeaderCellText(dc, QString::fromStdString(HeaderValue(item.item)), valueBox, true));
+        }
+        lines.push_back(most);
+    }
+    return lines;
+}
+
+int CDrawPileDrivingReport::DrawHeaderCellText(DeviceContext& dc, const QString& text, const LogicalRect& box,
+                                              bool measureOnly)
+{
+    const double extent = dc.GetTextExtent(text).width() * kWrapFactor;
+    const int blank = static_cast<int>(text.indexOf(QLatin1Char(' ')));
+    if (extent > std::abs(box.Width()) + kWrapTolerance && blank >= 0) {
+        if (!measureOnly) {
+            const int half = box.Height() / 2;
+            DrawTextInBox(dc, text.left(blank), box.left, box.top, box.Width(), half, 1, 1);
+            DrawTextInBox(dc, text.mid(blank + 1), box.left, box.top + half, box.Width(), box.Height() - half, 1, 1);
+        }
+        return 2;
+    }
+    if (!measureOnly)
+        DrawTextInBox(dc, text, box.left, box.top, box.Width(), box.Height(), 1, 1);
+    return 1;
+}
+
+void CDrawPileDrivingReport::DrawHeaderTable(DeviceContext& dc)
+{
+    const std::vector<HeaderRowCells> rows = LayoutHeaderTable(m_Content);
+    if (rows.empty())
+        return;
+    const std::vector<int> lines = HeaderRowLines(dc);
+    int y = m_rcHeader.top;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const HeaderRowCells& row = rows[r];
+        const int unit = m_rcHeader.Width() / (3 * static_cast<int>(row.items.size()));
+        const int bottom = r + 1 == rows.size() ? m_rcHeader.bottom : y + lines[r] * m_nRowHeight;
+        for (std::size_t i = 0; i < row.items.size(); ++i) {
+            const int x = m_rcHeader.left + static_cast<int>(i) * 3 * unit;
+            const int valueRight = i + 1 == row.items.size() ? m_rcHeader.right : x + 3 * unit;
+            const LogicalRect caption{x, y, x + unit, bottom};
+            const LogicalRect value{x + unit, y, valueRight, bottom};
+            DrawCornerLines(dc, caption.left, caption.top, caption.right, caption.bottom, false);
+            DrawCornerLines(dc, value.left, value.top, value.right, value.bottom, false);
+            DrawHeaderCellText(dc, QString::fromStdString(CPileDrivingPrintContent::GetProjectItemCaption(row.items[i].item)),
+                               caption, false);
+            DrawHeaderCellText(dc, QString::fromStdString(HeaderValue(row.items[i].item)), value, false);
+        }
+        y = bottom;
+    }
+    DrawCornerLines(dc, m_rcHeader.left, m_rcHeader.top, m_rcHeader.right, m_rcHeader.bottom, true);
+}
+
+void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
+{
+    DrawHeaderTable(dc);
+    const std::vector<int> columns = ShownColumns(m_Content);
+    const std::vector<DrivingTablePage> pages =
+        PaginateBlowTable(BlowCount(), m_Content.m_nRowsPerPage, m_nHeaderExtraRows);
+    if (columns.empty() || page < 0 || static_cast<std::size_t>(page) >= pages.size())
+        return;
+    const DrivingTablePage& rows = pages[static_cast<std::size_t>(page)];
+    const int width = m_rcBody.Width() / static_cast<int>(columns.size());
+    const auto columnLeft = [&](std::size_t c) { return m_rcBody.left + static_cast<int>(c) * width; };
+    const auto columnRight = [&](std::size_t c) { return c + 1 == columns.size() ? m_rcBody.right : columnLeft(c) + width; };
+
+    // Caption row, two rows high: a caption with a line break puts the unit
+    // in the lower row.
+    const int captionBottom = m_rcBody.top + kDrivingCaptionRows * m_nRowHeight;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const QString caption = QString::fromStdString(m_Content.GetColumnCaption(columns[c]));
+        const int x1 = columnLeft(c);
+        const int x2 = columnRight(c);
+        DrawCornerLines(dc, x1, m_rcBody.top, x2, captionBottom, false);
+        const qsizetype brk = caption.indexOf(QStringLiteral("\r\n"));
+        if (brk >= 0) {
+            DrawTextInBox(dc, caption.left(brk), x1, m_rcBody.top, x2 - x1, m_nRowHeight, 1, 1);
+            DrawTextInBox(dc, caption.mid(brk + 2), x1, m_rcBody.top + m_nRowHeight, x2 - x1, m_nRowHeight, 1, 1);
+        } else {
+            DrawTextInBox(dc, caption, x1, m_rcBody.top, x2 - x1, captionBottom - m_rcBody.top, 1, 1);
+        }
+    }
+
+    const int dataRows = DataRowsPerPage(m_Content.m_nRowsPerPage, m_nHeaderExtraRows);
+    const int n = BlowCount();
+    for (int r = 0; r < dataRows; ++r) {
+        const int y1 = captionBottom + r * m_nRowHeight;
+        const int y2 = r + 1 == dataRows ? m_rcBody.bottom : y1 + m_nRowHeight;
+        bool filled = false;
+        if (m_pDrivingDictionary != nullptr) {
+            if (r < rows.count) {
+                const int index = rows.first + r;
+                m_pDrivingDictionary->SetBlowValues(index + 1, m_entries[static_cast<std::size_t>(index)].average);
+                filled = true;
+            } else if (r == rows.count && rows.average) {
+                m_pDrivingDictionary->SetBlowValues(n + 1, CPileDrivingStats::AverageAll(m_entries));
+                filled = true;
+            }
+        }
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const int x1 = columnLeft(c);
+            const int x2 = columnRight(c);
+            DrawCornerLines(dc, x1, y1, x2, y2, false);
+            if (filled) {
+                const std::string text = m_pDrivingDictionary->Lookup(m_Content.GetColumnCaption(columns[c]), std::string());
+                DrawTextInBox(dc, QString::fromStdString(text), x1, y1, x2 - x1, y2 - y1, 1, 1);
+            }
+        }
+    }
+    DrawCornerLines(dc, m_rcBody.left, m_rcBody.top, m_rcBody.right, m_rcBody.bottom, true);
+}
+
+void CDrawPileDrivingReport::DrawFigure(QPainter& painter, const QRect& area, int figure, int mode) const
+{
+    if (!m_drawChart)
+        return;
+    if (m_Content.IsMergeCurve()) {
+        const int gap = std::max(5, area.width() / 200);
+        const LogicalRect figureArea{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+        std::vector<int> quantities;
+        for (const int curve : ChosenCurves(m_Content))
+            quantities.push_back(CPileDrivingPrintContent::GetCurveQuantityIndex(curve));
+        PlaceMergedFigure(figureArea, gap, quantities, [&](int quantity, const LogicalRect& cell) {
+            if (quantity < 0 || quantity > 6)
+                return false;
+            return m_drawChart(quantity, painter, QRect(cell.left, cell.top, cell.Width(), cell.Height()), mode);
+        });
+        return;
+    }
+    const int quantity = CPileDrivingPrintContent::GetCurveQuantityIndex(m_Content.GetSelectedCurve(figure));
+    if (quantity >= 0 && quantity <= 6)
+        m_drawChart(quantity, painter, area, mode);
+}
+
+void CDrawPileDrivingReport::DrawFigurePage(DeviceContext& dc, int page)
+{
+    const int figure = page - m_Content.m_nTablePageCount;
+    const int mode = dc.IsPrinting() ? 1 : 2;
+    PrintUpright(dc, m_rcBody, [&](QPainter& painter, const QRect& r) {
+        const int m = std::max(5, r.width() / 200);
+        DrawFigure(painter, r.adjusted(m, m, -m, -m), figure, mode);
+    });
+    DrawTextInRect(dc, {m_rcPage.left, m_rcPage.top, m_rcPage.right, m_rcPage.top + m_nRowHeight},
+                   English() ? QStringLiteral("Figure") : QStringLiteral("附图"), 0, 0);
+}
+
+QImage CDrawPileDrivingReport::RenderFigure(int figure, int widthMm, int heightMm) const
+{
+    QImage image(PictureSidePixels(widthMm), PictureSidePixels(heightMm), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (image.isNull())
+        return image;
+    QPainter painter(&image);
+    DrawFigure(painter, image.rect(), figure, 2);
+    return image;
+}

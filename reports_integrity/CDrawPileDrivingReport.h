@@ -1,0 +1,75 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "CDrawBaseReport.h"
+#include "CPileDrivingPrintContent.h"
+#include "PileDrivingBlowEntry.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <functional>
+#include <vector>
+
+class CPileDrivingReportDictionary;
+class QPainter;
+
+// Draws the chart of one quantity (CSX 0 … RSU 6) into cell of a picture
+// drawn y down; mode 1 for a printed page, 2 for a picture. Returns false,
+// drawing nothing, when the quantity has no chart.
+using DrivingChartDrawer = std::function<bool(int quantity, QPainter& painter, const QRect& cell, int mode)>;
+
+// The pages of the pile-driving records report: the table pages (a header
+// table of the project items, then the per-blow table with its average
+// row), then the figure pages with the charts of the chosen quantities
+// against the embedded length. The blows and the charts come from the
+// pile-driving monitor; without them the pages show what they can.
+class CDrawPileDrivingReport : public CDrawBaseReport {
+public:
+    CDrawPileDrivingReport(CPileDrivingPrintContent* content, CPileDrivingReportDictionary* dictionary);
+
+    // The monitor's entries; they are sorted shallowest first here.
+    void SetBlows(std::vector<PileDrivingBlowEntry> entries);
+    void SetChartDrawer(DrivingChartDrawer drawer) { m_drawChart = std::move(drawer); }
+
+    void DrawPage(DeviceContext& dc, const LogicalRect& area, int page) override;
+    void LayoutPage(DeviceContext& dc, const LogicalRect& area) override;
+
+    // The rows the header's wrapped texts add on an area of that size; the
+    // pagination of every output takes them from the table.
+    int MeasureHeaderExtraRows(DeviceContext& dc, const LogicalRect& area);
+    int BlowCount() const { return static_cast<int>(m_entries.size()); }
+
+    // The figure of figure page index figure (from 0) in a white picture of
+    // that many millimetres at 96 pixels an inch, for the Word document.
+    QImage RenderFigure(int figure, int widthMm, int heightMm) const;
+
+    const LogicalRect& HeaderRect() const { return m_rcHeader; }
+    const LogicalRect& BodyRect() const { return m_rcBody; }
+    int RowHeight() const { return m_nRowHeight; }
+
+private:
+    void DrawTablePage(DeviceContext& dc, int page);
+    void DrawHeaderTable(DeviceContext& dc);
+    // Lines (1 or 2) the text takes in a box that wide; draws it unless
+    // measureOnly.
+    int DrawHeaderCellText(DeviceContext& dc, const QString& text, const LogicalRect& box, bool measureOnly);
+    // Lines each header row needs, in the order of LayoutHeaderTable.
+    std::vector<int> HeaderRowLines(DeviceContext& dc);
+    void DrawFigurePage(DeviceContext& dc, int page);
+    // Draws figure index figure into area of a picture; mode as the drawer's.
+    void DrawFigure(QPainter& painter, const QRect& area, int figure, int mode) const;
+    std::string HeaderValue(int item) const;
+
+    CPileDrivingPrintContent m_Content;
+    CPileDrivingReportDictionary* m_pDrivingDictionary;
+    std::vector<PileDrivingBlowEntry> m_entries;
+    DrivingChartDrawer m_drawChart;
+    int m_nCurPage = 0;
+    LogicalRect m_rcHeader;
+    LogicalRect m_rcBody;
+    int m_nRowHeight = 0;
+    int m_nLineHeight = 0;
+    int m_nHeaderExtraRows = 0;
+};

@@ -1,0 +1,187 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CDrawPileDrivingReport.h"
+
+#include "CCaseCalc.h"
+#include "CDrawIntergrityReport.h"
+#include "CPrintPageSettings.h"
+#include "CReportDictionary.h"
+#include "CTestInfo.h"
+#include "PileDrivingReportLayout.h"
+#include "TestParamBlock.h"
+#include "UiLanguageScope.h"
+
+#include "../draw/RecordingDC.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// A4 inside 13 mm margins, in 0.1 mm with y up, as the print run gives it.
+const LogicalRect kArea{130, -130, 1970, -2840};
+
+std::vector<PileDrivingBlowEntry> Entries(int n)
+{
+    std::vector<PileDrivingBlowEntry> entries;
+    for (int i = 0; i < n; ++i) {
+        PileDrivingBlowEntry e;
+        e.number = i + 1;
+        // Given deepest first: the report sorts them shallowest first.
+        e.embeddedLength = static_cast<float>(n - i) * 0.5f;
+        e.hammerCount = 1;
+        e.firstBlow = n - i;
+        e.average.blowNumber = n - i;
+        e.average.embeddedLength = e.embeddedLength;
+        e.average.rmx = 1000.0f + static_cast<float>(n - i);
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+struct Report {
+    CPrintPageSettings settings;
+    CPileDrivingPrintContent content{&settings, ""};
+    CPileDrivingReportDictionary dictionary;
+
+    Report()
+    {
+        // No page numbers, which would count as row numbers.
+        settings.m_nPageNumberChecked = 0;
+        content.m_nFlags.fill(0);
+        content.m_nFlags[CPileDrivingPrintContent::printNum] = 1;
+        content.m_nFlags[CPileDrivingPrintContent::printHammerID] = 1;
+        content.m_strDrivingForceUnit = "kN";
+    }
+};
+
+// The texts each page draws, pages 0 to pages - 1, on a printing context.
+std::vector<std::vector<QString>> DrawPages(Report& r, const std::vector<PileDrivingBlowEntry>& entries, int pages,
+                                            const DrivingChartDrawer& drawer = {})
+{
+    std::vector<std::vector<QString>> texts;
+    for (int page = 0; page < pages; ++page) {
+        CDrawPileDrivingReport report(&r.content, &r.dictionary);
+        report.SetBlows(entries);
+        report.SetChartDrawer(drawer);
+        Canvas canvas(2100, 2970);
+        RecordingDC dc(canvas.painter, true);
+        dc.SetMapMode(DeviceContext::MapLoMetric);
+        report.DrawPage(dc, kArea, page);
+        texts.push_back(dc.TextsOnly());
+    }
+    return texts;
+}
+
+// Every row number and blow number is drawn once over the table pages, and
+// the average row once, after the last blow; the dialog's page count is the
+// painter's.
+TEST(CDrawPileDrivingReportTest, EveryBlowOnceOverTheTablePages)
+{
+    LanguageScope english(kEnglish);
+    for (const int n : {34, 35, 36, 70}) {
+        SCOPED_TRACE(n);
+        Report r;
+        r.content.m_nTablePageCount = CountTablePages(n, r.content.m_nRowsPerPage);
+        const auto pages = DrawPages(r, Entries(n), r.content.m_nTablePageCount);
+        std::map<QString, int> seen;
+        for (const auto& page : pages) {
+            for (const QString& t : page)
+                ++seen[t];
+        }
+        for (int b = 1; b <= n; ++b) {
+            // Row number and blow number are the same here, so twice.
+            EXPECT_EQ(seen[QString::number(b)], 2) << b;
+        }
+        EXPECT_EQ(seen[QStringLiteral("AVG")], 1);
+        EXPECT_EQ(seen[QString::number(n + 1)], 1) << "the average row's number";
+        // The average row ends the last page.
+        const auto& last = pages.back();
+        EXPECT_EQ(last.back(), QStringLiteral("AVG"));
+    }
+}
+
+TEST(CDrawPileDrivingReportTest, TableLayoutAndAWrappedHeader)
+{
+    LanguageScope english(kEnglish);
+    Report r;
+    r.content.m_nTablePageCount = 1;
+    Canvas canvas(2100, 2970);
+    RecordingDC dc(canvas.painter, true);
+    dc.SetMapMode(DeviceContext::MapLoMetric);
+    {
+        // No header item: no header block, the table one line below the top.
+        CDrawPileDrivingReport report(&r.content, &r.dictionary);
+        report.DrawPage(dc, kArea, 0);
+        EXPECT_EQ(report.HeaderRect().top, report.HeaderRect().bottom);
+        EXPECT_LT(report.BodyRect().top, kArea.top);
+        EXPECT_EQ(report.BodyRect().bottom - report.BodyRect().top, 37 * report.RowHeight());
+    }
+    // A project name wider than its box wraps: the header takes one more row
+    // from the table on every page, and no blow is lost.
+    r.content.m_nFlags[CPileDrivingPrintContent::printProject] = 1;
+    r.content.m_nFlags[CPileDrivingPrintContent::printPileID] = 1;
+    r.content.m_nFlags[CPileDrivingPrintContent::printTestDate] = 1;
+    CTestInfo info;
+    info.m_strProjectName = "Harbour extension quay wall section north";
+    info.m_strPileId = "P12";
+    r.dictionary.SetValues(info, TestParamBlock{}, CCaseCalc{}, 0);
+    CDrawPileDrivingReport report(&r.content, &r.dictionary);
+    report.SetBlows(Entries(34));
+    report.DrawPage(dc, kArea, 0);
+    EXPECT_EQ(report.MeasureHeaderExtraRows(dc, kArea), 1);
+    EXPECT_EQ(report.HeaderRect().bottom - report.HeaderRect().top, 2 * report.RowHeight());
+    EXPECT_EQ(report.BodyRect().bottom - report.BodyRect().top, 36 * report.RowHeight());
+    EXPECT_NE(dc.FindText(QStringLiteral("Harbour")), nullptr);
+    EXPECT_NE(dc.FindText(QStringLiteral("P12")), nullptr);
+
+    r.content.m_nTablePageCount = CountTablePages(34, 37, 1);
+    EXPECT_EQ(r.content.m_nTablePageCount, 2);
+    const auto pages = DrawPages(r, Entries(34), 2);
+    // 34 data rows fill the first page; the average row moves on alone.
+    EXPECT_NE(std::find(pages[0].begin(), pages[0].end(), QStringLiteral("34")), pages[0].end());
+    EXPECT_EQ(pages[0].back(), QStringLiteral("34"));
+    EXPECT_EQ(pages[1].back(), QStringLiteral("AVG"));
+    EXPECT_EQ(std::find(pages[1].begin(), pages[1].end(), QStringLiteral("34")), pages[1].end());
+}
+
+// The figure pages hand the chosen quantities to the monitor's chart
+// routine: merged into one figure or one per page.
+TEST(CDrawPileDrivingReportTest, FigurePagesDrawTheChosenCharts)
+{
+    LanguageScope english(kEnglish);
+    Report r;
+    r.content.m_nFlags[CPileDrivingPrintContent::printCSXCurve] = 1;
+    r.content.m_nFlags[CPileDrivingPrintContent::printEMXCurve] = 1;
+    r.content.m_nFlags[CPileDrivingPrintContent::printRMXCurve] = 1;
+    r.content.m_nFlags[CPileDrivingPrintContent::printCSICurve] = 1;
+    std::vector<std::pair<int, int>> calls;
+    std::vector<QRect> cells;
+    const DrivingChartDrawer drawer = [&](int quantity, QPainter&, const QRect& cell, int mode) {
+        calls.emplace_back(quantity, mode);
+        cells.push_back(cell);
+        return true;
+    };
+    r.content.m_nTablePageCount = 1;
+    const auto pages = DrawPages(r, Entries(3), 5, drawer);
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 1}, {2, 1}, {5, 1}, {1, 1}}));
+    EXPECT_NE(std::find(pages[1].begin(), pages[1].end(), QStringLiteral("Figure")), pages[1].end());
+
+    calls.clear();
+    cells.clear();
+    r.content.m_nFlags[CPileDrivingPrintContent::printMergeCurve] = 1;
+    CDrawPileDrivingReport report(&r.content, &r.dictionary);
+    report.SetChartDrawer(drawer);
+    const QImage picture = report.RenderFigure(0, 180, 120);
+    EXPECT_EQ(picture.size(), QSize(PictureSidePixels(180), PictureSidePixels(120)));
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].second, 2) << "a picture draws in the screen mode";
+    // Three charts in the first row, one below the first.
+    EXPECT_EQ(cells[3].left(), cells[0].left());
+    EXPECT_GT(cells[3].top(), cells[0].bottom());
+    EXPECT_EQ(cells[1].top(), cells[0].top());
+}
+
+} // namespace
