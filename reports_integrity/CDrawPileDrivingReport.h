@@ -40,6 +40,7 @@ public:
     // pagination of every output takes them from the table.
     int MeasureHeaderExtraRows(DeviceContext& dc, const LogicalRect& area);
     int BlowCount() const { return static_cast<int>(m_entries.size()); }
+    const std::vector<PileDrivingBlowEntry>& Blows() const { return m_entries; }
 
     // The figure of figure page index figure (from 0) in a white picture of
     // that many millimetres at 96 pixels an inch, for the Word document.

@@ -5,6 +5,7 @@
 #include "CaseReportCommand.h"
 #include "RecordReportCommand.h"
 #include "ReportBatchCommand.h"
+#include "ReportDrivingCommand.h"
 #include "ReportIntegrityCommand.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr ReportKind kReportKinds[] = {
     {"record", RunRecordReportCommand, PrintRecordReportUsage},
     {"case", RunCaseReportCommand, PrintCaseReportUsage},
     {"batch", RunReportBatchCommand, PrintReportBatchUsage},
+    {"driving", RunReportDrivingCommand, PrintReportDrivingUsage},
     {"integrity", RunReportIntegrityCommand, PrintReportIntegrityUsage},
 };
 

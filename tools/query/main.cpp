@@ -39,6 +39,7 @@ void PrintUsage(std::ostream& out)
            "  integrity  the single-pile integrity report page (PDF) or its signal-curve picture\n"
            "  report record  the record report of a mode written into a Word document\n"
            "  report case  the CASE report of files printed to a PDF or written into a Word document\n"
+           "  report driving  the pile-driving records report as a Word document or PDF\n"
            "  driving  the pile-driving monitor's blow and group tables\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);

@@ -1,0 +1,169 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CPileDrivingReport.h"
+
+#include "AppSettings.h"
+#include "CDrawPileDrivingReport.h"
+#include "CPileDrivingPrintContent.h"
+#include "CPileDrivingStats.h"
+#include "CPrintPageSettings.h"
+#include "CReportDictionary.h"
+#include "CWordOffice.h"
+#include "PileDrivingReportLayout.h"
+#include "WordDocument.h"
+#include "WordSelection.h"
+#include "WordTableBuilder.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr float kPointsPerMm = 72.0f / 25.4f;
+// 9 pt in half points: twelve columns of blow values in bold 10.5 pt wrap
+// inside their cells, and a table page would then spill onto the next.
+constexpr int kTableHalfPoints = 18;
+
+RunFormat TableFont(const std::string& name, bool bold)
+{
+    RunFormat format;
+    format.eastAsiaFont = name;
+    format.asciiFont = "Times New Roman";
+    format.otherFont = "Times New Roman";
+    format.halfPoints = kTableHalfPoints;
+    format.bold = bold;
+    return format;
+}
+
+// A word processor's line break in a cell is a new paragraph.
+std::string CellText(std::string text)
+{
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 1))
+        text.replace(at, 2, "\r");
+    return text;
+}
+
+class PileDrivingWordWriter : public CWordOffice {
+public:
+    PileDrivingWordWriter(const CPileDrivingPrintContent& content, CPileDrivingReportDictionary& dictionary,
+                          const CDrawPileDrivingReport& figures)
+        : m_content(content), m_dictionary(dictionary), m_figures(figures)
+    {
+    }
+
+    void WriteTablePages(int headerExtraRows, float widthPt)
+    {
+        const std::vector<DrivingTablePage> pages =
+            PaginateBlowTable(m_figures.BlowCount(), m_content.m_nRowsPerPage, headerExtraRows);
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            WriteHeaderTable(widthPt);
+            WriteBlowTable(pages[p], widthPt);
+            if (p + 1 < pages.size() || m_content.m_nFigurePageCount > 0)
+                NewPage();
+        }
+    }
+
+    bool WriteFigurePages(float widthMm, float heightMm)
+    {
+        if (m_content.m_nFigurePageCount <= 0)
+            return true;
+        m_wdSel->EndKey(WordSelection::kStory, 0);
+        m_wdSel->SetFont(TableFont(m_content.GetFontName(), true));
+        m_wdSel->TypeText(g_UiLanguage == 1 ? "Figure" : "附图");
+        m_wdSel->TypeParagraph();
+        QTemporaryDir folder;
+        if (!folder.isValid())
+            return false;
+        for (int i = 0; i < m_content.m_nFigurePageCount; ++i) {
+            const QString file = folder.filePath(QStringLiteral("figure%1.png").arg(i));
+            const QImage picture = m_figures.RenderFigure(i, static_cast<int>(widthMm), static_cast<int>(heightMm));
+            if (picture.isNull() || !picture.save(file))
+                continue;
+            m_wdSel->EndKey(WordSelection::kStory, 0);
+            InsertPictureAtSelection(file.toStdString(), widthMm * kPointsPerMm, heightMm * kPointsPerMm);
+            m_wdSel->EndKey(WordSelection::kStory, 0);
+            if (i + 1 < m_content.m_nFigurePageCount)
+                NewPage();
+        }
+        return true;
+    }
+
+private:
+    std::string Value(const std::string& caption) const { return m_dictionary.Lookup(caption, std::string()); }
+
+    void WriteHeaderTable(float widthPt)
+    {
+        const std::vector<HeaderRowCells> rows = LayoutHeaderTable(m_content);
+        if (rows.empty())
+            return;
+        WordTableBuilder table(static_cast<int>(rows.size()), kHeaderGridColumns, widthPt);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const int row = static_cast<int>(r) + 1;
+            // Merging from the right keeps the left cells' numbers.
+            for (auto it = rows[r].items.rbegin(); it != rows[r].items.rend(); ++it) {
+                const std::string caption = CPileDrivingPrintContent::GetProjectItemCaption(it->item);
+                table.SetText(row, it->valueColumn + 1, Value(caption));
+                table.Merge(row, it->valueColumn + 1, row, it->valueColumn + it->valueSpan);
+                table.SetText(row, it->captionColumn + 1, caption);
+                table.Merge(row, it->captionColumn + 1, row, it->captionColumn + it->captionSpan);
+            }
+        }
+        m_wdSel->EndKey(WordSelection::kStory, 0);
+        table.Insert(*m_wdDoc, m_wdSel->Start(), TableFont(m_content.GetFontName(), true), 1);
+        m_wdSel->EndKey(WordSelection::kStory, 0);
+        m_wdSel->TypeParagraph();
+    }
+
+    void WriteBlowTable(const DrivingTablePage& page, float widthPt)
+    {
+        const std::vector<int> columns = ShownColumns(m_content);
+        if (columns.empty())
+            return;
+        const int dataRows = page.count + (page.average ? 1 : 0);
+        WordTableBuilder table(1 + dataRows, static_cast<int>(columns.size()), widthPt);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            table.SetText(1, static_cast<int>(c) + 1, CellText(m_content.GetColumnCaption(columns[c])));
+        for (int r = 0; r < dataRows; ++r) {
+            const int index = page.first + r;
+            if (r < page.count)
+                m_dictionary.SetBlowValues(index + 1, m_figures.Blows()[static_cast<std::size_t>(index)].average);
+            else
+                m_dictionary.SetBlowValues(index + 1, CPileDrivingStats::AverageAll(m_figures.Blows()));
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                table.SetText(r + 2, static_cast<int>(c) + 1, Value(m_content.GetColumnCaption(columns[c])));
+        }
+        m_wdSel->EndKey(WordSelection::kStory, 0);
+        table.Insert(*m_wdDoc, m_wdSel->Start(), TableFont(m_content.GetFontName(), true), 1);
+        m_wdSel->EndKey(WordSelection::kStory, 0);
+    }
+
+    const CPileDrivingPrintContent& m_content;
+    CPileDrivingReportDictionary& m_dictionary;
+    const CDrawPileDrivingReport& m_figures;
+};
+
+} // namespace
+
+bool WritePileDrivingReport(const CPileDrivingPrintContent& content, CPileDrivingReportDictionary& dictionary,
+                            const CDrawPileDrivingReport& figures, int headerExtraRows, const std::string& path)
+{
+    if (content.m_nTablePageCount + content.m_nFigurePageCount <= 0)
+        return false;
+    PileDrivingWordWriter writer(content, dictionary, figures);
+    if (!writer.NewDocument(""))
+        return false;
+    const CPrintPageSettings* settings = content.GetPageSettings();
+    // The document's margins are the report's, so the tables and figures
+    // measured on the printable width fit between them.
+    if (settings != nullptr)
+        writer.SetPageMargins(static_cast<float>(settings->m_nTopMargin), static_cast<float>(settings->m_nLeftMargin),
+                              static_cast<float>(settings->m_nBottomMargin), static_cast<float>(settings->m_nRightMargin));
+    const float widthMm = settings != nullptr ? static_cast<float>(settings->GetPrintableWidthMm()) : 170.0f;
+    writer.WriteTablePages(headerExtraRows, widthMm * kPointsPerMm);
+    // A figure keeps the page's text width and two thirds of it in height.
+    writer.WriteFigurePages(widthMm, widthMm * 2.0f / 3.0f);
+    if (settings != nullptr)
+        writer.WriteHeaderFooter(*settings);
+    const bool saved = writer.SaveAs(path);
+    writer.ReleaseAll();
+    return saved;
+}

@@ -1,0 +1,169 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "ReportDrivingCommand.h"
+
+#include "AppSettings.h"
+#include "CCaseCalc.h"
+#include "CDrawPileDrivingReport.h"
+#include "CPileDrivingMonitor.h"
+#include "CPileDrivingReport.h"
+#include "CPrintPageSettings.h"
+#include "CReportDictionary.h"
+#include "CollectingSink.h"
+#include "DrivingRecordJob.h"
+#include "ForceUnit.h"
+#include "FrameState.h"
+#include "JsonWriter.h"
+#include "PileDrivingCharts.h"
+#include "PileDrivingReportLayout.h"
+#include "ToolArgs.h"
+
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A4 in 0.1 mm with y up: the area inside the margins and the bands.
+LogicalRect PrintArea(const CPrintPageSettings& settings)
+{
+    const int top = std::max(settings.m_nTopMargin, settings.GetHeaderExtentMm());
+    const int bottom = std::max(settings.m_nBottomMargin, settings.GetFooterExtentMm());
+    return {10 * settings.m_nLeftMargin, -10 * top, 10 * (210 - settings.m_nRightMargin), -10 * (297 - bottom)};
+}
+
+bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& settings, int pages, const std::string& out)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(out));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    QPainter qp;
+    if (!qp.begin(&printer))
+        return false;
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0 && !printer.newPage())
+            return false;
+        DeviceContext dc(qp, true);
+        dc.SetMapMode(DeviceContext::MapLoMetric);
+        painter.DrawPage(dc, PrintArea(settings), page);
+    }
+    return qp.end();
+}
+
+} // namespace
+
+void PrintReportDrivingUsage(std::ostream& out)
+{
+    out << "usage: tarvex-inspect report driving FILE (--docx OUT | --pdf OUT)\n"
+           "         the pile-driving records report: header table, per-blow table pages with the\n"
+           "         average row and the figure pages, into a Word document or printed to PDF\n";
+}
+
+int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& out, std::ostream& err)
+{
+    ToolArgs args("report driving", err);
+    if (list.empty() || list[0].rfind("--", 0) == 0) {
+        args.Error() << "missing FILE\n";
+        PrintReportDrivingUsage(err);
+        return 2;
+    }
+    const std::string path = list[0];
+    if (!args.Collect(std::vector<std::string>(list.begin() + 1, list.end()))) {
+        PrintReportDrivingUsage(err);
+        return 2;
+    }
+    const std::string pdf = args.Take("pdf").value_or(std::string());
+    const std::string docx = args.Take("docx").value_or(std::string());
+    if (!args.CheckAllTaken() || pdf.empty() == docx.empty()) {
+        if (pdf.empty() == docx.empty())
+            args.Error() << "give one of --docx OUT and --pdf OUT\n";
+        PrintReportDrivingUsage(err);
+        return 2;
+    }
+    g_UiLanguage = 1;
+    CollectingSink sink("report driving");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "tarvex-inspect";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    auto frame = std::make_unique<FrameState>();
+    if (!frame->OpenDataFile(path)) {
+        sink.Flush(err);
+        return 1;
+    }
+    sink.Flush(err);
+    DrivingRecordJob job(*frame);
+    if (!job.Run()) {
+        err << "tarvex-inspect report driving: " << job.ErrorText() << "\n";
+        return 1;
+    }
+    CPileDrivingMonitor monitor;
+    PileDrivingLengths& lengths = frame->m_PileDrivingLengths;
+    monitor.BuildBlowRecords(std::move(job.Values()), frame->GetTestParams().testLength,
+                             frame->GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce);
+    monitor.RebuildGroupTable(lengths);
+
+    CPrintPageSettings settings;
+    settings.SetPileDrivingDefaults();
+    CPileDrivingPrintContent content(&settings, std::string());
+    content.m_strDrivingForceUnit = GetForceUnitText().toStdString();
+    CPileDrivingReportDictionary dictionary;
+    dictionary.SetValues(frame->GetTestInfo(), frame->GetTestParams(), CCaseCalc{}, appSettings().m_nFileType);
+
+    CDrawPileDrivingReport painter(&content, &dictionary);
+    painter.SetBlows(monitor.Groups());
+    painter.SetChartDrawer([&](int quantity, QPainter& p, const QRect& cell, int mode) {
+        return PileDrivingCharts::DrawQuantityChart(quantity, p, cell, 0, mode, monitor, frame.get());
+    });
+    // The pages are counted on the page the report is printed on, so a
+    // header that wraps takes its rows from the table in the count too.
+    QImage measure(2100, 2970, QImage::Format_RGB32);
+    measure.setDotsPerMeterX(10000);
+    measure.setDotsPerMeterY(10000);
+    int extra = 0;
+    {
+        QPainter qp(&measure);
+        DeviceContext dc(qp, true);
+        dc.SetMapMode(DeviceContext::MapLoMetric);
+        extra = painter.MeasureHeaderExtraRows(dc, PrintArea(settings));
+    }
+    content.m_nTablePageCount = CountTablePages(painter.BlowCount(), content.m_nRowsPerPage, extra);
+    content.m_nFigurePageCount = CountFigurePages(content);
+    CDrawPileDrivingReport pages(&content, &dictionary);
+    pages.SetBlows(monitor.Groups());
+    pages.SetChartDrawer([&](int quantity, QPainter& p, const QRect& cell, int mode) {
+        return PileDrivingCharts::DrawQuantityChart(quantity, p, cell, 0, mode, monitor, frame.get());
+    });
+    const int total = content.m_nTablePageCount + content.m_nFigurePageCount;
+    bool written = false;
+    std::string target;
+    if (!pdf.empty()) {
+        target = pdf;
+        written = total > 0 && PrintPages(pages, settings, total, pdf);
+    } else {
+        target = docx;
+        written = WritePileDrivingReport(content, dictionary, pages, extra, docx);
+    }
+    if (!written) {
+        err << "tarvex-inspect report driving: " << (total == 0 ? "the report has no pages" : "could not write ")
+            << (total == 0 ? "" : target) << "\n";
+        return 1;
+    }
+    JsonWriter json(out);
+    json.BeginLines('{');
+    json.MemberInt("blows", painter.BlowCount());
+    json.MemberInt("table_pages", content.m_nTablePageCount);
+    json.MemberInt("figure_pages", content.m_nFigurePageCount);
+    json.Member("path", target);
+    json.End('}');
+    return 0;
+}
