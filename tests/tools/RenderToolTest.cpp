@@ -3,6 +3,7 @@
 // tarvex-inspect render, run as a user runs it.
 #include <QColor>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -696,4 +697,29 @@ TEST(RenderToolTest, PileDrivingTablesAndPage)
     const QImage image(png);
     ASSERT_EQ(image.size(), QSize(1400, 900));
     EXPECT_GT(CountInCurves(image, QColor(192, 45, 8), true), 100) << "the charts' curves";
+}
+
+// The pile-driving records report of the sample: the same page counts in
+// the PDF and the Word document, which holds the one merged figure.
+TEST(RenderToolTest, PileDrivingRecordsReport)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("driving.pdf"));
+    const QString docx = folder.filePath(QStringLiteral("driving.docx"));
+    const RenderRun printed = RunTool(QStringLiteral("report"), {"driving", kRecord, "--pdf", pdf});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    const RenderRun word = RunTool(QStringLiteral("report"), {"driving", kRecord, "--docx", docx});
+    ASSERT_EQ(word.exitCode, 0) << word.err;
+    for (const std::string& out : {printed.out, word.out}) {
+        EXPECT_NE(out.find("\"blows\": 20"), std::string::npos) << out;
+        EXPECT_NE(out.find("\"table_pages\": 1"), std::string::npos) << out;
+        EXPECT_NE(out.find("\"figure_pages\": 1"), std::string::npos) << out;
+    }
+    QFile file(docx);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("word/media/"), 2) << "one figure";
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_EQ(RunTool(QStringLiteral("report"), {"driving", kRecord}).exitCode, 2);
+    EXPECT_EQ(RunTool(QStringLiteral("report"), {"driving", kRecord, "--pdf", pdf, "--docx", docx}).exitCode, 2);
 }
