@@ -4,7 +4,9 @@
 
 #include "CCaseCalc.h"
 #include "CDrawIntergrityReport.h"
+#include "CPileDrivingReport.h"
 #include "CPrintPageSettings.h"
+#include "DocxPackage.h"
 #include "CReportDictionary.h"
 #include "CTestInfo.h"
 #include "PileDrivingReportLayout.h"
@@ -12,6 +14,8 @@
 #include "UiLanguageScope.h"
 
 #include "../draw/RecordingDC.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +186,47 @@ TEST(CDrawPileDrivingReportTest, FigurePagesDrawTheChosenCharts)
     EXPECT_EQ(cells[3].left(), cells[0].left());
     EXPECT_GT(cells[3].top(), cells[0].bottom());
     EXPECT_EQ(cells[1].top(), cells[0].top());
+}
+
+// The Word document splits the blows over its tables as the drawn pages
+// do: 70 blows give tables of 35, 35 and the average row, each with its
+// caption row, and no table without rows.
+TEST(CDrawPileDrivingReportTest, WordTablesFollowThePagination)
+{
+    LanguageScope english(kEnglish);
+    Report r;
+    r.content.m_nTablePageCount = CountTablePages(70, r.content.m_nRowsPerPage);
+    ASSERT_EQ(r.content.m_nTablePageCount, 3);
+    CDrawPileDrivingReport report(&r.content, &r.dictionary);
+    report.SetBlows(Entries(70));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath(QStringLiteral("driving.docx")).toStdString();
+    ASSERT_TRUE(WritePileDrivingReport(r.content, r.dictionary, report, 0, path));
+    DocxPackage package;
+    int error = 0;
+    ASSERT_EQ(package.Read(path, error), DocxPackage::ReadError::None);
+    const std::string& xml = package.Get("word/document.xml");
+    std::vector<int> rows;
+    for (std::size_t at = xml.find("<w:tbl>"); at != std::string::npos; at = xml.find("<w:tbl>", at + 1)) {
+        const std::size_t end = xml.find("</w:tbl>", at);
+        const std::string table = xml.substr(at, end - at);
+        int n = 0;
+        for (std::size_t tr = table.find("<w:tr"); tr != std::string::npos; tr = table.find("<w:tr", tr + 1))
+            n += table.compare(tr, 6, "<w:tr>") == 0 || table.compare(tr, 6, "<w:tr ") == 0 ? 1 : 0;
+        rows.push_back(n);
+    }
+    EXPECT_EQ(rows, (std::vector<int>{36, 36, 2}));
+    std::size_t averages = 0;
+    for (std::size_t at = xml.find(">AVG<"); at != std::string::npos; at = xml.find(">AVG<", at + 1))
+        ++averages;
+    EXPECT_EQ(averages, 1u);
+
+    // Nothing is written for a report without pages.
+    r.content.m_nTablePageCount = 0;
+    const std::string none = folder.filePath(QStringLiteral("none.docx")).toStdString();
+    EXPECT_FALSE(WritePileDrivingReport(r.content, r.dictionary, report, 0, none));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(none)));
 }
 
 } // namespace
