@@ -119,11 +119,13 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     CPileDrivingReportDictionary dictionary;
     dictionary.SetValues(frame->GetTestInfo(), frame->GetTestParams(), CCaseCalc{}, appSettings().m_nFileType);
 
+    const DrivingChartDrawer drawChart = [&](int quantity, QPainter& p, const QRect& cell, int mode) {
+        return PileDrivingCharts::DrawQuantityChart(quantity, p, cell, 0, mode, monitor, frame.get());
+    };
+    // The painter copies the options: this one measures the header, the one
+    // made after the counts draws.
     CDrawPileDrivingReport painter(&content, &dictionary);
     painter.SetBlows(monitor.Groups());
-    painter.SetChartDrawer([&](int quantity, QPainter& p, const QRect& cell, int mode) {
-        return PileDrivingCharts::DrawQuantityChart(quantity, p, cell, 0, mode, monitor, frame.get());
-    });
     // The pages are counted on the page the report is printed on, so a
     // header that wraps takes its rows from the table in the count too.
     QImage measure(2100, 2970, QImage::Format_RGB32);
@@ -140,9 +142,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     content.m_nFigurePageCount = CountFigurePages(content);
     CDrawPileDrivingReport pages(&content, &dictionary);
     pages.SetBlows(monitor.Groups());
-    pages.SetChartDrawer([&](int quantity, QPainter& p, const QRect& cell, int mode) {
-        return PileDrivingCharts::DrawQuantityChart(quantity, p, cell, 0, mode, monitor, frame.get());
-    });
+    pages.SetChartDrawer(drawChart);
     const int total = content.m_nTablePageCount + content.m_nFigurePageCount;
     bool written = false;
     std::string target;
