@@ -166,7 +166,7 @@ public:
     void OnCurvePrintPreview();
     // Enabled from the CASE analysis mode on.
     void OnUpdateCurvePrint(CommandState& state) const;
-    // Replaces the print dialog of Curve Print (tests and the inspection
+    // Replaces the print dialog of Curve Print (tests and the command-line
     // tool print to a PDF).
     void SetCurvePrintDialogStep(std::function<std::unique_ptr<PrintDialogStep>()> make);
     // The pages the last Curve Print or preview counted when it began; 0
