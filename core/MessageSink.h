@@ -52,6 +52,42 @@ MessageSink* SetThreadMessageSink(MessageSink* sink);
 // to stderr and the answer is IDOK.
 int ShowMessage(const std::string& text, const std::string& caption, unsigned type);
 
+// Keeps the first message shown while it lives and answers every box with
+// IDOK, so that work which reads files can report one reason itself instead
+// of a row of boxes. Installed as the shared sink or, with Scope::Thread,
+// for the calling thread alone (work on a worker thread).
+class FirstMessageSink : public MessageSink {
+public:
+    enum class Scope { Shared, Thread };
+    explicit FirstMessageSink(Scope scope = Scope::Shared)
+        : m_eScope(scope),
+          m_pPrevious(scope == Scope::Thread ? SetThreadMessageSink(this) : SetMessageSink(this))
+    {
+    }
+    ~FirstMessageSink() override
+    {
+        if (m_eScope == Scope::Thread)
+            SetThreadMessageSink(m_pPrevious);
+        else
+            SetMessageSink(m_pPrevious);
+    }
+    FirstMessageSink(const FirstMessageSink&) = delete;
+    FirstMessageSink& operator=(const FirstMessageSink&) = delete;
+
+    int show(const std::string& text, const std::string&, unsigned) override
+    {
+        if (m_strFirst.empty())
+            m_strFirst = text;
+        return MsgBox::IDOK;
+    }
+    const std::string& First() const { return m_strFirst; }
+
+private:
+    Scope m_eScope;
+    MessageSink* m_pPrevious;
+    std::string m_strFirst;
+};
+
 // A sink for tests: installs itself for its lifetime (restoring the previous
 // sink when destroyed), records every box and answers with the scripted
 // buttons in order, then IDOK.

@@ -11,31 +11,6 @@
 #include "ResultSummary.h"
 #include "WaveSelection.h"
 
-namespace {
-
-// Keeps the first message shown on this thread while it lives.
-class ThreadMessages : public MessageSink {
-public:
-    ThreadMessages() : m_pPrevious(SetThreadMessageSink(this)) {}
-    ~ThreadMessages() override { SetThreadMessageSink(m_pPrevious); }
-    ThreadMessages(const ThreadMessages&) = delete;
-    ThreadMessages& operator=(const ThreadMessages&) = delete;
-
-    int show(const std::string& text, const std::string&, unsigned) override
-    {
-        if (m_strFirst.empty())
-            m_strFirst = text;
-        return MsgBox::IDOK;
-    }
-    const std::string& First() const { return m_strFirst; }
-
-private:
-    MessageSink* m_pPrevious;
-    std::string m_strFirst;
-};
-
-} // namespace
-
 DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& base)
 {
     auto calc = std::make_unique<CCaseCalc>(base);
@@ -108,7 +83,7 @@ bool DrivingRecordJob::Run(const std::function<void(int, int)>& progress, const 
 {
     if (m_Blows.empty())
         return true;
-    ThreadMessages kept;
+    FirstMessageSink kept(FirstMessageSink::Scope::Thread);
     auto copy = std::make_unique<FrameState>();
     copy->SetFilePath(m_strPath);
     if (!copy->OpenFileByType(m_strPath, m_nFileType)) {

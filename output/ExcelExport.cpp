@@ -48,28 +48,6 @@ std::string LocalClock(std::int32_t seconds)
     return std::string(text, n);
 }
 
-// While the export reads the record again, the readers' boxes are kept for
-// the export's own message instead of popping up one by one.
-class KeptMessages : public MessageSink {
-public:
-    KeptMessages() : m_pPrevious(SetMessageSink(this)) {}
-    ~KeptMessages() override { SetMessageSink(m_pPrevious); }
-    KeptMessages(const KeptMessages&) = delete;
-    KeptMessages& operator=(const KeptMessages&) = delete;
-
-    int show(const std::string& text, const std::string&, unsigned) override
-    {
-        if (m_strFirst.empty())
-            m_strFirst = text;
-        return MsgBox::IDOK;
-    }
-    const std::string& First() const { return m_strFirst; }
-
-private:
-    MessageSink* m_pPrevious;
-    std::string m_strFirst;
-};
-
 } // namespace
 
 bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const CTestInfo& info,
@@ -256,7 +234,7 @@ void ExcelExport::PrepareDriving(const FrameState& frame)
     if (m_Blows.empty())
         return;
 
-    KeptMessages kept;
+    FirstMessageSink kept;
     m_pCopy = std::make_unique<FrameState>();
     m_pCopy->SetFilePath(m_strPath);
     if (!m_pCopy->OpenFileByType(m_strPath, m_nFileType)) {
@@ -274,7 +252,7 @@ bool ExcelExport::RunStep(int index)
     if (Failed() || index < 0 || index >= StepCount() || m_pCopy == nullptr)
         return false;
     const int blow = m_Blows[static_cast<std::size_t>(index)];
-    KeptMessages kept;
+    FirstMessageSink kept;
     // A one-blow file image switches nothing; every other blow must load.
     if (m_pCopy->m_nCurrentBlow != blow && !m_pCopy->SelectHammerBlow(blow, 0)) {
         const std::string why = kept.First();
@@ -317,7 +295,7 @@ void ExcelExport::PrepareSamples(const FrameState& frame)
         && (m_nFileType == DataFileType::X01 || m_nFileType == DataFileType::W01)) {
         // The statistics sheet holds the counts as the file stores them.
         m_pRaw = std::make_unique<RawBlowSamples>();
-        KeptMessages kept;
+        FirstMessageSink kept;
         bool read = false;
         if (m_nFileType == DataFileType::X01) {
             auto rec = std::make_unique<X01Record>();
