@@ -6,40 +6,18 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "InspectRun.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Without a display and with a settings folder of its own, so that no
-// stored report selection of the user's changes what is written.
 ToolRun RunReport(const QTemporaryDir& home, const QStringList& arguments)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + "/config");
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TARVEX_INSPECT), QStringList{QStringLiteral("report"), QStringLiteral("case")} + arguments);
-    ToolRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    return RunInspect(QStringList{QStringLiteral("report"), QStringLiteral("case")} + arguments, home.path() + "/config",
+                      home.path());
 }
 
 const QString kSample = QStringLiteral(TARVEX_SAMPLES "/P12.cas");

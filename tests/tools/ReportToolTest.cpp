@@ -7,39 +7,17 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "InspectRun.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Without a display, and with a settings folder of its own so that no
-// stored report configuration of the machine's user is read.
 ToolRun RunReport(const QStringList& arguments, const QString& settings)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TARVEX_INSPECT), QStringList{QStringLiteral("report")} + arguments);
-    ToolRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    return RunInspect(QStringList{QStringLiteral("report")} + arguments, settings);
 }
 
 // The page count a PDF declares in its page tree.
