@@ -7,11 +7,16 @@ include(GoogleTest)
 # on Qt's offscreen platform so they need no display.
 function(tarvex_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  # The widget tests' main() is compiled once and shared (see below), not
+  # once per test executable.
+  list(FILTER ARG_SOURCES EXCLUDE REGEX "GuiTestMain\\.cpp$")
   add_executable(${name} ${ARG_SOURCES})
   # Helpers that tests of several folders share (tests/support).
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock tarvex_warnings)
-  if(NOT ARG_GUI)
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE tarvex_gui_test_main)
+  else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   set(env "TZ=UTC")
