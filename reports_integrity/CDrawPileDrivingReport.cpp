@@ -5,8 +5,10 @@
 #include "AppSettings.h"
 #include "CDrawIntergrityReport.h"
 #include "CPileDrivingStats.h"
+#include "CPrintPageSettings.h"
 #include "CReportDictionary.h"
 #include "DrawTextInBox.h"
+#include "EmfPaintDevice.h"
 #include "PileDrivingReportLayout.h"
 #include "PrintUpright.h"
 
@@ -92,6 +94,26 @@ int CDrawPileDrivingReport::MeasureHeaderExtraRows(DeviceContext& dc, const Logi
     dc.SelectFont(previous);
     // The table keeps its caption rows and at least one data row.
     return std::min(extra, std::max(0, m_Content.m_nRowsPerPage - kDrivingCaptionRows - 1));
+}
+
+LogicalRect CDrawPileDrivingReport::A4PrintArea(const CPrintPageSettings& settings)
+{
+    const int top = std::max(settings.m_nTopMargin, settings.GetHeaderExtentMm());
+    const int bottom = std::max(settings.m_nBottomMargin, settings.GetFooterExtentMm());
+    return {10 * settings.m_nLeftMargin, -10 * top, 10 * (210 - settings.m_nRightMargin), -10 * (297 - bottom)};
+}
+
+int CDrawPileDrivingReport::MeasureHeaderExtraRowsOnA4(const CPrintPageSettings* settings)
+{
+    CPrintPageSettings defaults;
+    defaults.SetPileDrivingDefaults();
+    QImage page(2100, 2970, QImage::Format_RGB32);
+    page.setDotsPerMeterX(10000);
+    page.setDotsPerMeterY(10000);
+    QPainter painter(&page);
+    DeviceContext dc(painter, true);
+    dc.SetMapMode(DeviceContext::MapLoMetric);
+    return MeasureHeaderExtraRows(dc, A4PrintArea(settings != nullptr ? *settings : defaults));
 }
 
 std::string CDrawPileDrivingReport::HeaderValue(int item) const
@@ -267,4 +289,21 @@ QImage CDrawPileDrivingReport::RenderFigure(int figure, int widthMm, int heightM
     QPainter painter(&image);
     DrawFigure(painter, image.rect(), figure, 2);
     return image;
+}
+
+bool CDrawPileDrivingReport::ExportFigureEmf(int figure, int widthMm, int heightMm, const std::string& path) const
+{
+    const int width = PictureSidePixels(widthMm);
+    const int height = PictureSidePixels(heightMm);
+    if (width <= 0 || height <= 0)
+        return false;
+    std::unique_ptr<EmfPaintDevice> device = CreateEmfDC(path, width, height, EmfReference{});
+    if (device == nullptr)
+        return false;
+    {
+        QPainter painter(device.get());
+        painter.fillRect(QRect(0, 0, width, height), Qt::white);
+        DrawFigure(painter, QRect(0, 0, width, height), figure, 2);
+    }
+    return device->Close();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CPileDrivingReportDictionary;
+class CPrintPageSettings;
 class QPainter;
 
 // Draws the chart of one quantity (CSX 0 … RSU 6) into cell of a picture
@@ -39,12 +40,21 @@ public:
     // The rows the header's wrapped texts add on an area of that size; the
     // pagination of every output takes them from the table.
     int MeasureHeaderExtraRows(DeviceContext& dc, const LogicalRect& area);
+    // The same on an A4 page with the settings' margins (null: the report
+    // defaults), for counting pages before a printer is known.
+    int MeasureHeaderExtraRowsOnA4(const CPrintPageSettings* settings);
+    // The area of an A4 page inside the margins and the header and footer
+    // bands, in 0.1 mm with y up.
+    static LogicalRect A4PrintArea(const CPrintPageSettings& settings);
     int BlowCount() const { return static_cast<int>(m_entries.size()); }
     const std::vector<PileDrivingBlowEntry>& Blows() const { return m_entries; }
 
     // The figure of figure page index figure (from 0) in a white picture of
     // that many millimetres at 96 pixels an inch, for the Word document.
     QImage RenderFigure(int figure, int widthMm, int heightMm) const;
+    // The same figure as an enhanced metafile at path (vectors and text),
+    // measured against a 96 dpi screen. False when it could not be written.
+    bool ExportFigureEmf(int figure, int widthMm, int heightMm, const std::string& path) const;
 
     const LogicalRect& HeaderRect() const { return m_rcHeader; }
     const LogicalRect& BodyRect() const { return m_rcBody; }

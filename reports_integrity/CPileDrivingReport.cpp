@@ -74,9 +74,10 @@ public:
         if (!folder.isValid())
             return false;
         for (int i = 0; i < m_content.m_nFigurePageCount; ++i) {
-            const QString file = folder.filePath(QStringLiteral("figure%1.png").arg(i));
-            const QImage picture = m_figures.RenderFigure(i, static_cast<int>(widthMm), static_cast<int>(heightMm));
-            if (picture.isNull() || !picture.save(file))
+            // A metafile keeps the charts' lines and texts sharp at any zoom.
+            const QString file = folder.filePath(QStringLiteral("figure%1.emf").arg(i));
+            if (!m_figures.ExportFigureEmf(i, static_cast<int>(widthMm), static_cast<int>(heightMm),
+                                           file.toStdString()))
                 continue;
             m_wdSel->EndKey(WordSelection::kStory, 0);
             InsertPictureAtSelection(file.toStdString(), widthMm * kPointsPerMm, heightMm * kPointsPerMm);
@@ -144,7 +145,8 @@ private:
 } // namespace
 
 bool WritePileDrivingReport(const CPileDrivingPrintContent& content, CPileDrivingReportDictionary& dictionary,
-                            const CDrawPileDrivingReport& figures, int headerExtraRows, const std::string& path)
+                            const CDrawPileDrivingReport& figures, int headerExtraRows, const std::string& path,
+                            bool show)
 {
     if (content.m_nTablePageCount + content.m_nFigurePageCount <= 0)
         return false;
@@ -164,6 +166,8 @@ bool WritePileDrivingReport(const CPileDrivingPrintContent& content, CPileDrivin
     if (settings != nullptr)
         writer.WriteHeaderFooter(*settings);
     const bool saved = writer.SaveAs(path);
+    if (saved && show)
+        writer.ShowApplication();
     writer.ReleaseAll();
     return saved;
 }

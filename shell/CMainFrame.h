@@ -20,6 +20,7 @@
 
 class CCaseResPSDlg;
 class CCurvePrintOwner;
+class CPilingDrivingView;
 class CPrintPageSettings;
 class PrintDialogStep;
 class CCaseResPSDlg;
@@ -262,8 +263,6 @@ public:
     void OnUpdateCurveSetting(CommandState& state) const;
     void OnUpdateOutputImage(CommandState& state) const;
     void OnUpdateRecordReport(CommandState& state) const;
-    // Commands whose dialogs are not in this version: grey, with a tip.
-    void OnUpdateNotYetAvailable(CommandState& state) const;
     // The CASE report dialog with its stored configuration
     // (MainFrameCaseReport.cpp); offered in the CASE analysis and result.
     void OnCapacityReport();
@@ -271,6 +270,9 @@ public:
     // The integrity report dialog (MainFrameIntegrityReport.cpp); offered
     // in the same modes as the CASE report.
     void OnIntegrityReport();
+    // The pile-driving records report of the monitor in a mode
+    // (MainFramePileDrivingReport.cpp): 0 dialog, 1 Word, 2 print, 3 preview.
+    void OnPileDrivingReport(CPilingDrivingView& view, int mode);
     // The one CASE report dialog, made on first use.
     CCaseResPSDlg& GetCaseReportDialog();
     // The page settings every report shares.

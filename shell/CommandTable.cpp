@@ -49,11 +49,10 @@ constexpr CommandRow Frame(int id, const char* english, const char* chinese, boo
     return {id, english, chinese, nullptr, nullptr, nullptr, checkable, run, update};
 }
 
-// A command whose dialog is not in this version: grey, and its tip says so.
-constexpr CommandRow Later(int id, const char* english, const char* chinese)
+// A command that the active mode's view runs; grey in every other mode.
+constexpr CommandRow ViewCommand(int id, const char* english, const char* chinese)
 {
-    return {id,      english, chinese, "Not available in this version", "此版本尚未提供", nullptr, false, nullptr,
-            &F::OnUpdateNotYetAvailable};
+    return {id, english, chinese, nullptr, nullptr, nullptr, false, nullptr, nullptr};
 }
 
 const std::array kRows = {
@@ -168,10 +167,10 @@ const std::array kRows = {
     Frame(kAbout, "About", "关于", false, &F::OnAbout, nullptr),
 
     // Pile-driving toolbar
-    Later(kPileReportSettings, "Report Settings", "报告设置"),
-    Later(kPileReportToWord, "Report to Word", "报告输出到Word"),
-    Later(kPileReportPreview, "Print Preview", "打印预览"),
-    Later(kPileReportPrint, "Print", "打印"),
+    ViewCommand(kPileReportSettings, "Report Settings", "报告设置"),
+    ViewCommand(kPileReportToWord, "Report to Word", "报告输出到Word"),
+    ViewCommand(kPileReportPreview, "Print Preview", "打印预览"),
+    ViewCommand(kPileReportPrint, "Print", "打印"),
 };
 
 QString UiText(const char* english, const char* chinese)

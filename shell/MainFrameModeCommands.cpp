@@ -164,9 +164,3 @@ void CMainFrame::OnUpdateOutputImage(CommandState& state) const
     const int mode = m_State.GetFunctionMode();
     state.enabled = mode >= FrameState::ModeOriginalWaves && mode != FrameState::ModePileDriving;
 }
-
-void CMainFrame::OnUpdateNotYetAvailable(CommandState& state) const
-{
-    state.enabled = false;
-    state.checked = false;
-}

@@ -59,7 +59,9 @@ std::unique_ptr<MainFrameInterface> CreateProgramFrame()
     });
     CTvxAnView* matchView = CTvxAnView::InstallInto(*frame);
     CTvxResTabView::InstallInto(*frame, matchView);
-    CPilingDrivingView::InstallInto(*frame);
+    CPilingDrivingView* drivingView = CPilingDrivingView::InstallInto(*frame);
+    drivingView->SetReportRunner(
+        [owner = frame.get()](CPilingDrivingView& view, int mode) { owner->OnPileDrivingReport(view, mode); });
     return frame;
 }
 

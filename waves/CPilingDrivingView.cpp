@@ -519,6 +519,25 @@ void CPilingDrivingView::runCommand(int id)
 {
     if (!handlesCommand(id) || m_Monitor.Groups().empty())
         return;
-    // The pile-driving report comes in a later version.
-    ShowInfoBox(UiStd("The pile-driving report is not available in this version.", "此版本尚未提供打桩监控报告。"));
+    if (!m_ReportRunner) {
+        ShowInfoBox(UiStd("The pile-driving report is not available in this version.", "此版本尚未提供打桩监控报告。"));
+        return;
+    }
+    m_ReportRunner(*this, ReportMode(id));
+}
+
+int CPilingDrivingView::ReportMode(int commandId)
+{
+    switch (commandId) {
+    case CommandIds::kPileReportSettings:
+        return 0;
+    case CommandIds::kPileReportToWord:
+        return 1;
+    case CommandIds::kPileReportPrint:
+        return 2;
+    case CommandIds::kPileReportPreview:
+        return 3;
+    default:
+        return -1;
+    }
 }

@@ -46,6 +46,14 @@ public:
     // Cancel button over the application until it has ended.
     static bool RunWithProgress(DrivingRecordJob& job, QWidget* parent);
 
+    // Opens the records report in a mode: 0 its dialog, 1 Word, 2 print,
+    // 3 preview at once. The report sits above the views, so the program
+    // puts it in.
+    using ReportRunner = std::function<void(CPilingDrivingView& view, int mode)>;
+    void SetReportRunner(ReportRunner runner) { m_ReportRunner = std::move(runner); }
+    // The mode of a report command; -1 for any other command.
+    static int ReportMode(int commandId);
+
     // --- FunctionView ---
     QWidget* widget() override { return this; }
     void onActivated() override { Refresh(); }
@@ -106,6 +114,7 @@ private:
     std::array<QCheckBox*, 7> m_CheckBoxes{};
     PileDrivingCharts::CurveFlags m_CurveFlags = PileDrivingCharts::DefaultCurveFlags();
     JobRunner m_Runner;
+    ReportRunner m_ReportRunner;
     // The last run of every blow was cancelled or failed: the next entry
     // runs it again, whatever the frame's reset flag says.
     bool m_bRecordsMissing = false;

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +112,23 @@ TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
         for (int x = 0; x < 1300; ++x)
             pen += page.pixelColor(x, y) == QColor(192, 45, 8) ? 1 : 0;
     EXPECT_GT(pen, 100);
+}
+
+// The four report commands open the report in their modes: the dialog,
+// Word, print and preview.
+TEST_F(CPilingDrivingViewTest, ReportCommandsOpenTheReportInTheirModes)
+{
+    view.Refresh();
+    std::vector<int> modes;
+    view.SetReportRunner([&](CPilingDrivingView& from, int mode) {
+        EXPECT_EQ(&from, &view);
+        modes.push_back(mode);
+    });
+    for (const int id : {CommandIds::kPileReportSettings, CommandIds::kPileReportToWord, CommandIds::kPileReportPrint,
+                         CommandIds::kPileReportPreview})
+        view.runCommand(id);
+    EXPECT_EQ(modes, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(sink.count(), 0u);
 }
 
 TEST_F(CPilingDrivingViewTest, BlowTimeText)

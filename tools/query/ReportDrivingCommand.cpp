@@ -28,14 +28,6 @@
 
 namespace {
 
-// A4 in 0.1 mm with y up: the area inside the margins and the bands.
-LogicalRect PrintArea(const CPrintPageSettings& settings)
-{
-    const int top = std::max(settings.m_nTopMargin, settings.GetHeaderExtentMm());
-    const int bottom = std::max(settings.m_nBottomMargin, settings.GetFooterExtentMm());
-    return {10 * settings.m_nLeftMargin, -10 * top, 10 * (210 - settings.m_nRightMargin), -10 * (297 - bottom)};
-}
-
 bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& settings, int pages, const std::string& out)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -51,7 +43,7 @@ bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& setti
             return false;
         DeviceContext dc(qp, true);
         dc.SetMapMode(DeviceContext::MapLoMetric);
-        painter.DrawPage(dc, PrintArea(settings), page);
+        painter.DrawPage(dc, CDrawPileDrivingReport::A4PrintArea(settings), page);
     }
     return qp.end();
 }
@@ -128,16 +120,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     painter.SetBlows(monitor.Groups());
     // The pages are counted on the page the report is printed on, so a
     // header that wraps takes its rows from the table in the count too.
-    QImage measure(2100, 2970, QImage::Format_RGB32);
-    measure.setDotsPerMeterX(10000);
-    measure.setDotsPerMeterY(10000);
-    int extra = 0;
-    {
-        QPainter qp(&measure);
-        DeviceContext dc(qp, true);
-        dc.SetMapMode(DeviceContext::MapLoMetric);
-        extra = painter.MeasureHeaderExtraRows(dc, PrintArea(settings));
-    }
+    const int extra = painter.MeasureHeaderExtraRowsOnA4(&settings);
     content.m_nTablePageCount = CountTablePages(painter.BlowCount(), content.m_nRowsPerPage, extra);
     content.m_nFigurePageCount = CountFigurePages(content);
     CDrawPileDrivingReport pages(&content, &dictionary);
