@@ -87,7 +87,12 @@ void CDrawPileDrivingReport::LayoutPage(DeviceContext& dc, const LogicalRect& ar
 int CDrawPileDrivingReport::MeasureHeaderExtraRows(DeviceContext& dc, const LogicalRect& area)
 {
     m_rcPage = area;
+    // Measured in the bold face the page is drawn in: a text that fits in
+    // the regular face may not in the bold one.
     const LogicalFont previous = SelectReportFont(dc, m_Content.m_fFontSize, QString::fromStdString(m_Content.GetFontName()));
+    LogicalFont bold = dc.GetFont();
+    bold.weight = 700;
+    dc.SelectFont(bold);
     int extra = 0;
     for (const int lines : HeaderRowLines(dc))
         extra += lines - 1;

@@ -151,6 +151,39 @@ TEST(CDrawPileDrivingReportTest, TableLayoutAndAWrappedHeader)
     EXPECT_EQ(std::find(pages[1].begin(), pages[1].end(), QStringLiteral("34")), pages[1].end());
 }
 
+// Every header item on: a caption split over two lines (in the bold face
+// the page is drawn in) gets a row for each line, so no two texts of one
+// column come closer than a row.
+TEST(CDrawPileDrivingReportTest, WrappedHeaderCaptionsGetTheirRows)
+{
+    LanguageScope english(kEnglish);
+    Report r;
+    r.content.m_nTablePageCount = 1;
+    for (int item = 0; item < CPileDrivingPrintContent::kProjectItems; ++item)
+        r.content.m_nFlags[static_cast<std::size_t>(item)] = 1;
+    Canvas canvas(2100, 2970);
+    RecordingDC dc(canvas.painter, true);
+    dc.SetMapMode(DeviceContext::MapLoMetric);
+    CDrawPileDrivingReport report(&r.content, &r.dictionary);
+    report.SetBlows(Entries(3));
+    report.DrawPage(dc, kArea, 0);
+    const int row = std::abs(report.RowHeight());
+    int splits = 0;
+    for (std::size_t a = 0; a + 1 < dc.texts.size(); ++a) {
+        // The two halves of a caption are drawn one after the other in one
+        // cell, the second below the first.
+        const DrawnText& upper = dc.texts[a];
+        const DrawnText& lower = dc.texts[a + 1];
+        if (upper.text.isEmpty() || lower.text.isEmpty() || std::abs(upper.at.x() - lower.at.x()) > 2 * row ||
+            upper.at.y() == lower.at.y())
+            continue;
+        ++splits;
+        EXPECT_GE(std::abs(upper.at.y() - lower.at.y()), row - 1)
+            << upper.text.toStdString() << " / " << lower.text.toStdString();
+    }
+    EXPECT_GT(splits, 0) << "the captions wrap in the bold face";
+}
+
 // The figure pages hand the chosen quantities to the monitor's chart
 // routine: merged into one figure or one per page.
 TEST(CDrawPileDrivingReportTest, FigurePagesDrawTheChosenCharts)
