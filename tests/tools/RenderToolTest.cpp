@@ -718,7 +718,10 @@ TEST(RenderToolTest, PileDrivingRecordsReport)
     }
     QFile file(docx);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count("word/media/"), 2) << "one figure";
+    const QByteArray package = file.readAll();
+    EXPECT_EQ(package.count("word/media/"), 2) << "one figure";
+    // The figure is a metafile: its lines and texts stay sharp at any zoom.
+    EXPECT_EQ(package.count(".emf"), package.count("word/media/")) << "the figure as EMF";
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     EXPECT_EQ(RunTool(QStringLiteral("report"), {"driving", kRecord}).exitCode, 2);
     EXPECT_EQ(RunTool(QStringLiteral("report"), {"driving", kRecord, "--pdf", pdf, "--docx", docx}).exitCode, 2);
