@@ -106,6 +106,16 @@ void DrawWaveToolVer::DrawAxes(float yStep, float xStep, float /*x2Step*/, const
         // Room for two lines unless the title starts on its second line.
         const int lines = title.startsWith(QLatin1Char('\r')) || title.startsWith(QLatin1Char('\n')) ? 1 : 2;
         m_XBand.bottom += static_cast<int>(1.5 * lines * cy);
+        // A narrow chart wraps its title into more than two lines; each
+        // further line needs its room, or it is written over the values.
+        QString text = title;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QFontMetrics titleMetrics(ChartFont(LargeTextSize()));
+        const QRect wrapped = titleMetrics.boundingRect(QRect(0, 0, m_XBand.right - m_XBand.left, GetHeight()),
+                                                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+        const int spacing = std::max(1, titleMetrics.lineSpacing());
+        const int wrappedLines = (wrapped.height() + spacing / 2) / spacing;
+        m_XBand.bottom += std::max(0, wrappedLines - 2) * spacing;
     }
     m_YBand.top = m_XBand.bottom;
     const int t = m;

@@ -83,6 +83,19 @@ TEST(DrawWaveToolVerTest, TitleRoomAndTextSizes)
     EXPECT_GT(printed.plot.XBand().bottom, none.plot.XBand().bottom);
 }
 
+// A title that a narrow chart wraps into three lines gets the room of the
+// third, so it is not written over the values along the top.
+TEST(DrawWaveToolVerTest, WrappedTitleGetsItsRoom)
+{
+    const QString title = QStringLiteral("CSX(Mpa)\r\nMax Measured Compr. Stress");
+    Chart wide(2, title, 600);
+    Chart narrow(2, title, 170);
+    const int wideRoom = wide.plot.XBand().bottom - wide.plot.XBand().top;
+    const int narrowRoom = narrow.plot.XBand().bottom - narrow.plot.XBand().top;
+    EXPECT_GE(narrowRoom - wideRoom, narrow.plot.LargeTextSize());
+    EXPECT_EQ(narrow.plot.YBand().top, narrow.plot.XBand().bottom);
+}
+
 // Depth grows downwards: a sample's depth maps to its tick, its value along
 // the top axis; the curve is drawn in the pen's colour between them.
 TEST(DrawWaveToolVerTest, CurveAlongTheDepthAxis)
