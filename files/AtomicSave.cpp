@@ -5,6 +5,8 @@
 #include "BinaryFile.h"
 #include "SafeSaveFile.h"
 
+#include <tinyxml2.h>
+
 #include <cerrno>
 
 namespace {
@@ -38,4 +40,14 @@ bool SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> b
         return false;
     }
     return true;
+}
+
+bool SaveXmlAtomically(const std::string& path, const tinyxml2::XMLDocument& doc, int& error)
+{
+    tinyxml2::XMLPrinter printer(nullptr, false);
+    doc.Print(&printer);
+    // CStrSize counts the terminating zero, which the file does not hold.
+    const auto size = static_cast<std::size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
+    return SaveFileAtomically(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(printer.CStr()), size),
+                              error);
 }

@@ -8,11 +8,9 @@
 
 #include <tinyxml2.h>
 
-#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <span>
 #include <system_error>
 
 using tinyxml2::XMLDocument;
@@ -88,10 +86,5 @@ bool CAnalysisRecordFile::AppendRecord(CReportPileItem item, int* error)
         failure = ec.value();
         return false;
     }
-    tinyxml2::XMLPrinter printer(nullptr, false);
-    doc.Print(&printer);
-    // CStrSize counts the terminating zero, which the file does not hold.
-    const auto size = static_cast<std::size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(printer.CStr()), size);
-    return SaveFileAtomically(path, bytes, failure);
+    return SaveXmlAtomically(path, doc, failure);
 }

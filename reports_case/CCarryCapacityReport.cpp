@@ -539,7 +539,8 @@ bool CCarryCapacityReport::WriteHeaderBlockGrid(const CCaseReportModel& model)
 
 bool CCarryCapacityReport::WriteCaseResult(const CCaseReportModel& model, const CapacityReportPicture& chart)
 {
-    if (!WriteResultHead(model, "CASE  结果"))
+    // The English report gets the English title its printed page has.
+    if (!WriteResultHead(model, Tr("Case Result", "CASE  结果")))
         return false;
     GoToEnd();
     m_wdSel->TypeParagraph();

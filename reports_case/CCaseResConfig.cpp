@@ -156,13 +156,8 @@ bool CCaseResConfig::SaveFile()
         m_doc.InsertEndChild(m_pRoot);
         m_bRootIsNew = false;
     }
-    tinyxml2::XMLPrinter printer(nullptr, false);
-    m_doc.Print(&printer);
-    // CStrSize counts the terminating zero, which the file does not hold.
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(printer.CStr());
-    const std::size_t size = static_cast<std::size_t>(printer.CStrSize()) - 1;
     int error = 0;
-    const bool written = SaveFileAtomically(m_strPath, std::span<const std::uint8_t>(bytes, size), error);
+    const bool written = SaveXmlAtomically(m_strPath, m_doc, error);
     m_bSaved = true;
     m_doc.Clear();
     m_pRoot = nullptr;

@@ -82,13 +82,8 @@ bool CBasePrintContent::SaveFile(tinyxml2::XMLDocument& doc, tinyxml2::XMLElemen
 {
     if (rootIsNew)
         doc.InsertEndChild(root);
-    tinyxml2::XMLPrinter printer(nullptr, false);
-    doc.Print(&printer);
-    // CStrSize counts the terminating zero, which the file does not hold.
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(printer.CStr());
-    const std::size_t size = static_cast<std::size_t>(printer.CStrSize()) - 1;
     int error = 0;
-    const bool written = SaveFileAtomically(GetConfigFilePath(), std::span<const std::uint8_t>(bytes, size), error);
+    const bool written = SaveXmlAtomically(GetConfigFilePath(), doc, error);
     doc.Clear();
     return written;
 }

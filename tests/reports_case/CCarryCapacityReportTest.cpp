@@ -209,6 +209,34 @@ TEST_F(CapacityReportTest, EachFormatWritesItsTablesBreaksAndPictures)
     EXPECT_EQ(sink.count(), 0u);
 }
 
+// Formats Two and Three open with a title line in the interface's
+// language: an English report must not carry the Chinese title.
+TEST_F(CapacityReportTest, ResultTitleFollowsTheInterfaceLanguage)
+{
+    struct Case {
+        int language;
+        int format;
+        const char* title;
+    };
+    const Case cases[] = {
+        {kEnglish, 1, "Case Result"},
+        {kEnglish, 2, "Case Result"},
+        {kChinese, 1, "CASE  结果"},
+        {kChinese, 2, "Case 结果"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("format " + std::to_string(c.format) + " language " + std::to_string(c.language));
+        const LanguageScope scope(c.language);
+        const WrittenDocument doc(Write(c.format, 1, false, false));
+        ASSERT_NE(doc.body, nullptr);
+        const XMLElement* first = doc.body->FirstChildElement("w:p");
+        while (first != nullptr && docx::Text(first).empty())
+            first = first->NextSiblingElement("w:p");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(docx::Text(first), c.title);
+    }
+}
+
 TEST_F(CapacityReportTest, TablesHaveTheirGridsSpansBordersAndRowHeights)
 {
     {
