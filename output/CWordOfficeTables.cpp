@@ -266,15 +266,30 @@ bool CWordOffice::SelectCell(const int& row, const int& column)
 
 bool CWordOffice::InsertTable(int rows, int columns, float widthPt, float rowHeightPt)
 {
-    if (m_wdDoc == nullptr || m_wdSel == nullptr)
+    // Word allows at most 63 columns; the row limit only guards memory.
+    if (m_wdDoc == nullptr || m_wdSel == nullptr || rows < 1 || columns < 1 || rows > 32767 || columns > 63)
         return false;
-    const int start = m_wdDoc->InsertTable(m_wdSel->Start(), rows, columns,
-                                           static_cast<int>(std::lround(widthPt * 20.0f)),
-                                           static_cast<int>(std::lround(rowHeightPt * 20.0f)));
-    if (start < 0)
+    int pos = m_wdSel->Start();
+    if (m_wdDoc->IsInTable(pos))
         return false;
+    // A bordered table in equal columns, every row exactly as high, cells
+    // without side padding, their text centred vertically and kept with
+    // the next paragraph; a paragraph with text before pos is split there.
+    if (pos > m_wdDoc->ParagraphStart(pos))
+        pos = m_wdDoc->InsertParagraph(pos);
+    const int column = std::max(1, static_cast<int>(std::lround(widthPt * 20.0f)) / columns);
+    WordTableLayout layout;
+    layout.gridTwips.assign(static_cast<std::size_t>(columns), column);
+    WordTableRow row;
+    row.cells.resize(static_cast<std::size_t>(columns));
+    row.heightTwips = std::max(0, static_cast<int>(std::lround(rowHeightPt * 20.0f)));
+    row.exactHeight = true;
+    layout.rows.assign(static_cast<std::size_t>(rows), row);
+    layout.leftPaddingTwips = 0;
+    layout.rightPaddingTwips = 0;
+    layout.paragraphs = WordTableParagraphs::Plain;
     int from = 0, to = 0;
-    if (!m_wdDoc->TableSpan(m_wdDoc->TableAt(start), from, to))
+    if (!m_wdDoc->TableSpan(m_wdDoc->InsertTable(pos, layout), from, to))
         return false;
     m_wdTable = m_wdDoc->NewSpan(from, to);
     m_wdSel->SetRange(from, to);
@@ -553,116 +568,6 @@ bool CWordOffice::DuplicateLastPage(int count)
     return ok;
 }
 
-namespace {
-
-const char* JcOf(int alignment)
-{
-    switch (alignment) {
-    case 0:
-        return "left";
-    case 2:
-        return "right";
-    default:
-        return "center";
-    }
-}
-
-XMLElement* Add(XMLElement* parent, const char* name)
-{
-    XMLElement* e = parent->GetDocument()->NewElement(name);
-    parent->InsertEndChild(e);
-    return e;
-}
-
-XMLElement* AddWidth(XMLElement* parent, const char* name, int twips)
-{
-    XMLElement* e = Add(parent, name);
-    e->SetAttribute("w:w", twips);
-    e->SetAttribute("w:type", "dxa");
-    return e;
-}
-
-// Run properties in the order the schema gives them.
-void AddRunFormat(XMLElement* parent, const RunFormat& format)
-{
-    if (format.IsEmpty())
-        return;
-    XMLElement* rPr = Add(parent, "w:rPr");
-    if (format.eastAsiaFont || format.asciiFont || format.otherFont) {
-        XMLElement* fonts = Add(rPr, "w:rFonts");
-        if (format.asciiFont)
-            fonts->SetAttribute("w:ascii", format.asciiFont->c_str());
-        if (format.otherFont || format.asciiFont)
-            fonts->SetAttribute("w:hAnsi", (format.otherFont ? *format.otherFont : *format.asciiFont).c_str());
-        if (format.eastAsiaFont)
-            fonts->SetAttribute("w:eastAsia", format.eastAsiaFont->c_str());
-    }
-    if (format.bold) {
-        Add(rPr, "w:b")->SetAttribute("w:val", *format.bold ? 1 : 0);
-        Add(rPr, "w:bCs")->SetAttribute("w:val", *format.bold ? 1 : 0);
-    }
-    if (format.halfPoints) {
-        Add(rPr, "w:sz")->SetAttribute("w:val", *format.halfPoints);
-        Add(rPr, "w:szCs")->SetAttribute("w:val", *format.halfPoints);
-    }
-}
-
-void AddBorders(XMLElement* tblPr, bool on)
-{
-    XMLElement* borders = Add(tblPr, "w:tblBorders");
-    for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
-        XMLElement* b = Add(borders, side);
-        if (on) {
-            b->SetAttribute("w:val", "single");
-            b->SetAttribute("w:sz", 4);
-            b->SetAttribute("w:space", 0);
-            b->SetAttribute("w:color", "auto");
-        } else {
-            b->SetAttribute("w:val", "nil");
-        }
-    }
-}
-
-void AddCell(XMLElement* tr, const WordTableLayout& layout, const WordTableCell& cell, int widthTwips)
-{
-    XMLElement* tc = Add(tr, "w:tc");
-    XMLElement* tcPr = Add(tc, "w:tcPr");
-    AddWidth(tcPr, "w:tcW", widthTwips);
-    if (cell.span > 1)
-        Add(tcPr, "w:gridSpan")->SetAttribute("w:val", cell.span);
-    if (cell.verticalMerge == 1)
-        Add(tcPr, "w:vMerge")->SetAttribute("w:val", "restart");
-    else if (cell.verticalMerge == 2)
-        Add(tcPr, "w:vMerge");
-    static constexpr const char* kVertical[] = {"top", "center", "bottom"};
-    Add(tcPr, "w:vAlign")->SetAttribute("w:val", kVertical[std::clamp(layout.verticalAlignment, 0, 2)]);
-
-    RunFormat format = layout.format;
-    format.Overlay(cell.format);
-    XMLElement* p = Add(tc, "w:p");
-    XMLElement* pPr = Add(p, "w:pPr");
-    // Table text keeps to its own lines, not to the page's line grid, so
-    // that rows of an exact height hold it.
-    Add(pPr, "w:snapToGrid")->SetAttribute("w:val", 0);
-    XMLElement* spacing = Add(pPr, "w:spacing");
-    spacing->SetAttribute("w:before", 0);
-    spacing->SetAttribute("w:after", 0);
-    spacing->SetAttribute("w:line", 240);
-    spacing->SetAttribute("w:lineRule", "auto");
-    Add(pPr, "w:jc")->SetAttribute("w:val", JcOf(cell.alignment >= 0 ? cell.alignment : layout.alignment));
-    AddRunFormat(pPr, format);
-    const std::string text = WordXml::SanitizeUtf8(cell.text);
-    if (cell.verticalMerge != 2 && !text.empty()) {
-        XMLElement* r = Add(p, "w:r");
-        AddRunFormat(r, format);
-        XMLElement* t = Add(r, "w:t");
-        t->SetAttribute("xml:space", "preserve");
-        t->SetText(text.c_str());
-    }
-}
-
-} // namespace
-
 bool CWordOffice::AddTable(const WordTableLayout& layout)
 {
     if (m_wdDoc == nullptr || m_wdSel == nullptr || layout.gridTwips.empty() || layout.rows.empty())
@@ -679,67 +584,7 @@ bool CWordOffice::AddTable(const WordTableLayout& layout)
         pos = m_wdSel->Start();
     }
 
-    tinyxml2::XMLDocument fragment;
-    XMLElement* root = fragment.NewElement("blocks");
-    fragment.InsertEndChild(root);
-    XMLElement* tbl = Add(root, "w:tbl");
-    XMLElement* tblPr = Add(tbl, "w:tblPr");
-    int gridWidth = 0;
-    for (int w : layout.gridTwips)
-        gridWidth += w;
-    AddWidth(tblPr, "w:tblW", layout.widthTwips > 0 ? layout.widthTwips : gridWidth);
-    if (layout.centred)
-        Add(tblPr, "w:jc")->SetAttribute("w:val", "center");
-    AddBorders(tblPr, layout.borders);
-    // Fixed, so that the widths stay as given in every word processor.
-    Add(tblPr, "w:tblLayout")->SetAttribute("w:type", "fixed");
-    if (layout.topPaddingTwips >= 0 || layout.leftPaddingTwips >= 0 || layout.bottomPaddingTwips >= 0
-        || layout.rightPaddingTwips >= 0) {
-        XMLElement* margins = Add(tblPr, "w:tblCellMar");
-        const std::pair<const char*, int> sides[] = {{"w:top", layout.topPaddingTwips},
-                                                     {"w:left", layout.leftPaddingTwips},
-                                                     {"w:bottom", layout.bottomPaddingTwips},
-                                                     {"w:right", layout.rightPaddingTwips}};
-        for (const auto& [side, twips] : sides)
-            if (twips >= 0)
-                AddWidth(margins, side, twips);
-    }
-    XMLElement* grid = Add(tbl, "w:tblGrid");
-    for (int w : layout.gridTwips)
-        Add(grid, "w:gridCol")->SetAttribute("w:w", w);
-
-    const int columns = static_cast<int>(layout.gridTwips.size());
-    for (const WordTableRow& row : layout.rows) {
-        XMLElement* tr = Add(tbl, "w:tr");
-        if (row.heightTwips > 0) {
-            XMLElement* trPr = Add(tr, "w:trPr");
-            XMLElement* height = Add(trPr, "w:trHeight");
-            height->SetAttribute("w:val", row.heightTwips);
-            height->SetAttribute("w:hRule", row.exactHeight ? "exact" : "atLeast");
-        }
-        int column = 0;
-        for (const WordTableCell& cell : row.cells) {
-            // A row never covers more than the grid.
-            const int span = std::clamp(cell.span, 1, std::max(1, columns - column));
-            if (column >= columns)
-                break;
-            int width = 0;
-            for (int c = column; c < column + span; ++c)
-                width += layout.gridTwips[static_cast<std::size_t>(c)];
-            WordTableCell clamped = cell;
-            clamped.span = span;
-            AddCell(tr, layout, clamped, width);
-            column += span;
-        }
-        // A word processor needs at least one cell in every row.
-        if (row.cells.empty()) {
-            WordTableCell whole;
-            whole.span = columns;
-            AddCell(tr, layout, whole, gridWidth);
-        }
-    }
-    m_wdDoc->InsertBlocksBefore(pos, *root);
-    XMLElement* table = m_wdDoc->TableAt(pos);
+    XMLElement* table = m_wdDoc->InsertTable(pos, layout);
     if (table == nullptr)
         return false;
 

@@ -288,41 +288,6 @@ void StripChangeMarks(XMLElement* rPr)
             rPr->DeleteChild(e);
 }
 
-void ApplyFormat(XMLElement* rPr, const RunFormat& format)
-{
-    using WordXml::EnsureChild;
-    using WordXml::kRunPropertyOrder;
-    if (format.eastAsiaFont || format.asciiFont || format.otherFont) {
-        XMLElement* fonts = EnsureChild(rPr, "w:rFonts", kRunPropertyOrder);
-        // A theme font wins over a named one, so a named font replaces it.
-        if (format.eastAsiaFont) {
-            fonts->SetAttribute("w:eastAsia", format.eastAsiaFont->c_str());
-            fonts->DeleteAttribute("w:eastAsiaTheme");
-        }
-        if (format.asciiFont) {
-            fonts->SetAttribute("w:ascii", format.asciiFont->c_str());
-            fonts->DeleteAttribute("w:asciiTheme");
-        }
-        if (format.otherFont) {
-            fonts->SetAttribute("w:hAnsi", format.otherFont->c_str());
-            fonts->DeleteAttribute("w:hAnsiTheme");
-        }
-    }
-    if (format.bold) {
-        for (const char* name : {"w:b", "w:bCs"}) {
-            XMLElement* b = EnsureChild(rPr, name, kRunPropertyOrder);
-            if (*format.bold)
-                b->DeleteAttribute("w:val");
-            else
-                b->SetAttribute("w:val", "0");
-        }
-    }
-    if (format.halfPoints) {
-        for (const char* name : {"w:sz", "w:szCs"})
-            EnsureChild(rPr, name, kRunPropertyOrder)->SetAttribute("w:val", *format.halfPoints);
-    }
-}
-
 bool OnOff(const XMLElement* e)
 {
     if (e == nullptr)
@@ -349,31 +314,6 @@ RunFormat ReadFormat(const XMLElement* rPr)
     if (const XMLElement* sz = rPr->FirstChildElement("w:sz"))
         f.halfPoints = sz->IntAttribute("w:val", 0);
     return f;
-}
-
-// Pieces of one line of typed text: runs of plain text, tabs ("\t") and
-// line breaks ("\v").
-void AppendRunContent(tinyxml2::XMLDocument& doc, XMLElement* run, std::string_view line)
-{
-    std::string text;
-    auto flush = [&]() {
-        if (text.empty())
-            return;
-        XMLElement* t = doc.NewElement("w:t");
-        t->SetAttribute("xml:space", "preserve");
-        t->SetText(text.c_str());
-        run->InsertEndChild(t);
-        text.clear();
-    };
-    for (const char c : line) {
-        if (c == '\t' || c == '\v') {
-            flush();
-            run->InsertEndChild(doc.NewElement(c == '\t' ? "w:tab" : "w:br"));
-        } else {
-            text += c;
-        }
-    }
-    flush();
 }
 
 int LineLength(std::string_view line)
@@ -784,7 +724,7 @@ XMLElement* WordDocument::NewRunAt(XMLElement* p, int offset, const Boundary& b,
 {
     const bool inHyperlink = IsName(b.parent, "w:hyperlink") || HasAncestor(b.parent, p, "w:hyperlink");
     XMLElement* rPr = BaseRunProperties(p, offset, inHyperlink);
-    ApplyFormat(rPr, format);
+    WordXml::ApplyRunFormat(rPr, format);
     XMLElement* run = m_main.NewElement("w:r");
     if (rPr->FirstChild() != nullptr)
         run->InsertEndChild(rPr);
@@ -825,17 +765,7 @@ int WordDocument::InsertText(int pos, std::string_view text, const RunFormat& fo
 
 int WordDocument::InsertLine(int pos, std::string_view raw, const RunFormat& format)
 {
-    // Line breaks survive the clean-up, which drops control characters.
-    std::string line;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t stop = raw.find('\v', from);
-        line += WordXml::SanitizeUtf8(raw.substr(from, stop == std::string_view::npos ? std::string_view::npos : stop - from));
-        if (stop == std::string_view::npos)
-            break;
-        line += '\v';
-        from = stop + 1;
-    }
+    const std::string line = WordXml::SanitizeLine(raw);
     if (line.empty())
         return pos;
     const std::size_t entry = EntryAt(pos);
@@ -865,7 +795,7 @@ int WordDocument::InsertLine(int pos, std::string_view raw, const RunFormat& for
             return pos + n;
         }
     }
-    AppendRunContent(m_main, run, line);
+    WordXml::AppendRunContent(m_main, run, line);
     Insert(b, run);
     const int n = LineLength(line);
     Grow(entry, n);
@@ -959,7 +889,7 @@ int WordDocument::InsertHyperlink(int pos, const std::string& address, std::stri
     XMLElement* run = NewRunAt(e.p, offset, b, format);
     XMLElement* rPr = WordXml::EnsureFirstChild(run, "w:rPr");
     WordXml::EnsureChild(rPr, "w:rStyle", WordXml::kRunPropertyOrder)->SetAttribute("w:val", HyperlinkStyleId().c_str());
-    AppendRunContent(m_main, run, text);
+    WordXml::AppendRunContent(m_main, run, text);
     XMLElement* link = m_main.NewElement("w:hyperlink");
     link->SetAttribute("r:id", AddRelationship(kHyperlinkRel, target, true).c_str());
     if (!tip.empty())
@@ -1093,11 +1023,11 @@ void WordDocument::ApplyRunFormat(int start, int end, const RunFormat& format)
             SplitRunInside(e.p, b);
             for (const RunSlice& s : Runs(e.p))
                 if (s.length > 0 && s.start >= a && s.start + s.length <= b)
-                    ApplyFormat(WordXml::EnsureFirstChild(s.run, "w:rPr"), format);
+                    WordXml::ApplyRunFormat(WordXml::EnsureFirstChild(s.run, "w:rPr"), format);
         }
         if (end > e.start + e.length) {
             XMLElement* pPr = WordXml::EnsureFirstChild(e.p, "w:pPr");
-            ApplyFormat(WordXml::EnsureChild(pPr, "w:rPr", WordXml::kParagraphPropertyOrder), format);
+            WordXml::ApplyRunFormat(WordXml::EnsureChild(pPr, "w:rPr", WordXml::kParagraphPropertyOrder), format);
         }
     }
     m_modified = true;
@@ -2113,41 +2043,4 @@ bool WordDocument::MergeCells(XMLElement* first, XMLElement* last)
         BlocksChanged(oldEnd, newEnd - oldEnd);
     m_modified = true;
     return true;
-}
-
-int WordDocument::InsertTable(int pos, int rows, int columns, int widthTwips, int rowHeightTwips)
-{
-    // Word allows at most 63 columns; the row limit only guards memory.
-    if (rows < 1 || columns < 1 || rows > 32767 || columns > 63 || IsInTable(pos))
-        return -1;
-    pos = std::clamp(pos, 0, StoryLength() - 1);
-    if (pos > ParagraphStart(pos))
-        pos = InsertParagraph(pos);
-    const int column = std::max(1, widthTwips / columns);
-    const std::string border = "w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"";
-    std::string xml = "<blocks><w:tbl><w:tblPr><w:tblW w:w=\"" + std::to_string(column * columns)
-                      + "\" w:type=\"dxa\"/><w:jc w:val=\"center\"/><w:tblBorders>";
-    for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
-        xml += std::string("<w:") + side + " " + border + "/>";
-    xml += "</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"0\" w:type=\"dxa\"/>"
-           "<w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>";
-    for (int c = 0; c < columns; ++c)
-        xml += "<w:gridCol w:w=\"" + std::to_string(column) + "\"/>";
-    xml += "</w:tblGrid>";
-    std::string cell = "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(column)
-                       + "\" w:type=\"dxa\"/><w:vAlign w:val=\"center\"/></w:tcPr><w:p><w:pPr><w:keepNext/>"
-                         "<w:snapToGrid w:val=\"0\"/></w:pPr></w:p></w:tc>";
-    std::string row = "<w:tr><w:trPr><w:trHeight w:val=\"" + std::to_string(std::max(0, rowHeightTwips))
-                      + "\" w:hRule=\"exact\"/><w:jc w:val=\"center\"/></w:trPr>";
-    for (int c = 0; c < columns; ++c)
-        row += cell;
-    row += "</w:tr>";
-    for (int r = 0; r < rows; ++r)
-        xml += row;
-    xml += "</w:tbl></blocks>";
-    tinyxml2::XMLDocument blocks;
-    if (!WordXml::Parse(blocks, xml))
-        return -1;
-    InsertBlocksBefore(pos, *blocks.RootElement());
-    return pos;
 }

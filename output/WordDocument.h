@@ -14,6 +14,7 @@
 #include <vector>
 
 class WordSelection;
+struct WordTableLayout;
 
 // A stretch of the main text as character positions, kept in place by the
 // document as text is inserted or deleted before or inside it (the way a
@@ -157,13 +158,11 @@ public:
     bool TableSpan(tinyxml2::XMLElement* table, int& start, int& end);
     // The stretch of a cell's paragraphs, without the last mark.
     bool CellSpan(tinyxml2::XMLElement* cell, int& start, int& end);
-    // A bordered table of rows x columns at pos, as wide as widthTwips in
-    // equal columns, every row exactly rowHeightTwips high and centred,
-    // cells without side padding, their text centred vertically and kept
-    // with the next paragraph. A paragraph with text before pos is split
-    // there. Returns the table's first position; -1 inside a table or for
-    // no rows or columns.
-    int InsertTable(int pos, int rows, int columns, int widthTwips, int rowHeightTwips);
+    // The table written before the paragraph at pos, which must be
+    // outside every table; returns the table's element (nullptr, with
+    // nothing written, for a table without rows or columns or a pos inside
+    // a table).
+    tinyxml2::XMLElement* InsertTable(int pos, const WordTableLayout& layout);
     // Merges two cells of one table the way the word processor does: two
     // cells of one row become one cell spanning the columns from the first
     // to the last; two cells over the same columns of different rows become

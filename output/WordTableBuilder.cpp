@@ -18,21 +18,6 @@ int ToTwips(float points)
     return static_cast<int>(std::lround(static_cast<double>(points) * 20.0));
 }
 
-XMLElement* Add(XMLElement* parent, const char* name)
-{
-    XMLElement* e = parent->GetDocument()->NewElement(name);
-    parent->InsertEndChild(e);
-    return e;
-}
-
-XMLElement* AddWidthElement(XMLElement* parent, const char* name, int twips)
-{
-    XMLElement* e = Add(parent, name);
-    e->SetAttribute("w:w", twips);
-    e->SetAttribute("w:type", "dxa");
-    return e;
-}
-
 } // namespace
 
 WordTableBuilder::WordTableBuilder(int rows, int columns, float widthPt)
@@ -173,6 +158,44 @@ bool WordTableBuilder::Merge(int row, int column, int row2, int column2)
     return true;
 }
 
+WordTableLayout WordTableBuilder::Layout(const RunFormat& format, int alignment) const
+{
+    WordTableLayout layout;
+    // Every cell boundary of every row, so that each cell spans whole grid
+    // columns.
+    std::vector<int> edges{0};
+    for (const auto& cells : m_rows) {
+        int x = 0;
+        for (const Cell& cell : cells) {
+            x += cell.width;
+            edges.push_back(x);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    auto gridIndex = [&edges](int x) {
+        return static_cast<int>(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin());
+    };
+    for (std::size_t i = 1; i < edges.size(); ++i)
+        layout.gridTwips.push_back(edges[i] - edges[i - 1]);
+
+    for (const auto& cells : m_rows) {
+        WordTableRow& row = layout.rows.emplace_back();
+        int x = 0;
+        for (const Cell& cell : cells) {
+            WordTableCell& out = row.cells.emplace_back();
+            out.text = cell.text;
+            out.span = gridIndex(x + cell.width) - gridIndex(x);
+            out.verticalMerge = cell.restarted ? 1 : cell.continued ? 2 : 0;
+            x += cell.width;
+        }
+    }
+    layout.alignment = std::clamp(alignment, 0, 2);
+    layout.format = format;
+    layout.paragraphs = WordTableParagraphs::Single;
+    return layout;
+}
+
 XMLElement* WordTableBuilder::Insert(WordDocument& doc, int pos, const RunFormat& format, int alignment) const
 {
     if (m_rows.empty() || doc.IsInTable(pos))
@@ -180,96 +203,7 @@ XMLElement* WordTableBuilder::Insert(WordDocument& doc, int pos, const RunFormat
     // The table goes into an empty paragraph; that paragraph then follows it.
     if (doc.ParagraphStart(pos) != doc.ParagraphMark(pos))
         pos = doc.InsertParagraph(doc.ParagraphMark(pos));
-
-    // Every cell boundary of every row, so that each cell spans whole grid
-    // columns.
-    std::vector<int> edges{0};
-    int tableWidth = 0;
-    for (const auto& cells : m_rows) {
-        int x = 0;
-        for (const Cell& cell : cells) {
-            x += cell.width;
-            edges.push_back(x);
-        }
-        tableWidth = std::max(tableWidth, x);
-    }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    auto gridIndex = [&edges](int x) {
-        return static_cast<int>(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin());
-    };
-
-    static constexpr const char* kJc[] = {"left", "center", "right"};
-    const char* jc = kJc[std::clamp(alignment, 0, 2)];
-
-    tinyxml2::XMLDocument fragment;
-    XMLElement* root = fragment.NewElement("root");
-    fragment.InsertEndChild(root);
-    XMLElement* tbl = Add(root, "w:tbl");
-    XMLElement* tblPr = Add(tbl, "w:tblPr");
-    AddWidthElement(tblPr, "w:tblW", tableWidth);
-    Add(tblPr, "w:jc")->SetAttribute("w:val", "center");
-    XMLElement* borders = Add(tblPr, "w:tblBorders");
-    for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
-        XMLElement* b = Add(borders, side);
-        b->SetAttribute("w:val", "single");
-        b->SetAttribute("w:sz", 4);
-        b->SetAttribute("w:space", 0);
-        b->SetAttribute("w:color", "auto");
-    }
-    Add(tblPr, "w:tblLayout")->SetAttribute("w:type", "fixed");
-    XMLElement* grid = Add(tbl, "w:tblGrid");
-    for (std::size_t i = 1; i < edges.size(); ++i)
-        Add(grid, "w:gridCol")->SetAttribute("w:w", edges[i] - edges[i - 1]);
-
-    const int gridColumns = static_cast<int>(edges.size()) - 1;
-    for (const auto& cells : m_rows) {
-        XMLElement* tr = Add(tbl, "w:tr");
-        int x = 0;
-        for (const Cell& cell : cells)
-            x += cell.width;
-        if (const int after = gridColumns - gridIndex(x); after > 0)
-            Add(Add(tr, "w:trPr"), "w:gridAfter")->SetAttribute("w:val", after);
-        x = 0;
-        for (const Cell& cell : cells) {
-            XMLElement* tc = Add(tr, "w:tc");
-            XMLElement* tcPr = Add(tc, "w:tcPr");
-            AddWidthElement(tcPr, "w:tcW", cell.width);
-            const int span = gridIndex(x + cell.width) - gridIndex(x);
-            if (span > 1)
-                Add(tcPr, "w:gridSpan")->SetAttribute("w:val", span);
-            if (cell.restarted)
-                Add(tcPr, "w:vMerge")->SetAttribute("w:val", "restart");
-            else if (cell.continued)
-                Add(tcPr, "w:vMerge");
-            Add(tcPr, "w:vAlign")->SetAttribute("w:val", "center");
-            XMLElement* pPr = Add(Add(tc, "w:p"), "w:pPr");
-            XMLElement* spacing = Add(pPr, "w:spacing");
-            spacing->SetAttribute("w:line", 240);
-            spacing->SetAttribute("w:lineRule", "auto");
-            Add(pPr, "w:jc")->SetAttribute("w:val", jc);
-            x += cell.width;
-        }
-    }
-
-    const int after = doc.InsertBlocksBefore(pos, *root);
-    XMLElement* table = doc.TableAt(after - 1);
-    if (table == nullptr)
-        return nullptr;
-    int start = 0, end = 0;
-    if (doc.TableSpan(table, start, end))
-        doc.ApplyRunFormat(start, end, format);
-    // Texts last, each taking the format its empty paragraph now has.
-    for (int r = 1; r <= RowCount(); ++r)
-        for (int c = 1; c <= CellCount(r); ++c) {
-            const std::string& text = At(r, c)->text;
-            if (text.empty())
-                continue;
-            int cellStart = 0, cellEnd = 0;
-            if (doc.CellSpan(CellElement(table, r, c), cellStart, cellEnd))
-                doc.InsertText(cellStart, text, RunFormat());
-        }
-    return table;
+    return doc.InsertTable(pos, Layout(format, alignment));
 }
 
 XMLElement* WordTableBuilder::CellElement(XMLElement* table, int row, int column) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "RunFormat.h"
+#include "WordTableLayout.h"
 
 #include <tinyxml2.h>
 
@@ -57,6 +58,11 @@ public:
     // one paragraph each, and is addressed as (row, column). False, with
     // nothing changed, for any other pair.
     bool Merge(int row, int column, int row2, int column2);
+
+    // The table as it stands, its paragraphs in format and alignment (0
+    // left, 1 centred, 2 right) with single line spacing, centred, with
+    // all borders and its cells centred vertically.
+    WordTableLayout Layout(const RunFormat& format, int alignment) const;
 
     // Puts the table into the document at pos: into the paragraph that
     // holds pos when it is empty, otherwise into a new paragraph made

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
-// A table as the reports lay it out: a grid of columns and rows of cells
+// A table as the documents lay it out: a grid of columns and rows of cells
 // that span grid columns, with the borders, paddings, row heights and text
 // formats given up front. This is what a word processor's table turns into
 // once its cells have been split and merged, so the reports describe the
-// result instead of replaying the edits. Lengths are in twips (1/20 pt).
+// result instead of replaying the edits (WordTableBuilder replays them into
+// one of these). Lengths are in twips (1/20 pt). WordDocument::InsertTable
+// writes it into a document.
 struct WordTableCell {
+    // "\r" (or "\n") starts a new paragraph, "\t" is a tab, "\v" a line
+    // break.
     std::string text;
     // Grid columns the cell covers.
     int span = 1;
@@ -31,11 +35,27 @@ struct WordTableCell {
 };
 
 struct WordTableRow {
+    // Cells that cover fewer grid columns than the grid has leave the rest
+    // of the row empty, without borders.
     std::vector<WordTableCell> cells;
     // 0: as high as the text needs.
     int heightTwips = 0;
     // The height is exact rather than at least.
     bool exactHeight = false;
+};
+
+// How the paragraphs of the cells are set.
+enum class WordTableParagraphs {
+    // Single line spacing, no space before or after and off the page's line
+    // grid, so that rows of an exact height hold their text; aligned and
+    // formatted as the table and cell say.
+    Compact,
+    // Single line spacing, the rest as the document's style has it;
+    // aligned and formatted as the table and cell say.
+    Single,
+    // As the document's style has them, kept with the next paragraph and
+    // off the line grid: an empty table to be typed into.
+    Plain,
 };
 
 struct WordTableLayout {
@@ -57,4 +77,5 @@ struct WordTableLayout {
     // 0 top, 1 centred, 2 bottom.
     int verticalAlignment = 1;
     RunFormat format;
+    WordTableParagraphs paragraphs = WordTableParagraphs::Compact;
 };

@@ -218,4 +218,77 @@ std::size_t ByteOffsetOfChar(std::string_view text, int index)
     return text.size();
 }
 
+std::string SanitizeLine(std::string_view line)
+{
+    // The line breaks would not survive the clean-up, which drops control
+    // characters.
+    std::string clean;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t stop = line.find('\v', from);
+        clean += SanitizeUtf8(line.substr(from, stop == std::string_view::npos ? std::string_view::npos : stop - from));
+        if (stop == std::string_view::npos)
+            break;
+        clean += '\v';
+        from = stop + 1;
+    }
+    return clean;
+}
+
+void AppendRunContent(tinyxml2::XMLDocument& doc, XMLElement* run, std::string_view line)
+{
+    std::string text;
+    auto flush = [&]() {
+        if (text.empty())
+            return;
+        XMLElement* t = doc.NewElement("w:t");
+        t->SetAttribute("xml:space", "preserve");
+        t->SetText(text.c_str());
+        run->InsertEndChild(t);
+        text.clear();
+    };
+    for (const char c : line) {
+        if (c == '\t' || c == '\v') {
+            flush();
+            run->InsertEndChild(doc.NewElement(c == '\t' ? "w:tab" : "w:br"));
+        } else {
+            text += c;
+        }
+    }
+    flush();
+}
+
+void ApplyRunFormat(XMLElement* rPr, const RunFormat& format)
+{
+    if (format.eastAsiaFont || format.asciiFont || format.otherFont) {
+        XMLElement* fonts = EnsureChild(rPr, "w:rFonts", kRunPropertyOrder);
+        // A theme font wins over a named one, so a named font replaces it.
+        if (format.eastAsiaFont) {
+            fonts->SetAttribute("w:eastAsia", format.eastAsiaFont->c_str());
+            fonts->DeleteAttribute("w:eastAsiaTheme");
+        }
+        if (format.asciiFont) {
+            fonts->SetAttribute("w:ascii", format.asciiFont->c_str());
+            fonts->DeleteAttribute("w:asciiTheme");
+        }
+        if (format.otherFont) {
+            fonts->SetAttribute("w:hAnsi", format.otherFont->c_str());
+            fonts->DeleteAttribute("w:hAnsiTheme");
+        }
+    }
+    if (format.bold) {
+        for (const char* name : {"w:b", "w:bCs"}) {
+            XMLElement* b = EnsureChild(rPr, name, kRunPropertyOrder);
+            if (*format.bold)
+                b->DeleteAttribute("w:val");
+            else
+                b->SetAttribute("w:val", "0");
+        }
+    }
+    if (format.halfPoints) {
+        for (const char* name : {"w:sz", "w:szCs"})
+            EnsureChild(rPr, name, kRunPropertyOrder)->SetAttribute("w:val", *format.halfPoints);
+    }
+}
+
 } // namespace WordXml

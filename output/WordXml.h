@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "RunFormat.h"
+
 #include <tinyxml2.h>
 
 #include <span>
@@ -41,5 +43,15 @@ int CountChars(std::string_view text);
 // The byte offset of character index in valid UTF-8 text (its size when
 // index is at or past the end).
 std::size_t ByteOffsetOfChar(std::string_view text, int index);
+
+// One line of typed text cleaned as SanitizeUtf8 cleans it, except that its
+// line breaks ("\v") stay.
+std::string SanitizeLine(std::string_view line);
+// Pieces of one clean line of typed text put into the run: runs of plain
+// text, tabs ("\t") and line breaks ("\v").
+void AppendRunContent(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* run, std::string_view line);
+// The fields the format sets, written into the run properties rPr (a
+// named font replaces a theme font).
+void ApplyRunFormat(tinyxml2::XMLElement* rPr, const RunFormat& format);
 
 } // namespace WordXml

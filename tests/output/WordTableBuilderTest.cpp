@@ -120,6 +120,10 @@ TEST(WordTableBuilderTest, InsertsBelowTextWithTheFormat)
     const int end = doc->InsertText(0, "Title", RunFormat());
     WordTableBuilder table(2, 3, 300.0f);
     table.SetText(2, 3, "a\tb");
+    // The texts of merged cells stay paragraphs of their own.
+    table.SetText(1, 1, "one");
+    table.SetText(1, 2, "two");
+    ASSERT_TRUE(table.Merge(1, 1, 1, 2));
     RunFormat format;
     format.asciiFont = "Verdana";
     format.halfPoints = 16;
@@ -128,6 +132,8 @@ TEST(WordTableBuilderTest, InsertsBelowTextWithTheFormat)
     int start = 0, stop = 0;
     ASSERT_TRUE(doc->CellSpan(table.CellElement(placed, 2, 3), start, stop));
     EXPECT_EQ(doc->GetText(start, stop), "a\tb");
+    ASSERT_TRUE(doc->CellSpan(table.CellElement(placed, 1, 1), start, stop));
+    EXPECT_EQ(doc->GetText(start, stop), "one\rtwo");
     EXPECT_EQ(table.Insert(*doc, start, format, 0), nullptr);
 
     Saved saved;
