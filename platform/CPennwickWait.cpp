@@ -97,6 +97,15 @@ PennwickLayout CPennwickWait::Layout(QSize client, float angle, int textWidth)
     const int arcBottom = static_cast<int>(l.arc.y() + l.arc.height());
     const int textBottom = l.text.y() + l.text.height();
     l.band = QRect(l.text.x(), arcBottom, l.text.width(), std::max(0, textBottom - arcBottom));
+    if (textWidth > l.band.width()) {
+        // A text wider than the band would be cut at both ends if it slid:
+        // it stands still at the band's left edge, and the band takes the
+        // window's room up to 15 pixels before its right edge (Render wraps
+        // what is still too wide).
+        l.band.setRight(std::max(l.band.right(), client.width() - 16));
+        l.textLeft = l.band.x();
+        return l;
+    }
     // One tenth of the free width further right on every tick.
     const float freeStep = static_cast<float>(l.band.width() - textWidth) / (360.0f / kArcStep);
     l.textLeft = static_cast<int>(static_cast<float>(l.band.x()) + angle / kArcStep * freeStep);
@@ -119,9 +128,17 @@ void CPennwickWait::Render(QPainter& painter, QSize client, float angle, const Q
     painter.save();
     painter.fillRect(QRect(QPoint(0, 0), client), kBackground);
     const PennwickLayout bare = Layout(client, angle, 0);
-    const QFont font = busyFont(bare.band.height());
-    const QFontMetrics metrics(font);
-    const PennwickLayout l = Layout(client, angle, metrics.horizontalAdvance(text));
+    QFont font = busyFont(bare.band.height());
+    const int textWidth = QFontMetrics(font).horizontalAdvance(text);
+    const PennwickLayout l = Layout(client, angle, textWidth);
+    // A text too wide for the band is wrapped in it; one that then needs
+    // more lines than the band holds gets a smaller font.
+    const QRect textRect(l.textLeft, l.band.y(), l.band.right() + 1 - l.textLeft, l.band.height());
+    const bool wrapped = textWidth > bare.band.width();
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | (wrapped ? Qt::TextWordWrap : Qt::TextSingleLine);
+    while (wrapped && font.pixelSize() > 8
+           && QFontMetrics(font).boundingRect(textRect, flags, text).height() > textRect.height())
+        font.setPixelSize(font.pixelSize() - 1);
 
     painter.drawImage(l.picture, hammerPicture());
 
@@ -135,8 +152,7 @@ void CPennwickWait::Render(QPainter& painter, QSize client, float angle, const Q
 
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(l.textLeft, l.band.y(), l.band.right() + 1 - l.textLeft, l.band.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter.drawText(textRect, flags, text);
     painter.restore();
 }
 
@@ -168,8 +184,10 @@ void CPennwickWait::timerEvent(QTimerEvent* event)
     m_fArcAngle += kArcStep;
     if (m_fArcAngle > 360.0f)
         m_fArcAngle = kArcStep;
-    // Only the arc and the text change.
-    update(Layout(size(), m_fArcAngle, 0).text);
+    // Only the arc and the text change; a text too wide for the band
+    // reaches further right.
+    const QRect text = Layout(size(), m_fArcAngle, 0).text;
+    update(text.united(QRect(text.x(), text.y(), std::max(0, width() - 15 - text.x()), text.height())));
 }
 
 void CPennwickWait::paintEvent(QPaintEvent*)

@@ -249,3 +249,45 @@ TEST(BusyWindowPictureTest, QuittingClosesBusyWindows)
         EXPECT_FALSE(window->isVisible());
     }
 }
+
+// A text wider than the band used to slide out of it and was cut at both
+// ends. It now stands at the band's left edge, takes the window's room to
+// the right and wraps when that is not enough: every glyph lies inside the
+// window, clear of the band's edges, at every tick.
+TEST(BusyWindowPictureTest, PennwickWideTextStaysWhole)
+{
+    const QSize size(500, 400);
+    const PennwickLayout wide = CPennwickWait::Layout(size, 252.0f, 1000);
+    EXPECT_EQ(wide.band, QRect(119, 225, 366, 75));
+    EXPECT_EQ(wide.textLeft, 119);
+
+    const QString texts[] = {
+        QStringLiteral("Please wait for the report to complete"),
+        QStringLiteral("Please wait for the report to complete; this message is much longer than any the program "
+                       "shows, so that it needs three lines or a smaller font"),
+        QStringLiteral("正在导出承载力报告，请稍后，正在导出承载力报告，请稍后，正在导出承载力报告，请稍后..."),
+    };
+    for (const QString& text : texts)
+        for (const int frame : {0, 5, 9}) {
+            SCOPED_TRACE(text.toStdString() + " frame " + std::to_string(frame));
+            const QImage image = pennwickFrame(size, frame, text);
+            const PennwickLayout bare = CPennwickWait::Layout(size, CPennwickWait::AngleAfterTicks(frame), 0);
+            int left = size.width(), right = -1, top = size.height(), bottom = -1;
+            // The pile of the picture beside the band is light too.
+            for (int y = bare.band.y(); y <= bare.band.bottom(); ++y)
+                for (int x = bare.picture.right() + 1; x < size.width(); ++x)
+                    if (isWhite(image.pixel(x, y))) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            ASSERT_GE(right, 0);
+            EXPECT_GE(left, bare.band.x());
+            EXPECT_LE(left, bare.band.x() + 4);
+            EXPECT_LT(right, size.width() - 16);
+            EXPECT_GT(top, bare.band.y());
+            EXPECT_LT(bottom, bare.band.bottom());
+        }
+    keepPicture(pennwickFrame(size, 5, texts[1]), QStringLiteral("busy_wide_text"));
+}
