@@ -2,29 +2,21 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
-#include <QDialog>
-
-class QLineEdit;
+#include "LineEntryDlg.h"
 
 // Asks for the name under which the report header is saved as a template.
 // OK stays open, with a message, on an empty name or one that is no plain
 // file name.
-class CCaseHeadSetSaveDlg : public QDialog {
+class CCaseHeadSetSaveDlg : public LineEntryDlg {
     Q_OBJECT
 
 public:
     explicit CCaseHeadSetSaveDlg(QWidget* parent = nullptr);
 
     QString m_strName;
-    QLineEdit* nameEdit() const { return m_edit; }
-
-
-public slots:
-    void accept() override;
+    QLineEdit* nameEdit() const { return lineEdit(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    QLineEdit* m_edit = nullptr;
+    QString& Value() override { return m_strName; }
+    bool Accepts(const QString& text) override;
 };

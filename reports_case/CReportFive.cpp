@@ -10,11 +10,8 @@ ResultPageBands CReportFive::Bands(const LogicalRect& content, int dpiY)
 {
     static_cast<void>(dpiY);
     const auto [L, T, R, B] = content;
-    ResultPageBands bands;
-    const int r = (B - T) / 40;
-    const int s = r / 3;
-    bands.rowUnit = r;
-    bands.title = {L, T, R, T + 2 * r - s};
+    ResultPageBands bands = ResultPageTitleBands(content);
+    const int r = bands.rowUnit;
     bands.chart = {L, T + 2 * r, R, B - 6 * r};
     bands.resultList = {L, B - 6 * r, R, B};
     return bands;

@@ -9,15 +9,12 @@
 ResultPageBands CReportTwo::Bands(const LogicalRect& content, int dpiY)
 {
     const auto [L, T, R, B] = content;
-    ResultPageBands bands;
-    const int r = (B - T) / 40;
+    ResultPageBands bands = ResultPageTitleBands(content);
+    const int r = bands.rowUnit;
     const int s = r / 3;
-    bands.rowUnit = r;
-    bands.title = {L, T, R, T + 2 * r - s};
     bands.capacity = {L, T + 2 * r, R, T + 7 * r};
     bands.chart = {L, T + 7 * r + s, R, T + 27 * r + s};
-    bands.ruleY = B - 3 * r;
-    bands.infoGrid = {L, static_cast<int>(B - 3 * r + dpiY * 10 / 96.0), R, B};
+    PlaceInfoGrid(bands, content, dpiY);
     return bands;
 }
 
@@ -34,8 +31,6 @@ void CReportTwo::DrawPage(int subPage, QRect pageRect, DeviceContext* context)
     SetReportBlockFonts(painter, bands.rowUnit);
     painter.DrawCaseCapacityLine(bands.capacity);
     DrawFourWaveformChart(dc, drawing, bands.chart, 1);
-    dc.SelectPen(ReportLinePen());
-    dc.MoveTo(content.left, bands.ruleY);
-    dc.LineTo(content.right, bands.ruleY);
+    DrawInfoGridRule(dc, content, bands);
     painter.DrawInfoGrid(bands.infoGrid);
 }

@@ -73,11 +73,34 @@ bool BeginResultPage(const CReportBuilder& builder, const CCaseReportModel& mode
         DrawResultSummary(dc, ReportPageDrawing(model), content);
     if (subPage != 0)
         return false;
-    const int r = content.Height() / 40;
-    const int s = r / 3;
-    DrawReportTitleLine(dc, {content.left, content.top, content.right, content.top + 2 * r - s},
-                  ReportBlockFont(r, 700, chineseTitleFace));
+    const ResultPageBands bands = ResultPageTitleBands(content);
+    DrawReportTitleLine(dc, bands.title, ReportBlockFont(bands.rowUnit, 700, chineseTitleFace));
     return true;
+}
+
+ResultPageBands ResultPageTitleBands(const LogicalRect& content)
+{
+    const auto [L, T, R, B] = content;
+    ResultPageBands bands;
+    const int r = (B - T) / 40;
+    bands.rowUnit = r;
+    bands.title = {L, T, R, T + 2 * r - r / 3};
+    return bands;
+}
+
+void PlaceInfoGrid(ResultPageBands& bands, const LogicalRect& content, int dpiY)
+{
+    const int r = bands.rowUnit;
+    bands.ruleY = content.bottom - 3 * r;
+    bands.infoGrid = {content.left, static_cast<int>(content.bottom - 3 * r + dpiY * 10 / 96.0), content.right,
+                      content.bottom};
+}
+
+void DrawInfoGridRule(DeviceContext& dc, const LogicalRect& content, const ResultPageBands& bands)
+{
+    dc.SelectPen(ReportLinePen());
+    dc.MoveTo(content.left, bands.ruleY);
+    dc.LineTo(content.right, bands.ruleY);
 }
 
 void SetReportBlockFonts(CReportBlockPainter& painter, int rowUnit)

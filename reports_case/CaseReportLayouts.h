@@ -31,6 +31,15 @@ struct ResultPageBands {
     int ruleY = -1;
 };
 
+// The row unit (a fortieth of the content's height) and the title band
+// every fixed result page starts from.
+ResultPageBands ResultPageTitleBands(const LogicalRect& content);
+// The information grid at the foot of the page and the line over it
+// (formats Two and Three), for a device of dpiY dots per inch.
+void PlaceInfoGrid(ResultPageBands& bands, const LogicalRect& content, int dpiY);
+// The line over the information grid, across the content.
+void DrawInfoGridRule(DeviceContext& dc, const LogicalRect& content, const ResultPageBands& bands);
+
 // What the page's charts and tables are drawn from: the loaded item, or
 // the open record the model points at while it holds none.
 CaseReportDrawing ReportPageDrawing(const CCaseReportModel& model);

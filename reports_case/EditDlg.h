@@ -2,27 +2,18 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
-#include <QDialog>
-
-class QLineEdit;
+#include "LineEntryDlg.h"
 
 // Asks for the text of a custom header title; an empty title is accepted.
-class EditDlg : public QDialog {
+class EditDlg : public LineEntryDlg {
     Q_OBJECT
 
 public:
     explicit EditDlg(QWidget* parent = nullptr);
 
     QString m_strTitle;
-    QLineEdit* titleEdit() const { return m_edit; }
-
-
-public slots:
-    void accept() override;
+    QLineEdit* titleEdit() const { return lineEdit(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    QLineEdit* m_edit = nullptr;
+    QString& Value() override { return m_strTitle; }
 };
