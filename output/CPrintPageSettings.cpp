@@ -55,42 +55,35 @@ void CPrintPageSettings::SetCommonDefaults()
     m_nLayoutExtra = 0;
 }
 
-void CPrintPageSettings::SetDefaults()
+void CPrintPageSettings::SetPreset(const Preset& preset)
 {
     SetCommonDefaults();
-    m_nHeaderChecked = 1;
-    m_nHeaderHeight = 3;
-    m_nFooterHeight = 3;
-    m_nPageNumberChecked = 1;
-    m_nLeftMargin = m_nRightMargin = m_nTopMargin = m_nBottomMargin = 10;
-    m_nFooterExtraDistance = 0;
-    m_nHeaderExtraDistance = 0;
-    m_fLinesPerPage = 44.0f;
+    m_nHeaderChecked = preset.header ? 1 : 0;
+    m_nHeaderHeight = preset.headerHeight;
+    m_nFooterHeight = preset.footerHeight;
+    m_nPageNumberChecked = preset.pageNumber ? 1 : 0;
+    m_nLeftMargin = m_nRightMargin = m_nTopMargin = m_nBottomMargin = preset.margin;
+    if (preset.resetExtraDistances) {
+        m_nFooterExtraDistance = 0;
+        m_nHeaderExtraDistance = 0;
+    }
+    m_fLinesPerPage = preset.linesPerPage;
+}
+
+void CPrintPageSettings::SetDefaults()
+{
+    SetPreset({true, 3, 3, true, 10, 44.0f, true});
 }
 
 void CPrintPageSettings::SetReportDefaults()
 {
-    SetCommonDefaults();
-    m_nHeaderChecked = 1;
-    m_nHeaderHeight = 9;
-    m_nFooterHeight = 8;
-    m_nPageNumberChecked = 1;
-    m_nLeftMargin = m_nRightMargin = m_nTopMargin = m_nBottomMargin = 13;
-    m_nFooterExtraDistance = 0;
-    m_nHeaderExtraDistance = 0;
-    m_fLinesPerPage = 44.0f;
+    SetPreset({true, 9, 8, true, 13, 44.0f, true});
 }
 
 void CPrintPageSettings::SetPileDrivingDefaults()
 {
     // The extra distances stay as they are.
-    SetCommonDefaults();
-    m_nHeaderChecked = 0;
-    m_nHeaderHeight = 9;
-    m_nFooterHeight = 8;
-    m_nPageNumberChecked = 0;
-    m_nLeftMargin = m_nRightMargin = m_nTopMargin = m_nBottomMargin = 13;
-    m_fLinesPerPage = 49.0f;
+    SetPreset({false, 9, 8, false, 13, 49.0f, false});
 }
 
 // The spellings of the stored names ("HorizontalAlginment",

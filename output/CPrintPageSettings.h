@@ -95,6 +95,18 @@ public:
 
 private:
     void SetCommonDefaults();
+    // What the three presets set besides the common defaults.
+    struct Preset {
+        bool header;
+        int headerHeight;
+        int footerHeight;
+        bool pageNumber;
+        // Every margin, mm.
+        int margin;
+        float linesPerPage;
+        bool resetExtraDistances;
+    };
+    void SetPreset(const Preset& preset);
     int BandExtentMm(int distance, const std::string& font, const TextMeasurer& measurer) const;
 };
 

@@ -220,6 +220,26 @@ void CCarryCapacityReport::NewParagraphAtEnd()
     GoToEnd();
 }
 
+void CCarryCapacityReport::WriteSmallTableTitle(const std::string& title)
+{
+    m_wdSel->SetAlignment(1);
+    SetReportFont(12.0f, true);
+    m_wdSel->TypeText(title);
+    GoToEnd();
+    m_wdSel->TypeParagraph();
+    SetReportFont(7.0f, false);
+}
+
+WordTableLayout CCarryCapacityReport::SmallTable(int columns, int verticalAlignment)
+{
+    WordTableLayout table;
+    table.gridTwips = EqualGrid(kTableWidth500, columns);
+    table.format = ReportFont(7.0f, false);
+    table.alignment = 1;
+    table.verticalAlignment = verticalAlignment;
+    return table;
+}
+
 void CCarryCapacityReport::SetReportFont(float size, bool bold)
 {
     if (m_wdSel != nullptr)
@@ -479,18 +499,8 @@ bool CCarryCapacityReport::WriteChartWithSections(const CCaseReportModel& model,
 bool CCarryCapacityReport::WriteResultHead(const CCaseReportModel& model, const std::string& title)
 {
     NewParagraphAtEnd();
-    m_wdSel->SetAlignment(1);
-    SetReportFont(12.0f, true);
-    m_wdSel->TypeText(title);
-    GoToEnd();
-    m_wdSel->TypeParagraph();
-    SetReportFont(7.0f, false);
-
-    WordTableLayout table;
-    table.gridTwips = EqualGrid(kTableWidth500, 9);
-    table.format = ReportFont(7.0f, false);
-    table.alignment = 1;
-    table.verticalAlignment = 1;
+    WriteSmallTableTitle(title);
+    WordTableLayout table = SmallTable(9, 1);
     for (int r = 0; r < 2; ++r) {
         WordTableRow row;
         for (int c = 0; c < 9; ++c)
@@ -565,20 +575,11 @@ bool CCarryCapacityReport::WriteCaseJcTable(const CCaseReportModel& model, const
         return false;
     GoToEnd();
     m_wdSel->TypeParagraph();
-    m_wdSel->SetAlignment(1);
-    SetReportFont(12.0f, true);
-    m_wdSel->TypeText("不同CASE Jc值计算的结果");
-    GoToEnd();
-    m_wdSel->TypeParagraph();
-    SetReportFont(7.0f, false);
+    WriteSmallTableTitle("不同CASE Jc值计算的结果");
 
     // The item's own capacities in the report's force unit, so that the
     // document agrees with the printed page of the same item.
-    WordTableLayout table;
-    table.gridTwips = EqualGrid(kTableWidth500, 12);
-    table.format = ReportFont(7.0f, false);
-    table.alignment = 1;
-    table.verticalAlignment = 0;
+    WordTableLayout table = SmallTable(12, 0);
     const std::string& unit = model.m_strForceUnit;
     const std::string captions[] = {"Case Jc", "RSP(" + unit + ")", "RMX(" + unit + ")", "RSU(" + unit + ")"};
     std::array<WordTableRow, 4> rows;

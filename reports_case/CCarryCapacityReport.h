@@ -71,6 +71,12 @@ private:
     void GoToEnd();
     // The selection's font in the interface language's face.
     void SetReportFont(float size, bool bold);
+    // A centred bold 12 pt title line, then the 7 pt text of the table
+    // below it.
+    void WriteSmallTableTitle(const std::string& title);
+    // A table of equal columns 500 pt wide in 7 pt text, centred in its
+    // cells (vertically as asked).
+    static WordTableLayout SmallTable(int columns, int verticalAlignment);
     bool InsertPictureHere(const CapacityReportPicture& picture);
     // The result head of formats Two and Three, then the header block grid.
     bool WriteResultHead(const CCaseReportModel& model, const std::string& title);
