@@ -34,7 +34,6 @@ constexpr std::array kSectionOrder{
     "w:rtlGutter",       "w:docGrid",         "w:printerSettings", "w:sectPrChange"};
 constexpr std::span<const char* const> kSectionOrderSpan(kSectionOrder);
 
-constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr const char* kHeaderRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/header";
 constexpr const char* kFooterRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer";
@@ -117,7 +116,7 @@ std::string BandPart(const char* root, const std::string& font, float size, int 
 {
     XMLDocument doc;
     XMLElement* part = doc.NewElement(root);
-    part->SetAttribute("xmlns:w", kWordNs);
+    part->SetAttribute("xmlns:w", WordXml::kWordNs);
     part->SetAttribute("xmlns:r", kRelNs);
     doc.InsertEndChild(part);
     XMLElement* p = doc.NewElement("w:p");

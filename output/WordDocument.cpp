@@ -25,7 +25,6 @@ constexpr const char* kHyperlinkRel = "http://schemas.openxmlformats.org/officeD
 constexpr const char* kDocumentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 constexpr const char* kTemplateType = "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml";
 constexpr const char* kStylesType = "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
-constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr const char* kStrictWordNs = "http://purl.oclc.org/ooxml/wordprocessingml/main";
 constexpr const char* kXmlDecl = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 
@@ -399,7 +398,7 @@ bool WordDocument::Parts(LoadError& why)
         return false;
     XMLElement* root = m_main.RootElement();
     const std::string ns = Attr(root, "xmlns:w");
-    if (std::strcmp(root->Name(), "w:document") != 0 || (ns != kWordNs && ns != kStrictWordNs)
+    if (std::strcmp(root->Name(), "w:document") != 0 || (ns != WordXml::kWordNs && ns != kStrictWordNs)
         || root->FirstChildElement("w:body") == nullptr)
         return false;
     XMLElement* body = root->FirstChildElement("w:body");

@@ -15,6 +15,9 @@
 // namespace with the prefix "w", and documents that do not are refused.
 namespace WordXml {
 
+// The main namespace of the parts, bound to the prefix "w".
+inline constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+
 // Word and LibreOffice refuse, or silently drop, properties in the wrong
 // order, so children of property elements are inserted in the order the
 // schema gives.

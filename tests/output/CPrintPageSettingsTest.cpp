@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CPrintPageSettings.h"
 
+#include "HalfEmMeasurer.h"
 #include "PageUnits.h"
 #include "UiLanguageScope.h"
 
@@ -22,20 +23,6 @@ std::string Print(const XMLDocument& doc)
     doc.Print(&printer);
     return printer.CStr();
 }
-
-// Every character (code point) is half the font's pixel height wide, a
-// line 1.25 times the pixel height: numbers a test can work by hand.
-class FakeMeasurer final : public TextMeasurer {
-public:
-    double TextWidth(const std::string& text, double pixelHeight, const std::string&) const override
-    {
-        int chars = 0;
-        for (const unsigned char c : text)
-            chars += (c & 0xC0) != 0x80 ? 1 : 0;
-        return chars * pixelHeight * 0.5;
-    }
-    double FontHeight(double pixelHeight, const std::string&) const override { return pixelHeight * 1.25; }
-};
 
 // Settings with a value in every stored field that no preset has.
 CPrintPageSettings Distinct()
@@ -360,7 +347,7 @@ TEST(CPrintPageSettingsTest, WordPageLayout)
 
 TEST(CPrintPageSettingsTest, BandExtents)
 {
-    const FakeMeasurer fake;
+    const HalfEmMeasurer fake;
     CPrintPageSettings s;
     s.m_strHeader = "Header";
     s.m_nHeaderChecked = 1;
@@ -389,7 +376,7 @@ TEST(CPrintPageSettingsTest, BandExtents)
 // centred one on the centre, and never ask for a negative run.
 TEST(CPrintPageSettingsTest, SplitFooterLine)
 {
-    const FakeMeasurer fake;
+    const HalfEmMeasurer fake;
     CPrintPageSettings s;
     s.m_strFooter = "Footer";
     s.m_nFooterChecked = 1;

@@ -7,7 +7,7 @@
 #include "GlobalTables.h"
 #include "MessageSink.h"
 #include "RecordingDC.h"
-#include "ReportTestBlow.h"
+#include "TriangleBlowDrawing.h"
 #include "UiLanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -40,18 +40,7 @@ bool DrawnEnding(const RecordingDC& dc, const QString& suffix)
     return std::any_of(dc.texts.begin(), dc.texts.end(), [&](const DrawnText& t) { return t.text.endsWith(suffix); });
 }
 
-class CaseReportChartsTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        appSettings() = AppSettings();
-        InitGlobalTables();
-        ASSERT_TRUE(LoadTriangleBlow(m_calc, 2400.0f, 0.5f, 0.5f));
-        m_data.calc = &m_calc;
-    }
-    CCaseCalc m_calc;
-    CaseReportDrawing m_data;
-};
+class CaseReportChartsTest : public TriangleBlowDrawingTest {};
 
 TEST(CaseReportGeometry, GapsMarkersAndCells)
 {

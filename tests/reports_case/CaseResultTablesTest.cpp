@@ -5,7 +5,7 @@
 #include "AppSettings.h"
 #include "GlobalTables.h"
 #include "RecordingDC.h"
-#include "ReportTestBlow.h"
+#include "TriangleBlowDrawing.h"
 #include "UiLanguageScope.h"
 
 #include <QFile>
@@ -15,19 +15,7 @@
 
 namespace {
 
-class CaseResultTablesTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        appSettings() = AppSettings();
-        InitGlobalTables();
-        // RSP(Jc) = 3600 - 1200 Jc kN by hand; the pile's section is 0.125 m2.
-        ASSERT_TRUE(LoadTriangleBlow(m_calc, 2400.0f, 0.5f, 0.5f));
-        m_data.calc = &m_calc;
-    }
-    CCaseCalc m_calc;
-    CaseReportDrawing m_data;
-};
+class CaseResultTablesTest : public TriangleBlowDrawingTest {};
 
 TEST_F(CaseResultTablesTest, CapacitiesByJcInEitherForceUnit)
 {

@@ -4,6 +4,7 @@
 
 #include "CIntergrityPrintContent.h"
 #include "CPrintPageSettings.h"
+#include "HalfEmMeasurer.h"
 #include "../draw/RecordingDC.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-// Every character is half the font's pixel height wide: gaps a test can
-// count by hand.
-class HalfEmMeasurer final : public TextMeasurer {
-public:
-    double TextWidth(const std::string& text, double pixelHeight, const std::string&) const override
-    {
-        int chars = 0;
-        for (const unsigned char c : text)
-            chars += (c & 0xC0) != 0x80 ? 1 : 0;
-        return chars * pixelHeight * 0.5;
-    }
-    double FontHeight(double pixelHeight, const std::string&) const override { return pixelHeight * 1.25; }
-};
 
 CPrintPageSettings BaseSettings()
 {
