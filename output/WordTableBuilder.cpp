@@ -158,7 +158,7 @@ bool WordTableBuilder::Merge(int row, int column, int row2, int column2)
     return true;
 }
 
-WordTableLayout WordTableBuilder::Layout(const RunFormat& format, int alignment) const
+WordTableLayout WordTableBuilder::Layout(const RunFormat& format, int alignment, int sidePaddingTwips) const
 {
     WordTableLayout layout;
     // Every cell boundary of every row, so that each cell spans whole grid
@@ -193,17 +193,20 @@ WordTableLayout WordTableBuilder::Layout(const RunFormat& format, int alignment)
     layout.alignment = std::clamp(alignment, 0, 2);
     layout.format = format;
     layout.paragraphs = WordTableParagraphs::Single;
+    layout.leftPaddingTwips = sidePaddingTwips;
+    layout.rightPaddingTwips = sidePaddingTwips;
     return layout;
 }
 
-XMLElement* WordTableBuilder::Insert(WordDocument& doc, int pos, const RunFormat& format, int alignment) const
+XMLElement* WordTableBuilder::Insert(WordDocument& doc, int pos, const RunFormat& format, int alignment,
+                                     int sidePaddingTwips) const
 {
     if (m_rows.empty() || doc.IsInTable(pos))
         return nullptr;
     // The table goes into an empty paragraph; that paragraph then follows it.
     if (doc.ParagraphStart(pos) != doc.ParagraphMark(pos))
         pos = doc.InsertParagraph(doc.ParagraphMark(pos));
-    return doc.InsertTable(pos, Layout(format, alignment));
+    return doc.InsertTable(pos, Layout(format, alignment, sidePaddingTwips));
 }
 
 XMLElement* WordTableBuilder::CellElement(XMLElement* table, int row, int column) const

@@ -62,7 +62,9 @@ public:
     // The table as it stands, its paragraphs in format and alignment (0
     // left, 1 centred, 2 right) with single line spacing, centred, with
     // all borders and its cells centred vertically.
-    WordTableLayout Layout(const RunFormat& format, int alignment) const;
+    // sidePaddingTwips: the cells' left and right padding; -1 keeps the word
+    // processor's default.
+    WordTableLayout Layout(const RunFormat& format, int alignment, int sidePaddingTwips = -1) const;
 
     // Puts the table into the document at pos: into the paragraph that
     // holds pos when it is empty, otherwise into a new paragraph made
@@ -71,7 +73,8 @@ public:
     // (0 left, 1 centred, 2 right) with single line spacing. Returns the
     // table element in the document (nullptr when pos is inside a table,
     // where none is put).
-    tinyxml2::XMLElement* Insert(WordDocument& doc, int pos, const RunFormat& format, int alignment) const;
+    tinyxml2::XMLElement* Insert(WordDocument& doc, int pos, const RunFormat& format, int alignment,
+                                 int sidePaddingTwips = -1) const;
 
     // The cell element (row, column) of a table put in by Insert, as
     // counted by the builder; nullptr when there is no such cell.

@@ -36,21 +36,7 @@ RunFormat TableFont(const std::string& name, bool bold)
 
 // Narrow left and right cell margins (1.4 pt instead of 5.4 pt) keep a
 // caption such as "ETR(%)" on one line in its twelfth of the page.
-void NarrowCellMargins(tinyxml2::XMLElement* table)
-{
-    tinyxml2::XMLElement* properties = table != nullptr ? table->FirstChildElement("w:tblPr") : nullptr;
-    if (properties == nullptr)
-        return;
-    tinyxml2::XMLDocument* document = properties->GetDocument();
-    tinyxml2::XMLElement* margins = document->NewElement("w:tblCellMar");
-    for (const char* side : {"w:left", "w:right"}) {
-        tinyxml2::XMLElement* margin = document->NewElement(side);
-        margin->SetAttribute("w:w", 28);
-        margin->SetAttribute("w:type", "dxa");
-        margins->InsertEndChild(margin);
-    }
-    properties->InsertEndChild(margins);
-}
+constexpr int kNarrowCellMarginTwips = 28;
 
 // A word processor's line break in a cell is a new paragraph.
 std::string CellText(std::string text)
@@ -151,7 +137,7 @@ private:
                 table.SetText(r + 2, static_cast<int>(c) + 1, Value(m_content.GetColumnCaption(columns[c])));
         }
         m_wdSel->EndKey(WordSelection::kStory, 0);
-        NarrowCellMargins(table.Insert(*m_wdDoc, m_wdSel->Start(), TableFont(m_content.GetFontName(), true), 1));
+        table.Insert(*m_wdDoc, m_wdSel->Start(), TableFont(m_content.GetFontName(), true), 1, kNarrowCellMarginTwips);
         m_wdSel->EndKey(WordSelection::kStory, 0);
     }
 
