@@ -88,9 +88,9 @@ void CAccelChannel::Load(const float* raw, float s1alt, float s2alt)
         CBaselineTool tool;
         tool.RemoveTailDrift(m_Scaled.data(), m_nCount, tool.FindRiseStart(m_Scaled.data(), m_nCount));
     }
+    // Integrate attaches the velocity's adjuster to the new sum.
     Integrate();
     m_AccelAdjust.Attach(m_Scaled.data(), m_nCount, m_fDt);
-    m_VelAdjust.Attach(m_Sum.data(), m_nCount, m_fDt);
     m_AccelRef.Set(m_Accel.data(), m_nCount, m_fDt, &m_AccelAdjust);
     m_VelRef.Set(m_Velocity.data(), m_nCount, m_fDt, &m_VelAdjust);
     m_DispRef.Set(m_Displacement.data(), m_nCount, m_fDt, nullptr);

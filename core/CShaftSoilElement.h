@@ -20,8 +20,11 @@ extern char g_ShaftModel;
 class CShaftSoilElement {
 public:
     // Reads v and u of the new state and u, p and Rx of the previous state of
-    // the same node. Defined here so that the simulation's node loop inlines it.
-    void Compute(PileNodeState now, PileNodeState previous, SegmentRecord segment)
+    // the same node. Defined here so that the simulation's node loop inlines
+    // it; the arguments are read in place, since copying two node states and
+    // a segment record for every node of every step cost more than the law.
+    void Compute(const PileNodeState& now, const PileNodeState& previous,
+                 const SegmentRecord& segment)
     {
         if (g_ShaftModel == 'S')
             ComputeStandard(now, previous, segment);
