@@ -6,7 +6,9 @@
 // positive wave speed, and an image that the writer makes in 164,897 bytes
 // and that reads back to itself. Accepted records are then opened through
 // the per-file state's reader, which is where hostile numbers end up in the
-// blow record and the CASE computation.
+// blow record and the CASE computation; a record it has opened before is
+// not opened again (LoadedRecords).
+#include "AppSettings.h"
 #include "CBlowRecord.h"
 #include "CCasFile.h"
 #include "CCaseCalc.h"
@@ -62,10 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(again->ReadImage(written));
         Check(again->MakeImage() == written);
 
-        frame->m_nCurrentBlow = 1;
-        Check(frame->ReadCasFile(input.path()));
-        Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
-        Check(frame->GetCaseCalc().GetCount() == d.count);
+        // The writer gives every record the result blocks; one read without
+        // them takes the BETA method that the record loaded before it left
+        // in the settings.
+        static LoadedRecords loaded;
+        const std::uint64_t carried = (fromMemory->HasResultBlocks() ? 2u : 0u) |
+                                      (appSettings().m_bDefectAutoAnalysis ? 1u : 0u);
+        if (loaded.First(written, carried)) {
+            frame->m_nCurrentBlow = 1;
+            Check(frame->ReadCasFile(input.path()));
+            Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
+            Check(frame->GetCaseCalc().GetCount() == d.count);
+        }
     }
 
     static auto* const header = new CCasFile();

@@ -5,7 +5,8 @@
 // result both ways, 1 to 4096 samples, six arrays of the segment count, and
 // an image that the writer makes byte for byte as it was read. Accepted
 // records are then opened through the per-file state's reader, which builds
-// the signal-matching model from them and calculates it once.
+// the signal-matching model from them and calculates it once; a record it
+// has opened before is not opened again (LoadedRecords).
 #include "CBlowRecord.h"
 #include "CFitFile.h"
 #include "CTvxModel.h"
@@ -47,11 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(written.size() <= image.size() && std::equal(written.begin(), written.end(), image.begin()));
         Check(fromFile->MakeImage() == written);
 
-        Check(frame->ReadFitFile(input.path()));
-        Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
-        const CTvxModel& model = frame->GetTvxModel();
-        Check(model.GetSegmentCount() <= CFitFile::kMaxModelSegments);
-        Check(model.GetStepCount() <= CFitFile::kMaxModelSteps);
+        // Nothing a fit record's load reads is left behind by another one.
+        static LoadedRecords loaded;
+        if (loaded.First(written, 0)) {
+            Check(frame->ReadFitFile(input.path()));
+            Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
+            const CTvxModel& model = frame->GetTvxModel();
+            Check(model.GetSegmentCount() <= CFitFile::kMaxModelSegments);
+            Check(model.GetStepCount() <= CFitFile::kMaxModelSteps);
+        }
     }
 
     static auto* const header = new CFitFile();

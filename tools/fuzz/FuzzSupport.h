@@ -17,6 +17,7 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/mman.h>
@@ -68,6 +69,49 @@ inline void SilenceMessages()
     static MessageSink* const previous = SetMessageSink(&sink);
     (void)previous;
 }
+
+// The records the per-file state has already loaded, so that a target loads
+// each distinct record once. Most inputs of the compact targets describe a
+// record met before: another first byte naming the same valid record, edits
+// that write the bytes already there or land past what the reader reads, a
+// length that only adds zeros. Loading it again runs the same numbers through
+// the same code and checks nothing new, while the load is most of a run's
+// time. A record is known by the image the writer makes of it, which writes
+// back every field the reader stores, and by what the load reads besides
+// (carried: a flag of the record that its image does not keep, a setting an
+// earlier load left); images are told apart by a 64-bit hash. The table is allocated once and
+// forgets everything when half full: a run that allocates without freeing
+// makes libFuzzer search for leaks, which costs more than a load.
+class LoadedRecords {
+public:
+    LoadedRecords() : m_slots(kSlots, 0) {}
+
+    // True the first time this written image comes with this carried value.
+    bool First(std::span<const std::uint8_t> written, std::uint64_t carried)
+    {
+        const std::string_view bytes(reinterpret_cast<const char*>(written.data()), written.size());
+        std::uint64_t key = std::hash<std::string_view>{}(bytes) + carried * 0x9e3779b97f4a7c15u;
+        key = key == 0 ? 1 : key; // 0 marks a free slot
+        if (m_used >= kSlots / 2) {
+            std::fill(m_slots.begin(), m_slots.end(), 0);
+            m_used = 0;
+        }
+        std::size_t at = static_cast<std::size_t>(key) & (kSlots - 1);
+        while (m_slots[at] != 0) {
+            if (m_slots[at] == key)
+                return false;
+            at = (at + 1) & (kSlots - 1);
+        }
+        m_slots[at] = key;
+        ++m_used;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kSlots = std::size_t{1} << 21;
+    std::vector<std::uint64_t> m_slots;
+    std::size_t m_used = 0;
+};
 
 // Reads the input from memory into fromMemory and through its file into
 // fromFile (extra: the blow, where the reader takes one); both must come to
