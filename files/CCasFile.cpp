@@ -298,6 +298,11 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
         return false;
     if (!(m_Data.t2 > m_Data.t1))
         return false;
+    // The CASE computation refuses these and would go on showing the record
+    // opened before with this one's texts.
+    if (m_Data.density < 0.0f || m_Data.waveSpeed < 0.0f || m_Data.area < 0.0f ||
+        m_Data.jc < 0.0f || m_Data.dt < 0.0f)
+        return false;
     const float waveSpeed = GetOverallWaveSpeed();
     return std::isfinite(waveSpeed) && waveSpeed > 0.0f;
 }

@@ -258,7 +258,8 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
     if (!(m_Case.t2 > m_Case.t1))
         return false;
     // The CASE computation refuses these; the record would load only half.
-    if (m_Wave.density < 0.0f || m_Wave.waveSpeed < 0.0f || m_Wave.area < 0.0f || m_Case.jc < 0.0f)
+    if (m_Wave.density < 0.0f || m_Wave.waveSpeed < 0.0f || m_Wave.area < 0.0f || m_Case.jc < 0.0f ||
+        m_Wave.dt < 0.0f)
         return false;
 
     // Every stored segment exists in the model the record builds, and that

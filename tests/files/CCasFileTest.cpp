@@ -346,6 +346,13 @@ TEST_F(CCasFileTest, RefusesDamagedRecordsAndKeepsWhatItHeld)
         {"t2 NaN", [](Image& i) { i.PutF32(kData + kT2, std::nanf("")); }},
         {"L of 0", [](Image& i) { i.PutF32(kData, 0.0f); }},
         {"L infinite", [](Image& i) { i.PutF32(kData, INFINITY); }},
+        // fuzz_cas: the CASE computation refused these and kept the curves
+        // of the record opened before.
+        {"negative area", [](Image& i) { i.PutF32(kData + 4, -1.0f); }},
+        {"negative wave speed", [](Image& i) { i.PutF32(kData + 8, -4.0f); }},
+        {"negative density", [](Image& i) { i.PutF32(kData + 12, -2.4f); }},
+        {"negative time step", [](Image& i) { i.PutF32(kData + 28, -0.05f); }},
+        {"negative Jc", [](Image& i) { i.PutF32(kData + kJc, -0.1f); }},
         {"one byte short", [](Image& i) { i.bytes.pop_back(); }},
         {"only the old image's length", [](Image& i) { i.bytes.resize(164249); }},
         // fuzz_cas: the file was refused by its size, the same bytes in memory

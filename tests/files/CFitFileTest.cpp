@@ -272,6 +272,7 @@ TEST_F(CFitFileTest, RefusesDamagedRecordsAndKeepsWhatItHeld)
         {"t2 NaN", [](Image& i) { i.PutF32(kCase + 29, std::nanf("")); }},
         {"negative density", [](Image& i) { i.PutF32(kWave + kDensity, -1.0f); }},
         {"negative Jc", [](Image& i) { i.PutF32(kCase, -0.1f); }},
+        {"negative time step", [](Image& i) { i.PutF32(kWave, -0.05f); }},
         {"negative segment count", [](Image& i) { i.PutI32(kSoil + 1476, -1); }},
         {"more segments than the model has", [](Image& i) {
              i.PutI32(kSoil + 1476, 41);
