@@ -16,6 +16,7 @@
 #include "FuzzSupport.h"
 #include "ProgramUtils.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -67,10 +68,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The writer gives every record the result blocks; one read without
         // them takes the BETA method that the record loaded before it left
         // in the settings.
+        // The sample arrays follow eight floats; the count lies between the
+        // velocity and the accelerations.
+        const float* arrays[] = {d.force.data(),     d.zv.data(),        d.accel[0].data(),
+                                 d.accel[1].data(),  d.accel[2].data(),  d.accel[3].data(),
+                                 d.strain[0].data(), d.strain[1].data(), d.strain[2].data(),
+                                 d.strain[3].data()};
+        constexpr std::size_t kRun = sizeof(CasDataBlock::Samples);
+        std::array<SampleRun, 10> runs{};
+        for (std::size_t k = 0; k < runs.size(); ++k)
+            runs[k] = {CCasFile::kDataOffset + 32 + k * kRun + (k >= 2 ? 4 : 0), arrays[k]};
         static LoadedRecords loaded;
         const std::uint64_t carried = (fromMemory->HasResultBlocks() ? 2u : 0u) |
                                       (appSettings().m_bDefectAutoAnalysis ? 1u : 0u);
-        if (loaded.First(written, carried)) {
+        if (loaded.First(written, runs, static_cast<std::size_t>(d.count), CasDataBlock::kMaxSamples,
+                         carried)) {
             frame->m_nCurrentBlow = 1;
             Check(frame->ReadCasFile(input.path()));
             Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);

@@ -14,6 +14,7 @@
 #include "FuzzSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -48,9 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(written.size() <= image.size() && std::equal(written.begin(), written.end(), image.begin()));
         Check(fromFile->MakeImage() == written);
 
-        // Nothing a fit record's load reads is left behind by another one.
+        // The ten sample arrays follow the time step and the count. Nothing a
+        // fit record's load reads is left behind by another one.
+        std::array<SampleRun, 10> runs{};
+        const float* arrays[] = {w.force.data(),     w.zv.data(),        w.accel[0].data(),
+                                 w.accel[1].data(),  w.accel[2].data(),  w.accel[3].data(),
+                                 w.strain[0].data(), w.strain[1].data(), w.strain[2].data(),
+                                 w.strain[3].data()};
+        constexpr std::size_t kRun = sizeof(FitWaveBlock::Samples);
+        for (std::size_t k = 0; k < runs.size(); ++k)
+            runs[k] = {CFitFile::kWaveOffset + 8 + k * kRun, arrays[k]};
         static LoadedRecords loaded;
-        if (loaded.First(written, 0)) {
+        if (loaded.First(written, runs, static_cast<std::size_t>(w.count), FitWaveBlock::kMaxSamples,
+                         0)) {
             Check(frame->ReadFitFile(input.path()));
             Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
             const CTvxModel& model = frame->GetTvxModel();

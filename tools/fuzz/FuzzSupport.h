@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,9 +40,10 @@ public:
         Check(m_fd >= 0);
         m_path = "/proc/self/fd/" + std::to_string(m_fd);
     }
+    // Overwrites the file and then cuts it to the new length, so that the
+    // pages it holds are reused rather than freed and allocated again.
     void Fill(std::span<const std::uint8_t> bytes)
     {
-        Check(::ftruncate(m_fd, 0) == 0);
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
@@ -49,6 +51,7 @@ public:
             Check(n > 0);
             done += static_cast<std::size_t>(n);
         }
+        Check(::ftruncate(m_fd, static_cast<off_t>(bytes.size())) == 0);
     }
     const std::string& path() const { return m_path; }
 
@@ -70,27 +73,47 @@ inline void SilenceMessages()
     (void)previous;
 }
 
+// A sample array of a record as it lies in the record's written image: where
+// it starts and the record's own copy, to check that it is there.
+struct SampleRun {
+    std::size_t offset;
+    const float* samples;
+};
+
 // The records the per-file state has already loaded, so that a target loads
 // each distinct record once. Most inputs of the compact targets describe a
 // record met before: another first byte naming the same valid record, edits
-// that write the bytes already there or land past what the reader reads, a
-// length that only adds zeros. Loading it again runs the same numbers through
-// the same code and checks nothing new, while the load is most of a run's
-// time. A record is known by the image the writer makes of it, which writes
-// back every field the reader stores, and by what the load reads besides
-// (carried: a flag of the record that its image does not keep, a setting an
-// earlier load left); images are told apart by a 64-bit hash. The table is allocated once and
-// forgets everything when half full: a run that allocates without freeing
-// makes libFuzzer search for leaks, which costs more than a load.
+// that write the bytes already there or land where nothing is read, a length
+// that only adds zeros. Loading it again runs the same numbers through the
+// same code and checks nothing new, while the load is most of a run's time.
+// A record is known by the image the writer makes of it, which writes back
+// every field the reader stores, less the entries of its sample arrays from
+// the sample count on (they carry no meaning, and the load reads none of
+// them), and by what the load reads besides (carried: a flag of the record
+// that its image does not keep, a setting an earlier load left). Images are
+// told apart by a 64-bit hash. The table is allocated once and forgets
+// everything when half full: a run that allocates without freeing makes
+// libFuzzer search for leaks, which costs more than a load.
 class LoadedRecords {
 public:
     LoadedRecords() : m_slots(kSlots, 0) {}
 
-    // True the first time this written image comes with this carried value.
-    bool First(std::span<const std::uint8_t> written, std::uint64_t carried)
+    // True the first time this record comes with this carried value. runs:
+    // the sample arrays in image order, each of capacity floats, of which the
+    // first count are used; each must hold the record's samples.
+    bool First(std::span<const std::uint8_t> written, std::span<const SampleRun> runs,
+               std::size_t count, std::size_t capacity, std::uint64_t carried)
     {
-        const std::string_view bytes(reinterpret_cast<const char*>(written.data()), written.size());
-        std::uint64_t key = std::hash<std::string_view>{}(bytes) + carried * 0x9e3779b97f4a7c15u;
+        std::uint64_t key = carried * 0x9e3779b97f4a7c15u;
+        std::size_t from = 0;
+        for (const SampleRun& run : runs) {
+            const std::size_t used = run.offset + count * sizeof(float);
+            Check(run.offset >= from && run.offset + capacity * sizeof(float) <= written.size() &&
+                  std::memcmp(written.data() + run.offset, run.samples, count * sizeof(float)) == 0);
+            key = Mix(key, written.subspan(from, used - from));
+            from = run.offset + capacity * sizeof(float);
+        }
+        key = Mix(key, written.subspan(from));
         key = key == 0 ? 1 : key; // 0 marks a free slot
         if (m_used >= kSlots / 2) {
             std::fill(m_slots.begin(), m_slots.end(), 0);
@@ -108,6 +131,12 @@ public:
     }
 
 private:
+    static std::uint64_t Mix(std::uint64_t key, std::span<const std::uint8_t> bytes)
+    {
+        const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return (key ^ std::hash<std::string_view>{}(view)) * 0x100000001b3u + bytes.size();
+    }
+
     static constexpr std::size_t kSlots = std::size_t{1} << 21;
     std::vector<std::uint64_t> m_slots;
     std::size_t m_used = 0;
