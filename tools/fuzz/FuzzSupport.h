@@ -137,7 +137,7 @@ private:
         return (key ^ std::hash<std::string_view>{}(view)) * 0x100000001b3u + bytes.size();
     }
 
-    static constexpr std::size_t kSlots = std::size_t{1} << 21;
+    static constexpr std::size_t kSlots = std::size_t{1} << 18;
     std::vector<std::uint64_t> m_slots;
     std::size_t m_used = 0;
 };
