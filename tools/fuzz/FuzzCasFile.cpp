@@ -65,9 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(again->ReadImage(written));
         Check(again->MakeImage() == written);
 
-        // The writer gives every record the result blocks; one read without
-        // them takes the BETA method that the record loaded before it left
-        // in the settings.
         // The sample arrays follow eight floats; the count lies between the
         // velocity and the accelerations.
         const float* arrays[] = {d.force.data(),     d.zv.data(),        d.accel[0].data(),
@@ -78,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::array<SampleRun, 10> runs{};
         for (std::size_t k = 0; k < runs.size(); ++k)
             runs[k] = {CCasFile::kDataOffset + 32 + k * kRun + (k >= 2 ? 4 : 0), arrays[k]};
+        // The writer gives every record the result blocks; one read without
+        // them takes the BETA method that the record loaded before it left
+        // in the settings.
         static LoadedRecords loaded;
         const std::uint64_t carried = (fromMemory->HasResultBlocks() ? 2u : 0u) |
                                       (appSettings().m_bDefectAutoAnalysis ? 1u : 0u);
