@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // Conversions to int that stay defined for any value. Sample indices come
 // from times, lengths and intervals that data files and the engineer supply,
@@ -64,4 +65,18 @@ inline int TruncOr(float x, int fallback)
 inline int ClampIndex(int i, int count)
 {
     return std::clamp(i, 0, std::max(count - 1, 0));
+}
+
+// trunc(v) as a 16-bit field: the ends of the range where it does not fit,
+// 0 for a NaN, so that no value turns into another by wrapping.
+inline std::int16_t TruncToI16(float v)
+{
+    if (std::isnan(v))
+        return 0;
+    const float t = std::trunc(v);
+    if (t <= static_cast<float>(std::numeric_limits<std::int16_t>::min()))
+        return std::numeric_limits<std::int16_t>::min();
+    if (t >= static_cast<float>(std::numeric_limits<std::int16_t>::max()))
+        return std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(t);
 }

@@ -26,22 +26,26 @@ FiveKnots KnotsOf(const COptDescriptor& d)
 
 } // namespace
 
-// ---- OptZ -------------------------------------------------------------------
+// ---- OptSegmentGroup --------------------------------------------------------
 
-void OptZ::Apply(const COptDescriptor& descriptor, CParamVector vector)
+void OptSegmentGroup::Apply(const COptDescriptor& descriptor, CParamVector vector)
 {
-    ApplySegmentShape(kSegZ, descriptor, vector);
+    ApplySegmentShape(m_field, descriptor, vector);
 }
 
-int OptZ::GetParamCount(int kind) const
+int OptSegmentGroup::GetParamCount(int kind) const
 {
     return SegmentShapeParamCount(kind);
 }
 
-void OptZ::GetStartValues(const COptDescriptor& descriptor, CParamVector& vector)
+void OptSegmentGroup::GetStartValues(const COptDescriptor& descriptor, CParamVector& vector)
 {
-    WriteSegmentShapeStart(kSegZ, descriptor, vector);
+    WriteSegmentShapeStart(m_field, descriptor, vector);
 }
+
+// ---- OptZ -------------------------------------------------------------------
+
+OptZ::OptZ() : OptSegmentGroup(kSegZ) {}
 
 void OptZ::GetMaxValues(const COptDescriptor& descriptor, CParamVector& vector)
 {
@@ -276,20 +280,12 @@ void OptRu::SmoothDistribution(std::vector<float>& d)
 
 // ---- OptQk ------------------------------------------------------------------
 
+OptQk::OptQk() : OptSegmentGroup(kSegQ) {}
+
 void OptQk::Apply(const COptDescriptor& descriptor, CParamVector vector)
 {
     if (ApplySegmentShape(kSegQ, descriptor, vector))
         g_PileSoilModel.SetShaftQuRatio(g_PileSoilModel.shaftQuRatio);
-}
-
-int OptQk::GetParamCount(int kind) const
-{
-    return SegmentShapeParamCount(kind);
-}
-
-void OptQk::GetStartValues(const COptDescriptor& descriptor, CParamVector& vector)
-{
-    WriteSegmentShapeStart(kSegQ, descriptor, vector);
 }
 
 void OptQk::GetMaxValues(const COptDescriptor& descriptor, CParamVector& vector)
@@ -300,20 +296,7 @@ void OptQk::GetMaxValues(const COptDescriptor& descriptor, CParamVector& vector)
 
 // ---- OptJs ------------------------------------------------------------------
 
-void OptJs::Apply(const COptDescriptor& descriptor, CParamVector vector)
-{
-    ApplySegmentShape(kSegJ, descriptor, vector);
-}
-
-int OptJs::GetParamCount(int kind) const
-{
-    return SegmentShapeParamCount(kind);
-}
-
-void OptJs::GetStartValues(const COptDescriptor& descriptor, CParamVector& vector)
-{
-    WriteSegmentShapeStart(kSegJ, descriptor, vector);
-}
+OptJs::OptJs() : OptSegmentGroup(kSegJ) {}
 
 void OptJs::GetMaxValues(const COptDescriptor& descriptor, CParamVector& vector)
 {

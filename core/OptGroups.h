@@ -10,15 +10,30 @@
 // The six parameter groups. Each owns one kind of value of g_PileSoilModel;
 // start values come from the reference set (g_RefSegments / g_RefToe).
 
-// The impedance Z of the segments (kinds 10 to 33); upper values are the
-// model's upper bounds of Z.
-class OptZ final : public OptBase {
+// A group that varies one field of the segments through the segment shapes
+// (kinds 10 to 33): its parameter counts, start values and plain
+// application are the shape's; each group sets its own upper values.
+class OptSegmentGroup : public OptBase {
 public:
     void Apply(const COptDescriptor& descriptor, CParamVector vector) override;
     int GetParamCount(int kind) const override;
     void GetStartValues(const COptDescriptor& descriptor, CParamVector& vector) override;
-    void GetMaxValues(const COptDescriptor& descriptor, CParamVector& vector) override;
     void Prepare() override {}
+
+protected:
+    // field: the segment field the group varies (kSegZ, kSegQ, kSegJ).
+    explicit OptSegmentGroup(int field) : m_field(field) {}
+
+private:
+    int m_field;
+};
+
+// The impedance Z of the segments (kinds 10 to 33); upper values are the
+// model's upper bounds of Z.
+class OptZ final : public OptSegmentGroup {
+public:
+    OptZ();
+    void GetMaxValues(const COptDescriptor& descriptor, CParamVector& vector) override;
 };
 
 // The static shaft resistance R of the segments: kinds 10 to 33, plus
@@ -57,23 +72,18 @@ private:
 
 // The quake Q of the segments (kinds 10 to 33). Applying a vector carries the
 // new Q into Qu through the stored shaft ratio.
-class OptQk final : public OptBase {
+class OptQk final : public OptSegmentGroup {
 public:
+    OptQk();
     void Apply(const COptDescriptor& descriptor, CParamVector vector) override;
-    int GetParamCount(int kind) const override;
-    void GetStartValues(const COptDescriptor& descriptor, CParamVector& vector) override;
     void GetMaxValues(const COptDescriptor& descriptor, CParamVector& vector) override;
-    void Prepare() override {}
 };
 
 // The shaft damping J of the segments (kinds 10 to 33).
-class OptJs final : public OptBase {
+class OptJs final : public OptSegmentGroup {
 public:
-    void Apply(const COptDescriptor& descriptor, CParamVector vector) override;
-    int GetParamCount(int kind) const override;
-    void GetStartValues(const COptDescriptor& descriptor, CParamVector& vector) override;
+    OptJs();
     void GetMaxValues(const COptDescriptor& descriptor, CParamVector& vector) override;
-    void Prepare() override {}
 };
 
 // The toe: kind 1 varies its R, Q and J; kind 2 counts ten parameters but

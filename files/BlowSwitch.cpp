@@ -12,27 +12,16 @@
 #include "CQtvFile.h"
 #include "CVmdFile.h"
 #include "DataFileType.h"
+#include "DateText.h"
 #include "FrameObserver.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
+#include "TwoPairRecords.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <memory>
 
 namespace {
-
-std::string LocalTimeText(std::int32_t seconds)
-{
-    const std::time_t t = seconds;
-    std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr)
-        return {};
-    char text[48];
-    std::snprintf(text, sizeof text, "%d:%d:%d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return text;
-}
 
 // The four replay factors of one kind for a channel choice: the chosen
 // channel alone, or the first pair for "both".
@@ -203,7 +192,7 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
     }
 
     CTestInfo info = m_TestInfo;
-    info.m_strTestTime = LocalTimeText(h.testTime);
+    info.m_strTestTime = StampTimeText(h.testTime, StampClock::Local);
     info.m_nBlowCount = file.GetTestInfo().blowCount;
     info.m_strPileId = AnsiFieldText(h.pileId);
     SetTestInfo(info);
@@ -256,19 +245,7 @@ bool FrameState::ReloadQtvBlow(int mode, int /*unused*/)
     }
 
     // A QTV file holds one blow: its replay factors are those of blow 1.
-    const CChannelSettings& settings = *m_pChannelSettings;
-    const float a1 = settings.GetBlowAdjustFactor(0, 0);
-    const float a2 = settings.GetBlowAdjustFactor(0, 1);
-    const float e1 = settings.GetBlowAdjustFactor(0, 4);
-    const float e2 = settings.GetBlowAdjustFactor(0, 5);
-    const int accelChoice = settings.GetBlowAccelChoice(0);
-    const int strainChoice = settings.GetBlowStrainChoice(0);
-    const std::array<float, 2> accelReplay = accelChoice == 1   ? std::array<float, 2>{a1, 0.0f}
-                                             : accelChoice == 2 ? std::array<float, 2>{0.0f, a2}
-                                                                : std::array<float, 2>{a1, a2};
-    const std::array<float, 2> strainReplay = strainChoice == 1   ? std::array<float, 2>{e1, 0.0f}
-                                              : strainChoice == 0 ? std::array<float, 2>{e1, e2}
-                                                                  : std::array<float, 2>{0.0f, e2};
+    const ReplayPairs replay = FirstBlowReplayPairs(*m_pChannelSettings);
 
     // The file's sensitivities go along as the alternative factors; the
     // frame's pile data and sensitivities win.
@@ -284,7 +261,7 @@ bool FrameState::ReloadQtvBlow(int mode, int /*unused*/)
     rec.m_fDensity = p.density;
     rec.m_fDensity2 = p.density;
     rec.m_fJc = p.jc;
-    if (!LoadQtvBlow(rec, mode, accelReplay, strainReplay, fileSens, {1.0f, 1.0f, 1.0f, 1.0f})) {
+    if (!LoadQtvBlow(rec, mode, replay.accel, replay.strain, fileSens, {1.0f, 1.0f, 1.0f, 1.0f})) {
         // The emptied record is drawn instead of the blow it replaced.
         m_pObserver->redrawNeeded();
         return false;
@@ -306,20 +283,9 @@ bool FrameState::ReloadQtvBlow(int mode, int /*unused*/)
     block.jc = rec.m_fJc;
     block.accelSensitivity = {rec.m_fAccelSensitivity[0], rec.m_fAccelSensitivity[1], 0.0f, 0.0f};
     block.strainSensitivity = {rec.m_fStrainSensitivity[0], rec.m_fStrainSensitivity[1], 0.0f, 0.0f};
-    block.accelPair = {true, true, false, false};
-    block.strainPair = {true, true, false, false};
-    block.perimeter = 1.0f;
-    block.ratio = 0.02f;
-    block.sectionShape = 2;
-    block.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};
+    SetTwoPairDefaults(block);
     ApplyTestParams(block);
-
-    RefreshAfterLoad();
-    RefreshSideInfo();
-    if (m_nFunctionMode == ModeOriginalWaves) {
-        m_pBlowRecord->SelectCurve('N', 0);
-        m_pObserver->redrawNeeded();
-    }
+    RefreshReloadedBlow();
     return true;
 }
 
@@ -346,12 +312,6 @@ bool FrameState::ReloadCasBlow(int /*mode*/, int /*unused*/)
     SyncChannelPairs(rec->GetCaseData(), accelChoice, strainChoice, PairsToFlags);
     if (!LoadCasRecord(*rec, m_TestParams.overallWaveSpeed, false))
         return false;
-
-    RefreshAfterLoad();
-    RefreshSideInfo();
-    if (m_nFunctionMode == ModeOriginalWaves) {
-        m_pBlowRecord->SelectCurve('N', 0);
-        m_pObserver->redrawNeeded();
-    }
+    RefreshReloadedBlow();
     return true;
 }

@@ -3,13 +3,10 @@
 #include "CCasFile.h"
 
 #include "AnsiField.h"
-#include "AtomicSave.h"
 #include "BinaryFile.h"
-#include "FileErrorMessage.h"
 #include "CFitFile.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
-#include "MessageSink.h"
 #include "ProgramUtils.h"
 
 #include <algorithm>
@@ -49,20 +46,6 @@ void WriteFloats(ByteWriter& out, const std::array<float, N>& values)
 {
     for (const float v : values)
         out.writeF32(v);
-}
-
-template <std::size_t N>
-void ReadWords(ByteReader& in, std::array<std::uint32_t, N>& values)
-{
-    for (std::uint32_t& v : values)
-        in.readU32(v);
-}
-
-template <std::size_t N>
-void WriteWords(ByteWriter& out, const std::array<std::uint32_t, N>& values)
-{
-    for (const std::uint32_t v : values)
-        out.writeU32(v);
 }
 
 bool AllBlanks(std::span<const std::uint8_t> bytes)
@@ -109,12 +92,7 @@ void CasDataBlock::Read(ByteReader& in)
     in.readF32(t0);
     in.readF32(t1);
     in.readF32(t2);
-    ReadFloats(in, accelSens);
-    ReadFloats(in, accelReplay);
-    ReadWords(in, accelPair);
-    ReadFloats(in, strainSens);
-    ReadFloats(in, strainReplay);
-    ReadWords(in, strainPair);
+    ReadChannelTables(in, *this);
 }
 
 void CasDataBlock::Write(ByteWriter& out) const
@@ -140,12 +118,7 @@ void CasDataBlock::Write(ByteWriter& out) const
     out.writeF32(t0);
     out.writeF32(t1);
     out.writeF32(t2);
-    WriteFloats(out, accelSens);
-    WriteFloats(out, accelReplay);
-    WriteWords(out, accelPair);
-    WriteFloats(out, strainSens);
-    WriteFloats(out, strainReplay);
-    WriteWords(out, strainPair);
+    WriteChannelTables(out, *this);
 }
 
 void CasResultBlock::Read(ByteReader& in)
@@ -350,12 +323,7 @@ std::vector<std::uint8_t> CCasFile::MakeImage() const
 
 bool CCasFile::Write(const std::string& path) const
 {
-    int error = 0;
-    if (SaveFileAtomically(path, MakeImage(), error))
-        return true;
-    // The record's own words first, then what failed and why.
-    ShowMessage("Can't Open File\n" + FileErrorText(path, error), "ERROR", MsgBox::MB_OK);
-    return false;
+    return SaveResultImage(path, MakeImage());
 }
 
 void CCasFile::SetMainBlocks(const ResultTagBlock& tag, const ResultInfoBlock& info,

@@ -2,9 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CFitFile.h"
 
-#include "AtomicSave.h"
 #include "BinaryFile.h"
-#include "FileErrorMessage.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "MessageSink.h"
@@ -24,20 +22,6 @@ template <std::size_t N>
 void WriteFloats(ByteWriter& out, const std::array<float, N>& values)
 {
     out.writeF32s(values);
-}
-
-template <std::size_t N>
-void ReadWords(ByteReader& in, std::array<std::uint32_t, N>& values)
-{
-    for (std::uint32_t& v : values)
-        in.readU32(v);
-}
-
-template <std::size_t N>
-void WriteWords(ByteWriter& out, const std::array<std::uint32_t, N>& values)
-{
-    for (const std::uint32_t v : values)
-        out.writeU32(v);
 }
 
 void ReadChar(ByteReader& in, char& c)
@@ -115,12 +99,7 @@ void FitWaveBlock::Read(ByteReader& in)
     in.readF32(area);
     in.readF32(pileLength);
     in.readF32(pileDamping);
-    ReadFloats(in, accelSens);
-    ReadFloats(in, accelReplay);
-    ReadWords(in, accelPair);
-    ReadFloats(in, strainSens);
-    ReadFloats(in, strainReplay);
-    ReadWords(in, strainPair);
+    ReadChannelTables(in, *this);
 }
 
 void FitWaveBlock::Write(ByteWriter& out) const
@@ -143,12 +122,7 @@ void FitWaveBlock::Write(ByteWriter& out) const
     out.writeF32(area);
     out.writeF32(pileLength);
     out.writeF32(pileDamping);
-    WriteFloats(out, accelSens);
-    WriteFloats(out, accelReplay);
-    WriteWords(out, accelPair);
-    WriteFloats(out, strainSens);
-    WriteFloats(out, strainReplay);
-    WriteWords(out, strainPair);
+    WriteChannelTables(out, *this);
 }
 
 void FitSettingsBlock::Read(ByteReader& in)
@@ -328,12 +302,7 @@ bool CFitFile::Write(const std::string& path)
         if (values.size() != n)
             return false;
     }
-    int error = 0;
-    if (SaveFileAtomically(path, MakeImage(), error))
-        return true;
-    // The record's own words first, then what failed and why.
-    ShowMessage("Can't Open File\n" + FileErrorText(path, error), "ERROR", MsgBox::MB_OK);
-    return false;
+    return SaveResultImage(path, MakeImage());
 }
 
 void CFitFile::SetBlocks(const ResultTagBlock& tag, const ResultInfoBlock& info,

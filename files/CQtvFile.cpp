@@ -7,6 +7,7 @@
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "MathOperation.h"
+#include "NumericGuards.h"
 
 #include <cmath>
 #include <cstring>
@@ -34,20 +35,6 @@ constexpr double kStrainVoltsPerCount = 0.0003051850947599719; // 10 / 32767
 bool SensitivityUsable(float s)
 {
     return !(s > -0.0000001f && s < 0.00000001f);
-}
-
-// trunc(v) as a 16-bit field: the ends of the range where it does not fit,
-// 0 for a NaN, so that no value turns into another by wrapping.
-std::int16_t TruncToI16(float v)
-{
-    if (std::isnan(v))
-        return 0;
-    const float t = std::trunc(v);
-    if (t <= static_cast<float>(std::numeric_limits<std::int16_t>::min()))
-        return std::numeric_limits<std::int16_t>::min();
-    if (t >= static_cast<float>(std::numeric_limits<std::int16_t>::max()))
-        return std::numeric_limits<std::int16_t>::max();
-    return static_cast<std::int16_t>(t);
 }
 
 void WriteAscii(ByteWriter& out, std::string_view text)

@@ -10,6 +10,7 @@
 #include "CVmdFile.h"
 #include "CW01File.h"
 #include "DataFileType.h"
+#include "DateText.h"
 #include "MathOperation.h"
 #include "X01Record.h"
 
@@ -25,37 +26,17 @@
 
 namespace {
 
-// How stored seconds become calendar fields: the data files keep true
-// seconds since 1970, which show in local time; the X01 and W01 stamps keep
-// the analyser's wall-clock reading counted as UTC, which shows as stored
-// only when broken down as UTC.
-enum class Clock { Local, StoredReading };
-
-bool BreakDown(std::time_t t, Clock clock, std::tm& tm)
-{
-    return clock == Clock::Local ? localtime_r(&t, &tm) != nullptr : gmtime_r(&t, &tm) != nullptr;
-}
-
 // "%d-%d-%d" of year, month and day; empty when the seconds do not break
-// down.
-std::string DateText(std::int32_t seconds, Clock clock)
+// down. The data files keep true seconds since 1970, which show in local
+// time; the X01 and W01 stamps keep the analyser's wall-clock reading
+// counted as UTC, which shows as stored only when broken down as UTC.
+std::string DateText(std::int32_t seconds, StampClock clock)
 {
     std::tm tm{};
-    if (!BreakDown(seconds, clock, tm))
+    if (!BreakDownStamp(seconds, clock, tm))
         return {};
     char text[48];
     std::snprintf(text, sizeof text, "%d-%d-%d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    return text;
-}
-
-// "%d:%d:%d" of hour, minute and second, without leading zeros.
-std::string TimeText(std::int32_t seconds, Clock clock)
-{
-    std::tm tm{};
-    if (!BreakDown(seconds, clock, tm))
-        return {};
-    char text[48];
-    std::snprintf(text, sizeof text, "%d:%d:%d", tm.tm_hour, tm.tm_min, tm.tm_sec);
     return text;
 }
 
@@ -181,8 +162,8 @@ bool TestFileInfo::ReadDateTime()
         if (!file.ReadHeader(m_strPath))
             return false;
         m_nBlowCount = file.GetTestInfo().blowCount;
-        m_strDate = DateText(file.GetTestInfo().testDate, Clock::Local);
-        m_strTime = TimeText(file.GetBlowHeader().testTime, Clock::Local);
+        m_strDate = DateText(file.GetTestInfo().testDate, StampClock::Local);
+        m_strTime = StampTimeText(file.GetBlowHeader().testTime, StampClock::Local);
         return true;
     }
     case DataFileType::X01: {
@@ -191,8 +172,8 @@ bool TestFileInfo::ReadDateTime()
         if (!file.ReadHeader(m_strPath, *rec))
             return false;
         m_nBlowCount = file.m_nBlowCount;
-        m_strDate = DateText(rec->tStamp, Clock::StoredReading);
-        m_strTime = TimeText(rec->tStamp, Clock::StoredReading);
+        m_strDate = DateText(rec->tStamp, StampClock::Utc);
+        m_strTime = StampTimeText(rec->tStamp, StampClock::Utc);
         return true;
     }
     case DataFileType::W01: {
@@ -203,8 +184,8 @@ bool TestFileInfo::ReadDateTime()
         if (!file.Read(*rec, 1))
             return false;
         m_nBlowCount = rec->info.nBlowCount;
-        m_strDate = DateText(rec->blow.tStamp, Clock::StoredReading);
-        m_strTime = TimeText(rec->blow.tStamp, Clock::StoredReading);
+        m_strDate = DateText(rec->blow.tStamp, StampClock::Utc);
+        m_strTime = StampTimeText(rec->blow.tStamp, StampClock::Utc);
         return true;
     }
     case DataFileType::CaseResult: {

@@ -150,3 +150,30 @@ void NormalizeDateText(std::string& text)
         std::snprintf(buffer, sizeof buffer, "%d年%d月%d日", year, month, day);
     text = buffer;
 }
+
+bool BreakDownStamp(std::int32_t seconds, StampClock clock, std::tm& tm)
+{
+    const std::time_t t = seconds;
+    return (clock == StampClock::Utc ? gmtime_r(&t, &tm) : localtime_r(&t, &tm)) != nullptr;
+}
+
+std::string StampDateText(std::int32_t seconds, StampClock clock)
+{
+    std::tm tm{};
+    if (!BreakDownStamp(seconds, clock, tm))
+        return {};
+    char text[64];
+    std::snprintf(text, sizeof text, g_UiLanguage == 1 ? "%dY%dM%dD" : "%d年%d月%d日", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday);
+    return text;
+}
+
+std::string StampTimeText(std::int32_t seconds, StampClock clock)
+{
+    std::tm tm{};
+    if (!BreakDownStamp(seconds, clock, tm))
+        return {};
+    char text[48];
+    std::snprintf(text, sizeof text, "%d:%d:%d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return text;
+}

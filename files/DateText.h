@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <string>
 
 // A day of the calendar as the project page shows it.
@@ -32,3 +34,14 @@ bool ParseDateText(const std::string& text, CalendarDate& date);
 // form the records store. A last number above 31 is taken as the year of a
 // month/day/year text.
 void NormalizeDateText(std::string& text);
+
+// Stored seconds as the records show them: the calendar date in the
+// interface language ("2023Y5M6D" or "2023年5月6日") and the clock time
+// without leading zeros ("9:5:3"). Local time, or UTC for a stamp that holds
+// the analyser's wall clock as if it were UTC. Empty when the seconds do not
+// break down.
+enum class StampClock { Local, Utc };
+// The calendar fields of stored seconds; false when they do not break down.
+bool BreakDownStamp(std::int32_t seconds, StampClock clock, std::tm& tm);
+std::string StampDateText(std::int32_t seconds, StampClock clock);
+std::string StampTimeText(std::int32_t seconds, StampClock clock);

@@ -27,6 +27,8 @@ struct VmdBlowHeader;
 struct X01Record;
 struct W01Record;
 struct PdaRecord;
+struct ReplayPairs;
+struct TwoPairData;
 struct VmdTestInfo;
 class CCasFile;
 struct CasDataBlock;
@@ -505,6 +507,21 @@ private:
     // ReloadHammerBlow (reload true, kind to the channel setters).
     bool SwitchVmdBlow(int blow, bool reload, int kind);
     bool LoadVmdChannels(const CVmdFile& file, float density, bool withMode, int mode, bool refresh);
+    // The end of a record's load for a two-pair record, after blow.Init
+    // (initialised is its result): pads the channels to the blow's count,
+    // loads them, applies the current blow's channel choices and derives the
+    // curves. A refused blow is emptied. The plain load tells the observer
+    // in both cases; the load with a mode and factors does not.
+    bool LoadTwoPairRecord(bool initialised, const TwoPairData& data);
+    bool LoadTwoPairBlow(bool initialised, const TwoPairData& data, int mode, const ReplayPairs& replay,
+                         const Sensitivities& fileSens, const Sensitivities& factors);
+    // A record just read is shown in the original-waves mode: entering it,
+    // or with no curve selected when it is shown already.
+    void ShowOriginalWaves();
+    // After a blow of the open record was loaded again: the parameters go
+    // to the new blow, the side panel refreshes and the original waves lose
+    // their selected curve.
+    void RefreshReloadedBlow();
 
     FrameObserver* m_pObserver;
     std::string m_strFilePath;

@@ -46,5 +46,5 @@ inline void LoadTwoPairChannels(CBlowRecord& blow, int mode, std::array<const fl
                          {strainSens[0], strainSens[1], 0.0f, 0.0f},
                          {strainReplay[0], strainReplay[1], 1.0f, 1.0f},
                          {fileSens[2], fileSens[3], -1.0f, -1.0f},
-                         {secondFactors[2], secondFactors[2], -1.0f, -1.0f});
+                         {secondFactors[2], secondFactors[3], -1.0f, -1.0f});
 }

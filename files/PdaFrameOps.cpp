@@ -5,7 +5,6 @@
 #include "FrameState.h"
 
 #include "AppSettings.h"
-#include "BlowInitRefusal.h"
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "CPdaTextConverter.h"
@@ -13,8 +12,8 @@
 #include "FileErrorMessage.h"
 #include "FrameObserver.h"
 #include "MessageSink.h"
-#include "PaddedChannel.h"
 #include "ProgramUtils.h"
+#include "TwoPairRecords.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,30 +23,6 @@
 namespace {
 
 constexpr int kSamples = PdaRecord::kSamples;
-
-
-// Sample i of 1024 taken from a blow of count samples: every sample for
-// 1024, every second for 2048, each twice for 512.
-int SourceIndex(int i, int count)
-{
-    const std::int64_t j = static_cast<std::int64_t>(count) * i / kSamples;
-    return static_cast<int>(std::min<std::int64_t>(j, count - 1));
-}
-
-float AccelValue(const CBlowRecord& rec, int channel, int j)
-{
-    const CAccelChannel* ch = rec.GetAccelChannel(channel);
-    return ch != nullptr ? ch->GetAccelCurve()->GetSeries()->ValueAt(j) : 0.0f;
-}
-
-float StrainValue(const CBlowRecord& rec, int channel, int j, bool equivalent)
-{
-    const CStrainChannel* ch = rec.GetStrainChannel(channel);
-    if (ch == nullptr)
-        return 0.0f;
-    const CCurveRef* curve = equivalent ? ch->GetEquivalentStrainCurve() : ch->GetStrainCurve();
-    return curve != nullptr ? curve->GetSeries()->ValueAt(j) : 0.0f;
-}
 
 // The pair a blow's channel choice makes of two channels: 1 the first, 2
 // the second, any other choice their mean.
@@ -110,30 +85,20 @@ bool FrameState::Read000File(const std::string& path)
     block.jc = 0.4f;
     block.accelSensitivity = {rec->accelSensitivity1, rec->accelSensitivity1, 0.0f, 0.0f};
     block.accelReplay = {1.0f, 1.0f, 1.0f, 1.0f};
-    block.accelPair = {true, true, false, false};
     block.strainSensitivity = {rec->strainSensitivity1, rec->strainSensitivity1, 0.0f, 0.0f};
     block.strainReplay = {1.0f, 1.0f, 1.0f, 1.0f};
-    block.strainPair = {true, true, false, false};
-    block.perimeter = 1.0f;
     block.density = rec->density2;
-    block.ratio = 0.02f;
     block.ratedEnergy = 90.0f;
     block.dropHeight = 90.0f;
     block.hammerWeight = 90.0f;
     block.testTime = static_cast<std::int32_t>(GetClockTime());
-    block.sectionShape = 2;
-    block.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};
+    SetTwoPairDefaults(block);
     ApplyTestParams(block);
     SetChannelSelection(true);
 
     m_pObserver->fileTreeChanged();
     RefreshSideInfo();
-    if (m_nFunctionMode != ModeOriginalWaves) {
-        SetFunctionMode(ModeOriginalWaves);
-    } else {
-        m_pBlowRecord->SelectCurve('N', 0);
-        m_pObserver->redrawNeeded();
-    }
+    ShowOriginalWaves();
     m_nRecordKind = 1;
     RefreshAfterLoad();
     UpdateTitle();
@@ -142,29 +107,14 @@ bool FrameState::Read000File(const std::string& path)
 
 bool FrameState::Load000Record(const PdaRecord& rec)
 {
-    CBlowRecord& blow = *m_pBlowRecord;
     const auto dt = static_cast<float>(static_cast<double>(rec.sampleInterval) / 1000.0);
-    if (!blow.Init(rec.density2, rec.waveSpeed / 1000.0f, rec.waveSpeed / 1000.0f, rec.area / 1000.0f,
-                   rec.length, kSamples, dt, 1.0f)) {
-        RefuseBlowRecord(blow);
-        m_pObserver->blowLoaded(true);
-        return false;
-    }
-    const int count = blow.GetCount();
+    const bool initialised = m_pBlowRecord->Init(rec.density2, rec.waveSpeed / 1000.0f, rec.waveSpeed / 1000.0f,
+                                                 rec.area / 1000.0f, rec.length, kSamples, dt, 1.0f);
     // Both channels of each pair carry the one block of the file.
-    const PaddedChannel accel(rec.velocityBlock, count);
-    const PaddedChannel strain(rec.forceBlock, count);
-    const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
-    blow.SetAccelData({accel.data(), accel.data(), nullptr, nullptr},
-                      {rec.accelSensitivity1, rec.accelSensitivity1, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
-                      none, none);
-    blow.SetStrainData({strain.data(), strain.data(), nullptr, nullptr},
-                       {rec.strainSensitivity1, rec.strainSensitivity1, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
-                       none, none);
-    blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
-    blow.UpdateDerivedCurves();
-    m_pObserver->blowLoaded(true);
-    return true;
+    return LoadTwoPairRecord(initialised, {{rec.velocityBlock, rec.velocityBlock},
+                                           {rec.accelSensitivity1, rec.accelSensitivity1},
+                                           {rec.forceBlock, rec.forceBlock},
+                                           {rec.strainSensitivity1, rec.strainSensitivity1}});
 }
 
 bool FrameState::SaveAs000File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
@@ -198,11 +148,12 @@ bool FrameState::SaveAs000File(const std::string& path, int strainA, int strainB
     const int strainChoice = settings.GetBlowStrainChoice(m_nCurrentBlow - 1);
     const int count = blow.GetCount();
     for (int i = 0; i < kSamples; ++i) {
-        const int j = SourceIndex(i, count);
+        const int j = ResampledIndex(i, count, kSamples);
         const auto k = static_cast<std::size_t>(i);
-        rec->velocityBlock[k] = ByChoice(accelChoice, AccelValue(blow, accelA, j), AccelValue(blow, accelB, j));
-        rec->forceBlock[k] = ByChoice(strainChoice, StrainValue(blow, strainA, j, equivalent) / 1000.0f,
-                                      StrainValue(blow, strainB, j, equivalent) / 1000.0f);
+        rec->velocityBlock[k] =
+            ByChoice(accelChoice, AccelSampleAt(blow, accelA, j), AccelSampleAt(blow, accelB, j));
+        rec->forceBlock[k] = ByChoice(strainChoice, StrainSampleAt(blow, strainA, j, equivalent) / 1000.0f,
+                                      StrainSampleAt(blow, strainB, j, equivalent) / 1000.0f);
     }
     int error = 0;
     if (CPdaTextConverter::ExportPak(*rec, path, &error))

@@ -5,7 +5,6 @@
 #include "FrameState.h"
 
 #include "AppSettings.h"
-#include "BlowInitRefusal.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
@@ -14,8 +13,8 @@
 #include "FileErrorMessage.h"
 #include "FrameObserver.h"
 #include "MessageSink.h"
-#include "PaddedChannel.h"
 #include "ProgramUtils.h"
+#include "TwoPairRecords.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -47,34 +46,22 @@ std::string PileIdFromPath(const std::string& path)
     return name;
 }
 
-// Sample j of a channel's curve; 0 for a channel outside 0..3 or without
-// the curve.
-float AccelValue(const CBlowRecord& rec, int channel, int j)
-{
-    const CAccelChannel* ch = rec.GetAccelChannel(channel);
-    return ch != nullptr ? ch->GetAccelCurve()->GetSeries()->ValueAt(j) : 0.0f;
-}
-
-float StrainValue(const CBlowRecord& rec, int channel, int j, bool equivalent)
-{
-    const CStrainChannel* ch = rec.GetStrainChannel(channel);
-    if (ch == nullptr)
-        return 0.0f;
-    const CCurveRef* curve = equivalent ? ch->GetEquivalentStrainCurve() : ch->GetStrainCurve();
-    return curve != nullptr ? curve->GetSeries()->ValueAt(j) : 0.0f;
-}
-
 float SensitivityOf(const std::array<float, 4>& sensitivities, int channel)
 {
     return channel >= 0 && channel < 4 ? sensitivities[static_cast<std::size_t>(channel)] : 0.0f;
 }
 
-// Sample i of 1024 taken from a blow of count samples: every sample for
-// 1024, every second for 2048, each twice for 512.
-int SourceIndex(int i, int count)
+// The record's two pairs: the accelerometers, then the strain gauges.
+TwoPairData QtvPairs(const CQtvFile& rec)
 {
-    const std::int64_t j = static_cast<std::int64_t>(count) * i / CQtvFile::kSamples;
-    return static_cast<int>(std::min<std::int64_t>(j, count - 1));
+    return {{rec.m_Channels[0], rec.m_Channels[1]}, rec.m_fAccelSensitivity,
+            {rec.m_Channels[2], rec.m_Channels[3]}, rec.m_fStrainSensitivity};
+}
+
+bool InitFromQtv(CBlowRecord& blow, const CQtvFile& rec)
+{
+    return blow.Init(rec.m_fDensity2, rec.m_fWaveSpeed, rec.m_fOverallWaveSpeed, rec.m_fArea, rec.m_fTestLength,
+                     CQtvFile::kSamples, rec.m_fDt, rec.m_fHammerWeight);
 }
 
 } // namespace
@@ -118,33 +105,23 @@ bool FrameState::ReadQtvFile(const std::string& path)
     block.jc = rec.m_fJc;
     block.accelSensitivity = {rec.m_fAccelSensitivity[0], rec.m_fAccelSensitivity[1], 0.0f, 0.0f};
     block.accelReplay = {1.0f, 1.0f, 1.0f, 1.0f};
-    block.accelPair = {true, true, false, false};
     block.strainSensitivity = {rec.m_fStrainSensitivity[0], rec.m_fStrainSensitivity[1], 0.0f, 0.0f};
     block.strainReplay = {1.0f, 1.0f, 1.0f, 1.0f};
-    block.strainPair = {true, true, false, false};
-    block.perimeter = 1.0f;
     block.density = rec.m_fDensity2;
-    block.ratio = 0.02f;
     block.ratedEnergy = rec.m_fRatedEnergy;
     block.dropHeight = rec.m_fDropHeight;
     block.hammerWeight = rec.m_fHammerWeight;
     // Seconds since 1970 of the last write; a time past 2038 keeps its low
     // 32 bits.
     block.testTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(written));
-    block.sectionShape = 2;
-    block.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};
+    SetTwoPairDefaults(block);
     ApplyTestParams(block);
     SetChannelSelection(true);
     m_nRecordKind = 0;
 
     m_pObserver->fileTreeChanged();
     RefreshSideInfo();
-    if (m_nFunctionMode != ModeOriginalWaves) {
-        SetFunctionMode(ModeOriginalWaves);
-    } else {
-        m_pBlowRecord->SelectCurve('N', 0);
-        m_pObserver->redrawNeeded();
-    }
+    ShowOriginalWaves();
     RefreshAfterLoad();
     UpdateTitle();
     return true;
@@ -152,59 +129,15 @@ bool FrameState::ReadQtvFile(const std::string& path)
 
 bool FrameState::LoadQtvRecord(const CQtvFile& rec)
 {
-    CBlowRecord& blow = *m_pBlowRecord;
-    if (!blow.Init(rec.m_fDensity2, rec.m_fWaveSpeed, rec.m_fOverallWaveSpeed, rec.m_fArea,
-                   rec.m_fTestLength, CQtvFile::kSamples, rec.m_fDt, rec.m_fHammerWeight)) {
-        RefuseBlowRecord(blow);
-        m_pObserver->blowLoaded(true);
-        return false;
-    }
-    const int count = blow.GetCount();
-    const PaddedChannel a1(rec.m_Channels[0], count);
-    const PaddedChannel a2(rec.m_Channels[1], count);
-    const PaddedChannel e1(rec.m_Channels[2], count);
-    const PaddedChannel e2(rec.m_Channels[3], count);
-    const CBlowRecord::ChannelFactors none = {-1.0f, -1.0f, -1.0f, -1.0f};
-    blow.SetAccelData({a1.data(), a2.data(), nullptr, nullptr},
-                      {rec.m_fAccelSensitivity[0], rec.m_fAccelSensitivity[1], 0.0f, 0.0f},
-                      {1.0f, 1.0f, 1.0f, 1.0f}, none, none);
-    blow.SetStrainData({e1.data(), e2.data(), nullptr, nullptr},
-                       {rec.m_fStrainSensitivity[0], rec.m_fStrainSensitivity[1], 0.0f, 0.0f},
-                       {1.0f, 1.0f, 1.0f, 1.0f}, none, none);
-    blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
-    blow.UpdateDerivedCurves();
-    m_pObserver->blowLoaded(true);
-    return true;
+    return LoadTwoPairRecord(InitFromQtv(*m_pBlowRecord, rec), QtvPairs(rec));
 }
 
 bool FrameState::LoadQtvBlow(const CQtvFile& rec, int mode, const std::array<float, 2>& accelReplay,
                              const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
                              const Sensitivities& factors)
 {
-    CBlowRecord& blow = *m_pBlowRecord;
-    if (!blow.Init(rec.m_fDensity2, rec.m_fWaveSpeed, rec.m_fOverallWaveSpeed, rec.m_fArea,
-                   rec.m_fTestLength, CQtvFile::kSamples, rec.m_fDt, rec.m_fHammerWeight)) {
-        RefuseBlowRecord(blow);
-        return false;
-    }
-    const int count = blow.GetCount();
-    const PaddedChannel a1(rec.m_Channels[0], count);
-    const PaddedChannel a2(rec.m_Channels[1], count);
-    const PaddedChannel e1(rec.m_Channels[2], count);
-    const PaddedChannel e2(rec.m_Channels[3], count);
-    blow.SetAccelDataEx(mode, {a1.data(), a2.data(), nullptr, nullptr},
-                        {rec.m_fAccelSensitivity[0], rec.m_fAccelSensitivity[1], 0.0f, 0.0f},
-                        {accelReplay[0], accelReplay[1], 1.0f, 1.0f},
-                        {fileSens[0], fileSens[1], -1.0f, -1.0f},
-                        {factors[0], factors[1], -1.0f, -1.0f});
-    blow.SetStrainDataEx(mode, {e1.data(), e2.data(), nullptr, nullptr},
-                         {rec.m_fStrainSensitivity[0], rec.m_fStrainSensitivity[1], 0.0f, 0.0f},
-                         {strainReplay[0], strainReplay[1], 1.0f, 1.0f},
-                         {fileSens[2], fileSens[3], -1.0f, -1.0f},
-                         {factors[2], factors[3], -1.0f, -1.0f});
-    blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
-    blow.UpdateDerivedCurves();
-    return true;
+    return LoadTwoPairBlow(InitFromQtv(*m_pBlowRecord, rec), QtvPairs(rec), mode, {accelReplay, strainReplay},
+                           fileSens, factors);
 }
 
 namespace {
@@ -263,12 +196,12 @@ bool FrameState::SaveAsQtvFile(const std::string& path, int strainA, int strainB
     }
     const int count = blow.GetCount();
     for (int i = 0; i < CQtvFile::kSamples; ++i) {
-        const int j = SourceIndex(i, count);
+        const int j = ResampledIndex(i, count, CQtvFile::kSamples);
         const auto k = static_cast<std::size_t>(i);
-        rec.m_Channels[0][k] = AccelValue(blow, accelA, j);
-        rec.m_Channels[1][k] = AccelValue(blow, accelB, j);
-        rec.m_Channels[2][k] = StrainValue(blow, strainA, j, aa);
-        rec.m_Channels[3][k] = StrainValue(blow, strainB, j, aa);
+        rec.m_Channels[0][k] = AccelSampleAt(blow, accelA, j);
+        rec.m_Channels[1][k] = AccelSampleAt(blow, accelB, j);
+        rec.m_Channels[2][k] = StrainSampleAt(blow, strainA, j, aa);
+        rec.m_Channels[3][k] = StrainSampleAt(blow, strainB, j, aa);
     }
     return WriteQtv(rec, path);
 }

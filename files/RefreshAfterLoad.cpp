@@ -184,3 +184,23 @@ void FrameState::ApplyParamsToCase()
     if (m_nFunctionMode != ModePileDriving && changed)
         m_pObserver->redrawNeeded();
 }
+
+void FrameState::ShowOriginalWaves()
+{
+    if (m_nFunctionMode != ModeOriginalWaves) {
+        SetFunctionMode(ModeOriginalWaves);
+    } else {
+        m_pBlowRecord->SelectCurve('N', 0);
+        m_pObserver->redrawNeeded();
+    }
+}
+
+void FrameState::RefreshReloadedBlow()
+{
+    RefreshAfterLoad();
+    RefreshSideInfo();
+    if (m_nFunctionMode == ModeOriginalWaves) {
+        m_pBlowRecord->SelectCurve('N', 0);
+        m_pObserver->redrawNeeded();
+    }
+}

@@ -3,10 +3,13 @@
 #include "ResultHeaderBlocks.h"
 
 #include "AnsiField.h"
+#include "AtomicSave.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "CTestInfo.h"
+#include "FileErrorMessage.h"
 #include "MathOperation.h"
+#include "MessageSink.h"
 #include "ProgramUtils.h"
 
 #include <algorithm>
@@ -113,4 +116,41 @@ std::int32_t ResultTestTimeSeconds(const std::string& testDate, const std::strin
         t = GetClockTime();
     // A time past 2038 keeps its low 32 bits, as the other readers store it.
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(t));
+}
+
+void ReadChannelTables(ByteReader& in, std::span<float, 4> accelSens, std::span<float, 4> accelReplay,
+                       std::span<std::uint32_t, 4> accelPair, std::span<float, 4> strainSens,
+                       std::span<float, 4> strainReplay, std::span<std::uint32_t, 4> strainPair)
+{
+    in.readF32s(accelSens);
+    in.readF32s(accelReplay);
+    for (std::uint32_t& v : accelPair)
+        in.readU32(v);
+    in.readF32s(strainSens);
+    in.readF32s(strainReplay);
+    for (std::uint32_t& v : strainPair)
+        in.readU32(v);
+}
+
+void WriteChannelTables(ByteWriter& out, std::span<const float, 4> accelSens, std::span<const float, 4> accelReplay,
+                        std::span<const std::uint32_t, 4> accelPair, std::span<const float, 4> strainSens,
+                        std::span<const float, 4> strainReplay, std::span<const std::uint32_t, 4> strainPair)
+{
+    out.writeF32s(accelSens);
+    out.writeF32s(accelReplay);
+    for (const std::uint32_t v : accelPair)
+        out.writeU32(v);
+    out.writeF32s(strainSens);
+    out.writeF32s(strainReplay);
+    for (const std::uint32_t v : strainPair)
+        out.writeU32(v);
+}
+
+bool SaveResultImage(const std::string& path, const std::vector<std::uint8_t>& image)
+{
+    int error = 0;
+    if (SaveFileAtomically(path, image, error))
+        return true;
+    ShowMessage("Can't Open File\n" + FileErrorText(path, error), "ERROR", MsgBox::MB_OK);
+    return false;
 }

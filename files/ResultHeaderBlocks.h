@@ -5,8 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ByteReader;
 class ByteWriter;
@@ -58,3 +60,29 @@ struct ResultInfoBlock {
 // "y-m-d" (today when it holds no date), then the clock time; a clock time
 // that is not one counts as midnight.
 std::int32_t ResultTestTimeSeconds(const std::string& testDate, const std::string& testTime);
+
+// The channel tables both result records keep after their curves: the
+// accelerometers' sensitivities, replay factors and pair flags, then the
+// strain gauges'.
+void ReadChannelTables(ByteReader& in, std::span<float, 4> accelSens, std::span<float, 4> accelReplay,
+                       std::span<std::uint32_t, 4> accelPair, std::span<float, 4> strainSens,
+                       std::span<float, 4> strainReplay, std::span<std::uint32_t, 4> strainPair);
+void WriteChannelTables(ByteWriter& out, std::span<const float, 4> accelSens, std::span<const float, 4> accelReplay,
+                        std::span<const std::uint32_t, 4> accelPair, std::span<const float, 4> strainSens,
+                        std::span<const float, 4> strainReplay, std::span<const std::uint32_t, 4> strainPair);
+
+template <class Block>
+void ReadChannelTables(ByteReader& in, Block& b)
+{
+    ReadChannelTables(in, b.accelSens, b.accelReplay, b.accelPair, b.strainSens, b.strainReplay, b.strainPair);
+}
+
+template <class Block>
+void WriteChannelTables(ByteWriter& out, const Block& b)
+{
+    WriteChannelTables(out, b.accelSens, b.accelReplay, b.accelPair, b.strainSens, b.strainReplay, b.strainPair);
+}
+
+// Writes a result record's image atomically. A failure is reported with
+// the record's own words first, then what failed and why; false then.
+bool SaveResultImage(const std::string& path, const std::vector<std::uint8_t>& image);

@@ -8,42 +8,10 @@
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "CVmdFile.h"
+#include "DateText.h"
 #include "FrameObserver.h"
 
 #include <cmath>
-#include <cstdio>
-#include <ctime>
-
-namespace {
-
-// The stored seconds as a local calendar date in the interface language:
-// "2023Y5M6D" or "2023年5月6日".
-std::string LocalDateText(std::int32_t seconds)
-{
-    const std::time_t t = seconds;
-    std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr)
-        return {};
-    char text[64];
-    std::snprintf(text, sizeof text, g_UiLanguage == 1 ? "%dY%dM%dD" : "%d年%d月%d日", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday);
-    return text;
-}
-
-// "9:5:3": the local clock time of the stored seconds, without leading
-// zeros.
-std::string LocalTimeText(std::int32_t seconds)
-{
-    const std::time_t t = seconds;
-    std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr)
-        return {};
-    char text[48];
-    std::snprintf(text, sizeof text, "%d:%d:%d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return text;
-}
-
-} // namespace
 
 bool FrameState::ReadVmdFile(const std::string& path)
 {
@@ -111,13 +79,13 @@ bool FrameState::ReadVmdFile(const std::string& path)
     info.m_strProjectName = AnsiFieldText(fi.projectName);
     info.m_strTestCompany = AnsiFieldText(fi.testCompany);
     info.m_strOperator = AnsiFieldText(fi.operatorName);
-    info.m_strConstructionDate = LocalDateText(fi.constructionDate);
-    info.m_strTestDate = LocalDateText(fi.testDate);
+    info.m_strConstructionDate = StampDateText(fi.constructionDate, StampClock::Local);
+    info.m_strTestDate = StampDateText(fi.testDate, StampClock::Local);
     info.m_nBlowCount = fi.blowCount;
     info.m_strPileId = AnsiFieldText(h.pileId);
     // The file's instrument field is not trusted: the frame keeps its own.
     info.m_strInstrumentModel = m_TestInfo.m_strInstrumentModel;
-    info.m_strTestTime = LocalTimeText(h.testTime);
+    info.m_strTestTime = StampTimeText(h.testTime, StampClock::Local);
     SetTestInfo(info);
 
     TestParamBlock block;

@@ -5,19 +5,17 @@
 #include "FrameState.h"
 
 #include "AppSettings.h"
-#include "BlowInitRefusal.h"
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "CW01File.h"
 #include "FileErrorMessage.h"
 #include "FrameObserver.h"
 #include "MathOperation.h"
-#include "PaddedChannel.h"
 #include "ProgramUtils.h"
+#include "TwoPairRecords.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -25,7 +23,6 @@
 namespace {
 
 constexpr int kSamples = W01Blow::kSamples;
-
 
 // Initialises the blow record from the record's blow block. The count is
 // the largest channel count the file states, but no more than the samples
@@ -35,46 +32,6 @@ bool InitBlowRecord(CBlowRecord& blow, const W01Blow& b)
     const int stated = std::max({b.nAccelCount[0], b.nAccelCount[1], b.nStrainCount[0], b.nStrainCount[1]});
     return blow.Init(b.fDensity, b.fWaveSpeed, b.fWaveSpeedL, b.fArea, b.fTestLength, std::min(stated, kSamples),
               b.fInterval * 1000.0f, 1.0f);
-}
-
-// The pair of replay factors a blow's channel choice leaves in use.
-std::array<float, 2> AccelReplayPair(int choice, float first, float second)
-{
-    if (choice == 1)
-        return {first, 0.0f};
-    if (choice == 2)
-        return {0.0f, second};
-    return {first, second};
-}
-
-// Unlike the accelerometers, any strain choice other than 0 and 1 keeps
-// only the second gauge.
-std::array<float, 2> StrainReplayPair(int choice, float first, float second)
-{
-    if (choice == 1)
-        return {first, 0.0f};
-    if (choice == 0)
-        return {first, second};
-    return {0.0f, second};
-}
-
-// The stamp counts the stored wall-clock reading as UTC, so its UTC
-// breakdown shows the reading as the analyser stored it.
-void SetW01DateTexts(CTestInfo& info, std::int32_t stamp)
-{
-    const std::time_t t = stamp;
-    std::tm tm{};
-    if (gmtime_r(&t, &tm) == nullptr)
-        return;
-    const int year = tm.tm_year + 1900;
-    const int month = tm.tm_mon + 1;
-    const std::string y = std::to_string(year);
-    const std::string m = std::to_string(month);
-    const std::string d = std::to_string(tm.tm_mday);
-    info.m_strTestDate = g_UiLanguage == 1 ? y + "Y" + m + "M" + d + "D" : y + "年" + m + "月" + d + "日";
-    info.m_strConstructionDate = info.m_strTestDate;
-    info.m_strTestTime = std::to_string(tm.tm_hour) + ":" + std::to_string(tm.tm_min) + ":"
-                         + std::to_string(tm.tm_sec);
 }
 
 // The parameter words a W01 blow replaces; the rated energy stays.
@@ -89,43 +46,20 @@ void PutW01Params(TestParamBlock& p, const W01Blow& b)
     p.jc = b.fJc;
     p.accelSensitivity = {b.fAccelSens[0], b.fAccelSens[1], 0.0f, 0.0f};
     p.accelReplay = {1.0f, 1.0f, 0.0f, 0.0f};
-    p.accelPair = {true, true, false, false};
     p.strainSensitivity = {b.fStrainSens[0], b.fStrainSens[1], 0.0f, 0.0f};
     p.strainReplay = {1.0f, 1.0f, 0.0f, 0.0f};
-    p.strainPair = {true, true, false, false};
-    p.perimeter = 1.0f;
     p.density = b.fDensity;
-    p.ratio = 0.02f;
     p.dropHeight = 90.0f;
     p.hammerWeight = 90.0f;
     p.testTime = b.tStamp;
-    p.sectionShape = 2;
-    p.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};
+    SetTwoPairDefaults(p);
 }
 
-// Sample i of 1024 taken from a blow of count samples: every sample for
-// 1024, every fourth for 4096, each twice for 512.
-int SourceIndex(int i, int count)
+// The record's two pairs: the accelerometers, then the strain gauges.
+TwoPairData W01Pairs(const W01Blow& b)
 {
-    const std::int64_t j = static_cast<std::int64_t>(count) * i / kSamples;
-    return static_cast<int>(std::min<std::int64_t>(j, count - 1));
-}
-
-// Sample j of a channel's curve; 0 for a channel outside 0..3 or without
-// the curve.
-float AccelValue(const CBlowRecord& rec, int channel, int j)
-{
-    const CAccelChannel* ch = rec.GetAccelChannel(channel);
-    return ch != nullptr ? ch->GetAccelCurve()->GetSeries()->ValueAt(j) : 0.0f;
-}
-
-float StrainValue(const CBlowRecord& rec, int channel, int j, bool equivalent)
-{
-    const CStrainChannel* ch = rec.GetStrainChannel(channel);
-    if (ch == nullptr)
-        return 0.0f;
-    const CCurveRef* curve = equivalent ? ch->GetEquivalentStrainCurve() : ch->GetStrainCurve();
-    return curve != nullptr ? curve->GetSeries()->ValueAt(j) : 0.0f;
+    return {{b.fCh[0], b.fCh[1]}, {b.fAccelSens[0], b.fAccelSens[1]},
+            {b.fCh[2], b.fCh[3]}, {b.fStrainSens[0], b.fStrainSens[1]}};
 }
 
 // The file keeps 1000 / sensitivity; a sensitivity of 0 has no finite
@@ -165,7 +99,7 @@ bool FrameState::ReadW01File(std::string path)
     info.m_nBlowCount = rec->info.nBlowCount;
     info.m_strPileId = rec->info.strPileId;
     info.m_strInstrumentModel = m_TestInfo.m_strInstrumentModel;
-    SetW01DateTexts(info, b.tStamp);
+    SetUtcStampTexts(info, b.tStamp);
     SetTestInfo(info);
 
     TestParamBlock block = m_TestParams;
@@ -176,12 +110,7 @@ bool FrameState::ReadW01File(std::string path)
     m_pObserver->fileTreeChanged();
     m_nRecordKind = 0;
     RefreshSideInfo();
-    if (m_nFunctionMode != ModeOriginalWaves) {
-        SetFunctionMode(ModeOriginalWaves);
-    } else {
-        m_pBlowRecord->SelectCurve('N', 0);
-        m_pObserver->redrawNeeded();
-    }
+    ShowOriginalWaves();
     RefreshAfterLoad();
     UpdateTitle();
     return true;
@@ -206,11 +135,7 @@ bool FrameState::LoadW01Blow(int mode, int /*flag*/, int blowNumber)
     }
 
     // The replay factors are always those of the first blow.
-    const CChannelSettings& settings = *m_pChannelSettings;
-    const std::array<float, 2> accelReplay = AccelReplayPair(
-        settings.GetBlowAccelChoice(0), settings.GetBlowAdjustFactor(0, 0), settings.GetBlowAdjustFactor(0, 1));
-    const std::array<float, 2> strainReplay = StrainReplayPair(
-        settings.GetBlowStrainChoice(0), settings.GetBlowAdjustFactor(0, 4), settings.GetBlowAdjustFactor(0, 5));
+    const ReplayPairs replay = FirstBlowReplayPairs(*m_pChannelSettings);
     const Sensitivities fileSens{b.fAccelSens[0], b.fAccelSens[1], b.fStrainSens[0], b.fStrainSens[1]};
     const Sensitivities secondFactors{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -225,7 +150,7 @@ bool FrameState::LoadW01Blow(int mode, int /*flag*/, int blowNumber)
     b.fTestLength = p.testLength;
     b.fDensity = p.density;
     b.fJc = p.jc;
-    if (!LoadW01Blow(*rec, mode, accelReplay, strainReplay, fileSens, secondFactors)) {
+    if (!LoadW01Blow(*rec, mode, replay.accel, replay.strain, fileSens, secondFactors)) {
         // The emptied record is drawn instead of the blow it replaced.
         m_pObserver->redrawNeeded();
         return false;
@@ -235,68 +160,27 @@ bool FrameState::LoadW01Blow(int mode, int /*flag*/, int blowNumber)
         CTestInfo info = m_TestInfo;
         info.m_strProjectName = rec->info.strProject;
         info.m_nBlowCount = rec->info.nBlowCount;
-        SetW01DateTexts(info, b.tStamp);
+        SetUtcStampTexts(info, b.tStamp);
         SetTestInfo(info);
     }
     TestParamBlock block = m_TestParams;
     PutW01Params(block, b);
     ApplyTestParams(block);
-
-    RefreshAfterLoad();
-    RefreshSideInfo();
-    if (m_nFunctionMode == ModeOriginalWaves) {
-        m_pBlowRecord->SelectCurve('N', 0);
-        m_pObserver->redrawNeeded();
-    }
+    RefreshReloadedBlow();
     return true;
 }
 
 bool FrameState::LoadW01Record(const W01Record& rec)
 {
-    CBlowRecord& blow = *m_pBlowRecord;
-    const W01Blow& b = rec.blow;
-    if (!InitBlowRecord(blow, b)) {
-        RefuseBlowRecord(blow);
-        m_pObserver->blowLoaded(true);
-        return false;
-    }
-    const int count = blow.GetCount();
-    const PaddedChannel a1(b.fCh[0], count);
-    const PaddedChannel a2(b.fCh[1], count);
-    const PaddedChannel e1(b.fCh[2], count);
-    const PaddedChannel e2(b.fCh[3], count);
-    const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
-    blow.SetAccelData({a1.data(), a2.data(), nullptr, nullptr}, {b.fAccelSens[0], b.fAccelSens[1], 0.0f, 0.0f},
-                      {1.0f, 1.0f, 1.0f, 1.0f}, none, none);
-    blow.SetStrainData({e1.data(), e2.data(), nullptr, nullptr},
-                       {b.fStrainSens[0], b.fStrainSens[1], 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, none, none);
-    blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
-    blow.UpdateDerivedCurves();
-    m_pObserver->blowLoaded(true);
-    return true;
+    return LoadTwoPairRecord(InitBlowRecord(*m_pBlowRecord, rec.blow), W01Pairs(rec.blow));
 }
 
 bool FrameState::LoadW01Blow(const W01Record& rec, int mode, const std::array<float, 2>& accelReplay,
                              const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
                              const Sensitivities& secondFactors)
 {
-    CBlowRecord& blow = *m_pBlowRecord;
-    const W01Blow& b = rec.blow;
-    if (!InitBlowRecord(blow, b)) {
-        RefuseBlowRecord(blow);
-        return false;
-    }
-    const int count = blow.GetCount();
-    const PaddedChannel a1(b.fCh[0], count);
-    const PaddedChannel a2(b.fCh[1], count);
-    const PaddedChannel e1(b.fCh[2], count);
-    const PaddedChannel e2(b.fCh[3], count);
-    LoadTwoPairChannels(blow, mode, {a1.data(), a2.data()}, {e1.data(), e2.data()},
-                        {b.fAccelSens[0], b.fAccelSens[1]}, {b.fStrainSens[0], b.fStrainSens[1]}, accelReplay, strainReplay,
-                        fileSens, secondFactors);
-    blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
-    blow.UpdateDerivedCurves();
-    return true;
+    return LoadTwoPairBlow(InitBlowRecord(*m_pBlowRecord, rec.blow), W01Pairs(rec.blow), mode,
+                           {accelReplay, strainReplay}, fileSens, secondFactors);
 }
 
 bool FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
@@ -322,12 +206,12 @@ bool FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB
     const int count = blow.GetCount();
     const bool equivalent = appSettings().m_nSensorMode == 1;
     for (int i = 0; i < kSamples; ++i) {
-        const int j = SourceIndex(i, count);
+        const int j = ResampledIndex(i, count, kSamples);
         const auto k = static_cast<std::size_t>(i);
-        b.fCh[0][k] = AccelValue(blow, accelA, j);
-        b.fCh[1][k] = AccelValue(blow, accelB, j);
-        b.fCh[2][k] = StrainValue(blow, strainA, j, equivalent) / 1000.0f;
-        b.fCh[3][k] = StrainValue(blow, strainB, j, equivalent) / 1000.0f;
+        b.fCh[0][k] = AccelSampleAt(blow, accelA, j);
+        b.fCh[1][k] = AccelSampleAt(blow, accelB, j);
+        b.fCh[2][k] = StrainSampleAt(blow, strainA, j, equivalent) / 1000.0f;
+        b.fCh[3][k] = StrainSampleAt(blow, strainB, j, equivalent) / 1000.0f;
     }
     int error = 0;
     if (CW01File::Write(*rec, path, &error))

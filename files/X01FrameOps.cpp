@@ -5,82 +5,22 @@
 #include "FrameState.h"
 
 #include "AppSettings.h"
-#include "BlowInitRefusal.h"
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "DataFileType.h"
 #include "FrameObserver.h"
 #include "MathOperation.h"
-#include "PaddedChannel.h"
+#include "NumericGuards.h"
 #include "ProgramUtils.h"
+#include "TwoPairRecords.h"
 #include "X01Record.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <vector>
-
-namespace {
-
-// The pair of replay factors a blow's channel choice leaves in use.
-std::array<float, 2> AccelReplayPair(int choice, float first, float second)
-{
-    if (choice == 1)
-        return {first, 0.0f};
-    if (choice == 2)
-        return {0.0f, second};
-    return {first, second};
-}
-
-// Unlike the accelerometers, any strain choice other than 0 and 1 keeps
-// only the second gauge.
-std::array<float, 2> StrainReplayPair(int choice, float first, float second)
-{
-    if (choice == 1)
-        return {first, 0.0f};
-    if (choice == 0)
-        return {first, second};
-    return {0.0f, second};
-}
-
-std::string Format(const char* format, int a, int b, int c)
-{
-    char text[64] = {};
-    std::snprintf(text, sizeof text, format, a, b, c);
-    return text;
-}
-
-float AccelValue(const CBlowRecord& rec, int channel, int j)
-{
-    const CAccelChannel* ch = rec.GetAccelChannel(channel);
-    return ch != nullptr ? ch->GetAccelCurve()->GetSeries()->ValueAt(j) : 0.0f;
-}
-
-float StrainValue(const CBlowRecord& rec, int channel, int j, bool equivalent)
-{
-    const CStrainChannel* ch = rec.GetStrainChannel(channel);
-    if (ch == nullptr)
-        return 0.0f;
-    const CCurveRef* curve = equivalent ? ch->GetEquivalentStrainCurve() : ch->GetStrainCurve();
-    return curve != nullptr ? curve->GetSeries()->ValueAt(j) : 0.0f;
-}
-
-std::int16_t TruncToI16(float v)
-{
-    if (std::isnan(v))
-        return 0;
-    const float t = std::trunc(v);
-    if (t <= static_cast<float>(std::numeric_limits<std::int16_t>::min()))
-        return std::numeric_limits<std::int16_t>::min();
-    if (t >= static_cast<float>(std::numeric_limits<std::int16_t>::max()))
-        return std::numeric_limits<std::int16_t>::max();
-    return static_cast<std::int16_t>(t);
-}
-
-} // namespace
 
 bool FrameState::ReadX01File(const std::string& /*path*/)
 {
@@ -109,11 +49,7 @@ bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)
 
     // The replay factors an X01 file is shown with are those of the first
     // blow.
-    const CChannelSettings& settings = *m_pChannelSettings;
-    const std::array<float, 2> accelReplay = AccelReplayPair(
-        settings.GetBlowAccelChoice(0), settings.GetBlowAdjustFactor(0, 0), settings.GetBlowAdjustFactor(0, 1));
-    const std::array<float, 2> strainReplay = StrainReplayPair(
-        settings.GetBlowStrainChoice(0), settings.GetBlowAdjustFactor(0, 4), settings.GetBlowAdjustFactor(0, 5));
+    const ReplayPairs replay = FirstBlowReplayPairs(*m_pChannelSettings);
     const Sensitivities fileSens = {rec.fAccelSens[0], rec.fAccelSens[1], rec.fStrainSens[0], rec.fStrainSens[1]};
     const Sensitivities secondFactors = {1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -128,7 +64,7 @@ bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)
     rec.fWaveSpeedL = p.overallWaveSpeed;
     rec.fJc = p.jc;
     rec.fDensity = p.density;
-    if (!LoadX01Blow(rec, mode, accelReplay, strainReplay, fileSens, secondFactors)) {
+    if (!LoadX01Blow(rec, mode, replay.accel, replay.strain, fileSens, secondFactors)) {
         // The emptied record is drawn instead of the blow it replaced.
         m_pObserver->redrawNeeded();
         return false;
@@ -138,17 +74,7 @@ bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)
         CTestInfo info = m_TestInfo;
         info.m_strProjectName = rec.strProject;
         info.m_nBlowCount = file.m_nBlowCount;
-        // The stamp holds the analyser's wall clock as if it were UTC, so
-        // breaking it down as UTC shows the reading as stored.
-        const std::time_t stamp = rec.tStamp;
-        std::tm tm{};
-        if (gmtime_r(&stamp, &tm) != nullptr) {
-            const int year = tm.tm_year + 1900;
-            const int month = tm.tm_mon + 1;
-            info.m_strTestDate = Format(g_UiLanguage == 1 ? "%dY%dM%dD" : "%d年%d月%d日", year, month, tm.tm_mday);
-            info.m_strConstructionDate = info.m_strTestDate;
-            info.m_strTestTime = Format("%d:%d:%d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-        }
+        SetUtcStampTexts(info, rec.tStamp);
         SetTestInfo(info);
     }
 
@@ -162,26 +88,15 @@ bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)
     block.jc = rec.fJc;
     block.accelSensitivity = {rec.fAccelSens[0], rec.fAccelSens[1], 0.0f, 0.0f};
     block.accelReplay = {rec.fAccelReplay[0], rec.fAccelReplay[1], 0.0f, 0.0f};
-    block.accelPair = {true, true, false, false};
     block.strainSensitivity = {rec.fStrainSens[0], rec.fStrainSens[1], 0.0f, 0.0f};
     block.strainReplay = {rec.fStrainReplay[0], rec.fStrainReplay[1], 0.0f, 0.0f};
-    block.strainPair = {true, true, false, false};
-    block.perimeter = 1.0f;
     block.density = rec.fDensity;
-    block.ratio = 0.02f;
     block.dropHeight = 90.0f;
     block.hammerWeight = 90.0f;
     block.testTime = rec.tStamp;
-    block.sectionShape = 2;
-    block.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};
+    SetTwoPairDefaults(block);
     ApplyTestParams(block);
-
-    RefreshAfterLoad();
-    RefreshSideInfo();
-    if (m_nFunctionMode == ModeOriginalWaves) {
-        m_pBlowRecord->SelectCurve('N', 0);
-        m_pObserver->redrawNeeded();
-    }
+    RefreshReloadedBlow();
     return true;
 }
 
@@ -189,23 +104,13 @@ bool FrameState::LoadX01Blow(const X01Record& rec, int mode, const std::array<fl
                              const std::array<float, 2>& strainReplay, const Sensitivities& fileSens,
                              const Sensitivities& secondFactors)
 {
-    CBlowRecord& blow = *m_pBlowRecord;
-    if (!blow.Init(rec.fDensity, rec.fWaveSpeedL, rec.fWaveSpeedL, rec.fArea, rec.fTestLength,
-                   X01Record::kSamples, static_cast<float>(rec.nIntervalUs) / 1000.0f, 1.0f)) {
-        RefuseBlowRecord(blow);
-        return false;
-    }
-    const int count = blow.GetCount();
-    const PaddedChannel e1(rec.fCh[0], count);
-    const PaddedChannel e2(rec.fCh[1], count);
-    const PaddedChannel a1(rec.fCh[2], count);
-    const PaddedChannel a2(rec.fCh[3], count);
-    LoadTwoPairChannels(blow, mode, {a1.data(), a2.data()}, {e1.data(), e2.data()},
-                        {rec.fAccelSens[0], rec.fAccelSens[1]}, {rec.fStrainSens[0], rec.fStrainSens[1]}, accelReplay, strainReplay,
-                        fileSens, secondFactors);
-    blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
-    blow.UpdateDerivedCurves();
-    return true;
+    // The record stores the strain gauges before the accelerometers.
+    const TwoPairData pairs{{rec.fCh[2], rec.fCh[3]}, {rec.fAccelSens[0], rec.fAccelSens[1]},
+                            {rec.fCh[0], rec.fCh[1]}, {rec.fStrainSens[0], rec.fStrainSens[1]}};
+    const bool initialised = m_pBlowRecord->Init(rec.fDensity, rec.fWaveSpeedL, rec.fWaveSpeedL, rec.fArea,
+                                                 rec.fTestLength, X01Record::kSamples,
+                                                 static_cast<float>(rec.nIntervalUs) / 1000.0f, 1.0f);
+    return LoadTwoPairBlow(initialised, pairs, mode, {accelReplay, strainReplay}, fileSens, secondFactors);
 }
 
 bool FrameState::SaveAsX01File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
@@ -240,13 +145,12 @@ bool FrameState::SaveAsX01File(const std::string& path, int strainA, int strainB
 
     const bool aa = appSettings().m_nSensorMode == 1;
     for (int i = 0; i < X01Record::kSamples; ++i) {
-        const std::int64_t scaled = static_cast<std::int64_t>(count) * i / X01Record::kSamples;
-        const int j = static_cast<int>(std::min<std::int64_t>(scaled, count - 1));
+        const int j = ResampledIndex(i, count, X01Record::kSamples);
         const auto k = static_cast<std::size_t>(i);
-        rec.fCh[0][k] = StrainValue(blow, strainA, j, aa) / 1000.0f;
-        rec.fCh[1][k] = StrainValue(blow, strainB, j, aa) / 1000.0f;
-        rec.fCh[2][k] = AccelValue(blow, accelA, j);
-        rec.fCh[3][k] = AccelValue(blow, accelB, j);
+        rec.fCh[0][k] = StrainSampleAt(blow, strainA, j, aa) / 1000.0f;
+        rec.fCh[1][k] = StrainSampleAt(blow, strainB, j, aa) / 1000.0f;
+        rec.fCh[2][k] = AccelSampleAt(blow, accelA, j);
+        rec.fCh[3][k] = AccelSampleAt(blow, accelB, j);
     }
     CX01File file;
     return file.Write(rec, path, 0);

@@ -15,10 +15,10 @@
 #include "CollectingSink.h"
 #include "ForceUnit.h"
 #include "JsonWriter.h"
+#include "OffscreenApp.h"
 #include "RenderCommand.h"
 #include "ToolArgs.h"
 
-#include <QApplication>
 #include <QFileInfo>
 
 namespace {
@@ -173,12 +173,7 @@ int PrepareCaseReport(const std::vector<std::string>& args, std::span<const char
 int RunCaseReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     // The pages are printed through the program's print frame, off screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tarvex-inspect";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const OffscreenApp app;
     // The tool speaks English.
     g_UiLanguage = 1;
 

@@ -42,13 +42,7 @@ bool TakeLength(ToolArgs& args, const char* name, std::optional<float>& value)
 bool ParseOptions(const std::vector<std::string>& list, DrivingOptions& options, std::ostream& err)
 {
     ToolArgs args("driving", err);
-    if (list.empty() || list[0].rfind("--", 0) == 0) {
-        args.Error() << "missing FILE\n";
-        return false;
-    }
-    options.path = list[0];
-    return args.Collect(std::vector<std::string>(list.begin() + 1, list.end()))
-        && TakeLength(args, "initial", options.initial) && TakeLength(args, "last", options.last)
+    return args.CollectAfterFile(list, options.path) && TakeLength(args, "initial", options.initial) && TakeLength(args, "last", options.last)
         && TakeLength(args, "increment", options.increment) && args.CheckAllTaken();
 }
 
@@ -67,6 +61,26 @@ void WriteValues(JsonWriter& json, const PileDrivingBlowRecord& r)
 
 } // namespace
 
+int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::string& command,
+                        CollectingSink& sink, CPileDrivingMonitor& monitor, std::ostream& err)
+{
+    if (!frame.OpenDataFile(path)) {
+        sink.Flush(err);
+        return 1;
+    }
+    sink.Flush(err);
+    DrivingRecordJob job(frame);
+    if (!job.Run()) {
+        err << "tarvex-inspect " << command << ": " << job.ErrorText() << "\n";
+        return 1;
+    }
+    PileDrivingLengths& lengths = frame.m_PileDrivingLengths;
+    monitor.BuildBlowRecords(std::move(job.Values()), frame.GetTestParams().testLength,
+                             frame.GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce);
+    monitor.RebuildGroupTable(lengths);
+    return 0;
+}
+
 void PrintDrivingUsage(std::ostream& out)
 {
     out << "usage: tarvex-inspect driving FILE [--initial L0 --last L1 --increment D]\n"
@@ -84,22 +98,10 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     g_UiLanguage = 1;
     CollectingSink sink("driving");
     auto frame = std::make_unique<FrameState>();
-    if (!frame->OpenDataFile(options.path)) {
-        sink.Flush(err);
-        return 1;
-    }
-    sink.Flush(err);
-
-    DrivingRecordJob job(*frame);
-    if (!job.Run()) {
-        err << "tarvex-inspect driving: " << job.ErrorText() << "\n";
-        return 1;
-    }
     CPileDrivingMonitor monitor;
+    if (const int code = BuildDrivingMonitor(*frame, options.path, "driving", sink, monitor, err); code != 0)
+        return code;
     PileDrivingLengths& lengths = frame->m_PileDrivingLengths;
-    monitor.BuildBlowRecords(std::move(job.Values()), frame->GetTestParams().testLength,
-                             frame->GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce);
-    monitor.RebuildGroupTable(lengths);
     if (options.initial || options.last || options.increment) {
         // As the side panel's values make the groups.
         lengths.initial = options.initial.value_or(lengths.initial);

@@ -24,12 +24,7 @@ struct ExportOptions {
 bool ParseOptions(const std::vector<std::string>& list, ExportOptions& options, std::ostream& err)
 {
     ToolArgs args("export", err);
-    if (list.empty() || list[0].rfind("--", 0) == 0) {
-        args.Error() << "missing FILE\n";
-        return false;
-    }
-    options.path = list[0];
-    if (!args.Collect(std::vector<std::string>(list.begin() + 1, list.end())) || !args.TakeRequired("kind", options.kind)
+    if (!args.CollectAfterFile(list, options.path) || !args.TakeRequired("kind", options.kind)
         || !args.TakeRequired("out", options.out))
         return false;
     if (const std::optional<std::string> text = args.Take("blow")) {

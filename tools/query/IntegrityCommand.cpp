@@ -10,10 +10,10 @@
 #include "CollectingSink.h"
 #include "FrameState.h"
 #include "JsonWriter.h"
+#include "OffscreenApp.h"
 #include "ResultSummary.h"
 #include "ToolArgs.h"
 
-#include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -75,12 +75,7 @@ bool EndsWith(const std::string& text, const std::string& tail)
 bool ParseOptions(const std::vector<std::string>& list, IntegrityOptions& options, std::ostream& err)
 {
     ToolArgs args("integrity", err);
-    if (list.empty() || list[0].rfind("--", 0) == 0) {
-        args.Error() << "missing FILE\n";
-        return false;
-    }
-    options.path = list[0];
-    if (!args.Collect(std::vector<std::string>(list.begin() + 1, list.end())) || !args.TakeRequired("out", options.out))
+    if (!args.CollectAfterFile(list, options.path) || !args.TakeRequired("out", options.out))
         return false;
     const auto whole = [&](const char* name, long low, long high, int& value) {
         const std::optional<std::string> text = args.Take(name);
@@ -155,13 +150,7 @@ int RunIntegrityCommand(const std::vector<std::string>& args, std::ostream& out,
     }
     g_UiLanguage = options.english ? 1 : 0;
     CollectingSink sink("integrity");
-    // No window is ever shown: the offscreen platform needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tarvex-inspect";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    const OffscreenApp app(OffscreenApp::GuiOnly);
 
     auto frame = std::make_unique<FrameState>();
     if (!frame->OpenDataFile(options.path)) {

@@ -7,12 +7,12 @@
 #include "CWordOffice.h"
 #include "FunctionView.h"
 #include "JsonWriter.h"
+#include "OffscreenApp.h"
 #include "PictureExport.h"
 #include "ProgramUtils.h"
 #include "RenderCommand.h"
 #include "ToolArgs.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QPainter>
 
@@ -31,36 +31,15 @@ struct PictureOptions {
     int height = 600;
 };
 
-bool TakeWhole(ToolArgs& args, const std::string& name, long low, long high, std::optional<int>& value)
-{
-    const std::optional<std::string> text = args.Take(name);
-    if (!text)
-        return true;
-    int n = 0;
-    if (!ParseWhole(*text, low, high, n)) {
-        args.Error() << "--" << name << ": '" << *text << "' is not a whole number of " << low << " to " << high
-                     << "\n";
-        return false;
-    }
-    value = n;
-    return true;
-}
-
 bool ParseOptions(const std::vector<std::string>& list, PictureOptions& options, std::ostream& err)
 {
     ToolArgs args("picture", err);
-    if (list.empty() || list[0].rfind("--", 0) == 0) {
-        args.Error() << "missing FILE\n";
-        return false;
-    }
-    options.page.path = list[0];
-    if (!args.Collect(std::vector<std::string>(list.begin() + 1, list.end())))
+    if (!args.CollectAfterFile(list, options.page.path))
         return false;
     std::optional<int> width;
     std::optional<int> height;
-    if (!TakeWhole(args, "blow", 1, INT_MAX, options.page.blow)
-        || !TakeWhole(args, "mode", INT_MIN, INT_MAX, options.page.mode)
-        || !TakeWhole(args, "width", 1, kMaxSide, width) || !TakeWhole(args, "height", 1, kMaxSide, height)
+    if (!args.TakeWhole("blow", 1, INT_MAX, options.page.blow) || !args.TakeWhole("mode", INT_MIN, INT_MAX, options.page.mode)
+        || !args.TakeWhole("width", 1, kMaxSide, width) || !args.TakeWhole("height", 1, kMaxSide, height)
         || !args.TakeRequired("format", options.format) || !args.TakeRequired("out", options.out))
         return false;
     options.page.tab = args.Take("tab").value_or(std::string());
@@ -140,12 +119,7 @@ int RunPictureCommand(const std::vector<std::string>& args, std::ostream& out, s
     if (!CheckFunctionMode(options.page.mode, "picture", err))
         return 2;
     // The pages are widgets; the tool draws them off screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tarvex-inspect";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const OffscreenApp app;
     // The tool speaks English.
     g_UiLanguage = 1;
     return WritePicture(options, out, err);

@@ -9,12 +9,12 @@
 #include "CollectingSink.h"
 #include "FrameState.h"
 #include "JsonWriter.h"
+#include "OffscreenApp.h"
 #include "PrintDialogStep.h"
 #include "PrintOwner.h"
 #include "RenderCommand.h"
 #include "ToolArgs.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -53,13 +53,8 @@ private:
 bool ParseOptions(const std::vector<std::string>& args, PrintOptions& options, std::ostream& err)
 {
     ToolArgs named("print", err);
-    if (args.empty() || args[0].rfind("--", 0) == 0) {
-        named.Error() << "missing FILE\n";
-        return false;
-    }
-    options.path = args[0];
     std::string mode;
-    if (!named.Collect(std::vector<std::string>(args.begin() + 1, args.end())) || !named.TakeRequired("mode", mode)
+    if (!named.CollectAfterFile(args, options.path) || !named.TakeRequired("mode", mode)
         || !named.TakeRequired("pdf", options.pdf))
         return false;
     const std::optional<std::string> blow = named.Take("blow");
@@ -161,13 +156,7 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
         PrintPrintUsage(err);
         return 2;
     }
-    // No window is ever shown: the offscreen platform needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tarvex-inspect";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const OffscreenApp app;
     // The pages print the English texts of the program.
     g_UiLanguage = 1;
     return Print(options, out, err);

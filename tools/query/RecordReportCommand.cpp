@@ -7,12 +7,12 @@
 #include "CollectingSink.h"
 #include "FunctionView.h"
 #include "JsonWriter.h"
+#include "OffscreenApp.h"
 #include "ProgramUtils.h"
 #include "RecordReport.h"
 #include "RenderCommand.h"
 #include "ToolArgs.h"
 
-#include <QApplication>
 
 #include <climits>
 
@@ -21,12 +21,7 @@ namespace {
 bool ParseOptions(const std::vector<std::string>& list, PageOptions& page, std::string& outPath, std::ostream& err)
 {
     ToolArgs args("report record", err);
-    if (list.empty() || list[0].rfind("--", 0) == 0) {
-        args.Error() << "missing FILE\n";
-        return false;
-    }
-    page.path = list[0];
-    if (!args.Collect(std::vector<std::string>(list.begin() + 1, list.end())))
+    if (!args.CollectAfterFile(list, page.path))
         return false;
     for (const auto& [name, low, value] : {std::tuple{"blow", long{1}, &page.blow},
                                            std::tuple{"mode", long{INT_MIN}, &page.mode}}) {
@@ -68,12 +63,7 @@ int RunRecordReportCommand(const std::vector<std::string>& args, std::ostream& o
     }
     if (!CheckFunctionMode(page.mode, "report record", err))
         return 2;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tarvex-inspect";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const OffscreenApp app;
     g_UiLanguage = 1;
     CMainFrame frame;
     FunctionView* view = nullptr;

@@ -13,10 +13,10 @@
 #include "CollectingSink.h"
 #include "FunctionView.h"
 #include "JsonWriter.h"
+#include "OffscreenApp.h"
 #include "SWTabView.h"
 #include "ToolArgs.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -49,39 +49,18 @@ struct RenderOptions {
     std::string out;
 };
 
-// An optional whole number of low to high.
-bool TakeWhole(ToolArgs& options, const std::string& name, long low, long high, std::optional<int>& value)
-{
-    const std::optional<std::string> text = options.Take(name);
-    if (!text)
-        return true;
-    int n = 0;
-    if (!ParseWhole(*text, low, high, n)) {
-        options.Error() << "--" << name << ": '" << *text << "' is not a whole number of " << low << " to "
-                        << high << "\n";
-        return false;
-    }
-    value = n;
-    return true;
-}
-
 // Fills options; false, after the message, on a usage error.
 bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, std::ostream& err)
 {
     ToolArgs named("render", err);
-    if (args.empty() || args[0].rfind("--", 0) == 0) {
-        named.Error() << "missing FILE\n";
-        return false;
-    }
-    options.path = args[0];
-    if (!named.Collect(std::vector<std::string>(args.begin() + 1, args.end())))
+    if (!named.CollectAfterFile(args, options.path))
         return false;
     std::optional<int> width;
     std::optional<int> height;
     // The mode is checked against the modes after the usage, so that its
     // refusal can list them.
-    if (!TakeWhole(named, "blow", 1, INT_MAX, options.blow) || !TakeWhole(named, "mode", INT_MIN, INT_MAX, options.mode)
-        || !TakeWhole(named, "width", 1, kMaxSide, width) || !TakeWhole(named, "height", 1, kMaxSide, height)
+    if (!named.TakeWhole("blow", 1, INT_MAX, options.blow) || !named.TakeWhole("mode", INT_MIN, INT_MAX, options.mode)
+        || !named.TakeWhole("width", 1, kMaxSide, width) || !named.TakeWhole("height", 1, kMaxSide, height)
         || !named.TakeRequired("tab", options.tab) || !named.TakeRequired("out", options.out))
         return false;
     options.fit = named.Take("fit").value_or(std::string());
@@ -255,13 +234,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     if (!CheckFunctionMode(options.mode, "render", err))
         return 2;
-    // No window is ever shown: the offscreen platform needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tarvex-inspect";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const OffscreenApp app;
     // The tool speaks English, as the tab captions it is given.
     g_UiLanguage = 1;
     return Render(options, out, err);

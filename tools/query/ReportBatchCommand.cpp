@@ -6,10 +6,10 @@
 #include "CCaseReportModel.h"
 #include "CollectingSink.h"
 #include "JsonWriter.h"
+#include "OffscreenApp.h"
 #include "ReportModeBatch.h"
 #include "ToolArgs.h"
 
-#include <QApplication>
 
 namespace {
 
@@ -51,12 +51,7 @@ int RunReportBatchCommand(const std::vector<std::string>& args, std::ostream& ou
     }
 
     // The charts are drawn with the program's fonts, off screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tarvex-inspect";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const OffscreenApp app;
     // The tool speaks English.
     g_UiLanguage = 1;
 

@@ -10,15 +10,15 @@
 #include "CPrintPageSettings.h"
 #include "CReportDictionary.h"
 #include "CollectingSink.h"
-#include "DrivingRecordJob.h"
+#include "DrivingCommand.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "JsonWriter.h"
+#include "OffscreenApp.h"
 #include "PileDrivingCharts.h"
 #include "PileDrivingReportLayout.h"
 #include "ToolArgs.h"
 
-#include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -60,13 +60,8 @@ void PrintReportDrivingUsage(std::ostream& out)
 int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& out, std::ostream& err)
 {
     ToolArgs args("report driving", err);
-    if (list.empty() || list[0].rfind("--", 0) == 0) {
-        args.Error() << "missing FILE\n";
-        PrintReportDrivingUsage(err);
-        return 2;
-    }
-    const std::string path = list[0];
-    if (!args.Collect(std::vector<std::string>(list.begin() + 1, list.end()))) {
+    std::string path;
+    if (!args.CollectAfterFile(list, path)) {
         PrintReportDrivingUsage(err);
         return 2;
     }
@@ -80,29 +75,12 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     }
     g_UiLanguage = 1;
     CollectingSink sink("report driving");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tarvex-inspect";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    const OffscreenApp app(OffscreenApp::GuiOnly);
 
     auto frame = std::make_unique<FrameState>();
-    if (!frame->OpenDataFile(path)) {
-        sink.Flush(err);
-        return 1;
-    }
-    sink.Flush(err);
-    DrivingRecordJob job(*frame);
-    if (!job.Run()) {
-        err << "tarvex-inspect report driving: " << job.ErrorText() << "\n";
-        return 1;
-    }
     CPileDrivingMonitor monitor;
-    PileDrivingLengths& lengths = frame->m_PileDrivingLengths;
-    monitor.BuildBlowRecords(std::move(job.Values()), frame->GetTestParams().testLength,
-                             frame->GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce);
-    monitor.RebuildGroupTable(lengths);
+    if (const int code = BuildDrivingMonitor(*frame, path, "report driving", sink, monitor, err); code != 0)
+        return code;
 
     CPrintPageSettings settings;
     settings.SetPileDrivingDefaults();

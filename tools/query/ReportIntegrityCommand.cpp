@@ -12,10 +12,10 @@
 #include "IntegrityPrintRules.h"
 #include "IntegrityWordExport.h"
 #include "JsonWriter.h"
+#include "OffscreenApp.h"
 #include "ReportPageRun.h"
 #include "ToolArgs.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -125,12 +125,7 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
         return 2;
     }
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tarvex-inspect";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const OffscreenApp app;
     const bool english = lang == "en";
     g_UiLanguage = english ? 1 : 0;
 

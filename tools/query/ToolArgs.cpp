@@ -53,6 +53,30 @@ bool ToolArgs::Collect(const std::vector<std::string>& args)
     return true;
 }
 
+bool ToolArgs::CollectAfterFile(const std::vector<std::string>& args, std::string& file)
+{
+    if (args.empty() || args[0].rfind("--", 0) == 0) {
+        Error() << "missing FILE\n";
+        return false;
+    }
+    file = args[0];
+    return Collect(std::vector<std::string>(args.begin() + 1, args.end()));
+}
+
+bool ToolArgs::TakeWhole(const std::string& name, long low, long high, std::optional<int>& value)
+{
+    const std::optional<std::string> text = Take(name);
+    if (!text)
+        return true;
+    int n = 0;
+    if (!ParseWhole(*text, low, high, n)) {
+        Error() << "--" << name << ": '" << *text << "' is not a whole number of " << low << " to " << high << "\n";
+        return false;
+    }
+    value = n;
+    return true;
+}
+
 bool ToolArgs::Has(const std::string& name) const
 {
     return m_Values.count(name) != 0;

@@ -23,6 +23,9 @@ public:
 
     // Takes the arguments; a name given twice keeps its last value.
     bool Collect(const std::vector<std::string>& args);
+    // The same for a command whose first argument is its FILE: refused
+    // ("missing FILE") when there is none or it is an option.
+    bool CollectAfterFile(const std::vector<std::string>& args, std::string& file);
 
     bool Has(const std::string& name) const;
     // Removes the option and gives its value; nullopt when it was not given.
@@ -34,6 +37,8 @@ public:
     // An optional number above 0; what names it in the refusal ("a time
     // above 0 ms").
     bool TakePositive(const std::string& name, std::optional<float>& value, const char* what);
+    // An optional whole number of low to high.
+    bool TakeWhole(const std::string& name, long low, long high, std::optional<int>& value);
     // Refuses the first option that no one took.
     bool CheckAllTaken();
 

@@ -1,0 +1,61 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+class CBlowRecord;
+class CChannelSettings;
+class CTestInfo;
+struct TestParamBlock;
+
+// What the loaders and writers of the single-blow records with two
+// accelerometers and two strain gauges (QTV, W01, X01, numbered text) have
+// in common.
+
+// The samples and sensitivities of a record's two pairs, as read.
+struct TwoPairData {
+    std::array<std::span<const float>, 2> accel;
+    std::array<float, 2> accelSens{};
+    std::array<std::span<const float>, 2> strain;
+    std::array<float, 2> strainSens{};
+};
+
+// The replay factors a record of this kind is loaded with: those of the
+// first blow, of the channels its choices leave in use.
+struct ReplayPairs {
+    std::array<float, 2> accel{};
+    std::array<float, 2> strain{};
+};
+// Accelerometer choice 1 keeps the first channel, 2 the second, any other
+// both. Unlike the accelerometers, any strain choice other than 0 and 1
+// keeps only the second gauge.
+ReplayPairs FirstBlowReplayPairs(const CChannelSettings& settings);
+
+// Makes the two pairs the record's channels 1 and 2 with unit replay
+// factors and no alternative factors (the plain load of a record just
+// read). The curves must hold the record's count of samples.
+void LoadPlainTwoPairs(CBlowRecord& blow, std::array<const float*, 2> accel, std::array<float, 2> accelSens,
+                       std::array<const float*, 2> strain, std::array<float, 2> strainSens);
+
+// The words every such record leaves the same: the first two channels of
+// each kind in use, a unit perimeter, ratio 0.02 and the default section.
+void SetTwoPairDefaults(TestParamBlock& block);
+
+// The record's date, construction date and clock time from a stamp that
+// holds the analyser's wall clock as if it were UTC: broken down as UTC,
+// it shows the reading as stored.
+void SetUtcStampTexts(CTestInfo& info, std::int32_t stamp);
+
+// Sample i of samples taken from a blow of count samples: every sample
+// when the counts agree, every second or fourth from a longer blow, each
+// twice from a shorter one.
+int ResampledIndex(int i, int count, int samples);
+
+// Sample j of a channel's curve; 0 for a channel outside 0..3 or without
+// the curve. The strain value is that of the equivalent strain curve when
+// equivalent is set.
+float AccelSampleAt(const CBlowRecord& rec, int channel, int j);
+float StrainSampleAt(const CBlowRecord& rec, int channel, int j, bool equivalent);
