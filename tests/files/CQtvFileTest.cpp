@@ -9,6 +9,7 @@
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "MessageSink.h"
+#include "RecordingObserver.h"
 #include "UiLanguageScope.h"
 #include "VmdFixture.h"
 
@@ -339,16 +340,6 @@ TEST(CQtvFileTest, AFailedWriteKeepsTheOldFile)
 // --- The per-file state's QTV operations ---------------------------------
 
 namespace {
-
-class RecordingObserver : public FrameObserver {
-public:
-    void sidePanelChanged() override { events.push_back("side"); }
-    void titleChanged() override { events.push_back("title"); }
-    void modeChanged(int mode) override { events.push_back("mode " + std::to_string(mode)); }
-    void redrawNeeded() override { events.push_back("redraw"); }
-    void blowLoaded(bool allPages) override { events.push_back(allPages ? "blow all" : "blow values"); }
-    std::vector<std::string> events;
-};
 
 class QtvFrameTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include "CChannelSettings.h"
 #include "CVmdFile.h"
 #include "FrameObserver.h"
+#include "RecordingObserver.h"
 #include "MessageSink.h"
 #include "VmdFixture.h"
 
@@ -19,17 +20,6 @@
 #include <vector>
 
 namespace {
-
-class RecordingObserver : public FrameObserver {
-public:
-    void sidePanelChanged() override { events.push_back("side"); }
-    void titleChanged() override { events.push_back("title"); }
-    void modeChanged(int mode) override { events.push_back("mode " + std::to_string(mode)); }
-    void redrawNeeded() override { events.push_back("redraw"); }
-    void blowLoaded(bool allPages) override { events.push_back(allPages ? "blow all" : "blow values"); }
-
-    std::vector<std::string> events;
-};
 
 // Restores the program-wide settings the state reads and writes.
 class GlobalsGuard {

@@ -11,6 +11,7 @@
 #include "CQtvFile.h"
 #include "FrameObserver.h"
 #include "GlobalTables.h"
+#include "RecordingObserver.h"
 #include "VmdFixture.h"
 
 #include <gtest/gtest.h>
@@ -276,13 +277,8 @@ inline void WriteQtv(const std::string& path)
 }
 
 // Records every notification as a word, in order.
-class EventLog : public FrameObserver {
+class EventLog : public RecordingObserver {
 public:
-    void sidePanelChanged() override { events.push_back("side"); }
-    void titleChanged() override { events.push_back("title"); }
-    void modeChanged(int mode) override { events.push_back("mode " + std::to_string(mode)); }
-    void redrawNeeded() override { events.push_back("redraw"); }
-    void blowLoaded(bool allPages) override { events.push_back(allPages ? "blow all" : "blow values"); }
     void fileTreeChanged() override { events.push_back("tree"); }
     void folderListed() override { events.push_back("listed"); }
     void fileOpened() override { events.push_back("opened"); }
@@ -291,8 +287,6 @@ public:
     {
         return std::find(events.begin(), events.end(), event) != events.end();
     }
-
-    std::vector<std::string> events;
 };
 
 } // namespace openfix
