@@ -7,6 +7,7 @@
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "CChannelSettings.h"
+#include "DateText.h"
 #include "MathOperation.h"
 #include "ProgramUtils.h"
 
@@ -163,15 +164,7 @@ std::int32_t StampFromDateTime(std::span<const std::uint8_t, 16> bytes)
     if (year < 1970 || year > 2038 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 24
         || minute > 60 || second > 60)
         return ClockStamp();
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    const std::time_t local = std::mktime(&tm);
+    const std::time_t local = LocalTimeOf(year, month, day, hour, minute, second);
     if (local == static_cast<std::time_t>(-1))
         return ClockStamp();
     tzset();

@@ -151,6 +151,22 @@ void NormalizeDateText(std::string& text)
     text = buffer;
 }
 
+std::time_t LocalTimeOf(int year, int month, int day, int hour, int minute, int second, bool* moved)
+{
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    if (moved != nullptr)
+        *moved = tm.tm_year != year - 1900 || tm.tm_mon != month - 1 || tm.tm_mday != day;
+    return t;
+}
+
 bool BreakDownStamp(std::int32_t seconds, StampClock clock, std::tm& tm)
 {
     const std::time_t t = seconds;

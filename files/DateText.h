@@ -41,6 +41,11 @@ void NormalizeDateText(std::string& text);
 // the analyser's wall clock as if it were UTC. Empty when the seconds do not
 // break down.
 enum class StampClock { Local, Utc };
+// The seconds of a local calendar time, daylight saving as the zone has
+// it; -1 when the time has none. moved, when given, tells whether the
+// fields named no real time and were carried over (30 February becomes 2
+// March).
+std::time_t LocalTimeOf(int year, int month, int day, int hour, int minute, int second, bool* moved = nullptr);
 // The calendar fields of stored seconds; false when they do not break down.
 bool BreakDownStamp(std::int32_t seconds, StampClock clock, std::tm& tm);
 std::string StampDateText(std::int32_t seconds, StampClock clock);

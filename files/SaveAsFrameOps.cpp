@@ -4,6 +4,7 @@
 // the chosen name, and the written file dated by the test.
 #include "FrameState.h"
 
+#include "DateText.h"
 #include "FrameObserver.h"
 #include "ProgramUtils.h"
 #include "SaveAsChoice.h"
@@ -79,19 +80,10 @@ bool ParseLocalDateTime(std::string_view text, std::time_t& result)
     if (year < 1601 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59
         || second > 59)
         return false;
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
-    if (t == static_cast<std::time_t>(-1))
-        return false;
-    // mktime moves 30 February to March: such a date is not one.
-    if (tm.tm_year != year - 1900 || tm.tm_mon != month - 1 || tm.tm_mday != day)
+    bool moved = false;
+    const std::time_t t = LocalTimeOf(year, month, day, hour, minute, second, &moved);
+    // A date mktime had to move (30 February) is not one.
+    if (t == static_cast<std::time_t>(-1) || moved)
         return false;
     result = t;
     return true;

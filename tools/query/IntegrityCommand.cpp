@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "IntegrityCommand.h"
 
+#include "A4Pdf.h"
 #include "AppSettings.h"
 #include "CCaseCalc.h"
 #include "CDrawIntergrityReport.h"
@@ -14,7 +15,6 @@
 #include "ResultSummary.h"
 #include "ToolArgs.h"
 
-#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 
@@ -112,10 +112,7 @@ bool ParseOptions(const std::vector<std::string>& list, IntegrityOptions& option
 bool PrintPage(CDrawIntergrityReport& painter, const CPrintPageSettings& settings, const std::string& out)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(out));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setFullPage(true);
+    SetUpA4Pdf(printer, out);
     QPainter qp;
     if (!qp.begin(&printer))
         return false;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "ReportDrivingCommand.h"
 
+#include "A4Pdf.h"
 #include "AppSettings.h"
 #include "CCaseCalc.h"
 #include "CDrawPileDrivingReport.h"
@@ -19,7 +20,6 @@
 #include "PileDrivingReportLayout.h"
 #include "ToolArgs.h"
 
-#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 
@@ -31,10 +31,7 @@ namespace {
 bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& settings, int pages, const std::string& out)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(out));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setFullPage(true);
+    SetUpA4Pdf(printer, out);
     QPainter qp;
     if (!qp.begin(&printer))
         return false;

@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <QPageSize>
+#include <QPrinter>
+#include <QString>
+
+#include <string>
+
+// Sets the printer up as the reports' print runs use it: A4 at high
+// resolution, the whole sheet addressable, into the PDF file out.
+inline void SetUpA4Pdf(QPrinter& printer, const std::string& out)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(out));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+}
