@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CReportPileItem.h"
 
+#include "ClockFunctionScope.h"
 #include "ProgramUtils.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,9 @@ std::time_t TestClock()
     return s_now;
 }
 
-class ClockScope {
+class ClockScope : public ClockFunctionScope {
 public:
-    explicit ClockScope(std::time_t t) : m_previous(SetClockFunction(&TestClock)) { s_now = t; }
-    ~ClockScope() { SetClockFunction(m_previous); }
-    ClockScope(const ClockScope&) = delete;
-    ClockScope& operator=(const ClockScope&) = delete;
-
-private:
-    ClockFunction m_previous;
+    explicit ClockScope(std::time_t t) : ClockFunctionScope(&TestClock) { s_now = t; }
 };
 
 CReportPileItem Filled()

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CTestInfo.h"
 
+#include "ClockFunctionScope.h"
 #include "ProgramUtils.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,9 @@ std::time_t FixedClock()
     return 1700000000;
 }
 
-class ClockGuard {
+class ClockGuard : public ClockFunctionScope {
 public:
-    ClockGuard() : m_previous(SetClockFunction(&FixedClock)) {}
-    ~ClockGuard() { SetClockFunction(m_previous); }
-
-private:
-    ClockFunction m_previous;
+    ClockGuard() : ClockFunctionScope(&FixedClock) {}
 };
 
 CTestInfo Filled()

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
+#include "ClockFunctionScope.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
@@ -179,15 +180,9 @@ std::time_t FixedClock()
     return 1893553445;
 }
 
-class ClockScope {
+class ClockScope : public ClockFunctionScope {
 public:
-    ClockScope() : m_previous(SetClockFunction(&FixedClock)) {}
-    ~ClockScope() { SetClockFunction(m_previous); }
-    ClockScope(const ClockScope&) = delete;
-    ClockScope& operator=(const ClockScope&) = delete;
-
-private:
-    ClockFunction m_previous;
+    ClockScope() : ClockFunctionScope(&FixedClock) {}
 };
 
 class GlobalsScope {

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CBlowRecord.h"
+#include "ClockFunctionScope.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -36,15 +37,9 @@ std::time_t TestClock()
     return s_now;
 }
 
-class ClockScope {
+class ClockScope : public ClockFunctionScope {
 public:
-    explicit ClockScope(std::time_t t) : m_previous(SetClockFunction(&TestClock)) { s_now = t; }
-    ~ClockScope() { SetClockFunction(m_previous); }
-    ClockScope(const ClockScope&) = delete;
-    ClockScope& operator=(const ClockScope&) = delete;
-
-private:
-    ClockFunction m_previous;
+    explicit ClockScope(std::time_t t) : ClockFunctionScope(&TestClock) { s_now = t; }
 };
 
 struct FileTimes {

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CChannelSettings.h"
+#include "ClockFunctionScope.h"
 #include "DateText.h"
 #include "FrameState.h"
 #include "ProgramUtils.h"
@@ -39,13 +40,9 @@ std::time_t FixedNoon()
     return std::mktime(&local);
 }
 
-class ClockScope {
+class ClockScope : public ClockFunctionScope {
 public:
-    ClockScope() : m_previous(SetClockFunction(&FixedNoon)) {}
-    ~ClockScope() { SetClockFunction(m_previous); }
-
-private:
-    ClockFunction m_previous;
+    ClockScope() : ClockFunctionScope(&FixedNoon) {}
 };
 
 const CalendarDate kToday{2026, 6, 1};

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
+#include "ClockFunctionScope.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
@@ -146,13 +147,9 @@ std::time_t FixedClock()
     return 1000000000;
 }
 
-class ClockScope {
+class ClockScope : public ClockFunctionScope {
 public:
-    ClockScope() : m_previous(SetClockFunction(&FixedClock)) {}
-    ~ClockScope() { SetClockFunction(m_previous); }
-
-private:
-    ClockFunction m_previous;
+    ClockScope() : ClockFunctionScope(&FixedClock) {}
 };
 
 // A folder of its own, so that the files written keep the names a test
