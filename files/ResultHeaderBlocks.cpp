@@ -7,6 +7,7 @@
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "CTestInfo.h"
+#include "DateText.h"
 #include "FileErrorMessage.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
@@ -103,15 +104,7 @@ std::int32_t ResultTestTimeSeconds(const std::string& testDate, const std::strin
         minutes = 0;
         seconds = 0;
     }
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hours;
-    tm.tm_min = minutes;
-    tm.tm_sec = seconds;
-    tm.tm_isdst = -1;
-    std::time_t t = std::mktime(&tm);
+    std::time_t t = LocalTimeOf(year, month, day, hours, minutes, seconds);
     if (t == static_cast<std::time_t>(-1))
         t = GetClockTime();
     // A time past 2038 keeps its low 32 bits, as the other readers store it.
