@@ -4,12 +4,10 @@ include(GoogleTest)
 
 # tarvex_add_test(name SOURCES ... LIBS ... [GUI])
 # Builds one test executable and registers its cases with CTest. GUI tests run
-# on Qt's offscreen platform so they need no display.
+# on Qt's offscreen platform so they need no display, and share one main()
+# that makes the QApplication (tests/platform/GuiTestMain.cpp).
 function(tarvex_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
-  # The widget tests' main() is compiled once and shared (see below), not
-  # once per test executable.
-  list(FILTER ARG_SOURCES EXCLUDE REGEX "GuiTestMain\\.cpp$")
   add_executable(${name} ${ARG_SOURCES})
   # Helpers that tests of several folders share (tests/support).
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
