@@ -27,7 +27,7 @@ struct Result {
 };
 
 // Runs tarvex-inspect with the arguments; stderr joins stdout when asked.
-Result RunInspect(const std::vector<std::string>& args, bool withErrors = false)
+Result RunQueryTool(const std::vector<std::string>& args, bool withErrors = false)
 {
     std::string command = "'" TARVEX_INSPECT "'";
     for (const std::string& arg : args)
@@ -86,7 +86,7 @@ std::string WriteFile(const std::string& name, const std::string& text)
 // through, P - R.
 TEST(TarvexInspectTest, CaseValuesOfARigidPlasticToe)
 {
-    const Result run = RunInspect(CaseArgs(kFixture, "0.3"));
+    const Result run = RunQueryTool(CaseArgs(kFixture, "0.3"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string& json = run.output;
     struct Expected {
@@ -142,7 +142,7 @@ TEST(TarvexInspectTest, CaseMovesTheMarkers)
 {
     std::vector<std::string> args = CaseArgs(kFixture, "0");
     args.insert(args.end(), {"--t2", "20", "--method", "rmx"});
-    const Result run = RunInspect(args);
+    const Result run = RunQueryTool(args);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NEAR(Value(run.output, "t2"), 20.0, 1e-6);
     EXPECT_NEAR(Value(run.output, "cL"), 40.0 / 12.0, 1e-5);
@@ -185,7 +185,7 @@ TEST(TarvexInspectTest, CaseRefusesBadInput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result run = RunInspect(c.args, true);
+        const Result run = RunQueryTool(c.args, true);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
@@ -200,7 +200,7 @@ TEST(TarvexInspectTest, CaseRefusesBadInput)
 // of it 4 ms later, with rho = c = A = 1 and dt = 1/16 ms.
 TEST(TarvexInspectTest, CaseIntegrity)
 {
-    const Result sound = RunInspect(CaseArgs(kFixture, "0.3"));
+    const Result sound = RunQueryTool(CaseArgs(kFixture, "0.3"));
     ASSERT_EQ(sound.exitCode, 0) << sound.output;
     EXPECT_NEAR(Value(sound.output, "BETA"), 1.0, 1e-6);
     EXPECT_NEAR(Value(sound.output, "beta_time"), 18.0 - (8.0 - 5.125), 1e-6);
@@ -220,7 +220,7 @@ TEST(TarvexInspectTest, CaseIntegrity)
                       static_cast<double>(d + u), static_cast<double>(d - u));
         csv += line;
     }
-    const Result step = RunInspect({"case", "--csv", WriteFile("step.csv", csv), "--length", "20",
+    const Result step = RunQueryTool({"case", "--csv", WriteFile("step.csv", csv), "--length", "20",
                                     "--wave-speed", "4", "--material-wave-speed", "1", "--density",
                                     "1", "--area", "1", "--jc", "0.5"});
     ASSERT_EQ(step.exitCode, 0) << step.output;
@@ -299,7 +299,7 @@ std::vector<std::string> FitArgs(const std::string& csv, const std::string& leng
 // unloads to zero force.
 TEST(TarvexInspectTest, FitRecoversAKnownSoil)
 {
-    const Result run = RunInspect(FitArgs(WriteRecoveryBlow()));
+    const Result run = RunQueryTool(FitArgs(WriteRecoveryBlow()));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string& json = run.output;
     const double total = Value(json, "total");
@@ -340,7 +340,7 @@ TEST(TarvexInspectTest, FitStepsAndPerimeter)
     const std::string csv = WriteRecoveryBlow();
     std::vector<std::string> args = FitArgs(csv);
     args.insert(args.end(), {"--steps", "0", "--perimeter", "2"});
-    const Result given = RunInspect(args);
+    const Result given = RunQueryTool(args);
     ASSERT_EQ(given.exitCode, 0) << given.output;
     EXPECT_EQ(Value(given.output, "steps"), 0.0);
     EXPECT_EQ(Value(given.output, "mq_end"), Value(given.output, "mq_start"));
@@ -348,13 +348,13 @@ TEST(TarvexInspectTest, FitStepsAndPerimeter)
 
     args = FitArgs(csv);
     args.insert(args.end(), {"--steps", "0"});
-    const Result square = RunInspect(args);
+    const Result square = RunQueryTool(args);
     ASSERT_EQ(square.exitCode, 0) << square.output;
     EXPECT_NEAR(Value(square.output, "shaft"), 900.0 * 4.0 * std::sqrt(0.1) * 0.5, 1e-3);
 
     args = FitArgs(csv);
     args.insert(args.end(), {"--steps", "25"});
-    const Result few = RunInspect(args);
+    const Result few = RunQueryTool(args);
     ASSERT_EQ(few.exitCode, 0) << few.output;
     EXPECT_EQ(Value(few.output, "steps"), 25.0);
 }
@@ -387,7 +387,7 @@ TEST(TarvexInspectTest, FitRefusesBadInput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result run = RunInspect(c.args, true);
+        const Result run = RunQueryTool(c.args, true);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
@@ -445,7 +445,7 @@ Result OpenSample(const std::string& path, int blow = 0)
     std::vector<std::string> args = {"open", path};
     if (blow > 0)
         args.insert(args.end(), {"--blow", std::to_string(blow)});
-    return RunInspect(args);
+    return RunQueryTool(args);
 }
 
 // The static resistance of the sample's soil with the toe d metres deep in
@@ -666,7 +666,7 @@ TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result run = RunInspect(c.args, true);
+        const Result run = RunQueryTool(c.args, true);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // tarvex-inspect render, run as a user runs it.
+#include "QueryToolRun.h"
+
 #include <QColor>
 #include <QFile>
 #include <QFileInfo>
@@ -20,31 +22,11 @@
 
 namespace {
 
-struct RenderRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using RenderRun = ToolRun;
 
-// Without a display, as a script on a build server runs it.
 RenderRun RunTool(const QString& command, const QStringList& arguments)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TARVEX_INSPECT), QStringList{command} + arguments);
-    RenderRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    return RunQueryTool(QStringList{command} + arguments);
 }
 
 RenderRun RunRender(const QStringList& arguments)

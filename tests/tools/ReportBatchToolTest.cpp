@@ -9,7 +9,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include "InspectRun.h"
+#include "QueryToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 
 ToolRun RunBatch(const QTemporaryDir& home, const QStringList& arguments)
 {
-    return RunInspect(QStringList{QStringLiteral("report"), QStringLiteral("batch")} + arguments, home.path() + "/config",
+    return RunQueryTool(QStringList{QStringLiteral("report"), QStringLiteral("batch")} + arguments, home.path() + "/config",
                       home.path());
 }
 

@@ -6,7 +6,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include "InspectRun.h"
+#include "QueryToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 ToolRun RunReport(const QTemporaryDir& home, const QStringList& arguments)
 {
-    return RunInspect(QStringList{QStringLiteral("report"), QStringLiteral("case")} + arguments, home.path() + "/config",
+    return RunQueryTool(QStringList{QStringLiteral("report"), QStringLiteral("case")} + arguments, home.path() + "/config",
                       home.path());
 }
 

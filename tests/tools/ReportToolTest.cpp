@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "InspectRun.h"
+#include "QueryToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 
 ToolRun RunReport(const QStringList& arguments, const QString& settings)
 {
-    return RunInspect(QStringList{QStringLiteral("report")} + arguments, settings);
+    return RunQueryTool(QStringList{QStringLiteral("report")} + arguments, settings);
 }
 
 // The page count a PDF declares in its page tree.

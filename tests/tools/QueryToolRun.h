@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
-// Runs tarvex-inspect as a child process the way the report tests need it:
-// without a display, and with a settings folder of its own (XDG_CONFIG_HOME,
-// and HOME when given) so that no stored selection of the machine's user
-// changes what is written.
+// Runs the command-line tool as a child process the way its tests need it:
+// without a display, as a script on a build server runs it, and, when a
+// settings folder is given, with that folder (XDG_CONFIG_HOME, and HOME when
+// given) so that no stored selection of the machine's user changes what is
+// written.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -19,14 +20,15 @@ struct ToolRun {
     std::string err;
 };
 
-inline ToolRun RunInspect(const QStringList& arguments, const QString& settings, const QString& home = {})
+inline ToolRun RunQueryTool(const QStringList& arguments, const QString& settings = {}, const QString& home = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     if (!home.isEmpty())
         env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
+    if (!settings.isEmpty())
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TARVEX_INSPECT), arguments);
