@@ -61,8 +61,8 @@ TEST(CDlgChSetTest, RefusedRangesChangeNothing)
         {0, 2, kBelowOneMessage},
         {-4, -1, kBelowOneMessage},
         // The table holds the record's blows and no more.
-        {1, 21, kRangeMessage},
-        {2000, 2001, kRangeMessage},
+        {1, 21, "Failed! The end hammer number can't exceed the last blow (20)!"},
+        {2000, 2001, "Failed! The end hammer number can't exceed the last blow (20)!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.begin) + ".." + std::to_string(c.end));
