@@ -194,7 +194,7 @@ TEST(IntegrityPrintRulesTest, CurveItemsAndEmptyGroupsAndShownStyle)
     {
         LanguageScope english(kEnglish);
         EXPECT_EQ(EmptyItemQuestion(EmptyItemGroup::Pile),
-                  "You don't select any pile infomation item , are you continue to go next ?");
+                  "No pile information item is selected. Do you want to continue?");
         EXPECT_EQ(EmptyItemQuestion(EmptyItemGroup::None), "");
     }
 
