@@ -25,9 +25,9 @@ using CurveFlags = std::array<int, 7>;
 // CSX, EMX and RMX, as the view starts.
 CurveFlags DefaultCurveFlags();
 
-// "Mpa", "kN.m" or the force unit text; empty for any other q.
+// "MPa", "kN.m" or the force unit text; empty for any other q.
 QString QuantityUnit(int q);
-// "CSX(Mpa)\r\n" and so on, followed by the quantity's name in the
+// "CSX(MPa)\r\n" and so on, followed by the quantity's name in the
 // interface language when withName is set.
 QString QuantityCaption(int q, bool withName);
 
@@ -47,8 +47,9 @@ struct ChartGrid {
 };
 ChartGrid LayOutCharts(int width, int height, int charts, int margin);
 
-// Draws the chart of quantity q into cell; false, drawing nothing, when the
-// groups' values span no range or the increment is 0. background: the light
+// Draws the chart of quantity q into cell, each group's value at the
+// group's own embedded length, both axes in round steps; false, drawing
+// nothing, when the groups' values span no range or the increment is 0. background: the light
 // blue of a selected chart instead of white; mode 1: the thick pens and
 // large texts of printed charts.
 bool DrawQuantityChart(int q, QPainter& painter, const QRect& cell, int background, int mode,
