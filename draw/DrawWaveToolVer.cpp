@@ -129,6 +129,34 @@ int DrawWaveToolVer::TitleWidth() const
     return std::max(1, GetWidth() - 2 * m_nMargin);
 }
 
+int DrawWaveToolVer::TitleLines(const QString& title, const QFontMetrics& metrics) const
+{
+    const int spacing = std::max(1, metrics.lineSpacing());
+    int lines = 0;
+    QStringList titles = m_TitleRoomFor;
+    titles << title;
+    for (const QString& each : titles) {
+        QString text = each;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, TitleWidth(), GetHeight()),
+                                                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+        lines = std::max(lines, (wrapped.height() + spacing / 2) / spacing);
+    }
+    return lines;
+}
+
+QFont DrawWaveToolVer::TitleFont(const QString& title) const
+{
+    // A narrow chart sets its title smaller, down to the labels' size,
+    // before the title takes a third line.
+    for (int pixels = LargeTextSize(); pixels > SmallTextSize(); --pixels) {
+        const QFont font = ChartFont(pixels);
+        if (TitleLines(title, QFontMetrics(font)) <= 2)
+            return font;
+    }
+    return ChartFont(SmallTextSize());
+}
+
 QFont DrawWaveToolVer::ChartFont(int pixels) const
 {
     QFont font(g_UiLanguage == 1 ? QStringLiteral("Arial") : QStringLiteral("宋体"));
@@ -175,19 +203,9 @@ void DrawWaveToolVer::DrawAxes(float yStep, float xStep, float /*x2Step*/, const
         // A narrow chart wraps its title into more than two lines; each
         // further line needs its room, or it is written over the values.
         // The charts beside it take the same room.
-        const QFontMetrics titleMetrics(ChartFont(LargeTextSize()));
+        const QFontMetrics titleMetrics(TitleFont(title));
         const int spacing = std::max(1, titleMetrics.lineSpacing());
-        int wrappedLines = 0;
-        QStringList titles = m_TitleRoomFor;
-        titles << title;
-        for (const QString& each : titles) {
-            QString text = each;
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            const QRect wrapped = titleMetrics.boundingRect(QRect(0, 0, TitleWidth(), GetHeight()),
-                                                            Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
-            wrappedLines = std::max(wrappedLines, (wrapped.height() + spacing / 2) / spacing);
-        }
-        m_XBand.bottom += std::max(0, wrappedLines - 2) * spacing;
+        m_XBand.bottom += std::max(0, TitleLines(title, titleMetrics) - 2) * spacing;
     }
     m_YBand.top = m_XBand.bottom;
     const int t = m;
@@ -291,7 +309,7 @@ void DrawWaveToolVer::DrawAxes(float yStep, float xStep, float /*x2Step*/, const
     dc->setFont(before);
 
     if (!title.isEmpty()) {
-        const QFont titleFont = ChartFont(LargeTextSize());
+        const QFont titleFont = TitleFont(title);
         dc->setFont(titleFont);
         QString text = title;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -4,6 +4,7 @@
 
 #include "DrawWaveTool.h"
 
+#include <QFontMetrics>
 #include <QStringList>
 
 // Ticks of one axis of a depth chart: count intervals of spacing pixels
@@ -87,6 +88,11 @@ private:
     QFont ChartFont(int pixels) const;
     // The width the title wraps in.
     int TitleWidth() const;
+    // Lines the tallest of the title and the titles beside it wraps into.
+    int TitleLines(const QString& title, const QFontMetrics& metrics) const;
+    // The title's face: the large text size, smaller when that would take
+    // more than two lines.
+    QFont TitleFont(const QString& title) const;
 
     Band m_XBand;
     Band m_YBand;

@@ -137,7 +137,12 @@ private:
                     for (tinyxml2::XMLElement* b = rPr->FirstChildElement("w:b"); b != nullptr;
                          b = rPr->FirstChildElement("w:b"))
                         rPr->DeleteChild(b);
-                    rPr->InsertEndChild(r->GetDocument()->NewElement("w:b"));
+                    // In the order the format wants: right after the fonts.
+                    tinyxml2::XMLElement* bold = r->GetDocument()->NewElement("w:b");
+                    if (tinyxml2::XMLElement* fonts = rPr->FirstChildElement("w:rFonts"))
+                        rPr->InsertAfterChild(fonts, bold);
+                    else
+                        rPr->InsertFirstChild(bold);
                 }
             }
         }

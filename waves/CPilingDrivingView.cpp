@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QLayout>
 #include <QEventLoop>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -110,40 +109,25 @@ void FitColumns(CEditListCtrl* table, const QStringList& titles)
     // shown (its viewport then still has an old size): inside the frame,
     // beside the vertical scroll bar.
     const int client = table->width() - 2 * table->frameWidth() - table->verticalScrollBar()->sizeHint().width();
-    const QFontMetrics cells(table->font());
-    const QFontMetrics header(table->horizontalHeader()->font());
-    const int pad = 2 * cells.horizontalAdvance(QLatin1Char('0'));
-    std::vector<int> values(static_cast<std::size_t>(n), 0);
-    for (int c = 0; c < n; ++c) {
-        for (int r = 0; r < table->rowCount(); ++r) {
-            if (const QTableWidgetItem* item = table->item(r, c))
-                values[static_cast<std::size_t>(c)] =
-                    std::max(values[static_cast<std::size_t>(c)], cells.horizontalAdvance(item->text()) + pad);
-        }
-    }
+    QHeaderView* header = table->horizontalHeader();
+    // What the style needs around a cell's text, as the table measures it.
+    auto* view = static_cast<QAbstractItemView*>(table);
     const auto need = [&](bool twoLines, std::vector<int>& widths) {
+        QStringList shown;
+        for (const QString& title : titles)
+            shown << (twoLines ? TwoLineCaption(title) : title);
+        table->setHorizontalHeaderLabels(shown);
         int total = 0;
         for (int c = 0; c < n; ++c) {
-            const QString caption = twoLines ? TwoLineCaption(titles[c]) : titles[c];
-            int caption_width = 0;
-            for (const QString& line : caption.split(QLatin1Char('\n')))
-                caption_width = std::max(caption_width, header.horizontalAdvance(line));
-            widths[static_cast<std::size_t>(c)] = std::max(caption_width + pad, values[static_cast<std::size_t>(c)]);
+            widths[static_cast<std::size_t>(c)] = std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c));
             total += widths[static_cast<std::size_t>(c)];
         }
         return total;
     };
     std::vector<int> widths(static_cast<std::size_t>(n), 0);
-    bool twoLines = false;
     int total = need(false, widths);
-    if (total > client) {
-        twoLines = true;
+    if (total > client)
         total = need(true, widths);
-    }
-    QStringList shown;
-    for (const QString& title : titles)
-        shown << (twoLines ? TwoLineCaption(title) : title);
-    table->setHorizontalHeaderLabels(shown);
     const int extra = std::max(0, client - total);
     int given = 0;
     for (int c = 0; c < n; ++c) {

@@ -811,6 +811,13 @@ TEST(TarvexInspectTest, DrivingRecordsReportListsEveryBlow)
     EXPECT_EQ(groups.back().count, 10);
     EXPECT_EQ(RunQueryTool({"driving", record, "--lang", "fr"}).exitCode, 2);
 
+    // The average row's time is the mean of the blow times: P07's blows
+    // 75 s apart from 9:30:00 to 9:53:45 average 9:41:52.5.
+    const Result p07 = RunQueryTool({"driving", TARVEX_SAMPLES "/P07.VMDX"});
+    const std::size_t average = p07.output.find("\"average\": {\"embedded_length\"");
+    ASSERT_NE(average, std::string::npos) << p07.output;
+    EXPECT_NE(p07.output.find("\"time\": \"9:41:52\"", average), std::string::npos) << p07.output.substr(average);
+
     const std::string pdf = (std::filesystem::temp_directory_path() / "tarvex-report-72.pdf").string();
     for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--increment", "0.5"}}) {
         std::vector<std::string> args = {"report", "driving", record, "--pdf", pdf};
