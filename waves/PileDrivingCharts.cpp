@@ -142,6 +142,7 @@ bool DrawQuantityChart(int q, QPainter& painter, const QRect& cell, int backgrou
     const QPen pen(QColor(192, 45, 8), static_cast<int>(std::trunc(2.0f * f + 0.5f)), Qt::SolidLine);
 
     DrawWaveToolVer plot(frame);
+    plot.DrawOnto(painter, cell.topLeft());
     plot.Create(cell.width(), cell.height(), &brush);
     plot.SetShowGrid(1);
     plot.SetMode(mode);
@@ -179,7 +180,6 @@ bool DrawQuantityChart(int q, QPainter& painter, const QRect& cell, int backgrou
     // The depth axis' label.
     plot.DrawCurve(nullptr, g_UiLanguage == 1 ? QStringLiteral("Embedded Length(m)") : QStringLiteral("入土桩长(m)"),
                    &pen);
-    painter.drawImage(cell.topLeft(), plot.GetImage());
     return true;
 }
 
