@@ -248,7 +248,7 @@ void ShowOutOfRange(const std::string& text, const std::string& field, float lo,
     const std::string message =
         English() ? "\"" + text + "\" is outside " + from + " to " + to + ". " + field + " keeps its value."
                   : "“" + text + "”超出" + from + "到" + to + "的范围，" + field + "保留原值。";
-    ShowMessage(message, English() ? "Infomation" : "提示", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    ShowMessage(message, English() ? "Information" : "提示", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
 }
 
 void ShowNotANumber(const std::string& text, const std::string& field)
