@@ -71,7 +71,7 @@ CCaseBaseDlg* CCaseAnTabView::GetPage(int tab)
 {
     if (m_State.GetFunctionMode() == FrameState::ModeCaseAnalysis && m_pMessageBar != nullptr)
         m_pMessageBar->setText(QString::fromStdString(
-            CaseStatusText(m_State.m_nCurrentBlow, m_State.GetTestInfo().m_nBlowCount, g_UiLanguage)));
+            CaseStatusText(m_State.GetShownBlow(), m_State.GetShownBlowCount(), g_UiLanguage)));
     if (tab < 0 || tab >= kTabCount)
         return nullptr;
     return m_pPages[static_cast<std::size_t>(tab)];

@@ -102,10 +102,38 @@ std::size_t utf16Length(std::string_view s)
     return n;
 }
 
-const char* ansiCharset()
+// The texts of the data files are GBK, as the instruments write them,
+// whatever language the interface speaks. GB18030 reads every GBK text the
+// same and can write every character, so a text typed in any script keeps
+// its bytes through a save and a read.
+constexpr const char* kFileCharset = "GB18030";
+
+// A byte that starts no character of the files' code page (a lone lead
+// byte, 0x80, 0xFF, a lead cut off by the end of its field) is kept as the
+// private-use character U+F780 + (byte - 0x80), and written back as that
+// byte: a record from another writer keeps its bytes through a round trip.
+constexpr char32_t kEscapeBase = 0xF700;
+
+bool isEscapedByte(std::string_view s, std::size_t i, std::size_t len, unsigned char& byte)
 {
-    // GB18030 decodes every GBK text and can encode every character.
-    return MathOperation::AnsiCodePage() == 1252 ? "CP1252" : "GB18030";
+    // U+F780..U+F7FF is EF 9E 80..EF 9F BF in UTF-8.
+    if (len != 3 || static_cast<unsigned char>(s[i]) != 0xEF)
+        return false;
+    const auto b1 = static_cast<unsigned char>(s[i + 1]);
+    const auto b2 = static_cast<unsigned char>(s[i + 2]);
+    const char32_t cp = (char32_t{0xF} << 12) | (char32_t{b1 & 0x3Fu} << 6) | char32_t{b2 & 0x3Fu};
+    if (cp < kEscapeBase + 0x80 || cp > kEscapeBase + 0xFF)
+        return false;
+    byte = static_cast<unsigned char>(cp - kEscapeBase);
+    return true;
+}
+
+void appendEscapedByte(std::string& out, unsigned char byte)
+{
+    const char32_t cp = kEscapeBase + byte;
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
 }
 
 class IconvHandle {
@@ -131,21 +159,24 @@ private:
 
 constexpr std::size_t kIconvError = static_cast<std::size_t>(-1);
 
-// ANSI form of the text, at most maxBytes long and cut only between
-// characters. Characters the code page cannot hold become '?'.
+// The files' form of the text, at most maxBytes long and cut only between
+// characters. Malformed UTF-8 becomes '?'.
 std::string encodeAnsi(std::string_view text, std::size_t maxBytes)
 {
     std::string out;
-    IconvHandle cd(ansiCharset(), "UTF-8");
+    IconvHandle cd(kFileCharset, "UTF-8");
     std::size_t i = 0;
     while (i < text.size()) {
         std::array<char, 16> piece{};
         std::size_t pieceLen = 1;
         piece[0] = '?';
         const std::size_t len = utf8SequenceLength(text, i);
+        unsigned char raw = 0;
         if (len == 1) {
-            // ASCII is the same in both code pages.
+            // ASCII is the same in the code page.
             piece[0] = text[i];
+        } else if (isEscapedByte(text, i, len, raw)) {
+            piece[0] = static_cast<char>(raw);
         } else if (len > 1 && cd.valid()) {
             std::string in(text.substr(i, len));
             char* inPtr = in.data();
@@ -174,13 +205,13 @@ std::string decodeAnsi(std::string_view bytes)
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return std::string(bytes);
     std::string out;
-    IconvHandle cd("UTF-8", ansiCharset());
+    IconvHandle cd("UTF-8", kFileCharset);
     if (!cd.valid()) {
         for (const char c : bytes) {
             if (static_cast<unsigned char>(c) < 0x80)
                 out += c;
             else
-                out += kReplacement;
+                appendEscapedByte(out, static_cast<unsigned char>(c));
         }
         return out;
     }
@@ -194,9 +225,9 @@ std::string decodeAnsi(std::string_view bytes)
         const std::size_t r = iconv(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft);
         out.append(buffer.data(), buffer.size() - outLeft);
         if (r == kIconvError && errno != E2BIG) {
-            // A byte that is no character of the code page, or a double-byte
-            // character cut off at the end.
-            out += kReplacement;
+            // A byte that starts no character of the code page, or a
+            // double-byte character cut off at the end: kept as it is.
+            appendEscapedByte(out, static_cast<unsigned char>(*inPtr));
             ++inPtr;
             --inLeft;
             iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
@@ -255,56 +286,58 @@ void scanThree(std::string_view s, std::string_view sep1, std::string_view sep2,
     scanInt(s, pos, c);
 }
 
-// Dates like 2023.5.6: the first number is the year, the second the month
-// and whatever follows the second separator the day.
-void splitDate(std::string_view s, int& year, int& month, int& day)
+bool isLeapYear(int year)
 {
-    const auto nextSeparator = [&](std::size_t from) {
-        std::size_t p = from;
-        while (p < s.size() && isAsciiDigit(s[p]))
-            ++p;
-        return p;
-    };
-    const auto afterCharacter = [&](std::size_t p) {
-        const std::size_t len = utf8SequenceLength(s, p);
-        return p + (len == 0 ? 1 : len);
-    };
-    const std::size_t p1 = nextSeparator(0);
-    year = leadingInt(s.substr(0, p1));
-    if (p1 >= s.size())
-        return;
-    const std::size_t monthStart = afterCharacter(p1);
-    const std::size_t p2 = nextSeparator(monthStart);
-    month = leadingInt(s.substr(monthStart, p2 - monthStart));
-    if (p2 >= s.size())
-        return;
-    day = leadingInt(s.substr(afterCharacter(p2)));
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-bool readDate(std::string_view text, bool knowsSlash, int& year, int& month, int& day)
+int daysInMonth(int year, int month)
 {
-    year = 1970;
-    month = 1;
-    day = 1;
-    if (text.find("年") != std::string_view::npos)
-        scanThree(text, "年", "月", year, month, day);
-    else if (text.find('-') != std::string_view::npos)
-        scanThree(text, "-", "-", year, month, day);
-    else if (knowsSlash && text.find('/') != std::string_view::npos)
-        scanThree(text, "/", "/", year, month, day);
-    else if (text.find('Y') != std::string_view::npos)
-        scanThree(text, "Y", "M", year, month, day);
-    else
-        splitDate(text, year, month, day);
-    // English systems write month-day-year; a "day" beyond 31 gives it away.
-    if (g_UiLanguage == 1 && day > 31) {
-        const int first = year;
-        const int second = month;
-        year = day;
-        month = first;
-        day = second;
+    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// Every form a record's date comes in, in either interface language: the
+// numbers are read in turn and whatever lies between them separates them
+// ("2025Y4M18D", "2025年4月18日", "2025-04-18", "2025.4.18", "2025/4/18",
+// a time of day after the date). A last number above 31 is the year of a
+// month/day/year text (day.month.year when the first number cannot be a
+// month). A text of fewer than three numbers names no day.
+bool readDate(std::string_view text, int& year, int& month, int& day)
+{
+    std::array<int, 3> numbers{};
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    while (pos < text.size() && count < numbers.size()) {
+        if (!isAsciiDigit(text[pos])) {
+            ++pos;
+            continue;
+        }
+        long long value = 0;
+        while (pos < text.size() && isAsciiDigit(text[pos])) {
+            if (value < 100000)
+                value = value * 10 + (text[pos] - '0');
+            ++pos;
+        }
+        numbers[count++] = static_cast<int>(value);
     }
-    return year >= 1900 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    if (count < 3)
+        return false;
+    int y = numbers[0];
+    int m = numbers[1];
+    int d = numbers[2];
+    if (numbers[2] > 31 && numbers[0] <= 31) {
+        y = numbers[2];
+        const bool dayFirst = numbers[0] > 12 && numbers[1] <= 12;
+        m = dayFirst ? numbers[1] : numbers[0];
+        d = dayFirst ? numbers[0] : numbers[1];
+    }
+    if (y < 1900 || y > 9999 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m))
+        return false;
+    year = y;
+    month = m;
+    day = d;
+    return true;
 }
 
 void today(int& year, int& month, int& day)
@@ -368,7 +401,7 @@ float MathOperation::DegToRad(float degrees)
 
 int MathOperation::AnsiCodePage()
 {
-    return g_UiLanguage == 1 ? 1252 : 936;
+    return 936;
 }
 
 int MathOperation::WideToInt(const std::string& text, int& value)
@@ -523,9 +556,14 @@ std::string MathOperation::FormatNumber(double value, char style, int precision)
     return out;
 }
 
+bool MathOperation::ReadDate(const std::string& text, int& year, int& month, int& day)
+{
+    return readDate(text, year, month, day);
+}
+
 bool MathOperation::ParseDateParts(const std::string& text, int& year, int& month, int& day)
 {
-    if (readDate(text, true, year, month, day))
+    if (readDate(text, year, month, day))
         return true;
     today(year, month, day);
     return false;
@@ -536,8 +574,9 @@ std::time_t MathOperation::ParseDate(const std::string& text, std::time_t timeOf
     int year = 0;
     int month = 0;
     int day = 0;
-    if (!readDate(text, false, year, month, day))
-        return std::time(nullptr);
+    // A text that names no date leaves the stamp the record has.
+    if (!readDate(text, year, month, day))
+        return timeOfDay;
     std::tm clock{};
     if (localtime_r(&timeOfDay, &clock) == nullptr)
         clock = std::tm{};
@@ -550,7 +589,7 @@ std::time_t MathOperation::ParseDate(const std::string& text, std::time_t timeOf
     tm.tm_sec = clock.tm_sec >= 0 && clock.tm_sec <= 60 ? clock.tm_sec : 0;
     tm.tm_isdst = -1;
     const std::time_t result = std::mktime(&tm);
-    return result == static_cast<std::time_t>(-1) ? std::time(nullptr) : result;
+    return result == static_cast<std::time_t>(-1) ? timeOfDay : result;
 }
 
 std::string MathOperation::ReformatDate(const std::string& text, int style)
@@ -558,7 +597,12 @@ std::string MathOperation::ReformatDate(const std::string& text, int style)
     int year = 0;
     int month = 0;
     int day = 0;
-    ParseDateParts(text, year, month, day);
+    if (!readDate(text, year, month, day)) {
+        // A record without a date shows "/" where its date goes; a text that
+        // names no date is shown as the record holds it, never as today.
+        const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return isCSpace(c); });
+        return blank ? "/" : text;
+    }
     const std::string y = std::to_string(year);
     const std::string m = std::to_string(month);
     const std::string d = std::to_string(day);

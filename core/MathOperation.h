@@ -27,8 +27,10 @@ struct SystemTime {
 // formatting, text measurement and a length-prefixed text reader.
 //
 // The program's text is UTF-8 in std::string. "ANSI" is the code page of the
-// data files, chosen by the interface language: 1252 for English, 936 for
-// Chinese. A conversion never writes past the buffer it is given.
+// data files' texts: GBK (936), as the instruments write them, whatever the
+// interface language. A byte that starts no character of it is kept as the
+// private-use character U+F780 + (byte - 0x80) and written back as that
+// byte. A conversion never writes past the buffer it is given.
 class MathOperation {
 public:
     virtual ~MathOperation() = default;
@@ -42,11 +44,12 @@ public:
     static void Swap(std::int32_t& a, std::int32_t& b);
     static float DegToRad(float degrees);
 
-    // The ANSI code page in use: 1252 with the English interface, else 936.
+    // The code page of the data files' texts: 936 in either language.
     static int AnsiCodePage();
     // Parses the leading decimal integer of the text (0 when none); returns 1.
     static int WideToInt(const std::string& text, int& value);
-    // The text in the ANSI code page; characters it cannot hold become '?'.
+    // The text in the files' code page (GB18030 for characters beyond GBK);
+    // malformed UTF-8 becomes '?'.
     static std::string WideToAnsi(const std::string& text);
     // The text as UTF-8.
     static std::string WideToUtf8(const std::string& text);
@@ -78,13 +81,20 @@ public:
     // "%.<precision><style>" with style e, E, g or G, any other style f.
     static std::string FormatNumber(double value, char style, int precision);
 
-    // Reads year, month and day; false with today's local date when the text
-    // holds no valid date.
+    // Reads the date of a record's date text in any of the forms the formats,
+    // the panel and either interface language write ("2025Y4M18D",
+    // "2025年4月18日", "2025-04-18", "2025.4.18", "2025/4/18", "4/18/2025",
+    // a time of day after it). False, with the fields unchanged, when the
+    // text names no day of the years 1900 to 9999.
+    static bool ReadDate(const std::string& text, int& year, int& month, int& day);
+    // ReadDate; false with today's local date when the text holds no valid
+    // date (for sorting and comparing, never for storing).
     static bool ParseDateParts(const std::string& text, int& year, int& month, int& day);
-    // The text's date at the local time of day of timeOfDay; the current time
-    // when the text holds no valid date.
+    // The text's date at the local time of day of timeOfDay; timeOfDay
+    // itself when the text holds no valid date.
     static std::time_t ParseDate(const std::string& text, std::time_t timeOfDay);
-    // The text's date (today when invalid) written in the style.
+    // The text's date written in the style; "/" for a blank text, and a text
+    // that names no date as it is.
     static std::string ReformatDate(const std::string& text, int style);
     // The local time value of the fields, daylight saving not in force.
     static std::time_t SystemTimeToTime(const SystemTime& time);

@@ -159,7 +159,19 @@ void CasParamBlock::Read(ByteReader& in)
     in.readF32(embeddedLength);
     in.readI32(sectionShape);
     ReadFloats(in, sectionMm);
+    in.readI32(blowNumber);
+    in.readI32(blowCount);
     in.readBytes(std::span<char>(blanks));
+}
+
+int CasParamBlock::GetBlowCount() const
+{
+    return blowCount >= 1 && blowCount <= 1000000 ? blowCount : 0;
+}
+
+int CasParamBlock::GetBlowNumber() const
+{
+    return blowNumber >= 1 && blowNumber <= GetBlowCount() ? blowNumber : 0;
 }
 
 void CasParamBlock::Write(ByteWriter& out) const
@@ -168,6 +180,8 @@ void CasParamBlock::Write(ByteWriter& out) const
     out.writeF32(embeddedLength);
     out.writeI32(sectionShape);
     WriteFloats(out, sectionMm);
+    out.writeI32(blowNumber);
+    out.writeI32(blowCount);
     out.writeBytes(std::span<const char>(blanks));
 }
 
@@ -181,6 +195,8 @@ void CasParamBlock::ClearSection()
 {
     sectionShape = 0x20202020;
     sectionMm.fill(std::bit_cast<float>(0x20202020u));
+    blowNumber = kNoBlow;
+    blowCount = kNoBlow;
     blanks.fill(' ');
 }
 

@@ -92,7 +92,16 @@ struct CasParamBlock {
     float embeddedLength = 0.0f; // 4, m
     std::int32_t sectionShape = 0; // 8: order of the pile-section names
     std::array<float, 4> sectionMm{}; // 12: dimensions, mm
-    std::array<char, 180> blanks{};   // 28
+    // 28, 32: the blow the record was made from and the blows of its record;
+    // blanks (or zeros) in records of older writers: not known.
+    std::int32_t blowNumber = kNoBlow;
+    std::int32_t blowCount = kNoBlow;
+    std::array<char, 172> blanks{}; // 36
+
+    static constexpr std::int32_t kNoBlow = 0x20202020;
+    // The blow number the record names, 0 when it names none it could have.
+    int GetBlowNumber() const;
+    int GetBlowCount() const;
 
     CasParamBlock() { blanks.fill(' '); }
     void Read(ByteReader& in);

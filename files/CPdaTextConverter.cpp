@@ -243,22 +243,86 @@ std::string FixedColumn(float value, int width, int precision, bool blankBefore)
 
 // The date and time of the header, "  %d-%B-%y" and "  %H:%M:%S" with the
 // English month names whatever the locale.
-std::string HeaderDateTime()
+constexpr std::array<const char*, 12> kMonths{"January", "February", "March",     "April",   "May",      "June",
+                                               "July",    "August",   "September", "October", "November", "December"};
+
+std::string TwoDigits(int v)
 {
-    static constexpr std::array<const char*, 12> kMonths{
-        "January", "February", "March",     "April",   "May",      "June",
-        "July",    "August",   "September", "October", "November", "December"};
-    const std::time_t now = GetClockTime();
+    const int x = ((v % 100) + 100) % 100;
+    return std::string{static_cast<char>('0' + x / 10), static_cast<char>('0' + x % 10)};
+}
+
+// "  dd-Month-yy  HH:MM:SS": the test's date and clock when the record has
+// them, else the clock's.
+std::string HeaderDateTime(const PdaRecord& rec)
+{
     std::tm tm{};
-    if (localtime_r(&now, &tm) == nullptr)
-        tm = std::tm{};
-    const auto two = [](int v) {
-        const int x = ((v % 100) + 100) % 100;
-        return std::string{static_cast<char>('0' + x / 10), static_cast<char>('0' + x % 10)};
-    };
+    if (rec.testYear > 0) {
+        tm.tm_year = rec.testYear - 1900;
+        tm.tm_mon = rec.testMonth - 1;
+        tm.tm_mday = rec.testDay;
+        tm.tm_hour = rec.testHour;
+        tm.tm_min = rec.testMinute;
+        tm.tm_sec = rec.testSecond;
+    } else {
+        const std::time_t now = GetClockTime();
+        if (localtime_r(&now, &tm) == nullptr)
+            tm = std::tm{};
+    }
     const int month = std::clamp(tm.tm_mon, 0, 11);
-    return "  " + two(tm.tm_mday) + "-" + kMonths[static_cast<std::size_t>(month)] + "-"
-           + two(tm.tm_year) + "  " + two(tm.tm_hour) + ":" + two(tm.tm_min) + ":" + two(tm.tm_sec);
+    return "  " + TwoDigits(tm.tm_mday) + "-" + kMonths[static_cast<std::size_t>(month)] + "-"
+           + TwoDigits(tm.tm_year) + "  " + TwoDigits(tm.tm_hour) + ":" + TwoDigits(tm.tm_min) + ":"
+           + TwoDigits(tm.tm_sec);
+}
+
+// Reads "dd-Month-yy" and "HH:MM:SS" of line 4; the record keeps year 0
+// when the date is not one. Two-digit years are those of 2000 to 2099.
+void ReadHeaderDateTime(const std::string& date, const std::string& clock, PdaRecord& rec)
+{
+    const std::size_t first = date.find('-');
+    const std::size_t second = first == std::string::npos ? first : date.find('-', first + 1);
+    if (second == std::string::npos)
+        return;
+    const std::string monthName = date.substr(first + 1, second - first - 1);
+    const auto named = std::find_if(kMonths.begin(), kMonths.end(),
+                                    [&](const char* m) { return monthName == m; });
+    const std::string day = date.substr(0, first);
+    const std::string year = date.substr(second + 1);
+    const auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 2
+               && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (named == kMonths.end() || !digits(day) || !digits(year))
+        return;
+    int h = 0;
+    int m = 0;
+    int sec = 0;
+    MathOperation::ParseTime(clock, h, m, sec);
+    rec.testYear = 2000 + ToInt(year);
+    rec.testMonth = static_cast<int>(named - kMonths.begin()) + 1;
+    rec.testDay = ToInt(day);
+    rec.testHour = std::clamp(h, 0, 23);
+    rec.testMinute = std::clamp(m, 0, 59);
+    rec.testSecond = std::clamp(sec, 0, 59);
+}
+
+// The names of line 2, "Project Name - <project>, Pile Name - <pile>, PD -".
+void ReadNames(const std::string& line, PdaRecord& rec)
+{
+    constexpr std::string_view kProject = "Project Name - ";
+    constexpr std::string_view kPile = ", Pile Name - ";
+    constexpr std::string_view kDepth = ", PD -";
+    const std::size_t project = line.find(kProject);
+    if (project == std::string::npos)
+        return;
+    const std::size_t pile = line.find(kPile, project + kProject.size());
+    if (pile == std::string::npos)
+        return;
+    const std::size_t depth = line.rfind(kDepth);
+    rec.projectName = Trim(line.substr(project + kProject.size(), pile - project - kProject.size()));
+    const std::size_t pileStart = pile + kPile.size();
+    rec.pileName = Trim(depth == std::string::npos || depth < pileStart ? line.substr(pileStart)
+                                                                       : line.substr(pileStart, depth - pileStart));
 }
 
 // The identification line of the analyser's export: 81 characters.
@@ -311,9 +375,13 @@ bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRe
     for (int n = 1; n <= kMaxHeaderLines; ++n) {
         const std::string line = src.Next();
         headerLength += CharCount(line);
+        if (n == 2)
+            ReadNames(line, parsed);
         if (n == 4) {
             parsed.area = CStringToFloat(GetField(line, 3));
             parsed.waveSpeed = CStringToFloat(GetField(line, 5));
+            parsed.pileLength = CStringToFloat(GetField(line, 7));
+            ReadHeaderDateTime(Trim(GetField(line, 8)), Trim(GetField(line, 9)), parsed);
         }
         if (n == 8) {
             parsed.rawLength = CStringToFloat(GetField(line, 1));
@@ -433,6 +501,8 @@ bool CPdaTextConverter::ScalePdaRecord(PdaRecord& rec)
     }
     if (rec.rawLength > 4.0f && rec.rawLength < 200.0f)
         rec.length = rec.rawLength;
+    if (!(rec.pileLength >= rec.length && rec.pileLength < 200.0f))
+        rec.pileLength = rec.length;
 
     for (float& v : rec.velocityBlock)
         v /= kVelocityDivisor;
@@ -512,14 +582,21 @@ std::string CPdaTextConverter::ExportPakText(PdaRecord& rec)
     const float ar = rec.area * 10.0f;
     const float em = rec.rawSpecificWeight * rec.waveSpeed * rec.waveSpeed / 98100.0f;
     const float eg = rec.density2 * rec.waveSpeed2 * rec.waveSpeed2 / 98100000.0f;
-    const std::string dateTime = HeaderDateTime();
+    const std::string dateTime = HeaderDateTime(rec);
+    // The names end at the line's own separators: a comma of theirs stays,
+    // a line break cannot.
+    const auto oneLine = [](std::string text) {
+        std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        return text;
+    };
+    const float pileLength = rec.pileLength > 0.0f ? rec.pileLength : rec.length;
     std::array<std::string, 11> header{
         IdentificationLine(),
-        "Project Name - , Pile Name - , PD -",
+        "Project Name - " + oneLine(rec.projectName) + ", Pile Name - " + oneLine(rec.pileName) + ", PD -",
         "  FM    VM    AR    EM    WS     LI      LP      DATE     HR:MM:SS",
         FixedColumn(1.0f, 5, 2, false) + FixedColumn(1.0f, 6, 2, true) + IntColumn(ar, 7, true)
             + IntColumn(em, 5, true) + IntColumn(rec.waveSpeed, 6, true)
-            + FixedColumn(1.0f, 8, 2, true) + FixedColumn(rec.length, 8, 1, false) + dateTime,
+            + FixedColumn(1.0f, 8, 2, true) + FixedColumn(pileLength, 8, 1, false) + dateTime,
         "  EG    AG    A1    A2    F1    F2    RF1   RF2   RV1   RV2",
         IntColumn(eg, 5, false) + IntColumn(ar, 7, false) + FixedColumn(rec.accelSensitivity1, 6, 2, false)
             + FixedColumn(rec.accelSensitivity2, 6, 2, false)

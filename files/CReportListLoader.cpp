@@ -21,7 +21,10 @@ bool CReportListLoader::LoadFromListFile(const std::string& listPath, std::vecto
         // Lists written on Windows end their lines with CR LF.
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        const std::string path = MathOperation::AnsiToWide(line);
+        // A list written here names the files as the file system does; one
+        // written on the instruments' systems in GBK.
+        std::error_code ec;
+        const std::string path = std::filesystem::exists(line, ec) ? line : MathOperation::AnsiToWide(line);
         if (!AddDataFile(path) && refused != nullptr && !path.empty())
             refused->push_back(path);
     }

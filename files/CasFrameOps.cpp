@@ -98,6 +98,8 @@ bool FrameState::ReadCasFile(const std::string& path)
     SetTestInfo(info);
 
     const CasParamBlock& stored = rec->GetParams();
+    m_nRecordBlow = stored.GetBlowNumber();
+    m_nRecordBlowCount = m_nRecordBlow > 0 ? stored.GetBlowCount() : 0;
     TestParamBlock block;
     block.pileLength = stored.pileLength;
     block.embeddedLength = stored.embeddedLength;

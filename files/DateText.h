@@ -13,26 +13,26 @@ struct CalendarDate {
     int day = 0;
 
     bool operator==(const CalendarDate&) const = default;
-    // A day that exists, in the years 100 to 9999 that the date fields take.
+    // A day that exists, in the years 1900 to 9999 that the date fields take.
     bool IsValid() const;
 };
 
 // Today's local date by the program's clock (GetClockTime).
 CalendarDate TodayDate();
 
-// The date a record's date text names. The forms read, each overriding the
-// one before when it matches: "y-m-d", "y.m.d", then "yYmMdD" with the
-// English interface or "y年m月d日" with the Chinese one. A text matching no
-// form names today. Every number is the leading integer of its piece (0
-// when there is none). False, with date unchanged, when the last matching
-// form names a day that does not exist (month 0, day 32): the field keeps
-// the date it shows.
+// The date a record's date text names, in any form the formats and either
+// interface language write (MathOperation::ReadDate). False, with date
+// unchanged, when the text names no date that exists: the caller keeps the
+// text as it is and never puts today in its place.
 bool ParseDateText(const std::string& text, CalendarDate& date);
 
-// Rewrites a date field's text "y/m/d", "m/d/y", "y-m-d" or with any other
-// separators as "yYmMdD" (English interface) or "y年m月d日" (Chinese), the
-// form the records store. A last number above 31 is taken as the year of a
-// month/day/year text.
+// The form the records store a date in: "2025Y4M18D" (English interface) or
+// "2025年4月18日" (Chinese).
+std::string DateText(const CalendarDate& date);
+
+// Rewrites a date text the program can read ("y/m/d", "m/d/y", "y-m-d", a
+// picker's text, either language's marked form) in DateText's form. A text
+// that names no date stays as it is.
 void NormalizeDateText(std::string& text);
 
 // Stored seconds as the records show them: the calendar date in the

@@ -70,6 +70,16 @@ float FrameState::GetRecordReach() const
     return calc.GetWaveSpeed() * (calc.GetDuration() - calc.GetPeakTime()) / 2.0f;
 }
 
+int FrameState::GetShownBlow() const
+{
+    return m_nRecordKind == -2 && m_nRecordBlow > 0 ? m_nRecordBlow : m_nCurrentBlow;
+}
+
+int FrameState::GetShownBlowCount() const
+{
+    return m_nRecordKind == -2 && m_nRecordBlow > 0 ? m_nRecordBlowCount : m_TestInfo.m_nBlowCount;
+}
+
 void FrameState::ApplyTestParams(const TestParamBlock& params)
 {
     TestParamBlock checked = params;

@@ -68,6 +68,14 @@ public:
 
     // 1-based number of the blow shown; below 1 when none.
     int m_nCurrentBlow = 0;
+    // The blow a CASE result record was made from and the blows of its
+    // record, as the engineer knows them; 0 when the record does not say.
+    int m_nRecordBlow = 0;
+    int m_nRecordBlowCount = 0;
+    // The blow number and count to show: a CASE result record's own blow,
+    // else the current blow of the record.
+    int GetShownBlow() const;
+    int GetShownBlowCount() const;
     // Set by every reader that loaded a record.
     bool m_bFileLoaded = false;
     // -2 CASE result; 0 QTV, X01, W01; 1 numbered text; for the VMD family
@@ -478,13 +486,18 @@ public:
     // channels in the chosen format (each writer reports its own failure)
     // and stamps the file with the test date.
     void OnSaveAs(const SaveAsChoice& choice);
-    // Sets the file's modification time to the test date at the clock's
-    // time of day (local time), its access time 100 ns later. The date's
-    // 'Y' and 'M' become '-' and its 'D' goes, so that "2024Y3M5D" reads
-    // as "2024-3-5"; "y-m-d" and "y/m/d" are read. False, with the times
-    // unchanged, when the date does not read as one or the times cannot be
-    // set. Nothing is reported.
-    static bool StampFileTime(const std::string& path, const std::string& testDate);
+    // What the chosen format cannot keep of the record, one line per value
+    // in the interface language (a text cut by its field, a value or date it
+    // has no field for, or a text that names no date). Save As asks before
+    // writing when the list is not empty.
+    std::vector<std::string> SaveAsLosses(const SaveAsChoice& choice) const;
+    // Sets the file's modification time to the test date (any form either
+    // interface language writes) at the test time "h:m:s" (the clock's time
+    // of day when there is none), local time; its access time 100 ns later.
+    // False, with the times unchanged, when the date does not read as one
+    // or the times cannot be set. Nothing is reported.
+    static bool StampFileTime(const std::string& path, const std::string& testDate,
+                              const std::string& testTime = {});
 
     // --- Result records: saving and the analysis history ---
     // Save Result Record after its dialog, in the function mode's format:

@@ -9,8 +9,10 @@
 #include "CChannelSettings.h"
 #include "CPdaTextConverter.h"
 #include "DataFileType.h"
+#include "DateText.h"
 #include "FileErrorMessage.h"
 #include "FrameObserver.h"
+#include "MathOperation.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "TwoPairRecords.h"
@@ -65,19 +67,27 @@ bool FrameState::Read000File(const std::string& path)
     Load000Record(*rec);
 
     CTestInfo info;
-    info.m_strProjectName = "000";
+    info.m_strProjectName = rec->projectName.empty() ? "000" : rec->projectName;
     info.m_strTestCompany = "VELMARIS";
     info.m_strOperator = "VOSKEL";
     info.m_strTestDate = " ";
+    if (rec->testYear > 0) {
+        const CalendarDate date{rec->testYear, rec->testMonth, rec->testDay};
+        if (date.IsValid()) {
+            info.m_strTestDate = DateText(date);
+            info.m_strTestTime = std::to_string(rec->testHour) + ":" + std::to_string(rec->testMinute) + ":"
+                                 + std::to_string(rec->testSecond);
+        }
+    }
     info.m_nBlowCount = 1;
-    info.m_strPileId = "1#";
+    info.m_strPileId = rec->pileName.empty() ? "1#" : rec->pileName;
     info.m_strInstrumentModel = m_TestInfo.m_strInstrumentModel;
     // An empty test time becomes the clock time in SetTestInfo.
     SetTestInfo(info);
 
     TestParamBlock block;
-    block.pileLength = rec->length;
-    block.embeddedLength = rec->length;
+    block.pileLength = rec->pileLength;
+    block.embeddedLength = rec->pileLength;
     block.testLength = rec->length;
     block.area = rec->area / 1000.0f;
     block.waveSpeed = rec->waveSpeed / 1000.0f;
@@ -92,6 +102,12 @@ bool FrameState::Read000File(const std::string& path)
     block.dropHeight = 90.0f;
     block.hammerWeight = 90.0f;
     block.testTime = static_cast<std::int32_t>(GetClockTime());
+    if (rec->testYear > 0 && CalendarDate{rec->testYear, rec->testMonth, rec->testDay}.IsValid()) {
+        const std::time_t t = LocalTimeOf(rec->testYear, rec->testMonth, rec->testDay, rec->testHour,
+                                          rec->testMinute, rec->testSecond);
+        if (t != static_cast<std::time_t>(-1))
+            block.testTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(t));
+    }
     SetTwoPairDefaults(block);
     ApplyTestParams(block);
     SetChannelSelection(true);
@@ -126,7 +142,27 @@ bool FrameState::SaveAs000File(const std::string& path, int strainA, int strainB
     rec->waveSpeed = p.overallWaveSpeed * 1000.0f;
     rec->rawSpecificWeight = p.density / 1000.0f;
     rec->sampleInterval = IntervalUs(blow.GetDt());
-    rec->length = p.pileLength;
+    // LE is the pile below the gauges, the length the analysis works with;
+    // LP the whole pile.
+    rec->length = p.testLength;
+    rec->pileLength = p.pileLength;
+    rec->projectName = m_TestInfo.m_strProjectName;
+    rec->pileName = m_TestInfo.m_strPileId;
+    CalendarDate date;
+    if (ParseDateText(m_TestInfo.m_strTestDate, date)) {
+        rec->testYear = date.year;
+        rec->testMonth = date.month;
+        rec->testDay = date.day;
+        int h = -1;
+        int m = -1;
+        int sec = -1;
+        MathOperation::ParseTime(m_TestInfo.m_strTestTime, h, m, sec);
+        if (h >= 0 && h <= 23 && m >= 0 && m <= 59 && sec >= 0 && sec <= 59) {
+            rec->testHour = h;
+            rec->testMinute = m;
+            rec->testSecond = sec;
+        }
+    }
     rec->waveSpeed2 = p.waveSpeed * 1000.0f;
     rec->density1 = p.density;
     rec->density2 = p.density;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // One hammer blow of the other analyser's numbered text files (.000, .001):
 // what the import fills and the export writes from. Every field starts at
@@ -19,7 +20,8 @@ struct PdaRecord {
     float rawSpecificWeight = 0.0f;  // SP as read
     std::int32_t sampleCount = 0;    // from "SAM:", or the estimate (512 or 1024)
     std::int32_t sampleInterval = 0; // us
-    float length = 0.0f;             // pile length, m
+    float length = 0.0f;             // LE: the pile below the gauges, m
+    float pileLength = 0.0f;         // LP: the whole pile, m; 0 when the file has none
     float waveSpeed2 = 0.0f;         // m/s
     float density1 = 0.0f;           // kg/m3
     float density2 = 0.0f;           // kg/m3
@@ -27,6 +29,17 @@ struct PdaRecord {
     float accelSensitivity2 = 0.0f;
     float strainSensitivity1 = 0.0f;
     float strainSensitivity2 = 0.0f;
+    // Line 2's "Project Name - ..., Pile Name - ..., PD -".
+    std::string projectName;
+    std::string pileName;
+    // The header's test date and clock (line 4, local time); year 0 when
+    // the file has none (the export then writes the clock's).
+    int testYear = 0;
+    int testMonth = 0;
+    int testDay = 0;
+    int testHour = 0;
+    int testMinute = 0;
+    int testSecond = 0;
     // Force samples; after scaling strain values.
     std::array<float, kSamples> forceBlock{};
     // Velocity samples as read; after scaling the accelerations.

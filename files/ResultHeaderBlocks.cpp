@@ -94,7 +94,9 @@ std::int32_t ResultTestTimeSeconds(const std::string& testDate, const std::strin
     int year = 0;
     int month = 0;
     int day = 0;
-    MathOperation::ParseDateParts(MathOperation::ReformatDate(testDate, 0), year, month, day);
+    // A date the record does not name is not made today's.
+    if (!MathOperation::ReadDate(testDate, year, month, day))
+        return 0;
     int hours = 0;
     int minutes = 0;
     int seconds = 0;
@@ -104,9 +106,9 @@ std::int32_t ResultTestTimeSeconds(const std::string& testDate, const std::strin
         minutes = 0;
         seconds = 0;
     }
-    std::time_t t = LocalTimeOf(year, month, day, hours, minutes, seconds);
+    const std::time_t t = LocalTimeOf(year, month, day, hours, minutes, seconds);
     if (t == static_cast<std::time_t>(-1))
-        t = GetClockTime();
+        return 0;
     // A time past 2038 keeps its low 32 bits, as the other readers store it.
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(t));
 }

@@ -56,9 +56,9 @@ struct ResultInfoBlock {
 };
 
 // The test time of the parameter block (seconds since 1970) from a header's
-// test date and clock time, read as local time: the date rewritten as
-// "y-m-d" (today when it holds no date), then the clock time; a clock time
-// that is not one counts as midnight.
+// test date (any form, MathOperation::ReadDate) and clock time, read as
+// local time; a clock time that is not one counts as midnight. 0 when the
+// date names no day: the record's date is never made today's.
 std::int32_t ResultTestTimeSeconds(const std::string& testDate, const std::string& testTime);
 
 // The channel tables both result records keep after their curves: the

@@ -142,6 +142,9 @@ bool FrameState::SaveResultRecord(const std::string& path)
         params.pileLength = p.pileLength;
         params.embeddedLength = p.embeddedLength;
         GetSectionMm(p, params.sectionShape, params.sectionMm);
+        // The blow it was made from, shown again when the record is opened.
+        params.blowNumber = GetShownBlow();
+        params.blowCount = GetShownBlowCount();
 
         CasResultBlock result;
         result.defectTime = StoredMarker(calc, calc.GetDefectTime());

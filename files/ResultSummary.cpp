@@ -80,7 +80,7 @@ std::optional<ResultSummary> ComputeResultSummary(const FrameState& frame, int m
         return std::nullopt;
     const int fileType = appSettings().m_nFileType;
     if (mode == FrameState::ModeCaseAnalysis)
-        return FormatResultSummary(frame.GetCaseCalc(), frame.m_nCurrentBlow, fileType, toDisplay);
+        return FormatResultSummary(frame.GetCaseCalc(), frame.GetShownBlow(), fileType, toDisplay);
     const std::unique_ptr<CCaseCalc> calc = MakeBlowCaseCalc(frame);
-    return FormatResultSummary(*calc, frame.m_nCurrentBlow, fileType, toDisplay);
+    return FormatResultSummary(*calc, frame.GetShownBlow(), fileType, toDisplay);
 }

@@ -6,10 +6,15 @@
 
 #include "DateText.h"
 #include "FrameObserver.h"
+#include "AppSettings.h"
+#include "MathOperation.h"
 #include "ProgramUtils.h"
 #include "SaveAsChoice.h"
 
+#include "MessageSink.h"
+
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <string_view>
@@ -17,84 +22,166 @@
 
 namespace {
 
-// The date as the test information writes it, made readable: "2024Y03M05D"
-// becomes "2024-03-05".
-std::string DateWithDashes(const std::string& testDate)
+bool English()
 {
-    std::string text;
-    text.reserve(testDate.size());
-    for (const char c : testDate) {
-        if (c == 'Y' || c == 'M')
-            text += '-';
-        else if (c != 'D')
-            text += c;
-    }
+    return g_UiLanguage == 1;
+}
+
+std::string Named(const char* english, const char* chinese)
+{
+    return English() ? english : chinese;
+}
+
+std::string Value(float v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
     return text;
 }
 
-// Reads an unsigned decimal number of 1 to maxDigits digits at pos.
-bool ReadNumber(std::string_view text, std::size_t& pos, int maxDigits, int& value)
+bool Blank(const std::string& text)
 {
-    value = 0;
-    int digits = 0;
-    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])) != 0) {
-        if (++digits > maxDigits)
-            return false;
-        value = value * 10 + (text[pos] - '0');
-        ++pos;
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// What the loss list says of one value.
+class LossList {
+public:
+    // A value the format has no field for, given only when the engineer's
+    // value differs from the one the file reads back as.
+    void Value(bool lost, const char* english, const char* chinese, const std::string& shown)
+    {
+        if (lost)
+            m_Lines.push_back(Named(english, chinese) + " (" + shown + ")");
     }
-    return digits > 0;
-}
+    // A text the format has no field for.
+    void Text(const std::string& text, const std::string& readBack, const char* english, const char* chinese)
+    {
+        if (!Blank(text) && text != readBack)
+            m_Lines.push_back(Named(english, chinese) + " (\"" + text + "\")");
+    }
+    // A text field of width bytes, terminated by a zero when terminated.
+    void Field(const std::string& text, std::size_t width, bool terminated, const char* english,
+               const char* chinese)
+    {
+        const std::size_t room = terminated ? width - 1 : width;
+        if (MathOperation::WideToAnsi(text).size() <= room)
+            return;
+        std::vector<char> buffer(room + 1, '\0');
+        MathOperation::WideToAnsiBuffer(text, buffer.data(), buffer.size());
+        const std::string kept = MathOperation::AnsiToWide(std::string_view(buffer.data(), room));
+        m_Lines.push_back(Named(english, chinese)
+                          + (English() ? " (only \"" + kept + "\" of \"" + text + "\")"
+                                       : "（只能保存“" + kept + "”，原为“" + text + "”）"));
+    }
+    void Line(const std::string& line) { m_Lines.push_back(line); }
 
-bool Expect(std::string_view text, std::size_t& pos, char c)
-{
-    if (pos >= text.size() || text[pos] != c)
-        return false;
-    ++pos;
-    return true;
-}
+    std::vector<std::string> m_Lines;
+};
 
-// "y-m-d H:M:S" or "y/m/d H:M:S" as a local time; false for anything else,
-// a day the month does not have included.
-bool ParseLocalDateTime(std::string_view text, std::time_t& result)
+// The file name without folder and extension: what a QTV file's pile ID is
+// read from.
+std::string FileStem(const std::string& path)
 {
-    std::size_t pos = 0;
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    if (!ReadNumber(text, pos, 4, year) || pos >= text.size())
-        return false;
-    const char separator = text[pos];
-    if (separator != '-' && separator != '/')
-        return false;
-    ++pos;
-    if (!ReadNumber(text, pos, 2, month) || !Expect(text, pos, separator) || !ReadNumber(text, pos, 2, day)
-        || !Expect(text, pos, ' ') || !ReadNumber(text, pos, 2, hour) || !Expect(text, pos, ':')
-        || !ReadNumber(text, pos, 2, minute) || !Expect(text, pos, ':') || !ReadNumber(text, pos, 2, second)
-        || pos != text.size())
-        return false;
-    // File times start in 1601.
-    if (year < 1601 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59
-        || second > 59)
-        return false;
-    bool moved = false;
-    const std::time_t t = LocalTimeOf(year, month, day, hour, minute, second, &moved);
-    // A date mktime had to move (30 February) is not one.
-    if (t == static_cast<std::time_t>(-1) || moved)
-        return false;
-    result = t;
-    return true;
+    const std::size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
 }
 
 } // namespace
+
+std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) const
+{
+    const TestParamBlock& p = m_TestParams;
+    const CTestInfo& info = m_TestInfo;
+    LossList list;
+    const int format = choice.m_nFormat;
+    const bool vmd = format == SaveAsChoice::Vmd || format == SaveAsChoice::Vmd2 || format == SaveAsChoice::Vmd3;
+    const bool qtv = format == SaveAsChoice::Qtv;
+    const bool numbered = format == SaveAsChoice::Numbered;
+    const bool x01 = format == SaveAsChoice::X01;
+    const bool w01 = !vmd && !qtv && !numbered && !x01;
+
+    // Texts, each in its own field or in none.
+    if (vmd) {
+        list.Field(info.m_strProjectName, 20, true, "Project Name", "工程名称");
+        list.Field(info.m_strTestCompany, 20, true, "Test Company", "检测单位");
+        list.Field(info.m_strOperator, 20, true, "Operator", "检测人员");
+        list.Field(info.m_strPileId, 20, true, "Pile ID", "桩号");
+    } else {
+        if (qtv)
+            list.Field(info.m_strProjectName, 8, true, "Project Name", "工程名称");
+        else if (x01)
+            list.Field(info.m_strProjectName, 26, false, "Project Name", "工程名称");
+        else if (w01)
+            list.Field(info.m_strProjectName, 256, true, "Project Name", "工程名称");
+        // A QTV file names its pile by its file name.
+        if (qtv)
+            list.Text(info.m_strPileId, FileStem(choice.GetTargetPath()), "Pile ID", "桩号");
+        else if (x01)
+            list.Text(info.m_strPileId, "", "Pile ID", "桩号");
+        else if (w01)
+            list.Field(info.m_strPileId, 256, true, "Pile ID", "桩号");
+        list.Text(info.m_strTestCompany, qtv ? "QTV" : numbered ? "VELMARIS" : "", "Test Company", "检测单位");
+        list.Text(info.m_strOperator, qtv ? "None" : numbered ? "VOSKEL" : "", "Operator", "检测人员");
+    }
+
+    // Dates: every format keeps the test date as a date, none keeps a text
+    // that names no day; only the VMD family keeps the construction date.
+    CalendarDate test;
+    const bool testRead = ParseDateText(info.m_strTestDate, test);
+    if (!testRead && !Blank(info.m_strTestDate))
+        list.Line(Named("Test Date", "检测日期") + " (\"" + info.m_strTestDate + "\")");
+    if (!vmd) {
+        CalendarDate cast;
+        const bool castRead = ParseDateText(info.m_strConstructionDate, cast);
+        const bool same = castRead ? testRead && cast == test : Blank(info.m_strConstructionDate);
+        if (!same)
+            list.Line(Named("Date Const.", "灌注日期") + " (\"" + info.m_strConstructionDate + "\")");
+    }
+
+    // Values the analysis uses.
+    if (!vmd) {
+        const bool holdsPileLength = numbered;
+        list.Value(!holdsPileLength && p.pileLength != p.testLength, "Pile Length(m)", "桩长(m)", Value(p.pileLength));
+        const float embeddedReadBack = numbered ? p.pileLength : x01 ? p.embeddedLength : p.testLength;
+        list.Value(p.embeddedLength != embeddedReadBack, "Embedded Length(m)", "入土桩长(m)",
+                   Value(p.embeddedLength));
+        // The numbered text file keeps one wave speed, WS: the overall one.
+        list.Value(numbered && p.waveSpeed != p.overallWaveSpeed, "Wave Speed(m/s)", "弹性波速(m/s)",
+                   Value(p.waveSpeed * 1000.0f));
+        constexpr float kJcReadBack = 0.4f;
+        list.Value(numbered && p.jc != kJcReadBack, "Jc", "Jc", Value(p.jc));
+        constexpr float kHammerReadBack = 90.0f;
+        list.Value(!qtv && p.hammerWeight != kHammerReadBack, "Hammer Weight(kN)", "锤重(kN)", Value(p.hammerWeight));
+        list.Value(!qtv && p.dropHeight != kHammerReadBack, "Drop Height(m)", "落高(m)", Value(p.dropHeight));
+    }
+    return list.m_Lines;
+}
+
 
 void FrameState::OnSaveAs(const SaveAsChoice& choice)
 {
     m_bSaving = true;
     m_pObserver->commitEdits();
+
+    // Said before anything is written, so that the engineer can keep the
+    // record in a format that holds it all.
+    const std::vector<std::string> losses = SaveAsLosses(choice);
+    if (!losses.empty()) {
+        std::string text = English() ? "The file will not keep:\n" : "该格式的文件不能保存：\n";
+        for (const std::string& line : losses)
+            text += "  " + line + "\n";
+        text += English() ? "Save anyway?" : "仍然保存吗？";
+        if (ShowMessage(text, English() ? "Save As" : "另存为", MsgBox::MB_OKCANCEL | MsgBox::MB_ICONWARNING)
+            != MsgBox::IDOK) {
+            m_bSaving = false;
+            return;
+        }
+    }
 
     const std::string& path = choice.GetTargetPath();
     const int f1 = choice.m_nStrainF1;
@@ -130,25 +217,37 @@ void FrameState::OnSaveAs(const SaveAsChoice& choice)
     // written takes the test date: a failed save leaves the file that was
     // there, and its times, as they were.
     if (saved)
-        StampFileTime(path, m_TestInfo.m_strTestDate);
+        StampFileTime(path, m_TestInfo.m_strTestDate, m_TestInfo.m_strTestTime);
     m_bSaving = false;
 }
 
-bool FrameState::StampFileTime(const std::string& path, const std::string& testDate)
+bool FrameState::StampFileTime(const std::string& path, const std::string& testDate, const std::string& testTime)
 {
     struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0)
         return false;
 
-    const std::time_t now = GetClockTime();
-    std::tm clock{};
-    if (localtime_r(&now, &clock) == nullptr)
+    CalendarDate date;
+    if (!ParseDateText(testDate, date))
         return false;
-    char timeOfDay[16] = {};
-    if (std::strftime(timeOfDay, sizeof timeOfDay, " %H:%M:%S", &clock) == 0)
-        return false;
-    std::time_t stamp = 0;
-    if (!ParseLocalDateTime(DateWithDashes(testDate) + timeOfDay, stamp))
+    // The test's own time of day when the record has one: a single-blow
+    // file dated by its times keeps it. Else the clock's.
+    int hour = -1;
+    int minute = -1;
+    int second = -1;
+    MathOperation::ParseTime(testTime, hour, minute, second);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+        const std::time_t now = GetClockTime();
+        std::tm clock{};
+        if (localtime_r(&now, &clock) == nullptr)
+            return false;
+        hour = clock.tm_hour;
+        minute = clock.tm_min;
+        second = clock.tm_sec;
+    }
+    bool moved = false;
+    const std::time_t stamp = LocalTimeOf(date.year, date.month, date.day, hour, minute, second, &moved);
+    if (stamp == static_cast<std::time_t>(-1) || moved)
         return false;
 
     // There is no creation time to set here: the change of the contents

@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -45,29 +46,52 @@ bool English()
     return g_UiLanguage == 1;
 }
 
-// Reads the numbers of the pages; a text that holds none is reported once
-// per field and leaves the stored value in place.
+// The values a field takes, in the units it shows.
+struct FieldRange {
+    float lo;
+    float hi;
+};
+
+// Reads the numbers of the pages. A text that holds none, or a number
+// outside its field's range, is reported with the field's name and range
+// and leaves the stored value in place.
 class FieldReader {
 public:
-    std::optional<float> operator()(const std::string& text, const FieldName& name)
+    std::optional<float> operator()(const std::string& text, const FieldName& name, FieldRange range)
     {
         float value = 0.0f;
-        if (ParseNumberText(text, value))
-            return value;
-        refused = true;
-        ShowNotANumber(text, English() ? name.english : name.chinese);
-        return std::nullopt;
+        const std::string field = English() ? name.english : name.chinese;
+        if (!ParseNumberText(text, value)) {
+            refused = true;
+            ShowNotANumber(text, field);
+            return std::nullopt;
+        }
+        if (!(value >= range.lo && value <= range.hi)) {
+            refused = true;
+            ShowOutOfRange(text, field, range.lo, range.hi);
+            return std::nullopt;
+        }
+        return value;
     }
 
     // Stores the number into word, scaled by 1/divisor.
-    void Into(float& word, const std::string& text, const FieldName& name, float divisor = 1.0f)
+    void Into(float& word, const std::string& text, const FieldName& name, FieldRange range, float divisor = 1.0f)
     {
-        if (const std::optional<float> v = (*this)(text, name))
+        if (const std::optional<float> v = (*this)(text, name, range))
             word = *v / divisor;
     }
 
     bool refused = false;
 };
+
+// Sensitivities below this are a slip of the keyboard, not a sensor; the
+// upper ends keep a value that could only be a typing error out.
+constexpr FieldRange kSensitivityRange{kSensitivityFloor, 100000.0f};
+constexpr FieldRange kReplayRange{0.0f, 100.0f};
+constexpr FieldRange kAreaRange{0.0f, 10000.0f};
+constexpr FieldRange kWaveSpeedRange{300.0f, 100000.0f};
+constexpr FieldRange kJcRange{0.0f, 1.0f};
+constexpr FieldRange kDensityRange{0.0f, 23000.0f};
 
 int BlowIndex(const FrameState& state)
 {
@@ -90,44 +114,46 @@ void ProjectStep(CTestInfo& info, const ProjectPageFields& page)
 void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PilePageFields& page, FieldReader& read)
 {
     info.m_strPileId = page.pileId;
-    read.Into(p.pileLength, page.pileLength, {"Pile Length(m)", "桩长(m)"});
-    read.Into(p.testLength, page.testLength, {"Test Length(m)", "测点下桩长(m)"});
-    read.Into(p.embeddedLength, page.embeddedLength, {"Embedded Length(m)", "入土桩长(m)"});
-    const bool perBlow = state.m_nRecordKind > 1;
-    CChannelSettings& store = state.GetChannelSettings();
-    const int i = BlowIndex(state);
-    if (perBlow) {
+    // A length reaches no further than the record's waves travel.
+    const FieldRange lengths{0.0f, state.GetRecordReach()};
+    read.Into(p.pileLength, page.pileLength, {"Pile Length(m)", "桩长(m)"}, lengths);
+    read.Into(p.testLength, page.testLength, {"Test Length(m)", "测点下桩长(m)"}, lengths);
+    read.Into(p.embeddedLength, page.embeddedLength, {"Embedded Length(m)", "入土桩长(m)"}, lengths);
+    read.Into(p.area, page.area, {"CSA(m^2)", "截面积(m^2)"}, kAreaRange);
+    read.Into(p.waveSpeed, page.waveSpeed, {"Wave Speed(m/s)", "弹性波速(m/s)"}, kWaveSpeedRange, 1000.0f);
+    read.Into(p.overallWaveSpeed, page.overallWaveSpeed, {"Overall WS(m/s)", "平均波速(m/s)"}, kWaveSpeedRange,
+              1000.0f);
+    read.Into(p.jc, page.jc, {"Jc", "Jc"}, kJcRange);
+    read.Into(p.density, page.density, {"Density(kg/m^3)", "密度(kg/m^3)"}, kDensityRange);
+    // Only values taken go into the blow's own settings.
+    if (state.m_nRecordKind > 1) {
+        CChannelSettings& store = state.GetChannelSettings();
+        const int i = BlowIndex(state);
         store.SetBlowEmbeddedLength(i, p.embeddedLength);
         store.SetBlowTestLength(i, p.testLength);
         store.SetBlowPileLength(i, p.pileLength);
-    }
-    read.Into(p.area, page.area, {"CSA(m^2)", "截面积(m^2)"});
-    read.Into(p.waveSpeed, page.waveSpeed, {"Wave Speed(m/s)", "弹性波速(m/s)"}, 1000.0f);
-    read.Into(p.overallWaveSpeed, page.overallWaveSpeed, {"Overall WS(m/s)", "平均波速(m/s)"}, 1000.0f);
-    read.Into(p.jc, page.jc, {"Jc", "Jc"});
-    read.Into(p.density, page.density, {"Density(kg/m^3)", "密度(kg/m^3)"});
-    if (perBlow)
         store.SetBlowJc(i, p.jc);
+    }
 }
 
 void SensitivityStep(TestParamBlock& p, const SensorPageFields& page, FieldReader& read)
 {
     for (std::size_t k = 0; k < 4; ++k) {
-        read.Into(p.accelSensitivity[k], page.sensitivity[k], kSensitivityNames[k], kGravity);
-        read.Into(p.strainSensitivity[k], page.sensitivity[k + 4], kSensitivityNames[k + 4]);
+        read.Into(p.accelSensitivity[k], page.sensitivity[k], kSensitivityNames[k], kSensitivityRange, kGravity);
+        read.Into(p.strainSensitivity[k], page.sensitivity[k + 4], kSensitivityNames[k + 4], kSensitivityRange);
     }
 }
 
 void AccelReplayStep(TestParamBlock& p, const SensorPageFields& page, FieldReader& read)
 {
     for (std::size_t k = 0; k < 4; ++k)
-        read.Into(p.accelReplay[k], page.replay[k], kReplayNames[k]);
+        read.Into(p.accelReplay[k], page.replay[k], kReplayNames[k], kReplayRange);
 }
 
 void StrainReplayStep(TestParamBlock& p, const SensorPageFields& page, FieldReader& read)
 {
     for (std::size_t k = 0; k < 4; ++k)
-        read.Into(p.strainReplay[k], page.replay[k + 4], kReplayNames[k + 4]);
+        read.Into(p.strainReplay[k], page.replay[k + 4], kReplayNames[k + 4], kReplayRange);
 }
 
 // A sensitivity typed below the floor keeps the one in force.
@@ -206,6 +232,23 @@ bool ParseNumberText(const std::string& text, float& value)
         return false;
     value = static_cast<float>(d);
     return true;
+}
+
+std::string RangeNumber(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+void ShowOutOfRange(const std::string& text, const std::string& field, float lo, float hi)
+{
+    const std::string from = RangeNumber(lo);
+    const std::string to = RangeNumber(hi);
+    const std::string message =
+        English() ? "\"" + text + "\" is outside " + from + " to " + to + ". " + field + " keeps its value."
+                  : "“" + text + "”超出" + from + "到" + to + "的范围，" + field + "保留原值。";
+    ShowMessage(message, English() ? "Information" : "提示", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
 }
 
 void ShowNotANumber(const std::string& text, const std::string& field)

@@ -31,6 +31,9 @@ bool ParseNumberText(const std::string& text, float& value);
 // The warning for a text that is not a number: the field (named in the
 // interface language) keeps its value.
 void ShowNotANumber(const std::string& text, const std::string& field);
+// The warning for a number outside the field's range lo to hi: the field
+// keeps its value.
+void ShowOutOfRange(const std::string& text, const std::string& field, float lo, float hi);
 
 // The operations that carry the panel's edits into the state. A numeric
 // text that is not a number is refused with a message naming its field,

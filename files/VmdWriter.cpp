@@ -362,6 +362,8 @@ void FrameState::FillVmd3BlowHeader(VmdBlowHeader& h, std::int32_t sectionShape,
     h.pileId[static_cast<std::size_t>(idEnd - id.begin())] = '\0';
     h.jc = p.jc;
     h.hammerWeight = p.hammerWeight;
+    // The readers take the energy from the drop height and the hammer.
+    h.dropHeight = p.dropHeight;
     const bool fromVmdFamily = appSettings().m_nFileType == 0;
     h.testTime = fromVmdFamily ? p.testTime
                                : static_cast<std::int32_t>(static_cast<std::int64_t>(p.testTime)
@@ -379,7 +381,6 @@ void FrameState::FillVmd3BlowHeader(VmdBlowHeader& h, std::int32_t sectionShape,
     h.reserved56 = p.sectionDims[2];
     h.reserved60 = 500;
     h.reserved64 = 2.0f;
-    h.dropHeight = 0.3f;
     h.reserved80 = 1.0f;
     h.reserved84 = 2.0f;
     h.reserved88 = 60;

@@ -79,9 +79,11 @@ bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)
     }
 
     TestParamBlock block = m_TestParams;
+    // The block holds the pile below the gauges at 8216 and the embedded
+    // length at 8322; the file has no field for the whole pile.
     block.pileLength = rec.fTestLength;
-    block.embeddedLength = rec.fTestLength;
-    block.testLength = rec.fEmbeddedLength;
+    block.embeddedLength = rec.fEmbeddedLength;
+    block.testLength = rec.fTestLength;
     block.area = rec.fArea;
     block.waveSpeed = rec.fWaveSpeed;
     block.overallWaveSpeed = rec.fWaveSpeedL;

@@ -18,8 +18,11 @@ namespace {
 
 constexpr int kMaxTextLength = 100;
 // The range of dates a record can hold.
-const QDate kFirstDate(100, 1, 1);
+const QDate kFirstDate(1900, 1, 1);
 const QDate kLastDate(9999, 12, 31);
+// The day before the first: a picker set to it shows the record's own text
+// (its special value text) in place of a date.
+const QDate kNoDate = kFirstDate.addDays(-1);
 
 QDateEdit* MakeDatePicker(QWidget* page, const char* objectName)
 {
@@ -27,9 +30,14 @@ QDateEdit* MakeDatePicker(QWidget* page, const char* objectName)
     picker->setObjectName(QString::fromLatin1(objectName));
     picker->setDisplayFormat(QString::fromLatin1(CPRJINFODlg::kDateFormat));
     picker->setCalendarPopup(true);
-    picker->setDateRange(kFirstDate, kLastDate);
+    picker->setDateRange(kNoDate, kLastDate);
     picker->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QObject::connect(picker, &QDateEdit::dateChanged, picker, [picker] { picker->setToolTip(picker->text()); });
+    QObject::connect(picker, &QDateEdit::dateChanged, picker, [picker](const QDate& date) {
+        // A date chosen replaces the record's unread text for good.
+        if (date != kNoDate)
+            picker->setSpecialValueText(QString());
+        picker->setToolTip(picker->text());
+    });
     return picker;
 }
 
@@ -82,8 +90,8 @@ ProjectPageFields CPRJINFODlg::GetTexts() const
     fields.projectName = m_pProjectName->text().toStdString();
     fields.testCompany = m_pTestCompany->text().toStdString();
     fields.operatorName = m_pOperator->text().toStdString();
-    fields.constructionDate = m_pConstructionDate->text().toStdString();
-    fields.testDate = m_pTestDate->text().toStdString();
+    fields.constructionDate = PickerText(0);
+    fields.testDate = PickerText(1);
     fields.testTime = m_pTestTime->text().toStdString();
     fields.testTimeEnabled = m_pTestTime->isEnabled();
     return fields;
@@ -101,12 +109,40 @@ CalendarDate CPRJINFODlg::GetTestDate() const
 
 void CPRJINFODlg::SetConstructionDate(const CalendarDate& date)
 {
+    m_pConstructionDate->setSpecialValueText(QString());
     m_pConstructionDate->setDate(QDate(date.year, date.month, date.day));
 }
 
 void CPRJINFODlg::SetTestDate(const CalendarDate& date)
 {
+    m_pTestDate->setSpecialValueText(QString());
     m_pTestDate->setDate(QDate(date.year, date.month, date.day));
+}
+
+void CPRJINFODlg::SetUnreadDate(int which, const std::string& text)
+{
+    QDateEdit* picker = Picker(which);
+    m_UnreadDates[which == 0 ? 0 : 1] = text;
+    picker->setMinimumDate(kNoDate);
+    // An empty special text would show the day itself.
+    const QString shown = QString::fromStdString(text).trimmed();
+    picker->setSpecialValueText(shown.isEmpty() ? QStringLiteral(" ") : shown);
+    picker->setDate(kNoDate);
+    picker->setToolTip(shown);
+}
+
+bool CPRJINFODlg::ShowsNoDate(int which) const
+{
+    const QDateEdit* picker = Picker(which);
+    return picker->date() == kNoDate && !picker->specialValueText().isEmpty();
+}
+
+std::string CPRJINFODlg::PickerText(int which) const
+{
+    // A record's date the program cannot read goes back as it came.
+    if (ShowsNoDate(which))
+        return m_UnreadDates[which == 0 ? 0 : 1];
+    return Picker(which)->date().toString(QString::fromLatin1(kDateFormat)).toStdString();
 }
 
 void CPRJINFODlg::SetTestTimeText(const std::string& text)
@@ -122,16 +158,20 @@ void CPRJINFODlg::SetTestTimeText(const std::string& text)
 
 void CPRJINFODlg::ClearDateRanges()
 {
-    m_pConstructionDate->setDateRange(kFirstDate, kLastDate);
-    m_pTestDate->setDateRange(kFirstDate, kLastDate);
+    m_pConstructionDate->setDateRange(kNoDate, kLastDate);
+    m_pTestDate->setDateRange(kNoDate, kLastDate);
 }
 
 void CPRJINFODlg::SetDateRange(int which)
 {
+    // A picker that shows no date neither limits the other nor is limited:
+    // its record's text stays until a date is chosen in it.
+    if (ShowsNoDate(which == 0 ? 0 : 1))
+        return;
     if (which == 0)
-        m_pConstructionDate->setDateRange(kFirstDate, m_pTestDate->date());
+        m_pConstructionDate->setDateRange(kNoDate, ShowsNoDate(1) ? kLastDate : m_pTestDate->date());
     else
-        m_pTestDate->setDateRange(m_pConstructionDate->date(), kLastDate);
+        m_pTestDate->setDateRange(ShowsNoDate(0) ? kNoDate : m_pConstructionDate->date(), kLastDate);
 }
 
 void CPRJINFODlg::SetProjectFieldsEnabled(bool on)

@@ -35,6 +35,10 @@ public:
     CalendarDate GetTestDate() const;
     void SetConstructionDate(const CalendarDate& date);
     void SetTestDate(const CalendarDate& date);
+    // A record's date text that names no date (which 0 construction, 1
+    // test): the picker shows the text itself and gives it back unchanged
+    // until the engineer chooses a date.
+    void SetUnreadDate(int which, const std::string& text);
     // "h:m:s"; a text without a time leaves the picker as it is.
     void SetTestTimeText(const std::string& text);
     // A record's own dates are shown whatever the engineer limited before.
@@ -59,4 +63,10 @@ private:
     QDateEdit* m_pConstructionDate = nullptr;
     QDateEdit* m_pTestDate = nullptr;
     QTimeEdit* m_pTestTime = nullptr;
+    // The record's texts of the pickers that show no date.
+    std::string m_UnreadDates[2];
+
+    QDateEdit* Picker(int which) const { return which == 0 ? m_pConstructionDate : m_pTestDate; }
+    bool ShowsNoDate(int which) const;
+    std::string PickerText(int which) const;
 };

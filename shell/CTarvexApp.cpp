@@ -327,6 +327,8 @@ void CTarvexApp::AddToRecentFileList(const QString& path)
     m_RecentFiles.prepend(absolute);
     while (m_RecentFiles.size() > kRecentFileCount)
         m_RecentFiles.removeLast();
+    // Kept at once: a run that ends without its exit keeps them too.
+    SaveProfileSettings();
 }
 
 void CTarvexApp::SetMainFrameFactory(MainFrameFactory factory)

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace {
 
@@ -25,32 +26,62 @@ std::string FileSystemPath(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-// The folder of the file last chosen in an open dialog, for as long as the
-// program runs.
-QString& LastOpenFolder()
+// The open dialogs, each remembering the folder it was last used in.
+enum class OpenDialog { Wave, Case, Fit };
+
+QString FolderKey(OpenDialog dialog)
 {
-    static QString folder;
-    return folder;
+    switch (dialog) {
+    case OpenDialog::Case:
+        return QStringLiteral("Open Folders/Case");
+    case OpenDialog::Fit:
+        return QStringLiteral("Open Folders/Fit");
+    default:
+        return QStringLiteral("Open Folders/Wave");
+    }
+}
+
+// The folder of the file last chosen in the dialog, kept in the program's
+// profile so that it survives a restart.
+QString LastOpenFolder(OpenDialog dialog)
+{
+    return QSettings(GetProfilePath(g_UiLanguage), QSettings::IniFormat).value(FolderKey(dialog)).toString();
+}
+
+void RememberOpenFolder(OpenDialog dialog, const QString& folder)
+{
+    QSettings profile(GetProfilePath(g_UiLanguage), QSettings::IniFormat);
+    profile.setValue(FolderKey(dialog), folder);
 }
 
 // The open dialogs start in the folder of the open record, else in the one
 // last used.
-QString OpenStartFolder(const FrameState& state)
+QString OpenStartFolder(const FrameState& state, OpenDialog dialog)
 {
     const std::string& open = state.GetFilePath();
     if (!open.empty())
         return QFileInfo(QFile::decodeName(open.c_str())).absolutePath();
-    return LastOpenFolder();
+    return LastOpenFolder(dialog);
 }
 
 // Runs an open dialog from the start folder; the chosen file, or empty.
-QString ChooseFileToOpen(QWidget* parent, const FrameState& state, FileDialogs::Request& request)
+QString ChooseFileToOpen(QWidget* parent, const FrameState& state, OpenDialog dialog,
+                         FileDialogs::Request& request)
 {
-    request.folder = OpenStartFolder(state);
+    request.folder = OpenStartFolder(state, dialog);
     const QString path = FileDialogs::Run(parent, request);
     if (!path.isEmpty())
-        LastOpenFolder() = QFileInfo(path).absolutePath();
+        RememberOpenFolder(dialog, QFileInfo(path).absolutePath());
     return path;
+}
+
+// Opens the chosen file; a file opened goes into the recent files.
+void OpenChosen(CMainFrame& frame, const QString& path)
+{
+    if (!frame.OpenDataFile(path))
+        return;
+    if (CTarvexApp* app = CTarvexApp::Current())
+        app->AddToRecentFileList(path);
 }
 
 } // namespace
@@ -66,12 +97,12 @@ void CMainFrame::OnOpenWaveFile()
     FileDialogs::Request request;
     request.filters = FileDialogs::OpenWaveFileFilters(g_UiLanguage);
     request.filterIndex = app != nullptr ? app->m_nOpenFilterIndex : kDefaultOpenFilterIndex;
-    const QString path = ChooseFileToOpen(this, m_State, request);
+    const QString path = ChooseFileToOpen(this, m_State, OpenDialog::Wave, request);
     if (path.isEmpty())
         return;
     if (app != nullptr)
         app->m_nOpenFilterIndex = request.filterIndex;
-    OpenDataFile(path);
+    OpenChosen(*this, path);
 }
 
 void CMainFrame::OnUpdateOpenWaveFile(CommandState& state) const
@@ -83,18 +114,18 @@ void CMainFrame::OnOpenCaseFile()
 {
     FileDialogs::Request request;
     request.filters = FileDialogs::OpenCaseFileFilters();
-    const QString path = ChooseFileToOpen(this, m_State, request);
+    const QString path = ChooseFileToOpen(this, m_State, OpenDialog::Case, request);
     if (!path.isEmpty())
-        OpenDataFile(path);
+        OpenChosen(*this, path);
 }
 
 void CMainFrame::OnOpenFitFile()
 {
     FileDialogs::Request request;
     request.filters = FileDialogs::FitFilters();
-    const QString path = ChooseFileToOpen(this, m_State, request);
+    const QString path = ChooseFileToOpen(this, m_State, OpenDialog::Fit, request);
     if (!path.isEmpty())
-        OpenDataFile(path);
+        OpenChosen(*this, path);
 }
 
 void CMainFrame::OnUpdateOpenFitFile(CommandState& state) const
@@ -128,10 +159,17 @@ void CMainFrame::OnSaveResultRecord()
     request.save = true;
     request.filters =
         FileDialogs::SaveResultRecordFilters(m_State.GetFunctionMode(), appSettings().m_nSensorMode);
-    const QString path = FileDialogs::Run(this, request);
+    QString path = FileDialogs::Run(this, request);
     if (path.isEmpty())
         return;
-    // The path is used as chosen: no extension is added.
+    // A name typed without an extension gets the one of the record's type,
+    // so that the open dialogs list the record and the open routine takes it.
+    if (QFileInfo(path).suffix().isEmpty()) {
+        const int mode = m_State.GetFunctionMode();
+        const bool fit = mode == FrameState::ModeMatchAnalysis || mode == FrameState::ModeMatchResult;
+        path += fit ? QStringLiteral(".fit") : appSettings().m_nSensorMode == 1 ? QStringLiteral(".cas2")
+                                                                               : QStringLiteral(".cas");
+    }
     m_State.SaveResultRecord(FileSystemPath(path));
 }
 

@@ -129,7 +129,7 @@ void CMainFrame::OnSaveAsQtv()
         return;
     const std::string chosen = FileSystemPath(path);
     m_State.SaveQtvForHolvan(chosen);
-    FrameState::StampFileTime(chosen, m_State.GetTestInfo().m_strTestDate);
+    FrameState::StampFileTime(chosen, m_State.GetTestInfo().m_strTestDate, m_State.GetTestInfo().m_strTestTime);
 }
 
 void CMainFrame::OnSaveAsVmdx()

@@ -259,20 +259,30 @@ void PileSetDlg::accept()
     const int code = CurrentShape();
     if (!OnCalculate() || !PileSetCheck::CheckStoredRange(m_Section))
         return;
-    // The drop height and hammer weight are shown as numbers and stored as
-    // such; a text that is none keeps the dialog open.
-    const auto number = [](const QLineEdit* field, const char* english, const char* chinese) -> std::optional<float> {
+    // The drop height and hammer weight are numbers within their ranges:
+    // anything else is refused with its field's name and range, the field
+    // shows the stored value again and the dialog stays open.
+    const TestParamBlock& stored = m_State.GetTestParams();
+    const auto number = [](QLineEdit* field, const char* english, const char* chinese, float lo, float hi,
+                           float kept) -> std::optional<float> {
         float value = 0.0f;
         const std::string text = field->text().toStdString();
-        if (ParseNumberText(text, value))
+        const std::string name = UiText(english, chinese).toStdString();
+        if (!ParseNumberText(text, value))
+            ShowNotANumber(text, name);
+        else if (!(value >= lo && value <= hi))
+            ShowOutOfRange(text, name, lo, hi);
+        else
             return value;
-        ShowNotANumber(text, UiText(english, chinese).toStdString());
+        field->setText(Fixed(kept, 2));
         return std::nullopt;
     };
-    const std::optional<float> drop = number(m_Fields[kDropHeight], "Drop Height(m)", "落高(m)");
+    const std::optional<float> drop =
+        number(m_Fields[kDropHeight], "Drop Height(m)", "落高(m)", 0.01f, 100.0f, stored.dropHeight);
     if (!drop)
         return;
-    const std::optional<float> hammer = number(m_Fields[kHammerWeight], "Hammer Weight", "锤重");
+    const std::optional<float> hammer = number(m_Fields[kHammerWeight], "Hammer Weight", "锤重", 0.01f, 1000000.0f,
+                                               ToDisplayForce(stored.hammerWeight));
     if (!hammer)
         return;
 

@@ -207,24 +207,29 @@ void SideInfoView::Refresh(int mode)
 
 void SideInfoView::ShowDate(int which, const std::string& text)
 {
-    CalendarDate date = which == 0 ? m_pProjectPage->GetConstructionDate() : m_pProjectPage->GetTestDate();
+    CalendarDate date;
     std::string& refused = m_RefusedDates[static_cast<std::size_t>(which)];
-    if (!ParseDateText(text, date)) {
-        if (refused != text) {
-            refused = text;
-            const QString field = which == 0 ? UiText("Date Const.", "灌注日期") : UiText("Test Date", "检测日期");
-            const QString message = g_UiLanguage == 1
-                                        ? QStringLiteral("\"%1\" is not a date that exists. %2 keeps its date.")
-                                        : QStringLiteral("“%1”不是存在的日期，%2保留原日期。");
-            ShowInfoBox(message.arg(QString::fromStdString(text), field).toStdString());
-        }
+    if (ParseDateText(text, date)) {
+        refused.clear();
+        if (which == 0)
+            m_pProjectPage->SetConstructionDate(date);
+        else
+            m_pProjectPage->SetTestDate(date);
         return;
     }
-    refused.clear();
-    if (which == 0)
-        m_pProjectPage->SetConstructionDate(date);
-    else
-        m_pProjectPage->SetTestDate(date);
+    // The picker shows the record's text and gives it back as it is: a date
+    // the program cannot read is never replaced by another day.
+    m_pProjectPage->SetUnreadDate(which, text);
+    const bool blank = QString::fromStdString(text).trimmed().isEmpty();
+    if (blank || refused == text)
+        return;
+    refused = text;
+    const QString field = which == 0 ? UiText("Date Const.", "灌注日期") : UiText("Test Date", "检测日期");
+    const QString message = g_UiLanguage == 1
+                                ? QStringLiteral("%2 \"%1\" is not a date the program can read. It is kept as "
+                                                 "the record holds it.")
+                                : QStringLiteral("%2“%1”不是可识别的日期，按记录原样保留。");
+    ShowInfoBox(message.arg(QString::fromStdString(text), field).toStdString());
 }
 
 void SideInfoView::ApplyEnabling(int mode, bool modeChanged)

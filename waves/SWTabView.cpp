@@ -130,7 +130,7 @@ CBlowRecord& SWTabView::GetBlowRecord()
 
 QString SWTabView::GetBlowPositionText() const
 {
-    return QString::fromStdString(FormatBlowPosition(m_State.m_nCurrentBlow, m_State.GetTestInfo().m_nBlowCount));
+    return QString::fromStdString(FormatBlowPosition(m_State.GetShownBlow(), m_State.GetShownBlowCount()));
 }
 
 QWidget* SWTabView::GetPage(int index)

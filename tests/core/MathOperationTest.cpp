@@ -148,8 +148,9 @@ TEST(MathOperationTest, FormatNumberStyles)
     }
 }
 
-// Dates typed by users and stored by instruments come in several forms; the
-// English systems write month-day-year.
+// Dates typed by users and stored by instruments come in several forms,
+// read alike in either interface language; a last number above 31 is the
+// year of a month-day-year text.
 TEST(MathOperationTest, ParseDatePartsForms)
 {
     struct Case {
@@ -166,11 +167,13 @@ TEST(MathOperationTest, ParseDatePartsForms)
         {"2023Y5M6D", kChinese, true, {2023, 5, 6}},
         {"2023．5．6", kChinese, true, {2023, 5, 6}},
         {"2023.5.6 10:20:30", kChinese, true, {2023, 5, 6}},
-        {"2023-05", kChinese, true, {2023, 5, 1}},
         {"6-5-2023", kEnglish, true, {2023, 6, 5}},
         {"6/5/2023", kEnglish, true, {2023, 6, 5}},
         {"2023-5-6", kEnglish, true, {2023, 5, 6}},
-        {"6-5-2023", kChinese, false, {}},
+        {"2023年5月6日", kEnglish, true, {2023, 5, 6}},
+        {"6-5-2023", kChinese, true, {2023, 6, 5}},
+        {"2023-05", kChinese, false, {}},
+        {"2023-2-29", kChinese, false, {}},
         {"1899-1-1", kChinese, false, {}},
         {"2023-13-1", kChinese, false, {}},
         {"2023-1-32", kChinese, false, {}},
@@ -203,14 +206,9 @@ TEST(MathOperationTest, ParseDateKeepsTimeOfDay)
     // "/" is not one of its patterns, but splitting at non-digits reads it.
     EXPECT_EQ(MathOperation::ParseDate("2023/5/6", k20230101_140305), k20230506_140305);
 
-    const std::time_t before = std::time(nullptr);
-    const std::time_t invalid = MathOperation::ParseDate("1899-1-1", k20230101_140305);
-    const std::time_t empty = MathOperation::ParseDate("", k20230101_140305);
-    const std::time_t after = std::time(nullptr);
-    EXPECT_GE(invalid, before);
-    EXPECT_LE(invalid, after);
-    EXPECT_GE(empty, before);
-    EXPECT_LE(empty, after);
+    // A text that names no day leaves the record's own stamp, never now.
+    EXPECT_EQ(MathOperation::ParseDate("1899-1-1", k20230101_140305), k20230101_140305);
+    EXPECT_EQ(MathOperation::ParseDate("", k20230101_140305), k20230101_140305);
 }
 
 // The date and the time of day are local: in UTC+8 the same wall clock is
@@ -277,14 +275,12 @@ TEST(MathOperationTest, ReformatDateStyles)
         EXPECT_EQ(MathOperation::ReformatDate(c.text, c.style), c.expected);
     }
 
+    // A record without a date prints "/" where its date goes, and a text
+    // that names no day prints as the record holds it: never today.
     LanguageScope language(kChinese);
-    const Date before = todayLocal();
-    const std::string invalid = MathOperation::ReformatDate("1899-1-1", 0);
-    const Date after = todayLocal();
-    const auto written = [](const Date& d) {
-        return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
-    };
-    EXPECT_TRUE(invalid == written(before) || invalid == written(after)) << invalid;
+    EXPECT_EQ(MathOperation::ReformatDate("1899-1-1", 0), "1899-1-1");
+    EXPECT_EQ(MathOperation::ReformatDate("", 2), "/");
+    EXPECT_EQ(MathOperation::ReformatDate(" ", 0), "/");
 }
 
 TEST(MathOperationTest, ParseTimeKeepsFieldsNotRead)
@@ -423,31 +419,61 @@ TEST(MathOperationTest, WideToIntReadsLeadingNumber)
     }
 }
 
-TEST(MathOperationTest, AnsiCodePageFollowsLanguage)
+// The texts of the data files are GBK whatever the interface language: a
+// record written in the Chinese interface reads the same in the English one,
+// and the bytes of any field, valid GBK or not, survive a read and a write.
+TEST(MathOperationTest, FileTextsAreGbkInEitherLanguage)
 {
-    {
-        LanguageScope language(kChinese);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"Chinese", "中文", str({0xD6, 0xD0, 0xCE, 0xC4})},
+        {"mixed", "a中b", str({0x61, 0xD6, 0xD0, 0x62})},
+        {"Latin letter GBK has", "café", str({0x63, 0x61, 0x66, 0xA8, 0xA6})},
+        // Beyond GBK: GB18030's four bytes rather than a '?'.
+        {"beyond GBK", "ß", str({0x81, 0x30, 0x89, 0x38})},
+    };
+    for (const int lang : {kChinese, kEnglish}) {
+        LanguageScope language(lang);
         EXPECT_EQ(MathOperation::AnsiCodePage(), 936);
-        EXPECT_EQ(MathOperation::WideToAnsi("中文"), str({0xD6, 0xD0, 0xCE, 0xC4}));
-        EXPECT_EQ(MathOperation::WideToAnsi("a中b"), str({0x61, 0xD6, 0xD0, 0x62}));
-        EXPECT_EQ(MathOperation::AnsiToWide(str({0xD6, 0xD0, 0xCE, 0xC4})), "中文");
-    }
-    {
-        LanguageScope language(kEnglish);
-        EXPECT_EQ(MathOperation::AnsiCodePage(), 1252);
-        EXPECT_EQ(MathOperation::WideToAnsi("café"), str({0x63, 0x61, 0x66, 0xE9}));
-        EXPECT_EQ(MathOperation::AnsiToWide(str({0x63, 0x61, 0x66, 0xE9})), "café");
-        // A character the code page lacks becomes '?'.
-        EXPECT_EQ(MathOperation::WideToAnsi("x中y"), "x?y");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " in language " << lang);
+            EXPECT_EQ(MathOperation::WideToAnsi(c.text), c.bytes);
+            EXPECT_EQ(MathOperation::AnsiToWide(c.bytes), c.text);
+        }
     }
 }
 
-TEST(MathOperationTest, AnsiToWideStopsAtZeroAndReplacesBrokenBytes)
+TEST(MathOperationTest, BytesThatAreNoGbkKeepThemselves)
+{
+    const std::string fields[] = {
+        str({0x63, 0x61, 0x66, 0xE9}),       // "café" in the Latin code page: a lead cut off
+        str({0x61, 0x80, 0x62, 0xFF}),       // bytes that start no character
+        str({0xD6, 0x41, 0xD6, 0xD0}),       // a lead before ASCII, then a character
+        str({0x4D, 0xFC, 0x6C, 0x6C, 0x65}), // "Müller" in Latin: FC 6C is a GBK pair
+    };
+    for (const int lang : {kChinese, kEnglish}) {
+        LanguageScope language(lang);
+        for (const std::string& bytes : fields) {
+            SCOPED_TRACE(testing::PrintToString(bytes));
+            const std::string text = MathOperation::AnsiToWide(bytes);
+            EXPECT_EQ(MathOperation::WideToUtf8(text), text) << "well-formed UTF-8";
+            EXPECT_EQ(MathOperation::WideToAnsi(text), bytes);
+            std::array<char, 8> buffer{};
+            EXPECT_EQ(MathOperation::WideToAnsiBuffer(text, buffer.data(), buffer.size()),
+                      static_cast<int>(bytes.size()));
+            EXPECT_EQ(std::string(buffer.data()), bytes);
+        }
+    }
+}
+
+TEST(MathOperationTest, AnsiToWideStopsAtZero)
 {
     LanguageScope language(kChinese);
     EXPECT_EQ(MathOperation::AnsiToWide(std::string_view("ab\0cd", 5)), "ab");
-    // A lead byte cut off by the end of the field.
-    EXPECT_EQ(MathOperation::AnsiToWide(str({0x61, 0xD6})), "a\xEF\xBF\xBD");
     EXPECT_EQ(MathOperation::AnsiToWide(""), "");
 }
 

@@ -246,8 +246,9 @@ TEST(ProgramUtilsTest, AnsiFieldCutsBetweenCharacters)
         {"a中b", kChinese, 3, str({'a', 0, 0})},
         {"abcdefghij", kChinese, 8, str({'a', 'b', 'c', 'd', 'e', 'f', 'g', 0})},
         {"", kChinese, 4, str({0, 0, 0, 0})},
-        {"中", kEnglish, 4, str({'?', 0, 0, 0})},
-        {"Jürgen", kEnglish, 5, str({'J', 0xFC, 'r', 'g', 0})},
+        // The files' texts are GBK in the English interface too.
+        {"中", kEnglish, 4, str({0xD6, 0xD0, 0, 0})},
+        {"Jürgen", kEnglish, 5, str({'J', 0xA8, 0xB9, 'r', 0})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " in " << c.length);

@@ -318,8 +318,8 @@ TEST(CVmdFileTest, WriteFXRewritesTheWholeFileAndReadsBack)
 }
 
 // Text fields end at their first zero or at the field's end, are decoded
-// with the interface language's code page, and are cut between characters
-// when written.
+// as GBK in either interface language, and are cut between characters when
+// written.
 TEST(CVmdFileTest, DecodesAndCutsTextFields)
 {
     {
@@ -333,7 +333,12 @@ TEST(CVmdFileTest, DecodesAndCutsTextFields)
         CVmdFile vmd;
         ASSERT_TRUE(vmd.Read(file.path(), 1));
         EXPECT_EQ(AnsiFieldText(vmd.GetTestInfo().projectName), "ABCDEFGHIJKLMNOPQRST");
-        EXPECT_EQ(AnsiFieldText(vmd.GetTestInfo().testCompany), "Caf\xC3\xA9");
+        // E9 starts no GBK character: it is kept as the private-use
+        // character U+F7E9 and written back as the byte it was.
+        EXPECT_EQ(AnsiFieldText(vmd.GetTestInfo().testCompany), "Caf\xEF\x9F\xA9");
+        VmdTestInfo copy;
+        SetAnsiField(copy.testCompany, AnsiFieldText(vmd.GetTestInfo().testCompany));
+        EXPECT_EQ(std::string(copy.testCompany.data(), 5), std::string("Caf\xE9\0", 5));
     }
     {
         LanguageGuard chinese(0);

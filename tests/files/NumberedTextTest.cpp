@@ -6,6 +6,7 @@
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "ClockFunctionScope.h"
+#include "DateText.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
@@ -542,15 +543,19 @@ TEST_F(NumberedTextFrameTest, Read000FileFillsTheFrame)
     EXPECT_EQ(frame.m_nCurrentBlow, 1);
     EXPECT_EQ(frame.m_nRecordKind, 1);
     const CTestInfo& info = frame.GetTestInfo();
+    // Line 2 names neither project nor pile: the program's own names.
     EXPECT_EQ(info.m_strProjectName, "000");
     EXPECT_EQ(info.m_strTestCompany, "VELMARIS");
     EXPECT_EQ(info.m_strOperator, "VOSKEL");
-    EXPECT_EQ(info.m_strTestDate, " ");
+    // The header's date and clock, "05-March-24  12:00:00", are the test's.
+    CalendarDate testDate;
+    EXPECT_TRUE(ParseDateText(info.m_strTestDate, testDate)) << info.m_strTestDate;
+    EXPECT_EQ(testDate, (CalendarDate{2024, 3, 5}));
     EXPECT_EQ(info.m_strConstructionDate, "");
     EXPECT_EQ(info.m_nBlowCount, 1);
     EXPECT_EQ(info.m_strPileId, "1#");
     EXPECT_EQ(info.m_strInstrumentModel, "Model-Before");
-    EXPECT_EQ(info.m_strTestTime, "03:04:05");
+    EXPECT_EQ(info.m_strTestTime, "12:0:0");
 
     const TestParamBlock& p = frame.GetTestParams();
     EXPECT_FLOAT_EQ(p.pileLength, 20.0f);
@@ -566,7 +571,7 @@ TEST_F(NumberedTextFrameTest, Read000FileFillsTheFrame)
     EXPECT_FLOAT_EQ(p.density, 2400.0f);
     EXPECT_FLOAT_EQ(p.ratio, 0.02f);
     EXPECT_FLOAT_EQ(p.ratedEnergy, 90.0f);
-    EXPECT_EQ(p.testTime, static_cast<std::int32_t>(FixedClock()));
+    EXPECT_EQ(p.testTime, 1709640000); // 2024-03-05 12:00:00, TZ=UTC
     EXPECT_EQ(p.sectionShape, 2);
     EXPECT_EQ(frame.GetSavedStrainSensitivities(), p.strainSensitivity);
 
@@ -630,7 +635,8 @@ TEST_F(NumberedTextFrameTest, ExportWritesTheAnalysersLayout)
     ASSERT_EQ(lines.size(), 141u);
     EXPECT_EQ(lines[0].size(), 81u);
     EXPECT_EQ(lines[0].substr(61), "PAK Version 4.12  C4");
-    EXPECT_EQ(lines[1], "Project Name - , Pile Name - , PD -");
+    // The record's project and pile, so that they open again with it.
+    EXPECT_EQ(lines[1], "Project Name - Before, Pile Name - , PD -");
     // 0.19635 m2: AR 1963 cm2 in seven characters; c_L 4000 m/s; EM of
     // 2.4 x 4000 x 4000 / 98100 = 391; LP 19.5; the clock's date and time.
     EXPECT_EQ(lines[3], " 1.00  1.00   1963  391  4000    1.00    19.5  02-January-30  03:04:05");

@@ -30,6 +30,8 @@ struct BlowReading {
     float dt = 0.0f;
     int count = 0;
     float embeddedLength = 0.0f;
+    float testLength = 0.0f;
+    float jc = 0.0f;
     std::vector<float> force;
     std::vector<float> zv;
     // Peaks of the two strain transducers' forces and the two
@@ -61,6 +63,8 @@ BlowReading Open(const std::string& path, int blow = 0)
     r.dt = rec.GetDt();
     r.count = rec.GetCount();
     r.embeddedLength = p.embeddedLength;
+    r.testLength = p.testLength;
+    r.jc = p.jc;
     const float* force = rec.GetDerivedData(CBlowRecord::kChosenForce);
     const float* zv = rec.GetDerivedData(CBlowRecord::kChosenZv);
     r.force.assign(force, force + r.count);
@@ -209,7 +213,11 @@ TEST_F(SampleRecordsTest, EverySingleBlowSampleReadsAsAFieldRecord)
 // resolution: the W01 record keeps the analyser's 16-bit counts (a strain
 // count is EA / (200 c_L), 7.8 kN on this pile), the numbered text file
 // whole numbers in its columns, a kN or two of force and ZV here; the
-// others keep the values as floats.
+// others keep the values as floats. Each holds the pile below the gauges
+// and, but for the numbered text file (which has no field for it and reads
+// back the program's 0.4), Jc; so the CASE values the engineer signs off
+// with come back the same, the numbered text file's at the Jc the engineer
+// sets again.
 TEST_F(SampleRecordsTest, TheFormatsOfOneBlowHoldTheSameForceAndZv)
 {
     const struct {
@@ -217,14 +225,15 @@ TEST_F(SampleRecordsTest, TheFormatsOfOneBlowHoldTheSameForceAndZv)
         int blow;
         const char* name;
         float tolerance; // kN
+        bool holdsJc;
     } pairs[] = {
-        {"P07.VMDX", 20, "P07-20.QTV", 0.5f}, {"P07.VMDX", 20, "P07-20.fit", 0.5f},
-        {"P07.VMDX", 20, "P07-20.000", 3.0f}, {"P07.VMDX", 20, "P07-20.W01", 8.0f},
-        {"P12.VMD", 0, "P12.cas", 0.5f},
+        {"P07.VMDX", 20, "P07-20.QTV", 0.5f, true}, {"P07.VMDX", 20, "P07-20.fit", 0.5f, true},
+        {"P07.VMDX", 20, "P07-20.000", 3.0f, false}, {"P07.VMDX", 20, "P07-20.W01", 8.0f, true},
+        {"P12.VMD", 0, "P12.cas", 0.5f, true},
     };
     for (const auto& pair : pairs) {
         SCOPED_TRACE(pair.name);
-        const BlowReading a = Open(kSamples + "/" + pair.reference, pair.blow);
+        BlowReading a = Open(kSamples + "/" + pair.reference, pair.blow);
         const BlowReading b = Open(kSamples + "/" + pair.name);
         ASSERT_EQ(a.count, b.count);
         EXPECT_NEAR(a.dt, b.dt, 1e-6f);
@@ -236,5 +245,25 @@ TEST_F(SampleRecordsTest, TheFormatsOfOneBlowHoldTheSameForceAndZv)
         }
         EXPECT_LE(force, pair.tolerance);
         EXPECT_LE(zv, pair.tolerance);
+
+        EXPECT_FLOAT_EQ(b.testLength, a.testLength);
+        EXPECT_FLOAT_EQ(b.calc->GetLength(), a.calc->GetLength());
+        EXPECT_FLOAT_EQ(b.jc, pair.holdsJc ? a.jc : 0.4f);
+        CCaseCalc& reread = *b.calc;
+        if (!pair.holdsJc) {
+            reread.SetJc(a.jc);
+            reread.Recalc();
+        }
+        // A CASE result record holds the engineer's markers: the blow is
+        // compared as analysed with them. The resolution of the force
+        // reaches the capacities: a few kN.
+        CCaseCalc& original = *a.calc;
+        original.SetTimes(reread.GetOnsetTime(), reread.GetPeakTime(), reread.GetReflectTime());
+        original.Recalc();
+        const float fmx = original.GetForceSeries().PeakValue();
+        EXPECT_NEAR(reread.GetForceSeries().PeakValue(), fmx, pair.tolerance);
+        EXPECT_NEAR(reread.CalcRSP(), original.CalcRSP(), 0.005f * fmx);
+        EXPECT_NEAR(reread.CalcRMX(), original.CalcRMX(), 0.005f * fmx);
+        EXPECT_NEAR(reread.GetBeta(), original.GetBeta(), 0.02f);
     }
 }

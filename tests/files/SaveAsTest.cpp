@@ -5,8 +5,10 @@
 #include "AppSettings.h"
 #include "CBlowRecord.h"
 #include "ClockFunctionScope.h"
+#include "DateText.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
+#include "MathOperation.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "SampleBlow.h"
@@ -180,8 +182,8 @@ TEST_F(SaveAsTest, StampFileTimeDatesTheFileByTheTest)
     };
     const Case cases[] = {
         {"2024-3-5", true},      {"2024Y03M05D", true},    {"2024Y3M5D", true},  {"2024/3/5", true},
-        {"2024-03-05", true},    {"2024年3月5日", false},  {"", false},          {"2023-2-30", false},
-        {"24-3-5", false},       {"2024-13-1", false},     {"2024-3", false},    {"2024-3-5x", false},
+        {"2024-03-05", true},    {"2024年3月5日", true},   {"", false},          {"2023-2-30", false},
+        {"24-3-5", false},       {"2024-13-1", false},     {"2024-3", false},    {"3/5/2024", true},
     };
     const std::string path = m_folder / "blow.QTV";
     WriteText(path, "x");
@@ -200,6 +202,11 @@ TEST_F(SaveAsTest, StampFileTimeDatesTheFileByTheTest)
             EXPECT_EQ(t.atime, kBefore);
         }
     }
+
+    // The record's own test time, when it has one, in place of the clock's.
+    SetTimes(path, kBefore);
+    EXPECT_TRUE(FrameState::StampFileTime(path, "2024年3月5日", "8:05:09"));
+    EXPECT_EQ(TimesOf(path).mtime, kStamped - (10 * 3600 + 20 * 60 + 30) + (8 * 3600 + 5 * 60 + 9));
 
     // A folder can be dated too; a missing file is not made.
     EXPECT_TRUE(FrameState::StampFileTime(m_folder.path(), "2024-3-5"));
@@ -230,9 +237,33 @@ TEST_F(SaveAsTest, SaveCommitsEditsThenWritesAndStamps)
     EXPECT_EQ(observer.commits, 1);
     EXPECT_TRUE(observer.savingWhileCommitting);
     EXPECT_FALSE(frame.m_bSaving);
-    EXPECT_EQ(m_sink.count(), 0u);
-    // 2022-01-02 at 22:13:20.
-    EXPECT_EQ(TimesOf(m_folder / "pile.QTV").mtime, 1641161600);
+    // The QTV file keeps neither the company nor the pile ID: said first.
+    ASSERT_EQ(m_sink.count(), 1u);
+    EXPECT_EQ(m_sink.messages()[0].caption, "Save As");
+    // 2022-01-02 at the record's test time, 9:15:03.
+    EXPECT_EQ(TimesOf(m_folder / "pile.QTV").mtime, 1641114903);
+}
+
+// The notice of what the format cannot keep comes before anything is
+// written: Cancel leaves the disk as it was.
+TEST_F(SaveAsTest, CancellingTheNoticeWritesNothing)
+{
+    FrameState frame;
+    sampleblow::LoadSampleBlow(frame);
+    SaveAsChoice choice;
+    choice.SetFileName(m_folder / "pile.000", 0);
+    choice.m_nStrainF1 = 0;
+    choice.m_nAccelZv1 = 0;
+    m_sink.pushAnswer(MsgBox::IDCANCEL);
+    frame.OnSaveAs(choice);
+    ASSERT_EQ(m_sink.count(), 1u);
+    const std::string& notice = m_sink.messages()[0].text;
+    // c is 4000 m/s and c_L 3800: the layout has one wave speed.
+    EXPECT_NE(notice.find("Wave Speed(m/s) (4000.00)"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("Test Company (\"Velmaris Lab\")"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("Project Name"), std::string::npos) << notice;
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "pile.000"));
+    EXPECT_FALSE(frame.m_bSaving);
 }
 
 // A writer that cannot write says so; nothing is left claiming success.
@@ -245,7 +276,8 @@ TEST_F(SaveAsTest, WriterFailureIsReported)
     choice.m_nStrainF1 = 0;
     choice.m_nAccelZv1 = 0;
     frame.OnSaveAs(choice);
-    EXPECT_EQ(m_sink.count(), 1u);
+    // What the QTV file cannot keep, then the failure.
+    EXPECT_EQ(m_sink.count(), 2u);
     EXPECT_FALSE(frame.m_bSaving);
     EXPECT_FALSE(std::filesystem::exists(m_folder / "no-such-folder"));
 }
@@ -343,7 +375,12 @@ TEST_F(SaveAsTest, EachWrittenFormatReopens)
         source.OnSaveAs(choice);
         ASSERT_EQ(choice.GetTargetPath(), m_folder / c.written);
         ASSERT_TRUE(std::filesystem::exists(m_folder / c.written));
-        ASSERT_EQ(m_sink.count(), 0u);
+        // At most the notice of what the format does not keep, answered OK.
+        ASSERT_LE(m_sink.count(), 1u);
+        if (m_sink.count() == 1u) {
+            EXPECT_EQ(m_sink.messages()[0].caption, "Save As");
+        }
+        m_sink.clear();
 
         FrameState reopened;
         const CBlowRecord& written = source.GetBlowRecord();
@@ -412,6 +449,112 @@ TEST_F(SaveAsTest, EachWrittenFormatReopens)
         }
         if (c.pileId != nullptr) {
             EXPECT_EQ(reopened.GetTestInfo().m_strPileId, c.pileId);
+        }
+    }
+}
+
+// Nothing the engineer typed is lost without a word: each format written
+// in either interface language and reopened in the other gives back every
+// text, date and value it has a field for, and Save As named beforehand
+// each one it cannot keep. Chinese and Latin texts alike.
+TEST_F(SaveAsTest, EveryValueComesBackOrWasNamedBeforehand)
+{
+    struct Texts {
+        const char* project;
+        const char* company;
+        const char* operatorName;
+        const char* pile;
+    };
+    const Texts scripts[] = {
+        {"码头工程 二期", "维岚检测", "陈工", "桩7-15东"},
+        {"Harbour Road Bridge", "Velmaris Lab", "Chen", "P-07"},
+    };
+    struct Item {
+        const char* english;
+        const char* chinese;
+        std::function<bool(const FrameState& a, const FrameState& b)> same;
+    };
+    const auto text = [](std::string CTestInfo::*field) {
+        return [field](const FrameState& a, const FrameState& b) { return a.GetTestInfo().*field == b.GetTestInfo().*field; };
+    };
+    const auto value = [](float TestParamBlock::*field, float tolerance) {
+        return [field, tolerance](const FrameState& a, const FrameState& b) {
+            const float x = a.GetTestParams().*field;
+            return std::fabs(x - b.GetTestParams().*field) <= tolerance * std::fabs(x);
+        };
+    };
+    const auto date = [](std::string CTestInfo::*field) {
+        return [field](const FrameState& a, const FrameState& b) {
+            CalendarDate x;
+            CalendarDate y;
+            return ParseDateText(a.GetTestInfo().*field, x) && ParseDateText(b.GetTestInfo().*field, y) && x == y;
+        };
+    };
+    const auto clock = [](const FrameState& a, const FrameState& b) {
+        int h1 = -1, m1 = -1, s1 = -1, h2 = -2, m2 = -2, s2 = -2;
+        MathOperation::ParseTime(a.GetTestInfo().m_strTestTime, h1, m1, s1);
+        MathOperation::ParseTime(b.GetTestInfo().m_strTestTime, h2, m2, s2);
+        return h1 == h2 && m1 == m2 && s1 == s2;
+    };
+    const Item items[] = {
+        {"Project Name", "工程名称", text(&CTestInfo::m_strProjectName)},
+        {"Test Company", "检测单位", text(&CTestInfo::m_strTestCompany)},
+        {"Operator", "检测人员", text(&CTestInfo::m_strOperator)},
+        {"Pile ID", "桩号", text(&CTestInfo::m_strPileId)},
+        {"Test Date", "检测日期", date(&CTestInfo::m_strTestDate)},
+        {"Test Time", "检测时间", clock},
+        {"Date Const.", "灌注日期", date(&CTestInfo::m_strConstructionDate)},
+        {"Pile Length(m)", "桩长(m)", value(&TestParamBlock::pileLength, 1e-4f)},
+        {"Test Length(m)", "测点下桩长(m)", value(&TestParamBlock::testLength, 1e-4f)},
+        {"Embedded Length(m)", "入土桩长(m)", value(&TestParamBlock::embeddedLength, 1e-4f)},
+        {"Wave Speed(m/s)", "弹性波速(m/s)", value(&TestParamBlock::waveSpeed, 1e-4f)},
+        {"Overall WS(m/s)", "平均波速(m/s)", value(&TestParamBlock::overallWaveSpeed, 1e-4f)},
+        {"Jc", "Jc", value(&TestParamBlock::jc, 1e-4f)},
+        // whole cm2 and 0.01 t/m3 in the numbered text file
+        {"CSA(m^2)", "截面积(m^2)", value(&TestParamBlock::area, 1e-3f)},
+        {"Density(kg/m^3)", "密度(kg/m^3)", value(&TestParamBlock::density, 1e-3f)},
+        {"Hammer Weight(kN)", "锤重(kN)", value(&TestParamBlock::hammerWeight, 1e-4f)},
+        {"Drop Height(m)", "落高(m)", value(&TestParamBlock::dropHeight, 1e-4f)},
+    };
+    // X01 files are read blow by blow only: the open routine refuses them.
+    for (const char* name : {"pile.QTV", "pile.VMD", "pile.VMD3", "pile.000", "pile.W01"}) {
+        for (const int language : {1, 0}) {
+            for (const Texts& t : scripts) {
+                SCOPED_TRACE(testing::Message() << name << " written in language " << language << ", " << t.project);
+                m_sink.clear();
+                appSettings().m_nSensorMode = 0;
+                g_UiLanguage = language;
+                FrameState source;
+                sampleblow::LoadSampleBlow(source);
+                CTestInfo info = source.GetTestInfo();
+                info.m_strProjectName = t.project;
+                info.m_strTestCompany = t.company;
+                info.m_strOperator = t.operatorName;
+                info.m_strPileId = t.pile;
+                info.m_strTestDate = language == 1 ? "2023Y5M6D" : "2023年5月6日";
+                source.SetTestInfo(info);
+                SaveAsChoice choice;
+                choice.SetFileName(m_folder / name, 0);
+                choice.m_nStrainF1 = 0;
+                choice.m_nStrainF2 = 1;
+                choice.m_nAccelZv1 = 0;
+                choice.m_nAccelZv2 = 1;
+                source.OnSaveAs(choice);
+                const std::string notice = m_sink.count() > 0 ? m_sink.messages()[0].text : "";
+
+                g_UiLanguage = 1 - language;
+                m_sink.clear();
+                FrameState reopened;
+                ASSERT_TRUE(reopened.OpenDataFile(m_folder / name));
+                for (const Item& item : items) {
+                    if (item.same(source, reopened)) {
+                        continue;
+                    }
+                    const std::string named = language == 1 ? item.english : item.chinese;
+                    EXPECT_NE(notice.find(named), std::string::npos)
+                        << named << " changed without a word; the notice was:\n" << notice;
+                }
+            }
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "FrameObserver.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
+#include "ResultSummary.h"
 #include "SampleBlow.h"
 #include "ScratchFolder.h"
 #include "WriterFixture.h"
@@ -26,6 +27,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -350,4 +352,41 @@ TEST_F(SaveResultRecordTest, FitRecordHoldsTheModel)
     ASSERT_EQ(rec.GetSegmentValues(3).size(), static_cast<std::size_t>(model.GetSegmentCount()));
     EXPECT_EQ(rec.GetSegmentValues(3)[1], model.GetSegmentValue('Z', 1));
     EXPECT_FALSE(std::filesystem::exists(HistoryPath()));
+}
+
+// A CASE result record of blow 7 of a 12-blow record opens as that blow:
+// the engineer reads BL# 7, not the 1 of a record holding one blow. Records
+// of older writers, blanks in its place, show blow 1.
+TEST_F(SaveResultRecordTest, CaseRecordKeepsTheBlowItWasMadeFrom)
+{
+    CTestInfo info = m_frame.GetTestInfo();
+    info.m_nBlowCount = 12;
+    m_frame.SetTestInfo(info);
+    m_frame.m_nCurrentBlow = 7;
+    m_frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    const std::string path = m_folder / "blow7.cas";
+    ASSERT_TRUE(m_frame.SaveResultRecord(path));
+
+    FrameState reopened;
+    ASSERT_TRUE(reopened.OpenDataFile(path));
+    EXPECT_EQ(reopened.m_nCurrentBlow, 1) << "the record holds one blow";
+    EXPECT_EQ(reopened.GetShownBlow(), 7);
+    EXPECT_EQ(reopened.GetShownBlowCount(), 12);
+    const std::optional<ResultSummary> summary =
+        ComputeResultSummary(reopened, FrameState::ModeCaseAnalysis, [](float f) { return f; });
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(summary->blow, "7");
+
+    // An older record: blanks where the blow is now kept.
+    auto old = std::make_unique<CCasFile>();
+    ASSERT_TRUE(old->Read(path));
+    CasParamBlock params = old->GetParams();
+    params.blowNumber = CasParamBlock::kNoBlow;
+    params.blowCount = CasParamBlock::kNoBlow;
+    old->SetExtraBlocks(old->GetTime(), params, old->GetResult());
+    ASSERT_TRUE(old->Write(path));
+    FrameState older;
+    ASSERT_TRUE(older.OpenDataFile(path));
+    EXPECT_EQ(older.GetShownBlow(), 1);
+    EXPECT_EQ(older.GetShownBlowCount(), 1);
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,54 @@ TEST_F(SideInfoCommitTest, SensitivityFloorKeepsBlockAndStoreTogether)
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, "\"2,450\" is not a number. Density(kg/m^3) keeps its value.");
     EXPECT_FLOAT_EQ(frame.GetTestParams().density, 2400.0f);
+}
+
+// One rule for every numeric field: a value outside the field's range or
+// not a number is refused with a message naming the field, the panel shows
+// the stored value again, and nothing of it is stored, per blow included.
+TEST_F(SideInfoCommitTest, FieldsRefuseValuesOutsideTheirRange)
+{
+    struct Field {
+        const char* name;
+        std::function<std::string&(SidePageTexts&)> text;
+        std::function<float(const FrameState&)> stored;
+    };
+    const Field fields[] = {
+        {"Pile Length(m)", [](SidePageTexts& t) -> std::string& { return t.pile.pileLength; },
+         [](const FrameState& f) { return f.GetTestParams().pileLength; }},
+        {"Embedded Length(m)", [](SidePageTexts& t) -> std::string& { return t.pile.embeddedLength; },
+         [](const FrameState& f) { return f.GetChannelSettings().GetBlowEmbeddedLength(3); }},
+        {"Density(kg/m^3)", [](SidePageTexts& t) -> std::string& { return t.pile.density; },
+         [](const FrameState& f) { return f.GetTestParams().density; }},
+        {"Jc", [](SidePageTexts& t) -> std::string& { return t.pile.jc; },
+         [](const FrameState& f) { return f.GetChannelSettings().GetBlowJc(3); }},
+        {"Wave Speed(m/s)", [](SidePageTexts& t) -> std::string& { return t.pile.waveSpeed; },
+         [](const FrameState& f) { return f.GetTestParams().waveSpeed; }},
+        {"A1(mV/g)", [](SidePageTexts& t) -> std::string& { return t.sensors.sensitivity[0]; },
+         [](const FrameState& f) { return f.GetTestParams().accelSensitivity[0]; }},
+        {"A1 Replay", [](SidePageTexts& t) -> std::string& { return t.sensors.replay[0]; },
+         [](const FrameState& f) { return f.GetChannelSettings().GetBlowAdjustFactor(3, 0); }},
+    };
+    OpenVmd(10);
+    frame.SelectHammerBlow(4, 1);
+    for (const Field& field : fields) {
+        for (const char* bad : {"-3", "1e30", "xyz", ""}) {
+            SCOPED_TRACE(testing::Message() << field.name << " = \"" << bad << "\"");
+            const float before = field.stored(frame);
+            SidePageTexts pages = GetSidePageTexts(frame);
+            field.text(pages) = bad;
+            RecordingMessageSink sink;
+            log.events.clear();
+            ASSERT_EQ(SideInfoCommit::ApplyEdits(frame, pages), "");
+            ASSERT_EQ(sink.count(), 1u);
+            const std::string& message = sink.messages()[0].text;
+            EXPECT_NE(message.find(field.name), std::string::npos) << message;
+            EXPECT_NE(message.find(std::string("\"") + bad + "\""), std::string::npos) << message;
+            EXPECT_FLOAT_EQ(field.stored(frame), before);
+            EXPECT_NE(std::find(log.events.begin(), log.events.end(), "side"), log.events.end())
+                << "the panel shows the stored value again";
+        }
+    }
 }
 
 // A record without per-blow settings keeps what is typed as blow 1's; the
@@ -309,4 +359,27 @@ TEST(ParseNumberTextTest, OnlyWholeDecimalNumbersAreNumbers)
         EXPECT_EQ(ParseNumberText(c.text, value), c.ok);
         EXPECT_FLOAT_EQ(value, c.ok ? c.value : -7.0f);
     }
+}
+
+// One Enter commits every edited value at once: a new wave speed and a new
+// A1 sensitivity typed together give the ZV of both, the same that pressing
+// Enter again gives.
+TEST_F(SideInfoCommitTest, ACombinedEditRecomputesFromAllItsValues)
+{
+    OpenVmd(10);
+    frame.SelectHammerBlow(4, 1);
+    SidePageTexts pages = GetSidePageTexts(frame);
+    pages.pile.waveSpeed = "3600";
+    pages.sensors.sensitivity[0] = FormatFixed(2.0 * static_cast<double>(openfix::kAccelSensitivity[0]) * 9.8, 2);
+    ASSERT_EQ(SideInfoCommit::ApplyEdits(frame, pages), "");
+    const CBlowRecord& rec = frame.GetBlowRecord();
+    const float* zv = rec.GetDerivedData(CBlowRecord::kChosenZv);
+    const std::vector<float> once(zv, zv + rec.GetCount());
+    const float v1 = rec.GetAccelChannel(0)->GetVelocityData()[200];
+
+    ASSERT_EQ(SideInfoCommit::ApplyEdits(frame, GetSidePageTexts(frame)), "");
+    zv = rec.GetDerivedData(CBlowRecord::kChosenZv);
+    for (std::size_t i = 0; i < once.size(); i += 16)
+        ASSERT_FLOAT_EQ(once[i], zv[i]) << i;
+    EXPECT_FLOAT_EQ(rec.GetAccelChannel(0)->GetVelocityData()[200], v1);
 }

@@ -45,7 +45,6 @@ public:
     ClockScope() : ClockFunctionScope(&FixedNoon) {}
 };
 
-const CalendarDate kToday{2026, 6, 1};
 const CalendarDate kMarch5{2024, 3, 5};
 
 // A 12-blow record with the sample pile: 20 m, 0.16 m2, 4000 m/s, 2400
@@ -212,52 +211,54 @@ TEST(SideInfoFieldsTest, ProjectPageAndBlowPosition)
     EXPECT_EQ(FormatBlowPosition(3, 12), "共12锤,第3锤");
 }
 
-TEST(DateTextTest, ParseDateTextReadsTheFormsOfItsLanguage)
+// A record's date is read in every form the formats and the panel write,
+// whatever the interface language: a record dated in the English interface
+// opens with its date in the Chinese one.
+TEST(DateTextTest, ParseDateTextReadsEveryFormInEitherLanguage)
 {
     ClockScope clock;
     struct Row {
-        int language;
         const char* text;
         CalendarDate date;
     };
     const Row rows[] = {
-        {kEnglish, "2024-3-5", kMarch5},
-        {kChinese, "2024-3-5", kMarch5},
-        {kEnglish, "2024.3.5", kMarch5},
-        {kChinese, "2024.03.05", kMarch5},
-        {kEnglish, "2024Y3M5D", kMarch5},
-        {kChinese, "2024年3月5日", kMarch5},
-        // The other language's markers name no date: today.
-        {kChinese, "2024Y3M5D", kToday},
-        {kEnglish, "2024年3月5日", kToday},
-        {kEnglish, "", kToday},
-        {kEnglish, "2024-3", kToday},
-        // Without a day marker the day is all that follows the month's.
-        {kEnglish, "2024Y3M5", kMarch5},
-        // The last matching form wins.
-        {kEnglish, "2024-1-1 2024Y3M5D", kMarch5},
-        {kEnglish, "2024-2-29", CalendarDate{2024, 2, 29}},
+        {"2024-3-5", kMarch5},
+        {"2024.03.05", kMarch5},
+        {"2024/3/5", kMarch5},
+        {"2024Y3M5D", kMarch5},
+        {"2024年3月5日", kMarch5},
+        // Without a day marker the day is what follows the month's.
+        {"2024Y3M5", kMarch5},
+        // month/day/year, and a time after the date
+        {"3/5/2024", kMarch5},
+        {"2024-03-05 09:30:00", kMarch5},
+        {"2024-2-29", CalendarDate{2024, 2, 29}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.text);
-        LanguageScope language(row.language);
-        CalendarDate date{1999, 9, 9};
-        EXPECT_TRUE(ParseDateText(row.text, date));
-        EXPECT_EQ(date, row.date);
+    for (const int language : {kEnglish, kChinese}) {
+        LanguageScope scope(language);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.text << " in language " << language);
+            CalendarDate date{1999, 9, 9};
+            EXPECT_TRUE(ParseDateText(row.text, date));
+            EXPECT_EQ(date, row.date);
+        }
     }
 }
 
-// A date that does not exist must not silently become today's date: the
-// field keeps what it showed.
-TEST(DateTextTest, ParseDateTextRefusesADayThatDoesNotExist)
+// A text that names no day must not silently become today's date, nor any
+// other: the caller keeps the text as it is.
+TEST(DateTextTest, ParseDateTextRefusesATextThatNamesNoDay)
 {
     ClockScope clock;
-    LanguageScope english(kEnglish);
-    for (const char* text : {"2024-0-5", "2024-3-32", "2023-2-29", "2024Y13M1D", "2024Y", "0-3-5"}) {
-        SCOPED_TRACE(text);
-        CalendarDate date{1999, 9, 9};
-        EXPECT_FALSE(ParseDateText(text, date));
-        EXPECT_EQ(date, (CalendarDate{1999, 9, 9}));
+    for (const int language : {kEnglish, kChinese}) {
+        LanguageScope scope(language);
+        for (const char* text : {"2024-0-5", "2024-3-32", "2023-2-29", "2024Y13M1D", "2024Y", "0-3-5", "", " ",
+                                 "2024-3", "none"}) {
+            SCOPED_TRACE(text);
+            CalendarDate date{1999, 9, 9};
+            EXPECT_FALSE(ParseDateText(text, date));
+            EXPECT_EQ(date, (CalendarDate{1999, 9, 9}));
+        }
     }
 }
 
@@ -274,11 +275,14 @@ TEST(DateTextTest, NormalizeDateTextWritesTheStoredForm)
         {kEnglish, "2024-03-05", "2024Y3M5D"},
         {kChinese, "2024-03-05", "2024年3月5日"},
         {kChinese, "2024年3月5日", "2024年3月5日"},
-        {kEnglish, "2024Y3M5D", "2024Y3M5D"},
+        {kChinese, "2024Y3M5D", "2024年3月5日"},
+        {kEnglish, "2024年3月5日", "2024Y3M5D"},
         {kEnglish, "2024.3.5", "2024Y3M5D"},
-        // One separator: the rest stays 0.
-        {kEnglish, "2024/3", "2024Y0M0D"},
-        {kEnglish, "", "0Y0M0D"},
+        // A text that names no day stays as it is.
+        {kEnglish, "2024/3", "2024/3"},
+        {kChinese, "2025Y2M30D", "2025Y2M30D"},
+        {kEnglish, "", ""},
+        {kEnglish, " ", " "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);

@@ -329,7 +329,9 @@ TEST_F(VmdWriterTest, AVmd3FileWithoutASourceCarriesTheDefaults)
     EXPECT_EQ(std::string(h.pileId.data(), h.pileId.size()), std::string("P-07") + '\0' + std::string(15, ' '));
     EXPECT_EQ(h.reserved56, 0.25f);
     EXPECT_EQ(h.reserved64, 2.0f);
-    EXPECT_EQ(h.dropHeight, 0.3f);
+    // The drop height is the engineer's, not a default: the energy is read
+    // back from it.
+    EXPECT_EQ(h.dropHeight, 1.5f);
     EXPECT_EQ(h.reserved80, 1.0f);
     EXPECT_EQ(h.reserved84, 2.0f);
     EXPECT_EQ(h.reserved88, 60);
@@ -395,7 +397,8 @@ TEST_F(VmdWriterTest, AVmd3FileKeepsTheUnusedFieldsAndTheCountOfItsSource)
     EXPECT_EQ(h.reserved60, 777);
     EXPECT_EQ(AnsiFieldText(h.remark), "remark2");
     EXPECT_EQ(h.secondArea, 0.5f);
-    EXPECT_EQ(h.dropHeight, 2.5f);
+    // The drop height is a value the engineer sets: the parameters' wins.
+    EXPECT_EQ(h.dropHeight, 1.5f);
     EXPECT_EQ(h.reserved232[0], 4321);
     EXPECT_EQ(h.pileLength, 20.0f);
     // A source in the a-a arrangement keeps its codes.

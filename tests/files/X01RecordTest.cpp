@@ -659,9 +659,12 @@ TEST_F(X01FrameTest, LoadX01BlowLoadsTheBlowWithTheFramesPileData)
     EXPECT_EQ(info.m_strTestTime, "14:30:0");
 
     const TestParamBlock& p = frame.GetTestParams();
-    EXPECT_FLOAT_EQ(p.pileLength, 19.0f); // the former test length
-    EXPECT_FLOAT_EQ(p.embeddedLength, 19.0f);
-    EXPECT_FLOAT_EQ(p.testLength, 9.0f);  // block 2's embedded length
+    // Each length from its own field: the pile below the gauges at 8216
+    // (which stands for the whole pile too: the block has no field for it),
+    // block 2's embedded length at 8322.
+    EXPECT_FLOAT_EQ(p.pileLength, 19.0f);
+    EXPECT_FLOAT_EQ(p.embeddedLength, 9.0f);
+    EXPECT_FLOAT_EQ(p.testLength, 19.0f);
     EXPECT_FLOAT_EQ(p.area, 0.25f);
     EXPECT_FLOAT_EQ(p.waveSpeed, 4.1f);
     EXPECT_FLOAT_EQ(p.overallWaveSpeed, 3.8f);
@@ -719,7 +722,8 @@ TEST_F(X01FrameTest, TheReloadReadsTheCurrentBlow)
     EXPECT_EQ(frame.GetSavedStrainSensitivities(), applied);
     const TestParamBlock& p = frame.GetTestParams();
     EXPECT_EQ(p.accelReplay, (std::array<float, 4>{3.0f, 3.5f, 0.0f, 0.0f})); // block 3
-    EXPECT_FLOAT_EQ(p.testLength, 10.0f);
+    EXPECT_FLOAT_EQ(p.testLength, 19.0f);
+    EXPECT_FLOAT_EQ(p.embeddedLength, 10.0f); // block 3's
     EXPECT_FLOAT_EQ(p.dropHeight, 90.0f);
     EXPECT_FLOAT_EQ(p.ratio, 0.02f);
 }

@@ -6,6 +6,8 @@
 #include "CMainFrame.h"
 #include "CWaitController.h"
 #include "CWaitView.h"
+#include "CommandIds.h"
+#include "FileDialogs.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
@@ -541,6 +543,31 @@ TEST_F(CTarvexAppTest, StartUpLoadsASampleRecord)
     QTimer::singleShot(0, frame->window(), [frame] { frame->window()->close(); });
     EXPECT_EQ(RunEventLoop(), 0);
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A record opened through the Open dialog is a recent file as much as one
+// named on the command line: the next start knows it.
+TEST_F(CTarvexAppTest, FilesOpenedFromTheDialogAreRecentAcrossRuns)
+{
+    WriteSettingsFile("Language.ini", Int32s({1033}));
+    const QString record = QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX");
+    {
+        CTarvexApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        auto* frame = dynamic_cast<CMainFrame*>(app.GetMainFrame());
+        ASSERT_NE(frame, nullptr);
+        const FileDialogs::Runner previous =
+            FileDialogs::SetRunner([&](QWidget*, FileDialogs::Request&) { return record; });
+        frame->GetCommands().Run(CommandIds::kOpenWaveFile);
+        FileDialogs::SetRunner(previous);
+        EXPECT_TRUE(frame->frameState().m_bFileLoaded);
+        EXPECT_EQ(app.GetRecentFiles(), QStringList({record}));
+        app.ExitInstance();
+    }
+    CTarvexApp again;
+    ASSERT_TRUE(again.InitInstance({}));
+    EXPECT_EQ(again.GetRecentFiles(), QStringList({record}));
+    again.ExitInstance();
 }
 
 // Guards the window's normal geometry: shown maximised, which a desktop

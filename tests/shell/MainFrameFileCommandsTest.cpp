@@ -136,7 +136,9 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordIsEnabledWithAnAnalysis)
 }
 
 // Save Result Record asks with the filter of the mode and writes to the path
-// as chosen; a cancelled dialog writes nothing.
+// as chosen, with the record type's extension when the name has none (a
+// record without one would be hidden by the open filter and refused by the
+// open routine); a cancelled dialog writes nothing.
 TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
 {
     LanguageScope english(kEnglish);
@@ -163,7 +165,12 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
     FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
     frame.GetCommands().Run(kSaveResultRecord);
     EXPECT_EQ(panel->commits, 1);
-    EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
+    EXPECT_TRUE(std::filesystem::exists((path + ".fit").toStdString()));
+    EXPECT_FALSE(std::filesystem::exists(path.toStdString()));
+    const QString typed = folder.path() + "/result.v2.fit";
+    FileDialogScript withExtension([&](FileDialogs::Request&) { return typed; });
+    frame.GetCommands().Run(kSaveResultRecord);
+    EXPECT_TRUE(std::filesystem::exists(typed.toStdString()));
     EXPECT_EQ(sink.count(), 0u);
     if (hadDataHome)
         qputenv("XDG_DATA_HOME", savedDataHome);
@@ -171,12 +178,39 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
         qunsetenv("XDG_DATA_HOME");
 }
 
+// Sets a scratch folder as the user's config folder for its lifetime, so
+// that what the program remembers starts empty and stays out of the
+// tester's own profile.
+class ConfigHomeScope {
+public:
+    ConfigHomeScope()
+        : m_saved(qgetenv("XDG_CONFIG_HOME")), m_had(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", m_folder.path().toUtf8());
+    }
+    ~ConfigHomeScope()
+    {
+        if (m_had)
+            qputenv("XDG_CONFIG_HOME", m_saved);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    ConfigHomeScope(const ConfigHomeScope&) = delete;
+    ConfigHomeScope& operator=(const ConfigHomeScope&) = delete;
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_saved;
+    bool m_had;
+};
+
 // Open Wave File offers the remembered filter and hands the choice to the
 // open routine.
 TEST(MainFrameFileCommandsTest, OpenCommandsHandTheChoiceToTheOpenRoutine)
 {
     LanguageScope english(kEnglish);
     RecordingMessageSink sink;
+    ConfigHomeScope config;
     CMainFrame frame;
     FileDialogScript dialog([](FileDialogs::Request&) { return QStringLiteral("/no/such/folder/pile.VMD"); });
     frame.GetCommands().Run(kOpenWaveFile);
@@ -188,13 +222,34 @@ TEST(MainFrameFileCommandsTest, OpenCommandsHandTheChoiceToTheOpenRoutine)
     EXPECT_EQ(dialog.asked[1].filters, FileDialogs::OpenCaseFileFilters());
     // The open routine found no such file and kept the frame as it was.
     EXPECT_EQ(frame.frameState().GetFilePath(), "");
-    // Without a record the dialog starts in the folder last used; with one,
-    // in the record's folder.
-    EXPECT_EQ(dialog.asked[1].folder, QStringLiteral("/no/such/folder"));
+    // With a record the dialog starts in the record's folder.
     frame.frameState().SetFilePath("/data/piles/P07.VMDX");
     frame.GetCommands().Run(kOpenWaveFile);
     ASSERT_EQ(dialog.asked.size(), 3u);
     EXPECT_EQ(dialog.asked[2].folder, QStringLiteral("/data/piles"));
+}
+
+// Without a record each open dialog starts in the folder it was last used
+// in, after a restart too.
+TEST(MainFrameFileCommandsTest, OpenDialogsRememberTheirFoldersAcrossRuns)
+{
+    LanguageScope english(kEnglish);
+    RecordingMessageSink sink;
+    ConfigHomeScope config;
+    {
+        CMainFrame frame;
+        FileDialogScript waves([](FileDialogs::Request&) { return QStringLiteral("/survey/records/pile.VMD"); });
+        frame.GetCommands().Run(kOpenWaveFile);
+        FileDialogScript results([](FileDialogs::Request&) { return QStringLiteral("/survey/results/pile.cas"); });
+        frame.GetCommands().Run(kOpenCaseFile);
+    }
+    CMainFrame restarted;
+    FileDialogScript cancel([](FileDialogs::Request&) { return QString(); });
+    restarted.GetCommands().Run(kOpenWaveFile);
+    restarted.GetCommands().Run(kOpenCaseFile);
+    ASSERT_EQ(cancel.asked.size(), 2u);
+    EXPECT_EQ(cancel.asked[0].folder, QStringLiteral("/survey/records"));
+    EXPECT_EQ(cancel.asked[1].folder, QStringLiteral("/survey/results"));
 }
 
 // Save As runs the channel dialog; Save there writes the current blow in

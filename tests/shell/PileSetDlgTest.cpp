@@ -187,3 +187,40 @@ TEST_F(PileSetDlgTest, OkStoresWhatTheDialogShowsAndChecks)
     EXPECT_EQ(state.m_strBelledInfo, "belled to 1.2 m");
     EXPECT_EQ(state.GetTestInfo().m_strInstrumentModel, g_InstrumentModels[3]);
 }
+
+// The drop height and the hammer weight give the energy and the transfer
+// ratio: a value outside its range or not a number is refused with its
+// field's name, the field shows the stored value again and nothing is
+// stored.
+TEST_F(PileSetDlgTest, DropHeightAndHammerWeightRefuseBadValues)
+{
+    FrameState state;
+    TestParamBlock p;
+    p.sectionShape = 2;
+    p.sectionDims = {0.4f, 0.4f, 0.0f, 0.0f};
+    p.area = 0.16f;
+    p.perimeter = 1.6f;
+    p.dropHeight = 1.5f;
+    p.hammerWeight = 60.0f;
+    state.ApplyTestParams(p);
+    const struct {
+        int field;
+        const char* name;
+        QString kept;
+    } fields[] = {{5, "Drop Height(m)", QStringLiteral("1.50")}, {6, "Hammer Weight", QStringLiteral("60.00")}};
+    for (const auto& f : fields) {
+        for (const char* bad : {"-1", "0", "1e30", "xyz", ""}) {
+            SCOPED_TRACE(testing::Message() << f.name << " = \"" << bad << "\"");
+            PileSetDlg dialog(state);
+            dialog.GetField(f.field)->setText(QString::fromLatin1(bad));
+            RecordingMessageSink sink;
+            dialog.accept();
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            ASSERT_EQ(sink.count(), 1u);
+            EXPECT_NE(sink.messages()[0].text.find(f.name), std::string::npos) << sink.messages()[0].text;
+            EXPECT_EQ(dialog.GetField(f.field)->text(), f.kept);
+            EXPECT_FLOAT_EQ(state.GetTestParams().dropHeight, 1.5f);
+            EXPECT_FLOAT_EQ(state.GetTestParams().hammerWeight, 60.0f);
+        }
+    }
+}

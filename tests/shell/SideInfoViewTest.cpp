@@ -251,25 +251,51 @@ TEST_F(SideInfoViewTest, MarkingABlowGreysItAndDeletingItSkipsItInNavigation)
     EXPECT_EQ(frame.frameState().m_nCurrentBlow, 1);
 }
 
-// A record whose date names no day must not show today instead: the picker
-// keeps its date and the engineer is told once.
-TEST_F(SideInfoViewTest, ADateThatDoesNotExistIsRefusedOnce)
+// A record's date must survive the panel in either interface language: a
+// date written in the other language's form is read, and a text that names
+// no day is shown and stored back as it is, said once, never made today.
+TEST_F(SideInfoViewTest, TheRecordsDatesSurviveACommitInEitherLanguage)
 {
-    LanguageScope english(kEnglish);
+    struct Case {
+        int language;
+        const char* stored;
+        const char* committed; // the test date after a commit
+        QDate shown;           // invalid: the picker shows the stored text
+        int messages;
+    };
+    const Case cases[] = {
+        {kChinese, "2025Y4M18D", "2025年4月18日", QDate(2025, 4, 18), 0},
+        {kEnglish, "2025年4月18日", "2025Y4M18D", QDate(2025, 4, 18), 0},
+        {kChinese, "2025Y2M30D", "2025Y2M30D", QDate(), 1},
+        {kEnglish, "18 April", "18 April", QDate(), 1},
+        {kEnglish, " ", " ", QDate(), 0},
+    };
     SampleFolder folder({"P07.VMDX"});
-    CMainFrame frame;
-    frame.show();
-    ASSERT_TRUE(frame.OpenDataFile(folder.Path("P07.VMDX")));
-    SideInfoView& panel = Panel(frame);
-    CTestInfo info = frame.frameState().GetTestInfo();
-    info.m_strTestDate = "2025Y2M30D";
-    frame.frameState().SetTestInfo(info);
-    RecordingMessageSink sink;
-    panel.Refresh(1);
-    panel.Refresh(1);
-    ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "\"2025Y2M30D\" is not a date that exists. Test Date keeps its date.");
-    EXPECT_EQ(panel.GetProjectPage()->GetTestDateEdit()->date(), QDate(2025, 4, 18));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        LanguageScope language(c.language);
+        CMainFrame frame;
+        frame.show();
+        ASSERT_TRUE(frame.OpenDataFile(folder.Path("P07.VMDX")));
+        SideInfoView& panel = Panel(frame);
+        CTestInfo info = frame.frameState().GetTestInfo();
+        info.m_strTestDate = c.stored;
+        frame.frameState().SetTestInfo(info);
+        RecordingMessageSink sink;
+        panel.Refresh(1);
+        panel.Refresh(1);
+        EXPECT_EQ(sink.count(), static_cast<std::size_t>(c.messages));
+        const QDateEdit* picker = panel.GetProjectPage()->GetTestDateEdit();
+        if (c.shown.isValid()) {
+            EXPECT_EQ(picker->date(), c.shown);
+        } else {
+            EXPECT_EQ(picker->text().trimmed(), QString::fromUtf8(c.stored).trimmed());
+        }
+        panel.CommitEdits();
+        EXPECT_EQ(frame.frameState().GetTestInfo().m_strTestDate, c.committed);
+        // The construction date, read as usual, is unchanged by the other.
+        EXPECT_EQ(panel.GetProjectPage()->GetConstructionDateEdit()->date(), QDate(2025, 3, 20));
+    }
 }
 
 // The pages keep their own fields consistent: the modulus follows the wave

@@ -583,7 +583,9 @@ TEST(TarvexInspectTest, OpenReadsTheSingleBlowSamples)
         bool sameCase;
     } samples[] = {
         {"/P07-20.QTV", 1, "P07-20", 19.0, true},
-        {"/P07-20.000", 2, "1#", 20.0, false},
+        // The numbered text file names the pile and keeps the length below
+        // the gauges; it has no field for Jc.
+        {"/P07-20.000", 2, "P07", 19.0, false},
         {"/P07-20.W01", 4, "P07", 19.0, true},
         {"/P07-20.fit", 6, "P07", 19.0, true},
     };

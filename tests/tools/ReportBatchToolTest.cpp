@@ -48,6 +48,28 @@ TEST(ReportBatchToolTest, WritesThePilesAndNamesTheSkipped)
                            + "/gone.cas\", \"reason\": \"not a readable CASE result file\"}]}\n");
 }
 
+// The records' texts are GBK, as the instruments write them: the batch of
+// the English interface names its documents with the Chinese project and
+// pile, not with their bytes read as Latin letters.
+TEST(ReportBatchToolTest, ChineseTextsKeepTheirCharacters)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const std::string dir = home.path().toStdString();
+    WriteCaseRecordCopy(dir + "/c.cas", "码头工程 二期", "桩7-15东", 1.0f);
+    QFile list(home.filePath(QStringLiteral("list.txt")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QByteArray::fromStdString(dir + "/c.cas\n"));
+    list.close();
+    QDir().mkpath(home.filePath(QStringLiteral("out")));
+
+    const ToolRun run = RunBatch(home, {list.fileName(), home.filePath(QStringLiteral("out")), "--format", "5"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const QStringList written = QDir(home.filePath(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].startsWith(QStringLiteral("码头工程 二期_桩7-15东_"))) << written[0].toStdString();
+}
+
 TEST(ReportBatchToolTest, UsageErrorsAndMissingFolder)
 {
     QTemporaryDir home;
