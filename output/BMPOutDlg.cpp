@@ -32,7 +32,7 @@ QString Text(const char* english, const char* chinese)
 
 QString ShowQuestion()
 {
-    return Text("Are you want to open the picture ?", "图片输出完成，是否在文件夹中显示该文件！");
+    return Text("Do you want to show the picture in its folder?", "图片输出完成，是否在文件夹中显示该文件！");
 }
 
 } // namespace

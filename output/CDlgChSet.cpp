@@ -72,7 +72,7 @@ CDlgChSet::CDlgChSet(CChannelSettings& settings, int blowCount, int channelMode,
     }
 
     auto* buttons = new QHBoxLayout;
-    m_pApply = new QPushButton(Tr("Applicate", "应用"), this);
+    m_pApply = new QPushButton(Tr("Apply", "应用"), this);
     auto* ok = new QPushButton(Tr("OK", "确定"), this);
     auto* cancel = new QPushButton(Tr("Cancel", "取消"), this);
     ok->setDefault(true);
@@ -122,11 +122,11 @@ void CDlgChSet::OnApply()
     switch (ApplyRange(m_Settings, m_nBlowCount, begin, end, CheckedChoice(m_Velocity), CheckedChoice(m_Force))) {
     case ApplyResult::EndBeforeBegin:
     case ApplyResult::BeyondLastBlow:
-        ShowInfoBox(g_UiLanguage == 1 ? "Faild! Begin hammer number can't less than end hammer number!"
+        ShowInfoBox(g_UiLanguage == 1 ? "Failed! The begin hammer number cannot be greater than the end hammer number!"
                                       : "应用失败! 起始锤数不能小于终止锤数！");
         break;
     case ApplyResult::BeginBelowOne:
-        ShowInfoBox(g_UiLanguage == 1 ? "Faild! Begin hammer number can't less than or equal to 0  !"
+        ShowInfoBox(g_UiLanguage == 1 ? "Failed! The begin hammer number must be greater than 0!"
                                       : "应用失败! 开始的锤数不能小于等于0!");
         break;
     case ApplyResult::Applied:

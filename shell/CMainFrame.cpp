@@ -170,7 +170,7 @@ const MenuEntry kMenu[] = {
     {kPileSetting},
     {kOperationSetting},
     {kCurveSetting},
-    {kSubmenu, "Standar Setting", "规范选择"},
+    {kSubmenu, "Standard Setting", "规范选择"},
     {kStandard1},
     {kStandard2},
     {kStandard3},
@@ -624,9 +624,9 @@ bool CMainFrame::PreTranslateKey(int key)
 bool CMainFrame::DeleteCurrentBlow()
 {
     const int blow = m_State.m_nCurrentBlow;
-    const QString question = g_UiLanguage == 1 ? QStringLiteral("Do you sure to delete the data of Hammer %1?")
+    const QString question = g_UiLanguage == 1 ? QStringLiteral("Are you sure you want to delete the data of Hammer %1?")
                                                : QStringLiteral("确定要删除第%1锤数据吗?");
-    const std::string caption = g_UiLanguage == 1 ? "Infomation" : "提示";
+    const std::string caption = g_UiLanguage == 1 ? "Information" : "提示";
     if (ShowMessage(question.arg(blow).toStdString(), caption, MsgBox::MB_OKCANCEL | MsgBox::MB_ICONQUESTION)
         != MsgBox::IDOK)
         return false;
@@ -636,7 +636,7 @@ bool CMainFrame::DeleteCurrentBlow()
     const int shown = NextValidBlow(blow);
     if (shown < 1) {
         m_State.SetBlowValid(blow, true);
-        ShowInfoBox(g_UiLanguage == 1 ? "Faild to delete the data!" : "删除失败,请确保树中有1个以上的锤数据!");
+        ShowInfoBox(g_UiLanguage == 1 ? "Failed to delete the data!" : "删除失败,请确保树中有1个以上的锤数据!");
         return true;
     }
     m_pSidePanel->RebuildBlowTree(shown);

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr const char* kRangeMessage = "Faild! Begin hammer number can't less than end hammer number!";
-constexpr const char* kBelowOneMessage = "Faild! Begin hammer number can't less than or equal to 0  !";
+constexpr const char* kRangeMessage = "Failed! The begin hammer number cannot be greater than the end hammer number!";
+constexpr const char* kBelowOneMessage = "Failed! The begin hammer number must be greater than 0!";
 
 void SetRange(CDlgChSet& dialog, int begin, int end)
 {

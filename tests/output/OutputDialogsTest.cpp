@@ -179,7 +179,7 @@ TEST(BMPOutDlgTest, FileOutputs)
     EXPECT_EQ(bmp.pixelColor(10, 10), QColor(Qt::blue));
     EXPECT_EQ(bmp.pixelColor(700, 10), QColor(Qt::white));
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "Are you want to open the picture ?");
+    EXPECT_EQ(sink.messages()[0].text, "Do you want to show the picture in its folder?");
     EXPECT_EQ(revealed, QStringList{chosen});
 
     // An existing p.emf: refused replacement keeps it.

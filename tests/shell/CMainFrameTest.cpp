@@ -347,8 +347,8 @@ TEST_F(CMainFrameTest, DelDeletesTheCurrentBlowAndShowsAnother)
         PressKey(frame, Qt::Key_Delete);
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text,
-                  "Do you sure to delete the data of Hammer " + std::to_string(c.current) + "?");
-        EXPECT_EQ(sink.messages()[0].caption, "Infomation");
+                  "Are you sure you want to delete the data of Hammer " + std::to_string(c.current) + "?");
+        EXPECT_EQ(sink.messages()[0].caption, "Information");
         EXPECT_EQ(sink.messages()[0].type, MsgBox::MB_OKCANCEL | MsgBox::MB_ICONQUESTION);
         EXPECT_FALSE(frame.IsBlowValid(c.current));
         EXPECT_EQ(frame.panel->rebuilds, std::vector<int>{c.shown});
@@ -378,11 +378,11 @@ TEST_F(CMainFrameTest, DelOnTheOnlyValidBlowFails)
 
         PressKey(frame, Qt::Key_Delete);
         ASSERT_EQ(sink.count(), 2u);
-        EXPECT_EQ(sink.messages()[0].text, language == 1 ? "Do you sure to delete the data of Hammer 3?"
+        EXPECT_EQ(sink.messages()[0].text, language == 1 ? "Are you sure you want to delete the data of Hammer 3?"
                                                          : "确定要删除第3锤数据吗?");
-        EXPECT_EQ(sink.messages()[0].caption, language == 1 ? "Infomation" : "提示");
+        EXPECT_EQ(sink.messages()[0].caption, language == 1 ? "Information" : "提示");
         EXPECT_EQ(sink.messages()[1].text,
-                  language == 1 ? "Faild to delete the data!" : "删除失败,请确保树中有1个以上的锤数据!");
+                  language == 1 ? "Failed to delete the data!" : "删除失败,请确保树中有1个以上的锤数据!");
         EXPECT_EQ(sink.messages()[1].type & MsgBox::MB_ICONMASK, MsgBox::MB_ICONINFORMATION);
         EXPECT_FALSE(frame.IsBlowValid(1));
         EXPECT_FALSE(frame.IsBlowValid(2));
