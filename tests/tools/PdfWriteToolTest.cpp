@@ -162,3 +162,25 @@ TEST(PdfWriteToolTest, ReadOnlyPdfIsRefusedAndKept)
                   QStringList{QStringLiteral("report.pdf")});
     }
 }
+
+// The spreadsheet library prints its own error lines when a write fails;
+// only the program's message, naming the file and why, reaches the
+// engineer, and the old file stays.
+TEST(PdfWriteToolTest, SpreadsheetOntoAFullDiskSaysOnlyTheProgramsMessage)
+{
+    QTemporaryDir home;
+    QTemporaryDir out;
+    ASSERT_TRUE(home.isValid() && out.isValid());
+    const QString xlsx = out.filePath(QStringLiteral("table.xlsx"));
+    {
+        QFile old(xlsx);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(kOldPdf);
+    }
+    const ToolResult full = RunTool({"export", TARVEX_SAMPLES "/P07.VMDX", "--kind", "driving", "--out", xlsx},
+                                    home.path(), {2048, false});
+    EXPECT_NE(full.exitCode, 0);
+    EXPECT_NE(full.err.find(xlsx.toStdString()), std::string::npos) << full.err;
+    EXPECT_EQ(full.err.find("[ERROR]"), std::string::npos) << full.err;
+    EXPECT_EQ(ReadAll(xlsx), kOldPdf);
+}
