@@ -34,15 +34,20 @@ asan-test: setup
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
-# The busy-window and worker-job tests under ThreadSanitizer. The system's Qt
-# is not built for it; tests/support/tsan-qt.supp leaves Qt's internals out.
-TSAN_TESTS = CWaitControllerTest WaitThreadTest CWorkerJobTest BusyWindowPictureTest CTvxResTabViewTest
+# The busy-window and worker-job tests under ThreadSanitizer, with every
+# run that works on a worker: the pile-driving table, the spreadsheet export
+# and the Word report. The system's Qt is not built for it;
+# tests/support/tsan-qt.supp leaves Qt's internals out.
+TSAN_TESTS = CWaitControllerTest WaitThreadTest CWorkerJobTest BusyWindowPictureTest CTvxResTabViewTest \
+  CPilingDrivingViewTest ExcelExportTest CCarryCapacityReportTest
+# Their test suites, as ctest names the cases ("Suite.Case").
+TSAN_SUITES = $(filter-out CCarryCapacityReportTest,$(TSAN_TESTS)) CapacityReportTest
 tsan-test: setup
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
 	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/tsan-qt.supp" \
-	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R "^($(subst $(eval) ,|,$(TSAN_TESTS)))\."
+	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R "^($(subst $(eval) ,|,$(TSAN_SUITES)))\."
 
 bench: setup
 	cmake --preset release

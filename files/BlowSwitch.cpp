@@ -6,6 +6,7 @@
 
 #include "AnsiField.h"
 #include "AppSettings.h"
+#include "BlowFault.h"
 #include "CBlowRecord.h"
 #include "CCasFile.h"
 #include "CChannelSettings.h"
@@ -116,6 +117,13 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
     // not have.
     if (blow < 1 || !file.Read(m_strFilePath, blow)) {
         ShowFileMoved();
+        return false;
+    }
+    // A damaged blow is said and marked; the blow shown stays.
+    if (const std::string fault = file.BlowFault(); !fault.empty()) {
+        SetHammerMarkedInvalid(blow, true);
+        ShowInfoBox(blowfault::MarkedInvalid(m_strFilePath, blow, blow, fault));
+        m_pObserver->redrawNeeded();
         return false;
     }
     // The loader reads the new blow's channel choices; a blow the record

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "AtomicSave.h"
 #include "BinaryFile.h"
+#include "BlowFault.h"
 #include "CChannelSettings.h"
 #include "MathOperation.h"
 #include "ProgramUtils.h"
@@ -113,6 +114,9 @@ public:
             line.remove_suffix(1);
         return MathOperation::AnsiToWide(line);
     }
+    // Whether every line has been read: a block that needs more lines is
+    // cut short.
+    bool Ended() const { return m_nPos >= m_Bytes.size(); }
 
 private:
     std::span<const std::uint8_t> m_Bytes;
@@ -164,39 +168,75 @@ BlockShape ShapeFor(std::int32_t sampleCount, bool narrow)
     return {};
 }
 
-// Wide layout: 16 values in columns of five characters per row.
-void ReadWideBlock(LineSource& src, const std::string& first, int rows,
-                   std::array<float, PdaRecord::kSamples>& out)
+// Wide layout: 16 values in columns of five characters per row. Returns
+// how many samples the file holds before it ends: every value is written
+// in its column, so an empty column at the end is one the file was cut
+// before.
+int ReadWideBlock(LineSource& src, const std::string& first, int rows,
+                  std::array<float, PdaRecord::kSamples>& out)
 {
+    int read = 0;
+    bool cut = false;
     for (int r = 0; r <= rows; ++r) {
+        if (r > 0 && src.Ended())
+            cut = true;
         const std::string line = r == 0 ? first : src.Next();
         for (int k = 0; k < 16; ++k) {
             const std::string column = Trim(Mid(line, static_cast<std::size_t>(5 * k), 5));
             out[static_cast<std::size_t>(16 * r + k)] = static_cast<float>(ToInt(column));
+            if (!cut && column.empty() && src.Ended())
+                cut = true;
+            if (!cut)
+                ++read;
         }
     }
+    return read;
 }
 
 // Narrow layout: a start value in characters 0 to 3 and ten differences of
 // three characters from character 5 on; each sample is the running sum.
 // Rows 0 to R hold ten samples each, the final line the first count ones.
-void ReadNarrowLine(const std::string& line, int firstSample, int count,
-                    std::array<float, PdaRecord::kSamples>& out)
+// Returns how many of them the line holds; with atEnd (the file ends with
+// this line) an empty field is one the file was cut before.
+int ReadNarrowLine(const std::string& line, int firstSample, int count,
+                   std::array<float, PdaRecord::kSamples>& out, bool atEnd)
 {
     // At most 4 + 10 x 3 digits: the sum cannot overflow.
-    int running = ToInt(Mid(line, 0, 4));
+    const std::string start = Trim(Mid(line, 0, 4));
+    int running = ToInt(start);
+    bool cut = atEnd && start.empty();
+    int held = 0;
     for (int k = 0; k < count; ++k) {
-        running += ToInt(Mid(line, static_cast<std::size_t>(5 + 3 * k), 3));
+        const std::string step = Trim(Mid(line, static_cast<std::size_t>(5 + 3 * k), 3));
+        running += ToInt(step);
         out[static_cast<std::size_t>(firstSample + k)] = static_cast<float>(running);
+        if (atEnd && step.empty())
+            cut = true;
+        if (!cut)
+            ++held;
     }
+    return held;
 }
 
-void ReadNarrowBlock(LineSource& src, const std::string& first, const BlockShape& shape,
-                     std::array<float, PdaRecord::kSamples>& out)
+// Returns how many samples the file holds before it ends.
+int ReadNarrowBlock(LineSource& src, const std::string& first, const BlockShape& shape,
+                    std::array<float, PdaRecord::kSamples>& out)
 {
-    for (int r = 0; r <= shape.rows; ++r)
-        ReadNarrowLine(r == 0 ? first : src.Next(), 10 * r, 10, out);
-    ReadNarrowLine(src.Next(), 10 * (shape.rows + 1), shape.finalValues, out);
+    int read = 0;
+    bool cut = false;
+    for (int r = 0; r <= shape.rows + 1; ++r) {
+        if (r > 0 && src.Ended())
+            cut = true;
+        const std::string line = r == 0 ? first : src.Next();
+        const bool last = r == shape.rows + 1;
+        const int expected = last ? shape.finalValues : 10;
+        const int held = ReadNarrowLine(line, 10 * r, expected, out, src.Ended());
+        if (!cut)
+            read += held;
+        if (held < expected)
+            cut = true;
+    }
+    return read;
 }
 
 // --- export ---
@@ -336,7 +376,7 @@ std::string IdentificationLine()
 
 } // namespace
 
-bool CPdaTextConverter::ConvertPdaFile(PdaRecord& rec) const
+bool CPdaTextConverter::ConvertPdaFile(PdaRecord& rec, std::string* fault) const
 {
     const std::string_view path(m_strPath);
     if (path.size() < 4)
@@ -344,13 +384,13 @@ bool CPdaTextConverter::ConvertPdaFile(PdaRecord& rec) const
     const std::string_view ext = path.substr(path.size() - 4);
     if (ext != ".000" && ext != ".001")
         return false;
-    if (!ImportPda(rec))
+    if (!ImportPda(rec, fault))
         return false;
     ScalePdaRecord(rec);
     return true;
 }
 
-bool CPdaTextConverter::ImportPda(PdaRecord& rec) const
+bool CPdaTextConverter::ImportPda(PdaRecord& rec, std::string* fault) const
 {
     BinaryFile file;
     if (m_strPath.empty() || !file.Open(m_strPath, BinaryFile::Mode::Read, kLongestFile))
@@ -358,10 +398,10 @@ bool CPdaTextConverter::ImportPda(PdaRecord& rec) const
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
     if (!file.ReadAt(0, bytes))
         return false;
-    return ImportPdaText(bytes, rec);
+    return ImportPdaText(bytes, rec, fault);
 }
 
-bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRecord& rec)
+bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRecord& rec, std::string* fault)
 {
     PdaRecord parsed = rec;
     LineSource src(bytes);
@@ -424,6 +464,9 @@ bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRe
     bool narrow = true;
     bool haveVelocity = false;
     bool haveForce = false;
+    // A block the file ends inside of is a damaged record, not a blow
+    // whose later samples are zero.
+    std::string cutFault;
     for (int pass = 0; pass < kMaxBlockPasses && !(haveVelocity && haveForce); ++pass) {
         const std::string first = src.Next();
         const int length = CharCount(first);
@@ -440,10 +483,12 @@ bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRe
         const BlockShape shape = ShapeFor(parsed.sampleCount, narrow);
         std::array<float, PdaRecord::kSamples>& out =
             kind == BlockKind::Velocity ? parsed.velocityBlock : parsed.forceBlock;
-        if (narrow)
-            ReadNarrowBlock(src, first, shape, out);
-        else
-            ReadWideBlock(src, first, shape.rows, out);
+        const int expected = narrow ? 10 * (shape.rows + 1) + shape.finalValues : 16 * (shape.rows + 1);
+        const int read = narrow ? ReadNarrowBlock(src, first, shape, out) : ReadWideBlock(src, first, shape.rows, out);
+        if (read < expected && cutFault.empty()) {
+            cutFault = kind == BlockKind::Velocity ? blowfault::CutBlock("velocity", "速度", read, expected)
+                                                   : blowfault::CutBlock("force", "力", read, expected);
+        }
         (kind == BlockKind::Velocity ? haveVelocity : haveForce) = true;
         if (haveVelocity && haveForce)
             break;
@@ -455,6 +500,23 @@ bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRe
                 break;
             }
         }
+    }
+    if (cutFault.empty() && !(haveVelocity && haveForce)) {
+        const int expected = parsed.sampleCount == 512 ? 512 : 1024;
+        cutFault = haveVelocity ? blowfault::CutBlock("force", "力", 0, expected)
+                                : blowfault::CutBlock("velocity", "速度", 0, expected);
+    }
+    if (cutFault.empty())
+        cutFault = blowfault::Sampling(std::int64_t{parsed.sampleInterval}, PdaRecord::kSamples);
+    if (cutFault.empty() && parsed.sampleCount != 512 && parsed.sampleCount != 1024) {
+        const std::string count = std::to_string(parsed.sampleCount);
+        cutFault = g_UiLanguage == 1 ? "sample count " + count + " (the format holds 512 or 1024)"
+                                     : "采样点数 " + count + "（此格式为 512 或 1024）";
+    }
+    if (!cutFault.empty()) {
+        if (fault != nullptr)
+            *fault = cutFault;
+        return false;
     }
     if (narrow) {
         for (float& x : parsed.forceBlock)

@@ -23,14 +23,19 @@ public:
     std::string m_strPath;
 
     // Imports and scales the file at m_strPath. False when the name does
-    // not end exactly in ".000" or ".001", or the import fails.
-    bool ConvertPdaFile(PdaRecord& rec) const;
+    // not end exactly in ".000" or ".001", or the import fails; fault, when
+    // given, then holds what in the file cannot be a measured blow, if that
+    // was the reason.
+    bool ConvertPdaFile(PdaRecord& rec, std::string* fault = nullptr) const;
     // Reads the file at m_strPath (read-only) into rec. False when it cannot
     // be opened, has no usable time parameter, or no block marker within its
     // first 100 lines; the last two show their message first.
-    bool ImportPda(PdaRecord& rec) const;
+    // Also false, with the reason in fault, when a block is cut short, the
+    // sample count is neither 512 nor 1024, or the interval is outside what
+    // an instrument records.
+    bool ImportPda(PdaRecord& rec, std::string* fault = nullptr) const;
     // The same over the file's bytes. Lines end in LF or CR LF.
-    static bool ImportPdaText(std::span<const std::uint8_t> bytes, PdaRecord& rec);
+    static bool ImportPdaText(std::span<const std::uint8_t> bytes, PdaRecord& rec, std::string* fault = nullptr);
     // Turns the samples as read into strain values and accelerations and
     // settles the pile values. Always true.
     static bool ScalePdaRecord(PdaRecord& rec);

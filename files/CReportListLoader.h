@@ -4,6 +4,7 @@
 
 #include "CReportGroupList.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,14 @@
 // record per line, into report groups by project.
 class CReportListLoader {
 public:
+    // The largest list read: far more paths than any report names.
+    static constexpr std::uint64_t kMaxListBytes = 4 * 1024 * 1024;
+
     // Empties the groups and adds one item per readable record of the list.
-    // The file is only read; a carriage return ending a line is dropped,
+    // The file is only read, and only a regular file of at most
+    // kMaxListBytes (GetListError says why another is not); it is read as
+    // UTF-8 when it is valid UTF-8, else as GBK; a relative path names a
+    // file beside the list. A carriage return ending a line is dropped,
     // nothing else is trimmed; lines that name no readable record are
     // skipped silently, or named in refused when it is given (empty lines
     // are not). False for an empty path (the groups untouched) and when no
@@ -24,8 +31,11 @@ public:
     bool AddDataFile(const std::string& path);
 
     const CReportGroupList& GetGroupList() const { return m_GroupList; }
+    // Why the last list was not read at all; empty when it was.
+    const std::string& GetListError() const { return m_strListError; }
     const CReportPileItem& GetDefaultItem() const { return m_GroupList.GetDefaultItem(); }
 
 private:
     CReportGroupList m_GroupList;
+    std::string m_strListError;
 };

@@ -5,6 +5,7 @@
 #include "BinaryFile.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
+#include "BlowFault.h"
 #include "CChannelSettings.h"
 
 #include <algorithm>
@@ -408,6 +409,18 @@ CVmdFile::Magic CVmdFile::MakeMagic(std::string_view text)
 void CVmdFile::SetMagic(std::string_view magic)
 {
     m_Magic = MakeMagic(magic);
+}
+
+std::string CVmdFile::BlowFault() const
+{
+    std::string fault = blowfault::Sampling(std::int64_t{m_BlowHeader.sampleInterval}, m_TestInfo.sampleCount);
+    static constexpr std::array<const char*, kChannels> kNames{"A1", "A2", "A3", "A4", "e1", "e2", "e3", "e4"};
+    for (std::size_t ch = 0; ch < m_Channels.size() && fault.empty(); ++ch) {
+        const std::string name = std::string("channel ") + kNames[ch];
+        const std::string nameZh = std::string("通道 ") + kNames[ch] + " ";
+        fault = blowfault::Samples(m_Channels[ch], name.c_str(), nameZh.c_str());
+    }
+    return fault;
 }
 
 std::span<const float> CVmdFile::GetChannel(int channel) const

@@ -175,6 +175,9 @@ public:
     // not loaded.
     std::span<const float> GetChannel(int channel) const;
     std::span<float> GetChannel(int channel);
+    // Why the blow read cannot be a measured one (its sampling, a sample
+    // that is not a number), in the interface language; empty when it can.
+    std::string BlowFault() const;
     void SetChannel(int channel, std::vector<float> samples);
 
     // The two alternative factors of channel 0..7 (which 0 or 1); -1.0

@@ -6,6 +6,7 @@
 
 #include "AnsiField.h"
 #include "AppSettings.h"
+#include "BlowFault.h"
 #include "BlowInitRefusal.h"
 #include "CBlowRecord.h"
 #include "CCasFile.h"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <numbers>
+#include <span>
 
 namespace {
 
@@ -75,6 +77,15 @@ bool FrameState::ReadCasFile(const std::string& path)
         return false;
     }
     const CasDataBlock& d = rec->GetCaseData();
+    std::string fault = blowfault::Sampling(d.dt * 1000.0f, d.count);
+    if (fault.empty()) {
+        const auto n = static_cast<std::size_t>(d.count);
+        fault = blowfault::Samples(std::span(d.force).first(n), "force", "力");
+        if (fault.empty())
+            fault = blowfault::Samples(std::span(d.zv).first(n), "velocity (ZV)", "速度 (ZV) ");
+    }
+    if (!fault.empty())
+        return RefuseDamagedRecord(fault);
     const CasResultBlock& result = rec->GetResult();
 
     m_bFileLoaded = true;

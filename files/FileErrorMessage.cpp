@@ -6,6 +6,8 @@
 #include "MessageSink.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 std::string FileErrorText(const std::string& path, int error)
 {
@@ -30,6 +32,9 @@ std::string FileErrorText(const std::string& path, int error)
     case ENOSPC:
     case EDQUOT:
         return english ? "Disk full while accessing " + path + "." : "访问 " + path + " 时磁盘已满。";
+    case EFBIG:
+        return english ? "The file size limit was reached while accessing " + path + "."
+                       : "访问 " + path + " 时达到了文件大小限制。";
     case EIO:
         return english ? "A hardware I/O error was reported while accessing " + path + "."
                        : "访问 " + path + " 时发生硬件输入输出错误。";
@@ -37,6 +42,19 @@ std::string FileErrorText(const std::string& path, int error)
         return english ? "An unexpected error occurred while accessing " + path + "."
                        : "访问 " + path + " 时发生意外错误。";
     }
+}
+
+std::string WriteErrorText(const std::string& path, int error)
+{
+    if (error == ENOENT) {
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        const std::string folder = parent.empty() ? std::string(".") : parent.string();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec))
+            return g_UiLanguage == 1 ? "Cannot write " + path + ": the folder " + folder + " does not exist."
+                                     : "无法写入 " + path + "：文件夹 " + folder + " 不存在。";
+    }
+    return FileErrorText(path, error);
 }
 
 void ShowFileErrorMessage(const std::string& path, int error)

@@ -10,3 +10,6 @@
 // button and a warning icon under the program's name.
 std::string FileErrorText(const std::string& path, int error);
 void ShowFileErrorMessage(const std::string& path, int error);
+// The same for a file being written: a missing folder is told as the
+// folder, not as if the file were missing.
+std::string WriteErrorText(const std::string& path, int error);

@@ -6,6 +6,7 @@
 #include "FrameState.h"
 
 #include "AppSettings.h"
+#include "BlowFault.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -33,6 +35,15 @@ bool FrameState::ReadFitFile(const std::string& path)
         return false;
     const FitCaseBlock& cb = rec->GetCase();
     const FitWaveBlock& w = rec->GetWave();
+    std::string fault = blowfault::Sampling(w.dt * 1000.0f, w.count);
+    if (fault.empty()) {
+        const auto n = static_cast<std::size_t>(w.count);
+        fault = blowfault::Samples(std::span(w.force).first(n), "force", "力");
+        if (fault.empty())
+            fault = blowfault::Samples(std::span(w.zv).first(n), "velocity (ZV)", "速度 (ZV) ");
+    }
+    if (!fault.empty())
+        return RefuseDamagedRecord(fault);
     const FitSettingsBlock& st = rec->GetSettings();
     const FitSoilBlock& soil = rec->GetSoil();
 

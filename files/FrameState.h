@@ -518,6 +518,10 @@ public:
 private:
     // Records the failure, shows its message and returns false.
     bool RefuseOpen(const std::string& path, const OpenFailure& failure);
+    // A reader refuses the file it reads because what it holds cannot be a
+    // measured blow; the open routine tells the reason with the file's
+    // name. Always false, for the reader to return.
+    bool RefuseDamagedRecord(std::string reason);
     // The two halves of RefreshAfterLoad.
     void ApplyParamsToBlow();
     void ApplyParamsToCase();
@@ -567,4 +571,10 @@ private:
     std::unique_ptr<CTvxModel> m_pTvxModel;
     std::unique_ptr<CTvxResultStore> m_pFitResults;
     OpenFailure m_OpenFailure;
+    // Why the reader refused the file being opened; empty when it did not
+    // say.
+    std::string m_strRecordFault;
+    // The blows the reader found damaged, marked invalid once the record
+    // has opened.
+    std::vector<int> m_DamagedBlows;
 };

@@ -83,9 +83,17 @@ bool FrameState::RefuseOpen(const std::string& path, const OpenFailure& failure)
     return false;
 }
 
+bool FrameState::RefuseDamagedRecord(std::string reason)
+{
+    m_strRecordFault = std::move(reason);
+    return false;
+}
+
 bool FrameState::OpenDataFile(const std::string& path)
 {
     m_OpenFailure = OpenFailure();
+    m_strRecordFault.clear();
+    m_DamagedBlows.clear();
     std::string extension;
     const int type = DataFileType::GetNameExtension(path, extension)
                          ? DataFileType::GetDataFileTypeFromExt(extension)
@@ -105,7 +113,8 @@ bool FrameState::OpenDataFile(const std::string& path)
         notices.Release(false);
         OpenFailure failure;
         failure.type = type;
-        failure.reason = ClassifyRefusedFile(path, type);
+        failure.detail = std::exchange(m_strRecordFault, std::string());
+        failure.reason = failure.detail.empty() ? ClassifyRefusedFile(path, type) : OpenFailure::Damaged;
         return RefuseOpen(path, failure);
     };
 
@@ -191,6 +200,8 @@ bool FrameState::OpenFileByType(const std::string& path, int type)
     const int blows = std::clamp(m_TestInfo.m_nBlowCount, 0, CChannelSettings::kMaxBlows);
     ResetBlowValidity(blows);
     ResetHammerMarks(blows);
+    for (const int blow : std::exchange(m_DamagedBlows, {}))
+        SetHammerMarkedInvalid(blow, true);
     m_bVmdxSaved = false;
     // Only the VMD family stores per-blow lengths and Jc; every other
     // record starts each blow from its own parameters rather than from what

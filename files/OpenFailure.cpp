@@ -108,6 +108,9 @@ std::string ReasonText(const OpenFailure& failure)
                                  : "它不是" + TypeName(failure.type) + "记录。";
     case OpenFailure::Damaged: {
         const std::string own = ReaderRefusalText(failure.type);
+        if (!failure.detail.empty())
+            return (own.empty() ? std::string(Choose("Damaged record", "记录已损坏")) : own) + ": " + failure.detail
+                   + Choose(".", "。");
         return !own.empty() ? own : Choose("The record in it is damaged or incomplete.", "其中的记录已损坏或不完整。");
     }
     default:

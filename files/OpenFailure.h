@@ -29,6 +29,9 @@ struct OpenFailure {
     int type = -1;
     FileKind kind = OtherFile;
     int error = 0;
+    // For a damaged record, what in it cannot be right ("sample interval
+    // 0 µs ..."), when its reader knows; told after the reader's own word.
+    std::string detail;
 };
 
 // What the file system says before anything reads the file: Missing,

@@ -54,7 +54,10 @@ bool FrameState::Read000File(const std::string& path)
     CPdaTextConverter converter;
     converter.m_strPath = path;
     const auto rec = std::make_unique<PdaRecord>();
-    if (!converter.ConvertPdaFile(*rec)) {
+    std::string fault;
+    if (!converter.ConvertPdaFile(*rec, &fault)) {
+        if (!fault.empty())
+            return RefuseDamagedRecord(fault);
         ShowMessage(ReaderRefusalText(DataFileType::Numbered), "Error", MsgBox::MB_OK);
         return false;
     }

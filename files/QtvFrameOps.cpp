@@ -5,6 +5,7 @@
 #include "FrameState.h"
 
 #include "AppSettings.h"
+#include "BlowFault.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
@@ -17,6 +18,7 @@
 #include "TwoPairRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <vector>
@@ -73,6 +75,13 @@ bool FrameState::ReadQtvFile(const std::string& path)
         ShowMessage(ReaderRefusalText(DataFileType::Qtv), "Error", MsgBox::MB_OK);
         return false;
     }
+    std::string fault = blowfault::Sampling(rec.m_fDt * 1000.0f, CQtvFile::kSamples);
+    static constexpr std::array<const char*, 4> kNames{"channel A1", "channel A2", "channel e1", "channel e2"};
+    static constexpr std::array<const char*, 4> kNamesZh{"通道 A1 ", "通道 A2 ", "通道 e1 ", "通道 e2 "};
+    for (std::size_t c = 0; c < rec.m_Channels.size() && fault.empty(); ++c)
+        fault = blowfault::Samples(rec.m_Channels[c], kNames[c], kNamesZh[c]);
+    if (!fault.empty())
+        return RefuseDamagedRecord(fault);
     struct stat st {};
     const std::time_t written = ::stat(path.c_str(), &st) == 0 ? st.st_mtime : GetClockTime();
 

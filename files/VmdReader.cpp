@@ -5,12 +5,14 @@
 
 #include "AnsiField.h"
 #include "AppSettings.h"
+#include "BlowFault.h"
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "CVmdFile.h"
 #include "DateText.h"
 #include "FrameObserver.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool FrameState::ReadVmdFile(const std::string& path)
@@ -28,6 +30,29 @@ bool FrameState::ReadVmdFile(const std::string& path)
     if (kind != 3 && kind != 4 && (h.channelCodes[2] == 1 || h.channelCodes[3] == 1)) {
         ShowVmdFileError();
         return false;
+    }
+    // A damaged blow is never shown as a result: the record opens at its
+    // first sound blow with the damaged ones before it marked invalid, and
+    // a record without a sound blow is refused with blow 1's reason.
+    const int blowCount = std::clamp(file.GetTestInfo().blowCount, 1, CChannelSettings::kMaxBlows);
+    int first = 1;
+    const std::string firstFault = file.BlowFault();
+    std::string fault = firstFault;
+    while (!fault.empty()) {
+        if (first >= blowCount)
+            return RefuseDamagedRecord(blowCount == 1 ? firstFault : blowfault::OfBlow(1, firstFault));
+        ++first;
+        if (!file.Read(path, first)) {
+            ShowVmdFileError();
+            return false;
+        }
+        fault = file.BlowFault();
+    }
+    m_DamagedBlows.clear();
+    if (first > 1) {
+        for (int blow = 1; blow < first; ++blow)
+            m_DamagedBlows.push_back(blow);
+        ShowInfoBox(blowfault::MarkedInvalid(path, 1, first - 1, firstFault));
     }
 
     m_bFileLoaded = true;
@@ -64,8 +89,9 @@ bool FrameState::ReadVmdFile(const std::string& path)
     settings.SetBlowChannelPairs(0, 0, 0);
     settings.SetAdjustFactors(sensitivities);
 
-    // The record shows blow 1; its channel choices are the blow's.
-    m_nCurrentBlow = 1;
+    // The record shows its first sound blow; its channel choices are the
+    // blow's.
+    m_nCurrentBlow = first;
     LoadVmdBlow(file, true);
     // The new record's parameters are checked against the blow just read
     // and applied to it, not to the CASE computation of the file shown
@@ -122,7 +148,7 @@ bool FrameState::ReadVmdFile(const std::string& path)
     // A VMDX save of the record open before must not keep blow 1 from
     // becoming current.
     m_bVmdxSaved = false;
-    SelectHammerBlow(1, 0);
+    SelectHammerBlow(first, 0);
     if (wasShowingWaves) {
         m_pBlowRecord->SelectCurve('N', 0);
         m_pObserver->redrawNeeded();

@@ -5,6 +5,7 @@
 #include "FrameState.h"
 
 #include "AppSettings.h"
+#include "BlowFault.h"
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "CW01File.h"
@@ -15,9 +16,12 @@
 #include "TwoPairRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,6 +36,19 @@ bool InitBlowRecord(CBlowRecord& blow, const W01Blow& b)
     const int stated = std::max({b.nAccelCount[0], b.nAccelCount[1], b.nStrainCount[0], b.nStrainCount[1]});
     return blow.Init(b.fDensity, b.fWaveSpeed, b.fWaveSpeedL, b.fArea, b.fTestLength, std::min(stated, kSamples),
               b.fInterval * 1000.0f, 1.0f);
+}
+
+// Why the blow cannot be a measured one; empty when it can.
+std::string W01BlowFault(const W01Blow& b)
+{
+    const int stated = std::max({b.nAccelCount[0], b.nAccelCount[1], b.nStrainCount[0], b.nStrainCount[1]});
+    std::string fault = blowfault::Sampling(b.fInterval * 1000000.0f, std::min(stated, kSamples));
+    static constexpr std::array<const char*, 4> kNames{"channel A1", "channel A2", "channel e1", "channel e2"};
+    static constexpr std::array<const char*, 4> kNamesZh{"通道 A1 ", "通道 A2 ", "通道 e1 ", "通道 e2 "};
+    const auto n = static_cast<std::size_t>(std::clamp(stated, 0, kSamples));
+    for (std::size_t c = 0; c < kNames.size() && c < b.fCh.size() && fault.empty(); ++c)
+        fault = blowfault::Samples(std::span(b.fCh[c]).first(n), kNames[c], kNamesZh[c]);
+    return fault;
 }
 
 // The parameter words a W01 blow replaces; the rated energy stays.
@@ -81,6 +98,8 @@ bool FrameState::ReadW01File(std::string path)
     if (!file.Read(*rec, 1))
         return false;
     const W01Blow& b = rec->blow;
+    if (const std::string fault = W01BlowFault(b); !fault.empty())
+        return RefuseDamagedRecord(rec->info.nBlowCount > 1 ? blowfault::OfBlow(1, fault) : fault);
 
     m_bFileLoaded = true;
     m_strFilePath = path;
@@ -128,6 +147,13 @@ bool FrameState::LoadW01Blow(int mode, int /*flag*/, int blowNumber)
         return false;
     }
     W01Blow& b = rec->blow;
+    // A damaged blow is said and marked; the blow shown stays.
+    if (const std::string fault = W01BlowFault(b); !fault.empty()) {
+        SetHammerMarkedInvalid(n, true);
+        ShowInfoBox(blowfault::MarkedInvalid(m_strFilePath, n, n, fault));
+        m_pObserver->redrawNeeded();
+        return false;
+    }
     if (blowNumber != -1) {
         const Sensitivities accel{b.fAccelSens[0], b.fAccelSens[1], 0.0f, 0.0f};
         const Sensitivities strain{b.fStrainSens[0], b.fStrainSens[1], 0.0f, 0.0f};

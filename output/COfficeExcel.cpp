@@ -13,8 +13,12 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 #include <tuple>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -364,6 +368,45 @@ const COfficeExcel::Merge* COfficeExcel::MergeAt(int row, int column) const
     return nullptr;
 }
 
+namespace {
+
+// libxlsxwriter prints its own error lines ("[ERROR][./src/packager.c:...]")
+// to stderr when a write fails; the program says what failed in its own
+// words, so the library's lines are dropped while it writes. errno is
+// kept for the caller's message.
+class QuietStderr {
+public:
+    QuietStderr()
+    {
+        const int error = errno;
+        std::fflush(stderr);
+        m_nSaved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_nSaved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+        errno = error;
+    }
+    ~QuietStderr()
+    {
+        const int error = errno;
+        std::fflush(stderr);
+        if (m_nSaved >= 0) {
+            ::dup2(m_nSaved, STDERR_FILENO);
+            ::close(m_nSaved);
+        }
+        errno = error;
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_nSaved = -1;
+};
+
+} // namespace
+
 bool COfficeExcel::SaveAs(const std::string& path, int& error) const
 {
     error = 0;
@@ -373,6 +416,7 @@ bool COfficeExcel::SaveAs(const std::string& path, int& error) const
         error = path.empty() || errno == 0 ? ENOENT : errno;
         return false;
     }
+    const QuietStderr quiet;
     lxw_workbook* workbook = workbook_new(save.GetTempPath().c_str());
     if (workbook == nullptr) {
         error = errno != 0 ? errno : EIO;

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "MathOperation.h"
 #include "PageUnits.h"
+#include "ProgramUtils.h"
 #include "XmlHelpers.h"
 
 #include <algorithm>
@@ -89,11 +90,23 @@ void CPrintPageSettings::SetPileDrivingDefaults()
 // The spellings of the stored names ("HorizontalAlginment",
 // "gutterSettings", "FontFamilyIndex" holding a font's name) are those of
 // the option files already in use.
-void CPrintPageSettings::LoadFromXml(XMLElement* parent)
+bool CPrintPageSettings::LeavesAPage() const
+{
+    for (const int size : {m_nLeftMargin, m_nRightMargin, m_nTopMargin, m_nBottomMargin, m_nGutterWidth, m_nHeaderHeight,
+                           m_nFooterHeight}) {
+        if (size < 0 || size >= 297)
+            return false;
+    }
+    // A4 portrait in mm; wide sums in int stay far from overflow above.
+    return m_nLeftMargin + m_nRightMargin + m_nGutterWidth < 210 && m_nTopMargin + m_nBottomMargin < 297;
+}
+
+bool CPrintPageSettings::LoadFromXml(XMLElement* parent, const std::string& source)
 {
     XMLElement* settings = XmlFindChild(parent, "PrintSettings");
     if (settings == nullptr)
-        return;
+        return true;
+    const CPrintPageSettings before = *this;
     auto band = [settings](const char* group, std::string& content, int& checked, int& position, int& height,
                            std::string& font) {
         XMLElement* g = XmlFindChild(settings, group);
@@ -121,6 +134,15 @@ void CPrintPageSettings::LoadFromXml(XMLElement* parent)
     ints("PageMargins", {{"Left", &m_nLeftMargin}, {"Right", &m_nRightMargin}, {"Top", &m_nTopMargin},
                          {"Bottom", &m_nBottomMargin}});
     ints("gutterSettings", {{"GutterPosition", &m_nGutterPosition}, {"GutterWidth", &m_nGutterWidth}});
+    if (LeavesAPage())
+        return true;
+    *this = before;
+    const std::string from = source.empty() ? std::string() : (g_UiLanguage == 1 ? " in " : " ") + source;
+    ShowInfoBox(g_UiLanguage == 1 ? "The page settings" + from
+                                        + " leave no page to print on (a negative size or margins wider than the "
+                                          "sheet); the default page settings are used."
+                                  : source + " 中的页面设置无法留出打印区域（尺寸为负或页边距超出纸张），将使用默认页面设置。");
+    return false;
 }
 
 void CPrintPageSettings::SaveToXml(XMLDocument* doc, XMLElement* parent) const

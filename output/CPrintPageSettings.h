@@ -29,7 +29,14 @@ public:
     // Reads the parent's PrintSettings element. A missing element or group
     // leaves its fields as they are; inside a group that is present, a
     // missing, empty or non-numeric value reads as an empty text or 0.
-    void LoadFromXml(tinyxml2::XMLElement* parent);
+    // Settings that leave no page (negative sizes, margins wider or taller
+    // than the sheet) are refused: the fields stay as they were, and a
+    // message names source, the file they were read from. False then.
+    bool LoadFromXml(tinyxml2::XMLElement* parent, const std::string& source = {});
+    // Whether the sizes leave a page to print on: no size below 0, the
+    // margins and the gutter narrower than an A4 sheet, the top and bottom
+    // margins lower.
+    bool LeavesAPage() const;
     // Writes (or updates) the parent's PrintSettings element and leaves it
     // as the parent's last child.
     void SaveToXml(tinyxml2::XMLDocument* doc, tinyxml2::XMLElement* parent) const;

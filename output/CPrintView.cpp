@@ -6,6 +6,7 @@
 #include "CPrintFrame.h"
 #include "DeviceContext.h"
 #include "MessageSink.h"
+#include "PdfFileSave.h"
 #include "PrintDialogStep.h"
 
 #include <QPainter>
@@ -99,22 +100,32 @@ void CPrintView::EndPrintPreview()
     m_pFrame->DestroyWindow();
 }
 
-void CPrintView::StartPrint()
+bool CPrintView::StartPrint()
 {
     m_pFrame->showMinimized();
     m_bPrinting = true;
     CPrintInfo info = NewPrintInfo();
     if (!PreparePrinting(info))
-        return;
+        return false;
 
+    // Printing to a file saves it as every file is saved: the old one stays
+    // until the new one is complete.
+    PdfFileSave pdf(m_printer);
+    if (!pdf.Begin()) {
+        m_pOwner->EndPrinting(info);
+        ShowMessage(pdf.ErrorText(), "Print", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+        m_pFrame->DestroyWindow();
+        return false;
+    }
     QPainter painter;
     if (!painter.begin(&m_printer)) {
         m_pOwner->EndPrinting(info);
+        pdf.Commit(false);
         const bool english = g_UiLanguage == 1;
         ShowMessage(english ? "Failed to start print job." : "无法开始打印作业。", english ? "Print" : "打印",
                     MsgBox::MB_OK | MsgBox::MB_ICONERROR);
         m_pFrame->DestroyWindow();
-        return;
+        return false;
     }
     DeviceContext dc(painter, true);
     info.drawRect = QRect(QPoint(0, 0), dc.DeviceSize());
@@ -125,6 +136,10 @@ void CPrintView::StartPrint()
     const int to = std::min(info.toPage, info.maxPage);
     PrintPages(m_printer, dc, info, from, to);
     m_pOwner->EndPrinting(info);
-    painter.end();
+    const bool ended = painter.end();
+    const bool saved = pdf.Commit(ended);
+    if (!saved && pdf.IsActive())
+        ShowMessage(pdf.ErrorText(), "Print", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
     m_pFrame->DestroyWindow();
+    return saved;
 }

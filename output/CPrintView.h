@@ -34,8 +34,10 @@ public:
     // Shows the frame maximised with the preview; returns at once.
     void StartPreview();
     // Shows the frame minimised, asks for the printer and the pages, and
-    // runs the whole job; the frame is gone when this returns.
-    void StartPrint();
+    // runs the whole job; the frame is gone when this returns. Printed to a
+    // file, the file is replaced only by a complete one; a failure is said.
+    // True when the job was printed (or saved).
+    bool StartPrint();
     // Ends the preview: the owner's EndPrinting, then the frame goes.
     void EndPrintPreview();
 

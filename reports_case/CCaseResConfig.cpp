@@ -3,16 +3,17 @@
 #include "CCaseResConfig.h"
 
 #include "AppSettings.h"
-#include "AtomicSave.h"
 #include "CCaseReportModel.h"
 #include "CPrintPageSettings.h"
 #include "MathOperation.h"
 #include "ProgramUtils.h"
+#include "SettingsFile.h"
 #include "XmlHelpers.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -40,12 +41,6 @@ bool FileExists(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::exists(path, error);
-}
-
-bool IsReadError(tinyxml2::XMLError error)
-{
-    return error == tinyxml2::XML_ERROR_FILE_NOT_FOUND || error == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED
-           || error == tinyxml2::XML_ERROR_FILE_READ_ERROR;
 }
 
 } // namespace
@@ -122,17 +117,13 @@ bool CCaseResConfig::OpenFile(bool forSave)
     m_bSaved = true;
 
     if (FileExists(m_strPath)) {
-        // A folder or device in the file's place is not ours to move.
-        std::error_code kind;
-        if (!std::filesystem::is_regular_file(m_strPath, kind))
+        // A folder, pipe or device in the file's place is not ours to read
+        // or move, nor is a file we may not read; Read says why.
+        const std::optional<std::vector<std::uint8_t>> bytes = settingsfile::Read(m_strPath);
+        if (!bytes)
             return false;
-        const tinyxml2::XMLError error = m_doc.LoadFile(m_strPath.c_str());
-        // A file we may not read is left alone; only a file that was read
-        // and is not a configuration is set aside.
-        if (IsReadError(error)) {
-            m_doc.Clear();
-            return false;
-        }
+        const tinyxml2::XMLError error = m_doc.Parse(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        // Only a file that was read and is not a configuration is set aside.
         tinyxml2::XMLElement* first = error == tinyxml2::XML_SUCCESS ? m_doc.FirstChildElement() : nullptr;
         if (first != nullptr && std::string(first->Name()) == kRoot) {
             m_pRoot = first;
@@ -156,8 +147,8 @@ bool CCaseResConfig::SaveFile()
         m_doc.InsertEndChild(m_pRoot);
         m_bRootIsNew = false;
     }
-    int error = 0;
-    const bool written = SaveXmlAtomically(m_strPath, m_doc, error);
+    // The settings folder is made on the first write; a failure is said.
+    const bool written = settingsfile::WriteXml(m_strPath, m_doc);
     m_bSaved = true;
     m_doc.Clear();
     m_pRoot = nullptr;
@@ -167,7 +158,7 @@ bool CCaseResConfig::SaveFile()
 void CCaseResConfig::LoadPageSettings()
 {
     if (m_pOwner->m_pPageSettings != nullptr)
-        m_pOwner->m_pPageSettings->LoadFromXml(m_pRoot);
+        m_pOwner->m_pPageSettings->LoadFromXml(m_pRoot, m_strPath);
 }
 
 void CCaseResConfig::SavePageSettings()

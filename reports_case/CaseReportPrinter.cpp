@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -115,14 +114,13 @@ void InstallCaseReportPrinting(CCaseResPSDlg& dialog)
 bool PrintCaseReportPdf(CCaseReportModel& model, CReportBuilder* builder, const std::string& path, int& pages)
 {
     pages = model.CountPages();
-    const QString file = QString::fromStdString(path);
-    QFile::remove(file);
+    const QString file = QFile::decodeName(path.c_str());
     CaseReportPrintRun run(model, builder);
     auto* frame = new CPrintFrame(&run, nullptr, nullptr, ReportTitle());
     frame->GetView()->SetDialogStep(std::make_unique<PdfFileStep>(file));
     frame->GetView()->SetPageRange(1, pages);
-    frame->GetView()->StartPrint();
+    const bool printed = frame->GetView()->StartPrint();
     // The frame deletes itself once the event loop runs.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return QFileInfo(file).size() > 0;
+    return printed;
 }

@@ -2,16 +2,16 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CBasePrintContent.h"
 
-#include "AtomicSave.h"
 #include "CPrintPageSettings.h"
+#include "SettingsFile.h"
 #include "XmlHelpers.h"
 
 #include <tinyxml2.h>
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -55,26 +55,28 @@ bool CBasePrintContent::OpenFile(tinyxml2::XMLDocument& doc, bool forSave, tinyx
     const std::string path = GetConfigFilePath();
     if (path.empty())
         return false;
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        if (!forSave)
-            return false;
-        doc.InsertFirstChild(doc.NewDeclaration("xml version=\"1.0\" encoding=\"UTF-8\""));
-        root = doc.NewElement(kRoot);
-        rootIsNew = true;
-        return true;
-    }
-    // A folder or device in the file's place is not an options file.
-    if (!std::filesystem::is_regular_file(path, error) || doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+    // A pipe or device in the file's place is neither read nor replaced;
+    // Read says so.
+    if (const std::optional<std::vector<std::uint8_t>> bytes = settingsfile::Read(path)) {
+        const bool parsed =
+            doc.Parse(reinterpret_cast<const char*>(bytes->data()), bytes->size()) == tinyxml2::XML_SUCCESS;
+        tinyxml2::XMLElement* first = parsed ? doc.FirstChildElement() : nullptr;
+        if (first != nullptr && std::strcmp(first->Name(), kRoot) == 0) {
+            root = first;
+            return true;
+        }
+        // Read but not options: kept for the engineer to look at, never
+        // overwritten.
         doc.Clear();
+        settingsfile::SetAside(path, "The report options file", "报告选项文件");
+    } else if (settingsfile::Inspect(path) != settingsfile::State::Missing) {
         return false;
     }
-    tinyxml2::XMLElement* first = doc.FirstChildElement();
-    if (first == nullptr || std::strcmp(first->Name(), kRoot) != 0) {
-        doc.Clear();
+    if (!forSave)
         return false;
-    }
-    root = first;
+    doc.InsertFirstChild(doc.NewDeclaration("xml version=\"1.0\" encoding=\"UTF-8\""));
+    root = doc.NewElement(kRoot);
+    rootIsNew = true;
     return true;
 }
 
@@ -82,8 +84,8 @@ bool CBasePrintContent::SaveFile(tinyxml2::XMLDocument& doc, tinyxml2::XMLElemen
 {
     if (rootIsNew)
         doc.InsertEndChild(root);
-    int error = 0;
-    const bool written = SaveXmlAtomically(GetConfigFilePath(), doc, error);
+    // The settings folder is made on the first write; a failure is said.
+    const bool written = settingsfile::WriteXml(GetConfigFilePath(), doc);
     doc.Clear();
     return written;
 }
@@ -99,7 +101,7 @@ bool CBasePrintContent::Load()
     if (!OpenFile(doc, false, root, rootIsNew))
         return false;
     if (m_pPageSettings != nullptr)
-        m_pPageSettings->LoadFromXml(root);
+        m_pPageSettings->LoadFromXml(root, GetConfigFilePath());
     LoadContent(root);
     return true;
 }

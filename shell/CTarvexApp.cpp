@@ -12,16 +12,17 @@
 #include "FileDropFilter.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
+#include "IniSettings.h"
 #include "MainFrameInterface.h"
 #include "ForceUnit.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "ReportModeBatch.h"
+#include "SettingsFile.h"
 #include "WindowPlacement.h"
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -29,7 +30,6 @@
 #include <QMainWindow>
 #include <QPalette>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTranslator>
@@ -38,6 +38,9 @@
 #include <array>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
+#include <span>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -60,20 +63,32 @@ ColorRef DarkShadowColor()
            | static_cast<ColorRef>(c.blue()) << 16;
 }
 
+std::string SettingsFilePath(const QString& name)
+{
+    return QFile::encodeName(GetSettingsFolder() + name).toStdString();
+}
+
 // Writes the bytes through a temporary beside the file, so that a failed
-// write never leaves a short file behind.
+// write never leaves a short file behind; a failure is said once.
 bool WriteSettingsFile(const QString& name, const QByteArray& bytes)
 {
-    if (!QDir().mkpath(GetSettingsFolder()))
-        return false;
-    QSaveFile file(GetSettingsFolder() + name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    return settingsfile::Write(SettingsFilePath(name),
+                               std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                         static_cast<std::size_t>(bytes.size())));
+}
+
+// The fixed-size binary settings files: their bytes, or nothing when the
+// file is missing, in the way, or damaged (then kept aside and said).
+std::optional<std::vector<std::uint8_t>> ReadFixedSettingsFile(const QString& name, std::size_t size, const char* what,
+                                                               const char* whatZh)
+{
+    const std::string path = SettingsFilePath(name);
+    std::optional<std::vector<std::uint8_t>> bytes = settingsfile::Read(path);
+    if (bytes && bytes->size() != size) {
+        settingsfile::SetAside(path, what, whatZh);
+        return std::nullopt;
     }
-    return file.commit();
+    return bytes;
 }
 
 QByteArray LittleEndianInts(std::initializer_list<std::int32_t> values)
@@ -136,14 +151,16 @@ QString GetCurvePensPath()
 
 void LoadStoredCurvePens()
 {
-    QSettings settings(GetCurvePensPath(), QSettings::IniFormat);
-    ReadCurvePens(settings, g_DisplaySettings);
+    const IniSettings settings(GetCurvePensPath(), IniSettings::Mode::Read);
+    if (settings)
+        ReadCurvePens(*settings.get(), g_DisplaySettings);
 }
 
 void SaveStoredCurvePens()
 {
-    QSettings settings(GetCurvePensPath(), QSettings::IniFormat);
-    WriteCurvePens(settings, g_DisplaySettings);
+    const IniSettings settings(GetCurvePensPath(), IniSettings::Mode::Write);
+    if (settings)
+        WriteCurvePens(*settings.get(), g_DisplaySettings);
 }
 
 CTarvexApp& theApp()
@@ -159,6 +176,8 @@ CTarvexApp* CTarvexApp::Current()
 CTarvexApp::CTarvexApp() : m_frameFactory(&CreateMainFrame)
 {
     s_pApp = this;
+    // A run says each settings file's trouble once.
+    settingsfile::ForgetSaid();
     // The tables come first: they also set the application settings to their
     // defaults (no file type, time scale 1, gravity 9.8, standard 0, kN).
     InitGlobalTables(DarkShadowColor());
@@ -178,32 +197,27 @@ void CTarvexApp::LoadConfig()
 {
     m_nOpenFilterIndex = kDefaultOpenFilterIndex;
     m_nSaveFilterIndex = kDefaultSaveFilterIndex;
-    QFile file(GetSettingsFolder() + QLatin1String(kConfigFile));
-    if (!file.open(QIODevice::ReadOnly))
+    // A file of another size keeps both defaults rather than half a value.
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        ReadFixedSettingsFile(QLatin1String(kConfigFile), 8, "The dialog settings file", "对话框设置文件");
+    if (!bytes)
         return;
-    const QByteArray bytes = file.read(8);
-    // A short file keeps both defaults rather than half a value.
-    if (bytes.size() != 8)
-        return;
-    m_nOpenFilterIndex = qFromLittleEndian<std::int32_t>(bytes.constData());
-    m_nSaveFilterIndex = qFromLittleEndian<std::int32_t>(bytes.constData() + 4);
+    m_nOpenFilterIndex = qFromLittleEndian<std::int32_t>(bytes->data());
+    m_nSaveFilterIndex = qFromLittleEndian<std::int32_t>(bytes->data() + 4);
 }
 
 void CTarvexApp::SaveConfig() const
 {
-    // Nothing to report when it cannot be written: the defaults serve.
     WriteSettingsFile(QLatin1String(kConfigFile), LittleEndianInts({m_nOpenFilterIndex, m_nSaveFilterIndex}));
 }
 
 void CTarvexApp::LoadLanguage(const QLocale& system)
 {
-    QFile file(GetSettingsFolder() + QLatin1String(kLanguageFile));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.read(4);
-        if (bytes.size() == 4) {
-            m_nLanguage = LanguageOfLcid(qFromLittleEndian<std::uint32_t>(bytes.constData()));
-            return;
-        }
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        ReadFixedSettingsFile(QLatin1String(kLanguageFile), 4, "The language settings file", "语言设置文件");
+    if (bytes) {
+        m_nLanguage = LanguageOfLcid(qFromLittleEndian<std::uint32_t>(bytes->data()));
+        return;
     }
     // No usable choice stored: the language the desktop shows its own texts in.
     const QStringList uiLanguages = system.uiLanguages();
@@ -244,14 +258,10 @@ void CTarvexApp::SwitchLanguage(int language)
         return;
     // The other language than the one running.
     const std::uint32_t lcid = m_nLanguage == 1 ? kLcidChinese : kLcidEnglish;
-    if (!WriteSettingsFile(QLatin1String(kLanguageFile), LittleEndianInts({static_cast<std::int32_t>(lcid)}))) {
-        // A restart would come back in the same language; say why instead.
-        const QString path = GetSettingsFolder() + QLatin1String(kLanguageFile);
-        const QString text = g_UiLanguage == 1 ? QStringLiteral("The language could not be saved to %1.")
-                                               : QStringLiteral("无法保存语言设置到 %1。");
-        ShowInfoBox(text.arg(path).toStdString());
+    // A restart would come back in the same language; the write says why
+    // it failed instead.
+    if (!WriteSettingsFile(QLatin1String(kLanguageFile), LittleEndianInts({static_cast<std::int32_t>(lcid)})))
         return;
-    }
     appSettings().m_bRestart = true;
     const std::string open = m_pMainFrame ? m_pMainFrame->frameState().GetFilePath() : std::string();
     RestartArguments() = open.empty() ? QStringList() : QStringList{QFile::decodeName(open.c_str())};
@@ -338,27 +348,31 @@ void CTarvexApp::SetMainFrameFactory(MainFrameFactory factory)
 
 void CTarvexApp::LoadProfileSettings()
 {
-    QSettings profile(GetProfilePath(g_UiLanguage), QSettings::IniFormat);
     m_RecentFiles.clear();
-    profile.beginGroup(QStringLiteral("Recent File List"));
+    const IniSettings profile(GetProfilePath(g_UiLanguage), IniSettings::Mode::Read);
+    if (!profile)
+        return;
+    profile->beginGroup(QStringLiteral("Recent File List"));
     for (int i = 1; i <= kRecentFileCount; ++i) {
-        const QString path = profile.value(QStringLiteral("File%1").arg(i)).toString();
+        const QString path = profile->value(QStringLiteral("File%1").arg(i)).toString();
         if (!path.isEmpty())
             m_RecentFiles.append(path);
     }
-    profile.endGroup();
-    // Kept for the desktop's own tools; the program reads "Language.ini".
-    profile.setValue(QStringLiteral("Settings/Language"), m_nLanguage);
+    profile->endGroup();
 }
 
 void CTarvexApp::SaveProfileSettings() const
 {
-    QSettings profile(GetProfilePath(g_UiLanguage), QSettings::IniFormat);
-    profile.remove(QStringLiteral("Recent File List"));
-    profile.beginGroup(QStringLiteral("Recent File List"));
+    const IniSettings profile(GetProfilePath(g_UiLanguage), IniSettings::Mode::Write);
+    if (!profile)
+        return;
+    profile->remove(QStringLiteral("Recent File List"));
+    profile->beginGroup(QStringLiteral("Recent File List"));
     for (qsizetype i = 0; i < m_RecentFiles.size(); ++i)
-        profile.setValue(QStringLiteral("File%1").arg(i + 1), m_RecentFiles[i]);
-    profile.endGroup();
+        profile->setValue(QStringLiteral("File%1").arg(i + 1), m_RecentFiles[i]);
+    profile->endGroup();
+    // Kept for the desktop's own tools; the program reads "Language.ini".
+    profile->setValue(QStringLiteral("Settings/Language"), m_nLanguage);
 }
 
 int CTarvexApp::RunReportMode()

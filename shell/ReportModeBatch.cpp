@@ -61,6 +61,10 @@ CaseBatchResult RunStoredSelectionBatch(const std::string& listFile, const std::
     CReportListLoader loader;
     std::vector<std::string> refused;
     loader.LoadFromListFile(listFile, &refused);
+    if (!loader.GetListError().empty()) {
+        result.error = loader.GetListError();
+        return result;
+    }
     for (const std::string& path : refused)
         result.skipped.push_back({path, Tr("not a readable CASE result file", "不是可读取的CASE结果文件")});
     if (loader.GetGroupList().GetCount() == 0) {

@@ -3,8 +3,8 @@
 #include "WindowPlacement.h"
 
 #include "CTarvexApp.h"
+#include "IniSettings.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -56,16 +56,16 @@ void Restore(QWidget* window)
     const QRect available = AvailableArea(window);
     if (available.isEmpty())
         return;
-    const QSettings settings(SettingsPath(), QSettings::IniFormat);
-    window->setGeometry(ChooseGeometry(settings.value(QLatin1String(kGeometryKey)).toRect(), available));
+    const IniSettings settings(SettingsPath(), IniSettings::Mode::Read);
+    const QRect saved = settings ? settings->value(QLatin1String(kGeometryKey)).toRect() : QRect();
+    window->setGeometry(ChooseGeometry(saved, available));
 }
 
 void Save(const QWidget* window)
 {
-    if (!QDir().mkpath(GetSettingsFolder()))
-        return;
-    QSettings settings(SettingsPath(), QSettings::IniFormat);
-    settings.setValue(QLatin1String(kGeometryKey), window->normalGeometry());
+    const IniSettings settings(SettingsPath(), IniSettings::Mode::Write);
+    if (settings)
+        settings->setValue(QLatin1String(kGeometryKey), window->normalGeometry());
 }
 
 } // namespace WindowPlacement

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QIcon>
 
+#include <csignal>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -39,6 +41,39 @@ void UseOffscreenForHeadlessReport(int argc, char** argv)
         && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
+
+// No display to show a box on: the offscreen platform a headless report run
+// chose above, or none of the display variables.
+bool IsHeadless()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")
+           || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+}
+
+bool IsReportRun(int argc, char** argv)
+{
+    CQTVCommandLineInfo info;
+    info.ParseCommandLine(ArgumentsAfterProgram(argc, argv));
+    return info.IsReportMode();
+}
+
+// Every message on stderr; a question gets the answer that changes nothing.
+class ConsoleSink : public MessageSink {
+public:
+    int show(const std::string& text, const std::string& caption, unsigned type) override
+    {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        switch (type & MsgBox::MB_TYPEMASK) {
+        case MsgBox::MB_YESNO:
+            return MsgBox::IDNO;
+        case MsgBox::MB_OKCANCEL:
+            return MsgBox::IDCANCEL;
+        default:
+            return MsgBox::IDOK;
+        }
+    }
+};
 
 // The main frame with the function views of the other libraries put in.
 std::unique_ptr<MainFrameInterface> CreateProgramFrame()
@@ -69,14 +104,21 @@ std::unique_ptr<MainFrameInterface> CreateProgramFrame()
 
 int main(int argc, char** argv)
 {
+    // A write beyond the file-size limit fails with EFBIG and is told like
+    // a full disk; the default action would end the program mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
     UseOffscreenForHeadlessReport(argc, argv);
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvex"));
     QApplication::setDesktopFileName(QStringLiteral("tarvex"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvex.png")));
 
+    // A report run without a display has nobody to answer a box (a
+    // settings file in the way is said before anything else): its messages
+    // go to stderr.
     QtMessageSink sink;
-    SetMessageSink(&sink);
+    ConsoleSink console;
+    SetMessageSink(IsReportRun(argc, argv) && IsHeadless() ? static_cast<MessageSink*>(&console) : &sink);
 
     int code = 0;
     {

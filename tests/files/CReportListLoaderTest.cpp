@@ -7,9 +7,12 @@
 #include "CReportArgs.h"
 #include "MessageSink.h"
 #include "ScratchFolder.h"
+#include "UiLanguageScope.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +135,74 @@ TEST_F(CReportListLoaderTest, ReadOnlyListLoads)
     ASSERT_EQ(chmod(list.c_str(), 0444), 0);
     CReportListLoader loader;
     EXPECT_TRUE(loader.LoadFromListFile(list));
+}
+
+// A list written on Linux names its files in UTF-8, one written on a Chinese
+// Windows system in GBK: both find the same record with a Chinese name, and
+// a relative path names a file beside the list, wherever the run starts.
+TEST_F(CReportListLoaderTest, ListsInUtf8OrGbkWithRelativePaths)
+{
+    // "桩基" (pile foundation) in UTF-8 and in GBK.
+    const std::string utf8Name = "\xE6\xA1\xA9\xE5\x9F\xBA";
+    const std::string gbkName = "\xD7\xAE\xBB\xF9";
+    const std::string folder = m_folder / utf8Name;
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    WriteRecord(folder + "/c1.cas", "Harbour", "C1");
+    const std::string record = folder + "/c1.cas";
+    // The UTF-8 lists in the English interface, where GBK was once assumed
+    // for them; the GBK lists in the Chinese one, whose code page they use.
+    struct Case {
+        const char* name;
+        std::string line;
+        int language;
+    };
+    const Case cases[] = {
+        {"absolute UTF-8", record, 1},
+        {"absolute GBK", std::string(m_folder.path()) + "/" + gbkName + "/c1.cas", 0},
+        {"relative UTF-8", utf8Name + "/c1.cas", 1},
+        {"relative GBK", gbkName + "/c1.cas", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LanguageScope language(c.language);
+        CReportListLoader loader;
+        std::vector<std::string> refused;
+        EXPECT_TRUE(loader.LoadFromListFile(List("list.txt", c.line + "\r\n"), &refused));
+        EXPECT_TRUE(refused.empty()) << refused.front();
+        EXPECT_EQ(Pile(loader, 0, 0), "C1@" + record);
+    }
+}
+
+// A pipe as the list would never end, a device never stop giving bytes:
+// only a regular file of a list's size is read, and why another is not is
+// said.
+TEST_F(CReportListLoaderTest, AListThatIsNotARegularFileIsRefusedAtOnce)
+{
+    const std::string pipe = m_folder / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string large = m_folder / "large.txt";
+    {
+        std::ofstream out(large, std::ios::binary);
+        out.seekp(5 * 1024 * 1024);
+        out.put('\n');
+    }
+    const LanguageScope english(1);
+    struct Case {
+        std::string list;
+        std::string error;
+    };
+    const Case cases[] = {
+        {pipe, "The list is not a regular file: " + pipe},
+        {"/dev/zero", "The list is not a regular file: /dev/zero"},
+        {std::string(m_folder.path()), "The list is not a regular file: " + std::string(m_folder.path())},
+        {large, "The list is larger than 4 MB, more than any list of records: " + large},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        CReportListLoader loader;
+        EXPECT_FALSE(loader.LoadFromListFile(c.list));
+        EXPECT_EQ(loader.GetListError(), c.error);
+    }
 }
 
 TEST(CReportArgsTest, OneInstanceUntilReleased)

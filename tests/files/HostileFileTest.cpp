@@ -10,6 +10,7 @@
 #include "MessageSink.h"
 #include "OpenFailure.h"
 #include "OpenFixture.h"
+#include "Unprivileged.h"
 #include "W01Record.h"
 #include "X01Record.h"
 
@@ -128,9 +129,6 @@ TEST_F(HostileFileTest, SpecialFilesAreRefusedAtOnceWithTheirReason)
         };
         if (haveSocket)
             cases.push_back({dir / ("sock." + ext), OpenFailure::NotRegularFile, notRegular});
-        // The superuser reads every file.
-        if (::geteuid() != 0)
-            cases.push_back({dir / ("locked." + ext), OpenFailure::NoPermission, "You have no permission to read it."});
         for (const Case& c : cases) {
             SCOPED_TRACE(c.path);
             RecordingMessageSink sink;
@@ -139,6 +137,17 @@ TEST_F(HostileFileTest, SpecialFilesAreRefusedAtOnceWithTheirReason)
             ASSERT_EQ(sink.count(), 1u);
             EXPECT_EQ(sink.messages()[0].text, "Cannot open " + c.path + ":\n" + c.why);
         }
+        // Root reads every file: the permission case runs as a user who is
+        // not root.
+        const std::string locked = dir / ("locked." + ext);
+        unprivileged::Hand(dir.path());
+        EXPECT_TRUE(unprivileged::Run([&locked] {
+            RecordingMessageSink sink;
+            FrameState child;
+            return !child.OpenDataFile(locked) && child.GetOpenFailure().reason == OpenFailure::NoPermission
+                   && sink.count() == 1u
+                   && sink.messages()[0].text == "Cannot open " + locked + ":\nYou have no permission to read it.";
+        })) << locked;
         // The good record opens; its folder list holds no special file
         // (the locked copy is a regular file the superuser may read).
         RecordingMessageSink sink;

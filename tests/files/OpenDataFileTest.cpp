@@ -8,6 +8,7 @@
 #include "MessageSink.h"
 #include "OpenFailure.h"
 #include "OpenFixture.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -202,9 +203,6 @@ TEST_F(OpenDataFileTest, ARefusedFileIsToldWhichAndWhyAndThePreviousStays)
             {"foreign." + ext, OpenFailure::NotThisType, std::string("It is not a ") + f.typeName + " record."},
             {"damaged." + ext, OpenFailure::Damaged, f.damagedText},
         };
-        // The superuser reads every file.
-        if (::geteuid() != 0)
-            cases.push_back({"locked." + ext, OpenFailure::NoPermission, "You have no permission to read it."});
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             appSettings().m_bDefectAutoAnalysis = true;
@@ -223,6 +221,17 @@ TEST_F(OpenDataFileTest, ARefusedFileIsToldWhichAndWhyAndThePreviousStays)
             EXPECT_TRUE(appSettings().m_bDefectAutoAnalysis);
             EXPECT_TRUE(frame.m_bPileSetLoadFlag);
         }
+        // Root reads every file: the permission case runs as a user who is
+        // not root, on the frame as it stands.
+        const std::string locked = other / ("locked." + ext);
+        unprivileged::Hand(other.path());
+        EXPECT_TRUE(unprivileged::Run([&] {
+            RecordingMessageSink sink;
+            return !frame.OpenDataFile(locked) && frame.GetOpenFailure().reason == OpenFailure::NoPermission
+                   && sink.count() == 1u
+                   && sink.messages()[0].text == "Cannot open " + locked + ":\nYou have no permission to read it."
+                   && frame.GetFilePath() == folder / "B.vmd" && frame.GetTitle() == title;
+        })) << locked;
     }
 
     // Beside a readable record the reader itself refuses: a kind without

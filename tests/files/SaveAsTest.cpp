@@ -14,6 +14,7 @@
 #include "SampleBlow.h"
 #include "ScratchFolder.h"
 #include "WriterFixture.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -306,20 +307,25 @@ TEST_F(SaveAsTest, AFailedSaveLeavesTheFileTimesAlone)
         EXPECT_EQ(TimesOf(path).mtime, kBefore);
         EXPECT_EQ(TimesOf(path).atime, kBefore);
     }
-    if (::geteuid() != 0) {
-        const std::string locked = m_folder / "locked";
-        ASSERT_TRUE(std::filesystem::create_directory(locked));
-        const std::string path = locked + "/pile.QTV";
-        { std::ofstream(path) << "before"; }
-        SetTimes(path, kBefore);
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-        std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // A read-only file in a read-only folder stops only a user who is not
+    // root: that case runs as one.
+    const std::string locked = m_folder / "locked";
+    ASSERT_TRUE(std::filesystem::create_directory(locked));
+    const std::string path = locked + "/pile.QTV";
+    { std::ofstream(path) << "before"; }
+    SetTimes(path, kBefore);
+    unprivileged::Hand(m_folder.path());
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_TRUE(unprivileged::Run([&] {
         SaveAsChoice choice;
         choice.SetFileName(path, 0);
+        RecordingMessageSink sink;
         frame.OnSaveAs(choice);
-        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
-        EXPECT_EQ(TimesOf(path).mtime, kBefore);
-    }
+        return sink.count() >= 1u;
+    })) << "the refusal is told";
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_EQ(TimesOf(path).mtime, kBefore);
 }
 
 // Every format the command writes opens again through the open routine

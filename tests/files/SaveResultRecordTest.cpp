@@ -15,6 +15,7 @@
 #include "ResultSummary.h"
 #include "SampleBlow.h"
 #include "ScratchFolder.h"
+#include "Unprivileged.h"
 #include "WriterFixture.h"
 
 #include <gtest/gtest.h>
@@ -187,9 +188,8 @@ TEST_F(SaveResultRecordTest, FormatAndHistoryFollowTheMode)
 
 // A record that cannot be written keeps its own caption and words, then
 // says which file failed and why, in both languages; no history entry is
-// made. As root a read-only folder does not stop a write, so the folder
-// that is not a folder (a path under a regular file) stands in for it; the
-// read-only folder is checked when not run as root.
+// made. Root writes into a read-only folder: that case runs as a user who
+// is not root.
 TEST_F(SaveResultRecordTest, AnUnwritableRecordIsToldWhatFailedAndWhy)
 {
     { std::ofstream(m_folder / "plain") << "x"; }
@@ -210,10 +210,10 @@ TEST_F(SaveResultRecordTest, AnUnwritableRecordIsToldWhatFailedAndWhy)
         {FrameState::ModeMatchAnalysis, 1, underFile, "A part of the path of " + underFile + " is a file, not a folder."},
         {FrameState::ModeCaseAnalysis, 0, underFile, underFile + " 的路径中有一部分是文件，不是文件夹。"},
     };
-    if (::geteuid() != 0) {
-        cases.push_back({FrameState::ModeCaseAnalysis, 1, locked, "Access to " + locked + " was denied."});
-        cases.push_back({FrameState::ModeMatchAnalysis, 0, locked, "拒绝访问 " + locked + "。"});
-    }
+    const std::vector<Case> lockedCases = {
+        {FrameState::ModeCaseAnalysis, 1, locked, "Access to " + locked + " was denied."},
+        {FrameState::ModeMatchAnalysis, 0, locked, "拒绝访问 " + locked + "。"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         g_UiLanguage = c.language;
@@ -224,6 +224,17 @@ TEST_F(SaveResultRecordTest, AnUnwritableRecordIsToldWhatFailedAndWhy)
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, "Can't Open File\n" + c.why);
         EXPECT_EQ(sink.messages()[0].caption, "ERROR");
+    }
+    unprivileged::Hand(m_folder.path());
+    for (const Case& c : lockedCases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_TRUE(unprivileged::Run([&] {
+            g_UiLanguage = c.language;
+            m_frame.SetFunctionMode(c.mode);
+            RecordingMessageSink sink;
+            return !m_frame.SaveResultRecord(c.path) && !m_frame.m_bSaving && sink.count() == 1u
+                   && sink.messages()[0].text == "Can't Open File\n" + c.why && sink.messages()[0].caption == "ERROR";
+        }));
     }
     std::filesystem::permissions(m_folder / "locked", std::filesystem::perms::owner_all);
     EXPECT_FALSE(std::filesystem::exists(HistoryPath()));

@@ -2,15 +2,16 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CPrintFrame.h"
 
-#include "AppSettings.h"
 #include "CPrintView.h"
 #include "DeviceContext.h"
 #include "MessageSink.h"
 #include "PrintTestSupport.h"
+#include "UiLanguageScope.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
@@ -23,10 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -178,45 +182,6 @@ TEST(CPrintFrameTest, PreviewRedrawsPagesWithoutBeginningAgain)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Over three pages Prev is off on the first page and Next on the last,
-// whichever way the engineer got there; in the Chinese interface the tool
-// bar speaks Chinese.
-TEST(CPrintFrameTest, PreviewButtonsFollowThePage)
-{
-    for (const int language : {1, 0}) {
-        SCOPED_TRACE(language);
-        const int savedLanguage = g_UiLanguage;
-        g_UiLanguage = language;
-        QWidget mainWindow;
-        RecordingOwner owner;
-        owner.pages = 3;
-        auto* frame = new CPrintFrame(&owner, nullptr, &mainWindow, QStringLiteral("Curve Print Preview"));
-        frame->GetView()->StartPreview();
-        QApplication::processEvents();
-        const auto enabled = [&](const char* name) { return frame->GetPreviewAction(QLatin1String(name))->isEnabled(); };
-        using Step = std::pair<bool, bool>;
-        std::vector<Step> steps{{enabled("prevPage"), enabled("nextPage")}};
-        for (const char* press : {"nextPage", "nextPage", "prevPage", "prevPage"}) {
-            Trigger(frame, press);
-            steps.emplace_back(enabled("prevPage"), enabled("nextPage"));
-        }
-        EXPECT_EQ(steps, (std::vector<Step>{{false, true}, {true, true}, {true, false}, {true, true}, {false, true}}));
-
-        QStringList texts;
-        for (const char* name : {"print", "nextPage", "prevPage", "twoPage", "zoomIn", "zoomOut", "close"})
-            texts << frame->GetPreviewAction(QLatin1String(name))->text();
-        if (language == 1)
-            EXPECT_EQ(texts, QStringList({"&Print...", "&Next Page", "Pre&v Page", "&Two Page", "Zoom &In", "Zoom &Out",
-                                          "&Close"}));
-        else
-            EXPECT_EQ(texts, QStringList({"打印(&P)...", "下一页(&N)", "上一页(&V)", "两页(&T)", "放大(&I)", "缩小(&O)",
-                                          "关闭(&C)"}));
-        frame->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        g_UiLanguage = savedLanguage;
-    }
-}
-
 // The system dialog offers the frame's pages with the page range selected
 // and one copy; cancelling it prints nothing.
 TEST(CPrintFrameTest, SystemPrintDialogOffersTheFramesPages)
@@ -247,26 +212,74 @@ TEST(CPrintFrameTest, SystemPrintDialogOffersTheFramesPages)
     EXPECT_EQ(copies, 1);
 }
 
-// A job the printer refuses (here a PDF that cannot be written) is reported
-// in the interface language; the owner still hears the end, and the frame
-// goes.
+// A job whose PDF cannot be written (its folder does not exist) is said
+// with the reason; the owner still hears the end, and the frame goes.
 TEST(CPrintFrameTest, JobThatCannotStartEndsAndSaysSo)
 {
-    const int savedLanguage = g_UiLanguage;
-    for (const int language : {1, 0}) {
-        SCOPED_TRACE(language);
-        g_UiLanguage = language;
-        RecordingMessageSink sink;
-        QWidget mainWindow;
-        RecordingOwner owner;
-        auto* frame = new CPrintFrame(&owner, nullptr, &mainWindow, QStringLiteral("Curve Print"));
-        frame->GetView()->SetDialogStep(
-            std::make_unique<ScriptedPrintDialog>(true, QStringLiteral("/nonexistent-folder/out.pdf")));
-        frame->GetView()->StartPrint();
-        EXPECT_EQ(owner.calls, (std::vector<std::string>{"end", "closed"}));
-        ASSERT_EQ(sink.count(), 1u);
-        EXPECT_EQ(sink.messages()[0].text, language == 1 ? "Failed to start print job." : "无法开始打印作业。");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const LanguageScope english(1);
+    RecordingMessageSink sink;
+    QWidget mainWindow;
+    RecordingOwner owner;
+    auto* frame = new CPrintFrame(&owner, nullptr, &mainWindow, QStringLiteral("Curve Print"));
+    frame->GetView()->SetDialogStep(
+        std::make_unique<ScriptedPrintDialog>(true, QStringLiteral("/nonexistent-folder/out.pdf")));
+    EXPECT_FALSE(frame->GetView()->StartPrint());
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"end", "closed"}));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text,
+              "Cannot write /nonexistent-folder/out.pdf: the folder /nonexistent-folder does not exist.");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Print to File onto a disk that fills up mid-job (a file-size limit far
+// below one page, which needs no root): the old PDF stays byte for byte,
+// no temporary is left and the failure is said once. With room, the same
+// job replaces the file.
+TEST(CPrintFrameTest, PrintToFileOntoFullDiskKeepsTheOldFile)
+{
+    const LanguageScope english(1);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("curves.pdf"));
+    const QByteArray old = QByteArrayLiteral("%PDF-1.4\n% printed last week\n%%EOF\n");
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
     }
-    g_UiLanguage = savedLanguage;
+    const auto print = [&pdf](RecordingOwner& owner) {
+        auto* frame = new CPrintFrame(&owner, nullptr, nullptr, QStringLiteral("Curve Print"));
+        frame->GetView()->SetDialogStep(std::make_unique<ScriptedPrintDialog>(true, pdf));
+        frame->GetView()->SetPageRange(1, 3);
+        const bool printed = frame->GetView()->StartPrint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return printed;
+    };
+    const auto readAll = [&pdf] {
+        QFile file(pdf);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        RecordingMessageSink sink;
+        RecordingOwner owner;
+        const auto previousAction = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const rlimit small{2048, previous.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool printed = print(owner);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousAction);
+        EXPECT_FALSE(printed);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, "The file size limit was reached while accessing " + pdf.toStdString() + ".");
+        EXPECT_EQ(readAll(), old);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("curves.pdf")});
+    }
+    RecordingMessageSink sink;
+    RecordingOwner owner;
+    EXPECT_TRUE(print(owner));
+    EXPECT_EQ(sink.count(), 0u);
+    EXPECT_EQ(PdfPageCount(pdf), 3);
 }

@@ -276,7 +276,9 @@ TEST(CCaseResConfigTest, FolderInTheFilesPlaceIsLeftAlone)
     EXPECT_FALSE(config.Save());
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_FALSE(std::filesystem::exists(config.GetBadFilePath()));
-    EXPECT_EQ(sink.count(), 0u);
+    // Said once, naming the file: the choices of this run are not kept.
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find(path), std::string::npos) << sink.messages()[0].text;
 }
 
 TEST(CCaseResConfigTest, ChecksText)

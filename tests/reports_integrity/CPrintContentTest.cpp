@@ -4,6 +4,8 @@
 #include "CPileDrivingPrintContent.h"
 
 #include "CPrintPageSettings.h"
+#include "MessageSink.h"
+#include "SettingsFile.h"
 #include "UiLanguageScope.h"
 
 #include "../files/ScratchFolder.h"
@@ -153,7 +155,10 @@ TEST(CPrintContentTest, MissingFlagReadsOffAndMissingSectionKeepsItsFlags)
     EXPECT_EQ(options.m_nReportStyle, 0);               // missing ReportStyle reads 0
 }
 
-TEST(CPrintContentTest, FileThatIsNotAnOptionsFileIsNeitherReadNorWritten)
+// A damaged options file is not read: it is kept aside as ".bad" with its
+// bytes, said once, and the defaults are used; the next save writes a new
+// file in its place.
+TEST(CPrintContentTest, DamagedOptionsFileIsKeptAsideAndSaid)
 {
     const std::vector<std::string> damaged = {
         "<?xml version=\"1.0\"?><Other><IntergrityContent/></Other>",
@@ -164,6 +169,8 @@ TEST(CPrintContentTest, FileThatIsNotAnOptionsFileIsNeitherReadNorWritten)
     for (const std::string& bytes : damaged) {
         SCOPED_TRACE(bytes);
         Folder f;
+        settingsfile::ForgetSaid();
+        RecordingMessageSink sink;
         const std::string path = f.dir + "IntergrityPrintConfig.xml";
         WriteText(path, bytes);
         CPrintPageSettings pages;
@@ -176,20 +183,85 @@ TEST(CPrintContentTest, FileThatIsNotAnOptionsFileIsNeitherReadNorWritten)
         preset.SetReportDefaults();
         EXPECT_EQ(pages.m_nLeftMargin, preset.m_nLeftMargin);
         EXPECT_EQ(pages.m_fLinesPerPage, preset.m_fLinesPerPage);
-        EXPECT_FALSE(options.Save());
-        EXPECT_EQ(ReadText(path), bytes);
+        EXPECT_EQ(ReadText(path + ".bad"), bytes);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_NE(sink.messages()[0].text.find(path), std::string::npos) << sink.messages()[0].text;
+        EXPECT_NE(sink.messages()[0].text.find("IntergrityPrintConfig.xml.bad"), std::string::npos);
+        ASSERT_TRUE(options.Save());
+        CIntergrityPrintContent reread(&pages, f.dir);
+        EXPECT_TRUE(reread.Load());
+        EXPECT_EQ(reread.m_nFlags[0], 5);
     }
 }
 
-TEST(CPrintContentTest, SaveReportsFilesThatCannotBeWritten)
+// Page settings that leave no page, however they got into the file, are
+// refused with a message naming it; the defaults stay.
+TEST(CPrintContentTest, PageSettingsThatLeaveNoPageAreRefused)
 {
+    struct Case {
+        const char* name;
+        int left, right, top, bottom, gutter;
+    };
+    const Case cases[] = {
+        {"negative margin", -5, 20, 20, 20, 0},
+        {"margins wider than the sheet", 120, 100, 20, 20, 0},
+        {"gutter filling the width", 20, 20, 20, 20, 170},
+        {"margins taller than the sheet", 20, 20, 150, 150, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f;
+        {
+            CPrintPageSettings written;
+            written.SetReportDefaults();
+            written.m_nLeftMargin = c.left;
+            written.m_nRightMargin = c.right;
+            written.m_nTopMargin = c.top;
+            written.m_nBottomMargin = c.bottom;
+            written.m_nGutterWidth = c.gutter;
+            CIntergrityPrintContent options(&written, f.dir);
+            ASSERT_TRUE(options.Save());
+        }
+        RecordingMessageSink sink;
+        CPrintPageSettings pages;
+        CIntergrityPrintContent options(&pages, f.dir);
+        options.Load();
+        CPrintPageSettings preset;
+        preset.SetReportDefaults();
+        EXPECT_EQ(pages.m_nLeftMargin, preset.m_nLeftMargin);
+        EXPECT_EQ(pages.m_nRightMargin, preset.m_nRightMargin);
+        EXPECT_EQ(pages.m_nTopMargin, preset.m_nTopMargin);
+        EXPECT_EQ(pages.m_nBottomMargin, preset.m_nBottomMargin);
+        EXPECT_EQ(pages.m_nGutterWidth, preset.m_nGutterWidth);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_NE(sink.messages()[0].text.find(f.dir + "IntergrityPrintConfig.xml"), std::string::npos)
+            << sink.messages()[0].text;
+    }
+}
+
+// The settings folder is made by the first save; a save that cannot be
+// written fails and says why once.
+TEST(CPrintContentTest, SaveMakesTheFolderOrSaysWhyItCannot)
+{
+    Folder f;
     CPrintPageSettings pages;
     EXPECT_FALSE(CIntergrityPrintContent(&pages, "").Save());
-    EXPECT_FALSE(CPileDrivingPrintContent(&pages, "/nonexistent-folder/tarvex/").Save());
-    Folder f;
+    EXPECT_TRUE(CPileDrivingPrintContent(&pages, f.dir + "new/settings/").Save());
+    EXPECT_TRUE(std::filesystem::is_regular_file(f.dir + "new/settings/PileDrivingPrintConfig.xml"));
+
+    settingsfile::ForgetSaid();
+    RecordingMessageSink sink;
+    WriteText(f.dir + "plain", "a file where a folder should be");
+    EXPECT_FALSE(CPileDrivingPrintContent(&pages, f.dir + "plain/tarvex/").Save());
+    EXPECT_FALSE(CPileDrivingPrintContent(&pages, f.dir + "plain/tarvex/").Save());
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find(f.dir + "plain/tarvex/PileDrivingPrintConfig.xml"), std::string::npos)
+        << sink.messages()[0].text;
+
     std::filesystem::create_directory(f.dir + "PileDrivingPrintConfig.xml");
     EXPECT_FALSE(CPileDrivingPrintContent(&pages, f.dir).Save());
     EXPECT_FALSE(CPileDrivingPrintContent(&pages, f.dir).Load());
+    EXPECT_TRUE(std::filesystem::is_directory(f.dir + "PileDrivingPrintConfig.xml"));
 }
 
 TEST(CPrintContentTest, ResetDefaultsTakesTheKindsPagePreset)

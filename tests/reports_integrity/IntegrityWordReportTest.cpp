@@ -12,6 +12,7 @@
 #include "MessageSink.h"
 #include "TestParamBlock.h"
 #include "UiLanguageScope.h"
+#include "Unprivileged.h"
 #include "WordDocument.h"
 #include "../files/ScratchFolder.h"
 #include "../output/DocxContents.h"
@@ -627,12 +628,15 @@ TEST(IntegrityWordReportTest, EntryRefusesMissingMacroAndUnwritable)
         EXPECT_EQ(result.message, c.message);
         EXPECT_FALSE(std::filesystem::exists(c.out));
     }
-    if (geteuid() != 0) {
+    // A read-only folder stops only a user who is not root: that case runs
+    // as one.
+    unprivileged::Hand(folder.path());
+    EXPECT_TRUE(unprivileged::Run([&] {
         const IntegrityWordResult result =
             Export(kTemplates + "/QTVTARVEX.docx", folder / "locked/out.docx", content, dictionary, 1, pictures);
-        EXPECT_FALSE(result.ok);
-        EXPECT_NE(result.message.find("locked/out.docx"), std::string::npos) << result.message;
-    }
+        return !result.ok && result.message.find("locked/out.docx") != std::string::npos
+               && !std::filesystem::exists(folder / "locked/out.docx");
+    }));
     std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
     EXPECT_EQ(sink.count(), 0u);
 }

@@ -219,8 +219,9 @@ TEST_F(CTarvexAppTest, ConfigRoundTripsAndDefaults)
 }
 
 // The settings folder cannot be made (a plain file is in its way): the
-// settings are simply not written, and the file in the way is untouched.
-TEST_F(CTarvexAppTest, UnwritableConfigIsSkippedSilently)
+// settings are not written, the file in the way is untouched, and the
+// engineer is told once which file could not be saved and why.
+TEST_F(CTarvexAppTest, UnwritableConfigIsSaidOnce)
 {
     QFile blocker(m_config.path() + QStringLiteral("/Velmaris Technology"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -231,7 +232,9 @@ TEST_F(CTarvexAppTest, UnwritableConfigIsSkippedSilently)
         CTarvexApp app;
         app.m_nOpenFilterIndex = 2;
     }
-    EXPECT_EQ(sink.count(), 0u);
+    ASSERT_EQ(sink.count(), 1u);
+    const std::string path = QFile::encodeName(SettingsFile("DERVOConfig.ini")).toStdString();
+    EXPECT_NE(sink.messages()[0].text.find(path), std::string::npos) << sink.messages()[0].text;
     EXPECT_EQ(blocker.size(), 1);
     EXPECT_FALSE(QFile::exists(SettingsFile("DERVOConfig.ini")));
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct ProgramRun {
@@ -106,4 +108,65 @@ TEST(TarvexProgramTest, HeadlessReportModeWritesEveryPile)
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
     EXPECT_TRUE(partly.standardOutput.contains(config.path() + QStringLiteral("/gone.cas")))
         << partly.standardOutput.toStdString();
+}
+
+// A pipe in place of each settings file, or a link to one, as a hostile or
+// broken home folder holds them: the program starts and ends (a pipe opened
+// for reading would wait for ever), says which file it left alone and
+// replaces none of them with a regular file.
+TEST(TarvexProgramTest, SettingsFilesThatAreNotFilesNeitherHangNorAreReplaced)
+{
+    const QStringList settings = {QStringLiteral("Velmaris Technology/Tarvex/Language.ini"),
+                                  QStringLiteral("Velmaris Technology/Tarvex/DERVOConfig.ini"),
+                                  QStringLiteral("Velmaris Technology/Tarvex/CurveFormat.ini"),
+                                  QStringLiteral("Velmaris Technology/Tarvex.ini")};
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "link to a pipe" : "pipe");
+        QTemporaryDir config;
+        ASSERT_TRUE(config.isValid());
+        ASSERT_TRUE(QDir().mkpath(config.path() + QStringLiteral("/Velmaris Technology/Tarvex")));
+        ASSERT_TRUE(QDir().mkpath(config.path() + QStringLiteral("/pipes")));
+        for (qsizetype i = 0; i < settings.size(); ++i) {
+            const QString path = config.path() + QLatin1Char('/') + settings[i];
+            const QString pipe = link ? config.path() + QStringLiteral("/pipes/%1").arg(i) : path;
+            ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            if (link) {
+                ASSERT_TRUE(QFile::link(pipe, path));
+            }
+        }
+        const QString out = config.path() + QStringLiteral("/out");
+        QDir().mkpath(out);
+        const ProgramRun run = RunHeadless({"-report", config.path() + QStringLiteral("/list.txt"), out}, config.path());
+        ASSERT_TRUE(run.finished) << "the program waited on a settings file";
+        EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
+        for (qsizetype i = 0; i < settings.size(); ++i) {
+            const QString path = config.path() + QLatin1Char('/') + settings[i];
+            SCOPED_TRACE(path.toStdString());
+            EXPECT_TRUE(run.standardError.contains(path)) << run.standardError.toStdString();
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+            EXPECT_TRUE(link ? S_ISLNK(st.st_mode) : S_ISFIFO(st.st_mode));
+            if (link) {
+                ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+                EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            }
+        }
+    }
+}
+
+// A first run with no settings folder yet: the folder is made when the
+// first setting is written, and the run's settings are there for the next
+// one.
+TEST(TarvexProgramTest, AFirstRunMakesTheSettingsFolderAndKeepsItsSettings)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QString out = config.path() + QStringLiteral("/out");
+    QDir().mkpath(out);
+    const QString home = config.path() + QStringLiteral("/new-home");
+    const ProgramRun run = RunHeadless({"-report", config.path() + QStringLiteral("/list.txt"), out}, home);
+    ASSERT_TRUE(run.finished);
+    EXPECT_FALSE(run.standardError.contains(QStringLiteral("could not be saved"))) << run.standardError.toStdString();
+    EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Velmaris Technology/Tarvex/DERVOConfig.ini")));
+    EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Velmaris Technology/Tarvex.ini")));
 }

@@ -85,10 +85,14 @@ int WritePdf(CaseReportJob& job, const std::string& path, int& pages, std::ostre
         err << "tarvex-inspect " << kCommand << ": no page to print: check a curve, Origin or Results Info\n";
         return 1;
     }
+    CollectingSink sink(kCommand);
     if (!PrintCaseReportPdf(*job.model, job.builder.get(), path, pages)) {
-        err << "tarvex-inspect " << kCommand << ": " << path << " could not be written\n";
+        // The print job's own message says what failed and why.
+        if (!sink.Flush(err))
+            err << "tarvex-inspect " << kCommand << ": " << path << " could not be written\n";
         return 1;
     }
+    sink.Flush(err);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "FrameState.h"
 #include "JsonWriter.h"
 #include "OffscreenApp.h"
+#include "PdfFileSave.h"
 #include "ResultSummary.h"
 #include "ToolArgs.h"
 
@@ -108,11 +109,18 @@ bool ParseOptions(const std::vector<std::string>& list, IntegrityOptions& option
 }
 
 // The printed page as the report's print run draws it: A4 in 0.1 mm with y
-// up, the area inside the margins and the bands.
-bool PrintPage(CDrawIntergrityReport& painter, const CPrintPageSettings& settings, const std::string& out)
+// up, the area inside the margins and the bands. On failure why says what
+// failed; the file at out is then as it was.
+bool PrintPage(CDrawIntergrityReport& painter, const CPrintPageSettings& settings, const std::string& out,
+               std::string& why)
 {
     QPrinter printer(QPrinter::HighResolution);
     SetUpA4Pdf(printer, out);
+    PdfFileSave pdf(printer);
+    if (!pdf.Begin()) {
+        why = pdf.ErrorText();
+        return false;
+    }
     QPainter qp;
     if (!qp.begin(&printer))
         return false;
@@ -124,7 +132,10 @@ bool PrintPage(CDrawIntergrityReport& painter, const CPrintPageSettings& setting
     const int bottom = std::max(settings.m_nBottomMargin, settings.GetFooterExtentMm());
     const LogicalRect area{10 * left, -10 * top, 10 * (210 - right), -10 * (297 - bottom)};
     painter.DrawPage(dc, area, 0);
-    return qp.end();
+    if (pdf.Commit(qp.end()))
+        return true;
+    why = pdf.ErrorText();
+    return false;
 }
 
 } // namespace
@@ -182,9 +193,10 @@ int RunIntegrityCommand(const std::vector<std::string>& args, std::ostream& out,
     CDrawIntergrityReport painter(&content, &dictionary);
     bool written = false;
     std::string kind;
+    std::string why;
     if (EndsWith(options.out, ".pdf")) {
         kind = "page";
-        written = PrintPage(painter, settings, options.out);
+        written = PrintPage(painter, settings, options.out, why);
     } else if (EndsWith(options.out, ".bmp")) {
         kind = "bmp";
         written = painter.ExportBmp(184, 145, options.out);
@@ -194,7 +206,10 @@ int RunIntegrityCommand(const std::vector<std::string>& args, std::ostream& out,
     }
     sink.Flush(err);
     if (!written) {
-        err << "tarvex-inspect integrity: " << options.out << " could not be written\n";
+        if (!why.empty())
+            err << "tarvex-inspect integrity: " << why << "\n";
+        else
+            err << "tarvex-inspect integrity: " << options.out << " could not be written\n";
         return 1;
     }
     JsonWriter json(out);

@@ -16,11 +16,13 @@
 #include "ToolArgs.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPrinter>
 
 #include <climits>
 #include <memory>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +51,21 @@ public:
 private:
     QString m_path;
 };
+
+// Which file a name stands for: a file replaced by a rename is another one.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino};
+}
 
 bool ParseOptions(const std::vector<std::string>& args, PrintOptions& options, std::ostream& err)
 {
@@ -124,13 +141,17 @@ int Print(const PrintOptions& options, std::ostream& out, std::ostream& err)
     }
 
     const QString pdf = QFile::decodeName(options.pdf.c_str());
-    QFile::remove(pdf);
+    // A print that saved its file put a new one in place of the old: the
+    // old one stays as it was on any failure.
+    const std::optional<FileIdentity> before = IdentityOf(options.pdf);
     frame.SetCurvePrintDialogStep([pdf] { return std::make_unique<PdfFileStep>(pdf); });
     CollectingSink sink("print");
     frame.OnCurvePrint();
-    sink.Flush(err);
-    if (QFileInfo(pdf).size() <= 0) {
-        err << "tarvex-inspect print: " << options.pdf << " could not be written\n";
+    const bool said = sink.Flush(err);
+    const std::optional<FileIdentity> after = IdentityOf(options.pdf);
+    if (!after || after == before) {
+        if (!said)
+            err << "tarvex-inspect print: " << options.pdf << " could not be written\n";
         return 1;
     }
     JsonWriter json(out);

@@ -16,6 +16,7 @@
 #include "FrameState.h"
 #include "JsonWriter.h"
 #include "OffscreenApp.h"
+#include "PdfFileSave.h"
 #include "PileDrivingCharts.h"
 #include "PileDrivingReportLayout.h"
 #include "ToolArgs.h"
@@ -28,21 +29,35 @@
 
 namespace {
 
-bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& settings, int pages, const std::string& out)
+// On failure why says what failed; the file at out is then as it was.
+bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& settings, int pages, const std::string& out,
+                std::string& why)
 {
     QPrinter printer(QPrinter::HighResolution);
     SetUpA4Pdf(printer, out);
+    PdfFileSave pdf(printer);
+    if (!pdf.Begin()) {
+        why = pdf.ErrorText();
+        return false;
+    }
     QPainter qp;
     if (!qp.begin(&printer))
         return false;
     for (int page = 0; page < pages; ++page) {
-        if (page > 0 && !printer.newPage())
+        if (page > 0 && !printer.newPage()) {
+            qp.end();
+            pdf.Commit(false);
+            why = pdf.ErrorText();
             return false;
+        }
         DeviceContext dc(qp, true);
         dc.SetMapMode(DeviceContext::MapLoMetric);
         painter.DrawPage(dc, CDrawPileDrivingReport::A4PrintArea(settings), page);
     }
-    return qp.end();
+    if (pdf.Commit(qp.end()))
+        return true;
+    why = pdf.ErrorText();
+    return false;
 }
 
 } // namespace
@@ -111,12 +126,17 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     const int total = content.m_nTablePageCount + content.m_nFigurePageCount;
     bool written = false;
     std::string target;
+    std::string why;
     if (!pdf.empty()) {
         target = pdf;
-        written = total > 0 && PrintPages(pages, settings, total, pdf);
+        written = total > 0 && PrintPages(pages, settings, total, pdf, why);
     } else {
         target = docx;
         written = WritePileDrivingReport(content, dictionary, pages, extra, docx);
+    }
+    if (!written && !why.empty()) {
+        err << "tarvex-inspect report driving: " << why << "\n";
+        return 1;
     }
     if (!written) {
         err << "tarvex-inspect report driving: " << (total == 0 ? "the report has no pages" : "could not write ")

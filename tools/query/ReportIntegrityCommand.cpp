@@ -13,6 +13,7 @@
 #include "IntegrityWordExport.h"
 #include "JsonWriter.h"
 #include "OffscreenApp.h"
+#include "PdfFileSave.h"
 #include "ReportPageRun.h"
 #include "ToolArgs.h"
 
@@ -47,16 +48,20 @@ private:
     int m_nLastDrawnPile = -1;
 };
 
-// The pages on A4 paper, each step as the print frame calls it.
-bool PrintPdf(IntegrityPdfRun& run, const std::string& path, int& pages)
+// The pages on A4 paper, each step as the print frame calls it. On failure
+// why says what failed; the file at path is then as it was.
+bool PrintPdf(IntegrityPdfRun& run, const std::string& path, int& pages, std::string& why)
 {
-    const QString file = QString::fromStdString(path);
-    QFile::remove(file);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
+    printer.setOutputFileName(QFile::decodeName(path.c_str()));
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     printer.setFullPage(true);
+    PdfFileSave pdf(printer);
+    if (!pdf.Begin()) {
+        why = pdf.ErrorText();
+        return false;
+    }
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -73,7 +78,10 @@ bool PrintPdf(IntegrityPdfRun& run, const std::string& path, int& pages)
     }
     run.EndPrinting(info);
     pages = info.maxPage;
-    return painter.end() && QFileInfo(file).size() > 0;
+    if (pdf.Commit(painter.end()))
+        return true;
+    why = pdf.ErrorText();
+    return false;
 }
 
 } // namespace
@@ -173,10 +181,11 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
         written = *docx;
     } else {
         IntegrityPdfRun run(content, dictionary, piles);
-        const bool ok = PrintPdf(run, *pdf, pages);
+        std::string why;
+        const bool ok = PrintPdf(run, *pdf, pages, why);
         sink.Flush(err);
         if (!ok) {
-            err << "tarvex-inspect " << kCommand << ": " << *pdf << " could not be written\n";
+            err << "tarvex-inspect " << kCommand << ": " << (why.empty() ? *pdf + " could not be written" : why) << "\n";
             return 1;
         }
         written = *pdf;

@@ -21,6 +21,7 @@
 #include "ReportCommand.h"
 #endif
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ void PrintUsage(std::ostream& out)
 
 int main(int argc, char** argv)
 {
+    // A write beyond the file-size limit fails with EFBIG and is told like
+    // a full disk; the default action would end the tool mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
     InitGlobalTables();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
