@@ -195,6 +195,9 @@ bool CTvxAnView::loadNewMatchData()
                     Chinese() ? "错误" : "Error", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
         return false;
     }
+    // The pile between the gauges and the ground stands in air.
+    const TestParamBlock& params = m_State.GetTestParams();
+    Model().SetGradeDepth(params.testLength - params.embeddedLength);
     m_bHasData = true;
     m_State.GetFitResults().ResetResults();
     FillModelGrid();
@@ -333,6 +336,16 @@ void CTvxAnView::OnCalculate()
 int CTvxAnView::OnAutoCalculate()
 {
     CTvxModel& m = Model();
+    // Nothing ticked in the fit settings leaves the fit nothing to move.
+    bool anyGroup = false;
+    for (const char letter : {'R', 'Q', 'J', 'B', 'r', 'q'})
+        anyGroup = anyGroup || m.IsOptimised(letter);
+    if (!anyGroup) {
+        ShowMessage(Chinese() ? "拟合设置中没有选择任何拟合项，请至少选择一项后再自动拟合。"
+                              : "No parameter group is ticked in Fit Setting: tick at least one to fit.",
+                    Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
+        return 0;
+    }
     if (!m_State.m_MatchView.resultMode) {
         m_State.m_MatchView.resultMode = true;
         SetCurveLabels(m.GetMatchCurve());
@@ -345,22 +358,18 @@ int CTvxAnView::OnAutoCalculate()
     else
         m.ResetOptimiseRange();
 
-    m.BeginFit();
+    // The fit starts from the model on screen. While the worker changes it
+    // the progress window is modal, so nothing else takes input; the window
+    // keeps its size and state, and the pictures that a repaint or a resize
+    // draws meanwhile keep their last state rather than read the model.
     m_bFitRunning = true;
-    // A resize would redraw the soil chart from the model the worker is
-    // changing: the window keeps its size until the fit has ended.
-    QWidget* top = window();
-    const QSize minSize = top->minimumSize();
-    const QSize maxSize = top->maximumSize();
-    top->setFixedSize(top->size());
+    m_pSoil->SetFrozen(true);
     const AutoFitOutcome outcome = RunAutoFitOnWorker(m, this, [this](int, float mq) {
         m_ResultEdits[3]->setText(Fixed2(mq));
     });
-    top->setMinimumSize(minSize);
-    top->setMaximumSize(maxSize);
+    m_pSoil->SetFrozen(false);
     m_bFitRunning = false;
     m_State.GetFitResults().StoreAutoResult(m_State);
-    m.EndFit();
     RefreshAll();
     return outcome.steps;
 }

@@ -3,7 +3,7 @@
 #include "CTvxResTabView.h"
 
 #include "AppSettings.h"
-#include "CAutoFitRule.h"
+#include "CStagedFit.h"
 #include "CPileSoilModel.h"
 #include "CTvxAnView.h"
 #include "CTvxFinalResPage.h"
@@ -167,13 +167,13 @@ TEST_F(CTvxResTabViewTest, RestoringAnotherBlowsResultAsksFirst)
     EXPECT_EQ(Model().GetToeValue('R'), 650.0f);
 }
 
-// Auto Calculate: the stop rule's steps on the worker, the result kept as
+// Auto Calculate: the fit's trials on the worker, the result kept as
 // "Auto Res", the view showing the fitted model.
 TEST_F(CTvxResTabViewTest, AutoCalculateKeepsItsResult)
 {
     const int steps = analysis.OnAutoCalculate();
-    EXPECT_GE(steps, CAutoFitRule::kEarliestStop + 2);
-    EXPECT_LE(steps, CAutoFitRule::kMaxSteps);
+    EXPECT_GT(steps, 0);
+    EXPECT_LE(steps, CStagedFit::kMaxTrials);
     const StoredFitResult* autoResult = state.GetFitResults().AutoResult();
     ASSERT_NE(autoResult, nullptr);
     EXPECT_EQ(autoResult->record->GetWave().matchQuality, Model().GetMatchQuality());
