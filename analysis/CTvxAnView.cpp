@@ -18,6 +18,7 @@
 #include "SoilModelPanel.h"
 
 #include <QBrush>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -479,6 +480,29 @@ void CTvxAnView::UpdateResultFields()
     m_ResultEdits[2]->setText(Fixed2(m.GetTotalResistance()));
     m_ResultEdits[3]->setText(QString::fromStdString(MatchQualityText(
         m_State.m_MatchView.resultMode, m_ButtonState.calculate, m.GetMatchQuality(), Chinese())));
+    FitMatchQualityText();
+}
+
+void CTvxAnView::FitMatchQualityText()
+{
+    // Before a result the field says which step comes first, in words longer
+    // than a number: the field then takes its label's room too and a font
+    // small enough to show them whole.
+    QLineEdit* edit = m_ResultEdits[3];
+    QLabel* label = m_ResultLabels[3];
+    const bool words = !m_State.m_MatchView.resultMode;
+    label->setVisible(!words);
+    const QRect labelBox = label->geometry();
+    const int right = m_nMqEditX + m_nMqEditWidth;
+    const int left = words ? labelBox.x() : m_nMqEditX;
+    edit->setGeometry(left, edit->y(), right - left, edit->height());
+    QFont font = this->font();
+    const int room = edit->width() - 8;
+    while (words && font.pointSizeF() > 5.0 && QFontMetrics(font).horizontalAdvance(edit->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    edit->setFont(font);
+    edit->setCursorPosition(0);
+    edit->setToolTip(words ? edit->text() : QString());
 }
 
 // --- The wave panel ----------------------------------------------------------------
@@ -750,6 +774,9 @@ void CTvxAnView::resizeEvent(QResizeEvent* event)
         m_ResultLabels[static_cast<std::size_t>(k)]->setGeometry(cx - 144, y + 3, 60, 20);
         m_ResultEdits[static_cast<std::size_t>(k)]->setGeometry(cx - 79, y - 2, 63, 20);
     }
+    m_nMqEditX = cx - 79;
+    m_nMqEditWidth = 63;
+    FitMatchQualityText();
 
     m_pGrid->setGeometry(3, B + 3, 397, cy - B - 3);
     m_pTabs->setGeometry(420, B + 3, cx - 620, cy - B - 3);
