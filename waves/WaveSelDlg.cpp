@@ -121,6 +121,7 @@ void WaveSelDlg::Init(CCaseCalc* calc, const CBlowRecord* record, const TestPara
 bool WaveSelDlg::RunForFrame(FrameState& state, QWidget* parent)
 {
     WaveSelDlg dialog(parent);
+    dialog.SetFrame(&state);
     dialog.Init(&state.GetCaseCalc(), &state.GetBlowRecord(), state.GetTestParams());
     return dialog.exec() == QDialog::Accepted;
 }
@@ -161,7 +162,7 @@ void WaveSelDlg::DrawCombinedCurves(QPainter& painter, const QSize& size) const
     const int w = size.width();
     const int h = size.height();
     painter.fillRect(QRect(QPoint(0, 0), size), palette().window());
-    DrawWaveTool plot;
+    DrawWaveTool plot(m_pFrame);
     if (w < 2 || h < 6 || !plot.Create(w, h - 4))
         return;
     const WaveSelection& sel = *m_pSelection;
@@ -175,7 +176,7 @@ void WaveSelDlg::DrawCombinedCurves(QPainter& painter, const QSize& size) const
     const float waveSpeed = record != nullptr ? record->GetWaveSpeed() : 0.0f;
     const float twoLc = record != nullptr && waveSpeed > 0.0f ? 2.0f * record->GetPileLength() / waveSpeed : -1.0f;
     plot.PaintAxes(-1.0f, 10.0f, twoLc, QString(), 1.0f);
-    const int widthFactor = PenWidthFactor(painter.device());
+    const int widthFactor = PenWidthFactor(painter);
     const QPen forcePen = CurvePen(0, widthFactor);
     const QPen zvPen = CurvePen(1, widthFactor);
     plot.DrawCurve(&force, QStringLiteral("F"), &forcePen);
@@ -214,7 +215,7 @@ void WaveSelDlg::DrawRowPanel(QPainter& painter, const QSize& size, bool force) 
                                : UiText("The blow has no velocity channel.", "此锤没有速度通道。"));
         return;
     }
-    const QPen pen = CurvePen(force ? 0 : 1, PenWidthFactor(painter.device()));
+    const QPen pen = CurvePen(force ? 0 : 1, PenWidthFactor(painter));
     for (int j = 0; j < n; ++j) {
         const int top = h * j / n;
         const int bottom = h * (j + 1) / n;
@@ -230,7 +231,7 @@ void WaveSelDlg::DrawRowCell(QPainter& painter, const QRect& cell, const CWaveSe
     const int w = cell.width();
     const int h = cell.height();
     const QBrush background(chosen ? QColor(200, 200, 255) : QColor(Qt::white));
-    DrawWaveTool plot;
+    DrawWaveTool plot(m_pFrame);
     if (w < 2 || h < 2 || !plot.Create(w, h, &background))
         return;
     QPainter* dc = plot.GetMemDC();

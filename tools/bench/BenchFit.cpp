@@ -8,6 +8,7 @@
 
 #include "CCaseCalc.h"
 #include "CFitFile.h"
+#include "CForwardSimulation.h"
 #include "CStagedFit.h"
 #include "CTvxModel.h"
 
@@ -44,6 +45,25 @@ void BM_FitSteps(benchmark::State& state)
     state.counters["total_error_pct"] =
         100.0 * (static_cast<double>(model->GetTotalResistance()) - RecoveryBlow::KnownTotal()) /
         RecoveryBlow::KnownTotal();
+}
+
+// The two forward simulations of one trial on the pile of BM_FitSteps: a
+// trial costs these and what it adds (the next point of the simplex, the
+// model set from it, the top curves and the match quality).
+void BM_FitSimulations(benchmark::State& state)
+{
+    auto model = std::make_unique<CTvxModel>();
+    RecoveryBlow blow;
+    blow.Make(*model);
+    RecoveryBlow::SetPileParams(*model);
+    model->SetMeasuredArrays(blow.force.data(), blow.zv.data());
+    model->SetMatchCurve('F');
+    model->Run();
+    for (auto _ : state) {
+        SimulateForceFromVelocity();
+        SimulateVelocityFromForce();
+        benchmark::ClobberMemory();
+    }
 }
 
 // The program's automatic fit (Auto Calculate) on the blow of a known soil,
@@ -113,5 +133,6 @@ void BM_AutoFitSample(benchmark::State& state)
 
 // 800: the automatic fit's worst case, a fit that never settles.
 BENCHMARK(BM_FitSteps)->Arg(800)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitSimulations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoFit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutoFitSample)->Unit(benchmark::kMillisecond);
