@@ -3,7 +3,7 @@
 #include "AutoFitWorker.h"
 
 #include "AppSettings.h"
-#include "CAutoFitRule.h"
+#include "CStagedFit.h"
 #include "CTvxModel.h"
 #include "CWorkerJob.h"
 #include "GuiCallQueue.h"
@@ -26,7 +26,7 @@ AutoFitOutcome RunAutoFitOnWorker(CTvxModel& model, QWidget* parent,
     const bool chinese = g_UiLanguage != 1;
     QProgressDialog progress(chinese ? QStringLiteral("自动拟合…") : QStringLiteral("Automatic fit..."),
                              chinese ? QStringLiteral("取消") : QStringLiteral("Cancel"), 0,
-                             CAutoFitRule::kMaxSteps, parent);
+                             CStagedFit::kMaxTrials, parent);
     progress.setWindowTitle(chinese ? QStringLiteral("自动拟合") : QStringLiteral("Auto Calculate"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
@@ -39,7 +39,7 @@ AutoFitOutcome RunAutoFitOnWorker(CTvxModel& model, QWidget* parent,
     const GuiCallQueue::Sender sender = queue.MakeSender();
     const auto onReport = [&progress, &report, chinese](int step, float mq) {
         progress.setValue(step);
-        progress.setLabelText(QString::asprintf(chinese ? "第 %d 步   MQ %.2f" : "Step %d   MQ %.2f", step,
+        progress.setLabelText(QString::asprintf(chinese ? "第 %d 步   MQ %.3f" : "Trial %d   MQ %.3f", step,
                                                 static_cast<double>(mq)));
         report(step, mq);
     };
@@ -52,7 +52,8 @@ AutoFitOutcome RunAutoFitOnWorker(CTvxModel& model, QWidget* parent,
     const bool started = job.Start([&model, &outcome, sender, onReport](JobControl& control) {
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();
-        outcome.steps = RunAutoFitSteps(model, [&](int step, float mq) {
+        CStagedFit fit(model);
+        outcome.steps = fit.Run([&](int step, float mq) {
             const Clock::time_point now = Clock::now();
             if (now - last >= kReportInterval) {
                 last = now;
@@ -60,7 +61,9 @@ AutoFitOutcome RunAutoFitOnWorker(CTvxModel& model, QWidget* parent,
             }
             return !control.IsCancelled();
         });
-        outcome.cancelled = control.IsCancelled();
+        outcome.cancelled = fit.Cancelled();
+        outcome.startMatchQuality = fit.StartMatchQuality();
+        outcome.matchQuality = model.GetMatchQuality();
     });
     if (started)
         loop.exec();

@@ -10,13 +10,17 @@ class QWidget;
 struct AutoFitOutcome {
     int steps = 0;
     bool cancelled = false;
+    float startMatchQuality = 0.0f;
+    float matchQuality = 0.0f;
 };
 
-// Runs the automatic fit's steps (CAutoFitRule) on a worker thread, the
-// model's fit begun by the caller. Meanwhile a modal progress window shows
-// the step and the match quality and offers Cancel, so that nothing else
-// can touch the model; the GUI keeps painting. report(step, MQ) runs on the
-// GUI thread at most about 30 times a second and once for the last step.
-// Returns when the worker has ended.
+// Runs the automatic fit (CStagedFit) from the model as it stands on a
+// worker thread. Meanwhile a modal progress window shows the trial and the
+// best match quality so far and offers Cancel, which stops the fit at its
+// next trial with the best model found; being modal, it keeps every other
+// window from taking input while the model changes, and leaves their size
+// and state alone. report(trial, best MQ) runs on the GUI thread at most
+// about 30 times a second and once at the end. Returns when the worker has
+// ended, the best model in place.
 AutoFitOutcome RunAutoFitOnWorker(CTvxModel& model, QWidget* parent,
                                   const std::function<void(int step, float mq)>& report);

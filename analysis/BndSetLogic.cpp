@@ -14,21 +14,18 @@ namespace {
 constexpr int kMaxLayers = CTvxModel::kMaxLayers;
 constexpr std::array<char, 3> kLetters = {'R', 'Q', 'J'};
 
-LayerRow DefaultLayer(int i)
+// Every layer allows the unit shaft resistances of the soils driven piles
+// meet, as the model's own default layers do.
+LayerRow DefaultLayer(int /*i*/)
 {
-    const float k = static_cast<float>(i);
-    // The shaft resistance may grow over the first 20 m; below that every
-    // layer allows the same range.
-    const float rLower = i < 10 ? 3.0f * k : 20.0f;
-    const float rUpper = i < 10 ? 15.0f * k + 10.0f : 145.0f;
-    return {2.0f, rLower, rUpper, 1.5f, 5.0f, 0.3f, 1.5f};
+    return {2.0f, 0.0f, CTvxModel::kDefaultShaftUpper, 1.5f, 5.0f, 0.3f, 1.5f};
 }
 
 } // namespace
 
 LayerRow AddedLayer()
 {
-    return {2.0f, 20.0f, 145.0f, 1.5f, 5.0f, 0.3f, 1.5f};
+    return DefaultLayer(0);
 }
 
 std::vector<LayerRow> DefaultLayerTable(float L)
@@ -62,8 +59,23 @@ int DefaultGridRows(float L)
 
 ToeBounds DefaultToeBounds(float area)
 {
-    const float r = 8000.0f * area;
-    return {r > 1000.0f ? r : 1000.0f, 500.0f, 5.0f, 1.5f, 1.5f, 0.3f};
+    return {CTvxModel::kDefaultToeUnitUpper * area, 0.0f, 5.0f, 1.5f, 1.5f, 0.3f};
+}
+
+CellRange ToeCellRange(int k)
+{
+    // A toe resistance bound in kN, as far as a pile's toe goes; quake and
+    // damping bounds as a layer's cells take them.
+    switch (k / 2) {
+    case 0:
+        return {0.0f, kToeResistanceMax};
+    case 1:
+        return CellRangeFor(3);
+    case 2:
+        return CellRangeFor(5);
+    default:
+        return {};
+    }
 }
 
 bool ToeBoundsCrossed(const ToeBounds& b)

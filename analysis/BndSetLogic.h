@@ -21,18 +21,18 @@ constexpr int kColumns = 7;
 // One layer: thickness (m), then lower and upper bound of Rl, Ql and Js, in
 // the order of the grid's columns.
 using LayerRow = std::array<float, kColumns>;
-// The row "Add Soil Layer" appends: 2 m, Rl 20 to 145, Ql 1.5 to 5, Js 0.3 to 1.5.
+// The row "Add Soil Layer" appends: 2 m, Rl 0 to 300, Ql 1.5 to 5, Js 0.3 to 1.5.
 LayerRow AddedLayer();
-// Layers down a pile of length L: 2 m each, Rl bounds widening over the
-// first ten. They reach past the toe, or for a pile of 98 m and more end
-// exactly at it with at most 50 layers and none of zero thickness.
+// Layers down a pile of length L: 2 m each, as AddedLayer. They reach past
+// the toe, or for a pile of 98 m and more end exactly at it with at most 50
+// layers and none of zero thickness.
 std::vector<LayerRow> DefaultLayerTable(float L);
 // The rows the default table leaves in the grid: the header, the layers,
 // and for a pile longer than 100 m one empty row after the 50th layer.
 int DefaultGridRows(float L);
 
-// Toe bounds: upper then lower bound of Rl, Ql and Js. The upper Rl is
-// 8000 x the area, at least 1000 kN.
+// Toe bounds: upper then lower bound of Rl, Ql and Js. Rl runs from 0 to a
+// unit toe resistance of 20 MPa over the area (the model's default).
 struct ToeBounds {
     float rUpper = 0.0f;
     float rLower = 0.0f;
@@ -54,6 +54,9 @@ struct CellRange {
     float max = 0.0f;
 };
 CellRange CellRangeFor(int column);
+// The range of toe edit k, in the order upper then lower of Rl, Ql, Js.
+constexpr float kToeResistanceMax = 100000.0f; // kN
+CellRange ToeCellRange(int k);
 
 // A new value typed into column c against the other bound of its pair.
 enum class PairCheck {

@@ -210,7 +210,9 @@ bool CBndSetDlg::ReadToeBounds(ToeBounds& toe) const
     std::array<float, 6> values{};
     const std::array<float, 6> old = {toe.rUpper, toe.rLower, toe.qUpper, toe.qLower, toe.jUpper, toe.jLower};
     for (std::size_t k = 0; k < values.size(); ++k) {
-        if (!ReadModelValue(m_Bottom[k], ModelField{ToeLabel(static_cast<int>(k))}, old[k], values[k]))
+        const CellRange range = ToeCellRange(static_cast<int>(k));
+        if (!ReadModelValue(m_Bottom[k], ModelField{ToeLabel(static_cast<int>(k)), range.min, range.max}, old[k],
+                            values[k]))
             return false;
     }
     toe = {values[0], values[1], values[2], values[3], values[4], values[5]};

@@ -18,6 +18,7 @@
 #include "SoilModelPanel.h"
 
 #include <QBrush>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,6 +196,9 @@ bool CTvxAnView::loadNewMatchData()
                     Chinese() ? "错误" : "Error", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
         return false;
     }
+    // The pile between the gauges and the ground stands in air.
+    const TestParamBlock& params = m_State.GetTestParams();
+    Model().SetGradeDepth(params.testLength - params.embeddedLength);
     m_bHasData = true;
     m_State.GetFitResults().ResetResults();
     FillModelGrid();
@@ -333,6 +337,16 @@ void CTvxAnView::OnCalculate()
 int CTvxAnView::OnAutoCalculate()
 {
     CTvxModel& m = Model();
+    // Nothing ticked in the fit settings leaves the fit nothing to move.
+    bool anyGroup = false;
+    for (const char letter : {'R', 'Q', 'J', 'B', 'r', 'q'})
+        anyGroup = anyGroup || m.IsOptimised(letter);
+    if (!anyGroup) {
+        ShowMessage(Chinese() ? "拟合设置中没有选择任何拟合项，请至少选择一项后再自动拟合。"
+                              : "No parameter group is ticked in Fit Setting: tick at least one to fit.",
+                    Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
+        return 0;
+    }
     if (!m_State.m_MatchView.resultMode) {
         m_State.m_MatchView.resultMode = true;
         SetCurveLabels(m.GetMatchCurve());
@@ -345,22 +359,18 @@ int CTvxAnView::OnAutoCalculate()
     else
         m.ResetOptimiseRange();
 
-    m.BeginFit();
+    // The fit starts from the model on screen. While the worker changes it
+    // the progress window is modal, so nothing else takes input; the window
+    // keeps its size and state, and the pictures that a repaint or a resize
+    // draws meanwhile keep their last state rather than read the model.
     m_bFitRunning = true;
-    // A resize would redraw the soil chart from the model the worker is
-    // changing: the window keeps its size until the fit has ended.
-    QWidget* top = window();
-    const QSize minSize = top->minimumSize();
-    const QSize maxSize = top->maximumSize();
-    top->setFixedSize(top->size());
+    m_pSoil->SetFrozen(true);
     const AutoFitOutcome outcome = RunAutoFitOnWorker(m, this, [this](int, float mq) {
         m_ResultEdits[3]->setText(Fixed2(mq));
     });
-    top->setMinimumSize(minSize);
-    top->setMaximumSize(maxSize);
+    m_pSoil->SetFrozen(false);
     m_bFitRunning = false;
     m_State.GetFitResults().StoreAutoResult(m_State);
-    m.EndFit();
     RefreshAll();
     return outcome.steps;
 }
@@ -470,6 +480,29 @@ void CTvxAnView::UpdateResultFields()
     m_ResultEdits[2]->setText(Fixed2(m.GetTotalResistance()));
     m_ResultEdits[3]->setText(QString::fromStdString(MatchQualityText(
         m_State.m_MatchView.resultMode, m_ButtonState.calculate, m.GetMatchQuality(), Chinese())));
+    FitMatchQualityText();
+}
+
+void CTvxAnView::FitMatchQualityText()
+{
+    // Before a result the field says which step comes first, in words longer
+    // than a number: the field then takes its label's room too and a font
+    // small enough to show them whole.
+    QLineEdit* edit = m_ResultEdits[3];
+    QLabel* label = m_ResultLabels[3];
+    const bool words = !m_State.m_MatchView.resultMode;
+    label->setVisible(!words);
+    const QRect labelBox = label->geometry();
+    const int right = m_nMqEditX + m_nMqEditWidth;
+    const int left = words ? labelBox.x() : m_nMqEditX;
+    edit->setGeometry(left, edit->y(), right - left, edit->height());
+    QFont font = this->font();
+    const int room = edit->width() - 8;
+    while (words && font.pointSizeF() > 5.0 && QFontMetrics(font).horizontalAdvance(edit->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    edit->setFont(font);
+    edit->setCursorPosition(0);
+    edit->setToolTip(words ? edit->text() : QString());
 }
 
 // --- The wave panel ----------------------------------------------------------------
@@ -741,6 +774,9 @@ void CTvxAnView::resizeEvent(QResizeEvent* event)
         m_ResultLabels[static_cast<std::size_t>(k)]->setGeometry(cx - 144, y + 3, 60, 20);
         m_ResultEdits[static_cast<std::size_t>(k)]->setGeometry(cx - 79, y - 2, 63, 20);
     }
+    m_nMqEditX = cx - 79;
+    m_nMqEditWidth = 63;
+    FitMatchQualityText();
 
     m_pGrid->setGeometry(3, B + 3, 397, cy - B - 3);
     m_pTabs->setGeometry(420, B + 3, cx - 620, cy - B - 3);

@@ -149,6 +149,10 @@ private:
     bool m_bHasData = false;
     // The automatic fit's worker owns the model: nothing is drawn from it.
     bool m_bFitRunning = false;
+    // Where the layout puts the MQ field when it shows a number.
+    int m_nMqEditX = 0;
+    int m_nMqEditWidth = 63;
+    void FitMatchQualityText();
 
     QWidget* m_pWavePanel = nullptr;
     QGroupBox* m_pValueGroup1 = nullptr;

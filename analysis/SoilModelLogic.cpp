@@ -83,12 +83,13 @@ SliderRange SliderRangeFor(char param, float topImpedance)
     switch (param) {
     case 'Z':
         return {10.0f, std::trunc(1.5f * topImpedance)};
-    case 'J':
-        return {0.0f, 2.0f};
     case 'Q':
-        return {1.0f, 5.0f};
+    case 'J':
+        return GridValueRange(param);
     default:
-        return {0.0f, 500.0f};
+        // The grid's range, which is what the model keeps: a slider running
+        // past it would write nothing over the top of its travel.
+        return GridValueRange('R');
     }
 }
 

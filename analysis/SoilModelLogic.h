@@ -46,8 +46,8 @@ struct SliderRange {
     float lo = 0.0f;
     float hi = 0.0f;
 };
-// 'Z' 10 to 1.5 x the top impedance (truncated), 'J' 0 to 2, 'Q' 1 to 5,
-// anything else ('R') 0 to 500.
+// 'Z' 10 to 1.5 x the top impedance (truncated); 'R', 'Q' and 'J' the
+// grid's range (GridValueRange), anything else that of 'R'.
 SliderRange SliderRangeFor(char param, float topImpedance);
 float SliderValue(int pos, SliderRange range);
 

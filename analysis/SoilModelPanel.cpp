@@ -10,7 +10,9 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QBrush>
 #include <QPainter>
+#include <QPen>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -44,7 +46,7 @@ protected:
         const QImage& img = m_pPanel->ChartImage();
         if (img.size() != size())
             painter.fillRect(rect(), Qt::white);
-        painter.drawImage(0, 0, img);
+        painter.drawImage(rect(), img);
     }
     void resizeEvent(QResizeEvent* event) override
     {
@@ -161,12 +163,20 @@ void SoilModelPanel::FillGridRows()
         const GridRow row{i + 1, depth, resistance[k], sums[k], m_Model.GetSegmentValue('Q', i),
                           m_Model.GetSegmentValue('J', i)};
         const auto texts = GridRowTexts(row);
+        // A segment in air is greyed, and its resistance is not to be edited.
+        const bool inAir = m_Model.IsAboveGrade(i);
         for (int c = 0; c < kGridColumns; ++c) {
             const QString text = QString::fromStdString(texts[static_cast<std::size_t>(c)]);
-            if (QTableWidgetItem* cell = m_pGrid->item(i, c))
+            QTableWidgetItem* cell = m_pGrid->item(i, c);
+            if (cell != nullptr) {
                 cell->setText(text);
-            else
-                m_pGrid->setItem(i, c, new QTableWidgetItem(text));
+            } else {
+                cell = new QTableWidgetItem(text);
+                m_pGrid->setItem(i, c, cell);
+            }
+            cell->setForeground(inAir ? QBrush(Qt::gray) : QBrush());
+            if (GridColumnLetter(c) == 'R')
+                cell->setFlags(inAir ? cell->flags() & ~Qt::ItemIsEditable : cell->flags() | Qt::ItemIsEditable);
         }
     }
     m_bFilling = false;
@@ -296,6 +306,10 @@ void SoilModelPanel::OnChartButtonUp(int x, int)
 
 void SoilModelPanel::DrawSoilModel()
 {
+    if (m_bFrozen) {
+        m_pChart->update();
+        return;
+    }
     m_bmpChart = RenderChart(m_pChart->width(), m_pChart->height());
     m_pChart->update();
 }
@@ -331,6 +345,9 @@ QImage SoilModelPanel::RenderChart(int w, int h) const
     for (int k = 0; k < n; ++k)
         largest = std::max(largest, m_Model.GetSegmentValue(m_chParam, k));
     const float vmax = ScaleTop(m_chParam, largest);
+    // The pile in air: a grey band under its bars.
+    for (int k = 0; k < n && m_Model.IsAboveGrade(k); ++k)
+        dc.fillRect(QRect(BarX(k, w, n), top, BarX(k + 1, w, n) - BarX(k, w, n), bottom - top), QColor(225, 225, 225));
     for (int k = 0; k < n; ++k) {
         const int x0 = BarX(k, w, n);
         const int x1 = BarX(k + 1, w, n);
@@ -340,7 +357,9 @@ QImage SoilModelPanel::RenderChart(int w, int h) const
             continue;
         if (k == m_nHoverSeg)
             dc.fillRect(bar, QColor(255, 150, 150));
+        dc.setPen(QPen(m_Model.IsAboveGrade(k) ? Qt::gray : Qt::black, 1));
         dc.drawRect(bar.adjusted(0, 0, -1, -1));
+        dc.setPen(QPen(Qt::black, 1));
     }
     dc.drawLine(left, bottom, right, bottom);
     dc.fillRect(QRect(kLeft, bottom + 1, pw, 5), QColor(200, 255, 200));

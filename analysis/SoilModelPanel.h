@@ -45,6 +45,9 @@ public:
     void ShowModel();
     void FillGridRows();
     void DrawSoilModel();
+    // While the automatic fit changes the model on its worker, the chart
+    // keeps its last picture (a resize only stretches it) and reads nothing.
+    void SetFrozen(bool frozen) { m_bFrozen = frozen; }
     // Parameter 'R' chosen, nothing selected, slider in the middle.
     void OnRadioZ() { SelectParam('Z'); }
     void OnRadioRl() { SelectParam('R'); }
@@ -77,6 +80,7 @@ signals:
 
 private:
     class ChartWidget;
+    bool m_bFrozen = false;
     void SelectParam(char param);
     QImage RenderChart(int w, int h) const;
     int SegmentCount() const;

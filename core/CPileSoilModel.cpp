@@ -56,7 +56,8 @@ void ScaleSegments(CPileSoilModel& model, int field, int source, float ratio)
 
 bool CPileSoilModel::Setup(float pileLength, float nominalSegmentLength, float impedanceWaveSpeed,
                            float waveSpeed, float area, float perimeter, float density,
-                           float sampleDt, int samples, const float* force, const float* velocity)
+                           float sampleDt, int samples, const float* force, const float* velocity,
+                           StepTravel travel)
 {
     Free();
 
@@ -71,7 +72,9 @@ bool CPileSoilModel::Setup(float pileLength, float nominalSegmentLength, float i
         return false;
     const int n = static_cast<int>(segmentsExact);
     const float h = pileLength / static_cast<float>(n);
-    const float modelStep = 2.0f * h / waveSpeed;
+    const float stepLength =
+        travel == StepTravel::PileLength ? pileLength / static_cast<float>(n - 1) : h;
+    const float modelStep = 2.0f * stepLength / waveSpeed;
     const float stepsExact = static_cast<float>(samples) * sampleDt / modelStep;
     if (!(stepsExact >= 0.0f) || !TruncFitsInt(stepsExact))
         return false;

@@ -78,9 +78,19 @@ public:
     // empty, when the pile would get fewer than two segments (the simulation
     // needs a top node and a toe node) or when the inputs give no usable step
     // count (cL or dt not positive, no samples, no arrays).
+    //
+    // How far a wave runs in one model step (there and back): the simulation
+    // takes the top curve at its top node and finds the toe node
+    // segmentCount - 1 segments below it, so a step of one segment length
+    // returns the toe's reflection one step before 2L/cL. PileLength spreads
+    // the run down the whole pile over those steps instead, so that the toe
+    // answers at 2L/cL while every segment keeps its length L / n for the
+    // resistance it carries.
+    enum class StepTravel { Segment, PileLength };
     bool Setup(float pileLength, float nominalSegmentLength, float impedanceWaveSpeed,
                float waveSpeed, float area, float perimeter, float density, float sampleDt,
-               int samples, const float* force, const float* velocity);
+               int samples, const float* force, const float* velocity,
+               StepTravel travel = StepTravel::Segment);
     // Releases every owned array; both counts become 0 and the borrowed
     // curves are forgotten.
     void Free();

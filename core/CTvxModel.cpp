@@ -104,8 +104,9 @@ bool CTvxModel::SetMeasuredRecords(const CWaveSeries& force, const CWaveSeries& 
         m_Velocity[At(i)] = m_MeasuredZv[At(i)] / Z;
     }
 
-    const bool built = pile.Setup(L, segmentLength, c, cL, m_fArea, m_fPerimeter, m_fDensity,
-                                  m_fDt, n, m_MeasuredForce.data(), m_Velocity.data());
+    const bool built = pile.Setup(L, segmentLength, c, cL, m_fArea, m_fPerimeter, m_fDensity, m_fDt, n,
+                                  m_MeasuredForce.data(), m_Velocity.data(),
+                                  CPileSoilModel::StepTravel::PileLength);
     pile.cL = cL;
     AllocateCurves(pile.stepCount, pile.step);
 
@@ -132,6 +133,15 @@ bool CTvxModel::SetMeasuredRecords(const CWaveSeries& force, const CWaveSeries& 
     SetOptimiseFlag('Z', false, 0);
     SetOptimiseFlag('O', false, 0);
     SetOptimiseFlag('B', true, 0);
+    // A new model shows the initial reference set: the start the fit takes
+    // when the engineer has not changed it.
+    if (built && pile.segments != nullptr && pile.initial != nullptr) {
+        std::copy_n(pile.initial.get(), pile.segmentCount, pile.segments.get());
+        pile.SetShaftQuRatio(pile.shaftQuRatio);
+        pile.SetShaftRuRatio(pile.shaftRuRatio);
+        pile.SetShaftRnRatio(pile.shaftRnRatio);
+    }
+    ApplyGrade();
     ComputeMeasuredCurves();
     ComputeTopCurves();
     if (HasCurves())
@@ -239,6 +249,57 @@ float CTvxModel::GetTotalResistance() const
     return GetShaftResistance() + GetToeResistance();
 }
 
+// --- The ground line ------------------------------------------------------------
+
+void CTvxModel::SetGradeDepth(float depth)
+{
+    m_fGradeDepth = std::isfinite(depth) && depth > 0.0f ? depth : 0.0f;
+    ApplyGrade();
+}
+
+float CTvxModel::GetGradeDepth() const
+{
+    return EffectiveGradeDepth();
+}
+
+float CTvxModel::EffectiveGradeDepth() const
+{
+    return m_fGradeDepth < m_pPile->L ? m_fGradeDepth : 0.0f;
+}
+
+float CTvxModel::GetSegmentDepth(int segment) const
+{
+    return static_cast<float>(segment + 1) * m_pPile->segmentLength;
+}
+
+float CTvxModel::GetDepthBelowGrade(int segment) const
+{
+    return GetSegmentDepth(segment) - EffectiveGradeDepth();
+}
+
+bool CTvxModel::IsAboveGrade(int segment) const
+{
+    // A millimetre's tolerance: a segment ending at the ground line is in air.
+    return InRange(segment, m_pPile->segmentCount) && GetDepthBelowGrade(segment) < 0.001f;
+}
+
+void CTvxModel::ApplyGrade()
+{
+    CPileSoilModel& pile = *m_pPile;
+    if (pile.segments == nullptr)
+        return;
+    for (int i = 0; i < pile.segmentCount && IsAboveGrade(i); ++i) {
+        SegmentRecord& segment = pile.segments[i];
+        segment[kSegR] = 0.0f;
+        segment[kSegRu] = 0.0f;
+        segment[kSegRn] = 0.0f;
+        if (pile.upper != nullptr && pile.lower != nullptr) {
+            pile.upper[i][kSegR] = 0.0f;
+            pile.lower[i][kSegR] = 0.0f;
+        }
+    }
+}
+
 // --- Segment and toe values -----------------------------------------------------
 
 void CTvxModel::SetSegmentValue(char letter, int segment, float value)
@@ -257,7 +318,7 @@ void CTvxModel::SetSegmentValue(char letter, int segment, float value)
             record[kSegJ] = value;
         break;
     case 'R':
-        if (value >= 0.0f && value <= 400.0f) {
+        if (value >= 0.0f && value <= 400.0f && (value == 0.0f || !IsAboveGrade(segment))) {
             record[kSegR] = value;
             record[kSegRu] = pile.shaftRuRatio * value;
             record[kSegRn] = pile.shaftRnRatio * value;
@@ -578,21 +639,17 @@ float CTvxModel::GetDefaultLower(char letter) const
 
 void CTvxModel::ApplyDefaultLayers()
 {
-    // The shaft resistance may grow over the first 16 m; below that every
-    // layer allows the same range.
     for (int i = 0; i < kMaxLayers; ++i) {
         SoilLayer& l = m_Layers[At(i)];
-        const float k = static_cast<float>(i);
-        l.upperR = i < 8 ? 15.0f * k + 20.0f : 145.0f;
-        l.lowerR = i < 8 ? 3.0f * k : 30.0f;
+        l.upperR = kDefaultShaftUpper;
+        l.lowerR = 0.0f;
         l.upperQ = 3.5f;
         l.lowerQ = 1.5f;
         l.upperJ = 1.5f;
         l.lowerJ = 0.1f;
         l.thickness = 2.0f;
     }
-    const float toeR = 8000.0f * m_fArea;
-    SetDefaultBounds('R', toeR > 1000.0f ? toeR : 1000.0f, 500.0f);
+    SetDefaultBounds('R', kDefaultToeUnitUpper * m_fArea, 0.0f);
     SetDefaultBounds('Q', 5.0f, 1.5f);
     SetDefaultBounds('J', 1.5f, 0.3f);
     ApplyLayerBounds();
@@ -636,6 +693,7 @@ void CTvxModel::ApplyLayerBounds()
             }
         }
     }
+    ApplyGrade();
     pile.toeUpper[kToeR] = GetDefaultUpper('R');
     pile.toeLower[kToeR] = GetDefaultLower('R');
     pile.toeUpper[kToeQ] = GetDefaultUpper('Q');
@@ -822,6 +880,26 @@ void CTvxModel::Simulate()
     SimulateForceFromVelocity();
     SimulateVelocityFromForce();
     ComputeTopCurves();
+}
+
+void CTvxModel::SimulateAndEvaluateMatch()
+{
+    if (!HasCurves())
+        return;
+    switch (m_cMatchCurve) {
+    case 'F':
+        SimulateForceFromVelocity();
+        break;
+    case 'V':
+        SimulateVelocityFromForce();
+        break;
+    default:
+        SimulateForceFromVelocity();
+        SimulateVelocityFromForce();
+        break;
+    }
+    ComputeTopCurves();
+    Evaluate();
 }
 
 void CTvxModel::Evaluate()

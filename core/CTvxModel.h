@@ -39,6 +39,12 @@ public:
     static constexpr int kMaxSamples = 4096;
     static constexpr int kMaxLayers = 50;
     static constexpr int kCurveCount = 8;
+    // Default bounds: unit shaft resistance 0 to 300 kPa in every layer and
+    // unit toe resistance 0 to 20 MPa (times the area). Driven piles reach
+    // about 115 kPa on the shaft and 12 MPa at the toe in very dense sand and
+    // gravel, more in stiff clay and weak rock; the bounds hold them all.
+    static constexpr float kDefaultShaftUpper = 300.0f;
+    static constexpr float kDefaultToeUnitUpper = 20000.0f;
 
     // Built at once from a 20 m test pile and sine test curves, so that every
     // operation has a model to work on.
@@ -105,9 +111,25 @@ public:
     float GetToeResistance() const;
     float GetTotalResistance() const;
 
+    // --- The ground line ----------------------------------------------------------
+    // The ground stands depth metres below the gauges, 0 when they stand at
+    // it (the test length less the embedded length). A depth that is negative,
+    // not finite or not above 0 and below the pile length means no pile in air.
+    // The depth is kept through rebuilds; the caller sets it with each load.
+    void SetGradeDepth(float depth);
+    float GetGradeDepth() const;
+    // Segment i reaches (i + 1) x segment length below the gauges.
+    float GetSegmentDepth(int segment) const;
+    // That depth less the depth of the ground: not positive for a segment in
+    // air, which carries no shaft resistance: its R stays 0 and so do its R
+    // bounds, so that no fit and no edit gives it any.
+    float GetDepthBelowGrade(int segment) const;
+    bool IsAboveGrade(int segment) const;
+
     // --- Segment and toe values -----------------------------------------------
     // Ignored for a segment outside the pile and for a value outside the
-    // letter's limits; a stored R or Q carries into Ru, Rn or Qu.
+    // letter's limits, and an R other than 0 for a segment above the ground;
+    // a stored R or Q carries into Ru, Rn or Qu.
     void SetSegmentValue(char letter, int segment, float value);
     // -1 for another letter or a segment outside the pile.
     float GetSegmentValue(char letter, int segment) const;
@@ -151,14 +173,15 @@ public:
     void SetDefaultBounds(char letter, float upper, float lower);
     float GetDefaultUpper(char letter) const;
     float GetDefaultLower(char letter) const;
-    // Fifty 2 m layers whose bounds widen with depth, the toe bounds from the
-    // area, then ApplyLayerBounds.
+    // Fifty 2 m layers and the toe bounds for the area, wide enough for the
+    // soils driven piles meet, dense sand and gravel and weak rock included
+    // (kDefaultShaftUpper, kDefaultToeUnitUpper), then ApplyLayerBounds.
     void ApplyDefaultLayers();
     // Takes as many layers as reach the pile length L; when all are needed the
     // last one is stretched to end at L.
     void FitLayersToLength(float L);
     // Gives every segment the bounds of the layer it starts in and the toe the
-    // default bounds.
+    // default bounds; a segment above the ground keeps R and its R bounds 0.
     void ApplyLayerBounds();
 
     // --- Optimisation flags -------------------------------------------------------
@@ -187,6 +210,11 @@ public:
     void ComputeTopCurves();
     // Both simulations of the pile model, then the computed top curves.
     void Simulate();
+    // Only the simulation that the match curve compares ('F' needs the force
+    // from the measured velocity, 'V' the velocity from the measured force,
+    // the waves both), then Evaluate: what a fit's trial needs. The curve
+    // not simulated keeps its last values until the next Run.
+    void SimulateAndEvaluateMatch();
     // Match quality of the match curve and the optimiser's objective (match
     // quality plus bound penalty).
     void Evaluate();
@@ -259,4 +287,9 @@ private:
     // last match quality for the perimeter.
     float m_fPerimeter = 0.0f;
     float m_fMatchQuality = 0.0f;
+    float m_fGradeDepth = 0.0f;
+    // The ground's depth below the gauges when it lies inside the pile, else 0.
+    float EffectiveGradeDepth() const;
+    // Holds R, Ru, Rn and the R bounds of every segment above the ground at 0.
+    void ApplyGrade();
 };

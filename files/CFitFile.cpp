@@ -152,7 +152,7 @@ void FitSoilBlock::Read(ByteReader& in)
     for (Layers* layers : {&thickness, &upperR, &lowerR, &upperQ, &lowerQ, &upperJ, &lowerJ})
         ReadFloats(in, *layers);
     for (float* v : {&shaftRuRatio, &shaftRnRatio, &quRatio, &toeGap, &toeR, &toeQ, &toeJ,
-                     &toeRnRatio, &reserved, &toePlugWeight, &toeRadiationWeight,
+                     &toeRnRatio, &gradeDepth, &toePlugWeight, &toeRadiationWeight,
                      &toeRadiationDamping, &toeUpperR, &toeLowerR, &toeUpperQ, &toeLowerQ,
                      &toeUpperJ, &toeLowerJ})
         in.readF32(*v);
@@ -165,7 +165,7 @@ void FitSoilBlock::Write(ByteWriter& out) const
     for (const Layers* layers : {&thickness, &upperR, &lowerR, &upperQ, &lowerQ, &upperJ, &lowerJ})
         WriteFloats(out, *layers);
     for (const float v : {shaftRuRatio, shaftRnRatio, quRatio, toeGap, toeR, toeQ, toeJ,
-                          toeRnRatio, reserved, toePlugWeight, toeRadiationWeight,
+                          toeRnRatio, gradeDepth, toePlugWeight, toeRadiationWeight,
                           toeRadiationDamping, toeUpperR, toeLowerR, toeUpperQ, toeLowerQ,
                           toeUpperJ, toeLowerJ})
         out.writeF32(v);

@@ -108,7 +108,9 @@ struct FitSoilBlock {
     float toeQ = 0.0f;         // 1,420
     float toeJ = 0.0f;         // 1,424
     float toeRnRatio = 0.0f;   // 1,428
-    float reserved = 0.0f;     // 1,432: 0.0, not read
+    // 1,432: how far the ground stands below the gauges (m); 0 in records
+    // that do not know it, which then have no pile in air.
+    float gradeDepth = 0.0f;
     float toePlugWeight = 0.0f;       // 1,436: 'M'
     float toeRadiationWeight = 0.0f;  // 1,440: 'm'
     float toeRadiationDamping = 0.0f; // 1,444: 'j'
@@ -226,12 +228,14 @@ void ApplyFitLayers(const CFitFile& rec, Model& model)
     }
 }
 
-// Puts the stored segment values, shaft ratios, toe values and toe bounds of
-// a record into a pile model and applies the layer bounds. The file keeps
+// Puts the stored depth of the ground, segment values, shaft ratios, toe
+// values and toe bounds of a record into a pile model and applies the layer bounds. The file keeps
 // one Qu/Ql ratio, the toe's; the caller says which ratio the shaft takes.
 template <class Model>
 void ApplyFitSegmentsAndToe(const CFitFile& rec, float shaftQuRatio, Model& model)
 {
+    // The ground first: a segment in air takes no resistance.
+    model.SetGradeDepth(rec.GetSoil().gradeDepth);
     for (int k = 0; k < CFitFile::kArrays; ++k) {
         const std::span<const float> values = rec.GetSegmentValues(k);
         const char letter = CFitFile::kSegmentLetters[static_cast<std::size_t>(k)];

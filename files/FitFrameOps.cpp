@@ -109,11 +109,12 @@ bool FrameState::ReadFitFile(const std::string& path)
     SetTestInfo(rec->GetInfo().ToTestInfo());
 
     // What the record does not store is taken as the CASE reader would: the
-    // embedded length is L, the perimeter that of the section, the density
-    // the stored one.
+    // perimeter that of the section, the density the stored one. The
+    // embedded length is what lies below the stored ground, L in a record
+    // that does not know it.
     TestParamBlock block;
     block.pileLength = w.pileLength;
-    block.embeddedLength = w.pileLength;
+    block.embeddedLength = w.pileLength - model.GetGradeDepth();
     block.testLength = w.pileLength;
     block.area = w.area;
     block.waveSpeed = w.waveSpeed;

@@ -266,6 +266,7 @@ std::unique_ptr<CFitFile> FrameState::MakeFitRecord(bool withBlowData) const
     soil.toePlugWeight = model.GetToeValue('M');
     soil.toeRadiationWeight = model.GetToeValue('m');
     soil.toeRadiationDamping = model.GetToeValue('j');
+    soil.gradeDepth = model.GetGradeDepth();
     std::array<float*, 6> toeBounds = {&soil.toeUpperR, &soil.toeLowerR, &soil.toeUpperQ,
                                        &soil.toeLowerQ, &soil.toeUpperJ, &soil.toeLowerJ};
     for (std::size_t i = 0; i < kBoundLetters.size(); ++i) {

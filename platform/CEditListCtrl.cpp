@@ -131,7 +131,9 @@ void CEditListCtrl::mouseDoubleClickEvent(QMouseEvent* event)
     if (m_editRow == -1)
         return;
     m_editColumn = index.column();
-    if (!IsColumnEditable(m_editColumn))
+    // A column takes edits, unless its cell in this row is closed to them.
+    const QTableWidgetItem* cell = item(m_editRow, m_editColumn);
+    if (!IsColumnEditable(m_editColumn) || (cell != nullptr && !(cell->flags() & Qt::ItemIsEditable)))
         return;
     ShowEditor(true, m_editRow, m_editColumn, visualRect(index));
     QTableWidget::mouseDoubleClickEvent(event);

@@ -274,7 +274,7 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
         const float r = model->GetSegmentValue('R', i);
         const float c = model->GetSegmentValue('C', i);
         const float j = model->GetSegmentValue('J', i);
-        const float d = static_cast<float>(i + 1) * length;
+        const float d = model->GetSegmentDepth(i);
         const float ru = c * r * length;
         sum += ru;
         sumPerDepth += c * r;
@@ -283,7 +283,7 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
         const int row = i + 2;
         segments.SetText(row, 1, Fmt("%d", i));
         segments.SetText(row, 2, Fmt("%.1f", D(d)));
-        segments.SetText(row, 3, Fmt("%.1f", D(d)));
+        segments.SetText(row, 3, Fmt("%.1f", D(model->GetDepthBelowGrade(i))));
         segments.SetText(row, 4, Fmt("%.1f", D(ToDisplayForce(ru))));
         segments.SetText(row, 5, Fmt("%.1f", D(ToDisplayForce(model->GetTotalResistance() - sum))));
         segments.SetText(row, 6, Fmt("%.1f", D(ToDisplayForce(sum))));

@@ -924,8 +924,6 @@ void CMainFrame::OnUpdateCaseAnalysis(CommandState& state) const
     state.checked = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
 }
 
-// The signal-matching result (mode 5) has no view yet: Result Interface
-// does not lead there, and only the CASE pair switches.
 void CMainFrame::OnAnalysisInterface()
 {
     m_pSidePanel->StoreProjectInfo();
@@ -946,15 +944,20 @@ void CMainFrame::OnUpdateAnalysisInterface(CommandState& state) const
 void CMainFrame::OnResultInterface()
 {
     m_pSidePanel->StoreProjectInfo();
-    if (m_State.GetFunctionMode() == FrameState::ModeCaseAnalysis)
+    const int mode = m_State.GetFunctionMode();
+    if (mode == FrameState::ModeCaseAnalysis)
         SetFunctionMode(FrameState::ModeCaseResult);
+    else if (mode == FrameState::ModeMatchAnalysis && m_State.m_MatchView.resultMode)
+        SetFunctionMode(FrameState::ModeMatchResult);
 }
 
 void CMainFrame::OnUpdateResultInterface(CommandState& state) const
 {
+    // The signal-matching analysis leads to its result once it shows one.
     const int mode = m_State.GetFunctionMode();
     state.enabled = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult
-                    || mode == FrameState::ModeMatchResult;
+                    || mode == FrameState::ModeMatchResult
+                    || (mode == FrameState::ModeMatchAnalysis && m_State.m_MatchView.resultMode);
     state.checked = mode == FrameState::ModeCaseResult || mode == FrameState::ModeMatchResult;
 }
 

@@ -54,8 +54,9 @@ void CCurvePrintOwner::PrintPage(DeviceContext& dc, CPrintInfo& info)
 
 TvxPrintInput CCurvePrintOwner::MatchInput() const
 {
-    const TestParamBlock& params = m_State.GetTestParams();
-    return {m_State.GetTestInfo().m_nBlowCount, params.testLength - params.embeddedLength};
+    // The ground as the model holds it, so that the pages and the Word
+    // report give the same depths below it.
+    return {m_State.GetTestInfo().m_nBlowCount, m_State.GetTvxModel().GetGradeDepth()};
 }
 
 void CCurvePrintOwner::PrintTarvexPage(DeviceContext& dc, int page)

@@ -21,20 +21,16 @@ float TotalThickness(const std::vector<LayerRow>& rows)
 
 } // namespace
 
-// A 20 m pile: 12 layers of 2 m (13 grid rows with the header), Rl bounds
-// 0-10, 3-25, ..., 27-145 over the first ten, then 20-145.
+// A 20 m pile: 12 layers of 2 m (13 grid rows with the header), each taking
+// Rl from 0 to 300 kPa, as the dialog's "Add Solum" row does.
 TEST(BndSetLogicTest, DefaultTableOfA20mPile)
 {
     const std::vector<LayerRow> rows = DefaultLayerTable(20.0f);
     ASSERT_EQ(rows.size(), 12u);
     EXPECT_EQ(DefaultGridRows(20.0f), 13);
-    EXPECT_EQ(rows[0], (LayerRow{2.0f, 0.0f, 10.0f, 1.5f, 5.0f, 0.3f, 1.5f}));
-    EXPECT_EQ(rows[1][1], 3.0f);
-    EXPECT_EQ(rows[1][2], 25.0f);
-    EXPECT_EQ(rows[9][1], 27.0f);
-    EXPECT_EQ(rows[9][2], 145.0f);
-    EXPECT_EQ(rows[10], (LayerRow{2.0f, 20.0f, 145.0f, 1.5f, 5.0f, 0.3f, 1.5f}));
-    EXPECT_EQ(rows[11], rows[10]);
+    for (const LayerRow& row : rows)
+        EXPECT_EQ(row, (LayerRow{2.0f, 0.0f, 300.0f, 1.5f, 5.0f, 0.3f, 1.5f}));
+    EXPECT_EQ(AddedLayer(), rows[0]);
 }
 
 // Long piles: at most 50 layers that end exactly at the toe, none of zero
@@ -70,10 +66,13 @@ TEST(BndSetLogicTest, DefaultTableOfLongPiles)
 
 TEST(BndSetLogicTest, ToeBoundsFromTheArea)
 {
-    EXPECT_FLOAT_EQ(DefaultToeBounds(0.1f).rUpper, 1000.0f); // 800 lifted to 1000
-    EXPECT_FLOAT_EQ(DefaultToeBounds(0.2f).rUpper, 1600.0f);
+    // 20 MPa over the area: above the 1360 kN that 8.5 MPa of dense sand
+    // gives under a pile of 0.16 m2.
+    EXPECT_FLOAT_EQ(DefaultToeBounds(0.1f).rUpper, 2000.0f);
+    EXPECT_FLOAT_EQ(DefaultToeBounds(0.2f).rUpper, 4000.0f);
     const ToeBounds b = DefaultToeBounds(0.16f);
-    EXPECT_FLOAT_EQ(b.rLower, 500.0f);
+    EXPECT_GT(b.rUpper, 1360.0f);
+    EXPECT_FLOAT_EQ(b.rLower, 0.0f);
     EXPECT_FLOAT_EQ(b.qUpper, 5.0f);
     EXPECT_FLOAT_EQ(b.qLower, 1.5f);
     EXPECT_FLOAT_EQ(b.jUpper, 1.5f);

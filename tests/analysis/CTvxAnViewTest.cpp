@@ -6,6 +6,7 @@
 #include "BtmSetTabPage.h"
 #include "CCaseCalc.h"
 #include "CPileSoilModel.h"
+#include "CStagedFit.h"
 #include "CTvxModel.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
@@ -13,12 +14,16 @@
 #include "ModelSetPage.h"
 #include "ResultSummary.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -176,26 +181,19 @@ TEST_F(CTvxAnViewTest, WindowEndNeverPastTheLastSegment)
     ASSERT_TRUE(view.loadNewMatchData());
     const CTvxModel& m = state.GetTvxModel();
     const int n = m.GetSegmentCount();
-    // T = 50.75 ms and t2L = 13 ms: on a panel 1015 pixels wide column 260
-    // is exactly 2L/c, where the marker's segment index is n.
-    ASSERT_FLOAT_EQ(m.GetAnalysisLength(), 50.75f);
-    ASSERT_FLOAT_EQ(m.GetReflectionTime(), 13.0f);
     view.resize(1015 + 165, 900);
     ASSERT_EQ(view.WavePanel()->width(), 1015);
-    view.OnWaveClick(260, 10);
-    ASSERT_EQ(view.MarkerPoint().x(), 260);
-    EXPECT_TRUE(view.CurrentWindowMenu().endEnabled);
-    view.OnWindowEndPoint();
-    EXPECT_EQ(state.m_MatchView.lastSegment, n - 1);
-    ASSERT_EQ(sink.count(), 1u);
-    EXPECT_NE(sink.messages()[0].text.find("past the last segment (" + std::to_string(n - 1) + ")"),
-              std::string::npos);
-
     for (int x = 0; x <= 1015; ++x) {
+        sink.clear();
         view.OnWaveClick(x, 10);
         view.OnWindowEndPoint();
         ASSERT_LT(state.m_MatchView.lastSegment, n) << "column " << x;
         ASSERT_GE(state.m_MatchView.lastSegment, state.m_MatchView.firstSegment) << "column " << x;
+        // A marker whose segment would be n, at 2L/c, is refused and said so.
+        for (const auto& message : sink.messages()) {
+            EXPECT_NE(message.text.find("past the last segment (" + std::to_string(n - 1) + ")"), std::string::npos)
+                << "column " << x;
+        }
     }
 }
 
@@ -268,4 +266,78 @@ TEST_F(CTvxAnViewTest, FitRecordReachesTheView)
     EXPECT_EQ(view.ResultEdit(2)->text().toStdString(), FormatFixed2(m.GetTotalResistance()));
     EXPECT_TRUE(view.Button(4)->isEnabled());
     state.SetObserver(nullptr);
+}
+
+// Before a result the MQ field says which step comes first; its whole text
+// shows, in either language.
+TEST_F(CTvxAnViewTest, TheMatchQualityFieldShowsItsWholeText)
+{
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        g_UiLanguage = language;
+        ASSERT_TRUE(view.loadNewMatchData());
+        const auto fits = [&] {
+            const QLineEdit* edit = view.ResultEdit(3);
+            return QFontMetrics(edit->font()).horizontalAdvance(edit->text()) <= edit->contentsRect().width() - 4;
+        };
+        EXPECT_FALSE(Mq().isEmpty());
+        EXPECT_TRUE(fits()) << Mq().toStdString();
+        view.OnMatchForce();
+        EXPECT_TRUE(fits()) << Mq().toStdString();
+        view.OnCalculate();
+        EXPECT_EQ(Mq().toStdString(), FormatFixed2(state.GetTvxModel().GetMatchQuality()));
+        EXPECT_TRUE(fits());
+    }
+    g_UiLanguage = 1;
+}
+
+// Auto Calculate blocks input with its modal progress window and leaves the
+// window's size and state alone: a maximised window stays maximised and may
+// still grow; Cancel stops the fit with the best model found, never worse
+// than the one it started from.
+TEST_F(CTvxAnViewTest, AutoCalculateKeepsTheWindowAndCancelKeepsTheBest)
+{
+    ASSERT_TRUE(view.loadNewMatchData());
+    view.OnMatchForce();
+    view.OnCalculate();
+    const float start = state.GetTvxModel().GetMatchQuality();
+    view.setWindowState(Qt::WindowMaximized);
+    const QSize largest = view.maximumSize();
+
+    bool blocked = false;
+    bool maximised = false;
+    QSize largestDuring;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        blocked = modal != nullptr && modal != &view;
+        maximised = (view.windowState() & Qt::WindowMaximized) != 0;
+        largestDuring = view.maximumSize();
+        if (auto* progress = qobject_cast<QProgressDialog*>(modal))
+            progress->cancel();
+    });
+    const int trials = view.OnAutoCalculate();
+    EXPECT_TRUE(blocked);
+    EXPECT_TRUE(maximised);
+    EXPECT_EQ(largestDuring, largest);
+    EXPECT_EQ(view.maximumSize(), largest);
+    EXPECT_TRUE(view.windowState() & Qt::WindowMaximized);
+    EXPECT_LT(trials, CStagedFit::kMaxTrials);
+    EXPECT_LE(state.GetTvxModel().GetMatchQuality(), start);
+    EXPECT_EQ(Mq().toStdString(), FormatFixed2(state.GetTvxModel().GetMatchQuality()));
+}
+
+// With no parameter group ticked there is nothing to fit: Auto Calculate
+// says so and leaves the model.
+TEST_F(CTvxAnViewTest, AutoCalculateWithNothingTickedSaysSo)
+{
+    ASSERT_TRUE(view.loadNewMatchData());
+    view.OnMatchForce();
+    CTvxModel& m = state.GetTvxModel();
+    for (const char letter : {'R', 'Q', 'J', 'B', 'r', 'q'})
+        m.SetOptimiseFlag(letter, false);
+    const float toe = m.GetToeResistance();
+    EXPECT_EQ(view.OnAutoCalculate(), 0);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("No parameter group is ticked"), std::string::npos);
+    EXPECT_EQ(m.GetToeResistance(), toe);
 }

@@ -3,7 +3,7 @@
 #include "CTvxResTabView.h"
 
 #include "AppSettings.h"
-#include "CAutoFitRule.h"
+#include "CStagedFit.h"
 #include "CPileSoilModel.h"
 #include "CTvxAnView.h"
 #include "CTvxFinalResPage.h"
@@ -167,13 +167,13 @@ TEST_F(CTvxResTabViewTest, RestoringAnotherBlowsResultAsksFirst)
     EXPECT_EQ(Model().GetToeValue('R'), 650.0f);
 }
 
-// Auto Calculate: the stop rule's steps on the worker, the result kept as
+// Auto Calculate: the fit's trials on the worker, the result kept as
 // "Auto Res", the view showing the fitted model.
 TEST_F(CTvxResTabViewTest, AutoCalculateKeepsItsResult)
 {
     const int steps = analysis.OnAutoCalculate();
-    EXPECT_GE(steps, CAutoFitRule::kEarliestStop + 2);
-    EXPECT_LE(steps, CAutoFitRule::kMaxSteps);
+    EXPECT_GT(steps, 0);
+    EXPECT_LE(steps, CStagedFit::kMaxTrials);
     const StoredFitResult* autoResult = state.GetFitResults().AutoResult();
     ASSERT_NE(autoResult, nullptr);
     EXPECT_EQ(autoResult->record->GetWave().matchQuality, Model().GetMatchQuality());
@@ -199,4 +199,33 @@ TEST_F(CTvxResTabViewTest, CalculateTwiceGivesTheSameMatch)
     analysis.OnCalculate();
     EXPECT_EQ(Model().GetMatchQuality(), mq);
     EXPECT_TRUE(state.m_MatchView.resultMode);
+}
+
+// The sample blow was made from 980.8 kN on the shaft below the ground and
+// 1360 kN at the toe, the gauges 2 m above the ground. Auto Calculate finds
+// both within 15 %, from the soil the record stores (which it can only
+// improve) and from the defaults of a new model alike, and leaves the pile
+// in air without resistance.
+TEST_F(CTvxResTabViewTest, AutoCalculateFindsTheSamplesSoil)
+{
+    const auto expectSoil = [&](const char* start) {
+        SCOPED_TRACE(start);
+        EXPECT_NEAR(Model().GetShaftResistance(), 980.8, 0.15 * 980.8);
+        EXPECT_NEAR(Model().GetToeResistance(), 1360.0, 0.15 * 1360.0);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(Model().IsAboveGrade(i)) << i;
+            EXPECT_EQ(Model().GetSegmentValue('R', i), 0.0f) << i;
+        }
+        EXPECT_FALSE(Model().IsAboveGrade(4));
+    };
+    Model().Run();
+    const float stored = Model().GetMatchQuality();
+    analysis.OnAutoCalculate();
+    EXPECT_LE(Model().GetMatchQuality(), stored);
+    expectSoil("stored soil");
+
+    ASSERT_TRUE(analysis.loadNewMatchData());
+    analysis.OnMatchForce();
+    analysis.OnAutoCalculate();
+    expectSoil("defaults");
 }

@@ -107,16 +107,16 @@ TEST_F(DialogTest, BoundsDefaultTableIsOnlyShown)
     CBndSetDlg dlg;
     OpenWithDefaults(dlg, 20.0f);
     EXPECT_EQ(dlg.GridRows(), 13);
-    EXPECT_EQ(Cell(dlg, 0, 2), "10.00");
-    EXPECT_EQ(Cell(dlg, 9, 1), "27.00");
-    EXPECT_EQ(Cell(dlg, 11, 2), "145.00");
-    EXPECT_EQ(dlg.BottomEdit(0)->text(), "1600");
+    EXPECT_EQ(Cell(dlg, 0, 2), "300.00");
+    EXPECT_EQ(Cell(dlg, 9, 1), "0.00");
+    EXPECT_EQ(Cell(dlg, 11, 2), "300.00");
+    EXPECT_EQ(dlg.BottomEdit(0)->text(), "4000"); // 20 MPa x 0.2 m2
     EXPECT_EQ(model->GetLayerCount(), layersBefore);
 
     dlg.OkButton()->click();
     EXPECT_EQ(model->GetLayerCount(), 12);
-    EXPECT_FLOAT_EQ(model->GetLayerUpper('R', 1), 25.0f);
-    EXPECT_FLOAT_EQ(model->GetDefaultUpper('R'), 1600.0f);
+    EXPECT_FLOAT_EQ(model->GetLayerUpper('R', 1), 300.0f);
+    EXPECT_FLOAT_EQ(model->GetDefaultUpper('R'), 4000.0f);
     EXPECT_TRUE(sink.messages().empty());
 }
 
@@ -125,7 +125,7 @@ TEST_F(DialogTest, BoundsDefaultTableIsOnlyShown)
 TEST_F(DialogTest, BoundsCellRefusals)
 {
     CBndSetDlg dlg;
-    OpenWithDefaults(dlg, 20.0f); // row 1: Rl 3 to 25, Ql 1.5 to 5
+    OpenWithDefaults(dlg, 20.0f); // row 1: Rl 0 to 300, Ql 1.5 to 5
     struct Case {
         int column;
         const char* text;
@@ -133,13 +133,13 @@ TEST_F(DialogTest, BoundsCellRefusals)
         const char* message; // start of the message, when refused
     };
     const Case cases[] = {
-        {1, "30", false, "Pile Side Setting Error!"}, // lower above 25
-        {2, "2", false, "Pile Side Setting Error!"},  // upper below 3
-        {4, "1.0", false, "Pile Side Setting Error!"},
+        {1, "350", false, "Pile Side Setting Error!"}, // lower above 300
+        {4, "1.0", false, "Pile Side Setting Error!"},   // upper below 1.5
         {0, "abc", false, "Thickness:"},
         {2, "600", false, "RlMax:"}, // the model keeps no bound that high
         {2, "25", true, nullptr},
         {1, "3.5", true, nullptr},
+        {3, "6", false, "Pile Side Setting Error!"}, // lower above 5
         {0, "3", true, nullptr},
     };
     for (const Case& c : cases) {
@@ -201,6 +201,26 @@ TEST_F(DialogTest, BoundsBottomCheck)
     EXPECT_TRUE(dlg.isVisible());
 
     dlg.BottomEdit(3)->setText("2");
+    // Each toe edit takes only what a toe can hold: no negative resistance,
+    // quake or damping, no resistance of a billion kN.
+    struct Refused {
+        int edit;
+        const char* text;
+        const char* message;
+    };
+    for (const Refused& r : {Refused{0, "1e9", "Rl Upper limit:"}, Refused{1, "-200", "Rl Lower limit:"},
+                             Refused{3, "-1", "Ql Lower limit:"}, Refused{5, "-0.5", "Js Lower limit:"}}) {
+        SCOPED_TRACE(r.text);
+        sink.clear();
+        const QString kept = dlg.BottomEdit(r.edit)->text();
+        dlg.BottomEdit(r.edit)->setText(QString::fromLatin1(r.text));
+        dlg.OkButton()->click();
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text.rfind(r.message, 0), 0u) << sink.messages()[0].text;
+        EXPECT_TRUE(dlg.isVisible());
+        dlg.BottomEdit(r.edit)->setText(kept);
+    }
+
     dlg.OkButton()->click();
     EXPECT_FLOAT_EQ(model->GetDefaultLower('Q'), 2.0f);
     EXPECT_FALSE(dlg.isVisible());
@@ -232,7 +252,7 @@ TEST_F(DialogTest, BoundsRowLimit)
     dlg.OnDefault();
     dlg.OnAddSolum();
     EXPECT_EQ(dlg.GridRows(), 14);
-    const std::array<const char*, 7> added = {"2.00", "20.00", "145.00", "1.50", "5.00", "0.30", "1.50"};
+    const std::array<const char*, 7> added = {"2.00", "0.00", "300.00", "1.50", "5.00", "0.30", "1.50"};
     for (int c = 0; c < 7; ++c)
         EXPECT_EQ(Cell(dlg, 12, c), added[static_cast<std::size_t>(c)]) << c;
 }

@@ -41,7 +41,8 @@ TEST(SoilModelLogicTest, SegmentAtXCodes)
     EXPECT_EQ(BarX(1, 260, 3), 96); // 200 / 3 truncated
 }
 
-// The top of the slider (position 0) gives the upper end of the range.
+// The top of the slider (position 0) gives the upper end of the range, and
+// for R, Q and J that is what a grid cell takes and the model keeps.
 TEST(SoilModelLogicTest, SliderMapping)
 {
     struct Case {
@@ -51,7 +52,7 @@ TEST(SoilModelLogicTest, SliderMapping)
     };
     const float topImpedance = 1568.0f; // 2450 kg/m3 x 4 km/s x 0.16 m2
     const Case cases[] = {
-        {'R', 0, 500.0f}, {'R', 1000, 0.0f}, {'R', 500, 250.0f},  {'Z', 0, 2352.0f}, {'Z', 1000, 10.0f},
+        {'R', 0, 400.0f}, {'R', 1000, 0.0f}, {'R', 500, 200.0f},  {'Z', 0, 2352.0f}, {'Z', 1000, 10.0f},
         {'Q', 0, 5.0f},   {'Q', 1000, 1.0f}, {'Q', 500, 3.0f},    {'J', 0, 2.0f},    {'J', 750, 0.5f},
     };
     for (const Case& c : cases) {
@@ -60,6 +61,10 @@ TEST(SoilModelLogicTest, SliderMapping)
     }
     // 1.5 x the top impedance is truncated.
     EXPECT_FLOAT_EQ(SliderRangeFor('Z', 1000.5f).hi, 1500.0f);
+    for (const char param : {'R', 'Q', 'J'}) {
+        EXPECT_EQ(SliderRangeFor(param, topImpedance).lo, GridValueRange(param).lo) << param;
+        EXPECT_EQ(SliderRangeFor(param, topImpedance).hi, GridValueRange(param).hi) << param;
+    }
 }
 
 TEST(SoilModelLogicTest, DragSelectsTheRunBetweenPressAndRelease)

@@ -110,27 +110,33 @@ TEST_F(SoilModelPanelTest, NewDataShowsTheResistances)
 // pressed one; the slider then writes its value into exactly that run.
 TEST_F(SoilModelPanelTest, DragThenSliderWritesTheRun)
 {
-    const float before2 = Model().GetSegmentValue('R', 2);
-    const float before8 = Model().GetSegmentValue('R', 8);
-    QTest::mousePress(Chart(), Qt::LeftButton, {}, Bar(7));
+    // Segments deep below the ground, where the soil takes resistance.
+    const int k0 = N() - 10;
+    const float before2 = Model().GetSegmentValue('R', k0 + 2);
+    const float before8 = Model().GetSegmentValue('R', k0 + 8);
+    QTest::mousePress(Chart(), Qt::LeftButton, {}, Bar(k0 + 7));
     EXPECT_TRUE(panel->Selection().Dragging());
-    QTest::mouseMove(Chart(), Bar(3));
-    QTest::mouseRelease(Chart(), Qt::LeftButton, {}, Bar(3));
-    ASSERT_EQ(panel->Selection(), (Selection{3, 7}));
+    QTest::mouseMove(Chart(), Bar(k0 + 3));
+    QTest::mouseRelease(Chart(), Qt::LeftButton, {}, Bar(k0 + 3));
+    ASSERT_EQ(panel->Selection(), (Selection{k0 + 3, k0 + 7}));
 
-    panel->Slider()->setValue(600); // 500 kPa x (1 - 0.6)
-    for (int k = 3; k <= 7; ++k)
+    // The top of the slider writes the most the model keeps, 400 kPa.
+    panel->Slider()->setValue(0);
+    for (int k = k0 + 3; k <= k0 + 7; ++k)
+        EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), 400.0f) << k;
+    panel->Slider()->setValue(500); // 400 kPa x (1 - 0.5)
+    for (int k = k0 + 3; k <= k0 + 7; ++k)
         EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), 200.0f) << k;
-    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', 2), before2);
-    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', 8), before8);
-    EXPECT_EQ(Cell(5, 2), "200.00");
+    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k0 + 2), before2);
+    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k0 + 8), before8);
+    EXPECT_EQ(Cell(k0 + 5, 2), "200.00");
     EXPECT_EQ(view.ResultEdit(0)->text().toStdString(), FormatFixed2(Model().GetShaftResistance()));
 
     // The right button clears the run: the slider writes nothing more.
-    QTest::mouseClick(Chart(), Qt::RightButton, {}, Bar(5));
+    QTest::mouseClick(Chart(), Qt::RightButton, {}, Bar(k0 + 5));
     EXPECT_EQ(panel->Selection(), Selection{});
     panel->Slider()->setValue(900);
-    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', 5), 200.0f);
+    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k0 + 5), 200.0f);
 }
 
 // A release over a bar that no press on a bar began selects nothing, so the
@@ -215,9 +221,10 @@ TEST_F(SoilModelPanelTest, RadioResetsTheSelection)
 // leaves the model as it was.
 TEST_F(SoilModelPanelTest, GridEditsRlQlJs)
 {
-    TypeIntoCell(2, 2, "55");
-    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', 2), 55.0f);
-    EXPECT_EQ(Cell(2, 2), "55.00");
+    const int k = N() - 3; // below the ground
+    TypeIntoCell(k, 2, "55");
+    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), 55.0f);
+    EXPECT_EQ(Cell(k, 2), "55.00");
     EXPECT_FALSE(panel->Grid()->Editor()->isVisible());
     EXPECT_EQ(view.ResultEdit(0)->text().toStdString(), FormatFixed2(Model().GetShaftResistance()));
     TypeIntoCell(3, 4, "2.5");
@@ -234,11 +241,11 @@ TEST_F(SoilModelPanelTest, GridEditsRlQlJs)
         SCOPED_TRACE(r.text);
         sink.clear();
         const char letter = SoilModelLogic::GridColumnLetter(r.column);
-        const float before = Model().GetSegmentValue(letter, 2);
-        const QString cellBefore = Cell(2, r.column);
-        TypeIntoCell(2, r.column, QString::fromLatin1(r.text));
-        EXPECT_FLOAT_EQ(Model().GetSegmentValue(letter, 2), before);
-        EXPECT_EQ(Cell(2, r.column), cellBefore);
+        const float before = Model().GetSegmentValue(letter, k);
+        const QString cellBefore = Cell(k, r.column);
+        TypeIntoCell(k, r.column, QString::fromLatin1(r.text));
+        EXPECT_FLOAT_EQ(Model().GetSegmentValue(letter, k), before);
+        EXPECT_EQ(Cell(k, r.column), cellBefore);
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text.rfind(r.named, 0), 0u) << sink.messages()[0].text;
     }

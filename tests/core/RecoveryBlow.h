@@ -17,14 +17,15 @@
 // 2.8 mm and damping 0.6 s/m, standard soil laws.
 //
 // The top velocity is a 3 m/s half sine of 4 ms starting at 2 ms; the force is
-// what the model computes for it. The record's interval of 0.125 ms is half
-// the model step of 0.25 ms, so the model's resampling takes back exactly the
-// simulated values and a perfect match exists.
+// what the model computes for it. The model's step is the travel time of the
+// pile, 2 L / c, over its 39 steps from the top node down to the toe node;
+// the record's interval is half of it, so the model's resampling takes back
+// the simulated values and a perfect match exists.
 struct RecoveryBlow {
     static constexpr int kSamples = 512;
-    static constexpr float kDt = 0.125f;
     static constexpr float kLength = 20.0f;
     static constexpr float kWaveSpeed = 4.0f;
+    static constexpr float kDt = kLength / 39.0f / kWaveSpeed;
     static constexpr float kDensity = 2450.0f;
     static constexpr float kArea = 0.1f;
     static constexpr float kShaftQuake = 2.2f;

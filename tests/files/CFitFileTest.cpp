@@ -210,7 +210,7 @@ TEST_F(CFitFileTest, ReadsEveryBlockAtItsOffset)
     EXPECT_EQ(rec->GetSettings().matchCurve, 'U');
     EXPECT_EQ(rec->GetSoil().upperR[49], 149.0f);
     EXPECT_EQ(rec->GetSoil().quRatio, 0.6f);
-    EXPECT_EQ(rec->GetSoil().reserved, 42.0f);
+    EXPECT_EQ(rec->GetSoil().gradeDepth, 42.0f);
     EXPECT_EQ(rec->GetSoil().toeLowerJ, 0.2f);
     EXPECT_EQ(rec->GetSoil().segmentCount, 40);
     for (int k = 0; k < CFitFile::kArrays; ++k) {

@@ -301,6 +301,7 @@ struct RecordingModel {
     void SetLayerThickness(int, float) { Note("SetLayerThickness/Bounds"); }
     void SetLayerBounds(char, int, float, float) { Note("SetLayerThickness/Bounds"); }
     void SetLayerCount(int) { Note("SetLayerCount"); }
+    void SetGradeDepth(float) { Note("SetGradeDepth"); }
     void SetSegmentValue(char, int, float) { Note("SetSegmentValue"); }
     void SetShaftRuRatio(float) { Note("SetShaftRuRatio"); }
     void SetShaftRnRatio(float) { Note("SetShaftRnRatio"); }
@@ -329,7 +330,7 @@ TEST_F(CTvxResultStoreTest, RestoreCallOrder)
     const std::vector<std::string> expected = {
         "SetPileParams", "SetPileDamping", "SetMeasuredRecords", "SetMatchWindowTimes", "FillModelGrid",
         "SetShaftModel", "SetToeModel", "SetOptimiseFlag", "ResetOptimiseRange", "SetMatchCurve",
-        "SetLayerThickness/Bounds", "SetLayerCount", "SetSegmentValue", "SetShaftRuRatio", "SetShaftRnRatio",
+        "SetLayerThickness/Bounds", "SetLayerCount", "SetGradeDepth", "SetSegmentValue", "SetShaftRuRatio", "SetShaftRnRatio",
         "SetShaftQuRatio", "SetToeValue G", "SetToeValue R", "SetToeValue Q", "SetToeValue J",
         "SetToeValue M", "SetToeValue m", "SetToeValue j", "SetToeRnRatio", "SetToeQuRatio",
         "SetDefaultBounds", "ApplyLayerBounds", "Run"};

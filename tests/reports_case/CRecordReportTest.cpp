@@ -223,6 +223,12 @@ TEST_F(RecordReportTest, SignalMatchingTablesShowTheModelsOwnValues)
         EXPECT_EQ(seg[0][3].text, "Ru " + unit);
         EXPECT_EQ(seg[1][0].text, "0");
         EXPECT_EQ(seg[static_cast<std::size_t>(n)][0].text, std::to_string(n - 1));
+        // The gauges stand 2 m above the ground: the first segment reaches
+        // 0.5 m below the gauges, 1.5 m above the ground; the toe 19 m and 17 m.
+        EXPECT_EQ(seg[1][1].text, "0.5");
+        EXPECT_EQ(seg[1][2].text, "-1.5");
+        EXPECT_EQ(seg[static_cast<std::size_t>(n)][1].text, "19.0");
+        EXPECT_EQ(seg[static_cast<std::size_t>(n)][2].text, "17.0");
         const auto& last = seg[static_cast<std::size_t>(n)];
         EXPECT_NEAR(std::stof(last[4].text), toe, 0.15f) << "force in the pile below the shaft";
         EXPECT_NEAR(std::stof(last[5].text), shaft, 0.15f) << "sum of Ru";

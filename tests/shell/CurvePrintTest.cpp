@@ -411,6 +411,14 @@ TEST_F(CurvePrintFrame, MatchDocumentOnLoEnglishPages)
     info.currentPage = info.maxPage;
     owner.PrintPage(dc, info);
     EXPECT_TRUE(pictured);
+
+    // The depths below the ground, as the Word report gives them: the gauges
+    // stand 2 m above it, the first segment 1.5 m above, the toe 17 m below.
+    RecordingDC all(painter, true);
+    for (info.currentPage = 1; info.currentPage <= info.maxPage; ++info.currentPage)
+        owner.PrintPage(all, info);
+    EXPECT_NE(all.FindText(QStringLiteral("-1.5")), nullptr);
+    EXPECT_NE(all.FindText(QStringLiteral("17.0")), nullptr);
 }
 
 TEST_F(CurvePrintFrame, CommandsPrintAndPreviewTheModesDocument)

@@ -203,14 +203,23 @@ TEST_F(FrameCommandRulesTest, EveryCommandInEveryMode)
 }
 
 // Guards the rules that follow a state rather than the mode: the
-// signal-matching result opens Save Result Record and Save As QTV, and the
-// CASE time scale stops at 1 and 8.
+// signal-matching result opens Save Result Record, Save As QTV and Result
+// Interface, which leads to the result's view (mode 5), and the CASE time
+// scale stops at 1 and 8.
 TEST_F(FrameCommandRulesTest, RulesThatFollowTheState)
 {
     frame.SetFunctionMode(FrameState::ModeMatchAnalysis);
+    EXPECT_FALSE(Updated(kResultInterface)->isEnabled());
     frame.frameState().m_MatchView.resultMode = true;
     EXPECT_TRUE(Updated(kSaveAsQtv)->isEnabled());
     EXPECT_TRUE(Updated(kSaveResultRecord)->isEnabled());
+    QAction* resultInterface = Updated(kResultInterface);
+    ASSERT_TRUE(resultInterface->isEnabled());
+    resultInterface->trigger();
+    EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchResult);
+    EXPECT_TRUE(Updated(kResultInterface)->isChecked());
+    Updated(kAnalysisInterface)->trigger();
+    EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
 
     frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
     struct Case {

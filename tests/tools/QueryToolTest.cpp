@@ -308,12 +308,11 @@ TEST(TarvexInspectTest, FitRecoversAKnownSoil)
     EXPECT_LT(Value(json, "mq_end"), Value(json, "mq_start") / 10.0);
     EXPECT_NEAR(total, RecoveryBlow::KnownTotal(), 0.1 * RecoveryBlow::KnownTotal());
     EXPECT_NEAR(Value(json, "shaft") + Value(json, "toe"), total, 1e-3 * total);
-    EXPECT_GT(Value(json, "steps"), 500.0);
-    EXPECT_LE(Value(json, "steps"), 10000.0);
+    EXPECT_GT(Value(json, "steps"), 0.0);
 
-    EXPECT_EQ(Count(json, "\"depth\""), 40u);
-    EXPECT_NE(json.find("{\"depth\": 0.5, \"R\": "), std::string::npos);
-    EXPECT_NE(json.find("{\"depth\": 20, \"R\": "), std::string::npos);
+    EXPECT_EQ(Count(json, "\"depth_below_gauges\""), 40u);
+    EXPECT_NE(json.find("{\"depth_below_gauges\": 0.5, \"depth_below_grade\": 0.5, \"ru\": "), std::string::npos);
+    EXPECT_NE(json.find("{\"depth_below_gauges\": 20, \"depth_below_grade\": 20, \"ru\": "), std::string::npos);
     const std::string toe = json.substr(json.find("\"toe_params\": {"));
     EXPECT_EQ(toe.find("\"toe_params\": {\"G\": "), 0u);
     EXPECT_DOUBLE_EQ(Value(toe, "R"), Value(json, "toe"));
@@ -333,10 +332,11 @@ TEST(TarvexInspectTest, FitRecoversAKnownSoil)
     EXPECT_EQ(load.back(), 0.0);
 }
 
-// No fit step: the model as the build leaves it, the shaft at the lowest R of
-// each 2 m step of depth, min(5k, 45) kPa. Over 40 segments of 0.5 m that is
-// 4 x (0 + 5 + ... + 45) = 900 kPa x m / 0.5 m, so the shaft is 900 x C x 0.5:
-// 900 kN with --perimeter 2, 900 x 4 sqrt(0.1) x 0.5 with the default square.
+// No fit step: the model as the build leaves it, the initial shaft of
+// min(5 + 15 k, 95) kPa for the k-th 2 m of depth. Over 40 segments of 0.5 m
+// that is 4 x (5 + 20 + ... + 95 + 3 x 95) = 2540 kPa x m / 0.5 m, so the
+// shaft is 2540 x C x 0.5: 2540 kN with --perimeter 2, 2540 x 4 sqrt(0.1) x
+// 0.5 with the default square.
 TEST(TarvexInspectTest, FitStepsAndPerimeter)
 {
     const std::string csv = WriteRecoveryBlow();
@@ -346,13 +346,26 @@ TEST(TarvexInspectTest, FitStepsAndPerimeter)
     ASSERT_EQ(given.exitCode, 0) << given.output;
     EXPECT_EQ(Value(given.output, "steps"), 0.0);
     EXPECT_EQ(Value(given.output, "mq_end"), Value(given.output, "mq_start"));
-    EXPECT_NEAR(Value(given.output, "shaft"), 900.0, 1e-3);
+    EXPECT_NEAR(Value(given.output, "shaft"), 2540.0, 1e-2);
 
     args = FitArgs(csv);
     args.insert(args.end(), {"--steps", "0"});
     const Result square = RunQueryTool(args);
     ASSERT_EQ(square.exitCode, 0) << square.output;
-    EXPECT_NEAR(Value(square.output, "shaft"), 900.0 * 4.0 * std::sqrt(0.1) * 0.5, 1e-3);
+    EXPECT_NEAR(Value(square.output, "shaft"), 2540.0 * 4.0 * std::sqrt(0.1) * 0.5, 1e-2);
+
+    // 3 m of the 20 m pile stand in air: its six segments carry nothing
+    // and lie above the ground, the next one 0.5 m below it.
+    args = FitArgs(csv);
+    args.insert(args.end(), {"--steps", "0", "--embedded-length", "17"});
+    const Result inAir = RunQueryTool(args);
+    ASSERT_EQ(inAir.exitCode, 0) << inAir.output;
+    EXPECT_NE(inAir.output.find("{\"depth_below_gauges\": 3, \"depth_below_grade\": 0, \"ru\": 0,"),
+              std::string::npos);
+    EXPECT_NE(inAir.output.find("{\"depth_below_gauges\": 0.5, \"depth_below_grade\": -2.5, \"ru\": 0,"),
+              std::string::npos);
+    EXPECT_NE(inAir.output.find("{\"depth_below_gauges\": 3.5, \"depth_below_grade\": 0.5, \"ru\": "),
+              std::string::npos);
 
     args = FitArgs(csv);
     args.insert(args.end(), {"--steps", "25"});

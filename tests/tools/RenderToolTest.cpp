@@ -159,7 +159,8 @@ TEST(RenderToolTest, EnergyAndAveragedPagesOfASample)
 
 // A fit record opens in the signal-matching mode: its wave panel shows the
 // measured and computed force (the record's comparison) and the match-window
-// bars. A data file has no model in that mode until the engineer builds one.
+// bars. A measured record comes to the mode as the window's HOLVAN Analysis
+// brings it: the blow's model built, its measured waves on the panel.
 TEST(RenderToolTest, SignalMatchingPanelOfAFitRecord)
 {
     QTemporaryDir folder;
@@ -179,9 +180,13 @@ TEST(RenderToolTest, SignalMatchingPanelOfAFitRecord)
         bars += image.pixelColor(x, 4 * 400 / 5) == QColor(250, 150, 150) ? 1 : 0;
     EXPECT_GT(bars, 20) << "match window 2 at 4h/5";
 
-    const RenderRun none = RunRender({kRecord, "--mode", "3", "--tab", "Waves", "--out", png});
-    EXPECT_EQ(none.exitCode, 1);
-    EXPECT_NE(none.err.find("'Waves' has no picture yet"), std::string::npos) << none.err;
+    const RenderRun measured = RunRender({kRecord, "--blow", "20", "--mode", "3", "--tab", "Waves", "--width", "900",
+                                          "--height", "400", "--out", png});
+    ASSERT_EQ(measured.exitCode, 0) << measured.err;
+    EXPECT_NE(measured.out.find("\"mode\": 3"), std::string::npos) << measured.out;
+    const QImage waves(png);
+    ASSERT_EQ(waves.size(), QSize(900, 400));
+    EXPECT_GT(CountInCurves(waves, QColor(0, 0, 150)), 20) << "measured force";
 }
 
 TEST(RenderToolTest, RefusalsSayWhatThereIs)

@@ -4,6 +4,7 @@
 
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "CStagedFit.h"
 #include "CStaticLoadSim.h"
 #include "CTvxModel.h"
 #include "CaseInput.h"
@@ -17,17 +18,12 @@
 
 namespace {
 
-// Without --steps the fit runs until kPatience steps in a row bring no new
-// best match quality (better by more than kMinGain of it), at most kMaxSteps.
-// The simplex settles slowly, so the run of steps is long.
-constexpr int kPatience = 500;
-constexpr float kMinGain = 1e-4f;
-constexpr int kMaxSteps = 10000;
 constexpr long kStepsLimit = 1000000;
 
 struct FitOptions {
     CaseInput input;
     std::optional<float> perimeter;
+    std::optional<float> embeddedLength;
     std::optional<int> steps;
 };
 
@@ -35,7 +31,8 @@ struct FitOptions {
 bool ParseOptions(const std::vector<std::string>& list, ToolArgs& args, FitOptions& options)
 {
     if (!args.Collect(list) || !options.input.TakePile(args, false) ||
-        !args.TakePositive("perimeter", options.perimeter, "a length above 0 m"))
+        !args.TakePositive("perimeter", options.perimeter, "a length above 0 m") ||
+        !args.TakePositive("embedded-length", options.embeddedLength, "a length above 0 m"))
         return false;
     if (const std::optional<std::string> steps = args.Take("steps")) {
         int n = 0;
@@ -87,9 +84,12 @@ void WriteResult(const CTvxModel& model, const CStaticLoadSim& staticLoad, const
     json.BeginLines('[');
     for (int i = 0; i < model.GetSegmentCount(); ++i) {
         json.Begin('{');
-        json.Member("depth", static_cast<float>(i + 1) * model.GetSegmentLength());
-        for (const char letter : {'R', 'Q', 'J', 'Z'})
-            json.Member(std::string_view(&letter, 1), model.GetSegmentValue(letter, i));
+        json.Member("depth_below_gauges", model.GetSegmentDepth(i));
+        json.Member("depth_below_grade", model.GetDepthBelowGrade(i));
+        // The segment's static resistance (kN): unit resistance x perimeter x length.
+        json.Member("ru", model.GetSegmentValue('R', i) * model.GetSegmentValue('C', i) * model.GetSegmentLength());
+        json.Member("quake", model.GetSegmentValue('Q', i));
+        json.Member("damping", model.GetSegmentValue('J', i));
         json.End('}');
     }
     json.End(']');
@@ -118,34 +118,15 @@ void WriteResult(const CTvxModel& model, const CStaticLoadSim& staticLoad, const
     json.End('}');
 }
 
-// Runs the fit: a given number of steps, or until the match quality has
-// stopped improving.
+// Runs the automatic fit the signal-matching view runs, from the model as
+// built, to its end or for at most the given number of trials.
 FitRun Fit(CTvxModel& model, std::optional<int> steps)
 {
     FitRun run;
     model.SetMatchCurve('F');
-    model.Run();
-    run.mqStart = model.GetMatchQuality();
-
-    model.BeginFit();
-    float best = run.mqStart;
-    int sinceBest = 0;
-    const int cap = steps.value_or(kMaxSteps);
-    while (run.steps < cap && (steps || sinceBest < kPatience)) {
-        model.FitStep();
-        ++run.steps;
-        const float mq = model.GetMatchQuality();
-        if (mq < best * (1.0f - kMinGain)) {
-            best = mq;
-            sinceBest = 0;
-        } else {
-            ++sinceBest;
-        }
-    }
-    model.EndFit();
-    // The model keeps the values of the last trial; score them once more so
-    // that the result is what the model now holds.
-    model.Run();
+    CStagedFit fit(model);
+    run.steps = fit.Run(nullptr, steps.value_or(CStagedFit::kMaxTrials));
+    run.mqStart = fit.StartMatchQuality();
     run.mqEnd = model.GetMatchQuality();
     return run;
 }
@@ -156,7 +137,7 @@ void PrintFitUsage(std::ostream& out)
 {
     out << "usage: tarvex-inspect fit --csv FILE --length L --wave-speed CL\n"
            "         --material-wave-speed C --density RHO --area A [--jc JC]\n"
-           "         [--perimeter P] [--steps N]\n";
+           "         [--perimeter P] [--embedded-length E] [--steps N]\n";
 }
 
 int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -184,6 +165,8 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return 1;
     }
     model->SetMatchWindowTimes(calc->GetOnsetTime(), calc->GetPeakTime());
+    if (options.embeddedLength)
+        model->SetGradeDepth(model->GetPileLength() - *options.embeddedLength);
 
     const FitRun run = Fit(*model, options.steps);
 

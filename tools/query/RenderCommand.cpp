@@ -9,6 +9,7 @@
 #include "CPilingDrivingView.h"
 #include "CTarvexApp.h"
 #include "CTvxAnView.h"
+#include "CTvxModel.h"
 #include "CTvxResTabView.h"
 #include "CollectingSink.h"
 #include "FunctionView.h"
@@ -123,11 +124,32 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
     if (caseMode && state.GetFunctionMode() != FrameState::ModeCaseAnalysis
         && state.GetFunctionMode() != FrameState::ModeCaseResult)
         caseView->ReloadFromBlowRecord();
+    // Entering the signal matching from a measured record is what the window
+    // does: the CASE analysis of the blow, then HOLVAN Analysis builds the
+    // model from it.
+    const bool matchMode = options.mode == FrameState::ModeMatchAnalysis || options.mode == FrameState::ModeMatchResult;
+    if (matchMode && state.GetFunctionMode() != FrameState::ModeMatchAnalysis
+        && state.GetFunctionMode() != FrameState::ModeMatchResult) {
+        if (state.GetFunctionMode() != FrameState::ModeCaseAnalysis
+            && state.GetFunctionMode() != FrameState::ModeCaseResult) {
+            caseView->ReloadFromBlowRecord();
+            frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+        }
+        frame.OnHolvanAnalysis();
+    }
     if (!options.fit.empty()) {
         // The fit runs on the model the signal-matching view was given: a
         // .fit record opens with it.
         if (state.GetFunctionMode() != FrameState::ModeMatchAnalysis) {
             err << prefix << "--fit: " << options.path << " opens without a signal-matching model (a .fit record has one)\n";
+            return 1;
+        }
+        // Calculate and Auto Calculate wait for a comparison, as in the
+        // window; a model just built from a measured blow has none yet.
+        const char curve = state.GetTvxModel().GetMatchCurve();
+        if (curve != 'F' && curve != 'V' && curve != 'U' && curve != 'D') {
+            err << prefix << "--fit: no comparison is chosen for the signal matching of " << options.path
+                << " (a .fit record has one)\n";
             return 1;
         }
         if (options.fit == "auto")

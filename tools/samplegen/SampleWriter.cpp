@@ -259,6 +259,7 @@ bool SampleWriter::WriteFitResult(const std::string& path, const DrivingSample::
         return false;
     model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
 
+    model.SetGradeDepth(kTestLength - blow.embeddedLength);
     // The match the engineer arrived at: the soil of the blow's depth.
     const float h = model.GetSegmentLength();
     for (int i = 0; i < model.GetSegmentCount(); ++i) {

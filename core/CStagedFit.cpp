@@ -1,0 +1,626 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CStagedFit.h"
+
+#include "CTvxModel.h"
+#include "CWaveSeries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+// Depths below the ground at which the fit sets the shaft resistance; the
+// segments between take it along a straight line.
+constexpr int kKnots = 5;
+// Stage 3 starts again while a round lowers the match quality by more than
+// this share of it.
+constexpr float kRoundGain = 0.002f;
+constexpr int kIdleRounds = 2;
+// The change of a scaled value by which the slopes are taken.
+constexpr float kSlopeStep = 0.002f;
+// A simplex has settled once all its vertices lie this close, in scaled
+// values or in match quality.
+constexpr float kSimplexSize = 0.002f;
+constexpr float kSimplexSpread = 1e-5f;
+// Other shares of the toe in the total that stage 2 starts from, and its
+// trials from each start.
+constexpr float kToeShares[] = {0.1f, 0.4f, 0.7f};
+constexpr int kDistributionTrials = 600;
+
+std::size_t At(int i)
+{
+    return static_cast<std::size_t>(i);
+}
+
+float Clamp01(float x)
+{
+    return std::clamp(x, 0.0f, 1.0f);
+}
+
+// A match quality that is no number is worse than any.
+float Worst(float mq)
+{
+    return std::isfinite(mq) ? mq : std::numeric_limits<float>::max();
+}
+
+} // namespace
+
+CStagedFit::CStagedFit(CTvxModel& model) : m_Model(model), m_Pile(g_PileSoilModel) {}
+
+void CStagedFit::CollectParams()
+{
+    m_Params.clear();
+    m_Segments.clear();
+    m_SegmentDepths.clear();
+    m_KnotDepths.clear();
+    const CPileSoilModel& pile = m_Pile;
+    const int n = pile.segmentCount;
+    int first = 0;
+    int last = n - 1;
+    if (m_Model.HasOptimiseRange())
+        m_Model.GetOptimiseRange(first, last);
+    first = std::max(first, 0);
+    last = std::min(last, n - 1);
+    for (int i = first; i <= last; ++i) {
+        if (!m_Model.IsAboveGrade(i)) {
+            m_Segments.push_back(i);
+            m_SegmentDepths.push_back(m_Model.GetDepthBelowGrade(i));
+        }
+    }
+
+    const auto add = [this](Kind kind, float lo, float hi, float value, int knot = 0) {
+        if (!(hi - lo > 1e-6f))
+            return;
+        m_Params.push_back({kind, knot, lo, hi, Clamp01((value - lo) / (hi - lo))});
+    };
+
+    if (!m_Segments.empty()) {
+        float upperR = 1.0f;
+        float lowQ = std::numeric_limits<float>::max();
+        float highQ = std::numeric_limits<float>::lowest();
+        float lowJ = lowQ;
+        float highJ = highQ;
+        float minQ = lowQ;
+        float maxQ = highQ;
+        float minJ = lowQ;
+        float maxJ = highQ;
+        for (const int i : m_Segments) {
+            upperR = std::max(upperR, pile.upper[i][kSegR]);
+            lowQ = std::min(lowQ, pile.lower[i][kSegQ]);
+            highQ = std::max(highQ, pile.upper[i][kSegQ]);
+            lowJ = std::min(lowJ, pile.lower[i][kSegJ]);
+            highJ = std::max(highJ, pile.upper[i][kSegJ]);
+            minQ = std::min(minQ, pile.segments[i][kSegQ]);
+            maxQ = std::max(maxQ, pile.segments[i][kSegQ]);
+            minJ = std::min(minJ, pile.segments[i][kSegJ]);
+            maxJ = std::max(maxJ, pile.segments[i][kSegJ]);
+        }
+        if (m_Model.IsOptimised('R')) {
+            const int knots = std::min(kKnots, static_cast<int>(m_Segments.size()));
+            const float top = m_SegmentDepths.front();
+            const float bottom = m_SegmentDepths.back();
+            for (int k = 0; k < knots; ++k) {
+                const float share = knots > 1 ? static_cast<float>(k) / static_cast<float>(knots - 1) : 0.0f;
+                m_KnotDepths.push_back(top + share * (bottom - top));
+            }
+            // Each knot starts from the model's resistance around it: the
+            // mean of the segments weighted as the line between the knots
+            // shares them out.
+            for (int k = 0; k < knots; ++k) {
+                float weighted = 0.0f;
+                float weights = 0.0f;
+                for (std::size_t s = 0; s < m_Segments.size(); ++s) {
+                    const float w = KnotWeight(k, m_SegmentDepths[s]);
+                    weighted += w * pile.segments[m_Segments[s]][kSegR];
+                    weights += w;
+                }
+                add(Kind::ShaftKnot, 0.0f, upperR, weights > 0.0f ? weighted / weights : 0.0f, k);
+            }
+        }
+        // The quake and damping move as one change of every segment's value.
+        if (m_Model.IsOptimised('Q'))
+            add(Kind::ShaftQuake, lowQ - maxQ, highQ - minQ, 0.0f);
+        if (m_Model.IsOptimised('J'))
+            add(Kind::ShaftDamping, lowJ - maxJ, highJ - minJ, 0.0f);
+    }
+    if (m_Model.IsOptimised('B')) {
+        add(Kind::ToeResistance, pile.toeLower[kToeR], pile.toeUpper[kToeR], pile.toe[kToeR]);
+        add(Kind::ToeQuake, pile.toeLower[kToeQ], pile.toeUpper[kToeQ], pile.toe[kToeQ]);
+        add(Kind::ToeDamping, pile.toeLower[kToeJ], pile.toeUpper[kToeJ], pile.toe[kToeJ]);
+    }
+    if (m_Model.IsOptimised('r'))
+        add(Kind::RuRatio, 0.0f, 1.0f, pile.shaftRuRatio);
+    if (m_Model.IsOptimised('q'))
+        add(Kind::QuRatio, 0.001f, 1.0f, pile.shaftQuRatio);
+}
+
+void CStagedFit::Apply(const std::vector<float>& x)
+{
+    CPileSoilModel& pile = m_Pile;
+    std::copy(m_BaseSegments.begin(), m_BaseSegments.end(), pile.segments.get());
+    pile.toe = m_BaseToe;
+    float ruRatio = m_fBaseRuRatio;
+    float quRatio = m_fBaseQuRatio;
+    std::vector<float> knots(m_KnotDepths.size(), 0.0f);
+    float dq = 0.0f;
+    float dj = 0.0f;
+    for (std::size_t p = 0; p < m_Params.size(); ++p) {
+        const Param& param = m_Params[p];
+        const float value = param.lo + Clamp01(x[p]) * (param.hi - param.lo);
+        switch (param.kind) {
+        case Kind::ShaftKnot: knots[At(param.knot)] = value; break;
+        case Kind::ShaftQuake: dq = value; break;
+        case Kind::ShaftDamping: dj = value; break;
+        case Kind::ToeResistance: pile.toe[kToeR] = value; break;
+        case Kind::ToeQuake: pile.toe[kToeQ] = value; break;
+        case Kind::ToeDamping: pile.toe[kToeJ] = value; break;
+        case Kind::RuRatio: ruRatio = value; break;
+        case Kind::QuRatio: quRatio = value; break;
+        }
+    }
+    for (std::size_t s = 0; s < m_Segments.size(); ++s) {
+        const int i = m_Segments[s];
+        SegmentRecord& segment = pile.segments[i];
+        const SegmentRecord& lo = pile.lower[i];
+        const SegmentRecord& hi = pile.upper[i];
+        if (!knots.empty()) {
+            float r = 0.0f;
+            for (std::size_t k = 0; k < knots.size(); ++k)
+                r += KnotWeight(static_cast<int>(k), m_SegmentDepths[s]) * knots[k];
+            segment[kSegR] = std::clamp(r, lo[kSegR], std::max(lo[kSegR], hi[kSegR]));
+        }
+        segment[kSegQ] = std::clamp(segment[kSegQ] + dq, lo[kSegQ], std::max(lo[kSegQ], hi[kSegQ]));
+        segment[kSegJ] = std::clamp(segment[kSegJ] + dj, lo[kSegJ], std::max(lo[kSegJ], hi[kSegJ]));
+    }
+    pile.SetShaftRuRatio(ruRatio);
+    pile.SetShaftQuRatio(quRatio);
+    pile.SetShaftRnRatio(pile.shaftRnRatio);
+    pile.SetToeQuRatio(pile.toeQuRatio);
+    pile.SetToeRnRatio(pile.toeRnRatio);
+}
+
+std::vector<float> CStagedFit::Split(const std::vector<float>& x, const std::vector<int>& knots, int toe, float share)
+{
+    // The total of x with the toe carrying the given share of it: the toe
+    // set to it, the shaft's knots scaled to the rest.
+    Apply(x);
+    const float shaft = m_Model.GetShaftResistance();
+    const float total = shaft + m_Pile.toe[kToeR];
+    const Param& t = m_Params[At(toe)];
+    std::vector<float> split = x;
+    split[At(toe)] = Clamp01((share * total - t.lo) / (t.hi - t.lo));
+    const float scale = shaft > 0.0f ? (1.0f - share) * total / shaft : 1.0f;
+    for (const int k : knots)
+        split[At(k)] = Clamp01(x[At(k)] * scale);
+    return split;
+}
+
+float CStagedFit::KnotWeight(int k, float depth) const
+{
+    // The share of knot k in the resistance at a depth: 1 at the knot,
+    // falling along straight lines to 0 at its neighbours; the end knots
+    // hold beyond the ends.
+    const std::size_t n = m_KnotDepths.size();
+    const auto at = static_cast<std::size_t>(k);
+    if (n == 1)
+        return 1.0f;
+    const float d = m_KnotDepths[at];
+    if (depth <= d) {
+        if (at == 0)
+            return 1.0f;
+        const float before = m_KnotDepths[at - 1];
+        return depth <= before ? 0.0f : (depth - before) / (d - before);
+    }
+    if (at + 1 == n)
+        return 1.0f;
+    const float after = m_KnotDepths[at + 1];
+    return depth >= after ? 0.0f : (after - depth) / (after - d);
+}
+
+float CStagedFit::SearchValue() const
+{
+    std::vector<float> residuals;
+    Residuals(residuals);
+    if (residuals.empty())
+        return std::numeric_limits<float>::max();
+    float sum = 0.0f;
+    for (const float r : residuals)
+        sum += r * r;
+    return std::sqrt(sum);
+}
+
+void CStagedFit::Residuals(std::vector<float>& out) const
+{
+    out.clear();
+    const CTvxModel& m = m_Model;
+    const CWaveSeries* measured = &m.GetMeasuredForce();
+    const CWaveSeries* computed = &m.GetComputedForce();
+    switch (m.GetMatchCurve()) {
+    case 'V': measured = &m.GetMeasuredZv(); computed = &m.GetComputedZv(); break;
+    case 'U': measured = &m.GetMeasuredWaveUp(); computed = &m.GetComputedWaveUp(); break;
+    case 'D': measured = &m.GetMeasuredWaveDown(); computed = &m.GetComputedWaveDown(); break;
+    default: break;
+    }
+    const int count = std::min(measured->GetCount(), computed->GetCount());
+    if (count < 1)
+        return;
+    const MatchWindows& w = m.GetMatchWindows().w;
+    const auto at = [&](int k) { return std::clamp(w[At(k)], 0, count - 1); };
+    float norm = std::fabs((measured->ValueAt(at(0)) + measured->ValueAt(at(1))) / 2.0f);
+    norm = std::max(norm, 0.001f);
+    // Each window's differences weighted as the match quality weighs its
+    // mean, squared: a smooth measure where the mean of the absolute
+    // differences has kinks.
+    const auto window = [&](int from, int to, float weight) {
+        if (to - from < 1)
+            return;
+        const float scale = weight / std::sqrt(static_cast<float>(to - from)) / norm;
+        for (int i = from; i < to; ++i)
+            out.push_back((measured->ValueAt(i) - computed->ValueAt(i)) * scale);
+    };
+    window(at(0), at(2), 2.0f);
+    window(at(2), at(4), 4.0f);
+    window(at(4), at(5), 1.0f);
+}
+
+float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vector<int>& params, int trials)
+{
+    // Levenberg-Marquardt on the weighted differences, the values held in
+    // their bounds: differences of one trial per value give the slopes, a
+    // damped Gauss-Newton step the next point.
+    const std::size_t d = params.size();
+    if (d == 0 || m_bStopped)
+        return std::numeric_limits<float>::max();
+    const int stopAt = std::min(m_nMaxTrials, m_nTrials + trials);
+    std::vector<float> x = origin;
+    std::vector<float> r;
+    float value = 0.0f;
+    if (!Trial(x, value))
+        return value;
+    Residuals(r);
+    double cost = 0.0;
+    for (const float v : r)
+        cost += static_cast<double>(v) * static_cast<double>(v);
+    double lambda = 1e-2;
+    int idle = 0;
+    std::vector<float> ri;
+    while (m_nTrials < stopAt && idle < 3 && lambda < 1e8) {
+        // Slopes.
+        std::vector<std::vector<double>> jac(d);
+        for (std::size_t j = 0; j < d; ++j) {
+            std::vector<float> xj = x;
+            const std::size_t p = At(params[j]);
+            const float h = x[p] + kSlopeStep <= 1.0f ? kSlopeStep : -kSlopeStep;
+            xj[p] = x[p] + h;
+            float ignored = 0.0f;
+            if (!Trial(xj, ignored))
+                return m_fBest;
+            Residuals(ri);
+            jac[j].resize(r.size());
+            for (std::size_t i = 0; i < r.size() && i < ri.size(); ++i)
+                jac[j][i] = (static_cast<double>(ri[i]) - static_cast<double>(r[i])) / static_cast<double>(h);
+        }
+        std::vector<double> a(d * d, 0.0);
+        std::vector<double> g(d, 0.0);
+        for (std::size_t j = 0; j < d; ++j) {
+            for (std::size_t k = 0; k <= j; ++k) {
+                double sum = 0.0;
+                for (std::size_t i = 0; i < r.size(); ++i)
+                    sum += jac[j][i] * jac[k][i];
+                a[j * d + k] = sum;
+                a[k * d + j] = sum;
+            }
+            for (std::size_t i = 0; i < r.size(); ++i)
+                g[j] += jac[j][i] * static_cast<double>(r[i]);
+        }
+        // Damped steps until one lowers the cost or the damping is spent.
+        bool improved = false;
+        while (!improved && lambda < 1e8 && m_nTrials < stopAt) {
+            std::vector<double> m = a;
+            for (std::size_t j = 0; j < d; ++j)
+                m[j * d + j] += lambda * (a[j * d + j] + 1e-9);
+            std::vector<double> step(d, 0.0);
+            if (!SolveSymmetric(m, g, step, d)) {
+                lambda *= 10.0;
+                continue;
+            }
+            std::vector<float> xn = x;
+            for (std::size_t j = 0; j < d; ++j) {
+                const std::size_t p = At(params[j]);
+                xn[p] = Clamp01(x[p] - static_cast<float>(step[j]));
+            }
+            float ignored = 0.0f;
+            if (!Trial(xn, ignored))
+                return m_fBest;
+            Residuals(ri);
+            double next = 0.0;
+            for (const float v : ri)
+                next += static_cast<double>(v) * static_cast<double>(v);
+            if (next < cost) {
+                idle = next < cost * (1.0 - 1e-4) ? 0 : idle + 1;
+                x = xn;
+                r = ri;
+                cost = next;
+                lambda = std::max(lambda / 3.0, 1e-7);
+                improved = true;
+            } else {
+                lambda *= 4.0;
+            }
+        }
+        if (!improved)
+            break;
+    }
+    return static_cast<float>(std::sqrt(cost));
+}
+
+bool CStagedFit::SolveSymmetric(std::vector<double>& m, std::vector<double> b, std::vector<double>& x, std::size_t d)
+{
+    // Gaussian elimination with partial pivoting; false for a singular matrix.
+    for (std::size_t col = 0; col < d; ++col) {
+        std::size_t pivot = col;
+        for (std::size_t row = col + 1; row < d; ++row) {
+            if (std::fabs(m[row * d + col]) > std::fabs(m[pivot * d + col]))
+                pivot = row;
+        }
+        if (!(std::fabs(m[pivot * d + col]) > 1e-300))
+            return false;
+        if (pivot != col) {
+            for (std::size_t k = 0; k < d; ++k)
+                std::swap(m[col * d + k], m[pivot * d + k]);
+            std::swap(b[col], b[pivot]);
+        }
+        for (std::size_t row = col + 1; row < d; ++row) {
+            const double f = m[row * d + col] / m[col * d + col];
+            for (std::size_t k = col; k < d; ++k)
+                m[row * d + k] -= f * m[col * d + k];
+            b[row] -= f * b[col];
+        }
+    }
+    for (std::size_t i = d; i-- > 0;) {
+        double sum = b[i];
+        for (std::size_t k = i + 1; k < d; ++k)
+            sum -= m[i * d + k] * x[k];
+        x[i] = sum / m[i * d + i];
+    }
+    return true;
+}
+
+bool CStagedFit::Trial(const std::vector<float>& x, float& value)
+{
+    if (m_bStopped)
+        return false;
+    Apply(x);
+    m_Model.SimulateAndEvaluateMatch();
+    const float mq = Worst(m_Model.GetMatchQuality());
+    value = Worst(SearchValue());
+    ++m_nTrials;
+    if (mq < m_fBest) {
+        m_fBest = mq;
+        m_BestX = x;
+        m_bBestIsBase = false;
+    }
+    if (m_OnTrial && !m_OnTrial(m_nTrials, m_fBest)) {
+        m_bCancelled = true;
+        m_bStopped = true;
+    }
+    if (m_nTrials >= m_nMaxTrials)
+        m_bStopped = true;
+    return !m_bStopped;
+}
+
+float CStagedFit::Simplex(const std::vector<float>& origin, const std::vector<std::vector<int>>& groups, float size,
+                          int trials, std::vector<float>& found)
+{
+    const std::size_t d = groups.size();
+    float foundValue = std::numeric_limits<float>::max();
+    found = origin;
+    if (d == 0 || m_bStopped)
+        return foundValue;
+    const int stopAt = std::min(m_nMaxTrials, m_nTrials + trials);
+
+    // A point of the simplex is a shift per group; its scaled values are the
+    // origin's shifted and held inside [0, 1].
+    const auto point = [&](const std::vector<float>& shift) {
+        std::vector<float> x = origin;
+        for (std::size_t j = 0; j < d; ++j) {
+            for (const int p : groups[j])
+                x[At(p)] = Clamp01(x[At(p)] + shift[j]);
+        }
+        return x;
+    };
+    // A trial of a shift, remembered when it is this run's best.
+    const auto tryShift = [&](const std::vector<float>& shift, float& mq) {
+        const std::vector<float> x = point(shift);
+        const bool goOn = Trial(x, mq);
+        if (mq < foundValue) {
+            foundValue = mq;
+            found = x;
+        }
+        return goOn;
+    };
+    std::vector<std::vector<float>> vertices(d + 1, std::vector<float>(d, 0.0f));
+    std::vector<float> values(d + 1, 0.0f);
+    for (std::size_t j = 0; j < d; ++j) {
+        // Towards the side with room: a value on its upper bound steps down.
+        float room = 0.0f;
+        for (const int p : groups[j])
+            room = std::max(room, 1.0f - origin[At(p)]);
+        vertices[j + 1][j] = room >= size ? size : -size;
+    }
+    for (std::size_t v = 0; v <= d; ++v) {
+        if (!tryShift(vertices[v], values[v]))
+            return foundValue;
+    }
+
+    std::vector<std::size_t> order(d + 1);
+    while (m_nTrials < stopAt) {
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+        const std::size_t best = order.front();
+        const std::size_t worst = order.back();
+        const std::size_t second = order[d - 1];
+        float extent = 0.0f;
+        for (std::size_t v = 0; v <= d; ++v) {
+            for (std::size_t j = 0; j < d; ++j)
+                extent = std::max(extent, std::fabs(vertices[v][j] - vertices[best][j]));
+        }
+        if (extent < kSimplexSize || values[worst] - values[best] < kSimplexSpread * (1.0f + values[best]))
+            break;
+
+        std::vector<float> centroid(d, 0.0f);
+        for (std::size_t v = 0; v <= d; ++v) {
+            if (v == worst)
+                continue;
+            for (std::size_t j = 0; j < d; ++j)
+                centroid[j] += vertices[v][j] / static_cast<float>(d);
+        }
+        const auto along = [&](float t) {
+            std::vector<float> s(d);
+            for (std::size_t j = 0; j < d; ++j)
+                s[j] = centroid[j] + t * (vertices[worst][j] - centroid[j]);
+            return s;
+        };
+        const std::vector<float> reflected = along(-1.0f);
+        float fr = 0.0f;
+        if (!tryShift(reflected, fr))
+            break;
+        if (fr < values[best]) {
+            const std::vector<float> expanded = along(-2.0f);
+            float fe = 0.0f;
+            if (!tryShift(expanded, fe))
+                break;
+            if (fe < fr) {
+                vertices[worst] = expanded;
+                values[worst] = fe;
+            } else {
+                vertices[worst] = reflected;
+                values[worst] = fr;
+            }
+            continue;
+        }
+        if (fr < values[second]) {
+            vertices[worst] = reflected;
+            values[worst] = fr;
+            continue;
+        }
+        // Contract on the better side of the worst vertex.
+        const bool outside = fr < values[worst];
+        const std::vector<float> contracted = along(outside ? -0.5f : 0.5f);
+        float fc = 0.0f;
+        if (!tryShift(contracted, fc))
+            break;
+        if (fc < (outside ? fr : values[worst])) {
+            vertices[worst] = contracted;
+            values[worst] = fc;
+            continue;
+        }
+        // Shrink towards the best vertex.
+        for (std::size_t v = 0; v <= d; ++v) {
+            if (v == best)
+                continue;
+            for (std::size_t j = 0; j < d; ++j)
+                vertices[v][j] = vertices[best][j] + 0.5f * (vertices[v][j] - vertices[best][j]);
+            if (!tryShift(vertices[v], values[v]))
+                return foundValue;
+        }
+    }
+    return foundValue;
+}
+
+int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrials)
+{
+    m_OnTrial = onTrial;
+    m_nMaxTrials = std::max(maxTrials, 0);
+    m_nTrials = 0;
+    m_bCancelled = false;
+    m_bStopped = false;
+    m_bBestIsBase = true;
+
+    m_Model.Run();
+    m_fStart = m_Model.GetMatchQuality();
+    m_fBest = Worst(m_fStart);
+    const char curve = m_Model.GetMatchCurve();
+    const bool compares = curve == 'F' || curve == 'V' || curve == 'U' || curve == 'D';
+    if (!compares || m_nMaxTrials == 0 || m_Pile.segments == nullptr || m_Pile.upper == nullptr ||
+        m_Pile.lower == nullptr)
+        return 0;
+
+    m_BaseSegments.assign(m_Pile.segments.get(), m_Pile.segments.get() + m_Pile.segmentCount);
+    m_BaseToe = m_Pile.toe;
+    m_fBaseRuRatio = m_Pile.shaftRuRatio;
+    m_fBaseQuRatio = m_Pile.shaftQuRatio;
+    CollectParams();
+    m_BestX.resize(m_Params.size());
+    for (std::size_t p = 0; p < m_Params.size(); ++p)
+        m_BestX[p] = m_Params[p].start;
+
+    std::vector<int> knots;
+    int toe = -1;
+    std::vector<std::vector<int>> all;
+    for (std::size_t p = 0; p < m_Params.size(); ++p) {
+        const int index = static_cast<int>(p);
+        if (m_Params[p].kind == Kind::ShaftKnot)
+            knots.push_back(index);
+        if (m_Params[p].kind == Kind::ToeResistance)
+            toe = index;
+        all.push_back({index});
+    }
+
+    std::vector<float> found;
+    // 1. The level of the shaft and the toe.
+    std::vector<std::vector<int>> level;
+    if (!knots.empty())
+        level.push_back(knots);
+    if (toe >= 0)
+        level.push_back({toe});
+    Simplex(m_BestX, level, 0.1f, 300, found);
+    // 2. The distribution with the toe, from the split the level found and
+    // from other splits of the same total: the toe and the shaft just above
+    // it answer at nearly the same time, and one start alone may settle on
+    // the wrong share.
+    std::vector<std::vector<int>> distribution;
+    for (const int k : knots)
+        distribution.push_back({k});
+    if (toe >= 0)
+        distribution.push_back({toe});
+    if (distribution.size() > level.size()) {
+        const std::vector<float> levelled = m_BestX;
+        std::vector<std::vector<float>> starts = {levelled};
+        if (toe >= 0 && !knots.empty()) {
+            for (const float share : kToeShares)
+                starts.push_back(Split(levelled, knots, toe, share));
+        }
+        std::vector<int> flat;
+        for (const std::vector<int>& group : distribution)
+            flat.push_back(group.front());
+        for (const std::vector<float>& start : starts)
+            LeastSquares(start, flat, kDistributionTrials);
+    }
+    // 3. Everything, in rounds that start afresh from the best so far with
+    // steps of changing size (a simplex in many dimensions settles before
+    // its minimum), until rounds in a row no longer pay.
+    std::vector<int> every;
+    for (std::size_t p = 0; p < m_Params.size(); ++p)
+        every.push_back(static_cast<int>(p));
+    int idle = 0;
+    for (int round = 0; !m_bStopped && idle < kIdleRounds; ++round) {
+        const float before = m_fBest;
+        LeastSquares(m_BestX, every, 3000);
+        idle = m_fBest < before * (1.0f - kRoundGain) ? 0 : idle + 1;
+    }
+
+    if (m_bBestIsBase) {
+        std::copy(m_BaseSegments.begin(), m_BaseSegments.end(), m_Pile.segments.get());
+        m_Pile.toe = m_BaseToe;
+        m_Pile.SetShaftRuRatio(m_fBaseRuRatio);
+        m_Pile.SetShaftQuRatio(m_fBaseQuRatio);
+    } else {
+        Apply(m_BestX);
+    }
+    m_Model.Run();
+    return m_nTrials;
+}

@@ -1,0 +1,278 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The automatic fit finds the soil that made a blow: shaft and toe, not only
+// their total, and nothing on pile standing in air; it starts from the model
+// on screen, keeps the best model found and stops when told.
+#include "CStagedFit.h"
+
+#include "CBlowRecord.h"
+#include "CTvxModel.h"
+#include "LumpedPileBlow.h"
+#include "RecoveryBlow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A pile and the soil a blow on it was made from.
+struct KnownSoil {
+    const char* name;
+    float length;
+    float area;
+    float gradeDepth;    // m below the gauges
+    float shaftTop;      // kPa at the ground
+    float shaftGrowth;   // kPa/m below it
+    float toe;           // kN
+};
+
+constexpr float kDensity = 2450.0f;
+constexpr float kWaveSpeed = 4.0f;
+constexpr float kShaftQuake = 2.5f;
+constexpr float kShaftDamping = 0.4f;
+constexpr float kToeQuake = 3.0f;
+constexpr float kToeDamping = 0.5f;
+
+float Perimeter(float area)
+{
+    return 4.0f * std::sqrt(area);
+}
+
+// Builds the model from a blow's force and ZV (kSamples at kDt), the
+// ground where the soil has it, and chooses the force match.
+void Load(CTvxModel& model, const KnownSoil& soil, std::vector<float>& force, std::vector<float>& zv)
+{
+    model.SetPileParams(kDensity, kWaveSpeed, kWaveSpeed, soil.length, soil.area, Perimeter(soil.area),
+                        LumpedPileBlow::kSamples, LumpedPileBlow::kDt);
+    ASSERT_TRUE(model.SetMeasuredArrays(force.data(), zv.data()));
+    model.SetGradeDepth(soil.gradeDepth);
+    model.SetMatchCurve('F');
+}
+
+// The model's shaft resistance above the ground (kN).
+float ShaftInAir(const CTvxModel& model)
+{
+    float sum = 0.0f;
+    for (int i = 0; i < model.GetSegmentCount(); ++i) {
+        if (model.IsAboveGrade(i))
+            sum += model.GetSegmentValue('R', i) * model.GetSegmentValue('C', i) * model.GetSegmentLength();
+    }
+    return sum;
+}
+
+// Gives the model's segments and toe the known soil.
+void ApplySoil(CTvxModel& model, const KnownSoil& soil)
+{
+    const float h = model.GetSegmentLength();
+    for (int i = 0; i < model.GetSegmentCount(); ++i) {
+        // The unit resistance at the segment's middle below the ground.
+        const float mid = model.GetDepthBelowGrade(i) - h / 2.0f;
+        model.SetSegmentValue('R', i, mid > 0.0f ? soil.shaftTop + soil.shaftGrowth * mid : 0.0f);
+        model.SetSegmentValue('Q', i, kShaftQuake);
+        model.SetSegmentValue('J', i, kShaftDamping);
+    }
+    model.SetToeValue('R', soil.toe);
+    model.SetToeValue('Q', kToeQuake);
+    model.SetToeValue('J', kToeDamping);
+}
+
+// A blow made by the program's own model from the known soil: the force it
+// computes for a half sine of velocity, read at the record's interval.
+struct ModelMadeBlow {
+    std::vector<float> force = std::vector<float>(LumpedPileBlow::kSamples, 0.0f);
+    std::vector<float> zv = std::vector<float>(LumpedPileBlow::kSamples, 0.0f);
+    double shaft = 0.0;
+
+    explicit ModelMadeBlow(CTvxModel& model, const KnownSoil& soil)
+    {
+        const float z = kDensity * kWaveSpeed * soil.area;
+        for (std::size_t i = 0; i < zv.size(); ++i) {
+            const float t = static_cast<float>(i) * LumpedPileBlow::kDt - 2.0f;
+            zv[i] = t > 0.0f && t < 6.0f ? z * 3.0f * std::sin(3.14159265f * t / 6.0f) : 0.0f;
+            force[i] = zv[i];
+        }
+        Load(model, soil, force, zv);
+        ApplySoil(model, soil);
+        model.Run();
+        shaft = model.GetShaftResistance();
+        const CWaveSeries& computed = model.GetComputedForce();
+        std::vector<float> steps(static_cast<std::size_t>(computed.GetCount()));
+        for (int k = 0; k < computed.GetCount(); ++k)
+            steps[static_cast<std::size_t>(k)] = computed.ValueAt(k);
+        ResampleCurve(steps.data(), computed.GetDt(), computed.GetCount(), force.data(), LumpedPileBlow::kDt,
+                      LumpedPileBlow::kSamples);
+    }
+};
+
+LumpedPileBlow LumpedBlow(const KnownSoil& soil)
+{
+    LumpedPileBlow blow;
+    const auto d = [](float x) { return static_cast<double>(x); };
+    blow.length = d(soil.length);
+    blow.area = d(soil.area);
+    blow.perimeter = d(Perimeter(soil.area));
+    blow.gradeDepth = d(soil.gradeDepth);
+    blow.shaftTop = d(soil.shaftTop);
+    blow.shaftGrowth = d(soil.shaftGrowth);
+    blow.shaftQuake = d(kShaftQuake);
+    blow.shaftDamping = d(kShaftDamping);
+    blow.toeResistance = d(soil.toe);
+    blow.toeQuake = d(kToeQuake);
+    blow.toeDamping = d(kToeDamping);
+    blow.Simulate();
+    return blow;
+}
+
+// Friction, end-bearing and mixed piles, one standing 3 m in air.
+const KnownSoil kSoils[] = {
+    {"friction", 20.0f, 0.16f, 0.0f, 20.0f, 3.0f, 300.0f},
+    {"end bearing", 20.0f, 0.16f, 0.0f, 5.0f, 0.5f, 1400.0f},
+    {"mixed", 20.0f, 0.16f, 0.0f, 10.0f, 2.0f, 800.0f},
+    {"3 m in air", 20.0f, 0.16f, 3.0f, 10.0f, 3.0f, 900.0f},
+};
+
+void ExpectFound(const CTvxModel& model, double shaft, double toe, const std::string& what)
+{
+    const double total = shaft + toe;
+    const std::string found = what + ": MQ " + std::to_string(model.GetMatchQuality()) + ", shaft " +
+                              std::to_string(model.GetShaftResistance()) + ", toe " + std::to_string(model.GetToeResistance());
+    EXPECT_NEAR(model.GetTotalResistance(), total, 0.05 * total) << found;
+    EXPECT_NEAR(model.GetShaftResistance(), shaft, 0.15 * shaft) << found;
+    EXPECT_NEAR(model.GetToeResistance(), toe, 0.15 * toe) << found;
+    EXPECT_EQ(ShaftInAir(model), 0.0f) << what;
+}
+
+class CStagedFitTest : public testing::Test {
+protected:
+    void TearDown() override { model->SetPileDamping(kPileDamping); }
+    // The chain of masses has no material damping; neither has the model's
+    // pile when it is compared with it.
+    void WithoutPileDamping() { model->SetPileDamping(0.0f); }
+
+    static constexpr float kPileDamping = 0.02f;
+    std::unique_ptr<CTvxModel> model = std::make_unique<CTvxModel>();
+};
+
+} // namespace
+
+// Blows made by the program's own model: fitted from the defaults the model
+// comes back to the soil that made them.
+TEST_F(CStagedFitTest, FindsTheSoilOfItsOwnBlows)
+{
+    for (const KnownSoil& soil : kSoils) {
+        ModelMadeBlow blow(*model, soil);
+        Load(*model, soil, blow.force, blow.zv);
+        CStagedFit fit(*model);
+        fit.Run(nullptr);
+        ExpectFound(*model, blow.shaft, static_cast<double>(soil.toe), soil.name);
+        EXPECT_LT(model->GetMatchQuality(), fit.StartMatchQuality() / 10.0f) << soil.name;
+    }
+}
+
+// Blows of a pile simulated apart from the program, with another
+// discretisation: the fit finds their shaft and toe as well.
+TEST_F(CStagedFitTest, FindsTheSoilOfAnotherSimulatorsBlows)
+{
+    WithoutPileDamping();
+    for (const KnownSoil& soil : kSoils) {
+        LumpedPileBlow blow = LumpedBlow(soil);
+        Load(*model, soil, blow.force, blow.zv);
+        CStagedFit fit(*model);
+        fit.Run(nullptr);
+        ExpectFound(*model, blow.Shaft(), static_cast<double>(soil.toe), soil.name);
+    }
+}
+
+// The fit starts from the model on screen: a model edited by hand to the soil
+// that made the blow matches it already, and the fit keeps it so.
+TEST_F(CStagedFitTest, StartsFromTheModelOnScreen)
+{
+    RecoveryBlow blow;
+    blow.Make(*model);
+    model->SetMatchCurve('F');
+    RecoveryBlow::ApplyKnownSoil(*model);
+    model->Run();
+    const float handMade = model->GetMatchQuality();
+    ASSERT_LT(handMade, 1e-3f);
+
+    CStagedFit fit(*model);
+    fit.Run(nullptr);
+    EXPECT_FLOAT_EQ(fit.StartMatchQuality(), handMade);
+    EXPECT_LE(model->GetMatchQuality(), handMade);
+    EXPECT_NEAR(model->GetToeResistance(), RecoveryBlow::kToeResistance, 1.0);
+    EXPECT_NEAR(model->GetTotalResistance(), RecoveryBlow::KnownTotal(), 1.0);
+}
+
+// A second fit from the first one's result can only improve it; a fit
+// stopped early keeps the best model it had found, which the model then
+// shows with its own match quality.
+TEST_F(CStagedFitTest, KeepsTheBestModel)
+{
+    LumpedPileBlow blow = LumpedBlow(kSoils[2]);
+    Load(*model, kSoils[2], blow.force, blow.zv);
+    CStagedFit stopped(*model);
+    float bestAtStop = 0.0f;
+    const int trials = stopped.Run([&](int trial, float best) {
+        bestAtStop = best;
+        return trial < 40;
+    });
+    EXPECT_EQ(trials, 40);
+    EXPECT_TRUE(stopped.Cancelled());
+    EXPECT_LT(bestAtStop, stopped.StartMatchQuality());
+    EXPECT_FLOAT_EQ(model->GetMatchQuality(), bestAtStop);
+
+    CStagedFit first(*model);
+    first.Run(nullptr);
+    const float once = model->GetMatchQuality();
+    EXPECT_LE(once, bestAtStop);
+    CStagedFit second(*model);
+    second.Run(nullptr);
+    EXPECT_LE(model->GetMatchQuality(), once);
+}
+
+// Only what the fit settings tick moves, and with a fit window only its
+// segments; a model without a comparison is only run.
+TEST_F(CStagedFitTest, MovesOnlyWhatItMay)
+{
+    LumpedPileBlow blow = LumpedBlow(kSoils[2]);
+    Load(*model, kSoils[2], blow.force, blow.zv);
+    const int n = model->GetSegmentCount();
+    const auto shaftValues = [&] {
+        std::vector<float> v;
+        for (int i = 0; i < n; ++i)
+            for (const char letter : {'R', 'Q', 'J'})
+                v.push_back(model->GetSegmentValue(letter, i));
+        return v;
+    };
+
+    const std::vector<float> before = shaftValues();
+    const float toeBefore = model->GetToeResistance();
+    for (const char letter : {'R', 'Q', 'J'})
+        model->SetOptimiseFlag(letter, false);
+    CStagedFit toeOnly(*model);
+    toeOnly.Run(nullptr, 300);
+    EXPECT_EQ(shaftValues(), before);
+    EXPECT_NE(model->GetToeResistance(), toeBefore);
+
+    model->SetOptimiseFlag('R', true);
+    model->SetOptimiseFlag('B', false);
+    model->SetOptimiseRange(10, 19);
+    const float toe = model->GetToeResistance();
+    CStagedFit window(*model);
+    window.Run(nullptr, 300);
+    EXPECT_EQ(model->GetToeResistance(), toe);
+    for (int i = 0; i < n; ++i) {
+        if (i < 10 || i > 19) {
+            EXPECT_EQ(model->GetSegmentValue('R', i), before[static_cast<std::size_t>(3 * i)]) << i;
+        }
+    }
+
+    model->SetMatchCurve('N');
+    CStagedFit none(*model);
+    EXPECT_EQ(none.Run(nullptr), 0);
+}
+
