@@ -5,6 +5,7 @@
 #include "CPrintFrame.h"
 #include "DeviceContext.h"
 #include "MessageSink.h"
+#include "PdfTextMapping.h"
 #include "PrintDialogStep.h"
 
 #include <QPainter>
@@ -123,5 +124,6 @@ void CPrintView::StartPrint()
     PrintPages(m_printer, dc, info, from, to);
     m_pOwner->EndPrinting(info);
     painter.end();
+    MendPrintedPdf(m_printer);
     m_pFrame->DestroyWindow();
 }

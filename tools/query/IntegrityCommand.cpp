@@ -124,7 +124,9 @@ bool PrintPage(CDrawIntergrityReport& painter, const CPrintPageSettings& setting
     const int bottom = std::max(settings.m_nBottomMargin, settings.GetFooterExtentMm());
     const LogicalRect area{10 * left, -10 * top, 10 * (210 - right), -10 * (297 - bottom)};
     painter.DrawPage(dc, area, 0);
-    return qp.end();
+    const bool ended = qp.end();
+    MendPrintedPdf(printer);
+    return ended;
 }
 
 } // namespace

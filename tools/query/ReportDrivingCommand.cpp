@@ -42,7 +42,9 @@ bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& setti
         dc.SetMapMode(DeviceContext::MapLoMetric);
         painter.DrawPage(dc, CDrawPileDrivingReport::A4PrintArea(settings), page);
     }
-    return qp.end();
+    const bool ended = qp.end();
+    MendPrintedPdf(printer);
+    return ended;
 }
 
 } // namespace

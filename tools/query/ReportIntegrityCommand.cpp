@@ -10,6 +10,7 @@
 #include "ForceUnit.h"
 #include "IntegrityPiles.h"
 #include "IntegrityPrintRules.h"
+#include "PdfTextMapping.h"
 #include "IntegrityWordExport.h"
 #include "JsonWriter.h"
 #include "OffscreenApp.h"
@@ -73,7 +74,9 @@ bool PrintPdf(IntegrityPdfRun& run, const std::string& path, int& pages)
     }
     run.EndPrinting(info);
     pages = info.maxPage;
-    return painter.end() && QFileInfo(file).size() > 0;
+    const bool ended = painter.end();
+    MendPrintedPdf(printer);
+    return ended && QFileInfo(file).size() > 0;
 }
 
 } // namespace
