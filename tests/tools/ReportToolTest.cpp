@@ -93,13 +93,16 @@ TEST(ReportToolTest, ChineseReportPdfHoldsTheCharactersWritten)
         // are among the ideographs that come back as radicals when the
         // mapping goes wrong.
         EXPECT_TRUE(text.contains(QString::fromUtf8("桩号"))) << text.toStdString();
-        for (const QChar c : text)
-            EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) << "radical U+" << std::hex << c.unicode();
+        for (const QChar c : text) {
+            const unsigned code = c.unicode();
+            EXPECT_FALSE(code >= 0x2E80 && code <= 0x2FDF) << "radical U+" << std::hex << code;
+        }
         const QString fonts = PdfToolOutput(pdffonts, {pdf});
         EXPECT_TRUE(fonts.contains(QStringLiteral("CJKsc"))) << fonts.toStdString();
         for (const QString& line : fonts.split(QLatin1Char('\n'))) {
-            if (line.contains(QStringLiteral("CJK")))
+            if (line.contains(QStringLiteral("CJK"))) {
                 EXPECT_TRUE(line.contains(QStringLiteral("CJKsc"))) << line.toStdString();
+            }
         }
     }
 }
