@@ -80,12 +80,12 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
         }
     }
 
-    t.singles[0] = {"RAU(" + unit + ")", "RA2(" + unit + ")", "RSW(" + unit + ")", "RMN(" + unit + ")", "CFB",
-                    "SFT"};
+    t.singles[0] = {"RAU(" + unit + ")", "RA2(" + unit + ")", "RSW(" + unit + ")", "RMN(" + unit + ")",
+                    "CFB(" + unit + ")", "SFT(" + unit + ")"};
     t.singles[1] = {FormatFixed2(toDisplay(calc.CalcRAU())), FormatFixed2(toDisplay(calc.CalcRA2())),
                     FormatFixed2(toDisplay(calc.CalcRSW(-1.0f, -1.0f, -1.0f))),
-                    FormatFixed2(toDisplay(calc.CalcRMN(-1.0f, -1.0f, -1.0f))), FormatFixed2(calc.CalcCFB()),
-                    FormatFixed2(calc.CalcSFT())};
+                    FormatFixed2(toDisplay(calc.CalcRMN(-1.0f, -1.0f, -1.0f))),
+                    FormatFixed2(toDisplay(calc.CalcCFB())), FormatFixed2(toDisplay(calc.CalcSFT()))};
 
     const float z = CaseImpedance(calc);
     const CWaveSeries& zv = calc.GetZVSeries();

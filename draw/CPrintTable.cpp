@@ -6,9 +6,11 @@
 
 #include <QBrush>
 #include <QPen>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,122 @@ int CentreY(const LogicalRect& cell)
 int MiddleTextTop(const LogicalRect& cell, int fontHeight)
 {
     return static_cast<int>(cell.top + ((cell.bottom - cell.top) - fontHeight) / 2.0);
+}
+
+// The room kept between a text and the cell's lines.
+int Pad(int lineHeight)
+{
+    return std::max(1, lineHeight / 6);
+}
+
+int CellHeight(const LogicalRect& cell)
+{
+    return std::abs(cell.bottom - cell.top);
+}
+
+// The width of the text in the font the context has selected.
+int TextWidth(const DeviceContext& dc, const QString& text)
+{
+    return dc.GetTextExtent(text).width();
+}
+
+// The text in lines no wider than width in the selected font: broken at
+// blanks and before the "(" of a name(unit); a word that is wider than the
+// width on its own is broken between characters.
+QStringList WrapToWidth(const DeviceContext& dc, const QString& text, int width)
+{
+    struct Word {
+        QString text;
+        QString separator;
+    };
+    std::vector<Word> words;
+    QString separator;
+    QString current;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ')) {
+            if (!current.isEmpty())
+                words.push_back({current, separator});
+            current.clear();
+            separator = QStringLiteral(" ");
+        } else if (c == QLatin1Char('(') && !current.isEmpty()) {
+            words.push_back({current, separator});
+            current = c;
+            separator.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.isEmpty())
+        words.push_back({current, separator});
+
+    QStringList lines;
+    QString line;
+    for (Word& word : words) {
+        const QString joined = line.isEmpty() ? word.text : line + word.separator + word.text;
+        if (TextWidth(dc, joined) <= width) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line = word.text;
+        while (line.size() > 1 && TextWidth(dc, line) > width) {
+            qsizetype fit = line.size() - 1;
+            while (fit > 1 && TextWidth(dc, line.left(fit)) > width)
+                --fit;
+            lines << line.left(fit);
+            line = line.mid(fit);
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
+struct FittedText {
+    LogicalFont font;
+    QStringList lines;
+    int lineHeight = 0;
+    // Drawn as asked: on one line in the font given.
+    bool asAsked = true;
+};
+
+// The text wrapped to the width; when its lines are taller than the height,
+// the font shrinks until they fit (down to a fifth of its size). The fitted
+// font is left selected.
+FittedText FitText(DeviceContext& dc, const QString& text, LogicalFont font, int width, int height)
+{
+    FittedText fitted;
+    dc.SelectFont(font);
+    if (font.height == 0)
+        font.height = dc.GetTextMetrics().height;
+    const int smallest = std::max(1, std::abs(font.height) / 5);
+    for (;;) {
+        dc.SelectFont(font);
+        fitted.font = font;
+        fitted.lines = WrapToWidth(dc, text, std::max(width, 1));
+        fitted.lineHeight = dc.GetTextMetrics().height;
+        const bool fits = static_cast<int>(fitted.lines.size()) * fitted.lineHeight <= height;
+        if (fits || std::abs(font.height) <= smallest)
+            break;
+        fitted.asAsked = false;
+        const int shrunk = std::max(smallest, std::abs(font.height) * 9 / 10);
+        font.height = font.height < 0 ? -shrunk : shrunk;
+    }
+    if (fitted.lines.size() > 1)
+        fitted.asAsked = false;
+    return fitted;
+}
+
+// The lines, one under the other, as a block in the middle of the cell.
+void DrawLines(DeviceContext& dc, const FittedText& fitted, const LogicalRect& cell, int x)
+{
+    const int block = static_cast<int>(fitted.lines.size()) * fitted.lineHeight;
+    int y = cell.top + (std::abs(cell.bottom - cell.top) - block) / 2;
+    for (const QString& line : fitted.lines) {
+        dc.TextOut(x, y, line);
+        y += fitted.lineHeight;
+    }
 }
 
 } // namespace
@@ -100,17 +218,19 @@ void CPrintTable::DrawCellTextCentered(int row, int column, const QString& text,
     const int h = metrics.height;
     const LogicalRect cell = GetCellRect(row, column);
 
-    int x = CentreX(cell);
-    int y = CentreY(cell) - h / 2;
-    int room = cell.right - cell.left;
     if (vertical) {
-        x = CentreX(cell) - h / 2;
-        y = CentreY(cell) + h / 2;
-        room = cell.bottom - cell.top;
+        // Turned text runs up the cell on one line, cut by the cell's height.
+        const int room = cell.bottom - cell.top;
+        const qsizetype fit =
+            metrics.aveCharWidth > 0 ? std::max(room / metrics.aveCharWidth, 0) : text.size();
+        dc.TextOut(CentreX(cell) - h / 2, CentreY(cell) + h / 2, text.left(fit));
+        return;
     }
-    // A font without a width (nothing measured) leaves the text whole.
-    const qsizetype fit = metrics.aveCharWidth > 0 ? std::max(room / metrics.aveCharWidth, 0) : text.size();
-    dc.TextOut(x, y, text.left(fit));
+    const FittedText fitted = FitText(dc, text, font, cell.right - cell.left - 2 * Pad(h), CellHeight(cell));
+    if (fitted.asAsked)
+        dc.TextOut(CentreX(cell), CentreY(cell) - h / 2, text);
+    else
+        DrawLines(dc, fitted, cell, CentreX(cell));
 }
 
 void CPrintTable::DrawCellTextWithUnit(int row, int column, const QString& text, const LogicalFont& font)
@@ -121,28 +241,12 @@ void CPrintTable::DrawCellTextWithUnit(int row, int column, const QString& text,
     dc.SetTextAlign(DeviceContext::AlignCenter | DeviceContext::AlignTop);
     dc.SelectFont(font);
     const LogicalRect cell = GetCellRect(row, column);
-    const int fontHeight = font.height;
-    const int absHeight = std::abs(fontHeight);
-    const qsizetype n = absHeight > 0 ? (cell.right - cell.left) / absHeight : text.size();
-
-    if (text.size() <= n) {
-        dc.TextOut(CentreX(cell), CentreY(cell) - fontHeight / 2, text);
-        return;
-    }
-    const qsizetype cut = std::max<qsizetype>(n, 0);
-    QString first = text.left(cut);
-    QString second = text.mid(cut);
-    const qsizetype open = text.indexOf(QLatin1Char('('));
-    if (second.contains(QLatin1Char(')')) && open >= 0) {
-        first = text.left(open);
-        second = text.mid(open);
-    }
-    const int middle = CentreY(cell);
-    const int upper = (cell.top + middle) / 2;
-    const int lower = (middle + cell.bottom) / 2;
-    dc.TextOut(CentreX(cell), upper - fontHeight / 2, first);
-    if (!second.isEmpty())
-        dc.TextOut(CentreX(cell), lower - fontHeight / 2, second);
+    const int pad = Pad(dc.GetTextMetrics().height);
+    const FittedText fitted = FitText(dc, text, font, cell.right - cell.left - 2 * pad, CellHeight(cell));
+    if (fitted.asAsked)
+        dc.TextOut(CentreX(cell), CentreY(cell) - font.height / 2, text);
+    else
+        DrawLines(dc, fitted, cell, CentreX(cell));
 }
 
 void CPrintTable::DrawCellTextLeft(int row, int column, const QString& text, const LogicalFont& font)
@@ -153,7 +257,13 @@ void CPrintTable::DrawCellTextLeft(int row, int column, const QString& text, con
     dc.SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignTop);
     dc.SelectFont(font);
     const LogicalRect cell = GetCellRect(row, column);
-    dc.TextOut(cell.left + font.height / 2, MiddleTextTop(cell, font.height), text);
+    const int x = cell.left + std::abs(font.height) / 2;
+    const int pad = Pad(dc.GetTextMetrics().height);
+    const FittedText fitted = FitText(dc, text, font, cell.right - x - pad, CellHeight(cell));
+    if (fitted.asAsked)
+        dc.TextOut(x, MiddleTextTop(cell, font.height), text);
+    else
+        DrawLines(dc, fitted, cell, x);
 }
 
 void CPrintTable::DrawCellTextRight(int row, int column, const QString& text, const LogicalFont& font)
@@ -164,5 +274,11 @@ void CPrintTable::DrawCellTextRight(int row, int column, const QString& text, co
     dc.SetTextAlign(DeviceContext::AlignRight | DeviceContext::AlignTop);
     dc.SelectFont(font);
     const LogicalRect cell = GetCellRect(row, column);
-    dc.TextOut(cell.right - font.height / 4, MiddleTextTop(cell, font.height), text);
+    const int x = cell.right - std::abs(font.height) / 4;
+    const int pad = Pad(dc.GetTextMetrics().height);
+    const FittedText fitted = FitText(dc, text, font, x - cell.left - pad, CellHeight(cell));
+    if (fitted.asAsked)
+        dc.TextOut(x, MiddleTextTop(cell, font.height), text);
+    else
+        DrawLines(dc, fitted, cell, x);
 }

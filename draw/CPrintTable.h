@@ -23,12 +23,18 @@ public:
     // The cell's rectangle; (0, 0, 0, 0) outside the grid.
     LogicalRect GetCellRect(int row, int column) const;
 
-    // Centred in the cell, cut to the characters that fit. A vertical text
-    // needs a font turned by 90 degrees.
+    // Every text stays whole and inside its cell: one that is too wide
+    // wraps at its blanks (a name(unit) also before its unit; a word
+    // longer than the cell between characters), and when the lines are too
+    // tall for the cell the font shrinks until they fit. The lines stand as
+    // a block in the middle of the cell.
+    //
+    // Centred in the cell. A vertical text needs a font turned by 90
+    // degrees; it stays on one line, cut to the characters the cell's
+    // height holds.
     void DrawCellTextCentered(int row, int column, const QString& text, const LogicalFont& font,
                               bool vertical);
-    // Centred on one line, or on two when the text is too long: a text of
-    // the form name(unit) breaks before its unit.
+    // Centred; a text of the form name(unit) breaks before its unit first.
     void DrawCellTextWithUnit(int row, int column, const QString& text, const LogicalFont& font);
     void DrawCellTextLeft(int row, int column, const QString& text, const LogicalFont& font);
     void DrawCellTextRight(int row, int column, const QString& text, const LogicalFont& font);

@@ -35,16 +35,58 @@ QString FontFace()
     return g_UiLanguage == 1 ? QStringLiteral("Arial") : QStringLiteral("宋体");
 }
 
+// The diagonal of the chart's rectangle, its width counted double for a
+// wide chart: the measure the fonts follow.
+double OuterDiagonal(const LogicalRect& outer, bool wide)
+{
+    const double w = static_cast<double>(outer.right - outer.left) * (wide ? 2.0 : 1.0);
+    const double h = static_cast<double>(outer.bottom - outer.top);
+    return std::sqrt(h * h + w * w);
+}
+
+int TickTenths(const LogicalRect& outer, bool wide)
+{
+    return Trunc(OuterDiagonal(outer, wide) / 1.5 * 0.2 / 1.2);
+}
+
+int CaptionTenths(const LogicalRect& outer, bool wide)
+{
+    return Trunc(OuterDiagonal(outer, wide) / 1.5 * 0.2);
+}
+
 } // namespace
+
+LogicalRect CPrintWaveChart::PlotArea(const LogicalRect& outer, bool wide)
+{
+    const int s = outer.bottom < outer.top ? -1 : 1;
+    const int th = std::abs(DeviceContext::PointFont(TickTenths(outer, wide), FontFace()).height);
+    const int ch = std::abs(DeviceContext::PointFont(CaptionTenths(outer, wide), FontFace()).height);
+    // Room for the value labels left and right of the curves, for the legend
+    // row above them and for the two rows of time labels below them.
+    // A line of text is up to one and a half times its character height
+    // (Chinese faces), a number row holds one line and a gap.
+    const int side = 4 * th;
+    const int above = ch * 2;
+    const int below = th * 4;
+    LogicalRect plot{outer.left + side, outer.top + above * s, outer.right - side, outer.bottom - below * s};
+    // A chart too small for its labels keeps a plot all the same.
+    if (plot.right <= plot.left)
+        plot.left = plot.right = (outer.left + outer.right) / 2;
+    if ((plot.bottom - plot.top) * s <= 0)
+        plot.top = plot.bottom = (outer.top + outer.bottom) / 2;
+    return plot;
+}
 
 bool CPrintWaveChart::Attach(DeviceContext* dc, int left, int top, int right, int bottom,
                              const QBrush* background)
 {
     m_pDC = dc;
-    m_nLeft = left;
-    m_nTop = top;
-    m_nRight = right;
-    m_nBottom = bottom;
+    m_outer = {left, top, right, bottom};
+    const LogicalRect plot = PlotArea(m_outer, m_nWide != 0);
+    m_nLeft = plot.left;
+    m_nTop = plot.top;
+    m_nRight = plot.right;
+    m_nBottom = plot.bottom;
     SetWorldRect(0.0f, static_cast<float>(right - left), 0.0f, static_cast<float>(bottom - top));
     m_nCurveCount = 0;
     if (m_pDC != nullptr) {
@@ -75,21 +117,14 @@ QPoint CPrintWaveChart::WorldToDevice(float x, float y) const
     return {AddClamped(m_nLeft, TruncToIndex(column)), AddClamped(m_nTop + h, -TruncToIndex(row))};
 }
 
-double CPrintWaveChart::Diagonal() const
-{
-    const double w = static_cast<double>(m_nRight - m_nLeft) * (m_nWide != 0 ? 2.0 : 1.0);
-    const double h = static_cast<double>(m_nBottom - m_nTop);
-    return std::sqrt(h * h + w * w);
-}
-
 int CPrintWaveChart::TickFontTenths() const
 {
-    return Trunc(Diagonal() / 1.5 * 0.2 / 1.2);
+    return TickTenths(m_outer, m_nWide != 0);
 }
 
 int CPrintWaveChart::CaptionFontTenths() const
 {
-    return Trunc(Diagonal() / 1.5 * 0.2);
+    return CaptionTenths(m_outer, m_nWide != 0);
 }
 
 int CPrintWaveChart::SelectAxisPenAndTickFont()
@@ -100,9 +135,26 @@ int CPrintWaveChart::SelectAxisPenAndTickFont()
     return std::abs(m_pDC->GetFont().height);
 }
 
+int CPrintWaveChart::LabelEvery(float valueStep, int lineHeight) const
+{
+    const int spacing = std::abs(WorldToDevice(m_fXMin, valueStep).y() - WorldToDevice(m_fXMin, 0.0f).y());
+    if (spacing <= 0)
+        return kMaxTicks;
+    return std::max(1, (lineHeight * 11 / 10 + spacing - 1) / spacing);
+}
+
 void CPrintWaveChart::SelectCaptionFont()
 {
     m_pDC->SelectFont(DeviceContext::PointFont(CaptionFontTenths(), FontFace()));
+}
+
+void CPrintWaveChart::SelectCaptionTextFont(int tickHeight)
+{
+    // The axis captions stand in the rows of the tick numbers: their font
+    // is the caption face at the numbers' height.
+    LogicalFont font = DeviceContext::PointFont(CaptionFontTenths(), FontFace());
+    font.height = font.height < 0 ? -tickHeight : tickHeight;
+    m_pDC->SelectFont(font);
 }
 
 void CPrintWaveChart::DrawTimeAxes(float valueStep, float timeStep, float travelTimeStep, const QString& unit,
@@ -114,107 +166,97 @@ void CPrintWaveChart::DrawTimeAxes(float valueStep, float timeStep, float travel
     const int w = m_nRight - m_nLeft;
     const int h = m_nBottom - m_nTop;
     const int s = h < 0 ? -1 : 1;
-    const int endStroke = std::max(10, w / 100);
+    const int charHeight = SelectAxisPenAndTickFont();
+    // The height of a line of the tick font, as drawn.
+    const int th = dc.GetTextMetrics().height;
+    const int gap = std::max(1, th / 4);
     const int valueTick = std::max(7, w / 150);
     const int timeTick = std::max(6, std::abs(h) / 40);
-    const int travelTick = std::max(8, std::abs(h) / 35);
+    const int travelTick = std::max(4, th / 2);
 
-    const int th = SelectAxisPenAndTickFont();
-    const double halfText = th / 2.0 * s;
-
-    const QPoint p = WorldToDevice(m_fXMin, m_fYMin);
-    const QPoint q = WorldToDevice(m_fXMin, m_fYMax);
-    dc.MoveTo(p.x() + endStroke, p.y() - s);
-    dc.LineTo(p.x(), p.y() - s);
-    dc.LineTo(q.x(), q.y());
-    dc.LineTo(q.x() + endStroke, q.y());
-
+    // The frame of the curves' area on the left and at the bottom, and the
+    // zero line.
+    dc.MoveTo(m_nLeft, m_nTop);
+    dc.LineTo(m_nLeft, m_nBottom);
+    dc.LineTo(m_nRight, m_nBottom);
     const QPoint axisStart = WorldToDevice(m_fXMin, 0.0f);
     const QPoint axisEnd = WorldToDevice(m_fXMax, 0.0f);
     dc.MoveTo(axisStart.x(), axisStart.y());
     dc.LineTo(axisEnd.x(), axisEnd.y());
 
+    // Value labels end left of the axis, each level with its tick; the
+    // unit stands above them.
     if (valueStep > 0.0f) {
         const float factor = unit == QLatin1String("t") ? 1.0f / m_fUnitFactor : 1.0f;
         const float v = valueStep * displayScale * factor;
-        // Whether a label whose top (bottom) is at that y stays inside the
-        // top (bottom) edge, whichever way y points.
-        const auto insideTop = [&](double y) { return y * s >= static_cast<double>(m_nTop * s); };
-        const auto insideBottom = [&](double y) { return y * s <= static_cast<double>(m_nBottom * s); };
-        const auto tick = [&](const QPoint& at) {
-            dc.MoveTo(at.x(), at.y());
-            dc.LineTo(at.x() + valueTick, at.y());
+        dc.SetTextAlign(DeviceContext::AlignRight | DeviceContext::AlignTop);
+        // A label is written only where it stays level with the curves'
+        // area, clear of the unit above and the time rows below.
+        const auto inside = [&](const QPoint& at) {
+            return (at.y() - m_nTop) * s >= th / 2 && (m_nBottom - at.y()) * s >= th / 2;
         };
-        const auto labelAt = [&](const QPoint& at, const QString& label) {
-            dc.TextOut(Trunc(at.x() + 1.5 * valueTick), Trunc(at.y() - halfText), label);
-        };
-        for (int i = 1; Times(i, valueStep) < m_fYMax && i <= kMaxTicks; ++i) {
-            const QPoint at = WorldToDevice(m_fXMin, Times(i, valueStep));
-            tick(at);
-            if (!insideTop(at.y() - halfText))
-                continue;
-            QString label = AxisTickLabel(i, v, true);
-            if (!insideTop(WorldToDevice(m_fXMin, Times(i + 1, valueStep)).y() - halfText))
-                label += QLatin1Char('(') + unit + QLatin1Char(')');
-            labelAt(at, label);
-        }
-        for (int i = -1; Times(i, valueStep) > m_fYMin && i >= -kMaxTicks; --i) {
-            const QPoint at = WorldToDevice(m_fXMin, Times(i, valueStep));
-            tick(at);
-            if (insideBottom(at.y() + halfText))
-                labelAt(at, AxisTickLabel(i, v, false));
-        }
-    }
-
-    const QPoint origin = GetOrigin();
-    const bool zeroLabelFits = origin.x() + th < m_nRight && m_nLeft < origin.x() - th;
-    if (timeStep > 0.0f) {
-        const auto labelY = [&](const QPoint& at) { return Trunc(at.y() - (1.3 * timeTick + th) * s); };
+        // Ticks closer than a line of text are numbered every k-th.
+        const int k = LabelEvery(valueStep, th);
         const auto tick = [&](int i) {
-            const QPoint at = WorldToDevice(Times(i, timeStep), 0.0f);
-            dc.MoveTo(at.x(), at.y());
-            dc.LineTo(at.x(), at.y() - timeTick * s);
-            return at;
+            const QPoint at = WorldToDevice(m_fXMin, Times(i, valueStep));
+            if (!inside(at))
+                return;
+            dc.MoveTo(m_nLeft, at.y());
+            dc.LineTo(m_nLeft + valueTick, at.y());
+            if (i % k == 0)
+                dc.TextOut(m_nLeft - gap, at.y() - th / 2 * s, AxisTickLabel(i, v, false));
         };
-        for (int i = -1; Times(i, timeStep) > m_fXMin && i >= -kMaxTicks; --i) {
-            const QPoint at = tick(i);
-            if (at.x() - th >= m_nLeft)
-                dc.TextOut(at.x(), labelY(at), QString::number(i));
-        }
-        for (int i = 1; Times(i, timeStep) < m_fXMax && i <= kMaxTicks; ++i) {
-            const QPoint at = tick(i);
-            dc.TextOut(at.x(), labelY(at), QString::number(i));
-        }
-        if (zeroLabelFits)
-            dc.TextOut(origin.x(), labelY(origin), QStringLiteral("0"));
+        tick(0);
+        for (int i = 1; Times(i, valueStep) < m_fYMax && i <= kMaxTicks; ++i)
+            tick(i);
+        for (int i = -1; Times(i, valueStep) > m_fYMin && i >= -kMaxTicks; --i)
+            tick(i);
+        dc.TextOut(m_nLeft - gap, m_nTop - (th + gap) * s, QLatin1Char('(') + unit + QLatin1Char(')'));
     }
 
-    if (travelTimeStep > 0.0f) {
-        const auto labelY = [&](const QPoint& at) { return Trunc(at.y() + 1.1 * travelTick * s); };
-        const auto mark = [&](int i) {
-            const QPoint at = WorldToDevice(Times(i, travelTimeStep), 0.0f);
-            dc.MoveTo(at.x(), at.y());
-            dc.LineTo(at.x(), at.y() + travelTick * s);
-            return at;
-        };
-        for (int i = -1; Times(i, travelTimeStep) > m_fXMin && i >= -kMaxTicks; --i) {
-            const QPoint at = mark(i);
-            if (at.x() - th >= m_nLeft)
-                dc.TextOut(at.x(), labelY(at), QString::number(i));
+    // Two rows under the curves: the time ticks' numbers with "T(/10ms)"
+    // at the row's end, then the two-way travel marks' numbers with "2L/C".
+    const int timeRow = m_nBottom + gap * s;
+    const int travelRow = timeRow + (th + gap) * s;
+    SelectCaptionTextFont(charHeight);
+    const int timeCaptionLeft = m_outer.right - dc.GetTextExtent(QStringLiteral("T(/10ms)")).width();
+    const int travelCaptionLeft = m_outer.right - dc.GetTextExtent(QStringLiteral("2L/C")).width();
+    dc.SetTextAlign(DeviceContext::AlignRight | DeviceContext::AlignTop);
+    if (timeStep > 0.0f)
+        dc.TextOut(m_outer.right, timeRow, QStringLiteral("T(/10ms)"));
+    if (travelTimeStep > 0.0f)
+        dc.TextOut(m_outer.right, travelRow, QStringLiteral("2L/C"));
+    SelectAxisPenAndTickFont();
+    dc.SetTextAlign(DeviceContext::AlignCenter | DeviceContext::AlignTop);
+    // A number is written only where it stays clear of the chart's left
+    // edge and of its row's caption.
+    const auto number = [&](const QPoint& at, int i, int row, int captionLeft) {
+        const QString label = QString::number(i);
+        const int half = dc.GetTextExtent(label).width() / 2;
+        if (at.x() - half >= m_outer.left && at.x() + half + gap <= captionLeft)
+            dc.TextOut(at.x(), row, label);
+    };
+    const auto marks = [&](float step, int length, int row, int captionLeft) {
+        for (int i = -kMaxTicks; i <= kMaxTicks; ++i) {
+            const float t = Times(i, step);
+            if (t <= m_fXMin && i < 0)
+                continue;
+            if (t >= m_fXMax && i > 0)
+                break;
+            const QPoint at = WorldToDevice(t, 0.0f);
+            if (at.x() < m_nLeft || at.x() > m_nRight)
+                continue;
+            dc.MoveTo(at.x(), m_nBottom);
+            dc.LineTo(at.x(), m_nBottom + length);
+            number(at, i, row, captionLeft);
         }
-        for (int i = 1; Times(i, travelTimeStep) < m_fXMax && i <= kMaxTicks; ++i) {
-            const QPoint at = mark(i);
-            if (at.x() + th <= m_nRight)
-                dc.TextOut(at.x(), labelY(at), QString::number(i));
-        }
-        if (zeroLabelFits)
-            dc.TextOut(origin.x(), labelY(origin), QStringLiteral("0"));
-    }
-
+    };
+    if (timeStep > 0.0f)
+        marks(timeStep, -timeTick * s, timeRow, timeCaptionLeft);
+    if (travelTimeStep > 0.0f)
+        marks(travelTimeStep, travelTick * s, travelRow, travelCaptionLeft);
+    dc.SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignTop);
     SelectCaptionFont();
-    const int captionX = m_nLeft + 8 * w / 10;
-    dc.TextOut(captionX, origin.y() + h / 10 + th * s, QStringLiteral("2L/C"));
-    dc.TextOut(captionX, origin.y() - h / 10 - 2 * th * s, QStringLiteral("T(/10ms)"));
 }
 
 void CPrintWaveChart::DrawValueAxes(float valueStep, const QString& unit, float displayScale)
@@ -223,45 +265,42 @@ void CPrintWaveChart::DrawValueAxes(float valueStep, const QString& unit, float 
         return;
     DeviceContext& dc = *m_pDC;
     const int w = m_nRight - m_nLeft;
-    const int endStroke = std::max(10, w / 100);
+    const int h = m_nBottom - m_nTop;
+    const int s = h < 0 ? -1 : 1;
     const int valueTick = std::max(7, w / 150);
-    const int th = SelectAxisPenAndTickFont();
+    SelectAxisPenAndTickFont();
+    const int th = dc.GetTextMetrics().height;
+    const int gap = std::max(1, th / 4);
 
-    const QPoint p = WorldToDevice(m_fXMax, m_fYMin);
-    const QPoint q = WorldToDevice(m_fXMax, m_fYMax);
-    dc.MoveTo(p.x() - endStroke, p.y() - 1);
-    dc.LineTo(p.x(), p.y() - 1);
-    dc.LineTo(q.x(), q.y());
-    dc.LineTo(q.x() - endStroke, q.y());
+    dc.MoveTo(m_nRight, m_nTop);
+    dc.LineTo(m_nRight, m_nBottom);
 
+    // Labels start right of the axis, in the room beside the curves; the
+    // unit stands above them.
     if (valueStep > 0.0f) {
         const float v = valueStep * displayScale;
-        const auto tick = [&](const QPoint& at) {
-            dc.MoveTo(at.x(), at.y());
-            dc.LineTo(at.x() - valueTick, at.y());
+        dc.SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignTop);
+        // A label is written only where it stays level with the curves'
+        // area, clear of the unit above and the time rows below.
+        const auto inside = [&](const QPoint& at) {
+            return (at.y() - m_nTop) * s >= th / 2 && (m_nBottom - at.y()) * s >= th / 2;
         };
-        // Labels end left of the tick; their width is estimated from their
-        // length.
-        const auto labelAt = [&](const QPoint& at, const QString& label) {
-            const double x = at.x() - 1.5 * valueTick - static_cast<double>(label.size()) * (th / 2);
-            dc.TextOut(Trunc(x), at.y() - th / 2, label);
+        const int k = LabelEvery(valueStep, th);
+        const auto tick = [&](int i) {
+            const QPoint at = WorldToDevice(m_fXMax, Times(i, valueStep));
+            if (!inside(at))
+                return;
+            dc.MoveTo(m_nRight, at.y());
+            dc.LineTo(m_nRight - valueTick, at.y());
+            if (i % k == 0)
+                dc.TextOut(m_nRight + gap, at.y() - th / 2 * s, AxisTickLabel(i, v, false));
         };
-        for (int i = 1; Times(i, valueStep) < m_fYMax && i <= kMaxTicks; ++i) {
-            const QPoint at = WorldToDevice(m_fXMax, Times(i, valueStep));
-            tick(at);
-            if (at.y() - th * 0.5 < m_nTop)
-                continue;
-            QString label = AxisTickLabel(i, v, true);
-            if (WorldToDevice(m_fXMax, Times(i + 1, valueStep)).y() - th * 0.5 < m_nTop)
-                label += QLatin1Char('(') + unit + QLatin1Char(')');
-            labelAt(at, label);
-        }
-        for (int i = -1; Times(i, valueStep) > m_fYMin && i >= -kMaxTicks; --i) {
-            const QPoint at = WorldToDevice(m_fXMax, Times(i, valueStep));
-            tick(at);
-            if (at.y() + th * 0.5 <= m_nBottom)
-                labelAt(at, AxisTickLabel(i, v, false));
-        }
+        tick(0);
+        for (int i = 1; Times(i, valueStep) < m_fYMax && i <= kMaxTicks; ++i)
+            tick(i);
+        for (int i = -1; Times(i, valueStep) > m_fYMin && i >= -kMaxTicks; --i)
+            tick(i);
+        dc.TextOut(m_nRight + gap, m_nTop - (th + gap) * s, QLatin1Char('(') + unit + QLatin1Char(')'));
     }
     SelectCaptionFont();
 }
@@ -300,12 +339,21 @@ void CPrintWaveChart::DrawSeries(const CWaveSeries& wave, const QString& legend,
 
     if (legend.isEmpty())
         return;
+    // The legends stand side by side in the row above the curves, each a
+    // short stroke of its pen and its name, a third of the width apart.
     const int w = m_nRight - m_nLeft;
-    const int h = m_nBottom - m_nTop;
-    const int x = Trunc(m_nLeft + 0.8 * w);
-    const int y = Trunc(m_nTop + m_nCurveCount * (0.05 * h + 5.0));
+    const int s = m_nBottom < m_nTop ? -1 : 1;
+    SelectCaptionFont();
+    const int ch = dc.GetTextMetrics().height;
+    const int gap = std::max(1, ch / 6);
+    const int stroke = std::max(2, std::min(w / 12, ch * 2));
+    const int x = m_nLeft + (m_nCurveCount - 1) * (w / 3);
+    // The name's line ends a gap above the curves; the stroke stands level
+    // with its middle.
+    const int top = m_nTop - (ch + gap) * s;
+    const int y = top + (ch / 2) * s;
     dc.MoveTo(x, y);
-    dc.LineTo(x - w / 20, y);
-    dc.SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignBaseline);
-    dc.TextOut(x + 2, y + 5, legend);
+    dc.LineTo(x + stroke, y);
+    dc.SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignTop);
+    dc.TextOut(x + stroke + ch / 4, top, legend);
 }

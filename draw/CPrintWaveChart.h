@@ -26,8 +26,16 @@ class QPen;
 // Pens and fonts stay selected in the context afterwards.
 class CPrintWaveChart {
 public:
+    // The area of the curves inside a chart's rectangle: the room around it
+    // holds the value labels (left, and right for a second axis), the
+    // legends (above) and the time numbers with their captions (below).
+    // wide as SetWide.
+    static LogicalRect PlotArea(const LogicalRect& outer, bool wide);
+
     // Binds the chart to the context and rectangle, fills the rectangle with
     // the background (white when null) and selects a black pen of width 2.
+    // The world rectangle maps onto PlotArea of the rectangle; call SetWide
+    // first.
     bool Attach(DeviceContext* dc, int left, int top, int right, int bottom, const QBrush* background);
     void SetWorldRect(float xmin, float xmax, float ymax, float ymin);
     // kN per t, used by DrawTimeAxes when the unit text is "t".
@@ -40,14 +48,15 @@ public:
 
     // The left value axis and the time axis. A step of 0 or less leaves its
     // ticks and labels out; the time labels are tick numbers, the marks below
-    // the axis multiples of the two-way travel time.
+    // the curves multiples of the two-way travel time. Every label and
+    // caption stands outside the curves' area.
     void DrawTimeAxes(float valueStep, float timeStep, float travelTimeStep, const QString& unit,
                       float displayScale);
     // A second value axis at the right edge, for a page whose y axis points
     // down.
     void DrawValueAxes(float valueStep, const QString& unit, float displayScale);
-    // One curve from time 0 with the pen; a non-empty legend adds an entry in
-    // the next legend row.
+    // One curve from time 0 with the pen; a non-empty legend adds an entry
+    // beside the earlier ones, above the curves.
     void DrawSeries(const CWaveSeries& wave, const QString& legend, const QPen& pen);
 
     // Character heights of the tick and caption fonts, in tenths of a point.
@@ -59,12 +68,16 @@ private:
     // The axis pen and the tick font; returns the font's height.
     int SelectAxisPenAndTickFont();
     void SelectCaptionFont();
-    double Diagonal() const;
+    void SelectCaptionTextFont(int tickHeight);
+    // Every how many value ticks a number fits beside the axis.
+    int LabelEvery(float valueStep, int lineHeight) const;
 
     float m_fXMin = 0.0f;
     float m_fXMax = 0.0f;
     float m_fYMax = 0.0f;
     float m_fYMin = 0.0f;
+    LogicalRect m_outer;
+    // The curves' area.
     int m_nLeft = 0;
     int m_nTop = 0;
     int m_nRight = 0;

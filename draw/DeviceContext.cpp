@@ -3,8 +3,10 @@
 #include "DeviceContext.h"
 
 #include <QBrush>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QScreen>
@@ -25,7 +27,45 @@ int DeviceDpi(const QPainter& painter, bool x)
     return x ? device->logicalDpiX() : device->logicalDpiY();
 }
 
+const QString kSerifSC = QStringLiteral("Noto Serif CJK SC");
+const QString kSansSC = QStringLiteral("Noto Sans CJK SC");
+
+// The Chinese faces the pages ask for, by the look each stands for.
+const QString* ChineseFaceFamily(const QString& face)
+{
+    static const QHash<QString, const QString*> faces = {
+        {QStringLiteral("宋体"), &kSerifSC},     {QStringLiteral("新宋体"), &kSerifSC},
+        {QStringLiteral("SimSun"), &kSerifSC},   {QStringLiteral("NSimSun"), &kSerifSC},
+        {QStringLiteral("仿宋"), &kSerifSC},     {QStringLiteral("FangSong"), &kSerifSC},
+        {QStringLiteral("楷体"), &kSerifSC},     {QStringLiteral("KaiTi"), &kSerifSC},
+        {QStringLiteral("黑体"), &kSansSC},      {QStringLiteral("SimHei"), &kSansSC},
+        {QStringLiteral("微软雅黑"), &kSansSC},  {QStringLiteral("Microsoft YaHei"), &kSansSC},
+    };
+    const auto found = faces.constFind(face);
+    return found != faces.constEnd() ? found.value() : nullptr;
+}
+
 } // namespace
+
+QStringList PageFontFamilies(const QString& face)
+{
+    if (const QString* chinese = ChineseFaceFamily(face))
+        return {*chinese};
+    // A Latin face stays first for the Latin letters; Chinese letters in it
+    // fall back to the Simplified Chinese forms, never to the Japanese ones
+    // the system would pick on its own. The face is resolved first, as a
+    // face that is not installed would otherwise be skipped for the
+    // fallback in every letter.
+    static QHash<QString, QString> resolved;
+    auto found = resolved.find(face);
+    if (found == resolved.end()) {
+        QFont probe;
+        if (!face.isEmpty())
+            probe.setFamily(face);
+        found = resolved.insert(face, QFontInfo(probe).family());
+    }
+    return {found.value(), kSansSC};
+}
 
 DeviceContext::DeviceContext(QPainter& painter, bool printing)
     : m_painter(painter), m_bPrinting(printing), m_nDpiX(DeviceDpi(painter, true)),
@@ -54,9 +94,9 @@ double DeviceContext::ScaleX(double length) const
 {
     switch (m_mapMode) {
     case MapLoEnglish:
-        return length * m_nDpiX / 100.0;
+        return length * m_nDpiX / 100.0 * m_fPageScale;
     case MapLoMetric:
-        return length * m_nDpiX / 254.0;
+        return length * m_nDpiX / 254.0 * m_fPageScale;
     case MapText:
         break;
     }
@@ -67,9 +107,9 @@ double DeviceContext::ScaleY() const
 {
     switch (m_mapMode) {
     case MapLoEnglish:
-        return -m_nDpiY / 100.0;
+        return -m_nDpiY / 100.0 * m_fPageScale;
     case MapLoMetric:
-        return -m_nDpiY / 254.0;
+        return -m_nDpiY / 254.0 * m_fPageScale;
     case MapText:
         break;
     }
@@ -93,11 +133,8 @@ void DeviceContext::SelectFont(const LogicalFont& font)
 
 QFont DeviceContext::DeviceFont() const
 {
-    // An empty face asks for the default one; Qt wants that as a font
-    // without a family rather than with an empty one.
     QFont font;
-    if (!m_font.face.isEmpty())
-        font.setFamily(m_font.face);
+    font.setFamilies(PageFontFamilies(m_font.face));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(m_font.weight, 1, 1000)));
     const double scale = std::fabs(ScaleY());
     double pixels = kDefaultPixelSize;

@@ -8,8 +8,16 @@
 #include <QSize>
 #include <QString>
 
+#include <QStringList>
+
 class QBrush;
 class QPainter;
+
+// The font families a page's face is drawn with: a Chinese face ("宋体",
+// "黑体" ...) as the Simplified Chinese face of the same look; any other face
+// as installed, with Simplified Chinese forms for the Chinese letters in it.
+// Needs a GUI application.
+QStringList PageFontFamilies(const QString& face);
 
 // A rectangle in logical units given by its four edges, as page layouts
 // state them. On a page whose y axis points up, top is greater than bottom;
@@ -83,6 +91,10 @@ public:
 
     void SetMapMode(MapMode mode);
     MapMode GetMapMode() const { return m_mapMode; }
+    // Shrinks (or grows) everything drawn in a mapping of 0.01 inch or
+    // 0.1 mm by the factor, fonts and pens included: a page laid out for
+    // a taller sheet fits a smaller printable area. 1 by default.
+    void SetPageScale(double scale) { m_fPageScale = scale > 0.0 ? scale : 1.0; }
     QPointF ToDevice(double x, double y) const;
     // A logical length along x in device units.
     double ScaleX(double length) const;
@@ -129,6 +141,7 @@ private:
     int m_nDpiX;
     int m_nDpiY;
     MapMode m_mapMode = MapText;
+    double m_fPageScale = 1.0;
     QPen m_pen;
     LogicalFont m_font;
     int m_nTextAlign = AlignLeft | AlignTop;

@@ -101,7 +101,9 @@ CDlgPrintPage::CDlgPrintPage(CPrintPageSettings* settings, QWidget* parent)
     m_pHeaderPosition = DropList(Positions(), this);
     m_pFooterPosition = DropList(Positions(), this);
     m_pPageNumberAlign = DropList(Positions(), this);
-    m_pPageNumberFormat = DropList({"1", "-1-", QStringLiteral("第1页")}, this);
+    m_pPageNumberFormat = DropList({QStringLiteral("1"), QStringLiteral("-1-"), Text("Page 1", "第1页"),
+                                    Text("Page 1 of n", "第1页 共n页")},
+                                   this);
     m_pHeaderFont = DropList(Fonts(), this);
     m_pFooterFont = DropList(Fonts(), this);
     m_pGutterPosition = DropList(g_UiLanguage == 1 ? QStringList{"Left", "Up"}

@@ -226,16 +226,20 @@ int CPrintPageSettings::GetFooterExtentMm(const TextMeasurer& measurer) const
     return BandExtentMm(m_nFooterHeight, m_strFooterFont, measurer);
 }
 
-std::string CPrintPageSettings::FormatPageNumber(int index) const
+std::string CPrintPageSettings::FormatPageNumber(int index, int pageCount) const
 {
     const int n = index + m_nStartNumber;
-    char text[32];
+    const bool english = g_UiLanguage == 1;
+    char text[64];
     switch (m_nPageNumberFormat) {
     case 1:
         std::snprintf(text, sizeof text, "-%d-", n);
         break;
     case 2:
-        std::snprintf(text, sizeof text, "第%d页", n);
+        std::snprintf(text, sizeof text, english ? "Page %d" : "第%d页", n);
+        break;
+    case 3:
+        std::snprintf(text, sizeof text, english ? "Page %d of %d" : "第%d页 共%d页", n, pageCount);
         break;
     default:
         std::snprintf(text, sizeof text, "%d", n);
@@ -256,7 +260,7 @@ bool CPrintPageSettings::SplitFooterLine(std::string& leadIn, std::string& gap, 
     // Page 100 stands for the widest number a report is likely to reach,
     // so the line does not shift from page to page.
     const double wf = measurer.TextWidth(m_strFooter, px, face);
-    const double wp = measurer.TextWidth(FormatPageNumber(100), px, face);
+    const double wp = measurer.TextWidth(FormatPageNumber(100, 100), px, face);
     const bool footerFirst = m_nFooterPosition < m_nPageNumberAlign;
     const int a = footerFirst ? m_nFooterPosition : m_nPageNumberAlign;
     const int b = footerFirst ? m_nPageNumberAlign : m_nFooterPosition;
@@ -278,8 +282,12 @@ bool CPrintPageSettings::SplitFooterLine(std::string& leadIn, std::string& gap, 
 
 void CPrintPageSettings::ToWordPageLayout(CWordPageLayout& layout) const
 {
-    layout.m_fTopMargin = MmToLayoutPoints(m_nTopMargin);
-    layout.m_fLeftMargin = MmToLayoutPoints(m_nLeftMargin);
+    // The gutter is white room on the binding side, as on the printed
+    // pages: the margin there grows by it, so that every width the
+    // reports take from the margins leaves it free.
+    const int gutter = std::max(m_nGutterWidth, 0);
+    layout.m_fTopMargin = MmToLayoutPoints(m_nTopMargin + (m_nGutterPosition != 0 ? gutter : 0));
+    layout.m_fLeftMargin = MmToLayoutPoints(m_nLeftMargin + (m_nGutterPosition == 0 ? gutter : 0));
     layout.m_fBottomMargin = MmToLayoutPoints(m_nBottomMargin);
     layout.m_fRightMargin = MmToLayoutPoints(m_nRightMargin);
     layout.m_fHeaderDistance = MmToLayoutPoints(m_nHeaderHeight);

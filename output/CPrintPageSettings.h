@@ -50,8 +50,10 @@ public:
     // when the band is not printed.
     int GetHeaderExtentMm(const TextMeasurer& measurer = ScreenTextMeasurer()) const;
     int GetFooterExtentMm(const TextMeasurer& measurer = ScreenTextMeasurer()) const;
-    // The printed number of the page with that index (from 0).
-    std::string FormatPageNumber(int index) const;
+    // The printed number of the page with that index (from 0), in the
+    // format and the interface language: "3", "-3-", "Page 3" / "第3页",
+    // "Page 3 of 7" / "第3页 共7页" (the total is the job's page count).
+    std::string FormatPageNumber(int index, int pageCount = 0) const;
     // The blanks that put the footer text and the page number on one
     // footer line when both are printed at different positions: the line
     // is lead-in, the left item, gap, the right item. False, with both

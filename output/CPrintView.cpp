@@ -7,6 +7,7 @@
 #include "DeviceContext.h"
 #include "MessageSink.h"
 #include "PdfFileSave.h"
+#include "PdfTextMapping.h"
 #include "PrintDialogStep.h"
 
 #include <QPainter>
@@ -137,6 +138,7 @@ bool CPrintView::StartPrint()
     PrintPages(m_printer, dc, info, from, to);
     m_pOwner->EndPrinting(info);
     const bool ended = painter.end();
+    MendPrintedPdf(m_printer);
     const bool saved = pdf.Commit(ended);
     if (!saved && pdf.IsActive())
         ShowMessage(pdf.ErrorText(), "Print", MsgBox::MB_OK | MsgBox::MB_ICONERROR);

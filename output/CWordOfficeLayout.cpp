@@ -5,6 +5,7 @@
 // page numbers.
 #include "CWordOffice.h"
 
+#include "AppSettings.h"
 #include "WordXml.h"
 
 #include <tinyxml2.h>
@@ -105,7 +106,9 @@ void SetGrid(XMLElement* sect, float textWidth, float textHeight, float fontSize
 }
 
 struct RunText {
-    enum Kind { Text, Field, Blanks };
+    // Field: the page number; Total: the document's page count; Break: a
+    // new line within the paragraph.
+    enum Kind { Text, Field, Blanks, Total, Break };
     std::string text;
     Kind kind = Text;
 };
@@ -151,12 +154,17 @@ std::string BandPart(const char* root, const std::string& font, float size, int 
         parent->InsertEndChild(r);
     };
     for (const RunText& piece : pieces) {
-        if (piece.kind == RunText::Field) {
+        if (piece.kind == RunText::Field || piece.kind == RunText::Total) {
             // The number shown until the page is laid out: the first one.
             XMLElement* field = doc.NewElement("w:fldSimple");
-            field->SetAttribute("w:instr", fieldCode);
+            field->SetAttribute("w:instr", piece.kind == RunText::Field ? fieldCode : " NUMPAGES \\* Arabic ");
             textRun(field, "1", false);
             p->InsertEndChild(field);
+        } else if (piece.kind == RunText::Break) {
+            XMLElement* r = doc.NewElement("w:r");
+            r->InsertEndChild(runProperties(true));
+            r->InsertEndChild(doc.NewElement("w:br"));
+            p->InsertEndChild(r);
         } else if (!piece.text.empty()) {
             // Blanks next to Chinese text would be set in the Chinese font
             // by some word processors and in the Latin one by others; in a
@@ -409,16 +417,35 @@ void CWordOffice::WriteFooter(const CPrintPageSettings& settings, const TextMeas
     auto number = [&]() {
         if (!field)
             return;
-        if (settings.m_nPageNumberFormat == 2)
+        // As the printed pages write it (CPrintPageSettings::FormatPageNumber).
+        const bool english = g_UiLanguage == 1;
+        if (settings.m_nPageNumberFormat == 2 && english)
+            pieces.insert(pieces.end(), {{"Page ", RunText::Text}, {"", RunText::Field}});
+        else if (settings.m_nPageNumberFormat == 2)
             pieces.insert(pieces.end(), {{"第", RunText::Text}, {"", RunText::Field}, {"页", RunText::Text}});
+        else if (settings.m_nPageNumberFormat == 3 && english)
+            pieces.insert(pieces.end(), {{"Page ", RunText::Text},
+                                         {"", RunText::Field},
+                                         {" of ", RunText::Text},
+                                         {"", RunText::Total}});
+        else if (settings.m_nPageNumberFormat == 3)
+            pieces.insert(pieces.end(), {{"第", RunText::Text},
+                                         {"", RunText::Field},
+                                         {"页 共", RunText::Text},
+                                         {"", RunText::Total},
+                                         {"页", RunText::Text}});
         else
             pieces.push_back({"", RunText::Field});
     };
     int alignment = 0;
     if (footer && numbers) {
         if (settings.m_nPageNumberAlign == settings.m_nFooterPosition) {
+            // The printed page keeps the number in a line of its own below
+            // the footer text; so does the document.
             alignment = settings.m_nFooterPosition;
             pieces.push_back({settings.m_strFooter, RunText::Text});
+            if (field)
+                pieces.push_back({"", RunText::Break});
             number();
         } else {
             // Measured in the size the footer is written in: blanks worked

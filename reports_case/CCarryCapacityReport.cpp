@@ -491,6 +491,12 @@ bool CCarryCapacityReport::WriteChartWithSections(const CCaseReportModel& model,
     constexpr float kPointsPerMm = 72.0f / 25.4f;
     chartCell.pictureWidthPt = static_cast<float>(chart.widthMm) * kPointsPerMm;
     chartCell.pictureHeightPt = static_cast<float>(chart.heightMm) * kPointsPerMm;
+    // The chart is taller than the lists' rows: a word processor would add
+    // the difference to the last row alone. Each row takes its share, so
+    // the lists run evenly down beside the chart.
+    const int share = static_cast<int>(chartCell.pictureHeightPt * 20.0f) / static_cast<int>(table.rows.size());
+    for (WordTableRow& row : table.rows)
+        row.heightTwips = share;
     const bool added = AddTable(table);
     GoToEnd();
     return added;

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CCaseHeadSetSaveDlg.h"
 #include "CTestInfo.h"
+#include "CaseReportValues.h"
 #include "EditDlg.h"
 #include "GlobalTables.h"
 #include "TitleSelDlg.h"
@@ -143,7 +144,7 @@ void CCaseHeadSetdlg::SetTexts()
 
 void CCaseHeadSetdlg::LoadDocumentHeaderValues(const CTestInfo& info, const std::string& enlargedEnd)
 {
-    g_ReportHeaderValues = {info.m_strProjectName, info.m_strPileId,       info.m_strTestDate,
+    g_ReportHeaderValues = {info.m_strProjectName, info.m_strPileId,       DocumentDateText(info.m_strTestDate),
                             info.m_strTestCompany, info.m_strOperator,     info.m_strInstrumentModel,
                             enlargedEnd};
 }
@@ -193,6 +194,9 @@ void CCaseHeadSetdlg::OnInitDialog()
 {
     UseHeaderFieldLanguage();
     SetTexts();
+    m_openedTitles = m_strTitles;
+    m_openedValues = m_strValues;
+    m_bOpenedTwoRows = m_bTwoRows;
     QStringList fields;
     for (const std::string& field : g_ReportHeaderFields)
         fields << Q(field);
@@ -271,6 +275,16 @@ void CCaseHeadSetdlg::accept()
 {
     ReadControls();
     QDialog::accept();
+}
+
+void CCaseHeadSetdlg::reject()
+{
+    // A template recalled before Cancel must not stay: the header is what it
+    // was when the dialog opened.
+    m_strTitles = m_openedTitles;
+    m_strValues = m_openedValues;
+    m_bTwoRows = m_bOpenedTwoRows;
+    QDialog::reject();
 }
 
 bool CCaseHeadSetdlg::eventFilter(QObject* watched, QEvent* event)

@@ -77,6 +77,8 @@ public:
 
 public slots:
     void accept() override;
+    // Leaves titles, values and rows as they were when the dialog opened.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -99,6 +101,9 @@ private:
     void ShowSecondRow();
     void SetKnown(int slot, int field);
 
+    Slots m_openedTitles;
+    Slots m_openedValues;
+    bool m_bOpenedTwoRows = false;
     TitleSelDlg* m_picker = nullptr;
     CCaseHeadSetData m_data;
     std::array<QLabel*, kSlotCount> m_labels{};

@@ -236,8 +236,7 @@ void CCaseResPSDlg::BuildWidgets()
 
 std::string CCaseResPSDlg::EnlargedEnd() const
 {
-    // The frame keeps no enlarged-end text yet.
-    return {};
+    return m_Frame.m_strBelledInfo;
 }
 
 void CCaseResPSDlg::PrepareReport()

@@ -78,8 +78,7 @@ std::string CRecordReport::MatchedCurvesText(char matchCurve)
     return Fmt("%c->%c", DrivingCurve(matchCurve), matchCurve);
 }
 
-std::vector<std::string> CRecordReport::BlowSummaryEntries(const CTestInfo& info, const CBlowRecord& record,
-                                                           const CCaseCalc& calc)
+std::vector<std::string> CaseQuantityEntries(int blowCount, const CBlowRecord& record, const CCaseCalc& calc)
 {
     const float c = calc.GetMaterialWaveSpeed();
     const float rho = calc.GetDensity();
@@ -87,33 +86,50 @@ std::vector<std::string> CRecordReport::BlowSummaryEntries(const CTestInfo& info
     const float impedance = c * rho * area;
     // A pile without impedance has no velocity to show.
     const float velocity = impedance > 0.0f ? calc.GetZVSeries().PeakValue() / impedance : 0.0f;
+    const std::string force = GetForceUnitText().toStdString();
+    // Each quantity with its unit and the decimals the CASE result view and
+    // the capacity report give it.
+    const auto entry = [](const char* name, float value, int decimals, const std::string& unit) {
+        std::string text = Fmt("%s:%.*f", name, decimals, D(value));
+        return unit.empty() ? text : text + " " + unit;
+    };
     return {
-        Fmt("NOBN:%d", info.m_nBlowCount),
-        Fmt("LGPI:%.1f", 0.0),
-        Fmt("LTPI:%.1f", D(record.GetPileLength())),
-        Fmt("JCCA:%.1f", D(calc.GetJc())),
-        Fmt("RPCA:%.1f", D(ToDisplayForce(calc.CalcRSP(-1.0f, -1.0f, -1.0f)))),
-        Fmt("RXCA:%.1f", D(ToDisplayForce(calc.CalcRMX(-1.0f, -1.0f, -1.0f)))),
-        Fmt("RUCA:%.1f", D(ToDisplayForce(calc.CalcRSU(-1.0f, -1.0f, -1.0f)))),
-        Fmt("RSYB:%.1f", D(ToDisplayForce(calc.CalcEnergyFormula(-1.0f)))),
-        Fmt("FCMX:%.1f", D(ToDisplayForce(calc.GetForceSeries().PeakValue()))),
+        Fmt("NOBN:%d", blowCount),
+        entry("LGPI", 0.0f, 2, "m"),
+        entry("LTPI", record.GetPileLength(), 2, "m"),
+        entry("JCCA", calc.GetJc(), 2, ""),
+        entry("RPCA", ToDisplayForce(calc.CalcRSP(-1.0f, -1.0f, -1.0f)), 2, force),
+        entry("RXCA", ToDisplayForce(calc.CalcRMX(-1.0f, -1.0f, -1.0f)), 2, force),
+        entry("RUCA", ToDisplayForce(calc.CalcRSU(-1.0f, -1.0f, -1.0f)), 2, force),
+        // The fourth bar of the capacity chart.
+        entry("RSYB", ToDisplayForce(calc.CalcEnergyFormula(-1.0f)), 2, force),
+        entry("FCMX", ToDisplayForce(calc.GetForceSeries().PeakValue()), 2, force),
         // kPa to MPa, J to kN.m.
-        Fmt("CSMX:%.1f", D(calc.CalcMaxCompressionStress() / 1000.0f)),
-        Fmt("TSMX:%.1f", D(calc.GetTensionStressSeries().PeakValue() / 1000.0f)),
-        Fmt("ENMX:%.1f", D(calc.GetEnergySeries().PeakValue() / 1000.0f)),
-        Fmt("VCMX:%.1f", D(velocity)),
-        Fmt("DPMX:%.1f", D(calc.GetDisplacementSeries().PeakValue())),
-        std::string(),
-        Fmt("RSHY:%.1f", 0.0),
-        Fmt("ARPI:%.1f", D(area)),
-        Fmt("DNPI:%.1f", D(rho)),
-        Fmt("EMPI:%.1f", D(c * rho * c)),
+        entry("CSMX", calc.CalcMaxCompressionStress() / 1000.0f, 2, "MPa"),
+        entry("TSMX", calc.CalcMaxTensionStress() / 1000.0f, 2, "MPa"),
+        entry("ENMX", calc.GetEnergySeries().PeakValue() / 1000.0f, 2, "kN.m"),
+        entry("VCMX", velocity, 2, "m/s"),
+        entry("DPMX", calc.GetDisplacementSeries().PeakValue(), 2, "mm"),
+        entry("STPI", calc.GetDisplacementSeries().TailMean(), 2, "mm"),
+        entry("RSHY", 0.0f, 2, force),
+        entry("ARPI", area, 4, "m²"),
+        entry("DNPI", rho, 0, "kg/m³"),
+        // rho c² with c in km/s is MPa; the report gives the modulus in GPa.
+        entry("EMPI", c * rho * c / 1000.0f, 2, "GPa"),
         // The material wave speed of the impedance and the modulus, and the
         // overall wave speed that links the pile length with 2L/c.
-        Fmt("WSPI:%.1f", D(c * 1000.0f)),
-        Fmt("WCPI:%.1f", D(calc.GetWaveSpeed() * 1000.0f)),
-        Fmt("EA/C:%.1f", D(ToDisplayForce(impedance))),
+        entry("WSPI", c * 1000.0f, 0, "m/s"),
+        entry("WCPI", calc.GetWaveSpeed() * 1000.0f, 0, "m/s"),
+        entry("EA/C", ToDisplayForce(impedance), 2, force + ".s/m"),
     };
+}
+
+std::vector<std::string> CRecordReport::BlowSummaryEntries(const CTestInfo& info, const CBlowRecord& record,
+                                                           const CCaseCalc& calc)
+{
+    std::vector<std::string> entries = CaseQuantityEntries(info.m_nBlowCount, record, calc);
+    entries[14].clear();
+    return entries;
 }
 
 float CRecordReport::TextWidth()
@@ -289,7 +305,8 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
         segments.SetText(row, 6, Fmt("%.1f", D(ToDisplayForce(sum))));
         segments.SetText(row, 7, Fmt("%.1f", D(ToDisplayForce(c * r))));
         segments.SetText(row, 8, Fmt("%.1f", D(ToDisplayForce(r))));
-        segments.SetText(row, 9, Fmt("%.1f", D(j)));
+        // Smith damping factors are a few tenths: two decimals keep them.
+        segments.SetText(row, 9, Fmt("%.2f", D(j)));
     }
     // A model without segments has no shaft to average.
     if (n > 0) {
@@ -297,10 +314,10 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
         segments.SetText(n + 2, 2, Fmt("%.1f", D(ToDisplayForce(sum) / count)));
         segments.SetText(n + 2, 5, Fmt("%.1f", D(ToDisplayForce(sumPerDepth) / count)));
         segments.SetText(n + 2, 6, Fmt("%.1f", D(ToDisplayForce(sumPerArea) / count)));
-        segments.SetText(n + 2, 7, Fmt("%.1f", D(sumDamping / count)));
+        segments.SetText(n + 2, 7, Fmt("%.2f", D(sumDamping / count)));
     }
     segments.SetText(n + 3, 2, Fmt("%.1f", D(ToDisplayForce(model->GetToeValue('R')))));
-    segments.SetText(n + 3, 7, Fmt("%.1f", D(model->GetToeValue('J'))));
+    segments.SetText(n + 3, 7, Fmt("%.2f", D(model->GetToeValue('J'))));
     m_wdSel->EndKey(WordSelection::kStory, 0);
     segments.Insert(*m_wdDoc, m_wdSel->Start(), font, 0);
 
@@ -322,13 +339,14 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
     if (n > 0)
         soil.SetText(2, 2, Fmt("%.3f", D(model->GetSegmentValue('Q', 0))));
     soil.SetText(3, 2, "0");
-    soil.SetText(4, 2, Fmt("%.3f", D(model->GetShaftQuRatio())));
-    soil.SetText(5, 2, Fmt("%.0f", D(model->GetShaftRnRatio())));
-    soil.SetText(6, 2, Fmt("%.0f", D(model->GetShaftRuRatio())));
+    // The model keeps these levels as fractions; the rows give percent.
+    soil.SetText(4, 2, Fmt("%.1f", D(100.0f * model->GetShaftQuRatio())));
+    soil.SetText(5, 2, Fmt("%.1f", D(100.0f * model->GetShaftRnRatio())));
+    soil.SetText(6, 2, Fmt("%.1f", D(100.0f * model->GetShaftRuRatio())));
     soil.SetText(2, 3, Fmt("%.3f", D(model->GetToeValue('Q'))));
     soil.SetText(3, 3, "0");
-    soil.SetText(4, 3, Fmt("%.3f", D(model->GetToeQuRatio())));
-    soil.SetText(5, 3, Fmt("%.3f", D(model->GetToeRnRatio())));
+    soil.SetText(4, 3, Fmt("%.1f", D(100.0f * model->GetToeQuRatio())));
+    soil.SetText(5, 3, Fmt("%.1f", D(100.0f * model->GetToeRnRatio())));
     soil.SetText(7, 3, Fmt("%.2f", D(model->GetToeValue('M'))));
     for (int row = 1; row <= 7; ++row) {
         soil.AddWidth(row, 1, 60.0f);

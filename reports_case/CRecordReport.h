@@ -13,6 +13,12 @@ class CTestInfo;
 class CTvxModel;
 struct TestParamBlock;
 
+// The quantities of a blow under their four-letter codes, as the printed
+// CASE page and the record report list them: "NOBN:12", "RXCA:2295.22 kN",
+// "CSMX:21.58 MPa" ...; 22 entries in row order. Forces in the force unit
+// of the settings.
+std::vector<std::string> CaseQuantityEntries(int blowCount, const CBlowRecord& record, const CCaseCalc& calc);
+
 // The record report: the results of the current record written into a
 // Word document, in the CASE modes as a blow summary of four-letter
 // quantity codes with two pictures, in the signal-matching modes as the

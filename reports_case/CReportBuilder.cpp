@@ -4,21 +4,31 @@
 
 #include "AppSettings.h"
 #include "CCaseReportModel.h"
+#include "CPrintPageSettings.h"
 
 #include <QBrush>
 #include <QPen>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
-// The frame's texts are u points tall as a 96-dpi device would show them:
-// u is a fraction of the printed page, so the text keeps its place in the
-// page's bands on every printer, whatever the screen's resolution.
-LogicalFont FrameFont(int lineUnit, const QString& face)
+LogicalFont FrameFont(int height, const QString& face)
 {
     LogicalFont font;
-    font.height = -(lineUnit * 96 / 72);
+    font.height = -height;
     font.face = face;
     return font;
+}
+
+// The character height in device units of a band's text: the point size
+// the band's distance gives (at least 10.5 pt, as in the Word report) on a
+// device of unitsPerMm.
+int BandFontHeight(int distanceMm, float unitsPerMm)
+{
+    const float points = std::max(FontSizeForBandHeight(distanceMm), 10.5f);
+    return std::max(1, static_cast<int>(std::lround(points * 25.4f / 72.0f * unitsPerMm)));
 }
 
 int AlignFor(int position)
@@ -43,19 +53,7 @@ int XFor(int position, int left, int right)
 
 QString ReportPageNumberText(const CPrintPageSettings& settings, int page, int pageCount)
 {
-    const int n = page + settings.m_nStartNumber;
-    const bool english = g_UiLanguage == 1;
-    switch (settings.m_nPageNumberFormat) {
-    case 1:
-        return QStringLiteral("-%1-").arg(n);
-    case 2:
-        return english ? QStringLiteral("Page%1").arg(n) : QStringLiteral("第%1页").arg(n);
-    case 3:
-        return english ? QStringLiteral("Page%1 Total%2").arg(n).arg(pageCount)
-                       : QStringLiteral("第%1页 共%2页").arg(n).arg(pageCount);
-    default:
-        return QString::number(n);
-    }
+    return QString::fromStdString(settings.FormatPageNumber(page, pageCount));
 }
 
 ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, float dpiX,
@@ -77,25 +75,32 @@ ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, 
     int R = static_cast<int>(static_cast<float>(rect.right) - static_cast<float>(settings.m_nRightMargin) * k);
     int B = static_cast<int>(static_cast<float>(rect.bottom) - static_cast<float>(settings.m_nBottomMargin) * k);
 
+    frame.headerFontHeight = BandFontHeight(settings.m_nHeaderHeight, k);
+    frame.footerFontHeight = BandFontHeight(settings.m_nFooterHeight, k);
+
     if (settings.m_nGutterWidth > 0) {
+        // The gutter is white room of its width (millimetres, like every
+        // length of the page settings) on the binding side, as the Word
+        // report's gutter is; a thin binding line stands 8 mm from the
+        // paper's edge.
         const int g = static_cast<int>(8.0f * k);
+        const int room = static_cast<int>(static_cast<float>(settings.m_nGutterWidth) * k);
         frame.gutter = true;
-        // The gutter width is millimetres, like every length of the page
-        // settings; as a device pen it would vanish on a fine printer.
-        frame.gutterPenWidth = std::max(1, static_cast<int>(static_cast<float>(settings.m_nGutterWidth) * k));
+        frame.gutterPenWidth = std::max(1, static_cast<int>(0.1f * k));
         if (settings.m_nGutterPosition == 0) {
-            frame.gutterFrom = QPoint(g, T);
-            frame.gutterTo = QPoint(g, B);
-            L += g;
+            frame.gutterFrom = QPoint(rect.left + g, T);
+            frame.gutterTo = QPoint(rect.left + g, B);
+            L += room;
         } else {
-            frame.gutterFrom = QPoint(L, g);
-            frame.gutterTo = QPoint(R, g);
-            T += g;
+            frame.gutterFrom = QPoint(L, rect.top + g);
+            frame.gutterTo = QPoint(R, rect.top + g);
+            T += room;
         }
     }
 
     if (settings.m_nPageNumberChecked != 0) {
-        B -= 3 * u;
+        // The number's band holds a line of its font.
+        B -= std::max(3 * u, static_cast<int>(1.2 * u) + frame.footerFontHeight * 6 / 5);
         frame.pageNumber = true;
         frame.pageNumberText = ReportPageNumberText(settings, page, pageCount);
         int x = 0;
@@ -112,16 +117,22 @@ ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, 
         frame.header = true;
         frame.headerAlign = AlignFor(settings.m_nHeaderPosition);
         frame.headerAt = QPoint(XFor(settings.m_nHeaderPosition, L, R), T);
-        T = static_cast<int>(static_cast<float>(T)
-                             + (static_cast<float>(settings.m_nHeaderHeight) * k + static_cast<float>(u)));
+        // The band holds the header's line whatever its distance.
+        const float band = std::max(static_cast<float>(settings.m_nHeaderHeight) * k,
+                                    static_cast<float>(frame.headerFontHeight) * 1.2f);
+        T = static_cast<int>(static_cast<float>(T) + (band + static_cast<float>(u)));
     }
 
     if (!settings.m_strFooter.empty() && settings.m_nFooterChecked != 0) {
         frame.footer = true;
         const int b0 = B;
         frame.footerAlign = AlignFor(settings.m_nFooterPosition);
-        frame.footerAt = QPoint(XFor(settings.m_nFooterPosition, L, R), b0 - u);
-        B = b0 - static_cast<int>(static_cast<float>(settings.m_nFooterHeight) * k + static_cast<float>(u));
+        // The line of the footer's font stands above the number's band, and
+        // the band holds it whatever its distance.
+        const int line = frame.footerFontHeight * 6 / 5;
+        frame.footerAt = QPoint(XFor(settings.m_nFooterPosition, L, R), b0 - std::max(u, line));
+        const float band = std::max(static_cast<float>(settings.m_nFooterHeight) * k, static_cast<float>(line));
+        B = b0 - static_cast<int>(band + static_cast<float>(u));
     }
 
     frame.content = {L, T, R, B};
@@ -161,7 +172,7 @@ void CReportBuilder::ApplyDefaultSelection()
         m_pOwner->ApplyLayoutSelection(m_nFormat);
 }
 
-LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc) const
+LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc, bool border) const
 {
     // A copy, so that nothing the page does reaches the shared settings.
     const CPrintPageSettings settings =
@@ -169,11 +180,10 @@ LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc
     const ReportFrameLayout frame = MakeReportFrameLayout(rect, dc.DeviceSize().width(),
                                                           static_cast<float>(dc.LogPixelsX()), settings, m_nPage,
                                                           m_nPageCount);
-    const int u = frame.lineUnit;
 
     dc.FillRect({0, 0, rect.Width(), rect.Height()}, QBrush(QColor(255, 255, 255)));
     dc.SetTextColor(Qt::black);
-    dc.SelectFont(FrameFont(u, QStringLiteral("Verdana")));
+    dc.SelectFont(FrameFont(frame.footerFontHeight, QStringLiteral("Verdana")));
 
     if (frame.gutter) {
         QPen pen(Qt::black);
@@ -187,18 +197,20 @@ LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc
         dc.TextOut(frame.pageNumberAt.x(), frame.pageNumberAt.y(), frame.pageNumberText);
     }
     if (frame.header) {
-        dc.SelectFont(FrameFont(u, QString::fromStdString(settings.m_strHeaderFont)));
+        dc.SelectFont(FrameFont(frame.headerFontHeight, QString::fromStdString(settings.m_strHeaderFont)));
         dc.SetTextAlign(frame.headerAlign);
         dc.TextOut(frame.headerAt.x(), frame.headerAt.y(), QString::fromStdString(settings.m_strHeader));
     }
     if (frame.footer) {
-        dc.SelectFont(FrameFont(u, QString::fromStdString(settings.m_strFooterFont)));
+        dc.SelectFont(FrameFont(frame.footerFontHeight, QString::fromStdString(settings.m_strFooterFont)));
         dc.SetTextAlign(frame.footerAlign);
         dc.TextOut(frame.footerAt.x(), frame.footerAt.y(), QString::fromStdString(settings.m_strFooter));
     }
     dc.SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignTop);
 
     const LogicalRect& c = frame.content;
+    if (!border)
+        return c;
     dc.SelectPen(ReportLinePen());
     dc.MoveTo(c.left, c.top);
     dc.LineTo(c.right - 1, c.top);

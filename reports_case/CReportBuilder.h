@@ -32,6 +32,11 @@ struct ReportFrameLayout {
     bool footer = false;
     QPoint footerAt;
     int footerAlign = 0;
+    // Character heights (device units) of the header's text and of the
+    // footer's, in which the page number prints too: the sizes the page
+    // settings give their bands, as the Word report writes them.
+    int headerFontHeight = 0;
+    int footerFontHeight = 0;
 };
 
 // The printed page number of page index (from 0) of a job of pageCount
@@ -77,10 +82,10 @@ public:
     void SetPageCount(const int& count) { m_nPageCount = count; }
     int GetFormat() const { return m_nFormat; }
 
-    // White page, gutter, page number, running header and footer and the
-    // border on a device whose whole printable page is the context's;
-    // returns the content rectangle inside them.
-    LogicalRect DrawFrame(const LogicalRect& rect, DeviceContext& dc) const;
+    // White page, gutter, page number, running header and footer and, when
+    // asked, the border on a device whose whole printable page is the
+    // context's; returns the content rectangle inside them.
+    LogicalRect DrawFrame(const LogicalRect& rect, DeviceContext& dc, bool border = true) const;
     // The checked items of the four blocks as the pages print them.
     BlockItemCounts CountBlockItems() const;
 

@@ -6,15 +6,24 @@
 #include "CReportBlockPainter.h"
 #include "CaseResultTables.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 constexpr std::size_t kOrigin = 8;
 constexpr std::size_t kResultsInfo = 9;
 
-// One row for the title and one for every entry; nothing for no entry.
-int ListHeight(int entries, int rowUnit)
+// The lists' heights in row units, top to bottom: results, pile, project,
+// sensors. The results end (results + 1) units below the content's top
+// whatever the title's height; the pile and project lists take a unit for
+// their title and one for every entry; the sensor list one for every entry.
+// An empty list takes no room.
+std::array<int, 4> ListUnits(const BlockItemCounts& counts, int titleUnits)
 {
-    return entries > 0 ? (entries + 1) * rowUnit : 0;
+    const auto units = [](int entries, int extra) { return entries > 0 ? std::max(entries + extra, 0) : 0; };
+    return {units(counts.result, 1 - titleUnits), units(counts.pile, 1), units(counts.project, 1),
+            units(counts.sensor, 0)};
 }
 
 } // namespace
@@ -46,16 +55,25 @@ ReportFourBands MakeReportFourBands(const LogicalRect& content, bool twoHeaderRo
     bands.rowUnit = r;
     bands.title = {L, T, R, T + k * r};
     bands.chart = {L, T + k * r, static_cast<int>(L + 5.4 * c), B};
-    int y = T + k * r;
-    const auto stack = [&y, x0, R, r](int entries) {
-        const LogicalRect list{x0, y, R, y + ListHeight(entries, r)};
+    // Many checked items would run the column past the content's bottom,
+    // into the footer: then every list shrinks alike until the column fits.
+    const std::array<int, 4> units = ListUnits(counts, k);
+    const int top = T + k * r;
+    const long total = static_cast<long>(units[0]) + units[1] + units[2] + units[3];
+    const long room = std::max(B - top, 0);
+    int y = top;
+    long stacked = 0;
+    const auto stack = [&](int listUnits) {
+        stacked += listUnits;
+        const long scaled = total * r > room ? stacked * room / total : stacked * r;
+        const LogicalRect list{x0, y, R, top + static_cast<int>(scaled)};
         y = list.bottom;
         return list;
     };
-    bands.result = stack(counts.result);
-    bands.pile = stack(counts.pile);
-    bands.project = stack(counts.project);
-    bands.sensor = stack(counts.sensor);
+    bands.result = stack(units[0]);
+    bands.pile = stack(units[1]);
+    bands.project = stack(units[2]);
+    bands.sensor = stack(units[3]);
     return bands;
 }
 
@@ -64,8 +82,7 @@ void CReportFour::DrawPage(int subPage, QRect pageRect, DeviceContext* context)
     DeviceContext& dc = *context;
     const LogicalRect rect = ToLogicalRect(pageRect);
     const CaseReportDrawing drawing = ReportPageDrawing(*m_pOwner);
-    const LogicalRect content = DrawFrame(rect, dc);
-    WhiteOutBorder(dc, content);
+    const LogicalRect content = DrawFrame(rect, dc, false);
     dc.SelectPen(ReportLinePen());
     const CCaseReportModel& model = *m_pOwner;
     const BlockItemCounts counts = CountBlockItems();

@@ -61,15 +61,15 @@ void CReportItemList::AdjustDates(int format)
     for (CReportItem& item : m_Items) {
         if (!item.HasData())
             continue;
+        // Format One prints the time inside the date; every other format
+        // the date alone, whichever format ran before.
         std::string& date = item.m_strProject[kTestDate];
         if (format == 0) {
             if (!HoldsTime(date))
                 date += " " + item.m_strProject[kTestTime];
-        } else if (format == 3) {
-            if (HoldsTime(date)) {
-                const std::size_t blank = date.rfind(' ');
-                date.erase(blank == std::string::npos ? 0 : blank);
-            }
+        } else if (HoldsTime(date)) {
+            const std::size_t blank = date.rfind(' ');
+            date.erase(blank == std::string::npos ? 0 : blank);
         }
     }
 }

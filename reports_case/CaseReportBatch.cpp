@@ -58,10 +58,15 @@ std::string WritePile(const CaseBatchJob& job, FrameState& frame, const CReportP
     CCaseReportModel& model = *job.model;
     if (!frame.OpenDataFile(pile.OriginalFile))
         return Tr("the file could not be read", "文件无法读取");
-    FillOpenRecordTexts(model, frame, std::string());
+    // The header titles and the values typed for custom titles were chosen
+    // once for all piles: the pile's texts must not replace them. Loading
+    // the pile's item below maps the known titles to this pile's values.
+    const auto header = model.m_strHeaderValues;
+    FillOpenRecordTexts(model, frame, job.enlargedEnd);
+    model.m_strHeaderValues = header;
     model.m_Items.Clear();
     const std::string file = frame.GetFilePath();
-    AddCasFileItems(model, std::span<const std::string>(&file, 1), frame, std::string());
+    AddCasFileItems(model, std::span<const std::string>(&file, 1), frame, job.enlargedEnd);
     model.m_nLoadedItem = -1;
     if (model.m_Items.GetCount() == 0)
         return Tr("the file could not be read", "文件无法读取");

@@ -58,6 +58,8 @@ struct CaseBatchJob {
     const CPrintPageSettings* page = nullptr;
     bool twoHeaderRows = false;
     std::string folder;
+    // The enlarged-end text that Pile Setting holds, for every pile.
+    std::string enlargedEnd;
     // Called after each pile, written or skipped (path empty when skipped);
     // the dialog shows its prompt line from here.
     std::function<void(const CReportPileItem& pile, const std::string& writtenPath)> afterPile;

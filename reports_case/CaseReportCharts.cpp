@@ -217,18 +217,26 @@ void DrawResultCurves(DeviceContext& dc, const CaseReportDrawing& data, const Lo
     const std::vector<int> kinds = CheckedKinds(data.curveChecks);
     if (kinds.empty() || data.calc == nullptr)
         return;
+    // The markers run over the curves' areas, whose sides the charts share;
+    // the band lies at the foot of the upper curves.
     if (kinds.size() == 1) {
         CPrintWaveChart chart;
         DrawResultChart(dc, data, rect, kinds[0], chart);
+        const LogicalRect plot = CPrintWaveChart::PlotArea(rect, false);
+        DrawTimeMarkers(dc, data, plot, plot);
     } else {
         const int g = ChartGap(rect.Height());
         const int m = (rect.top + rect.bottom) / 2;
+        const LogicalRect upperRect{rect.left, rect.top, rect.right, m - g};
+        const LogicalRect lowerRect{rect.left, m + g, rect.right, rect.bottom};
         CPrintWaveChart upper;
-        DrawResultChart(dc, data, {rect.left, rect.top, rect.right, m - g}, kinds[0], upper);
+        DrawResultChart(dc, data, upperRect, kinds[0], upper);
         CPrintWaveChart lower;
-        DrawResultChart(dc, data, {rect.left, m + g, rect.right, rect.bottom}, kinds[1], lower);
+        DrawResultChart(dc, data, lowerRect, kinds[1], lower);
+        const LogicalRect top = CPrintWaveChart::PlotArea(upperRect, false);
+        const LogicalRect bottom = CPrintWaveChart::PlotArea(lowerRect, false);
+        DrawTimeMarkers(dc, data, {top.left, top.top, top.right, bottom.bottom}, top);
     }
-    DrawTimeMarkers(dc, data, rect, 1);
 }
 
 void DrawFourWaveformChart(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect,
@@ -255,8 +263,10 @@ void DrawFourWaveformChart(DeviceContext& dc, const CaseReportDrawing& data, con
         CPrintWaveChart chart;
         chart.SetWide(wide);
         DrawResultChart(dc, data, cells[i], kinds[i], chart);
-        if (i == 0 && arrangement == 0)
-            DrawTimeMarkers(dc, data, cells[0], 2);
+        if (i == 0 && arrangement == 0) {
+            const LogicalRect plot = CPrintWaveChart::PlotArea(cells[0], wide);
+            DrawTimeMarkers(dc, data, plot, plot);
+        }
     }
 }
 
@@ -341,14 +351,15 @@ void DrawOriginChart(DeviceContext& dc, const CaseReportDrawing& data, const Log
     chart.DrawTimeAxes(CWaveSeries::NiceScale(y / 3.0f), 10.0f, travel, channel.unit, channel.labelFactor);
     chart.DrawSeries(*curve, QString(), CurvePen(channel.pen, scale));
 
-    const int w = rect.Width();
-    const int h = rect.Height();
-    dc.SelectFont(LogicalFont{h / 10, 400, 0, QStringLiteral("Verdana")});
+    // The channel's name in the row above its curve, clear of it.
+    const LogicalRect plot = CPrintWaveChart::PlotArea(rect, false);
+    dc.SelectFont(LogicalFont{std::max(1, (plot.top - rect.top) * 4 / 5), 400, 0, QStringLiteral("Verdana")});
+    dc.SetTextAlign(DeviceContext::AlignRight | DeviceContext::AlignTop);
+    dc.TextOut(plot.right, rect.top, channel.label);
     dc.SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignTop);
-    dc.TextOut(rect.right - w / 9, rect.top + h / 8, channel.label);
 }
 
-void DrawTimeMarkers(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect, int mode)
+void DrawTimeMarkers(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect, const LogicalRect& band)
 {
     if (data.calc == nullptr)
         return;
@@ -369,13 +380,11 @@ void DrawTimeMarkers(DeviceContext& dc, const CaseReportDrawing& data, const Log
         }
     }
 
-    const bool oneChart = CheckedKinds(data.curveChecks).size() == 1;
-    const int rows = mode != 1 || oneChart ? 1 : 2;
     if (x1 >= rect.right)
         return;
     x2 = std::min(x2, rect.right);
-    const int bandTop = rect.top + h / rows - (h / 8) / rows;
-    const int bandBottom = rect.top + h / rows - (h / rows) / 12;
+    const int bandTop = band.bottom - band.Height() / 8;
+    const int bandBottom = band.bottom - band.Height() / 12;
     dc.FillRect({x1, bandTop, x2, bandBottom}, QBrush(Qt::black, Qt::FDiagPattern));
     dc.SelectPen(QPen(Qt::black, 1, Qt::SolidLine));
     dc.MoveTo(x1, bandTop);

@@ -118,7 +118,8 @@ void DrawResultChart(DeviceContext& dc, const CaseReportDrawing& data, const Log
                      CPrintWaveChart& chart);
 void DrawOriginChart(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect, int index,
                      CPrintWaveChart& chart);
-// Dashed lines at t0, t1 and t2 and the hatched band from t1 to t2. mode 1
-// (a result-curve group) puts the band at the foot of the upper chart when
-// two charts are shown; any other mode at the foot of the rectangle.
-void DrawTimeMarkers(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect, int mode);
+// Dashed lines at t0, t1 and t2 over rect (the record's time spans its
+// width) and the hatched band from t1 to t2 at the foot of band (the
+// curves' area it belongs to).
+void DrawTimeMarkers(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect,
+                     const LogicalRect& band);

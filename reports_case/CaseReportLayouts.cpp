@@ -46,12 +46,6 @@ LogicalFont ReportBlockFont(int height, int weight, const QString& chineseFace)
     return font;
 }
 
-void WhiteOutBorder(DeviceContext& dc, const LogicalRect& content)
-{
-    dc.FillRect({content.left - 1, content.top - 1, content.right + 1, content.bottom + 1},
-                QBrush(QColor(255, 255, 255)));
-}
-
 void DrawReportTitleLine(DeviceContext& dc, const LogicalRect& band, const LogicalFont& font)
 {
     const int saved = dc.GetTextAlign();
@@ -66,8 +60,7 @@ bool BeginResultPage(const CReportBuilder& builder, const CCaseReportModel& mode
                      const LogicalRect& rect, DeviceContext& dc, const QString& chineseTitleFace,
                      LogicalRect& content)
 {
-    content = builder.DrawFrame(rect, dc);
-    WhiteOutBorder(dc, content);
+    content = builder.DrawFrame(rect, dc, false);
     dc.SelectPen(ReportLinePen());
     if (subPage == 1)
         DrawResultSummary(dc, ReportPageDrawing(model), content);

@@ -47,12 +47,9 @@ CaseReportDrawing ReportPageDrawing(const CCaseReportModel& model);
 LogicalFont ReportBlockFont(int height, int weight, const QString& chineseFace = QStringLiteral("新宋体"));
 // The painter's title, item and header fonts for the row unit.
 void SetReportBlockFonts(CReportBlockPainter& painter, int rowUnit);
-// The content rectangle grown by one unit filled white: it covers the
-// frame's border on the pages that have none.
-void WhiteOutBorder(DeviceContext& dc, const LogicalRect& content);
 // The "Case Result" line centred in the band.
 void DrawReportTitleLine(DeviceContext& dc, const LogicalRect& band, const LogicalFont& font);
-// The frame, the white border and on sub-page 0 the title of a fixed
+// The frame (without a border) and on sub-page 0 the title of a fixed
 // result page (formats Two, Three and Five); sub-page 1 is the summary and
 // later ones stay empty. True, with the content rectangle, when the caller
 // draws sub-page 0.

@@ -213,12 +213,15 @@ bool CCaseReportModel::CheckSelection()
 
 void CCaseReportModel::ApplyDateCaptionRule()
 {
+    // The caption follows what the date cell holds in this format, not what
+    // an earlier output left in the items.
+    m_Items.AdjustDates(m_nFormat);
     if (m_nFormat == 0) {
-        if (m_Items.IsFirstDateOnly())
+        if (m_Items.GetCount() > 0 && !m_Items.IsFirstDateOnly())
             m_strProjectCaptions[kTestDate] = m_strProjectCaptions[kTestTime];
     } else if (m_nFormat == 3) {
-        if (!m_Items.IsFirstDateOnly())
-            m_strProjectCaptions[kTestDate] = g_UiLanguage == 1 ? "Date Test" : "检测日期";
+        m_strProjectCaptions[kTestDate] = g_UiLanguage == 1 ? "Date Test" : "检测日期";
+    } else {
+        m_strProjectCaptions[kTestDate] = g_UiLanguage == 1 ? "Date Testing" : "检测日期";
     }
-    m_Items.AdjustDates(m_nFormat);
 }

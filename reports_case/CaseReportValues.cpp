@@ -53,6 +53,35 @@ std::string RatioText(const std::optional<float> (&values)[4])
 
 } // namespace
 
+std::string DocumentDateText(const std::string& stored)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!MathOperation::ParseDateParts(stored, year, month, day))
+        return stored;
+    char text[64];
+    if (g_UiLanguage == 1)
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    else
+        std::snprintf(text, sizeof text, "%d年%d月%d日", year, month, day);
+    return text;
+}
+
+std::string DocumentTimeText(const std::string& stored)
+{
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    char rest = 0;
+    if (std::sscanf(stored.c_str(), "%d:%d:%d%c", &hours, &minutes, &seconds, &rest) != 3 || hours < 0
+        || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
+        return stored;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hours, minutes, seconds);
+    return text;
+}
+
 std::string StrainRatioText(const TestParamBlock& params, const CBlowRecord& record, int sensorMode)
 {
     std::optional<float> values[4];
@@ -124,7 +153,7 @@ void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const
 {
     const float force = context.forceFactor;
 
-    item.m_strHeader = {info.m_strProjectName, info.m_strPileId,    info.m_strTestDate,
+    item.m_strHeader = {info.m_strProjectName, info.m_strPileId,    DocumentDateText(info.m_strTestDate),
                         info.m_strTestCompany, info.m_strOperator,   info.m_strInstrumentModel,
                         context.enlargedEnd};
 
@@ -135,11 +164,11 @@ void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const
                          info.m_strTestCompany,
                          info.m_strOperator,
                          // The parameter word holds the weight in kN already.
-                         Fixed(params.hammerWeight * force, 0),
+                         Fixed(params.hammerWeight * force, 2),
                          Fixed(params.dropHeight, 2),
                          FileNameOf(context.filePath),
-                         info.m_strTestDate,
-                         info.m_strTestTime,
+                         DocumentDateText(info.m_strTestDate),
+                         DocumentTimeText(info.m_strTestTime),
                          blow};
 
     const bool strainGauges = context.sensorMode == 0;
@@ -164,7 +193,7 @@ void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const
                       GetSectionSizeText(params),
                       Fixed(area, 4),
                       Fixed(calc.GetJc(), 2),
-                      info.m_strConstructionDate,
+                      DocumentDateText(info.m_strConstructionDate),
                       Fixed(c * 1000.0f, 0),
                       Fixed(impedance * force, 2),
                       Fixed(2.0f * calc.GetLength() / calc.GetWaveSpeed(), 2),

@@ -143,12 +143,13 @@ std::string SummaryTitle()
 void DrawResultSummary(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect)
 {
     const int s = static_cast<int>(static_cast<double>(dc.LogPixelsX()) / 96.0);
-    const LogicalRect grown{rect.left - 10 * s, rect.top - 10 * s, rect.right + 10 * s, rect.bottom + 10 * s};
-    dc.FillRect(grown, QBrush(Qt::white));
-    const int ox = grown.left;
-    const int oy = grown.top;
-    const int w = grown.Width();
-    const int h = grown.Height();
+    // The summary keeps to its own rectangle: the page's running header and
+    // footer lie just outside it.
+    dc.FillRect(rect, QBrush(Qt::white));
+    const int ox = rect.left;
+    const int oy = rect.top;
+    const int w = rect.Width();
+    const int h = rect.Height();
     DrawSummaryTitle(dc, ox + 5 * s, oy + h / 2, w / 16);
     const int a = (w * 15) / 16;
     const int left1 = w / 16;

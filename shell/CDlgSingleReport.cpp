@@ -228,6 +228,7 @@ void CDlgSingleReport::ExportAllGroups(QWidget* reportDialog)
     job.page = &m_pFrame->GetPageSettings();
     job.twoHeaderRows = report->m_Model.m_bTwoHeaderRows;
     job.folder = m_strFolder.toStdString();
+    job.enlargedEnd = m_pFrame->frameState().m_strBelledInfo;
     job.afterPile = [this](const CReportPileItem& /*pile*/, const std::string& written) {
         if (!written.empty())
             SetPromptText(SavedText(QString::fromStdString(written)));

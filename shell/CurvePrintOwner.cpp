@@ -6,6 +6,8 @@
 #include "DeviceContext.h"
 #include "FrameState.h"
 
+#include <algorithm>
+
 CCurvePrintOwner::CCurvePrintOwner(FrameState& state, ChartSource charts, PictureSource picture)
     : m_State(state), m_Charts(std::move(charts)), m_Picture(std::move(picture))
 {
@@ -46,6 +48,13 @@ void CCurvePrintOwner::BeginPrinting(DeviceContext& dc, CPrintInfo& info)
 void CCurvePrintOwner::PrintPage(DeviceContext& dc, CPrintInfo& info)
 {
     dc.SetMapMode(DeviceContext::MapLoEnglish);
+    // The pages are laid out on 8 by 11 inches; a smaller printable area
+    // (landscape paper, wide margins) gets the whole page shrunk to fit
+    // rather than a page cut off.
+    const QSize device = dc.DeviceSize();
+    const double across = device.width() * 100.0 / std::max(1, dc.LogPixelsX()) / kCurvePageWidth;
+    const double down = device.height() * 100.0 / std::max(1, dc.LogPixelsY()) / kCurvePageHeight;
+    dc.SetPageScale(std::min({1.0, across, down}));
     if (IsMatchMode())
         PrintTarvexPage(dc, info.currentPage);
     else if (IsCaseMode())
@@ -79,7 +88,7 @@ void CCurvePrintOwner::PrintCasePage(DeviceContext& dc)
     header.project = QString::fromStdString(info.m_strProjectName);
     header.instrumentModel = QString::fromStdString(info.m_strInstrumentModel);
     header.pileId = QString::fromStdString(info.m_strPileId);
-    header.date = QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
+    header.date = date.toString(QStringLiteral("yyyy-MM-dd"));
     ::PrintCasePage(dc, header, CaseQuantityTexts(m_State.GetCaseCalc(), m_State.GetBlowRecord(), info.m_nBlowCount),
                     CaseChannelTexts(m_State.GetTestParams()), m_Charts ? m_Charts() : nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "CRecordReport.h"
 #include "CTvxModel.h"
 #include "CaseChartPrinter.h"
 #include "DeviceContext.h"
@@ -154,8 +155,9 @@ TvxPrintPage RouteTvxPage(const TvxPrintPaging& paging, int page)
 
 std::array<QString, 9> TvxSegmentRow::Texts() const
 {
+    // Smith damping factors are a few tenths: two decimals keep them.
     return {QString::number(segment), Fixed(distance), Fixed(depth), Fixed(ru),     Fixed(force),
-            Fixed(sum),               Fixed(unitDepth), Fixed(unitArea), Fixed(damping)};
+            Fixed(sum),               Fixed(unitDepth), Fixed(unitArea), Fixed(damping, 2)};
 }
 
 std::vector<TvxSegmentRow> TvxSegmentRows(const CTvxModel& model, int rows, float gradeOffset)
@@ -296,11 +298,11 @@ void PrintTvxLastTable(DeviceContext& dc, const CTvxModel& model, const TvxPrint
     dc.TextOut(ColumnTextX(3), avgY, Fixed(mean.ru));
     dc.TextOut(ColumnTextX(6), avgY, Fixed(mean.unitDepth));
     dc.TextOut(ColumnTextX(7), avgY, Fixed(mean.unitArea));
-    dc.TextOut(ColumnTextX(8), avgY, Fixed(mean.damping));
+    dc.TextOut(ColumnTextX(8), avgY, Fixed(mean.damping, 2));
     const int toeY = avgY - kPitch;
     dc.TextOut(kLeft + kInset, toeY, QStringLiteral("Toe"));
     dc.TextOut(ColumnTextX(3), toeY, Fixed(ToDisplayForce(model.GetToeValue('R'))));
-    dc.TextOut(ColumnTextX(8), toeY, Fixed(model.GetToeValue('J')));
+    dc.TextOut(ColumnTextX(8), toeY, Fixed(model.GetToeValue('J'), 2));
 }
 
 void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model,
@@ -322,7 +324,8 @@ void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model,
         QStringLiteral("Unloading Quake\t\t(%   of  loading quake)"),
         QStringLiteral("Reloading Level\t\t(%   of  Ru)"),
         QStringLiteral("Uploading Level\t\t(%   of  Ru)"),
-        QStringLiteral("Soil Plug Weight\t\t(") + GetForceUnitText() + QStringLiteral(")"),
+        // The model keeps the plug's mass in kg.
+        QStringLiteral("Soil Plug Weight\t\t(kg)"),
     };
     // Qt would expand the tabs to tab stops beyond the column and into the
     // values; each stands as one space.
@@ -332,16 +335,17 @@ void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model,
     dc.TextOut(shaftX + kInset, rowY(0), QStringLiteral("shaft"));
     dc.TextOut(shaftX + kInset, rowY(1), Fixed(model.GetSegmentValue('Q', 0), 3));
     dc.TextOut(shaftX + kInset, rowY(2), QStringLiteral("0"));
-    dc.TextOut(shaftX + kInset, rowY(3), Fixed(model.GetShaftQuRatio(), 3));
-    dc.TextOut(shaftX + kInset, rowY(4), Fixed(model.GetShaftRnRatio(), 2));
-    dc.TextOut(shaftX + kInset, rowY(5), Fixed(model.GetShaftRuRatio(), 2));
+    // The model keeps these levels as fractions; the rows give percent.
+    dc.TextOut(shaftX + kInset, rowY(3), Fixed(100.0f * model.GetShaftQuRatio(), 1));
+    dc.TextOut(shaftX + kInset, rowY(4), Fixed(100.0f * model.GetShaftRnRatio(), 1));
+    dc.TextOut(shaftX + kInset, rowY(5), Fixed(100.0f * model.GetShaftRuRatio(), 1));
 
     dc.TextOut(toeX + kInset, rowY(0), QStringLiteral("Toe"));
     dc.TextOut(toeX + kInset, rowY(1), Fixed(model.GetToeValue('Q'), 3));
     dc.TextOut(toeX + kInset, rowY(2), QStringLiteral("0"));
-    dc.TextOut(toeX + kInset, rowY(3), Fixed(model.GetToeQuRatio(), 3));
-    dc.TextOut(toeX + kInset, rowY(4), Fixed(model.GetToeRnRatio(), 3));
-    dc.TextOut(toeX + kInset, rowY(6), Fixed(ToDisplayForce(model.GetToeValue('M')), 2));
+    dc.TextOut(toeX + kInset, rowY(3), Fixed(100.0f * model.GetToeQuRatio(), 1));
+    dc.TextOut(toeX + kInset, rowY(4), Fixed(100.0f * model.GetToeRnRatio(), 1));
+    dc.TextOut(toeX + kInset, rowY(6), Fixed(model.GetToeValue('M'), 2));
 
     // The picture shows the model as it stands now.
     model.Run();
@@ -353,37 +357,10 @@ void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model,
 
 QStringList CaseQuantityTexts(const CCaseCalc& calc, const CBlowRecord& blow, int blowCount)
 {
-    const float c = calc.GetMaterialWaveSpeed();
-    const float rho = calc.GetDensity();
-    const float area = calc.GetArea();
-    const float impedance = c * rho * area;
-    // A pile without impedance has no velocity to show.
-    const float velocity = impedance != 0.0f ? calc.GetZVSeries().PeakValue() / impedance : 0.0f;
-    const auto row = [](const char* name, float value) { return QLatin1String(name) + QLatin1Char(':') + Fixed(value); };
-    return {
-        QStringLiteral("NOBN:%1").arg(blowCount),
-        row("LGPI", 0.0f),
-        row("LTPI", blow.GetPileLength()),
-        row("JCCA", calc.GetJc()),
-        row("RPCA", ToDisplayForce(calc.CalcRSP(-1.0f, -1.0f, -1.0f))),
-        row("RXCA", ToDisplayForce(calc.CalcRMX(-1.0f, -1.0f, -1.0f))),
-        row("RUCA", ToDisplayForce(calc.CalcRSU(-1.0f, -1.0f, -1.0f))),
-        row("RSYB", 0.0f),
-        row("FCMX", ToDisplayForce(calc.GetForceSeries().PeakValue())),
-        row("CSMX", calc.CalcMaxCompressionStress()),
-        row("TSMX", calc.GetTensionStressSeries().PeakValue()),
-        row("ENMX", calc.GetEnergySeries().PeakValue()),
-        row("VCMX", velocity),
-        row("DPMX", calc.GetDisplacementSeries().PeakValue()),
-        row("STPI", calc.GetDisplacementSeries().TailMean()),
-        row("RSHY", 0.0f),
-        row("ARPI", area),
-        row("DNPI", rho),
-        row("EMPI", c * rho * c),
-        row("WSPI", c * 1000.0f),
-        row("WCPI", c * 1000.0f),
-        row("EA/C", impedance),
-    };
+    QStringList texts;
+    for (const std::string& entry : CaseQuantityEntries(blowCount, blow, calc))
+        texts << QString::fromStdString(entry);
+    return texts;
 }
 
 std::vector<std::pair<QString, QString>> CaseChannelTexts(const TestParamBlock& params)

@@ -19,6 +19,11 @@ class QPainter;
 class QRect;
 struct TestParamBlock;
 
+// What every page's drawing reaches, in 0.01 inch: 8 inches across (the
+// final-result picture) and 11 down (the CASE page's channel list).
+constexpr int kCurvePageWidth = 800;
+constexpr int kCurvePageHeight = 1100;
+
 // The pages the main frame prints with Curve Print: in the CASE modes one
 // page of CASE quantities with the wave and capacity charts; in the
 // signal-matching modes a summary page with the segment table, pages that

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 TEST(CPrintTableTest, GridFontFollowsTheCellsUpTo100)
@@ -82,60 +83,110 @@ TEST(CPrintTableTest, CellsAndGridLines)
     EXPECT_EQ(columnLines, (std::vector<int>{100, 300, 500, 700, 900, 1099}));
 }
 
-// A column title of the form name(unit) breaks before its unit; a word
-// without one breaks after the characters that fit.
-TEST(CPrintTableTest, TextWithUnitBreaksIntoTwoLines)
+namespace {
+
+enum class Placement { Centred, WithUnit, Left, Right };
+
+void DrawIn(CPrintTable& table, Placement placement, const QString& text, const LogicalFont& font)
 {
-    const struct {
-        const char* text;
-        std::vector<QString> lines;
-    } cases[] = {
-        {"Force(kN)", {QStringLiteral("Force"), QStringLiteral("(kN)")}},
-        {"Displacement", {QStringLiteral("Displa"), QStringLiteral("cement")}},
-        {"Energy", {QStringLiteral("Energy")}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        Canvas canvas;
-        RecordingDC dc(canvas.painter);
-        CPrintTable table;
-        // A cell 129 units wide with a font 20 high: room for 6 characters.
-        table.Attach(&dc, 0, 0, 130, 100);
-        table.DrawGrid(1, 1, QPen(Qt::black), false);
-        table.DrawCellTextWithUnit(0, 0, QString::fromLatin1(c.text), {20, 400, 0, QStringLiteral("Arial")});
-        ASSERT_EQ(dc.TextsOnly(), c.lines);
-        for (const DrawnText& t : dc.texts) {
-            EXPECT_EQ(t.at.x(), 64);
-            EXPECT_EQ(t.align, DeviceContext::AlignCenter);
-        }
-        if (c.lines.size() == 1) {
-            EXPECT_EQ(dc.texts[0].at.y(), 49 - 10);
-        } else {
-            // Centred in the upper and in the lower half of the cell.
-            EXPECT_EQ(dc.texts[0].at.y(), 24 - 10);
-            EXPECT_EQ(dc.texts[1].at.y(), 74 - 10);
-        }
+    switch (placement) {
+    case Placement::Centred: table.DrawCellTextCentered(0, 0, text, font, false); break;
+    case Placement::WithUnit: table.DrawCellTextWithUnit(0, 0, text, font); break;
+    case Placement::Left: table.DrawCellTextLeft(0, 0, text, font); break;
+    case Placement::Right: table.DrawCellTextRight(0, 0, text, font); break;
     }
 }
 
-TEST(CPrintTableTest, CentredTextIsCutToTheCharactersThatFit)
+QString WithoutBlanks(QString text)
 {
-    Canvas canvas;
-    RecordingDC dc(canvas.painter);
-    CPrintTable table;
-    table.Attach(&dc, 0, 0, 201, 60);
-    table.DrawGrid(1, 1, QPen(Qt::black), false);
-    const LogicalFont font{-20, 400, 0, QStringLiteral("DejaVu Sans")};
-    dc.SelectFont(font);
-    const int average = dc.GetTextMetrics().aveCharWidth;
-    ASSERT_GT(average, 0);
+    return text.remove(QLatin1Char(' '));
+}
 
-    const QString text(60, QLatin1Char('8'));
-    table.DrawCellTextCentered(0, 0, text, font, false);
-    ASSERT_EQ(dc.texts.size(), 1u);
-    EXPECT_EQ(dc.texts[0].text, text.left(200 / average));
-    EXPECT_LT(dc.texts[0].text.size(), text.size());
-    EXPECT_EQ(dc.texts[0].at.x(), 100);
+} // namespace
+
+// What a printed cell holds: the whole text, every line inside the cell and
+// none over another; a text wider than the cell wraps at its blanks (a
+// name(unit) before its unit), a word is broken only when the cell cannot
+// hold it, and a text that fits stays on one line in the font asked for.
+TEST(CPrintTableTest, TextsStayWholeInsideTheirCells)
+{
+    const QString face = QStringLiteral("DejaVu Sans");
+    struct Case {
+        const char* name;
+        Placement placement;
+        int width;
+        int height;
+        QString text;
+        std::vector<QString> lines;  // empty: only the general rules
+    };
+    const QString longId = QStringLiteral("WMWMWMWMWM-MWMWMW-0");
+    const QString project = QStringLiteral("Harbour Road Bridge Extension Second Stage North");
+    const Case cases[] = {
+        {"caption that fits", Placement::WithUnit, 400, 100, QStringLiteral("Pile ID"), {QStringLiteral("Pile ID")}},
+        // Width 0: a cell narrower than the text, wider than its longest part.
+        {"caption in a narrow cell", Placement::WithUnit, 0, 100, QStringLiteral("Pile ID"),
+         {QStringLiteral("Pile"), QStringLiteral("ID")}},
+        {"unit on its own line", Placement::WithUnit, 0, 100, QStringLiteral("Force(kN)"),
+         {QStringLiteral("Force"), QStringLiteral("(kN)")}},
+        {"longest pile ID, centred", Placement::Centred, 120, 40, longId, {}},
+        {"longest pile ID, left", Placement::Left, 150, 40, longId, {}},
+        {"long project name, left", Placement::Left, 300, 60, project, {}},
+        {"long project name, right", Placement::Right, 300, 60, project, {}},
+        {"Chinese name", Placement::Centred, 100, 60, QString::fromUtf8("港口大道桥梁扩建工程二期北段"), {}},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas;
+        RecordingDC dc(canvas.painter);
+        const LogicalFont font{20, 400, 0, face};
+        if (c.width == 0) {
+            dc.SelectFont(font);
+            const int whole = dc.GetTextExtent(c.text).width();
+            int longest = 0;
+            for (const QString& part : c.lines)
+                longest = std::max(longest, dc.GetTextExtent(part).width());
+            c.width = (whole + longest) / 2 + 2 * (dc.GetTextMetrics().height / 6 + 1);
+        }
+        CPrintTable table;
+        table.Attach(&dc, 0, 0, c.width + 1, c.height + 1);
+        table.DrawGrid(1, 1, QPen(Qt::black), false);
+        DrawIn(table, c.placement, c.text, font);
+        ASSERT_FALSE(dc.texts.empty());
+        if (!c.lines.empty()) {
+            EXPECT_EQ(dc.TextsOnly(), c.lines);
+        }
+
+        QString joined;
+        int previousBottom = 0;
+        for (const DrawnText& t : dc.texts) {
+            SCOPED_TRACE(t.text.toStdString());
+            joined += t.text;
+            dc.SelectFont({t.fontHeight, 400, 0, face});
+            const int w = dc.GetTextExtent(t.text).width();
+            const int h = dc.GetTextMetrics().height;
+            const int horizontal = t.align & DeviceContext::AlignCenter;
+            int left = t.at.x();
+            if (horizontal == DeviceContext::AlignCenter)
+                left = t.at.x() - w / 2;
+            else if (horizontal == DeviceContext::AlignRight)
+                left = t.at.x() - w;
+            EXPECT_GE(left, 0);
+            EXPECT_LE(left + w, c.width);
+            EXPECT_GE(t.at.y(), previousBottom);
+            EXPECT_LE(t.at.y() + h, c.height + 1);
+            previousBottom = t.at.y() + h;
+            // A piece of a word only where the word is wider than the cell.
+            for (const QString& word : c.text.split(QLatin1Char(' '))) {
+                if (word.contains(t.text) && word != t.text && !t.text.contains(QLatin1Char(' '))) {
+                    dc.SelectFont(font);
+                    const bool unitPart = t.text.startsWith(QLatin1Char('('))
+                                          || word.startsWith(t.text + QLatin1Char('('));
+                    EXPECT_TRUE(unitPart || dc.GetTextExtent(word).width() > c.width) << word.toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(WithoutBlanks(joined), WithoutBlanks(c.text));
+    }
 }
 
 TEST(CPrintTableTest, LeftAndRightTextsSitInsideTheCellMiddle)

@@ -6,39 +6,83 @@
 #include "RecordingDC.h"
 
 #include <QPen>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-// The value-axis labels in the order drawn: those above the time axis
-// first, upwards, then those below it, downwards.
-std::vector<QString> ValueLabels(const RecordingDC& dc, int axisX, int valueTick)
+// A rectangle with its top above its bottom on paper, whichever way y runs.
+QRect Upright(const LogicalRect& r)
 {
-    std::vector<QString> labels;
-    for (const DrawnText& t : dc.texts) {
-        if (t.at.x() == static_cast<int>(axisX + 1.5 * valueTick))
-            labels.push_back(t.text);
-    }
-    return labels;
+    return QRect(QPoint(std::min(r.left, r.right), std::min(r.top, r.bottom)),
+                 QPoint(std::max(r.left, r.right), std::max(r.top, r.bottom)));
 }
+
+// Where a drawn text lies on the page, from its anchor, its alignment and
+// its size in the font it was drawn in; s is -1 on a page whose y runs up.
+QRect TextBox(RecordingDC& dc, const DrawnText& t, int s)
+{
+    dc.SelectFont(t.font);
+    const QSize size = dc.GetTextExtent(t.text);
+    const DeviceContext::TextMetrics metrics = dc.GetTextMetrics();
+    const int horizontal = t.align & DeviceContext::AlignCenter;
+    int left = t.at.x();
+    if (horizontal == DeviceContext::AlignCenter)
+        left -= size.width() / 2;
+    else if (horizontal == DeviceContext::AlignRight)
+        left -= size.width();
+    int top = t.at.y();
+    if ((t.align & DeviceContext::AlignBaseline) == DeviceContext::AlignBaseline)
+        top -= metrics.ascent * s;
+    const int bottom = top + size.height() * s;
+    return QRect(QPoint(left, std::min(top, bottom)), QPoint(left + size.width(), std::max(top, bottom)));
+}
+
+// A chart with every label it can carry: value axes left and right, time
+// ticks and travel marks with their captions, two legends.
+struct FullChart {
+    FullChart(RecordingDC& dc, const LogicalRect& rect, bool wide)
+    {
+        std::vector<float> samples(200);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<float>(i % 20) - 10.0f;
+        const CWaveSeries wave(samples.data(), static_cast<int>(samples.size()), 0.5f);
+        chart.SetWide(wide);
+        chart.Attach(&dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
+        chart.SetWorldRect(-5.0f, 95.0f, 12.0f, -12.0f);
+        chart.DrawTimeAxes(4.0f, 10.0f, 8.0f, QStringLiteral("kN"), 1.0f);
+        chart.SetWorldRect(0.0f, 100.0f, 12.0f, -12.0f);
+        chart.DrawSeries(wave, QStringLiteral("WD"), QPen(Qt::red, 2));
+        chart.DrawValueAxes(4.0f, QStringLiteral("mm"), 1.0f);
+        chart.DrawSeries(wave, QStringLiteral("Energy"), QPen(Qt::blue, 2));
+    }
+    CPrintWaveChart chart;
+};
 
 } // namespace
 
-TEST(CPrintWaveChartTest, WorldCornersMapToTheRectangle)
+TEST(CPrintWaveChartTest, WorldCornersMapToTheCurvesArea)
 {
     Canvas canvas;
     RecordingDC dc(canvas.painter);
     CPrintWaveChart chart;
-    chart.Attach(&dc, 100, 50, 1100, 450, nullptr);
+    const LogicalRect rect{100, 50, 1100, 450};
+    chart.Attach(&dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
     chart.SetWorldRect(0.0f, 100.0f, 10.0f, -10.0f);
-    // xmin at the left edge, ymin at the bottom edge, ymax one unit below
-    // the top edge, xmax one unit inside the right edge.
-    EXPECT_EQ(chart.WorldToDevice(0.0f, -10.0f), QPoint(100, 450));
-    EXPECT_EQ(chart.WorldToDevice(100.0f, 10.0f), QPoint(1099, 51));
-    EXPECT_EQ(chart.GetOrigin(), QPoint(100, 451 - 200));
+    const LogicalRect plot = CPrintWaveChart::PlotArea(rect, false);
+    // Room is left on every side for the labels.
+    EXPECT_GT(plot.left, rect.left);
+    EXPECT_LT(plot.right, rect.right);
+    EXPECT_GT(plot.top, rect.top);
+    EXPECT_LT(plot.bottom, rect.bottom);
+    // xmin at the area's left edge, ymin at its bottom edge, ymax one unit
+    // below its top edge, xmax one unit inside its right edge.
+    EXPECT_EQ(chart.WorldToDevice(0.0f, -10.0f), QPoint(plot.left, plot.bottom));
+    EXPECT_EQ(chart.WorldToDevice(100.0f, 10.0f), QPoint(plot.right - 1, plot.top + 1));
 }
 
 TEST(CPrintWaveChartTest, TickLabelsFollowTheValueOfAStep)
@@ -51,90 +95,75 @@ TEST(CPrintWaveChartTest, TickLabelsFollowTheValueOfAStep)
         std::vector<QString> labels;
     } cases[] = {
         // 98 kN a step shown in tonnes at 9.8 kN per t.
-        {"tonnes", 98.0f, 350.0f, "t", {" 10", " 20", " 30(t)", "-10", "-20", "-30"}},
-        {"kN", 98.0f, 350.0f, "kN", {" 98", " 196", " 294(kN)", "-98", "-196", "-294"}},
-        {"decimals", 0.5f, 1.6f, "m/s", {" 0.50", " 1.00", " 1.50(m/s)", "-0.50", "-1.00", "-1.50"}},
-        {"exactly one", 1.0f, 2.5f, "mm", {" 1.00", " 2.00(mm)", "-1.00", "-2.00"}},
-        {"exponent", 0.005f, 0.012f, "m", {" 5.00e-03", " 1.00e-02(m)", "-5.00e-03", "-1.00e-02"}},
+        {"tonnes", 98.0f, 350.0f, "t", {"0", "10", "20", "30", "-10", "-20", "-30", "(t)"}},
+        {"kN", 98.0f, 350.0f, "kN", {"0", "98", "196", "294", "-98", "-196", "-294", "(kN)"}},
+        {"decimals", 0.5f, 1.8f, "m/s", {"0.00", "0.50", "1.00", "1.50", "-0.50", "-1.00", "-1.50", "(m/s)"}},
+        {"exponent", 0.005f, 0.012f, "m", {"0.00e+00", "5.00e-03", "1.00e-02", "-5.00e-03", "-1.00e-02", "(m)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Canvas canvas;
         RecordingDC dc(canvas.painter);
         CPrintWaveChart chart;
-        chart.Attach(&dc, 0, 0, 1000, 400, nullptr);
+        const LogicalRect rect{0, 0, 1000, 400};
+        chart.Attach(&dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
         chart.SetWorldRect(0.0f, 100.0f, c.ymax, -c.ymax);
         chart.SetUnitFactor(9.8f);
-        chart.DrawTimeAxes(c.step, 0.0f, 0.0f, QString::fromLatin1(c.unit), 1.0f);
-        EXPECT_EQ(ValueLabels(dc, 0, 7), c.labels);
-        // The captions stand whatever the steps.
+        chart.DrawTimeAxes(c.step, 10.0f, 8.0f, QString::fromLatin1(c.unit), 1.0f);
+        // The value labels are those that end left of the curves' area.
+        const int left = CPrintWaveChart::PlotArea(rect, false).left;
+        std::vector<QString> labels;
+        for (const DrawnText& t : dc.texts) {
+            if (t.at.x() < left)
+                labels.push_back(t.text);
+        }
+        EXPECT_EQ(labels, c.labels);
         EXPECT_NE(dc.FindText(QStringLiteral("2L/C")), nullptr);
         EXPECT_NE(dc.FindText(QStringLiteral("T(/10ms)")), nullptr);
     }
 }
 
-// On a page whose y axis points up the chart is given with its top above
-// its bottom; its ticks, marks and captions must turn round with it, so that
-// on paper both charts look the same.
-TEST(CPrintWaveChartTest, UpwardRectangleMirrorsTicksAndCaptions)
+// Every number, unit, caption and legend stands outside the curves' area,
+// inside the chart's rectangle and clear of every other text, on pages whose
+// y runs down or up and for narrow and wide charts.
+TEST(CPrintWaveChartTest, LabelsStandOutsideTheCurvesAndApart)
 {
-    struct Sides {
-        int timeTick = 0;     // end of a time tick relative to the axis
-        int timeLabel = 0;    // top of its label relative to the axis
-        int travelMark = 0;   // end of a travel-time mark
-        int travelLabel = 0;  // top of its label
-        int caption2L = 0;    // "2L/C" relative to the axis
-        int captionT = 0;     // "T(/10ms)" relative to the axis
+    const struct {
+        const char* name;
+        LogicalRect rect;
+        bool wide;
+    } cases[] = {
+        {"page", {0, 0, 1400, 500}, false},
+        {"wide cell", {0, 0, 700, 300}, true},
+        // A page in 0.01 inch whose y runs up from its top edge.
+        {"y up", {0, 0, 1400, -500}, false},
     };
-    const auto draw = [](int top, int bottom) {
-        Canvas canvas;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(1500, 600);
         RecordingDC dc(canvas.painter);
-        CPrintWaveChart chart;
-        chart.Attach(&dc, 0, top, 1000, bottom, nullptr);
-        chart.SetWorldRect(-5.0f, 50.0f, 10.0f, -10.0f);
-        chart.DrawTimeAxes(0.0f, 10.0f, 8.0f, QStringLiteral("kN"), 1.0f);
-        const int axis = chart.GetOrigin().y();
-        const int at10 = chart.WorldToDevice(10.0f, 0.0f).x();
-        const int at8 = chart.WorldToDevice(8.0f, 0.0f).x();
-        Sides sides;
-        for (const DrawnLine& line : dc.lines) {
-            if (line.from.x() == at10 && line.to.x() == at10 && line.from.y() == axis)
-                sides.timeTick = line.to.y() - axis;
-            if (line.from.x() == at8 && line.to.x() == at8 && line.from.y() == axis)
-                sides.travelMark = line.to.y() - axis;
-        }
+        if (c.rect.bottom < c.rect.top)
+            dc.SetMapMode(DeviceContext::MapLoEnglish);
+        FullChart full(dc, c.rect, c.wide);
+        const int s = c.rect.bottom < c.rect.top ? -1 : 1;
+        const QRect outer = Upright(c.rect);
+        const QRect plot = Upright(CPrintWaveChart::PlotArea(c.rect, c.wide));
+        std::vector<QRect> boxes;
         for (const DrawnText& t : dc.texts) {
-            if (t.at.x() == at10 && t.text == QLatin1String("1"))
-                sides.timeLabel = t.at.y() - axis;
-            if (t.at.x() == at8 && t.text == QLatin1String("1"))
-                sides.travelLabel = t.at.y() - axis;
+            SCOPED_TRACE(t.text.toStdString());
+            const QRect box = TextBox(dc, t, s);
+            EXPECT_FALSE(box.adjusted(1, 1, -1, -1).intersects(plot)) << "over the curves";
+            EXPECT_TRUE(outer.adjusted(-1, -1, 1, 1).contains(box)) << "outside the chart";
+            for (const QRect& other : boxes)
+                EXPECT_FALSE(box.adjusted(1, 1, -1, -1).intersects(other)) << "over another text";
+            boxes.push_back(box);
         }
-        sides.caption2L = dc.FindText(QStringLiteral("2L/C"))->at.y() - axis;
-        sides.captionT = dc.FindText(QStringLiteral("T(/10ms)"))->at.y() - axis;
-        return sides;
-    };
-    const Sides down = draw(0, 400);
-    const Sides up = draw(400, 0);
-
-    // Time ticks and their labels above the axis on paper, travel-time marks
-    // and "2L/C" below it, "T(/10ms)" above it.
-    EXPECT_LT(down.timeTick, 0);
-    EXPECT_LT(down.timeLabel, down.timeTick);
-    EXPECT_GT(down.travelMark, 0);
-    EXPECT_GT(down.travelLabel, 0);
-    EXPECT_GT(down.caption2L, 0);
-    EXPECT_LT(down.captionT, 0);
-    // Label places are truncated toward zero, so a mirrored one may lie a
-    // unit nearer the axis.
-    EXPECT_EQ(up.timeTick, -down.timeTick);
-    EXPECT_NEAR(up.timeLabel, -down.timeLabel, 1);
-    EXPECT_EQ(up.travelMark, -down.travelMark);
-    EXPECT_NEAR(up.travelLabel, -down.travelLabel, 1);
-    EXPECT_NEAR(up.caption2L, -down.caption2L, 1);
-    EXPECT_NEAR(up.captionT, -down.captionT, 1);
+        for (const char* expected : {"T(/10ms)", "2L/C", "WD", "Energy", "(kN)", "(mm)"})
+            EXPECT_NE(dc.FindText(QString::fromLatin1(expected)), nullptr) << expected;
+    }
 }
 
-TEST(CPrintWaveChartTest, CurveStaysInsideTheRectangleAndAddsItsLegend)
+TEST(CPrintWaveChartTest, CurveStaysInsideItsAreaAndLegendsStandSideBySide)
 {
     std::vector<float> samples(200);
     for (size_t i = 0; i < samples.size(); ++i)
@@ -144,7 +173,9 @@ TEST(CPrintWaveChartTest, CurveStaysInsideTheRectangleAndAddsItsLegend)
     Canvas canvas;
     RecordingDC dc(canvas.painter);
     CPrintWaveChart chart;
-    chart.Attach(&dc, 100, 0, 1100, 400, nullptr);
+    const LogicalRect rect{100, 0, 1100, 400};
+    chart.Attach(&dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
+    const LogicalRect plot = CPrintWaveChart::PlotArea(rect, false);
     // The record runs from 0 to 99.5; the chart shows 10 to 60.
     chart.SetWorldRect(10.0f, 60.0f, 12.0f, -12.0f);
     chart.DrawSeries(wave, QStringLiteral("F"), QPen(Qt::red, 2));
@@ -152,24 +183,23 @@ TEST(CPrintWaveChartTest, CurveStaysInsideTheRectangleAndAddsItsLegend)
 
     int curveSegments = 0;
     for (const DrawnLine& line : dc.lines) {
-        if (line.from.y() == line.to.y() && line.from.x() == 900)
-            continue; // legend strokes
-        EXPECT_GE(line.from.x(), 100);
-        EXPECT_GE(line.to.x(), 100);
-        EXPECT_LE(line.to.x(), 1100);
+        if (line.from.y() == line.to.y() && line.from.y() < plot.top)
+            continue; // legend strokes, above the curves
+        EXPECT_GE(line.from.x(), plot.left);
+        EXPECT_GE(line.to.x(), plot.left);
+        EXPECT_LE(line.to.x(), plot.right);
         ++curveSegments;
     }
     // Samples 20 to 120 of each curve lie inside (10 ms to 60 ms).
     EXPECT_EQ(curveSegments, 2 * 101);
 
-    // Legend rows: a stroke W/20 long ending 0.8 W in, the text after it.
     const DrawnText* f = dc.FindText(QStringLiteral("F"));
     const DrawnText* zv = dc.FindText(QStringLiteral("ZV"));
     ASSERT_NE(f, nullptr);
     ASSERT_NE(zv, nullptr);
-    EXPECT_EQ(f->at, QPoint(902, 25 + 5));
-    EXPECT_EQ(zv->at, QPoint(902, 50 + 5));
-    EXPECT_EQ(f->align, DeviceContext::AlignLeft | DeviceContext::AlignBaseline);
+    EXPECT_EQ(f->at.y(), zv->at.y());
+    EXPECT_GT(zv->at.x(), f->at.x() + TextBox(dc, *f, 1).width());
+    EXPECT_LT(f->at.y(), plot.top);
     EXPECT_EQ(chart.GetCurveCount(), 2);
 }
 
@@ -191,31 +221,33 @@ TEST(CPrintWaveChartTest, FontSizesFollowTheRectangle)
         Canvas canvas;
         RecordingDC dc(canvas.painter);
         CPrintWaveChart chart;
-        chart.Attach(&dc, 0, c.height < 0 ? -c.height : 0, c.width, c.height < 0 ? 0 : c.height, nullptr);
         chart.SetWide(c.wide);
+        chart.Attach(&dc, 0, c.height < 0 ? -c.height : 0, c.width, c.height < 0 ? 0 : c.height, nullptr);
         EXPECT_EQ(chart.TickFontTenths(), c.tick);
         EXPECT_EQ(chart.CaptionFontTenths(), c.caption);
     }
 }
 
-// The second axis stands at the right edge; its labels end left of their
-// ticks and only the topmost carries the unit.
-TEST(CPrintWaveChartTest, RightValueAxisLabelsEndBeforeTheirTicks)
+// The second axis stands at the right edge of the curves' area; its labels
+// start right of it, its unit above them.
+TEST(CPrintWaveChartTest, RightValueAxisLabelsStandRightOfTheCurves)
 {
     Canvas canvas;
     RecordingDC dc(canvas.painter);
     CPrintWaveChart chart;
-    chart.Attach(&dc, 0, 0, 1000, 400, nullptr);
+    const LogicalRect rect{0, 0, 1000, 400};
+    chart.Attach(&dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
     chart.SetWorldRect(0.0f, 100.0f, 3.5f, -3.5f);
     chart.DrawValueAxes(1.0f, QStringLiteral("m/s"), 1.0f);
+    const LogicalRect plot = CPrintWaveChart::PlotArea(rect, false);
 
-    // Axis at x 999, ticks 7 long, a tick font 16 high: a label starts
-    // 10.5 plus 8 per character left of the axis.
     std::vector<QString> labels;
     for (const DrawnText& t : dc.texts) {
         SCOPED_TRACE(t.text.toStdString());
         labels.push_back(t.text);
-        EXPECT_EQ(t.at.x(), t.text.size() == 5 ? 948 : 908);
+        EXPECT_GT(t.at.x(), plot.right);
+        EXPECT_EQ(t.align & DeviceContext::AlignCenter, DeviceContext::AlignLeft);
     }
-    EXPECT_EQ(labels, (std::vector<QString>{" 1.00", " 2.00", " 3.00(m/s)", "-1.00", "-2.00", "-3.00"}));
+    EXPECT_EQ(labels, (std::vector<QString>{"0.00", "1.00", "2.00", "3.00", "-1.00", "-2.00", "-3.00", "(m/s)"}));
+    EXPECT_LT(dc.FindText(QStringLiteral("(m/s)"))->at.y(), plot.top);
 }

@@ -24,6 +24,7 @@ struct DrawnText {
     int align = 0;
     int fontHeight = 0;
     int fontWeight = 400;
+    LogicalFont font;
 };
 
 class RecordingDC : public DeviceContext {
@@ -37,7 +38,7 @@ public:
     }
     void TextOut(int x, int y, const QString& text) override
     {
-        texts.push_back({QPoint(x, y), text, GetTextAlign(), GetFont().height, GetFont().weight});
+        texts.push_back({QPoint(x, y), text, GetTextAlign(), GetFont().height, GetFont().weight, GetFont()});
         DeviceContext::TextOut(x, y, text);
     }
 

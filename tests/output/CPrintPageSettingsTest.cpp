@@ -278,17 +278,21 @@ TEST(CPrintPageSettingsTest, BandFontSizesAndPageNumbers)
     }
 
     struct Number {
-        int format, start, index;
+        int language, format, start, index;
         const char* text;
     };
-    const Number numbers[] = {{2, 1, 0, "第1页"}, {0, 1, 0, "1"}, {1, 1, 4, "-5-"},
-                              {7, 0, 12, "12"},   {0, -1, 0, "-1"}, {2, 5, 95, "第100页"}};
+    const Number numbers[] = {{kChinese, 2, 1, 0, "第1页"},         {kEnglish, 2, 1, 0, "Page 1"},
+                              {kChinese, 3, 1, 0, "第1页 共7页"},   {kEnglish, 3, 1, 0, "Page 1 of 7"},
+                              {kEnglish, 0, 1, 0, "1"},             {kEnglish, 1, 1, 4, "-5-"},
+                              {kEnglish, 7, 0, 12, "12"},           {kEnglish, 0, -1, 0, "-1"},
+                              {kChinese, 2, 5, 95, "第100页"}};
     CPrintPageSettings s;
     for (const Number& n : numbers) {
         SCOPED_TRACE(n.text);
+        const LanguageScope language(n.language);
         s.m_nPageNumberFormat = n.format;
         s.m_nStartNumber = n.start;
-        EXPECT_EQ(s.FormatPageNumber(n.index), n.text);
+        EXPECT_EQ(s.FormatPageNumber(n.index, 7), n.text);
     }
 }
 

@@ -222,6 +222,8 @@ std::vector<Piece> FooterPieces(const tinyxml2::XMLElement* p)
     for (const XMLElement* c = p->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
         if (std::string(c->Name()) == "w:fldSimple")
             pieces.push_back({true, Attr(c, "w:instr")});
+        else if (std::string(c->Name()) == "w:r" && c->FirstChildElement("w:br") != nullptr)
+            pieces.push_back({false, "\n"});
         else if (std::string(c->Name()) == "w:r")
             pieces.push_back({false, docx::Text(c)});
     }
@@ -253,26 +255,36 @@ TEST(WordPagesTest, HeaderAndFooterForEachPosition)
     // the text takes 6 and the number 3 (page 101 is measured).
     base.m_nFooterHeight = 9;
     const std::string gapRightNumberLeft(40, ' ');
+    const std::string total = " NUMPAGES \\* Arabic ";
     struct Case {
         const char* name;
+        int language;
         bool footer, numbers;
         int footerPos, numberPos, format, start;
         const char* jc;
         std::vector<Piece> pieces;
     };
     const Case cases[] = {
-        {"footer right, number left", true, true, 2, 0, 0, 1, "left",
+        {"footer right, number left", kEnglish, true, true, 2, 0, 0, 1, "left",
          {{true, arabic}, {false, gapRightNumberLeft}, {false, "Footer"}}},
-        {"footer left, number right", true, true, 0, 2, 0, 1, "left",
+        {"footer left, number right", kEnglish, true, true, 0, 2, 0, 1, "left",
          {{false, "Footer"}, {false, gapRightNumberLeft}, {true, arabic}}},
-        {"same place", true, true, 1, 1, 0, 1, "center", {{false, "Footer"}, {true, arabic}}},
-        {"footer only", true, false, 2, 0, 0, 1, "right", {{false, "Footer"}}},
-        {"number only, dashes", false, true, 0, 1, 1, 1, "center", {{true, " PAGE \\* ArabicDash "}}},
-        {"number only, Chinese", false, true, 0, 2, 2, 1, "right", {{false, "第"}, {true, arabic}, {false, "页"}}},
-        {"no number below start 0", true, true, 1, 1, 0, -1, "center", {{false, "Footer"}}},
+        // As on the printed page, the number stands on its own line.
+        {"same place", kEnglish, true, true, 1, 1, 0, 1, "center", {{false, "Footer"}, {false, "\n"}, {true, arabic}}},
+        {"footer only", kEnglish, true, false, 2, 0, 0, 1, "right", {{false, "Footer"}}},
+        {"number only, dashes", kEnglish, false, true, 0, 1, 1, 1, "center", {{true, " PAGE \\* ArabicDash "}}},
+        {"number only, Chinese", kChinese, false, true, 0, 2, 2, 1, "right",
+         {{false, "第"}, {true, arabic}, {false, "页"}}},
+        {"number only, English", kEnglish, false, true, 0, 2, 2, 1, "right", {{false, "Page "}, {true, arabic}}},
+        {"number of the total, English", kEnglish, false, true, 0, 2, 3, 1, "right",
+         {{false, "Page "}, {true, arabic}, {false, " of "}, {true, total}}},
+        {"number of the total, Chinese", kChinese, false, true, 0, 2, 3, 1, "right",
+         {{false, "第"}, {true, arabic}, {false, "页 共"}, {true, total}, {false, "页"}}},
+        {"no number below start 0", kEnglish, true, true, 1, 1, 0, -1, "center", {{false, "Footer"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const LanguageScope language(c.language);
         ScratchFolder folder;
         CWordOffice word;
         ASSERT_TRUE(word.NewDocument(""));

@@ -40,7 +40,7 @@ TEST(CCaseReportModelTest, ForceUnitTonsDividesByG)
     Loaded loaded;
     loaded.Build(model);
     EXPECT_EQ(model.m_strResultValues[8], "100.00") << "RSP 980 kN";
-    EXPECT_EQ(model.m_strProjectValues[4], "10") << "hammer weight 98 kN";
+    EXPECT_EQ(model.m_strProjectValues[4], "10.00") << "hammer weight 98 kN";
     EXPECT_EQ(model.m_strPileTable[5], "FMX(t)");
     EXPECT_EQ(model.m_strPileTable[14], "100.00");
     EXPECT_EQ(model.m_strResultBlock[2], "RSP (t)");
@@ -343,7 +343,8 @@ TEST(CCaseReportModelTest, SetGroupChecksCopiesTheGroupsSize)
 }
 
 // Format One with items whose date holds no time prints the date and time
-// under the time caption; format Four prints the date alone.
+// under the time caption; the other formats print the date alone, the same
+// whichever format was printed before.
 TEST(CCaseReportModelTest, DateCaptionRule)
 {
     LanguageScope english(kEnglish);
@@ -364,6 +365,15 @@ TEST(CCaseReportModelTest, DateCaptionRule)
     model.CheckSelection();
     EXPECT_EQ(model.m_strProjectCaptions[7], "Date Test");
     EXPECT_EQ(model.m_Items.GetAt(0).m_strProject[7], "2021-05-06");
+
+    // Whatever ran before, each format shows what belongs to it.
+    for (const int format : {1, 0, 4, 0, 2}) {
+        SCOPED_TRACE(format);
+        model.m_nFormat = format;
+        model.CheckSelection();
+        EXPECT_EQ(model.m_strProjectCaptions[7], format == 0 ? "Time Testing" : "Date Testing");
+        EXPECT_EQ(model.m_Items.GetAt(0).m_strProject[7], format == 0 ? "2021-05-06 10:11:12" : "2021-05-06");
+    }
 
     // No item with data: format Four takes its caption all the same.
     CCaseReportModel empty;

@@ -3,6 +3,7 @@
 #include "CCaseResPSDlg.h"
 
 #include "AppSettings.h"
+#include "CCaseHeadSetData.h"
 #include "CCaseHeadSetdlg.h"
 #include "CCaseResConfig.h"
 #include "CPrintPageSettings.h"
@@ -11,6 +12,7 @@
 #include "GlobalTables.h"
 #include "MessageSink.h"
 #include "ReportTestBlow.h"
+#include "ScriptedHeaders.h"
 #include "UiLanguageScope.h"
 
 #include "../files/ScratchFolder.h"
@@ -320,6 +322,58 @@ TEST(CCaseResPSDlgTest, LoadedItemKeepsTheHeaderTitles)
     EXPECT_EQ(model.m_strHeaderValues[0], model.m_Items.GetAt(0).m_strHeader[1]);
     EXPECT_EQ(model.m_strHeaderValues[1], "dry");
     EXPECT_FALSE(dlg.LoadItem(2));
+}
+
+// A header template recalled and then cancelled changes nothing: the custom
+// title keeps its typed value in the report and at the next opening.
+TEST(CCaseResPSDlgTest, CancelledTemplateLeavesTheHeaderAsItWas)
+{
+    LanguageScope english(kEnglish);
+    appSettings() = AppSettings();
+    InitGlobalTables();
+    ScratchFolder folder;
+    {
+        CCaseHeadSetData store(CCaseHeadSetData::DefaultFolder(folder.path() + "/"));
+        store.SetCurrent({"Project", "Pile ID", "Date Testing", "", "", ""}, {"", "", "", "", "", ""}, false);
+        ASSERT_TRUE(store.SaveTemplate("Plain"));
+    }
+    FrameState frame;
+    ASSERT_TRUE(frame.OpenDataFile(kSamples + "/P07-20.QTV"));
+    CPrintPageSettings pages;
+    ScriptedHeadersDialog dlg(frame, &pages, folder.path() + "/");
+    dlg.PrepareReport();
+    dlg.show();
+    dlg.OnTimer();
+    CCaseReportModel& model = dlg.m_Model;
+
+    dlg.headers = [](CCaseHeadSetdlg& headers) {
+        headers.show();
+        TypeCustomTitle(headers, 2, QStringLiteral("Weather"), QStringLiteral("Sunny"));
+        headers.accept();
+        return true;
+    };
+    dlg.OnHeadersSetting();
+    dlg.headers = [](CCaseHeadSetdlg& headers) {
+        headers.show();
+        headers.templateList()->setCurrentIndex(0);
+        EXPECT_EQ(headers.titleLabel(2)->text(), "Date Testing");
+        headers.reject();
+        return false;
+    };
+    dlg.OnHeadersSetting();
+
+    ASSERT_TRUE(dlg.LoadItem(0));
+    EXPECT_EQ(model.m_strHeaderCaptions[2], "Weather");
+    EXPECT_EQ(model.m_strHeaderValues[2], "Sunny");
+    dlg.headers = [](CCaseHeadSetdlg& headers) {
+        headers.show();
+        EXPECT_EQ(headers.titleLabel(2)->text(), "Weather");
+        EXPECT_EQ(headers.valueEdit(2)->text(), "Sunny");
+        headers.reject();
+        return false;
+    };
+    dlg.OnHeadersSetting();
+    dlg.reject();
 }
 
 // The dialog drawn offscreen in both languages: every caption fits its box

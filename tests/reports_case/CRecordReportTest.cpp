@@ -104,8 +104,8 @@ TEST_F(RecordReportTest, BlowSummaryOfACaseRecord)
         const char* rmx;
     };
     // t is kN / 9.8; stresses stay in MPa.
-    for (const Case& c : {Case{0, FrameState::ModeCaseAnalysis, "RXCA:2295.2"},
-                          Case{1, FrameState::ModeCaseResult, "RXCA:234.2"}}) {
+    for (const Case& c : {Case{0, FrameState::ModeCaseAnalysis, "RXCA:2295.24 kN"},
+                          Case{1, FrameState::ModeCaseResult, "RXCA:234.21 t"}}) {
         SCOPED_TRACE(c.rmx);
         FrameState state;
         ASSERT_TRUE(state.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P12.cas"));
@@ -132,12 +132,13 @@ TEST_F(RecordReportTest, BlowSummaryOfACaseRecord)
         EXPECT_EQ(t[1][0].text, "Pile No:" + state.GetTestInfo().m_strPileId);
         // The header column is 220 pt wider than the quantity column.
         EXPECT_EQ(t[0][0].widthTwips - t[2][0].widthTwips, 4400);
-        EXPECT_EQ(t[3][0].text, "LGPI:0.0");
+        // Each quantity with its unit and the decimals of the result view.
+        EXPECT_EQ(t[3][0].text, "LGPI:0.00 m");
         EXPECT_EQ(t[7][0].text, c.rmx);
-        EXPECT_EQ(t[11][0].text, "CSMX:21.6");
+        EXPECT_EQ(t[11][0].text, "CSMX:21.58 MPa");
         EXPECT_EQ(t[16][0].text, "") << "entry 14";
-        EXPECT_EQ(t[17][0].text, "RSHY:0.0");
-        EXPECT_EQ(t[21][0].text, "WSPI:4000.0");
+        EXPECT_EQ(t[17][0].text, std::string("RSHY:0.00 ") + (c.forceUnit == 0 ? "kN" : "t"));
+        EXPECT_EQ(t[21][0].text, "WSPI:4000 m/s");
         EXPECT_EQ(t[2][1].vMerge, "restart");
         EXPECT_EQ(t[2][1].pictures, 1);
         for (std::size_t r = 3; r < 24; ++r)
@@ -311,7 +312,7 @@ TEST_F(RecordReportTest, InterfaceLanguageChoosesTheFont)
     ASSERT_EQ(WriteRecordReport(state, AllPictures(), path), RecordReportResult::Saved);
     Report report;
     Read(path, report);
-    const tinyxml2::XMLElement* run = docx::RunWithText(report.xml.RootElement(), "LGPI:0.0");
+    const tinyxml2::XMLElement* run = docx::RunWithText(report.xml.RootElement(), "LGPI:0.00 m");
     ASSERT_NE(run, nullptr);
     EXPECT_STREQ(docx::Find(run, "w:rFonts")->Attribute("w:ascii"), "Verdana");
     EXPECT_STREQ(docx::Find(run, "w:sz")->Attribute("w:val"), "16");

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 // An A4 page at 600 dpi: 4960 x 7016 device units.
@@ -34,7 +36,7 @@ CPrintPageSettings BareSettings(int margin)
 TEST(ReportFrame, MarginsGutterAndBands)
 {
     // 600 dpi is 600 / 25.4 = 23.622 units to the millimetre; 13 mm is
-    // 307.09 units, 8 mm 188.98.
+    // 307.09 units, 8 mm 188.98, 3 mm 70.87.
     CPrintPageSettings settings = BareSettings(13);
     ReportFrameLayout frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
     EXPECT_NEAR(frame.unitsPerMm, 23.622f, 0.001f);
@@ -42,22 +44,24 @@ TEST(ReportFrame, MarginsGutterAndBands)
     EXPECT_EQ(frame.content, (LogicalRect{307, 307, 4652, 6708}));
     EXPECT_FALSE(frame.gutter || frame.pageNumber || frame.header || frame.footer);
 
-    // Gutter 3 on the left: a line 3 mm wide at 8 mm, the content 8 mm
-    // further right.
+    // A 3 mm gutter on the left is 3 mm of white room more beside the
+    // margin, with a thin binding line 8 mm from the paper's edge.
     settings.m_nGutterWidth = 3;
     frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
-    EXPECT_EQ(frame.content.left, 307 + 188);
+    EXPECT_EQ(frame.content.left, 307 + 70);
     EXPECT_EQ(frame.gutterFrom, QPoint(188, 307));
     EXPECT_EQ(frame.gutterTo, QPoint(188, 6708));
-    EXPECT_EQ(frame.gutterPenWidth, 70);
+    EXPECT_GT(frame.gutterPenWidth, 0);
+    EXPECT_LE(frame.gutterPenWidth, 5) << "no wider than 0.2 mm";
     // On top it moves the top edge instead.
     settings.m_nGutterPosition = 1;
     frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
-    EXPECT_EQ(frame.content, (LogicalRect{307, 307 + 188, 4652, 6708}));
+    EXPECT_EQ(frame.content, (LogicalRect{307, 307 + 70, 4652, 6708}));
     EXPECT_EQ(frame.gutterFrom, QPoint(307, 188));
 
-    // Page number, header and footer: 3 line units at the bottom, then the
-    // footer (8 mm + u) above it, the header (9 mm + u) at the top.
+    // Page number, header and footer: the number's band at the bottom,
+    // then the footer (8 mm + u) above it, the header (9 mm + u) at the
+    // top. Their texts are 10.5 pt at the printer's 600 dpi: 87.5 units.
     settings.m_nGutterWidth = 0;
     settings.m_nPageNumberChecked = 1;
     settings.m_nPageNumberAlign = 2;
@@ -69,11 +73,24 @@ TEST(ReportFrame, MarginsGutterAndBands)
     settings.m_nFooterChecked = 1;
     settings.m_nFooterHeight = 8;
     frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
+    EXPECT_NEAR(frame.headerFontHeight, 87.5, 1.0);
+    EXPECT_NEAR(frame.footerFontHeight, 87.5, 1.0);
     EXPECT_EQ(frame.content, (LogicalRect{307, 307 + 270, 4652, 6708 - 174 - 246}));
     EXPECT_EQ(frame.headerAt, QPoint((307 + 4652) / 2, 307));
     EXPECT_EQ(frame.headerAlign, DeviceContext::AlignCenter);
-    EXPECT_EQ(frame.footerAt, QPoint(307, 6534 - 58));
+    // The footer's line ends above the number's band, the number's inside
+    // the page's margin.
+    EXPECT_EQ(frame.footerAt.x(), 307);
+    EXPECT_LE(frame.footerAt.y() + frame.footerFontHeight * 6 / 5, 6534);
+    EXPECT_GE(frame.footerAt.y(), frame.content.bottom);
     EXPECT_EQ(frame.pageNumberAt, QPoint(4652 - 284, 6534 + 69));
+    EXPECT_LE(frame.pageNumberAt.y() + frame.footerFontHeight, 6708);
+
+    // A band distance of 0 gives the 14 pt the page settings state.
+    settings.m_nHeaderHeight = 0;
+    frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
+    EXPECT_NEAR(frame.headerFontHeight, 116.7, 1.0);
+    EXPECT_GE(frame.content.top, 307 + frame.headerFontHeight) << "the header's line stays above the content";
 
     // Checked bands without a text take no room.
     settings.m_strHeader.clear();
@@ -90,8 +107,8 @@ TEST(ReportFrame, PageNumberTexts)
         const char* text;
     };
     const Case cases[] = {
-        {0, kEnglish, "1"},        {1, kEnglish, "-1-"},           {2, kEnglish, "Page1"},
-        {2, kChinese, "第1页"},    {3, kEnglish, "Page1 Total9"}, {3, kChinese, "第1页 共9页"},
+        {0, kEnglish, "1"},        {1, kEnglish, "-1-"},          {2, kEnglish, "Page 1"},
+        {2, kChinese, "第1页"},    {3, kEnglish, "Page 1 of 9"}, {3, kChinese, "第1页 共9页"},
         {7, kEnglish, "1"},
     };
     CPrintPageSettings settings = BareSettings(0);
@@ -105,7 +122,7 @@ TEST(ReportFrame, PageNumberTexts)
     settings.m_nPageNumberFormat = 3;
     settings.m_nStartNumber = 5;
     const LanguageScope english(kEnglish);
-    EXPECT_EQ(ReportPageNumberText(settings, 2, 9), "Page7 Total9");
+    EXPECT_EQ(ReportPageNumberText(settings, 2, 9), "Page 7 of 9");
 }
 
 TEST(ReportFrame, DrawsTheNumberOfTheBuildersPage)
@@ -128,13 +145,25 @@ TEST(ReportFrame, DrawsTheNumberOfTheBuildersPage)
     RecordingDC dc(canvas.painter, true);
     ASSERT_EQ(dc.LogPixelsX(), 150);
     const LogicalRect content = builder.DrawFrame({0, 0, 1240, 1754}, dc);
-    ASSERT_NE(dc.FindText("Page4 Total9"), nullptr);
-    // The border frames the content; the gutter line stands at 8 mm.
+    const DrawnText* number = dc.FindText("Page 4 of 9");
+    ASSERT_NE(number, nullptr);
+    // 10.5 pt at 150 dpi: 22 pixels.
+    EXPECT_EQ(std::abs(number->fontHeight), 22);
+    // The border frames the content; the gutter is white room of 3 mm with
+    // a thin line at 8 mm.
     const int g = static_cast<int>(8.0f * 150.0f / 25.4f);
-    EXPECT_EQ(content.left, static_cast<int>(13.0f * 150.0f / 25.4f) + g);
+    EXPECT_EQ(content.left, static_cast<int>(13.0f * 150.0f / 25.4f) + static_cast<int>(3.0f * 150.0f / 25.4f));
     EXPECT_EQ(canvas.image.pixelColor(g, 800), QColor(Qt::black));
+    EXPECT_EQ(canvas.image.pixelColor(g + 2, 800), QColor(Qt::white));
     EXPECT_EQ(canvas.image.pixelColor(content.left, 800), QColor(Qt::black));
     EXPECT_EQ(canvas.image.pixelColor(content.left + 5, 800), QColor(Qt::white));
+
+    // A result page has no border.
+    CReportBuilder two(&model, 1);
+    RecordingDC plain(canvas.painter, true);
+    const LogicalRect inside = two.DrawFrame({0, 0, 1240, 1754}, plain, false);
+    for (const DrawnLine& line : plain.lines)
+        EXPECT_NE(line.from.x(), inside.left) << "a border line";
 }
 
 TEST(ReportLayouts, FormatOneBands)
@@ -184,21 +213,35 @@ TEST(ReportLayouts, FormatFourListsHoldEveryTextRow)
 {
     // r = 100, c = 800 / 8 = 100, the lists from x = 800 - 260.
     const LogicalRect content{0, 0, 800, 4000};
+    // 4 project, 6 sensor, 3 pile and 5 result entries.
     ReportFourBands bands = MakeReportFourBands(content, false, {4, 6, 3, 5});
     EXPECT_EQ(bands.title, (LogicalRect{0, 0, 800, 100}));
     EXPECT_EQ(bands.chart, (LogicalRect{0, 100, 540, 4000}));
-    EXPECT_EQ(bands.result, (LogicalRect{540, 100, 800, 700})) << "5 results and the title: 6 rows";
-    EXPECT_EQ(bands.pile, (LogicalRect{540, 700, 800, 1100}));
-    EXPECT_EQ(bands.project, (LogicalRect{540, 1100, 800, 1600}));
-    EXPECT_EQ(bands.sensor, (LogicalRect{540, 1600, 800, 2300})) << "6 sensors and the title: 7 rows";
+    EXPECT_EQ(bands.result, (LogicalRect{540, 100, 800, 600})) << "5 results end 6 r below the top";
+    EXPECT_EQ(bands.pile, (LogicalRect{540, 600, 800, 1000}));
+    EXPECT_EQ(bands.project, (LogicalRect{540, 1000, 800, 1500}));
+    EXPECT_EQ(bands.sensor, (LogicalRect{540, 1500, 800, 2100})) << "6 sensors: 6 r";
 
-    // Under a two-row title the lists keep their heights; an empty list
-    // takes no room and is never turned upside down.
+    // An empty list takes no room and is never turned upside down.
     bands = MakeReportFourBands(content, true, {0, 1, 0, 1});
-    EXPECT_EQ(bands.result, (LogicalRect{540, 200, 800, 400}));
-    EXPECT_EQ(bands.pile, (LogicalRect{540, 400, 800, 400}));
-    EXPECT_EQ(bands.project, (LogicalRect{540, 400, 800, 400}));
-    EXPECT_EQ(bands.sensor, (LogicalRect{540, 400, 800, 600}));
+    EXPECT_EQ(bands.result, (LogicalRect{540, 200, 800, 200}));
+    EXPECT_EQ(bands.pile, (LogicalRect{540, 200, 800, 200}));
+    EXPECT_EQ(bands.project, (LogicalRect{540, 200, 800, 200}));
+    EXPECT_EQ(bands.sensor, (LogicalRect{540, 200, 800, 300}));
+
+    // Every item checked: the column stays inside the content, under the
+    // title, the lists one after the other, each with room for its rows.
+    for (const bool twoRows : {false, true}) {
+        SCOPED_TRACE(twoRows);
+        bands = MakeReportFourBands(content, twoRows, {10, 6, 14, 14});
+        const std::array<LogicalRect, 4> lists = {bands.result, bands.pile, bands.project, bands.sensor};
+        EXPECT_EQ(lists[0].top, bands.title.bottom);
+        for (std::size_t i = 1; i < lists.size(); ++i)
+            EXPECT_EQ(lists[i].top, lists[i - 1].bottom);
+        EXPECT_LE(lists[3].bottom, content.bottom);
+        for (const LogicalRect& list : lists)
+            EXPECT_GT(list.Height(), 5 * 100 / 2) << "at least half a unit for each of more than five rows";
+    }
 }
 
 TEST(ReportLayouts, ResultPageBands)

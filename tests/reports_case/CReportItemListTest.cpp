@@ -117,7 +117,7 @@ TEST(CReportItemListTest, FirstDateOnlyLooksAtTheFirstItemWithData)
     EXPECT_TRUE(dateOnly.IsFirstDateOnly());
 }
 
-TEST(CReportItemListTest, AdjustDatesJoinsForOneAndCutsForFour)
+TEST(CReportItemListTest, AdjustDatesJoinsForOneAndCutsForTheOthers)
 {
     struct Case {
         const char* name;
@@ -133,7 +133,9 @@ TEST(CReportItemListTest, AdjustDatesJoinsForOneAndCutsForFour)
         {"Four cuts before the last blank", 3, "6 May 2021 10:11:12", "", "6 May 2021"},
         {"Four empties a colon without blank", 3, "10:11:12", "", ""},
         {"Four keeps a date only", 3, "2021-05-06", "10:11:12", "2021-05-06"},
-        {"Two changes nothing", 1, "2021-05-06", "10:11:12", "2021-05-06"},
+        {"Two keeps a date only", 1, "2021-05-06", "10:11:12", "2021-05-06"},
+        {"Two cuts the time an earlier One joined", 1, "2021-05-06 10:11:12", "10:11:12", "2021-05-06"},
+        {"Five cuts it too", 4, "2021-05-06 10:11:12", "10:11:12", "2021-05-06"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,9 +11,14 @@
 #include "CaseReportValues.h"
 #include "DocxContents.h"
 #include "GlobalTables.h"
+#include "FrameState.h"
 #include "MessageSink.h"
+#include "ScriptedHeaders.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
+
+#include <QCheckBox>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -176,6 +181,54 @@ TEST_F(CaseReportBatchExportTest, EachPileGetsItsOwnDocumentInGroupOrder)
         }
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(m_out), fs::directory_iterator()), 3);
+}
+
+// The header set once in the report dialog reaches every document: a known
+// title shows each pile's own value, a custom title the value typed for it,
+// and the enlarged-end text of Pile Setting is the last known field.
+TEST_F(CaseReportBatchExportTest, EveryDocumentShowsTheHeaderTheEngineerSet)
+{
+    const std::string a1 = Record("a1.cas", "Alpha", "A-1", 1.0f);
+    const std::string a2 = Record("a2.cas", "Alpha", "A-2", 1.2f);
+    const CReportGroupList& groups = Load({a1, a2});
+
+    // As the export starts it: the first pile open, the report prepared,
+    // the engineer's header set, format One chosen.
+    FrameState frame;
+    ASSERT_TRUE(frame.OpenDataFile(a1));
+    frame.m_strBelledInfo = "belled to 1.2 m";
+    ScriptedHeadersDialog dialog(frame, &m_page, m_records.path() + "/");
+    dialog.PrepareReport();
+    dialog.headers = [](CCaseHeadSetdlg& headers) {
+        headers.show();
+        headers.twoRowsBox()->setChecked(true);
+        TypeCustomTitle(headers, 2, QStringLiteral("Weather"), QStringLiteral("Sunny"));
+        headers.titleLabel(5)->setText(QString::fromStdString(g_ReportHeaderFields[6]));
+        headers.accept();
+        return true;
+    };
+    dialog.OnHeadersSetting();
+    CCaseReportModel& model = dialog.m_Model;
+    model.m_nFormat = 0;
+    model.ApplyFormatDefaults(0);
+
+    CaseBatchJob job;
+    job.model = &model;
+    job.page = &m_page;
+    job.twoHeaderRows = model.m_bTwoHeaderRows;
+    job.folder = m_out;
+    job.enlargedEnd = frame.m_strBelledInfo;
+    job.now = [] { return std::time_t(1620050829); };
+    const CaseBatchResult result = ExportCaseReportGroups(groups, job);
+    ASSERT_TRUE(result.AllWritten()) << result.error;
+    ASSERT_EQ(result.written.size(), 2u);
+    const char* const piles[] = {"A-1", "A-2"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string text = DocumentText(result.written[i]);
+        EXPECT_NE(text.find("Pile ID:" + std::string(piles[i])), std::string::npos) << text;
+        EXPECT_NE(text.find("Weather:Sunny"), std::string::npos) << text;
+        EXPECT_NE(text.find(g_ReportHeaderFields[6] + ":belled to 1.2 m"), std::string::npos) << text;
+    }
 }
 
 // A header made to climb out of the folder is written inside it; two piles

@@ -127,19 +127,22 @@ TEST_F(CaseReportChartsTest, ResultGroupDrawsTheTwoLowestCheckedKinds)
     EXPECT_EQ(canvas.image.pixelColor(500, 399), QColor(100, 100, 100));
     EXPECT_EQ(canvas.image.pixelColor(500, 401), QColor(100, 100, 100));
 
-    // Markers at t0, t1 (8 ms) and t2 (18 ms) over the whole group; the band
-    // from t1 to t2 sits at the foot of the upper chart.
+    // Markers at t0, t1 (8 ms) and t2 (18 ms) over the curves of both
+    // charts, on the charts' time scale; the band from t1 to t2 sits at the
+    // foot of the upper curves.
+    const LogicalRect upper = CPrintWaveChart::PlotArea({0, 0, 1000, 398}, false);
+    const LogicalRect lower = CPrintWaveChart::PlotArea({0, 402, 1000, 800}, false);
     const float d = m_calc.GetDuration();
-    const int x1 = MarkerX(8.0f, 0, 1000, d, 1.0f);
-    const int x2 = MarkerX(18.0f, 0, 1000, d, 1.0f);
+    const int x1 = MarkerX(8.0f, upper.left, upper.Width(), d, 1.0f);
+    const int x2 = MarkerX(18.0f, upper.left, upper.Width(), d, 1.0f);
     const auto vertical = [&](int x) {
-        return std::any_of(dc.lines.begin(), dc.lines.end(), [x](const DrawnLine& l) {
-            return l.from == QPoint(x, 0) && l.to == QPoint(x, 800);
+        return std::any_of(dc.lines.begin(), dc.lines.end(), [&](const DrawnLine& l) {
+            return l.from == QPoint(x, upper.top) && l.to == QPoint(x, lower.bottom);
         });
     };
     EXPECT_TRUE(vertical(x1));
     EXPECT_TRUE(vertical(x2));
-    const int bandTop = 800 / 2 - (800 / 8) / 2;
+    const int bandTop = upper.bottom - upper.Height() / 8;
     EXPECT_TRUE(std::any_of(dc.lines.begin(), dc.lines.end(), [&](const DrawnLine& l) {
         return l.from == QPoint(x1, bandTop) && l.to == QPoint(x2, bandTop);
     }));
@@ -154,12 +157,17 @@ TEST_F(CaseReportChartsTest, SingleKindFillsTheRectangleWithItsBandAtTheFoot)
     DrawResultCurves(dc, m_data, {0, 0, 1000, 800});
     EXPECT_NE(dc.FindText("TS       "), nullptr);
     EXPECT_TRUE(DrawnEnding(dc, "(MPa)"));
-    const int x1 = MarkerX(8.0f, 0, 1000, m_calc.GetDuration(), 1.0f);
+    const LogicalRect plot = CPrintWaveChart::PlotArea({0, 0, 1000, 800}, false);
+    const int x1 = MarkerX(8.0f, plot.left, plot.Width(), m_calc.GetDuration(), 1.0f);
+    const int bandTop = plot.bottom - plot.Height() / 8;
     EXPECT_TRUE(std::any_of(dc.lines.begin(), dc.lines.end(), [&](const DrawnLine& l) {
-        return l.from == QPoint(x1, 800 - 100) && l.to.y() == 800 - 100;
+        return l.from == QPoint(x1, bandTop) && l.to.y() == bandTop;
     }));
     // In a Word picture the dashes are green.
-    EXPECT_EQ(canvas.image.pixelColor(x1, 200), QColor(0, 150, 0));
+    int green = 0;
+    for (int y = plot.top; y < bandTop; ++y)
+        green += canvas.image.pixelColor(x1, y) == QColor(0, 150, 0) ? 1 : 0;
+    EXPECT_GT(green, plot.Height() / 4);
 }
 
 TEST_F(CaseReportChartsTest, ForceUnitTonnesOnlyOnForceCharts)
@@ -226,10 +234,12 @@ TEST_F(CaseReportChartsTest, MeasuredChannelChartsAndTheirLabels)
         RecordingDC dc(canvas.painter, true);
         DrawOriginCurves(dc, m_data, {0, 0, 800, 800});
         EXPECT_EQ(DrawnOf(dc, labels), (std::vector<QString>{"A1", kEpsilon + "1", "A2", kEpsilon + "2"}));
-        // Each label at w/9 from the right edge and h/8 down its chart of
-        // 800/4 less the gaps.
+        // Each label ends over the right end of its curves, in the row above
+        // them; the second chart spans 800/4 less the gaps.
         const DrawnText* second = dc.FindText(kEpsilon + "1");
-        EXPECT_EQ(second->at, QPoint(800 - 800 / 9, 202 + 196 / 8));
+        const LogicalRect plot = CPrintWaveChart::PlotArea({0, 202, 800, 398}, false);
+        EXPECT_EQ(second->at, QPoint(plot.right, 202));
+        EXPECT_EQ(second->align & DeviceContext::AlignCenter, DeviceContext::AlignRight);
         EXPECT_TRUE(DrawnEnding(dc, QStringLiteral("(u") + kEpsilon + ")"));
     }
     // Sensor mode 1: the strain inputs hold the third and fourth

@@ -13,6 +13,7 @@
 #include "ResultSummary.h"
 #include "ReportTestBlow.h"
 #include "TestParamBlock.h"
+#include "UiLanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -65,18 +66,20 @@ TEST(CaseReportValuesTest, ValueTextsOfARecordInTons)
 {
     // The section names come from the program's tables.
     InitGlobalTables();
+    // The Chinese interface: Chinese section names, Chinese dates.
+    LanguageScope chinese(kChinese);
     Fixture f;
     f.context.forceFactor = 1.0f / 9.8f;
     const CReportItem item = f.Fill();
 
-    const std::array<std::string, 7> header = {"Quay 4", "P07", "2021-05-06", "Lab", "J. Doe", "X1", "1200 mm bell"};
+    const std::array<std::string, 7> header = {"Quay 4", "P07", "2021年5月6日", "Lab", "J. Doe", "X1", "1200 mm bell"};
     EXPECT_EQ(item.m_strHeader, header);
     // Hammer weight: the parameter word in kN, 98 kN = 10 t.
-    const std::array<std::string, 10> project = {"Quay 4",  "P07",        "Lab",      "J. Doe", "10",
-                                                 "1.50",    "P07.cas",    "2021-05-06", "10:11:12", "3/20"};
+    const std::array<std::string, 10> project = {"Quay 4",  "P07",        "Lab",      "J. Doe", "10.00",
+                                                 "1.50",    "P07.cas",    "2021年5月6日", "10:11:12", "3/20"};
     EXPECT_EQ(item.m_strProject, project);
     const std::array<std::string, 14> pile = {"21.50",  "2048",  "18.25",  "H型桩",      "32.77",
-                                              "300*200-15", "0.1250", "0.00", "2021-03-01", "4000",
+                                              "300*200-15", "0.1250", "0.00", "2021年3月1日", "4000",
                                               "104.49", "10.00", "1200 mm bell", "4000"};
     EXPECT_EQ(item.m_strPile, pile);
     EXPECT_EQ(item.m_strResult[8], "100.00") << "RSP 980 kN";
@@ -86,6 +89,42 @@ TEST(CaseReportValuesTest, ValueTextsOfARecordInTons)
     EXPECT_EQ(item.m_strResult[1], "0.96") << "VMX = 980 / 1024 m/s";
     EXPECT_EQ(item.m_strResult[12], "1.00") << "no reflection, sound pile";
     EXPECT_EQ(item.m_strClass, "I");
+}
+
+// Dates and times as the record stores them come out in the documents'
+// form, in the interface's language; a hammer of 2.55 t keeps its weight.
+TEST(CaseReportValuesTest, DatesTimesAndWeightAsDocumentsShowThem)
+{
+    Fixture f;
+    f.info.m_strTestDate = "2025Y4M18D";
+    f.info.m_strTestTime = "9:30:0";
+    f.info.m_strConstructionDate = "2025Y3M1D";
+    f.params.hammerWeight = 2.55f * 9.8f;
+    f.context.forceFactor = 1.0f / 9.8f;
+    const struct {
+        int language;
+        const char* date;
+        const char* built;
+    } cases[] = {
+        {kEnglish, "2025-04-18", "2025-03-01"},
+        {kChinese, "2025年4月18日", "2025年3月1日"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        LanguageScope language(c.language);
+        const CReportItem item = f.Fill();
+        EXPECT_EQ(item.m_strHeader[2], c.date);
+        EXPECT_EQ(item.m_strProject[7], c.date);
+        EXPECT_EQ(item.m_strProject[8], "09:30:00");
+        EXPECT_EQ(item.m_strPile[8], c.built);
+        EXPECT_EQ(item.m_strProject[4], "2.55");
+    }
+    // A text that holds no date or time is printed as it was typed.
+    f.info.m_strTestDate = "not recorded";
+    f.info.m_strTestTime = "morning";
+    const CReportItem item = f.Fill();
+    EXPECT_EQ(item.m_strProject[7], "not recorded");
+    EXPECT_EQ(item.m_strProject[8], "morning");
 }
 
 TEST(CaseReportValuesTest, SensorValuesFollowTheSensorMode)

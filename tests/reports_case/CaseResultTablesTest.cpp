@@ -29,7 +29,7 @@ TEST_F(CaseResultTablesTest, CapacitiesByJcInEitherForceUnit)
     EXPECT_EQ(kn.capacities[10][1], "3600.00") << "Jc 0 itself, not the stored 0.5";
     EXPECT_EQ(kn.capacities[5][1], "3000.00");
     EXPECT_EQ(kn.capacities[5][2], "24.00") << "3000 kN over 0.125 m2";
-    EXPECT_EQ(kn.further[1], (std::array<std::string, 2>{"CFB", kn.further[1][1]}));
+    EXPECT_EQ(kn.further[1][0], "CFB(kN)");
 
     m_data.forceUnit = "t";
     m_data.gravity = 9.8f;
@@ -42,10 +42,9 @@ TEST_F(CaseResultTablesTest, CapacitiesByJcInEitherForceUnit)
             EXPECT_EQ(t.capacities[row][c], kn.capacities[row][c]) << "the MPa columns stay";
     EXPECT_EQ(t.further[5][0], "RAU(t)");
     EXPECT_EQ(t.further[2][0], "RMN(t)");
-    // CFB and SFT stay in kN without a unit.
-    EXPECT_EQ(t.further[1], kn.further[1]);
-    EXPECT_EQ(t.further[0], kn.further[0]);
-    EXPECT_EQ(t.further[0][0], "SFT");
+    // CFB and SFT are forces too: in t with the other capacities.
+    EXPECT_EQ(t.further[1], (std::array<std::string, 2>{"CFB(t)", "61.22"})) << "600 kN / 9.8";
+    EXPECT_EQ(t.further[0], (std::array<std::string, 2>{"SFT(t)", "244.90"})) << "2400 kN / 9.8";
     // FMX 2400 kN: 244.90 t and 539.52 kips whatever the unit.
     EXPECT_EQ(t.maxima[7], (std::array<std::string, 5>{"FMX", "t", "244.90", "kips", "539.52"}));
     EXPECT_EQ(t.maxima[2][3], "ksi");
@@ -96,7 +95,7 @@ TEST_F(CaseResultTablesTest, SummaryCoversItsMarginAndTurnsItsText)
         EXPECT_EQ(SummaryTitle().back(), ' ');
     }
     LanguageScope english(kEnglish);
-    // 600 dpi: the page grows by 10 x 6 pixels a side.
+    // 600 dpi; the page around the summary stays as it was.
     Canvas canvas(2000, 2400);
     canvas.image.setDotsPerMeterX(23622);
     canvas.image.setDotsPerMeterY(23622);
@@ -106,14 +105,15 @@ TEST_F(CaseResultTablesTest, SummaryCoversItsMarginAndTurnsItsText)
     RecordingDC dc(canvas.painter, true);
     ASSERT_EQ(dc.LogPixelsX(), 600);
     DrawResultSummary(dc, m_data, {200, 200, 1800, 2200});
-    EXPECT_EQ(canvas.image.pixelColor(141, 1000), QColor(Qt::white));
-    EXPECT_EQ(canvas.image.pixelColor(138, 1000), QColor(100, 100, 100));
+    EXPECT_EQ(canvas.image.pixelColor(201, 1000), QColor(Qt::white));
+    EXPECT_EQ(canvas.image.pixelColor(198, 1000), QColor(100, 100, 100));
+    EXPECT_EQ(canvas.image.pixelColor(1000, 198), QColor(100, 100, 100)) << "a running header above stays";
     const DrawnText* title = dc.FindText("Case Result Summary ");
     ASSERT_NE(title, nullptr);
-    // 5 s right of the grown edge, half way down; the column is 1720/16
-    // wide, the title half of it.
-    EXPECT_EQ(title->at, QPoint(140 + 30, 140 + 2120 / 2));
-    EXPECT_EQ(title->fontHeight, 1720 / 16 / 2);
+    // 5 s right of the edge, half way down; the column is 1600/16 wide, the
+    // title half of it.
+    EXPECT_EQ(title->at, QPoint(200 + 30, 200 + 2000 / 2));
+    EXPECT_EQ(title->fontHeight, 1600 / 16 / 2);
     EXPECT_EQ(dc.GetFont().escapement, 900) << "the table texts run upward too";
     EXPECT_NE(dc.FindText("Jc=0.00"), nullptr);
     EXPECT_NE(dc.FindText("ksi"), nullptr);

@@ -3,6 +3,7 @@
 // Curve Print: the paging of the signal-matching document, the pages as
 // drawn in 0.01-inch units, and the frame's commands on the samples.
 #include "AppSettings.h"
+#include "CCaseCalc.h"
 #include "CCaseAnTabView.h"
 #include "CCaseResTabView.h"
 #include "CMainFrame.h"
@@ -11,8 +12,10 @@
 #include "CTvxModel.h"
 #include "CTvxResTabView.h"
 #include "CaseChartPrinter.h"
+#include "CaseResultValues.h"
 #include "CurvePrintOwner.h"
 #include "CurvePrintPages.h"
+#include "ForceUnit.h"
 #include "FrameState.h"
 #include "PrintTestSupport.h"
 #include "RecordingDC.h"
@@ -185,7 +188,7 @@ TEST(CurvePrintPages, SummaryShowsTwentyEightRowsAndTheCapacity)
     ASSERT_EQ(depth.size(), 4U + 28U);
     EXPECT_EQ(forces.back(), toe);
     EXPECT_EQ(ru.back(), QStringLiteral("0.0"));
-    EXPECT_EQ(damping.back(), QStringLiteral("0.0"));
+    EXPECT_EQ(damping.back(), QStringLiteral("0.00"));
     const float ls = model->GetSegmentLength();
     EXPECT_EQ(depth[4], QString::number(static_cast<double>(ls - 2.0f), 'f', 1));
     // Captions name the force unit.
@@ -229,7 +232,7 @@ TEST(CurvePrintPages, ContinuationAndLastTableCarryTheSumAndTheMeans)
     };
     // Means over all segments, in tonnes at a gravity of 10.
     EXPECT_EQ(at(7, avg->at.y()), QString::number((40.0 + 10.0 * (count - 1)) / count / 10.0, 'f', 1));
-    EXPECT_EQ(at(8, avg->at.y()), QString::number((0.9 + 0.3 * (count - 1)) / count, 'f', 1));
+    EXPECT_EQ(at(8, avg->at.y()), QString::number((0.9 + 0.3 * (count - 1)) / count, 'f', 2));
     EXPECT_EQ(at(3, avg->at.y()), QString::number((4.0 + (count - 1)) * static_cast<double>(ru) / count, 'f', 1));
     EXPECT_NE(last.FindText(QStringLiteral("Toe")), nullptr);
 }
@@ -248,13 +251,14 @@ TEST(CurvePrintPages, SoilModelPageRatiosAndPicture)
         pictureRect = r;
         painter.fillRect(r, Qt::black);
     });
-    // Row 3, "Unloading Quake": the shaft and the toe Qu/Ql ratios.
+    // Row 3, "Unloading Quake (% of loading quake)": the shaft and the toe
+    // Qu/Ql ratios in percent.
     const int row3 = -30 - 33 * 3 - 8;
     ASSERT_NE(TextAt(dc, 410, row3), nullptr);
-    EXPECT_EQ(TextAt(dc, 410, row3)->text, QStringLiteral("0.250"));
-    EXPECT_EQ(TextAt(dc, 585, row3)->text, QStringLiteral("0.750"));
-    // The reloading level keeps its fraction.
-    EXPECT_EQ(TextAt(dc, 410, row3 - 33)->text, QStringLiteral("0.50"));
+    EXPECT_EQ(TextAt(dc, 410, row3)->text, QStringLiteral("25.0"));
+    EXPECT_EQ(TextAt(dc, 585, row3)->text, QStringLiteral("75.0"));
+    // The reloading level (% of Ru) likewise.
+    EXPECT_EQ(TextAt(dc, 410, row3 - 33)->text, QStringLiteral("50.0"));
     const DrawnText* caption = TextAt(dc, 60, row3);
     ASSERT_NE(caption, nullptr);
     EXPECT_FALSE(caption->text.contains(QLatin1Char('\t')));
@@ -348,15 +352,54 @@ TEST_F(CurvePrintFrame, CasePageQuantitiesEqualTheCaseView)
     Open("P12.cas");
     FrameState& state = frame.frameState();
     ASSERT_EQ(state.GetFunctionMode(), FrameState::ModeCaseAnalysis);
-    const QStringList kN = CaseQuantityTexts(state.GetCaseCalc(), state.GetBlowRecord(), 1);
-    ASSERT_EQ(kN.size(), 22);
-    EXPECT_EQ(kN[0], QStringLiteral("NOBN:1"));
-    EXPECT_EQ(kN[5], QStringLiteral("RXCA:2295.2"));
-    EXPECT_EQ(kN[9], QStringLiteral("CSMX:21580.8"));
-    EXPECT_EQ(kN[13], QStringLiteral("DPMX:8.0"));
-    EXPECT_EQ(kN[21].left(5), QStringLiteral("EA/C:"));
-    ForceUnitScope tonnes(1);
-    EXPECT_EQ(CaseQuantityTexts(state.GetCaseCalc(), state.GetBlowRecord(), 1)[5], QStringLiteral("RXCA:229.5"));
+    // Each printed quantity in both force units: its unit is printed, and
+    // its value is the one the CASE result view shows.
+    for (const int forceUnit : {0, 1}) {
+        ForceUnitScope unitScope(forceUnit);
+        const std::string unit = forceUnit == 0 ? "kN" : "t";
+        SCOPED_TRACE(unit);
+        const CCaseCalc& calc = state.GetCaseCalc();
+        const CaseValueTables screen = MakeCaseValueTables(calc, unit, ToDisplayForce, appSettings().m_nFileType);
+        const QStringList printed = CaseQuantityTexts(calc, state.GetBlowRecord(), 1);
+        ASSERT_EQ(printed.size(), 22);
+        EXPECT_EQ(printed[0], QStringLiteral("NOBN:1"));
+        const auto maximum = [&screen](const char* name) {
+            for (std::size_t c = 0; c < screen.maxima[0].size(); ++c)
+                if (screen.maxima[0][c] == name)
+                    return screen.maxima[2][c] + " " + screen.maxima[1][c];
+            return std::string("?");
+        };
+        const struct {
+            int row;
+            const char* code;
+            std::string expected;
+        } rows[] = {
+            {8, "FCMX", maximum("FMX")},  {9, "CSMX", maximum("CSX")},  {10, "TSMX", maximum("TSX")},
+            {11, "ENMX", maximum("EMX")}, {12, "VCMX", maximum("VMX")}, {13, "DPMX", maximum("DMX")},
+        };
+        for (const auto& r : rows)
+            EXPECT_EQ(printed[r.row].toStdString(), std::string(r.code) + ":" + r.expected);
+        // The capacities at the stored damping factor, as the capacity table
+        // gives them in its column of that Jc.
+        int matched = 0;
+        for (int column = 0; column < kCaseJcColumns; ++column) {
+            if (std::fabs(CaseTableJc(column) - calc.GetJc()) > 1e-4f)
+                continue;
+            ++matched;
+            const auto col = static_cast<std::size_t>(column + 1);
+            EXPECT_EQ(printed[4].toStdString(), "RPCA:" + screen.capacities[1][col] + " " + unit);
+            EXPECT_EQ(printed[5].toStdString(), "RXCA:" + screen.capacities[3][col] + " " + unit);
+            EXPECT_EQ(printed[6].toStdString(), "RUCA:" + screen.capacities[5][col] + " " + unit);
+        }
+        EXPECT_EQ(matched, 1) << "the record's Jc " << calc.GetJc() << " has no column";
+        // Every line but the count and the damping factor names its unit.
+        for (int k = 1; k < printed.size(); ++k) {
+            if (k != 3) {
+                EXPECT_TRUE(printed[k].contains(QLatin1Char(' '))) << printed[k].toStdString();
+            }
+        }
+        EXPECT_TRUE(printed[21].endsWith(QString::fromStdString(" " + unit + ".s/m"))) << printed[21].toStdString();
+    }
 
     // The page: pile ID and instrument model of the record, the charts
     // right of the lists.
@@ -377,8 +420,8 @@ TEST_F(CurvePrintFrame, CasePageQuantitiesEqualTheCaseView)
     EXPECT_NE(dc.FindText(QStringLiteral("Pile No.:P12")), nullptr);
     EXPECT_NE(dc.FindText(QStringLiteral("Model:") + QString::fromStdString(state.GetTestInfo().m_strInstrumentModel)),
               nullptr);
-    ASSERT_NE(dc.FindText(QStringLiteral("2026-3-5")), nullptr);
-    EXPECT_EQ(dc.FindText(QStringLiteral("2026-3-5"))->at, QPoint(585, -70));
+    ASSERT_NE(dc.FindText(QStringLiteral("2026-03-05")), nullptr);
+    EXPECT_EQ(dc.FindText(QStringLiteral("2026-03-05"))->at, QPoint(585, -70));
     EXPECT_EQ(charts.waves, (LogicalRect{235, -106, 740, -812}));
     EXPECT_EQ(charts.capacity, (LogicalRect{410, -832, 740, -1076}));
 }
@@ -390,8 +433,9 @@ TEST_F(CurvePrintFrame, MatchDocumentOnLoEnglishPages)
     ASSERT_EQ(state.GetFunctionMode(), FrameState::ModeMatchAnalysis);
     bool pictured = false;
     CCurvePrintOwner owner(state, nullptr, [&pictured](QPainter&, const QRect&) { pictured = true; });
-    QImage page(850, 1100, QImage::Format_RGB32);
-    page.setDotsPerMeterX(11811); // 300 dpi
+    // A letter page at 300 dpi.
+    QImage page(2550, 3300, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811);
     page.setDotsPerMeterY(11811);
     QPainter painter(&page);
     RecordingDC dc(painter, true);

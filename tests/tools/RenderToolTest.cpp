@@ -618,9 +618,7 @@ TEST(RenderToolTest, IntegrityPageInBothLanguages)
     };
     const Case cases[] = {
         {"en", {"DERVO Single Pile Integrity Report", "Signal Curve:", "P12", "Harbour Road Bridge", "9500us"}},
-        // Some CJK glyphs come back from the PDF as radicals of the same
-        // shape; the texts avoid them.
-        {"zh", {"单桩完整性检测报告单", "信号曲线：", "P12", "完整性评价", "第1"}},
+        {"zh", {"单桩完整性检测报告单", "信号曲线：", "P12", "完整性评价", "第1", "工程名称", "检测日期"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);

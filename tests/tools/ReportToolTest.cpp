@@ -57,6 +57,56 @@ TEST(ReportToolTest, CaseReportOfTwoFilesToPdf)
     EXPECT_EQ(PdfPageCount(pdf), 1);
 }
 
+namespace {
+
+// The output of a PDF tool run on the file; empty when it fails.
+QString PdfToolOutput(const QString& tool, const QStringList& arguments)
+{
+    QProcess run;
+    run.start(tool, arguments);
+    if (!run.waitForFinished(30000) || run.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+} // namespace
+
+// A Chinese report printed to PDF: its text extracts as the characters
+// written (no radical stands in for an ideograph of the same shape), and the
+// Chinese is drawn in the Simplified Chinese faces, not the Japanese ones.
+TEST(ReportToolTest, ChineseReportPdfHoldsTheCharactersWritten)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    if (pdftotext.isEmpty() || pdffonts.isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* format : {"1", "2", "3", "4", "5"}) {
+        SCOPED_TRACE(format);
+        const QString pdf = folder.filePath(QStringLiteral("report-%1.pdf").arg(QLatin1String(format)));
+        const ToolRun run = RunReport({"case", kCas, "--format", format, "--lang", "zh", "--pdf", pdf}, folder.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const QString text = PdfToolOutput(pdftotext, {pdf, QStringLiteral("-")});
+        ASSERT_FALSE(text.isEmpty());
+        // "桩号" (pile ID) heads a cell in every format; "高", "工" and "日"
+        // are among the ideographs that come back as radicals when the
+        // mapping goes wrong.
+        EXPECT_TRUE(text.contains(QString::fromUtf8("桩号"))) << text.toStdString();
+        for (const QChar c : text) {
+            const unsigned code = c.unicode();
+            EXPECT_FALSE(code >= 0x2E80 && code <= 0x2FDF) << "radical U+" << std::hex << code;
+        }
+        const QString fonts = PdfToolOutput(pdffonts, {pdf});
+        EXPECT_TRUE(fonts.contains(QStringLiteral("CJKsc"))) << fonts.toStdString();
+        for (const QString& line : fonts.split(QLatin1Char('\n'))) {
+            if (line.contains(QStringLiteral("CJK"))) {
+                EXPECT_TRUE(line.contains(QStringLiteral("CJKsc"))) << line.toStdString();
+            }
+        }
+    }
+}
+
 TEST(ReportToolTest, Refusals)
 {
     QTemporaryDir folder;
@@ -75,6 +125,7 @@ TEST(ReportToolTest, Refusals)
         {"no file", {"case", "--format", "1", "--pdf", pdf}, 2, "tarvex-inspect report case: missing FILE"},
         {"no format", {"case", kCas, "--pdf", pdf}, 2, "--format"},
         {"format 6", {"case", kCas, "--format", "6", "--pdf", pdf}, 2, "--format: '6' is not a report format of 1 to 5"},
+        {"language", {"case", kCas, "--format", "1", "--lang", "fr", "--pdf", pdf}, 2, "--lang: 'fr' is not en or zh"},
         {"no output", {"case", kCas, "--format", "1"}, 2, "missing output: give --pdf OUT"},
         {"unreadable file", {"case", missing, "--format", "1", "--pdf", pdf}, 1, "none.cas"},
     };

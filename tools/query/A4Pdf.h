@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "PdfTextMapping.h"
+
 #include <QPageSize>
 #include <QPrinter>
 #include <QString>

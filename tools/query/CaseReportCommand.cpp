@@ -111,10 +111,10 @@ constexpr CaseReportOutput kOutputs[] = {
 
 void PrintCaseReportUsage(std::ostream& out)
 {
-    out << "usage: tarvex-inspect report case FILE... --format N (--pdf OUT.pdf | --docx OUT.docx)\n"
+    out << "usage: tarvex-inspect report case FILE... --format N [--lang en|zh] (--pdf OUT.pdf | --docx OUT.docx)\n"
            "         the CASE report of the files (CASE result files or data files, one item each)\n"
            "         in report format N (1 to 5) with its stored selection, printed to a PDF or\n"
-           "         written into a Word document\n";
+           "         written into a Word document, in English (the default) or Chinese\n";
 }
 
 int PrepareCaseReport(const std::vector<std::string>& args, std::span<const char* const> outputNames,
@@ -137,6 +137,14 @@ int PrepareCaseReport(const std::vector<std::string>& args, std::span<const char
         return 2;
     }
     job.format = format - 1;
+    if (const std::optional<std::string> language = options.Take("lang")) {
+        if (*language != "en" && *language != "zh") {
+            options.Error() << "--lang: '" << *language << "' is not en or zh\n";
+            return 2;
+        }
+        // Every caption of the report follows the language from here on.
+        g_UiLanguage = *language == "en" ? 1 : 0;
+    }
     for (const char* name : outputNames) {
         if (const std::optional<std::string> path = options.Take(name))
             job.outputs[name] = *path;
@@ -178,7 +186,7 @@ int RunCaseReportCommand(const std::vector<std::string>& args, std::ostream& out
 {
     // The pages are printed through the program's print frame, off screen.
     const OffscreenApp app;
-    // The tool speaks English.
+    // The tool speaks English unless --lang says otherwise.
     g_UiLanguage = 1;
 
     std::vector<const char*> names;

@@ -132,7 +132,9 @@ bool PrintPage(CDrawIntergrityReport& painter, const CPrintPageSettings& setting
     const int bottom = std::max(settings.m_nBottomMargin, settings.GetFooterExtentMm());
     const LogicalRect area{10 * left, -10 * top, 10 * (210 - right), -10 * (297 - bottom)};
     painter.DrawPage(dc, area, 0);
-    if (pdf.Commit(qp.end()))
+    const bool ended = qp.end();
+    MendPrintedPdf(printer);
+    if (pdf.Commit(ended))
         return true;
     why = pdf.ErrorText();
     return false;

@@ -54,7 +54,9 @@ bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& setti
         dc.SetMapMode(DeviceContext::MapLoMetric);
         painter.DrawPage(dc, CDrawPileDrivingReport::A4PrintArea(settings), page);
     }
-    if (pdf.Commit(qp.end()))
+    const bool ended = qp.end();
+    MendPrintedPdf(printer);
+    if (pdf.Commit(ended))
         return true;
     why = pdf.ErrorText();
     return false;

@@ -10,6 +10,7 @@
 #include "ForceUnit.h"
 #include "IntegrityPiles.h"
 #include "IntegrityPrintRules.h"
+#include "PdfTextMapping.h"
 #include "IntegrityWordExport.h"
 #include "JsonWriter.h"
 #include "OffscreenApp.h"
@@ -78,7 +79,9 @@ bool PrintPdf(IntegrityPdfRun& run, const std::string& path, int& pages, std::st
     }
     run.EndPrinting(info);
     pages = info.maxPage;
-    if (pdf.Commit(painter.end()))
+    const bool ended = painter.end();
+    MendPrintedPdf(printer);
+    if (pdf.Commit(ended))
         return true;
     why = pdf.ErrorText();
     return false;
