@@ -218,8 +218,7 @@ TEST(BMPOutDlgTest, PrintsThePictureOnOnePage)
     QCoreApplication::processEvents();
     ASSERT_TRUE(QFile::exists(pdf));
     const std::string pdftoppm = FindProgram("pdftoppm");
-    if (pdftoppm.empty())
-        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_FALSE(pdftoppm.empty()) << kInstallOfficeTools;
     ASSERT_TRUE(RunProgram({pdftoppm, "-png", "-r", "30", pdf.toStdString(), folder / "page"}, folder / "log",
                            std::chrono::seconds(60)));
     ASSERT_FALSE(std::filesystem::exists(folder / "page-2.png"));
