@@ -228,7 +228,7 @@ void CCaseBaseDlg::DrawFZVPlot(QPainter& painter, const QRect& r)
 
 int CCaseBaseDlg::PenFactor(const QPainter& painter)
 {
-    return PenWidthFactor(painter.device());
+    return PenWidthFactor(painter);
 }
 
 float CCaseBaseDlg::TravelTime() const
@@ -271,6 +271,7 @@ void CCaseBaseDlg::DrawPagePlotFrame(QPainter& painter, const QRect& r, const Pa
     const float yStep = CWaveSeries::NiceScale(axes.range.ymax / 4.0f);
 
     DrawWaveTool plot(&m_State);
+    plot.DrawOnto(painter, QPoint(r.left(), r.top() + 2));
     plot.Create(w, h - 4);
     plot.SetGravity(settings.m_fGravity);
     if (axes.rightRange) {
@@ -290,7 +291,6 @@ void CCaseBaseDlg::DrawPagePlotFrame(QPainter& painter, const QRect& r, const Pa
     const int textX = 10 * w / 11 - plot.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
     plot.TextOut(textX, origin.y() + h / 20 + 20, QStringLiteral("2L/C"));
     plot.TextOut(textX, origin.y() - 10 - h / 20, timeRow);
-    painter.drawImage(r.left(), r.top() + 2, plot.GetImage());
 }
 
 void CCaseBaseDlg::DrawPrintPlotFrame(QPainter& painter, const QRect& r, PlotRange axes,
@@ -307,6 +307,7 @@ void CCaseBaseDlg::DrawPrintPlotFrame(QPainter& painter, const QRect& r, PlotRan
         return;
     const float duration = m_pCaseCalc->GetDuration();
     DrawWaveTool plot(&m_State);
+    plot.DrawOnto(painter, plotRect.topLeft());
     plot.Create(w, h - 4);
     // In print the whole record shows and the axis counts from its first
     // sample; a negative step leaves the value ticks to the frame.
@@ -316,7 +317,7 @@ void CCaseBaseDlg::DrawPrintPlotFrame(QPainter& painter, const QRect& r, PlotRan
         plot.SetRange(0.0f, duration, curve.range.ymax, curve.range.ymin);
         plot.DrawCurve(curve.series, QString(), &curve.pen);
     }
-    painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
+    plot.End();
     DrawPrintFrame(painter, plotRect,
                    {QString::fromStdString(values.left), names.leftUnit, names.leftName},
                    {QString::fromStdString(values.right), names.rightUnit, names.rightName}, 20,
@@ -338,6 +339,7 @@ void CCaseBaseDlg::DrawPrintFZV(QPainter& painter, const QRect& r)
     const PlotRange range = ForcePrintRange(calc);
 
     DrawWaveTool plot(&m_State);
+    plot.DrawOnto(painter, plotRect.topLeft());
     plot.Create(w, h);
     plot.SetRange(0.0f, calc.GetDuration(), range.ymax, range.ymin);
     plot.PaintAxes(CWaveSeries::NiceScale(range.ymax / 4.0f), 10.0f, TravelTime(), QStringLiteral("kN"), 1.0f);
@@ -345,7 +347,7 @@ void CCaseBaseDlg::DrawPrintFZV(QPainter& painter, const QRect& r)
     const QPen dashed(Qt::black, 1, Qt::DashLine);
     plot.DrawCurve(&f, QString(), &solid);
     plot.DrawCurve(&zv, QString(), &dashed);
-    painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
+    plot.End();
 
     // The right block gives the peak velocity.
     const PrintCaptionValues values = ForcePrintCaptions(calc);

@@ -235,21 +235,22 @@ void CCaseResPicDlg::paint(QPainter& painter, const QRect& r)
         return;
     }
     const CCaseCalc& calc = *m_pCaseCalc;
-    const int widthFactor = PenWidthFactor(painter.device());
+    const int widthFactor = PenWidthFactor(painter);
 
     // One plotter serves the four panels in turn.
     DrawWaveTool tool(&m_State);
+    tool.DrawOnto(painter, QPoint(0, 2));
     DrawPairPlot(tool, calc.GetForceSeries(), calc.GetZVSeries(), QStringLiteral("F"), QStringLiteral("ZV"),
                  QRect(0, 2, w, q - 4), widthFactor);
-    painter.drawImage(0, 2, tool.GetImage());
+    tool.DrawOnto(painter, QPoint(0, q + 2));
     DrawPairPlot(tool, calc.GetWD(), calc.GetWU(), QStringLiteral("WD"), QStringLiteral("WU"),
                  QRect(0, q + 2, w, q - 4), widthFactor);
-    painter.drawImage(0, q + 2, tool.GetImage());
+    tool.DrawOnto(painter, QPoint(0, 2 * q + 2));
     DrawPairPlot(tool, calc.GetTensionStressSeries(), calc.GetCompressionStressSeries(), QStringLiteral("TS"),
                  QStringLiteral("CS"), QRect(0, 2 * q + 2, w, q - 4), widthFactor);
-    painter.drawImage(0, 2 * q + 2, tool.GetImage());
+    tool.DrawOnto(painter, QPoint(0, 3 * q + 2));
     DrawEnergyDisplacementPlot(tool, QRect(0, 3 * q, w, q), widthFactor);
-    painter.drawImage(0, 3 * q + 2, tool.GetImage());
+    tool.End();
 
     // The markers run through all four panels.
     const float duration = calc.GetDuration();

@@ -6,8 +6,11 @@
 
 #include <QColor>
 #include <QPaintDevice>
+#include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 QPen CurvePen(int entry, int widthFactor)
 {
@@ -25,4 +28,16 @@ int PenWidthFactor(const QPaintDevice* device)
 {
     // A device below 96 dots per inch still draws lines one pixel wide.
     return device != nullptr ? std::max(1, device->logicalDpiX() / 96) : 1;
+}
+
+int PenWidthFactor(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    if (device == nullptr)
+        return 1;
+    const QTransform t = painter.combinedTransform();
+    const double scale = std::hypot(t.m11(), t.m12());
+    if (!(scale > 0.0))
+        return PenWidthFactor(device);
+    return std::max(1, static_cast<int>(device->logicalDpiX() / scale) / 96);
 }

@@ -50,8 +50,33 @@ DrawWaveTool::DrawWaveTool(const FrameState* frame) : m_pFrame(frame) {}
 
 DrawWaveTool::~DrawWaveTool()
 {
+    ReleaseTarget();
     // The painter must end before its picture goes.
     m_pPainter.reset();
+}
+
+void DrawWaveTool::ReleaseTarget()
+{
+    if (m_bTargetSaved && m_pTarget != nullptr)
+        m_pTarget->restore();
+    m_bTargetSaved = false;
+}
+
+void DrawWaveTool::End()
+{
+    ReleaseTarget();
+    m_pPainter.reset();
+    m_pDC = nullptr;
+}
+
+void DrawWaveTool::DrawOnto(QPainter& target, QPoint origin)
+{
+    ReleaseTarget();
+    m_pPainter.reset();
+    m_Image = QImage();
+    m_pDC = nullptr;
+    m_pTarget = &target;
+    m_TargetOrigin = origin;
 }
 
 bool DrawWaveTool::Create(int width, int height, const QBrush* background)
@@ -60,21 +85,33 @@ bool DrawWaveTool::Create(int width, int height, const QBrush* background)
     m_nHeight = height;
     SetRange(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
 
-    m_pPainter.reset();
     // A picture needs at least one pixel; the sizes given still drive the
     // mapping.
-    m_Image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    m_pPainter = std::make_unique<QPainter>(&m_Image);
+    const QRect area(0, 0, std::max(width, 1), std::max(height, 1));
+    ReleaseTarget();
+    m_pPainter.reset();
+    if (m_pTarget != nullptr) {
+        m_pTarget->save();
+        m_bTargetSaved = true;
+        m_pTarget->translate(m_TargetOrigin);
+        // A bitmap ends at its edges: so does the picture on the target.
+        m_pTarget->setClipRect(area, Qt::IntersectClip);
+        m_pDC = m_pTarget;
+    } else {
+        m_Image = QImage(area.size(), QImage::Format_RGB32);
+        m_pPainter = std::make_unique<QPainter>(&m_Image);
+        m_pDC = m_pPainter.get();
+    }
 
     QPen pen(Qt::black, 2);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
-    m_pPainter->setPen(pen);
-    m_pPainter->fillRect(0, 0, m_Image.width(), m_Image.height(),
-                         background != nullptr ? *background : QBrush(QColor(255, 255, 255)));
+    m_pDC->setPen(pen);
+    m_pDC->setBrush(Qt::NoBrush);
+    m_pDC->fillRect(area, background != nullptr ? *background : QBrush(QColor(255, 255, 255)));
     m_nCurveCount = 0;
     SelectDefaultFont();
-    m_pPainter->setBackgroundMode(Qt::TransparentMode);
+    m_pDC->setBackgroundMode(Qt::TransparentMode);
     m_nTextAlign = AlignLeftTop;
     return true;
 }
@@ -100,6 +137,8 @@ QPoint DrawWaveTool::ToPixel(float x, float y) const
 
 QFont DrawWaveTool::PointFont(int tenths, const QString& face) const
 {
+    // One pixel of the picture is one logical unit of a 96 dpi screen, on a
+    // target as in the plotter's own bitmap.
     const int dpi = m_Image.isNull() ? 96 : m_Image.logicalDpiY();
     QFont font(face);
     // Tenths of a point to pixels, rounded as the point-size fonts of the
@@ -110,25 +149,25 @@ QFont DrawWaveTool::PointFont(int tenths, const QString& face) const
 
 void DrawWaveTool::SelectDefaultFont()
 {
-    if (m_pPainter)
-        m_pPainter->setFont(PointFont(std::max(100, m_nHeight / 4)));
+    if (m_pDC)
+        m_pDC->setFont(PointFont(std::max(100, m_nHeight / 4)));
 }
 
 int DrawWaveTool::SelectedFontHeight() const
 {
-    return m_pPainter ? std::abs(m_pPainter->font().pixelSize()) : 0;
+    return m_pDC ? std::abs(m_pDC->font().pixelSize()) : 0;
 }
 
 void DrawWaveTool::TextOut(int x, int y, const QString& text)
 {
-    if (!m_pPainter)
+    if (!m_pDC)
         return;
-    const int baseline = m_nTextAlign == AlignLeftTop ? y + m_pPainter->fontMetrics().ascent() : y;
+    const int baseline = m_nTextAlign == AlignLeftTop ? y + m_pDC->fontMetrics().ascent() : y;
     // Texts are always black, whatever pen the curves left selected.
-    const QPen pen = m_pPainter->pen();
-    m_pPainter->setPen(QPen(Qt::black));
-    m_pPainter->drawText(QPoint(x, baseline), text);
-    m_pPainter->setPen(pen);
+    const QPen pen = m_pDC->pen();
+    m_pDC->setPen(QPen(Qt::black));
+    m_pDC->drawText(QPoint(x, baseline), text);
+    m_pDC->setPen(pen);
 }
 
 int DrawWaveTool::CurrentFunctionMode() const
@@ -144,9 +183,9 @@ void DrawWaveTool::PaintAxes(float yStep, float xStep, float x2Step, const QStri
 
 void DrawWaveTool::DrawAxes(float yStep, float xStep, float x2Step, const QString& unit, float scale)
 {
-    if (!m_pPainter)
+    if (!m_pDC)
         return;
-    QPainter& dc = *m_pPainter;
+    QPainter& dc = *m_pDC;
     const int stub = std::max(10, m_nWidth / 100);
     const int yTick = std::max(7, m_nWidth / 150);
     const int upperTick = std::max(6, m_nHeight / 40);
@@ -239,9 +278,9 @@ void DrawWaveTool::DrawAxes(float yStep, float xStep, float x2Step, const QStrin
 
 void DrawWaveTool::DrawXYAxes(float yStep, const QString& unit, float scale)
 {
-    if (!m_pPainter)
+    if (!m_pDC)
         return;
-    QPainter& dc = *m_pPainter;
+    QPainter& dc = *m_pDC;
     m_nTextAlign = AlignLeftTop;
     dc.setPen(QPen(Qt::black, 1));
     const int stub = std::max(10, m_nWidth / 100);
@@ -296,9 +335,9 @@ void DrawWaveTool::DrawXYAxes(float yStep, const QString& unit, float scale)
 
 void DrawWaveTool::DrawCurve(const CWaveSeries* series, const QString& label, const QPen* pen)
 {
-    if (!m_pPainter)
+    if (!m_pDC)
         return;
-    QPainter& dc = *m_pPainter;
+    QPainter& dc = *m_pDC;
     ++m_nCurveCount;
     if (pen != nullptr)
         dc.setPen(*pen);

@@ -15,11 +15,15 @@ class QBrush;
 class QPainter;
 class QPen;
 
-// The off-screen plotter every wave picture is drawn with. A drawing routine
-// makes one as a local object, creates its picture for the size of the
-// target, sets the world rectangle, draws the axes and then the curves, adds
-// marks of its own through GetMemDC(), copies GetImage() to its target and
-// lets the plotter go.
+// The plotter every wave picture is drawn with. A drawing routine makes one
+// as a local object, creates its picture for the size of the target, sets
+// the world rectangle, draws the axes and then the curves, adds marks of its
+// own through GetMemDC() and lets the plotter go.
+//
+// The picture is either a bitmap of the plotter's own (GetImage(), for the
+// screen's cached pictures) or, after DrawOnto(), the caller's painter
+// itself: then lines and texts reach a printer, a PDF or a metafile as lines
+// and texts, in the same pixel coordinates, clipped to the picture.
 //
 // World coordinates: xMin at the left edge, xMax at the right edge, yMax at
 // the top, yMin at the bottom. What each operation leaves selected in the
@@ -40,10 +44,18 @@ public:
     DrawWaveTool(const DrawWaveTool&) = delete;
     DrawWaveTool& operator=(const DrawWaveTool&) = delete;
 
+    // Pictures that Create makes from now on are drawn on target with their
+    // top-left pixel at origin (in target's coordinates) instead of into a
+    // bitmap. target's state (pen, font, transform, clipping) is as before
+    // once the plotter goes or creates its next picture.
+    void DrawOnto(QPainter& target, QPoint origin);
     // A white (or background) picture of width x height pixels with a black
     // 2-pixel pen, the default font and a world rectangle in pixels (y
     // growing downwards). May be called again; the earlier picture goes.
     bool Create(int width, int height, const QBrush* background = nullptr);
+    // Ends the picture: a target gets its state back and nothing more is
+    // drawn until the next Create. The mapping stays for GetOriginPixel.
+    void End();
     void SetRange(float xMin, float xMax, float yMax, float yMin);
     void SetGravity(float gravity) { m_fGravity = gravity; }
 
@@ -61,7 +73,8 @@ public:
     QPoint GetOriginPixel() const { return ToPixel(0.0f, 0.0f); }
 
     // The painter drawing into the picture, for own marks.
-    QPainter* GetMemDC() const { return m_pPainter.get(); }
+    QPainter* GetMemDC() const { return m_pDC; }
+    // The bitmap picture; a null image while drawing onto a target.
     const QImage& GetImage() const { return m_Image; }
     // Writes text at (x, y) in the font selected, placed by the alignment
     // in effect.
@@ -89,9 +102,17 @@ protected:
     int SelectedFontHeight() const;
 
 private:
+    // Gives the target back its state from before the picture.
+    void ReleaseTarget();
+
     const FrameState* m_pFrame;
     QImage m_Image;
     std::unique_ptr<QPainter> m_pPainter;
+    // The painter drawing the picture: m_pPainter's or the target.
+    QPainter* m_pDC = nullptr;
+    QPainter* m_pTarget = nullptr;
+    QPoint m_TargetOrigin;
+    bool m_bTargetSaved = false;
     float m_fXMin = 0.0f;
     float m_fXMax = 0.0f;
     float m_fYMax = 0.0f;

@@ -9,7 +9,11 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -94,18 +98,19 @@ uint8_t HorizontalCode(int alignment)
     }
 }
 
-// One format per combination of alignment and wrap, made when first used.
+// One format per combination of alignment, wrap and number format, made
+// when first used.
 class Formats {
 public:
     explicit Formats(lxw_workbook* workbook) : m_pWorkbook(workbook) {}
 
-    lxw_format* Get(int horizontal, int vertical, bool wrap)
+    lxw_format* Get(int horizontal, int vertical, bool wrap, const std::string& number = std::string())
     {
-        const auto key = std::make_tuple(horizontal, vertical, wrap);
+        auto key = std::make_tuple(horizontal, vertical, wrap, number);
         if (const auto it = m_Made.find(key); it != m_Made.end())
             return it->second;
         lxw_format* format = nullptr;
-        if (horizontal != 0 || vertical != 0 || wrap) {
+        if (horizontal != 0 || vertical != 0 || wrap || !number.empty()) {
             format = workbook_add_format(m_pWorkbook);
             if (format != nullptr) {
                 if (const uint8_t h = HorizontalCode(horizontal); h != LXW_ALIGN_NONE)
@@ -114,16 +119,98 @@ public:
                     format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
                 if (wrap)
                     format_set_text_wrap(format);
+                if (!number.empty())
+                    format_set_num_format(format, number.c_str());
             }
         }
-        m_Made.emplace(key, format);
+        m_Made.emplace(std::move(key), format);
         return format;
     }
 
 private:
     lxw_workbook* m_pWorkbook;
-    std::map<std::tuple<int, int, bool>, lxw_format*> m_Made;
+    std::map<std::tuple<int, int, bool, std::string>, lxw_format*> m_Made;
 };
+
+// printf's "%.Nf" with a point, whatever the C locale says.
+std::string FixedText(double value, int digits)
+{
+    char text[400];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits);
+    return std::string(text, written.ec == std::errc() ? written.ptr : text);
+}
+
+// Days from 1 January 1970 to the day (proleptic Gregorian calendar).
+long long DaysFromCivil(int year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const long long yoe = year - era * 400;
+    const long long doy = (153LL * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// A spreadsheet's serial day number: days since 30 December 1899.
+double SerialDay(int year, int month, int day)
+{
+    return static_cast<double>(DaysFromCivil(year, month, day) - DaysFromCivil(1899, 12, 30));
+}
+
+bool IsRealDay(int year, int month, int day)
+{
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1])
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month != 2 || day <= 28 || leap;
+}
+
+// A number format that shows the date as text shows it: each number becomes
+// the year, month or day code (two digits where text has a leading zero),
+// everything between them a quoted literal. False for a text that is not
+// three numbers, year first, between separators of "-/.YMD年月日".
+bool DateFormatOf(const std::string& text, int& year, int& month, int& day, std::string& format)
+{
+    static const char* const kCodes[3][2] = {{"yyyy", "yyyy"}, {"m", "mm"}, {"d", "dd"}};
+    int numbers[3] = {0, 0, 0};
+    int found = 0;
+    std::size_t i = 0;
+    format.clear();
+    while (i < text.size()) {
+        if (std::isdigit(static_cast<unsigned char>(text[i])) != 0) {
+            const std::size_t start = i;
+            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0)
+                ++i;
+            if (found == 3 || i - start > 4)
+                return false;
+            const std::string digits = text.substr(start, i - start);
+            numbers[found] = std::stoi(digits);
+            format += kCodes[found][digits.size() == 2 && digits[0] == '0' ? 1 : 0];
+            ++found;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) == 0)
+            ++i;
+        static constexpr std::array<std::string_view, 9> kSeparators = {"-", "/", ".", "Y", "M", "D",
+                                                                        "年", "月", "日"};
+        const std::string literal = text.substr(start, i - start);
+        if (std::find(kSeparators.begin(), kSeparators.end(), literal) == kSeparators.end())
+            return false;
+        format += '"' + literal + '"';
+    }
+    year = numbers[0];
+    month = numbers[1];
+    day = numbers[2];
+    return found == 3 && IsRealDay(year, month, day);
+}
+
+std::string DigitsFormat(int digits)
+{
+    return digits <= 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(std::min(digits, 30)), '0');
+}
 
 } // namespace
 
@@ -134,6 +221,8 @@ bool COfficeExcel::Create()
     m_Merges.clear();
     m_nHorizontal = 0;
     m_nVertical = 0;
+    m_nTitleFirst = 0;
+    m_nTitleLast = 0;
     m_bSheetOpen = false;
     m_bCreated = true;
     return true;
@@ -153,7 +242,51 @@ bool COfficeExcel::OpenSheet(const std::string& name)
 void COfficeExcel::SetCell(int row, int column, std::string text)
 {
     if (m_bSheetOpen && InSheet(row, column))
-        m_Cells[{row, column}] = std::move(text);
+        m_Cells[{row, column}] = CellValue{std::move(text), false, 0.0, {}};
+}
+
+void COfficeExcel::SetNumber(int row, int column, double value, int digits)
+{
+    if (m_bSheetOpen && InSheet(row, column))
+        m_Cells[{row, column}] = CellValue{FixedText(value, digits), true, value, DigitsFormat(digits)};
+}
+
+void COfficeExcel::SetDate(int row, int column, const std::string& text)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    std::string format;
+    if (!DateFormatOf(text, year, month, day, format)) {
+        SetCell(row, column, text);
+        return;
+    }
+    if (m_bSheetOpen && InSheet(row, column))
+        m_Cells[{row, column}] = CellValue{text, true, SerialDay(year, month, day), format};
+}
+
+void COfficeExcel::SetClockTime(int row, int column, const std::tm& local)
+{
+    char text[16];
+    const std::size_t n = std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    const int year = local.tm_year + 1900;
+    const int month = local.tm_mon + 1;
+    if (!IsRealDay(year, month, local.tm_mday)) {
+        SetCell(row, column, std::string(text, n));
+        return;
+    }
+    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+    if (m_bSheetOpen && InSheet(row, column))
+        m_Cells[{row, column}] = CellValue{std::string(text, n), true,
+                                           SerialDay(year, month, local.tm_mday) + seconds / 86400.0, "hh:mm:ss"};
+}
+
+void COfficeExcel::SetPrintTitleRows(int first, int last)
+{
+    if (first >= 1 && last >= first && last <= kMaxRows) {
+        m_nTitleFirst = first;
+        m_nTitleLast = last;
+    }
 }
 
 void COfficeExcel::SetSheetAlignment(int horizontal, int vertical)
@@ -174,11 +307,11 @@ void COfficeExcel::AutoFitColumns(int firstColumn, int lastColumn)
     firstColumn = std::max(firstColumn, 1);
     lastColumn = std::min(lastColumn, kMaxColumns);
     std::map<int, double> widest;
-    for (const auto& [key, text] : m_Cells) {
+    for (const auto& [key, cell] : m_Cells) {
         const int column = key.second;
         if (column < firstColumn || column > lastColumn || MergeAt(key.first, column) != nullptr)
             continue;
-        widest[column] = std::max(widest[column], TextWidth(text));
+        widest[column] = std::max(widest[column], TextWidth(cell.text));
     }
     // A column without text keeps a narrow width, as a fit leaves it.
     for (int column = firstColumn; column <= lastColumn; ++column) {
@@ -190,13 +323,13 @@ void COfficeExcel::AutoFitColumns(int firstColumn, int lastColumn)
 const std::string* COfficeExcel::Cell(int row, int column) const
 {
     const auto it = m_Cells.find({row, column});
-    return it == m_Cells.end() ? nullptr : &it->second;
+    return it == m_Cells.end() ? nullptr : &it->second.text;
 }
 
 int COfficeExcel::GetUsedRowCount() const
 {
     int last = 0;
-    for (const auto& [key, text] : m_Cells)
+    for (const auto& [key, cell] : m_Cells)
         last = std::max(last, key.first);
     return last;
 }
@@ -252,7 +385,7 @@ bool COfficeExcel::SaveAs(const std::string& path, int& error) const
     // Every column width 10 unless fitted: the used columns one by one, the
     // rest as one range, so that no two column ranges overlap.
     int lastColumn = 0;
-    for (const auto& [key, text] : m_Cells)
+    for (const auto& [key, cell] : m_Cells)
         lastColumn = std::max(lastColumn, key.second);
     for (const auto& [column, width] : m_Widths)
         lastColumn = std::max(lastColumn, column);
@@ -267,9 +400,9 @@ bool COfficeExcel::SaveAs(const std::string& path, int& error) const
 
     // Rows whose texts break into lines are made tall enough to show them.
     std::map<int, int> rowLines;
-    for (const auto& [key, text] : m_Cells) {
+    for (const auto& [key, cell] : m_Cells) {
         int& lines = rowLines[key.first];
-        lines = std::max(lines, LineCount(text));
+        lines = std::max(lines, LineCount(cell.text));
     }
     for (const auto& [row, lines] : rowLines) {
         if (ok && lines > 1)
@@ -287,16 +420,34 @@ bool COfficeExcel::SaveAs(const std::string& path, int& error) const
                                    value.c_str(), format)
             == LXW_NO_ERROR;
     }
-    for (const auto& [key, text] : m_Cells) {
+    for (const auto& [key, cell] : m_Cells) {
         if (!ok)
             break;
         if (MergeAt(key.first, key.second) != nullptr)
             continue;
-        lxw_format* format = formats.Get(m_nHorizontal, m_nVertical, text.find('\n') != std::string::npos);
-        ok = worksheet_write_string(sheet, static_cast<lxw_row_t>(key.first - 1),
-                                    static_cast<lxw_col_t>(key.second - 1), text.c_str(), format)
-            == LXW_NO_ERROR;
+        const auto r = static_cast<lxw_row_t>(key.first - 1);
+        const auto c = static_cast<lxw_col_t>(key.second - 1);
+        if (cell.number) {
+            lxw_format* format = formats.Get(m_nHorizontal, m_nVertical, false, cell.format);
+            ok = worksheet_write_number(sheet, r, c, cell.value, format) == LXW_NO_ERROR;
+        } else {
+            lxw_format* format = formats.Get(m_nHorizontal, m_nVertical, cell.text.find('\n') != std::string::npos);
+            ok = worksheet_write_string(sheet, r, c, cell.text.c_str(), format) == LXW_NO_ERROR;
+        }
     }
+
+    // On paper: the cells used, one page wide, the title rows on every page.
+    const int lastRow = GetUsedRowCount();
+    if (ok && lastRow > 0 && lastColumn > 0) {
+        ok = worksheet_print_area(sheet, 0, 0, static_cast<lxw_row_t>(lastRow - 1),
+                                  static_cast<lxw_col_t>(lastColumn - 1))
+            == LXW_NO_ERROR;
+        worksheet_fit_to_pages(sheet, 1, 0);
+    }
+    if (ok && m_nTitleFirst > 0)
+        ok = worksheet_repeat_rows(sheet, static_cast<lxw_row_t>(m_nTitleFirst - 1),
+                                   static_cast<lxw_row_t>(m_nTitleLast - 1))
+            == LXW_NO_ERROR;
 
     // The workbook is written to the disk only now; it is freed either way.
     errno = 0;

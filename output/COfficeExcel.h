@@ -2,13 +2,17 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include <ctime>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 // The program's spreadsheet: one new workbook with the single sheet
-// "sheet1", written cell by cell as text, then saved as a real .xlsx file.
+// "sheet1", written cell by cell, then saved as a real .xlsx file. Numbers
+// are stored as numbers shown with the digits the writer gives, dates and
+// times as dates, everything else as text, so that the engineer's formulas
+// calculate with them. The sheet prints one page wide over the cells used.
 // The cells are kept in memory until SaveAs, so a writer can fill the sheet
 // on any thread and a failed export leaves nothing on the disk.
 //
@@ -35,6 +39,16 @@ public:
     // Writes text into the cell; ignored outside the sheet or before
     // OpenSheet.
     void SetCell(int row, int column, std::string text);
+    // Writes a number shown with that many decimals (printf's "%.Nf").
+    void SetNumber(int row, int column, double value, int digits);
+    // Writes a calendar date given as the records' text ("2023Y5M6D",
+    // "2023年5月6日", "2023-05-06", "2023/5/6", "2023.5.6") as a date shown
+    // exactly as that text; any other text stays text.
+    void SetDate(int row, int column, const std::string& text);
+    // Writes a local time as a date and time shown as "hh:mm:ss".
+    void SetClockTime(int row, int column, const std::tm& local);
+    // Rows first to last (from 1) repeat at the top of every printed page.
+    void SetPrintTitleRows(int first, int last);
     // The alignment every cell gets unless a merged range sets its own.
     void SetSheetAlignment(int horizontal, int vertical);
     // Merges columns first to last of the row into one cell, aligned so.
@@ -43,7 +57,7 @@ public:
     // merged ranges, as a spreadsheet's own column fit does.
     void AutoFitColumns(int firstColumn, int lastColumn);
 
-    // The text of a cell; nullptr for an empty one.
+    // The text of a cell as the sheet shows it; nullptr for an empty one.
     const std::string* Cell(int row, int column) const;
     // The number of the lowest row that holds a cell; 0 for an empty sheet.
     int GetUsedRowCount() const;
@@ -60,6 +74,14 @@ public:
     static double TextWidth(const std::string& text);
 
 private:
+    // A cell's value as stored: text, or a number (dates and times are
+    // numbers too) with the number format that shows it as text does.
+    struct CellValue {
+        std::string text;
+        bool number = false;
+        double value = 0.0;
+        std::string format;
+    };
     struct Merge {
         int row;
         int first;
@@ -71,9 +93,11 @@ private:
 
     bool m_bCreated = false;
     bool m_bSheetOpen = false;
-    std::map<std::pair<int, int>, std::string> m_Cells;
+    std::map<std::pair<int, int>, CellValue> m_Cells;
     std::map<int, double> m_Widths;
     std::vector<Merge> m_Merges;
     int m_nHorizontal = 0;
     int m_nVertical = 0;
+    int m_nTitleFirst = 0;
+    int m_nTitleLast = 0;
 };

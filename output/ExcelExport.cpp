@@ -37,15 +37,14 @@ std::string Fixed(double value, int digits)
     return std::string(text, written.ec == std::errc() ? written.ptr : text);
 }
 
-std::string LocalClock(std::int32_t seconds)
+// The blow's time of day in local time; an empty cell when the seconds do
+// not break down.
+void SetBlowClock(COfficeExcel& excel, int row, int column, std::int32_t seconds)
 {
     const std::time_t t = seconds;
     std::tm local{};
-    if (localtime_r(&t, &local) == nullptr)
-        return {};
-    char text[16];
-    const std::size_t n = std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    return std::string(text, n);
+    if (localtime_r(&t, &local) != nullptr)
+        excel.SetClockTime(row, column, local);
 }
 
 } // namespace
@@ -101,27 +100,18 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
 
     int r = 13;
     for (const DrivingTableRow& row : rows) {
-        const std::array<std::string, 15> cells = {
-            info.m_strTestDate,
-            LocalClock(row.time),
-            Fixed(row.embeddedLength, 2),
-            std::to_string(row.blow),
-            Fixed(row.rsp, 2),
-            Fixed(row.rmx, 2),
-            Fixed(row.rsu, 2),
-            Fixed(row.fmx, 2),
-            Fixed(row.csx, 2),
-            Fixed(row.tsx, 2),
-            Fixed(row.emx, 2),
-            Fixed(row.dmx, 2),
-            Fixed(row.beta, 2),
-            Fixed(row.dfn, 2),
-            Fixed(params.jc, 2),
-        };
-        for (std::size_t c = 0; c < cells.size(); ++c)
-            excel.SetCell(r, static_cast<int>(c) + 1, cells[c]);
+        excel.SetDate(r, 1, info.m_strTestDate);
+        SetBlowClock(excel, r, 2, row.time);
+        excel.SetNumber(r, 3, row.embeddedLength, 2);
+        excel.SetNumber(r, 4, row.blow, 0);
+        // Columns E to O, two decimals each.
+        const std::array<double, 11> values = {row.rsp, row.rmx, row.rsu, row.fmx,  row.csx,  row.tsx,
+                                               row.emx, row.dmx, row.beta, row.dfn, params.jc};
+        for (std::size_t c = 0; c < values.size(); ++c)
+            excel.SetNumber(r, static_cast<int>(c) + 5, values[c], 2);
         ++r;
     }
+    excel.SetPrintTitleRows(12, 12);
 
     for (int h = 1; h <= 11; ++h)
         excel.MergeRow(h, 1, 6, COfficeExcel::kAlignLeft, COfficeExcel::kAlignMiddle);
@@ -139,13 +129,14 @@ bool WriteOriginalSamples(COfficeExcel& excel, const std::string& sheet, const s
     for (int c = 0; c < 4; ++c)
         excel.SetCell(1, c + 2, names[static_cast<std::size_t>(c)]);
     for (int i = 0; i < RawBlowSamples::kSamples; ++i) {
-        excel.SetCell(i + 2, 1, std::to_string(i));
+        excel.SetNumber(i + 2, 1, i, 0);
         for (int c = 0; c < 4; ++c) {
             const std::vector<float>& curve = curves[static_cast<std::size_t>(c)];
             const float v = static_cast<std::size_t>(i) < curve.size() ? curve[static_cast<std::size_t>(i)] : 0.0f;
-            excel.SetCell(i + 2, c + 2, Fixed(v, 6));
+            excel.SetNumber(i + 2, c + 2, v, 6);
         }
     }
+    excel.SetPrintTitleRows(1, 1);
     excel.AutoFitColumns(1, 5);
     return true;
 }
@@ -168,9 +159,9 @@ bool WriteOriginalStats(COfficeExcel& excel, const std::string& sheet, const Raw
             s.force1[k], s.force2[k], (s.force1[k] + s.force2[k]) / 2.0f,
             s.velocity1[k], s.velocity2[k], (s.velocity1[k] + s.velocity2[k]) / 2.0f,
         };
-        excel.SetCell(i + 2, 1, std::to_string(i));
+        excel.SetNumber(i + 2, 1, i, 0);
         for (std::size_t c = 0; c < v.size(); ++c) {
-            excel.SetCell(i + 2, static_cast<int>(c) + 2, Fixed(v[c], c == 2 || c == 5 ? 2 : 0));
+            excel.SetNumber(i + 2, static_cast<int>(c) + 2, v[c], c == 2 || c == 5 ? 2 : 0);
             if (i == 0 || v[c] > largest[c])
                 largest[c] = v[c];
         }
@@ -179,8 +170,9 @@ bool WriteOriginalStats(COfficeExcel& excel, const std::string& sheet, const Raw
                                                   "orgV1Max", "orgV2Max", "orgVAvgMax"};
     for (std::size_t c = 0; c < maxTitles.size(); ++c) {
         excel.SetCell(1, static_cast<int>(c) + 8, maxTitles[c]);
-        excel.SetCell(2, static_cast<int>(c) + 8, Fixed(largest[c], c == 2 || c == 5 ? 2 : 0));
+        excel.SetNumber(2, static_cast<int>(c) + 8, largest[c], c == 2 || c == 5 ? 2 : 0);
     }
+    excel.SetPrintTitleRows(1, 1);
     excel.AutoFitColumns(1, 13);
     return true;
 }

@@ -84,13 +84,16 @@ void PrintPicture(QPainter& painter, const QSize& printable, const PicturePainte
     const PrintedPictureLayout layout = LayOutPrintedPicture(printable.width(), printable.height());
     if (layout.pageHeight <= 0 || layout.picture.isEmpty())
         return;
-    QImage page(layout.pageWidth, layout.pageHeight, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    {
-        QPainter pagePainter(&page);
-        pagePainter.drawImage(layout.picture.topLeft(),
-                              RenderPicture(paint, layout.picture.width(), layout.picture.height()));
-    }
-    // One scaled copy of the page onto the printable area.
-    painter.drawImage(QRect(QPoint(0, 0), printable), page);
+    // The page of pageWidth x pageHeight pixels is scaled onto the printable
+    // area by the painter: the picture's lines and texts stay vectors.
+    painter.save();
+    painter.scale(static_cast<double>(printable.width()) / layout.pageWidth,
+                  static_cast<double>(printable.height()) / layout.pageHeight);
+    painter.fillRect(QRect(0, 0, layout.pageWidth, layout.pageHeight), Qt::white);
+    painter.translate(layout.picture.topLeft());
+    const QRect picture(QPoint(0, 0), layout.picture.size());
+    painter.setClipRect(picture, Qt::IntersectClip);
+    painter.fillRect(picture, Qt::white);
+    paint(painter, picture.width(), picture.height());
+    painter.restore();
 }

@@ -72,13 +72,19 @@ QString Text(const char* english, const char* chinese)
     return QString::fromUtf8(English() ? english : chinese);
 }
 
-QString AskPicturePath(QWidget* parent, const QString& folder, bool bmp)
+// The picture's name proposed in the folder of the open file, in the
+// interface's language.
+QString ProposedPicturePath(const QString& folder, bool bmp)
+{
+    const QString name = Text("High Strain Integrity Picture.", "高应变完整性图片.")
+                       + (bmp ? QStringLiteral("bmp") : QStringLiteral("emf"));
+    return folder.isEmpty() ? name : folder + "/" + name;
+}
+
+QString AskPicturePath(QWidget* parent, const QString& start, bool bmp)
 {
     const QString extension = bmp ? QStringLiteral("bmp") : QStringLiteral("emf");
     const QString filter = bmp ? QStringLiteral(".bmp (*.bmp *.BMP)") : QStringLiteral(".emf (*.emf *.EMF)");
-    QString start = QStringLiteral("高应变完整性图片.") + extension;
-    if (!folder.isEmpty())
-        start = folder + "/" + start;
     QString path = QFileDialog::getSaveFileName(parent, QString(), start, filter);
     if (!path.isEmpty() && !path.endsWith("." + extension, Qt::CaseInsensitive))
         path += "." + extension;
@@ -95,6 +101,12 @@ CDlgIntergrityPrint::CDlgIntergrityPrint(IntegrityDialogContext context, QWidget
     m_nLastDrawnPile = 0;
     if (!m_Content.Load())
         m_Content.ResetDefaults();
+    // A style this interface does not offer (JiangSu stored from the Chinese
+    // interface, opened in the English one) falls back to the style shown,
+    // with that style's items: never a list on one style and the boxes of
+    // another.
+    if (const int shown = ShownReportStyle(m_Content.m_nReportStyle, English()); shown != m_Content.m_nReportStyle)
+        m_Content.SelectStyle(shown);
     setWindowTitle(Text("Integrity Report Content", "完整性报告打印内容"));
     BuildControls();
 
@@ -313,7 +325,8 @@ void CDlgIntergrityPrint::OnExportPicture()
     SaveOptions();
     const bool bmp = m_Content.m_nBitmapFormat != 0;
     const QString folder = QString::fromStdString(GetFolderPart(m_Context.openFilePath));
-    const QString path = m_AskPicturePath ? m_AskPicturePath(folder, bmp) : AskPicturePath(this, folder, bmp);
+    const QString proposed = ProposedPicturePath(folder, bmp);
+    const QString path = m_AskPicturePath ? m_AskPicturePath(proposed, bmp) : AskPicturePath(this, proposed, bmp);
     if (path.isEmpty())
         return;
     // The texts and the curves of the picture come from one pile: the one
@@ -336,13 +349,7 @@ void CDlgIntergrityPrint::OnExportPicture()
 void CDlgIntergrityPrint::OnFormatChanged()
 {
     UpdateData(true);
-    std::unique_ptr<CIntergrityReportOption> option;
-    if (m_Content.m_nReportStyle == 0)
-        option = std::make_unique<CIntergrityReportOption>();
-    else
-        option = std::make_unique<CJiangSuIntergrityReportOption>();
-    option->InitDefaults();
-    m_Content.ApplyFormatOption(option.get());
+    m_Content.SelectStyle(m_Content.m_nReportStyle);
     UpdateData(false);
     ApplyFormatStates();
 }

@@ -60,8 +60,9 @@ public:
     void OnDateClicked();
     void OnCurveClicked(int flag);
 
-    // Asks for the picture's path (empty: cancelled); tests replace it.
-    using PicturePathAsker = std::function<QString(const QString& folder, bool bmp)>;
+    // Asks for the picture's path, proposing one (empty: cancelled); tests
+    // replace it.
+    using PicturePathAsker = std::function<QString(const QString& proposed, bool bmp)>;
     void SetPicturePathAsker(PicturePathAsker asker) { m_AskPicturePath = std::move(asker); }
     // Where "Output to Word" saves the document before it is opened; tests
     // set it. Empty: a new document in the user's documents.

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -68,6 +69,15 @@ void CIntergrityPrintContent::ApplyFormatOption(const CIntergrityReportOption* o
 {
     if (option != nullptr)
         std::copy(option->m_nFlags.begin(), option->m_nFlags.end(), m_nFlags.begin());
+}
+
+void CIntergrityPrintContent::SelectStyle(int style)
+{
+    m_nReportStyle = style;
+    if (style == 1)
+        ApplyFormatOption(std::make_unique<CJiangSuIntergrityReportOption>().get());
+    else
+        ApplyFormatOption(std::make_unique<CIntergrityReportOption>().get());
 }
 
 std::string CIntergrityPrintContent::GetReportFormatName(int style)

@@ -48,6 +48,9 @@ public:
 
     // Flags 1 to 15 from a format's default selection; null changes nothing.
     void ApplyFormatOption(const CIntergrityReportOption* option);
+    // The report style and the text items of its default selection (JiangSu
+    // for 1, Universal for any other style); the curve items stay.
+    void SelectStyle(int style);
     // Style 1 is JiangSu; any other style is Universal.
     static std::string GetReportFormatName(int style);
     // The Word template's file name in the folder "Dot".

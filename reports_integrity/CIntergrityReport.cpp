@@ -135,7 +135,7 @@ void CIntergrityReport::FillPileTable()
     // The captions the writer puts in follow the report's language, so
     // that the dictionary of that language knows them.
     if (date && !Flag(CIntergrityPrintContent::printTestTime))
-        SetCellText(1, 5, English() ? "DateTest" : "检测日期");
+        SetCellText(1, 5, English() ? "Date Testing" : "检测日期");
     if (!area && !date) {
         SetCellText(1, 3, std::string());
         SetCellText(1, 5, std::string());
@@ -143,7 +143,7 @@ void CIntergrityReport::FillPileTable()
     } else if (area != date) {
         SetCellText(1, 3, std::string());
         if (area)
-            SetCellText(1, 5, English() ? "PileArea(m2)" : "截面积(m2)");
+            SetCellText(1, 5, English() ? "Pile Area (m²)" : "截面积(m2)");
         MergeCells(1, 2, 1, 4);
     }
     if (!Flag(CIntergrityPrintContent::printDFN))

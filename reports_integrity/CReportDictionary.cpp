@@ -82,6 +82,7 @@ struct Alias {
 };
 
 const Alias kEnglishAliases[] = {
+    {"DateTesting", "DateTest"},
     {"ReflexTime", "2L/C"},
     {"WaveSpeed", "WC"},
     {"PileLevel", "IntergrityLevel"},
@@ -283,7 +284,7 @@ std::string CReportDictionary::Lookup(const std::string& caption, const std::str
         return {};
     // The joined date and time of a template cell, with or without blanks.
     const std::string compact = WithoutBlanks(caption);
-    if (compact == "DateTest/Time" || compact == "检测日期/时间") {
+    if (compact == "DateTest/Time" || compact == "DateTesting/Time" || compact == "检测日期/时间") {
         const auto text = [this](const char* key) {
             const auto found = m_Values.find(key);
             return found != m_Values.end() ? found->second : std::string();

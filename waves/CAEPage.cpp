@@ -107,7 +107,7 @@ void CAEPage::DrawCurveN(int slot, QPainter& painter, const QRect& strip)
     const CWaveSeries* series = SlotSeries(m_pRecord, slot);
     if (series == nullptr)
         return;
-    const QPen pen = CurvePen(slot % 2 == 0 ? kAccelPen : kStrainPen, PenWidthFactor(painter.device()));
+    const QPen pen = CurvePen(slot % 2 == 0 ? kAccelPen : kStrainPen, PenWidthFactor(painter));
     DrawBand(painter, strip, slot, *series, pen, PairLegend(QStringLiteral("A"), QStringLiteral("ε"), slot));
 }
 

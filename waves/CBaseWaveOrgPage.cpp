@@ -499,8 +499,8 @@ void CBaseWaveOrgPage::DrawBand(QPainter& painter, const QRect& strip, int slot,
 {
     DrawWaveTool plot(&m_State);
     const QRect plotRect = PlotRect(strip);
+    plot.DrawOnto(painter, plotRect.topLeft());
     RenderCurve(plot, series, pen, legend, plotRect, GetSelectedCurve() == slot);
-    painter.drawImage(plotRect.left(), plotRect.top(), plot.GetImage());
 }
 
 void CBaseWaveOrgPage::WriteReadouts(int slot, const CWaveSeries& series, float second,

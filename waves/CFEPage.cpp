@@ -103,7 +103,7 @@ void CFEPage::DrawCurveN(int slot, QPainter& painter, const QRect& strip)
     const int k = slot / 2;
     if (!HoldsData(m_pRecord, k))
         return;
-    const QPen pen = CurvePen(slot % 2 == 0 ? kForcePen : kStrainPen, PenWidthFactor(painter.device()));
+    const QPen pen = CurvePen(slot % 2 == 0 ? kForcePen : kStrainPen, PenWidthFactor(painter));
     DrawBand(painter, strip, slot, SlotSeries(*Channel(m_pRecord, k), slot), pen, PairLegend(QStringLiteral("F"), QStringLiteral("ε"), slot));
 }
 

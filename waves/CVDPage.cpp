@@ -85,7 +85,7 @@ void CVDPage::DrawCurveN(int slot, QPainter& painter, const QRect& strip)
     const CAccelChannel* channel = Channel(m_pRecord, slot / 2);
     if (channel == nullptr)
         return;
-    const QPen pen = CurvePen(slot % 2 == 0 ? kVelocityPen : kDisplacementPen, PenWidthFactor(painter.device()));
+    const QPen pen = CurvePen(slot % 2 == 0 ? kVelocityPen : kDisplacementPen, PenWidthFactor(painter));
     DrawBand(painter, strip, slot, SlotSeries(*channel, slot), pen, PairLegend(QStringLiteral("V"), QStringLiteral("D"), slot));
 }
 

@@ -177,38 +177,40 @@ void CVFEDPage::UpdateValues()
 const QImage& CVFEDPage::RenderPlot(int w, int h)
 {
     QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
-    image.fill(kPlotGrey);
-    if (m_pRecord != nullptr) {
-        m_pRecord->UpdateDerivedCurves();
+    {
         QPainter painter(&image);
-        const int q = h / 4;
-        const float twoLc = 2.0f * m_pRecord->GetPileLength() / m_pRecord->GetWaveSpeed();
-        for (int panel = 0; panel < kPanels; ++panel) {
-            const Band& band = kBands[panel];
-            const CWaveSeries& s = *m_pRecord->GetDerivedCurve(band.curve)->GetSeries();
-            const int top = panel * q + 2;
-            const int bandHeight = (panel + 1) * q - 2 - top;
-            DrawWaveTool plot(&m_State);
-            plot.Create(w, bandHeight);
-            const float peak = s.PeakValue();
-            const float min = s.MinValue();
-            const float a = peak > -min ? 1.2f * peak : 1.2f * -min;
-            plot.SetRange(0.0f, s.Duration(), a, -a);
-            plot.SetGravity(appSettings().m_fGravity);
-            plot.PaintAxes(CWaveSeries::NiceScale(a / 3.0f), 10.0f, twoLc, BandUnit(panel), band.labelScale);
-            const QPen pen(band.colour, 1, Qt::SolidLine);
-            plot.DrawCurve(&s, QString::fromLatin1(band.kind), &pen);
-            DrawTimeRowNames(plot, w, bandHeight);
-            painter.drawImage(0, top, plot.GetImage());
-        }
+        PaintPage(painter, w, h);
     }
     m_PlotBitmap = image;
     return m_PlotBitmap;
 }
 
-void CVFEDPage::PaintPage(QPainter& painter, int width, int height)
+void CVFEDPage::PaintPage(QPainter& painter, int w, int h)
 {
-    painter.drawImage(0, 0, RenderPlot(width, height));
+    painter.fillRect(0, 0, std::max(w, 1), std::max(h, 1), kPlotGrey);
+    if (m_pRecord == nullptr)
+        return;
+    m_pRecord->UpdateDerivedCurves();
+    const int q = h / 4;
+    const float twoLc = 2.0f * m_pRecord->GetPileLength() / m_pRecord->GetWaveSpeed();
+    for (int panel = 0; panel < kPanels; ++panel) {
+        const Band& band = kBands[panel];
+        const CWaveSeries& s = *m_pRecord->GetDerivedCurve(band.curve)->GetSeries();
+        const int top = panel * q + 2;
+        const int bandHeight = (panel + 1) * q - 2 - top;
+        DrawWaveTool plot(&m_State);
+        plot.DrawOnto(painter, QPoint(0, top));
+        plot.Create(w, bandHeight);
+        const float peak = s.PeakValue();
+        const float min = s.MinValue();
+        const float a = peak > -min ? 1.2f * peak : 1.2f * -min;
+        plot.SetRange(0.0f, s.Duration(), a, -a);
+        plot.SetGravity(appSettings().m_fGravity);
+        plot.PaintAxes(CWaveSeries::NiceScale(a / 3.0f), 10.0f, twoLc, BandUnit(panel), band.labelScale);
+        const QPen pen(band.colour, 1, Qt::SolidLine);
+        plot.DrawCurve(&s, QString::fromLatin1(band.kind), &pen);
+        DrawTimeRowNames(plot, w, bandHeight);
+    }
 }
 
 QRect CVFEDPage::GetPlotRect() const

@@ -123,6 +123,7 @@ bool DrawQuantityChart(int q, QPainter& painter, const QRect& cell, int backgrou
     const QPen pen(QColor(192, 45, 8), static_cast<int>(std::trunc(2.0f * f + 0.5f)), Qt::SolidLine);
 
     DrawWaveToolVer plot(frame);
+    plot.DrawOnto(painter, cell.topLeft());
     plot.Create(cell.width(), cell.height(), &brush);
     plot.SetShowGrid(1);
     plot.SetMode(mode);
@@ -140,7 +141,6 @@ bool DrawQuantityChart(int q, QPainter& painter, const QRect& cell, int backgrou
     plot.PaintAxes(increment, (high - low) / 4.0f, -1.0f, QuantityCaption(q, true), 1.0f);
     plot.DrawCurve(&series, g_UiLanguage == 1 ? QStringLiteral("Embedded Length(m)") : QStringLiteral("入土桩长(m)"),
                    &pen);
-    painter.drawImage(cell.topLeft(), plot.GetImage());
     return true;
 }
 

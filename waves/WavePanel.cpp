@@ -15,6 +15,7 @@ void DrawWavePanel(QPainter& target, const QRect& panel, const FrameState* frame
     const int w = panel.width();
     const int h = panel.height();
     DrawWaveTool plot(frame);
+    plot.DrawOnto(target, QPoint(panel.left(), panel.top() + 2));
     plot.Create(w, h - 4);
 
     const float twoLc = 2.0f * record.GetPileLength() / record.GetWaveSpeed();
@@ -23,15 +24,13 @@ void DrawWavePanel(QPainter& target, const QRect& panel, const FrameState* frame
     plot.PaintAxes(CWaveSeries::NiceScale(ymax / 4.0f), 10.0f, twoLc, unit, 1.0f);
 
     // Printed and exported pictures keep the line weight of the screen.
-    const int widthFactor = PenWidthFactor(target.device());
+    const int widthFactor = PenWidthFactor(target);
     for (const PanelCurve& curve : curves) {
         const QPen pen = CurvePen(curve.pen, widthFactor);
         plot.DrawCurve(curve.series, curve.name, &pen);
     }
 
     DrawTimeRowNames(plot, w, h);
-
-    target.drawImage(panel.left(), panel.top() + 2, plot.GetImage());
 }
 
 void DrawTimeRowNames(DrawWaveTool& plot, int w, int h)

@@ -175,7 +175,7 @@ void WaveSelDlg::DrawCombinedCurves(QPainter& painter, const QSize& size) const
     const float waveSpeed = record != nullptr ? record->GetWaveSpeed() : 0.0f;
     const float twoLc = record != nullptr && waveSpeed > 0.0f ? 2.0f * record->GetPileLength() / waveSpeed : -1.0f;
     plot.PaintAxes(-1.0f, 10.0f, twoLc, QString(), 1.0f);
-    const int widthFactor = PenWidthFactor(painter.device());
+    const int widthFactor = PenWidthFactor(painter);
     const QPen forcePen = CurvePen(0, widthFactor);
     const QPen zvPen = CurvePen(1, widthFactor);
     plot.DrawCurve(&force, QStringLiteral("F"), &forcePen);
@@ -214,7 +214,7 @@ void WaveSelDlg::DrawRowPanel(QPainter& painter, const QSize& size, bool force) 
                                : UiText("The blow has no velocity channel.", "此锤没有速度通道。"));
         return;
     }
-    const QPen pen = CurvePen(force ? 0 : 1, PenWidthFactor(painter.device()));
+    const QPen pen = CurvePen(force ? 0 : 1, PenWidthFactor(painter));
     for (int j = 0; j < n; ++j) {
         const int top = h * j / n;
         const int bottom = h * (j + 1) / n;

@@ -3,7 +3,8 @@
 //
 // The spreadsheet exports, read back the way an engineer's office suite
 // reads them: LibreOffice converts each workbook to CSV (the cell texts) and
-// to a flat OpenDocument file (merges and wrapping).
+// to a flat OpenDocument file (merges and wrapping); the workbook's own XML
+// tells which cells are numbers.
 #include "ExcelExport.h"
 
 #include "AppSettings.h"
@@ -14,6 +15,7 @@
 #include "CChannelSettings.h"
 #include "COfficeExcel.h"
 #include "CW01File.h"
+#include "DocxContents.h"
 #include "DataFileType.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
@@ -87,6 +89,71 @@ std::string At(const Table& t, int row, int column)
     const auto& r = t[static_cast<std::size_t>(row - 1)];
     return static_cast<std::size_t>(column) <= r.size() && column >= 1 ? r[static_cast<std::size_t>(column - 1)]
                                                                         : std::string();
+}
+
+// A cell as the workbook stores it: a number (dates and times are numbers
+// too) or a text, with the number format's code for a number.
+struct StoredCell {
+    bool number = false;
+    std::string value;
+    std::string format;
+};
+using StoredCells = std::map<std::string, StoredCell>;
+
+// "E13" from row 13, column 5.
+std::string CellName(int row, int column)
+{
+    std::string letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters + std::to_string(row);
+}
+
+// The cells of the first sheet, read from the workbook's XML parts.
+StoredCells ReadStoredCells(const docx::Parts& parts)
+{
+    StoredCells cells;
+    tinyxml2::XMLDocument strings;
+    std::vector<std::string> shared;
+    if (parts.count("xl/sharedStrings.xml") != 0
+        && strings.Parse(parts.at("xl/sharedStrings.xml").c_str()) == tinyxml2::XML_SUCCESS) {
+        for (const auto* si = strings.RootElement()->FirstChildElement("si"); si != nullptr;
+             si = si->NextSiblingElement("si"))
+            shared.push_back(si->FirstChildElement("t") != nullptr && si->FirstChildElement("t")->GetText() != nullptr
+                                 ? si->FirstChildElement("t")->GetText()
+                                 : "");
+    }
+    // Number format codes by style index.
+    std::vector<std::string> styleFormats;
+    tinyxml2::XMLDocument styles;
+    if (parts.count("xl/styles.xml") != 0 && styles.Parse(parts.at("xl/styles.xml").c_str()) == tinyxml2::XML_SUCCESS) {
+        std::map<int, std::string> codes{{0, "General"}};
+        if (const auto* numFmts = styles.RootElement()->FirstChildElement("numFmts")) {
+            for (const auto* f = numFmts->FirstChildElement("numFmt"); f != nullptr; f = f->NextSiblingElement("numFmt"))
+                codes[f->IntAttribute("numFmtId")] = f->Attribute("formatCode");
+        }
+        if (const auto* xfs = styles.RootElement()->FirstChildElement("cellXfs")) {
+            for (const auto* xf = xfs->FirstChildElement("xf"); xf != nullptr; xf = xf->NextSiblingElement("xf"))
+                styleFormats.push_back(codes[xf->IntAttribute("numFmtId")]);
+        }
+    }
+    tinyxml2::XMLDocument sheet;
+    EXPECT_EQ(sheet.Parse(parts.at("xl/worksheets/sheet1.xml").c_str()), tinyxml2::XML_SUCCESS);
+    const auto* data = sheet.RootElement()->FirstChildElement("sheetData");
+    for (const auto* row = data->FirstChildElement("row"); row != nullptr; row = row->NextSiblingElement("row")) {
+        for (const auto* c = row->FirstChildElement("c"); c != nullptr; c = c->NextSiblingElement("c")) {
+            StoredCell cell;
+            const char* type = c->Attribute("t");
+            const auto* v = c->FirstChildElement("v");
+            const std::string value = v != nullptr && v->GetText() != nullptr ? v->GetText() : "";
+            cell.number = type == nullptr || std::string(type) == "n";
+            cell.value = type != nullptr && std::string(type) == "s" ? shared.at(std::stoul(value)) : value;
+            const auto style = static_cast<std::size_t>(c->IntAttribute("s"));
+            cell.format = style < styleFormats.size() ? styleFormats[style] : "General";
+            cells[c->Attribute("r")] = cell;
+        }
+    }
+    return cells;
 }
 
 struct ForceUnitScope {
@@ -241,6 +308,59 @@ TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
     EXPECT_EQ(spans, 11u);
     EXPECT_EQ(fods.find("table:number-columns-spanned=\"7\""), std::string::npos);
     EXPECT_NE(fods.find("fo:wrap-option=\"wrap\""), std::string::npos);
+
+    // The workbook stores the values as numbers shown with the digits of the
+    // table, the date and the clock time as dates; captions stay texts.
+    docx::Parts parts = docx::Unzip(folder / "t.xlsx");
+    const StoredCells cells = ReadStoredCells(parts);
+    for (int r = 1; r <= 11; ++r)
+        EXPECT_FALSE(cells.at(CellName(r, 1)).number) << r;
+    for (int c = 1; c <= 15; ++c)
+        EXPECT_FALSE(cells.at(CellName(12, c)).number) << c;
+    for (std::size_t n = 0; n < listed.size(); ++n) {
+        const int row = 13 + static_cast<int>(n);
+        SCOPED_TRACE("row " + std::to_string(row));
+        for (int c = 1; c <= 15; ++c) {
+            const StoredCell& cell = cells.at(CellName(row, c));
+            ASSERT_TRUE(cell.number) << "column " << c << ": " << cell.value;
+            if (c >= 3 && c != 4) {
+                EXPECT_EQ(cell.format, "0.00") << "column " << c;
+                EXPECT_EQ(FormatFixed2(static_cast<float>(std::stod(cell.value))), At(t, row, c)) << "column " << c;
+            }
+        }
+        EXPECT_EQ(cells.at(CellName(row, 4)).value, std::to_string(listed[n]));
+        EXPECT_EQ(cells.at(CellName(row, 2)).format, "hh:mm:ss");
+    }
+    // Blows 3 and 4 were struck 75 s apart.
+    const double apart = std::stod(cells.at("B15").value) - std::stod(cells.at("B14").value);
+    EXPECT_NEAR(apart * 86400.0, 75.0, 1e-3);
+
+    // Formulas the engineer adds calculate with the values: a sum and an
+    // average over the RMX column as the office suite computes them.
+    parts["xl/worksheets/sheet1.xml"].insert(parts["xl/worksheets/sheet1.xml"].find("</sheetData>"),
+                                             "<row r=\"40\"><c r=\"F40\"><f>SUM(F13:F30)</f></c>"
+                                             "<c r=\"G40\"><f>AVERAGE(F13:F30)</f></c></row>");
+    ASSERT_TRUE(docx::Zip(folder / "sum.xlsx", parts));
+    Convert({folder / "sum.xlsx"}, kCsv);
+    const Table sum = ReadCsv("sum");
+    double rmx = 0.0;
+    for (std::size_t n = 0; n < listed.size(); ++n)
+        rmx += std::stod(cells.at(CellName(13 + static_cast<int>(n), 6)).value);
+    ASSERT_FALSE(At(sum, 40, 6).empty());
+    EXPECT_NEAR(std::stod(At(sum, 40, 6)), rmx, 1e-6 * std::fabs(rmx) + 0.01);
+    EXPECT_NEAR(std::stod(At(sum, 40, 7)), rmx / static_cast<double>(listed.size()), 0.01);
+
+    // On paper: the cells used, one page wide, the column titles repeated.
+    const std::string& workbook = parts.at("xl/workbook.xml");
+    EXPECT_NE(workbook.find("_xlnm.Print_Area"), std::string::npos) << workbook;
+    EXPECT_NE(workbook.find("sheet1!$A$1:$O$30"), std::string::npos) << workbook;
+    EXPECT_NE(workbook.find("sheet1!$12:$12"), std::string::npos) << workbook;
+    Convert({folder / "t.xlsx"}, "pdf");
+    const std::string pdf = scratch::ReadText(folder / "t.pdf");
+    std::size_t pages = 0;
+    for (std::size_t at = pdf.find("/Type/Page"); at != std::string::npos; at = pdf.find("/Type/Page", at + 1))
+        pages += pdf.compare(at, 11, "/Type/Pages") != 0 ? 1 : 0;
+    EXPECT_EQ(pages, 1u) << "18 blows print on one page";
 }
 
 TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
@@ -284,6 +404,16 @@ TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
         EXPECT_NEAR(std::stod(At(f, i + 2, 2)), f1 / 9.8, 1e-5 + std::fabs(f1) * 1e-6) << i;
         EXPECT_NEAR(std::stod(At(f, i + 2, 5)), zv2 / 9.8, 1e-5 + std::fabs(zv2) * 1e-6) << i;
     }
+    // Sample numbers and values are numbers.
+    const StoredCells forceCells = ReadStoredCells(docx::Unzip(folder / "force.xlsx"));
+    for (int c = 1; c <= 5; ++c) {
+        EXPECT_FALSE(forceCells.at(CellName(1, c)).number) << c;
+        EXPECT_TRUE(forceCells.at(CellName(1025, c)).number) << c;
+    }
+    EXPECT_EQ(forceCells.at("A1025").value, "1023");
+    EXPECT_EQ(forceCells.at("B1025").format, "0.000000");
+    const StoredCells singleCells = ReadStoredCells(docx::Unzip(folder / "single.xlsx"));
+    EXPECT_TRUE(singleCells.at("F13").number);
 }
 
 TEST_F(ExcelExportTest, StatisticsSheetHoldsTheStoredCountsAndTheirMaxima)
@@ -319,6 +449,14 @@ TEST_F(ExcelExportTest, StatisticsSheetHoldsTheStoredCountsAndTheirMaxima)
         EXPECT_EQ(std::stod(At(s, 2, c + 6)), largest) << "column " << c;
         EXPECT_EQ(At(s, 3, c + 6), "");
     }
+    // The counts, averages and maxima are numbers.
+    const StoredCells cells = ReadStoredCells(docx::Unzip(folder / "stats.xlsx"));
+    for (int c = 1; c <= 13; ++c) {
+        EXPECT_FALSE(cells.at(CellName(1, c)).number) << c;
+        EXPECT_TRUE(cells.at(CellName(2, c)).number) << c;
+    }
+    EXPECT_EQ(std::stod(cells.at("B2").value), rec.blow.fCh[2][0]);
+    EXPECT_EQ(cells.at("D2").format, "0.00");
 }
 
 // A failure part-way leaves no file at the chosen path (an older one stays

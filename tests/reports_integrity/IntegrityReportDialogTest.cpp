@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -423,20 +424,55 @@ TEST_F(IntegrityDialogTest, FormatChangeResetsTheTextItemsOnly)
     }
 }
 
-TEST_F(IntegrityDialogTest, StoredStyleNotOfferedIsShownAndUsedAsUniversal)
+// The JiangSu format chosen in the Chinese interface, then the dialog
+// opened in the English one, which does not offer it: the list, the boxes
+// and the outputs are all of the Universal format, no output asks about
+// empty items, and the picture's proposed name is in the interface's
+// language.
+TEST_F(IntegrityDialogTest, StoredStyleNotOfferedFallsBackWithItsItems)
 {
-    LanguageScope english(kEnglish);
+    const RevealFunction previous = SetRevealFunction([](const QString&) {});
+    QString proposed;
+    const auto cancelPicture = [&proposed](const QString& path, bool) {
+        proposed = QFileInfo(path).fileName();
+        return QString();
+    };
     {
-        CIntergrityPrintContent stored(&settings, QDir(dir.path()).absolutePath().toStdString() + "/");
-        stored.ResetDefaults();
-        stored.m_nReportStyle = 1;
-        ASSERT_TRUE(stored.Save());
+        LanguageScope chinese(kChinese);
+        auto dialog = MakeDialog();
+        dialog->FormatCombo()->setCurrentIndex(1);
+        dialog->OnFormatChanged();
+        // Export Picture stores the options before it asks for the path.
+        dialog->SetPicturePathAsker(cancelPicture);
+        dialog->OnExportPicture();
+        EXPECT_EQ(proposed, QStringLiteral("高应变完整性图片.emf"));
     }
-    auto dialog = MakeDialog();
-    EXPECT_EQ(dialog->FormatCombo()->count(), 1);
-    EXPECT_EQ(dialog->FormatCombo()->currentIndex(), 0);
-    dialog->UpdateData(true);
-    EXPECT_EQ(dialog->m_Content.m_nReportStyle, 0);
+    {
+        LanguageScope english(kEnglish);
+        auto dialog = MakeDialog();
+        EXPECT_EQ(dialog->FormatCombo()->count(), 1);
+        EXPECT_EQ(dialog->FormatCombo()->currentIndex(), 0);
+        const CIntergrityReportOption universal;
+        for (int flag = 0; flag < CIntergrityReportOption::kFlagCount; ++flag)
+            EXPECT_EQ(dialog->ItemBox(flag)->isChecked(), universal.m_nFlags[static_cast<std::size_t>(flag)] != 0)
+                << "flag " << flag;
+        EXPECT_TRUE(dialog->ItemBox(C::printProject)->isChecked());
+        EXPECT_TRUE(dialog->ItemBox(C::printOperatcr)->isEnabled()) << "Universal items are the engineer's";
+
+        dialog->OnTimer();
+        sink.clear();
+        dialog->m_strWordOutputPath = dir.filePath("report.docx").toStdString();
+        dialog->m_bOpenWordDocument = false;
+        dialog->OnOutputToWord();
+        EXPECT_TRUE(QFile::exists(dir.filePath("report.docx")));
+        dialog->SetPicturePathAsker(cancelPicture);
+        dialog->OnExportPicture();
+        EXPECT_EQ(proposed, QStringLiteral("High Strain Integrity Picture.emf"));
+        EXPECT_EQ(sink.count(), 0u) << sink.messages()[0].text;
+        dialog->UpdateData(true);
+        EXPECT_EQ(dialog->m_Content.m_nReportStyle, 0);
+    }
+    SetRevealFunction(previous);
 }
 
 TEST_F(IntegrityDialogTest, DateAndCurveBoxes)

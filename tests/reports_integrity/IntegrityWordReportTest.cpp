@@ -16,9 +16,12 @@
 #include "../files/ScratchFolder.h"
 #include "../output/DocxContents.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -554,12 +557,14 @@ TEST(IntegrityWordReportTest, CustomerLabelsLandOnTheirPiles)
     EXPECT_EQ(sink.count(), 0u);
 }
 
+// Han characters or full-width punctuation; "²" of a unit is neither.
 bool HasChineseText(const std::string& text)
 {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
-    return false;
+    const QString decoded = QString::fromUtf8(text);
+    return std::any_of(decoded.begin(), decoded.end(), [](QChar c) {
+        return c.script() == QChar::Script_Han || (c.unicode() >= 0x3000 && c.unicode() <= 0x303F)
+            || (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
+    });
 }
 
 // The English report holds English captions only, also where the writer
@@ -587,7 +592,7 @@ TEST(IntegrityWordReportTest, EnglishReportHasEnglishCaptionsOnly)
         ASSERT_EQ(out.tables.size(), 2u);
         const std::string all = docx::Text(out.main.RootElement());
         EXPECT_FALSE(HasChineseText(all)) << all;
-        const std::string row1 = areaOn ? "Pile ID|P7|PileArea(m2)|0.1257|\n" : "Pile ID|P7|DateTest|2024-3-5|\n";
+        const std::string row1 = areaOn ? "Pile ID|P7|Pile Area (m²)|0.1257|\n" : "Pile ID|P7|Date Testing|2024-3-5|\n";
         EXPECT_EQ(out.tables[1].rfind(row1, 0), 0u) << out.tables[1];
         EXPECT_EQ(pictures.calls.size(), 1u);
     }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,50 @@ int CountInCurves(const QImage& image, const QColor& colour, bool lower = false)
 }
 
 const QString kRecord = QStringLiteral(TARVEX_SAMPLES "/P07.VMDX");
+
+std::uint32_t LittleU32(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<std::uint32_t>(b.constData() + at);
+}
+
+// What a metafile draws, record by record: how many records of each type,
+// and the texts of its text records.
+struct EmfContents {
+    std::map<std::uint32_t, int> records;
+    QStringList texts;
+};
+
+EmfContents ReadEmf(const QByteArray& emf)
+{
+    constexpr std::uint32_t kExtTextOutW = 84;
+    EmfContents contents;
+    qsizetype at = 0;
+    while (at + 8 <= emf.size()) {
+        const std::uint32_t type = LittleU32(emf, at);
+        const std::uint32_t size = LittleU32(emf, at + 4);
+        if (size < 8 || at + size > emf.size())
+            break;
+        ++contents.records[type];
+        if (type == kExtTextOutW && size >= 76) {
+            const std::uint32_t chars = LittleU32(emf, at + 44);
+            const std::uint32_t offset = LittleU32(emf, at + 48);
+            if (offset + 2 * chars <= size)
+                contents.texts << QString::fromUtf16(reinterpret_cast<const char16_t*>(emf.constData() + at + offset),
+                                                     chars);
+        }
+        at += size;
+    }
+    EXPECT_EQ(at, emf.size()) << "a record leaves the file";
+    return contents;
+}
+
+// Pictures embedded in a PDF as images (Qt writes each as an XObject of
+// subtype Image).
+qsizetype PdfImages(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().count("/Subtype /Image") : -1;
+}
 
 } // namespace
 
@@ -405,6 +450,15 @@ TEST(RenderToolTest, PictureInEachFormat)
     EXPECT_EQ(u32(emfBytes, 40), 0x464D4520u);
     EXPECT_EQ(u32(emfBytes, 48), static_cast<std::uint32_t>(emfBytes.size()));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("p.png"))));
+    // The curves, axes and labels stay lines and texts, sharp at any zoom:
+    // no bitmap stands in for a panel.
+    constexpr std::uint32_t kPolyline = 4;
+    constexpr std::uint32_t kStretchDiBits = 81;
+    const EmfContents drawn = ReadEmf(emfBytes);
+    EXPECT_EQ(drawn.records.count(kStretchDiBits), 0u);
+    EXPECT_GE(drawn.records.count(kPolyline) ? drawn.records.at(kPolyline) : 0, 4) << "curves and axes";
+    for (const char* text : {"T(/10ms)", "2L/C", "F", "ZV"})
+        EXPECT_TRUE(drawn.texts.contains(QString::fromLatin1(text))) << text << ": " << drawn.texts.join('|').toStdString();
 
     const RenderRun docx =
         RunTool(QStringLiteral("picture"), {kRecord, "--format", "docx", "--out", folder.filePath("p.docx")});
@@ -606,6 +660,9 @@ TEST(RenderToolTest, PrintWritesEachModesDocument)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll().count("/Type /Page\n"), c.pages);
     }
+    // The printed CASE page draws its wave charts as vectors.
+    ASSERT_EQ(RunTool(QStringLiteral("print"), {kRecord, "--blow", "20", "--mode", "2", "--pdf", pdf}).exitCode, 0);
+    EXPECT_EQ(PdfImages(pdf), 0);
     for (const char* mode : {"1", "6", "x"}) {
         const RenderRun refused = RunTool(QStringLiteral("print"), {kRecord, "--mode", mode, "--pdf", pdf});
         EXPECT_EQ(refused.exitCode, 2) << mode;
@@ -704,6 +761,8 @@ TEST(RenderToolTest, PileDrivingRecordsReport)
     // The figure is a metafile: its lines and texts stay sharp at any zoom.
     EXPECT_EQ(package.count(".emf"), package.count("word/media/")) << "the figure as EMF";
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+    // The depth charts are printed as lines and texts, not as pictures.
+    EXPECT_EQ(PdfImages(pdf), 0);
     EXPECT_EQ(RunTool(QStringLiteral("report"), {"driving", kRecord}).exitCode, 2);
     EXPECT_EQ(RunTool(QStringLiteral("report"), {"driving", kRecord, "--pdf", pdf, "--docx", docx}).exitCode, 2);
 }

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "QueryToolRun.h"
@@ -108,6 +109,27 @@ TEST(ReportToolTest, IntegrityReportInBothStylesAndOutputs)
                 EXPECT_GT(QFile(out).size(), 0);
         }
     }
+    // Each style prints the items the dialog ticks for it: the JiangSu page
+    // the area and the penetration, the Universal page neither.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (!pdftotext.isEmpty()) {
+        for (const char* style : {"0", "1"}) {
+            SCOPED_TRACE(std::string("items of style ") + style);
+            const QString out = folder.filePath(QStringLiteral("items-%1.pdf").arg(style));
+            ASSERT_EQ(RunReport({"integrity", vmdx, "--style", style, "--pdf", out}, folder.path()).exitCode, 0);
+            QProcess text;
+            text.start(pdftotext, {QStringLiteral("-layout"), out, QStringLiteral("-")});
+            ASSERT_TRUE(text.waitForFinished(60000));
+            const QString page = QString::fromUtf8(text.readAllStandardOutput());
+            const bool jiangSu = std::string(style) == "1";
+            EXPECT_EQ(page.contains(QStringLiteral("(m²)")), jiangSu) << page.toStdString();
+            EXPECT_EQ(page.contains(QStringLiteral("(mm)")), jiangSu) << page.toStdString();
+            // P07 was tested on 18 April 2025: once in the Universal table,
+            // once below the JiangSu page's curves and not in its table.
+            EXPECT_EQ(page.count(QStringLiteral("2025-4-18")), 1) << page.toStdString();
+        }
+    }
+
     // The English interface offers the Universal format only.
     const QString english = folder.filePath(QStringLiteral("english.pdf"));
     const ToolRun run = RunReport({"integrity", kCas, "--style", "1", "--lang", "en", "--pdf", english}, folder.path());

@@ -170,7 +170,8 @@ int RunIntegrityCommand(const std::vector<std::string>& args, std::ostream& out,
     settings.m_nGutterWidth = options.gutter;
     settings.m_nPageNumberFormat = options.pageFormat;
     CIntergrityPrintContent content(&settings, std::string());
-    content.m_nReportStyle = options.style;
+    // The items the dialog ticks for the style, then the ones asked for.
+    content.SelectStyle(options.style);
     for (const int flag : options.on)
         content.m_nFlags[static_cast<std::size_t>(flag)] = 1;
     for (const int flag : options.off)

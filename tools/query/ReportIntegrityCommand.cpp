@@ -147,7 +147,8 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
     settings.SetReportDefaults();
     CIntergrityPrintContent content(&settings, std::string());
     content.ResetDefaults();
-    content.m_nReportStyle = ShownReportStyle(style, english);
+    // The items the dialog ticks for the style.
+    content.SelectStyle(ShownReportStyle(style, english));
     content.m_strForceUnit = GetForceUnitText().toStdString();
     content.m_fGravity = appSettings().m_fGravity;
     const int piles = dictionary.GetPileCount();

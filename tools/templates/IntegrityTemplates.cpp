@@ -207,7 +207,7 @@ constexpr UniversalTexts kChinese{
 constexpr UniversalTexts kEnglish{
     "High Strain Pile Integrity Test Report",
     {"Project Name", "Reviewer", "Test Unit", "Tester"},
-    {{"Pile ID", "Pile Area(m2)", "Date Test/Time"},
+    {{"Pile ID", "Pile Area (m²)", "Date Testing/Time"},
      {"LE(m)", "Reflex Time(us)", "Wave Speed(m/s)"},
      {"Beta", "Pile Level", "Penetration(mm)"}},
     "Integrity",
