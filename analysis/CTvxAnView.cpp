@@ -662,7 +662,7 @@ void CTvxAnView::OnWindowEndPoint()
         ShowMessage(Chinese() ? "窗口终点超出最后一个桩段（" + last + "），请把标记移到 2L/c 之前。"
                               : "The window end lies past the last segment (" + last
                                     + "); move the marker before 2L/c.",
-                    Chinese() ? "提示" : "Infomation", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+                    Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
         return;
     }
     m_State.m_MatchView.lastSegment = k;

@@ -148,8 +148,16 @@ public:
 
     // The frame's keys, looked at before any widget of the window sees
     // them: Up, Down and Del in the original-wave mode. True when the key is
-    // used up; false passes it on to the widget with the focus.
+    // used up; false passes it on to the widget with the focus. A field
+    // being edited keeps its keys: the frame never sees them.
     bool PreTranslateKey(int key);
+    // Whether the widget (the one with the focus) edits a value with the
+    // arrow and Del keys: a text field, a spin box, a date or time field, a
+    // combo box, a cell's editor in a table.
+    static bool IsEditingWidget(const QWidget* widget);
+    // The current blow and the blow count in the message bar, in the
+    // original-wave mode.
+    void ShowBlowPosition();
 
     // --- Command handlers and update functions of the command table ---
     void OnExit();

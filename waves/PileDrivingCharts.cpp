@@ -50,7 +50,7 @@ QString QuantityUnit(int q)
     switch (q) {
     case CPileDrivingMonitor::kCsx:
     case CPileDrivingMonitor::kCsi:
-        return QStringLiteral("Mpa");
+        return QStringLiteral("MPa");
     case CPileDrivingMonitor::kEmx:
         return QStringLiteral("kN.m");
     case CPileDrivingMonitor::kFmx:

@@ -25,9 +25,9 @@ using CurveFlags = std::array<int, 7>;
 // CSX, EMX and RMX, as the view starts.
 CurveFlags DefaultCurveFlags();
 
-// "Mpa", "kN.m" or the force unit text; empty for any other q.
+// "MPa", "kN.m" or the force unit text; empty for any other q.
 QString QuantityUnit(int q);
-// "CSX(Mpa)\r\n" and so on, followed by the quantity's name in the
+// "CSX(MPa)\r\n" and so on, followed by the quantity's name in the
 // interface language when withName is set.
 QString QuantityCaption(int q, bool withName);
 

@@ -87,7 +87,7 @@ TEST(DrawWaveToolVerTest, TitleRoomAndTextSizes)
 // third, so it is not written over the values along the top.
 TEST(DrawWaveToolVerTest, WrappedTitleGetsItsRoom)
 {
-    const QString title = QStringLiteral("CSX(Mpa)\r\nMax Measured Compr. Stress");
+    const QString title = QStringLiteral("CSX(MPa)\r\nMax Measured Compr. Stress");
     Chart wide(2, title, 600);
     Chart narrow(2, title, 170);
     const int wideRoom = wide.plot.XBand().bottom - wide.plot.XBand().top;

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr const char* kRangeMessage = "Faild! Begin hammer number can't less than end hammer number!";
-constexpr const char* kBelowOneMessage = "Faild! Begin hammer number can't less than or equal to 0  !";
+constexpr const char* kRangeMessage = "Failed! The begin hammer number cannot be greater than the end hammer number!";
+constexpr const char* kBelowOneMessage = "Failed! The begin hammer number must be greater than 0!";
 
 void SetRange(CDlgChSet& dialog, int begin, int end)
 {
@@ -61,8 +61,8 @@ TEST(CDlgChSetTest, RefusedRangesChangeNothing)
         {0, 2, kBelowOneMessage},
         {-4, -1, kBelowOneMessage},
         // The table holds the record's blows and no more.
-        {1, 21, kRangeMessage},
-        {2000, 2001, kRangeMessage},
+        {1, 21, "Failed! The end hammer number can't exceed the last blow (20)!"},
+        {2000, 2001, "Failed! The end hammer number can't exceed the last blow (20)!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.begin) + ".." + std::to_string(c.end));

@@ -492,6 +492,40 @@ TEST_F(ExcelExportTest, FailedExportLeavesNothingBehind)
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// The test date as the records write it becomes a date that the office
+// suite shows exactly as written; a text that names no real day stays text.
+TEST_F(ExcelExportTest, TestDatesShowAsTheRecordWritesThem)
+{
+    if (tools.soffice.empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    struct Case {
+        std::string text;
+        bool date;
+    };
+    const std::vector<Case> cases = {
+        {"2023Y5M6D", true}, {"2023年5月6日", true}, {"2023-05-06", true}, {"2023/5/6", true},
+        {"2024.2.29", true}, {"2023-2-30", false}, {"6/5/2023", false}, {"P07 day 3", false},
+    };
+    COfficeExcel excel;
+    ASSERT_TRUE(excel.Create());
+    ASSERT_TRUE(excel.OpenSheet("sheet1"));
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        excel.SetDate(static_cast<int>(i) + 1, 1, cases[i].text);
+    int error = 0;
+    ASSERT_TRUE(excel.SaveAs(folder / "dates.xlsx", error)) << error;
+    const StoredCells cells = ReadStoredCells(docx::Unzip(folder / "dates.xlsx"));
+    Convert({folder / "dates.xlsx"}, kCsv);
+    const Table shown = ReadCsv("dates");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        SCOPED_TRACE(cases[i].text);
+        EXPECT_EQ(cells.at(CellName(row, 1)).number, cases[i].date);
+        EXPECT_EQ(At(shown, row, 1), cases[i].text);
+    }
+    // 6 May 2023 is day 45052 of the spreadsheet calendar.
+    EXPECT_EQ(cells.at("A1").value, "45052");
+}
+
 TEST(COfficeExcelTest, SheetWritesAndFits)
 {
     LanguageScope english(kEnglish);

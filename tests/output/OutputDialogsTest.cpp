@@ -194,7 +194,7 @@ TEST(BMPOutDlgTest, FileOutputs)
     EXPECT_EQ(bmp.pixelColor(10, 10), QColor(Qt::blue));
     EXPECT_EQ(bmp.pixelColor(700, 10), QColor(Qt::white));
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "Are you want to open the picture ?");
+    EXPECT_EQ(sink.messages()[0].text, "Do you want to show the picture in its folder?");
     EXPECT_EQ(revealed, QStringList{chosen});
 
     // An existing p.emf: refused replacement keeps it.
@@ -217,6 +217,47 @@ TEST(BMPOutDlgTest, FileOutputs)
     EXPECT_EQ(sink.count(), 1u);
     EXPECT_EQ(revealed.size(), 1);
     SetRevealFunction(previous);
+}
+
+// A picture that cannot be written (its folder is gone) is reported as an
+// error under an error caption, for BMP and EMF alike, in both languages;
+// nothing offers to show the file.
+TEST(BMPOutDlgTest, UnwritablePictureSaysSo)
+{
+    struct Case {
+        int language;
+        bool emf;
+        const char* text;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {kEnglish, false, "Open bmp File Failed", "ERROR"},
+        {kEnglish, true, "Open emf File Failed", "ERROR"},
+        {kChinese, false, "打开Bmp文件失败！", "错误"},
+        {kChinese, true, "打开Emf文件失败！", "错误"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LanguageScope language{c.language};
+        QStringList revealed;
+        const RevealFunction previous = SetRevealFunction([&revealed](const QString& p) { revealed << p; });
+        RecordingMessageSink sink;
+        BMPOutDlg dialog;
+        dialog.SetPicture([](QPainter& p, int w, int h) { p.fillRect(0, 0, w, h, Qt::blue); });
+        const QString path = QStringLiteral("/nonexistent-folder/p.") + (c.emf ? "emf" : "bmp");
+        dialog.SetSavePathAsker([&path](const QString&, const QString&) { return path; });
+        if (c.emf)
+            dialog.OnEmf();
+        else
+            dialog.OnBmp();
+        ASSERT_GE(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, c.text);
+        EXPECT_EQ(sink.messages()[0].caption, c.caption);
+        EXPECT_EQ(sink.messages()[0].type & MsgBox::MB_ICONMASK, MsgBox::MB_ICONERROR);
+        EXPECT_EQ(sink.count(), 1u);
+        EXPECT_TRUE(revealed.isEmpty());
+        SetRevealFunction(previous);
+    }
 }
 
 // Printing puts the picture on one page inside 10 % margins of the
