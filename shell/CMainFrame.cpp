@@ -952,8 +952,8 @@ void CMainFrame::OnUpdateCaseAnalysis(CommandState& state) const
     state.checked = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
 }
 
-// The signal-matching result (mode 5) has no view yet: Result Interface
-// does not lead there, and only the CASE pair switches.
+// From a result mode back to its analysis: the CASE result to the CASE
+// analysis, the signal-matching result to the signal matching.
 void CMainFrame::OnAnalysisInterface()
 {
     m_pSidePanel->StoreProjectInfo();
