@@ -49,12 +49,11 @@ const QString* ChineseFaceFamily(const QString& face)
 
 QStringList PageFontFamilies(const QString& face)
 {
-    if (const QString* chinese = ChineseFaceFamily(face))
-        return {*chinese};
-    // A Latin face stays first for the Latin letters; Chinese letters in it
-    // fall back to the Simplified Chinese forms, never to the Japanese ones
-    // the system would pick on its own. The face is resolved first, as a
-    // face that is not installed would otherwise be skipped for the
+    // The face as the system resolves it keeps the Latin letters (and the
+    // widths the layouts were made with); Chinese letters fall back to the
+    // Simplified Chinese forms of the face's look, never to the Japanese
+    // ones the system would pick on its own. The face is resolved first, as
+    // a face that is not installed would otherwise be skipped for the
     // fallback in every letter.
     static QHash<QString, QString> resolved;
     auto found = resolved.find(face);
@@ -64,7 +63,8 @@ QStringList PageFontFamilies(const QString& face)
             probe.setFamily(face);
         found = resolved.insert(face, QFontInfo(probe).family());
     }
-    return {found.value(), kSansSC};
+    const QString* chinese = ChineseFaceFamily(face);
+    return {found.value(), chinese != nullptr ? *chinese : kSansSC};
 }
 
 DeviceContext::DeviceContext(QPainter& painter, bool printing)

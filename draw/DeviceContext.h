@@ -13,10 +13,10 @@
 class QBrush;
 class QPainter;
 
-// The font families a page's face is drawn with: a Chinese face ("宋体",
-// "黑体" ...) as the Simplified Chinese face of the same look; any other face
-// as installed, with Simplified Chinese forms for the Chinese letters in it.
-// Needs a GUI application.
+// The font families a page's face is drawn with: the face as installed (or
+// as the system stands in for it) for the Latin letters, then the
+// Simplified Chinese face of the same look ("宋体" serif, "黑体" sans ...)
+// for the Chinese letters. Needs a GUI application.
 QStringList PageFontFamilies(const QString& face);
 
 // A rectangle in logical units given by its four edges, as page layouts

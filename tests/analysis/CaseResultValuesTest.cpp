@@ -97,8 +97,9 @@ TEST(CaseValueTables, FirstJcColumnIsAtJcZero)
     }
 }
 
-// Unit t divides exactly the force cells by g and renames them; stresses,
-// CFB, SFT, the imperial force and every other maximum stay as they were.
+// Unit t divides exactly the force cells by g and renames them (CFB and
+// SFT are forces too); stresses, the imperial force and every other maximum
+// stay as they were.
 TEST(CaseValueTables, TonnesChangeOnlyTheForceCells)
 {
     CCaseCalc calc;
@@ -120,7 +121,7 @@ TEST(CaseValueTables, TonnesChangeOnlyTheForceCells)
             check(kn.capacities[r][c], t.capacities[r][c], r % 2 == 1, "capacities " + std::to_string(r) + "," + std::to_string(c));
     for (std::size_t r = 0; r < 2; ++r)
         for (std::size_t c = 0; c < 6; ++c)
-            check(kn.singles[r][c], t.singles[r][c], c < 4, "singles " + std::to_string(r) + "," + std::to_string(c));
+            check(kn.singles[r][c], t.singles[r][c], true, "singles " + std::to_string(r) + "," + std::to_string(c));
     for (std::size_t r = 0; r < 5; ++r)
         for (std::size_t c = 0; c < 10; ++c) {
             const bool force = c == 2 && (r == 1 || r == 2);
