@@ -496,8 +496,7 @@ TEST_F(ExcelExportTest, FailedExportLeavesNothingBehind)
 // suite shows exactly as written; a text that names no real day stays text.
 TEST_F(ExcelExportTest, TestDatesShowAsTheRecordWritesThem)
 {
-    if (tools.soffice.empty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(tools.soffice.empty()) << kInstallOfficeTools;
     struct Case {
         std::string text;
         bool date;

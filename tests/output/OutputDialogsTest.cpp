@@ -43,7 +43,7 @@ CPrintPageSettings Settings()
 void Click(QWidget& dialog, const char* caption)
 {
     for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == QLatin1String(caption)) {
+        if (button->text() == QString::fromUtf8(caption)) {
             QTest::mouseClick(button, Qt::LeftButton);
             return;
         }
@@ -246,10 +246,9 @@ TEST(BMPOutDlgTest, UnwritablePictureSaysSo)
         dialog.SetPicture([](QPainter& p, int w, int h) { p.fillRect(0, 0, w, h, Qt::blue); });
         const QString path = QStringLiteral("/nonexistent-folder/p.") + (c.emf ? "emf" : "bmp");
         dialog.SetSavePathAsker([&path](const QString&, const QString&) { return path; });
-        if (c.emf)
-            dialog.OnEmf();
-        else
-            dialog.OnBmp();
+        dialog.show();
+        const bool english = c.language == kEnglish;
+        Click(dialog, c.emf ? (english ? "EMF" : "EMF文件") : (english ? "BMP" : "BMP文件"));
         ASSERT_GE(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, c.text);
         EXPECT_EQ(sink.messages()[0].caption, c.caption);
