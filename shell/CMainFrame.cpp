@@ -924,6 +924,8 @@ void CMainFrame::OnUpdateCaseAnalysis(CommandState& state) const
     state.checked = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
 }
 
+// From a result mode back to its analysis: the CASE result to the CASE
+// analysis, the signal-matching result to the signal matching.
 void CMainFrame::OnAnalysisInterface()
 {
     m_pSidePanel->StoreProjectInfo();

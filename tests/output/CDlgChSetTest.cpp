@@ -69,9 +69,10 @@ TEST(CDlgChSetTest, RefusedRangesChangeNothing)
         RecordingMessageSink sink;
         const auto settings = std::make_unique<CChannelSettings>();
         CDlgChSet dialog(*settings, 20, 8);
+        dialog.show();
         SetRange(dialog, c.begin, c.end);
         dialog.ForceRadio(0)->setChecked(true);
-        dialog.OnApply();
+        QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, c.message);
         for (int i : {0, 1, 2, 4, 19, 20, 1999})
@@ -129,10 +130,11 @@ TEST(CDlgChSetTest, ChineseTexts)
     CDlgChSet dialog(*settings, 5, 4);
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("输出通道设置"));
     EXPECT_EQ(dialog.ApplyButton()->text(), QString::fromUtf8("应用"));
+    dialog.show();
     SetRange(dialog, 4, 2);
-    dialog.OnApply();
+    QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
     SetRange(dialog, 1, 5);
-    dialog.OnApply();
+    QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
     ASSERT_EQ(sink.count(), 2u);
     EXPECT_EQ(sink.messages()[0].text, "应用失败! 起始锤数不能小于终止锤数！");
     EXPECT_EQ(sink.messages()[1].text, "应用成功!");
