@@ -21,7 +21,7 @@ constexpr int kColumns = 7;
 // One layer: thickness (m), then lower and upper bound of Rl, Ql and Js, in
 // the order of the grid's columns.
 using LayerRow = std::array<float, kColumns>;
-// The row "Add Solum" appends: 2 m, Rl 20 to 145, Ql 1.5 to 5, Js 0.3 to 1.5.
+// The row "Add Soil Layer" appends: 2 m, Rl 20 to 145, Ql 1.5 to 5, Js 0.3 to 1.5.
 LayerRow AddedLayer();
 // Layers down a pile of length L: 2 m each, Rl bounds widening over the
 // first ten. They reach past the toe, or for a pile of 98 m and more end

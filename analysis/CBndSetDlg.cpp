@@ -293,7 +293,7 @@ void CBndSetDlg::OnGridMouseDown(QPoint pos)
         return;
     }
     QMenu menu(this);
-    menu.addAction(Text("Add Solum", "添加土层"), this, &CBndSetDlg::OnAddSolum);
+    menu.addAction(Text("Add Soil Layer", "添加土层"), this, &CBndSetDlg::OnAddSolum);
     menu.exec(m_pGrid->viewport()->mapToGlobal(pos));
 }
 

@@ -54,8 +54,8 @@ CCmpSetDlg::CCmpSetDlg(QWidget* parent) : QDialog(parent)
     }
     auto* window = new QGroupBox(Text("Window Fitting Set", "拟合窗口设置"), this);
     auto* windowRow = new QHBoxLayout(window);
-    m_pWholePile = new QRadioButton(Text("Pile Totel", "整桩拟合"), window);
-    m_pWindow = new QRadioButton(Text("Window Selcect", "窗口拟合"), window);
+    m_pWholePile = new QRadioButton(Text("Whole Pile", "整桩拟合"), window);
+    m_pWindow = new QRadioButton(Text("Window Select", "窗口拟合"), window);
     windowRow->addWidget(m_pWholePile);
     windowRow->addWidget(m_pWindow);
 

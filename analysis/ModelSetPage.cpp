@@ -30,8 +30,8 @@ std::array<ModelField, ModelSetPage::kFieldCount> Fields()
         {QStringLiteral("Rn/Rl")},
         {QStringLiteral("Qu/Ql")},
         {zh ? QStringLiteral("土塞质量(kg)") : QStringLiteral("Soil Plug\nWeight(kg)"), 0.0f, 500000.0f},
-        {zh ? QStringLiteral("辐射质量(kg)") : QStringLiteral("Radiate\nWeight(kg)"), 0.0f, 500000.0f},
-        {zh ? QStringLiteral("辐射阻尼") : QStringLiteral("Radiate\ndamping"), 0.0f, 1.0f},
+        {zh ? QStringLiteral("辐射质量(kg)") : QStringLiteral("Radiation\nWeight(kg)"), 0.0f, 500000.0f},
+        {zh ? QStringLiteral("辐射阻尼") : QStringLiteral("Radiation\nDamping"), 0.0f, 1.0f},
     }};
 }
 

@@ -79,7 +79,7 @@ QPoint ValueOrigin(int w, int h)
 QStringList FinalValueLines(float total, float shaft, float toe, float topSettlement, float toeSettlement)
 {
     const auto line = [](const char* format, float v) { return QString::asprintf(format, static_cast<double>(v)); };
-    return {line("Ru = %.2f KN", total), line("Rs = %.2f KN", shaft), line("Rd = %.2f KN", toe),
+    return {line("Ru = %.2f kN", total), line("Rs = %.2f kN", shaft), line("Rd = %.2f kN", toe),
             line("D Top = %.2f mm", topSettlement), line("D Bottom = %.2f mm", toeSettlement)};
 }
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 float g_PileDamping = 0.02f;
 
@@ -51,6 +53,262 @@ inline float DownWaveTwice(const PileNodeState& above, float zAbove, float z)
     node.F = Wd + Wu;
     node.v = (Wd - Wu) / Z;
 }
+
+// Four lanes of single precision: the width every x86-64 processor has, so
+// the build needs no machine flags. A lane operation rounds exactly as its
+// scalar form, so a lane gives the bits of the scalar update.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+
+template <class T> inline T LoadAt(const float* at);
+template <> inline Lanes LoadAt<Lanes>(const float* at)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, at, sizeof lanes);
+    return lanes;
+}
+inline void StoreAt(float* at, Lanes value) { std::memcpy(at, &value, sizeof value); }
+
+// std::min and std::max as the soil laws call them, NaN cases included.
+template <class T> inline T Min(T a, T b) { return b < a ? b : a; }
+template <class T> inline T Max(T a, T b) { return a < b ? b : a; }
+
+// The extended shaft law compares the resistance with 0.0001 in double; for
+// a float x that is x < the smallest float not below 0.0001.
+const float kExtendedLawFloor = [] {
+    float f = static_cast<float>(0.0001);
+    if (static_cast<double>(f) < 0.0001)
+        f = std::nextafter(f, 1.0f);
+    return f;
+}();
+
+// The node states of one run, field by field, the even nodes in one set of
+// columns and the odd ones in another, beside the per-node constants of the
+// inner update. Column k of parity P holds node 2k + P. Columns are a stride
+// apart and have room for a last vector past their nodes, so a vector load
+// never leaves the buffer. Piles of up to a few hundred nodes take one of a
+// few fixed strides, so that every column of a tick lies at a constant
+// distance from one base and a load needs no address arithmetic.
+class NodeColumns {
+public:
+    static constexpr int kV = 0, kF = 1, kR = 2, kU = 3, kP = 4, kWu = 5, kWd = 6, kRx = 7;
+    // Constants, after the state fields.
+    static constexpr int kZ = 8, kZAbove = 9, kZBelow = 10, kZSum = 11, kQ = 12, kRmax = 13,
+                         kAbsRmax = 14, kJ = 15, kQu = 16, kRuC = 17, kAbsRuC = 18, kRnC = 19;
+    static constexpr int kFields = 20;
+
+    void Prepare(const SegmentRecord* segments, int nodeCount)
+    {
+        const int needed = (nodeCount + 1) / 2 + kLanes;
+        m_nStride = needed;
+        for (const int fixed : kFixedStrides)
+            if (needed <= fixed) {
+                m_nStride = fixed;
+                break;
+            }
+        m_Buffer.assign(static_cast<std::size_t>(m_nStride) * 2 * kFields, 0.0f);
+        for (int j = 0; j < nodeCount; ++j) {
+            const SegmentRecord& S = segments[j];
+            const float C = S[kSegC];
+            const float Z = S[kSegZ];
+            const float zBelow = j + 1 < nodeCount ? segments[j + 1][kSegZ] : 0.0f;
+            const float Rmax = S[kSegR] * C;
+            const float RuC = S[kSegRu] * C;
+            *At(j, kZ) = Z;
+            *At(j, kZAbove) = j > 0 ? segments[j - 1][kSegZ] : 0.0f;
+            *At(j, kZBelow) = zBelow;
+            *At(j, kZSum) = Z + zBelow;
+            *At(j, kQ) = S[kSegQ];
+            *At(j, kRmax) = Rmax;
+            *At(j, kAbsRmax) = std::fabs(Rmax);
+            *At(j, kJ) = S[kSegJ];
+            *At(j, kQu) = S[kSegQu];
+            *At(j, kRuC) = RuC;
+            *At(j, kAbsRuC) = std::fabs(RuC);
+            *At(j, kRnC) = S[kSegRn] * C;
+        }
+    }
+
+    PileNodeState Get(int node)
+    {
+        PileNodeState state;
+        state.v = *At(node, kV);
+        state.F = *At(node, kF);
+        state.R = *At(node, kR);
+        state.u = *At(node, kU);
+        state.p = *At(node, kP);
+        state.Wu = *At(node, kWu);
+        state.Wd = *At(node, kWd);
+        state.Rx = *At(node, kRx);
+        return state;
+    }
+
+    void Set(int node, const PileNodeState& state)
+    {
+        *At(node, kV) = state.v;
+        *At(node, kF) = state.F;
+        *At(node, kR) = state.R;
+        *At(node, kU) = state.u;
+        *At(node, kP) = state.p;
+        *At(node, kWu) = state.Wu;
+        *At(node, kWd) = state.Wd;
+        *At(node, kRx) = state.Rx;
+    }
+
+    // Updates the inner nodes of columns kBegin .. kEnd - 1 of one parity.
+    template <bool kStandardLaw>
+    void UpdateInner(int parity, int kBegin, int kEnd, float h, float dt, float pd)
+    {
+        switch (m_nStride) {
+        case kFixedStrides[0]:
+            return UpdateRange<kStandardLaw, kFixedStrides[0]>(parity, kBegin, kEnd, h, dt, pd);
+        case kFixedStrides[1]:
+            return UpdateRange<kStandardLaw, kFixedStrides[1]>(parity, kBegin, kEnd, h, dt, pd);
+        case kFixedStrides[2]:
+            return UpdateRange<kStandardLaw, kFixedStrides[2]>(parity, kBegin, kEnd, h, dt, pd);
+        case kFixedStrides[3]:
+            return UpdateRange<kStandardLaw, kFixedStrides[3]>(parity, kBegin, kEnd, h, dt, pd);
+        default:
+            return UpdateRange<kStandardLaw, 0>(parity, kBegin, kEnd, h, dt, pd);
+        }
+    }
+
+private:
+    static constexpr int kFixedStrides[] = {16, 32, 64, 128};
+
+    float* At(int node, int field)
+    {
+        return &m_Buffer[(static_cast<std::size_t>(node & 1) * kFields + static_cast<std::size_t>(field)) *
+                             static_cast<std::size_t>(m_nStride) +
+                         static_cast<std::size_t>(node >> 1)];
+    }
+
+    // kStride: the columns' stride when it is one of the fixed ones, else 0.
+    template <bool kStandardLaw, int kStride>
+    void UpdateRange(int parity, int kBegin, int kEnd, float h, float dt, float pd)
+    {
+        const std::size_t stride = kStride != 0 ? kStride : static_cast<std::size_t>(m_nStride);
+        float* const own = m_Buffer.data() + static_cast<std::size_t>(parity) * kFields * stride;
+        const float* const other =
+            m_Buffer.data() + static_cast<std::size_t>(1 - parity) * kFields * stride;
+        // Node 2k reads odd columns k - 1 (above) and k (below); node
+        // 2k + 1 reads even columns k and k + 1.
+        const int aboveShift = parity == 0 ? -1 : 0;
+        const int belowShift = parity == 0 ? 0 : 1;
+        int k = kBegin;
+        for (; k + kLanes <= kEnd; k += kLanes)
+            UpdateAt<kStandardLaw>(own, other, stride, k, aboveShift, belowShift, h, dt, pd,
+                                   nullptr);
+        // The last one to three nodes as one vector whose other lanes keep
+        // their states: a scalar division costs as much as a vector one. The
+        // lanes past the end read the columns' spare room or nodes outside
+        // this tick; what they compute is dropped.
+        if (k < kEnd) {
+            const int count = kEnd - k;
+            const LaneMask keep = {-(count <= 0), -(count <= 1), -(count <= 2), -(count <= 3)};
+            UpdateAt<kStandardLaw>(own, other, stride, k, aboveShift, belowShift, h, dt, pd,
+                                   &keep);
+        }
+    }
+
+    // The inner node update of InnerNode and CompleteNode for four nodes;
+    // keep, where given, marks the lanes whose nodes keep their states.
+    template <bool kStandardLaw>
+    [[gnu::always_inline]] inline void UpdateAt(float* own, const float* other, std::size_t stride,
+                                               int k, int aboveShift, int belowShift, float h,
+                                               float dt, float pd, const LaneMask* keep)
+    {
+        using T = Lanes;
+        const auto self = static_cast<std::size_t>(k);
+        const auto above = static_cast<std::size_t>(k + aboveShift);
+        const auto below = static_cast<std::size_t>(k + belowShift);
+        const auto column = [&](int field) { return static_cast<std::size_t>(field) * stride; };
+        const auto state = [&](int field) { return LoadAt<T>(own + column(field) + self); };
+        const auto store = [&](int field, T value) {
+            float* const to = own + column(field) + self;
+            StoreAt(to, keep != nullptr ? (*keep ? LoadAt<T>(to) : value) : value);
+        };
+
+        const T aboveF = LoadAt<T>(other + column(kF) + above);
+        const T aboveV = LoadAt<T>(other + column(kV) + above);
+        const T aboveWd = LoadAt<T>(other + column(kWd) + above);
+        const T aboveR = LoadAt<T>(other + column(kR) + above);
+        const T belowWu = LoadAt<T>(other + column(kWu) + below);
+        const T belowR = LoadAt<T>(other + column(kR) + below);
+        const T oldV = state(kV);
+        const T oldU = state(kU);
+        const T oldP = state(kP);
+        const T oldWu = state(kWu);
+        const T oldWd = state(kWd);
+        const T Za = state(kZ);
+        const T Zb = state(kZBelow);
+
+        // DownWaveTwice and InnerNode.
+        const T down = Za == state(kZAbove) ? 2.0f * aboveWd : aboveF + Za * aboveV;
+        T v = (down - 2.0f * belowWu - (aboveR + belowR) * h) / state(kZSum);
+        T F = (Zb * down + 2.0f * Za * belowWu - (Zb * aboveR - Za * belowR) * h) / state(kZSum);
+        const T u = oldU + (v + oldV) / 2.0f * dt;
+
+        // The shaft law of CShaftSoilElement.
+        const T Q = state(kQ);
+        const T Rmax = state(kRmax);
+        T resistance;
+        T set;
+        T remembered;
+        if constexpr (kStandardLaw) {
+            set = u - oldP > Q ? u - Q : (u - oldP < -Q ? u + Q : oldP);
+            const T Rs = Rmax * (u - set) / Q;
+            const T Rd = state(kJ) * v * state(kAbsRmax);
+            resistance = Rs + Rd;
+            remembered = Rmax;
+        } else {
+            // Every branch of the extended law is evaluated and the lanes
+            // pick theirs; a branch's value is the same expression the law
+            // computes, so the picked value is the law's bit for bit.
+            const T oldRx = state(kRx);
+            const T Qu = state(kQu);
+            const T RuC = state(kRuC);
+            const T ur = oldRx * Qu / Rmax + oldP;
+            const T elastic = (u - oldP) * Rmax / Qu;
+            const T crossed = Min(Rmax, (oldU - oldP) * Rmax / Qu + (u - oldU) * Rmax / Q);
+            const T beyond = Min(Rmax, (u - ur) * Rmax / Q + oldRx);
+            T rising = Rmax < kExtendedLawFloor ? T{} : beyond;
+            T risingSet = Rmax < kExtendedLawFloor ? u : u - beyond * Qu / Rmax;
+            rising = oldU > ur ? crossed : rising;
+            risingSet = oldU > ur ? u - crossed * Qu / Rmax : risingSet;
+            rising = ur > u ? elastic : rising;
+            risingSet = ur > u ? oldP : risingSet;
+            const auto limit = u - oldP < -Qu * RuC / Rmax;
+            const T falling = limit ? -RuC : elastic;
+            const T fallingSet = limit ? u + RuC * Qu / Rmax : oldP;
+            const auto loading = u - oldU > 0.0f;
+            const T Rs = loading ? rising : falling;
+            set = loading ? risingSet : fallingSet;
+            const T J = state(kJ);
+            const T Rd = v > 0.0f ? J * v * state(kAbsRmax) : J * v * state(kAbsRuC);
+            resistance = Rs + Rd;
+            remembered = Min(state(kRnC), Max(oldRx, Rs));
+        }
+        store(kR, resistance);
+        store(kP, set);
+        store(kRx, remembered);
+
+        // The pile damping of CompleteNode.
+        T Wu = (F - Za * v) / 2.0f;
+        T Wd = (F + Za * v) / 2.0f;
+        Wu = Wu - (Wu - oldWu) * pd;
+        Wd = Wd - (Wd - oldWd) * pd;
+        store(kWu, Wu);
+        store(kWd, Wd);
+        store(kF, Wd + Wu);
+        store(kV, (Wd - Wu) / Za);
+        store(kU, u);
+    }
+
+    int m_nStride = 0;
+    std::vector<float> m_Buffer;
+};
 
 } // namespace
 
@@ -142,54 +400,64 @@ void CForwardSimulation::Run(const float* input, int boundaryMode)
         return;
     const int n = m_nNodeCount;
     const float pd = g_PileDamping;
+    const auto steps = static_cast<std::int64_t>(m_Records.size());
+    if (steps == 0)
+        return;
 
-    // Two rows of node states: step s lives in row s % 2 and finds its
-    // previous step in the other. Both start at zero and nothing survives the
-    // run, so every run starts from a pile at rest; they are sized once here,
-    // so the node updates allocate nothing.
-    std::vector<PileNodeState> rows(2 * static_cast<std::size_t>(n));
-    PileNodeState* const row[2] = {rows.data(), rows.data() + n};
+    // The buffers of the last run on this thread are reused: a fit runs two
+    // simulations per trial, hundreds of trials, on one pile.
+    thread_local NodeColumns columns;
     ToeSoilState toeState;
+    columns.Prepare(m_pSegments, n);
+    const bool standardLaw = g_ShaftModel == 'S';
+    const float h = m_fSegmentLength;
+    const float dt = m_fStep;
 
     // Node j of step s needs node j - 1 of step s and nodes j and j + 1 of
     // step s - 1. A step-by-step sweep is one long chain of dependent
     // divisions; sweeping the steps as a wavefront instead, node j of step s
-    // at tick j + 2s, gives every node inputs from earlier ticks while the
-    // updates within one tick are independent, so the processor overlaps
-    // them. Every node sees exactly the values of the step-by-step sweep, so
-    // the results are the same bit for bit. A row entry is overwritten two
-    // steps later, at tick j + 2s + 4, after its last reader at j + 2s + 2.
-    // Ticks are 64-bit so that no step count can overflow them.
+    // at tick j + 2s, every node of one tick has the parity of the tick and
+    // reads only nodes of the other parity, each holding exactly the step it
+    // needs (its last update was one or two ticks earlier). So one state per
+    // node suffices, updated in place, and the nodes of a tick are
+    // independent: with the even and the odd nodes in columns of their own,
+    // they are consecutive and run four to a vector. Every node sees exactly
+    // the values of the step-by-step sweep, and a lane rounds exactly as the
+    // scalar operation, so the results are the same bit for bit. Ticks are
+    // 64-bit so that no step count can overflow them.
     const std::int64_t nodes = n;
-    const auto steps = static_cast<std::int64_t>(m_Records.size());
     const std::int64_t lastTick = (nodes - 1) + 2 * (steps - 1);
     for (std::int64_t t = 0; t <= lastTick; ++t) {
-        if (t % 2 == 0 && t / 2 < steps) {
-            const auto s = static_cast<std::size_t>(t / 2);
-            PileNodeState* const cur = row[s % 2];
-            const PileNodeState* const prev = row[1 - s % 2];
-            cur[0] = TopNode(input[s], prev[0], prev[1], boundaryMode, pd);
-            m_Records[s] = cur[0];
-        }
-        if (t >= 1) {
-            // Inner nodes 1 <= j = t - 2s <= n - 2.
-            const std::int64_t sFirst = t > nodes - 2 ? (t - (nodes - 2) + 1) / 2 : 0;
-            const std::int64_t sLast = std::min(steps - 1, (t - 1) / 2);
-            for (std::int64_t s = sFirst; s <= sLast; ++s) {
-                const auto j = static_cast<std::size_t>(t - 2 * s);
-                const auto r = static_cast<std::size_t>(s % 2);
-                PileNodeState* const cur = row[r];
-                const PileNodeState* const prev = row[1 - r];
-                cur[j] = InnerNode(static_cast<int>(j), cur[j - 1], prev[j], prev[j + 1], pd);
-            }
-        }
+        // The toe first: its iteration is a chain of dependent divisions,
+        // which the processor overlaps with the inner nodes of the tick, none
+        // of which reads the toe.
         const std::int64_t toeTick = t - (nodes - 1);
         if (toeTick >= 0 && toeTick % 2 == 0 && toeTick / 2 < steps) {
-            const auto r = static_cast<std::size_t>((toeTick / 2) % 2);
-            PileNodeState* const cur = row[r];
-            const PileNodeState* const prev = row[1 - r];
-            const auto toe = static_cast<std::size_t>(n - 1);
-            cur[toe] = ToeNode(cur[toe - 1], prev[toe], toeState, pd);
+            const int toe = n - 1;
+            columns.Set(toe, ToeNode(columns.Get(toe - 1), columns.Get(toe), toeState, pd));
+        }
+        if (t % 2 == 0 && t / 2 < steps) {
+            const auto s = static_cast<std::size_t>(t / 2);
+            const PileNodeState node =
+                TopNode(input[s], columns.Get(0), columns.Get(1), boundaryMode, pd);
+            columns.Set(0, node);
+            m_Records[s] = node;
+        }
+        // Inner nodes 1 <= j <= n - 2 of the tick's parity whose step
+        // s = (t - j) / 2 lies in 0 .. steps - 1.
+        const auto parity = static_cast<int>(t % 2);
+        const std::int64_t jLow = std::max<std::int64_t>(1, t - 2 * (steps - 1));
+        const std::int64_t jHigh = std::min(nodes - 2, t);
+        // Column index k of node j = 2k + parity.
+        const std::int64_t kLow = (jLow - parity + 1) / 2;
+        const std::int64_t kHigh = jHigh >= parity ? (jHigh - parity) / 2 : -1;
+        if (kLow <= kHigh) {
+            if (standardLaw)
+                columns.UpdateInner<true>(parity, static_cast<int>(kLow),
+                                          static_cast<int>(kHigh + 1), h, dt, pd);
+            else
+                columns.UpdateInner<false>(parity, static_cast<int>(kLow),
+                                           static_cast<int>(kHigh + 1), h, dt, pd);
         }
     }
 }

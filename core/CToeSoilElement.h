@@ -28,8 +28,11 @@ class CToeSoilElement {
 public:
     // u toe displacement (mm), v and vOld the toe velocity now and at the
     // previous step (m/s), dt the time step (ms). Defined here so that the
-    // simulation's toe iteration inlines it.
-    void Compute(float u, ToeSoilState previous, float v, float vOld, ToeRecord toe, float dt)
+    // simulation's toe iteration inlines it; previous and toe are read in
+    // place (the iteration calls it up to six times a step), so previous must
+    // not be this element's own state.
+    void Compute(float u, const ToeSoilState& previous, float v, float vOld, const ToeRecord& toe,
+                 float dt)
     {
         state = ToeSoilState{};
         state.u = u;

@@ -82,9 +82,9 @@ NamedColor MakeNamedColor(const ColorEntry& entry)
 } // namespace
 
 const std::array<TestingStandard, kStandardCount> kTestingStandards = {{
-    {"建筑基桩检测技术规范(JGJ 106-2014)", "Standar 1", {1.0f, 1.0f, 0.8f, 0.6f}},
-    {"铁路工程基桩检测技术规程(TB 10218-2019)", "Standar 2", {1.0f, 1.0f, 0.8f, 0.6f}},
-    {"公路工程基桩检测技术规程(JTG/T 3512-2020)", "Standar 3", {1.0f, 0.95f, 0.8f, 0.6f}},
+    {"建筑基桩检测技术规范(JGJ 106-2014)", "Standard 1", {1.0f, 1.0f, 0.8f, 0.6f}},
+    {"铁路工程基桩检测技术规程(TB 10218-2019)", "Standard 2", {1.0f, 1.0f, 0.8f, 0.6f}},
+    {"公路工程基桩检测技术规程(JTG/T 3512-2020)", "Standard 3", {1.0f, 0.95f, 0.8f, 0.6f}},
 }};
 
 const std::array<const char*, kReportHeaderFieldCount> kReportHeaderFieldsChinese = {

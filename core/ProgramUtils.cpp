@@ -94,7 +94,7 @@ void deleteEntries(int folderFd)
 
 void ShowInfoBox(const std::string& text)
 {
-    ShowMessage(text, g_UiLanguage == 1 ? "Infomation" : "提示", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
+    ShowMessage(text, g_UiLanguage == 1 ? "Information" : "提示", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
 }
 
 int ShowMessageBox(const std::string& text, unsigned type)
@@ -102,7 +102,7 @@ int ShowMessageBox(const std::string& text, unsigned type)
     const bool english = g_UiLanguage == 1;
     const char* caption = english ? "Question" : "询问";
     if ((type & MsgBox::MB_ICONINFORMATION) == MsgBox::MB_ICONINFORMATION)
-        caption = english ? "Infomation" : "提示";
+        caption = english ? "Information" : "提示";
     else if ((type & MsgBox::MB_ICONWARNING) == MsgBox::MB_ICONWARNING)
         caption = english ? "Warn" : "警告";
     return ShowMessage(text, caption, type);

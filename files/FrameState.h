@@ -185,7 +185,7 @@ public:
 
     // --- X01 record files ---
     // The open routine's reader for X01 files, which are only read blow by
-    // blow: refuses every file with "The file is invalid format !".
+    // blow: refuses every file with "The file's format is invalid!".
     bool ReadX01File(const std::string& path);
     // Loads blow blowNumber (from 1) of the open X01 file into the current
     // blow record with the frame's pile data, and brings the test

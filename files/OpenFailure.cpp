@@ -188,7 +188,7 @@ std::string ReaderRefusalText(int type)
     case DataFileType::Numbered:
         return Choose("000 File Not Open", "000 文件打开失败");
     case DataFileType::X01:
-        return Choose("The file is invalid format !", "此文件格式不合法！");
+        return Choose("The file's format is invalid!", "此文件格式不合法！");
     case DataFileType::FitResult:
         return "Can't Open File";
     default:

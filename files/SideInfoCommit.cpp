@@ -212,7 +212,7 @@ void ShowNotANumber(const std::string& text, const std::string& field)
 {
     const std::string message = English() ? "\"" + text + "\" is not a number. " + field + " keeps its value."
                                           : "“" + text + "”不是数字，" + field + "保留原值。";
-    ShowMessage(message, English() ? "Infomation" : "提示", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    ShowMessage(message, English() ? "Information" : "提示", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
 }
 
 namespace SideInfoCommit {
@@ -279,7 +279,7 @@ void CommitEdits(FrameState& state, const SidePageTexts& pages)
 
 std::string RefusalCaption()
 {
-    return English() ? "Infomation" : "提示";
+    return English() ? "Information" : "提示";
 }
 
 std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)

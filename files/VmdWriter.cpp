@@ -56,7 +56,7 @@ bool RunStep(int& error, Step&& step)
 
 void ShowNoSamples()
 {
-    ShowInfoBox(g_UiLanguage == 1 ? "The current hammer has no data , you can't save it !"
+    ShowInfoBox(g_UiLanguage == 1 ? "The current hammer has no data, it cannot be saved!"
                                   : "当前锤没有数据,无法进行保存操作！");
 }
 
@@ -504,12 +504,12 @@ void FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
 {
     const bool english = g_UiLanguage == 1;
     if (m_TestInfo.m_nBlowCount >= 2 && CountValidBlows() < 2) {
-        ShowInfoBox(english ? "The hammer count is less than 2 , you can't save as VMDX file !"
+        ShowInfoBox(english ? "The hammer count is less than 2, it cannot be saved as a VMDX file!"
                             : "未标记的锤数小于2锤,无法进行保存操作！");
         return;
     }
     if (m_bVmdxSaved && IsHammerMarkedInvalid(m_nCurrentBlow)) {
-        ShowInfoBox(english ? "The current hammer has been marked invalidly , you can't save as VMDX file !"
+        ShowInfoBox(english ? "The current hammer is marked invalid, it cannot be saved as a VMDX file!"
                             : "当前锤被标记为无效数据,无法进行保存操作！");
         return;
     }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CPrintView.h"
 
+#include "AppSettings.h"
 #include "CPrintFrame.h"
 #include "DeviceContext.h"
 #include "MessageSink.h"
@@ -109,7 +110,9 @@ void CPrintView::StartPrint()
     QPainter painter;
     if (!painter.begin(&m_printer)) {
         m_pOwner->EndPrinting(info);
-        ShowMessage("Failed to start print job.", "Print", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+        const bool english = g_UiLanguage == 1;
+        ShowMessage(english ? "Failed to start print job." : "无法开始打印作业。", english ? "Print" : "打印",
+                    MsgBox::MB_OK | MsgBox::MB_ICONERROR);
         m_pFrame->DestroyWindow();
         return;
     }

@@ -58,7 +58,7 @@ CWaitView::CWaitView(const QString& secondText, const QString& ownerTitle)
 
 QString CWaitView::DefaultText()
 {
-    return g_UiLanguage == 1 ? QStringLiteral("Please wait a monment")
+    return g_UiLanguage == 1 ? QStringLiteral("Please wait a moment")
                              : QStringLiteral("操作正在执行中，请稍后");
 }
 

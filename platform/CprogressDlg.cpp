@@ -57,7 +57,7 @@ CprogressDlg::CprogressDlg()
 
 QString CprogressDlg::DefaultText()
 {
-    return g_UiLanguage == 1 ? QStringLiteral("Please wait a monment ......")
+    return g_UiLanguage == 1 ? QStringLiteral("Please wait a moment ......")
                              : QStringLiteral("操作正在进行中，请稍后......");
 }
 
@@ -74,6 +74,7 @@ void CprogressDlg::SetProgress(int done, int total)
 void CprogressDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    HoldMessagesWhileBusy(this);
     if (!m_bReported)
         m_timer.start(kTimerInterval, this);
 }

@@ -36,7 +36,7 @@ bool CheckHammerCount(const QString& text, int& count)
     bool fits = false;
     const int value = IsPositiveInteger(text) ? text.toInt(&fits) : 0;
     if (!fits) {
-        ShowInfoBox(g_UiLanguage == 1 ? "The count of hammer must be positive integer !" : "锤数必须是正整数!");
+        ShowInfoBox(g_UiLanguage == 1 ? "The hammer count must be a positive integer!" : "锤数必须是正整数!");
         return false;
     }
     count = value;

@@ -136,7 +136,7 @@ void CCaseReportModel::SetCaptions()
     SetTexts(m_strProjectCaptions, kProjectCaptions);
     SetTexts(m_strPileCaptions, kPileCaptions);
     SetTexts(m_strResultCaptions, kResultCaptions);
-    m_strSensorCaptions = {"ε1(uv/uε)", "ε2(uv/uε)", "ε1/ε2", "A1(mv/g)", "A2(mv/g)", "A1/A2", "", ""};
+    m_strSensorCaptions = {"ε1(μV/με)", "ε2(μV/με)", "ε1/ε2", "A1(mV/g)", "A2(mV/g)", "A1/A2", "", ""};
 }
 
 void CCaseReportModel::SetForceUnit(const std::string& unit, float gravity)
@@ -166,14 +166,14 @@ void CCaseReportModel::SetSensorCaptions(int sensorMode)
 {
     const int first = sensorMode == 0 ? 1 : 3;
     const char* const kind = sensorMode == 0 ? "ε" : "A";
-    const char* const unit = sensorMode == 0 ? "(uv/uε)" : "(mv/g)";
+    const char* const unit = sensorMode == 0 ? "(μV/με)" : "(mV/g)";
     const std::string a = kind + std::to_string(first);
     const std::string b = kind + std::to_string(first + 1);
     m_strSensorCaptions[0] = a + unit;
     m_strSensorCaptions[1] = b + unit;
     m_strSensorCaptions[2] = a + "/" + b;
-    m_strSensorCaptions[3] = "A1(mv/g)";
-    m_strSensorCaptions[4] = "A2(mv/g)";
+    m_strSensorCaptions[3] = "A1(mV/g)";
+    m_strSensorCaptions[4] = "A2(mV/g)";
     m_strSensorCaptions[5] = "A1/A2";
 }
 

@@ -239,7 +239,7 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
     const std::string unit = UnitText();
     const float total = ToDisplayForce(model->GetTotalResistance());
     // U+FF0C: the full-width comma after the blow count.
-    m_wdSel->TypeText(Fmt("Trail %d\xEF\xBC\x8CRult= %.1f + 0.0 %s %s", info->m_nBlowCount, D(total), unit.c_str(),
+    m_wdSel->TypeText(Fmt("Trial %d\xEF\xBC\x8CRult= %.1f + 0.0 %s %s", info->m_nBlowCount, D(total), unit.c_str(),
                           MatchedCurvesText(model->GetMatchCurve()).c_str()));
     m_wdSel->EndKey(WordSelection::kStory, 0);
     m_wdSel->TypeParagraph();
@@ -307,7 +307,7 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
     m_wdSel->EndKey(WordSelection::kStory, 0);
     m_wdSel->TypeParagraph();
     WordTableBuilder soil(7, 3, width);
-    const char* const labels[7] = {"Soil Model Paramenters/Extensions",
+    const char* const labels[7] = {"Soil Model Parameters/Extensions",
                                    "Quake",
                                    "Case Damping Quake\t\t(mm)",
                                    "Unloading Quake\t\t(% of loading quake)",

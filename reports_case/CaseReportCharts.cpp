@@ -237,7 +237,7 @@ void DrawFourWaveformChart(DeviceContext& dc, const CaseReportDrawing& data, con
     dc.FillRect(rect, QBrush(Qt::white));
     const std::vector<int> kinds = CheckedKinds(data.curveChecks);
     if (kinds.size() < 4) {
-        ShowInfoBox(g_UiLanguage == 1 ? "When Report Format isn't One,Waveform choose choice should be 4!"
+        ShowInfoBox(g_UiLanguage == 1 ? "When the report format is not Format 1, choose exactly 4 waveforms!"
                                       : "波形选选择必须选择4个");
         return;
     }

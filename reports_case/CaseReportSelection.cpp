@@ -53,8 +53,8 @@ struct LimitText {
 const LimitText kLimitTexts[] = {
     {"Project information choice should be no more than 7！", "工程信息选择不应超过7个"},
     {"Project information shall not be less than a choice!", "工程信息选择不应少于1个"},
-    {"Waveform choose choice should be no more than 2!", "波形选选择不应超过2个"},
-    {"When Report Format isn't One,Waveform choose choice should be 4!", "波形选选择必须选择4个"},
+    {"Choose no more than 2 waveforms!", "波形选选择不应超过2个"},
+    {"When the report format is not Format 1, choose exactly 4 waveforms!", "波形选选择必须选择4个"},
     {"Waveform selected choose which shall not be less than one！", "波形选选择不应少于1个"},
     {"Pile information choice should be no more than nine!", "桩信息选择不应超过9个"},
     {"Pile information shall not be less than four choices", "桩信息选择不应少于4个"},

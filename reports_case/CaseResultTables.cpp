@@ -137,7 +137,7 @@ JcTableTexts MakeJcTableTexts(const CaseReportDrawing& data)
 
 std::string SummaryTitle()
 {
-    return g_UiLanguage == 1 ? "Case Restult Summary " : "Case 结果汇总表 ";
+    return g_UiLanguage == 1 ? "Case Result Summary " : "Case 结果汇总表 ";
 }
 
 void DrawResultSummary(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect)

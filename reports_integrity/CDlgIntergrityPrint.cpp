@@ -301,7 +301,7 @@ void CDlgIntergrityPrint::OnPrintPreview()
     if (!CollectContent())
         return;
     SaveOptions();
-    Preview(Tr("CASE Intergrity Report", "CASE完整性报告"));
+    Preview(Tr("CASE Integrity Report", "CASE完整性报告"));
 }
 
 void CDlgIntergrityPrint::OnPrint()
@@ -309,7 +309,7 @@ void CDlgIntergrityPrint::OnPrint()
     if (!CollectContent())
         return;
     SaveOptions();
-    Print(Tr("CASE Intergrity Report", "CASE完整性报告"));
+    Print(Tr("CASE Integrity Report", "CASE完整性报告"));
 }
 
 void CDlgIntergrityPrint::OnPageSetup()
@@ -343,7 +343,7 @@ void CDlgIntergrityPrint::OnExportPicture()
     QGuiApplication::restoreOverrideCursor();
     // A failed picture has been reported by the painter.
     if (written)
-        OpenInExplorer(path, Tr("Are you want to open the picture ?", "图片输出完成，是否在文件夹中显示该文件！"));
+        OpenInExplorer(path, Tr("Do you want to show the picture in its folder?", "图片输出完成，是否在文件夹中显示该文件！"));
 }
 
 void CDlgIntergrityPrint::OnFormatChanged()

@@ -243,15 +243,15 @@ bool CDlgPileDrivingReportSettings::CollectContent()
     UpdateData(true);
     const auto& flags = m_Content.m_nFlags;
     if (!AnyOn(flags, C::printProject, C::printTestInstrument) &&
-        !GoOnWithout("Any project info is not checked , are you sure to contine ?",
+        !GoOnWithout("No project information is checked. Do you want to continue?",
                      "未选择任何工程信息项，是否继续输出报告？"))
         return false;
     if (!AnyOn(flags, C::printCSX, C::printETR) &&
-        !GoOnWithout("Any case result is not checked , are you sure to contine ?",
+        !GoOnWithout("No CASE result is checked. Do you want to continue?",
                      "未选择任何Case结果信息，是否继续输出报告？"))
         return false;
     if (!AnyOn(flags, C::printCSXCurve, C::printCSICurve) &&
-        !GoOnWithout("Any curve is not checked , are you sure to contine ?", "未选择任何曲线样式，是否继续输出报告？"))
+        !GoOnWithout("No curve is checked. Do you want to continue?", "未选择任何曲线样式，是否继续输出报告？"))
         return false;
     return true;
 }

@@ -60,13 +60,13 @@ std::string EmptyItemQuestion(EmptyItemGroup group)
     const bool english = g_UiLanguage == 1;
     switch (group) {
     case EmptyItemGroup::Project:
-        return english ? "You don't select any project infomation item , are you continue to go next ?"
+        return english ? "No project information item is selected. Do you want to continue?"
                        : "您未勾选任何工程信息打印项，是否继续操作？";
     case EmptyItemGroup::Pile:
-        return english ? "You don't select any pile infomation item , are you continue to go next ?"
+        return english ? "No pile information item is selected. Do you want to continue?"
                        : "您未勾选任何桩信息打印项，是否继续操作？";
     case EmptyItemGroup::Result:
-        return english ? "You don't select any result parameter item , are you continue to go next ?"
+        return english ? "No result parameter item is selected. Do you want to continue?"
                        : "您未勾选任何结果参数打印项，是否继续操作？";
     case EmptyItemGroup::None:
         break;

@@ -141,10 +141,10 @@ int CSideInfoPileDriving::ShowFieldMessage(int id, int kind)
     const std::string caption = GetFieldCaption(id).toStdString();
     const bool english = g_UiLanguage == 1;
     if (kind == 0) {
-        ShowInfoBox(english ? "The value of " + caption + " is invalid !" : caption + "的值不合法");
+        ShowInfoBox(english ? "The value of " + caption + " is invalid!" : caption + "的值不合法");
         return MsgBox::IDYES;
     }
-    return ShowMessageBox(english ? "The value of " + caption + " has been changed, are you sure to update it?"
+    return ShowMessageBox(english ? "The value of " + caption + " has been changed. Are you sure you want to update it?"
                                   : caption + "的值发生改变，你是否需要更新它？",
                           MsgBox::MB_YESNO | MsgBox::MB_ICONINFORMATION);
 }

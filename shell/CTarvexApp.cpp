@@ -238,7 +238,7 @@ void CTarvexApp::SwitchLanguage(int language)
     if (language == m_nLanguage)
         return;
     const char* question = g_UiLanguage == 1
-                               ? "After switching the language ,the application must be restarted , are you continue ?"
+                               ? "After switching the language, the application must be restarted. Do you want to continue?"
                                : "切换语言必须重启软件，您是否要继续执行？";
     if (ShowMessageBox(question, MsgBox::MB_YESNO) != MsgBox::IDYES)
         return;

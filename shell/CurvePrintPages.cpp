@@ -233,7 +233,7 @@ void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintIn
     const QString unit = GetForceUnitText();
     const float total = model.GetTotalResistance();
     dc.TextOut(kLeft, kTop,
-               QStringLiteral("Trail %1\uFF0CRult= %2 + 0.0 %3 %4")
+               QStringLiteral("Trial %1\uFF0CRult= %2 + 0.0 %3 %4")
                    .arg(input.blowCount)
                    .arg(Fixed(ToDisplayForce(total)), unit, TvxComparisonText(model.GetMatchCurve())));
     const QString capacity = QStringLiteral("Total TARVEX Capacity:%1;Along Shaft:%2;At Toe:%3 %4")
@@ -316,7 +316,7 @@ void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model,
 
     const auto rowY = [](int r) { return kTop - kPitch * r - kTvxTextDrop; };
     const QString captions[rows] = {
-        QStringLiteral("Soil Model Paramenters/Extensions"),
+        QStringLiteral("Soil Model Parameters/Extensions"),
         QStringLiteral("Quake"),
         QStringLiteral("Case Damping Quake\t\t(mm)"),
         QStringLiteral("Unloading Quake\t\t(%   of  loading quake)"),

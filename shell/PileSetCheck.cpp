@@ -169,7 +169,7 @@ bool Compute(int code, Section& section, Texts& texts)
             return false;
         }
         if (!other && UsesField(code, field) && NotPositive(*value)) {
-            Warn(English() ? label + " must be positive number !" : label + "必须是正数！");
+            Warn(English() ? label + " must be a positive number!" : label + "必须是正数！");
             restore(i);
             return false;
         }
@@ -188,7 +188,7 @@ bool Compute(int code, Section& section, Texts& texts)
             ReadField(texts.perimeter, English() ? "Circumference(m)" : "周长(m)");
         if (!typedArea || !typedPerimeter || NotPositive(*typedArea) || NotPositive(*typedPerimeter)) {
             if (typedArea && typedPerimeter)
-                Warn(English() ? "The area and perimeter must be positive number !" : "截面积和周长应该是正数!");
+                Warn(English() ? "The area and perimeter must be positive numbers!" : "截面积和周长应该是正数!");
             if (!typedArea || NotPositive(*typedArea))
                 texts.area = FormatFixed(static_cast<double>(section.area), 4);
             if (!typedPerimeter || NotPositive(*typedPerimeter))
@@ -199,7 +199,7 @@ bool Compute(int code, Section& section, Texts& texts)
         perimeter = *typedPerimeter;
     }
     if (code == 8 && (a - c <= kTolerance || b - c <= kTolerance)) {
-        Warn(English() ? "The side a or b must be greater than the thickness !" : "边长a/b必须大于厚度!");
+        Warn(English() ? "The side a or b must be greater than the thickness!" : "边长a/b必须大于厚度!");
         return false;
     }
     const float limit = InnerDiameterLimit(code, a, b);

@@ -502,7 +502,7 @@ bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString&
     if (!CheckHammerCount(newText, count))
         return false;
     if (oldText.isEmpty()
-        && ShowMessageBox(UiStd("The count of hammer has changed ! Are you sure to update it ?",
+        && ShowMessageBox(UiStd("The hammer count has changed! Are you sure you want to update it?",
                                 "锤数发生改变,是否需要更新？"),
                           MsgBox::MB_YESNO | MsgBox::MB_ICONINFORMATION)
                != MsgBox::IDYES)
@@ -567,7 +567,7 @@ void CPilingDrivingView::OnCurveCheck(int q, bool checked)
         return;
     if (!checked && PileDrivingCharts::CountCheckedCurves(m_CurveFlags) == 1
         && m_CurveFlags[static_cast<std::size_t>(q)] != 0) {
-        ShowInfoBox(UiStd("None curve will be displayed !", "至少选择一种曲线！"));
+        ShowInfoBox(UiStd("No curve will be displayed!", "至少选择一种曲线！"));
         box->setChecked(true);
         return;
     }
@@ -600,12 +600,8 @@ void CPilingDrivingView::updateCommand(int id, CommandState& state) const
 
 void CPilingDrivingView::runCommand(int id)
 {
-    if (!handlesCommand(id) || m_Monitor.Groups().empty())
+    if (!handlesCommand(id) || !m_ReportRunner || m_Monitor.Groups().empty())
         return;
-    if (!m_ReportRunner) {
-        ShowInfoBox(UiStd("The pile-driving report is not available in this version.", "此版本尚未提供打桩监控报告。"));
-        return;
-    }
     m_ReportRunner(*this, ReportMode(id));
 }
 

@@ -157,7 +157,7 @@ QMenu* CBaseWaveOrgPage::CreateContextMenu(const QPoint& point)
 {
     if (point.x() >= m_pPanel->width() || !CanEditSelectedWave())
         return nullptr;
-    auto* menu = new QMenu(g_UiLanguage == 1 ? QStringLiteral("Adjsust Original Wave")
+    auto* menu = new QMenu(g_UiLanguage == 1 ? QStringLiteral("Adjust Original Wave")
                                              : QString::fromUtf8("原始波形调整"),
                            this);
     const bool rotateZeroOffered = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && IsChannelTab(m_nTab);

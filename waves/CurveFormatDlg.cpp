@@ -181,7 +181,7 @@ CSetCurveParaDlg::CSetCurveParaDlg(const QString& englishTitle, const QString& c
         m_Labels[r] = new QLabel(Text(kRowCaptions[r].english, kRowCaptions[r].chinese), this);
         m_ColorButtons[r] = new CColorPicker(this);
         m_StyleLists[r] = new QComboBox(this);
-        m_StyleLists[r]->addItem(Text("——————Soild Line", "——————实线"));
+        m_StyleLists[r]->addItem(Text("——————Solid Line", "——————实线"));
         m_StyleLists[r]->addItem(Text("---------------Dash Line", "---------------虚线"));
         m_WidthCombos[r] = new CColorPickerCB(this);
         grid->addWidget(m_Labels[r], line, 0);

@@ -101,7 +101,7 @@ TEST_F(CTvxResTabViewTest, PagesRenderTheRequestedSize)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith("Ru = "));
     EXPECT_NEAR(ValueOf(lines[0]), ValueOf(lines[1]) + ValueOf(lines[2]), 0.0101);
-    EXPECT_EQ(lines[0].toStdString(), "Ru = " + FormatFixed2(Model().GetTotalResistance()) + " KN");
+    EXPECT_EQ(lines[0].toStdString(), "Ru = " + FormatFixed2(Model().GetTotalResistance()) + " kN");
     // A plausible load test: the toe moves less than the top, both down.
     EXPECT_GT(ValueOf(lines[3]), ValueOf(lines[4]));
     EXPECT_GT(ValueOf(lines[4]), 0.0);

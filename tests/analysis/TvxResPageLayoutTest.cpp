@@ -90,7 +90,7 @@ TEST(TvxResPageLayoutTest, FinalPagePanelsByComparedCurve)
 TEST(TvxResPageLayoutTest, ValueLinesAndSettlements)
 {
     const QStringList lines = FinalValueLines(2254.226f, 1643.4f, 610.826f, 50.333f, 45.0f);
-    EXPECT_EQ(lines, QStringList({"Ru = 2254.23 KN", "Rs = 1643.40 KN", "Rd = 610.83 KN", "D Top = 50.33 mm",
+    EXPECT_EQ(lines, QStringList({"Ru = 2254.23 kN", "Rs = 1643.40 kN", "Rd = 610.83 kN", "D Top = 50.33 mm",
                                   "D Bottom = 45.00 mm"}));
 
     std::vector<PileNodeState> records(4);

@@ -366,34 +366,49 @@ TEST_F(CForwardSimulationTest, RunWritesOnlyItsCurveAndKeepsNoState)
 }
 
 // Run is a sequence of Steps from rest, each recording the top node; it must
-// give the same records bit for bit however it orders its node updates. A
-// real model: soil along the whole pile, the extended laws, pile damping.
+// give the same records bit for bit however it orders or groups its node
+// updates. Real models: soil that differs from node to node (none on some, so
+// the extended law meets its zero-resistance case), an impedance step, both
+// laws, both prescribed curves, pile damping, and piles of 2 to 40 nodes.
 TEST_F(CForwardSimulationTest, RunEqualsStepByStep)
 {
-    g_ShaftModel = 'I';
-    g_ToeModel = 'I';
     SetPileDamping(0.02f);
-    for (const float L : {20.0f, 1.0f, 1.5f}) {
-        SCOPED_TRACE(testing::Message() << "L = " << L);
-        ASSERT_NO_FATAL_FAILURE(Build(L, Pulse(5000.0f), Pulse(5.0f)));
-        const int n = model.segmentCount;
-        CForwardSimulation run(model.segments.get(), model.toe, model.segmentLength, model.step, n,
-                               kSteps);
-        run.Run(model.velocityAtStep.get(), CForwardSimulation::kVelocityPrescribed);
+    for (const char law : {'S', 'I'})
+        for (const int mode : {CForwardSimulation::kVelocityPrescribed,
+                               CForwardSimulation::kForcePrescribed})
+            for (const float L : {20.0f, 1.0f, 1.5f, 3.5f, 150.0f}) {
+                SCOPED_TRACE(testing::Message() << "law " << law << ", mode " << mode << ", L = " << L);
+                g_ShaftModel = law;
+                g_ToeModel = law;
+                ASSERT_NO_FATAL_FAILURE(Build(L, Pulse(5000.0f), Pulse(5.0f)));
+                const int n = model.segmentCount;
+                for (int i = 0; i < n; ++i) {
+                    SegmentRecord& S = model.segments[i];
+                    S[kSegR] *= static_cast<float>(i % 5) * 0.6f;
+                    S[kSegQ] *= 1.0f + static_cast<float>(i % 3) * 0.4f;
+                    S[kSegJ] *= static_cast<float>(i % 4) * 0.5f;
+                    if (i >= n / 2)
+                        S[kSegZ] *= 0.7f;
+                }
+                const float* input = mode == CForwardSimulation::kVelocityPrescribed
+                                         ? model.velocityAtStep.get()
+                                         : model.forceAtStep.get();
+                CForwardSimulation run(model.segments.get(), model.toe, model.segmentLength,
+                                       model.step, n, kSteps);
+                run.Run(input, mode);
 
-        CForwardSimulation stepper(model.segments.get(), model.toe, model.segmentLength,
-                                   model.step, n, kSteps);
-        std::vector<PileNodeState> previous(static_cast<std::size_t>(n));
-        std::vector<PileNodeState> next(static_cast<std::size_t>(n));
-        ToeSoilState toeState;
-        for (int k = 0; k < kSteps; ++k) {
-            stepper.Step(model.velocityAtStep[k], previous, next, toeState,
-                         CForwardSimulation::kVelocityPrescribed);
-            const PileNodeState& record = run.GetRecords()[static_cast<std::size_t>(k)];
-            ASSERT_EQ(std::memcmp(&record, &next[0], sizeof(PileNodeState)), 0) << "step " << k;
-            std::swap(previous, next);
-        }
-    }
+                CForwardSimulation stepper(model.segments.get(), model.toe, model.segmentLength,
+                                           model.step, n, kSteps);
+                std::vector<PileNodeState> previous(static_cast<std::size_t>(n));
+                std::vector<PileNodeState> next(static_cast<std::size_t>(n));
+                ToeSoilState toeState;
+                for (int k = 0; k < kSteps; ++k) {
+                    stepper.Step(input[k], previous, next, toeState, mode);
+                    const PileNodeState& record = run.GetRecords()[static_cast<std::size_t>(k)];
+                    ASSERT_EQ(std::memcmp(&record, &next[0], sizeof(PileNodeState)), 0) << "step " << k;
+                    std::swap(previous, next);
+                }
+            }
 }
 
 // One step of a two-node pile, worked by hand: pile damping 0.5, a plastic

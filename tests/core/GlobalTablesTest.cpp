@@ -115,7 +115,7 @@ TEST_F(GlobalTablesTest, StandardsLoadTheirThresholds)
     }
 
     EXPECT_STREQ(kTestingStandards[2].menuTextChinese, "公路工程基桩检测技术规程(JTG/T 3512-2020)");
-    EXPECT_STREQ(kTestingStandards[0].menuTextEnglish, "Standar 1");
+    EXPECT_STREQ(kTestingStandards[0].menuTextEnglish, "Standard 1");
 }
 
 TEST_F(GlobalTablesTest, NameTablesInDialogOrder)

@@ -79,8 +79,8 @@ TEST(ProgramUtilsTest, MessageBoxCaptionFollowsIcon)
         {MsgBox::MB_YESNO, "Question", "询问"},
         {MsgBox::MB_ICONWARNING, "Warn", "警告"},
         {MsgBox::MB_OKCANCEL | MsgBox::MB_ICONWARNING, "Warn", "警告"},
-        {MsgBox::MB_ICONINFORMATION, "Infomation", "提示"},
-        {MsgBox::MB_YESNO | MsgBox::MB_ICONINFORMATION, "Infomation", "提示"},
+        {MsgBox::MB_ICONINFORMATION, "Information", "提示"},
+        {MsgBox::MB_YESNO | MsgBox::MB_ICONINFORMATION, "Information", "提示"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -104,7 +104,7 @@ TEST(ProgramUtilsTest, InfoBoxIsInformationWithOk)
         RecordingMessageSink sink;
         ShowInfoBox("saved");
         ASSERT_EQ(sink.count(), 1u);
-        EXPECT_EQ(sink.messages()[0].caption, lang == kEnglish ? "Infomation" : "提示");
+        EXPECT_EQ(sink.messages()[0].caption, lang == kEnglish ? "Information" : "提示");
         EXPECT_EQ(sink.messages()[0].type, MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
     }
 }

@@ -172,7 +172,7 @@ TEST_F(OpenDataFileTest, ARefusedFileIsToldWhichAndWhyAndThePreviousStays)
         {"VMDX", halfVmd, ".VMD File Error", "VMD"},
         {"QTV", halfQtv, "File Not Open", "QTV"},
         {"000", {header.begin(), header.end()}, "000 File Not Open", "PDA text (.000)"},
-        {"X01", std::vector<std::uint8_t>(256, 0), "The file is invalid format !", "X01"},
+        {"X01", std::vector<std::uint8_t>(256, 0), "The file's format is invalid!", "X01"},
         {"W01", std::vector<std::uint8_t>(64, 0), "The record in it is damaged or incomplete.", "W01"},
         {"cas", signed40("TvxCas-1"), "File Not Open", "CASE result"},
         {"fit", signed40("Fit"), "Can't Open File", "fit result"},

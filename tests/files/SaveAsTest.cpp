@@ -353,7 +353,7 @@ TEST_F(SaveAsTest, EachWrittenFormatReopens)
             EXPECT_FALSE(opened);
             ASSERT_EQ(m_sink.count(), 1u);
             EXPECT_EQ(m_sink.messages()[0].text,
-                      "Cannot open " + (m_folder / c.written) + ":\nThe file is invalid format !");
+                      "Cannot open " + (m_folder / c.written) + ":\nThe file's format is invalid!");
             EXPECT_EQ(reopened.GetFilePath(), "");
             continue;
         }

@@ -252,7 +252,7 @@ TEST_F(VmdWriterTest, ARecordWithoutSamplesIsRefusedWithAMessage)
     EXPECT_FALSE(std::filesystem::exists(vmd.path()));
     EXPECT_FALSE(std::filesystem::exists(vmd3.path()));
     ASSERT_EQ(sink.count(), 2u);
-    EXPECT_EQ(sink.messages()[0].text, "The current hammer has no data , you can't save it !");
+    EXPECT_EQ(sink.messages()[0].text, "The current hammer has no data, it cannot be saved!");
     g_UiLanguage = 0;
     EXPECT_FALSE(frame.SaveVmdFile(vmd.path(), 0, 1, 0, 1, 3));
     EXPECT_EQ(sink.messages().back().text, "当前锤没有数据,无法进行保存操作！");

@@ -286,8 +286,8 @@ TEST_F(VmdxSaveTest, RecordsThatCannotBeSavedAreRefusedWithTheirMessage)
         const char* caption;
     };
     const Case cases[] = {
-        {"nine of ten marked", 1, 3, 10, 9, "The hammer count is less than 2 , you can't save as VMDX file !",
-         "Infomation"},
+        {"nine of ten marked", 1, 3, 10, 9, "The hammer count is less than 2, it cannot be saved as a VMDX file!",
+         "Information"},
         {"nine of ten marked, Chinese", 0, 3, 10, 9, "未标记的锤数小于2锤,无法进行保存操作！", "提示"},
         {"QTV, X01 or W01", 1, 0, 2, 0, "File Is  Not VMD", "Error"},
         {"numbered text", 1, 1, 2, 0, "File Is  Not VMD", "Error"},
@@ -377,7 +377,7 @@ TEST_F(VmdxSaveTest, ALaterSaveRewritesTheHeaderAndTheCurrentBlowOnly)
     frame.SetHammerMarkedInvalid(4, true);
     Save();
     EXPECT_EQ(sink.messages().back().text,
-              "The current hammer has been marked invalidly , you can't save as VMDX file !");
+              "The current hammer is marked invalid, it cannot be saved as a VMDX file!");
     g_UiLanguage = 0;
     Save();
     EXPECT_EQ(sink.messages().back().text, "当前锤被标记为无效数据,无法进行保存操作！");

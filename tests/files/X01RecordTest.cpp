@@ -628,7 +628,7 @@ TEST_F(X01FrameTest, TheOpenRoutineRefusesX01Files)
         int language;
         const char* text;
     };
-    for (const Case& c : {Case{kEnglish, "The file is invalid format !"}, Case{kChinese, "此文件格式不合法！"}}) {
+    for (const Case& c : {Case{kEnglish, "The file's format is invalid!"}, Case{kChinese, "此文件格式不合法！"}}) {
         LanguageScope scope(c.language);
         RecordingMessageSink sink;
         EXPECT_FALSE(frame.ReadX01File(file.path()));

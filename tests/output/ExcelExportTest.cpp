@@ -217,8 +217,7 @@ bool ProgressWindowGone()
 
 TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
 {
-    if (tools.soffice.empty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(tools.soffice.empty()) << kInstallOfficeTools;
     LanguageScope english(kEnglish);
     const auto frame = Open("P07.VMDX");
     ASSERT_EQ(frame->GetTestInfo().m_nBlowCount, 20);
@@ -366,8 +365,7 @@ TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
 
 TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
 {
-    if (tools.soffice.empty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(tools.soffice.empty()) << kInstallOfficeTools;
     LanguageScope chinese(kChinese);
     ForceUnitScope scope(1);
     // Opened after a whole record: the one blow takes its embedded length
@@ -420,8 +418,7 @@ TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
 
 TEST_F(ExcelExportTest, StatisticsSheetHoldsTheStoredCountsAndTheirMaxima)
 {
-    if (tools.soffice.empty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(tools.soffice.empty()) << kInstallOfficeTools;
     LanguageScope english(kEnglish);
     // Raw counts are no forces: unit t leaves them as stored.
     ForceUnitScope scope(1);
@@ -493,6 +490,40 @@ TEST_F(ExcelExportTest, FailedExportLeavesNothingBehind)
     // Nothing but the two workbooks' paths was touched in the folder.
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// The test date as the records write it becomes a date that the office
+// suite shows exactly as written; a text that names no real day stays text.
+TEST_F(ExcelExportTest, TestDatesShowAsTheRecordWritesThem)
+{
+    if (tools.soffice.empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    struct Case {
+        std::string text;
+        bool date;
+    };
+    const std::vector<Case> cases = {
+        {"2023Y5M6D", true}, {"2023年5月6日", true}, {"2023-05-06", true}, {"2023/5/6", true},
+        {"2024.2.29", true}, {"2023-2-30", false}, {"6/5/2023", false}, {"P07 day 3", false},
+    };
+    COfficeExcel excel;
+    ASSERT_TRUE(excel.Create());
+    ASSERT_TRUE(excel.OpenSheet("sheet1"));
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        excel.SetDate(static_cast<int>(i) + 1, 1, cases[i].text);
+    int error = 0;
+    ASSERT_TRUE(excel.SaveAs(folder / "dates.xlsx", error)) << error;
+    const StoredCells cells = ReadStoredCells(docx::Unzip(folder / "dates.xlsx"));
+    Convert({folder / "dates.xlsx"}, kCsv);
+    const Table shown = ReadCsv("dates");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        SCOPED_TRACE(cases[i].text);
+        EXPECT_EQ(cells.at(CellName(row, 1)).number, cases[i].date);
+        EXPECT_EQ(At(shown, row, 1), cases[i].text);
+    }
+    // 6 May 2023 is day 45052 of the spreadsheet calendar.
+    EXPECT_EQ(cells.at("A1").value, "45052");
 }
 
 TEST(COfficeExcelTest, SheetWritesAndFits)

@@ -209,7 +209,7 @@ TEST(BusyWindowPictureTest, ProgressDlgTexts)
         QSize dlu;
     };
     const Case cases[] = {
-        {kEnglish, QStringLiteral("Please wait a monment ......"), QStringLiteral("Arial"), {257, 112}},
+        {kEnglish, QStringLiteral("Please wait a moment ......"), QStringLiteral("Arial"), {257, 112}},
         {kChinese, QStringLiteral("操作正在进行中，请稍后......"), QStringLiteral("宋体"), {228, 90}},
     };
     for (const Case& c : cases) {

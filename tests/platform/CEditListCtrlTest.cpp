@@ -170,7 +170,7 @@ TEST_F(CEditListCtrlTest, EndOfEditOffersTheChange)
 TEST_F(CEditListCtrlTest, MessageBoxDuringCommitDoesNotCommitTwice)
 {
     duringValidator = [this] {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Infomation"), QStringLiteral("?"),
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), QStringLiteral("?"),
                         QMessageBox::Ok, window.get());
         auto* closer = new QTimer(&box);
         QObject::connect(closer, &QTimer::timeout, &box, [&box] {

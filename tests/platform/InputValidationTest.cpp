@@ -78,7 +78,7 @@ TEST(InputValidationTest, HammerCount)
                 continue;
             }
             ASSERT_EQ(sink.count(), 1u);
-            EXPECT_EQ(sink.messages()[0].text, language == kEnglish ? "The count of hammer must be positive integer !"
+            EXPECT_EQ(sink.messages()[0].text, language == kEnglish ? "The hammer count must be a positive integer!"
                                                                    : "锤数必须是正整数!");
         }
     }

@@ -198,7 +198,7 @@ TEST(ScreenUtilsTest, OpenInExplorerAsksBeforeShowing)
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("picture.emf"));
     QFile(file).open(QIODevice::WriteOnly);
-    const QString question = QStringLiteral("Are you want to open the picture ?");
+    const QString question = QStringLiteral("Do you want to show the picture in its folder?");
     LanguageScope language(kEnglish);
     RevealRecorder reveal;
 

@@ -207,8 +207,8 @@ TEST(CCaseReportModelTest, CheckSelectionLimits)
     };
     const std::string projectMany = "Project information choice should be no more than 7！";
     const std::string projectFew = "Project information shall not be less than a choice!";
-    const std::string curvesTwo = "Waveform choose choice should be no more than 2!";
-    const std::string curvesFour = "When Report Format isn't One,Waveform choose choice should be 4!";
+    const std::string curvesTwo = "Choose no more than 2 waveforms!";
+    const std::string curvesFour = "When the report format is not Format 1, choose exactly 4 waveforms!";
     const std::string curvesFew = "Waveform selected choose which shall not be less than one！";
     const std::string pileMany = "Pile information choice should be no more than nine!";
     const std::string pileFew = "Pile information shall not be less than four choices";
@@ -376,10 +376,10 @@ TEST(CCaseReportModelTest, SensorCaptionsBySensorMode)
 {
     CCaseReportModel model;
     model.SetSensorCaptions(1);
-    const std::array<std::string, 8> aa = {"A3(mv/g)", "A4(mv/g)", "A3/A4", "A1(mv/g)", "A2(mv/g)", "A1/A2", "", ""};
+    const std::array<std::string, 8> aa = {"A3(mV/g)", "A4(mV/g)", "A3/A4", "A1(mV/g)", "A2(mV/g)", "A1/A2", "", ""};
     EXPECT_EQ(model.m_strSensorCaptions, aa);
     model.SetSensorCaptions(0);
-    const std::array<std::string, 8> gauges = {"ε1(uv/uε)", "ε2(uv/uε)", "ε1/ε2", "A1(mv/g)", "A2(mv/g)", "A1/A2",
+    const std::array<std::string, 8> gauges = {"ε1(μV/με)", "ε2(μV/με)", "ε1/ε2", "A1(mV/g)", "A2(mV/g)", "A1/A2",
                                                "",          ""};
     EXPECT_EQ(model.m_strSensorCaptions, gauges);
     EXPECT_EQ(CCaseReportModel::SensorCheckCaptions(1)[2], "A3/A4");

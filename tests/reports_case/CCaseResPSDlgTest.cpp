@@ -282,7 +282,7 @@ TEST(CCaseResPSDlgTest, OutputsCheckTheSelectionFirst)
     dlg.curveBox(4)->setChecked(true);
     dlg.OnPrintPreview();
     EXPECT_EQ(previews, 1);
-    EXPECT_EQ(Texts(sink), std::vector<std::string>{"Waveform choose choice should be no more than 2!"});
+    EXPECT_EQ(Texts(sink), std::vector<std::string>{"Choose no more than 2 waveforms!"});
 
     // Batch mode without a save path writes nothing.
     dlg.curveBox(4)->setChecked(false);

@@ -205,7 +205,7 @@ TEST_F(RecordReportTest, SignalMatchingTablesShowTheModelsOwnValues)
         const std::string unit = c.unit;
         ASSERT_GE(report.lines.size(), 3u);
         const std::string& trail = report.lines[1];
-        EXPECT_EQ(trail.rfind("Trail 1\xEF\xBC\x8CRult= ", 0), 0u) << trail;
+        EXPECT_EQ(trail.rfind("Trial 1\xEF\xBC\x8CRult= ", 0), 0u) << trail;
         EXPECT_NE(trail.find(" + 0.0 " + unit + " V->F"), std::string::npos) << trail;
         const std::string& totals = report.lines[2];
         const float total = Number(totals, "Total Tarvex Capacity:");
@@ -238,7 +238,7 @@ TEST_F(RecordReportTest, SignalMatchingTablesShowTheModelsOwnValues)
 
         const docx::TableView& soil = report.tables[1];
         ASSERT_EQ(soil.size(), 7u);
-        EXPECT_EQ(soil[0][0].text, "Soil Model Paramenters/Extensions");
+        EXPECT_EQ(soil[0][0].text, "Soil Model Parameters/Extensions");
         EXPECT_EQ(soil[2][1].text, "0");
         EXPECT_EQ(soil[2][2].text, "0");
         EXPECT_EQ(soil[6][1].text, "") << "cell (7,2)";

@@ -211,7 +211,7 @@ TEST_F(CaseReportChartsTest, FourWaveformsNeedFourKinds)
     RecordingDC dc(canvas.painter, true);
     DrawFourWaveformChart(dc, m_data, {0, 0, 1000, 800}, 0);
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "When Report Format isn't One,Waveform choose choice should be 4!");
+    EXPECT_EQ(sink.messages()[0].text, "When the report format is not Format 1, choose exactly 4 waveforms!");
     EXPECT_TRUE(dc.texts.empty());
     EXPECT_TRUE(dc.lines.empty());
 }

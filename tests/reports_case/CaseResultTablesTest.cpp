@@ -108,7 +108,7 @@ TEST_F(CaseResultTablesTest, SummaryCoversItsMarginAndTurnsItsText)
     DrawResultSummary(dc, m_data, {200, 200, 1800, 2200});
     EXPECT_EQ(canvas.image.pixelColor(141, 1000), QColor(Qt::white));
     EXPECT_EQ(canvas.image.pixelColor(138, 1000), QColor(100, 100, 100));
-    const DrawnText* title = dc.FindText("Case Restult Summary ");
+    const DrawnText* title = dc.FindText("Case Result Summary ");
     ASSERT_NE(title, nullptr);
     // 5 s right of the grown edge, half way down; the column is 1720/16
     // wide, the title half of it.

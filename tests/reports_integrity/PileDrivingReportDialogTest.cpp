@@ -170,9 +170,9 @@ TEST_F(PileDrivingReportDialogTest, HiddenRunCancelledAtAQuestionEnds)
 // cancels with nothing written, Yes goes on.
 TEST_F(PileDrivingReportDialogTest, EmptyGroupsAskInOrderAndNoCancels)
 {
-    const std::string project = "Any project info is not checked , are you sure to contine ?";
-    const std::string result = "Any case result is not checked , are you sure to contine ?";
-    const std::string curve = "Any curve is not checked , are you sure to contine ?";
+    const std::string project = "No project information is checked. Do you want to continue?";
+    const std::string result = "No CASE result is checked. Do you want to continue?";
+    const std::string curve = "No curve is checked. Do you want to continue?";
     struct Case {
         const char* name;
         std::vector<int> checked;

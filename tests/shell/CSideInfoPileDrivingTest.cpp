@@ -69,11 +69,11 @@ TEST_F(CSideInfoPileDrivingTest, EntriesByEnter)
         const char* shown;
     };
     const Case cases[] = {
-        {Id::kIncrementField, "2.5", "The value of Increment(m) is invalid !", "0.50"},
-        {Id::kIncrementField, "05", "The value of Increment(m) is invalid !", "0.50"},
-        {Id::kIncrementField, ".5", "The value of Increment(m) is invalid !", "0.50"},
-        {Id::kLastField, "1.1234567", "The value of Last Embedded Length(m) is invalid !", "2.00"},
-        {Id::kInitialField, "1.8", "The value of Initial Embedded Length(m) is invalid !", "0.00"},
+        {Id::kIncrementField, "2.5", "The value of Increment(m) is invalid!", "0.50"},
+        {Id::kIncrementField, "05", "The value of Increment(m) is invalid!", "0.50"},
+        {Id::kIncrementField, ".5", "The value of Increment(m) is invalid!", "0.50"},
+        {Id::kLastField, "1.1234567", "The value of Last Embedded Length(m) is invalid!", "2.00"},
+        {Id::kInitialField, "1.8", "The value of Initial Embedded Length(m) is invalid!", "0.00"},
         {Id::kLastField, "1.123456", nullptr, "1.12"},
         {Id::kIncrementField, "0", nullptr, "0.00"},
         {Id::kIncrementField, "0.5", nullptr, "0.50"},
@@ -110,7 +110,7 @@ TEST_F(CSideInfoPileDrivingTest, LeavingAField)
     Leave(Id::kLastField, QStringLiteral("3"));
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text,
-              "The value of Last Embedded Length(m) has been changed, are you sure to update it?");
+              "The value of Last Embedded Length(m) has been changed. Are you sure you want to update it?");
     EXPECT_EQ(changes, 0);
     EXPECT_FLOAT_EQ(state->m_PileDrivingLengths.last, 2.0f);
     EXPECT_EQ(page->Field(Id::kLastField)->text(), QStringLiteral("2.00"));

@@ -340,7 +340,7 @@ TEST_F(CTarvexAppTest, DecliningTheLanguageSwitchChangesNothing)
     app.SwitchLanguage(0);
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text,
-              "After switching the language ,the application must be restarted , are you continue ?");
+              "After switching the language, the application must be restarted. Do you want to continue?");
     EXPECT_EQ(sink.messages()[0].caption, "Question");
     EXPECT_EQ(sink.messages()[0].type, MsgBox::MB_YESNO);
     QCoreApplication::processEvents();
@@ -371,8 +371,8 @@ TEST_F(CTarvexAppTest, AcceptedLanguageSwitchRestarts)
         app.SwitchLanguage(wanted);
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, running == 2052 ? "切换语言必须重启软件，您是否要继续执行？"
-                                                           : "After switching the language ,the application must "
-                                                             "be restarted , are you continue ?");
+                                                           : "After switching the language, the application must "
+                                                             "be restarted. Do you want to continue?");
         EXPECT_EQ(ReadSettingsFile("Language.ini"), Int32s({wanted == 0 ? 2052 : 1033}));
         EXPECT_TRUE(appSettings().m_bRestart);
         // The running instance keeps its language until it restarts.

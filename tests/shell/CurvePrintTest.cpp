@@ -159,7 +159,7 @@ TEST(CurvePrintPages, SummaryShowsTwentyEightRowsAndTheCapacity)
     const QString total = QString::number(static_cast<double>(model->GetTotalResistance()), 'f', 1);
     const DrawnText* first = TextAt(dc, 50, -30);
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->text.startsWith(QStringLiteral("Trail 7\uFF0CRult= ") + total + QStringLiteral(" + 0.0 kN ")))
+    EXPECT_TRUE(first->text.startsWith(QStringLiteral("Trial 7\uFF0CRult= ") + total + QStringLiteral(" + 0.0 kN ")))
         << first->text.toStdString();
     const QString capacity =
         QStringLiteral("Total TARVEX Capacity:%1;Along Shaft:%2;At Toe:%3 kN")
@@ -405,7 +405,7 @@ TEST_F(CurvePrintFrame, MatchDocumentOnLoEnglishPages)
     // corner.
     ASSERT_FALSE(dc.texts.empty());
     EXPECT_EQ(dc.texts.front().at, QPoint(50, -30));
-    EXPECT_TRUE(dc.texts.front().text.startsWith(QStringLiteral("Trail ")));
+    EXPECT_TRUE(dc.texts.front().text.startsWith(QStringLiteral("Trial ")));
     EXPECT_EQ(dc.ToDevice(50, -30), QPointF(150.0, 90.0));
     EXPECT_FALSE(pictured);
     info.currentPage = info.maxPage;

@@ -51,7 +51,7 @@ TEST_F(PileSetDlgTest, ChecksAndComputesEachShape)
         {"hollow circle, hole wider than the pile", 0, {{"0.5", "0", "0.6"}, "", ""},
          "The inner diameter must be less than 0.50m!", {{"0.5", "0", "0.50"}, "", ""}},
         {"H pile as thick as wide", 8, {{"0.3", "0.3", "0.3"}, "", ""},
-         "The side a or b must be greater than the thickness !", {{"0.3", "0.3", "0.3"}, "", ""}},
+         "The side a or b must be greater than the thickness!", {{"0.3", "0.3", "0.3"}, "", ""}},
         // The inscribed circle of a hexagon of side 0.3 is 0.5196 m across.
         {"hexagon, hole of 0.52", 6, {{"0.3", "0", "0.52"}, "", ""},
          "The inner diameter must be less than 0.52m!", {{"0.3", "0", "0.51"}, "", ""}},
@@ -59,13 +59,13 @@ TEST_F(PileSetDlgTest, ChecksAndComputesEachShape)
          {{"0.30", "0.00", "0.51"}, "0.0295", "1.80000"}},
         {"square", 2, {{"0.4", "0.4", "0"}, "", ""}, "", {{"0.40", "0.40", "0.00"}, "0.1600", "1.60000"}},
         {"solid circle without a diameter", 1, {{"0", "0", "0"}, "", ""},
-         "Diameter D(m) must be positive number !", {{"1.00", "0", "0"}, "", ""}},
+         "Diameter D(m) must be a positive number!", {{"1.00", "0", "0"}, "", ""}},
         {"side that is no number", 2, {{"abc", "0.4", "0"}, "", ""},
          "\"abc\" is not a number. Side a(m) keeps its value.", {{"1.00", "0.4", "0"}, "", ""}},
         {"other, typed values stand", 4, {{"0", "0", "0"}, "2.5", "6"}, "",
          {{"0.00", "0.00", "0.00"}, "2.5000", "6.00000"}},
         {"other, no perimeter", 4, {{"0", "0", "0"}, "2.5", "0"},
-         "The area and perimeter must be positive number !", {{"0", "0", "0"}, "2.5", "3.00000"}},
+         "The area and perimeter must be positive numbers!", {{"0", "0", "0"}, "2.5", "3.00000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -654,7 +654,7 @@ TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
     };
     const Case cases[] = {
         // X01 files are only read blow by blow, never opened.
-        {"X01", {"open", x01}, 1, "The file is invalid format !"},
+        {"X01", {"open", x01}, 1, "The file's format is invalid!"},
         // The window's reason, naming the file.
         {"missing file", {"open", folder + "/gone.VMDX"}, 1, "gone.VMDX:\nThe file does not exist."},
         {"a folder", {"open", folder}, 1, folder + ":\nIt is a folder, not a file."},

@@ -30,7 +30,7 @@
 namespace {
 
 const std::string kSamples = TARVEX_SAMPLES_DIR;
-const char* kPositive = "The count of hammer must be positive integer !";
+const char* kPositive = "The hammer count must be a positive integer!";
 const char* kOutOfRange = "The total number of hammers is out of range，please re-enter.";
 const char* kBeforeFirstBlow = "The shallower groups would start before the first hammer: lower the count of a "
                                "shallower group first, please re-enter.";
@@ -245,7 +245,7 @@ TEST_F(CPilingDrivingViewTest, HammerCountEdits)
     sink.clear();
     sink.pushAnswer(MsgBox::IDNO);
     EXPECT_FALSE(view.ValidateHammerCount(0, 2, QStringLiteral("3"), QString()));
-    EXPECT_EQ(sink.messages().at(0).text, "The count of hammer has changed ! Are you sure to update it ?");
+    EXPECT_EQ(sink.messages().at(0).text, "The hammer count has changed! Are you sure you want to update it?");
     EXPECT_EQ(Cell(view.GroupTable(), 1, 3), QStringLiteral("19"));
 
     sink.clear();
@@ -281,7 +281,7 @@ TEST_F(CPilingDrivingViewTest, TheLastChartStays)
     EXPECT_EQ(sink.count(), 0u);
     view.OnCurveCheck(5, false);
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "None curve will be displayed !");
+    EXPECT_EQ(sink.messages()[0].text, "No curve will be displayed!");
     EXPECT_TRUE(view.CurveCheckBox(5)->isChecked());
     EXPECT_EQ(view.CurveFlags()[5], 1);
 }

@@ -7,6 +7,7 @@
 #include "../../tests/core/RecoveryBlow.h"
 
 #include "CAutoFitRule.h"
+#include "CForwardSimulation.h"
 #include "CTvxModel.h"
 
 #include <benchmark/benchmark.h>
@@ -44,6 +45,25 @@ void BM_FitSteps(benchmark::State& state)
         RecoveryBlow::KnownTotal();
 }
 
+// The two forward simulations of one trial on the pile of BM_FitSteps: a
+// trial costs these and what it adds (the next point of the simplex, the
+// model set from it, the top curves and the match quality).
+void BM_FitSimulations(benchmark::State& state)
+{
+    auto model = std::make_unique<CTvxModel>();
+    RecoveryBlow blow;
+    blow.Make(*model);
+    RecoveryBlow::SetPileParams(*model);
+    model->SetMeasuredArrays(blow.force.data(), blow.zv.data());
+    model->SetMatchCurve('F');
+    model->Run();
+    for (auto _ : state) {
+        SimulateForceFromVelocity();
+        SimulateVelocityFromForce();
+        benchmark::ClobberMemory();
+    }
+}
+
 // The program's automatic fit: the steps run until the stop rule ends them
 // (at most 800, the worst case), as Auto Calculate runs them on its worker.
 void BM_AutoFit(benchmark::State& state)
@@ -72,4 +92,5 @@ void BM_AutoFit(benchmark::State& state)
 
 // 800: the automatic fit's worst case, a fit that never settles.
 BENCHMARK(BM_FitSteps)->Arg(800)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitSimulations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoFit)->Unit(benchmark::kMillisecond);
