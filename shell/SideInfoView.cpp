@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -74,11 +75,17 @@ SideInfoView::SideInfoView(CMainFrame& frame, QWidget* parent)
     setObjectName(QStringLiteral("SideInfoView"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_pScroll = new QScrollArea(this);
+    // The pages scroll above; the blow tree keeps its own place below them,
+    // so that the blows are in sight on a low screen without scrolling
+    // past every page. The engineer can move the border between the two.
+    m_pSplitter = new QSplitter(Qt::Vertical, this);
+    m_pSplitter->setChildrenCollapsible(false);
+    m_pScroll = new QScrollArea(m_pSplitter);
     m_pScroll->setWidgetResizable(true);
     m_pScroll->setFrameShape(QFrame::NoFrame);
     m_pScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    outer->addWidget(m_pScroll);
+    m_pSplitter->addWidget(m_pScroll);
+    outer->addWidget(m_pSplitter);
     CreatePages();
 }
 
@@ -137,11 +144,14 @@ void SideInfoView::CreatePages()
     m_pSensorGroup->layout()->addWidget(m_pSensorTab);
     column->addWidget(m_pSensorGroup);
 
-    m_pTree = new CTreeCtrlBT(m_State, content);
-    m_pTree->setMinimumHeight(DluY(180));
+    m_pTree = new CTreeCtrlBT(m_State, m_pSplitter);
+    m_pTree->setMinimumHeight(DluY(60));
     m_pTree->SetRowGradient(false);
     m_pTree->hide();
-    column->addWidget(m_pTree, 1);
+    m_pSplitter->addWidget(m_pTree);
+    m_pSplitter->setStretchFactor(0, 3);
+    m_pSplitter->setStretchFactor(1, 2);
+    column->addStretch(1);
     connect(m_pTree, &CTreeCtrlBT::blowSelected, this, &SideInfoView::OnTreeBlowSelected);
     connect(m_pTree, &CTreeCtrlBT::fileActivated, this, &SideInfoView::OnTreeFileSelected);
     connect(m_pTree, &CTreeCtrlBT::checkToggled, this, &SideInfoView::OnTreeDblClk);

@@ -23,6 +23,7 @@ class CTreeCtrlBT;
 class FrameState;
 class QGroupBox;
 class QScrollArea;
+class QSplitter;
 class QTabWidget;
 class QTreeWidgetItem;
 
@@ -101,6 +102,7 @@ private:
 
     CMainFrame& m_Frame;
     FrameState& m_State;
+    QSplitter* m_pSplitter = nullptr;
     QScrollArea* m_pScroll = nullptr;
     QGroupBox* m_pProjectGroup = nullptr;
     QTabWidget* m_pProjectTab = nullptr;

@@ -163,6 +163,33 @@ TEST_F(SideInfoViewTest, OpeningAMultiBlowSampleFillsTheTreeAndThePages)
     EXPECT_EQ(tree.GetCurrentFileItem(), tree.topLevelItem(0));
 }
 
+// On a 1366 x 768 screen the blows are in sight as soon as a record is
+// open, in either language: the tree needs no scrolling past the pages.
+TEST_F(SideInfoViewTest, BlowTreeIsInSightAt1366By768)
+{
+    SampleFolder folder({"P07.VMDX"});
+    for (const int language : {kEnglish, kChinese}) {
+        SCOPED_TRACE(language);
+        LanguageScope scope(language);
+        CMainFrame frame;
+        frame.resize(1366, 768);
+        frame.show();
+        ASSERT_TRUE(frame.OpenDataFile(folder.Path("P07.VMDX")));
+        QApplication::processEvents();
+        CTreeCtrlBT& tree = *Panel(frame).GetTree();
+        ASSERT_TRUE(tree.isVisible());
+        // The file and its first blows show whole.
+        const QRect shown = tree.visibleRegion().boundingRect();
+        QTreeWidgetItem* file = tree.topLevelItem(0);
+        ASSERT_NE(file, nullptr);
+        ASSERT_GE(file->childCount(), 3);
+        for (QTreeWidgetItem* item : {file, file->child(0), file->child(1), file->child(2)}) {
+            const QRect row = tree.visualItemRect(item).translated(tree.viewport()->mapTo(&tree, QPoint(0, 0)));
+            EXPECT_TRUE(shown.contains(row)) << item->text(0).toStdString();
+        }
+    }
+}
+
 // A click on a blow makes it the current blow of the record, ticks it and
 // writes its position into the status bar in the interface language.
 TEST_F(SideInfoViewTest, ClickingABlowMakesItCurrentAndWritesTheStatusText)
