@@ -33,6 +33,10 @@ void CChannelSettings::SetBlowAdjustFactors(int i, const Factors& factors)
 void CChannelSettings::SetBlowEmbeddedLength(int i, float length)
 {
     FillFrom(m_EmbeddedLength, i, length);
+    // The later blows only borrow the value.
+    FillFrom(m_EmbeddedLengthSet, i, false);
+    if (InRange(i))
+        m_EmbeddedLengthSet[static_cast<std::size_t>(i)] = true;
 }
 
 void CChannelSettings::SetBlowPileLength(int i, float length)
@@ -52,8 +56,10 @@ void CChannelSettings::SetBlowJc(int i, float jc)
 
 void CChannelSettings::SetEmbeddedLengthAt(int i, float length)
 {
-    if (InRange(i))
-        m_EmbeddedLength[static_cast<std::size_t>(i)] = length;
+    if (!InRange(i))
+        return;
+    m_EmbeddedLength[static_cast<std::size_t>(i)] = length;
+    m_EmbeddedLengthSet[static_cast<std::size_t>(i)] = true;
 }
 
 void CChannelSettings::SetChannelPairAt(int i, int accelChoice, int strainChoice)
@@ -82,6 +88,11 @@ int CChannelSettings::GetBlowStrainChoice(int i) const
 float CChannelSettings::GetBlowEmbeddedLength(int i) const
 {
     return InRange(i) ? m_EmbeddedLength[static_cast<std::size_t>(i)] : 0.0f;
+}
+
+bool CChannelSettings::IsEmbeddedLengthSet(int i) const
+{
+    return InRange(i) && m_EmbeddedLengthSet[static_cast<std::size_t>(i)];
 }
 
 float CChannelSettings::GetBlowPileLength(int i) const

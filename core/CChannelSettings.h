@@ -13,6 +13,10 @@
 // The per-blow setters store their value for the given blow and every later
 // one, so that a record read from its first blow fills the whole table. An
 // index outside the table is ignored; the getters give 0 for it.
+//
+// An embedded length filled in for later blows is only a stand-in: a blow's
+// own length stays what its record holds until a length is set for that
+// blow itself (IsEmbeddedLengthSet).
 class CChannelSettings {
 public:
     static constexpr int kMaxBlows = 2000;
@@ -31,7 +35,8 @@ public:
     // Length of pile below the gauges.
     void SetBlowTestLength(int i, float length);
     void SetBlowJc(int i, float jc);
-    // The pile-driving monitor writes one blow's embedded length at a time.
+    // One blow's embedded length alone (the blow switch, the pile-driving
+    // monitor).
     void SetEmbeddedLengthAt(int i, float length);
     // The export channel dialog sets a range of blows, one entry at a time.
     void SetChannelPairAt(int i, int accelChoice, int strainChoice);
@@ -41,6 +46,10 @@ public:
     int GetBlowAccelChoice(int i) const;
     int GetBlowStrainChoice(int i) const;
     float GetBlowEmbeddedLength(int i) const;
+    // True when blow i's embedded length was set for that blow, not filled
+    // in from an earlier one: only then does it replace the length the
+    // blow's own record holds.
+    bool IsEmbeddedLengthSet(int i) const;
     float GetBlowPileLength(int i) const;
     float GetBlowTestLength(int i) const;
     float GetBlowJc(int i) const;
@@ -58,6 +67,7 @@ private:
     std::array<int, kMaxBlows> m_AccelChoice{};
     std::array<int, kMaxBlows> m_StrainChoice{};
     std::array<float, kMaxBlows> m_EmbeddedLength{};
+    std::array<bool, kMaxBlows> m_EmbeddedLengthSet{};
     std::array<float, kMaxBlows> m_PileLength{};
     std::array<float, kMaxBlows> m_TestLength{};
     std::array<float, kMaxBlows> m_Jc{};

@@ -4,6 +4,7 @@
 
 #include "MathOperation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -51,69 +52,222 @@ void CPileDrivingMonitor::Clear()
     m_Records.Clear();
     m_Values.clear();
     m_Groups.clear();
+    m_EditedBlows.clear();
     m_nSelected = -1;
     m_bLengthsFromBlows = false;
+    m_bHasOwnLengths = false;
 }
 
 void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values, float currentTestLength,
                                            int blowCount, PileDrivingLengths& lengths, ForceConverter toDisplay)
 {
     m_nBlowCount = blowCount;
-    lengths.initial = currentTestLength;
-    lengths.last = 0.0f;
     Clear();
     m_Values = std::move(values);
+    lengths.last = 0.0f;
     for (const DrivingBlowValues& v : m_Values) {
         if (MathOperation::IsLess(lengths.last, v.testLength, kTol))
             lengths.last = v.testLength;
-        if (MathOperation::IsGreater(lengths.initial, v.embeddedLength, kTol)) {
-            lengths.initial = v.embeddedLength;
-            m_bLengthsFromBlows = true;
-        }
         PileDrivingBlowRecord r = MakeRecord(v, toDisplay);
-        // Blows before the first one that lies above the test length keep 0.
-        if (m_bLengthsFromBlows)
-            r.embeddedLength = v.embeddedLength;
+        // The length the blow's record holds is data: the monitor never
+        // invents another one for it.
+        r.embeddedLength = v.embeddedLength;
         m_Records.Append(r);
+        if (!m_Values.empty() && !MathOperation::IsEqual(v.embeddedLength, m_Values.front().embeddedLength, kTol))
+            m_bHasOwnLengths = true;
     }
-    if (MathOperation::IsEqual(lengths.initial, currentTestLength, kTol))
-        lengths.initial = 0.0f;
-    lengths.increment = (lengths.last - lengths.initial) / 20.0f;
-    if (m_bLengthsFromBlows)
-        RebuildGroupsFromRecords(lengths);
+    if (m_bHasOwnLengths) {
+        lengths.initial = m_Values.front().embeddedLength;
+        lengths.last = lengths.initial;
+        for (const DrivingBlowValues& v : m_Values) {
+            lengths.initial = std::min(lengths.initial, v.embeddedLength);
+            lengths.last = std::max(lengths.last, v.embeddedLength);
+        }
+        m_bLengthsFromBlows = true;
+        lengths.increment = GroupByOwnLengths();
+    } else {
+        // Blows without lengths of their own: the steps run from their
+        // common length (when it lies above the gauges' length) to the
+        // longest length below the gauges.
+        lengths.initial = currentTestLength;
+        if (!m_Values.empty() && MathOperation::IsGreater(lengths.initial, m_Values.front().embeddedLength, kTol))
+            lengths.initial = m_Values.front().embeddedLength;
+        if (MathOperation::IsEqual(lengths.initial, currentTestLength, kTol))
+            lengths.initial = 0.0f;
+        lengths.increment = (lengths.last - lengths.initial) / 20.0f;
+    }
+    m_EntryLengths = lengths;
 }
 
-void CPileDrivingMonitor::RebuildGroupsFromRecords(PileDrivingLengths& lengths)
+float CPileDrivingMonitor::OwnLength(std::int32_t blow) const
 {
+    // m_Values and the records are both in blow order.
+    const auto it = std::lower_bound(m_Values.begin(), m_Values.end(), blow,
+                                     [](const DrivingBlowValues& v, std::int32_t b) { return v.blow < b; });
+    return it != m_Values.end() && it->blow == blow ? it->embeddedLength : 0.0f;
+}
+
+float CPileDrivingMonitor::GroupByOwnLengths()
+{
+    m_Groups.clear();
+    const std::vector<PileDrivingBlowRecord>& records = m_Records.Records();
+    // Lengths spread by InterpolateLength rise at every blow; blows that
+    // share a length were recorded so, one length per step.
+    bool shared = false;
+    for (std::size_t k = 0; k + 1 < records.size(); ++k)
+        shared = shared || MathOperation::IsEqual(records[k].embeddedLength, records[k + 1].embeddedLength, kTol);
     float estimate = 0.0f;
-    if (m_Records.BuildEntries(estimate, m_Groups)) {
-        lengths.increment = estimate;
+    if (!shared && m_Records.BuildEntries(estimate, m_Groups)) {
         CPileDrivingStats::SortEntries(m_Groups, CPileDrivingStats::kDeepestFirst);
+        return estimate;
+    }
+    // The most common rise between neighbouring blows is the step.
+    std::vector<std::pair<float, int>> rises;
+    for (std::size_t k = 0; k + 1 < records.size(); ++k) {
+        const float rise = records[k + 1].embeddedLength - records[k].embeddedLength;
+        if (!MathOperation::IsGreater(rise, 0.0f, kTol))
+            continue;
+        auto it = std::find_if(rises.begin(), rises.end(),
+                               [&](const auto& r) { return MathOperation::IsEqual(r.first, rise, kTol); });
+        if (it == rises.end())
+            rises.emplace_back(rise, 1);
+        else
+            ++it->second;
+    }
+    float increment = 0.0f;
+    int best = 0;
+    for (const auto& [rise, count] : rises) {
+        if (count > best) {
+            best = count;
+            increment = rise;
+        }
+    }
+    GroupBySteps(increment);
+    return increment;
+}
+
+void CPileDrivingMonitor::GroupBySteps(float increment)
+{
+    m_Groups.clear();
+    const std::vector<PileDrivingBlowRecord>& records = m_Records.Records();
+    // Made in blow order, listed deepest (latest) first.
+    std::vector<PileDrivingBlowEntry> steps;
+    for (const PileDrivingBlowRecord& r : records) {
+        if (!steps.empty()) {
+            const float base = steps.back().embeddedLength;
+            const float rise = r.embeddedLength - base;
+            if (MathOperation::IsEqual(rise, 0.0f, kTol)
+                || (MathOperation::IsGreater(rise, 0.0f, kTol) && MathOperation::IsLess(rise, increment, kTol))) {
+                steps.back().hammerCount = r.blowNumber - steps.back().firstBlow + 1;
+                continue;
+            }
+            // Blows between two steps that have no record (marked invalid)
+            // belong to the step before them, so that the steps follow on.
+            steps.back().hammerCount = r.blowNumber - steps.back().firstBlow;
+        }
+        PileDrivingBlowEntry step;
+        step.firstBlow = r.blowNumber;
+        step.hammerCount = 1;
+        step.embeddedLength = r.embeddedLength;
+        steps.push_back(step);
+    }
+    m_Groups.assign(steps.rbegin(), steps.rend());
+    for (PileDrivingBlowEntry& g : m_Groups)
+        m_Records.AverageRange(g);
+    NumberGroups();
+}
+
+void CPileDrivingMonitor::NumberGroups()
+{
+    const auto m = static_cast<std::int32_t>(m_Groups.size());
+    for (std::int32_t i = 0; i < m; ++i)
+        m_Groups[static_cast<std::size_t>(i)].number = m - i;
+}
+
+void CPileDrivingMonitor::RestoreOwnLengths()
+{
+    for (const DrivingBlowValues& v : m_Values) {
+        if (PileDrivingBlowRecord* r = m_Records.FindRecord(v.blow))
+            r->embeddedLength = v.embeddedLength;
+    }
+    m_EditedBlows.clear();
+}
+
+void CPileDrivingMonitor::SpreadGroups(std::size_t from, std::size_t to, bool movesAreEdits)
+{
+    // Deepest first, so that each group ends where the deeper one, already
+    // spread, begins.
+    for (std::size_t i = from; i < to && i < m_Groups.size(); ++i) {
+        PileDrivingBlowEntry& g = m_Groups[i];
+        if (!g.IsValid())
+            continue;
+        m_Records.InterpolateLength(g.firstBlow, g.hammerCount, g.embeddedLength, m_fIncrement);
+        m_Records.AverageRange(g);
+        if (!movesAreEdits)
+            continue;
+        for (const PileDrivingBlowRecord& r : GroupBlows(g)) {
+            const auto at = std::lower_bound(m_EditedBlows.begin(), m_EditedBlows.end(), r.blowNumber);
+            if (at == m_EditedBlows.end() || *at != r.blowNumber)
+                m_EditedBlows.insert(at, r.blowNumber);
+        }
+    }
+}
+
+void CPileDrivingMonitor::MakeDefaultGroups(bool movesAreEdits)
+{
+    m_Groups.clear();
+    const std::int64_t n = CountSteps(m_fInitial, m_fLast, m_fIncrement);
+    bool bottom = false;
+    for (std::int64_t j = n - 1; j >= 0 && !bottom && static_cast<std::int64_t>(m_Groups.size()) < m_nBlowCount; --j) {
+        float length = m_fLast - static_cast<float>(n - j) * m_fIncrement;
+        if (MathOperation::IsLess(length, m_fInitial, kTol)) {
+            length = m_fInitial;
+            bottom = true;
+        }
+        PileDrivingBlowEntry g;
+        g.number = static_cast<std::int32_t>(j + 1);
+        g.embeddedLength = length;
+        g.hammerCount = 1;
+        g.firstBlow = static_cast<std::int32_t>(m_nBlowCount - (n - 1 - j));
+        m_Groups.push_back(g);
+    }
+    // The blows before the shallowest step were driven from the initial
+    // length too: they belong to it, not to no group at all.
+    if (!m_Groups.empty() && m_Groups.back().firstBlow > 1) {
+        PileDrivingBlowEntry& shallowest = m_Groups.back();
+        shallowest.hammerCount += shallowest.firstBlow - 1;
+        shallowest.firstBlow = 1;
+    }
+    if (!m_Groups.empty())
+        NumberGroups();
+    // Only the engineer's own values move the blows; the groups a record
+    // without lengths is entered with leave every blow where it was.
+    if (movesAreEdits) {
+        SpreadGroups(0, m_Groups.size(), true);
     } else {
-        m_Groups.clear();
-        m_bLengthsFromBlows = false;
+        for (PileDrivingBlowEntry& g : m_Groups)
+            m_Records.AverageRange(g);
     }
 }
 
 void CPileDrivingMonitor::RefreshBlow(const DrivingBlowValues& values, ForceConverter toDisplay)
 {
     PileDrivingBlowRecord* record = m_Records.FindRecord(values.blow);
-    if (record == nullptr) {
-        m_bLengthsFromBlows = false;
+    if (record == nullptr)
         return;
-    }
     const float length = record->embeddedLength;
+    const float own = OwnLength(values.blow);
     *record = MakeRecord(values, toDisplay);
-    record->embeddedLength = length;
+    // A length the engineer gave the blow here stays; otherwise the blow
+    // stands at its own length, also after it was edited elsewhere.
+    const bool edited = std::binary_search(m_EditedBlows.begin(), m_EditedBlows.end(), values.blow);
+    record->embeddedLength = edited || MathOperation::IsEqual(own, values.embeddedLength, kTol)
+        ? length : values.embeddedLength;
     for (DrivingBlowValues& v : m_Values) {
         if (v.blow == values.blow) {
             v = values;
             break;
         }
-    }
-    if (m_bLengthsFromBlows && !MathOperation::IsEqual(length, values.embeddedLength, kTol)) {
-        m_bLengthsFromBlows = false;
-        return;
     }
     for (PileDrivingBlowEntry& g : m_Groups)
         m_Records.AverageRange(g);
@@ -137,7 +291,6 @@ void CPileDrivingMonitor::ConvertForces(ForceConverter toDisplay)
 void CPileDrivingMonitor::RequestRebuild()
 {
     m_bRebuildRequest = true;
-    m_bLengthsFromBlows = false;
 }
 
 bool CPileDrivingMonitor::RebuildGroupTable(const PileDrivingLengths& lengths)
@@ -148,26 +301,27 @@ bool CPileDrivingMonitor::RebuildGroupTable(const PileDrivingLengths& lengths)
     m_fLast = lengths.last;
     m_fIncrement = lengths.increment;
     m_nSelected = -1;
-    if (!m_bLengthsFromBlows) {
-        m_Groups.clear();
-        const std::int64_t n = CountSteps(m_fInitial, m_fLast, m_fIncrement);
-        bool bottom = false;
-        for (std::int64_t j = n - 1; j >= 0 && !bottom && static_cast<std::int64_t>(m_Groups.size()) < m_nBlowCount;
-             --j) {
-            float length = m_fLast - static_cast<float>(n - j) * m_fIncrement;
-            if (MathOperation::IsLess(length, m_fInitial, kTol)) {
-                length = m_fInitial;
-                bottom = true;
-            }
-            PileDrivingBlowEntry g;
-            g.number = static_cast<std::int32_t>(j + 1);
-            g.embeddedLength = length;
-            g.hammerCount = 1;
-            g.firstBlow = static_cast<std::int32_t>(m_nBlowCount - (n - 1 - j));
-            m_Records.AverageRange(g);
-            m_Records.InterpolateLength(g.firstBlow, 1, length, m_fIncrement);
-            m_Groups.push_back(g);
+    if (m_bRebuildRequest) {
+        const auto same = [](float a, float b) { return MathOperation::IsEqual(a, b, kTol); };
+        const bool sameEnds = same(m_fInitial, m_EntryLengths.initial) && same(m_fLast, m_EntryLengths.last);
+        const bool sameIncrement = same(m_fIncrement, m_EntryLengths.increment);
+        RestoreOwnLengths();
+        if (m_bHasOwnLengths && sameEnds) {
+            // The record's own lengths stay; the increment only says how
+            // far a step reaches.
+            m_bLengthsFromBlows = true;
+            if (sameIncrement)
+                GroupByOwnLengths();
+            else if (m_fIncrement > 0.0f)
+                GroupBySteps(m_fIncrement);
+            else
+                m_Groups.clear();
+        } else {
+            m_bLengthsFromBlows = false;
+            MakeDefaultGroups(!(sameEnds && sameIncrement));
         }
+    } else if (!m_bLengthsFromBlows) {
+        MakeDefaultGroups(false);
     }
     m_bRebuildRequest = false;
     if (m_Groups.empty())
@@ -183,25 +337,38 @@ CPileDrivingMonitor::HammerEdit CPileDrivingMonitor::ApplyHammerCount(int row, s
     if (count < 1 || CPileDrivingStats::SumHammerCountsBefore(m_Groups, row) + count > m_nBlowCount)
         return HammerEdit::OutOfRange;
     // Every shallower group follows the edited one; none may start before
-    // blow 1, or its blows would be blows the record does not have.
+    // blow 1, or its blows would be blows the record does not have. The
+    // shallowest group takes whatever lies before the next one, so it keeps
+    // starting at blow 1 and must keep a blow of its own.
     const auto first = static_cast<std::size_t>(row);
-    std::int64_t next = row == 0 ? static_cast<std::int64_t>(m_nBlowCount) + 1 : m_Groups[first - 1].firstBlow;
-    for (std::size_t i = first; i < m_Groups.size(); ++i) {
+    const std::size_t shallowest = m_Groups.size() - 1;
+    const std::int64_t start = row == 0 ? static_cast<std::int64_t>(m_nBlowCount) + 1 : m_Groups[first - 1].firstBlow;
+    std::int64_t next = start;
+    for (std::size_t i = first; i < shallowest; ++i) {
         next -= i == first ? count : m_Groups[i].hammerCount;
-        if (next < 1)
-            return HammerEdit::OutOfRange;
+        if (next < 2)
+            return HammerEdit::BeforeFirstBlow;
     }
-    next = row == 0 ? static_cast<std::int64_t>(m_nBlowCount) + 1 : m_Groups[first - 1].firstBlow;
+    if (first == shallowest) {
+        if (next - count < 1)
+            return HammerEdit::BeforeFirstBlow;
+        if (next - count > 1)
+            return HammerEdit::LeavesBlowsOut;
+    }
+    if (count == m_Groups[first].hammerCount)
+        return HammerEdit::Applied;
+    next = start;
     for (std::size_t i = first; i < m_Groups.size(); ++i) {
         PileDrivingBlowEntry& g = m_Groups[i];
-        if (i == first)
+        if (i == shallowest)
+            g.hammerCount = static_cast<std::int32_t>(next - 1);
+        else if (i == first)
             g.hammerCount = static_cast<std::int32_t>(count);
         g.firstBlow = static_cast<std::int32_t>(next - g.hammerCount);
-        m_Records.AverageRange(g);
-        if (!m_bLengthsFromBlows)
-            m_Records.InterpolateLength(g.firstBlow, g.hammerCount, g.embeddedLength, m_fIncrement);
         next = g.firstBlow;
     }
+    // The blows of the changed groups now stand in their groups' steps.
+    SpreadGroups(first, m_Groups.size(), true);
     return HammerEdit::Applied;
 }
 
@@ -264,8 +431,27 @@ std::vector<float> CPileDrivingMonitor::GetQuantitySeries(int q) const
 std::vector<std::pair<int, float>> CPileDrivingMonitor::EmbeddedLengths() const
 {
     std::vector<std::pair<int, float>> rows;
-    rows.reserve(m_Records.Count());
-    for (const PileDrivingBlowRecord& r : m_Records.Records())
-        rows.emplace_back(r.blowNumber, r.embeddedLength);
+    for (const std::int32_t blow : m_EditedBlows) {
+        const PileDrivingBlowRecord* r = m_Records.FindRecord(blow);
+        if (r != nullptr && r->embeddedLength != OwnLength(blow))
+            rows.emplace_back(blow, r->embeddedLength);
+    }
     return rows;
+}
+
+std::vector<PileDrivingBlowEntry> CPileDrivingMonitor::BlowEntries() const
+{
+    std::vector<PileDrivingBlowEntry> entries;
+    entries.reserve(m_Records.Count());
+    std::int32_t number = 0;
+    for (const PileDrivingBlowRecord& r : m_Records.Records()) {
+        PileDrivingBlowEntry e;
+        e.number = ++number;
+        e.embeddedLength = r.embeddedLength;
+        e.hammerCount = 1;
+        e.firstBlow = r.blowNumber;
+        e.average = r;
+        entries.push_back(e);
+    }
+    return entries;
 }

@@ -23,13 +23,15 @@ public:
     // Quantities of the charts, indexed as the check boxes count them.
     enum Quantity { kCsx = 0, kCsi, kEmx, kFmx, kRsp, kRmx, kRsu, kQuantityCount };
 
-    // Takes the values of every valid blow, in blow order, as the records:
-    // the initial length becomes the shallowest of the blows' own embedded
-    // lengths when one lies above currentTestLength (the records then keep
-    // the blows' own lengths from that blow on and the groups come from
-    // them), the last length the longest test length; the increment a
-    // twentieth of the difference. blowCount: the record's blows, valid or
-    // not.
+    // Takes the values of every valid blow, in blow order, as the records.
+    // A blow's embedded length is what its record holds and stays so. When
+    // the blows hold lengths of their own (not all the same), the initial
+    // and last lengths become the shallowest and deepest of them and the
+    // groups come from them (GroupByOwnLengths). Otherwise the initial
+    // length is the blows' length when it lies above currentTestLength (else
+    // 0), the last the longest test length, the increment a twentieth of the
+    // difference, and the groups are the default ones. blowCount: the
+    // record's blows, valid or not.
     void BuildBlowRecords(std::vector<DrivingBlowValues> values, float currentTestLength, int blowCount,
                           PileDrivingLengths& lengths, ForceConverter toDisplay);
     // The current blow computed again: its record takes the new values (not
@@ -41,21 +43,37 @@ public:
     void ConvertForces(ForceConverter toDisplay);
 
     // Makes the groups again when lengths.reset or a rebuild request is set
-    // (else true at once): with the lengths from the blows as they are,
-    // otherwise one default group per step from the last length upwards,
-    // the deepest step on the last blow. The request is cleared. False when
-    // it made no group.
+    // (else true at once). On entry: the groups of the blows' own lengths,
+    // or the default groups for blows without lengths of their own. On a
+    // request (the side panel's values): the values the entry derived give
+    // the entry's groups again; another increment alone regroups the blows'
+    // own lengths by it; other lengths make the default groups, one per step
+    // from the last length upwards, the deepest on the last blow and the
+    // shallowest taking every blow before its own, and these move the blows'
+    // lengths (the default groups of the entry move none). Every valid blow
+    // is then in exactly one group. The request is
+    // cleared. False when it made no group.
     bool RebuildGroupTable(const PileDrivingLengths& lengths);
-    // The side panel's values changed: the next rebuild makes the default
-    // groups from them.
+    // The side panel's values changed: the next rebuild makes the groups
+    // from them.
     void RequestRebuild();
 
     // Why an edit of a hammer count was not taken.
-    enum class HammerEdit { Applied, NoGroup, OutOfRange };
+    enum class HammerEdit {
+        Applied,
+        NoGroup,
+        // The counts up to the row exceed the blow count.
+        OutOfRange,
+        // A shallower group would start before blow 1.
+        BeforeFirstBlow,
+        // The shallowest group would leave blows before it in no group.
+        LeavesBlowsOut,
+    };
     // Gives group row count blows ending where the deeper group above it
-    // begins, and moves every shallower group up to follow it. Refused,
-    // with nothing changed, when the counts up to the row exceed the blow
-    // count or a shallower group would start before blow 1.
+    // begins, and moves every shallower group up to follow it; the
+    // shallowest group keeps starting at the first blow. The groups that
+    // change spread their lengths over their blows. Refused, with nothing
+    // changed, for the reasons above.
     HammerEdit ApplyHammerCount(int row, std::int64_t count);
 
     // A click on row (−1 or past the end: outside the rows, nothing chosen).
@@ -84,14 +102,43 @@ public:
     // Quantity q of every group's average, shallowest group first.
     std::vector<float> GetQuantitySeries(int q) const;
 
-    // The records' lengths in blow order, for the per-blow table of a
-    // saved record.
+    // The lengths an edit of the engineer (a hammer count, the side panel's
+    // lengths) gave blows other than their own, in blow order, for the
+    // per-blow table of a saved record. Empty while every blow stands at
+    // the length its record holds.
     std::vector<std::pair<int, float>> EmbeddedLengths() const;
+    // Every record as an entry of its own (one blow, its values as the
+    // average), in blow order: the rows of the records report, which lists
+    // every blow once whatever the grouping, and whose average row is then
+    // the mean over the blows.
+    std::vector<PileDrivingBlowEntry> BlowEntries() const;
+    // Whether the blows hold lengths of their own (not all the same).
+    bool HasOwnLengths() const { return m_bHasOwnLengths; }
 
     void Clear();
 
 private:
-    void RebuildGroupsFromRecords(PileDrivingLengths& lengths);
+    // The groups of the blows' own lengths: those the lengths were spread
+    // over by InterpolateLength when the statistics recognise them and no
+    // two neighbouring blows share a length, else GroupBySteps with the most
+    // common rise between blows. Returns the increment they stand for.
+    float GroupByOwnLengths();
+    // Blows of equal length, and blows less than increment deeper than the
+    // first blow of their step, form one group.
+    void GroupBySteps(float increment);
+    // One group per step from the last length up (see RebuildGroupTable);
+    // movesAreEdits: the groups spread their lengths over their blows, and
+    // these count as the engineer's; otherwise the blows stay.
+    void MakeDefaultGroups(bool movesAreEdits);
+    // Every record back at its own length, no edit.
+    void RestoreOwnLengths();
+    // The groups [from, to) spread their lengths over their blows, which
+    // count as edited.
+    void SpreadGroups(std::size_t from, std::size_t to, bool movesAreEdits);
+    // The numbers of the groups, 1 the shallowest, by their order in the
+    // list (deepest first).
+    void NumberGroups();
+    float OwnLength(std::int32_t blow) const;
     static PileDrivingBlowRecord MakeRecord(const DrivingBlowValues& v, ForceConverter toDisplay);
 
     CPileDrivingStats m_Records;
@@ -100,6 +147,11 @@ private:
     int m_nSelected = -1;
     bool m_bRebuildRequest = false;
     bool m_bLengthsFromBlows = false;
+    bool m_bHasOwnLengths = false;
+    // The lengths BuildBlowRecords derived.
+    PileDrivingLengths m_EntryLengths;
+    // Blows whose length an edit of the engineer set.
+    std::vector<std::int32_t> m_EditedBlows;
     int m_nBlowCount = 0;
     float m_fInitial = 0.0f;
     float m_fLast = 0.0f;

@@ -339,9 +339,10 @@ PileDrivingBlowRecord CPileDrivingStats::AverageAll(const std::vector<PileDrivin
         return {};
     sum.embeddedLength /= static_cast<float>(counted);
     divideValues(sum, counted);
-    sum.time = baseTime;
-    if (counted > 1)
-        sum.time = static_cast<std::uint32_t>(std::int64_t{baseTime} + differences / (counted - 1));
+    // The mean of every counted time, the first one's among them, kept in
+    // differences to the first so that no sum of times overflows.
+    sum.time = static_cast<std::uint32_t>(std::int64_t{baseTime}
+                                          + std::llround(static_cast<double>(differences) / static_cast<double>(counted)));
     sum.blowNumber = 0;
     return sum;
 }

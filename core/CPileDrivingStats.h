@@ -69,10 +69,8 @@ public:
     // record at the entry's length. An invalid entry is left as it is.
     void AverageRange(PileDrivingBlowEntry& entry) const;
 
-    // The mean over the valid groups that have an average: every length and
-    // value, and the time as the first counted (from the end) plus the mean
-    // of the others' differences to it. Blow number 0; an empty record when
-    // no group counts.
+    // The mean over the valid groups that have an average: every length,
+    // value and time. Blow number 0; an empty record when no group counts.
     static PileDrivingBlowRecord AverageAll(const std::vector<PileDrivingBlowEntry>& entries);
 
     // The order of SortRecords, with an invalid entry in the place of an

@@ -35,6 +35,40 @@ QString Label(float value)
     return QString::asprintf("%.1f", static_cast<double>(value));
 }
 
+// A multiple of a round step with the decimals the step has: "500", "7.5",
+// "0.25".
+QString RoundLabel(float value, float step)
+{
+    int decimals = 0;
+    for (float s = step; decimals < 4 && std::fabs(s - std::round(s)) > 1.0e-3f * std::max(1.0f, s); s *= 10.0f)
+        ++decimals;
+    const double v = std::fabs(value) < step * 1.0e-3f ? 0.0 : static_cast<double>(value);
+    return QString::number(v, 'f', decimals);
+}
+
+float RoundDown(float value, float step)
+{
+    return std::floor(value / step + 1.0e-4f) * step;
+}
+
+float RoundUp(float value, float step)
+{
+    return std::ceil(value / step - 1.0e-4f) * step;
+}
+
+// The round step from step up whose ticks between the multiples around
+// [low, high] lie at least minSpacing pixels apart over band pixels.
+float GrowRoundStep(float low, float high, float step, int band, float minSpacing)
+{
+    for (int guard = 0; guard < 40 && step > 0.0f; ++guard) {
+        const float n = std::round((RoundUp(high, step) - RoundDown(low, step)) / step);
+        if (n <= 1.0f || static_cast<float>(band) / n >= minSpacing)
+            break;
+        step = RoundStepAbove(step);
+    }
+    return step;
+}
+
 } // namespace
 
 DepthAxisTicks LayOutDepthTicks(float start, float end, float step, int bandLength, float minSpacing)
@@ -47,7 +81,7 @@ DepthAxisTicks LayOutDepthTicks(float start, float end, float step, int bandLeng
         return ticks;
     int spacing = bandLength / n;
     while (static_cast<float>(spacing) < minSpacing && n > 1) {
-        step *= 2.0f;
+        step = RoundStepAbove(step);
         n = Intervals(start, end, step);
         spacing = bandLength / n;
     }
@@ -59,9 +93,69 @@ DepthAxisTicks LayOutDepthTicks(float start, float end, float step, int bandLeng
     return ticks;
 }
 
+float RoundStepAtLeast(float value)
+{
+    if (!(value > 0.0f) || !std::isfinite(value))
+        return 0.0f;
+    float power = std::pow(10.0f, std::floor(std::log10(value)));
+    for (;;) {
+        for (const float m : {1.0f, 2.0f, 5.0f}) {
+            // A value a rounding error above a round step takes that step.
+            if (m * power >= value * (1.0f - 1.0e-5f))
+                return m * power;
+        }
+        power *= 10.0f;
+    }
+}
+
+float RoundStepAbove(float step)
+{
+    const float round = RoundStepAtLeast(step);
+    if (!(round > 0.0f))
+        return step * 2.0f;
+    if (std::fabs(round - step) > round * 1.0e-4f)
+        return step * 2.0f;
+    return RoundStepAtLeast(round * 1.01f);
+}
+
 DrawWaveToolVer::DrawWaveToolVer(const FrameState* frame) : DrawWaveTool(frame) {}
 
 DrawWaveToolVer::~DrawWaveToolVer() = default;
+
+int DrawWaveToolVer::TitleWidth() const
+{
+    // The title may reach over the depth axis' labels: a narrow chart then
+    // keeps it on two lines.
+    return std::max(1, GetWidth() - 2 * m_nMargin);
+}
+
+int DrawWaveToolVer::TitleLines(const QString& title, const QFontMetrics& metrics) const
+{
+    const int spacing = std::max(1, metrics.lineSpacing());
+    int lines = 0;
+    QStringList titles = m_TitleRoomFor;
+    titles << title;
+    for (const QString& each : titles) {
+        QString text = each;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, TitleWidth(), GetHeight()),
+                                                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+        lines = std::max(lines, (wrapped.height() + spacing / 2) / spacing);
+    }
+    return lines;
+}
+
+QFont DrawWaveToolVer::TitleFont(const QString& title) const
+{
+    // A narrow chart sets its title smaller, down to the labels' size,
+    // before the title takes a third line.
+    for (int pixels = LargeTextSize(); pixels > SmallTextSize(); --pixels) {
+        const QFont font = ChartFont(pixels);
+        if (TitleLines(title, QFontMetrics(font)) <= 2)
+            return font;
+    }
+    return ChartFont(SmallTextSize());
+}
 
 QFont DrawWaveToolVer::ChartFont(int pixels) const
 {
@@ -108,24 +202,50 @@ void DrawWaveToolVer::DrawAxes(float yStep, float xStep, float /*x2Step*/, const
         m_XBand.bottom += static_cast<int>(1.5 * lines * cy);
         // A narrow chart wraps its title into more than two lines; each
         // further line needs its room, or it is written over the values.
-        QString text = title;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const QFontMetrics titleMetrics(ChartFont(LargeTextSize()));
-        const QRect wrapped = titleMetrics.boundingRect(QRect(0, 0, m_XBand.right - m_XBand.left, GetHeight()),
-                                                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+        // The charts beside it take the same room.
+        const QFontMetrics titleMetrics(TitleFont(title));
         const int spacing = std::max(1, titleMetrics.lineSpacing());
-        const int wrappedLines = (wrapped.height() + spacing / 2) / spacing;
-        m_XBand.bottom += std::max(0, wrappedLines - 2) * spacing;
+        m_XBand.bottom += std::max(0, TitleLines(title, titleMetrics) - 2) * spacing;
     }
     m_YBand.top = m_XBand.bottom;
     const int t = m;
 
+    // Round axes: both ranges widen to multiples of steps that leave room
+    // for their labels, and the labels carry the steps' decimals. The first
+    // and last labels are pushed inside the band, so they need half a label
+    // more room than the others.
+    float xStepUsed = xStep;
+    float yStepUsed = yStep;
+    if (m_bRoundAxes && xStep > 0.0f && yStep > 0.0f) {
+        yStepUsed = GrowRoundStep(GetYMax(), GetYMin(), yStep, m_YBand.bottom - m_YBand.top,
+                                  1.6f * static_cast<float>(cy));
+        const int labelWidth = std::max(fm.horizontalAdvance(RoundLabel(RoundUp(GetXMax(), xStep), xStep)),
+                                        fm.horizontalAdvance(RoundLabel(RoundDown(GetXMin(), xStep), xStep)));
+        xStepUsed = GrowRoundStep(GetXMin(), GetXMax(), xStep, m_XBand.right - m_XBand.left,
+                                  1.6f * static_cast<float>(labelWidth));
+        SetRange(RoundDown(GetXMin(), xStepUsed), RoundUp(GetXMax(), xStepUsed), RoundDown(GetYMax(), yStepUsed),
+                 RoundUp(GetYMin(), yStepUsed));
+    }
+    const auto tickLabels = [&](DepthAxisTicks& ticks, float start) {
+        if (!m_bRoundAxes)
+            return;
+        for (int i = 0; i < ticks.labels.size(); ++i)
+            ticks.labels[i] = RoundLabel(start + static_cast<float>(i) * ticks.step, ticks.step);
+    };
+
     // Depth ticks down the left.
-    const DepthAxisTicks yTicks = LayOutDepthTicks(GetYMax(), GetYMin(), yStep, m_YBand.bottom - m_YBand.top,
-                                                   1.3f * static_cast<float>(cy));
+    DepthAxisTicks yTicks = LayOutDepthTicks(GetYMax(), GetYMin(), yStepUsed, m_YBand.bottom - m_YBand.top,
+                                             1.3f * static_cast<float>(cy));
+    tickLabels(yTicks, GetYMax());
+    // Each tick stands where its value is drawn, so that a point at a tick's
+    // depth lies on that tick's grid line.
+    const auto yAt = [&](int i) {
+        const float depth = i == yTicks.count ? GetYMin() : GetYMax() + static_cast<float>(i) * yTicks.step;
+        return ToPixel(GetXMin(), depth).y();
+    };
     if (yTicks.count > 0) {
         for (int i = 0; i <= yTicks.count; ++i) {
-            const int y = m_YBand.top + i * yTicks.spacing;
+            const int y = yAt(i);
             dc->drawLine(m_YBand.right - t, y, m_YBand.right, y);
             int top = y - cy / 2;
             if (top < m_YBand.top)
@@ -140,12 +260,20 @@ void DrawWaveToolVer::DrawAxes(float yStep, float xStep, float /*x2Step*/, const
     }
 
     // Quantity ticks along the top.
-    const int xcx = fm.horizontalAdvance(Label(GetXMax()));
-    const DepthAxisTicks xTicks = LayOutDepthTicks(GetXMin(), GetXMax(), xStep, m_XBand.right - m_XBand.left,
-                                                   1.3f * static_cast<float>(xcx));
+    int xcx = fm.horizontalAdvance(Label(GetXMax()));
+    if (m_bRoundAxes)
+        xcx = std::max(fm.horizontalAdvance(RoundLabel(GetXMax(), xStepUsed)),
+                       fm.horizontalAdvance(RoundLabel(GetXMin(), xStepUsed)));
+    DepthAxisTicks xTicks = LayOutDepthTicks(GetXMin(), GetXMax(), xStepUsed, m_XBand.right - m_XBand.left,
+                                             1.3f * static_cast<float>(xcx));
+    tickLabels(xTicks, GetXMin());
+    const auto xAt = [&](int i) {
+        const float value = i == xTicks.count ? GetXMax() : GetXMin() + static_cast<float>(i) * xTicks.step;
+        return ToPixel(value, GetYMax()).x();
+    };
     if (xTicks.count > 0) {
         for (int i = 0; i <= xTicks.count; ++i) {
-            const int x = m_XBand.left + i * xTicks.spacing;
+            const int x = xAt(i);
             dc->drawLine(x, m_XBand.bottom - t, x, m_XBand.bottom);
             int left = x - xcx / 2;
             if (left < m_XBand.left)
@@ -160,20 +288,20 @@ void DrawWaveToolVer::DrawAxes(float yStep, float xStep, float /*x2Step*/, const
     }
 
     // Axis lines with the pen in use.
-    dc->drawLine(m_XBand.left, m_XBand.bottom, m_XBand.left + m_nXTickCount * m_nXTickSpacing, m_XBand.bottom);
-    dc->drawLine(m_YBand.right, m_YBand.top, m_YBand.right, m_YBand.top + m_nYTickCount * m_nYTickSpacing);
+    const int gridRight = m_nXTickCount > 0 ? xAt(m_nXTickCount) : m_XBand.left;
+    const int gridBottom = m_nYTickCount > 0 ? yAt(m_nYTickCount) : m_YBand.top;
+    dc->drawLine(m_XBand.left, m_XBand.bottom, gridRight, m_XBand.bottom);
+    dc->drawLine(m_YBand.right, m_YBand.top, m_YBand.right, gridBottom);
 
     if (m_nShowGrid != 0 && m_nXTickCount != 0 && m_nYTickCount != 0) {
         const QPen previous = dc->pen();
         dc->setPen(QPen(QColor(128, 128, 128), 1, Qt::SolidLine));
-        const int gridBottom = m_YBand.top + m_nYTickCount * m_nYTickSpacing;
-        const int gridRight = m_XBand.left + m_nXTickCount * m_nXTickSpacing;
         for (int i = 1; i <= m_nXTickCount; ++i) {
-            const int x = m_XBand.left + i * m_nXTickSpacing;
+            const int x = xAt(i);
             dc->drawLine(x, m_XBand.bottom, x, gridBottom);
         }
         for (int j = 1; j <= m_nYTickCount; ++j) {
-            const int y = m_YBand.top + j * m_nYTickSpacing;
+            const int y = yAt(j);
             dc->drawLine(m_YBand.right, y, gridRight, y);
         }
         dc->setPen(previous);
@@ -181,14 +309,16 @@ void DrawWaveToolVer::DrawAxes(float yStep, float xStep, float /*x2Step*/, const
     dc->setFont(before);
 
     if (!title.isEmpty()) {
-        const QFont titleFont = ChartFont(LargeTextSize());
+        const QFont titleFont = TitleFont(title);
         dc->setFont(titleFont);
         QString text = title;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const QRect band(m_XBand.left, m_XBand.top, m_XBand.right - m_XBand.left, GetHeight());
+        const QRect band(m_XBand.left, m_XBand.top, TitleWidth(), GetHeight());
         QRect box = QFontMetrics(titleFont).boundingRect(band, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                                                          text);
-        box.moveLeft((m_XBand.left + m_XBand.right) / 2 - box.width() / 2);
+        // Centred over the values' axis, but never past the chart's sides.
+        box.moveLeft(std::clamp((m_XBand.left + m_XBand.right) / 2 - box.width() / 2, m_nMargin,
+                                std::max(m_nMargin, GetWidth() - m_nMargin - box.width())));
         box.moveTop(m_XBand.top);
         dc->drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
         dc->setFont(before);

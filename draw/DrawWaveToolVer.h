@@ -4,6 +4,7 @@
 
 #include "DrawWaveTool.h"
 
+#include <QFontMetrics>
 #include <QStringList>
 
 // Ticks of one axis of a depth chart: count intervals of spacing pixels
@@ -18,9 +19,17 @@ struct DepthAxisTicks {
 
 // The ticks from start to end in steps of step over a band of bandLength
 // pixels: one interval more when the steps fall short of the end by more
-// than 0.0001; the step doubles while the intervals are narrower than
-// minSpacing and more than one is left. Nothing for no interval.
+// than 0.0001; while the intervals are narrower than minSpacing and more
+// than one is left, the step grows to the next round step (RoundStepAbove).
+// Nothing for no interval.
 DepthAxisTicks LayOutDepthTicks(float start, float end, float step, int bandLength, float minSpacing);
+
+// The smallest round step (1, 2 or 5 times a power of ten) of at least
+// value; 0 for a value that is not above 0.
+float RoundStepAtLeast(float value);
+// The next round step above step (0.5 to 1, 1 to 2, 2 to 5, 5 to 10 ...);
+// a step that is not round itself doubles.
+float RoundStepAbove(float step);
 
 // The plotter of the pile-driving charts: a quantity along a horizontal
 // axis at the top, the embedded length growing downwards along a vertical
@@ -40,6 +49,14 @@ public:
     void SetMode(const int& mode) { m_nMode = mode; }
     // The margin in pixels (the screen's 5 pixels scaled by its dpi).
     void SetMargin(int margin) { m_nMargin = margin; }
+    // Titles of the charts drawn beside this one: the room above the axes
+    // is that of the tallest of them and the own title, so that charts of
+    // one width side by side start their axes at the same height.
+    void SetTitleRoomFor(const QStringList& titles) { m_TitleRoomFor = titles; }
+    // Both axes widen to multiples of their steps, which grow through the
+    // round steps until their labels have room, and label their ticks with
+    // the steps' decimals ("500", "7.5").
+    void SetRoundAxes(bool round) { m_bRoundAxes = round; }
 
     QPoint ToPixel(float x, float y) const override;
     // yStep: depth tick step; xStep: quantity tick step; title: the chart's
@@ -69,6 +86,13 @@ public:
 
 private:
     QFont ChartFont(int pixels) const;
+    // The width the title wraps in.
+    int TitleWidth() const;
+    // Lines the tallest of the title and the titles beside it wraps into.
+    int TitleLines(const QString& title, const QFontMetrics& metrics) const;
+    // The title's face: the large text size, smaller when that would take
+    // more than two lines.
+    QFont TitleFont(const QString& title) const;
 
     Band m_XBand;
     Band m_YBand;
@@ -79,4 +103,6 @@ private:
     int m_nYTickSpacing = 0;
     int m_nMode = 2;
     int m_nMargin = 5;
+    QStringList m_TitleRoomFor;
+    bool m_bRoundAxes = false;
 };

@@ -407,8 +407,13 @@ public:
     // with the frame's values. After a first save it rewrites only the
     // header and the current blow, unless the valid blows or the file no
     // longer match what was saved; then it writes the whole file again.
-    // Reports its failures; true when the file was written.
+    // Reports its failures; true when the file was written. A blow keeps
+    // the embedded length its record holds unless a length was set for that
+    // blow itself (CChannelSettings::IsEmbeddedLengthSet).
     bool SaveVmdxFile(const std::string& path, int kind);
+    // The blows (numbers in the open record) whose embedded length the last
+    // SaveVmdxFile wrote other than their record held.
+    const std::vector<int>& VmdxChangedLengths() const { return m_VmdxChangedLengths; }
     // Stores the embedded lengths of the rows, in blow order, into the
     // per-blow table; rows of blows outside 1..2000 are skipped.
     void StoreEmbeddedLengths(std::span<const EmbeddedLengthRow> rows);
@@ -544,6 +549,7 @@ private:
     // The record's blows that the .VMDX file at m_strVmdxPath holds, in
     // slot order, as the last save wrote them.
     std::vector<int> m_VmdxBlows;
+    std::vector<int> m_VmdxChangedLengths;
     // The signal-matching model of the program; large, on the heap.
     std::unique_ptr<CTvxModel> m_pTvxModel;
     std::unique_ptr<CTvxResultStore> m_pFitResults;

@@ -206,6 +206,24 @@ bool VmdxFileMatches(const std::string& path, std::size_t blows)
            && static_cast<std::size_t>(file.GetTestInfo().blowCount) == blows;
 }
 
+// "3, 5-7": blow numbers in rising order, runs of neighbours joined.
+std::string BlowRangesText(const std::vector<int>& blows)
+{
+    std::string text;
+    for (std::size_t i = 0; i < blows.size();) {
+        std::size_t j = i;
+        while (j + 1 < blows.size() && blows[j + 1] == blows[j] + 1)
+            ++j;
+        if (!text.empty())
+            text += ", ";
+        text += std::to_string(blows[i]);
+        if (j > i)
+            text += "-" + std::to_string(blows[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
 } // namespace
 
 int FrameState::CountValidBlows() const
@@ -508,8 +526,19 @@ void FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
     m_bSaving = true;
     if (m_nFunctionMode == ModePileDriving)
         StoreEmbeddedLengths(pileDrivingRows);
-    if (SaveVmdxFile(m_strVmdxPath, 3))
-        ShowInfoBox(english ? "Save VMDX End" : "保存VMDX文件完成");
+    if (SaveVmdxFile(m_strVmdxPath, 3)) {
+        std::string text = english ? "Save VMDX End" : "保存VMDX文件完成";
+        // The engineer learns which blows no longer stand at the length
+        // their record held.
+        if (!m_VmdxChangedLengths.empty()) {
+            const std::string blows = BlowRangesText(m_VmdxChangedLengths);
+            const bool one = m_VmdxChangedLengths.size() == 1;
+            text += english ? std::string("\nThe embedded length of ") + (one ? "blow " : "blows ") + blows
+                                  + " was changed."
+                            : "\n第" + blows + "锤的入土桩长已更改。";
+        }
+        ShowInfoBox(text);
+    }
     m_bSaving = false;
 }
 
@@ -562,6 +591,8 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
     const CChannelSettings& settings = *m_pChannelSettings;
     const CBlowRecord& rec = *m_pBlowRecord;
     const bool aa = appSettings().m_nSensorMode == 1;
+    std::vector<int> changed;
+    m_VmdxChangedLengths.clear();
     for (std::size_t slot = 0; slot < valid.size(); ++slot) {
         const int blow = valid[slot];
         const bool current = blow == m_nCurrentBlow;
@@ -574,7 +605,13 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
         }
         const int i = blow - 1;
         VmdBlowHeader& h = file.GetBlowHeader();
-        h.embeddedLength = settings.GetBlowEmbeddedLength(i);
+        // A length filled in from an earlier blow is no length of this one.
+        if (settings.IsEmbeddedLengthSet(i)) {
+            const float length = settings.GetBlowEmbeddedLength(i);
+            if (length != h.embeddedLength)
+                changed.push_back(blow);
+            h.embeddedLength = length;
+        }
         StoreSensitivities(h, settings.GetAdjustFactors());
         if (!file.IsVersion2())
             SetVmdChannelCodes(h);
@@ -631,5 +668,6 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
     }
     m_bVmdxSaved = true;
     m_VmdxBlows = std::move(valid);
+    m_VmdxChangedLengths = std::move(changed);
     return true;
 }

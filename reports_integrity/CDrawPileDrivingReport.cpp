@@ -71,12 +71,18 @@ void CDrawPileDrivingReport::LayoutPage(DeviceContext& dc, const LogicalRect& ar
     const int down = Down(dc);
     const int headerRows = static_cast<int>(LayoutHeaderTable(m_Content).size());
     const int rows = std::max(0, m_Content.m_nRowsPerPage);
-    m_nRowHeight = headerRows + rows == 0 ? 0 : (area.Height() - 2 * m_nLineHeight * down) / (headerRows + rows);
+    const bool tablePage = m_nCurPage < m_Content.m_nTablePageCount;
+    // A table page opens with its title line.
+    const int titleHeight = tablePage ? TitleHeight() * down : 0;
+    m_nRowHeight = headerRows + rows == 0
+        ? 0
+        : (area.Height() - 2 * m_nLineHeight * down - titleHeight) / (headerRows + rows);
     m_nHeaderExtraRows = MeasureHeaderExtraRows(dc, area);
     // The header grows by the lines its texts wrap into, and the table gives
     // those rows up, so nothing is drawn over the table.
-    m_rcHeader = {area.left, area.top, area.right, area.top + (headerRows + m_nHeaderExtraRows) * m_nRowHeight};
-    if (m_nCurPage < m_Content.m_nTablePageCount) {
+    const int headerTop = area.top + titleHeight;
+    m_rcHeader = {area.left, headerTop, area.right, headerTop + (headerRows + m_nHeaderExtraRows) * m_nRowHeight};
+    if (tablePage) {
         const int top = m_rcHeader.bottom + down * m_nLineHeight;
         m_rcBody = {area.left, top, area.right, top + (rows - m_nHeaderExtraRows) * m_nRowHeight};
     } else {
@@ -192,8 +198,23 @@ void CDrawPileDrivingReport::DrawHeaderTable(DeviceContext& dc)
     DrawCornerLines(dc, m_rcHeader.left, m_rcHeader.top, m_rcHeader.right, m_rcHeader.bottom, true);
 }
 
+int CDrawPileDrivingReport::TitleHeight() const
+{
+    return m_nLineHeight * 2;
+}
+
 void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
 {
+    {
+        // The title, centred in a face half again as large.
+        const LogicalFont font = dc.GetFont();
+        LogicalFont title = font;
+        title.height = font.height * 3 / 2;
+        dc.SelectFont(title);
+        DrawTextInRect(dc, {m_rcPage.left, m_rcPage.top, m_rcPage.right, m_rcHeader.top},
+                       QString::fromUtf8(DrivingReportTitle(English())), 1, 1);
+        dc.SelectFont(font);
+    }
     DrawHeaderTable(dc);
     const std::vector<int> columns = ShownColumns(m_Content);
     const std::vector<DrivingTablePage> pages =
@@ -238,6 +259,11 @@ void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
                 filled = true;
             }
         }
+        // The values in regular weight under their bold captions.
+        const LogicalFont bold = dc.GetFont();
+        LogicalFont regular = bold;
+        regular.weight = 400;
+        dc.SelectFont(regular);
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const int x1 = columnLeft(c);
             const int x2 = columnRight(c);
@@ -247,6 +273,7 @@ void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
                 DrawTextInBox(dc, QString::fromStdString(text), x1, y1, x2 - x1, y2 - y1, 1, 1);
             }
         }
+        dc.SelectFont(bold);
     }
     DrawCornerLines(dc, m_rcBody.left, m_rcBody.top, m_rcBody.right, m_rcBody.bottom, true);
 }

@@ -62,6 +62,8 @@ public:
 
 private:
     void DrawTablePage(DeviceContext& dc, int page);
+    // The title line's height above the header table, in logical units.
+    int TitleHeight() const;
     void DrawHeaderTable(DeviceContext& dc);
     // Lines (1 or 2) the text takes in a box that wide; draws it unless
     // measureOnly.

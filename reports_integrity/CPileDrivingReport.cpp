@@ -16,9 +16,19 @@
 
 #include <QTemporaryDir>
 
+#include <tinyxml2.h>
+
+#include <algorithm>
+
 namespace {
 
 constexpr float kPointsPerMm = 72.0f / 25.4f;
+// The title line of a table page: 14 pt.
+constexpr int kTitleHalfPoints = 28;
+// What the figure page's caption line and the paragraph after the picture
+// take of the page's height, with room to spare so the picture never spills
+// onto a page of its own.
+constexpr float kFigureCaptionMm = 14.0f;
 // 9 pt in half points: twelve columns of blow values in bold 10.5 pt wrap
 // inside their cells, and a table page would then spill onto the next.
 constexpr int kTableHalfPoints = 18;
@@ -59,6 +69,7 @@ public:
         const std::vector<DrivingTablePage> pages =
             PaginateBlowTable(m_figures.BlowCount(), m_content.m_nRowsPerPage, headerExtraRows);
         for (std::size_t p = 0; p < pages.size(); ++p) {
+            WriteTitle();
             WriteHeaderTable(widthPt);
             WriteBlowTable(pages[p], widthPt);
             if (p + 1 < pages.size() || m_content.m_nFigurePageCount > 0)
@@ -94,6 +105,48 @@ public:
 
 private:
     std::string Value(const std::string& caption) const { return m_dictionary.Lookup(caption, std::string()); }
+
+    void WriteTitle()
+    {
+        m_wdSel->EndKey(WordSelection::kStory, 0);
+        RunFormat title = TableFont(m_content.GetFontName(), true);
+        title.halfPoints = kTitleHalfPoints;
+        m_wdSel->SetFont(title);
+        m_wdSel->SetAlignment(1);
+        m_wdSel->TypeText(DrivingReportTitle(g_UiLanguage == 1));
+        m_wdSel->TypeParagraph();
+        m_wdSel->SetAlignment(0);
+    }
+
+    // The captions of the blow table in bold over its regular values.
+    void BoldCaptionRow(const WordTableBuilder& table, tinyxml2::XMLElement* element, int columns) const
+    {
+        for (int c = 1; c <= columns; ++c) {
+            tinyxml2::XMLElement* cell = table.CellElement(element, 1, c);
+            if (cell == nullptr)
+                continue;
+            for (tinyxml2::XMLElement* p = cell->FirstChildElement("w:p"); p != nullptr;
+                 p = p->NextSiblingElement("w:p")) {
+                for (tinyxml2::XMLElement* r = p->FirstChildElement("w:r"); r != nullptr;
+                     r = r->NextSiblingElement("w:r")) {
+                    tinyxml2::XMLElement* rPr = r->FirstChildElement("w:rPr");
+                    if (rPr == nullptr) {
+                        rPr = r->GetDocument()->NewElement("w:rPr");
+                        r->InsertFirstChild(rPr);
+                    }
+                    for (tinyxml2::XMLElement* b = rPr->FirstChildElement("w:b"); b != nullptr;
+                         b = rPr->FirstChildElement("w:b"))
+                        rPr->DeleteChild(b);
+                    // In the order the format wants: right after the fonts.
+                    tinyxml2::XMLElement* bold = r->GetDocument()->NewElement("w:b");
+                    if (tinyxml2::XMLElement* fonts = rPr->FirstChildElement("w:rFonts"))
+                        rPr->InsertAfterChild(fonts, bold);
+                    else
+                        rPr->InsertFirstChild(bold);
+                }
+            }
+        }
+    }
 
     void WriteHeaderTable(float widthPt)
     {
@@ -137,7 +190,11 @@ private:
                 table.SetText(r + 2, static_cast<int>(c) + 1, Value(m_content.GetColumnCaption(columns[c])));
         }
         m_wdSel->EndKey(WordSelection::kStory, 0);
-        table.Insert(*m_wdDoc, m_wdSel->Start(), TableFont(m_content.GetFontName(), true), 1, kNarrowCellMarginTwips);
+        // The values in regular weight, their captions bold.
+        tinyxml2::XMLElement* element =
+            table.Insert(*m_wdDoc, m_wdSel->Start(), TableFont(m_content.GetFontName(), false), 1, kNarrowCellMarginTwips);
+        if (element != nullptr)
+            BoldCaptionRow(table, element, static_cast<int>(columns.size()));
         m_wdSel->EndKey(WordSelection::kStory, 0);
     }
 
@@ -165,8 +222,15 @@ bool WritePileDrivingReport(const CPileDrivingPrintContent& content, CPileDrivin
                               static_cast<float>(settings->m_nBottomMargin), static_cast<float>(settings->m_nRightMargin));
     const float widthMm = settings != nullptr ? static_cast<float>(settings->GetPrintableWidthMm()) : 170.0f;
     writer.WriteTablePages(headerExtraRows, widthMm * kPointsPerMm);
-    // A figure keeps the page's text width and two thirds of it in height.
-    writer.WriteFigurePages(widthMm, widthMm * 2.0f / 3.0f);
+    // A figure fills the text area below its caption line: the page's
+    // width and height inside the margins (and the header and footer), as
+    // the printed figure page has it, so its charts keep their shape.
+    float heightMm = 297.0f - 27.0f;
+    if (settings != nullptr) {
+        const LogicalRect area = CDrawPileDrivingReport::A4PrintArea(*settings);
+        heightMm = static_cast<float>(area.top - area.bottom) / 10.0f;
+    }
+    writer.WriteFigurePages(widthMm, std::max(widthMm / 2.0f, heightMm - kFigureCaptionMm));
     if (settings != nullptr)
         writer.WriteHeaderFooter(*settings);
     const bool saved = writer.SaveAs(path);

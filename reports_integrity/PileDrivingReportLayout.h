@@ -13,6 +13,12 @@ class CPileDrivingPrintContent;
 // Word document and the report dialog share, so that the three agree on
 // which blow goes on which page and where each header item sits.
 
+// The title line above the table of every table page.
+inline const char* DrivingReportTitle(bool english)
+{
+    return english ? "Pile Driving Records" : "打桩监控报告";
+}
+
 // Rows of a table page that the two rows of column captions leave for data.
 inline constexpr int kDrivingCaptionRows = 2;
 

@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -473,6 +474,7 @@ void CMainFrame::modeChanged(int mode)
         }
         for (const ToolBarId bar : row.redocked)
             DockBarLeftOf(GetToolBar(bar), GetToolBar(MainBar));
+        FitToolBars();
     }
     if (mode == FrameState::ModeMatchAnalysis) {
         m_pInfoBar->hide();
@@ -745,6 +747,32 @@ void CMainFrame::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     UpdateToolbarCommands();
     m_pUpdateTimer->start();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitToolBars();
+}
+
+void CMainFrame::FitToolBars()
+{
+    constexpr int kFullIcon = 32;
+    constexpr int kSmallIcon = 24;
+    const auto rowWidth = [this] {
+        int sum = 0;
+        for (QToolBar* bar : m_Bars) {
+            if (!bar->isHidden() && toolBarArea(bar) == Qt::TopToolBarArea)
+                sum += bar->sizeHint().width();
+        }
+        return sum;
+    };
+    for (QToolBar* bar : m_Bars)
+        bar->setIconSize(QSize(kFullIcon, kFullIcon));
+    if (rowWidth() <= width())
+        return;
+    for (QToolBar* bar : m_Bars)
+        bar->setIconSize(QSize(kSmallIcon, kSmallIcon));
 }
 
 void CMainFrame::hideEvent(QHideEvent* event)

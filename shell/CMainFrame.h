@@ -158,6 +158,10 @@ public:
     // The current blow and the blow count in the message bar, in the
     // original-wave mode.
     void ShowBlowPosition();
+    // The buttons of the bars on the top row at their full size when they
+    // fit the window's width, else smaller: a button pushed into a bar's
+    // overflow menu is one the engineer does not see.
+    void FitToolBars();
 
     // --- Command handlers and update functions of the command table ---
     void OnExit();
@@ -295,6 +299,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // No toolbar or dock list on right click: the toolbars follow the mode.
     QMenu* createPopupMenu() override { return nullptr; }
 

@@ -12,7 +12,8 @@
 void CMainFrame::OnPileDrivingReport(CPilingDrivingView& view, int mode)
 {
     PileDrivingDialogContext context;
-    context.blows = view.Monitor().Groups();
+    // The report lists every blow once, whatever the grouping.
+    context.blows = view.Monitor().BlowEntries();
     const CPileDrivingMonitor* monitor = &view.Monitor();
     const FrameState* state = &m_State;
     // The report's charts are the monitor's own, drawn off screen.

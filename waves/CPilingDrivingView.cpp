@@ -27,13 +27,13 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 namespace {
 
-constexpr int kGroupColumns = 4;
-constexpr int kBlowColumns = 12;
 // The chart check boxes in their order down the column.
 constexpr std::array<int, 6> kCheckedQuantities = {CPileDrivingMonitor::kCsx, CPileDrivingMonitor::kCsi,
                                                    CPileDrivingMonitor::kEmx, CPileDrivingMonitor::kRsp,
@@ -85,20 +85,58 @@ void SetRow(CEditListCtrl* table, int row, const QStringList& cells)
     }
 }
 
-// Columns of width/n, the last one taking what is left.
-void ResizeList(CEditListCtrl* table, int n, const QRect& rect)
+// The caption broken at its first blank into two lines ("Embedded\nLength");
+// a caption without a blank stays on one line.
+QString TwoLineCaption(const QString& caption)
 {
-    if (table == nullptr || rect.width() < 3 || rect.height() < 3)
+    QString text = caption;
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank > 0)
+        text[blank] = QLatin1Char('\n');
+    return text;
+}
+
+// Columns as wide as their captions and their values need, widened alike to
+// fill the table. When one-line captions leave no room for the values,
+// captions of two words take two lines; when even that does not fit, the
+// columns keep the width they need and the table scrolls sideways.
+void FitColumns(CEditListCtrl* table, const QStringList& titles)
+{
+    if (table == nullptr || titles.isEmpty())
         return;
-    table->setGeometry(rect);
+    const int n = static_cast<int>(titles.size());
     // The client width as the table will have it, also while it is not
     // shown (its viewport then still has an old size): inside the frame,
     // beside the vertical scroll bar.
-    const int client = rect.width() - 2 * table->frameWidth() - table->verticalScrollBar()->sizeHint().width();
-    const int w = client / n;
-    for (int c = 0; c < n - 1; ++c)
+    const int client = table->width() - 2 * table->frameWidth() - table->verticalScrollBar()->sizeHint().width();
+    QHeaderView* header = table->horizontalHeader();
+    // What the style needs around a cell's text, as the table measures it.
+    auto* view = static_cast<QAbstractItemView*>(table);
+    const auto need = [&](bool twoLines, std::vector<int>& widths) {
+        QStringList shown;
+        for (const QString& title : titles)
+            shown << (twoLines ? TwoLineCaption(title) : title);
+        table->setHorizontalHeaderLabels(shown);
+        int total = 0;
+        for (int c = 0; c < n; ++c) {
+            widths[static_cast<std::size_t>(c)] = std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c));
+            total += widths[static_cast<std::size_t>(c)];
+        }
+        return total;
+    };
+    std::vector<int> widths(static_cast<std::size_t>(n), 0);
+    int total = need(false, widths);
+    if (total > client)
+        total = need(true, widths);
+    const int extra = std::max(0, client - total);
+    int given = 0;
+    for (int c = 0; c < n; ++c) {
+        int w = widths[static_cast<std::size_t>(c)];
+        if (extra > 0)
+            w += c + 1 == n ? extra - given : extra * widths[static_cast<std::size_t>(c)] / std::max(1, total);
+        given += w - widths[static_cast<std::size_t>(c)];
         table->setColumnWidth(c, w);
-    table->setColumnWidth(n - 1, client - (n - 1) * w);
+    }
 }
 
 } // namespace
@@ -181,6 +219,13 @@ void CPilingDrivingView::SetTitles()
 {
     ::SetTitles(m_pGroupTable, GroupTitles());
     ::SetTitles(m_pBlowTable, BlowTitles());
+    FitTableColumns();
+}
+
+void CPilingDrivingView::FitTableColumns()
+{
+    FitColumns(m_pGroupTable, GroupTitles());
+    FitColumns(m_pBlowTable, BlowTitles());
 }
 
 bool CPilingDrivingView::eventFilter(QObject* watched, QEvent* event)
@@ -205,8 +250,13 @@ void CPilingDrivingView::Layout(int cx, int cy)
     const int m = ScaleByDpi(5);
     const int tableHeight = cy / 2 < ScaleByDpi(400) ? cy / 2 : ScaleByDpi(400);
     const int w1 = static_cast<int>(std::trunc(static_cast<float>(cx) * 0.3f));
-    ResizeList(m_pGroupTable, kGroupColumns, QRect(m, m, w1, tableHeight));
-    ResizeList(m_pBlowTable, kBlowColumns, QRect(2 * m + w1, m, cx - m - (2 * m + w1), tableHeight));
+    const QRect groupRect(m, m, w1, tableHeight);
+    const QRect blowRect(2 * m + w1, m, cx - m - (2 * m + w1), tableHeight);
+    for (const auto& [table, rect] : {std::pair{m_pGroupTable, groupRect}, std::pair{m_pBlowTable, blowRect}}) {
+        if (table != nullptr && rect.width() >= 3 && rect.height() >= 3)
+            table->setGeometry(rect);
+    }
+    FitTableColumns();
     m_nChartTop = m + tableHeight;
 
     int bw = 0;
@@ -278,7 +328,13 @@ bool CPilingDrivingView::paintPage(int index, QPainter& painter, const QRect& re
 
 void CPilingDrivingView::Refresh()
 {
-    if (RefreshRecords()) {
+    const bool computed = RefreshRecords();
+    // The force unit may have changed in another mode since the records
+    // were computed: every record, title and caption shows the unit now in
+    // use.
+    m_Monitor.ConvertForces(&ToDisplayForce);
+    SetTitles();
+    if (computed) {
         RefreshGroupTable();
     } else {
         FillGroupTable();
@@ -291,7 +347,12 @@ void CPilingDrivingView::Refresh()
 bool CPilingDrivingView::RefreshRecords()
 {
     m_bJustBuilt = false;
-    if (m_State.m_PileDrivingLengths.reset || m_bRecordsMissing) {
+    // A blow deleted since the records were made leaves them: they are
+    // made again, so that no group is left without its blows.
+    bool deleted = false;
+    for (const PileDrivingBlowRecord& r : m_Monitor.Records().Records())
+        deleted = deleted || !m_State.IsBlowValid(r.blowNumber);
+    if (m_State.m_PileDrivingLengths.reset || m_bRecordsMissing || deleted) {
         m_bRecordsMissing = !BuildBlowRecords();
         m_bJustBuilt = !m_bRecordsMissing;
         return m_bJustBuilt;
@@ -388,6 +449,7 @@ void CPilingDrivingView::FillGroupTable()
     } else {
         m_pBlowTable->setRowCount(0);
     }
+    FitColumns(m_pGroupTable, GroupTitles());
 }
 
 void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
@@ -411,6 +473,7 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
         SetRow(m_pBlowTable, static_cast<int>(k) + 1,
                cells(QString::number(k + 1), QString::number(blows[k].blowNumber), blows[k]));
     m_pBlowTable->selectRow(0);
+    FitColumns(m_pBlowTable, BlowTitles());
 }
 
 void CPilingDrivingView::OnListClick(int row)
@@ -444,18 +507,38 @@ bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString&
                           MsgBox::MB_YESNO | MsgBox::MB_ICONINFORMATION)
                != MsgBox::IDYES)
         return false;
-    const CPileDrivingMonitor::HammerEdit edit = m_Monitor.ApplyHammerCount(row, count);
-    if (edit == CPileDrivingMonitor::HammerEdit::OutOfRange)
+    using Edit = CPileDrivingMonitor::HammerEdit;
+    const Edit edit = m_Monitor.ApplyHammerCount(row, count);
+    switch (edit) {
+    case Edit::OutOfRange:
         ShowInfoBox(UiStd("The total number of hammers is out of range，please re-enter.",
                           "当前累计锤数已超过数据包含的总锤数，请重新输入 。"));
-    if (edit != CPileDrivingMonitor::HammerEdit::Applied)
+        break;
+    case Edit::BeforeFirstBlow:
+        ShowInfoBox(UiStd("The shallower groups would start before the first hammer: lower the count of a "
+                          "shallower group first, please re-enter.",
+                          "较浅的分组将从第1锤之前开始：请先减少较浅分组的锤数，再重新输入。"));
+        break;
+    case Edit::LeavesBlowsOut:
+        ShowInfoBox(UiStd("The first group must begin at the first hammer: the hammers before it would be in no "
+                          "group, please re-enter.",
+                          "第一个分组必须从第1锤开始，否则之前的锤将不属于任何分组，请重新输入。"));
+        break;
+    case Edit::NoGroup:
+    case Edit::Applied:
+        break;
+    }
+    if (edit != Edit::Applied)
         return false;
     (void)column;
-    // The later groups' first blows moved with it.
+    // The later groups' first blows moved with it, and the shallowest group
+    // took the blows before them.
     const std::vector<PileDrivingBlowEntry>& groups = m_Monitor.Groups();
     for (std::size_t i = static_cast<std::size_t>(row); i < groups.size(); ++i) {
         if (QTableWidgetItem* cell = m_pGroupTable->item(static_cast<int>(i), 3))
             cell->setText(QString::number(groups[i].firstBlow));
+        if (QTableWidgetItem* cell = m_pGroupTable->item(static_cast<int>(i), 2); cell != nullptr && i != static_cast<std::size_t>(row))
+            cell->setText(QString::number(groups[i].hammerCount));
     }
     FillBlowTable(m_Monitor.GetEntry(row));
     update();

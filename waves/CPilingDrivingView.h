@@ -105,6 +105,8 @@ private:
     void FillBlowTable(const PileDrivingBlowEntry& entry);
     void SyncCheckBoxes();
     void SetTitles();
+    // Every column as wide as its caption and values need (see FitColumns).
+    void FitTableColumns();
     QRect ChartArea(const QSize& size) const;
 
     FrameState& m_State;

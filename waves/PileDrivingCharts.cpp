@@ -13,8 +13,12 @@
 #include <QBrush>
 #include <QPainter>
 #include <QPen>
+#include <QPointF>
+#include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace PileDrivingCharts {
 
@@ -110,12 +114,27 @@ ChartGrid LayOutCharts(int width, int height, int charts, int margin)
 bool DrawQuantityChart(int q, QPainter& painter, const QRect& cell, int background, int mode,
                        const CPileDrivingMonitor& monitor, const FrameState* frame)
 {
-    std::vector<float> values = monitor.GetQuantitySeries(q);
+    // Each group at its own length, shallowest first; a group whose blows
+    // all left the record (deleted since) has no value and no point.
+    std::vector<QPointF> points;
+    for (auto it = monitor.Groups().rbegin(); it != monitor.Groups().rend(); ++it) {
+        if (it->IsValid() && !it->average.IsEmpty())
+            points.emplace_back(CPileDrivingMonitor::SelectQuantity(q, it->average), it->embeddedLength);
+    }
     const float increment = monitor.Increment();
-    CWaveSeries series(values.data(), static_cast<int>(values.size()), increment);
-    const float range = values.empty() ? 0.0f : series.MinValue() + series.PeakValue();
-    if (MathOperation::IsEqual(range, 0.0f, kTol) || MathOperation::IsEqual(increment, 0.0f, kTol)
-        || cell.width() < 3 || cell.height() < 3)
+    if (points.empty() || MathOperation::IsEqual(increment, 0.0f, kTol) || cell.width() < 3 || cell.height() < 3)
+        return false;
+    float vMin = static_cast<float>(points.front().x());
+    float vMax = vMin;
+    float dMin = monitor.Initial();
+    float dMax = monitor.Last();
+    for (const QPointF& p : points) {
+        vMin = std::min(vMin, static_cast<float>(p.x()));
+        vMax = std::max(vMax, static_cast<float>(p.x()));
+        dMin = std::min(dMin, static_cast<float>(p.y()));
+        dMax = std::max(dMax, static_cast<float>(p.y()));
+    }
+    if (MathOperation::IsEqual(vMin + vMax, 0.0f, kTol))
         return false;
 
     const QBrush brush(background != 0 ? QColor(200, 200, 255) : QColor(Qt::white));
@@ -128,18 +147,38 @@ bool DrawQuantityChart(int q, QPainter& painter, const QRect& cell, int backgrou
     plot.SetShowGrid(1);
     plot.SetMode(mode);
     plot.SetMargin(ScaleByDpi(5));
-    // From 0 to min + peak leaves room right of the largest value; values
-    // below 0 (a capacity of an easy blow) would lie left of the axis and
-    // past its end, so their axis runs from the smallest to the largest.
-    float low = 0.0f;
-    float high = range;
-    if (series.MinValue() < 0.0f) {
-        low = series.MinValue();
-        high = series.PeakValue();
+    // Every chart of this width keeps the room of the longest title, so
+    // charts side by side start their axes level.
+    QStringList titles;
+    for (int other = 0; other < CPileDrivingMonitor::kQuantityCount; ++other)
+        titles << QuantityCaption(other, true);
+    plot.SetTitleRoomFor(titles);
+    // Both axes run between round values in round steps, in the unit
+    // shown: the values from 0 (or from below the smallest when some are
+    // below 0, a capacity of an easy blow) past the largest, the depths
+    // from above the shallowest group to below the deepest.
+    const float low = std::min(0.0f, vMin);
+    const float span = vMax > low ? vMax - low : std::max(std::fabs(vMax), 1.0f);
+    const float valueStep = RoundStepAtLeast(span / 5.0f);
+    const float depthStep = RoundStepAtLeast(std::max(dMax - dMin, 0.1f) / 20.0f);
+    plot.SetRoundAxes(true);
+    plot.SetRange(low, std::max(vMax, low + valueStep), dMin, std::max(dMax, dMin + depthStep));
+    plot.PaintAxes(depthStep, valueStep, -1.0f, QuantityCaption(q, true), 1.0f);
+
+    if (QPainter* dc = plot.GetMemDC()) {
+        const QPen previous = dc->pen();
+        dc->setPen(pen);
+        QPolygon line;
+        for (const QPointF& p : points)
+            line << plot.ToPixel(static_cast<float>(p.x()), static_cast<float>(p.y()));
+        if (line.size() == 1)
+            dc->drawPoint(line.front());
+        else
+            dc->drawPolyline(line);
+        dc->setPen(previous);
     }
-    plot.SetRange(low, high, monitor.Initial(), monitor.Last());
-    plot.PaintAxes(increment, (high - low) / 4.0f, -1.0f, QuantityCaption(q, true), 1.0f);
-    plot.DrawCurve(&series, g_UiLanguage == 1 ? QStringLiteral("Embedded Length(m)") : QStringLiteral("入土桩长(m)"),
+    // The depth axis' label.
+    plot.DrawCurve(nullptr, g_UiLanguage == 1 ? QStringLiteral("Embedded Length(m)") : QStringLiteral("入土桩长(m)"),
                    &pen);
     return true;
 }

@@ -51,6 +51,15 @@ TEST(CChannelSettingsTest, SettersFillFromTheIndexToTheEndAndIgnoreOthers)
     EXPECT_EQ(s->GetBlowEmbeddedLength(6), 18.0f);
     EXPECT_EQ(s->GetBlowEmbeddedLength(7), 3.0f);
     EXPECT_EQ(s->GetBlowEmbeddedLength(8), 18.0f);
+    // Only a length set for the blow itself stands for it; the filled-in
+    // ones are stand-ins, and a new fill makes them so again.
+    EXPECT_TRUE(s->IsEmbeddedLengthSet(5));
+    EXPECT_FALSE(s->IsEmbeddedLengthSet(6));
+    EXPECT_TRUE(s->IsEmbeddedLengthSet(7));
+    EXPECT_FALSE(s->IsEmbeddedLengthSet(2000));
+    s->SetBlowEmbeddedLength(0, 12.0f);
+    EXPECT_TRUE(s->IsEmbeddedLengthSet(0));
+    EXPECT_FALSE(s->IsEmbeddedLengthSet(7));
 
     s->SetBlowAdjustFactors(100, {1.1f, 1.2f, 1.3f, 1.4f, 2.1f, 2.2f, 2.3f, 2.4f});
     EXPECT_EQ(s->GetBlowAdjustFactors(99), (CChannelSettings::Factors{1, 1, 1, 1, 1, 1, 1, 1}));

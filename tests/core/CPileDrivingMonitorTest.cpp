@@ -52,6 +52,14 @@ struct Group {
     bool operator==(const Group&) const = default;
 };
 
+std::vector<Group> groupsOf(const CPileDrivingMonitor& m)
+{
+    std::vector<Group> out;
+    for (const PileDrivingBlowEntry& g : m.Groups())
+        out.push_back({g.number, g.embeddedLength, g.hammerCount, g.firstBlow});
+    return out;
+}
+
 // A monitor whose records were computed and whose groups were made from the
 // side panel's values.
 struct Monitor {
@@ -67,13 +75,7 @@ struct Monitor {
     }
     bool rows = false;
 
-    std::vector<Group> groups() const
-    {
-        std::vector<Group> out;
-        for (const PileDrivingBlowEntry& g : m.Groups())
-            out.push_back({g.number, g.embeddedLength, g.hammerCount, g.firstBlow});
-        return out;
-    }
+    std::vector<Group> groups() const { return groupsOf(m); }
 };
 
 void expectGroups(const std::vector<Group>& actual, const std::vector<Group>& expected)
@@ -89,8 +91,10 @@ void expectGroups(const std::vector<Group>& actual, const std::vector<Group>& ex
 }
 
 // The default groups: one step per increment from the last length upwards,
-// the deepest step on the last blow; steps that do not divide evenly end
-// clamped at the initial length; no increment or no rise makes none.
+// the deepest step on the last blow, the shallowest taking every blow
+// before it; steps that do not divide evenly end clamped at the initial
+// length; no increment or no rise makes none. Groups are numbered from the
+// shallowest.
 TEST(CPileDrivingMonitorTest, DefaultGroupsFromTheSidePanelValues)
 {
     struct Case {
@@ -100,15 +104,15 @@ TEST(CPileDrivingMonitorTest, DefaultGroupsFromTheSidePanelValues)
         std::vector<Group> groups;
     };
     const Case cases[] = {
-        {"5 blows 0 to 2 by 0.5", 5, 0.0f, 2.0f, 0.5f,
-         {{4, 1.5f, 1, 5}, {3, 1.0f, 1, 4}, {2, 0.5f, 1, 3}, {1, 0.0f, 1, 2}}},
+        {"5 blows 0 to 2 by 0.5: blow 1 driven from the initial length too", 5, 0.0f, 2.0f, 0.5f,
+         {{4, 1.5f, 1, 5}, {3, 1.0f, 1, 4}, {2, 0.5f, 1, 3}, {1, 0.0f, 2, 1}}},
         {"0 to 1.2 by 0.5: the shallowest clamped", 10, 0.0f, 1.2f, 0.5f,
-         {{3, 0.7f, 1, 10}, {2, 0.2f, 1, 9}, {1, 0.0f, 1, 8}}},
-        {"more steps than blows", 3, 0.0f, 2.0f, 0.5f, {{4, 1.5f, 1, 3}, {3, 1.0f, 1, 2}, {2, 0.5f, 1, 1}}},
+         {{3, 0.7f, 1, 10}, {2, 0.2f, 1, 9}, {1, 0.0f, 8, 1}}},
+        {"more steps than blows", 3, 0.0f, 2.0f, 0.5f, {{3, 1.5f, 1, 3}, {2, 1.0f, 1, 2}, {1, 0.5f, 1, 1}}},
         {"increment 0", 5, 0.0f, 2.0f, 0.0f, {}},
         {"last below initial", 5, 2.0f, 1.0f, 0.5f, {}},
         {"a step far too small for the blows", 4, 0.0f, 1.0f, 1e-9f,
-         {{1000000000, 1.0f, 1, 4}, {999999999, 1.0f, 1, 3}, {999999998, 1.0f, 1, 2}, {999999997, 1.0f, 1, 1}}},
+         {{4, 1.0f, 1, 4}, {3, 1.0f, 1, 3}, {2, 1.0f, 1, 2}, {1, 1.0f, 1, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,26 +123,32 @@ TEST(CPileDrivingMonitorTest, DefaultGroupsFromTheSidePanelValues)
     }
 }
 
-// Each default group spreads its length over its blow, and its average is
-// that blow's values; blow 1 of the 5-blow case belongs to no group.
+// Each default group spreads its length over its blows, and its average is
+// theirs; these lengths were the engineer's choice, so they are the ones a
+// saved record takes.
 TEST(CPileDrivingMonitorTest, DefaultGroupsGiveTheirBlowsTheirLengths)
 {
     Monitor mon(5, 0.0f, 2.0f, 0.5f);
     EXPECT_NEAR(mon.m.Records().FindRecord(5)->embeddedLength, 1.5f, kTol);
-    EXPECT_NEAR(mon.m.Records().FindRecord(2)->embeddedLength, 0.0f, kTol);
+    EXPECT_NEAR(mon.m.Records().FindRecord(1)->embeddedLength, 0.0f, kTol);
+    EXPECT_NEAR(mon.m.Records().FindRecord(2)->embeddedLength, 0.25f, kTol);
     EXPECT_FLOAT_EQ(mon.m.GetEntry(0).average.rmx, 500.0f);
-    EXPECT_TRUE(mon.m.GroupBlows(mon.m.GetEntry(3)).size() == 1);
+    EXPECT_EQ(mon.m.GroupBlows(mon.m.GetEntry(3)).size(), 2u);
     EXPECT_EQ(mon.m.GetEntry(9).firstBlow, PileDrivingBlowRecord::kNoBlow);
     // Shallowest first in the charts' series.
-    EXPECT_EQ(mon.m.GetQuantitySeries(CPileDrivingMonitor::kRmx), (std::vector<float>{200, 300, 400, 500}));
-    EXPECT_TRUE(mon.m.GetQuantitySeries(99).size() == 4);
-    EXPECT_EQ(mon.m.GetQuantitySeries(99)[0], 0.0f);
+    EXPECT_EQ(mon.m.GetQuantitySeries(CPileDrivingMonitor::kRmx), (std::vector<float>{150, 300, 400, 500}));
+    EXPECT_EQ(mon.m.GetQuantitySeries(99), (std::vector<float>{0, 0, 0, 0}));
+    const auto rows = mon.m.EmbeddedLengths();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1].first, 2);
+    EXPECT_NEAR(rows[1].second, 0.25f, kTol);
 }
 
 // Hammer counts: the edited group ends where the deeper one begins, every
-// shallower group moves up behind it; an edit that would need more blows
-// than the record has, up to the edited group or for a later one, changes
-// nothing.
+// shallower group moves up behind it and the shallowest keeps starting at
+// blow 1; an edit that would need more blows than the record has, push a
+// shallower group before blow 1 or leave blows before the first group
+// changes nothing, each for its own reason.
 TEST(CPileDrivingMonitorTest, HammerCountEdits)
 {
     using Edit = CPileDrivingMonitor::HammerEdit;
@@ -146,7 +156,7 @@ TEST(CPileDrivingMonitorTest, HammerCountEdits)
         SCOPED_TRACE("count 3 on the deepest of 10 blows");
         Monitor mon(10, 0.0f, 2.0f, 0.5f);
         ASSERT_EQ(mon.m.ApplyHammerCount(0, 3), Edit::Applied);
-        expectGroups(mon.groups(), {{4, 1.5f, 3, 8}, {3, 1.0f, 1, 7}, {2, 0.5f, 1, 6}, {1, 0.0f, 1, 5}});
+        expectGroups(mon.groups(), {{4, 1.5f, 3, 8}, {3, 1.0f, 1, 7}, {2, 0.5f, 1, 6}, {1, 0.0f, 5, 1}});
         const std::vector<PileDrivingBlowRecord> rows = mon.m.GroupBlows(mon.m.GetEntry(0));
         ASSERT_EQ(rows.size(), 3u);
         EXPECT_EQ(rows.front().blowNumber, 8);
@@ -154,6 +164,9 @@ TEST(CPileDrivingMonitorTest, HammerCountEdits)
         // Averages over blows 8..10; the lengths spread over the step.
         EXPECT_FLOAT_EQ(mon.m.GetEntry(0).average.rmx, 900.0f);
         EXPECT_NEAR(mon.m.Records().FindRecord(9)->embeddedLength, 1.5f + 0.5f / 3.0f, kTol);
+        // Lowered again: the blows it gives up go to the shallower groups.
+        ASSERT_EQ(mon.m.ApplyHammerCount(0, 1), Edit::Applied);
+        expectGroups(mon.groups(), {{4, 1.5f, 1, 10}, {3, 1.0f, 1, 9}, {2, 0.5f, 1, 8}, {1, 0.0f, 7, 1}});
     }
     {
         SCOPED_TRACE("refusals");
@@ -162,14 +175,17 @@ TEST(CPileDrivingMonitorTest, HammerCountEdits)
         EXPECT_EQ(mon.m.ApplyHammerCount(0, 11), Edit::OutOfRange);
         EXPECT_EQ(mon.m.ApplyHammerCount(0, INT64_C(1) << 40), Edit::OutOfRange);
         EXPECT_EQ(mon.m.ApplyHammerCount(0, 0), Edit::OutOfRange);
-        // Group 2 after 1 + 1 blows: 8 more fit up to it, but group 3 would
-        // then start at blow 0.
-        EXPECT_EQ(mon.m.ApplyHammerCount(2, 8), Edit::OutOfRange);
+        // Group 2 after 1 + 1 blows: 8 more fit up to it, but the
+        // shallowest group would then start at blow 0.
+        EXPECT_EQ(mon.m.ApplyHammerCount(2, 8), Edit::BeforeFirstBlow);
+        // The shallowest group spans blows 1 to 7: fewer would leave blows
+        // in no group.
+        EXPECT_EQ(mon.m.ApplyHammerCount(3, 6), Edit::LeavesBlowsOut);
         EXPECT_EQ(mon.m.ApplyHammerCount(4, 1), Edit::NoGroup);
         EXPECT_EQ(mon.m.ApplyHammerCount(-1, 1), Edit::NoGroup);
         EXPECT_EQ(mon.groups(), before);
         EXPECT_EQ(mon.m.ApplyHammerCount(2, 7), Edit::Applied);
-        EXPECT_EQ(mon.m.GetEntry(3).firstBlow, 1);
+        expectGroups(mon.groups(), {{4, 1.5f, 1, 10}, {3, 1.0f, 1, 9}, {2, 0.5f, 7, 2}, {1, 0.0f, 1, 1}});
     }
 }
 
@@ -185,29 +201,129 @@ TEST(CPileDrivingMonitorTest, SelectingGroups)
     EXPECT_EQ(mon.m.SelectedGroup(), -1);
 }
 
-// Blows whose own embedded lengths lie above the test length give the
-// records those lengths and the groups from them; the initial length is the
-// shallowest, the last the test length, the increment the estimate.
-TEST(CPileDrivingMonitorTest, LengthsFromTheBlows)
+// A record's blows through the monitor's grouping: each blow stays at the
+// length its record holds, belongs to exactly one group, and the groups'
+// counts add up to the blows.
+TEST(CPileDrivingMonitorTest, EveryBlowStaysAtItsRecordedLength)
 {
+    const auto rising = [](int n, float from, float step) {
+        std::vector<float> own;
+        for (int b = 0; b < n; ++b)
+            own.push_back(from + step * static_cast<float>(b));
+        return own;
+    };
+    const auto runs = [](const std::vector<int>& counts, float from, float step) {
+        std::vector<float> own;
+        for (std::size_t k = 0; k < counts.size(); ++k)
+            own.insert(own.end(), static_cast<std::size_t>(counts[k]), from + step * static_cast<float>(k));
+        return own;
+    };
+    // Lengths as InterpolateLength spreads groups of 3, 3 and 2 blows from
+    // 1.0 m by 1.0 m over their blows.
+    const std::vector<float> spread = {1.0f, 1.0f + 1.0f / 3, 1.0f + 2.0f / 3, 2.0f, 2.0f + 1.0f / 3,
+                                       2.0f + 2.0f / 3, 3.0f, 3.5f};
+    struct Case {
+        const char* name;
+        std::vector<float> own;
+        float initial, last, increment;
+        std::vector<Group> groups; // deepest first; empty: one group per blow
+    };
+    const std::vector<Case> cases = {
+        {"20 blows rising 0.5 m", rising(20, 7.5f, 0.5f), 7.5f, 17.0f, 0.5f, {}},
+        {"72 blows rising 0.05 m", rising(72, 7.5f, 0.05f), 7.5f, 7.5f + 71 * 0.05f, 0.05f, {}},
+        {"3, 4, 5 and 6 blows a 0.5 m step", runs({3, 4, 5, 6}, 10.0f, 0.5f), 10.0f, 11.5f, 0.5f,
+         {{4, 11.5f, 6, 13}, {3, 11.0f, 5, 8}, {2, 10.5f, 4, 4}, {1, 10.0f, 3, 1}}},
+        {"spread over groups of 3, 3 and 2", spread, 1.0f, 3.5f, 1.0f,
+         {{3, 3.0f, 2, 7}, {2, 2.0f, 3, 4}, {1, 1.0f, 3, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.own.size());
+        CPileDrivingMonitor m;
+        PileDrivingLengths lengths;
+        m.BuildBlowRecords(blows(n, 19.0f, c.own), 19.0f, n, lengths, &kN);
+        EXPECT_TRUE(m.RebuildGroupTable(lengths));
+        EXPECT_NEAR(lengths.initial, c.initial, kTol);
+        EXPECT_NEAR(lengths.last, c.last, kTol);
+        EXPECT_NEAR(lengths.increment, c.increment, kTol);
+        if (c.groups.empty()) {
+            ASSERT_EQ(m.Groups().size(), c.own.size());
+            for (int b = 1; b <= n; ++b) {
+                const PileDrivingBlowEntry g = m.GetEntry(n - b);
+                EXPECT_EQ(g.firstBlow, b);
+                EXPECT_EQ(g.hammerCount, 1);
+                EXPECT_EQ(g.number, b);
+                EXPECT_FLOAT_EQ(g.embeddedLength, c.own[static_cast<std::size_t>(b - 1)]);
+            }
+        } else {
+            expectGroups(groupsOf(m), c.groups);
+        }
+        std::int64_t counted = 0;
+        for (const PileDrivingBlowEntry& g : m.Groups())
+            counted += g.hammerCount;
+        EXPECT_EQ(counted, n);
+        for (int b = 1; b <= n; ++b)
+            EXPECT_FLOAT_EQ(m.Records().FindRecord(b)->embeddedLength, c.own[static_cast<std::size_t>(b - 1)]);
+        EXPECT_TRUE(m.EmbeddedLengths().empty()) << "nothing to store that the engineer did not enter";
+        EXPECT_TRUE(m.RebuildGroupTable({false, 0.0f, 0.0f, 0.0f})) << "no request: the groups stay";
+    }
+}
+
+// The side panel on a record whose blows hold their lengths: the values the
+// record gave make its groups again; another increment alone regroups the
+// blows' own lengths; other lengths make the default groups, which move the
+// blows and so are the lengths a saved record takes.
+TEST(CPileDrivingMonitorTest, SidePanelOnRecordedLengths)
+{
+    std::vector<float> own;
+    for (int b = 0; b < 20; ++b)
+        own.push_back(7.5f + 0.5f * static_cast<float>(b));
     CPileDrivingMonitor m;
     PileDrivingLengths lengths;
-    // Two runs: 0.25 m per blow over blows 1-4, 0.5 m per blow after.
-    const std::vector<float> own = {1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f, 3.0f, 3.5f};
-    m.BuildBlowRecords(blows(8, 10.0f, own), 10.0f, 8, lengths, &kN);
-    ASSERT_TRUE(m.LengthsFromBlows());
-    EXPECT_FLOAT_EQ(lengths.initial, 1.0f);
-    EXPECT_FLOAT_EQ(lengths.last, 10.0f);
-    EXPECT_NEAR(lengths.increment, 1.0f, kTol);
-    lengths.reset = true;
-    EXPECT_TRUE(m.RebuildGroupTable(lengths));
-    ASSERT_FALSE(m.Groups().empty());
-    EXPECT_NEAR(m.Records().FindRecord(6)->embeddedLength, 2.5f, kTol);
-    // The shallowest group starts at blow 1 at 1.0 m.
-    EXPECT_EQ(m.Groups().back().firstBlow, 1);
-    EXPECT_NEAR(m.Groups().back().embeddedLength, 1.0f, kTol);
+    m.BuildBlowRecords(blows(20, 19.0f, own), 19.0f, 20, lengths, &kN);
+    m.RebuildGroupTable(lengths);
 
-    // Blows all at the test length: default lengths, a twentieth apart.
+    lengths.reset = false;
+    lengths.increment = 1.0f;
+    m.RequestRebuild();
+    ASSERT_TRUE(m.RebuildGroupTable(lengths));
+    ASSERT_EQ(m.Groups().size(), 10u);
+    EXPECT_EQ(m.GetEntry(0).firstBlow, 19);
+    EXPECT_EQ(m.GetEntry(0).hammerCount, 2);
+    EXPECT_FLOAT_EQ(m.GetEntry(0).embeddedLength, 16.5f);
+    EXPECT_FLOAT_EQ(m.Records().FindRecord(20)->embeddedLength, 17.0f);
+    EXPECT_TRUE(m.EmbeddedLengths().empty());
+
+    // A hammer count moves the blows of the groups it changes.
+    ASSERT_EQ(m.ApplyHammerCount(0, 3), CPileDrivingMonitor::HammerEdit::Applied);
+    const auto moved = m.EmbeddedLengths();
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(moved.back().first, 20);
+    EXPECT_NEAR(moved.back().second, 16.5f + 2.0f / 3.0f, kTol);
+
+    lengths.initial = 0.0f;
+    lengths.last = 2.0f;
+    lengths.increment = 0.5f;
+    m.RequestRebuild();
+    ASSERT_TRUE(m.RebuildGroupTable(lengths));
+    EXPECT_EQ(m.Groups().size(), 4u);
+    EXPECT_EQ(m.Groups().back().firstBlow, 1);
+    EXPECT_EQ(m.EmbeddedLengths().size(), 20u);
+
+    // The record's own values again: every blow back at its own length.
+    lengths = {false, 7.5f, 17.0f, 0.5f};
+    m.RequestRebuild();
+    ASSERT_TRUE(m.RebuildGroupTable(lengths));
+    EXPECT_EQ(m.Groups().size(), 20u);
+    EXPECT_FLOAT_EQ(m.Records().FindRecord(20)->embeddedLength, 17.0f);
+    EXPECT_TRUE(m.EmbeddedLengths().empty());
+}
+
+// Blows without lengths of their own (all at one length): the default
+// groups from the first blow's length, or from 0 when it is the test
+// length, to the test length; every blow in one of them.
+TEST(CPileDrivingMonitorTest, BlowsWithoutLengthsTakeTheDefaultGroups)
+{
     CPileDrivingMonitor d;
     PileDrivingLengths dl;
     d.BuildBlowRecords(blows(8, 10.0f), 10.0f, 8, dl, &kN);
@@ -215,6 +331,21 @@ TEST(CPileDrivingMonitorTest, LengthsFromTheBlows)
     EXPECT_FLOAT_EQ(dl.initial, 0.0f);
     EXPECT_FLOAT_EQ(dl.last, 10.0f);
     EXPECT_FLOAT_EQ(dl.increment, 0.5f);
+    ASSERT_TRUE(d.RebuildGroupTable(dl));
+    EXPECT_EQ(d.Groups().size(), 8u);
+    EXPECT_FLOAT_EQ(d.GetEntry(0).embeddedLength, 9.5f);
+    EXPECT_FLOAT_EQ(d.Records().FindRecord(8)->embeddedLength, 10.0f) << "the blows stay where they were";
+    EXPECT_TRUE(d.EmbeddedLengths().empty()) << "the entry's own groups are no edit";
+
+    CPileDrivingMonitor e;
+    PileDrivingLengths el;
+    e.BuildBlowRecords(blows(72, 19.0f, std::vector<float>(72, 4.0f)), 19.0f, 72, el, &kN);
+    EXPECT_FLOAT_EQ(el.initial, 4.0f);
+    EXPECT_FLOAT_EQ(el.last, 19.0f);
+    ASSERT_TRUE(e.RebuildGroupTable(el));
+    ASSERT_EQ(e.Groups().size(), 20u);
+    EXPECT_EQ(e.Groups().back().firstBlow, 1);
+    EXPECT_EQ(e.Groups().back().hammerCount, 53);
 }
 
 // A change of force unit converts every record and every average; the

@@ -236,8 +236,8 @@ TEST(CPileDrivingStatsTest, AverageRange)
     EXPECT_EQ(huge.average.blowNumber, 7);
 }
 
-// The overall average counts valid groups with an average; the time is the
-// first counted (from the end) plus the mean difference of the others.
+// The overall average counts valid groups with an average; its time is the
+// mean of their times, the first counted (from the end) among them.
 TEST(CPileDrivingStatsTest, AverageAll)
 {
     const auto entry = [](int first, float length, float csx, std::uint32_t time) {
@@ -258,12 +258,15 @@ TEST(CPileDrivingStatsTest, AverageAll)
                                                        entry(2, 2.0f, 20.0f, 160), noAverage,
                                                        entry(1, 1.0f, 10.0f, 100)};
     const PileDrivingBlowRecord all = CPileDrivingStats::AverageAll(entries);
-    EXPECT_EQ(all.time, 175u);
+    EXPECT_EQ(all.time, 150u);
     EXPECT_EQ(all.blowNumber, 0);
     EXPECT_EQ(all.embeddedLength, 2.0f);
     EXPECT_EQ(all.csx, 20.0f);
 
     EXPECT_EQ(CPileDrivingStats::AverageAll({entry(4, 1.0f, 5.0f, 42)}).time, 42u);
+    // Times far apart and falling from the first counted: still the mean.
+    EXPECT_EQ(CPileDrivingStats::AverageAll({entry(1, 1.0f, 1.0f, 4000000000u), entry(2, 2.0f, 1.0f, 10u)}).time,
+              2000000005u);
     EXPECT_EQ(CPileDrivingStats::AverageAll({}).blowNumber, -1);
     EXPECT_EQ(CPileDrivingStats::AverageAll({invalid, noAverage}).blowNumber, -1);
 }

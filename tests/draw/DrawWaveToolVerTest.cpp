@@ -5,6 +5,8 @@
 #include "CWaveSeries.h"
 #include "FrameState.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPen>
 
 #include <gtest/gtest.h>
@@ -83,17 +85,27 @@ TEST(DrawWaveToolVerTest, TitleRoomAndTextSizes)
     EXPECT_GT(printed.plot.XBand().bottom, none.plot.XBand().bottom);
 }
 
-// A title that a narrow chart wraps into three lines gets the room of the
-// third, so it is not written over the values along the top.
+// A title that a narrow chart wraps into three lines even in the smaller
+// face gets the room of the third, so it is not written over the values
+// along the top; a chart just too narrow for the large face keeps two lines
+// in a smaller one.
 TEST(DrawWaveToolVerTest, WrappedTitleGetsItsRoom)
 {
     const QString title = QStringLiteral("CSX(MPa)\r\nMax Measured Compr. Stress");
     Chart wide(2, title, 600);
-    Chart narrow(2, title, 170);
+    Chart narrow(2, title, 120);
     const int wideRoom = wide.plot.XBand().bottom - wide.plot.XBand().top;
     const int narrowRoom = narrow.plot.XBand().bottom - narrow.plot.XBand().top;
-    EXPECT_GE(narrowRoom - wideRoom, narrow.plot.LargeTextSize());
+    EXPECT_GE(narrowRoom - wideRoom, narrow.plot.SmallTextSize());
     EXPECT_EQ(narrow.plot.YBand().top, narrow.plot.XBand().bottom);
+
+    QFont large(QStringLiteral("Arial"));
+    large.setStyleHint(QFont::SansSerif);
+    large.setBold(true);
+    large.setPixelSize(wide.plot.LargeTextSize());
+    const int oneLine = QFontMetrics(large).horizontalAdvance(QStringLiteral("Max Measured Compr. Stress"));
+    Chart tight(2, title, oneLine + 4);
+    EXPECT_EQ(tight.plot.XBand().bottom - tight.plot.XBand().top, wideRoom);
 }
 
 // Depth grows downwards: a sample's depth maps to its tick, its value along

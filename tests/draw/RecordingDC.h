@@ -23,6 +23,7 @@ struct DrawnText {
     QString text;
     int align = 0;
     int fontHeight = 0;
+    int fontWeight = 400;
 };
 
 class RecordingDC : public DeviceContext {
@@ -36,7 +37,7 @@ public:
     }
     void TextOut(int x, int y, const QString& text) override
     {
-        texts.push_back({QPoint(x, y), text, GetTextAlign(), GetFont().height});
+        texts.push_back({QPoint(x, y), text, GetTextAlign(), GetFont().height, GetFont().weight});
         DeviceContext::TextOut(x, y, text);
     }
 

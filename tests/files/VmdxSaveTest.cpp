@@ -53,6 +53,9 @@ protected:
             const std::size_t h = vmdfix::BlowStart(layout, b);
             img.PutBytes(h + 96, "remark " + std::to_string(b));
             img.PutF32(h + vmdfix::kDensity, 2000.0f + static_cast<float>(b));
+            // Each blow holds its own embedded length: 18 m for blow 1, as
+            // the table below has it, one metre more a blow.
+            img.PutF32(h + vmdfix::kEmbedded, 17.0f + static_cast<float>(b));
             for (std::size_t k = 0; k < 4; ++k)
                 img.PutI32(h + vmdfix::kCodes + 4 * k, codes[k]);
         }
@@ -180,9 +183,9 @@ TEST_F(VmdxSaveTest, InvalidBlowsAreLeftOutAndTheOthersRenumbered)
     EXPECT_EQ(h.pileLength, 40.0f);
     EXPECT_EQ(AnsiFieldText(h.remark), "remark 4");
     EXPECT_EQ(h.density, 2004.0f);
-    // Every written blow takes the embedded length of its table entry and
-    // the current sensitivities.
-    EXPECT_EQ(h.embeddedLength, 18.0f);
+    // Every written blow keeps the embedded length its record holds (no
+    // length was entered for it) and takes the current sensitivities.
+    EXPECT_EQ(h.embeddedLength, 21.0f);
     EXPECT_EQ(h.accelSensitivity, (std::array<float, 4>{3.1f, 3.2f, 3.3f, 3.4f}));
     EXPECT_EQ(h.strainSensitivity, (std::array<float, 4>{4.1f, 4.2f, 4.3f, 4.4f}));
     for (int c = 0; c < 8; ++c)
@@ -218,7 +221,7 @@ TEST_F(VmdxSaveTest, TheCurrentBlowIsWrittenWithTheFrameValues)
     const VmdBlowHeader& h = current.GetBlowHeader();
     EXPECT_EQ(h.pileLength, 22.5f);
     EXPECT_EQ(h.testLength, 19.5f);
-    EXPECT_EQ(h.embeddedLength, 18.0f);
+    EXPECT_EQ(h.embeddedLength, 22.0f);
     EXPECT_EQ(h.jc, 0.35f);
     EXPECT_EQ(h.area, 0.2f);
     EXPECT_EQ(h.secondDensity, 2450.0f);
@@ -345,14 +348,14 @@ TEST_F(VmdxSaveTest, ALaterSaveRewritesTheHeaderAndTheCurrentBlowOnly)
 
     CChannelSettings& settings = frame.GetChannelSettings();
     settings.SetBlowPileLength(3, 23.0f);
-    settings.SetBlowEmbeddedLength(0, 12.0f);
+    settings.SetBlowEmbeddedLength(3, 12.0f);
     CTestInfo info = frame.GetTestInfo();
     info.m_strProjectName = "New Pier";
     frame.SetTestInfo(info);
     Save();
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(sink.count(), 3u);
-    EXPECT_EQ(sink.messages().back().text, "Save VMDX End");
+    EXPECT_EQ(sink.messages().back().text, "Save VMDX End\nThe embedded length of blow 4 was changed.");
 
     const std::vector<std::uint8_t> second = vmdfix::ReadFile(target.path());
     ASSERT_EQ(second.size(), first.size());
@@ -368,7 +371,7 @@ TEST_F(VmdxSaveTest, ALaterSaveRewritesTheHeaderAndTheCurrentBlowOnly)
     EXPECT_EQ(AnsiFieldText(Slot(0).GetTestInfo().projectName), "New Pier");
     EXPECT_EQ(Slot(2).GetBlowHeader().pileLength, 23.0f);
     EXPECT_EQ(Slot(2).GetBlowHeader().embeddedLength, 12.0f);
-    EXPECT_EQ(Slot(3).GetBlowHeader().embeddedLength, 18.0f);
+    EXPECT_EQ(Slot(3).GetBlowHeader().embeddedLength, 22.0f);
 
     // The current blow marked invalid since: refused.
     frame.SetHammerMarkedInvalid(4, true);
@@ -425,9 +428,15 @@ TEST_F(VmdxSaveTest, PileDrivingRowsReachTheEmbeddedLengthOfEveryWrittenBlow)
     EXPECT_EQ(Slot(0).GetBlowHeader().embeddedLength, 4.5f);
     // Of two rows of a blow the later one counts.
     EXPECT_EQ(Slot(1).GetBlowHeader().embeddedLength, 6.0f);
-    EXPECT_EQ(Slot(2).GetBlowHeader().embeddedLength, 18.0f);
+    EXPECT_EQ(Slot(2).GetBlowHeader().embeddedLength, 20.0f);
     EXPECT_EQ(Slot(9).GetBlowHeader().embeddedLength, 12.25f);
     EXPECT_EQ(frame.GetChannelSettings().GetBlowEmbeddedLength(1999), 18.0f);
+    // The engineer learns which blows left the length their record held.
+    EXPECT_EQ(sink.messages().back().text, "Save VMDX End\nThe embedded length of blows 1-2, 10 was changed.");
+    // A later save rewrites the current blow only, and names it alone.
+    g_UiLanguage = 0;
+    frame.OnSaveAsVmdx([this] { return target.path(); }, rows);
+    EXPECT_EQ(sink.messages().back().text, "保存VMDX文件完成\n第1锤的入土桩长已更改。");
 }
 
 // Outside pile driving the monitor's rows are not consulted.

@@ -151,6 +151,32 @@ TEST(CDrawPileDrivingReportTest, TableLayoutAndAWrappedHeader)
     EXPECT_EQ(std::find(pages[1].begin(), pages[1].end(), QStringLiteral("34")), pages[1].end());
 }
 
+// A table page opens with its title above the header table; the captions
+// are bold, the values under them regular.
+TEST(CDrawPileDrivingReportTest, TitleLineAndRegularValues)
+{
+    LanguageScope english(kEnglish);
+    Report r;
+    r.content.m_nTablePageCount = 1;
+    r.content.m_nFlags[CPileDrivingPrintContent::printProject] = 1;
+    Canvas canvas(2100, 2970);
+    RecordingDC dc(canvas.painter, true);
+    dc.SetMapMode(DeviceContext::MapLoMetric);
+    CDrawPileDrivingReport report(&r.content, &r.dictionary);
+    report.SetBlows(Entries(3));
+    report.DrawPage(dc, kArea, 0);
+    const DrawnText* title = dc.FindText(QStringLiteral("Pile Driving Records"));
+    ASSERT_NE(title, nullptr);
+    // y runs up on the printed page: the title lies above the header.
+    EXPECT_GT(title->at.y(), report.HeaderRect().top);
+    const DrawnText* caption = dc.FindText(QStringLiteral("No."));
+    const DrawnText* average = dc.FindText(QStringLiteral("AVG"));
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(average, nullptr);
+    EXPECT_EQ(caption->fontWeight, 700);
+    EXPECT_EQ(average->fontWeight, 400);
+}
+
 // Every header item on: a caption split over two lines (in the bold face
 // the page is drawn in) gets a row for each line, so no two texts of one
 // column come closer than a row.
@@ -221,6 +247,46 @@ TEST(CDrawPileDrivingReportTest, FigurePagesDrawTheChosenCharts)
     EXPECT_EQ(cells[1].top(), cells[0].top());
 }
 
+// The figure of the Word document fills the text area: the page's width
+// between the margins and its height below the caption line, as the printed
+// figure page has it.
+TEST(CDrawPileDrivingReportTest, WordFigureFillsTheTextArea)
+{
+    LanguageScope english(kEnglish);
+    Report r;
+    r.content.m_nFlags[CPileDrivingPrintContent::printRMXCurve] = 1;
+    r.content.m_nTablePageCount = 1;
+    r.content.m_nFigurePageCount = 1;
+    CDrawPileDrivingReport report(&r.content, &r.dictionary);
+    report.SetBlows(Entries(5));
+    report.SetChartDrawer([](int, QPainter& painter, const QRect& cell, int) {
+        painter.drawRect(cell);
+        return true;
+    });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath(QStringLiteral("figure.docx")).toStdString();
+    ASSERT_TRUE(WritePileDrivingReport(r.content, r.dictionary, report, 0, path));
+    DocxPackage package;
+    int error = 0;
+    ASSERT_EQ(package.Read(path, error), DocxPackage::ReadError::None);
+    const std::string& xml = package.Get("word/document.xml");
+    const std::size_t extent = xml.find("<wp:extent ");
+    ASSERT_NE(extent, std::string::npos);
+    const auto attribute = [&](const char* name) {
+        const std::size_t at = xml.find(std::string(name) + "=\"", extent);
+        return std::stod(xml.substr(at + std::string(name).size() + 2));
+    };
+    constexpr double kEmuPerMm = 36000.0;
+    const double widthMm = attribute("cx") / kEmuPerMm;
+    const double heightMm = attribute("cy") / kEmuPerMm;
+    const LogicalRect area = CDrawPileDrivingReport::A4PrintArea(r.settings);
+    const double textHeightMm = (area.top - area.bottom) / 10.0;
+    EXPECT_NEAR(widthMm, r.settings.GetPrintableWidthMm(), 1.0);
+    EXPECT_GT(heightMm, textHeightMm - 20.0) << "not the top part of the page only";
+    EXPECT_LT(heightMm, textHeightMm - 5.0) << "room for the caption line";
+}
+
 // The Word document splits the blows over its tables as the drawn pages
 // do: 70 blows give tables of 35, 35 and the average row, each with its
 // caption row, and no table without rows.
@@ -250,10 +316,23 @@ TEST(CDrawPileDrivingReportTest, WordTablesFollowThePagination)
         rows.push_back(n);
     }
     EXPECT_EQ(rows, (std::vector<int>{36, 36, 2}));
-    std::size_t averages = 0;
-    for (std::size_t at = xml.find(">AVG<"); at != std::string::npos; at = xml.find(">AVG<", at + 1))
-        ++averages;
-    EXPECT_EQ(averages, 1u);
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = xml.find(text); at != std::string::npos; at = xml.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(">AVG<"), 1u);
+    EXPECT_EQ(count(">Pile Driving Records<"), 3u) << "a title over every table page";
+    // Bold captions over regular values.
+    const std::size_t firstTable = xml.find("<w:tbl>");
+    const std::size_t caption = xml.find(">No.<", firstTable);
+    const std::size_t value = xml.find(">AVG<");
+    ASSERT_NE(caption, std::string::npos);
+    const std::size_t captionRun = xml.rfind("<w:r>", caption);
+    const std::size_t valueRun = xml.rfind("<w:r>", value);
+    EXPECT_NE(xml.substr(captionRun, caption - captionRun).find("<w:b/>"), std::string::npos);
+    EXPECT_EQ(xml.substr(valueRun, value - valueRun).find("<w:b/>"), std::string::npos);
 
     // Nothing is written for a report without pages.
     r.content.m_nTablePageCount = 0;

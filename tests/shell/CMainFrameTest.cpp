@@ -823,6 +823,34 @@ TEST_F(CMainFrameTest, MenusOpenWithAltLetters)
     }
 }
 
+// On a 1366 x 768 screen every button of every mode's bars is on the
+// screen: none is pushed into a bar's overflow menu, where the engineer
+// would not find it.
+TEST_F(CMainFrameTest, EveryButtonShowsAt1366By768)
+{
+    TestFrame frame;
+    frame.resize(1366, 768);
+    frame.show();
+    for (int mode = 1; mode < CMainFrame::kModeCount; ++mode) {
+        SCOPED_TRACE(mode);
+        frame.SetFunctionMode(mode);
+        QApplication::processEvents();
+        for (int i = 0; i < CMainFrame::ToolBarCount; ++i) {
+            QToolBar* bar = frame.GetToolBar(static_cast<CMainFrame::ToolBarId>(i));
+            if (bar->isHidden())
+                continue;
+            for (QAction* action : bar->actions()) {
+                if (action->isSeparator())
+                    continue;
+                const QWidget* button = bar->widgetForAction(action);
+                ASSERT_NE(button, nullptr);
+                EXPECT_TRUE(button->isVisible()) << bar->objectName().toStdString() << ": "
+                                                 << action->text().toStdString();
+            }
+        }
+    }
+}
+
 // Every toolbar button has a picture in three forms: normal in its ink,
 // active different from normal, disabled grey.
 TEST_F(CMainFrameTest, ToolbarIconsHaveThreeForms)

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "../core/RecoveryBlow.h"
 #include "CCasFile.h"
+#include "CVmdFile.h"
 #include "X01Record.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -685,4 +687,159 @@ TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
         EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
     }
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// A record of P07's blows (taken in turn) whose blow b holds the embedded
+// length lengths[b - 1], written as a .VMDX file.
+std::string WriteDrivingRecord(const std::string& name, const std::vector<float>& lengths)
+{
+    const std::string sample = TARVEX_SAMPLES "/P07.VMDX";
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::filesystem::remove(path);
+    CVmdFile first;
+    EXPECT_TRUE(first.Read(sample, 1));
+    VmdTestInfo info = first.GetTestInfo();
+    info.blowCount = static_cast<std::int32_t>(lengths.size());
+    EXPECT_TRUE(CVmdFile::WriteHeader(path, info, first.GetKind(), "QTVPDA5FX"));
+    for (std::size_t k = 0; k < lengths.size(); ++k) {
+        CVmdFile blow;
+        EXPECT_TRUE(blow.Read(sample, static_cast<int>(k % 20) + 1));
+        VmdBlowHeader header = blow.GetBlowHeader();
+        header.embeddedLength = lengths[k];
+        const CVmdFile::ChannelBuffers accel{blow.GetChannel(0), blow.GetChannel(1), blow.GetChannel(2),
+                                             blow.GetChannel(3)};
+        const CVmdFile::ChannelBuffers strain{blow.GetChannel(4), blow.GetChannel(5), blow.GetChannel(6),
+                                              blow.GetChannel(7)};
+        EXPECT_TRUE(CVmdFile::WriteBlow(path, header, accel, strain, static_cast<int>(k)));
+    }
+    return path;
+}
+
+struct DrivingGroup {
+    int number = 0;
+    double length = 0.0;
+    int count = 0;
+    int first = 0;
+};
+
+// The "groups" of the driving command's output, in order.
+std::vector<DrivingGroup> DrivingGroups(const std::string& json)
+{
+    std::vector<DrivingGroup> groups;
+    const std::regex pattern(R"re(\{"number": (\d+), "embedded_length": ([-0-9.e]+), "hammer_count": (\d+), "first_blow": (-?\d+),)re");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), pattern); it != std::sregex_iterator(); ++it)
+        groups.push_back({std::stoi((*it)[1]), std::stod((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
+    return groups;
+}
+
+// The "blows" of the driving command's output: blow number and length.
+std::vector<std::pair<int, double>> DrivingBlows(const std::string& json)
+{
+    std::vector<std::pair<int, double>> blows;
+    const std::regex pattern(R"re(\{"blow": (\d+), "embedded_length": ([-0-9.e]+),)re");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), pattern); it != std::sregex_iterator(); ++it)
+        blows.emplace_back(std::stoi((*it)[1]), std::stod((*it)[2]));
+    return blows;
+}
+
+} // namespace
+
+// Records through the monitor's grouping as `driving` prints it: every blow
+// stays at the length its record holds and lies in exactly one group; the
+// groups' hammer counts add up to the blows.
+TEST(TarvexInspectTest, DrivingKeepsEveryBlowAtItsRecordedLength)
+{
+    const auto rising = [](int n, float from, float step) {
+        std::vector<float> own;
+        for (int b = 0; b < n; ++b)
+            own.push_back(from + step * static_cast<float>(b));
+        return own;
+    };
+    std::vector<float> runs;
+    for (int k = 0; k < 4; ++k)
+        runs.insert(runs.end(), static_cast<std::size_t>(3 + k), 10.0f + 0.5f * static_cast<float>(k));
+    struct Case {
+        const char* name;
+        std::string path;
+        std::vector<float> own;
+        std::size_t groups;
+        std::vector<int> counts; // deepest first; empty: one blow each
+    };
+    const std::vector<Case> cases = {
+        {"P07", TARVEX_SAMPLES "/P07.VMDX", rising(20, 7.5f, 0.5f), 20, {}},
+        {"72 blows rising 0.05 m", WriteDrivingRecord("tarvex-72.VMDX", rising(72, 7.5f, 0.05f)),
+         rising(72, 7.5f, 0.05f), 72, {}},
+        {"3, 4, 5, 6 blows a step", WriteDrivingRecord("tarvex-runs.VMDX", runs), runs, 4, {6, 5, 4, 3}},
+        {"spread over groups of 3, 3, 2",
+         WriteDrivingRecord("tarvex-spread.VMDX", {1.0f, 1.0f + 1.0f / 3, 1.0f + 2.0f / 3, 2.0f, 2.0f + 1.0f / 3,
+                                                   2.0f + 2.0f / 3, 3.0f, 3.5f}),
+         {1.0f, 1.0f + 1.0f / 3, 1.0f + 2.0f / 3, 2.0f, 2.0f + 1.0f / 3, 2.0f + 2.0f / 3, 3.0f, 3.5f}, 3, {2, 3, 3}},
+        {"no lengths", WriteDrivingRecord("tarvex-none.VMDX", std::vector<float>(30, 10.0f)),
+         std::vector<float>(30, 10.0f), 20, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result run = RunQueryTool({"driving", c.path}, true);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::vector<std::pair<int, double>> blows = DrivingBlows(run.output);
+        ASSERT_EQ(blows.size(), c.own.size());
+        for (std::size_t k = 0; k < blows.size(); ++k) {
+            EXPECT_EQ(blows[k].first, static_cast<int>(k) + 1);
+            EXPECT_NEAR(blows[k].second, c.own[k], 1e-4) << "blow " << k + 1;
+        }
+        const std::vector<DrivingGroup> groups = DrivingGroups(run.output);
+        ASSERT_EQ(groups.size(), c.groups);
+        // Deepest first, the groups follow on down to blow 1.
+        int next = static_cast<int>(c.own.size()) + 1;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            EXPECT_EQ(groups[g].first + groups[g].count, next) << "group row " << g;
+            next = groups[g].first;
+            if (!c.counts.empty()) {
+                EXPECT_EQ(groups[g].count, c.counts[g]) << "group row " << g;
+            } else if (c.groups == c.own.size()) {
+                EXPECT_NEAR(groups[g].length, c.own[static_cast<std::size_t>(groups[g].first - 1)], 1e-4);
+            }
+        }
+        EXPECT_EQ(next, 1);
+    }
+}
+
+// Any grouping the side panel can make is reported from a script, and the
+// records report lists every blow once whatever the grouping, its average
+// row the mean of the blows: 72 blows and the average take three pages of
+// 35 rows, in print and in Word alike.
+TEST(TarvexInspectTest, DrivingRecordsReportListsEveryBlow)
+{
+    std::vector<float> own;
+    for (int b = 0; b < 72; ++b)
+        own.push_back(7.5f + 0.05f * static_cast<float>(b));
+    const std::string record = WriteDrivingRecord("tarvex-report-72.VMDX", own);
+    const Result steps = RunQueryTool({"driving", record, "--increment", "0.5"}, true);
+    ASSERT_EQ(steps.exitCode, 0) << steps.output;
+    const std::vector<DrivingGroup> groups = DrivingGroups(steps.output);
+    ASSERT_EQ(groups.size(), 8u) << steps.output;
+    EXPECT_EQ(groups.front().count, 2) << "blows 71 and 72 from 11.0 m";
+    EXPECT_EQ(groups.back().count, 10);
+    EXPECT_EQ(RunQueryTool({"driving", record, "--lang", "fr"}).exitCode, 2);
+
+    // The average row's time is the mean of the blow times: P07's blows
+    // 75 s apart from 9:30:00 to 9:53:45 average 9:41:52.5.
+    const Result p07 = RunQueryTool({"driving", TARVEX_SAMPLES "/P07.VMDX"});
+    const std::size_t average = p07.output.find("\"average\": {\"embedded_length\"");
+    ASSERT_NE(average, std::string::npos) << p07.output;
+    EXPECT_NE(p07.output.find("\"time\": \"9:41:52\"", average), std::string::npos) << p07.output.substr(average);
+
+    const std::string pdf = (std::filesystem::temp_directory_path() / "tarvex-report-72.pdf").string();
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--increment", "0.5"}}) {
+        std::vector<std::string> args = {"report", "driving", record, "--pdf", pdf};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Result report = RunQueryTool(args, true);
+        ASSERT_EQ(report.exitCode, 0) << report.output;
+        EXPECT_EQ(Value(report.output, "blows"), 72.0);
+        EXPECT_EQ(Value(report.output, "table_pages"), 3.0);
+    }
+    std::filesystem::remove(pdf);
+    std::filesystem::remove(record);
 }

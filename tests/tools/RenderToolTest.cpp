@@ -721,15 +721,17 @@ TEST(RenderToolTest, PileDrivingTablesAndPage)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string& out = run.out;
     EXPECT_NE(out.find("{\"blow\": 20, \"embedded_length\": 1.5,"), std::string::npos) << out;
-    EXPECT_NE(out.find("{\"number\": 1, \"embedded_length\": 0, \"hammer_count\": 1, \"first_blow\": 17,"),
+    // The shallowest step holds every blow before the deeper ones.
+    EXPECT_NE(out.find("{\"number\": 1, \"embedded_length\": 0, \"hammer_count\": 17, \"first_blow\": 1,"),
               std::string::npos);
     EXPECT_NE(out.find("\"time\": \"9:30:0\""), std::string::npos) << "blow 1, local time of the test";
     EXPECT_NE(out.find("\"RMX\": 2191.84"), std::string::npos) << "the last blow's capacity";
     EXPECT_NE(out.find("\"increment\": 0.5"), std::string::npos);
-    // Without lengths: those the blows give.
+    // Without lengths: those the blows hold, the deepest last.
     const RenderRun own = RunTool(QStringLiteral("driving"), {kRecord});
     ASSERT_EQ(own.exitCode, 0) << own.err;
-    EXPECT_NE(own.out.find("\"last\": 19"), std::string::npos) << own.out;
+    EXPECT_NE(own.out.find("\"last\": 17"), std::string::npos) << own.out;
+    EXPECT_NE(own.out.find("{\"blow\": 20, \"embedded_length\": 17,"), std::string::npos) << own.out;
     EXPECT_EQ(RunTool(QStringLiteral("driving"), {kRecord, "--increment", "x"}).exitCode, 2);
 
     QTemporaryDir folder;

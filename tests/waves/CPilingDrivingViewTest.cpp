@@ -32,6 +32,8 @@ namespace {
 const std::string kSamples = TARVEX_SAMPLES_DIR;
 const char* kPositive = "The hammer count must be a positive integer!";
 const char* kOutOfRange = "The total number of hammers is out of range，please re-enter.";
+const char* kBeforeFirstBlow = "The shallower groups would start before the first hammer: lower the count of a "
+                               "shallower group first, please re-enter.";
 
 struct ForceUnitScope {
     explicit ForceUnitScope(int unit) : saved(appSettings().m_nForceUnit)
@@ -81,8 +83,10 @@ protected:
     CPilingDrivingView view{*frame};
 };
 
-// Entering the mode computes every blow on the worker and shows the groups
-// with the first group's blows under their average row.
+// Entering the mode computes every blow on the worker; P07's blows hold
+// their own embedded lengths (7.5 m rising 0.5 m a blow to 17.0 m), so
+// every blow is a group of its own at that length, the deepest first, and
+// the side panel's values are the shallowest and deepest of them.
 TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
 {
     view.Refresh();
@@ -92,13 +96,21 @@ TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
     EXPECT_EQ(view.GroupTable()->columnCount(), 4);
     EXPECT_EQ(view.BlowTable()->columnCount(), 12);
     EXPECT_EQ(view.BlowTable()->horizontalHeaderItem(8)->text(), QStringLiteral("RMX(kN)"));
-    // The deepest group on the last blow; the embedded lengths end at the
-    // test length below the gauges (19 m).
-    EXPECT_EQ(Cell(view.GroupTable(), 0, 3), QStringLiteral("20"));
+    for (int row = 0; row < 20; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Cell(view.GroupTable(), row, 0), QString::number(20 - row));
+        EXPECT_EQ(Cell(view.GroupTable(), row, 1), QString::asprintf("%.2f", 17.0 - 0.5 * row));
+        EXPECT_EQ(Cell(view.GroupTable(), row, 2), QStringLiteral("1"));
+        EXPECT_EQ(Cell(view.GroupTable(), row, 3), QString::number(20 - row));
+    }
+    EXPECT_FLOAT_EQ(frame->m_PileDrivingLengths.initial, 7.5f);
+    EXPECT_FLOAT_EQ(frame->m_PileDrivingLengths.last, 17.0f);
+    EXPECT_FLOAT_EQ(frame->m_PileDrivingLengths.increment, 0.5f);
     EXPECT_EQ(Cell(view.BlowTable(), 0, 0), QStringLiteral("0"));
     EXPECT_EQ(Cell(view.BlowTable(), 0, 1), QStringLiteral("AVG"));
     EXPECT_EQ(Cell(view.BlowTable(), 1, 0), QStringLiteral("1"));
     EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("20"));
+    EXPECT_EQ(Cell(view.BlowTable(), 1, 2), QStringLiteral("17.00"));
     EXPECT_EQ(Cell(view.BlowTable(), 1, 8), Cell(view.BlowTable(), 0, 8));
     EXPECT_EQ(Cell(view.BlowTable(), 1, 11), QStringLiteral("9:53:45"));
     EXPECT_TRUE(Enabled(CommandIds::kPileReportPrint));
@@ -112,6 +124,59 @@ TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
         for (int x = 0; x < 1300; ++x)
             pen += page.pixelColor(x, y) == QColor(192, 45, 8) ? 1 : 0;
     EXPECT_GT(pen, 100);
+}
+
+// Save As VMDX keeps every blow at the length its record holds, from the
+// original waves and from pile driving alike; after an edit that moves
+// blows the file takes their new lengths and the message names them.
+TEST_F(CPilingDrivingViewTest, SaveAsKeepsEveryBlowsLength)
+{
+    const std::filesystem::path target = std::filesystem::temp_directory_path() / "tarvex-view-save.VMDX";
+    const std::string source = kSamples + "/P07.VMDX";
+    const auto lengthsIn = [](const std::string& path) {
+        std::vector<float> lengths;
+        for (int b = 1; b <= 20; ++b) {
+            CVmdFile file;
+            EXPECT_TRUE(file.Read(path, b));
+            lengths.push_back(file.GetBlowHeader().embeddedLength);
+        }
+        return lengths;
+    };
+    const std::vector<float> own = lengthsIn(source);
+    ASSERT_FLOAT_EQ(own[9], 12.0f);
+    const auto save = [&] {
+        std::vector<FrameState::EmbeddedLengthRow> rows;
+        for (const auto& [blow, length] : view.EmbeddedLengths())
+            rows.push_back({blow, length});
+        sink.clear();
+        frame->OnSaveAsVmdx([&] { return target.string(); }, rows);
+    };
+
+    frame->SetFunctionMode(FrameState::ModeOriginalWaves);
+    save();
+    EXPECT_EQ(sink.messages().at(0).text, "Save VMDX End");
+    EXPECT_EQ(lengthsIn(target.string()), own);
+
+    ASSERT_TRUE(frame->OpenDataFile(source));
+    frame->SetFunctionMode(FrameState::ModePileDriving);
+    view.Refresh();
+    save();
+    EXPECT_EQ(sink.messages().at(0).text, "Save VMDX End");
+    EXPECT_EQ(lengthsIn(target.string()), own);
+
+    // Steps of 1 m: pairs of blows; three blows on the deepest step move
+    // every group but the shallowest.
+    ASSERT_TRUE(frame->OpenDataFile(source));
+    frame->SetFunctionMode(FrameState::ModePileDriving);
+    EnterWithLengths(7.5f, 17.0f, 1.0f);
+    ASSERT_EQ(view.GroupTable()->rowCount(), 10);
+    ASSERT_TRUE(view.ValidateHammerCount(0, 2, QStringLiteral("3"), QStringLiteral("2")));
+    save();
+    EXPECT_EQ(sink.messages().at(0).text, "Save VMDX End\nThe embedded length of blows 2-20 was changed.");
+    const std::vector<float> saved = lengthsIn(target.string());
+    EXPECT_FLOAT_EQ(saved[0], 7.5f);
+    EXPECT_NEAR(saved[19], 16.5f + 2.0f / 3.0f, 1e-4f);
+    std::filesystem::remove(target);
 }
 
 // The four report commands open the report in their modes: the dialog,
@@ -142,8 +207,10 @@ TEST_F(CPilingDrivingViewTest, SidePanelValuesMakeTheGroups)
 {
     EnterWithLengths(0.0f, 2.0f, 0.5f);
     ASSERT_EQ(view.GroupTable()->rowCount(), 4);
+    // The shallowest step holds every blow before the deeper ones.
     EXPECT_EQ(Cell(view.GroupTable(), 3, 1), QStringLiteral("0.00"));
-    EXPECT_EQ(Cell(view.GroupTable(), 3, 3), QStringLiteral("17"));
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 2), QStringLiteral("17"));
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 3), QStringLiteral("1"));
     frame->m_PileDrivingLengths.increment = 0.0f;
     view.OnLengthsChanged();
     EXPECT_EQ(view.GroupTable()->rowCount(), 0);
@@ -168,10 +235,11 @@ TEST_F(CPilingDrivingViewTest, HammerCountEdits)
     EXPECT_FALSE(view.ValidateHammerCount(0, 2, QStringLiteral("21"), QStringLiteral("1")));
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, kOutOfRange);
-    // 18 on the deepest would start the shallowest group at blow 0.
+    // 18 on the deepest would leave the shallowest group no blow: the
+    // message says so, whatever the total.
     sink.clear();
     EXPECT_FALSE(view.ValidateHammerCount(0, 2, QStringLiteral("18"), QStringLiteral("1")));
-    EXPECT_EQ(sink.messages().at(0).text, kOutOfRange);
+    EXPECT_EQ(sink.messages().at(0).text, kBeforeFirstBlow);
 
     // Left by the focus: the question, No keeps everything.
     sink.clear();
@@ -185,7 +253,8 @@ TEST_F(CPilingDrivingViewTest, HammerCountEdits)
     EXPECT_EQ(sink.count(), 0u) << "Enter asks nothing";
     EXPECT_EQ(Cell(view.GroupTable(), 0, 3), QStringLiteral("18"));
     EXPECT_EQ(Cell(view.GroupTable(), 1, 3), QStringLiteral("17"));
-    EXPECT_EQ(Cell(view.GroupTable(), 3, 3), QStringLiteral("15"));
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 3), QStringLiteral("1"));
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 2), QStringLiteral("15"));
     // The blow table shows blows 18 to 20 under their average.
     ASSERT_EQ(view.BlowTable()->rowCount(), 4);
     EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("18"));
@@ -199,12 +268,12 @@ TEST_F(CPilingDrivingViewTest, HammerCountEdits)
     EXPECT_TRUE(view.GroupTable()->selectedItems().isEmpty());
     EXPECT_EQ(view.BlowTable()->rowCount(), 4);
     view.OnListClick(3);
-    EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("15"));
+    EXPECT_EQ(view.BlowTable()->rowCount(), 16);
+    EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("1"));
 }
 
-// The last chart cannot be unchecked; a change of force unit converts the
-// records and the titles and captions follow.
-TEST_F(CPilingDrivingViewTest, CurvesAndForceUnit)
+// The last chart cannot be unchecked.
+TEST_F(CPilingDrivingViewTest, TheLastChartStays)
 {
     view.Refresh();
     view.OnCurveCheck(0, false);
@@ -215,14 +284,39 @@ TEST_F(CPilingDrivingViewTest, CurvesAndForceUnit)
     EXPECT_EQ(sink.messages()[0].text, "No curve will be displayed!");
     EXPECT_TRUE(view.CurveCheckBox(5)->isChecked());
     EXPECT_EQ(view.CurveFlags()[5], 1);
+}
 
-    const QString kn = Cell(view.BlowTable(), 1, 8);
+// The force unit switched to t in another mode: entering the mode again
+// shows every blow's forces, the titles and the captions in t.
+TEST_F(CPilingDrivingViewTest, ForceUnitFollowsEveryBlow)
+{
+    view.Refresh();
+    frame->m_PileDrivingLengths.reset = false;
+    const auto column = [&](int c) {
+        QStringList cells;
+        for (int row = 0; row < view.GroupTable()->rowCount(); ++row) {
+            view.OnListClick(row);
+            cells << Cell(view.BlowTable(), 1, c);
+        }
+        return cells;
+    };
+    const QStringList kn = column(8);
+    const QStringList fmx = column(6);
     ForceUnitScope t(1);
-    view.onSettingsChanged();
+    view.Refresh();
+    EXPECT_EQ(view.BlowTable()->horizontalHeaderItem(6)->text(), QStringLiteral("FMX(t)"));
     EXPECT_EQ(view.BlowTable()->horizontalHeaderItem(8)->text(), QStringLiteral("RMX(t)"));
+    EXPECT_EQ(view.BlowTable()->horizontalHeaderItem(3)->text(), QStringLiteral("CSX(MPa)"));
     EXPECT_EQ(view.CurveCheckBox(4)->text(), QStringLiteral("RSP(t)"));
-    EXPECT_NEAR(Cell(view.BlowTable(), 1, 8).toDouble(), kn.toDouble() / 9.8, 0.01)
-        << Cell(view.BlowTable(), 1, 8).toStdString() << " " << kn.toStdString();
+    EXPECT_EQ(view.CurveCheckBox(0)->text(), QStringLiteral("CSX(MPa)"));
+    const QStringList tonnes = column(8);
+    const QStringList fmxT = column(6);
+    ASSERT_EQ(tonnes.size(), 20);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(tonnes[i].toDouble(), kn[i].toDouble() / 9.8, 0.01);
+        EXPECT_NEAR(fmxT[i].toDouble(), fmx[i].toDouble() / 9.8, 0.01);
+    }
 }
 
 // The computation can be cancelled from the progress window: nothing is

@@ -19,9 +19,7 @@ namespace {
 
 struct DrivingOptions {
     std::string path;
-    std::optional<float> initial;
-    std::optional<float> last;
-    std::optional<float> increment;
+    DrivingGroupOptions groups;
 };
 
 bool TakeLength(ToolArgs& args, const char* name, std::optional<float>& value)
@@ -42,8 +40,8 @@ bool TakeLength(ToolArgs& args, const char* name, std::optional<float>& value)
 bool ParseOptions(const std::vector<std::string>& list, DrivingOptions& options, std::ostream& err)
 {
     ToolArgs args("driving", err);
-    return args.CollectAfterFile(list, options.path) && TakeLength(args, "initial", options.initial) && TakeLength(args, "last", options.last)
-        && TakeLength(args, "increment", options.increment) && args.CheckAllTaken();
+    return args.CollectAfterFile(list, options.path) && TakeDrivingGroupOptions(args, options.groups)
+        && args.CheckAllTaken();
 }
 
 void WriteValues(JsonWriter& json, const PileDrivingBlowRecord& r)
@@ -61,9 +59,25 @@ void WriteValues(JsonWriter& json, const PileDrivingBlowRecord& r)
 
 } // namespace
 
-int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::string& command,
-                        CollectingSink& sink, CPileDrivingMonitor& monitor, std::ostream& err)
+bool TakeDrivingGroupOptions(ToolArgs& args, DrivingGroupOptions& options)
 {
+    if (!TakeLength(args, "initial", options.initial) || !TakeLength(args, "last", options.last)
+        || !TakeLength(args, "increment", options.increment))
+        return false;
+    const std::string lang = args.Take("lang").value_or("en");
+    if (lang != "en" && lang != "zh") {
+        args.Error() << "--lang: '" << lang << "' is not en or zh\n";
+        return false;
+    }
+    options.english = lang == "en";
+    return true;
+}
+
+int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::string& command,
+                        CollectingSink& sink, CPileDrivingMonitor& monitor, std::ostream& err,
+                        const DrivingGroupOptions& options)
+{
+    g_UiLanguage = options.english ? 1 : 0;
     if (!frame.OpenDataFile(path)) {
         sink.Flush(err);
         return 1;
@@ -78,12 +92,21 @@ int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::s
     monitor.BuildBlowRecords(std::move(job.Values()), frame.GetTestParams().testLength,
                              frame.GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce);
     monitor.RebuildGroupTable(lengths);
+    if (options.initial || options.last || options.increment) {
+        // As the side panel's values make the groups.
+        lengths.initial = options.initial.value_or(lengths.initial);
+        lengths.last = options.last.value_or(lengths.last);
+        lengths.increment = options.increment.value_or(lengths.increment);
+        lengths.reset = false;
+        monitor.RequestRebuild();
+        monitor.RebuildGroupTable(lengths);
+    }
     return 0;
 }
 
 void PrintDrivingUsage(std::ostream& out)
 {
-    out << "usage: tarvex-inspect driving FILE [--initial L0 --last L1 --increment D]\n"
+    out << "usage: tarvex-inspect driving FILE [--initial L0] [--last L1] [--increment D] [--lang en|zh]\n"
            "         the CASE values of every valid blow and the groups by embedded length, as the\n"
            "         pile-driving monitor shows them (lengths in m: the side panel's values)\n";
 }
@@ -95,22 +118,13 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
         PrintDrivingUsage(err);
         return 2;
     }
-    g_UiLanguage = 1;
     CollectingSink sink("driving");
     auto frame = std::make_unique<FrameState>();
     CPileDrivingMonitor monitor;
-    if (const int code = BuildDrivingMonitor(*frame, options.path, "driving", sink, monitor, err); code != 0)
+    if (const int code = BuildDrivingMonitor(*frame, options.path, "driving", sink, monitor, err, options.groups);
+        code != 0)
         return code;
-    PileDrivingLengths& lengths = frame->m_PileDrivingLengths;
-    if (options.initial || options.last || options.increment) {
-        // As the side panel's values make the groups.
-        lengths.initial = options.initial.value_or(lengths.initial);
-        lengths.last = options.last.value_or(lengths.last);
-        lengths.increment = options.increment.value_or(lengths.increment);
-        lengths.reset = false;
-        monitor.RequestRebuild();
-        monitor.RebuildGroupTable(lengths);
-    }
+    const PileDrivingLengths& lengths = frame->m_PileDrivingLengths;
 
     JsonWriter json(out);
     json.BeginLines('{');
@@ -141,7 +155,8 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     json.End(']');
     json.Key("average");
     json.Begin('{');
-    const PileDrivingBlowRecord all = CPileDrivingStats::AverageAll(monitor.Groups());
+    // The mean over the blows, as the records report's average row has it.
+    const PileDrivingBlowRecord all = CPileDrivingStats::AverageAll(monitor.BlowEntries());
     json.Member("embedded_length", all.embeddedLength);
     WriteValues(json, all);
     json.End('}');

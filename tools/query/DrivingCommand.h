@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-// tarvex-inspect driving FILE [--initial L0 --last L1 --increment D]
+// tarvex-inspect driving FILE [--initial L0] [--last L1] [--increment D]
+//                              [--lang en|zh]
 // Opens the record, computes every valid blow and groups the blows as the
 // pile-driving monitor does when its mode is entered (with the lengths
 // given, as the side panel's values make the groups), and prints
@@ -17,14 +19,30 @@
 class CPileDrivingMonitor;
 class CollectingSink;
 class FrameState;
+class ToolArgs;
+
+// The side panel's values and the language, as both driving commands take
+// them; a value not given keeps what the record gives.
+struct DrivingGroupOptions {
+    std::optional<float> initial;
+    std::optional<float> last;
+    std::optional<float> increment;
+    bool english = true;
+};
+// Takes --initial, --last, --increment (lengths of 0 m or more) and --lang
+// from args; false after the message on a bad value.
+bool TakeDrivingGroupOptions(ToolArgs& args, DrivingGroupOptions& options);
 
 // Opens the file in the frame through the program's open routine, runs the
 // pile-driving job over the record's blows and builds the monitor's records
 // and groups with the record's lengths. Returns 0, or 1 after the message
 // on err ("tarvex-inspect COMMAND: ...", the sink's messages first). The
 // sink stays installed for the caller's further work.
+// With options given, the groups are then made again from the lengths as
+// the side panel makes them. The interface language follows options.
 int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::string& command,
-                        CollectingSink& sink, CPileDrivingMonitor& monitor, std::ostream& err);
+                        CollectingSink& sink, CPileDrivingMonitor& monitor, std::ostream& err,
+                        const DrivingGroupOptions& options = {});
 
 int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 void PrintDrivingUsage(std::ostream& out);

@@ -49,7 +49,8 @@ bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& setti
 
 void PrintReportDrivingUsage(std::ostream& out)
 {
-    out << "usage: tarvex-inspect report driving FILE (--docx OUT | --pdf OUT)\n"
+    out << "usage: tarvex-inspect report driving FILE (--docx OUT | --pdf OUT) [--initial L0] [--last L1]\n"
+           "         [--increment D] [--lang en|zh]\n"
            "         the pile-driving records report: header table, per-blow table pages with the\n"
            "         average row and the figure pages, into a Word document or printed to PDF\n";
 }
@@ -64,19 +65,24 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     }
     const std::string pdf = args.Take("pdf").value_or(std::string());
     const std::string docx = args.Take("docx").value_or(std::string());
+    DrivingGroupOptions groups;
+    if (!TakeDrivingGroupOptions(args, groups)) {
+        PrintReportDrivingUsage(err);
+        return 2;
+    }
     if (!args.CheckAllTaken() || pdf.empty() == docx.empty()) {
         if (pdf.empty() == docx.empty())
             args.Error() << "give one of --docx OUT and --pdf OUT\n";
         PrintReportDrivingUsage(err);
         return 2;
     }
-    g_UiLanguage = 1;
     CollectingSink sink("report driving");
     const OffscreenApp app(OffscreenApp::GuiOnly);
 
     auto frame = std::make_unique<FrameState>();
     CPileDrivingMonitor monitor;
-    if (const int code = BuildDrivingMonitor(*frame, path, "report driving", sink, monitor, err); code != 0)
+    if (const int code = BuildDrivingMonitor(*frame, path, "report driving", sink, monitor, err, groups);
+        code != 0)
         return code;
 
     CPrintPageSettings settings;
@@ -92,14 +98,15 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     // The painter copies the options: this one measures the header, the one
     // made after the counts draws.
     CDrawPileDrivingReport painter(&content, &dictionary);
-    painter.SetBlows(monitor.Groups());
+    // Every blow once, whatever the grouping; the charts show the groups.
+    painter.SetBlows(monitor.BlowEntries());
     // The pages are counted on the page the report is printed on, so a
     // header that wraps takes its rows from the table in the count too.
     const int extra = painter.MeasureHeaderExtraRowsOnA4(&settings);
     content.m_nTablePageCount = CountTablePages(painter.BlowCount(), content.m_nRowsPerPage, extra);
     content.m_nFigurePageCount = CountFigurePages(content);
     CDrawPileDrivingReport pages(&content, &dictionary);
-    pages.SetBlows(monitor.Groups());
+    pages.SetBlows(monitor.BlowEntries());
     pages.SetChartDrawer(drawChart);
     const int total = content.m_nTablePageCount + content.m_nFigurePageCount;
     bool written = false;
