@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test run asan-test tsan-test bench fuzz-build fuzz-smoke fuzz-long clean
+.PHONY: all setup configure build test run pictures asan-test tsan-test bench fuzz-build fuzz-smoke fuzz-long clean
 
 all: build
 
@@ -27,6 +27,13 @@ test: build
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target tarvex tarvex-inspect
 	./scripts/run $(BUILD)
+
+# Writes the CASE report's charts, printed charts and report pages of the
+# sample records into PICTURES, for a look; checks nothing (the tests do).
+PICTURES ?= $(BUILD)/pictures
+pictures: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tarvex-pictures
+	$(BUILD)/tools/pictures/tarvex-pictures $(PICTURES)
 
 # Core and file libraries under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan-test: setup

@@ -114,8 +114,11 @@ void CCaseAnTabView::UpdatePagesInfo()
 
 void CCaseAnTabView::onTimeScaleChanged()
 {
-    update();
     UpdatePagesInfo();
+    // The page's own picture shows the new time scale at once; repainting
+    // the tab view alone leaves it as it was until the mouse moves.
+    if (CCaseBaseDlg* page = GetPage(m_nCurrentTab))
+        page->Refresh();
 }
 
 void CCaseAnTabView::Recalculate()

@@ -743,15 +743,21 @@ void CTvxAnView::resizeEvent(QResizeEvent* event)
     }
 
     m_pGrid->setGeometry(3, B + 3, 397, cy - B - 3);
-    m_pTabs->setGeometry(420, B + 3, cx - 620, cy - B - 3);
+    // The buttons are as wide as their longest text needs (at least 88
+    // pixels), in either language and font; the group and the tabs beside
+    // it make room for them.
+    int buttonWidth = 88;
+    for (const QPushButton* button : m_Buttons)
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    const int groupWidth = 2 * buttonWidth + 24;
+    const int groupLeft = cx - 3 - groupWidth;
+    m_pTabs->setGeometry(420, B + 3, std::max(0, groupLeft - 3 - 420), cy - B - 3);
     const int hb = cy - B - 13;
-    m_pButtonGroup->setGeometry(cx - 197, B + 8, 194, hb);
-    // 80 pixels clip "Auto Calculate" in the system font; the buttons grow
-    // to 88, which still leaves both columns inside the group.
+    m_pButtonGroup->setGeometry(groupLeft, B + 8, groupWidth, hb);
     for (int r = 0; r < 3; ++r) {
         const int y = B + 8 + (hb - 10) * (2 * r + 1) / 6 - 4;
-        m_Buttons[static_cast<std::size_t>(2 * r)]->setGeometry(cx - 189, y, 88, 25);
-        m_Buttons[static_cast<std::size_t>(2 * r + 1)]->setGeometry(cx - 92, y, 88, 25);
+        m_Buttons[static_cast<std::size_t>(2 * r)]->setGeometry(groupLeft + 8, y, buttonWidth, 25);
+        m_Buttons[static_cast<std::size_t>(2 * r + 1)]->setGeometry(groupLeft + 16 + buttonWidth, y, buttonWidth, 25);
     }
     LayoutPanelPoints();
 }

@@ -101,6 +101,7 @@ void CAccelChannel::Integrate()
 {
     // A new integration drops the edits of the velocity.
     m_VelAdjust.Restore();
+    m_IntegratedScaled = m_Scaled;
     if (m_nCount > 0)
         m_Sum[0] = 0.0f;
     for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
@@ -179,8 +180,14 @@ void CAccelChannel::ApplyVelocityEdit()
     // Start from the loaded acceleration so that its own edits do not stack
     // on the velocity edit; the first sample keeps its loaded value.
     m_AccelAdjust.Restore();
-    for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
-        m_Scaled[i] = m_Sum[i] - m_Sum[i - 1];
+    if (m_VelAdjust.IsAsLoaded()) {
+        // The differences of the sum are the acceleration only up to
+        // rounding: a velocity without edits takes the very samples back.
+        m_Scaled = m_IntegratedScaled;
+    } else {
+        for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
+            m_Scaled[i] = m_Sum[i] - m_Sum[i - 1];
+    }
     m_AccelAdjust.Attach(m_Scaled.data(), m_nCount, m_fDt);
     DeriveCurves();
 }

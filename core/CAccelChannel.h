@@ -93,6 +93,9 @@ private:
     CCurveRef m_ZvRef;
     std::array<float, kMaxSamples> m_Scaled{};
     std::array<float, kMaxSamples> m_Sum{};
+    // The acceleration the velocity was last integrated from: what a
+    // velocity back as it was gives back, bit for bit.
+    std::array<float, kMaxSamples> m_IntegratedScaled{};
     std::array<float, kMaxSamples> m_Accel{};
     std::array<float, kMaxSamples> m_Velocity{};
     std::array<float, kMaxSamples> m_Displacement{};

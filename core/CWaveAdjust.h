@@ -64,6 +64,9 @@ public:
     float GetBaseline(int which) const;
 
     bool IsFilterOn() const { return m_bFilterOn; }
+    // Whether the output is the loaded curve itself: no edit, shift or
+    // scale in force (a restore brings it back).
+    bool IsAsLoaded() const { return m_nShift == 0 && m_fScale == 1.0f && m_Adjusted == m_Loaded; }
 
 private:
     bool IsReady() const;

@@ -30,6 +30,13 @@ QString Text(const char* english, const char* chinese)
     return QString::fromUtf8(English() ? english : chinese);
 }
 
+// A picture file that could not be written is an error, said as one.
+void ShowWriteFailure(const char* english, const char* chinese)
+{
+    ShowMessage(Text(english, chinese).toStdString(), English() ? "ERROR" : "错误",
+                MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+}
+
 QString ShowQuestion()
 {
     return Text("Do you want to show the picture in its folder?", "图片输出完成，是否在文件夹中显示该文件！");
@@ -126,10 +133,8 @@ void BMPOutDlg::OnBmp()
     if (path.isEmpty())
         return;
     const PicturePainter paint = [this](QPainter& p, int w, int h) { PaintPicture(p, w, h); };
-    if (!ExportPictureBmp(path.toStdString(), paint, m_nWidth, m_nHeight)) {
-        ShowMessageBox(Text("Open bmp File Failed", "打开Bmp文件失败！").toStdString(),
-                       MsgBox::MB_OK | MsgBox::MB_ICONERROR);
-    }
+    if (!ExportPictureBmp(path.toStdString(), paint, m_nWidth, m_nHeight))
+        ShowWriteFailure("Open bmp File Failed", "打开Bmp文件失败！");
     AfterFileOutput();
     AskToShow(path);
 }
@@ -151,8 +156,10 @@ void BMPOutDlg::OnEmf()
             return;
     }
     const PicturePainter paint = [this](QPainter& p, int w, int h) { PaintPicture(p, w, h); };
-    if (!ExportPictureEmf(emfPath, paint, m_nWidth, m_nHeight))
+    if (!ExportPictureEmf(emfPath, paint, m_nWidth, m_nHeight)) {
+        ShowWriteFailure("Open emf File Failed", "打开Emf文件失败！");
         return;
+    }
     AfterFileOutput();
     // The question names the path as chosen: nothing is asked when the
     // metafile went under another name.

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -121,9 +122,14 @@ void CDlgChSet::OnApply()
     const int end = m_pEnd->text().toInt();
     switch (ApplyRange(m_Settings, m_nBlowCount, begin, end, CheckedChoice(m_Velocity), CheckedChoice(m_Force))) {
     case ApplyResult::EndBeforeBegin:
-    case ApplyResult::BeyondLastBlow:
         ShowInfoBox(g_UiLanguage == 1 ? "Failed! The begin hammer number cannot be greater than the end hammer number!"
                                       : "应用失败! 起始锤数不能小于终止锤数！");
+        break;
+    case ApplyResult::BeyondLastBlow:
+        // The range is fine in itself; the record simply ends sooner.
+        ShowInfoBox(g_UiLanguage == 1 ? "Failed! The end hammer number can't exceed the last blow ("
+                                            + std::to_string(m_nBlowCount) + ")!"
+                                      : "应用失败! 终止锤数不能大于总锤数(" + std::to_string(m_nBlowCount) + ")！");
         break;
     case ApplyResult::BeginBelowOne:
         ShowInfoBox(g_UiLanguage == 1 ? "Failed! The begin hammer number must be greater than 0!"

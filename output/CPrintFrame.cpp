@@ -5,10 +5,23 @@
 #include "CPrintView.h"
 #include "PrintOwner.h"
 
+#include "AppSettings.h"
+
 #include <QAction>
 #include <QCloseEvent>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QToolBar>
+
+namespace {
+
+QString UiText(const char* english, const char* chinese)
+{
+    return QString::fromUtf8(g_UiLanguage == 1 ? english : chinese);
+}
+
+} // namespace
 
 CPrintFrame::CPrintFrame(PrintOwner* owner, QWidget* ownerWindow, QWidget* mainWindow, const QString& title)
     : m_pOwner(owner), m_pOwnerWindow(ownerWindow), m_pMainWindow(mainWindow)
@@ -42,7 +55,7 @@ void CPrintFrame::ShowPreview()
 
 void CPrintFrame::BuildPreviewToolBar()
 {
-    QToolBar* bar = addToolBar(tr("Preview"));
+    QToolBar* bar = addToolBar(UiText("Preview", "预览"));
     bar->setMovable(false);
     const auto add = [&](const char* name, const QString& text, auto handler) {
         QAction* action = bar->addAction(text);
@@ -52,23 +65,33 @@ void CPrintFrame::BuildPreviewToolBar()
     };
     // Printing from the preview keeps the preview open under the print
     // dialog; the job or its cancellation ends the frame.
-    add("print", tr("&Print..."), [this] { m_pView->StartPrint(); });
-    QAction* next = add("nextPage", tr("&Next Page"), [this] {
+    add("print", UiText("&Print...", "打印(&P)..."), [this] { m_pView->StartPrint(); });
+    add("nextPage", UiText("&Next Page", "下一页(&N)"), [this] {
         m_pPreview->setCurrentPage(m_pPreview->currentPage() + 1);
+        UpdatePageButtons();
     });
-    QAction* previous = add("prevPage", tr("Pre&v Page"), [this] {
+    add("prevPage", UiText("Pre&v Page", "上一页(&V)"), [this] {
         m_pPreview->setCurrentPage(m_pPreview->currentPage() - 1);
+        UpdatePageButtons();
     });
-    add("twoPage", tr("&Two Page"), [this] { ToggleTwoPages(); });
-    add("zoomIn", tr("Zoom &In"), [this] { m_pPreview->zoomIn(); });
-    add("zoomOut", tr("Zoom &Out"), [this] { m_pPreview->zoomOut(); });
-    add("close", tr("&Close"), [this] { m_pView->EndPrintPreview(); });
+    add("twoPage", UiText("&Two Page", "两页(&T)"), [this] { ToggleTwoPages(); });
+    add("zoomIn", UiText("Zoom &In", "放大(&I)"), [this] { m_pPreview->zoomIn(); });
+    add("zoomOut", UiText("Zoom &Out", "缩小(&O)"), [this] { m_pPreview->zoomOut(); });
+    add("close", UiText("&Close", "关闭(&C)"), [this] { m_pView->EndPrintPreview(); });
 
-    const auto update = [this, next, previous] {
-        previous->setEnabled(m_pPreview->currentPage() > 1);
-        next->setEnabled(m_pPreview->currentPage() < m_pPreview->pageCount());
-    };
-    connect(m_pPreview, &QPrintPreviewWidget::previewChanged, this, update);
+    connect(m_pPreview, &QPrintPreviewWidget::previewChanged, this, &CPrintFrame::UpdatePageButtons);
+    // Scrolling through the pages changes the current page as well.
+    if (auto* view = m_pPreview->findChild<QGraphicsView*>())
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &CPrintFrame::UpdatePageButtons);
+}
+
+void CPrintFrame::UpdatePageButtons()
+{
+    const int page = m_pPreview->currentPage();
+    if (QAction* previous = GetPreviewAction(QStringLiteral("prevPage")))
+        previous->setEnabled(page > 1);
+    if (QAction* next = GetPreviewAction(QStringLiteral("nextPage")))
+        next->setEnabled(page < m_pPreview->pageCount());
 }
 
 void CPrintFrame::ToggleTwoPages()
@@ -76,7 +99,8 @@ void CPrintFrame::ToggleTwoPages()
     const bool two = m_pPreview->viewMode() != QPrintPreviewWidget::FacingPagesView;
     m_pPreview->setViewMode(two ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
     if (QAction* action = GetPreviewAction(QStringLiteral("twoPage")))
-        action->setText(two ? tr("&One Page") : tr("&Two Page"));
+        action->setText(two ? UiText("&One Page", "一页(&O)") : UiText("&Two Page", "两页(&T)"));
+    UpdatePageButtons();
 }
 
 void CPrintFrame::DestroyWindow()

@@ -48,6 +48,8 @@ private:
     void BuildPreviewToolBar();
     // One page or two side by side; the button says what it switches to.
     void ToggleTwoPages();
+    // Prev and Next as the current page allows.
+    void UpdatePageButtons();
 
     CPrintView* m_pView = nullptr;
     PrintOwner* m_pOwner;

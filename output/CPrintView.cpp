@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CPrintView.h"
 
+#include "AppSettings.h"
 #include "CPrintFrame.h"
 #include "DeviceContext.h"
 #include "MessageSink.h"
@@ -112,7 +113,7 @@ bool CPrintView::StartPrint()
     PdfFileSave pdf(m_printer);
     if (!pdf.Begin()) {
         m_pOwner->EndPrinting(info);
-        ShowMessage(pdf.ErrorText(), "Print", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+        ShowMessage(pdf.ErrorText(), g_UiLanguage == 1 ? "Print" : "打印", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
         m_pFrame->DestroyWindow();
         return false;
     }
@@ -120,7 +121,9 @@ bool CPrintView::StartPrint()
     if (!painter.begin(&m_printer)) {
         m_pOwner->EndPrinting(info);
         pdf.Commit(false);
-        ShowMessage("Failed to start print job.", "Print", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+        const bool english = g_UiLanguage == 1;
+        ShowMessage(english ? "Failed to start print job." : "无法开始打印作业。", english ? "Print" : "打印",
+                    MsgBox::MB_OK | MsgBox::MB_ICONERROR);
         m_pFrame->DestroyWindow();
         return false;
     }
@@ -136,7 +139,7 @@ bool CPrintView::StartPrint()
     const bool ended = painter.end();
     const bool saved = pdf.Commit(ended);
     if (!saved && pdf.IsActive())
-        ShowMessage(pdf.ErrorText(), "Print", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+        ShowMessage(pdf.ErrorText(), g_UiLanguage == 1 ? "Print" : "打印", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
     m_pFrame->DestroyWindow();
     return saved;
 }

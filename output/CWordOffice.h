@@ -140,9 +140,6 @@ public:
     // Selects the text of a cell of the current table and makes it the
     // current cell; false when there is no such cell.
     bool SelectCell(const int& row, const int& column);
-    // A table at the selection (see WordDocument::InsertTable), made the
-    // current table and selected; false inside a table.
-    bool InsertTable(int rows, int columns, float widthPt, float rowHeightPt);
     // Merges cell (row, column) with (toRow, toColumn) of the current
     // table: along a row into one wider cell, down a column into one
     // taller cell; the texts are kept. False when a cell does not exist or
@@ -185,9 +182,6 @@ public:
     // true when it is there (also when it already was). False without a
     // document or inside a table, where a page cannot break.
     bool NewPage();
-    // Below a table: leaves it and starts a new page unless the insertion
-    // point is already on a later one.
-    void NewPageAfterTable();
     // Selects the page that holds the insertion point.
     bool SelectLastPage();
     // Keeps a copy of the paragraphs and tables the selection touches; it

@@ -264,38 +264,6 @@ bool CWordOffice::SelectCell(const int& row, const int& column)
     return true;
 }
 
-bool CWordOffice::InsertTable(int rows, int columns, float widthPt, float rowHeightPt)
-{
-    // Word allows at most 63 columns; the row limit only guards memory.
-    if (m_wdDoc == nullptr || m_wdSel == nullptr || rows < 1 || columns < 1 || rows > 32767 || columns > 63)
-        return false;
-    int pos = m_wdSel->Start();
-    if (m_wdDoc->IsInTable(pos))
-        return false;
-    // A bordered table in equal columns, every row exactly as high, cells
-    // without side padding, their text centred vertically and kept with
-    // the next paragraph; a paragraph with text before pos is split there.
-    if (pos > m_wdDoc->ParagraphStart(pos))
-        pos = m_wdDoc->InsertParagraph(pos);
-    const int column = std::max(1, static_cast<int>(std::lround(widthPt * 20.0f)) / columns);
-    WordTableLayout layout;
-    layout.gridTwips.assign(static_cast<std::size_t>(columns), column);
-    WordTableRow row;
-    row.cells.resize(static_cast<std::size_t>(columns));
-    row.heightTwips = std::max(0, static_cast<int>(std::lround(rowHeightPt * 20.0f)));
-    row.exactHeight = true;
-    layout.rows.assign(static_cast<std::size_t>(rows), row);
-    layout.leftPaddingTwips = 0;
-    layout.rightPaddingTwips = 0;
-    layout.paragraphs = WordTableParagraphs::Plain;
-    int from = 0, to = 0;
-    if (!m_wdDoc->TableSpan(m_wdDoc->InsertTable(pos, layout), from, to))
-        return false;
-    m_wdTable = m_wdDoc->NewSpan(from, to);
-    m_wdSel->SetRange(from, to);
-    return true;
-}
-
 bool CWordOffice::MergeCells(const int& row, const int& column, const int& toRow, const int& toColumn)
 {
     if (m_wdDoc == nullptr)
@@ -487,18 +455,6 @@ bool CWordOffice::NewPage()
     ApplyNormalStyle();
     pos = m_wdSel->Start();
     return m_wdDoc->PageOf(pos) > m_wdDoc->PageOf(pos - 1);
-}
-
-void CWordOffice::NewPageAfterTable()
-{
-    if (m_wdDoc == nullptr || m_wdSel == nullptr || m_wdSel->Start() == 0)
-        return;
-    if (IsSelectionInTable())
-        MoveOutOfTable();
-    const int pos = m_wdSel->Start();
-    if (m_wdDoc->PageOf(pos) <= m_wdDoc->PageOf(pos - 1))
-        NewPage();
-    ApplyNormalStyle();
 }
 
 bool CWordOffice::SelectLastPage()

@@ -53,6 +53,7 @@ bool CWaitController::Start()
         return true;
     m_pWindow = windowFactory()(m_strSecondText, m_strOwnerTitle);
     m_bRunning = !m_pWindow.isNull();
+    HoldMessagesWhileBusy(m_pWindow);
     return m_bRunning;
 }
 

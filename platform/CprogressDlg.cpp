@@ -74,6 +74,7 @@ void CprogressDlg::SetProgress(int done, int total)
 void CprogressDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    HoldMessagesWhileBusy(this);
     if (!m_bReported)
         m_timer.start(kTimerInterval, this);
 }

@@ -51,8 +51,10 @@ void StartWaitThread(QString text)
 {
     if (!onGuiThread([text] { StartWaitThread(text); }))
         return;
-    if (s_pWaitWindow.isNull())
+    if (s_pWaitWindow.isNull()) {
         s_pWaitWindow = windowFactory()();
+        HoldMessagesWhileBusy(s_pWaitWindow);
+    }
     if (!s_pWaitWindow.isNull())
         s_pWaitWindow->SetBusyText(text);
 }

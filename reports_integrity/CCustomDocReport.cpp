@@ -124,22 +124,3 @@ std::string CCustomDocReport::MakeTempPicturePath()
     return MakeTempFilePath(std::string(), ".emf");
 }
 
-bool CCustomDocReport::AddTable(int rows, int columns, float fontSizePt, bool afterTable)
-{
-    if (afterTable)
-        NewPageAfterTable();
-    else
-        ApplyNormalStyle();
-    const CWordPageLayout& layout = m_PageLayout;
-    const float width = layout.m_fPageWidth - layout.m_fLeftMargin - layout.m_fRightMargin - 4.0f;
-    const float height = layout.GetTextBottom() - layout.GetTextTop();
-    const int lines = std::max(static_cast<int>(std::trunc(layout.m_fLinesPerPage)), rows);
-    const float rowHeight = height / static_cast<float>(lines + 1) - 0.154f;
-    const bool english = g_UiLanguage == 1;
-    SetFont(english ? "Arial" : "宋体", "Times New Roman", fontSizePt, false);
-    if (!InsertTable(rows, columns, width, rowHeight))
-        return false;
-    // The cells take the font too: the table was made after it was chosen.
-    SetFont(english ? "Arial" : "宋体", "Times New Roman", fontSizePt, false);
-    return true;
-}

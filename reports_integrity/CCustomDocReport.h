@@ -44,12 +44,6 @@ public:
     std::string TakeNeighbourCaption(int row, int column, bool left);
     // Makes the table of the selection the current one.
     bool TakeTableAtSelection();
-    // A table made cell by cell at the insertion point (below the table
-    // there, on a new page unless already on a later one, with afterTable):
-    // as wide as the text less 4 pt, its rows sharing the text height by
-    // the lines per page (or the rows, when more), text of fontSizePt in
-    // the interface language's font. It becomes the current table.
-    bool AddTable(int rows, int columns, float fontSizePt, bool afterTable);
     // A path in the program's temporary folder, by the time of day.
     static std::string MakeTempPicturePath();
 

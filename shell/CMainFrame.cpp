@@ -20,20 +20,27 @@
 #include "ProgramUtils.h"
 #include "SWTabView.h"
 #include "ScreenUtils.h"
+#include "SideInfoFields.h"
 #include "SideInfoView.h"
 #include "SidePanel.h"
 #include "ToolbarIcons.h"
 #include "VFOPSetDlg.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
@@ -68,7 +75,7 @@ struct MenuEntry {
 // "Fix LE" and "Fix WS" (32834, 32835) keep their commands and update
 // functions but never show in the menu.
 const MenuEntry kMenu[] = {
-    {kSubmenu, "File", "文件"},
+    {kSubmenu, "&File", "文件(&F)"},
     {kOpenWaveFile},
     {kOpenCaseFile},
     {kSeparator},
@@ -78,12 +85,12 @@ const MenuEntry kMenu[] = {
     {kSaveAsVmdx},
     {kSeparator},
     {kOutputChannelSetting},
-    {kSubmenu, "Output to Excel", "输出到Excel"},
+    {kSubmenu, "Output to &Excel", "输出到Excel(&E)"},
     {kExcelFormat1},
     {kEnd},
     {kOutputOriginalToExcel},
     {kSeparator},
-    {kSubmenu, "Output report", "报告输出"},
+    {kSubmenu, "Output &report", "报告输出(&R)"},
     {kIntegrityReport},
     {kCapacityReport},
     {kEnd},
@@ -94,7 +101,7 @@ const MenuEntry kMenu[] = {
     {kExit},
     {kEnd},
 
-    {kSubmenu, "Function Switch", "功能切换"},
+    {kSubmenu, "Function &Switch", "功能切换(&S)"},
     {kOriginalWave},
     {kCaseAnalysis},
     {kHolvanAnalysis},
@@ -109,13 +116,13 @@ const MenuEntry kMenu[] = {
     {kSeparator},
     {kParameterPanel},
     {kSeparator},
-    {kSubmenu, "Language Setting", "语言设置"},
+    {kSubmenu, "&Language Setting", "语言设置(&L)"},
     {kLanguageChinese},
     {kLanguageEnglish},
     {kEnd},
     {kEnd},
 
-    {kSubmenu, "Wave Adjust", "原始波形展示"},
+    {kSubmenu, "&Wave Adjust", "原始波形展示(&W)"},
     {kWaveMoveUp},
     {kWaveMoveDown},
     {kWaveMoveLeft},
@@ -129,14 +136,14 @@ const MenuEntry kMenu[] = {
     {kWaveRotateZero},
     {kEnd},
 
-    {kSubmenu, "CASE Analysis", "凯斯分析设置"},
-    {kSubmenu, "Method", "分析方法"},
+    {kSubmenu, "&CASE Analysis", "凯斯分析设置(&C)"},
+    {kSubmenu, "&Method", "分析方法(&M)"},
     {kMethodRsp},
     {kMethodRmx},
     {kMethodRmn},
     {kMethodRsu},
     {kEnd},
-    {kSubmenu, "Velocity Adjust", "速度曲线调整"},
+    {kSubmenu, "&Velocity Adjust", "速度曲线调整(&V)"},
     {kVelocityMoveUp},
     {kVelocityMoveDown},
     {kVelocityMoveLeft},
@@ -148,7 +155,7 @@ const MenuEntry kMenu[] = {
     {kVelocityRestore},
     {kVelocityRotateZero},
     {kEnd},
-    {kSubmenu, "Force Adjust", "力曲线调整"},
+    {kSubmenu, "&Force Adjust", "力曲线调整(&F)"},
     {kForceMoveUp},
     {kForceMoveDown},
     {kForceMoveLeft},
@@ -160,24 +167,24 @@ const MenuEntry kMenu[] = {
     {kForceRestore},
     {kForceRotateZero},
     {kEnd},
-    {kSubmenu, "View Stretch", "视图伸展"},
+    {kSubmenu, "View S&tretch", "视图伸展(&T)"},
     {kDecreaseTimeScale},
     {kIncreaseTimeScale},
     {kEnd},
     {kEnd},
 
-    {kSubmenu, "Setting", "信息与参数"},
+    {kSubmenu, "S&etting", "信息与参数(&E)"},
     {kPileSetting},
     {kOperationSetting},
     {kCurveSetting},
-    {kSubmenu, "Standard Setting", "规范选择"},
+    {kSubmenu, "Standar&d Setting", "规范选择(&D)"},
     {kStandard1},
     {kStandard2},
     {kStandard3},
     {kEnd},
     {kEnd},
 
-    {kSubmenu, "Help", "帮助"},
+    {kSubmenu, "&Help", "帮助(&H)"},
     {kAbout},
     {kEnd},
 };
@@ -448,6 +455,8 @@ void CMainFrame::sidePanelChanged()
 void CMainFrame::titleChanged()
 {
     setWindowTitle(QString::fromStdString(m_State.GetTitle()));
+    // A load ends with its title, also when the mode stays the same.
+    ShowBlowPosition();
 }
 
 void CMainFrame::modeChanged(int mode)
@@ -465,6 +474,7 @@ void CMainFrame::modeChanged(int mode)
         }
         for (const ToolBarId bar : row.redocked)
             DockBarLeftOf(GetToolBar(bar), GetToolBar(MainBar));
+        FitToolBars();
     }
     if (mode == FrameState::ModeMatchAnalysis) {
         m_pInfoBar->hide();
@@ -480,6 +490,16 @@ void CMainFrame::redrawNeeded()
 {
     if (m_pActiveView != nullptr)
         m_pActiveView->widget()->update();
+    ShowBlowPosition();
+}
+
+void CMainFrame::ShowBlowPosition()
+{
+    // The original waves say which blow of how many they show; a redraw
+    // after another blow or another record must not leave the last one's.
+    if (m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_pMessageBar != nullptr)
+        m_pMessageBar->setText(QString::fromStdString(
+            FormatBlowPosition(m_State.m_nCurrentBlow, m_State.GetTestInfo().m_nBlowCount)));
 }
 
 void CMainFrame::blowLoaded(bool allPages)
@@ -621,6 +641,25 @@ bool CMainFrame::PreTranslateKey(int key)
     return true;
 }
 
+bool CMainFrame::IsEditingWidget(const QWidget* widget)
+{
+    // A combo box's own line edit and a cell editor are children of the
+    // widget that names the kind: look up from the focus.
+    for (const QWidget* w = widget; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+            return !edit->isReadOnly();
+        if (const auto* text = qobject_cast<const QTextEdit*>(w))
+            return !text->isReadOnly();
+        if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+            return !plain->isReadOnly();
+        if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+            return !spin->isReadOnly();
+        if (qobject_cast<const QComboBox*>(w) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 bool CMainFrame::DeleteCurrentBlow()
 {
     const int blow = m_State.m_nCurrentBlow;
@@ -697,7 +736,8 @@ void CMainFrame::UpdateToolbarCommands()
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::KeyPress)
+    if (watched == windowHandle() && event->type() == QEvent::KeyPress
+        && !IsEditingWidget(focusWidget()))
         return PreTranslateKey(static_cast<QKeyEvent*>(event)->key());
     return QMainWindow::eventFilter(watched, event);
 }
@@ -707,6 +747,32 @@ void CMainFrame::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     UpdateToolbarCommands();
     m_pUpdateTimer->start();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitToolBars();
+}
+
+void CMainFrame::FitToolBars()
+{
+    constexpr int kFullIcon = 32;
+    constexpr int kSmallIcon = 24;
+    const auto rowWidth = [this] {
+        int sum = 0;
+        for (QToolBar* bar : m_Bars) {
+            if (!bar->isHidden() && toolBarArea(bar) == Qt::TopToolBarArea)
+                sum += bar->sizeHint().width();
+        }
+        return sum;
+    };
+    for (QToolBar* bar : m_Bars)
+        bar->setIconSize(QSize(kFullIcon, kFullIcon));
+    if (rowWidth() <= width())
+        return;
+    for (QToolBar* bar : m_Bars)
+        bar->setIconSize(QSize(kSmallIcon, kSmallIcon));
 }
 
 void CMainFrame::hideEvent(QHideEvent* event)
@@ -886,8 +952,8 @@ void CMainFrame::OnUpdateCaseAnalysis(CommandState& state) const
     state.checked = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult;
 }
 
-// The signal-matching result (mode 5) has no view yet: Result Interface
-// does not lead there, and only the CASE pair switches.
+// From a result mode back to its analysis: the CASE result to the CASE
+// analysis, the signal-matching result to the signal matching.
 void CMainFrame::OnAnalysisInterface()
 {
     m_pSidePanel->StoreProjectInfo();

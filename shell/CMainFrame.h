@@ -148,8 +148,20 @@ public:
 
     // The frame's keys, looked at before any widget of the window sees
     // them: Up, Down and Del in the original-wave mode. True when the key is
-    // used up; false passes it on to the widget with the focus.
+    // used up; false passes it on to the widget with the focus. A field
+    // being edited keeps its keys: the frame never sees them.
     bool PreTranslateKey(int key);
+    // Whether the widget (the one with the focus) edits a value with the
+    // arrow and Del keys: a text field, a spin box, a date or time field, a
+    // combo box, a cell's editor in a table.
+    static bool IsEditingWidget(const QWidget* widget);
+    // The current blow and the blow count in the message bar, in the
+    // original-wave mode.
+    void ShowBlowPosition();
+    // The buttons of the bars on the top row at their full size when they
+    // fit the window's width, else smaller: a button pushed into a bar's
+    // overflow menu is one the engineer does not see.
+    void FitToolBars();
 
     // --- Command handlers and update functions of the command table ---
     void OnExit();
@@ -287,6 +299,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // No toolbar or dock list on right click: the toolbars follow the mode.
     QMenu* createPopupMenu() override { return nullptr; }
 

@@ -9,12 +9,28 @@
 #include "SidePageField.h"
 
 #include <QComboBox>
+#include <QWheelEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 using SidePageField::UiText;
+
+namespace {
+
+// A class box that lets the wheel scroll the panel it sits in: turning the
+// wheel over it on the way to the blow tree must not change the class, and
+// with it the reports.
+class WheelPassingComboBox : public QComboBox {
+public:
+    explicit WheelPassingComboBox(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
+} // namespace
 
 namespace {
 
@@ -62,7 +78,7 @@ CSideInfoResGroup::CSideInfoResGroup(FrameState& state, QWidget* parent) : QWidg
         grid->addWidget(m_Fields[i], f, 2, 1, 2);
     }
     int row = FieldCount;
-    m_pClass = new QComboBox(this);
+    m_pClass = new WheelPassingComboBox(this);
     m_pClass->setObjectName(QStringLiteral("IntegrityCategory"));
     m_pClass->addItems({QStringLiteral("Ⅰ"), QStringLiteral("Ⅱ"), QStringLiteral("Ⅲ"), QStringLiteral("Ⅳ")});
     m_pClass->setCurrentIndex(-1);

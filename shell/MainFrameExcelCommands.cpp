@@ -81,5 +81,10 @@ void CMainFrame::RunExcelExportCommand(int kindCode)
         ShowInfoBox(job.ErrorText());
         return;
     }
-    OpenWithDesktop(path);
+    // The workbook is a file of its own now: without a program to show it
+    // the engineer must still learn where it went.
+    if (!OpenWithDesktop(path))
+        ShowInfoBox(g_UiLanguage == 1
+                        ? "The workbook was saved as " + path + ", but no program could be started to show it."
+                        : "工作簿已保存为 " + path + "，但无法启动程序显示它。");
 }

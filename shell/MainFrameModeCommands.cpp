@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // The main frame's mode and view commands: back to the original waves,
 // pile-driving mode, the time scale of the CASE pages, the Y-axis lock, the
-// two saves of the analysis input, and the state of the commands whose
-// dialogs are not in the program yet.
+// two saves of the analysis input, and the state of the curve settings and
+// the picture export.
 #include "CMainFrame.h"
 
 

@@ -63,6 +63,9 @@ SideInfoEnabling GetSideInfoEnabling(int mode, bool modeChanged, int dataVersion
     case 3:
     case 4:
     case 5:
+        // The results and the fit are of the record as it was analysed: its
+        // project and pile texts are not edited there.
+        enabling.projectFields = SideInfoEnabling::Disabled;
         enabling.pileFields = SideInfoEnabling::Disabled;
         enabling.sensorFields.fill(SideInfoEnabling::Disabled);
         enabling.checkBoxes.fill(SideInfoEnabling::Disabled);

@@ -122,17 +122,12 @@ void CAEPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const Q
     QString unit = QStringLiteral("m/s^2");
     float scale = 1.0f;
     float* stored = &m_View.m_fLockedMax[WaveViewState::kAcceleration];
-    if (legend.startsWith(QLatin1Char('A'))) {
-        const bool english = g_UiLanguage == 1;
-        m = AskOrdinateMaximum(selected,
-                               english ? QStringLiteral("Acceleration-Max Ordinate(m/s^2)")
-                                       : QString::fromUtf8("加速度最大纵坐标(m/s^2)"),
-                               m, *stored);
-    } else if (!SensorModeAccel()) {
+    const bool acceleration = legend.startsWith(QLatin1Char('A'));
+    if (!acceleration && !SensorModeAccel()) {
         unit = QStringLiteral("uε");
         scale = kStrainScale;
         stored = &m_View.m_fLockedMax[WaveViewState::kStrain];
-    } else {
+    } else if (!acceleration) {
         // The second accelerometer pair shares the accelerations' ordinate.
         if (legend.contains(QLatin1Char('1')))
             legend = QStringLiteral("A3");
@@ -144,6 +139,17 @@ void CAEPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const Q
     PaintBandAxes(plot, series, m, OrdinateStep(m), unit, scale);
     plot.DrawCurve(&series, legend, &pen);
     DrawTimeRowNames(plot, w, h);
+}
+
+void CAEPage::AskSelectedOrdinate()
+{
+    const int slot = GetSelectedCurve();
+    const CWaveSeries* series = SlotSeries(m_pRecord, slot);
+    if (slot < 0 || slot % 2 != 0 || series == nullptr)
+        return;
+    AskOrdinateMaximum(g_UiLanguage == 1 ? QStringLiteral("Acceleration-Max Ordinate(m/s^2)")
+                                         : QString::fromUtf8("加速度最大纵坐标(m/s^2)"),
+                       1.2f * series->AbsPeak(), m_View.m_fLockedMax[WaveViewState::kAcceleration]);
 }
 
 void CAEPage::UpdateValues()

@@ -35,6 +35,8 @@ public:
     void DrawCurveN(int slot, QPainter& painter, const QRect& strip) override;
     void UpdateValues() override;
     void RegisterCurves() override;
+    // The acceleration slot asks for the acceleration maximum.
+    void AskSelectedOrdinate() override;
 
     // legend starts with "A" for an acceleration.
     void RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const QPen& pen, QString legend,

@@ -413,9 +413,10 @@ void CBaseWaveOrgPage::OnLButtonDblClk()
     // their ordinate maximum.
     const bool displacement = m_nTab == 4 && m_nSelected % 2 == 1;
     const bool acceleration = m_nTab == 5 && m_nSelected >= 0 && m_nSelected % 2 == 0;
-    m_bMaxRequest = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_View.m_bYAxisLock
-                    && (displacement || acceleration);
-    m_pPanel->repaint();
+    if (m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_View.m_bYAxisLock
+        && (displacement || acceleration) && IsCurveVisible(m_nSelected))
+        AskSelectedOrdinate();
+    m_pPanel->update();
 }
 
 float CBaseWaveOrgPage::ApplyYAxisLock(float maximum, bool lockOn, float& stored)
@@ -457,18 +458,13 @@ void CBaseWaveOrgPage::PaintBandAxes(DrawWaveTool& plot, const CWaveSeries& seri
     plot.SetRange(0.0f, series.Duration(), m, -m);
 }
 
-float CBaseWaveOrgPage::AskOrdinateMaximum(bool selected, const QString& prompt, float m, float& stored)
+void CBaseWaveOrgPage::AskOrdinateMaximum(const QString& prompt, float m, float& stored)
 {
-    if (!m_bMaxRequest || !selected)
-        return m;
-    m_bMaxRequest = false;
     CDlgYMaxSet dialog(this);
     dialog.m_strPrompt = prompt;
     dialog.m_strValue = FormatValue(stored < 0.0f ? m : stored);
-    if (dialog.exec() != QDialog::Accepted)
-        return m;
-    stored = dialog.m_fValue;
-    return stored;
+    if (dialog.exec() == QDialog::Accepted)
+        stored = dialog.m_fValue;
 }
 
 void CBaseWaveOrgPage::SelectSlotAndWave(int slot, char kind)

@@ -132,8 +132,6 @@ public:
     QPoint GetMovePoint() const { return m_MovePoint; }
     QPoint GetClickPoint() const { return m_ClickPoint; }
     int GetTab() const { return m_nTab; }
-    bool IsMaximumRequested() const { return m_bMaxRequest; }
-    void ClearMaximumRequest() { m_bMaxRequest = false; }
     int GetLastChannelMode() const override { return m_nLastChannelMode; }
 
     // --- The wave edits of the menu, the toolbar and the context menu ---
@@ -209,11 +207,14 @@ protected:
     // with the 2L/c row of the record's pile.
     void PaintBandAxes(DrawWaveTool& plot, const CWaveSeries& series, float m, float yStep, const QString& unit,
                        float labelScale) const;
-    // The maximum request of a double click under the lock, for the
-    // selected curve: asks for the ordinate maximum with prompt (the
-    // stored one, or m while none is stored). On OK the answer is stored
-    // and returned; otherwise m. Clears the request.
-    float AskOrdinateMaximum(bool selected, const QString& prompt, float m, float& stored);
+    // A double click under the lock on a curve whose ordinate can be typed:
+    // the page asks for the selected curve's maximum (AskOrdinateMaximum).
+    // Runs from the input event, never from a paint: the paint that follows
+    // only reads the answer from the locked maxima.
+    virtual void AskSelectedOrdinate() {}
+    // The ordinate dialog with prompt, showing the stored maximum, or m
+    // while none is stored; OK stores the typed value.
+    void AskOrdinateMaximum(const QString& prompt, float m, float& stored);
 
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -254,7 +255,6 @@ private:
     int m_nLastChannelMode = 0;
     QImage m_PageBitmap;
     int m_nSelected = 0;
-    bool m_bMaxRequest = false;
     // The paint under way only moves the cursor lines.
     bool m_bCursorOnly = false;
     std::array<ChannelPageLayout::Edges, kSlots> m_Groups{};

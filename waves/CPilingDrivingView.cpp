@@ -517,12 +517,8 @@ void CPilingDrivingView::updateCommand(int id, CommandState& state) const
 
 void CPilingDrivingView::runCommand(int id)
 {
-    if (!handlesCommand(id) || m_Monitor.Groups().empty())
+    if (!handlesCommand(id) || !m_ReportRunner || m_Monitor.Groups().empty())
         return;
-    if (!m_ReportRunner) {
-        ShowInfoBox(UiStd("The pile-driving report is not available in this version.", "此版本尚未提供打桩监控报告。"));
-        return;
-    }
     m_ReportRunner(*this, ReportMode(id));
 }
 

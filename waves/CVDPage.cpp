@@ -96,18 +96,26 @@ void CVDPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const Q
     const int h = plotRect.height();
     CreateBandPlot(plot, w, h, selected);
 
-    float m = 1.2f * series.AbsPeak();
     const bool velocity = legend.startsWith(QLatin1Char('V'));
     float& stored = m_View.m_fLockedMax[velocity ? WaveViewState::kVelocity : WaveViewState::kDisplacement];
-    if (!velocity)
-        m = AskOrdinateMaximum(selected, QString::fromUtf8("位移最大纵坐标(mm)"), m, stored);
-    m = ApplyYAxisLock(m, m_View.m_bYAxisLock, stored);
+    const float m = ApplyYAxisLock(1.2f * series.AbsPeak(), m_View.m_bYAxisLock, stored);
 
     // The tick step follows the curve's own peak, whatever the lock.
     PaintBandAxes(plot, series, m, CWaveSeries::NiceScale(series.AbsPeak()) / 5.0f,
                   velocity ? QStringLiteral("m/s") : QStringLiteral("mm"), 1.0f);
     plot.DrawCurve(&series, legend, &pen);
     DrawTimeRowNames(plot, w, h);
+}
+
+void CVDPage::AskSelectedOrdinate()
+{
+    const int slot = GetSelectedCurve();
+    const CAccelChannel* channel = Channel(m_pRecord, slot / 2);
+    if (slot < 0 || slot % 2 != 1 || channel == nullptr)
+        return;
+    // The same prompt in both interface languages.
+    AskOrdinateMaximum(QString::fromUtf8("位移最大纵坐标(mm)"), 1.2f * SlotSeries(*channel, slot).AbsPeak(),
+                       m_View.m_fLockedMax[WaveViewState::kDisplacement]);
 }
 
 void CVDPage::UpdateValues()

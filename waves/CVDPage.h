@@ -33,6 +33,8 @@ public:
     void DrawCurveN(int slot, QPainter& painter, const QRect& strip) override;
     void UpdateValues() override;
     void RegisterCurves() override;
+    // The displacement slot asks for the displacement maximum.
+    void AskSelectedOrdinate() override;
 
     // legend starts with "V" for a velocity.
     void RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const QPen& pen, QString legend,

@@ -166,12 +166,7 @@ void SCFZVED::DrawForcePanel(QPainter& target, const QRect& panel)
 {
     const CWaveSeries& force = Curve(CBlowRecord::kChosenForce);
     const CWaveSeries& zv = Curve(CBlowRecord::kChosenZv);
-    float ymax = 1.1f * std::max(force.AbsPeak(), zv.AbsPeak());
-    if (m_bAskForForceMax) {
-        m_bAskForForceMax = false;
-        AskForceMaximum(this, m_State.GetTestParams(), m_View, ymax);
-    }
-    ymax = m_View.DrawMaximum(WaveViewState::kForce, ymax);
+    const float ymax = m_View.DrawMaximum(WaveViewState::kForce, ForceOrdinate());
     const PanelCurve curves[] = {{&force, QStringLiteral("F"), kForcePen}, {&zv, QStringLiteral("ZV"), kZvPen}};
     DrawWavePanel(target, panel, &m_State, *m_pRecord, ymax, GetForceUnitText(), curves);
 }
@@ -185,44 +180,54 @@ void SCFZVED::DrawEnergyPanel(QPainter& target, const QRect& panel)
         m_fEnergyKNm[static_cast<std::size_t>(i)] = energy.ValueAt(i) / 1000.0f;
     m_EnergyKNm.SetData(m_fEnergyKNm.data(), count, energy.GetDt());
 
-    // Energy in kN·m and displacement in mm share one ordinate.
-    float ymax = 1.1f * std::max(m_EnergyKNm.AbsPeak(), displacement.AbsPeak());
-    if (m_bAskForEnergyMax) {
-        m_bAskForEnergyMax = false;
-        AskEnergyMaximum(ymax);
-    }
-    ymax = m_View.DrawMaximum(WaveViewState::kEnergy, ymax);
+    const float ymax = m_View.DrawMaximum(WaveViewState::kEnergy, EnergyOrdinate());
     const PanelCurve curves[] = {{&m_EnergyKNm, QStringLiteral("E"), kEnergyPen},
                                  {&displacement, QStringLiteral("D"), kDisplacementPen}};
     // The unit kN.m keeps the tick labels from being turned into tonnes.
     DrawWavePanel(target, panel, &m_State, *m_pRecord, ymax, QStringLiteral("kN.m"), curves);
 }
 
-void SCFZVED::AskEnergyMaximum(float& ymax)
+float SCFZVED::ForceOrdinate() const
+{
+    return 1.1f * std::max(Curve(CBlowRecord::kChosenForce).AbsPeak(), Curve(CBlowRecord::kChosenZv).AbsPeak());
+}
+
+float SCFZVED::EnergyOrdinate() const
+{
+    // Energy in kN·m and displacement in mm share one ordinate; the energy
+    // is held in kN·mm, and dividing each sample or the peak by 1000 gives
+    // the same largest value.
+    const float energy = Curve(CBlowRecord::kChosenEnergy).AbsPeak() / 1000.0f;
+    return 1.1f * std::max(energy, Curve(CBlowRecord::kChosenDisplacement).AbsPeak());
+}
+
+void SCFZVED::AskEnergyMaximum(float ymax)
 {
     float& locked = m_View.m_fLockedMax[WaveViewState::kEnergy];
     CDlgYMaxSet dialog(this);
     dialog.m_strPrompt = (g_UiLanguage == 1 ? QStringLiteral("Energy-Max Ordinate(") : QStringLiteral("能量最大纵坐标("))
                          + QStringLiteral("kN.m)");
     dialog.m_strValue = Format2(locked >= 0.0f ? locked : ymax);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    ymax = dialog.m_fValue;
-    locked = dialog.m_fValue;
+    if (dialog.exec() == QDialog::Accepted)
+        locked = dialog.m_fValue;
 }
 
 void SCFZVED::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const bool ask = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_View.m_bYAxisLock;
-    const bool lower = event->position().y() > static_cast<qreal>(GetPlotRect().height()) / 2.0;
-    m_bAskForEnergyMax = ask && lower;
-    m_bAskForForceMax = ask && !lower;
+    const bool ask = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_View.m_bYAxisLock
+                     && m_pRecord != nullptr;
     if (ask) {
-        // The dialog opens from a render outside the paint event; the
-        // repaint then draws to the maximum typed.
-        if (!GetPlotRect().isEmpty())
-            RenderBitmap(GetPlotRect());
-        repaint();
+        // Asked here, never from a paint (a dialog inside a paint event
+        // breaks the window's backing store); the paint reads the answer
+        // from the locked maxima.
+        const bool lower = event->position().y() > static_cast<qreal>(GetPlotRect().height()) / 2.0;
+        if (lower) {
+            AskEnergyMaximum(EnergyOrdinate());
+        } else {
+            float ymax = ForceOrdinate();
+            AskForceMaximum(this, m_State.GetTestParams(), m_View, ymax);
+        }
+        update();
     }
     QWidget::mouseDoubleClickEvent(event);
 }

@@ -66,9 +66,13 @@ private:
     const CWaveSeries& Curve(int slot) const;
     void DrawForcePanel(QPainter& target, const QRect& panel);
     void DrawEnergyPanel(QPainter& target, const QRect& panel);
-    // The energy ordinate dialog; on OK ymax and the locked energy maximum
-    // take the typed value (kN·m).
-    void AskEnergyMaximum(float& ymax);
+    // The ordinates the panels draw to before any lock: 1.1 times the
+    // larger absolute peak of their two curves (kN; kN·m and mm).
+    float ForceOrdinate() const;
+    float EnergyOrdinate() const;
+    // The energy ordinate dialog; on OK the locked energy maximum takes the
+    // typed value (kN·m).
+    void AskEnergyMaximum(float ymax);
     bool HasRecord() const override { return m_pRecord != nullptr; }
 
     FrameState& m_State;
@@ -80,8 +84,4 @@ private:
     CWaveSeries m_EnergyKNm;
     int m_nMarker1 = 0;
     int m_nMarker2 = 0;
-    // Set by a double click under the lock; the next render asks.
-    bool m_bAskForForceMax = false;
-    bool m_bAskForEnergyMax = false;
-
 };

@@ -73,8 +73,6 @@ SWTabView::SWTabView(FrameState& state, QWidget* parent) : QWidget(parent), m_St
                                                    m_pVdPage,   m_pAePage,    m_pFePage};
     for (int tab = 0; tab < kTabCount; ++tab) {
         QWidget* page = built[static_cast<std::size_t>(tab)];
-        if (page == nullptr)
-            page = new QWidget(m_pTabCtrl);
         page->setObjectName(QString::fromLatin1(kTabs[tab].objectName));
         m_pPages[static_cast<std::size_t>(tab)] = page;
         m_pTabCtrl->addTab(page, QString::fromUtf8(kTabs[tab].text));

@@ -179,12 +179,7 @@ void SWUWDWPAGE::PaintPage(QPainter& painter, int w, int h)
 void SWUWDWPAGE::DrawPanel(QPainter& target, const QRect& panel, const CWaveSeries* first,
                            const QString& firstName, const CWaveSeries* second, const QString& secondName)
 {
-    float ymax = 1.1f * std::max(first->AbsPeak(), second->AbsPeak());
-    if (m_bAskForMax) {
-        m_bAskForMax = false;
-        AskForceMaximum(this, m_State.GetTestParams(), m_View, ymax);
-    }
-    ymax = m_View.DrawMaximum(WaveViewState::kForce, ymax);
+    const float ymax = m_View.DrawMaximum(WaveViewState::kForce, 1.1f * std::max(first->AbsPeak(), second->AbsPeak()));
     // F and ZV in pens 0 and 1, WD and WU in pens 3 and 2.
     const PanelCurve curves[] = {{first, firstName, firstName == QLatin1String("F") ? 0 : 3},
                                  {second, secondName, secondName == QLatin1String("ZV") ? 1 : 2}};
@@ -207,11 +202,13 @@ void SWUWDWPAGE::SnapCursor(QPoint& point, float& fraction) const
 
 void SWUWDWPAGE::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    m_bAskForMax = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_View.m_bYAxisLock;
-    // The dialog opens from a render outside the paint event; the repaint
-    // then draws to the maximum typed.
-    if (m_bAskForMax && !GetPlotRect().isEmpty())
-        RenderBitmap(GetPlotRect());
-    repaint();
+    // Asked here, never from a paint (a dialog inside a paint event breaks
+    // the window's backing store); the paint reads the answer from the
+    // locked maxima. The dialog starts from the F and ZV panel's ordinate.
+    if (m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_View.m_bYAxisLock && m_pRecord != nullptr) {
+        float ymax = 1.1f * std::max(ForceSeries()->AbsPeak(), ZvSeries()->AbsPeak());
+        AskForceMaximum(this, m_State.GetTestParams(), m_View, ymax);
+    }
+    update();
     QWidget::mouseDoubleClickEvent(event);
 }

@@ -96,7 +96,4 @@ private:
     int m_nMarker2 = 0;
     float m_fPeakTime = 0.0f;   // ms
     float m_f2LcEndTime = 0.0f; // ms
-    // Set by a double click under the lock; the next render asks.
-    bool m_bAskForMax = false;
-
 };

@@ -76,9 +76,6 @@ QRect TwoPanelPage::GetPlotRect() const
 
 const QImage* TwoPanelPage::RenderBitmap(const QRect& rect)
 {
-    const QScopedValueRollback<bool> rendering(m_bRendering, true);
-    // Drawn into a picture of its own first: an ordinate dialog may open
-    // during the render, and a paint meanwhile still shows the last one.
     QImage image(std::max(rect.width(), 1), std::max(rect.height(), 1), QImage::Format_RGB32);
     {
         QPainter painter(&image);
@@ -104,8 +101,7 @@ void TwoPanelPage::paintEvent(QPaintEvent* /*event*/)
     painter.fillRect(QRect(plot.width(), 0, width() - plot.width(), height()), palette().window());
     if (plot.isEmpty())
         return;
-    // A render under way (an ordinate dialog open) shows the last picture.
-    if (!m_bRendering && (!m_bCursorOnly || m_PageBitmap.size() != plot.size()))
+    if (!m_bCursorOnly || m_PageBitmap.size() != plot.size())
         RenderBitmap(plot);
     painter.drawImage(0, 0, m_PageBitmap);
     DrawCursor(painter);

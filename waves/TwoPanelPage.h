@@ -79,8 +79,6 @@ protected:
     std::array<QGroupBox*, 2> m_pGroups{};
     std::vector<QLabel*> m_pLabels;
     std::vector<QLineEdit*> m_pFields;
-    // A render is under way (an ordinate dialog may be open in it).
-    bool m_bRendering = false;
 
 private:
     void DrawCursor(QPainter& painter) const;

@@ -121,6 +121,7 @@ void WaveSelDlg::Init(CCaseCalc* calc, const CBlowRecord* record, const TestPara
 bool WaveSelDlg::RunForFrame(FrameState& state, QWidget* parent)
 {
     WaveSelDlg dialog(parent);
+    dialog.SetFrame(&state);
     dialog.Init(&state.GetCaseCalc(), &state.GetBlowRecord(), state.GetTestParams());
     return dialog.exec() == QDialog::Accepted;
 }
@@ -161,7 +162,7 @@ void WaveSelDlg::DrawCombinedCurves(QPainter& painter, const QSize& size) const
     const int w = size.width();
     const int h = size.height();
     painter.fillRect(QRect(QPoint(0, 0), size), palette().window());
-    DrawWaveTool plot;
+    DrawWaveTool plot(m_pFrame);
     if (w < 2 || h < 6 || !plot.Create(w, h - 4))
         return;
     const WaveSelection& sel = *m_pSelection;
@@ -230,7 +231,7 @@ void WaveSelDlg::DrawRowCell(QPainter& painter, const QRect& cell, const CWaveSe
     const int w = cell.width();
     const int h = cell.height();
     const QBrush background(chosen ? QColor(200, 200, 255) : QColor(Qt::white));
-    DrawWaveTool plot;
+    DrawWaveTool plot(m_pFrame);
     if (w < 2 || h < 2 || !plot.Create(w, h, &background))
         return;
     QPainter* dc = plot.GetMemDC();

@@ -32,6 +32,9 @@ public:
     // and hammer weight; chooses every row.
     void Init(CCaseCalc* calc, const CBlowRecord* record, const TestParamBlock& params);
     WaveSelection& GetSelection() { return *m_pSelection; }
+    // The frame whose function mode the plots read: the axes, ticks and
+    // 2L/c marks are drawn only in a mode with a record. Not owned.
+    void SetFrame(const FrameState* frame) { m_pFrame = frame; }
 
     // The three pictures, for the frames and for tests.
     void DrawCombinedCurves(QPainter& painter, const QSize& size) const;
@@ -60,6 +63,7 @@ private:
     void RepaintFrames();
 
     std::unique_ptr<WaveSelection> m_pSelection;
+    const FrameState* m_pFrame = nullptr;
     float m_fJc = 0.0f;
     float m_fDropHeight = 0.0f;
     float m_fHammerWeight = 0.0f;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,30 @@ protected:
 };
 
 } // namespace
+
+// On a 1366 x 768 screen, in either language, every button of the view is
+// as wide as its text needs and lies inside the view and its group: a
+// button cut at the window's edge cannot be read or hit.
+TEST_F(CTvxAnViewTest, ButtonsFitTheirTextsAt1366)
+{
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        g_UiLanguage = language;
+        CTvxAnView shown{state};
+        shown.resize(1366, 640);
+        shown.show();
+        QApplication::processEvents();
+        // Calculate, Auto Calculate, Fit Setting, Border Set, Result Store, View Result.
+        for (int k = 0; k < 6; ++k) {
+            const QPushButton* button = shown.Button(k);
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_GE(button->width(), button->sizeHint().width());
+            const QRect inView(button->mapTo(&shown, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(shown.rect().contains(inView));
+        }
+    }
+    g_UiLanguage = 1;
+}
 
 // New data: the measured pair, nothing to compute yet, the marker at tp and
 // the window commands open for segment 0.

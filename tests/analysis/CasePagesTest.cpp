@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -324,27 +323,6 @@ TEST_F(CasePages, CapacityChartWithNegativeValues)
     // Axis 0 to 0.2 in two intervals: the stubs are a fifth of 165 pixels.
     EXPECT_EQ(CountIn(image, QRect(51, 40, 530, 290), kBlack), 0);
     EXPECT_GT(CountIn(image, QRect(51, 330, 530, 40), qRgb(255, 0, 0)), 2 * 40 * 20);
-}
-
-// Not a check: with TARVEX_CASE_CHARTS_PDF set, the sample CASE record's
-// printed plots and capacity chart go into that PDF, as a printed page
-// draws them (0.01 inch, y up), for looking at.
-TEST(CasePrintedCharts, WritesTheSamplePdfWhenAsked)
-{
-    const char* path = std::getenv("TARVEX_CASE_CHARTS_PDF");
-    if (path == nullptr)
-        GTEST_SKIP() << "TARVEX_CASE_CHARTS_PDF not set";
-    appSettings() = AppSettings{};
-    FrameState state;
-    CCaseAnTabView view(state);
-    ASSERT_TRUE(state.ReadCasFile(TARVEX_SAMPLES "/P12.cas"));
-    QPdfWriter pdf(QString::fromLocal8Bit(path));
-    pdf.setResolution(600);
-    QPainter painter(&pdf);
-    DeviceContext dc(painter, true);
-    dc.SetMapMode(DeviceContext::MapLoEnglish);
-    view.PrintWaves(dc, {50, -50, 750, -750});
-    view.PrintCapacityChart(dc, {50, -760, 750, -1060});
 }
 
 } // namespace

@@ -40,8 +40,7 @@ TEST(SampleMarkersTest, FirstPeakFollowsTheOnsetOnEveryBlow)
     const openfix::TimeZoneScope zone;
     const openfix::GlobalsGuard globals;
     const std::vector<std::string> records = SampleRecords();
-    if (records.empty())
-        GTEST_SKIP() << "no .VMDX record in " << TARVEX_SAMPLES;
+    ASSERT_FALSE(records.empty()) << "no .VMDX record in " << TARVEX_SAMPLES;
     for (const std::string& path : records) {
         SCOPED_TRACE(path);
         auto frame = std::make_unique<FrameState>();

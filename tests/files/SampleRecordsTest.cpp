@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
-// The sample records in samples/, opened as the program opens them, read as
-// field records of a pile-driving test: sampled as the instruments sample,
-// a force pulse that ZV follows on the rise, CASE values in the range of a
-// precast concrete pile under a drop hammer, and every format of one blow
-// holding the same force and ZV.
+// The sample records in samples/, opened as the program opens them, hold
+// the test they were made from (tools/samplegen/DrivingSample.h): the pile,
+// the hammer, the depth of each blow and the soil it was driven through.
+// The CASE values the engineer signs off with are held to that soil.
 #include "FrameState.h"
 
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "DrivingSample.h"
 #include "GlobalTables.h"
 #include "OpenFixture.h"
 #include "TestParamBlock.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-const std::string kSamples = TARVEX_SAMPLES;
+const std::string kSampleFolder = TARVEX_SAMPLES;
 
 // What the engineer reads from one opened blow.
 struct BlowReading {
@@ -39,6 +39,7 @@ struct BlowReading {
     // The CASE analysis as the program shows it after the open: a CASE
     // result record's own, else a fresh one from the chosen force and ZV.
     std::unique_ptr<CCaseCalc> calc;
+    TestParamBlock params;
 };
 
 float Peak(const float* x, int n)
@@ -61,6 +62,7 @@ BlowReading Open(const std::string& path, int blow = 0)
     r.dt = rec.GetDt();
     r.count = rec.GetCount();
     r.embeddedLength = p.embeddedLength;
+    r.params = p;
     const float* force = rec.GetDerivedData(CBlowRecord::kChosenForce);
     const float* zv = rec.GetDerivedData(CBlowRecord::kChosenZv);
     r.force.assign(force, force + r.count);
@@ -85,43 +87,58 @@ BlowReading Open(const std::string& path, int blow = 0)
     return r;
 }
 
-enum class Pile { Sound, Damaged };
 // The numbered text file keeps one force and one velocity: the means of
 // the pairs.
 enum class Gauges { Pairs, Means };
 
-// What a field record of a driven precast pile looks like, and the CASE
-// values the engineer signs off with.
-void ExpectFieldRecord(const BlowReading& r, Pile pile, Gauges gauges = Gauges::Pairs)
+// The static resistance (kN) of the soil a blow was made with: the shaft
+// resistance over the embedded length and the toe's.
+float StaticResistance(const DrivingSample::Blow& blow)
 {
-    // 10 to 20 kHz, 1024 or 2048 samples.
-    EXPECT_TRUE(r.count == 1024 || r.count == 2048) << r.count;
-    EXPECT_GE(r.dt, 0.05f - 1e-6f);
-    EXPECT_LE(r.dt, 0.1f + 1e-6f);
+    using namespace DrivingSample;
+    constexpr int kSteps = 2000;
+    const float h = blow.embeddedLength / static_cast<float>(kSteps);
+    float shaft = 0.0f;
+    for (int i = 0; i < kSteps; ++i)
+        shaft += ShaftResistance((static_cast<float>(i) + 0.5f) * h) * kPerimeter * h;
+    return shaft + ToeResistance(blow.embeddedLength);
+}
 
+// What the opened blow must show of the blow it was made from.
+void ExpectMadeFrom(const BlowReading& r, const DrivingSample::Blow& blow, Gauges gauges = Gauges::Pairs)
+{
+    using namespace DrivingSample;
+    // Sampled as the instrument sampled it.
+    EXPECT_EQ(r.count, kSamples);
+    EXPECT_NEAR(r.dt, kDt, 1e-6f);
+
+    // The ram lands on the cushion kOnset ms into the record; the wave needs
+    // (kPileLength - kTestLength) / c to reach the gauges. t0, the foot of
+    // the rise, lies between, give or take a sample.
     const CCaseCalc& c = *r.calc;
-    const float t0 = c.GetOnsetTime();
-    EXPECT_GE(t0, 5.0f);
-    EXPECT_LE(t0, 10.0f);
+    EXPECT_GE(c.GetOnsetTime(), kOnset - kDt);
+    EXPECT_LE(c.GetOnsetTime(), kOnset + (kPileLength - kTestLength) / kWaveSpeed + kDt);
 
-    // The impact is the largest ZV of the record, and F and ZV rise together
-    // to it.
+    // Until the first reflection comes back the wave only runs down, so F
+    // and ZV rise together to the peak.
     const auto peakAt = static_cast<int>(std::max_element(r.zv.begin(), r.zv.end()) - r.zv.begin());
     const float fmx = *std::max_element(r.force.begin(), r.force.end());
-    const float twoLc = 2.0f * c.GetLength() / c.GetWaveSpeed();
+    const float twoLc = 2.0f * kTestLength / kWaveSpeed;
+    const float t0 = c.GetOnsetTime();
     EXPECT_GT(static_cast<float>(peakAt) * r.dt, t0);
     EXPECT_LT(static_cast<float>(peakAt) * r.dt, t0 + 0.5f * twoLc);
     for (int i = static_cast<int>(t0 / r.dt); i <= peakAt; ++i) {
         const auto k = static_cast<std::size_t>(i);
         ASSERT_NEAR(r.force[k], r.zv[k], 0.03f * fmx) << "at " << static_cast<float>(i) * r.dt << " ms";
     }
-    // The ram stays on the pile for a few milliseconds: the force holds
-    // above half its peak for 2 to 4 ms.
+    // The 25 kN ram rests on a cushion of 1000 kN/mm: the force holds above
+    // half its peak for 2 to 4 ms.
     const auto above = std::count_if(r.force.begin(), r.force.end(), [&](float f) { return f > 0.5f * fmx; });
     EXPECT_GE(static_cast<float>(above) * r.dt, 2.0f);
     EXPECT_LE(static_cast<float>(above) * r.dt, 4.0f);
 
-    // The two transducers of a pair read a little apart.
+    // The two transducers of a pair read a little apart: their gains differ
+    // by 2 to 3 % and an off-centre impact bends the pile.
     for (const auto& peaks : {r.strainPeaks, r.accelPeaks}) {
         if (gauges == Gauges::Means)
             break;
@@ -130,25 +147,59 @@ void ExpectFieldRecord(const BlowReading& r, Pile pile, Gauges gauges = Gauges::
         EXPECT_LT(spread, 0.15f);
     }
 
-    // Forces in kN, EMX in kN.mm, CSX in kPa, DMX in mm.
-    EXPECT_GE(c.CalcRMX(), 300.0f);
-    EXPECT_LE(c.CalcRMX(), 5000.0f);
+    // The capacity the engineer reads (RMX at the record's Jc) is the soil's
+    // static resistance within the CASE method's 20 %: a fault that scales
+    // it, or takes the wrong length or impedance, falls outside.
+    const float ru = StaticResistance(blow);
+    EXPECT_NEAR(c.CalcRMX(), ru, 0.2f * ru) << "soil's static resistance " << ru << " kN";
+
+    // EMX (kN.mm) cannot exceed what the ram brings to the cushion, the
+    // share kFallEfficiency of its drop; the cushion loses at most half of
+    // what it stores, and the pile takes the rest.
+    const float delivered = kFallEfficiency * kHammerWeight * blow.dropHeight * 1000.0f;
     const float emx = c.GetEnergySeries().PeakValue();
-    EXPECT_GE(emx, 10000.0f);
-    EXPECT_LE(emx, 100000.0f);
+    EXPECT_LE(emx, delivered);
+    EXPECT_GE(emx, 0.5f * delivered);
+
+    // Compression stress (kPa) and displacement (mm) of a concrete pile
+    // driven to refusal in sand.
     EXPECT_GE(c.CalcMaxCompressionStress(), 5000.0f);
     EXPECT_LE(c.CalcMaxCompressionStress(), 25000.0f);
     const float dmx = c.GetDisplacementSeries().PeakValue();
     EXPECT_GE(dmx, 5.0f);
     EXPECT_LE(dmx, 30.0f);
-    if (pile == Pile::Sound) {
+
+    if (blow.damageShare >= 1.0f) {
         EXPECT_NEAR(c.GetBeta(), 1.0f, 0.01f);
         EXPECT_EQ(c.GetIntegrityClass(), 1);
     } else {
-        EXPECT_GE(c.GetBeta(), 0.5f);
-        EXPECT_LT(c.GetBeta(), 0.9f);
+        // The crack keeps kDamageShare of the impedance over kDamageLength:
+        // shorter than the rising pulse, so the reflection of its bottom
+        // fills in part of the dip and BETA reads above the share, but well
+        // below a sound pile's. Its depth, read from t1 to the dip, lies
+        // within the crack's length of the crack's top (the dip comes early
+        // for the same reason, and a t1 set later reads it shallower).
+        EXPECT_GE(c.GetBeta(), blow.damageShare);
+        EXPECT_LT(c.GetBeta(), 0.8f);
         EXPECT_GT(c.GetIntegrityClass(), 1);
+        const float depth = (c.GetBetaDefectTime() - c.GetPeakTime()) * c.GetWaveSpeed() / 2.0f;
+        EXPECT_NEAR(depth, kDamageDepth, kDamageLength);
     }
+}
+
+// The record holds the pile and the hammer of the blow.
+void ExpectPileOf(const TestParamBlock& p, const DrivingSample::Blow& blow)
+{
+    using namespace DrivingSample;
+    EXPECT_FLOAT_EQ(p.pileLength, kPileLength);
+    EXPECT_FLOAT_EQ(p.testLength, kTestLength);
+    EXPECT_FLOAT_EQ(p.embeddedLength, blow.embeddedLength);
+    EXPECT_FLOAT_EQ(p.area, kArea);
+    EXPECT_FLOAT_EQ(p.waveSpeed, kWaveSpeed);
+    EXPECT_FLOAT_EQ(p.density, kDensity);
+    EXPECT_FLOAT_EQ(p.jc, kJc);
+    EXPECT_FLOAT_EQ(p.hammerWeight, kHammerWeight);
+    EXPECT_FLOAT_EQ(p.dropHeight, blow.dropHeight);
 }
 
 class SampleRecordsTest : public ::testing::Test {
@@ -166,43 +217,45 @@ protected:
 
 } // namespace
 
-// The driving record: 20 blows as the pile goes deeper, each a field record,
-// the resistance growing and the pile moving less from the first to the last.
+// The driving record: the 20 kept blows in driving order, each holding its
+// depth, its hammer drop and the capacity of the soil down to it; the pile
+// moves less from the first blow to the last as the sand grows denser.
 TEST_F(SampleRecordsTest, TheDrivingRecordFollowsThePileDown)
 {
-    float previousLength = 0.0f;
-    std::vector<float> rmx;
+    const std::vector<DrivingSample::Blow> blows = DrivingSample::MakeBlows();
+    ASSERT_EQ(blows.size(), 20u);
     std::vector<float> dmx;
-    for (int blow = 1; blow <= 20; ++blow) {
-        SCOPED_TRACE(blow);
-        const BlowReading r = Open(kSamples + "/P07.VMDX", blow);
-        ExpectFieldRecord(r, Pile::Sound);
-        EXPECT_GT(r.embeddedLength, previousLength);
-        previousLength = r.embeddedLength;
-        rmx.push_back(r.calc->CalcRMX());
+    for (const DrivingSample::Blow& blow : blows) {
+        SCOPED_TRACE(blow.number);
+        const BlowReading r = Open(kSampleFolder + "/P07.VMDX", blow.number);
+        ExpectPileOf(r.params, blow);
+        ExpectMadeFrom(r, blow);
         dmx.push_back(r.calc->GetDisplacementSeries().PeakValue());
     }
-    EXPECT_GT(rmx.back(), 1.5f * rmx.front());
     EXPECT_LT(dmx.back(), 0.8f * dmx.front());
 }
 
-// Every single-blow sample, in every format the program opens, is a field
-// record; the damaged pile's shows its impedance reduction.
-TEST_F(SampleRecordsTest, EverySingleBlowSampleReadsAsAFieldRecord)
+// Every single-blow sample, in every format the program opens, shows the
+// blow it was made from: P07's last blow, or the damaged pile P12 with its
+// crack.
+TEST_F(SampleRecordsTest, EverySingleBlowSampleShowsTheBlowItWasMadeFrom)
 {
+    const DrivingSample::Blow last = DrivingSample::MakeBlows().back();
+    const DrivingSample::Blow damaged = DrivingSample::MakeDamagedBlow();
     const struct {
         const char* name;
-        Pile pile;
+        const DrivingSample::Blow& blow;
         Gauges gauges;
     } samples[] = {
-        {"P07-20.QTV", Pile::Sound, Gauges::Pairs},   {"P07-20.W01", Pile::Sound, Gauges::Pairs},
-        {"P07-20.000", Pile::Sound, Gauges::Means},   {"P07-20.fit", Pile::Sound, Gauges::Pairs},
-        {"P12.VMD", Pile::Damaged, Gauges::Pairs},    {"P12.cas", Pile::Damaged, Gauges::Pairs},
+        {"P07-20.QTV", last, Gauges::Pairs},   {"P07-20.W01", last, Gauges::Pairs},
+        {"P07-20.000", last, Gauges::Means},   {"P07-20.fit", last, Gauges::Pairs},
+        {"P12.VMD", damaged, Gauges::Pairs},   {"P12.cas", damaged, Gauges::Pairs},
     };
     for (const auto& s : samples) {
         SCOPED_TRACE(s.name);
-        ExpectFieldRecord(Open(kSamples + "/" + s.name), s.pile, s.gauges);
+        ExpectMadeFrom(Open(kSampleFolder + "/" + s.name), s.blow, s.gauges);
     }
+    ExpectPileOf(Open(kSampleFolder + "/P12.VMD").params, damaged);
 }
 
 // The formats of one blow hold the same force and ZV, each within its own
@@ -224,8 +277,8 @@ TEST_F(SampleRecordsTest, TheFormatsOfOneBlowHoldTheSameForceAndZv)
     };
     for (const auto& pair : pairs) {
         SCOPED_TRACE(pair.name);
-        const BlowReading a = Open(kSamples + "/" + pair.reference, pair.blow);
-        const BlowReading b = Open(kSamples + "/" + pair.name);
+        const BlowReading a = Open(kSampleFolder + "/" + pair.reference, pair.blow);
+        const BlowReading b = Open(kSampleFolder + "/" + pair.name);
         ASSERT_EQ(a.count, b.count);
         EXPECT_NEAR(a.dt, b.dt, 1e-6f);
         float force = 0.0f;

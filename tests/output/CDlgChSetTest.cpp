@@ -61,17 +61,18 @@ TEST(CDlgChSetTest, RefusedRangesChangeNothing)
         {0, 2, kBelowOneMessage},
         {-4, -1, kBelowOneMessage},
         // The table holds the record's blows and no more.
-        {1, 21, kRangeMessage},
-        {2000, 2001, kRangeMessage},
+        {1, 21, "Failed! The end hammer number can't exceed the last blow (20)!"},
+        {2000, 2001, "Failed! The end hammer number can't exceed the last blow (20)!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.begin) + ".." + std::to_string(c.end));
         RecordingMessageSink sink;
         const auto settings = std::make_unique<CChannelSettings>();
         CDlgChSet dialog(*settings, 20, 8);
+        dialog.show();
         SetRange(dialog, c.begin, c.end);
         dialog.ForceRadio(0)->setChecked(true);
-        dialog.OnApply();
+        QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, c.message);
         for (int i : {0, 1, 2, 4, 19, 20, 1999})
@@ -129,10 +130,11 @@ TEST(CDlgChSetTest, ChineseTexts)
     CDlgChSet dialog(*settings, 5, 4);
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("输出通道设置"));
     EXPECT_EQ(dialog.ApplyButton()->text(), QString::fromUtf8("应用"));
+    dialog.show();
     SetRange(dialog, 4, 2);
-    dialog.OnApply();
+    QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
     SetRange(dialog, 1, 5);
-    dialog.OnApply();
+    QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
     ASSERT_EQ(sink.count(), 2u);
     EXPECT_EQ(sink.messages()[0].text, "应用失败! 起始锤数不能小于终止锤数！");
     EXPECT_EQ(sink.messages()[1].text, "应用成功!");

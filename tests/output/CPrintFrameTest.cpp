@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CPrintFrame.h"
 
+#include "AppSettings.h"
 #include "CPrintView.h"
 #include "DeviceContext.h"
 #include "MessageSink.h"
@@ -182,6 +183,45 @@ TEST(CPrintFrameTest, PreviewRedrawsPagesWithoutBeginningAgain)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Over three pages Prev is off on the first page and Next on the last,
+// whichever way the engineer got there; in the Chinese interface the tool
+// bar speaks Chinese.
+TEST(CPrintFrameTest, PreviewButtonsFollowThePage)
+{
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        const int savedLanguage = g_UiLanguage;
+        g_UiLanguage = language;
+        QWidget mainWindow;
+        RecordingOwner owner;
+        owner.pages = 3;
+        auto* frame = new CPrintFrame(&owner, nullptr, &mainWindow, QStringLiteral("Curve Print Preview"));
+        frame->GetView()->StartPreview();
+        QApplication::processEvents();
+        const auto enabled = [&](const char* name) { return frame->GetPreviewAction(QLatin1String(name))->isEnabled(); };
+        using Step = std::pair<bool, bool>;
+        std::vector<Step> steps{{enabled("prevPage"), enabled("nextPage")}};
+        for (const char* press : {"nextPage", "nextPage", "prevPage", "prevPage"}) {
+            Trigger(frame, press);
+            steps.emplace_back(enabled("prevPage"), enabled("nextPage"));
+        }
+        EXPECT_EQ(steps, (std::vector<Step>{{false, true}, {true, true}, {true, false}, {true, true}, {false, true}}));
+
+        QStringList texts;
+        for (const char* name : {"print", "nextPage", "prevPage", "twoPage", "zoomIn", "zoomOut", "close"})
+            texts << frame->GetPreviewAction(QLatin1String(name))->text();
+        if (language == 1)
+            EXPECT_EQ(texts, QStringList({"&Print...", "&Next Page", "Pre&v Page", "&Two Page", "Zoom &In", "Zoom &Out",
+                                          "&Close"}));
+        else
+            EXPECT_EQ(texts, QStringList({"打印(&P)...", "下一页(&N)", "上一页(&V)", "两页(&T)", "放大(&I)", "缩小(&O)",
+                                          "关闭(&C)"}));
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g_UiLanguage = savedLanguage;
+    }
+}
+
 // The system dialog offers the frame's pages with the page range selected
 // and one copy; cancelling it prints nothing.
 TEST(CPrintFrameTest, SystemPrintDialogOffersTheFramesPages)
@@ -213,22 +253,29 @@ TEST(CPrintFrameTest, SystemPrintDialogOffersTheFramesPages)
 }
 
 // A job whose PDF cannot be written (its folder does not exist) is said
-// with the reason; the owner still hears the end, and the frame goes.
+// with the reason, in the interface language; the owner still hears the
+// end, and the frame goes.
 TEST(CPrintFrameTest, JobThatCannotStartEndsAndSaysSo)
 {
-    const LanguageScope english(1);
-    RecordingMessageSink sink;
-    QWidget mainWindow;
-    RecordingOwner owner;
-    auto* frame = new CPrintFrame(&owner, nullptr, &mainWindow, QStringLiteral("Curve Print"));
-    frame->GetView()->SetDialogStep(
-        std::make_unique<ScriptedPrintDialog>(true, QStringLiteral("/nonexistent-folder/out.pdf")));
-    EXPECT_FALSE(frame->GetView()->StartPrint());
-    EXPECT_EQ(owner.calls, (std::vector<std::string>{"end", "closed"}));
-    ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text,
-              "Cannot write /nonexistent-folder/out.pdf: the folder /nonexistent-folder does not exist.");
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int savedLanguage = g_UiLanguage;
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        g_UiLanguage = language;
+        RecordingMessageSink sink;
+        QWidget mainWindow;
+        RecordingOwner owner;
+        auto* frame = new CPrintFrame(&owner, nullptr, &mainWindow, QStringLiteral("Curve Print"));
+        frame->GetView()->SetDialogStep(
+            std::make_unique<ScriptedPrintDialog>(true, QStringLiteral("/nonexistent-folder/out.pdf")));
+        EXPECT_FALSE(frame->GetView()->StartPrint());
+        EXPECT_EQ(owner.calls, (std::vector<std::string>{"end", "closed"}));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text,
+                  language == 1 ? "Cannot write /nonexistent-folder/out.pdf: the folder /nonexistent-folder does not exist."
+                                : "无法写入 /nonexistent-folder/out.pdf：文件夹 /nonexistent-folder 不存在。");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    g_UiLanguage = savedLanguage;
 }
 
 // Print to File onto a disk that fills up mid-job (a file-size limit far

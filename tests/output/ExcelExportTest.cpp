@@ -217,8 +217,7 @@ bool ProgressWindowGone()
 
 TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
 {
-    if (tools.soffice.empty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(tools.soffice.empty()) << kInstallOfficeTools;
     LanguageScope english(kEnglish);
     const auto frame = Open("P07.VMDX");
     ASSERT_EQ(frame->GetTestInfo().m_nBlowCount, 20);
@@ -366,8 +365,7 @@ TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
 
 TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
 {
-    if (tools.soffice.empty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(tools.soffice.empty()) << kInstallOfficeTools;
     LanguageScope chinese(kChinese);
     ForceUnitScope scope(1);
     // Opened after a whole record: the one blow takes its embedded length
@@ -420,8 +418,7 @@ TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
 
 TEST_F(ExcelExportTest, StatisticsSheetHoldsTheStoredCountsAndTheirMaxima)
 {
-    if (tools.soffice.empty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(tools.soffice.empty()) << kInstallOfficeTools;
     LanguageScope english(kEnglish);
     // Raw counts are no forces: unit t leaves them as stored.
     ForceUnitScope scope(1);

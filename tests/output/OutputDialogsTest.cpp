@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,18 @@ CPrintPageSettings Settings()
     s.m_strHeaderFont = "Arial";
     s.m_strFooterFont = "Cal";
     return s;
+}
+
+// Clicks the dialog's button of that caption, as the engineer does.
+void Click(QWidget& dialog, const char* caption)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == QLatin1String(caption)) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << caption;
 }
 
 } // namespace
@@ -167,13 +181,14 @@ TEST(BMPOutDlgTest, FileOutputs)
     const RevealFunction previous = SetRevealFunction([&revealed](const QString& p) { revealed << p; });
     RecordingMessageSink sink;
     BMPOutDlg dialog;
+    dialog.show();
     dialog.SetPicture([](QPainter& p, int w, int h) { p.fillRect(0, 0, w / 2, h, Qt::blue); });
     QString chosen;
     dialog.SetSavePathAsker([&chosen](const QString&, const QString&) { return chosen; });
 
     chosen = QString::fromStdString(folder / "p.bmp");
     sink.pushAnswer(MsgBox::IDOK);
-    dialog.OnBmp();
+    Click(dialog, "BMP");
     const QImage bmp(chosen);
     ASSERT_EQ(bmp.size(), QSize(800, 600));
     EXPECT_EQ(bmp.pixelColor(10, 10), QColor(Qt::blue));
@@ -190,18 +205,59 @@ TEST(BMPOutDlgTest, FileOutputs)
     chosen = QString::fromStdString(folder / "p.png");
     sink.clear();
     sink.pushAnswer(MsgBox::IDNO);
-    dialog.OnEmf();
+    Click(dialog, "EMF");
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_NE(sink.messages()[0].text.find("p.emf already exists"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(folder / "p.emf"), 3u);
     sink.clear();
     sink.pushAnswer(MsgBox::IDYES);
-    dialog.OnEmf();
+    Click(dialog, "EMF");
     EXPECT_GT(std::filesystem::file_size(folder / "p.emf"), 100u);
     // p.png, the name as chosen, is not there: no show question.
     EXPECT_EQ(sink.count(), 1u);
     EXPECT_EQ(revealed.size(), 1);
     SetRevealFunction(previous);
+}
+
+// A picture that cannot be written (its folder is gone) is reported as an
+// error under an error caption, for BMP and EMF alike, in both languages;
+// nothing offers to show the file.
+TEST(BMPOutDlgTest, UnwritablePictureSaysSo)
+{
+    struct Case {
+        int language;
+        bool emf;
+        const char* text;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {kEnglish, false, "Open bmp File Failed", "ERROR"},
+        {kEnglish, true, "Open emf File Failed", "ERROR"},
+        {kChinese, false, "打开Bmp文件失败！", "错误"},
+        {kChinese, true, "打开Emf文件失败！", "错误"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LanguageScope language{c.language};
+        QStringList revealed;
+        const RevealFunction previous = SetRevealFunction([&revealed](const QString& p) { revealed << p; });
+        RecordingMessageSink sink;
+        BMPOutDlg dialog;
+        dialog.SetPicture([](QPainter& p, int w, int h) { p.fillRect(0, 0, w, h, Qt::blue); });
+        const QString path = QStringLiteral("/nonexistent-folder/p.") + (c.emf ? "emf" : "bmp");
+        dialog.SetSavePathAsker([&path](const QString&, const QString&) { return path; });
+        if (c.emf)
+            dialog.OnEmf();
+        else
+            dialog.OnBmp();
+        ASSERT_GE(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, c.text);
+        EXPECT_EQ(sink.messages()[0].caption, c.caption);
+        EXPECT_EQ(sink.messages()[0].type & MsgBox::MB_ICONMASK, MsgBox::MB_ICONERROR);
+        EXPECT_EQ(sink.count(), 1u);
+        EXPECT_TRUE(revealed.isEmpty());
+        SetRevealFunction(previous);
+    }
 }
 
 // Printing puts the picture on one page inside 10 % margins of the
@@ -214,12 +270,12 @@ TEST(BMPOutDlgTest, PrintsThePictureOnOnePage)
     BMPOutDlg dialog;
     dialog.SetPicture([](QPainter& p, int w, int h) { p.fillRect(0, 0, w, h, Qt::black); });
     dialog.SetPrintDialogStep([pdf] { return std::make_unique<ScriptedPrintDialog>(true, pdf); });
-    dialog.OnPrint();
+    dialog.show();
+    Click(dialog, "Print");
     QCoreApplication::processEvents();
     ASSERT_TRUE(QFile::exists(pdf));
     const std::string pdftoppm = FindProgram("pdftoppm");
-    if (pdftoppm.empty())
-        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_FALSE(pdftoppm.empty()) << kInstallOfficeTools;
     ASSERT_TRUE(RunProgram({pdftoppm, "-png", "-r", "30", pdf.toStdString(), folder / "page"}, folder / "log",
                            std::chrono::seconds(60)));
     ASSERT_FALSE(std::filesystem::exists(folder / "page-2.png"));

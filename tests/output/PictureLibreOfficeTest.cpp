@@ -25,8 +25,7 @@
 TEST(PictureLibreOfficeTest, EmfOfAWavePageShowsTheCurves)
 {
     const std::string soffice = FindProgram("soffice");
-    if (soffice.empty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(soffice.empty()) << kInstallOfficeTools;
     InitGlobalTables();
     const LanguageScope english{kEnglish};
     FrameState state;

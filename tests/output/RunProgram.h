@@ -22,3 +22,9 @@ struct OfficeTools {
     bool Found() const { return !soffice.empty() && !pdftotext.empty() && !pdfinfo.empty(); }
 };
 OfficeTools FindOfficeTools();
+
+// scripts/setup installs the office suite and the PDF tools, so a test that
+// needs them fails where they are missing: a skip would pass a machine that
+// cannot check what the program writes.
+inline constexpr const char* kInstallOfficeTools =
+    "LibreOffice (Writer, Calc, Draw) or poppler-utils are missing: run scripts/setup";

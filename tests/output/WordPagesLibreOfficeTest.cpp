@@ -59,8 +59,7 @@ std::vector<std::string> Pages(const std::string& text)
 TEST(WordPagesLibreOfficeTest, SampleReportPagesAsTheOfficeSuiteShowsThem)
 {
     const OfficeTools tools = FindOfficeTools();
-    if (!tools.Found())
-        GTEST_SKIP() << "LibreOffice or poppler-utils are not installed";
+    ASSERT_TRUE(tools.Found()) << kInstallOfficeTools;
     const std::string& soffice = tools.soffice;
     const std::string& pdftotext = tools.pdftotext;
     const std::string& pdfinfo = tools.pdfinfo;

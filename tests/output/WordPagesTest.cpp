@@ -501,11 +501,6 @@ TEST(WordPagesTest, NewPageByBreak)
     ASSERT_TRUE(word.OpenDocument(folder / "t.docx"));
     ASSERT_TRUE(word.SelectTable(1));
     EXPECT_FALSE(word.NewPage()); // no page break inside a table
-    // Below a table the new page starts with the paragraph after it.
-    word.NewPageAfterTable();
-    EXPECT_FALSE(word.IsSelectionInTable());
-    EXPECT_EQ(word.GetCurrentPage(), 2);
-    EXPECT_EQ(word.m_wdDoc->GetText(word.m_wdSel->Start(), word.m_wdSel->Start() + 6), "Curves");
 }
 
 // Pages repeated by copying: each copy on its own page, its bookmarks

@@ -23,8 +23,7 @@ namespace {
 TEST(CapacityReportLibreOfficeTest, EveryFormatOfTheSampleConvertsToItsPages)
 {
     const OfficeTools tools = FindOfficeTools();
-    if (!tools.Found())
-        GTEST_SKIP() << "LibreOffice or poppler-utils are not installed";
+    ASSERT_TRUE(tools.Found()) << kInstallOfficeTools;
     RecordingMessageSink sink;
     scratch::ScratchFolder folder;
 

@@ -67,8 +67,7 @@ TEST(RecordReportLibreOfficeTest, OfficeSuiteLaysOutBothReports)
 {
     const OfficeTools tools = FindOfficeTools();
     const std::string pdfimages = FindProgram("pdfimages");
-    if (!tools.Found() || pdfimages.empty())
-        GTEST_SKIP() << "LibreOffice or poppler-utils are not installed";
+    ASSERT_TRUE(tools.Found() && !pdfimages.empty()) << kInstallOfficeTools;
     LanguageScope english(kEnglish);
     appSettings() = AppSettings();
     InitGlobalTables();

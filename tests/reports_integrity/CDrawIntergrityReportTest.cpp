@@ -414,8 +414,7 @@ TEST(CDrawIntergrityReportTest, PictureFiles)
 TEST(CDrawIntergrityReportTest, EmfOpensInLibreOffice)
 {
     const std::string soffice = FindProgram("soffice");
-    if (soffice.empty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(soffice.empty()) << kInstallOfficeTools;
     const LanguageScope english(kEnglish);
     Pile pile;
     CDrawIntergrityReport report(&pile.content, &pile.dictionary);

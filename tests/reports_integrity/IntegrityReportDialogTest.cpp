@@ -3,9 +3,11 @@
 #include "CDlgIntergrityPrint.h"
 
 #include "AppSettings.h"
+#include "BusyWindowWatch.h"
 #include "CCaseCalc.h"
 #include "CPrintPageSettings.h"
 #include "CTestInfo.h"
+#include "CWordOffice.h"
 #include "DataFileType.h"
 #include "IntegrityPrintRules.h"
 #include "MessageSink.h"
@@ -390,6 +392,25 @@ TEST_F(IntegrityDialogTest, NoMarkedFileTellsTheEngineerAndGivesOnePile)
         EXPECT_EQ(dialog->m_nCopyCount, 1);
         EXPECT_EQ(dialog->GetPageTotal(), 1);
     }
+}
+
+// Output to Word says where the document was saved when no program opens
+// it; the engineer sees that box only once the busy window is down.
+TEST_F(IntegrityDialogTest, OutputToWordSpeaksAfterTheBusyWindow)
+{
+    LanguageScope english(kEnglish);
+    auto dialog = MakeDialog();
+    dialog->m_strWordOutputPath = dir.filePath(QStringLiteral("report.docx")).toStdString();
+    dialog->m_bOpenWordDocument = true;
+    const CWordOffice::OpenFunction previous = CWordOffice::SetOpenFunction([](const std::string&) { return false; });
+    BusyWatchSink watch;
+    dialog->OnOutputToWord();
+    CWordOffice::SetOpenFunction(previous);
+    ASSERT_EQ(watch.count(), 1u);
+    EXPECT_EQ(watch.messages()[0].text.rfind("The document was saved as " + dialog->m_strWordOutputPath, 0), 0u)
+        << watch.messages()[0].text;
+    EXPECT_FALSE(watch.AnyUnderBusyWindow());
+    EXPECT_FALSE(AnyBusyWindowVisible());
 }
 
 TEST_F(IntegrityDialogTest, FormatChangeResetsTheTextItemsOnly)

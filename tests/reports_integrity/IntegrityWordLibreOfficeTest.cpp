@@ -50,8 +50,7 @@ std::vector<std::string> LoadPiles(CReportDictionary& dictionary)
 TEST(IntegrityWordLibreOfficeTest, EachTemplatePrintsAPagePerPile)
 {
     const OfficeTools tools = FindOfficeTools();
-    if (!tools.Found())
-        GTEST_SKIP() << "LibreOffice or poppler-utils are not installed";
+    ASSERT_TRUE(tools.Found()) << kInstallOfficeTools;
     scratch::ScratchFolder folder;
     RecordingMessageSink sink;
     const struct {

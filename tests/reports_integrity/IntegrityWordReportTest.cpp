@@ -641,51 +641,6 @@ TEST(IntegrityWordReportTest, EntryRefusesMissingMacroAndUnwritable)
     EXPECT_EQ(sink.count(), 0u);
 }
 
-// Tables made cell by cell share the text height of the default layout
-// (737.17 pt between 2.0 cm from the top and 1.7 cm from the bottom) by
-// the 44 lines per page, or by the rows when there are more; the second
-// table goes on a page of its own.
-TEST(IntegrityWordReportTest, AddTableSharesTheTextHeight)
-{
-    LanguageScope chinese(kChinese);
-    ScratchFolder folder;
-    RecordingMessageSink sink;
-    CCustomDocReport report;
-    ASSERT_TRUE(report.NewDocument(""));
-    CIntergrityPrintContent content(nullptr, {});
-    report.WriteReport(&content, nullptr);
-    report.m_wdSel->TypeText("打桩记录");
-    report.m_wdSel->TypeParagraph();
-    ASSERT_TRUE(report.AddTable(10, 3, 9.0f, false));
-    report.SetCellText(1, 1, "序号");
-    ASSERT_TRUE(report.AddTable(60, 3, 9.0f, true));
-    EXPECT_EQ(report.GetCurrentTableIndex(), 2);
-    EXPECT_EQ(report.GetPageCount(), 2);
-    ASSERT_TRUE(report.SaveAs(folder / "tables.docx"));
-    Written out;
-    Read(folder / "tables.docx", out);
-    std::vector<const XMLElement*> tables;
-    for (const XMLElement* t = docx::Find(out.main.RootElement(), "w:body")->FirstChildElement("w:tbl"); t != nullptr;
-         t = t->NextSiblingElement("w:tbl"))
-        tables.push_back(t);
-    ASSERT_EQ(tables.size(), 2u);
-    // 737.17 / 45 - 0.154 = 16.23 pt; 737.17 / 61 - 0.154 = 11.93 pt.
-    const int heights[] = {325, 239};
-    for (std::size_t i = 0; i < 2; ++i) {
-        const XMLElement* row = tables[i]->FirstChildElement("w:tr");
-        const XMLElement* height = row->FirstChildElement("w:trPr")->FirstChildElement("w:trHeight");
-        EXPECT_EQ(height->IntAttribute("w:val"), heights[i]);
-        EXPECT_STREQ(height->Attribute("w:hRule"), "exact");
-        // 21 cm less 2 and 1.5 cm of margins less 4 pt: 492.17 pt, in three
-        // columns of 3281 twips.
-        EXPECT_EQ(tables[i]->FirstChildElement("w:tblPr")->FirstChildElement("w:tblW")->IntAttribute("w:w"), 9843);
-    }
-    const XMLElement* run = docx::RunWithText(tables[0], "序号");
-    ASSERT_NE(run, nullptr);
-    EXPECT_EQ(run->FirstChildElement("w:rPr")->FirstChildElement("w:sz")->IntAttribute("w:val"), 18);
-    EXPECT_EQ(sink.count(), 0u);
-}
-
 // The templates that ship are what their description makes, byte for
 // byte, and each opens as a document with the bookmarks the writers find.
 TEST(IntegrityWordReportTest, ShippedTemplatesAreTheGeneratedOnes)

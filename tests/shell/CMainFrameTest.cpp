@@ -14,15 +14,21 @@
 #include "ToolbarIcons.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSpinBox>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
@@ -30,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -252,7 +259,7 @@ TEST_F(CMainFrameTest, PileDrivingModeGreysTheOtherMenus)
         return enabled;
     };
     ASSERT_EQ(frame.GetTopMenus().size(), 6u);
-    EXPECT_EQ(frame.GetTopMenus()[1]->title(), QStringLiteral("Function Switch"));
+    EXPECT_EQ(frame.GetTopMenus()[1]->title(), QStringLiteral("Function &Switch"));
 
     frame.SetFunctionMode(1);
     EXPECT_EQ(enabledMenus(), std::vector<bool>(6, true));
@@ -428,6 +435,106 @@ TEST_F(CMainFrameTest, DelPassesOnForCaseResultsCancelAndOtherModes)
         EXPECT_TRUE(frame.selected.empty());
         EXPECT_TRUE(frame.panel->rebuilds.empty());
     }
+}
+
+// The keys of a field being edited are the field's: Up in a date field
+// steps the date, Del in Project Name deletes a letter, and no blow is
+// stepped, deleted or asked about. Each kind of field the side panel and
+// the dialogs hold, with each of the three keys.
+TEST_F(CMainFrameTest, FieldsKeepUpDownAndDel)
+{
+    const QDate day(2026, 12, 14);
+    const QTime time(10, 30);
+    struct Field {
+        const char* kind;
+        std::function<QWidget*(QWidget*)> make;
+        // The field's value as text, read after the key.
+        std::function<QString(QWidget*)> value;
+        // The value after Up, Down and Del.
+        QString afterUp, afterDown, afterDel;
+    };
+    const auto lineText = [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); };
+    const Field fields[] = {
+        {"text field",
+         [](QWidget* parent) {
+             auto* edit = new QLineEdit(QStringLiteral("Pier 7"), parent);
+             edit->setCursorPosition(0);
+             return edit;
+         },
+         lineText, "Pier 7", "Pier 7", "ier 7"},
+        {"spin box", [](QWidget* parent) {
+             auto* spin = new QSpinBox(parent);
+             spin->setValue(5);
+             return spin;
+         },
+         [](QWidget* w) { return QString::number(static_cast<QSpinBox*>(w)->value()); }, "6", "4", "5"},
+        {"date field", [day](QWidget* parent) {
+             auto* edit = new QDateEdit(day, parent);
+             edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+             return edit;
+         },
+         [](QWidget* w) { return static_cast<QDateEdit*>(w)->date().toString(Qt::ISODate); }, "2026-12-15",
+         "2026-12-13", "2026-12-14"},
+        {"time field", [time](QWidget* parent) {
+             auto* edit = new QTimeEdit(time, parent);
+             edit->setDisplayFormat(QStringLiteral("HH:mm"));
+             return edit;
+         },
+         [](QWidget* w) { return static_cast<QTimeEdit*>(w)->time().toString(QStringLiteral("HH:mm")); }, "11:30",
+         "09:30", "10:30"},
+        {"combo box", [](QWidget* parent) {
+             auto* combo = new QComboBox(parent);
+             combo->addItems({QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III")});
+             combo->setCurrentIndex(1);
+             return combo;
+         },
+         [](QWidget* w) { return static_cast<QComboBox*>(w)->currentText(); }, "I", "III", "II"},
+        {"table cell editor", [](QWidget* parent) {
+             auto* table = new QTableWidget(2, 1, parent);
+             table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("12.5")));
+             table->setItem(1, 0, new QTableWidgetItem(QStringLiteral("13.0")));
+             table->editItem(table->item(0, 0));
+             auto* editor = table->findChild<QLineEdit*>();
+             editor->setCursorPosition(0);
+             return editor;
+         },
+         lineText, "12.5", "12.5", "2.5"},
+    };
+    const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Delete};
+
+    for (const Field& field : fields) {
+        for (const Qt::Key key : keys) {
+            SCOPED_TRACE(std::string(field.kind) + " key " + std::to_string(key));
+            TestFrame frame;
+            QWidget* widget = field.make(frame.panel);
+            frame.show();
+            frame.LoadRecord(5, 3);
+            frame.SetFunctionMode(1);
+            RecordingMessageSink sink;
+            widget->setFocus();
+            ASSERT_EQ(frame.focusWidget(), widget);
+            PressKey(frame, key);
+            const QString expected = key == Qt::Key_Up ? field.afterUp : key == Qt::Key_Down ? field.afterDown
+                                                                                            : field.afterDel;
+            EXPECT_EQ(field.value(widget), expected);
+            EXPECT_TRUE(frame.panel->treeKeys.empty());
+            EXPECT_EQ(sink.count(), 0u);
+            EXPECT_TRUE(frame.IsBlowValid(3));
+            EXPECT_TRUE(frame.selected.empty());
+            EXPECT_EQ(frame.frameState().m_nCurrentBlow, 3);
+        }
+    }
+
+    // A read-only readout edits nothing: the keys step and delete blows.
+    TestFrame frame;
+    auto* readout = new QLineEdit(QStringLiteral("1234.50"), frame.panel);
+    readout->setReadOnly(true);
+    frame.show();
+    frame.LoadRecord(5, 3);
+    frame.SetFunctionMode(1);
+    readout->setFocus();
+    PressKey(frame, Qt::Key_Down);
+    EXPECT_EQ(frame.panel->treeKeys, std::vector<int>{Qt::Key_Down});
 }
 
 // The flags belong to one record: another record (another blow count, or
@@ -645,8 +752,8 @@ TEST_F(CMainFrameTest, MenusInTheInterfaceLanguage)
         g_UiLanguage = 1;
         appSettings().m_nStandard = 2;
         CMainFrame frame;
-        EXPECT_EQ(titles(frame), QStringList({"File", "Function Switch", "Wave Adjust", "CASE Analysis", "Setting",
-                                              "Help"}));
+        EXPECT_EQ(titles(frame), QStringList({"&File", "Function &Switch", "&Wave Adjust", "&CASE Analysis", "S&etting",
+                                              "&Help"}));
         EXPECT_EQ(frame.GetCommands().action(kSaveAsQtv)->text(), QStringLiteral("Save As QTV (for HOLVAN)"));
         EXPECT_TRUE(frame.GetCommands().action(kLanguageEnglish)->isChecked());
         EXPECT_FALSE(frame.GetCommands().action(kLanguageChinese)->isChecked());
@@ -665,11 +772,82 @@ TEST_F(CMainFrameTest, MenusInTheInterfaceLanguage)
         g_UiLanguage = 0;
         appSettings().m_nStandard = 0;
         CMainFrame frame;
-        EXPECT_EQ(titles(frame), QStringList({"文件", "功能切换", "原始波形展示", "凯斯分析设置", "信息与参数", "帮助"}));
+        EXPECT_EQ(titles(frame), QStringList({"文件(&F)", "功能切换(&S)", "原始波形展示(&W)", "凯斯分析设置(&C)",
+                                              "信息与参数(&E)", "帮助(&H)"}));
         EXPECT_EQ(frame.GetCommands().action(kStandard1)->text(), QStringLiteral("建筑基桩检测技术规范(JGJ 106-2014)"));
         EXPECT_TRUE(frame.GetCommands().action(kLanguageChinese)->isChecked());
         EXPECT_TRUE(frame.GetCommands().action(kStandard1)->isChecked());
         EXPECT_EQ(frame.GetInfoBar()->windowTitle(), QStringLiteral("信息栏"));
+    }
+}
+
+// The menus open from the keyboard: Alt and a letter opens a top menu, in
+// both languages, and no two menus of one bar or of one menu share their
+// letter.
+TEST_F(CMainFrameTest, MenusOpenWithAltLetters)
+{
+    const auto letter = [](const QString& title) {
+        const qsizetype at = title.indexOf(QLatin1Char('&'));
+        return at >= 0 && at + 1 < title.size() ? title.at(at + 1).toUpper() : QChar();
+    };
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        g_UiLanguage = language;
+        CMainFrame frame;
+        for (QMenu* menu : frame.findChildren<QMenu*>()) {
+            QList<QAction*> actions = menu->actions();
+            std::set<QChar> letters;
+            for (QAction* action : actions) {
+                if (action->menu() == nullptr)
+                    continue;
+                const QChar c = letter(action->text());
+                EXPECT_FALSE(c.isNull()) << action->text().toStdString();
+                EXPECT_TRUE(letters.insert(c).second) << action->text().toStdString();
+            }
+        }
+        std::set<QChar> top;
+        for (QMenu* menu : frame.GetTopMenus()) {
+            const QChar c = letter(menu->title());
+            EXPECT_FALSE(c.isNull()) << menu->title().toStdString();
+            EXPECT_TRUE(top.insert(c).second) << menu->title().toStdString();
+        }
+
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(&frame, Qt::Key_F, Qt::AltModifier);
+        QMenu* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_EQ(shown, frame.GetTopMenus().front());
+        if (shown != nullptr)
+            shown->close();
+    }
+}
+
+// On a 1366 x 768 screen every button of every mode's bars is on the
+// screen: none is pushed into a bar's overflow menu, where the engineer
+// would not find it.
+TEST_F(CMainFrameTest, EveryButtonShowsAt1366By768)
+{
+    TestFrame frame;
+    frame.resize(1366, 768);
+    frame.show();
+    for (int mode = 1; mode < CMainFrame::kModeCount; ++mode) {
+        SCOPED_TRACE(mode);
+        frame.SetFunctionMode(mode);
+        QApplication::processEvents();
+        for (int i = 0; i < CMainFrame::ToolBarCount; ++i) {
+            QToolBar* bar = frame.GetToolBar(static_cast<CMainFrame::ToolBarId>(i));
+            if (bar->isHidden())
+                continue;
+            for (QAction* action : bar->actions()) {
+                if (action->isSeparator())
+                    continue;
+                const QWidget* button = bar->widgetForAction(action);
+                ASSERT_NE(button, nullptr);
+                EXPECT_TRUE(button->isVisible()) << bar->objectName().toStdString() << ": "
+                                                 << action->text().toStdString();
+            }
+        }
     }
 }
 

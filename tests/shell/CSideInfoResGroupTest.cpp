@@ -12,10 +12,13 @@
 #include "../files/SampleBlow.h"
 #include "../support/UiLanguageScope.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,33 @@ TEST_F(CSideInfoResGroupTest, ChosenClassForcesTheAnalysisAndSavingFreezesTheBox
     box.RefreshResults(FrameState::ModeCaseAnalysis);
     EXPECT_EQ(box.GetClassCombo()->currentIndex(), 0);
     EXPECT_NE(Text(box, CSideInfoResGroup::Rmx), rmx);
+}
+
+// The wheel turned over the class box on the way down the panel leaves the
+// class alone and goes on to the panel, which scrolls; a choice made with
+// the keyboard still forces the class.
+TEST_F(CSideInfoResGroupTest, WheelOverTheClassGoesToThePanel)
+{
+    CSideInfoResGroup box(*m_Frame);
+    box.show();
+    box.RefreshResults(FrameState::ModeCaseAnalysis);
+    QComboBox* combo = box.GetClassCombo();
+    ASSERT_EQ(combo->currentIndex(), 0);
+    const int classBefore = Calc().GetIntegrityClass();
+
+    const QPoint at = combo->rect().center();
+    QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &wheel);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(Calc().GetIntegrityClass(), classBefore);
+    // Not taken: the window passes it on to the scrolling panel.
+    EXPECT_FALSE(wheel.isAccepted());
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(Calc().GetIntegrityClass(), 2);
 }
 
 } // namespace

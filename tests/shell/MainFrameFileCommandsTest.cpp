@@ -3,8 +3,10 @@
 #include "CMainFrame.h"
 
 #include "AppSettings.h"
+#include "BusyWindowWatch.h"
 #include "CBlowRecord.h"
 #include "CommandIds.h"
+#include "DesktopOpen.h"
 #include "FileDialogs.h"
 #include "MessageSink.h"
 #include "QTVSaveDlg.h"
@@ -15,7 +17,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -232,4 +237,68 @@ TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
     EXPECT_EQ(dialog.asked[0].filters, FileDialogs::SaveAsFilters());
     EXPECT_TRUE(std::filesystem::exists((folder.path() + "/pile.VMD3").toStdString()));
     EXPECT_FALSE(frame.frameState().m_bSaving);
+}
+
+// A spreadsheet export that no program opens still says where the workbook
+// went, once the progress window is down.
+TEST(MainFrameFileCommandsTest, SpreadsheetExportSaysWhereTheWorkbookWent)
+{
+    LanguageScope english(kEnglish);
+    BusyWatchSink sink;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CMainFrame frame;
+    CBlowRecord& rec = frame.frameState().GetBlowRecord();
+    ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, 256, 0.05f, 60.0f));
+    std::vector<float> samples(256, 0.0f);
+    samples[20] = 1.0f;
+    const CBlowRecord::ChannelSamples raw{samples.data(), samples.data(), nullptr, nullptr};
+    const CBlowRecord::ChannelFactors on{1.0f, 1.0f, 0.0f, 0.0f};
+    const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
+    const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
+    rec.SetAccelData(raw, on, one, none, none);
+    rec.SetStrainData(raw, on, one, none, none);
+    frame.frameState().m_bFileLoaded = true;
+    frame.SetFunctionMode(FrameState::ModeOriginalWaves);
+
+    const QString path = folder.path() + "/pile.xlsx";
+    FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
+    std::vector<std::string> opened;
+    const DesktopOpenFunction previous = SetDesktopOpenFunction([&opened](const std::string& p) {
+        opened.push_back(p);
+        return false;
+    });
+    frame.GetCommands().Run(kOutputOriginalToExcel);
+    SetDesktopOpenFunction(previous);
+    ASSERT_TRUE(std::filesystem::exists(path.toStdString()));
+    EXPECT_EQ(opened, std::vector<std::string>{path.toStdString()});
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "The workbook was saved as " + path.toStdString()
+                                           + ", but no program could be started to show it.");
+    EXPECT_FALSE(sink.AnyUnderBusyWindow());
+}
+
+// The message bar names the blow shown and the record's blow count at once:
+// after another record is opened in the same mode, and after Del.
+TEST(MainFrameFileCommandsTest, MessageBarFollowsTheRecordAndTheBlow)
+{
+    LanguageScope english(kEnglish);
+    RecordingMessageSink sink;
+    CMainFrame frame;
+    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/P07.VMDX")));
+    ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
+    EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.1 of 20 Blows"));
+    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/P12.VMD")));
+    EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.1 of 1 Blows"));
+
+    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/P07.VMDX")));
+    ASSERT_TRUE(frame.SelectHammerBlow(8, true));
+    EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.8 of 20 Blows"));
+    sink.pushAnswer(MsgBox::IDOK);
+    frame.show();
+    // The waves have the focus, not a field of the side panel.
+    frame.GetWorkArea()->setFocus();
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(frame.frameState().m_nCurrentBlow, 9);
+    EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.9 of 20 Blows"));
 }

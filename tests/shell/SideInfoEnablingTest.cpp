@@ -61,9 +61,9 @@ TEST(SideInfoEnablingTest, FollowsTheModeTheVersionAndTheChannels)
         {"enter 2", 2, true, 3, false, E, E, off, off, D},
         {"enter 2, CASE result", 2, true, -2, true, E, E, off, off, E},
         {"stay 2, CASE result", 2, false, -2, true, U, U, none, none, E},
-        {"enter 3", 3, true, 3, false, U, D, off, off, D},
-        {"enter 4", 4, true, 3, false, U, D, off, off, D},
-        {"enter 5", 5, true, 3, false, U, D, off, off, D},
+        {"enter 3", 3, true, 3, false, D, D, off, off, D},
+        {"enter 4", 4, true, 3, false, D, D, off, off, D},
+        {"enter 5", 5, true, 3, false, D, D, off, off, D},
         {"stay 4", 4, false, 3, false, U, U, none, none, D},
         {"enter 6", 6, true, 3, false, U, U, none, none, D},
     };

@@ -602,8 +602,7 @@ TEST(RenderToolTest, SignalMatchingResultPagesAfterAnAutomaticFit)
 TEST(RenderToolTest, IntegrityPageInBothLanguages)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is missing: run scripts/setup";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString record = QStringLiteral(TARVEX_SAMPLES "/P12.cas");

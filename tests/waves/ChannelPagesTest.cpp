@@ -6,7 +6,6 @@
 
 #include "AppSettings.h"
 #include "CBlowRecord.h"
-#include "CDlgYMaxSet.h"
 #include "CWaveSeries.h"
 #include "DataFileType.h"
 #include "DrawWaveTool.h"
@@ -18,9 +17,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -221,35 +218,6 @@ TEST_F(ChannelPagesTest, ChannelLoops)
     EXPECT_EQ(visits(ae, 1), (V{{'A', 0}, {'A', 2}}));
     EXPECT_EQ(visits(ae, 2), (V{{'F', 0}, {'F', 1}}));
     EXPECT_EQ(visits(vd, 1), (V{{'V', 0}, {'V', 2}}));
-}
-
-// Guards the displacement ordinate request: a double click on the selected
-// D2 under the lock asks with the displacement prompt, and the answer
-// becomes the locked displacement maximum; a velocity never asks.
-TEST_F(ChannelPagesTest, DoubleClickAsksForTheDisplacementOrdinate)
-{
-    Load({Pulse(100.0f), Pulse(100.0f), kNoData, kNoData}, {kNoData, kNoData, kNoData, kNoData});
-    view.m_bYAxisLock = true;
-    QString prompt;
-    QTimer::singleShot(0, qApp, [&prompt] {
-        auto* dialog = qobject_cast<CDlgYMaxSet*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        prompt = dialog->m_strPrompt;
-        dialog->findChild<QLineEdit*>()->setText(QStringLiteral("5"));
-        dialog->accept();
-    });
-    vd.SelectCurve(3, false);
-    vd.OnLButtonDblClk();
-    // The request is answered by the next paint of the curves.
-    vd.PaintWaves(800, 600);
-    EXPECT_EQ(prompt, QString::fromUtf8("位移最大纵坐标(mm)"));
-    EXPECT_FLOAT_EQ(view.m_fLockedMax[WaveViewState::kDisplacement], 5.0f);
-    EXPECT_FALSE(vd.IsMaximumRequested());
-
-    vd.SelectCurve(2, false);
-    vd.OnLButtonDblClk();
-    EXPECT_FALSE(vd.IsMaximumRequested());
-    EXPECT_FLOAT_EQ(view.m_fLockedMax[WaveViewState::kDisplacement], 5.0f);
 }
 
 } // namespace

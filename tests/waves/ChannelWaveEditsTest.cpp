@@ -270,6 +270,27 @@ TEST_F(ChannelWaveEditsTest, DisplacementSlotsAreNotEditable)
     EXPECT_NE(Samples(velocity, velocity + kSamples), before);
 }
 
+// Guards Restore after a velocity edit: the acceleration, the velocity and
+// ZV come back as loaded, bit for bit, as the original-data export writes
+// them; summing and differencing the velocity again is not exact.
+TEST_F(ChannelWaveEditsTest, RestoreAfterAVelocityEditGivesBackTheLoadedSamples)
+{
+    const CAccelChannel* channel = record.GetAccelChannel(0);
+    const auto samples = [](const float* data) { return Samples(data, data + kSamples); };
+    const Samples accelBefore = samples(channel->GetAccelData());
+    const Samples velocityBefore = samples(channel->GetVelocityData());
+    const Samples zvBefore = samples(channel->GetZvData());
+
+    vd.SelectCurve(0, false);
+    ClickAt(vd, 0, 0.15f);
+    vd.RunWaveEdit(kWaveRotateUp);
+    ASSERT_NE(samples(channel->GetAccelData()), accelBefore);
+    vd.RunWaveEdit(kWaveRestore);
+    EXPECT_EQ(samples(channel->GetAccelData()), accelBefore);
+    EXPECT_EQ(samples(channel->GetVelocityData()), velocityBefore);
+    EXPECT_EQ(samples(channel->GetZvData()), zvBefore);
+}
+
 // Guards Rotate Zero: the command toggles the mode and its check mark;
 // while on, a click makes the clicked curve pass through zero at the
 // clicked time, and a click beside every band changes nothing. Outside the

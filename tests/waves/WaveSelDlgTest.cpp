@@ -10,12 +10,15 @@
 #include "UiLanguageScope.h"
 #include "../files/SampleBlow.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -95,6 +98,37 @@ TEST_F(WaveSelDlgTest, OkAppliesAndCancelChangesNothing)
     for (int k = 1; k < 4; ++k)
         zv += rec.GetAccelChannel(k)->GetZvData()[peak];
     EXPECT_NEAR(calc.GetZVSeries().ValueAt(peak), zv / 3.0f, 1e-3f * zv);
+}
+
+// The F-ZV picture of the dialog the CASE Analysis command opens has its
+// axes: a vertical axis line over the plot's height (the time ticks and
+// 2L/c marks hang on it). A plot that does not know the frame's mode draws
+// none of them, only short strokes of text.
+TEST(WaveSelDlgAxesTest, CombinedPictureHasItsAxes)
+{
+    auto frame = std::make_unique<FrameState>();
+    sampleblow::LoadSampleBlow(*frame);
+    frame->SetFunctionMode(FrameState::ModeOriginalWaves);
+    QImage picture;
+    QTimer::singleShot(0, qApp, [&picture] {
+        auto* dialog = qobject_cast<WaveSelDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->resize(900, 700);
+        QApplication::processEvents();
+        picture = dialog->GetCombinedFrame()->grab().toImage();
+        dialog->reject();
+    });
+    EXPECT_FALSE(WaveSelDlg::RunForFrame(*frame, nullptr));
+    ASSERT_FALSE(picture.isNull());
+    int longestBlackRun = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+        int run = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            run = picture.pixelColor(x, y) == QColor(Qt::black) ? run + 1 : 0;
+            longestBlackRun = std::max(longestBlackRun, run);
+        }
+    }
+    EXPECT_GT(longestBlackRun, picture.height() / 3);
 }
 
 // A blow with one channel of a kind: clicks there do nothing.
