@@ -114,7 +114,7 @@ bool CPrintView::StartPrint()
     PdfFileSave pdf(m_printer);
     if (!pdf.Begin()) {
         m_pOwner->EndPrinting(info);
-        ShowMessage(pdf.ErrorText(), "Print", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+        ShowMessage(pdf.ErrorText(), g_UiLanguage == 1 ? "Print" : "打印", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
         m_pFrame->DestroyWindow();
         return false;
     }
@@ -141,7 +141,7 @@ bool CPrintView::StartPrint()
     MendPrintedPdf(m_printer);
     const bool saved = pdf.Commit(ended);
     if (!saved && pdf.IsActive())
-        ShowMessage(pdf.ErrorText(), "Print", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+        ShowMessage(pdf.ErrorText(), g_UiLanguage == 1 ? "Print" : "打印", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
     m_pFrame->DestroyWindow();
     return saved;
 }

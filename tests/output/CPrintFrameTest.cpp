@@ -213,22 +213,29 @@ TEST(CPrintFrameTest, SystemPrintDialogOffersTheFramesPages)
 }
 
 // A job whose PDF cannot be written (its folder does not exist) is said
-// with the reason; the owner still hears the end, and the frame goes.
+// with the reason, in the interface language; the owner still hears the
+// end, and the frame goes.
 TEST(CPrintFrameTest, JobThatCannotStartEndsAndSaysSo)
 {
-    const LanguageScope english(1);
-    RecordingMessageSink sink;
-    QWidget mainWindow;
-    RecordingOwner owner;
-    auto* frame = new CPrintFrame(&owner, nullptr, &mainWindow, QStringLiteral("Curve Print"));
-    frame->GetView()->SetDialogStep(
-        std::make_unique<ScriptedPrintDialog>(true, QStringLiteral("/nonexistent-folder/out.pdf")));
-    EXPECT_FALSE(frame->GetView()->StartPrint());
-    EXPECT_EQ(owner.calls, (std::vector<std::string>{"end", "closed"}));
-    ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text,
-              "Cannot write /nonexistent-folder/out.pdf: the folder /nonexistent-folder does not exist.");
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int savedLanguage = g_UiLanguage;
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        g_UiLanguage = language;
+        RecordingMessageSink sink;
+        QWidget mainWindow;
+        RecordingOwner owner;
+        auto* frame = new CPrintFrame(&owner, nullptr, &mainWindow, QStringLiteral("Curve Print"));
+        frame->GetView()->SetDialogStep(
+            std::make_unique<ScriptedPrintDialog>(true, QStringLiteral("/nonexistent-folder/out.pdf")));
+        EXPECT_FALSE(frame->GetView()->StartPrint());
+        EXPECT_EQ(owner.calls, (std::vector<std::string>{"end", "closed"}));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text,
+                  language == 1 ? "Cannot write /nonexistent-folder/out.pdf: the folder /nonexistent-folder does not exist."
+                                : "无法写入 /nonexistent-folder/out.pdf：文件夹 /nonexistent-folder 不存在。");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    g_UiLanguage = savedLanguage;
 }
 
 // Print to File onto a disk that fills up mid-job (a file-size limit far
