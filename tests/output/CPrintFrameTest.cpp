@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CPrintFrame.h"
 
+#include "AppSettings.h"
 #include "CPrintView.h"
 #include "DeviceContext.h"
 #include "MessageSink.h"
@@ -180,6 +181,45 @@ TEST(CPrintFrameTest, PreviewRedrawsPagesWithoutBeginningAgain)
     EXPECT_EQ(owner.calls, (std::vector<std::string>{"begin preview", "prepare 1", "page 1", "prepare 1", "page 1"}));
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Over three pages Prev is off on the first page and Next on the last,
+// whichever way the engineer got there; in the Chinese interface the tool
+// bar speaks Chinese.
+TEST(CPrintFrameTest, PreviewButtonsFollowThePage)
+{
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        const int savedLanguage = g_UiLanguage;
+        g_UiLanguage = language;
+        QWidget mainWindow;
+        RecordingOwner owner;
+        owner.pages = 3;
+        auto* frame = new CPrintFrame(&owner, nullptr, &mainWindow, QStringLiteral("Curve Print Preview"));
+        frame->GetView()->StartPreview();
+        QApplication::processEvents();
+        const auto enabled = [&](const char* name) { return frame->GetPreviewAction(QLatin1String(name))->isEnabled(); };
+        using Step = std::pair<bool, bool>;
+        std::vector<Step> steps{{enabled("prevPage"), enabled("nextPage")}};
+        for (const char* press : {"nextPage", "nextPage", "prevPage", "prevPage"}) {
+            Trigger(frame, press);
+            steps.emplace_back(enabled("prevPage"), enabled("nextPage"));
+        }
+        EXPECT_EQ(steps, (std::vector<Step>{{false, true}, {true, true}, {true, false}, {true, true}, {false, true}}));
+
+        QStringList texts;
+        for (const char* name : {"print", "nextPage", "prevPage", "twoPage", "zoomIn", "zoomOut", "close"})
+            texts << frame->GetPreviewAction(QLatin1String(name))->text();
+        if (language == 1)
+            EXPECT_EQ(texts, QStringList({"&Print...", "&Next Page", "Pre&v Page", "&Two Page", "Zoom &In", "Zoom &Out",
+                                          "&Close"}));
+        else
+            EXPECT_EQ(texts, QStringList({"打印(&P)...", "下一页(&N)", "上一页(&V)", "两页(&T)", "放大(&I)", "缩小(&O)",
+                                          "关闭(&C)"}));
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g_UiLanguage = savedLanguage;
+    }
 }
 
 // The system dialog offers the frame's pages with the page range selected
