@@ -8,6 +8,7 @@
 
 #include "CCaseCalc.h"
 #include "CFitFile.h"
+#include "CPileSoilModel.h"
 #include "CForwardSimulation.h"
 #include "CStagedFit.h"
 #include "CTvxModel.h"
@@ -123,6 +124,10 @@ void BM_AutoFitSample(benchmark::State& state)
         trials = fit.Run(nullptr);
         benchmark::DoNotOptimize(model->GetMatchQuality());
     }
+    // The node updates of one trial (two simulations): with the trials,
+    // what the fit costs at the floor of one node update.
+    state.counters["node_updates_per_trial"] =
+        2.0 * g_PileSoilModel.stepCount * static_cast<double>(g_PileSoilModel.segmentCount);
     state.counters["trials"] = static_cast<double>(trials);
     state.counters["mq"] = static_cast<double>(model->GetMatchQuality());
     state.counters["shaft_kN"] = static_cast<double>(model->GetShaftResistance());
