@@ -691,6 +691,9 @@ TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
     std::filesystem::remove_all(folder);
 }
 
+// The pile-driving commands come with the program's widgets, which a
+// core-only build leaves out.
+#ifdef TARVEX_INSPECT_HAS_DRIVING
 namespace {
 
 // A record of P07's blows (taken in turn) whose blow b holds the embedded
@@ -845,3 +848,4 @@ TEST(TarvexInspectTest, DrivingRecordsReportListsEveryBlow)
     std::filesystem::remove(pdf);
     std::filesystem::remove(record);
 }
+#endif
