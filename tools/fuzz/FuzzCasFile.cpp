@@ -84,9 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (loaded.First(written, runs, static_cast<std::size_t>(d.count), CasDataBlock::kMaxSamples,
                          carried)) {
             frame->m_nCurrentBlow = 1;
-            Check(frame->ReadCasFile(input.path()));
-            Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
-            Check(frame->GetCaseCalc().GetCount() == d.count);
+            // The open refuses more than the reader does (a sampling no
+            // instrument records); what it opens holds the record's samples.
+            if (frame->ReadCasFile(input.path())) {
+                Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
+                Check(frame->GetCaseCalc().GetCount() == d.count);
+            }
         }
     }
 

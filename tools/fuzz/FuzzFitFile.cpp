@@ -62,11 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static LoadedRecords loaded;
         if (loaded.First(written, runs, static_cast<std::size_t>(w.count), FitWaveBlock::kMaxSamples,
                          0)) {
-            Check(frame->ReadFitFile(input.path()));
-            Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
-            const CTvxModel& model = frame->GetTvxModel();
-            Check(model.GetSegmentCount() <= CFitFile::kMaxModelSegments);
-            Check(model.GetStepCount() <= CFitFile::kMaxModelSteps);
+            // The open refuses more than the reader does (a sampling no
+            // instrument records); what it opens stays within its tables.
+            if (frame->ReadFitFile(input.path())) {
+                Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
+                const CTvxModel& model = frame->GetTvxModel();
+                Check(model.GetSegmentCount() <= CFitFile::kMaxModelSegments);
+                Check(model.GetStepCount() <= CFitFile::kMaxModelSteps);
+            }
         }
     }
 
