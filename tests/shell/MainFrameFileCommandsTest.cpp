@@ -252,15 +252,10 @@ TEST(MainFrameFileCommandsTest, OpenDialogsRememberTheirFoldersAcrossRuns)
     EXPECT_EQ(cancel.asked[1].folder, QStringLiteral("/survey/results"));
 }
 
-// Save As runs the channel dialog; Save there writes the current blow in
-// the format of the chosen name.
-TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
+// A blow of 256 samples with one spike on the first strain and acceleration
+// channels, held by the frame as if a record had been read.
+static void FillOneBlow(CMainFrame& frame)
 {
-    LanguageScope english(kEnglish);
-    RecordingMessageSink sink;
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    CMainFrame frame;
     CBlowRecord& rec = frame.frameState().GetBlowRecord();
     ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, 256, 0.05f, 60.0f));
     std::vector<float> samples(256, 0.0f);
@@ -271,6 +266,18 @@ TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
     const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
     rec.SetAccelData(raw, on, one, none, none);
     rec.SetStrainData(raw, on, one, none, none);
+}
+
+// Save As runs the channel dialog; Save there writes the current blow in
+// the format of the chosen name.
+TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
+{
+    LanguageScope english(kEnglish);
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CMainFrame frame;
+    ASSERT_NO_FATAL_FAILURE(FillOneBlow(frame));
     // Without a record read there is no blow of the engineer's to write.
     EXPECT_FALSE(Enabled(frame, kSaveAs));
     frame.frameState().m_bFileLoaded = true;
@@ -303,16 +310,7 @@ TEST(MainFrameFileCommandsTest, SpreadsheetExportSaysWhereTheWorkbookWent)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     CMainFrame frame;
-    CBlowRecord& rec = frame.frameState().GetBlowRecord();
-    ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, 256, 0.05f, 60.0f));
-    std::vector<float> samples(256, 0.0f);
-    samples[20] = 1.0f;
-    const CBlowRecord::ChannelSamples raw{samples.data(), samples.data(), nullptr, nullptr};
-    const CBlowRecord::ChannelFactors on{1.0f, 1.0f, 0.0f, 0.0f};
-    const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
-    const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
-    rec.SetAccelData(raw, on, one, none, none);
-    rec.SetStrainData(raw, on, one, none, none);
+    ASSERT_NO_FATAL_FAILURE(FillOneBlow(frame));
     frame.frameState().m_bFileLoaded = true;
     frame.SetFunctionMode(FrameState::ModeOriginalWaves);
 
