@@ -65,6 +65,24 @@ void ShowFileMoved()
 
 } // namespace
 
+void FrameState::ApplyKeptEdits(VmdBlowHeader& h, const TestParamBlock& p)
+{
+    h.pileLength = p.pileLength;
+    h.testLength = p.testLength;
+    h.embeddedLength = p.embeddedLength;
+    h.area = p.area;
+    h.waveSpeed = p.waveSpeed * 1000.0f;
+    h.overallWaveSpeed = p.overallWaveSpeed * 1000.0f;
+    // Both density fields: the plain load reads one, the reload the other.
+    h.density = p.density;
+    h.secondDensity = p.density;
+    h.jc = p.jc;
+    h.dropHeight = p.dropHeight;
+    h.hammerWeight = p.hammerWeight;
+    h.accelReplay = p.accelReplay;
+    h.strainReplay = p.strainReplay;
+}
+
 bool FrameState::SelectHammerBlow(int blow, int flag)
 {
     if (m_TestInfo.m_nBlowCount == 1 || m_bVmdxSaved || m_bSaving)
@@ -144,16 +162,14 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
     // committed wins over what its file says.
     const bool again = reload || blow == previous;
     if (vmdx && !again) {
-        // A .VMDX blow was written with its own settings.
+        // A .VMDX blow was written with its own settings; those the
+        // engineer committed for it since win.
+        if (const TestParamBlock* kept = GetKeptBlowEdits(blow))
+            ApplyKeptEdits(h, *kept);
         settings.SetEmbeddedLengthAt(index, h.embeddedLength);
     } else {
         // Other records keep per-blow settings in the channel settings and
         // the pile section in the parameter block, not in the blow headers.
-        const CChannelSettings::Factors& sens = settings.GetAdjustFactors();
-        for (std::size_t i = 0; i < 4; ++i) {
-            h.accelSensitivity[i] = sens[i];
-            h.strainSensitivity[i] = sens[4 + i];
-        }
         if (appSettings().m_nSensorMode == 1) {
             PlaceBlowReplayFactors(h, index);
         } else {
@@ -177,6 +193,19 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
             h.testLength = p.testLength;
             h.embeddedLength = p.embeddedLength;
             h.jc = p.jc;
+        }
+    }
+
+    // The sensors are the record's: every blow is shown with the
+    // sensitivities the panel shows (and Save As VMDX writes into every
+    // blow). A blow's samples are read with the sensitivities they were
+    // recorded with, and the block's then rescale them (RefreshAfterLoad);
+    // the reload keeps the samples it holds and takes the new ones at once.
+    const CChannelSettings::Factors& sens = settings.GetAdjustFactors();
+    if (reload) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            h.accelSensitivity[i] = sens[i];
+            h.strainSensitivity[i] = sens[4 + i];
         }
     }
 
@@ -220,10 +249,10 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
     block.testTime = h.testTime;
     const bool aa = appSettings().m_nSensorMode == 1;
     for (std::size_t i = 0; i < 4; ++i) {
-        block.accelSensitivity[i] = h.accelSensitivity[i];
+        block.accelSensitivity[i] = sens[i];
         block.accelReplay[i] = h.accelReplay[i];
         block.accelPair[i] = h.channelCodes[i] != 0;
-        block.strainSensitivity[i] = h.strainSensitivity[i];
+        block.strainSensitivity[i] = sens[4 + i];
         block.strainReplay[i] = h.strainReplay[i];
         block.strainPair[i] = !aa && h.channelCodes[i] != 0;
     }

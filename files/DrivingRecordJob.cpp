@@ -52,14 +52,12 @@ bool RecordSwitchesBlows(int fileType, int blowCount)
 }
 
 DrivingRecordJob::DrivingRecordJob(const FrameState& frame)
-    : m_nLanguage(g_UiLanguage),
-      m_strPath(frame.GetFilePath()),
-      m_nFileType(DataFileType::GetPathType(frame.GetFilePath())),
-      m_pCaseCalc(std::make_unique<CCaseCalc>(frame.GetCaseCalc())),
-      m_pSettings(std::make_unique<CChannelSettings>(frame.GetChannelSettings()))
+    : m_nLanguage(g_UiLanguage), m_pCaseCalc(std::make_unique<CCaseCalc>(frame.GetCaseCalc()))
 {
     const int count = frame.GetTestInfo().m_nBlowCount;
-    if (!RecordSwitchesBlows(m_nFileType, count)) {
+    const int fileType = DataFileType::GetPathType(frame.GetFilePath());
+    const bool shown = frame.m_bFileLoaded && frame.IsBlowValid(frame.m_nCurrentBlow);
+    if (!RecordSwitchesBlows(fileType, count)) {
         // A record of one blow: its values come from the blow shown.
         if (frame.m_bFileLoaded && frame.IsBlowValid(1))
             m_Values.push_back(ComputeDrivingBlow(frame, *m_pCaseCalc));
@@ -69,6 +67,14 @@ DrivingRecordJob::DrivingRecordJob(const FrameState& frame)
         if (frame.IsBlowValid(blow))
             m_Blows.push_back(blow);
     }
+    // The blow shown is the one the engineer just looked at: its values are
+    // those the result panel shows.
+    if (shown) {
+        m_nShownBlow = frame.m_nCurrentBlow;
+        m_ShownValues = ComputeDrivingBlow(frame, *m_pCaseCalc);
+    }
+    m_pCopy = std::make_unique<FrameState>();
+    frame.CopyRecordInto(*m_pCopy);
 }
 
 DrivingRecordJob::~DrivingRecordJob() = default;
@@ -84,15 +90,7 @@ bool DrivingRecordJob::Run(const std::function<void(int, int)>& progress, const 
     if (m_Blows.empty())
         return true;
     FirstMessageSink kept(FirstMessageSink::Scope::Thread);
-    auto copy = std::make_unique<FrameState>();
-    copy->SetFilePath(m_strPath);
-    if (!copy->OpenFileByType(m_strPath, m_nFileType)) {
-        Fail(kept.First().empty() ? "The record could not be read again." : kept.First(),
-             kept.First().empty() ? "无法重新读取记录。" : kept.First());
-        return false;
-    }
-    // The engineer's per-blow choices, not the ones the file starts with.
-    copy->GetChannelSettings() = *m_pSettings;
+    FrameState& copy = *m_pCopy;
     m_Values.reserve(m_Blows.size());
     const int total = static_cast<int>(m_Blows.size());
     for (int i = 0; i < total; ++i) {
@@ -101,13 +99,19 @@ bool DrivingRecordJob::Run(const std::function<void(int, int)>& progress, const 
             return false;
         }
         const int blow = m_Blows[static_cast<std::size_t>(i)];
-        if (copy->m_nCurrentBlow != blow && !copy->SelectHammerBlow(blow, 0)) {
-            const std::string why = kept.First();
-            Fail("Blow " + std::to_string(blow) + " could not be read" + (why.empty() ? "." : ": " + why),
-                 "无法读取第" + std::to_string(blow) + "锤" + (why.empty() ? "。" : ": " + why));
-            return false;
+        if (blow == m_nShownBlow) {
+            m_Values.push_back(m_ShownValues);
+        } else {
+            // The copy starts at the blow shown without holding it, so every
+            // other blow is a switch.
+            if (!copy.SelectHammerBlow(blow, 0)) {
+                const std::string why = kept.First();
+                Fail("Blow " + std::to_string(blow) + " could not be read" + (why.empty() ? "." : ": " + why),
+                     "无法读取第" + std::to_string(blow) + "锤" + (why.empty() ? "。" : ": " + why));
+                return false;
+            }
+            m_Values.push_back(ComputeDrivingBlow(copy, *m_pCaseCalc));
         }
-        m_Values.push_back(ComputeDrivingBlow(*copy, *m_pCaseCalc));
         if (progress)
             progress(i + 1, total);
     }

@@ -10,7 +10,6 @@
 #include <vector>
 
 class CCaseCalc;
-class CChannelSettings;
 class FrameState;
 
 // The values of the frame's current blow as the driving tables show them:
@@ -24,14 +23,17 @@ DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& b
 // shown.
 bool RecordSwitchesBlows(int fileType, int blowCount);
 
-// The values of every valid blow of the open record, computed on a private
-// copy of the record so that the blow the frame shows never changes and the
-// work can run on a worker thread:
-//  - the constructor takes copies of what it needs from the frame (GUI
-//    thread);
-//  - Run opens the copy and computes blow after blow; it touches nothing
-//    but the job, so it may run on any thread. The readers' messages go to
-//    the job (ErrorText), never to a message box.
+// The values of every valid blow of the open record as the program holds
+// it, edits not saved included, computed on a private copy of the record so
+// that the blow the frame shows never changes and the work can run on a
+// worker thread:
+//  - the constructor (GUI thread) computes the blow shown from the frame
+//    itself and copies what the other blows need (FrameState::
+//    CopyRecordInto); nothing of the frame is touched after it;
+//  - Run makes each other blow current on the copy, as the blow switch
+//    does, and computes it; it touches nothing but the job, so it may run
+//    on any thread. The readers' messages go to the job (ErrorText), never
+//    to a message box.
 class DrivingRecordJob {
 public:
     explicit DrivingRecordJob(const FrameState& frame);
@@ -55,10 +57,11 @@ private:
     void Fail(const std::string& english, const std::string& chinese);
 
     int m_nLanguage = 0;
-    std::string m_strPath;
-    int m_nFileType = -1;
     std::unique_ptr<CCaseCalc> m_pCaseCalc;
-    std::unique_ptr<CChannelSettings> m_pSettings;
+    std::unique_ptr<FrameState> m_pCopy;
+    // The blow the frame shows, computed from the frame.
+    int m_nShownBlow = 0;
+    DrivingBlowValues m_ShownValues;
     std::vector<int> m_Blows;
     std::vector<DrivingBlowValues> m_Values;
     std::string m_strError;

@@ -99,6 +99,38 @@ void FrameState::ApplyTestParams(const TestParamBlock& params)
     m_pObserver->redrawNeeded();
 }
 
+void FrameState::KeepBlowEdits()
+{
+    m_KeptBlowEdits[m_nCurrentBlow] = m_TestParams;
+    ++m_nEditCount;
+}
+
+const TestParamBlock* FrameState::GetKeptBlowEdits(int blow) const
+{
+    const auto kept = m_KeptBlowEdits.find(blow);
+    return kept != m_KeptBlowEdits.end() ? &kept->second : nullptr;
+}
+
+void FrameState::CopyRecordInto(FrameState& target) const
+{
+    target.m_strFilePath = m_strFilePath;
+    target.m_TestInfo = m_TestInfo;
+    target.m_TestParams = m_TestParams;
+    *target.m_pChannelSettings = *m_pChannelSettings;
+    target.m_KeptBlowEdits = m_KeptBlowEdits;
+    target.m_nEditCount = m_nEditCount;
+    target.m_BlowValidity = m_BlowValidity;
+    target.m_DeletedBlows = m_DeletedBlows;
+    target.m_nCurrentBlow = m_nCurrentBlow;
+    target.m_nRecordKind = m_nRecordKind;
+    target.m_bFileLoaded = m_bFileLoaded;
+    target.m_nFunctionMode = ModeOriginalWaves;
+    target.m_AppliedAccel = m_AppliedAccel;
+    target.m_AppliedStrain = m_AppliedStrain;
+    target.m_SavedAccel = m_SavedAccel;
+    target.m_SavedStrain = m_SavedStrain;
+}
+
 void FrameState::SetFunctionMode(int mode)
 {
     m_nPrevFunctionMode = m_nFunctionMode;
@@ -152,13 +184,12 @@ void FrameState::NormaliseVmdChannelCodes(CVmdFile& file) const
     std::array<std::int32_t, 4>& codes = file.GetBlowHeader().channelCodes;
     // Version-2 files written in the a-a arrangement carry {1, 2, 0, 0};
     // every other kind-3 file holds one force and one velocity pair.
-    if (file.GetVersion() == 2 && codes[1] == 2 && codes[2] == 0) {
-        appSettings().m_nSensorMode = 1;
-        codes = {1, 1, 1, 1};
-    } else {
-        appSettings().m_nSensorMode = 0;
-        codes = {1, 1, 0, 0};
-    }
+    // The arrangement is written only when it changes: a private copy of
+    // the record switches blows on a worker while the program reads it.
+    const int sensorMode = file.GetVersion() == 2 && codes[1] == 2 && codes[2] == 0 ? 1 : 0;
+    if (appSettings().m_nSensorMode != sensorMode)
+        appSettings().m_nSensorMode = sensorMode;
+    codes = sensorMode == 1 ? std::array<std::int32_t, 4>{1, 1, 1, 1} : std::array<std::int32_t, 4>{1, 1, 0, 0};
 }
 
 void FrameState::SetSectionParams(int shape, const std::array<float, 4>& dimsMm,

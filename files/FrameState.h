@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -330,6 +331,32 @@ public:
     // silent when it cannot be read.
     bool ReloadCasBlow(int mode, int unused);
 
+    // --- Edits of single blows ---
+    // After the side panel's commit: the blow shown keeps the values it was
+    // committed with, so that a .VMDX blow, which otherwise takes its own
+    // header's values whenever it is shown, shows them again (and is saved
+    // with them); and the count of commits grows.
+    void KeepBlowEdits();
+    // The values a blow was last committed with; nullptr for a blow never
+    // edited since the record was read.
+    const TestParamBlock* GetKeptBlowEdits(int blow) const;
+    // Grows with every commit: values computed from the record's blows
+    // before may no longer hold.
+    int GetEditCount() const { return m_nEditCount; }
+
+    // --- A private copy of the record ---
+    // Makes target hold the open record as this state holds it, edits not
+    // saved included: path, test information and parameters, per-blow
+    // settings and kept edits, blow marks, current blow and record kind,
+    // in the original-wave mode (set without telling anyone), so that
+    // making a blow current on target gives the blow the original waves
+    // would show. target's
+    // blow switching is never held by a save. The file is not opened:
+    // target reads a blow's samples only when that blow is made current.
+    // Call it on the thread that owns this state; target may then be used
+    // on any one thread.
+    void CopyRecordInto(FrameState& target) const;
+
     // --- After a load ---
     // Brings the shown record up to the parameter block: in original-wave
     // mode the current blow record, in CASE analysis the CASE computation,
@@ -522,6 +549,8 @@ private:
     // measured blow; the open routine tells the reason with the file's
     // name. Always false, for the reader to return.
     bool RefuseDamagedRecord(std::string reason);
+    // The values a blow was committed with, over those of its header.
+    static void ApplyKeptEdits(VmdBlowHeader& header, const TestParamBlock& params);
     // The two halves of RefreshAfterLoad.
     void ApplyParamsToBlow();
     void ApplyParamsToCase();
@@ -577,4 +606,7 @@ private:
     // The blows the reader found damaged, marked invalid once the record
     // has opened.
     std::vector<int> m_DamagedBlows;
+    // Blow -> the parameter block it was last committed with.
+    std::map<int, TestParamBlock> m_KeptBlowEdits;
+    int m_nEditCount = 0;
 };

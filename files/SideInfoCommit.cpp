@@ -52,6 +52,13 @@ struct FieldRange {
     float hi;
 };
 
+// What a field showed before the engineer typed, and the stored number
+// behind it.
+struct Shown {
+    const std::string& text;
+    float value;
+};
+
 // Reads the numbers of the pages. A text that holds none, or a number
 // outside its field's range, is reported with the field's name and range
 // and leaves the stored value in place.
@@ -74,9 +81,18 @@ public:
         return value;
     }
 
-    // Stores the number into word, scaled by 1/divisor.
-    void Into(float& word, const std::string& text, const FieldName& name, FieldRange range, float divisor = 1.0f)
+    // Stores the number into word, scaled by 1/divisor. A field that still
+    // shows its stored value was not edited: the word takes that value as
+    // it is, unrounded and unchecked, so that a channel the record does not
+    // have (shown as 0) is never refused and an area shown to 4 decimals
+    // keeps all of its own.
+    void Into(float& word, const std::string& text, const Shown& shown, const FieldName& name, FieldRange range,
+              float divisor = 1.0f)
     {
+        if (text == shown.text) {
+            word = shown.value;
+            return;
+        }
         if (const std::optional<float> v = (*this)(text, name, range))
             word = *v / divisor;
     }
@@ -92,6 +108,23 @@ constexpr FieldRange kAreaRange{0.0f, 10000.0f};
 constexpr FieldRange kWaveSpeedRange{300.0f, 100000.0f};
 constexpr FieldRange kJcRange{0.0f, 1.0f};
 constexpr FieldRange kDensityRange{0.0f, 23000.0f};
+
+// What the pile and sensor pages showed before the engineer typed.
+struct ShownState {
+    PilePageFields pile;
+    SensorPageFields sensors;
+    PageNumbers numbers;
+};
+
+ShownState ShownNow(const FrameState& state)
+{
+    ShownState shown;
+    shown.pile = GetPilePageFields(state);
+    ChannelChecks checks = kDefaultChannelChecks;
+    shown.sensors = GetSensorPageFields(state, checks);
+    shown.numbers = GetPageNumbers(state);
+    return shown;
+}
 
 int BlowIndex(const FrameState& state)
 {
@@ -111,20 +144,28 @@ void ProjectStep(CTestInfo& info, const ProjectPageFields& page)
     info.m_strTestDate = test;
 }
 
-void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PilePageFields& page, FieldReader& read)
+void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PilePageFields& page,
+              const ShownState& shown, FieldReader& read)
 {
     info.m_strPileId = page.pileId;
+    const PilePageFields& was = shown.pile;
+    const TestParamBlock& kept = state.GetTestParams();
     // A length reaches no further than the record's waves travel.
     const FieldRange lengths{0.0f, state.GetRecordReach()};
-    read.Into(p.pileLength, page.pileLength, {"Pile Length(m)", "桩长(m)"}, lengths);
-    read.Into(p.testLength, page.testLength, {"Test Length(m)", "测点下桩长(m)"}, lengths);
-    read.Into(p.embeddedLength, page.embeddedLength, {"Embedded Length(m)", "入土桩长(m)"}, lengths);
-    read.Into(p.area, page.area, {"CSA(m^2)", "截面积(m^2)"}, kAreaRange);
-    read.Into(p.waveSpeed, page.waveSpeed, {"Wave Speed(m/s)", "弹性波速(m/s)"}, kWaveSpeedRange, 1000.0f);
-    read.Into(p.overallWaveSpeed, page.overallWaveSpeed, {"Overall WS(m/s)", "平均波速(m/s)"}, kWaveSpeedRange,
-              1000.0f);
-    read.Into(p.jc, page.jc, {"Jc", "Jc"}, kJcRange);
-    read.Into(p.density, page.density, {"Density(kg/m^3)", "密度(kg/m^3)"}, kDensityRange);
+    read.Into(p.pileLength, page.pileLength, {was.pileLength, kept.pileLength}, {"Pile Length(m)", "桩长(m)"},
+              lengths);
+    read.Into(p.testLength, page.testLength, {was.testLength, kept.testLength}, {"Test Length(m)", "测点下桩长(m)"},
+              lengths);
+    read.Into(p.embeddedLength, page.embeddedLength, {was.embeddedLength, shown.numbers.embeddedLength},
+              {"Embedded Length(m)", "入土桩长(m)"}, lengths);
+    read.Into(p.area, page.area, {was.area, kept.area}, {"CSA(m^2)", "截面积(m^2)"}, kAreaRange);
+    read.Into(p.waveSpeed, page.waveSpeed, {was.waveSpeed, kept.waveSpeed}, {"Wave Speed(m/s)", "弹性波速(m/s)"},
+              kWaveSpeedRange, 1000.0f);
+    read.Into(p.overallWaveSpeed, page.overallWaveSpeed, {was.overallWaveSpeed, kept.overallWaveSpeed},
+              {"Overall WS(m/s)", "平均波速(m/s)"}, kWaveSpeedRange, 1000.0f);
+    read.Into(p.jc, page.jc, {was.jc, kept.jc}, {"Jc", "Jc"}, kJcRange);
+    read.Into(p.density, page.density, {was.density, kept.density}, {"Density(kg/m^3)", "密度(kg/m^3)"},
+              kDensityRange);
     // Only values taken go into the blow's own settings.
     if (state.m_nRecordKind > 1) {
         CChannelSettings& store = state.GetChannelSettings();
@@ -136,24 +177,33 @@ void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PileP
     }
 }
 
-void SensitivityStep(TestParamBlock& p, const SensorPageFields& page, FieldReader& read)
+void SensitivityStep(TestParamBlock& p, const SensorPageFields& page, const ShownState& shown,
+                     FieldReader& read)
 {
+    const SensorPageFields& was = shown.sensors;
+    const std::array<float, 8>& kept = shown.numbers.sensitivity;
     for (std::size_t k = 0; k < 4; ++k) {
-        read.Into(p.accelSensitivity[k], page.sensitivity[k], kSensitivityNames[k], kSensitivityRange, kGravity);
-        read.Into(p.strainSensitivity[k], page.sensitivity[k + 4], kSensitivityNames[k + 4], kSensitivityRange);
+        read.Into(p.accelSensitivity[k], page.sensitivity[k], {was.sensitivity[k], kept[k]}, kSensitivityNames[k],
+                  kSensitivityRange, kGravity);
+        read.Into(p.strainSensitivity[k], page.sensitivity[k + 4], {was.sensitivity[k + 4], kept[k + 4]},
+                  kSensitivityNames[k + 4], kSensitivityRange);
     }
 }
 
-void AccelReplayStep(TestParamBlock& p, const SensorPageFields& page, FieldReader& read)
+void AccelReplayStep(TestParamBlock& p, const SensorPageFields& page, const ShownState& shown,
+                     FieldReader& read)
 {
     for (std::size_t k = 0; k < 4; ++k)
-        read.Into(p.accelReplay[k], page.replay[k], kReplayNames[k], kReplayRange);
+        read.Into(p.accelReplay[k], page.replay[k], {shown.sensors.replay[k], shown.numbers.replay[k]},
+                  kReplayNames[k], kReplayRange);
 }
 
-void StrainReplayStep(TestParamBlock& p, const SensorPageFields& page, FieldReader& read)
+void StrainReplayStep(TestParamBlock& p, const SensorPageFields& page, const ShownState& shown,
+                      FieldReader& read)
 {
     for (std::size_t k = 0; k < 4; ++k)
-        read.Into(p.strainReplay[k], page.replay[k + 4], kReplayNames[k + 4], kReplayRange);
+        read.Into(p.strainReplay[k], page.replay[k + 4], {shown.sensors.replay[k + 4], shown.numbers.replay[k + 4]},
+                  kReplayNames[k + 4], kReplayRange);
 }
 
 // A sensitivity typed below the floor keeps the one in force.
@@ -304,11 +354,12 @@ void CommitEdits(FrameState& state, const SidePageTexts& pages)
             info.m_strTestTime = pages.project.testTime;
         }
     }
+    const ShownState shown = ShownNow(state);
     FieldReader read;
-    PileStep(state, p, info, pages.pile, read);
-    SensitivityStep(p, pages.sensors, read);
-    AccelReplayStep(p, pages.sensors, read);
-    StrainReplayStep(p, pages.sensors, read);
+    PileStep(state, p, info, pages.pile, shown, read);
+    SensitivityStep(p, pages.sensors, shown, read);
+    AccelReplayStep(p, pages.sensors, shown, read);
+    StrainReplayStep(p, pages.sensors, shown, read);
     SensitivityFloor(p, state.GetTestParams());
     if (state.m_nRecordKind > 1)
         StoreStep(state, p, pages.checks);
@@ -318,6 +369,7 @@ void CommitEdits(FrameState& state, const SidePageTexts& pages)
     state.SelectHammerBlow(state.m_nCurrentBlow, 1);
     state.RefreshAfterLoad();
     state.RefreshSideInfo();
+    state.KeepBlowEdits();
 }
 
 std::string RefusalCaption()
@@ -329,12 +381,13 @@ std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
 {
     state.SetChannelSelection(false);
     const int sensorMode = appSettings().m_nSensorMode;
+    const ShownState shown = ShownNow(state);
     FieldReader read;
     TestParamBlock p = state.GetTestParams();
     // The factors are checked before anything is stored, so that a refusal
     // leaves the per-blow settings as they were too.
-    AccelReplayStep(p, pages.sensors, read);
-    StrainReplayStep(p, pages.sensors, read);
+    AccelReplayStep(p, pages.sensors, shown, read);
+    StrainReplayStep(p, pages.sensors, shown, read);
     std::string refusal;
     if (BothZero(p.accelReplay[0], p.accelReplay[1]))
         refusal = English() ? "The replay factors of the accelerometers cannot all be zero!"
@@ -350,8 +403,8 @@ std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
 
     CTestInfo info = state.GetTestInfo();
     ProjectStep(info, pages.project);
-    PileStep(state, p, info, pages.pile, read);
-    SensitivityStep(p, pages.sensors, read);
+    PileStep(state, p, info, pages.pile, shown, read);
+    SensitivityStep(p, pages.sensors, shown, read);
     SensitivityFloor(p, state.GetTestParams());
     const int version = state.m_nRecordKind;
     if (version > 1 || version == 0 || version == -2) {
@@ -368,18 +421,20 @@ std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
     state.RefreshAfterLoad();
     if (!state.ReloadHammerBlow(state.m_nCurrentBlow, 1, 1) || read.refused)
         state.RefreshSideInfo();
+    state.KeepBlowEdits();
     return {};
 }
 
 bool OnReplayFactorChanged(FrameState& state, const SidePageTexts& pages, int reason)
 {
+    const ShownState shown = ShownNow(state);
     TestParamBlock p = state.GetTestParams();
     const std::array<float, 4> accelBefore = {std::fabs(p.accelReplay[0]), std::fabs(p.accelReplay[1]),
                                               std::fabs(p.accelReplay[2]), std::fabs(p.accelReplay[3])};
     const std::array<float, 2> strainBefore = {std::fabs(p.strainReplay[0]), std::fabs(p.strainReplay[1])};
     FieldReader read;
-    AccelReplayStep(p, pages.sensors, read);
-    StrainReplayStep(p, pages.sensors, read);
+    AccelReplayStep(p, pages.sensors, shown, read);
+    StrainReplayStep(p, pages.sensors, shown, read);
 
     // Leaving a field unchanged stores nothing. Stored factors are compared
     // by their size, so a negative factor shown as typed counts as changed.
@@ -405,6 +460,7 @@ bool OnReplayFactorChanged(FrameState& state, const SidePageTexts& pages, int re
     state.m_bReplayFactorsChanged = true;
     if (!state.ReloadHammerBlow(state.m_nCurrentBlow, 1, 1) || read.refused)
         state.RefreshSideInfo();
+    state.KeepBlowEdits();
     return true;
 }
 

@@ -107,10 +107,7 @@ PilePageFields GetPilePageFields(const FrameState& state)
     fields.pileId = state.GetTestInfo().m_strPileId;
     fields.pileLength = FormatFixed(static_cast<double>(params.pileLength), 2);
     fields.testLength = FormatFixed(static_cast<double>(params.testLength), 2);
-    float embedded = params.embeddedLength;
-    if (state.m_nRecordKind > 1)
-        embedded = state.GetChannelSettings().GetBlowEmbeddedLength(state.m_nCurrentBlow - 1);
-    fields.embeddedLength = FormatFixed(static_cast<double>(embedded), 2);
+    fields.embeddedLength = FormatFixed(static_cast<double>(GetPageNumbers(state).embeddedLength), 2);
     fields.area = FormatFixed(static_cast<double>(params.area), 4);
     fields.waveSpeed = FormatFixed(static_cast<double>(params.waveSpeed * 1000.0f), 0);
     fields.overallWaveSpeed = FormatFixed(static_cast<double>(params.overallWaveSpeed * 1000.0f), 0);
@@ -122,27 +119,38 @@ PilePageFields GetPilePageFields(const FrameState& state)
     return fields;
 }
 
-SensorPageFields GetSensorPageFields(const FrameState& state, ChannelChecks& checks)
+PageNumbers GetPageNumbers(const FrameState& state)
 {
     const TestParamBlock& params = state.GetTestParams();
+    const CChannelSettings& store = state.GetChannelSettings();
+    const int blowIndex = state.m_nCurrentBlow - 1;
+    PageNumbers numbers;
+    if (state.m_nRecordKind > 1) {
+        numbers.embeddedLength = store.GetBlowEmbeddedLength(blowIndex);
+        numbers.replay = store.GetBlowAdjustFactors(blowIndex);
+        numbers.sensitivity = store.GetAdjustFactors();
+    } else {
+        numbers.embeddedLength = params.embeddedLength;
+        for (std::size_t i = 0; i < 4; ++i) {
+            numbers.sensitivity[i] = params.accelSensitivity[i];
+            numbers.sensitivity[i + 4] = params.strainSensitivity[i];
+            numbers.replay[i] = params.accelReplay[i];
+            numbers.replay[i + 4] = params.strainReplay[i];
+        }
+    }
+    return numbers;
+}
+
+SensorPageFields GetSensorPageFields(const FrameState& state, ChannelChecks& checks)
+{
     const CChannelSettings& store = state.GetChannelSettings();
     const int version = state.m_nRecordKind;
     const int blowIndex = state.m_nCurrentBlow - 1;
     const int sensorMode = appSettings().m_nSensorMode;
 
-    std::array<float, 8> sensitivity{};
-    std::array<float, 8> replay{};
-    if (version > 1) {
-        replay = store.GetBlowAdjustFactors(blowIndex);
-        sensitivity = store.GetAdjustFactors();
-    } else {
-        for (std::size_t i = 0; i < 4; ++i) {
-            sensitivity[i] = params.accelSensitivity[i];
-            sensitivity[i + 4] = params.strainSensitivity[i];
-            replay[i] = params.accelReplay[i];
-            replay[i + 4] = params.strainReplay[i];
-        }
-    }
+    const PageNumbers numbers = GetPageNumbers(state);
+    const std::array<float, 8>& sensitivity = numbers.sensitivity;
+    const std::array<float, 8>& replay = numbers.replay;
     SensorPageFields fields;
     for (std::size_t i = 0; i < 8; ++i) {
         const float shown = i < 4 ? sensitivity[i] * kGravity : sensitivity[i];

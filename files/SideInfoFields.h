@@ -76,3 +76,13 @@ PilePageFields GetPilePageFields(const FrameState& state);
 // pair choices (per-blow settings, data versions 0 and -2), from the
 // non-zero replay factors (-1), and left as it is for any other version.
 SensorPageFields GetSensorPageFields(const FrameState& state, ChannelChecks& checks);
+
+// The stored numbers behind the fields that do not show the parameter
+// block's own value, in the units they are kept in (accelerometers in mV
+// per m/s2): the pages' texts are these, rounded.
+struct PageNumbers {
+    float embeddedLength = 0.0f;
+    std::array<float, 8> sensitivity{};
+    std::array<float, 8> replay{};
+};
+PageNumbers GetPageNumbers(const FrameState& state);

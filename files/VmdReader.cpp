@@ -49,6 +49,8 @@ bool FrameState::ReadVmdFile(const std::string& path)
         fault = file.BlowFault();
     }
     m_DamagedBlows.clear();
+    // Edits kept for the blows of the record read before.
+    m_KeptBlowEdits.clear();
     if (first > 1) {
         for (int blow = 1; blow < first; ++blow)
             m_DamagedBlows.push_back(blow);

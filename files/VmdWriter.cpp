@@ -606,6 +606,13 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
         }
         const int i = blow - 1;
         VmdBlowHeader& h = file.GetBlowHeader();
+        // A blow edited while it was shown keeps its edits; its embedded
+        // length follows the per-blow table below.
+        if (const TestParamBlock* kept = GetKeptBlowEdits(blow); kept != nullptr && !current) {
+            const float own = h.embeddedLength;
+            ApplyKeptEdits(h, *kept);
+            h.embeddedLength = own;
+        }
         // A length filled in from an earlier blow is no length of this one.
         if (settings.IsEmbeddedLengthSet(i)) {
             const float length = settings.GetBlowEmbeddedLength(i);
@@ -613,6 +620,8 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
                 changed.push_back(blow);
             h.embeddedLength = length;
         }
+        const std::array<float, 4> recordedAccel = h.accelSensitivity;
+        const std::array<float, 4> recordedStrain = h.strainSensitivity;
         StoreSensitivities(h, settings.GetAdjustFactors());
         if (!file.IsVersion2())
             SetVmdChannelCodes(h);
@@ -622,8 +631,21 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
         const int n = file.GetTestInfo().sampleCount;
         h.sampleInterval = ScaleIntervalUs(h.sampleInterval, n, kFileSamples);
         std::array<Buffer, CVmdFile::kChannels> ch;
-        for (int c = 0; c < CVmdFile::kChannels; ++c)
-            ch[static_cast<std::size_t>(c)] = ResampleSamples(file.GetChannel(c), kFileSamples);
+        for (int c = 0; c < CVmdFile::kChannels; ++c) {
+            const auto k = static_cast<std::size_t>(c);
+            ch[k] = ResampleSamples(file.GetChannel(c), kFileSamples);
+            // A sample is what the sensor gave over the sensitivity it was
+            // recorded with; stored with another sensitivity (an edit of
+            // the engineer), it takes the new one, so that the blow reads
+            // back as the program showed it. A channel with factors of its
+            // own is read through them and stays as it is.
+            const float was = c < 4 ? recordedAccel[k] : recordedStrain[k - 4];
+            const float now = c < 4 ? h.accelSensitivity[k] : h.strainSensitivity[k - 4];
+            if (was > 0.0f && now > 0.0f && was != now && !(file.GetAltFactor(c, 1) > 0.0f)) {
+                for (float& sample : ch[k])
+                    sample = sample * was / now;
+            }
+        }
         file.Release();
 
         if (current) {

@@ -353,9 +353,28 @@ bool CPilingDrivingView::RefreshRecords()
     for (const PileDrivingBlowRecord& r : m_Monitor.Records().Records())
         deleted = deleted || !m_State.IsBlowValid(r.blowNumber);
     if (m_State.m_PileDrivingLengths.reset || m_bRecordsMissing || deleted) {
+        const int edits = m_State.GetEditCount();
         m_bRecordsMissing = !BuildBlowRecords();
         m_bJustBuilt = !m_bRecordsMissing;
+        if (m_bJustBuilt)
+            m_nEditCount = edits;
         return m_bJustBuilt;
+    }
+    // Edits made in the side panel since the records were computed may
+    // concern any blow: every blow is computed again, the groups stay.
+    if (m_State.GetEditCount() != m_nEditCount) {
+        const int edits = m_State.GetEditCount();
+        DrivingRecordJob job(m_State);
+        if (m_Runner(job, this)) {
+            for (const DrivingBlowValues& values : job.Values())
+                m_Monitor.RefreshBlow(values, &ToDisplayForce);
+            m_nEditCount = edits;
+            return true;
+        }
+        // Cancelled or failed: the blow shown at least is up to date, the
+        // next entry tries the others again.
+        if (job.Failed())
+            ShowInfoBox(job.ErrorText());
     }
     const int blow = m_State.m_nCurrentBlow;
     if (m_Monitor.Records().FindRecord(blow) == nullptr) {

@@ -121,6 +121,9 @@ private:
     // runs it again, whatever the frame's reset flag says.
     bool m_bRecordsMissing = false;
     bool m_bJustBuilt = false;
+    // The frame's count of side-panel commits when the records were last
+    // computed.
+    int m_nEditCount = 0;
     // paintPage lays the view out at the picture's size.
     bool m_bPainting = false;
     int m_nChartTop = 0;
