@@ -329,6 +329,10 @@ TEST(MainFrameFileCommandsTest, MessageBarFollowsTheRecordAndTheBlow)
     QTest::keyClick(frame.windowHandle(), Qt::Key_Delete);
     EXPECT_EQ(frame.frameState().m_nCurrentBlow, 9);
     EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.9 of 20 Blows"));
+
+    // The signal matching shows no blow count, least of all the record before.
+    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/P07-20.fit")));
+    EXPECT_EQ(frame.GetMessageBar()->text(), QString());
 }
 
 // Save Result Record stores the side panel first. The channels a record does
