@@ -457,6 +457,11 @@ void CMainFrame::titleChanged()
     setWindowTitle(QString::fromStdString(m_State.GetTitle()));
     // A load ends with its title, also when the mode stays the same.
     ShowBlowPosition();
+    // The signal-matching views say nothing there: the blow count of the
+    // record opened before is not the fit's.
+    const int mode = m_State.GetFunctionMode();
+    if ((mode == FrameState::ModeMatchAnalysis || mode == FrameState::ModeMatchResult) && m_pMessageBar != nullptr)
+        m_pMessageBar->clear();
 }
 
 void CMainFrame::modeChanged(int mode)
