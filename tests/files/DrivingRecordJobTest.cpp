@@ -9,6 +9,7 @@
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
+#include "SideInfoCommit.h"
 #include "WaveSelection.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,45 @@ TEST_F(DrivingRecordJobTest, EveryValidBlowAsTheCaseAnalysisShowsIt)
     // 3 and 6 only against their neighbours' pattern.
     EXPECT_FLOAT_EQ(job.Values().front().embeddedLength, 7.5f);
     EXPECT_FLOAT_EQ(job.Values().back().embeddedLength, 17.0f);
+    EXPECT_EQ(sink.count(), 0u);
+}
+
+// The job works on what the frame held when it was made: the engineer's
+// edit of blow 5 (Jc 0.70, committed as Enter in the panel does, not saved)
+// is in its values, and a frame that then shows another blow and another
+// record changes nothing of them, computed on a thread of its own.
+TEST_F(DrivingRecordJobTest, TheRecordAsTheFrameHeldItWhenTheJobWasMade)
+{
+    const auto frame = Open(kSamples + "/P07.VMDX");
+    ASSERT_TRUE(frame->SelectHammerBlow(5, 0));
+    const float unedited = ComputeDrivingBlow(*frame, frame->GetCaseCalc()).rmx;
+    SidePageTexts pages = GetSidePageTexts(*frame);
+    pages.pile.jc = "0.70";
+    ASSERT_EQ(SideInfoCommit::ApplyEdits(*frame, pages), "");
+    const float edited = ComputeDrivingBlow(*frame, frame->GetCaseCalc()).rmx;
+    ASSERT_NE(edited, unedited);
+    ASSERT_TRUE(frame->SelectHammerBlow(1, 0));
+
+    DrivingRecordJob first(*frame);
+    DrivingRecordJob second(*frame);
+    ASSERT_TRUE(first.Run()) << first.ErrorText();
+    ASSERT_TRUE(frame->SelectHammerBlow(12, 0));
+    ASSERT_TRUE(frame->OpenDataFile(kSamples + "/P12.VMD"));
+    bool ran = false;
+    std::thread worker([&second, &ran] { ran = second.Run(); });
+    worker.join();
+    ASSERT_TRUE(ran) << second.ErrorText();
+
+    ASSERT_EQ(first.Values().size(), 20u);
+    ASSERT_EQ(second.Values().size(), 20u);
+    for (std::size_t i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(second.Values()[i].blow, first.Values()[i].blow);
+        EXPECT_EQ(second.Values()[i].rmx, first.Values()[i].rmx);
+        EXPECT_EQ(second.Values()[i].fmx, first.Values()[i].fmx);
+        EXPECT_EQ(second.Values()[i].embeddedLength, first.Values()[i].embeddedLength);
+    }
+    EXPECT_EQ(first.Values()[4].rmx, edited);
     EXPECT_EQ(sink.count(), 0u);
 }
 
