@@ -226,17 +226,14 @@ void ExcelExport::PrepareDriving(const FrameState& frame)
     if (m_Blows.empty())
         return;
 
-    FirstMessageSink kept;
-    m_pCopy = std::make_unique<FrameState>();
-    m_pCopy->SetFilePath(m_strPath);
-    if (!m_pCopy->OpenFileByType(m_strPath, m_nFileType)) {
-        m_Blows.clear();
-        Fail(kept.First().empty() ? "The record could not be read again for the export." : kept.First(),
-             kept.First().empty() ? "导出时无法重新读取记录。" : kept.First());
-        return;
+    // The blows as the monitor computes them: the one shown from the frame,
+    // the others on a copy of the record as the frame holds it.
+    if (frame.IsBlowValid(frame.m_nCurrentBlow)) {
+        m_nShownBlow = frame.m_nCurrentBlow;
+        m_ShownRow = ComputeRow(frame, m_nShownBlow);
     }
-    // The engineer's per-blow choices, not the ones the file starts with.
-    m_pCopy->GetChannelSettings() = frame.GetChannelSettings();
+    m_pCopy = std::make_unique<FrameState>();
+    frame.CopyRecordInto(*m_pCopy);
 }
 
 bool ExcelExport::RunStep(int index)
@@ -244,9 +241,15 @@ bool ExcelExport::RunStep(int index)
     if (Failed() || index < 0 || index >= StepCount() || m_pCopy == nullptr)
         return false;
     const int blow = m_Blows[static_cast<std::size_t>(index)];
+    if (blow == m_nShownBlow) {
+        m_Rows.push_back(m_ShownRow);
+        m_nRows = static_cast<int>(m_Rows.size());
+        return true;
+    }
     FirstMessageSink kept;
-    // A one-blow file image switches nothing; every other blow must load.
-    if (m_pCopy->m_nCurrentBlow != blow && !m_pCopy->SelectHammerBlow(blow, 0)) {
+    // The copy starts at the blow shown without holding it: every other
+    // blow is a switch.
+    if (!m_pCopy->SelectHammerBlow(blow, 0)) {
         const std::string why = kept.First();
         Fail("Blow " + std::to_string(blow) + " could not be read" + (why.empty() ? "." : ": " + why),
              "无法读取第" + std::to_string(blow) + "锤" + (why.empty() ? "。" : ": " + why));

@@ -105,8 +105,12 @@ private:
     CTestInfo m_TestInfo;
     TestParamBlock m_Params;
     std::unique_ptr<CCaseCalc> m_pCaseCalc;
-    // The record opened again for the export: blows switch here.
+    // A copy of the record as the frame holds it (edits not saved
+    // included): the other blows switch here.
     std::unique_ptr<FrameState> m_pCopy;
+    // The blow the frame shows and its row, computed from the frame.
+    int m_nShownBlow = 0;
+    DrivingTableRow m_ShownRow;
     // Blow numbers still listed; for a one-blow record the blow shown.
     std::vector<int> m_Blows;
     std::vector<DrivingTableRow> m_Rows;
