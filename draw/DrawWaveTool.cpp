@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -264,7 +265,9 @@ void DrawWaveTool::DrawAxes(float yStep, float xStep, float x2Step, const QStrin
         }
     }
 
-    if (yStep > 0.0f) {
+    if (yStep > 0.0f && m_bLabelsOutside) {
+        DrawValueLabels(yStep, v, unit, false);
+    } else if (yStep > 0.0f) {
         bool unitAppended = false;
         int ticks = 0;
         for (int i = 1; Times(i, yStep) < m_fYMax && ticks < kMaxTicks; ++i, ++ticks) {
@@ -350,7 +353,9 @@ void DrawWaveTool::DrawXYAxes(float yStep, const QString& unit, float scale)
                             {top.x() - stub, top.y()}};
     dc.drawPolyline(frame, 4);
 
-    if (yStep > 0.0f) {
+    if (yStep > 0.0f && m_bLabelsOutside) {
+        DrawValueLabels(yStep, yStep * scale, unit, true);
+    } else if (yStep > 0.0f) {
         if (ToPixel(m_fXMax, yStep).y() - 0.5 * th < m_nCurvesTop)
             yStep /= 2.0f;
         const float v = yStep * scale;
@@ -481,4 +486,49 @@ void DrawWaveTool::DrawLegendAbove(const QString& label)
     m_nLegendRight = textLeft + metrics.horizontalAdvance(label) + line;
     dc.setFont(before);
     m_nTextAlign = AlignLeftBaseline;
+}
+
+void DrawWaveTool::DrawValueLabels(float yStep, float labelStep, const QString& unit, bool right)
+{
+    QPainter& dc = *m_pDC;
+    const TextAlign align = m_nTextAlign;
+    m_nTextAlign = AlignLeftTop;
+    const QFontMetrics metrics = dc.fontMetrics();
+    const int line = metrics.height();
+    const int th = SelectedFontHeight();
+    const int yTick = std::max(7, m_nWidth / 150);
+    const float edge = right ? m_fXMax : m_fXMin;
+    // Ticks closer than a line of text are numbered every k-th, so that no
+    // number runs into the next.
+    const int spacing = std::abs(ToPixel(edge, yStep).y() - ToPixel(edge, 0.0f).y());
+    const int every = spacing > 0 ? std::max(1, (line * 11 / 10 + spacing - 1) / spacing) : kMaxTicks;
+    struct Label {
+        QPoint at;
+        QString text;
+    };
+    std::vector<Label> labels;
+    const auto tick = [&](int i) {
+        const QPoint p = ToPixel(edge, Times(i, yStep));
+        dc.drawLine(p, QPoint(p.x() + (right ? -yTick : yTick), p.y()));
+        // A number stays within the curves' height, clear of the legends
+        // above and the time rows below.
+        const int top = p.y() - th / 2;
+        if (i % every == 0 && top >= m_nCurvesTop && top + line <= m_nCurvesBottom)
+            labels.push_back({QPoint(p.x(), top), AxisTickLabel(i, labelStep, i > 0)});
+    };
+    int ticks = 0;
+    for (int i = 1; Times(i, yStep) < m_fYMax && ticks < kMaxTicks; ++i, ++ticks)
+        tick(i);
+    // The highest number carries the unit.
+    if (!labels.empty())
+        labels.back().text += QLatin1Char('(') + unit + QLatin1Char(')');
+    ticks = 0;
+    for (int j = -1; Times(j, yStep) > m_fYMin && ticks < kMaxTicks; --j, ++ticks)
+        tick(j);
+    const int inset = yTick * 3 / 2;
+    for (const Label& label : labels) {
+        const int x = right ? label.at.x() - inset - metrics.horizontalAdvance(label.text) : label.at.x() + inset;
+        TextOut(x, label.at.y(), label.text);
+    }
+    m_nTextAlign = align;
 }

@@ -73,13 +73,17 @@ public:
 
     // The axes with their ticks and labels, only while a file is loaded
     // (function mode 1 or more). A step of 0 or less leaves out the ticks of
-    // its axis. unit "t" turns kN labels into tonnes by the gravity.
+    // its axis. unit "t" turns kN labels into tonnes by the gravity. With
+    // label rows the value numbers keep a line of text apart and the time
+    // rows stand below the curves with their names.
     void PaintAxes(float yStep, float xStep, float x2Step, const QString& unit, float scale);
     virtual void DrawAxes(float yStep, float xStep, float x2Step, const QString& unit, float scale);
     // A second vertical axis along the right edge, for a second quantity.
     void DrawXYAxes(float yStep, const QString& unit, float scale);
     // One line segment per sample from time 0; a non-empty label adds a
-    // legend entry in the next legend row. pen nullptr keeps the pen in use.
+    // legend entry: in the next legend row at the right, or with label rows
+    // beside the earlier entries above the curves. pen nullptr keeps the pen
+    // in use.
     virtual void DrawCurve(const CWaveSeries* series, const QString& label, const QPen* pen);
     virtual QPoint ToPixel(float x, float y) const;
     QPoint GetOriginPixel() const { return ToPixel(0.0f, 0.0f); }
@@ -122,6 +126,9 @@ private:
     void ReleaseTarget();
     // Reserves the label rows above and below the curves.
     void LayOutLabelRows();
+    // The numbers of a value axis along the left edge (or the right one),
+    // inside the curves' height, never closer than a line of text.
+    void DrawValueLabels(float yStep, float labelStep, const QString& unit, bool right);
     // The time rows with their names below the curves.
     void DrawTimeRowsBelow(float xStep, float x2Step);
     // The legend entry of the curve just drawn, beside the earlier ones.
