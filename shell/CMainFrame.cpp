@@ -803,6 +803,7 @@ void CMainFrame::OnOutputImage()
 {
     BMPOutDlg dialog(this);
     dialog.SetMainWindow(this);
+    dialog.SetPageSettings(&GetPageSettings());
     dialog.SetPicture([this](QPainter& painter, int width, int height) {
         if (FunctionView* view = GetActiveView())
             view->paintPage(view->currentPage(), painter, QRect(0, 0, width, height));
