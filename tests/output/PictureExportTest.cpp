@@ -207,7 +207,8 @@ TEST(PrintedPictureTest, PictureDrawnInsideTheMargins)
     sheet.fill(Qt::white);
     {
         QPainter painter(&sheet);
-        PrintPicture(painter, sheet.size(), [](QPainter& p, int w, int h) { p.fillRect(0, 0, w, h, Qt::black); });
+        PrintPicture(painter, sheet.size(), LayOutPrintedPicture(sheet.width(), sheet.height()),
+                     [](QPainter& p, int w, int h) { p.fillRect(0, 0, w, h, Qt::black); });
     }
     EXPECT_EQ(sheet.pixelColor(300, 425), QColor(Qt::black));
     EXPECT_EQ(sheet.pixelColor(300, 80), QColor(Qt::white));
