@@ -173,6 +173,12 @@ void CCaseBaseDlg::UpdateInfo()
     UpdatePageValues();
 }
 
+void CCaseBaseDlg::RefreshInfo()
+{
+    UpdateInfo();
+    m_pPlotFrame->update();
+}
+
 void CCaseBaseDlg::UpdateUnitLabels()
 {
     if (m_pCaseCalc == nullptr)

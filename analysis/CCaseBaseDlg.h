@@ -54,7 +54,9 @@ public:
     void paint(QPainter& painter, const QRect& r);
 
     void UpdateInfo();
-    void RefreshInfo() { UpdateInfo(); }
+    // Values and picture again from the computation as it stands: a page
+    // brought up, or the same page after another record was opened.
+    void RefreshInfo();
     // Values and picture again; then the frame's side panel.
     void Refresh();
     void ResetCursor();

@@ -80,6 +80,18 @@ public:
         if (const std::optional<float> v = (*this)(text, name, range))
             word = *v / divisor;
     }
+    // The same for a field the panel filled with shown: only what was typed
+    // is checked. A field left as it was is taken as it reads, whatever its
+    // range (an unused channel's sensitivity of 0 is no typing error).
+    void Into(float& word, const std::string& text, const std::string& shown, const FieldName& name,
+              FieldRange range, float divisor = 1.0f)
+    {
+        float value = 0.0f;
+        if (text != shown)
+            Into(word, text, name, range, divisor);
+        else if (ParseNumberText(text, value))
+            word = value / divisor;
+    }
 
     bool refused = false;
 };
@@ -111,20 +123,23 @@ void ProjectStep(CTestInfo& info, const ProjectPageFields& page)
     info.m_strTestDate = test;
 }
 
-void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PilePageFields& page, FieldReader& read)
+void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PilePageFields& page,
+              const PilePageFields& shown, FieldReader& read)
 {
     info.m_strPileId = page.pileId;
     // A length reaches no further than the record's waves travel.
     const FieldRange lengths{0.0f, state.GetRecordReach()};
-    read.Into(p.pileLength, page.pileLength, {"Pile Length(m)", "桩长(m)"}, lengths);
-    read.Into(p.testLength, page.testLength, {"Test Length(m)", "测点下桩长(m)"}, lengths);
-    read.Into(p.embeddedLength, page.embeddedLength, {"Embedded Length(m)", "入土桩长(m)"}, lengths);
-    read.Into(p.area, page.area, {"CSA(m^2)", "截面积(m^2)"}, kAreaRange);
-    read.Into(p.waveSpeed, page.waveSpeed, {"Wave Speed(m/s)", "弹性波速(m/s)"}, kWaveSpeedRange, 1000.0f);
-    read.Into(p.overallWaveSpeed, page.overallWaveSpeed, {"Overall WS(m/s)", "平均波速(m/s)"}, kWaveSpeedRange,
+    read.Into(p.pileLength, page.pileLength, shown.pileLength, {"Pile Length(m)", "桩长(m)"}, lengths);
+    read.Into(p.testLength, page.testLength, shown.testLength, {"Test Length(m)", "测点下桩长(m)"}, lengths);
+    read.Into(p.embeddedLength, page.embeddedLength, shown.embeddedLength, {"Embedded Length(m)", "入土桩长(m)"},
+              lengths);
+    read.Into(p.area, page.area, shown.area, {"CSA(m^2)", "截面积(m^2)"}, kAreaRange);
+    read.Into(p.waveSpeed, page.waveSpeed, shown.waveSpeed, {"Wave Speed(m/s)", "弹性波速(m/s)"}, kWaveSpeedRange,
               1000.0f);
-    read.Into(p.jc, page.jc, {"Jc", "Jc"}, kJcRange);
-    read.Into(p.density, page.density, {"Density(kg/m^3)", "密度(kg/m^3)"}, kDensityRange);
+    read.Into(p.overallWaveSpeed, page.overallWaveSpeed, shown.overallWaveSpeed, {"Overall WS(m/s)", "平均波速(m/s)"},
+              kWaveSpeedRange, 1000.0f);
+    read.Into(p.jc, page.jc, shown.jc, {"Jc", "Jc"}, kJcRange);
+    read.Into(p.density, page.density, shown.density, {"Density(kg/m^3)", "密度(kg/m^3)"}, kDensityRange);
     // Only values taken go into the blow's own settings.
     if (state.m_nRecordKind > 1) {
         CChannelSettings& store = state.GetChannelSettings();
@@ -136,11 +151,14 @@ void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PileP
     }
 }
 
-void SensitivityStep(TestParamBlock& p, const SensorPageFields& page, FieldReader& read)
+void SensitivityStep(TestParamBlock& p, const SensorPageFields& page, const SensorPageFields& shown,
+                     FieldReader& read)
 {
     for (std::size_t k = 0; k < 4; ++k) {
-        read.Into(p.accelSensitivity[k], page.sensitivity[k], kSensitivityNames[k], kSensitivityRange, kGravity);
-        read.Into(p.strainSensitivity[k], page.sensitivity[k + 4], kSensitivityNames[k + 4], kSensitivityRange);
+        read.Into(p.accelSensitivity[k], page.sensitivity[k], shown.sensitivity[k], kSensitivityNames[k],
+                  kSensitivityRange, kGravity);
+        read.Into(p.strainSensitivity[k], page.sensitivity[k + 4], shown.sensitivity[k + 4], kSensitivityNames[k + 4],
+                  kSensitivityRange);
     }
 }
 
@@ -293,6 +311,7 @@ void StoreProjectInfo(FrameState& state, const SidePageTexts& pages)
 
 void CommitEdits(FrameState& state, const SidePageTexts& pages)
 {
+    const SidePageTexts shown = GetSidePageTexts(state);
     CTestInfo info = state.GetTestInfo();
     TestParamBlock p = state.GetTestParams();
     ProjectStep(info, pages.project);
@@ -305,8 +324,8 @@ void CommitEdits(FrameState& state, const SidePageTexts& pages)
         }
     }
     FieldReader read;
-    PileStep(state, p, info, pages.pile, read);
-    SensitivityStep(p, pages.sensors, read);
+    PileStep(state, p, info, pages.pile, shown.pile, read);
+    SensitivityStep(p, pages.sensors, shown.sensors, read);
     AccelReplayStep(p, pages.sensors, read);
     StrainReplayStep(p, pages.sensors, read);
     SensitivityFloor(p, state.GetTestParams());
@@ -327,6 +346,7 @@ std::string RefusalCaption()
 
 std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
 {
+    const SidePageTexts shown = GetSidePageTexts(state);
     state.SetChannelSelection(false);
     const int sensorMode = appSettings().m_nSensorMode;
     FieldReader read;
@@ -350,8 +370,8 @@ std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
 
     CTestInfo info = state.GetTestInfo();
     ProjectStep(info, pages.project);
-    PileStep(state, p, info, pages.pile, read);
-    SensitivityStep(p, pages.sensors, read);
+    PileStep(state, p, info, pages.pile, shown.pile, read);
+    SensitivityStep(p, pages.sensors, shown.sensors, read);
     SensitivityFloor(p, state.GetTestParams());
     const int version = state.m_nRecordKind;
     if (version > 1 || version == 0 || version == -2) {

@@ -8,6 +8,7 @@
 #include "CWordOffice.h"
 #include "DeviceContext.h"
 #include "MessageSink.h"
+#include "PrintPageFrame.h"
 #include "ProgramUtils.h"
 #include "ScreenUtils.h"
 
@@ -214,7 +215,16 @@ void BMPOutDlg::BeginPrinting(DeviceContext& dc, CPrintInfo& info)
 
 void BMPOutDlg::PrintPage(DeviceContext& dc, CPrintInfo& info)
 {
-    static_cast<void>(info);
-    PrintPicture(dc.Painter(), dc.DeviceSize(),
-                 [this](QPainter& p, int w, int h) { PaintPicture(p, w, h); });
+    const QSize printable = dc.DeviceSize();
+    const PicturePainter paint = [this](QPainter& p, int w, int h) { PaintPicture(p, w, h); };
+    if (m_pPageSettings == nullptr) {
+        PrintPicture(dc.Painter(), printable, LayOutPrintedPicture(printable.width(), printable.height()), paint);
+        return;
+    }
+    dc.SetMapMode(DeviceContext::MapText);
+    const ReportFrameLayout frame = MakePageFrame(dc, *m_pPageSettings, info.currentPage - 1, info.maxPage);
+    const LogicalRect& c = frame.content;
+    const QRect room(c.left, c.top, c.Width(), c.Height());
+    PrintPicture(dc.Painter(), printable, LayOutPrintedPicture(printable.width(), printable.height(), room), paint);
+    DrawPageBands(dc, frame, *m_pPageSettings);
 }

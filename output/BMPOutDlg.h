@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class CPrintPageSettings;
 class QLineEdit;
 class QPushButton;
 
@@ -33,6 +34,10 @@ public:
     // The main window: hidden while a print frame is open, repainted
     // after each file output.
     void SetMainWindow(QWidget* mainWindow) { m_pMainWindow = mainWindow; }
+    // The page settings the reports share (not owned): a printed picture
+    // stands inside their margins, gutter, header, footer and page number.
+    // Without them it takes 80 % of the printable area.
+    void SetPageSettings(const CPrintPageSettings* settings) { m_pPageSettings = settings; }
     void SetSavePathAsker(SavePathAsker ask) { m_AskPath = std::move(ask); }
     // The print dialog step of the print frames the dialog opens; tests
     // script it. Null: the system's print dialog.
@@ -68,6 +73,7 @@ private:
 
     PicturePainter m_Paint;
     QWidget* m_pMainWindow = nullptr;
+    const CPrintPageSettings* m_pPageSettings = nullptr;
     SavePathAsker m_AskPath;
     std::function<std::unique_ptr<PrintDialogStep>()> m_MakeDialogStep;
     QLineEdit* m_pWidthEdit = nullptr;

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QTemporaryFile>
 
+#include <cmath>
+
 QImage RenderPicture(const PicturePainter& paint, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -79,9 +81,28 @@ PrintedPictureLayout LayOutPrintedPicture(int horzRes, int vertRes)
     return layout;
 }
 
-void PrintPicture(QPainter& painter, const QSize& printable, const PicturePainter& paint)
+PrintedPictureLayout LayOutPrintedPicture(int horzRes, int vertRes, const QRect& room)
 {
-    const PrintedPictureLayout layout = LayOutPrintedPicture(printable.width(), printable.height());
+    PrintedPictureLayout layout;
+    layout.pageHeight = horzRes > 0 ? layout.pageWidth * vertRes / horzRes : 0;
+    if (horzRes <= 0 || vertRes <= 0)
+        return layout;
+    // The room in page units, rounded inwards so that the picture never
+    // reaches into a margin or a band.
+    const double k = static_cast<double>(layout.pageWidth) / horzRes;
+    const double ky = static_cast<double>(layout.pageHeight) / vertRes;
+    const int left = static_cast<int>(std::ceil(room.left() * k));
+    const int top = static_cast<int>(std::ceil(room.top() * ky));
+    const int right = static_cast<int>(std::floor((room.left() + room.width()) * k));
+    const int bottom = static_cast<int>(std::floor((room.top() + room.height()) * ky));
+    if (right > left && bottom > top)
+        layout.picture = QRect(left, top, right - left, bottom - top);
+    return layout;
+}
+
+void PrintPicture(QPainter& painter, const QSize& printable, const PrintedPictureLayout& layout,
+                  const PicturePainter& paint)
+{
     if (layout.pageHeight <= 0 || layout.picture.isEmpty())
         return;
     // The page of pageWidth x pageHeight pixels is scaled onto the printable
@@ -89,7 +110,6 @@ void PrintPicture(QPainter& painter, const QSize& printable, const PicturePainte
     painter.save();
     painter.scale(static_cast<double>(printable.width()) / layout.pageWidth,
                   static_cast<double>(printable.height()) / layout.pageHeight);
-    painter.fillRect(QRect(0, 0, layout.pageWidth, layout.pageHeight), Qt::white);
     painter.translate(layout.picture.topLeft());
     const QRect picture(QPoint(0, 0), layout.picture.size());
     painter.setClipRect(picture, Qt::IntersectClip);

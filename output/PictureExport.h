@@ -33,13 +33,18 @@ bool ExportPictureEmf(const std::string& path, const PicturePainter& paint, int 
 bool ExportPictureToWord(CWordOffice& word, const PicturePainter& paint, int width, int height);
 
 // A printed picture: a page 1200 units wide, as tall as the printable
-// area's proportions give, with the picture from 10 % to 90 % of each side.
+// area's proportions give, with the picture from 10 % to 90 % of each side,
+// or filling room (device pixels of the printable area) when the page
+// settings' frame leaves that room.
 struct PrintedPictureLayout {
     int pageWidth = 1200;
     int pageHeight = 0;
     QRect picture;
 };
 PrintedPictureLayout LayOutPrintedPicture(int horzRes, int vertRes);
-// Draws the laid-out page, picture on white, over the printable area
-// (device pixels from the painter's origin).
-void PrintPicture(QPainter& painter, const QSize& printable, const PicturePainter& paint);
+PrintedPictureLayout LayOutPrintedPicture(int horzRes, int vertRes, const QRect& room);
+// Draws the laid-out picture on white over the printable area (device
+// pixels from the painter's origin); what lies outside the picture is left
+// as it is.
+void PrintPicture(QPainter& painter, const QSize& printable, const PrintedPictureLayout& layout,
+                  const PicturePainter& paint);

@@ -4,6 +4,7 @@
 
 #include "CPrintPageSettings.h"
 #include "DeviceContext.h"
+#include "PrintPageFrame.h"
 
 #include <QRect>
 #include <QString>
@@ -11,42 +12,6 @@
 #include <array>
 
 class CCaseReportModel;
-
-// Where the page frame puts its parts, worked out before anything is drawn.
-struct ReportFrameLayout {
-    // The line unit: a hundred-and-twentieth of the page's height.
-    int lineUnit = 0;
-    // Device units per millimetre.
-    float unitsPerMm = 0.0f;
-    LogicalRect content;
-    bool gutter = false;
-    QPoint gutterFrom;
-    QPoint gutterTo;
-    int gutterPenWidth = 0;
-    bool pageNumber = false;
-    QString pageNumberText;
-    QPoint pageNumberAt;
-    bool header = false;
-    QPoint headerAt;
-    int headerAlign = 0;
-    bool footer = false;
-    QPoint footerAt;
-    int footerAlign = 0;
-    // Character heights (device units) of the header's text and of the
-    // footer's, in which the page number prints too: the sizes the page
-    // settings give their bands, as the Word report writes them.
-    int headerFontHeight = 0;
-    int footerFontHeight = 0;
-};
-
-// The printed page number of page index (from 0) of a job of pageCount
-// pages, in the settings' format and the interface language.
-QString ReportPageNumberText(const CPrintPageSettings& settings, int page, int pageCount);
-
-// The frame of a page drawn in rect on a device of dpiX dots per inch whose
-// printable page is pageWidth units wide.
-ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, float dpiX,
-                                        const CPrintPageSettings& settings, int page, int pageCount);
 
 // The checked items of the four information blocks as a page prints them.
 struct BlockItemCounts {

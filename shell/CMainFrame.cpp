@@ -457,6 +457,11 @@ void CMainFrame::titleChanged()
     setWindowTitle(QString::fromStdString(m_State.GetTitle()));
     // A load ends with its title, also when the mode stays the same.
     ShowBlowPosition();
+    // The signal-matching views say nothing there: the blow count of the
+    // record opened before is not the fit's.
+    const int mode = m_State.GetFunctionMode();
+    if ((mode == FrameState::ModeMatchAnalysis || mode == FrameState::ModeMatchResult) && m_pMessageBar != nullptr)
+        m_pMessageBar->clear();
 }
 
 void CMainFrame::modeChanged(int mode)
@@ -798,6 +803,7 @@ void CMainFrame::OnOutputImage()
 {
     BMPOutDlg dialog(this);
     dialog.SetMainWindow(this);
+    dialog.SetPageSettings(&GetPageSettings());
     dialog.SetPicture([this](QPainter& painter, int width, int height) {
         if (FunctionView* view = GetActiveView())
             view->paintPage(view->currentPage(), painter, QRect(0, 0, width, height));

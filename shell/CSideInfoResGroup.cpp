@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CSideInfoResGroup.h"
 
+#include "AppSettings.h"
 #include "CCaseCalc.h"
 #include "CTarvexApp.h"
+#include "DataFileType.h"
 #include "FrameState.h"
 #include "ResultSummary.h"
 #include "SidePageField.h"
@@ -112,6 +114,12 @@ void CSideInfoResGroup::UpdateUnitLabels()
 void CSideInfoResGroup::RefreshResults(int mode)
 {
     const std::optional<ResultSummary> summary = ComputeResultSummary(m_State, mode, &CTarvexApp::ToDisplayForce);
+    // The frame's CASE computation still holds the record opened before the
+    // fit: its capacities are not the fit's.
+    if (appSettings().m_nFileType == DataFileType::FitResult) {
+        Show(ResultSummary());
+        return;
+    }
     if (!summary)
         return;
     UpdateUnitLabels();

@@ -28,7 +28,8 @@ public:
     explicit CSideInfoResGroup(FrameState& state, QWidget* parent = nullptr);
 
     // Shows the values for the function mode; keeps what it showed in the
-    // other modes and while the frame saves a record.
+    // other modes and while the frame saves a record. A fit record has no
+    // CASE values of its own: the box is empty.
     void RefreshResults(int mode);
     // The force labels follow the display force unit.
     void UpdateUnitLabels();

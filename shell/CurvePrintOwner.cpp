@@ -5,11 +5,15 @@
 #include "CTvxModel.h"
 #include "DeviceContext.h"
 #include "FrameState.h"
+#include "PrintPageFrame.h"
+
+#include <QPainter>
 
 #include <algorithm>
 
-CCurvePrintOwner::CCurvePrintOwner(FrameState& state, ChartSource charts, PictureSource picture)
-    : m_State(state), m_Charts(std::move(charts)), m_Picture(std::move(picture))
+CCurvePrintOwner::CCurvePrintOwner(FrameState& state, ChartSource charts, PictureSource picture,
+                                   const CPrintPageSettings* settings)
+    : m_State(state), m_Charts(std::move(charts)), m_Picture(std::move(picture)), m_pSettings(settings)
 {
 }
 
@@ -47,18 +51,34 @@ void CCurvePrintOwner::BeginPrinting(DeviceContext& dc, CPrintInfo& info)
 
 void CCurvePrintOwner::PrintPage(DeviceContext& dc, CPrintInfo& info)
 {
-    dc.SetMapMode(DeviceContext::MapLoEnglish);
-    // The pages are laid out on 8 by 11 inches; a smaller printable area
-    // (landscape paper, wide margins) gets the whole page shrunk to fit
-    // rather than a page cut off.
+    if (!IsMatchMode() && !IsCaseMode())
+        return;
+    // The frame of the page settings first, in device units; the page goes
+    // into the room it leaves.
+    dc.SetMapMode(DeviceContext::MapText);
     const QSize device = dc.DeviceSize();
-    const double across = device.width() * 100.0 / std::max(1, dc.LogPixelsX()) / kCurvePageWidth;
-    const double down = device.height() * 100.0 / std::max(1, dc.LogPixelsY()) / kCurvePageHeight;
+    LogicalRect room{0, 0, device.width(), device.height()};
+    if (m_pSettings != nullptr) {
+        const ReportFrameLayout frame = MakePageFrame(dc, *m_pSettings, info.currentPage - 1, info.maxPage);
+        DrawPageBands(dc, frame, *m_pSettings);
+        room = frame.content;
+    }
+    // The pages are laid out on 8 by 11 inches; a smaller room (landscape
+    // paper, wide margins) gets the whole page shrunk to fit rather than a
+    // page cut off.
+    const double across = room.Width() * 100.0 / std::max(1, dc.LogPixelsX()) / kCurvePageWidth;
+    const double down = room.Height() * 100.0 / std::max(1, dc.LogPixelsY()) / kCurvePageHeight;
+    QPainter& painter = dc.Painter();
+    painter.save();
+    painter.translate(room.left, room.top);
+    dc.SetMapMode(DeviceContext::MapLoEnglish);
     dc.SetPageScale(std::min({1.0, across, down}));
     if (IsMatchMode())
         PrintTarvexPage(dc, info.currentPage);
-    else if (IsCaseMode())
+    else
         PrintCasePage(dc);
+    dc.SetPageScale(1.0);
+    painter.restore();
 }
 
 TvxPrintInput CCurvePrintOwner::MatchInput() const

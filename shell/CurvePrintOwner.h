@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class CPrintPageSettings;
 class FrameState;
 
 // The main frame's side of Curve Print and Curve Print Preview: it counts
@@ -16,7 +17,9 @@ class FrameState;
 // page from the state of the open file at the moment it is asked for.
 // In the CASE modes (2 and 4) the document is the CASE page; in the
 // signal-matching modes (3 and 5) the segment-table pages and the
-// soil-model page; in any other mode the pages stay blank.
+// soil-model page; in any other mode the pages stay blank. Each page
+// stands inside the frame of the page settings (margins, gutter, header,
+// footer and page number), shrunk to the room the frame leaves.
 class CCurvePrintOwner : public PrintOwner {
 public:
     // The printed CASE charts of the CASE analysis view, or null.
@@ -25,7 +28,10 @@ public:
     // rectangle (y down); may be empty.
     using PictureSource = std::function<void(QPainter&, const QRect&)>;
 
-    CCurvePrintOwner(FrameState& state, ChartSource charts, PictureSource picture);
+    // settings: the page settings the reports share (not owned); null
+    // prints on the whole printable area without a frame.
+    CCurvePrintOwner(FrameState& state, ChartSource charts, PictureSource picture,
+                     const CPrintPageSettings* settings = nullptr);
 
     // The pages of the mode's document as printing would count them now.
     int CountPages() const;
@@ -51,6 +57,7 @@ private:
     FrameState& m_State;
     ChartSource m_Charts;
     PictureSource m_Picture;
+    const CPrintPageSettings* m_pSettings;
     TvxPrintPaging m_Paging;
     int m_nPrintPages = 0;
     QDate m_PrintDate;

@@ -59,7 +59,8 @@ void CMainFrame::StartCurvePrint(bool preview)
                 const auto page = static_cast<int>(result->pageCaptions().indexOf(kFinalResultPage));
                 if (page >= 0)
                     result->paintPage(page, painter, rect);
-            });
+            },
+            &GetPageSettings());
     }
     try {
         // The frame's title stays English whatever the interface language.

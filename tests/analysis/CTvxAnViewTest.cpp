@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +105,47 @@ TEST_F(CTvxAnViewTest, ButtonsFitTheirTextsAt1366)
             EXPECT_GE(button->width(), button->sizeHint().width());
             const QRect inView(button->mapTo(&shown, QPoint(0, 0)), button->size());
             EXPECT_TRUE(shown.rect().contains(inView));
+        }
+    }
+    g_UiLanguage = 1;
+}
+
+// The model page at the height it gets on a 1366 x 768 screen, in either
+// language: every caption shows whole, clear of the other captions and of
+// the fields.
+TEST_F(CTvxAnViewTest, ModelPageCaptionsShowWholeAt1366)
+{
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        g_UiLanguage = language;
+        CTvxAnView shown{state};
+        shown.resize(1366, 640);
+        shown.show();
+        const ModelSetPage* page = shown.ModelPage();
+        // The engineer brings the page up with its tab.
+        QTabWidget* tabs = shown.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        tabs->setCurrentIndex(tabs->indexOf(const_cast<ModelSetPage*>(page)));
+        QApplication::processEvents();
+        // The view's own size for the page at this window size.
+        ASSERT_LT(page->height(), 200);
+        const auto inPage = [page](const QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
+        std::vector<QRect> taken;
+        for (int k = 0; k < ModelSetPage::kFieldCount; ++k) {
+            const QLabel* label = page->Label(k);
+            SCOPED_TRACE(label->text().toStdString());
+            const QFontMetrics metrics(label->font());
+            const QStringList lines = label->text().split(QLatin1Char('\n'));
+            int widest = 0;
+            for (const QString& line : lines)
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            EXPECT_GE(label->contentsRect().width(), widest);
+            EXPECT_GE(label->contentsRect().height(), static_cast<int>(lines.size()) * metrics.height());
+            for (const QRect& other : taken)
+                EXPECT_FALSE(inPage(label).intersects(other));
+            taken.push_back(inPage(label));
+            taken.push_back(inPage(page->Edit(k)));
+            EXPECT_TRUE(page->rect().contains(inPage(label)));
         }
     }
     g_UiLanguage = 1;

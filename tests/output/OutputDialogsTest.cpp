@@ -4,6 +4,7 @@
 #include "CDlgPrintPage.h"
 #include "CPrintPageSettings.h"
 #include "MessageSink.h"
+#include "PdfWords.h"
 #include "PrintTestSupport.h"
 #include "RunProgram.h"
 #include "ScreenUtils.h"
@@ -300,4 +301,89 @@ TEST(BMPOutDlgTest, PrintsThePictureOnOnePage)
     EXPECT_NEAR(static_cast<double>(right - left + 1) / page.width(), 0.8, 0.1);
     EXPECT_NEAR(static_cast<double>(bottom - top + 1) / page.height(), 0.8, 0.1);
     EXPECT_NEAR((left + right) / 2.0, page.width() / 2.0, page.width() * 0.05);
+}
+
+// With the page settings the reports share, the printed picture fills the
+// room inside their margins, between the header and the footer, and the
+// page carries the header, the footer and its number.
+TEST(BMPOutDlgTest, PrintedPictureFollowsThePageSettings)
+{
+    const LanguageScope english{kEnglish};
+    scratch::ScratchFolder folder;
+    const QString pdf = QString::fromStdString(folder / "picture.pdf");
+    CPrintPageSettings settings;
+    settings.SetDefaults();
+    settings.m_strHeader = "PictureHeader";
+    settings.m_nHeaderChecked = 1;
+    settings.m_nHeaderPosition = 2;
+    settings.m_nHeaderHeight = 8;
+    settings.m_strFooter = "PictureFooter";
+    settings.m_nFooterChecked = 1;
+    settings.m_nPageNumberChecked = 1;
+    settings.m_nPageNumberAlign = 1;
+    settings.m_nPageNumberFormat = 3;
+    settings.m_nLeftMargin = 30;
+    settings.m_nRightMargin = 12;
+    settings.m_nTopMargin = 15;
+    settings.m_nBottomMargin = 18;
+    BMPOutDlg dialog;
+    dialog.SetPageSettings(&settings);
+    dialog.SetPicture([](QPainter& p, int w, int h) { p.fillRect(0, 0, w, h, Qt::black); });
+    dialog.SetPrintDialogStep([pdf] {
+        auto step = std::make_unique<ScriptedPrintDialog>(true, pdf);
+        step->orientation = QPageLayout::Portrait;
+        return step;
+    });
+    dialog.show();
+    Click(dialog, "Print");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    PdfWords words;
+    ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words)) << kInstallOfficeTools;
+    ASSERT_EQ(words.pages.size(), 1u);
+    const auto [width, height] = words.pages[0];
+    constexpr double kPointsPerMm = 72.0 / 25.4;
+    const PdfWord* header = words.Find(1, "PictureHeader");
+    const PdfWord* footer = words.Find(1, "PictureFooter");
+    const PdfWord* number = words.Find(1, "Page");
+    ASSERT_TRUE(header != nullptr && footer != nullptr && number != nullptr);
+    EXPECT_NEAR(header->xMax, width - 12 * kPointsPerMm, 2.0);
+    EXPECT_GE(header->yMin, 15 * kPointsPerMm - 0.5);
+    EXPECT_NEAR(footer->xMin, 30 * kPointsPerMm, 2.0);
+    EXPECT_LE(number->yMax, height - 18 * kPointsPerMm + 0.5);
+
+    // The black picture, at 72 dpi one pixel a point.
+    const std::string pdftoppm = FindProgram("pdftoppm");
+    ASSERT_FALSE(pdftoppm.empty()) << kInstallOfficeTools;
+    ASSERT_TRUE(RunProgram({pdftoppm, "-png", "-r", "72", pdf.toStdString(), folder / "page"}, folder / "log",
+                           std::chrono::seconds(60)));
+    const QImage page(QString::fromStdString(folder / "page-1.png"));
+    ASSERT_FALSE(page.isNull());
+    int left = page.width();
+    int right = -1;
+    int top = page.height();
+    int bottom = -1;
+    // Rows of solid black only: the texts' strokes are no picture.
+    for (int y = 0; y < page.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < page.width(); ++x)
+            dark += page.pixelColor(x, y).lightness() < 60 ? 1 : 0;
+        if (dark < page.width() / 2)
+            continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixelColor(x, y).lightness() < 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(right, 0) << "no picture printed";
+    EXPECT_NEAR(left, 30 * kPointsPerMm, 2.0);
+    EXPECT_NEAR(right + 1, width - 12 * kPointsPerMm, 2.0);
+    EXPECT_GE(top, header->yMax);
+    EXPECT_LE(bottom, footer->yMin);
+    EXPECT_GT(bottom - top, height * 0.8) << "the picture fills the room";
 }

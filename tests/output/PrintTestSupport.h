@@ -5,8 +5,12 @@
 #include "PrintDialogStep.h"
 #include "PrintOwner.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QString>
+
+#include <optional>
 
 // The print dialog answered by script: cancel, or OK with a PDF printer
 // writing to the given file and the chosen pages.
@@ -27,6 +31,11 @@ public:
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_pdfPath);
+        if (orientation) {
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setPageOrientation(*orientation);
+            printer.setFullPage(true);
+        }
         if (m_nFrom > 0) {
             info.fromPage = m_nFrom;
             info.toPage = m_nTo;
@@ -34,6 +43,9 @@ public:
         return true;
     }
 
+    // Set: an A4 sheet turned this way, as chosen in the dialog, the whole
+    // sheet addressable (no margins of the printer's own).
+    std::optional<QPageLayout::Orientation> orientation;
     int runs = 0;
     int offeredMin = 0;
     int offeredMax = 0;

@@ -83,7 +83,8 @@ TEST(ReportFrame, MarginsGutterAndBands)
     EXPECT_EQ(frame.footerAt.x(), 307);
     EXPECT_LE(frame.footerAt.y() + frame.footerFontHeight * 6 / 5, 6534);
     EXPECT_GE(frame.footerAt.y(), frame.content.bottom);
-    EXPECT_EQ(frame.pageNumberAt, QPoint(4652 - 284, 6534 + 69));
+    EXPECT_EQ(frame.pageNumberAt, QPoint(4652, 6534 + 69));
+    EXPECT_EQ(frame.pageNumberAlign, DeviceContext::AlignRight);
     EXPECT_LE(frame.pageNumberAt.y() + frame.footerFontHeight, 6708);
 
     // A band distance of 0 gives the 14 pt the page settings state.

@@ -17,12 +17,17 @@
 #include "CurvePrintPages.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
+#include "CPrintPageSettings.h"
+#include "PdfWords.h"
+#include "RunProgram.h"
+#include "UiLanguageScope.h"
 #include "PrintTestSupport.h"
 #include "RecordingDC.h"
 #include "SWTabView.h"
 #include "TestParamBlock.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
@@ -30,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <ostream>
 #include <vector>
@@ -323,19 +329,26 @@ class CurvePrintFrame : public ::testing::Test {
 protected:
     void Open(const char* name)
     {
-        SWTabView::InstallInto(frame);
-        caseView = CCaseAnTabView::InstallInto(frame);
-        CCaseResTabView::InstallInto(frame);
-        CTvxAnView* matchView = CTvxAnView::InstallInto(frame);
-        CTvxResTabView::InstallInto(frame, matchView);
+        if (caseView == nullptr) {
+            SWTabView::InstallInto(frame);
+            caseView = CCaseAnTabView::InstallInto(frame);
+            CCaseResTabView::InstallInto(frame);
+            CTvxAnView* matchView = CTvxAnView::InstallInto(frame);
+            CTvxResTabView::InstallInto(frame, matchView);
+        }
         ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/") + QLatin1String(name)));
     }
 
-    // Curve Print into a PDF; the pages the frame counted.
-    int PrintToPdf()
+    // Curve Print into a PDF on paper turned as given (the printer's own
+    // when not); the pages the frame counted.
+    int PrintToPdf(std::optional<QPageLayout::Orientation> orientation = std::nullopt)
     {
         const QString pdf = dir.filePath(QStringLiteral("curve.pdf"));
-        frame.SetCurvePrintDialogStep([pdf] { return std::make_unique<ScriptedPrintDialog>(true, pdf); });
+        frame.SetCurvePrintDialogStep([pdf, orientation] {
+            auto step = std::make_unique<ScriptedPrintDialog>(true, pdf);
+            step->orientation = orientation;
+            return step;
+        });
         frame.OnCurvePrint();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_GT(QFileInfo(pdf).size(), 1000);
@@ -496,6 +509,112 @@ TEST_F(CurvePrintFrame, CommandsPrintAndPreviewTheModesDocument)
     preview->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame.GetCurvePrintPages(), 1);
+}
+
+// The engineer's page setup holds for Curve Print as for the reports: on
+// portrait and landscape paper, in the CASE and the signal-matching
+// document, every page shows the header, the footer and its number in their
+// bands, and the whole page (its last rows included) stands inside the
+// margins, between the header and the footer.
+TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
+{
+    const LanguageScope english{kEnglish};
+    const struct {
+        const char* sample;
+        int mode;
+        QPageLayout::Orientation orientation;
+        // Texts of the page's first and last rows.
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {"P12.cas", FrameState::ModeCaseAnalysis, QPageLayout::Portrait, "Project:Harbour", "EA/C:1568.00"},
+        {"P12.cas", FrameState::ModeCaseAnalysis, QPageLayout::Landscape, "Project:Harbour", "EA/C:1568.00"},
+        {"P07-20.fit", FrameState::ModeMatchResult, QPageLayout::Portrait, "Trial", "Plug"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sample) + (c.orientation == QPageLayout::Landscape ? " landscape" : " portrait"));
+        CPrintPageSettings& settings = frame.GetPageSettings();
+        settings.SetDefaults();
+        settings.m_strHeader = "CurveHeaderText";
+        settings.m_nHeaderChecked = 1;
+        settings.m_nHeaderPosition = 1;
+        settings.m_nHeaderHeight = 8;
+        settings.m_strFooter = "CurveFooterText";
+        settings.m_nFooterChecked = 1;
+        settings.m_nFooterPosition = 0;
+        settings.m_nPageNumberChecked = 1;
+        settings.m_nPageNumberFormat = 3;
+        settings.m_nLeftMargin = 25;
+        settings.m_nRightMargin = 15;
+        settings.m_nTopMargin = 20;
+        settings.m_nBottomMargin = 20;
+        Open(c.sample);
+        if (c.mode != FrameState::ModeCaseAnalysis)
+            frame.SetFunctionMode(c.mode);
+        const int pages = PrintToPdf(c.orientation);
+        ASSERT_GE(pages, 1);
+
+        PdfWords pdf;
+        ASSERT_TRUE(ReadPdfWords(dir.filePath(QStringLiteral("curve.pdf")).toStdString(), pdf)) << kInstallOfficeTools;
+        ASSERT_EQ(static_cast<int>(pdf.pages.size()), pages);
+        constexpr double kPointsPerMm = 72.0 / 25.4;
+        constexpr double kSlack = 0.5;
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE(page);
+            const auto [width, height] = pdf.pages[static_cast<std::size_t>(page - 1)];
+            EXPECT_EQ(width > height, c.orientation == QPageLayout::Landscape);
+            const double left = 25 * kPointsPerMm;
+            const double right = width - 15 * kPointsPerMm;
+            const PdfWord* header = pdf.Find(page, "CurveHeaderText");
+            const PdfWord* footer = pdf.Find(page, "CurveFooterText");
+            ASSERT_TRUE(header != nullptr && footer != nullptr);
+            EXPECT_GE(header->yMin, 20 * kPointsPerMm - kSlack);
+            EXPECT_NEAR((header->xMin + header->xMax) / 2, (left + right) / 2, 2.0) << "centred";
+            EXPECT_NEAR(footer->xMin, left, 2.0);
+            EXPECT_LE(footer->yMax, height - 20 * kPointsPerMm + kSlack);
+            const std::string number = std::to_string(page);
+            const std::string total = std::to_string(pages);
+            // The number ends at the right margin, not in it.
+            bool numbered = false;
+            const std::vector<PdfWord> words = pdf.OnPage(page);
+            for (std::size_t i = 0; i + 3 < words.size(); ++i) {
+                if (words[i].text == "Page" && words[i + 1].text == number && words[i + 2].text == "of"
+                    && words[i + 3].text == total) {
+                    numbered = true;
+                    EXPECT_NEAR(words[i + 3].xMax, right, 2.0);
+                }
+            }
+            EXPECT_TRUE(numbered) << "Page " << number << " of " << total;
+
+            // What the page itself prints: inside the margins, below the
+            // header and above the footer.
+            for (const PdfWord& w : words) {
+                if (&w == header || w.yMin >= footer->yMin - kSlack || w.text == "CurveHeaderText")
+                    continue;
+                EXPECT_GE(w.xMin, left - kSlack) << w.text;
+                EXPECT_LE(w.xMax, right + kSlack) << w.text;
+                EXPECT_GE(w.yMin, header->yMax - kSlack) << w.text;
+                EXPECT_LE(w.yMax, footer->yMin + kSlack) << w.text;
+            }
+        }
+        // Nothing of the page was cut off: its first and last rows are there.
+        const auto printed = [&pdf](const char* start) {
+            for (const PdfWord& w : pdf.words)
+                if (w.text.rfind(start, 0) == 0)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(printed(c.first)) << c.first;
+        EXPECT_TRUE(printed(c.last)) << c.last;
+        // Kept for a look at the pages when the test is run by hand.
+        if (const char* keep = std::getenv("TARVEX_KEEP_SAMPLE")) {
+            const QString name = QStringLiteral("%1/curve-%2-%3.pdf")
+                                     .arg(QString::fromUtf8(keep), QString::fromLatin1(c.sample))
+                                     .arg(c.orientation == QPageLayout::Landscape ? "landscape" : "portrait");
+            QFile::remove(name);
+            QFile::copy(dir.filePath(QStringLiteral("curve.pdf")), name);
+        }
+    }
 }
 
 } // namespace

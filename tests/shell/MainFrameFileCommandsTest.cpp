@@ -6,6 +6,7 @@
 #include "BusyWindowWatch.h"
 #include "CBlowRecord.h"
 #include "CommandIds.h"
+#include "ConfigHomeScope.h"
 #include "DesktopOpen.h"
 #include "FileDialogs.h"
 #include "MessageSink.h"
@@ -178,32 +179,6 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
         qunsetenv("XDG_DATA_HOME");
 }
 
-// Sets a scratch folder as the user's config folder for its lifetime, so
-// that what the program remembers starts empty and stays out of the
-// tester's own profile.
-class ConfigHomeScope {
-public:
-    ConfigHomeScope()
-        : m_saved(qgetenv("XDG_CONFIG_HOME")), m_had(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
-    {
-        qputenv("XDG_CONFIG_HOME", m_folder.path().toUtf8());
-    }
-    ~ConfigHomeScope()
-    {
-        if (m_had)
-            qputenv("XDG_CONFIG_HOME", m_saved);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
-    ConfigHomeScope(const ConfigHomeScope&) = delete;
-    ConfigHomeScope& operator=(const ConfigHomeScope&) = delete;
-
-private:
-    QTemporaryDir m_folder;
-    QByteArray m_saved;
-    bool m_had;
-};
-
 // Open Wave File offers the remembered filter and hands the choice to the
 // open routine.
 TEST(MainFrameFileCommandsTest, OpenCommandsHandTheChoiceToTheOpenRoutine)
@@ -354,4 +329,36 @@ TEST(MainFrameFileCommandsTest, MessageBarFollowsTheRecordAndTheBlow)
     QTest::keyClick(frame.windowHandle(), Qt::Key_Delete);
     EXPECT_EQ(frame.frameState().m_nCurrentBlow, 9);
     EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.9 of 20 Blows"));
+
+    // The signal matching shows no blow count, least of all the record before.
+    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/P07-20.fit")));
+    EXPECT_EQ(frame.GetMessageBar()->text(), QString());
+}
+
+// Save Result Record stores the side panel first. The channels a record does
+// not use show a sensitivity of 0; nobody typed it, so saving says nothing
+// and the record is written.
+TEST(MainFrameFileCommandsTest, SaveResultRecordAsksNothingAboutFieldsNobodyTyped)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (folder.path() + "/data").toUtf8());
+    for (const char* name : {"P12.cas", "P07-20.fit"}) {
+        SCOPED_TRACE(name);
+        RecordingMessageSink sink;
+        CMainFrame frame;
+        ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/") + QString::fromLatin1(name)));
+        if (frame.GetFunctionMode() == FrameState::ModeMatchAnalysis)
+            frame.frameState().m_MatchView.resultMode = true;
+        const QString path = folder.path() + "/saved-" + QString::fromLatin1(name);
+        FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
+        frame.GetCommands().Run(kSaveResultRecord);
+        EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
+        for (const RecordingMessageSink::Message& m : sink.messages())
+            ADD_FAILURE() << m.text;
+    }
+    qputenv("XDG_DATA_HOME", savedDataHome);
 }

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
@@ -448,4 +449,26 @@ TEST_F(SideInfoViewTest, AnEditedSensitivityReachesTheSavedVmdxAndItsCaseValues)
     EXPECT_FLOAT_EQ(state.GetTestParams().waveSpeed, 3.8f);
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_NEAR(peak()[i] / peakBefore[i], 0.9025f, 1e-4f) << i;
+}
+
+// A fit opened after a CASE result shows in the result mode with the
+// parameter panel; the capacities of the CASE result opened before are not
+// the fit's and are not shown with it.
+TEST_F(SideInfoViewTest, ResultInfoNeverShowsTheRecordBefore)
+{
+    RecordingMessageSink sink;
+    CMainFrame frame;
+    SideInfoView& panel = Panel(frame);
+    const auto field = [&panel](CSideInfoResGroup::Field f) { return panel.GetResultGroup()->GetField(f)->text(); };
+    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P12.cas")));
+    ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeCaseAnalysis);
+    ASSERT_FALSE(field(CSideInfoResGroup::Rsp).isEmpty());
+
+    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07-20.fit")));
+    frame.frameState().m_MatchView.resultMode = true;
+    frame.OnResultInterface();
+    ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchResult);
+    for (int f = CSideInfoResGroup::Blow; f < CSideInfoResGroup::FieldCount; ++f)
+        EXPECT_EQ(field(static_cast<CSideInfoResGroup::Field>(f)), QString()) << f;
+    EXPECT_EQ(panel.GetResultGroup()->GetClassCombo()->currentIndex(), -1);
 }

@@ -663,6 +663,13 @@ TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
     const std::string x01 = folder + "/P07-20.X01";
     CX01File x01Writer;
     ASSERT_TRUE(x01Writer.Write(X01Record{}, x01, 0));
+    // A copy cut in its third blow, and one grown by a hole to 5 GiB.
+    const std::string cut = folder + "/cut.VMDX";
+    const std::string huge = folder + "/huge.VMDX";
+    std::filesystem::copy_file(kRecord, cut);
+    std::filesystem::copy_file(kRecord, huge);
+    std::filesystem::resize_file(cut, 166 + 2 * 33052 + 500);
+    std::filesystem::resize_file(huge, std::uintmax_t{5} << 30);
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -674,6 +681,10 @@ TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
         {"X01", {"open", x01}, 1, "The file's format is invalid!"},
         // The window's reason, naming the file.
         {"missing file", {"open", folder + "/gone.VMDX"}, 1, "gone.VMDX:\nThe file does not exist."},
+        {"cut record", {"open", cut}, 1,
+         "cut.VMDX:\n.VMD File Error: cut short at byte 66770 (the record needs at least "
+             + std::to_string(std::filesystem::file_size(kRecord)) + " bytes)."},
+        {"5 GiB record", {"open", huge}, 1, "huge.VMDX:\n.VMD File Error: too large for the format: 5368709120 bytes"},
         {"a folder", {"open", folder}, 1, folder + ":\nIt is a folder, not a file."},
         {"no data-file extension", {"open", WriteFile("notes.txt", "x")}, 1, "no extension of a record"},
         {"blow beyond the record", {"open", kRecord, "--blow", "21"}, 1, "the record has 20 blows"},

@@ -1,0 +1,178 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "PrintPageFrame.h"
+
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+LogicalFont FrameFont(int height, const QString& face)
+{
+    LogicalFont font;
+    font.height = -height;
+    font.face = face;
+    return font;
+}
+
+// The character height in device units of a band's text: the point size
+// the band's distance gives (at least 10.5 pt, as in the Word report) on a
+// device of unitsPerMm.
+int BandFontHeight(int distanceMm, float unitsPerMm)
+{
+    const float points = std::max(FontSizeForBandHeight(distanceMm), 10.5f);
+    return std::max(1, static_cast<int>(std::lround(points * 25.4f / 72.0f * unitsPerMm)));
+}
+
+int AlignFor(int position)
+{
+    if (position == 1)
+        return DeviceContext::AlignCenter | DeviceContext::AlignTop;
+    if (position == 2)
+        return DeviceContext::AlignRight | DeviceContext::AlignTop;
+    return DeviceContext::AlignLeft | DeviceContext::AlignTop;
+}
+
+int XFor(int position, int left, int right)
+{
+    if (position == 1)
+        return (left + right) / 2;
+    if (position == 2)
+        return right;
+    return left;
+}
+
+} // namespace
+
+QString ReportPageNumberText(const CPrintPageSettings& settings, int page, int pageCount)
+{
+    return QString::fromStdString(settings.FormatPageNumber(page, pageCount));
+}
+
+ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, float dpiX,
+                                        const CPrintPageSettings& settings, int page, int pageCount)
+{
+    ReportFrameLayout frame;
+    const int u = rect.Height() / 120;
+    frame.lineUnit = u;
+    // The rectangle handed in is normally the printable page itself; a
+    // smaller one (a preview cell) scales the millimetres with it.
+    float ratio = 1.0f;
+    if (pageWidth > 0 && rect.Width() > 0)
+        ratio = static_cast<float>(pageWidth) / static_cast<float>(rect.Width());
+    const float k = ((10.0f / ratio) * dpiX) / 254.0f;
+    frame.unitsPerMm = k;
+
+    int L = static_cast<int>(static_cast<float>(rect.left) + static_cast<float>(settings.m_nLeftMargin) * k);
+    int T = static_cast<int>(static_cast<float>(rect.top) + static_cast<float>(settings.m_nTopMargin) * k);
+    int R = static_cast<int>(static_cast<float>(rect.right) - static_cast<float>(settings.m_nRightMargin) * k);
+    int B = static_cast<int>(static_cast<float>(rect.bottom) - static_cast<float>(settings.m_nBottomMargin) * k);
+
+    frame.headerFontHeight = BandFontHeight(settings.m_nHeaderHeight, k);
+    frame.footerFontHeight = BandFontHeight(settings.m_nFooterHeight, k);
+
+    if (settings.m_nGutterWidth > 0) {
+        // The gutter is white room of its width (millimetres, like every
+        // length of the page settings) on the binding side, as the Word
+        // report's gutter is; a thin binding line stands 8 mm from the
+        // paper's edge.
+        const int g = static_cast<int>(8.0f * k);
+        const int room = static_cast<int>(static_cast<float>(settings.m_nGutterWidth) * k);
+        frame.gutter = true;
+        frame.gutterPenWidth = std::max(1, static_cast<int>(0.1f * k));
+        if (settings.m_nGutterPosition == 0) {
+            frame.gutterFrom = QPoint(rect.left + g, T);
+            frame.gutterTo = QPoint(rect.left + g, B);
+            L += room;
+        } else {
+            frame.gutterFrom = QPoint(L, rect.top + g);
+            frame.gutterTo = QPoint(R, rect.top + g);
+            T += room;
+        }
+    }
+
+    if (settings.m_nPageNumberChecked != 0) {
+        // The number's band holds a line of its font.
+        B -= std::max(3 * u, static_cast<int>(1.2 * u) + frame.footerFontHeight * 6 / 5);
+        frame.pageNumber = true;
+        frame.pageNumberText = ReportPageNumberText(settings, page, pageCount);
+        // A number such as "Page 12 of 20" is wider than the few
+        // millimetres a bare number takes: centred it is centred, on the
+        // right it ends at the margin rather than in it.
+        int x = 0;
+        if (settings.m_nPageNumberAlign == 0) {
+            x = static_cast<int>(static_cast<float>(L) + 6.0f * k);
+            frame.pageNumberAlign = DeviceContext::AlignLeft | DeviceContext::AlignTop;
+        } else if (settings.m_nPageNumberAlign == 1) {
+            x = (L + R) / 2;
+            frame.pageNumberAlign = DeviceContext::AlignCenter | DeviceContext::AlignTop;
+        } else {
+            x = R;
+            frame.pageNumberAlign = DeviceContext::AlignRight | DeviceContext::AlignTop;
+        }
+        frame.pageNumberAt = QPoint(x, static_cast<int>(B + u * 1.2));
+    }
+
+    if (!settings.m_strHeader.empty() && settings.m_nHeaderChecked != 0) {
+        frame.header = true;
+        frame.headerAlign = AlignFor(settings.m_nHeaderPosition);
+        frame.headerAt = QPoint(XFor(settings.m_nHeaderPosition, L, R), T);
+        // The band holds the header's line whatever its distance.
+        const float band = std::max(static_cast<float>(settings.m_nHeaderHeight) * k,
+                                    static_cast<float>(frame.headerFontHeight) * 1.2f);
+        T = static_cast<int>(static_cast<float>(T) + (band + static_cast<float>(u)));
+    }
+
+    if (!settings.m_strFooter.empty() && settings.m_nFooterChecked != 0) {
+        frame.footer = true;
+        const int b0 = B;
+        frame.footerAlign = AlignFor(settings.m_nFooterPosition);
+        // The line of the footer's font stands above the number's band, and
+        // the band holds it whatever its distance.
+        const int line = frame.footerFontHeight * 6 / 5;
+        frame.footerAt = QPoint(XFor(settings.m_nFooterPosition, L, R), b0 - std::max(u, line));
+        const float band = std::max(static_cast<float>(settings.m_nFooterHeight) * k, static_cast<float>(line));
+        B = b0 - static_cast<int>(band + static_cast<float>(u));
+    }
+
+    frame.content = {L, T, R, B};
+    return frame;
+}
+
+ReportFrameLayout MakePageFrame(const DeviceContext& dc, const CPrintPageSettings& settings, int page, int pageCount)
+{
+    const QSize size = dc.DeviceSize();
+    return MakeReportFrameLayout({0, 0, size.width(), size.height()}, size.width(),
+                                 static_cast<float>(dc.LogPixelsX()), settings, page, pageCount);
+}
+
+void DrawPageBands(DeviceContext& dc, const ReportFrameLayout& frame, const CPrintPageSettings& settings)
+{
+    dc.SetTextColor(Qt::black);
+    dc.SelectFont(FrameFont(frame.footerFontHeight, QStringLiteral("Verdana")));
+
+    if (frame.gutter) {
+        QPen pen(Qt::black);
+        pen.setWidth(frame.gutterPenWidth);
+        dc.SelectPen(pen);
+        dc.MoveTo(frame.gutterFrom.x(), frame.gutterFrom.y());
+        dc.LineTo(frame.gutterTo.x(), frame.gutterTo.y());
+    }
+    if (frame.pageNumber) {
+        dc.SetTextAlign(frame.pageNumberAlign);
+        dc.TextOut(frame.pageNumberAt.x(), frame.pageNumberAt.y(), frame.pageNumberText);
+    }
+    if (frame.header) {
+        dc.SelectFont(FrameFont(frame.headerFontHeight, QString::fromStdString(settings.m_strHeaderFont)));
+        dc.SetTextAlign(frame.headerAlign);
+        dc.TextOut(frame.headerAt.x(), frame.headerAt.y(), QString::fromStdString(settings.m_strHeader));
+    }
+    if (frame.footer) {
+        dc.SelectFont(FrameFont(frame.footerFontHeight, QString::fromStdString(settings.m_strFooterFont)));
+        dc.SetTextAlign(frame.footerAlign);
+        dc.TextOut(frame.footerAt.x(), frame.footerAt.y(), QString::fromStdString(settings.m_strFooter));
+    }
+    dc.SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignTop);
+}

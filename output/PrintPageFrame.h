@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include "CPrintPageSettings.h"
+#include "DeviceContext.h"
+
+#include <QPoint>
+#include <QString>
+
+// The frame every printed page takes from the page settings: margins, the
+// gutter with its binding line, the page number, the running header and
+// footer. The CASE report pages, Curve Print and the printed picture share
+// it, so that one page setup lays out all of them alike.
+
+// Where the page frame puts its parts, worked out before anything is drawn.
+struct ReportFrameLayout {
+    // The line unit: a hundred-and-twentieth of the page's height.
+    int lineUnit = 0;
+    // Device units per millimetre.
+    float unitsPerMm = 0.0f;
+    LogicalRect content;
+    bool gutter = false;
+    QPoint gutterFrom;
+    QPoint gutterTo;
+    int gutterPenWidth = 0;
+    bool pageNumber = false;
+    QString pageNumberText;
+    QPoint pageNumberAt;
+    int pageNumberAlign = 0;
+    bool header = false;
+    QPoint headerAt;
+    int headerAlign = 0;
+    bool footer = false;
+    QPoint footerAt;
+    int footerAlign = 0;
+    // Character heights (device units) of the header's text and of the
+    // footer's, in which the page number prints too: the sizes the page
+    // settings give their bands, as the Word report writes them.
+    int headerFontHeight = 0;
+    int footerFontHeight = 0;
+};
+
+// The printed page number of page index (from 0) of a job of pageCount
+// pages, in the settings' format and the interface language.
+QString ReportPageNumberText(const CPrintPageSettings& settings, int page, int pageCount);
+
+// The frame of a page drawn in rect on a device of dpiX dots per inch whose
+// printable page is pageWidth units wide.
+ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, float dpiX,
+                                        const CPrintPageSettings& settings, int page, int pageCount);
+
+// The frame of page index (from 0) of pageCount on the whole printable page
+// of dc, which is in device units (MapText).
+ReportFrameLayout MakePageFrame(const DeviceContext& dc, const CPrintPageSettings& settings, int page, int pageCount);
+
+// Draws the binding line, the page number, the header and the footer of
+// the frame in dc's device units; the page itself is left as it is.
+void DrawPageBands(DeviceContext& dc, const ReportFrameLayout& frame, const CPrintPageSettings& settings);
