@@ -7,9 +7,12 @@
 #include "ModelFieldEdit.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -148,16 +151,32 @@ void ModelSetPage::resizeEvent(QResizeEvent* event)
     }
     m_pToeGroup->setGeometry(m + 5, 5, cx - 10 - m, cy - 10);
     m_pToeExt->setGeometry(m + 15, H / 12 + 8, cx - m - 23, 20);
-    // The two-line labels need two text lines: they start higher and take
-    // 28 pixels where one line has 20.
-    for (int k = 0; k < 4; ++k) {
-        const int y = (2 * k + 3) * H / 12 + 3;
-        const bool twoLines = m_Labels[static_cast<std::size_t>(k + 3)]->text().contains(QLatin1Char('\n'));
-        m_Labels[static_cast<std::size_t>(k + 3)]->setGeometry(m + 15, twoLines ? y - 4 : y + 5, 120, twoLines ? 28 : 20);
-        m_Edits[static_cast<std::size_t>(k + 3)]->setGeometry(m + 138, y, cx - m - 153, 20);
+    // The toe's captions take two lines where the rows leave room for two,
+    // else one line with the fields moved right to make room: a short
+    // window must not stack one caption over the next.
+    const QFontMetrics metrics(m_Labels[3]->font());
+    const int lineHeight = metrics.height();
+    const bool twoLineRoom = H / 6 >= 2 * lineHeight + 4;
+    const auto fields = Fields();
+    int labelWidth = 120;
+    for (std::size_t k = 3; k < kFieldCount; ++k) {
+        QString text = fields[k].label;
+        if (!twoLineRoom)
+            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        m_Labels[k]->setText(text);
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            labelWidth = std::max(labelWidth, metrics.horizontalAdvance(line) + 4);
     }
-    const int y4 = 11 * H / 12;
-    const bool twoLines = m_Labels[7]->text().contains(QLatin1Char('\n'));
-    m_Labels[7]->setGeometry(m + 15, twoLines ? y4 - 1 : y4 + 8, 120, twoLines ? 28 : 20);
-    m_Edits[7]->setGeometry(m + 138, y4 + 3, cx - m - 153, 20);
+    const int editX = m + 15 + labelWidth + 3;
+    const int editWidth = std::max(40, cx - 15 - editX);
+    for (int k = 0; k < 5; ++k) {
+        // Rows at 3/12, 5/12 ... 11/12 of the height, the field's middle at
+        // the row's middle.
+        const int middle = (2 * k + 3) * H / 12 + 13;
+        QLabel* label = m_Labels[static_cast<std::size_t>(k + 3)];
+        const int lines = static_cast<int>(label->text().count(QLatin1Char('\n'))) + 1;
+        const int height = std::max(20, lines * lineHeight + 2);
+        label->setGeometry(m + 15, middle - height / 2, labelWidth, height);
+        m_Edits[static_cast<std::size_t>(k + 3)]->setGeometry(editX, middle - 10, editWidth, 20);
+    }
 }

@@ -5,12 +5,14 @@
 #include "AnsiField.h"
 #include "BinaryFile.h"
 #include "CFitFile.h"
+#include "FileFault.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "ProgramUtils.h"
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -221,37 +223,50 @@ float CCasFile::GetOverallWaveSpeed() const
 
 bool CCasFile::Read(const std::string& path)
 {
+    m_strFault.clear();
     BinaryFile file;
-    if (!file.Open(path, BinaryFile::Mode::Read, kLongestCaseFile))
+    if (!file.Open(path, BinaryFile::Mode::Read, kLongestCaseFile)) {
+        m_strFault = filefault::OpenFailed(path, errno, kLongestCaseFile);
         return false;
+    }
     // Bytes past the layout carry nothing the reader uses.
     const std::uint64_t size = std::min<std::uint64_t>(file.Size(), kFileSize);
     std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
-    if (!file.ReadAt(0, image))
+    if (!file.ReadAt(0, image)) {
+        m_strFault = filefault::CutShort(file.Size(), size);
         return false;
+    }
     return ReadImage(image);
 }
 
 bool CCasFile::ReadImage(std::span<const std::uint8_t> image)
 {
     auto rec = std::make_unique<CCasFile>();
-    if (!rec->Parse(image))
+    if (!rec->Parse(image)) {
+        m_strFault = rec->m_strFault;
         return false;
+    }
     *this = *rec;
     return true;
 }
 
 bool CCasFile::Parse(std::span<const std::uint8_t> image)
 {
+    const auto refuse = [this](std::string why) {
+        m_strFault = std::move(why);
+        return false;
+    };
     // A record longer than any the format holds is damaged, from a file or
     // from memory alike.
-    if (image.size() < kOldImageSize || image.size() > kLongestCaseFile)
-        return false;
+    if (image.size() < kOldImageSize)
+        return refuse(filefault::CutShort(image.size(), kFileSize));
+    if (image.size() > kLongestCaseFile)
+        return refuse(filefault::TooLarge(image.size(), kLongestCaseFile));
     ByteReader in(image);
     m_Tag.Read(in);
     const bool old = IsOldFitImage();
     if (!old && image.size() < kFileSize)
-        return false;
+        return refuse(filefault::CutShort(image.size(), kFileSize));
     m_Info.Read(in);
     m_Data.Read(in);
     if (!old) {
@@ -276,24 +291,32 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
         m_bResultBlocks = false;
     }
     if (!in.ok())
-        return false;
+        return refuse(filefault::CutShort(image.size(), kFileSize));
 
     // Everything the loaders size or divide by: refused here, so that no
     // caller reads past a sample array or builds a record from a wave speed
     // that is not one.
     if (m_Tag.version != 1 && m_Tag.version != 2)
-        return false;
+        return refuse(filefault::Value(filefault::Say("version", "版本"), m_Tag.version,
+                                       filefault::Say("a CASE result record is version 1 or 2",
+                                                      "凯斯分析结果记录为版本 1 或 2")));
     if (m_Data.count < 1 || m_Data.count > CasDataBlock::kMaxSamples)
-        return false;
+        return refuse(filefault::Value(filefault::Say("sample count", "采样点数"), m_Data.count,
+                                       filefault::Say("a record has 1 to 4096", "记录为 1 至 4096")));
     if (!(m_Data.t2 > m_Data.t1))
-        return false;
+        return refuse(filefault::Say("the second marker t2 is not after the first t1",
+                                     "第二标记 t2 不在第一标记 t1 之后"));
     // The CASE computation refuses these and would go on showing the record
     // opened before with this one's texts.
     if (m_Data.density < 0.0f || m_Data.waveSpeed < 0.0f || m_Data.area < 0.0f ||
         m_Data.jc < 0.0f || m_Data.dt < 0.0f)
-        return false;
+        return refuse(filefault::Say("a negative density, wave speed, area, Jc or sample interval",
+                                     "密度、波速、面积、Jc 或采样间隔为负"));
     const float waveSpeed = GetOverallWaveSpeed();
-    return std::isfinite(waveSpeed) && waveSpeed > 0.0f;
+    if (std::isfinite(waveSpeed) && waveSpeed > 0.0f)
+        return true;
+    return refuse(filefault::Say("the pile length and the markers give no wave speed",
+                                 "桩长与标记给不出波速"));
 }
 
 bool CCasFile::ReadHeader(const std::string& path)

@@ -148,6 +148,8 @@ public:
     bool Read(const std::string& path);
     // The same over a file image in memory.
     bool ReadImage(std::span<const std::uint8_t> image);
+    // Why Read or ReadImage refused the record, in the interface language.
+    const std::string& GetFault() const { return m_strFault; }
     // Reads the tag, the test information and the test time only (for a
     // "TarvexFit" record the file's last-write time). False, silently and
     // with the object unchanged, when the file cannot be opened or is too
@@ -192,4 +194,5 @@ private:
     CasTimeBlock m_Time;
     CasParamBlock m_Params;
     bool m_bResultBlocks = false;
+    std::string m_strFault;
 };

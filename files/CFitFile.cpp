@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CFitFile.h"
 
+#include "AppSettings.h"
 #include "BinaryFile.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
+#include "FileFault.h"
 #include "MessageSink.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -188,10 +191,13 @@ int CFitFile::ModelSegmentCount(float L)
 
 bool CFitFile::Read(const std::string& path)
 {
+    m_strFault.clear();
     BinaryFile file;
     std::vector<std::uint8_t> image;
     bool read = file.Open(path, BinaryFile::Mode::Read, kLongestFile);
-    if (read) {
+    if (!read) {
+        m_strFault = filefault::OpenFailed(path, errno, kLongestFile);
+    } else {
         image.resize(static_cast<std::size_t>(file.Size()));
         read = file.ReadAt(0, image) && ReadImage(image);
     }
@@ -203,18 +209,26 @@ bool CFitFile::Read(const std::string& path)
 bool CFitFile::ReadImage(std::span<const std::uint8_t> image)
 {
     auto rec = std::make_unique<CFitFile>();
-    if (!rec->Parse(image))
+    if (!rec->Parse(image)) {
+        m_strFault = rec->m_strFault;
         return false;
+    }
     *this = std::move(*rec);
     return true;
 }
 
 bool CFitFile::Parse(std::span<const std::uint8_t> image)
 {
+    const auto refuse = [this](std::string why) {
+        m_strFault = std::move(why);
+        return false;
+    };
     // A record longer than any the format holds is damaged, from a file or
     // from memory alike.
-    if (image.size() < kSegmentOffset || image.size() > kLongestFile)
-        return false;
+    if (image.size() < kSegmentOffset)
+        return refuse(filefault::CutShort(image.size(), kSegmentOffset));
+    if (image.size() > kLongestFile)
+        return refuse(filefault::TooLarge(image.size(), kLongestFile));
     ByteReader in(image);
     m_Tag.Read(in);
     m_Info.Read(in);
@@ -223,31 +237,41 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
     m_Settings.Read(in);
     m_Soil.Read(in);
     if (!in.ok())
-        return false;
+        return refuse(filefault::CutShort(image.size(), kSegmentOffset));
 
     if (m_Tag.version != 1)
-        return false;
+        return refuse(filefault::Value(filefault::Say("version", "版本"), m_Tag.version,
+                                       filefault::Say("a fit record is version 1", "拟合结果记录为版本 1")));
     if (m_Wave.count < 1 || m_Wave.count > FitWaveBlock::kMaxSamples)
-        return false;
+        return refuse(filefault::Value(filefault::Say("sample count", "采样点数"), m_Wave.count,
+                                       filefault::Say("a record has 1 to 4096", "记录为 1 至 4096")));
     if (!(m_Case.t2 > m_Case.t1))
-        return false;
+        return refuse(filefault::Say("the second marker t2 is not after the first t1",
+                                     "第二标记 t2 不在第一标记 t1 之后"));
     // The CASE computation refuses these; the record would load only half.
     if (m_Wave.density < 0.0f || m_Wave.waveSpeed < 0.0f || m_Wave.area < 0.0f || m_Case.jc < 0.0f ||
         m_Wave.dt < 0.0f)
-        return false;
+        return refuse(filefault::Say("a negative density, wave speed, area, Jc or sample interval",
+                                     "密度、波速、面积、Jc 或采样间隔为负"));
 
     // Every stored segment exists in the model the record builds, and that
     // model stays within its bounds.
     const std::int32_t n = m_Soil.segmentCount;
     const int modelSegments = ModelSegmentCount(m_Wave.pileLength);
     if (n < 0 || modelSegments < 0 || modelSegments > kMaxModelSegments || n > modelSegments)
-        return false;
+        return refuse(filefault::Value(filefault::Say("segment count", "桩段数"), n,
+                                       (g_UiLanguage == 1 ? "the pile's model has "
+                                                          : "该桩的模型有 ")
+                                           + std::to_string(std::max(modelSegments, 0))
+                                           + filefault::Say(" segments", " 段")));
     if (ModelStepCount(m_Wave.pileLength, modelSegments, m_Wave.waveSpeed, m_Wave.count,
                        m_Wave.dt) > static_cast<double>(kMaxModelSteps))
-        return false;
+        return refuse(filefault::Say("the pile, wave speed and sampling give a model too long to simulate",
+                                     "桩长、波速与采样给出的模型过长，无法计算"));
     const auto count = static_cast<std::size_t>(n);
-    if (count * sizeof(float) * kArrays > image.size() - kSegmentOffset)
-        return false;
+    const std::uint64_t needed = kSegmentOffset + std::uint64_t{count} * sizeof(float) * kArrays;
+    if (needed > image.size())
+        return refuse(filefault::CutShort(image.size(), needed));
 
     for (std::vector<float>& values : m_Segments) {
         values.resize(count);

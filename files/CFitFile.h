@@ -168,6 +168,8 @@ public:
     bool Read(const std::string& path);
     // The same over a file image in memory, without a message.
     bool ReadImage(std::span<const std::uint8_t> image);
+    // Why Read or ReadImage refused the record, in the interface language.
+    const std::string& GetFault() const { return m_strFault; }
     // Reads the tag and the test information only. False, silently and
     // with the object unchanged, when the file cannot be opened or is
     // shorter than those blocks.
@@ -210,6 +212,7 @@ private:
     FitSettingsBlock m_Settings;
     FitSoilBlock m_Soil;
     std::array<std::vector<float>, kArrays> m_Segments;
+    std::string m_strFault;
 };
 
 // Puts the stored layers of a record into a pile model: thickness and the

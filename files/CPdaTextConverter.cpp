@@ -7,6 +7,7 @@
 #include "BinaryFile.h"
 #include "BlowFault.h"
 #include "CChannelSettings.h"
+#include "FileFault.h"
 #include "MathOperation.h"
 #include "ProgramUtils.h"
 
@@ -382,8 +383,12 @@ bool CPdaTextConverter::ConvertPdaFile(PdaRecord& rec, std::string* fault) const
     if (path.size() < 4)
         return false;
     const std::string_view ext = path.substr(path.size() - 4);
-    if (ext != ".000" && ext != ".001")
+    if (ext != ".000" && ext != ".001") {
+        if (fault != nullptr)
+            *fault = filefault::Say("only .000 and .001 files hold a record the program reads",
+                                    "只有 .000 和 .001 文件中有本程序能读取的记录");
         return false;
+    }
     if (!ImportPda(rec, fault))
         return false;
     ScalePdaRecord(rec);
@@ -393,11 +398,19 @@ bool CPdaTextConverter::ConvertPdaFile(PdaRecord& rec, std::string* fault) const
 bool CPdaTextConverter::ImportPda(PdaRecord& rec, std::string* fault) const
 {
     BinaryFile file;
-    if (m_strPath.empty() || !file.Open(m_strPath, BinaryFile::Mode::Read, kLongestFile))
+    if (m_strPath.empty())
         return false;
+    if (!file.Open(m_strPath, BinaryFile::Mode::Read, kLongestFile)) {
+        if (fault != nullptr)
+            *fault = filefault::OpenFailed(m_strPath, errno, kLongestFile);
+        return false;
+    }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
-    if (!file.ReadAt(0, bytes))
+    if (!file.ReadAt(0, bytes)) {
+        if (fault != nullptr)
+            *fault = filefault::EndsEarly(file.Size());
         return false;
+    }
     return ImportPdaText(bytes, rec, fault);
 }
 
@@ -452,10 +465,18 @@ bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRe
     if (!haveInterval) {
         ShowConverterInfo("This data file doesn't have time parameter, cannot convert!",
                           "此数据文件中无时间参数，不能转换");
+        if (fault != nullptr)
+            *fault = filefault::Say("its header gives no sample interval (STIME=, FRE: or FREQ:)",
+                                    "文件头中没有采样间隔（STIME=、FRE: 或 FREQ:）");
         return false;
     }
     if (markerLine == 0 || markerLine >= kMaxHeaderLines) {
         ShowConverterInfo("This data file is not PDA format data", "此数据文件非PDA格式数据");
+        if (fault != nullptr) {
+            const std::string lines = std::to_string(kMaxHeaderLines - 1);
+            *fault = g_UiLanguage == 1 ? "no VEL: or FOR: line in its first " + lines + " lines"
+                                       : "前 " + lines + " 行中没有 VEL: 或 FOR: 行";
+        }
         return false;
     }
 

@@ -64,6 +64,16 @@ std::size_t FindDateOffset(std::span<const std::uint8_t> image)
 
 CQtvFile::CQtvFile() = default;
 
+std::string CQtvFile::PileIdFromPath(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
 bool CQtvFile::Read(const std::string& path)
 {
     BinaryFile file;

@@ -50,6 +50,9 @@ public:
     bool Write(const std::string& path, int* error = nullptr);
     // The 16,640 bytes Write stores.
     std::vector<std::uint8_t> MakeImage() const;
+    // A QTV file stores no pile ID: the pile is named by the file, its name
+    // without folder and extension.
+    static std::string PileIdFromPath(const std::string& path);
 
     int m_nCount = kSamples;
     // The site text; the project name when the program writes the file.

@@ -5,10 +5,13 @@
 #include "BinaryFile.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
+#include "AppSettings.h"
 #include "BlowFault.h"
 #include "CChannelSettings.h"
+#include "FileFault.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -78,36 +81,60 @@ struct Layout {
 
 // Reads the file header and the test information and checks them against
 // the file: both inside it, 1 <= N <= 4096, at least one blow, and every
-// blow record the counts promise inside the file.
-bool ReadLayout(const ByteSource& src, Layout& out)
+// blow record the counts promise inside the file. fault says why not.
+bool ReadLayout(const ByteSource& src, Layout& out, std::string& fault)
 {
     const std::uint64_t size = src.Size();
     std::array<std::uint8_t, kFileHeaderSize> head{};
-    if (!src.ReadAt(0, head))
+    if (!src.ReadAt(0, head)) {
+        fault = filefault::CutShort(size, kFileHeaderSize);
         return false;
+    }
     ByteReader header(head);
     header.readBytes(std::span<char>(out.magic));
     header.readI32(out.kind);
     header.readI32(out.infoOffset);
     header.readI32(out.blowOffset);
-    if (!header.ok() || out.infoOffset < 0 || out.blowOffset < 0)
+    if (!header.ok())
         return false;
+    if (out.infoOffset < 0 || out.blowOffset < 0) {
+        const bool info = out.infoOffset < 0;
+        fault = filefault::Value(info ? filefault::Say("offset of the test information", "测试信息的位置")
+                                      : filefault::Say("offset of the first blow", "第一锤的位置"),
+                                 info ? out.infoOffset : out.blowOffset,
+                                 filefault::Say("an offset in the file is not negative", "文件中的位置不能为负"));
+        return false;
+    }
 
     std::array<std::uint8_t, VmdTestInfo::kSize> infoBytes{};
-    if (!src.ReadAt(static_cast<std::uint64_t>(out.infoOffset), infoBytes))
+    const auto infoOffset = static_cast<std::uint64_t>(out.infoOffset);
+    if (!src.ReadAt(infoOffset, infoBytes)) {
+        fault = filefault::CutShort(size, infoOffset + VmdTestInfo::kSize);
         return false;
+    }
     ByteReader info(infoBytes);
     if (!out.info.Parse(info))
         return false;
 
     const std::int32_t n = out.info.sampleCount;
-    if (n < 1 || n > CVmdFile::kMaxSamples || out.info.blowCount < 1)
+    if (n < 1 || n > CVmdFile::kMaxSamples) {
+        fault = filefault::Value(filefault::Say("sample count", "采样点数"), n,
+                                 filefault::Say("a record has 1 to 4096", "记录为 1 至 4096"));
         return false;
+    }
+    if (out.info.blowCount < 1) {
+        fault = filefault::Value(filefault::Say("blow count", "锤击数"), out.info.blowCount,
+                                 filefault::Say("a record has at least 1", "记录至少有 1 锤"));
+        return false;
+    }
     out.recordSize = CVmdFile::BlowRecordSize(n);
     const auto blowOffset = static_cast<std::uint64_t>(out.blowOffset);
     // At most 2^31 blows of at most 131,356 bytes: the product fits easily.
     const std::uint64_t records = static_cast<std::uint64_t>(out.info.blowCount) * out.recordSize;
-    return blowOffset <= size && records <= size - blowOffset;
+    if (blowOffset <= size && records <= size - blowOffset)
+        return true;
+    fault = filefault::CutShort(size, blowOffset + records);
+    return false;
 }
 
 } // namespace
@@ -244,18 +271,25 @@ struct Parsed {
     std::array<std::vector<float>, CVmdFile::kChannels> channels;
 };
 
-bool ParseBlow(const ByteSource& src, int blow, Parsed& out)
+bool ParseBlow(const ByteSource& src, int blow, Parsed& out, std::string& fault)
 {
-    if (blow < 0 || !ReadLayout(src, out.layout))
+    if (blow < 0 || !ReadLayout(src, out.layout, fault))
         return false;
     const std::int32_t k = blow == 0 ? 1 : blow;
-    if (k > out.layout.info.blowCount)
+    if (k > out.layout.info.blowCount) {
+        fault = filefault::Value(filefault::Say("blow", "锤"), k,
+                                 (g_UiLanguage == 1 ? "the record has " : "记录共 ")
+                                     + std::to_string(out.layout.info.blowCount)
+                                     + filefault::Say(" blows", " 锤"));
         return false;
+    }
     const std::uint64_t offset = static_cast<std::uint64_t>(out.layout.blowOffset)
                                  + static_cast<std::uint64_t>(k - 1) * out.layout.recordSize;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(out.layout.recordSize));
-    if (!src.ReadAt(offset, bytes))
+    if (!src.ReadAt(offset, bytes)) {
+        fault = filefault::CutShort(src.Size(), offset + out.layout.recordSize);
         return false;
+    }
     ByteReader in(bytes);
     if (!out.header.Parse(in))
         return false;
@@ -275,16 +309,18 @@ bool ParseBlow(const ByteSource& src, int blow, Parsed& out)
     return in.ok();
 }
 
-bool ParseHeader(const ByteSource& src, Parsed& out)
+bool ParseHeader(const ByteSource& src, Parsed& out, std::string& fault)
 {
-    if (!ReadLayout(src, out.layout))
+    if (!ReadLayout(src, out.layout, fault))
         return false;
     // The first blow header is taken from directly behind the test
     // information, wherever the first-blow offset points.
     std::array<std::uint8_t, VmdBlowHeader::kSize> bytes{};
     const std::uint64_t offset = static_cast<std::uint64_t>(out.layout.infoOffset) + VmdTestInfo::kSize;
-    if (!src.ReadAt(offset, bytes))
+    if (!src.ReadAt(offset, bytes)) {
+        fault = filefault::CutShort(src.Size(), offset + VmdBlowHeader::kSize);
         return false;
+    }
     ByteReader in(bytes);
     return out.header.Parse(in);
 }
@@ -323,11 +359,14 @@ void CVmdFile::AdoptHeader(const Magic& magic, std::int32_t kind, const VmdTestI
 
 bool CVmdFile::Read(const std::string& path, int blow)
 {
+    m_strFault.clear();
     BinaryFile file;
-    if (!file.Open(path, BinaryFile::Mode::Read, kLongestFile))
+    if (!file.Open(path, BinaryFile::Mode::Read, kLongestFile)) {
+        m_strFault = filefault::OpenFailed(path, errno, kLongestFile);
         return false;
+    }
     Parsed parsed;
-    if (!ParseBlow(FileSource(file), blow, parsed))
+    if (!ParseBlow(FileSource(file), blow, parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header);
     m_Channels = std::move(parsed.channels);
@@ -336,8 +375,9 @@ bool CVmdFile::Read(const std::string& path, int blow)
 
 bool CVmdFile::ReadImage(std::span<const std::uint8_t> image, int blow)
 {
+    m_strFault.clear();
     Parsed parsed;
-    if (!ParseBlow(ImageSource(image), blow, parsed))
+    if (!ParseBlow(ImageSource(image), blow, parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header);
     m_Channels = std::move(parsed.channels);
@@ -346,11 +386,14 @@ bool CVmdFile::ReadImage(std::span<const std::uint8_t> image, int blow)
 
 bool CVmdFile::ReadHeader(const std::string& path)
 {
+    m_strFault.clear();
     BinaryFile file;
-    if (!file.Open(path, BinaryFile::Mode::Read, kLongestFile))
+    if (!file.Open(path, BinaryFile::Mode::Read, kLongestFile)) {
+        m_strFault = filefault::OpenFailed(path, errno, kLongestFile);
         return false;
+    }
     Parsed parsed;
-    if (!ParseHeader(FileSource(file), parsed))
+    if (!ParseHeader(FileSource(file), parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header);
     return true;
@@ -358,8 +401,9 @@ bool CVmdFile::ReadHeader(const std::string& path)
 
 bool CVmdFile::ReadHeaderImage(std::span<const std::uint8_t> image)
 {
+    m_strFault.clear();
     Parsed parsed;
-    if (!ParseHeader(ImageSource(image), parsed))
+    if (!ParseHeader(ImageSource(image), parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header);
     return true;

@@ -136,6 +136,10 @@ public:
     // The same two readers over a file image already in memory.
     bool ReadImage(std::span<const std::uint8_t> image, int blow);
     bool ReadHeaderImage(std::span<const std::uint8_t> image);
+    // Why the last of these four readers refused the file ("cut short at
+    // byte 16609 ..."), in the interface language; empty after a read that
+    // succeeded.
+    const std::string& GetFault() const { return m_strFault; }
 
     // 0 "QTVPDA3", 1 "QTVPDA4", 2 "QTVPDA5" and "QTVPDA5FX", 3 "PDABAK",
     // -1 "QTVPDACS", 4 any other magic (also one without a zero byte).
@@ -198,6 +202,7 @@ private:
 
     Magic m_Magic{};
     std::int32_t m_nKind = 0;
+    std::string m_strFault;
     VmdTestInfo m_TestInfo;
     VmdBlowHeader m_BlowHeader;
     std::array<std::vector<float>, kChannels> m_Channels;

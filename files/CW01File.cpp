@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CW01File.h"
 
+#include "AppSettings.h"
 #include "AtomicSave.h"
 #include "BinaryFile.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "CChannelSettings.h"
 #include "DateText.h"
+#include "FileFault.h"
 #include "MathOperation.h"
 #include "ProgramUtils.h"
 
@@ -183,6 +185,11 @@ public:
     {
     }
 
+    // Where the stream stopped: the start of the last item read, and
+    // whether it stopped because the file ends before that item does.
+    std::size_t Offset() const { return m_nItemStart; }
+    bool Ended() const { return !m_In.ok() || m_In.remaining() == 0 || m_nItemEnd > m_In.size(); }
+
     bool ReadIdentification()
     {
         Head h;
@@ -309,7 +316,12 @@ public:
 private:
     bool ReadHead(Head& h)
     {
-        return m_In.readU8(h.item) && m_In.readU8(h.group) && m_In.readU16(h.length16);
+        m_nItemStart = m_In.offset();
+        const bool read = m_In.readU8(h.item) && m_In.readU8(h.group) && m_In.readU16(h.length16);
+        // The samples item counts its length in all 16 bits.
+        const std::size_t length = h.item == kItemSamples && h.group == kGroupChannel ? h.length16 : h.Length();
+        m_nItemEnd = read ? m_In.offset() + length : m_In.size() + 1;
+        return read;
     }
 
     bool ReadPayload(const Head& h, Payload& p)
@@ -468,6 +480,8 @@ private:
 
     ByteReader m_In;
     bool m_bHeaderOnly;
+    std::size_t m_nItemStart = 0;
+    std::size_t m_nItemEnd = 0;
 };
 
 // The channels were not read in header-only mode and stay as they were.
@@ -657,12 +671,19 @@ void PrepareRecord(W01Record& rec)
 
 bool CW01File::Read(W01Record& rec, int blowNumber) const
 {
+    m_strFault.clear();
     BinaryFile file;
-    if (m_strPath.empty() || !file.Open(m_strPath, BinaryFile::Mode::Read, kLongestFile))
+    if (m_strPath.empty())
         return false;
+    if (!file.Open(m_strPath, BinaryFile::Mode::Read, kLongestFile)) {
+        m_strFault = filefault::OpenFailed(m_strPath, errno, kLongestFile);
+        return false;
+    }
     std::vector<std::uint8_t> image(static_cast<std::size_t>(file.Size()));
-    if (!file.ReadAt(0, image))
+    if (!file.ReadAt(0, image)) {
+        m_strFault = filefault::EndsEarly(file.Size());
         return false;
+    }
     return ReadImage(image, rec, blowNumber);
 }
 
@@ -672,15 +693,22 @@ bool CW01File::ReadImage(std::span<const std::uint8_t> image, W01Record& rec, in
     // and a refused stream leaves rec as it was.
     W01Record parsed = rec;
     W01Parser parser(image, m_bHeaderOnly);
-    if (!parser.ReadIdentification() || !parser.ReadHeader(parsed.info))
+    const auto refuse = [&] {
+        m_strFault = parser.Ended() ? filefault::EndsEarly(image.size()) : filefault::DamagedAt(parser.Offset());
         return false;
+    };
+    if (!parser.ReadIdentification() || !parser.ReadHeader(parsed.info))
+        return refuse();
     // The folder list inserts this many blows: a damaged count is refused
     // here, where the file's size is known.
-    if (parsed.info.nBlowCount < 0 || static_cast<std::size_t>(parsed.info.nBlowCount) > image.size() / kSmallestBlow)
+    if (parsed.info.nBlowCount < 0 || static_cast<std::size_t>(parsed.info.nBlowCount) > image.size() / kSmallestBlow) {
+        m_strFault = filefault::Value(filefault::Say("blow count", "锤击数"), parsed.info.nBlowCount,
+                                      filefault::Say("more than the file's bytes can hold", "超出文件字节所能容纳的锤数"));
         return false;
+    }
     for (std::int32_t b = 1; b <= parsed.info.nBlowCount; ++b) {
         if (!parser.ReadBlow(parsed.blow))
-            return false;
+            return refuse();
         if (b == blowNumber)
             break;
     }

@@ -44,6 +44,9 @@ public:
     bool Read(W01Record& rec, int blowNumber) const;
     // The same over a file image in memory.
     bool ReadImage(std::span<const std::uint8_t> image, W01Record& rec, int blowNumber) const;
+    // Why the last Read or ReadImage refused the file, in the interface
+    // language.
+    const std::string& GetFault() const { return m_strFault; }
 
     // Writes rec as a new one-blow file in place of the one at path (a
     // temporary file renamed over it). rec, given in the writer's units, is
@@ -54,4 +57,7 @@ public:
     static bool Write(W01Record& rec, const std::string& path, int* error = nullptr);
     // The bytes Write would store, with the same changes to rec.
     static std::vector<std::uint8_t> WriteImage(W01Record& rec);
+
+private:
+    mutable std::string m_strFault;
 };

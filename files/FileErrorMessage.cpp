@@ -61,3 +61,8 @@ void ShowFileErrorMessage(const std::string& path, int error)
 {
     ShowMessage(FileErrorText(path, error), "Tarvex", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
 }
+
+void ShowWriteErrorMessage(const std::string& path, int error)
+{
+    ShowMessage(WriteErrorText(path, error), "Tarvex", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+}

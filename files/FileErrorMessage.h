@@ -13,3 +13,4 @@ void ShowFileErrorMessage(const std::string& path, int error);
 // The same for a file being written: a missing folder is told as the
 // folder, not as if the file were missing.
 std::string WriteErrorText(const std::string& path, int error);
+void ShowWriteErrorMessage(const std::string& path, int error);

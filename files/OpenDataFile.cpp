@@ -113,8 +113,14 @@ bool FrameState::OpenDataFile(const std::string& path)
         notices.Release(false);
         OpenFailure failure;
         failure.type = type;
+        // A file of another kind is told as such, whatever its reader
+        // found wrong in it; a damaged one with what is wrong.
+        failure.reason = ClassifyRefusedFile(path, type);
         failure.detail = std::exchange(m_strRecordFault, std::string());
-        failure.reason = failure.detail.empty() ? ClassifyRefusedFile(path, type) : OpenFailure::Damaged;
+        if (failure.reason == OpenFailure::NotThisType)
+            failure.detail.clear();
+        else if (failure.detail.empty())
+            failure.detail = DiagnoseRefusedFile(path, type);
         return RefuseOpen(path, failure);
     };
 

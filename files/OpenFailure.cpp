@@ -4,6 +4,17 @@
 
 #include "AppSettings.h"
 #include "BinaryFile.h"
+#include "CCasFile.h"
+#include "CFitFile.h"
+#include "CPdaTextConverter.h"
+#include "CQtvFile.h"
+#include "CVmdFile.h"
+#include "CW01File.h"
+#include "FileFault.h"
+#include "MessageSink.h"
+#include "PdaRecord.h"
+#include "W01Record.h"
+#include "X01Record.h"
 #include "DataFileType.h"
 
 #include <algorithm>
@@ -11,6 +22,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -107,10 +119,17 @@ std::string ReasonText(const OpenFailure& failure)
         return g_UiLanguage == 1 ? "It is not a " + TypeName(failure.type) + " record."
                                  : "它不是" + TypeName(failure.type) + "记录。";
     case OpenFailure::Damaged: {
-        const std::string own = ReaderRefusalText(failure.type);
-        if (!failure.detail.empty())
-            return (own.empty() ? std::string(Choose("Damaged record", "记录已损坏")) : own) + ": " + failure.detail
-                   + Choose(".", "。");
+        std::string own = ReaderRefusalText(failure.type);
+        if (!failure.detail.empty()) {
+            // The reader's word, then why: "The file's format is invalid:
+            // cut short at byte 256 ...".
+            for (const std::string_view mark : {"!"sv, "！"sv}) {
+                if (own.ends_with(mark))
+                    own.erase(own.size() - mark.size());
+            }
+            return (own.empty() ? std::string(Choose("Damaged record", "记录已损坏")) : own) + Choose(": ", "：")
+                   + failure.detail + Choose(".", "。");
+        }
         return !own.empty() ? own : Choose("The record in it is damaged or incomplete.", "其中的记录已损坏或不完整。");
     }
     default:
@@ -152,6 +171,9 @@ OpenFailure CheckReadableFile(const std::string& path)
 OpenFailure::Reason ClassifyRefusedFile(const std::string& path, int type)
 {
     const std::string head = ReadHead(path);
+    // An empty file is a record that lost its bytes, of any kind.
+    if (head.empty())
+        return OpenFailure::Damaged;
     const bool binary = head.find('\0') != std::string::npos;
     bool ofType = true;
     switch (type) {
@@ -178,6 +200,73 @@ OpenFailure::Reason ClassifyRefusedFile(const std::string& path, int type)
         break;
     }
     return ofType ? OpenFailure::Damaged : OpenFailure::NotThisType;
+}
+
+std::string DiagnoseRefusedFile(const std::string& path, int type)
+{
+    // The readers' own boxes were shown or held already: the second read
+    // says nothing.
+    class Silence : public MessageSink {
+    public:
+        Silence() : m_pPrevious(SetMessageSink(this)) {}
+        ~Silence() override { SetMessageSink(m_pPrevious); }
+        Silence(const Silence&) = delete;
+        Silence& operator=(const Silence&) = delete;
+        int show(const std::string&, const std::string&, unsigned) override { return MsgBox::IDOK; }
+
+    private:
+        MessageSink* m_pPrevious;
+    } silence;
+
+    switch (type) {
+    case DataFileType::Vmd: {
+        CVmdFile file;
+        if (!file.ReadHeader(path))
+            return file.GetFault();
+        return file.Read(path, 1) ? std::string() : file.GetFault();
+    }
+    case DataFileType::Qtv: {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || st.st_size < 0)
+            return {};
+        const auto size = static_cast<std::uint64_t>(st.st_size);
+        if (size < CQtvFile::kMinFileSize)
+            return filefault::CutShort(size, CQtvFile::kMinFileSize);
+        if (size > CQtvFile::kMaxFileSize)
+            return filefault::TooLarge(size, CQtvFile::kMaxFileSize);
+        CQtvFile file;
+        return file.Read(path) ? std::string() : filefault::EndsEarly(size);
+    }
+    case DataFileType::Numbered: {
+        CPdaTextConverter converter;
+        converter.m_strPath = path;
+        auto rec = std::make_unique<PdaRecord>();
+        std::string fault;
+        converter.ConvertPdaFile(*rec, &fault);
+        return fault;
+    }
+    case DataFileType::X01: {
+        CX01File file;
+        auto rec = std::make_unique<X01Record>();
+        return file.ReadHeader(path, *rec) ? std::string() : file.GetFault();
+    }
+    case DataFileType::W01: {
+        CW01File file;
+        file.m_strPath = path;
+        auto rec = std::make_unique<W01Record>();
+        return file.Read(*rec, 1) ? std::string() : file.GetFault();
+    }
+    case DataFileType::CaseResult: {
+        auto rec = std::make_unique<CCasFile>();
+        return rec->Read(path) ? std::string() : rec->GetFault();
+    }
+    case DataFileType::FitResult: {
+        auto rec = std::make_unique<CFitFile>();
+        return rec->Read(path) ? std::string() : rec->GetFault();
+    }
+    default:
+        return {};
+    }
 }
 
 std::string ReaderRefusalText(int type)

@@ -43,6 +43,12 @@ OpenFailure CheckReadableFile(const std::string& path);
 // for a binary format, a binary file for a text format, another format's
 // signature), else Damaged.
 OpenFailure::Reason ClassifyRefusedFile(const std::string& path, int type);
+// Why the reader of the type refuses the file, in the interface language
+// ("cut short at byte 16609 (the record needs 33218 bytes)", "too large for
+// the format: ..."), asked of the reader again after a refusal that did not
+// say; empty when the reader takes the file (the refusal then came from a
+// check beyond the format's own, or from the folder list).
+std::string DiagnoseRefusedFile(const std::string& path, int type);
 // The message a type's reader has always shown for a file it refuses, in
 // the interface language; empty for a reader that has none.
 std::string ReaderRefusalText(int type);

@@ -56,8 +56,8 @@ bool FrameState::Read000File(const std::string& path)
     const auto rec = std::make_unique<PdaRecord>();
     std::string fault;
     if (!converter.ConvertPdaFile(*rec, &fault)) {
-        if (!fault.empty())
-            return RefuseDamagedRecord(fault);
+        // The open routine tells the reason after the reader's word.
+        m_strRecordFault = fault;
         ShowMessage(ReaderRefusalText(DataFileType::Numbered), "Error", MsgBox::MB_OK);
         return false;
     }
@@ -197,6 +197,6 @@ bool FrameState::SaveAs000File(const std::string& path, int strainA, int strainB
     int error = 0;
     if (CPdaTextConverter::ExportPak(*rec, path, &error))
         return true;
-    ShowFileErrorMessage(path, error);
+    ShowWriteErrorMessage(path, error);
     return false;
 }

@@ -37,17 +37,6 @@ std::string FormatLocal(std::time_t t, const char* format)
     return std::string(text, n);
 }
 
-// The file name without folder and extension.
-std::string PileIdFromPath(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    return name;
-}
-
 float SensitivityOf(const std::array<float, 4>& sensitivities, int channel)
 {
     return channel >= 0 && channel < 4 ? sensitivities[static_cast<std::size_t>(channel)] : 0.0f;
@@ -100,7 +89,7 @@ bool FrameState::ReadQtvFile(const std::string& path)
     info.m_strConstructionDate = info.m_strTestDate;
     info.m_strTestTime = FormatLocal(written, "%H:%M:%S");
     info.m_nBlowCount = 1;
-    info.m_strPileId = PileIdFromPath(path);
+    info.m_strPileId = CQtvFile::PileIdFromPath(path);
     info.m_strInstrumentModel = m_TestInfo.m_strInstrumentModel;
     SetTestInfo(info);
 
@@ -183,7 +172,7 @@ bool WriteQtv(CQtvFile& rec, const std::string& path)
     int error = 0;
     if (rec.Write(path, &error))
         return true;
-    ShowFileErrorMessage(path, error);
+    ShowWriteErrorMessage(path, error);
     return false;
 }
 

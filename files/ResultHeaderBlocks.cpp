@@ -14,6 +14,7 @@
 #include "ProgramUtils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <span>
@@ -146,6 +147,10 @@ bool SaveResultImage(const std::string& path, const std::vector<std::uint8_t>& i
     int error = 0;
     if (SaveFileAtomically(path, image, error))
         return true;
-    ShowMessage("Can't Open File\n" + FileErrorText(path, error), "ERROR", MsgBox::MB_OK);
+    // The format's word belongs to a file that could not be made; a disk
+    // that filled while it was written is told as that alone.
+    const bool writing = error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO;
+    ShowMessage((writing ? std::string() : std::string("Can't Open File\n")) + WriteErrorText(path, error), "ERROR",
+                MsgBox::MB_OK);
     return false;
 }

@@ -4,6 +4,7 @@
 // the chosen name, and the written file dated by the test.
 #include "FrameState.h"
 
+#include "CQtvFile.h"
 #include "DateText.h"
 #include "FrameObserver.h"
 #include "AppSettings.h"
@@ -79,18 +80,6 @@ public:
     std::vector<std::string> m_Lines;
 };
 
-// The file name without folder and extension: what a QTV file's pile ID is
-// read from.
-std::string FileStem(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    return name;
-}
-
 } // namespace
 
 std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) const
@@ -120,7 +109,7 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
             list.Field(info.m_strProjectName, 256, true, "Project Name", "工程名称");
         // A QTV file names its pile by its file name.
         if (qtv)
-            list.Text(info.m_strPileId, FileStem(choice.GetTargetPath()), "Pile ID", "桩号");
+            list.Text(info.m_strPileId, CQtvFile::PileIdFromPath(choice.GetTargetPath()), "Pile ID", "桩号");
         else if (x01)
             list.Text(info.m_strPileId, "", "Pile ID", "桩号");
         else if (w01)

@@ -19,6 +19,7 @@ bool FrameState::ReadVmdFile(const std::string& path)
 {
     CVmdFile file;
     if (!file.Read(path, 0)) {
+        m_strRecordFault = file.GetFault();
         ShowVmdFileError();
         return false;
     }
@@ -28,6 +29,10 @@ bool FrameState::ReadVmdFile(const std::string& path)
     // 3 and 4. Checked before anything changes, so that a refused file
     // leaves the open record as it was.
     if (kind != 3 && kind != 4 && (h.channelCodes[2] == 1 || h.channelCodes[3] == 1)) {
+        const std::string k = std::to_string(kind);
+        m_strRecordFault = g_UiLanguage == 1
+                               ? "a force channel in pair 3 or 4, which a record of kind " + k + " does not have"
+                               : "第 3 或第 4 对通道为力通道，而类型 " + k + " 的记录没有这两对力通道";
         ShowVmdFileError();
         return false;
     }
@@ -43,6 +48,7 @@ bool FrameState::ReadVmdFile(const std::string& path)
             return RefuseDamagedRecord(blowCount == 1 ? firstFault : blowfault::OfBlow(1, firstFault));
         ++first;
         if (!file.Read(path, first)) {
+            m_strRecordFault = blowfault::OfBlow(first, file.GetFault());
             ShowVmdFileError();
             return false;
         }

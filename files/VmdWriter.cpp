@@ -327,7 +327,7 @@ bool FrameState::SaveVmdFile(const std::string& path, int strainA, int strainB, 
         && RunStep(error, [&] { return CVmdFile::WriteBlow(save.GetTempPath(), h, accel, strain, 0); })
         && RunStep(error, [&] { return save.Commit(); });
     if (!written)
-        ShowFileErrorMessage(path, error);
+        ShowWriteErrorMessage(path, error);
     return written;
 }
 
@@ -483,7 +483,7 @@ bool FrameState::SaveVmd3File(const std::string& path, int strainA, int strainB,
                          && RunStep(error, [&] { return save.Commit(); });
     file.Release();
     if (!written)
-        ShowFileErrorMessage(path, error);
+        ShowWriteErrorMessage(path, error);
     return written;
 }
 
@@ -550,7 +550,9 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
     // replacing that file would leave the record's blow numbers pointing at
     // other blows.
     if (IsSameFile(path, source)) {
-        ShowFileErrorMessage(path, EACCES);
+        ShowMessage(g_UiLanguage == 1 ? "Cannot save " + path + ": it is the record open, whose blows are read from it."
+                                      : "无法保存 " + path + "：它就是当前打开的记录，各锤正从中读取。",
+                    "Tarvex", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
         return false;
     }
     CVmdFile first;
@@ -585,7 +587,7 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
     int error = 0;
     if (!RunStep(error, [&] { return save.Begin(!whole); })
         || !RunStep(error, [&] { return CVmdFile::WriteHeader(save.GetTempPath(), info, kind, "QTVPDA5FX"); })) {
-        ShowFileErrorMessage(path, error);
+        ShowWriteErrorMessage(path, error);
         return false;
     }
 
@@ -681,12 +683,12 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
         if (!RunStep(error, [&] {
                 return CVmdFile::WriteBlow(save.GetTempPath(), h, accel, strain, static_cast<int>(slot));
             })) {
-            ShowFileErrorMessage(path, error);
+            ShowWriteErrorMessage(path, error);
             return false;
         }
     }
     if (!RunStep(error, [&] { return save.Commit(); })) {
-        ShowFileErrorMessage(path, error);
+        ShowWriteErrorMessage(path, error);
         return false;
     }
     m_bVmdxSaved = true;

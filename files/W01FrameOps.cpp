@@ -242,6 +242,6 @@ bool FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB
     int error = 0;
     if (CW01File::Write(*rec, path, &error))
         return true;
-    ShowFileErrorMessage(path, error);
+    ShowWriteErrorMessage(path, error);
     return false;
 }

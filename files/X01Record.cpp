@@ -8,6 +8,7 @@
 #include "ByteWriter.h"
 #include "CChannelSettings.h"
 #include "FileErrorMessage.h"
+#include "FileFault.h"
 #include "MathOperation.h"
 #include "ProgramUtils.h"
 
@@ -292,21 +293,23 @@ bool CX01File::ReadImage(std::span<const std::uint8_t> image, X01Record& rec, in
 
 bool CX01File::ReadHeader(const std::string& path, X01Record& rec)
 {
+    m_strFault.clear();
     if (path.empty())
         return false;
     BinaryFile file;
     if (!file.Open(path, BinaryFile::Mode::Read, kLongestFile)) {
         const int error = errno;
+        m_strFault = filefault::OpenFailed(path, error, kLongestFile);
         ShowFileErrorMessage(path, error);
         return false;
     }
     const std::uint64_t blows = file.Size() / kBlockSize;
     m_nBlowCount = static_cast<int>(std::min<std::uint64_t>(blows, std::numeric_limits<int>::max()));
-    if (m_nBlowCount < 1)
-        return false;
     std::array<std::uint8_t, kHeaderSize> header{};
-    if (!file.ReadAt(kHeaderOffset, header))
+    if (m_nBlowCount < 1 || !file.ReadAt(kHeaderOffset, header)) {
+        m_strFault = filefault::CutShort(file.Size(), kBlockSize);
         return false;
+    }
     X01Record parsed = rec;
     if (!ParseHeader(header, parsed))
         return false;
@@ -409,7 +412,7 @@ bool CX01File::Write(const X01Record& rec, const std::string& path, int blowInde
         return false;
     int error = 0;
     if (!SaveFileAtomically(path, MakeBlock(rec, FileNameField(path), blowIndex), error)) {
-        ShowFileErrorMessage(path, error);
+        ShowWriteErrorMessage(path, error);
         return false;
     }
     return true;

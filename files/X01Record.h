@@ -78,6 +78,8 @@ public:
     // The header of block 0 of the file at path, without channels and
     // without conversion; sets m_nBlowCount. False without a whole block.
     bool ReadHeader(const std::string& path, X01Record& rec);
+    // Why the last ReadHeader refused the file, in the interface language.
+    const std::string& GetFault() const { return m_strFault; }
     // The same two over a file image in memory.
     bool ReadImage(std::span<const std::uint8_t> image, X01Record& rec, int index);
     bool ReadHeaderImage(std::span<const std::uint8_t> image, X01Record& rec);
@@ -115,4 +117,6 @@ public:
 private:
     bool ParseBlock(std::span<const std::uint8_t> block, X01Record& rec) const;
     bool ParseHeader(std::span<const std::uint8_t> header, X01Record& rec) const;
+
+    std::string m_strFault;
 };

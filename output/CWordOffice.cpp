@@ -102,7 +102,7 @@ bool CWordOffice::ShowDocuments()
             path = NewWordShowPath();
             int error = 0;
             if (path.empty() || !doc->Save(path, error)) {
-                ShowFileErrorMessage(path.empty() ? GetUserDataFolder() + "Documents/" : path,
+                ShowWriteErrorMessage(path.empty() ? GetUserDataFolder() + "Documents/" : path,
                                      path.empty() ? EACCES : error);
                 ok = false;
                 continue;
@@ -218,7 +218,7 @@ bool CWordOffice::SaveDocument()
     }
     int error = 0;
     if (!m_wdDoc->Save(m_wdDoc->Path(), error)) {
-        ShowFileErrorMessage(m_wdDoc->Path(), error);
+        ShowWriteErrorMessage(m_wdDoc->Path(), error);
         return false;
     }
     return true;
@@ -232,7 +232,7 @@ bool CWordOffice::SaveAs(const std::string& path)
     }
     int error = 0;
     if (!m_wdDoc->Save(path, error)) {
-        ShowFileErrorMessage(path, error != 0 ? error : EIO);
+        ShowWriteErrorMessage(path, error != 0 ? error : EIO);
         return false;
     }
     return true;

@@ -367,7 +367,7 @@ bool ExcelExport::Save(const std::string& path)
         WriteOriginalSamples(excel, sheet, m_Names, m_Curves);
     int error = 0;
     if (!excel.SaveAs(path, error)) {
-        m_strError = FileErrorText(path, error);
+        m_strError = WriteErrorText(path, error);
         return false;
     }
     return true;

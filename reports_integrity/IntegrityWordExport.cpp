@@ -112,7 +112,7 @@ IntegrityWordResult WriteIntegrityWordReport(const IntegrityWordRequest& request
     }
     int error = 0;
     if (!writer->m_wdDoc->Save(request.outputPath, error)) {
-        result.message = FileErrorText(request.outputPath, error != 0 ? error : EIO);
+        result.message = WriteErrorText(request.outputPath, error != 0 ? error : EIO);
         return result;
     }
     result.pages = writer->GetPageCount();

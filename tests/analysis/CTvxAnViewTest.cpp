@@ -13,6 +13,7 @@
 #include "MessageSink.h"
 #include "ModelSetPage.h"
 #include "ResultSummary.h"
+#include "WaveCurvesArea.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -109,6 +111,47 @@ TEST_F(CTvxAnViewTest, ButtonsFitTheirTextsAt1366)
     g_UiLanguage = 1;
 }
 
+// The model page at the height it gets on a 1366 x 768 screen, in either
+// language: every caption shows whole, clear of the other captions and of
+// the fields.
+TEST_F(CTvxAnViewTest, ModelPageCaptionsShowWholeAt1366)
+{
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        g_UiLanguage = language;
+        CTvxAnView shown{state};
+        shown.resize(1366, 640);
+        shown.show();
+        const ModelSetPage* page = shown.ModelPage();
+        // The engineer brings the page up with its tab.
+        QTabWidget* tabs = shown.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        tabs->setCurrentIndex(tabs->indexOf(const_cast<ModelSetPage*>(page)));
+        QApplication::processEvents();
+        // The view's own size for the page at this window size.
+        ASSERT_LT(page->height(), 200);
+        const auto inPage = [page](const QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
+        std::vector<QRect> taken;
+        for (int k = 0; k < ModelSetPage::kFieldCount; ++k) {
+            const QLabel* label = page->Label(k);
+            SCOPED_TRACE(label->text().toStdString());
+            const QFontMetrics metrics(label->font());
+            const QStringList lines = label->text().split(QLatin1Char('\n'));
+            int widest = 0;
+            for (const QString& line : lines)
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            EXPECT_GE(label->contentsRect().width(), widest);
+            EXPECT_GE(label->contentsRect().height(), static_cast<int>(lines.size()) * metrics.height());
+            for (const QRect& other : taken)
+                EXPECT_FALSE(inPage(label).intersects(other));
+            taken.push_back(inPage(label));
+            taken.push_back(inPage(page->Edit(k)));
+            EXPECT_TRUE(page->rect().contains(inPage(label)));
+        }
+    }
+    g_UiLanguage = 1;
+}
+
 // New data: the measured pair, nothing to compute yet, the marker at tp and
 // the window commands open for segment 0.
 TEST_F(CTvxAnViewTest, NewDataFromTheCaseComputation)
@@ -134,8 +177,11 @@ TEST_F(CTvxAnViewTest, NewDataFromTheCaseComputation)
     const TvxAnViewLogic::WindowMenuState menu = view.CurrentWindowMenu();
     EXPECT_TRUE(menu.startEnabled);
     EXPECT_TRUE(menu.endEnabled);
-    // The four match-window bars at 4h/5 + 20, + 10, + 0 and - 10.
+    // The four match-window bars at 4/5 of the curves' area + 20, + 10, + 0
+    // and - 10.
     const QImage* panel = view.DrawWaves(QRect(0, 0, 800, 300));
+    const QRect curves = WaveCurvesArea::Of(800, 300);
+    const int barRow = curves.top() + 4 * curves.height() / 5;
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         float ta = 0.0f;
@@ -144,8 +190,8 @@ TEST_F(CTvxAnViewTest, NewDataFromTheCaseComputation)
         const int xa = TvxAnViewLogic::TimeToPixel(ta, m.GetAnalysisLength(), 800);
         const int xb = TvxAnViewLogic::TimeToPixel(tb, m.GetAnalysisLength(), 800);
         ASSERT_LT(xa, xb);
-        EXPECT_EQ(panel->pixelColor((xa + xb) / 2, 240 + (2 - k) * 10), QColor(250, 150, 150));
-        EXPECT_EQ(panel->pixelColor(xa, 240 + (2 - k) * 10 - 3), QColor(250, 150, 150));
+        EXPECT_EQ(panel->pixelColor((xa + xb) / 2, barRow + (2 - k) * 10), QColor(250, 150, 150));
+        EXPECT_EQ(panel->pixelColor(xa, barRow + (2 - k) * 10 - 3), QColor(250, 150, 150));
     }
     // Peak of the measured force in row 0, the wave speed in m/s in row 8.
     EXPECT_EQ(view.ValueEdit(0)->text().toStdString(), FormatFixed2(m.GetMeasuredForce().PeakValue(false)));

@@ -427,7 +427,8 @@ TEST_F(CCasFileTest, WriteFailureIsReportedAndKeepsNoFile)
     ASSERT_NE(rec, nullptr);
     EXPECT_FALSE(rec->Write("/nonexistent/folder/x.cas"));
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "Can't Open File\n/nonexistent/folder/x.cas was not found.");
+    EXPECT_EQ(sink.messages()[0].text,
+              "Can't Open File\nCannot write /nonexistent/folder/x.cas: the folder /nonexistent/folder does not exist.");
     EXPECT_EQ(sink.messages()[0].caption, "ERROR");
     EXPECT_EQ(sink.messages()[0].type, MsgBox::MB_OK);
 }

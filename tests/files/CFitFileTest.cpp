@@ -334,7 +334,8 @@ TEST_F(CFitFileTest, ReadHeaderAndFilesThatCannotBeOpened)
     EXPECT_FALSE(rec.Write("/nonexistent/folder/x.fit"));
     ASSERT_EQ(sink.count(), 2u);
     // The writer then says which file and why.
-    EXPECT_EQ(sink.messages()[1].text, "Can't Open File\n/nonexistent/folder/x.fit was not found.");
+    EXPECT_EQ(sink.messages()[1].text,
+              "Can't Open File\nCannot write /nonexistent/folder/x.fit: the folder /nonexistent/folder does not exist.");
     for (const auto& m : sink.messages()) {
         EXPECT_TRUE(m.text.starts_with("Can't Open File"));
         EXPECT_EQ(m.caption, "ERROR");

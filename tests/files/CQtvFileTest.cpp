@@ -19,6 +19,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -568,7 +569,8 @@ TEST_F(QtvFrameTest, SaveAsQtvFileReportsATargetItCannotWrite)
     const std::string path = ::testing::TempDir() + "tarvex_no_such_folder/x.QTV";
     frame.SaveAsQtvFile(path, 0, 1, 0, 1);
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, path + " was not found.");
+    EXPECT_EQ(sink.messages()[0].text, "Cannot write " + path + ": the folder "
+                                           + std::filesystem::path(path).parent_path().string() + " does not exist.");
 }
 
 // The file for the other analysis program: acceleration from the

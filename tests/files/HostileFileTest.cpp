@@ -40,6 +40,7 @@ const std::string kSamples = TARVEX_SAMPLES;
 struct Format {
     const char* extension;
     const char* sample;
+    // The reader's word a refusal starts with.
     const char* damagedText;
     // The folder list reads the record, not only the file's time.
     bool listingReads;
@@ -48,7 +49,7 @@ const Format kFormats[] = {
     {"VMDX", "P07.VMDX", ".VMD File Error", true},
     {"QTV", "P07-20.QTV", "File Not Open", false},
     {"000", "P07-20.000", "000 File Not Open", false},
-    {"W01", "P07-20.W01", "The record in it is damaged or incomplete.", true},
+    {"W01", "P07-20.W01", "Damaged record", true},
     {"cas", "P12.cas", "File Not Open", true},
     {"fit", "P07-20.fit", "Can't Open File", true},
 };
@@ -192,7 +193,7 @@ TEST_F(HostileFileTest, TheReadersFileOpensOnlyARegularFileWithinItsBound)
 }
 
 // A good record followed by a hole up to 4 GiB (no disk used), beyond the
-// largest file of every format, is refused as damaged without being read:
+// largest file of every format, is refused as too large without being read:
 // a read would take gigabytes of memory and many seconds.
 TEST_F(HostileFileTest, AFileLargerThanItsFormatHoldsIsRefusedBeforeItIsRead)
 {
@@ -212,7 +213,9 @@ TEST_F(HostileFileTest, AFileLargerThanItsFormatHoldsIsRefusedBeforeItIsRead)
         EXPECT_FALSE(frame.OpenDataFile(path));
         EXPECT_EQ(frame.GetOpenFailure().reason, OpenFailure::Damaged);
         ASSERT_EQ(sink.count(), 1u);
-        EXPECT_EQ(sink.messages()[0].text, "Cannot open " + path + ":\n" + f.damagedText);
+        EXPECT_TRUE(sink.messages()[0].text.starts_with("Cannot open " + path + ":\n" + f.damagedText
+                                                        + ": too large for the format: 4294967296 bytes"))
+            << sink.messages()[0].text;
         // Nor does the folder list where it reads the record.
         TestFileInfo entry;
         entry.m_strPath = path;

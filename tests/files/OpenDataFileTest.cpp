@@ -161,22 +161,32 @@ TEST_F(OpenDataFileTest, ARefusedFileIsToldWhichAndWhyAndThePreviousStays)
     std::vector<std::uint8_t> halfQtv = vmdfix::ReadFile(made / "whole.QTV");
     halfQtv.resize(halfQtv.size() / 2);
     std::vector<std::uint8_t> halfVmd = openfix::MakeVmd(recipe).bytes;
-    halfVmd.resize(halfVmd.size() / 2);
+    const std::size_t wholeVmd = halfVmd.size();
+    halfVmd.resize(wholeVmd / 2);
+    // Where the copy broke off, and how long the record is (at least).
+    const auto cut = [](std::size_t at, std::size_t whole) {
+        return "cut short at byte " + std::to_string(at) + " (the record needs at least " + std::to_string(whole)
+               + " bytes).";
+    };
     const std::string header = "PILE P07\r\nAREA 0.16\r\n";
     struct Format {
         const char* extension;
         std::vector<std::uint8_t> damaged;
-        const char* damagedText;
+        std::string damagedText;
         const char* typeName;
     };
+    // A QTV file holds at least 15360 bytes, an X01 block 8448, a CASE
+    // record 164897, a fit record its 165774 bytes of blocks.
     const Format formats[] = {
-        {"VMDX", halfVmd, ".VMD File Error", "VMD"},
-        {"QTV", halfQtv, "File Not Open", "QTV"},
-        {"000", {header.begin(), header.end()}, "000 File Not Open", "PDA text (.000)"},
-        {"X01", std::vector<std::uint8_t>(256, 0), "The file's format is invalid!", "X01"},
-        {"W01", std::vector<std::uint8_t>(64, 0), "The record in it is damaged or incomplete.", "W01"},
-        {"cas", signed40("TvxCas-1"), "File Not Open", "CASE result"},
-        {"fit", signed40("Fit"), "Can't Open File", "fit result"},
+        {"VMDX", halfVmd, ".VMD File Error: " + cut(wholeVmd / 2, wholeVmd), "VMD"},
+        {"QTV", halfQtv, "File Not Open: " + cut(halfQtv.size(), 15360), "QTV"},
+        {"000", {header.begin(), header.end()},
+         "000 File Not Open: its header gives no sample interval (STIME=, FRE: or FREQ:).", "PDA text (.000)"},
+        {"X01", std::vector<std::uint8_t>(256, 0), "The file's format is invalid: " + cut(256, 8448), "X01"},
+        // Its first item is of no group a W01 record starts with.
+        {"W01", std::vector<std::uint8_t>(64, 0), "Damaged record: damaged at byte 0.", "W01"},
+        {"cas", signed40("TvxCas-1"), "File Not Open: " + cut(40, 164897), "CASE result"},
+        {"fit", signed40("Fit"), "Can't Open File: " + cut(40, 165774), "fit result"},
     };
     const std::string text = "Project notes, not a record.\n";
     const std::vector<std::uint8_t> binary = {0x7F, 'E', 'L', 'F', 2, 1, 1, 0, 0, 0};
@@ -244,9 +254,10 @@ TEST_F(OpenDataFileTest, ARefusedFileIsToldWhichAndWhyAndThePreviousStays)
     const struct {
         std::string path;
         OpenFailure::Reason reason;
-        const char* why;
+        std::string why;
     } beside[] = {
-        {folder / "refused.vmd", OpenFailure::Damaged, ".VMD File Error"},
+        {folder / "refused.vmd", OpenFailure::Damaged,
+         ".VMD File Error: a force channel in pair 3 or 4, which a record of kind 0 does not have."},
         {folder / "notes", OpenFailure::NotThisType, "Its name has no extension of a record this program opens."},
     };
     for (const auto& c : beside) {

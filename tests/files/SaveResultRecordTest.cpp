@@ -12,6 +12,7 @@
 #include "FrameObserver.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
+#include "FileSizeLimit.h"
 #include "ResultSummary.h"
 #include "SampleBlow.h"
 #include "ScratchFolder.h"
@@ -206,7 +207,8 @@ TEST_F(SaveResultRecordTest, AnUnwritableRecordIsToldWhatFailedAndWhy)
     const std::string underFile = m_folder / "plain/b.fit";
     const std::string locked = m_folder / "locked/c.cas";
     std::vector<Case> cases = {
-        {FrameState::ModeCaseAnalysis, 1, missing, missing + " was not found."},
+        {FrameState::ModeCaseAnalysis, 1, missing,
+         "Cannot write " + missing + ": the folder " + (m_folder / "missing") + " does not exist."},
         {FrameState::ModeMatchAnalysis, 1, underFile, "A part of the path of " + underFile + " is a file, not a folder."},
         {FrameState::ModeCaseAnalysis, 0, underFile, underFile + " 的路径中有一部分是文件，不是文件夹。"},
     };
@@ -237,6 +239,21 @@ TEST_F(SaveResultRecordTest, AnUnwritableRecordIsToldWhatFailedAndWhy)
         }));
     }
     std::filesystem::permissions(m_folder / "locked", std::filesystem::perms::owner_all);
+
+    // A disk that fills while the record is written: the file could be
+    // opened, so the message tells the disk, not an open that failed.
+    for (const int mode : {FrameState::ModeCaseAnalysis, FrameState::ModeMatchAnalysis}) {
+        const std::string path = m_folder / (mode == FrameState::ModeCaseAnalysis ? "full.cas" : "full.fit");
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(filesizelimit::Run(4096, [&] {
+            g_UiLanguage = 1;
+            m_frame.SetFunctionMode(mode);
+            RecordingMessageSink sink;
+            return !m_frame.SaveResultRecord(path) && sink.count() == 1u
+                   && sink.messages()[0].text == "The file size limit was reached while accessing " + path + "."
+                   && !std::filesystem::exists(path);
+        }));
+    }
     EXPECT_FALSE(std::filesystem::exists(HistoryPath()));
 }
 

@@ -279,7 +279,8 @@ TEST_F(VmdWriterTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
     const std::string missing = (dir / "missing" / "x.VMD").string();
     const std::string folder = (dir / "target.VMD").string();
     const Case cases[] = {
-        {missing, missing + " was not found."},
+        {missing, "Cannot write " + missing + ": the folder " + std::filesystem::path(missing).parent_path().string()
+                     + " does not exist."},
         {folder, folder + " contains an incorrect path."},
         {longName, longName + " contains an incorrect path."},
     };

@@ -471,9 +471,12 @@ TEST_F(VmdxSaveTest, AFailedSaveIsReportedAndLeavesTheFrameUnsaved)
     };
     const std::string missing = ::testing::TempDir() + "tarvex_no_such_folder/x.VMDX";
     const Case cases[] = {
-        {"target folder missing", missing, missing + " was not found."},
+        {"target folder missing", missing,
+         "Cannot write " + missing + ": the folder " + std::filesystem::path(missing).parent_path().string()
+             + " does not exist."},
         // Its blows are still being read while the .VMDX is written.
-        {"target is the record's own file", source.path(), "Access to " + source.path() + " was denied."},
+        {"target is the record's own file", source.path(),
+         "Cannot save " + source.path() + ": it is the record open, whose blows are read from it."},
     };
     const std::vector<std::uint8_t> sourceBytes = vmdfix::ReadFile(source.path());
     for (const Case& c : cases) {

@@ -563,8 +563,11 @@ TEST(X01RecordTest, FileErrorsAreReported)
     EXPECT_FALSE(x01.Read(rec, 0));
     EXPECT_FALSE(x01.ReadHeader(missing, rec));
     ASSERT_EQ(sink.count(), 3u);
-    for (const RecordingMessageSink::Message& m : sink.messages())
-        EXPECT_EQ(m.text, missing + " was not found.");
+    // The writer tells the folder; the readers the file.
+    EXPECT_EQ(sink.messages()[0].text, "Cannot write " + missing + ": the folder "
+                                           + std::filesystem::path(missing).parent_path().string() + " does not exist.");
+    EXPECT_EQ(sink.messages()[1].text, missing + " was not found.");
+    EXPECT_EQ(sink.messages()[2].text, missing + " was not found.");
 }
 
 // --- The per-file state's X01 operations ---------------------------------
@@ -835,5 +838,6 @@ TEST_F(X01FrameTest, SaveAsX01FileReportsATargetItCannotWrite)
     const std::string path = ::testing::TempDir() + "tarvex_no_such_folder/x.X01";
     frame.SaveAsX01File(path, 0, 1, 0, 1);
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, path + " was not found.");
+    EXPECT_EQ(sink.messages()[0].text, "Cannot write " + path + ": the folder "
+                                           + std::filesystem::path(path).parent_path().string() + " does not exist.");
 }
