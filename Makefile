@@ -43,8 +43,8 @@ asan-test: setup
 
 # The busy-window and worker-job tests under ThreadSanitizer, with every
 # run that works on a worker: the pile-driving table, the spreadsheet export
-# and the Word report. The system's Qt is not built for it;
-# tests/support/tsan-qt.supp leaves Qt's internals out.
+# and the Word report. The system's Qt and the libraries under it are not
+# built for it; tests/support/tsan-qt.supp leaves their internals out.
 TSAN_TESTS = CWaitControllerTest WaitThreadTest CWorkerJobTest BusyWindowPictureTest CTvxResTabViewTest \
   CPilingDrivingViewTest ExcelExportTest CCarryCapacityReportTest
 # Their test suites, as ctest names the cases ("Suite.Case").

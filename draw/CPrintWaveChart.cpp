@@ -219,13 +219,16 @@ void CPrintWaveChart::DrawTimeAxes(float valueStep, float timeStep, float travel
     const int timeRow = m_nBottom + gap * s;
     const int travelRow = timeRow + (th + gap) * s;
     SelectCaptionTextFont(charHeight);
-    const int timeCaptionLeft = m_outer.right - dc.GetTextExtent(QStringLiteral("T(/10ms)")).width();
-    const int travelCaptionLeft = m_outer.right - dc.GetTextExtent(QStringLiteral("2L/C")).width();
+    // The captions end a gap inside the chart's edge: a picture is cut at
+    // its edge, and a word processor's face may run a little wider.
+    const int captionRight = m_outer.right - gap;
+    const int timeCaptionLeft = captionRight - dc.GetTextExtent(QStringLiteral("T(/10ms)")).width();
+    const int travelCaptionLeft = captionRight - dc.GetTextExtent(QStringLiteral("2L/C")).width();
     dc.SetTextAlign(DeviceContext::AlignRight | DeviceContext::AlignTop);
     if (timeStep > 0.0f)
-        dc.TextOut(m_outer.right, timeRow, QStringLiteral("T(/10ms)"));
+        dc.TextOut(captionRight, timeRow, QStringLiteral("T(/10ms)"));
     if (travelTimeStep > 0.0f)
-        dc.TextOut(m_outer.right, travelRow, QStringLiteral("2L/C"));
+        dc.TextOut(captionRight, travelRow, QStringLiteral("2L/C"));
     SelectAxisPenAndTickFont();
     dc.SetTextAlign(DeviceContext::AlignCenter | DeviceContext::AlignTop);
     // A number is written only where it stays clear of the chart's left

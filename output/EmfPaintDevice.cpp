@@ -56,6 +56,41 @@ constexpr std::uint32_t kFontHandle = 3;
 constexpr std::uint16_t kHandleCount = 4;
 constexpr int kHeaderSize = 108;
 
+} // namespace
+
+QString MetafileFaceName(const QString& family)
+{
+    // The family as this machine resolved it may carry its foundry
+    // ("Nimbus Sans [urw]"), and it is often the metric twin of a face
+    // every word processor knows: the metafile names that face, so that
+    // its texts are set at the widths they were measured with.
+    QString face = family;
+    const auto foundry = face.indexOf(QLatin1String(" ["));
+    if (foundry > 0)
+        face.truncate(foundry);
+    static const struct {
+        const char* local;
+        const char* known;
+    } kTwins[] = {
+        {"Nimbus Sans", "Arial"},
+        {"Liberation Sans", "Arial"},
+        {"Arimo", "Arial"},
+        {"Nimbus Roman", "Times New Roman"},
+        {"Liberation Serif", "Times New Roman"},
+        {"Tinos", "Times New Roman"},
+        {"Nimbus Mono PS", "Courier New"},
+        {"Liberation Mono", "Courier New"},
+        {"Cousine", "Courier New"},
+    };
+    for (const auto& twin : kTwins) {
+        if (face.compare(QLatin1String(twin.local), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(twin.known);
+    }
+    return face;
+}
+
+namespace {
+
 // One record being built: its type, a size word filled in at the end, and
 // the fields in order.
 class Record {
@@ -298,7 +333,7 @@ public:
             .U8(0)
             .U8(0)
             .U8(0);
-        const QString face = font.family().left(31);
+        const QString face = MetafileFaceName(font.family()).left(31);
         for (int i = 0; i < 32; ++i)
             fontRecord.U16(i < face.size() ? face.at(i).unicode() : 0);
         Emit(fontRecord);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QPaintDevice>
 #include <QSaveFile>
+#include <QString>
 
 #include <memory>
 #include <string>
@@ -61,6 +62,11 @@ private:
 // does one whose extension is "emf" or "EMF"; any other extension, with its
 // dot, becomes ".emf".
 void EnsureEmfExtension(std::string& path);
+
+// The face name a metafile's text records carry for a font family of this
+// machine: without a foundry, and as the face it stands in for where it is
+// the metric twin of a common one ("Nimbus Sans" is written "Arial").
+QString MetafileFaceName(const QString& family);
 
 // A metafile of width x height screen pixels at path (its extension made
 // ".emf" first); an existing file there is replaced when it is closed. Null

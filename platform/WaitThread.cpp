@@ -28,6 +28,23 @@ BusyWindowFactory& windowFactory()
     return factory;
 }
 
+// What workers post to the GUI thread through. The queue is made on the GUI
+// thread while the application starts, before any worker exists: made by
+// the first worker that posts, the queue's own members would be of that
+// worker's making and read by the GUI thread through Qt's event queue alone,
+// which no race checker sees.
+const GuiCallQueue::Sender* s_pGuiSender = nullptr;
+
+void makeGuiQueue()
+{
+    if (s_pGuiSender != nullptr)
+        return;
+    // Lives as long as the program: a worker may post until the end.
+    auto* queue = new GuiCallQueue;
+    s_pGuiSender = new GuiCallQueue::Sender(queue->MakeSender());
+}
+Q_COREAPP_STARTUP_FUNCTION(makeGuiQueue)
+
 // Runs the call on the GUI thread: at once when already there, else queued
 // in the order of the calls. False when it was queued.
 bool onGuiThread(std::function<void()> call)
@@ -35,13 +52,7 @@ bool onGuiThread(std::function<void()> call)
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || QThread::currentThread() == app->thread())
         return true;
-    static const GuiCallQueue::Sender sender = [app] {
-        // Lives as long as the program: a worker may post until the end.
-        auto* queue = new GuiCallQueue;
-        queue->moveToThread(app->thread());
-        return queue->MakeSender();
-    }();
-    sender.Post(std::move(call));
+    s_pGuiSender->Post(std::move(call));
     return false;
 }
 

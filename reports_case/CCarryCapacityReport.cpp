@@ -37,7 +37,8 @@ constexpr int kValueColumn = 1559;
 // The grids' paddings: 3 pt on the left, half a point on the right.
 constexpr int kGridLeftPadding = 60;
 constexpr int kGridRightPadding = 10;
-// Format Five's grid rows are exactly 15 pt.
+// Format Five's grid rows are 15 pt; a row whose value wraps (a long pile
+// ID) grows rather than cut its second line off.
 constexpr int kSummaryRowHeight = 15 * kTwipsPerPoint;
 constexpr int kGridColumns = 31;
 // Blank paragraphs between a chart and the grid under it.
@@ -633,7 +634,7 @@ bool CCarryCapacityReport::WriteChartWithSummary(const CCaseReportModel& model, 
     for (std::size_t r = 0; r < 5; ++r) {
         WordTableRow row;
         row.heightTwips = kSummaryRowHeight;
-        row.exactHeight = true;
+        row.exactHeight = false;
         for (std::size_t g = 0; g < 3; ++g) {
             row.cells.push_back(Cell(model.m_strResultBlock[6 * r + 2 * g], 4, 0));
             row.cells.push_back(Cell(":", 1, 0));

@@ -9,6 +9,7 @@
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
+#include "ScratchFolder.h"
 #include "WaveSelection.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,8 @@ TEST_F(DrivingRecordJobTest, EnergyRatioAtMost100)
 // has gone says which blow it could not read, without a message box.
 TEST_F(DrivingRecordJobTest, StopAndFailure)
 {
-    const std::filesystem::path copy = std::filesystem::temp_directory_path() / "tarvex-driving-job-test.VMDX";
+    const scratch::ScratchFolder folder;
+    const std::filesystem::path copy = folder / "tarvex-driving-job-test.VMDX";
     std::filesystem::copy_file(kSamples + "/P07.VMDX", copy, std::filesystem::copy_options::overwrite_existing);
     const auto frame = Open(copy.string());
     {
@@ -129,7 +131,6 @@ TEST_F(DrivingRecordJobTest, StopAndFailure)
         EXPECT_FALSE(job.ErrorText().empty());
     }
     EXPECT_EQ(sink.count(), 0u) << "the worker's messages go to the job";
-    std::filesystem::remove(copy);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CBmpWriter.h"
+#include "DeviceContext.h"
 #include "EmfPaintDevice.h"
 #include "PictureExport.h"
 
@@ -176,6 +177,33 @@ TEST(EmfPictureTest, HeaderFieldsAndVectorRecords)
     ASSERT_EQ(U32(emf, text + 44), 3u);
     EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(emf.constData() + text + U32(emf, text + 48)), 3),
               QStringLiteral("Fmx"));
+}
+
+// A chart's texts drawn in the common faces name those faces in the
+// metafile, whichever face stands in for them on this machine, so that a
+// word processor sets them at the widths they were laid out with (a
+// family it does not know puts a wider face in, and a caption at the
+// picture's edge is cut).
+TEST(EmfPictureTest, TextsNameTheFacesTheChartAskedFor)
+{
+    for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
+        SCOPED_TRACE(face);
+        EmfPaintDevice device(nullptr, 400, 300, EmfReference{1920, 1080, 508, 286});
+        {
+            QPainter painter(&device);
+            DeviceContext dc(painter, false);
+            dc.SelectFont(DeviceContext::PointFont(100, QString::fromLatin1(face)));
+            dc.TextOut(20, 20, QStringLiteral("T(/10ms)"));
+        }
+        const QByteArray emf = device.Bytes();
+        const auto records = Records(emf);
+        ASSERT_GE(records.count(82), 1u); // the font of the text
+        const qsizetype font = records.find(82)->second;
+        // The face: 32 characters after the handle and the LOGFONT's fields.
+        const QString named =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(emf.constData() + font + 12 + 28), 32);
+        EXPECT_EQ(named.left(named.indexOf(QChar(0))), QString::fromLatin1(face));
+    }
 }
 
 // The file goes to the chosen name with ".emf"; a folder that does not

@@ -308,8 +308,9 @@ TEST_F(CapacityReportTest, TablesHaveTheirGridsSpansBordersAndRowHeights)
             EXPECT_EQ(Spans(row), (std::vector<int>{4, 1, 4, 2, 4, 1, 4, 2, 4, 1, 4}));
             const XMLElement* height = docx::Find(row, "w:trHeight");
             ASSERT_NE(height, nullptr);
+            // 15 pt, grown where a value wraps.
             EXPECT_EQ(height->IntAttribute("w:val"), 300);
-            EXPECT_STREQ(height->Attribute("w:hRule"), "exact");
+            EXPECT_STREQ(height->Attribute("w:hRule"), "atLeast");
         }
     }
 }

@@ -5,6 +5,8 @@
 #include "CVmdFile.h"
 #include "X01Record.h"
 
+#include "../files/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -709,11 +711,11 @@ namespace {
 
 // A record of P07's blows (taken in turn) whose blow b holds the embedded
 // length lengths[b - 1], written as a .VMDX file.
-std::string WriteDrivingRecord(const std::string& name, const std::vector<float>& lengths)
+std::string WriteDrivingRecord(const scratch::ScratchFolder& folder, const std::string& name,
+                               const std::vector<float>& lengths)
 {
     const std::string sample = TARVEX_SAMPLES "/P07.VMDX";
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
-    std::filesystem::remove(path);
+    const std::string path = folder / name;
     CVmdFile first;
     EXPECT_TRUE(first.Read(sample, 1));
     VmdTestInfo info = first.GetTestInfo();
@@ -773,6 +775,7 @@ TEST(TarvexInspectTest, DrivingKeepsEveryBlowAtItsRecordedLength)
             own.push_back(from + step * static_cast<float>(b));
         return own;
     };
+    const scratch::ScratchFolder folder;
     std::vector<float> runs;
     for (int k = 0; k < 4; ++k)
         runs.insert(runs.end(), static_cast<std::size_t>(3 + k), 10.0f + 0.5f * static_cast<float>(k));
@@ -785,14 +788,14 @@ TEST(TarvexInspectTest, DrivingKeepsEveryBlowAtItsRecordedLength)
     };
     const std::vector<Case> cases = {
         {"P07", TARVEX_SAMPLES "/P07.VMDX", rising(20, 7.5f, 0.5f), 20, {}},
-        {"72 blows rising 0.05 m", WriteDrivingRecord("tarvex-72.VMDX", rising(72, 7.5f, 0.05f)),
+        {"72 blows rising 0.05 m", WriteDrivingRecord(folder, "tarvex-72.VMDX", rising(72, 7.5f, 0.05f)),
          rising(72, 7.5f, 0.05f), 72, {}},
-        {"3, 4, 5, 6 blows a step", WriteDrivingRecord("tarvex-runs.VMDX", runs), runs, 4, {6, 5, 4, 3}},
+        {"3, 4, 5, 6 blows a step", WriteDrivingRecord(folder, "tarvex-runs.VMDX", runs), runs, 4, {6, 5, 4, 3}},
         {"spread over groups of 3, 3, 2",
-         WriteDrivingRecord("tarvex-spread.VMDX", {1.0f, 1.0f + 1.0f / 3, 1.0f + 2.0f / 3, 2.0f, 2.0f + 1.0f / 3,
+         WriteDrivingRecord(folder, "tarvex-spread.VMDX", {1.0f, 1.0f + 1.0f / 3, 1.0f + 2.0f / 3, 2.0f, 2.0f + 1.0f / 3,
                                                    2.0f + 2.0f / 3, 3.0f, 3.5f}),
          {1.0f, 1.0f + 1.0f / 3, 1.0f + 2.0f / 3, 2.0f, 2.0f + 1.0f / 3, 2.0f + 2.0f / 3, 3.0f, 3.5f}, 3, {2, 3, 3}},
-        {"no lengths", WriteDrivingRecord("tarvex-none.VMDX", std::vector<float>(30, 10.0f)),
+        {"no lengths", WriteDrivingRecord(folder, "tarvex-none.VMDX", std::vector<float>(30, 10.0f)),
          std::vector<float>(30, 10.0f), 20, {}},
     };
     for (const Case& c : cases) {
@@ -828,10 +831,11 @@ TEST(TarvexInspectTest, DrivingKeepsEveryBlowAtItsRecordedLength)
 // 35 rows, in print and in Word alike.
 TEST(TarvexInspectTest, DrivingRecordsReportListsEveryBlow)
 {
+    const scratch::ScratchFolder folder;
     std::vector<float> own;
     for (int b = 0; b < 72; ++b)
         own.push_back(7.5f + 0.05f * static_cast<float>(b));
-    const std::string record = WriteDrivingRecord("tarvex-report-72.VMDX", own);
+    const std::string record = WriteDrivingRecord(folder, "tarvex-report-72.VMDX", own);
     const Result steps = RunQueryTool({"driving", record, "--increment", "0.5"}, true);
     ASSERT_EQ(steps.exitCode, 0) << steps.output;
     const std::vector<DrivingGroup> groups = DrivingGroups(steps.output);
@@ -847,7 +851,7 @@ TEST(TarvexInspectTest, DrivingRecordsReportListsEveryBlow)
     ASSERT_NE(average, std::string::npos) << p07.output;
     EXPECT_NE(p07.output.find("\"time\": \"9:41:52\"", average), std::string::npos) << p07.output.substr(average);
 
-    const std::string pdf = (std::filesystem::temp_directory_path() / "tarvex-report-72.pdf").string();
+    const std::string pdf = folder / "tarvex-report-72.pdf";
     for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--increment", "0.5"}}) {
         std::vector<std::string> args = {"report", "driving", record, "--pdf", pdf};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -856,7 +860,5 @@ TEST(TarvexInspectTest, DrivingRecordsReportListsEveryBlow)
         EXPECT_EQ(Value(report.output, "blows"), 72.0);
         EXPECT_EQ(Value(report.output, "table_pages"), 3.0);
     }
-    std::filesystem::remove(pdf);
-    std::filesystem::remove(record);
 }
 #endif

@@ -10,6 +10,8 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 
+#include "../files/ScratchFolder.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -131,7 +133,8 @@ TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
 // blows the file takes their new lengths and the message names them.
 TEST_F(CPilingDrivingViewTest, SaveAsKeepsEveryBlowsLength)
 {
-    const std::filesystem::path target = std::filesystem::temp_directory_path() / "tarvex-view-save.VMDX";
+    const scratch::ScratchFolder folder;
+    const std::filesystem::path target = folder / "tarvex-view-save.VMDX";
     const std::string source = kSamples + "/P07.VMDX";
     const auto lengthsIn = [](const std::string& path) {
         std::vector<float> lengths;
@@ -176,7 +179,6 @@ TEST_F(CPilingDrivingViewTest, SaveAsKeepsEveryBlowsLength)
     const std::vector<float> saved = lengthsIn(target.string());
     EXPECT_FLOAT_EQ(saved[0], 7.5f);
     EXPECT_NEAR(saved[19], 16.5f + 2.0f / 3.0f, 1e-4f);
-    std::filesystem::remove(target);
 }
 
 // The four report commands open the report in their modes: the dialog,
@@ -323,7 +325,8 @@ TEST_F(CPilingDrivingViewTest, ForceUnitFollowsEveryBlow)
 // shown, and the next entry computes again.
 TEST_F(CPilingDrivingViewTest, CancelledComputation)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "tarvex-view-cancel.VMDX";
+    const scratch::ScratchFolder folder;
+    const std::filesystem::path path = folder / "tarvex-view-cancel.VMDX";
     {
         CVmdFile file;
         ASSERT_TRUE(file.Read(kSamples + "/P07.VMDX", 20));
@@ -355,7 +358,6 @@ TEST_F(CPilingDrivingViewTest, CancelledComputation)
     view.Refresh();
     EXPECT_EQ(view.Monitor().Records().Count(), 1500u);
     EXPECT_GT(view.GroupTable()->rowCount(), 0);
-    std::filesystem::remove(path);
 }
 
 } // namespace
