@@ -227,9 +227,10 @@ void CCaseBaseDlg::DrawFZVPlot(QPainter& painter, const QRect& r)
     const float ymax = 1.1f * std::max(f.AbsPeak(), zv.AbsPeak());
     const PlotRange range{ymax, -ymax};
     const int k = PenFactor(painter);
-    DrawPagePlotFrame(painter, r, {range, GetForceUnitText(), 1.0f, std::nullopt, QString()},
-                      {{&f, QStringLiteral("F"), CurvePen(0, k), range},
-                       {&zv, QStringLiteral("ZV"), CurvePen(1, k), range}});
+    m_nSpanBottom = DrawPagePlotFrame(painter, r, {range, GetForceUnitText(), 1.0f, std::nullopt, QString()},
+                                      {{&f, QStringLiteral("F"), CurvePen(0, k), range},
+                                       {&zv, QStringLiteral("ZV"), CurvePen(1, k), range}})
+                        .bottom();
 }
 
 int CCaseBaseDlg::PenFactor(const QPainter& painter)
@@ -263,14 +264,14 @@ void CCaseBaseDlg::SetPageValues(const PageRows& rows)
         m_Edits[11 + k]->setText(QString::fromStdString(rows.values[k]));
 }
 
-void CCaseBaseDlg::DrawPagePlotFrame(QPainter& painter, const QRect& r, const PageAxes& axes,
-                                     const std::vector<PageCurve>& curves)
+QRect CCaseBaseDlg::DrawPagePlotFrame(QPainter& painter, const QRect& r, const PageAxes& axes,
+                                      const std::vector<PageCurve>& curves)
 {
     const CCaseCalc& calc = *m_pCaseCalc;
     const int w = r.width();
     const int h = r.height();
     if (w < 1 || h <= 4)
-        return;
+        return r;
     const AppSettings& settings = appSettings();
     const float t1 = calc.GetPeakTime();
     const float shown = calc.GetDuration() / settings.m_fTimeScale;
@@ -278,6 +279,7 @@ void CCaseBaseDlg::DrawPagePlotFrame(QPainter& painter, const QRect& r, const Pa
 
     DrawWaveTool plot(&m_State);
     plot.DrawOnto(painter, QPoint(r.left(), r.top() + 2));
+    plot.SetLabelsOutside(true);
     plot.Create(w, h - 4);
     plot.SetGravity(settings.m_fGravity);
     if (axes.rightRange) {
@@ -291,12 +293,7 @@ void CCaseBaseDlg::DrawPagePlotFrame(QPainter& painter, const QRect& r, const Pa
         plot.SetRange(0.0f, shown, curve.range.ymax, curve.range.ymin);
         plot.DrawCurve(curve.series, curve.label, &curve.pen);
     }
-
-    const QPoint origin = plot.GetOriginPixel();
-    const QString timeRow = QStringLiteral("T(/10ms)");
-    const int textX = 10 * w / 11 - plot.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
-    plot.TextOut(textX, origin.y() + h / 20 + 20, QStringLiteral("2L/C"));
-    plot.TextOut(textX, origin.y() - 10 - h / 20, timeRow);
+    return plot.CurvesArea().translated(r.left(), r.top() + 2);
 }
 
 void CCaseBaseDlg::DrawPrintPlotFrame(QPainter& painter, const QRect& r, PlotRange axes,
@@ -460,13 +457,15 @@ void CCaseBaseDlg::DrawMarkerLines(QPainter& painter, const QRect& r)
     painter.drawLine(x2, 0, x2, h);
     if (defectShown)
         painter.drawLine(xd, 0, xd, h);
-    // The span of 2L/c, a band just above the border of the two plots.
+    // The span of 2L/c, a band at the foot of the F-ZV curves, above their
+    // time rows.
+    const int spanBottom = m_nSpanBottom - 1;
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     painter.setBrush(QBrush(Qt::black, Qt::FDiagPattern));
-    painter.drawRect(QRect(QPoint(x1, h / 2 - 25), QPoint(x2, h / 2 - 5)));
+    painter.drawRect(QRect(QPoint(x1, spanBottom - 20), QPoint(x2, spanBottom)));
     if (defectShown) {
         painter.setPen(QPen(Qt::black, 3, Qt::DashLine));
-        painter.drawLine(xd, h / 2 - 25, xd, h / 2 - 5);
+        painter.drawLine(xd, spanBottom - 20, xd, spanBottom);
     }
     painter.restore();
 }

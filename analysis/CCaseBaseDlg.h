@@ -138,9 +138,10 @@ protected:
         QString rightUnit;
     };
     // An on-screen plot: the time axis counted from t1 (ticks every 10 ms,
-    // 2L/c marks), the curves from the first sample over the time scale's
-    // share of the record, the two axis captions; drawn into r.
-    void DrawPagePlotFrame(QPainter& painter, const QRect& r, const PageAxes& axes,
+    // 2L/c marks, numbered and named below the curves), the curves from the
+    // first sample over the time scale's share of the record with their
+    // legends above them; drawn into r. Returns the curves' area.
+    QRect DrawPagePlotFrame(QPainter& painter, const QRect& r, const PageAxes& axes,
                            const std::vector<PageCurve>& curves);
     // Units and curve names of a printed plot's two caption blocks.
     struct PrintCaptionNames {
@@ -168,6 +169,8 @@ private:
     CCaseCalc* m_pCaseCalc = nullptr;
     int m_nPeakX = 0;
     int m_nReflectX = 0;
+    // The lower edge of the F-ZV curves, where the 2L/c span stands.
+    int m_nSpanBottom = 0;
     QImage m_bmpPage;
     float m_fHoverPos = 0.0f;
     float m_fClickPos = 0.0f;

@@ -73,16 +73,6 @@ int PenEntry(const QString& name)
     return 0;
 }
 
-// "2L/C" below and "T(/10ms)" above the time axis, near the right end.
-void DrawAxisCaptions(DrawWaveTool& tool, int w, int h)
-{
-    const QPoint origin = tool.GetOriginPixel();
-    const QString timeRow = QStringLiteral("T(/10ms)");
-    const int x = 10 * w / 11 - tool.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
-    tool.TextOut(x, origin.y() + h / 20 + 20, QStringLiteral("2L/C"));
-    tool.TextOut(x, origin.y() - 10 - h / 20, timeRow);
-}
-
 } // namespace
 
 CCaseResPicDlg::CCaseResPicDlg(const FrameState& state, QWidget* parent) : QWidget(parent), m_State(state)
@@ -239,9 +229,12 @@ void CCaseResPicDlg::paint(QPainter& painter, const QRect& r)
 
     // One plotter serves the four panels in turn.
     DrawWaveTool tool(&m_State);
+    tool.SetLabelsOutside(true);
     tool.DrawOnto(painter, QPoint(0, 2));
     DrawPairPlot(tool, calc.GetForceSeries(), calc.GetZVSeries(), QStringLiteral("F"), QStringLiteral("ZV"),
                  QRect(0, 2, w, q - 4), widthFactor);
+    // The lower edge of the F-ZV curves, where the 2L/c span stands.
+    const int spanBottom = 2 + tool.CurvesArea().bottom() - 1;
     tool.DrawOnto(painter, QPoint(0, q + 2));
     DrawPairPlot(tool, calc.GetWD(), calc.GetWU(), QStringLiteral("WD"), QStringLiteral("WU"),
                  QRect(0, q + 2, w, q - 4), widthFactor);
@@ -265,7 +258,7 @@ void CCaseResPicDlg::paint(QPainter& painter, const QRect& r)
     // The span of 2L/c at the foot of the F-ZV panel.
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     painter.setBrush(QBrush(Qt::black, Qt::FDiagPattern));
-    painter.drawRect(QRect(QPoint(x1, q - 15), QPoint(x2, q - 5)));
+    painter.drawRect(QRect(QPoint(x1, spanBottom - 10), QPoint(x2, spanBottom)));
     painter.restore();
 }
 
@@ -292,7 +285,6 @@ void CCaseResPicDlg::DrawPairPlot(DrawWaveTool& tool, const CWaveSeries& s1, con
     const QPen pen2 = CurvePen(PenEntry(name2), widthFactor);
     tool.DrawCurve(&s1, name1, &pen1);
     tool.DrawCurve(&s2, name2, &pen2);
-    DrawAxisCaptions(tool, w, h);
 }
 
 void CCaseResPicDlg::DrawEnergyDisplacementPlot(DrawWaveTool& tool, const QRect& rc, int widthFactor) const
@@ -322,5 +314,4 @@ void CCaseResPicDlg::DrawEnergyDisplacementPlot(DrawWaveTool& tool, const QRect&
     tool.SetRange(0.0f, shown, md, -md);
     const QPen displacementPen = CurvePen(5, widthFactor);
     tool.DrawCurve(&displacement, QStringLiteral("D"), &displacementPen);
-    DrawAxisCaptions(tool, w, h);
 }

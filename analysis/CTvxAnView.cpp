@@ -537,6 +537,9 @@ const QImage* CTvxAnView::DrawWaves(QRect rc)
     QPainter dc(&m_bmpWaves);
     const CTvxModel& m = Model();
     const float T = m.GetAnalysisLength();
+    // The marks stand in the curves' area, clear of the time rows below it.
+    m_WaveCurves = m_Drawer.CurvesArea();
+    const QRect& curves = m_WaveCurves;
     dc.setPen(QPen(QColor(250, 150, 150), 1, Qt::SolidLine));
     for (int k = 0; k < 4; ++k) {
         float ta = 0.0f;
@@ -544,7 +547,7 @@ const QImage* CTvxAnView::DrawWaves(QRect rc)
         m.GetMatchWindowTimes(k, ta, tb);
         const int xa = TimeToPixel(ta, T, w);
         const int xb = TimeToPixel(tb, T, w);
-        const int y = MatchWindowBarY(h, k);
+        const int y = curves.top() + MatchWindowBarY(curves.height(), k);
         dc.drawLine(xa, y, xb, y);
         dc.drawLine(xa, y - 3, xa, y + 3);
         dc.drawLine(xb, y - 3, xb, y + 3);
@@ -554,7 +557,7 @@ const QImage* CTvxAnView::DrawWaves(QRect rc)
     if (xr <= w) {
         dc.setPen(QPen(Qt::black, 1));
         dc.setBrush(QBrush(Qt::black, Qt::FDiagPattern));
-        dc.drawRect(QRect(QPoint(xp, h - 20), QPoint(xr - 1, h - 6)));
+        dc.drawRect(QRect(QPoint(xp, curves.bottom() - 15), QPoint(xr - 1, curves.bottom() - 1)));
     }
     m_bRerender = false;
     return &m_bmpWaves;
@@ -590,7 +593,8 @@ void CTvxAnView::PaintPanel(QPainter& painter, int w, int h)
     painter.setPen(QPen(band, 1, Qt::DashDotLine));
     painter.drawLine(fw.xs, 0, fw.xs, h);
     painter.drawLine(fw.xe, 0, fw.xe, h);
-    painter.fillRect(QRect(QPoint(fw.xs, h - 26), QPoint(fw.xe - 1, h - 22)), band);
+    const int foot = m_WaveCurves.bottom();
+    painter.fillRect(QRect(QPoint(fw.xs, foot - 21), QPoint(fw.xe - 1, foot - 17)), band);
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
     painter.drawLine(markerX, 0, markerX, h);
 }

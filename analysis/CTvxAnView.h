@@ -138,6 +138,8 @@ private:
     CTvxModelDrawer m_Drawer;
     TvxAnViewLogic::ButtonState m_ButtonState;
     QImage m_bmpWaves;
+    // The curves' area of the wave picture: the marks stand inside it.
+    QRect m_WaveCurves;
     bool m_bRerender = true;
     const CWaveSeries* m_pCurve1 = nullptr;
     const CWaveSeries* m_pCurve2 = nullptr;

@@ -103,11 +103,22 @@ const QImage* CTvxModelDrawer::DrawWavePair(QRect rc, const CWaveSeries* a, cons
 {
     const int w = std::max(1, rc.width());
     const int h = std::max(1, rc.height());
+    m_bmpResult = WhiteImage(w, h);
+    QPainter target(&m_bmpResult);
+    m_CurvesArea = PaintWavePair(target, QRect(0, 0, w, h), a, nameA, b, nameB, resultPage);
+    return &m_bmpResult;
+}
+
+QRect CTvxModelDrawer::PaintWavePair(QPainter& target, QRect rc, const CWaveSeries* a, const QString& nameA,
+                                     const CWaveSeries* b, const QString& nameB, bool resultPage) const
+{
+    const int w = std::max(1, rc.width());
+    const int h = std::max(1, rc.height());
     DrawWaveTool plot(m_pFrame);
+    plot.DrawOnto(target, rc.topLeft());
+    plot.SetLabelsOutside(true);
     const QBrush white(Qt::white);
     plot.Create(w, h, &white);
-    QPainter* dc = plot.GetMemDC();
-    dc->setFont(plot.PointFont(std::min(h / 2, resultPage ? 60 : 100)));
 
     const float T = m_Model.GetAnalysisLength();
     const float c = m_Model.GetWaveSpeed();
@@ -127,15 +138,7 @@ const QImage* CTvxModelDrawer::DrawWavePair(QRect rc, const CWaveSeries* a, cons
     const QPen penB(QColor(150, 0, 0), 1, resultPage ? Qt::DashLine : Qt::SolidLine);
     plot.DrawCurve(a, nameA, &penA);
     plot.DrawCurve(b, nameB, &penB);
-
-    const QPoint o = plot.GetOriginPixel();
-    const QString timeCaption = QStringLiteral("T(/10ms)");
-    const int cx = QFontMetrics(dc->font()).horizontalAdvance(timeCaption);
-    plot.TextOut(10 * w / 11 - cx, o.y() + h / 10 + 20, QStringLiteral("2L/C"));
-    plot.TextOut(10 * w / 11 - cx, o.y() - h / 10 - 10, timeCaption);
-
-    m_bmpResult = plot.GetImage().copy(0, 0, w, h);
-    return &m_bmpResult;
+    return plot.CurvesArea().translated(rc.topLeft());
 }
 
 void CTvxModelDrawer::RunStaticLoadTest()

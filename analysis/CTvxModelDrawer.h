@@ -14,6 +14,7 @@ class CTvxModel;
 class FrameState;
 class CWaveSeries;
 class QPaintDevice;
+class QPainter;
 
 // Draws the signal-matching model: the wave pairs of the analysis view and
 // the result pages, the load-settlement curves of the simulated static load
@@ -49,6 +50,13 @@ public:
     const QImage* DrawDownWaveMatch(QRect rc, bool resultPage);
     const QImage* DrawWavePair(QRect rc, const CWaveSeries* a, const QString& nameA, const CWaveSeries* b,
                                const QString& nameB, bool resultPage);
+    // The wave pair drawn onto target within rc, as the pictures above are:
+    // legends above the curves, the time rows and their names below them.
+    // Returns the curves' area in target's coordinates.
+    QRect PaintWavePair(QPainter& target, QRect rc, const CWaveSeries* a, const QString& nameA, const CWaveSeries* b,
+                        const QString& nameB, bool resultPage) const;
+    // The curves' area of the last wave pair picture, in its pixels.
+    const QRect& CurvesArea() const { return m_CurvesArea; }
     // Runs the static load test and draws its top and toe curves.
     const QImage* DrawLoadSettlement(QRect rc);
     // Shaft resistance per segment above, the pile force at Ru below.
@@ -74,6 +82,7 @@ private:
 
     CTvxModel& m_Model;
     QImage m_bmpResult;
+    QRect m_CurvesArea;
     const QPaintDevice* m_pTarget = nullptr;
     const FrameState* m_pFrame = nullptr;
     CStaticLoadSim m_staticLoad;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -113,7 +114,50 @@ bool DrawWaveTool::Create(int width, int height, const QBrush* background)
     SelectDefaultFont();
     m_pDC->setBackgroundMode(Qt::TransparentMode);
     m_nTextAlign = AlignLeftTop;
+    LayOutLabelRows();
     return true;
+}
+
+namespace {
+
+// The room between an axis row and what it follows.
+int RowGap(int lineHeight)
+{
+    return std::max(2, lineHeight / 4);
+}
+
+// The room around a legend's text.
+int LegendPad(int lineHeight)
+{
+    return std::max(1, lineHeight / 6);
+}
+
+} // namespace
+
+void DrawWaveTool::LayOutLabelRows()
+{
+    m_nCurvesTop = 0;
+    m_nCurvesBottom = m_nHeight;
+    m_nLegendRight = 0;
+    if (!m_bLabelsOutside || m_pDC == nullptr)
+        return;
+    const int line = QFontMetrics(AxisFont(), m_pDC->device()).height();
+    const int legendLine = QFontMetrics(LegendFont(), m_pDC->device()).height();
+    const int above = legendLine + 2 * LegendPad(legendLine);
+    const int below = 2 * (line + RowGap(line)) + RowGap(line);
+    m_nCurvesTop = std::min(above, m_nHeight);
+    // A picture too low for its rows still has a row of curves.
+    m_nCurvesBottom = std::max(m_nCurvesTop + 2, m_nHeight - below);
+}
+
+QFont DrawWaveTool::AxisFont() const
+{
+    return PointFont(std::max(70, m_nHeight / 6));
+}
+
+QFont DrawWaveTool::LegendFont() const
+{
+    return PointFont(std::clamp(m_nHeight / 4, 70, 100));
 }
 
 void DrawWaveTool::SetRange(float xMin, float xMax, float yMax, float yMin)
@@ -131,8 +175,14 @@ QPoint DrawWaveTool::ToPixel(float x, float y) const
     // Single precision on purpose: the tick and curve positions of every
     // picture follow from these exact truncations.
     const float column = (x - m_fXMin) * static_cast<float>(m_nWidth - 1) / (m_fXMax - m_fXMin);
-    const float row = (y - m_fYMin) * static_cast<float>(m_nHeight - 1) / (m_fYMax - m_fYMin);
-    return {TruncToIndex(column), m_nHeight - TruncToIndex(row)};
+    if (m_nCurvesTop == 0 && m_nCurvesBottom == m_nHeight) {
+        const float row = (y - m_fYMin) * static_cast<float>(m_nHeight - 1) / (m_fYMax - m_fYMin);
+        return {TruncToIndex(column), m_nHeight - TruncToIndex(row)};
+    }
+    // Between label rows yMin lands on the curves' last row, not below it.
+    const int bottom = m_nCurvesBottom - 1;
+    const float row = (y - m_fYMin) * static_cast<float>(bottom - m_nCurvesTop) / (m_fYMax - m_fYMin);
+    return {TruncToIndex(column), bottom - TruncToIndex(row)};
 }
 
 QFont DrawWaveTool::PointFont(int tenths, const QString& face) const
@@ -191,7 +241,7 @@ void DrawWaveTool::DrawAxes(float yStep, float xStep, float x2Step, const QStrin
     const int upperTick = std::max(6, m_nHeight / 40);
     const int lowerTick = std::max(8, m_nHeight / 35);
 
-    dc.setFont(PointFont(std::max(70, m_nHeight / 6)));
+    dc.setFont(AxisFont());
     dc.setBackgroundMode(Qt::TransparentMode);
     const int th = SelectedFontHeight();
 
@@ -215,15 +265,17 @@ void DrawWaveTool::DrawAxes(float yStep, float xStep, float x2Step, const QStrin
         }
     }
 
-    if (yStep > 0.0f) {
+    if (yStep > 0.0f && m_bLabelsOutside) {
+        DrawValueLabels(yStep, v, unit, false);
+    } else if (yStep > 0.0f) {
         bool unitAppended = false;
         int ticks = 0;
         for (int i = 1; Times(i, yStep) < m_fYMax && ticks < kMaxTicks; ++i, ++ticks) {
             const QPoint p = ToPixel(m_fXMin, Times(i, yStep));
             dc.drawLine(p, QPoint(p.x() + yTick, p.y()));
-            if (p.y() - th / 2 >= 0) {
+            if (p.y() - th / 2 >= m_nCurvesTop) {
                 QString label = AxisTickLabel(i, v, true);
-                bool append = ToPixel(m_fXMin, Times(i + 1, yStep)).y() - th / 2 < 0;
+                bool append = ToPixel(m_fXMin, Times(i + 1, yStep)).y() - th / 2 < m_nCurvesTop;
                 if (!append && thinning && !unitAppended && Times(i + k + 1, yStep) >= m_fYMax)
                     append = true;
                 if (append) {
@@ -239,7 +291,7 @@ void DrawWaveTool::DrawAxes(float yStep, float xStep, float x2Step, const QStrin
         for (int j = -1; Times(j, yStep) > m_fYMin && ticks < kMaxTicks; --j, ++ticks) {
             const QPoint p = ToPixel(m_fXMin, Times(j, yStep));
             dc.drawLine(p, QPoint(p.x() + yTick, p.y()));
-            if (p.y() + th <= m_nHeight)
+            if (p.y() + th <= m_nCurvesBottom)
                 TextOut(static_cast<int>(p.x() + 1.5 * yTick), p.y() - th / 2, AxisTickLabel(j, v, false));
             if (thinning)
                 j -= k;
@@ -267,10 +319,14 @@ void DrawWaveTool::DrawAxes(float yStep, float xStep, float x2Step, const QStrin
         const QPoint origin = ToPixel(0.0f, 0.0f);
         TextOut(origin.x(), labelY(origin), QStringLiteral("0"));
     };
-    if (xStep > 0.0f)
-        timeRow(xStep, upperTick, true);
-    if (x2Step > 0.0f)
-        timeRow(x2Step, lowerTick, false);
+    if (m_bLabelsOutside) {
+        DrawTimeRowsBelow(xStep, x2Step);
+    } else {
+        if (xStep > 0.0f)
+            timeRow(xStep, upperTick, true);
+        if (x2Step > 0.0f)
+            timeRow(x2Step, lowerTick, false);
+    }
 
     SelectDefaultFont();
     dc.setBackgroundMode(Qt::TransparentMode);
@@ -287,7 +343,7 @@ void DrawWaveTool::DrawXYAxes(float yStep, const QString& unit, float scale)
     const int yTick = std::max(7, m_nWidth / 150);
 
     const QFont before = dc.font();
-    dc.setFont(PointFont(std::max(70, m_nHeight / 6)));
+    dc.setFont(AxisFont());
     dc.setBackgroundMode(Qt::TransparentMode);
     const int th = SelectedFontHeight();
 
@@ -297,8 +353,10 @@ void DrawWaveTool::DrawXYAxes(float yStep, const QString& unit, float scale)
                             {top.x() - stub, top.y()}};
     dc.drawPolyline(frame, 4);
 
-    if (yStep > 0.0f) {
-        if (ToPixel(m_fXMax, yStep).y() - 0.5 * th < 0)
+    if (yStep > 0.0f && m_bLabelsOutside) {
+        DrawValueLabels(yStep, yStep * scale, unit, true);
+    } else if (yStep > 0.0f) {
+        if (ToPixel(m_fXMax, yStep).y() - 0.5 * th < m_nCurvesTop)
             yStep /= 2.0f;
         const float v = yStep * scale;
         // Labels end at the axis: their width is estimated from their
@@ -310,9 +368,9 @@ void DrawWaveTool::DrawXYAxes(float yStep, const QString& unit, float scale)
         for (int i = 1; Times(i, yStep) < m_fYMax && ticks < kMaxTicks; ++i, ++ticks) {
             const QPoint p = ToPixel(m_fXMax, Times(i, yStep));
             dc.drawLine(p, QPoint(p.x() - yTick, p.y()));
-            if (p.y() - 0.5 * th >= 0) {
+            if (p.y() - 0.5 * th >= m_nCurvesTop) {
                 QString label = AxisTickLabel(i, v, true);
-                if (ToPixel(m_fXMax, Times(i + 1, yStep)).y() - 0.5 * th < 0)
+                if (ToPixel(m_fXMax, Times(i + 1, yStep)).y() - 0.5 * th < m_nCurvesTop)
                     label += QLatin1Char('(') + unit + QLatin1Char(')');
                 TextOut(labelX(p, label), p.y() - th / 2, label);
             }
@@ -321,7 +379,7 @@ void DrawWaveTool::DrawXYAxes(float yStep, const QString& unit, float scale)
         for (int j = -1; Times(j, yStep) > m_fYMin && ticks < kMaxTicks; --j, ++ticks) {
             const QPoint p = ToPixel(m_fXMax, Times(j, yStep));
             dc.drawLine(p, QPoint(p.x() - yTick, p.y()));
-            if (p.y() + 0.5 * th <= m_nHeight) {
+            if (p.y() + 0.5 * th <= m_nCurvesBottom) {
                 const QString label = AxisTickLabel(j, v, false);
                 TextOut(labelX(p, label), p.y() - th / 2, label);
             }
@@ -353,11 +411,124 @@ void DrawWaveTool::DrawCurve(const CWaveSeries* series, const QString& label, co
         dc.drawPolyline(points);
     }
 
-    if (!label.isEmpty()) {
+    if (!label.isEmpty() && m_bLabelsOutside) {
+        DrawLegendAbove(label);
+    } else if (!label.isEmpty()) {
         const int x = static_cast<int>(0.8 * m_nWidth);
         const int y = static_cast<int>(m_nCurveCount * (0.05 * m_nHeight + 5.0));
         dc.drawLine(QPoint(x, y), QPoint(x - m_nWidth / 20, y));
         m_nTextAlign = AlignLeftBaseline;
         TextOut(x + 2, y + 5, label);
     }
+}
+
+void DrawWaveTool::DrawTimeRowsBelow(float xStep, float x2Step)
+{
+    QPainter& dc = *m_pDC;
+    const TextAlign align = m_nTextAlign;
+    m_nTextAlign = AlignLeftTop;
+    dc.setFont(AxisFont());
+    const QFontMetrics metrics = dc.fontMetrics();
+    const int line = metrics.height();
+    const int gap = RowGap(line);
+    const int edge = m_nCurvesBottom - 1;
+    const int timeTick = std::max(6, m_nHeight / 40);
+
+    // The lower edge of the curves' area carries the ticks: tens of
+    // milliseconds upwards, multiples of 2L/c down to their row.
+    dc.drawLine(QPoint(0, edge), QPoint(m_nWidth - 1, edge));
+    const auto row = [&](float step, int top, const QString& name, bool up) {
+        const int nameLeft = m_nWidth - gap - metrics.horizontalAdvance(name);
+        TextOut(nameLeft, top, name);
+        for (int m = -kMaxTicks; m <= kMaxTicks; ++m) {
+            const float t = Times(m, step);
+            if (t < m_fXMin)
+                continue;
+            if (t > m_fXMax)
+                break;
+            const int x = ToPixel(t, m_fYMin).x();
+            dc.drawLine(QPoint(x, edge), QPoint(x, up ? edge - timeTick : edge + gap));
+            // A number stands under its tick, at the left edge inside the
+            // picture; one that would run into the row's name is left out
+            // (its tick stays).
+            const QString number = QString::number(m);
+            const int width = metrics.horizontalAdvance(number);
+            const int left = std::max(0, x - width / 2);
+            if (left + width + gap <= nameLeft)
+                TextOut(left, top, number);
+        }
+    };
+    const int firstRow = m_nCurvesBottom + gap;
+    if (xStep > 0.0f)
+        row(xStep, firstRow, QStringLiteral("T(/10ms)"), true);
+    if (x2Step > 0.0f)
+        row(x2Step, firstRow + line + gap, QStringLiteral("2L/C"), false);
+    m_nTextAlign = align;
+}
+
+void DrawWaveTool::DrawLegendAbove(const QString& label)
+{
+    QPainter& dc = *m_pDC;
+    const QFont before = dc.font();
+    dc.setFont(LegendFont());
+    const QFontMetrics metrics = dc.fontMetrics();
+    const int line = metrics.height();
+    const int pad = LegendPad(line);
+    const int stroke = std::max(10, std::min(m_nWidth / 20, 2 * line));
+    // The first entry starts at three fifths of the width (a page's own
+    // caption may stand at the middle); each next one after the last.
+    const int x = std::max(3 * m_nWidth / 5, m_nLegendRight);
+    const int y = pad + line / 2;
+    dc.drawLine(QPoint(x, y), QPoint(x + stroke, y));
+    m_nTextAlign = AlignLeftTop;
+    const int textLeft = x + stroke + line / 4;
+    TextOut(textLeft, pad, label);
+    m_nLegendRight = textLeft + metrics.horizontalAdvance(label) + line;
+    dc.setFont(before);
+    m_nTextAlign = AlignLeftBaseline;
+}
+
+void DrawWaveTool::DrawValueLabels(float yStep, float labelStep, const QString& unit, bool right)
+{
+    QPainter& dc = *m_pDC;
+    const TextAlign align = m_nTextAlign;
+    m_nTextAlign = AlignLeftTop;
+    const QFontMetrics metrics = dc.fontMetrics();
+    const int line = metrics.height();
+    const int th = SelectedFontHeight();
+    const int yTick = std::max(7, m_nWidth / 150);
+    const float edge = right ? m_fXMax : m_fXMin;
+    // Ticks closer than a line of text are numbered every k-th, so that no
+    // number runs into the next.
+    const int spacing = std::abs(ToPixel(edge, yStep).y() - ToPixel(edge, 0.0f).y());
+    const int every = spacing > 0 ? std::max(1, (line * 11 / 10 + spacing - 1) / spacing) : kMaxTicks;
+    struct Label {
+        QPoint at;
+        QString text;
+    };
+    std::vector<Label> labels;
+    const auto tick = [&](int i) {
+        const QPoint p = ToPixel(edge, Times(i, yStep));
+        dc.drawLine(p, QPoint(p.x() + (right ? -yTick : yTick), p.y()));
+        // A number stays within the curves' height, clear of the legends
+        // above and the time rows below.
+        const int top = p.y() - th / 2;
+        if (i % every == 0 && top >= m_nCurvesTop && top + line <= m_nCurvesBottom)
+            labels.push_back({QPoint(p.x(), top), AxisTickLabel(i, labelStep, i > 0)});
+    };
+    int ticks = 0;
+    for (int i = 1; Times(i, yStep) < m_fYMax && ticks < kMaxTicks; ++i, ++ticks)
+        tick(i);
+    // The highest number carries the unit.
+    if (!labels.empty())
+        labels.back().text += QLatin1Char('(') + unit + QLatin1Char(')');
+    ticks = 0;
+    for (int j = -1; Times(j, yStep) > m_fYMin && ticks < kMaxTicks; --j, ++ticks)
+        tick(j);
+    const int inset = yTick * 3 / 2;
+    for (const Label& label : labels) {
+        const int x = right ? label.at.x() - inset - metrics.horizontalAdvance(label.text) : label.at.x() + inset;
+        TextOut(x, label.at.y(), label.text);
+    }
+    m_nTextAlign = align;
 }

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QPoint>
 #include <QString>
 
@@ -44,6 +45,17 @@ public:
     DrawWaveTool(const DrawWaveTool&) = delete;
     DrawWaveTool& operator=(const DrawWaveTool&) = delete;
 
+    // From the next Create on, the curves leave room in the picture for
+    // their labels: a row above them for the legends, side by side, and two
+    // rows below them for the time numbers (tens of milliseconds, then
+    // multiples of 2L/c), each row named at its right end ("T(/10ms)",
+    // "2L/C"). Without it the curves fill the picture and the time numbers
+    // stand beside the zero line, as the printed CASE frames draw them.
+    void SetLabelsOutside(bool outside) { m_bLabelsOutside = outside; }
+    // The area the world rectangle maps onto, in picture pixels: the whole
+    // picture, or what the label rows leave.
+    QRect CurvesArea() const { return QRect(0, m_nCurvesTop, m_nWidth, m_nCurvesBottom - m_nCurvesTop); }
+
     // Pictures that Create makes from now on are drawn on target with their
     // top-left pixel at origin (in target's coordinates) instead of into a
     // bitmap. target's state (pen, font, transform, clipping) is as before
@@ -61,13 +73,17 @@ public:
 
     // The axes with their ticks and labels, only while a file is loaded
     // (function mode 1 or more). A step of 0 or less leaves out the ticks of
-    // its axis. unit "t" turns kN labels into tonnes by the gravity.
+    // its axis. unit "t" turns kN labels into tonnes by the gravity. With
+    // label rows the value numbers keep a line of text apart and the time
+    // rows stand below the curves with their names.
     void PaintAxes(float yStep, float xStep, float x2Step, const QString& unit, float scale);
     virtual void DrawAxes(float yStep, float xStep, float x2Step, const QString& unit, float scale);
     // A second vertical axis along the right edge, for a second quantity.
     void DrawXYAxes(float yStep, const QString& unit, float scale);
     // One line segment per sample from time 0; a non-empty label adds a
-    // legend entry in the next legend row. pen nullptr keeps the pen in use.
+    // legend entry: in the next legend row at the right, or with label rows
+    // beside the earlier entries above the curves. pen nullptr keeps the pen
+    // in use.
     virtual void DrawCurve(const CWaveSeries* series, const QString& label, const QPen* pen);
     virtual QPoint ToPixel(float x, float y) const;
     QPoint GetOriginPixel() const { return ToPixel(0.0f, 0.0f); }
@@ -98,12 +114,25 @@ protected:
     int CurrentFunctionMode() const;
     // The default font of legends and own texts.
     void SelectDefaultFont();
+    // The font of the axis numbers and of the time rows' names.
+    QFont AxisFont() const;
+    // The font of the legends standing above the curves.
+    QFont LegendFont() const;
     // Pixel height of the font selected.
     int SelectedFontHeight() const;
 
 private:
     // Gives the target back its state from before the picture.
     void ReleaseTarget();
+    // Reserves the label rows above and below the curves.
+    void LayOutLabelRows();
+    // The numbers of a value axis along the left edge (or the right one),
+    // inside the curves' height, never closer than a line of text.
+    void DrawValueLabels(float yStep, float labelStep, const QString& unit, bool right);
+    // The time rows with their names below the curves.
+    void DrawTimeRowsBelow(float xStep, float x2Step);
+    // The legend entry of the curve just drawn, beside the earlier ones.
+    void DrawLegendAbove(const QString& label);
 
     const FrameState* m_pFrame;
     QImage m_Image;
@@ -120,6 +149,12 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     int m_nCurveCount = 0;
+    bool m_bLabelsOutside = false;
+    // The rows of the curves' area: yMax maps onto the top row, yMin onto
+    // the bottom row (the picture's height itself without label rows).
+    int m_nCurvesTop = 0;
+    int m_nCurvesBottom = 0;
+    int m_nLegendRight = 0;
     float m_fGravity = 9.8f;
     TextAlign m_nTextAlign = AlignLeftTop;
 };

@@ -138,7 +138,6 @@ void CAEPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const Q
 
     PaintBandAxes(plot, series, m, OrdinateStep(m), unit, scale);
     plot.DrawCurve(&series, legend, &pen);
-    DrawTimeRowNames(plot, w, h);
 }
 
 void CAEPage::AskSelectedOrdinate()

@@ -446,6 +446,7 @@ void CBaseWaveOrgPage::CreateBandPlot(DrawWaveTool& plot, int w, int h, bool sel
 {
     // Pictures never show the selection.
     const QBrush background(!IsPictureMode() && selected ? QColor(200, 200, 255) : QColor(255, 255, 255));
+    plot.SetLabelsOutside(true);
     plot.Create(w, h, &background);
 }
 

@@ -136,7 +136,6 @@ void CFEPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const Q
 
     PaintBandAxes(plot, series, m, OrdinateStep(m), unit, scale);
     plot.DrawCurve(&series, legend, &pen);
-    DrawTimeRowNames(plot, w, h);
 }
 
 void CFEPage::UpdateValues()

@@ -81,7 +81,6 @@ void CFZVPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const 
                                    m_View.m_fLockedMax[WaveViewState::kForce]);
     PaintBandAxes(plot, series, m, CWaveSeries::NiceScale(series.AbsPeak()) / 5.0f, QStringLiteral("kN"), 1.0f);
     plot.DrawCurve(&series, legend, &pen);
-    DrawTimeRowNames(plot, w, h);
 }
 
 void CFZVPage::UpdateValues()

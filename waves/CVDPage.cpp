@@ -104,7 +104,6 @@ void CVDPage::RenderCurve(DrawWaveTool& plot, const CWaveSeries& series, const Q
     PaintBandAxes(plot, series, m, CWaveSeries::NiceScale(series.AbsPeak()) / 5.0f,
                   velocity ? QStringLiteral("m/s") : QStringLiteral("mm"), 1.0f);
     plot.DrawCurve(&series, legend, &pen);
-    DrawTimeRowNames(plot, w, h);
 }
 
 void CVDPage::AskSelectedOrdinate()

@@ -200,6 +200,7 @@ void CVFEDPage::PaintPage(QPainter& painter, int w, int h)
         const int bandHeight = (panel + 1) * q - 2 - top;
         DrawWaveTool plot(&m_State);
         plot.DrawOnto(painter, QPoint(0, top));
+        plot.SetLabelsOutside(true);
         plot.Create(w, bandHeight);
         const float peak = s.PeakValue();
         const float min = s.MinValue();
@@ -209,7 +210,6 @@ void CVFEDPage::PaintPage(QPainter& painter, int w, int h)
         plot.PaintAxes(CWaveSeries::NiceScale(a / 3.0f), 10.0f, twoLc, BandUnit(panel), band.labelScale);
         const QPen pen(band.colour, 1, Qt::SolidLine);
         plot.DrawCurve(&s, QString::fromLatin1(band.kind), &pen);
-        DrawTimeRowNames(plot, w, bandHeight);
     }
 }
 

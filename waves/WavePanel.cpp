@@ -16,6 +16,7 @@ void DrawWavePanel(QPainter& target, const QRect& panel, const FrameState* frame
     const int h = panel.height();
     DrawWaveTool plot(frame);
     plot.DrawOnto(target, QPoint(panel.left(), panel.top() + 2));
+    plot.SetLabelsOutside(true);
     plot.Create(w, h - 4);
 
     const float twoLc = 2.0f * record.GetPileLength() / record.GetWaveSpeed();
@@ -30,14 +31,4 @@ void DrawWavePanel(QPainter& target, const QRect& panel, const FrameState* frame
         plot.DrawCurve(curve.series, curve.name, &pen);
     }
 
-    DrawTimeRowNames(plot, w, h);
-}
-
-void DrawTimeRowNames(DrawWaveTool& plot, int w, int h)
-{
-    const QPoint origin = plot.GetOriginPixel();
-    const QString timeRow = QStringLiteral("T(/10ms)");
-    const int x = w * 10 / 11 - plot.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
-    plot.TextOut(x, origin.y() + h / 20 + 20, QStringLiteral("2L/C"));
-    plot.TextOut(x, origin.y() - 10 - h / 20, timeRow);
 }

@@ -25,13 +25,8 @@ struct PanelCurve {
 // of the panel's width and its height less 4 (2 grey pixels above and
 // below), the record's duration against ±ymax with the axes in the unit
 // (ordinate ticks of NiceScale(ymax / 4), time ticks every 10 ms and every
-// 2L/c), the curves with their legends, and the names of the two rows of
-// time ticks. Pen widths follow the resolution of target's device. frame
+// 2L/c, numbered and named in rows below the curves), the curves with their
+// legends above them. Pen widths follow the resolution of target's device. frame
 // decides whether axes are drawn (see DrawWaveTool).
 void DrawWavePanel(QPainter& target, const QRect& panel, const FrameState* frame, const CBlowRecord& record,
                    float ymax, const QString& unit, std::span<const PanelCurve> curves);
-
-// Names the two rows of time ticks of a plot w x h: tens of milliseconds
-// above the time axis, multiples of 2L/c below it; both names end at 10/11
-// of the width.
-void DrawTimeRowNames(DrawWaveTool& plot, int w, int h);

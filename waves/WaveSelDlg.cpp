@@ -163,6 +163,8 @@ void WaveSelDlg::DrawCombinedCurves(QPainter& painter, const QSize& size) const
     const int h = size.height();
     painter.fillRect(QRect(QPoint(0, 0), size), palette().window());
     DrawWaveTool plot(m_pFrame);
+    plot.DrawOnto(painter, QPoint(0, 2));
+    plot.SetLabelsOutside(true);
     if (w < 2 || h < 6 || !plot.Create(w, h - 4))
         return;
     const WaveSelection& sel = *m_pSelection;
@@ -181,13 +183,6 @@ void WaveSelDlg::DrawCombinedCurves(QPainter& painter, const QSize& size) const
     const QPen zvPen = CurvePen(1, widthFactor);
     plot.DrawCurve(&force, QStringLiteral("F"), &forcePen);
     plot.DrawCurve(&zv, QStringLiteral("ZV"), &zvPen);
-
-    const QPoint origin = plot.GetOriginPixel();
-    const QString timeRow = QStringLiteral("T(/10ms)");
-    const int textX = w * 10 / 11 - plot.GetMemDC()->fontMetrics().horizontalAdvance(timeRow);
-    plot.TextOut(textX, origin.y() + 20 + h / 20, QStringLiteral("2L/C"));
-    plot.TextOut(textX, origin.y() - 10 - h / 20, timeRow);
-    painter.drawImage(0, 2, plot.GetImage());
 }
 
 void WaveSelDlg::DrawForcePanel(QPainter& painter, const QSize& size) const

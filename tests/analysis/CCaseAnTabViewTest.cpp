@@ -8,6 +8,7 @@
 #include "CaseTestBlow.h"
 #include "FrameState.h"
 #include "UiLanguageScope.h"
+#include "WaveCurvesArea.h"
 
 #include <QAction>
 #include <QLabel>
@@ -94,9 +95,12 @@ TEST_F(CaseView, RenderedPageShowsMarkersAndSpan)
         EXPECT_GT(CountColour(image, x, h / 2 + 10, h, green), 40);
     }
     const QRgb black = qRgb(0, 0, 0);
+    // The band stands at the foot of the upper plot's curves (drawn 2 rows
+    // below the page's top), above its time rows.
+    const int foot = 2 + WaveCurvesArea::Of(w, h / 2 - 4).bottom();
     int hatch = 0;
     for (int x = x1 + 2; x < x2 - 1; ++x)
-        hatch += CountColour(image, x, h / 2 - 23, h / 2 - 6, black);
+        hatch += CountColour(image, x, foot - 19, foot - 2, black);
     EXPECT_GT(hatch, (x2 - x1) * 2);
     // The band ends above the border of the two plots.
     int outside = 0;

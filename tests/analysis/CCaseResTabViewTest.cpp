@@ -14,6 +14,7 @@
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "UiLanguageScope.h"
+#include "WaveCurvesArea.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -172,17 +173,20 @@ TEST_F(ResultView, MarkersAndSpanInThePicture)
                 EXPECT_GT(CountColour(image, x, panel * q + 5, (panel + 1) * q - 20, green), 5) << x << " " << panel;
             EXPECT_EQ(CountColour(image, x + 3, 0, h, green), 0);
         }
-        // The bar's outline on its top row, hatch lines crossing its middle
-        // row, and nothing of it five pixels above.
+        // The bar stands on the foot of the F-ZV curves (their plot starts
+        // two rows down), above the time rows: its outline on its top row,
+        // hatch lines crossing its middle row, nothing of it five pixels
+        // above.
+        const int foot = 2 + WaveCurvesArea::Of(w, q - 4).bottom() - 1;
         const auto blackInRow = [&](int y) {
             int n = 0;
             for (int x = x1 + 2; x < x2 - 1; ++x)
                 n += image.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
             return n;
         };
-        EXPECT_EQ(blackInRow(q - 15), x2 - x1 - 3);
-        EXPECT_GT(blackInRow(q - 10), (x2 - x1) / 16);
-        EXPECT_EQ(blackInRow(q - 20), 0);
+        EXPECT_EQ(blackInRow(foot - 10), x2 - x1 - 3);
+        EXPECT_GT(blackInRow(foot - 5), (x2 - x1) / 16);
+        EXPECT_EQ(blackInRow(foot - 15), 0);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "MessageSink.h"
 #include "ModelSetPage.h"
 #include "ResultSummary.h"
+#include "WaveCurvesArea.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -176,8 +177,11 @@ TEST_F(CTvxAnViewTest, NewDataFromTheCaseComputation)
     const TvxAnViewLogic::WindowMenuState menu = view.CurrentWindowMenu();
     EXPECT_TRUE(menu.startEnabled);
     EXPECT_TRUE(menu.endEnabled);
-    // The four match-window bars at 4h/5 + 20, + 10, + 0 and - 10.
+    // The four match-window bars at 4/5 of the curves' area + 20, + 10, + 0
+    // and - 10.
     const QImage* panel = view.DrawWaves(QRect(0, 0, 800, 300));
+    const QRect curves = WaveCurvesArea::Of(800, 300);
+    const int barRow = curves.top() + 4 * curves.height() / 5;
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         float ta = 0.0f;
@@ -186,8 +190,8 @@ TEST_F(CTvxAnViewTest, NewDataFromTheCaseComputation)
         const int xa = TvxAnViewLogic::TimeToPixel(ta, m.GetAnalysisLength(), 800);
         const int xb = TvxAnViewLogic::TimeToPixel(tb, m.GetAnalysisLength(), 800);
         ASSERT_LT(xa, xb);
-        EXPECT_EQ(panel->pixelColor((xa + xb) / 2, 240 + (2 - k) * 10), QColor(250, 150, 150));
-        EXPECT_EQ(panel->pixelColor(xa, 240 + (2 - k) * 10 - 3), QColor(250, 150, 150));
+        EXPECT_EQ(panel->pixelColor((xa + xb) / 2, barRow + (2 - k) * 10), QColor(250, 150, 150));
+        EXPECT_EQ(panel->pixelColor(xa, barRow + (2 - k) * 10 - 3), QColor(250, 150, 150));
     }
     // Peak of the measured force in row 0, the wave speed in m/s in row 8.
     EXPECT_EQ(view.ValueEdit(0)->text().toStdString(), FormatFixed2(m.GetMeasuredForce().PeakValue(false)));

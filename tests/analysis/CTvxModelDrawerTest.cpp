@@ -6,10 +6,12 @@
 #include "CTvxModel.h"
 #include "CWaveSeries.h"
 #include "FrameState.h"
+#include "PlotLayoutRecorder.h"
 #include "TvxAnViewLogic.h"
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +108,31 @@ TEST_F(CTvxModelDrawerTest, WavePairs)
                                              QStringLiteral("B"), false);
     EXPECT_EQ(zero->size(), QSize(200, 100));
     EXPECT_EQ(zero, &drawer.GetResult());
+}
+
+// The wave pairs of the signal-matching panel and of the result page as an
+// engineer reads them: legends above the curves, the time numbers and their
+// names "T(/10ms)" and "2L/C" in rows below them, nothing over anything else
+// or cut off; at the panel's sizes on 1366 x 768 and 1920 x 1080 screens
+// and at a result page's quarter.
+TEST_F(CTvxModelDrawerTest, WavePairLabelsStandOutsideTheCurves)
+{
+    FrameState state;
+    state.SetFunctionMode(FrameState::ModeMatchAnalysis);
+    drawer.SetFrame(&state);
+    const struct {
+        QSize size;
+        bool resultPage;
+    } cases[] = {{{1100, 560}, false}, {{1650, 850}, false}, {{520, 230}, true}, {{780, 330}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << (c.resultPage ? " result" : ""));
+        PlotLayoutRecorder recorder(c.size.width() + 40, c.size.height() + 40);
+        {
+            QPainter painter(&recorder);
+            drawer.PaintWavePair(painter, QRect(QPoint(20, 20), c.size), &model->GetMeasuredForce(),
+                                 QStringLiteral("F Src"), &model->GetMeasuredZv(), QStringLiteral("ZV Src"),
+                                 c.resultPage);
+        }
+        EXPECT_EQ(PlotLayoutFaults(recorder).join(QLatin1Char('\n')).toStdString(), "");
+    }
 }

@@ -10,6 +10,7 @@
 #include "CaseTestBlow.h"
 #include "DeviceContext.h"
 #include "FrameState.h"
+#include "WaveCurvesArea.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -147,7 +148,8 @@ TEST_F(CasePages, LowerPlotFollowsTheTimeScale)
     const auto peakColumn = [&](float scale) {
         appSettings().m_fTimeScale = scale;
         const QImage image = Render(0, 800, 600);
-        for (int y = 302; y < 600; ++y)
+        // The lower plot's curves, below its legends.
+        for (int y = 302 + WaveCurvesArea::Of(800, 296).top(); y < 600; ++y)
             for (int x = 0; x < 800; ++x)
                 if (image.pixel(x, y) == kDarkRed)
                     return x;

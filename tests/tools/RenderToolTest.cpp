@@ -175,10 +175,16 @@ TEST(RenderToolTest, SignalMatchingPanelOfAFitRecord)
     ASSERT_EQ(image.size(), QSize(900, 400));
     EXPECT_GT(CountInCurves(image, QColor(0, 0, 150)), 20) << "measured";
     EXPECT_GT(CountInCurves(image, QColor(150, 0, 0)), 20) << "computed";
+    // The match-window bars stand low in the curves' area: the longest one
+    // along a row of the lower half.
     int bars = 0;
-    for (int x = 0; x < image.width(); ++x)
-        bars += image.pixelColor(x, 4 * 400 / 5) == QColor(250, 150, 150) ? 1 : 0;
-    EXPECT_GT(bars, 20) << "match window 2 at 4h/5";
+    for (int y = image.height() / 2; y < image.height(); ++y) {
+        int row = 0;
+        for (int x = 0; x < image.width(); ++x)
+            row += image.pixelColor(x, y) == QColor(250, 150, 150) ? 1 : 0;
+        bars = std::max(bars, row);
+    }
+    EXPECT_GT(bars, 20) << "match windows in the lower half";
 
     const RenderRun measured = RunRender({kRecord, "--blow", "20", "--mode", "3", "--tab", "Waves", "--width", "900",
                                           "--height", "400", "--out", png});

@@ -169,9 +169,7 @@ TEST_F(CBaseWaveAvgPageTest, SmallAverageIsDrawnOnElevenAtLeast)
 {
     const int plotH = 296;
     const int peakX = static_cast<int>(6.0f * 1022.0f / 51.2f);
-    const auto row = [plotH](float y, float ymax) {
-        return 302 + plotH - static_cast<int>((y + ymax) * static_cast<float>(plotH - 1) / (2.0f * ymax));
-    };
+    const auto row = [plotH](float y, float ymax) { return 302 + WavePageProbe::ValueRow(1023, plotH, y, ymax); };
     Attach('V', {}, {8.0f, 2.0f, 0.0f, 0.0f});
     const QImage& small = Render();
     EXPECT_EQ(Value(10), QStringLiteral("5.00"));
@@ -242,7 +240,7 @@ TEST_F(CBaseWaveAvgPageTest, LockSharesTheForceMaximum)
     const QImage& image = Render();
     const int plotH = 296;
     const int peakX = static_cast<int>(6.0f * 1022.0f / 51.2f);
-    const int peakRow = 2 + plotH - static_cast<int>(3000.0f * static_cast<float>(plotH - 1) / 4000.0f);
+    const int peakRow = 2 + WavePageProbe::ValueRow(1023, plotH, 1000.0f, 2000.0f);
     EXPECT_TRUE(ColourNear(image, peakX, peakRow, PenColour(10), 1)) << "ZV1 on ±2000";
     view.m_bYAxisLock = false;
     Render();

@@ -9,6 +9,7 @@
 #include "GlobalTables.h"
 #include "UiLanguageScope.h"
 #include "WaveViewState.h"
+#include "WaveCurvesArea.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -209,8 +210,10 @@ TEST_F(CFEPageTest, PictureBandsAndSelection)
         EXPECT_FALSE(BandHas(screen, slot * 100 + 4, slot * 100 + 96, other));
         EXPECT_EQ(BandHas(screen, slot * 100, slot * 100 + 100, kSelection), slot == 1);
     }
-    // The flat force of channel 2 lies on its time axis.
-    EXPECT_TRUE(BandHas(screen, 245, 255, kForcePen));
+    // The flat force of channel 2 lies on its time axis (its band's plot
+    // starts at row 202 and is 96 rows high).
+    const int zero = 202 + WaveCurvesArea::ValueRow(600, 96, 0.0f, 1.0f);
+    EXPECT_TRUE(BandHas(screen, zero - 5, zero + 5, kForcePen));
 
     page.SetPictureMode(true);
     const QImage picture = page.PaintWaves(600, 400);

@@ -167,9 +167,7 @@ TEST_F(SCFZVEDTest, PictureShowsBothPanelsAndTheMarkers)
 {
     const QImage& image = Render();
     const int plotH = 296;
-    const auto row = [plotH](float y, float ymax) {
-        return plotH - static_cast<int>((y + ymax) * static_cast<float>(plotH - 1) / (2.0f * ymax));
-    };
+    const auto row = [plotH](float y, float ymax) { return WavePageProbe::ValueRow(1023, plotH, y, ymax); };
     const auto column = [](float ms) { return static_cast<int>(ms * 1022.0f / 51.2f); };
     EXPECT_TRUE(ColourNear(image, column(6.0f), 2 + row(1000.0f, 1100.0f), PenColour(1), 1)) << "ZV peak";
     EXPECT_TRUE(ColourNear(image, column(6.0f), 2 + row(900.0f, 1100.0f), PenColour(0), 1)) << "F peak";

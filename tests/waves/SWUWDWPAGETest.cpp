@@ -26,6 +26,9 @@
 
 namespace {
 
+using WavePageProbe::BandHas;
+using WavePageProbe::CurvesArea;
+using WavePageProbe::ValueRow;
 using WavePageProbe::ColourNear;
 using WavePageProbe::ColumnHas;
 using WavePageProbe::OnNextDialog;
@@ -209,21 +212,17 @@ TEST_F(SWUWDWPAGETest, RenderedPictureShowsCurvesAndLegends)
 
     // Upper panel: ymax = 1.1 x 1000; ZV's peak at 6 ms of 51.2 ms.
     const int peakX = static_cast<int>(6.0f * static_cast<float>(w - 1) / 51.2f);
-    const int zvRow = plotH - static_cast<int>(2100.0f * static_cast<float>(plotH - 1) / 2200.0f);
-    EXPECT_TRUE(ColourNear(image, peakX, 2 + zvRow, kRed, 1)) << "ZV peak";
-    const int fRow = plotH - static_cast<int>(2000.0f * static_cast<float>(plotH - 1) / 2200.0f);
-    EXPECT_TRUE(ColourNear(image, peakX, 2 + fRow, kBlue, 1)) << "F peak";
-    // Legend lines end at 0.8 w, rows trunc(n (0.05 plotH + 5)).
-    const int legendX = static_cast<int>(0.8 * w) - 10;
-    const int row1 = static_cast<int>(0.05 * plotH + 5.0);
-    EXPECT_TRUE(ColourNear(image, legendX, 2 + row1, kBlue, 1)) << "F legend";
-    EXPECT_TRUE(ColourNear(image, legendX, 2 + 2 * row1, kRed, 1)) << "ZV legend";
+    EXPECT_TRUE(ColourNear(image, peakX, 2 + ValueRow(w, plotH, 1000.0f, 1100.0f), kRed, 1)) << "ZV peak";
+    EXPECT_TRUE(ColourNear(image, peakX, 2 + ValueRow(w, plotH, 900.0f, 1100.0f), kBlue, 1)) << "F peak";
+    // The legends stand in the row above the curves, each in its pen.
+    const int legendRow = 2 + CurvesArea(w, plotH).top();
+    EXPECT_TRUE(BandHas(image, 2, legendRow, kBlue)) << "F legend";
+    EXPECT_TRUE(BandHas(image, 2, legendRow, kRed)) << "ZV legend";
 
     // Lower panel: ymax = 1.1 x 950 without the lock.
-    const int wdRow = plotH - static_cast<int>(1995.0f * static_cast<float>(plotH - 1) / 2090.0f);
-    EXPECT_TRUE(ColourNear(image, peakX, panelH + 2 + wdRow, kRed, 1)) << "WD peak";
-    EXPECT_TRUE(ColourNear(image, legendX, panelH + 2 + row1, kRed, 1)) << "WD legend";
-    EXPECT_TRUE(ColourNear(image, legendX, panelH + 2 + 2 * row1, kBlue, 1)) << "WU legend";
+    EXPECT_TRUE(ColourNear(image, peakX, panelH + 2 + ValueRow(w, plotH, 950.0f, 1045.0f), kRed, 1)) << "WD peak";
+    EXPECT_TRUE(BandHas(image, panelH + 2, panelH + legendRow, kRed)) << "WD legend";
+    EXPECT_TRUE(BandHas(image, panelH + 2, panelH + legendRow, kBlue)) << "WU legend";
 }
 
 // Guards the page without a record: grey only, no values.
@@ -265,7 +264,7 @@ TEST_F(SWUWDWPAGETest, LockSharesTheUpperMaximum)
     EXPECT_FLOAT_EQ(view.m_fLockedMax[WaveViewState::kForce], 1100.0f);
     const int plotH = 296;
     const int peakX = static_cast<int>(6.0f * 1022.0f / 51.2f);
-    const int lockedRow = plotH - static_cast<int>(2050.0f * static_cast<float>(plotH - 1) / 2200.0f);
+    const int lockedRow = ValueRow(1023, plotH, 950.0f, 1100.0f);
     EXPECT_TRUE(ColourNear(image, peakX, 302 + lockedRow, kRed, 1)) << "WD to the shared scale";
 
     view.m_bYAxisLock = false;

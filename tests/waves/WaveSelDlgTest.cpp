@@ -6,6 +6,7 @@
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "FrameState.h"
+#include "PlotLayoutRecorder.h"
 #include "TestParamBlock.h"
 #include "UiLanguageScope.h"
 #include "../files/SampleBlow.h"
@@ -129,6 +130,34 @@ TEST(WaveSelDlgAxesTest, CombinedPictureHasItsAxes)
         }
     }
     EXPECT_GT(longestBlackRun, picture.height() / 3);
+}
+
+// The F-ZV picture's labels as an engineer reads them: the legends above
+// the curves, the time numbers and their names "T(/10ms)" and "2L/C" in rows
+// below them, nothing over anything else or cut off, at the dialog's sizes
+// on a 1366 x 768 and a 1920 x 1080 screen.
+TEST(WaveSelDlgAxesTest, CombinedPictureLabelsStandOutsideTheCurves)
+{
+    auto frame = std::make_unique<FrameState>();
+    sampleblow::LoadSampleBlow(*frame);
+    frame->SetFunctionMode(FrameState::ModeOriginalWaves);
+    for (const QSize dialogSize : {QSize(900, 700), QSize(1400, 1000)}) {
+        SCOPED_TRACE(dialogSize.width());
+        QStringList faults;
+        QTimer::singleShot(0, qApp, [&faults, dialogSize] {
+            auto* dialog = qobject_cast<WaveSelDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->resize(dialogSize);
+            QApplication::processEvents();
+            QWidget* picture = dialog->GetCombinedFrame();
+            PlotLayoutRecorder recorder(picture->width(), picture->height());
+            picture->render(&recorder);
+            faults = PlotLayoutFaults(recorder);
+            dialog->reject();
+        });
+        EXPECT_FALSE(WaveSelDlg::RunForFrame(*frame, nullptr));
+        EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+    }
 }
 
 // A blow with one channel of a kind: clicks there do nothing.
