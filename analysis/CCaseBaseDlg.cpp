@@ -311,6 +311,9 @@ void CCaseBaseDlg::DrawPrintPlotFrame(QPainter& painter, const QRect& r, PlotRan
     const float duration = m_pCaseCalc->GetDuration();
     DrawWaveTool plot(&m_State);
     plot.DrawOnto(painter, plotRect.topLeft());
+    // The time numbers and their names in rows below the curves, clear of
+    // them, as in the report charts.
+    plot.SetLabelsOutside(true);
     plot.Create(w, h - 4);
     // In print the whole record shows and the axis counts from its first
     // sample; a negative step leaves the value ticks to the frame.
@@ -343,6 +346,7 @@ void CCaseBaseDlg::DrawPrintFZV(QPainter& painter, const QRect& r)
 
     DrawWaveTool plot(&m_State);
     plot.DrawOnto(painter, plotRect.topLeft());
+    plot.SetLabelsOutside(true);
     plot.Create(w, h);
     plot.SetRange(0.0f, calc.GetDuration(), range.ymax, range.ymin);
     plot.PaintAxes(CWaveSeries::NiceScale(range.ymax / 4.0f), 10.0f, TravelTime(), QStringLiteral("kN"), 1.0f);

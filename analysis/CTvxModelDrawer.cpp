@@ -138,6 +138,7 @@ QRect CTvxModelDrawer::PaintWavePair(QPainter& target, QRect rc, const CWaveSeri
     const QPen penB(QColor(150, 0, 0), 1, resultPage ? Qt::DashLine : Qt::SolidLine);
     plot.DrawCurve(a, nameA, &penA);
     plot.DrawCurve(b, nameB, &penB);
+    plot.DrawTitle(m_strPairTitle);
     return plot.CurvesArea().translated(rc.topLeft());
 }
 

@@ -40,6 +40,10 @@ public:
     // nullptr asks the application's main frame.
     void SetFrame(const FrameState* frame) { m_pFrame = frame; }
 
+    // The title the wave pair pictures carry in their legend row from now
+    // on (a result page's panel caption); empty for none.
+    void SetPairTitle(const QString& title) { m_strPairTitle = title; }
+
     // The six wave pairs; resultPage selects the result-page scaling, font
     // and dashed second curve.
     const QImage* DrawMeasuredFZv(QRect rc, bool resultPage);
@@ -83,6 +87,7 @@ private:
     CTvxModel& m_Model;
     QImage m_bmpResult;
     QRect m_CurvesArea;
+    QString m_strPairTitle;
     const QPaintDevice* m_pTarget = nullptr;
     const FrameState* m_pFrame = nullptr;
     CStaticLoadSim m_staticLoad;

@@ -55,10 +55,15 @@ const QImage* CTvxResPage::RenderBitmap(QRect rc)
     for (const TvxResPageLayout::Panel& panel : Panels(w, h)) {
         if (panel.rect.width() < 1 || panel.rect.height() < 1)
             continue;
+        // A wave pair carries its caption in its own legend row, clear of
+        // its legends; the other pictures get it over their top.
+        const bool pair = panel.plot != Plot::LoadSettlement && panel.plot != Plot::ResistanceDistribution;
+        m_pModel->SetPairTitle(pair ? panel.caption : QString());
         const QImage* img = DrawPanel(panel.plot, panel.rect);
+        m_pModel->SetPairTitle(QString());
         if (img != nullptr)
             dc.drawImage(panel.rect.topLeft(), *img);
-        if (!panel.caption.isEmpty()) {
+        if (!panel.caption.isEmpty() && !pair) {
             const int x = panel.rect.left() + panel.rect.width() / 2;
             dc.drawText(x, panel.rect.top() + 5 + ascent, panel.caption);
         }

@@ -532,3 +532,18 @@ void DrawWaveTool::DrawValueLabels(float yStep, float labelStep, const QString& 
     }
     m_nTextAlign = align;
 }
+
+void DrawWaveTool::DrawTitle(const QString& title)
+{
+    if (m_pDC == nullptr || !m_bLabelsOutside || title.isEmpty())
+        return;
+    QPainter& dc = *m_pDC;
+    const QFont before = dc.font();
+    const TextAlign align = m_nTextAlign;
+    dc.setFont(LegendFont());
+    const int line = dc.fontMetrics().height();
+    m_nTextAlign = AlignLeftTop;
+    TextOut(m_nWidth / 10, LegendPad(line), title);
+    m_nTextAlign = align;
+    dc.setFont(before);
+}

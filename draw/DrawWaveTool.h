@@ -85,6 +85,9 @@ public:
     // beside the earlier entries above the curves. pen nullptr keeps the pen
     // in use.
     virtual void DrawCurve(const CWaveSeries* series, const QString& label, const QPen* pen);
+    // With label rows: a title at the left of the legend row, clear of the
+    // legends that start at three fifths of the width.
+    void DrawTitle(const QString& title);
     virtual QPoint ToPixel(float x, float y) const;
     QPoint GetOriginPixel() const { return ToPixel(0.0f, 0.0f); }
 

@@ -7,6 +7,7 @@
 #include "CMainFrame.h"
 #include "CReportArgs.h"
 #include "CWaitController.h"
+#include "LocalPath.h"
 #include "ProgramUtils.h"
 #include "ScreenUtils.h"
 
@@ -203,7 +204,7 @@ void CDlgSingleReport::OnExportReport()
     if (first.IsEmpty())
         return;
     // The style is chosen on the first pile, as the report dialog shows it.
-    if (!m_pFrame->OpenDataFile(QString::fromStdString(first.OriginalFile)))
+    if (!m_pFrame->OpenDataFile(localpath::FromBytes(first.OriginalFile)))
         return;
     CCaseResPSDlg& report = m_pFrame->GetCaseReportDialog();
     report.PrepareReport();

@@ -14,6 +14,7 @@
 #include "CurveFormatDlg.h"
 #include "CurvePrintOwner.h"
 #include "FunctionView.h"
+#include "LocalPath.h"
 #include "MessageSink.h"
 #include "PileSetDlg.h"
 #include "BMPOutDlg.h"
@@ -431,7 +432,7 @@ bool CMainFrame::OpenDataFile(const QString& path)
 {
     // The file layer works with the bytes of the name as the file system
     // holds them.
-    return m_State.OpenDataFile(QFile::encodeName(path).toStdString());
+    return m_State.OpenDataFile(localpath::ToBytes(path));
 }
 
 bool CMainFrame::SelectHammerBlow(int blow, bool refresh)
@@ -454,7 +455,12 @@ void CMainFrame::sidePanelChanged()
 
 void CMainFrame::titleChanged()
 {
-    setWindowTitle(QString::fromStdString(m_State.GetTitle()));
+    // The path in the title is shown decoded; the banner is the program's.
+    const std::string& title = m_State.GetTitle();
+    const std::string banner = FrameState::GetVersionBanner();
+    setWindowTitle(title.starts_with(banner)
+                       ? QString::fromStdString(banner) + localpath::DisplayName(title.substr(banner.size()))
+                       : localpath::DisplayName(title));
     // A load ends with its title, also when the mode stays the same.
     ShowBlowPosition();
     // The signal-matching views say nothing there: the blow count of the

@@ -6,6 +6,7 @@
 #include "CDlgSingleReport.h"
 #include "CMainFrame.h"
 #include "CReportArgs.h"
+#include "LocalPath.h"
 #include "ReportModeBatch.h"
 #include "CWaitController.h"
 #include "CurveFormat.h"
@@ -37,9 +38,11 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <vector>
 #include <utility>
 
@@ -65,7 +68,7 @@ ColorRef DarkShadowColor()
 
 std::string SettingsFilePath(const QString& name)
 {
-    return QFile::encodeName(GetSettingsFolder() + name).toStdString();
+    return localpath::ToBytes(GetSettingsFolder() + name);
 }
 
 // Writes the bytes through a temporary beside the file, so that a failed
@@ -264,7 +267,7 @@ void CTarvexApp::SwitchLanguage(int language)
         return;
     appSettings().m_bRestart = true;
     const std::string open = m_pMainFrame ? m_pMainFrame->frameState().GetFilePath() : std::string();
-    RestartArguments() = open.empty() ? QStringList() : QStringList{QFile::decodeName(open.c_str())};
+    RestartArguments() = open.empty() ? QStringList() : QStringList{localpath::FromBytes(open)};
     PostCloseFrame(m_pMainFrame.get());
 }
 
@@ -379,11 +382,12 @@ int CTarvexApp::RunReportMode()
 {
     // The export reads its two arguments from here.
     CReportArgs& args = CReportArgs::GetInstance();
-    args.SetFirstArg(QFile::encodeName(m_CmdInfo.GetFirstReportArg()).toStdString());
-    args.SetSecondArg(QFile::encodeName(m_CmdInfo.GetSecondReportArg()).toStdString());
+    args.SetFirstArg(localpath::ToBytes(m_CmdInfo.GetFirstReportArg()));
+    args.SetSecondArg(localpath::ToBytes(m_CmdInfo.GetSecondReportArg()));
 
     // Nothing could be written into a folder that is not there.
-    if (!QFileInfo(m_CmdInfo.GetSecondReportArg()).isDir()) {
+    std::error_code folderError;
+    if (!std::filesystem::is_directory(args.GetSecondArg(), folderError)) {
         const QString refused = g_UiLanguage == 1
                                     ? QStringLiteral("The output folder %1 does not exist or is not a folder.")
                                     : QStringLiteral("输出文件夹 %1 不存在或不是文件夹。");

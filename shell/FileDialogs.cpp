@@ -18,7 +18,10 @@ QString RunQtDialog(QWidget* parent, FileDialogs::Request& request)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // A name Qt cannot read (a GBK name from a Chinese system) is not
+    // listed; typed as the blow tree shows it, the open finds the file, so
+    // the open dialog takes a name it does not see.
+    dialog.setFileMode(QFileDialog::AnyFile);
     // The descriptions name their patterns already.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!request.folder.isEmpty())

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "FileDropFilter.h"
+#include "LocalPath.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -29,8 +30,10 @@ QString FileDropFilter::FirstLocalFile(const QMimeData* mime)
     if (mime == nullptr || !mime->hasUrls())
         return {};
     for (const QUrl& url : mime->urls()) {
+        // The path's bytes as the URL carries them: a GBK name is not UTF-8.
         if (url.isLocalFile())
-            return url.toLocalFile();
+            return localpath::FromBytes(
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "IniSettings.h"
 
 #include "AppSettings.h"
+#include "LocalPath.h"
 #include "SettingsFile.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@ namespace {
 
 std::string Local(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return localpath::ToBytes(path);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "DesktopOpen.h"
 #include "ExcelExport.h"
 #include "FileDialogs.h"
+#include "LocalPath.h"
 #include "ProgramUtils.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ void CMainFrame::RunExcelExportCommand(int kindCode)
     // Without its extension the desktop would not know what opens it.
     if (!chosen.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         chosen += QStringLiteral(".xlsx");
-    const std::string path = QFile::encodeName(chosen).toStdString();
+    const std::string path = localpath::ToBytes(chosen);
 
     m_bExcelExporting = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -7,6 +7,7 @@
 #include "AppSettings.h"
 #include "CTarvexApp.h"
 #include "FileDialogs.h"
+#include "LocalPath.h"
 #include "QTVSaveDlg.h"
 #include "SidePanel.h"
 
@@ -23,7 +24,7 @@ constexpr int kDefaultSaveFilterIndex = 1;
 
 std::string FileSystemPath(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return localpath::ToBytes(path);
 }
 
 // The open dialogs, each remembering the folder it was last used in.
@@ -60,7 +61,7 @@ QString OpenStartFolder(const FrameState& state, OpenDialog dialog)
 {
     const std::string& open = state.GetFilePath();
     if (!open.empty())
-        return QFileInfo(QFile::decodeName(open.c_str())).absolutePath();
+        return QFileInfo(localpath::FromBytes(open)).absolutePath();
     return LastOpenFolder(dialog);
 }
 
@@ -76,8 +77,10 @@ QString ChooseFileToOpen(QWidget* parent, const FrameState& state, OpenDialog di
 }
 
 // Opens the chosen file; a file opened goes into the recent files.
-void OpenChosen(CMainFrame& frame, const QString& path)
+void OpenChosen(CMainFrame& frame, const QString& chosen)
 {
+    // A name typed as the blow tree shows it finds the file named in GBK.
+    const QString path = localpath::FromBytes(localpath::FindByShownName(chosen));
     if (!frame.OpenDataFile(path))
         return;
     if (CTarvexApp* app = CTarvexApp::Current())

@@ -10,6 +10,7 @@
 #include "AppSettings.h"
 #include "CPilingDrivingView.h"
 #include "FileDialogs.h"
+#include "LocalPath.h"
 #include "SWTabView.h"
 #include "SidePanel.h"
 
@@ -25,7 +26,7 @@ constexpr float kMaxTimeScale = 8.0f;
 
 std::string FileSystemPath(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return localpath::ToBytes(path);
 }
 
 } // namespace

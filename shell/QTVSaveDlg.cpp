@@ -6,6 +6,7 @@
 #include "CBlowRecord.h"
 #include "DrawWaveTool.h"
 #include "FileDialogs.h"
+#include "LocalPath.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -154,7 +155,7 @@ void QTVSaveDlg::OnSave()
     m_nFilterIndex = request.filterIndex;
     // The file layer works with the bytes of the name as the file system
     // holds them.
-    m_Choice.SetFileName(QFile::encodeName(path).toStdString(), appSettings().m_nSensorMode);
+    m_Choice.SetFileName(localpath::ToBytes(path), appSettings().m_nSensorMode);
     m_Choice.m_nStrainF1 = GetChosenChannel(F1);
     m_Choice.m_nStrainF2 = GetChosenChannel(F2);
     m_Choice.m_nAccelZv1 = GetChosenChannel(ZV1);

@@ -15,6 +15,7 @@
 #include "DataFileType.h"
 #include "DateText.h"
 #include "FrameState.h"
+#include "LocalPath.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "SideInfoEnabling.h"
@@ -49,16 +50,28 @@ QGroupBox* MakeGroup(QWidget* parent, const char* objectName, const QString& tit
     return group;
 }
 
-// The item's text: the file name after the last '/' of an entry's path.
-QString FileItemText(const std::string& path)
+// A file item keeps the bytes of its file's name beside the text it shows:
+// a name in GBK is shown decoded and found again by its bytes.
+constexpr int kNameRole = Qt::UserRole + 2;
+
+std::string FileName(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
-    return QFile::decodeName(QByteArray::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1)));
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+QTreeWidgetItem* InsertFileItem(CTreeCtrlBT& tree, const std::string& path)
+{
+    const std::string name = FileName(path);
+    QTreeWidgetItem* item = tree.InsertFileItem(localpath::DisplayName(name));
+    item->setData(0, kNameRole, QByteArray::fromStdString(name));
+    return item;
 }
 
 std::string ItemName(const QTreeWidgetItem* item)
 {
-    return QFile::encodeName(item->text(0)).toStdString();
+    const QVariant name = item->data(0, kNameRole);
+    return name.isValid() ? name.toByteArray().toStdString() : localpath::ToBytes(item->text(0));
 }
 
 void Apply(SideInfoEnabling::State state, QWidget* widget)
@@ -296,7 +309,7 @@ void SideInfoView::RebuildFileTree()
     // A copy: opening a file from the tree replaces the list.
     const std::vector<TestFileInfo> entries = m_State.GetTestFiles().GetEntries();
     for (const TestFileInfo& entry : entries) {
-        QTreeWidgetItem* item = m_pTree->InsertFileItem(FileItemText(entry.m_strPath));
+        QTreeWidgetItem* item = InsertFileItem(*m_pTree, entry.m_strPath);
         const bool open = entry.m_strPath == m_State.GetFilePath();
         m_pTree->AddBlowItems(item, entry.m_nBlowCount, open);
         if (open)
@@ -310,7 +323,7 @@ void SideInfoView::RebuildBlowTree(int shownBlow)
 {
     const int scroll = m_pTree->verticalScrollBar()->value();
     m_pTree->ClearItems();
-    QTreeWidgetItem* root = m_pTree->InsertFileItem(FileItemText(m_State.GetFilePath()));
+    QTreeWidgetItem* root = InsertFileItem(*m_pTree, m_State.GetFilePath());
     m_pTree->SetCurrentFileItem(root);
     const int count = m_State.GetTestInfo().m_nBlowCount;
     for (int blow = 1; blow <= count; ++blow) {
@@ -341,7 +354,7 @@ bool SideInfoView::SelectFileItem(QTreeWidgetItem* item, bool fromRebuild)
         const std::string path = files.GetPathByName(name);
         const int rebuilds = m_nRebuilds;
         m_TreeKeep.BeginTreeOpen();
-        const bool opened = !path.empty() && m_Frame.OpenDataFile(QFile::decodeName(QByteArray::fromStdString(path)));
+        const bool opened = !path.empty() && m_Frame.OpenDataFile(localpath::FromBytes(path));
         m_TreeKeep.EndTreeOpen();
         if (!opened)
             return false;
@@ -390,7 +403,7 @@ void SideInfoView::OnTreeBlowSelected()
         if (path.empty())
             return;
         m_TreeKeep.BeginTreeOpen();
-        m_Frame.OpenDataFile(QFile::decodeName(QByteArray::fromStdString(path)));
+        m_Frame.OpenDataFile(localpath::FromBytes(path));
         m_TreeKeep.EndTreeOpen();
         return;
     }

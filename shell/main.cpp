@@ -9,6 +9,7 @@
 #include "CTarvexApp.h"
 #include "CTvxAnView.h"
 #include "CTvxResTabView.h"
+#include "LocalPath.h"
 #include "QtMessageSink.h"
 #include "SWTabView.h"
 #include "WaveSelDlg.h"
@@ -27,7 +28,7 @@ QStringList ArgumentsAfterProgram(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(localpath::FromBytes(argv[i]));
     return arguments;
 }
 

@@ -111,7 +111,7 @@ TEST_F(CTvxModelDrawerTest, WavePairs)
 }
 
 // The wave pairs of the signal-matching panel and of the result page as an
-// engineer reads them: legends above the curves, the time numbers and their
+// engineer reads them: legends and a result panel's caption above the curves, the time numbers and their
 // names "T(/10ms)" and "2L/C" in rows below them, nothing over anything else
 // or cut off; at the panel's sizes on 1366 x 768 and 1920 x 1080 screens
 // and at a result page's quarter.
@@ -127,6 +127,8 @@ TEST_F(CTvxModelDrawerTest, WavePairLabelsStandOutsideTheCurves)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << (c.resultPage ? " result" : ""));
         PlotLayoutRecorder recorder(c.size.width() + 40, c.size.height() + 40);
+        // A result page's panel carries its caption among its labels.
+        drawer.SetPairTitle(c.resultPage ? QStringLiteral("Down Wave Result") : QString());
         {
             QPainter painter(&recorder);
             drawer.PaintWavePair(painter, QRect(QPoint(20, 20), c.size), &model->GetMeasuredForce(),

@@ -61,6 +61,13 @@ struct Report {
     }
 };
 
+// An A4 sheet as the printer gives it, in 0.1 mm with y up.
+struct PrintedPage {
+    PrintedPage() { dc.SetMapMode(DeviceContext::MapLoMetric); }
+    Canvas canvas{2100, 2970};
+    RecordingDC dc{canvas.painter, true};
+};
+
 // The texts each page draws, pages 0 to pages - 1, on a printing context.
 std::vector<std::vector<QString>> DrawPages(Report& r, const std::vector<PileDrivingBlowEntry>& entries, int pages,
                                             const DrivingChartDrawer& drawer = {})
@@ -70,24 +77,41 @@ std::vector<std::vector<QString>> DrawPages(Report& r, const std::vector<PileDri
         CDrawPileDrivingReport report(&r.content, &r.dictionary);
         report.SetBlows(entries);
         report.SetChartDrawer(drawer);
-        Canvas canvas(2100, 2970);
-        RecordingDC dc(canvas.painter, true);
-        dc.SetMapMode(DeviceContext::MapLoMetric);
-        report.DrawPage(dc, kArea, page);
-        texts.push_back(dc.TextsOnly());
+        PrintedPage sheet;
+        report.DrawPage(sheet.dc, kArea, page);
+        texts.push_back(sheet.dc.TextsOnly());
     }
     return texts;
 }
 
+// Every case prints an English report into a folder of its own.
+class CDrawPileDrivingReportTest : public ::testing::Test {
+protected:
+    // Writes the report as a Word document named `name` and gives the
+    // document's body.
+    void WriteDocument(const CDrawPileDrivingReport& report, const char* name, std::string& xml)
+    {
+        ASSERT_TRUE(folder.isValid());
+        const std::string path = folder.filePath(QString::fromLatin1(name)).toStdString();
+        ASSERT_TRUE(WritePileDrivingReport(r.content, r.dictionary, report, 0, path));
+        DocxPackage package;
+        int error = 0;
+        ASSERT_EQ(package.Read(path, error), DocxPackage::ReadError::None);
+        xml = package.Get("word/document.xml");
+    }
+
+    LanguageScope english{kEnglish};
+    Report r;
+    QTemporaryDir folder;
+};
+
 // Every row number and blow number is drawn once over the table pages, and
 // the average row once, after the last blow; the dialog's page count is the
 // painter's.
-TEST(CDrawPileDrivingReportTest, EveryBlowOnceOverTheTablePages)
+TEST_F(CDrawPileDrivingReportTest, EveryBlowOnceOverTheTablePages)
 {
-    LanguageScope english(kEnglish);
     for (const int n : {34, 35, 36, 70}) {
         SCOPED_TRACE(n);
-        Report r;
         r.content.m_nTablePageCount = CountTablePages(n, r.content.m_nRowsPerPage);
         const auto pages = DrawPages(r, Entries(n), r.content.m_nTablePageCount);
         std::map<QString, int> seen;
@@ -107,14 +131,11 @@ TEST(CDrawPileDrivingReportTest, EveryBlowOnceOverTheTablePages)
     }
 }
 
-TEST(CDrawPileDrivingReportTest, TableLayoutAndAWrappedHeader)
+TEST_F(CDrawPileDrivingReportTest, TableLayoutAndAWrappedHeader)
 {
-    LanguageScope english(kEnglish);
-    Report r;
     r.content.m_nTablePageCount = 1;
-    Canvas canvas(2100, 2970);
-    RecordingDC dc(canvas.painter, true);
-    dc.SetMapMode(DeviceContext::MapLoMetric);
+    PrintedPage sheet;
+    RecordingDC& dc = sheet.dc;
     {
         // No header item: no header block, the table one line below the top.
         CDrawPileDrivingReport report(&r.content, &r.dictionary);
@@ -153,15 +174,12 @@ TEST(CDrawPileDrivingReportTest, TableLayoutAndAWrappedHeader)
 
 // A table page opens with its title above the header table; the captions
 // are bold, the values under them regular.
-TEST(CDrawPileDrivingReportTest, TitleLineAndRegularValues)
+TEST_F(CDrawPileDrivingReportTest, TitleLineAndRegularValues)
 {
-    LanguageScope english(kEnglish);
-    Report r;
     r.content.m_nTablePageCount = 1;
     r.content.m_nFlags[CPileDrivingPrintContent::printProject] = 1;
-    Canvas canvas(2100, 2970);
-    RecordingDC dc(canvas.painter, true);
-    dc.SetMapMode(DeviceContext::MapLoMetric);
+    PrintedPage sheet;
+    RecordingDC& dc = sheet.dc;
     CDrawPileDrivingReport report(&r.content, &r.dictionary);
     report.SetBlows(Entries(3));
     report.DrawPage(dc, kArea, 0);
@@ -180,16 +198,13 @@ TEST(CDrawPileDrivingReportTest, TitleLineAndRegularValues)
 // Every header item on: a caption split over two lines (in the bold face
 // the page is drawn in) gets a row for each line, so no two texts of one
 // column come closer than a row.
-TEST(CDrawPileDrivingReportTest, WrappedHeaderCaptionsGetTheirRows)
+TEST_F(CDrawPileDrivingReportTest, WrappedHeaderCaptionsGetTheirRows)
 {
-    LanguageScope english(kEnglish);
-    Report r;
     r.content.m_nTablePageCount = 1;
     for (int item = 0; item < CPileDrivingPrintContent::kProjectItems; ++item)
         r.content.m_nFlags[static_cast<std::size_t>(item)] = 1;
-    Canvas canvas(2100, 2970);
-    RecordingDC dc(canvas.painter, true);
-    dc.SetMapMode(DeviceContext::MapLoMetric);
+    PrintedPage sheet;
+    RecordingDC& dc = sheet.dc;
     CDrawPileDrivingReport report(&r.content, &r.dictionary);
     report.SetBlows(Entries(3));
     report.DrawPage(dc, kArea, 0);
@@ -212,10 +227,8 @@ TEST(CDrawPileDrivingReportTest, WrappedHeaderCaptionsGetTheirRows)
 
 // The figure pages hand the chosen quantities to the monitor's chart
 // routine: merged into one figure or one per page.
-TEST(CDrawPileDrivingReportTest, FigurePagesDrawTheChosenCharts)
+TEST_F(CDrawPileDrivingReportTest, FigurePagesDrawTheChosenCharts)
 {
-    LanguageScope english(kEnglish);
-    Report r;
     r.content.m_nFlags[CPileDrivingPrintContent::printCSXCurve] = 1;
     r.content.m_nFlags[CPileDrivingPrintContent::printEMXCurve] = 1;
     r.content.m_nFlags[CPileDrivingPrintContent::printRMXCurve] = 1;
@@ -250,10 +263,8 @@ TEST(CDrawPileDrivingReportTest, FigurePagesDrawTheChosenCharts)
 // The figure of the Word document fills the text area: the page's width
 // between the margins and its height below the caption line, as the printed
 // figure page has it.
-TEST(CDrawPileDrivingReportTest, WordFigureFillsTheTextArea)
+TEST_F(CDrawPileDrivingReportTest, WordFigureFillsTheTextArea)
 {
-    LanguageScope english(kEnglish);
-    Report r;
     r.content.m_nFlags[CPileDrivingPrintContent::printRMXCurve] = 1;
     r.content.m_nTablePageCount = 1;
     r.content.m_nFigurePageCount = 1;
@@ -263,14 +274,8 @@ TEST(CDrawPileDrivingReportTest, WordFigureFillsTheTextArea)
         painter.drawRect(cell);
         return true;
     });
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string path = folder.filePath(QStringLiteral("figure.docx")).toStdString();
-    ASSERT_TRUE(WritePileDrivingReport(r.content, r.dictionary, report, 0, path));
-    DocxPackage package;
-    int error = 0;
-    ASSERT_EQ(package.Read(path, error), DocxPackage::ReadError::None);
-    const std::string& xml = package.Get("word/document.xml");
+    std::string xml;
+    ASSERT_NO_FATAL_FAILURE(WriteDocument(report, "figure.docx", xml));
     const std::size_t extent = xml.find("<wp:extent ");
     ASSERT_NE(extent, std::string::npos);
     const auto attribute = [&](const char* name) {
@@ -290,22 +295,14 @@ TEST(CDrawPileDrivingReportTest, WordFigureFillsTheTextArea)
 // The Word document splits the blows over its tables as the drawn pages
 // do: 70 blows give tables of 35, 35 and the average row, each with its
 // caption row, and no table without rows.
-TEST(CDrawPileDrivingReportTest, WordTablesFollowThePagination)
+TEST_F(CDrawPileDrivingReportTest, WordTablesFollowThePagination)
 {
-    LanguageScope english(kEnglish);
-    Report r;
     r.content.m_nTablePageCount = CountTablePages(70, r.content.m_nRowsPerPage);
     ASSERT_EQ(r.content.m_nTablePageCount, 3);
     CDrawPileDrivingReport report(&r.content, &r.dictionary);
     report.SetBlows(Entries(70));
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string path = folder.filePath(QStringLiteral("driving.docx")).toStdString();
-    ASSERT_TRUE(WritePileDrivingReport(r.content, r.dictionary, report, 0, path));
-    DocxPackage package;
-    int error = 0;
-    ASSERT_EQ(package.Read(path, error), DocxPackage::ReadError::None);
-    const std::string& xml = package.Get("word/document.xml");
+    std::string xml;
+    ASSERT_NO_FATAL_FAILURE(WriteDocument(report, "driving.docx", xml));
     std::vector<int> rows;
     for (std::size_t at = xml.find("<w:tbl>"); at != std::string::npos; at = xml.find("<w:tbl>", at + 1)) {
         const std::size_t end = xml.find("</w:tbl>", at);

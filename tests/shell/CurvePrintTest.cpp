@@ -19,6 +19,7 @@
 #include "FrameState.h"
 #include "CPrintPageSettings.h"
 #include "PdfWords.h"
+#include "PlotLayoutRecorder.h"
 #include "RunProgram.h"
 #include "UiLanguageScope.h"
 #include "PrintTestSupport.h"
@@ -614,6 +615,24 @@ TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
             QFile::remove(name);
             QFile::copy(dir.filePath(QStringLiteral("curve.pdf")), name);
         }
+    }
+}
+
+// The four wave plots of the printed CASE page: the time numbers and the
+// names of their rows, "T(/10ms)" and "2L/C", stand below the curves, no
+// text over another or cut off by its plot.
+TEST_F(CurvePrintFrame, CasePageWavePlotsKeepTheirTimeRowsBelowTheCurves)
+{
+    Open("P12.cas");
+    // The cell of the printed page at 100 and at 300 dots per inch.
+    for (const QSize size : {QSize(505, 706), QSize(1515, 2118)}) {
+        SCOPED_TRACE(size.width());
+        PlotLayoutRecorder recorder(size.width(), size.height());
+        {
+            QPainter painter(&recorder);
+            caseView->DrawPrintWaves(painter, QRect(QPoint(0, 0), size));
+        }
+        EXPECT_EQ(PlotLayoutFaults(recorder).join(QLatin1Char('\n')).toStdString(), "");
     }
 }
 

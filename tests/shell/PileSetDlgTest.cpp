@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <numbers>
 #include <string>
 
@@ -31,6 +32,22 @@ protected:
         g_UiLanguage = 1;
     }
     void TearDown() override { appSettings() = AppSettings(); }
+
+    // The pile the dialog opens on: its section, a 60 kN hammer dropped
+    // from 1.5 m.
+    void SetSection(int shape, std::array<float, 4> dims, float area, float perimeter)
+    {
+        TestParamBlock p;
+        p.sectionShape = shape;
+        p.sectionDims = dims;
+        p.area = area;
+        p.perimeter = perimeter;
+        p.dropHeight = 1.5f;
+        p.hammerWeight = 60.0f;
+        state.ApplyTestParams(p);
+    }
+
+    FrameState state;
 };
 
 } // namespace
@@ -122,15 +139,7 @@ TEST_F(PileSetDlgTest, ShapeRowsAndLabels)
 // section, the hammer, the drop height, the belled text and the model.
 TEST_F(PileSetDlgTest, OkStoresWhatTheDialogShowsAndChecks)
 {
-    FrameState state;
-    TestParamBlock p;
-    p.sectionShape = 1;
-    p.sectionDims = {0.6f, 0.0f, 0.0f, 0.0f};
-    p.area = 0.2827f;
-    p.perimeter = 1.88496f;
-    p.dropHeight = 1.5f;
-    p.hammerWeight = 60.0f;
-    state.ApplyTestParams(p);
+    SetSection(1, {0.6f, 0.0f, 0.0f, 0.0f}, 0.2827f, 1.88496f);
     RecordingMessageSink sink;
 
     PileSetDlg dialog(state);
@@ -194,15 +203,7 @@ TEST_F(PileSetDlgTest, OkStoresWhatTheDialogShowsAndChecks)
 // stored.
 TEST_F(PileSetDlgTest, DropHeightAndHammerWeightRefuseBadValues)
 {
-    FrameState state;
-    TestParamBlock p;
-    p.sectionShape = 2;
-    p.sectionDims = {0.4f, 0.4f, 0.0f, 0.0f};
-    p.area = 0.16f;
-    p.perimeter = 1.6f;
-    p.dropHeight = 1.5f;
-    p.hammerWeight = 60.0f;
-    state.ApplyTestParams(p);
+    SetSection(2, {0.4f, 0.4f, 0.0f, 0.0f}, 0.16f, 1.6f);
     const struct {
         int field;
         const char* name;

@@ -14,6 +14,7 @@
 #include "CollectingSink.h"
 #include "FunctionView.h"
 #include "JsonWriter.h"
+#include "LocalPath.h"
 #include "OffscreenApp.h"
 #include "SWTabView.h"
 #include "ToolArgs.h"
@@ -97,7 +98,7 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
     CTvxResTabView::InstallInto(frame, matchView);
     CPilingDrivingView::InstallInto(frame);
     FrameState& state = frame.frameState();
-    if (!frame.OpenDataFile(QFile::decodeName(options.path.c_str()))) {
+    if (!frame.OpenDataFile(localpath::FromBytes(options.path))) {
         sink.Flush(err);
         return 1;
     }

@@ -1,0 +1,85 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Every command of the tool that takes a record opens one named in GBK
+// bytes, as copied from a Chinese system. (What is written goes by a name
+// the tool is given in UTF-8: Qt writes files by UTF-8 names only.)
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// The arguments reach the tool as bytes, as a shell hands them on; the
+// tool runs without a display.
+ToolRun RunTool(const std::vector<std::string>& args)
+{
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" TARVEX_INSPECT "'";
+    for (const std::string& arg : args)
+        command += " '" + arg + "'";
+    command += " 2>&1";
+    ToolRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+} // namespace
+
+TEST(GbkPathToolTest, EveryCommandOpensAGbkNamedRecord)
+{
+    std::string folder = testing::TempDir() + "tarvex_gbk_XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    // 桩号 in GBK.
+    const std::string record = folder + "/\xD7\xAE\xBA\xC5.VMDX";
+    const std::string result = folder + "/\xD7\xAE\xBA\xC5.cas";
+    const std::string stem = folder + "/out";
+    std::filesystem::copy_file(TARVEX_SAMPLES "/P07.VMDX", record);
+    std::filesystem::copy_file(TARVEX_SAMPLES "/P12.cas", result);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string written;
+    } cases[] = {
+        {"open", {"open", record}, ""},
+        {"render", {"render", record, "--tab", "FZV-WDWU", "--out", stem + "-render.png"}, stem + "-render.png"},
+        {"picture", {"picture", record, "--format", "bmp", "--out", stem + ".bmp"}, stem + ".bmp"},
+        {"export", {"export", record, "--kind", "driving", "--out", stem + ".xlsx"}, stem + ".xlsx"},
+        {"print", {"print", record, "--mode", "2", "--pdf", stem + "-print.pdf"}, stem + "-print.pdf"},
+        {"report record", {"report", "record", record, "--mode", "2", "--out", stem + ".docx"}, stem + ".docx"},
+        {"report case", {"report", "case", result, "--format", "1", "--pdf", stem + "-case.pdf"},
+         stem + "-case.pdf"},
+        {"integrity", {"integrity", result, "--out", stem + "-integrity.pdf"}, stem + "-integrity.pdf"},
+        {"report integrity", {"report", "integrity", result, "--lang", "en", "--pdf", stem + "-ri.pdf"},
+         stem + "-ri.pdf"},
+        {"report driving", {"report", "driving", record, "--pdf", stem + "-rd.pdf"}, stem + "-rd.pdf"},
+        {"driving", {"driving", record}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = RunTool(c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("does not exist"), std::string::npos) << run.output;
+        if (!c.written.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(c.written));
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
