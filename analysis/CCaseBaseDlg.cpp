@@ -359,7 +359,7 @@ void CCaseBaseDlg::DrawPrintFZV(QPainter& painter, const QRect& r)
     // The right block gives the peak velocity.
     const PrintCaptionValues values = ForcePrintCaptions(calc);
     DrawPrintFrame(painter, plotRect,
-                   {QString::fromStdString(values.left), QStringLiteral("tm"), QStringLiteral("F")},
+                   {QString::fromStdString(values.left), QStringLiteral("kN"), QStringLiteral("F")},
                    {QString::fromStdString(values.right), QStringLiteral("m/s"), QStringLiteral("V")},
                    0, plot.GetOriginPixel(), true);
 }

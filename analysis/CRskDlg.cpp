@@ -42,7 +42,7 @@ void CRskDlg::DrawPrintPagePlot(QPainter& painter, const QRect& r)
                        {{&stat, QString(), QPen(Qt::black, 1, Qt::SolidLine), range},
                         {&total, QString(), QPen(Qt::black, 1, Qt::DashLine), range}},
                        ResistancePrintCaptions(calc),
-                       {QStringLiteral("tm"), QStringLiteral("R[T]"), QStringLiteral("tm"), QStringLiteral("R[S]")});
+                       {QStringLiteral("kN"), QStringLiteral("R[T]"), QStringLiteral("kN"), QStringLiteral("R[S]")});
 }
 
 void CRskDlg::UpdatePageValues()

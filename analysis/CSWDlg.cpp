@@ -55,7 +55,7 @@ void CSWDlg::DrawPrintPagePlot(QPainter& painter, const QRect& r)
                        {{&displacement, QString(), QPen(Qt::black, 1, Qt::DashLine), ranges.displacement},
                         {&energy, QString(), QPen(Qt::black, 1, Qt::SolidLine), ranges.energy}},
                        EnergyPrintCaptions(calc),
-                       {QStringLiteral("tm rm"), QStringLiteral("E"), QStringLiteral("mm"), QStringLiteral("D")});
+                       {QStringLiteral("kN.m"), QStringLiteral("E"), QStringLiteral("mm"), QStringLiteral("D")});
 }
 
 void CSWDlg::UpdatePageValues()

@@ -42,7 +42,7 @@ void CUwDwDlg::DrawPrintPagePlot(QPainter& painter, const QRect& r)
                        {{&calc.GetWD(), QString(), CurvePen(kWdPen, k), range},
                         {&calc.GetWU(), QString(), CurvePen(kWuPen, k), range}},
                        WavePrintCaptions(calc),
-                       {QStringLiteral("tm"), QStringLiteral("WD"), QStringLiteral("tm"), QStringLiteral("WU")});
+                       {QStringLiteral("kN"), QStringLiteral("WD"), QStringLiteral("kN"), QStringLiteral("WU")});
 }
 
 void CUwDwDlg::UpdatePageValues()

@@ -636,4 +636,40 @@ TEST_F(CurvePrintFrame, CasePageWavePlotsKeepTheirTimeRowsBelowTheCurves)
     }
 }
 
+// Each printed wave plot names, above each of its curves' names, the unit of
+// the scale value written there: forces in kN, the energy in kN.m, the
+// displacement in mm, the velocity in m/s.
+TEST_F(CurvePrintFrame, CasePageWavePlotScalesNameTheirUnits)
+{
+    Open("P12.cas");
+    PlotLayoutRecorder recorder(505, 706);
+    {
+        QPainter painter(&recorder);
+        caseView->DrawPrintWaves(painter, QRect(0, 0, 505, 706));
+    }
+    const auto unitAbove = [&recorder](const QString& name) {
+        const PlotLayoutRecorder::Text* nameText = nullptr;
+        for (const PlotLayoutRecorder::Text& t : recorder.texts)
+            if (t.text == name)
+                nameText = &t;
+        if (nameText == nullptr)
+            return QStringLiteral("(no \"%1\")").arg(name);
+        // The nearest text ending at the name's right edge above it.
+        const PlotLayoutRecorder::Text* unit = nullptr;
+        for (const PlotLayoutRecorder::Text& t : recorder.texts)
+            if (t.box.bottom() <= nameText->box.top() + 1.0 &&
+                std::fabs(t.box.right() - nameText->box.right()) < 2.0 &&
+                (unit == nullptr || t.box.bottom() > unit->box.bottom()))
+                unit = &t;
+        return unit == nullptr ? QString() : unit->text;
+    };
+    const struct {
+        const char* name;
+        const char* unit;
+    } scales[] = {{"F", "kN"},    {"V", "m/s"},    {"WD", "kN"}, {"WU", "kN"},
+                  {"R[T]", "kN"}, {"R[S]", "kN"}, {"E", "kN.m"}, {"D", "mm"}};
+    for (const auto& scale : scales)
+        EXPECT_EQ(unitAbove(QString::fromLatin1(scale.name)).toStdString(), scale.unit) << scale.name;
+}
+
 } // namespace
