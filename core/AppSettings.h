@@ -32,8 +32,25 @@ struct AppSettings {
     bool m_bRestart = false;
 };
 
-// The settings the program runs with.
+// The settings the program runs with; on a thread inside a
+// ThreadSettingsScope, that scope's own settings.
 AppSettings& appSettings();
+
+// While it lives, appSettings() on the thread that made it is own (nullptr
+// leaves the thread's settings as they are). A private copy of the open
+// record switches and computes blows with the settings it was made with:
+// it never reads what the program changes meanwhile, and what a blow sets
+// (the sensor arrangement) never reaches the program's settings.
+class ThreadSettingsScope {
+public:
+    explicit ThreadSettingsScope(AppSettings* own);
+    ~ThreadSettingsScope();
+    ThreadSettingsScope(const ThreadSettingsScope&) = delete;
+    ThreadSettingsScope& operator=(const ThreadSettingsScope&) = delete;
+
+private:
+    AppSettings* m_pPrevious;
+};
 
 // 1 selects the English texts, any other value the Chinese ones.
 extern int g_UiLanguage;

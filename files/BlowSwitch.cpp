@@ -87,6 +87,8 @@ bool FrameState::SelectHammerBlow(int blow, int flag)
 {
     if (m_TestInfo.m_nBlowCount == 1 || m_bVmdxSaved || m_bSaving)
         return false;
+    // A private copy of the record switches with its own settings.
+    const ThreadSettingsScope own(m_pOwnSettings.get());
     // The loaders read the channel choices of the current blow, so the
     // blow is current while it loads and only stays so when it loaded.
     const int previous = m_nCurrentBlow;

@@ -13,6 +13,8 @@
 
 DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& base)
 {
+    // A private copy of the record computes with its own settings.
+    const ThreadSettingsScope own(frame.GetOwnSettings());
     auto calc = std::make_unique<CCaseCalc>(base);
     auto selection = std::make_unique<WaveSelection>();
     SelectBlowChannels(frame, *selection, calc.get());

@@ -129,6 +129,7 @@ void FrameState::CopyRecordInto(FrameState& target) const
     target.m_AppliedStrain = m_AppliedStrain;
     target.m_SavedAccel = m_SavedAccel;
     target.m_SavedStrain = m_SavedStrain;
+    target.m_pOwnSettings = std::make_unique<AppSettings>(appSettings());
 }
 
 void FrameState::SetFunctionMode(int mode)
@@ -184,11 +185,8 @@ void FrameState::NormaliseVmdChannelCodes(CVmdFile& file) const
     std::array<std::int32_t, 4>& codes = file.GetBlowHeader().channelCodes;
     // Version-2 files written in the a-a arrangement carry {1, 2, 0, 0};
     // every other kind-3 file holds one force and one velocity pair.
-    // The arrangement is written only when it changes: a private copy of
-    // the record switches blows on a worker while the program reads it.
     const int sensorMode = file.GetVersion() == 2 && codes[1] == 2 && codes[2] == 0 ? 1 : 0;
-    if (appSettings().m_nSensorMode != sensorMode)
-        appSettings().m_nSensorMode = sensorMode;
+    appSettings().m_nSensorMode = sensorMode;
     codes = sensorMode == 1 ? std::array<std::int32_t, 4>{1, 1, 1, 1} : std::array<std::int32_t, 4>{1, 1, 0, 0};
 }
 

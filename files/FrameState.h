@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "AppSettings.h"
 #include "BlowValidity.h"
 #include "CTestFileList.h"
 #include "CTestInfo.h"
@@ -354,8 +355,14 @@ public:
     // blow switching is never held by a save. The file is not opened:
     // target reads a blow's samples only when that blow is made current.
     // Call it on the thread that owns this state; target may then be used
-    // on any one thread.
+    // on any one thread. target also keeps the program's settings as they
+    // are now (the sensor arrangement, the file type): its blow switches
+    // and the values computed from it read and write those, never the
+    // program's, which go on following the record the program shows.
     void CopyRecordInto(FrameState& target) const;
+    // The settings a copy made by CopyRecordInto works with; nullptr for a
+    // state that works with the program's.
+    AppSettings* GetOwnSettings() const { return m_pOwnSettings.get(); }
 
     // --- After a load ---
     // Brings the shown record up to the parameter block: in original-wave
@@ -609,4 +616,6 @@ private:
     // Blow -> the parameter block it was last committed with.
     std::map<int, TestParamBlock> m_KeptBlowEdits;
     int m_nEditCount = 0;
+    // See GetOwnSettings.
+    std::unique_ptr<AppSettings> m_pOwnSettings;
 };

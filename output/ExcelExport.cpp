@@ -262,6 +262,8 @@ bool ExcelExport::RunStep(int index)
 
 DrivingTableRow ExcelExport::ComputeRow(const FrameState& from, int blow) const
 {
+    // The copy's rows take the force unit the export was made with.
+    const ThreadSettingsScope own(from.GetOwnSettings());
     // The monitor's routine, so that both tables show the same numbers.
     const DrivingBlowValues v = ComputeDrivingBlow(from, *m_pCaseCalc);
     DrivingTableRow row;

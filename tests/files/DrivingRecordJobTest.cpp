@@ -2,20 +2,26 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "DrivingRecordJob.h"
 
+#include "AppSettings.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
 #include "CVmdFile.h"
+#include "DataFileType.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
 #include "ScratchFolder.h"
 #include "SideInfoCommit.h"
+#include "VmdFixture.h"
 #include "WaveSelection.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -92,8 +98,10 @@ TEST_F(DrivingRecordJobTest, EveryValidBlowAsTheCaseAnalysisShowsIt)
 
 // The job works on what the frame held when it was made: the engineer's
 // edit of blow 5 (Jc 0.70, committed as Enter in the panel does, not saved)
-// is in its values, and a frame that then shows another blow and another
-// record changes nothing of them, computed on a thread of its own.
+// is in its values, and a frame that then shows another blow and opens a
+// record of another type (a QTV file, whose final displacement is taken
+// otherwise) changes nothing of them, computed on a thread of its own; the
+// program keeps the type of the record it shows.
 TEST_F(DrivingRecordJobTest, TheRecordAsTheFrameHeldItWhenTheJobWasMade)
 {
     const auto frame = Open(kSamples + "/P07.VMDX");
@@ -110,11 +118,13 @@ TEST_F(DrivingRecordJobTest, TheRecordAsTheFrameHeldItWhenTheJobWasMade)
     DrivingRecordJob second(*frame);
     ASSERT_TRUE(first.Run()) << first.ErrorText();
     ASSERT_TRUE(frame->SelectHammerBlow(12, 0));
-    ASSERT_TRUE(frame->OpenDataFile(kSamples + "/P12.VMD"));
+    ASSERT_TRUE(frame->OpenDataFile(kSamples + "/P07-20.QTV"));
+    ASSERT_EQ(appSettings().m_nFileType, DataFileType::Qtv);
     bool ran = false;
     std::thread worker([&second, &ran] { ran = second.Run(); });
     worker.join();
     ASSERT_TRUE(ran) << second.ErrorText();
+    EXPECT_EQ(appSettings().m_nFileType, DataFileType::Qtv);
 
     ASSERT_EQ(first.Values().size(), 20u);
     ASSERT_EQ(second.Values().size(), 20u);
@@ -124,8 +134,64 @@ TEST_F(DrivingRecordJobTest, TheRecordAsTheFrameHeldItWhenTheJobWasMade)
         EXPECT_EQ(second.Values()[i].rmx, first.Values()[i].rmx);
         EXPECT_EQ(second.Values()[i].fmx, first.Values()[i].fmx);
         EXPECT_EQ(second.Values()[i].embeddedLength, first.Values()[i].embeddedLength);
+        EXPECT_EQ(second.Values()[i].dfn, first.Values()[i].dfn);
     }
     EXPECT_EQ(first.Values()[4].rmx, edited);
+    EXPECT_EQ(sink.count(), 0u);
+}
+
+// A record whose blows were recorded in two sensor arrangements (blows 3
+// and 20 with two accelerometer pairs, the others with a force and a
+// velocity pair): every blow's values are those the frame shows when it
+// switches to that blow, and a job run on a thread of its own leaves the
+// program's arrangement that of the blow the frame shows.
+TEST_F(DrivingRecordJobTest, BlowsOfAnotherSensorArrangement)
+{
+    const scratch::ScratchFolder folder;
+    const std::filesystem::path path = folder / "tarvex-driving-arrangement.VMDX";
+    {
+        std::ifstream in(kSamples + "/P07.VMDX", std::ios::binary);
+        vmdfix::Image image{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
+        const vmdfix::Layout layout; // the sample's offsets and 1024 samples a channel
+        for (const int blow : {3, 20}) {
+            const std::size_t codes = vmdfix::BlowStart(layout, blow) + vmdfix::kCodes;
+            ASSERT_EQ(image.GetU32(codes + 4), 0u);
+            image.PutI32(codes + 4, 2);
+            image.PutI32(codes + 8, 0);
+        }
+        vmdfix::WriteFile(path.string(), image.bytes);
+    }
+    const auto frame = Open(path.string());
+
+    std::map<int, DrivingBlowValues> shown;
+    for (int blow = 1; blow <= 20; ++blow) {
+        SCOPED_TRACE("blow " + std::to_string(blow));
+        if (blow != frame->m_nCurrentBlow) {
+            ASSERT_TRUE(frame->SelectHammerBlow(blow, 0));
+        }
+        ASSERT_EQ(appSettings().m_nSensorMode, blow == 3 || blow == 20 ? 1 : 0);
+        shown[blow] = ComputeDrivingBlow(*frame, frame->GetCaseCalc());
+    }
+    ASSERT_TRUE(frame->SelectHammerBlow(1, 0));
+
+    DrivingRecordJob job(*frame);
+    bool ran = false;
+    std::thread worker([&job, &ran] { ran = job.Run(); });
+    worker.join();
+    ASSERT_TRUE(ran) << job.ErrorText();
+    EXPECT_EQ(appSettings().m_nSensorMode, 0) << "the frame shows blow 1";
+
+    ASSERT_EQ(job.Values().size(), 20u);
+    for (const DrivingBlowValues& v : job.Values()) {
+        SCOPED_TRACE("blow " + std::to_string(v.blow));
+        const DrivingBlowValues& s = shown.at(v.blow);
+        EXPECT_EQ(v.fmx, s.fmx);
+        EXPECT_EQ(v.csx, s.csx);
+        EXPECT_EQ(v.emx, s.emx);
+        EXPECT_EQ(v.rmx, s.rmx);
+        EXPECT_EQ(v.dmx, s.dmx);
+        EXPECT_EQ(v.dfn, s.dfn);
+    }
     EXPECT_EQ(sink.count(), 0u);
 }
 
