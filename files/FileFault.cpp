@@ -47,6 +47,11 @@ std::string DamagedAt(std::uint64_t offset)
     return English() ? "damaged at byte " + at : "文件在第 " + at + " 字节处损坏";
 }
 
+std::string Damaged()
+{
+    return Say("the record in it is damaged", "其中的记录已损坏");
+}
+
 std::string TooLarge(std::uint64_t size, std::uint64_t largest)
 {
     const std::string n = std::to_string(size);

@@ -21,6 +21,8 @@ std::string CutShort(std::uint64_t size, std::uint64_t needed);
 // inside an item, or holds at byte offset an item its format does not have.
 std::string EndsEarly(std::uint64_t size);
 std::string DamagedAt(std::uint64_t offset);
+// The file has a record's size but what it holds does not read as one.
+std::string Damaged();
 // The file holds size bytes, more than any file of the format: largest.
 std::string TooLarge(std::uint64_t size, std::uint64_t largest);
 // The reason for a read open that failed with error (errno): a file larger

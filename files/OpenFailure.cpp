@@ -234,8 +234,9 @@ std::string DiagnoseRefusedFile(const std::string& path, int type)
             return filefault::CutShort(size, CQtvFile::kMinFileSize);
         if (size > CQtvFile::kMaxFileSize)
             return filefault::TooLarge(size, CQtvFile::kMaxFileSize);
+        // Of a record's size, yet refused: not cut short, damaged.
         CQtvFile file;
-        return file.Read(path) ? std::string() : filefault::EndsEarly(size);
+        return file.Read(path) ? std::string() : filefault::Damaged();
     }
     case DataFileType::Numbered: {
         CPdaTextConverter converter;

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <mutex>
 #include <cstdio>
 #include <string_view>
 #include <tuple>
@@ -371,39 +372,38 @@ const COfficeExcel::Merge* COfficeExcel::MergeAt(int row, int column) const
 namespace {
 
 // libxlsxwriter prints its own error lines ("[ERROR][./src/packager.c:...]")
-// to stderr when a write fails; the program says what failed in its own
-// words, so the library's lines are dropped while it writes. errno is
-// kept for the caller's message.
-class QuietStderr {
-public:
-    QuietStderr()
-    {
-        const int error = errno;
-        std::fflush(stderr);
-        m_nSaved = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (m_nSaved >= 0 && null >= 0)
-            ::dup2(null, STDERR_FILENO);
-        if (null >= 0)
-            ::close(null);
-        errno = error;
-    }
-    ~QuietStderr()
-    {
-        const int error = errno;
-        std::fflush(stderr);
-        if (m_nSaved >= 0) {
-            ::dup2(m_nSaved, STDERR_FILENO);
-            ::close(m_nSaved);
-        }
-        errno = error;
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
+// to stderr when writing the workbook out fails; the program says what
+// failed in its own words, so the library's lines are dropped while it
+// writes. Descriptor 2 belongs to the whole process: other threads' lines
+// written meanwhile are lost too, so only the one call that writes out is
+// wrapped, and one save at a time redirects, so that two saves never
+// restore each other's descriptor. errno is kept for the caller's message.
+std::mutex g_StderrMutex;
 
-private:
-    int m_nSaved = -1;
-};
+template <typename Call>
+auto WithoutStderr(Call call)
+{
+    const std::lock_guard<std::mutex> lock(g_StderrMutex);
+    std::fflush(stderr);
+    const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved >= 0) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+    }
+    errno = 0;
+    const auto result = call();
+    const int error = errno;
+    std::fflush(stderr);
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    errno = error;
+    return result;
+}
 
 } // namespace
 
@@ -416,7 +416,6 @@ bool COfficeExcel::SaveAs(const std::string& path, int& error) const
         error = path.empty() || errno == 0 ? ENOENT : errno;
         return false;
     }
-    const QuietStderr quiet;
     lxw_workbook* workbook = workbook_new(save.GetTempPath().c_str());
     if (workbook == nullptr) {
         error = errno != 0 ? errno : EIO;
@@ -494,8 +493,7 @@ bool COfficeExcel::SaveAs(const std::string& path, int& error) const
             == LXW_NO_ERROR;
 
     // The workbook is written to the disk only now; it is freed either way.
-    errno = 0;
-    const lxw_error closed = workbook_close(workbook);
+    const lxw_error closed = WithoutStderr([workbook] { return workbook_close(workbook); });
     if (!ok || closed != LXW_NO_ERROR) {
         error = errno != 0 ? errno : EIO;
         return false;

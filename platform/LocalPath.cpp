@@ -124,9 +124,19 @@ std::string ToBytes(const QString& path)
 
 QString DisplayName(const std::string& bytes)
 {
-    if (IsUtf8(bytes))
-        return QString::fromStdString(bytes);
-    return QString::fromStdString(MathOperation::AnsiToWide(bytes));
+    // Each part of a path on its own: a GBK name may sit in a folder that
+    // was named in UTF-8 on this system.
+    QString shown;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = bytes.find('/', start);
+        const std::string part = bytes.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        shown += IsUtf8(part) ? QString::fromStdString(part) : QString::fromStdString(MathOperation::AnsiToWide(part));
+        if (slash == std::string::npos)
+            return shown;
+        shown += QLatin1Char('/');
+        start = slash + 1;
+    }
 }
 
 std::string FindByShownName(const QString& path)

@@ -543,8 +543,10 @@ bool CCarryCapacityReport::WriteHeaderBlockGrid(const CCaseReportModel& model)
     for (std::size_t r = 0; r < 3; ++r) {
         WordTableRow row;
         for (std::size_t g = 0; g < 3; ++g) {
-            row.cells.push_back(Cell(model.m_strHeaderBlock[6 * r + g], 4));
-            row.cells.push_back(Cell(":"));
+            // The block's one slot without a caption gets no colon either.
+            const std::string& caption = model.m_strHeaderBlock[6 * r + g];
+            row.cells.push_back(Cell(caption, 4));
+            row.cells.push_back(Cell(caption.empty() ? "" : ":"));
             row.cells.push_back(Cell(model.m_strHeaderBlock[6 * r + 3 + g], g < 2 ? 6 : 4));
         }
         table.rows.push_back(row);

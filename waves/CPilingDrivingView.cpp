@@ -85,14 +85,20 @@ void SetRow(CEditListCtrl* table, int row, const QStringList& cells)
     }
 }
 
-// The caption broken at its first blank into two lines ("Embedded\nLength");
-// a caption without a blank stays on one line.
+// The caption broken at its first blank into two lines ("Embedded\nLength"),
+// or else before its unit ("CSX\n(MPa)"); a caption with neither stays on
+// one line.
 QString TwoLineCaption(const QString& caption)
 {
     QString text = caption;
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    if (blank > 0)
+    if (blank > 0) {
         text[blank] = QLatin1Char('\n');
+        return text;
+    }
+    const qsizetype unit = text.indexOf(QLatin1Char('('));
+    if (unit > 0)
+        text.insert(unit, QLatin1Char('\n'));
     return text;
 }
 

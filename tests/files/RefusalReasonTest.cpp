@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +41,18 @@ std::string CutCopy(const TempFolder& dir, const std::string& sample, const std:
     const std::string path = dir / name;
     std::filesystem::copy_file(kSamples + "/" + sample, path);
     std::filesystem::resize_file(path, bytes);
+    return path;
+}
+
+// A copy of the sample whose bytes at offset are overwritten with text.
+std::string PatchedCopy(const TempFolder& dir, const std::string& sample, const std::string& name, std::size_t offset,
+                        const std::string& text)
+{
+    const std::string path = dir / name;
+    std::filesystem::copy_file(kSamples + "/" + sample, path);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
     return path;
 }
 
@@ -90,6 +103,9 @@ TEST_F(RefusalReasonTest, ADamagedOrForeignRecordIsToldWhy)
         // A QTV file is never shorter than 15360 bytes.
         {CutCopy(folder, "P07-20.QTV", "a.QTV", 9000), OpenFailure::Damaged,
          "File Not Open: cut short at byte 9000 (the record needs at least 15360 bytes)."},
+        // Whole, but its head lost the "Time:" mark the samples are found by.
+        {PatchedCopy(folder, "P07-20.QTV", "b.QTV", 39, "xxxxx"), OpenFailure::Damaged,
+         "File Not Open: the record in it is damaged."},
         {CutCopy(folder, "P12.cas", "a.cas", 80000), OpenFailure::Damaged,
          "File Not Open: cut short at byte 80000 (the record needs at least " + std::to_string(cas) + " bytes)."},
         // Inside the blocks and inside the segment arrays after them.

@@ -53,6 +53,11 @@ TEST(LocalPathTest, EveryNameComesBackAsItsBytesAndIsShownDecoded)
         }
         EXPECT_FALSE(shown.contains(QChar(0xFFFD))) << shown.toStdString();
         EXPECT_TRUE(shown.endsWith(QStringLiteral(".VMD")));
+        // In a folder this system named in UTF-8, the folder reads as
+        // written and the name as above.
+        if (!n.shown.isEmpty()) {
+            EXPECT_EQ(localpath::DisplayName("/data/桩基工程/" + n.bytes), QStringLiteral("/data/桩基工程/") + n.shown);
+        }
     }
 }
 

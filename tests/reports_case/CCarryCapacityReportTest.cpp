@@ -315,6 +315,28 @@ TEST_F(CapacityReportTest, TablesHaveTheirGridsSpansBordersAndRowHeights)
     }
 }
 
+// A slot of the header or result block that names nothing prints nothing: no
+// colon stands alone where a caption would be.
+TEST_F(CapacityReportTest, AColonOnlyFollowsACaption)
+{
+    for (int format = 0; format < 5; ++format) {
+        SCOPED_TRACE(format);
+        const WrittenDocument doc(Write(format, 1, false, false));
+        for (const XMLElement* table : doc.Tables())
+            for (const XMLElement* row : Rows(table)) {
+                std::string before;
+                for (const XMLElement* tc = row->FirstChildElement("w:tc"); tc != nullptr;
+                     tc = tc->NextSiblingElement("w:tc")) {
+                    const std::string text = docx::Text(tc);
+                    if (text == ":") {
+                        EXPECT_NE(before, "") << "a lone colon in the row \"" << docx::Text(row) << "\"";
+                    }
+                    before = text;
+                }
+            }
+    }
+}
+
 TEST_F(CapacityReportTest, EverySectionTakesTheMarginsAndDistancesOfThePageSettings)
 {
     report.Make(0, 2);

@@ -135,10 +135,15 @@ TEST(GbkNamedRecordTest, TheOpenDialogOpensItByTheNameItIsShownWith)
     CMainFrame frame;
     frame.frameState().SetFilePath(folder.Ascii());
     bool typed = false;
-    QTimer::singleShot(200, [&typed] {
+    // Looks at every turn of the event loop until the dialog is up, however
+    // long that takes, then types the name as the engineer would.
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&typed, &watch] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
+        if (dialog == nullptr || !dialog->isVisible())
             return;
+        watch.stop();
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         if (name == nullptr || buttons == nullptr) {
@@ -151,7 +156,9 @@ TEST(GbkNamedRecordTest, TheOpenDialogOpensItByTheNameItIsShownWith)
         if (dialog->isVisible())
             dialog->reject();
     });
+    watch.start();
     frame.GetCommands().Run(CommandIds::kOpenWaveFile);
+    watch.stop();
     EXPECT_TRUE(typed);
     EXPECT_EQ(frame.frameState().GetFilePath(), folder.Gbk());
     EXPECT_EQ(frame.frameState().GetTestInfo().m_nBlowCount, 20);

@@ -40,6 +40,30 @@ public:
     int commits = 0;
 };
 
+// Points the user's data folder into a scratch folder for its lifetime and
+// puts back what was there, unset when it was unset, however the case ends.
+class DataHomeScope {
+public:
+    explicit DataHomeScope(const QString& folder)
+        : m_saved(qgetenv("XDG_DATA_HOME")), m_had(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", folder.toUtf8());
+    }
+    ~DataHomeScope()
+    {
+        if (m_had)
+            qputenv("XDG_DATA_HOME", m_saved);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+    DataHomeScope(const DataHomeScope&) = delete;
+    DataHomeScope& operator=(const DataHomeScope&) = delete;
+
+private:
+    QByteArray m_saved;
+    bool m_had;
+};
+
 class FileDialogScript {
 public:
     using Answer = std::function<QString(FileDialogs::Request&)>;
@@ -146,9 +170,7 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
     RecordingMessageSink sink;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
-    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", (folder.path() + "/data").toUtf8());
+    const DataHomeScope dataHome(folder.path() + "/data");
     CMainFrame frame;
     auto* panel = new CommitCountingPanel;
     frame.SetSidePanel(panel);
@@ -173,10 +195,6 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
     frame.GetCommands().Run(kSaveResultRecord);
     EXPECT_TRUE(std::filesystem::exists(typed.toStdString()));
     EXPECT_EQ(sink.count(), 0u);
-    if (hadDataHome)
-        qputenv("XDG_DATA_HOME", savedDataHome);
-    else
-        qunsetenv("XDG_DATA_HOME");
 }
 
 // Open Wave File offers the remembered filter and hands the choice to the
@@ -344,8 +362,7 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordAsksNothingAboutFieldsNobodyType
     ConfigHomeScope config;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", (folder.path() + "/data").toUtf8());
+    const DataHomeScope dataHome(folder.path() + "/data");
     for (const char* name : {"P12.cas", "P07-20.fit"}) {
         SCOPED_TRACE(name);
         RecordingMessageSink sink;
@@ -360,5 +377,4 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordAsksNothingAboutFieldsNobodyType
         for (const RecordingMessageSink::Message& m : sink.messages())
             ADD_FAILURE() << m.text;
     }
-    qputenv("XDG_DATA_HOME", savedDataHome);
 }

@@ -5,6 +5,7 @@
 // A disk that takes no more, without root and without a small filesystem:
 // a child process whose files may not grow beyond a few bytes.
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 
@@ -31,9 +32,11 @@ inline bool Run(rlim_t limit, const std::function<bool()>& check)
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    pid_t waited = 0;
+    do {
+        waited = ::waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    return waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace filesizelimit

@@ -57,8 +57,10 @@ TEST(GbkPathToolTest, EveryCommandOpensAGbkNamedRecord)
         const char* name;
         std::vector<std::string> args;
         std::string written;
+        // What the output says of the 20-blow record, where it prints no file.
+        std::string says = "";
     } cases[] = {
-        {"open", {"open", record}, ""},
+        {"open", {"open", record}, "", "\"blow_count\": 20"},
         {"render", {"render", record, "--tab", "FZV-WDWU", "--out", stem + "-render.png"}, stem + "-render.png"},
         {"picture", {"picture", record, "--format", "bmp", "--out", stem + ".bmp"}, stem + ".bmp"},
         {"export", {"export", record, "--kind", "driving", "--out", stem + ".xlsx"}, stem + ".xlsx"},
@@ -70,7 +72,7 @@ TEST(GbkPathToolTest, EveryCommandOpensAGbkNamedRecord)
         {"report integrity", {"report", "integrity", result, "--lang", "en", "--pdf", stem + "-ri.pdf"},
          stem + "-ri.pdf"},
         {"report driving", {"report", "driving", record, "--pdf", stem + "-rd.pdf"}, stem + "-rd.pdf"},
-        {"driving", {"driving", record}, ""},
+        {"driving", {"driving", record}, "", "{\"blow\": 20,"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,6 +81,9 @@ TEST(GbkPathToolTest, EveryCommandOpensAGbkNamedRecord)
         EXPECT_EQ(run.output.find("does not exist"), std::string::npos) << run.output;
         if (!c.written.empty()) {
             EXPECT_TRUE(std::filesystem::exists(c.written));
+        }
+        if (!c.says.empty()) {
+            EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output.substr(0, 400);
         }
     }
     std::filesystem::remove_all(folder);

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
@@ -126,6 +127,33 @@ TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
         for (int x = 0; x < 1300; ++x)
             pen += page.pixelColor(x, y) == QColor(192, 45, 8) ? 1 : 0;
     EXPECT_GT(pen, 100);
+}
+
+// At the width the page gets in a 1366-pixel window beside the side panel,
+// both tables show every column and every line of every caption whole,
+// without scrolling sideways, in either language.
+TEST_F(CPilingDrivingViewTest, TablesShowEveryColumnWholeAt1366)
+{
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        g_UiLanguage = language;
+        view.resize(1060, 650);
+        view.show();
+        view.Refresh();
+        QCoreApplication::processEvents();
+        for (CEditListCtrl* table : {view.GroupTable(), view.BlowTable()}) {
+            int total = 0;
+            const QFontMetrics metrics(table->horizontalHeader()->font());
+            for (int c = 0; c < table->columnCount(); ++c) {
+                total += table->columnWidth(c);
+                for (const QString& line : table->horizontalHeaderItem(c)->text().split(QLatin1Char('\n')))
+                    EXPECT_LE(metrics.horizontalAdvance(line), table->columnWidth(c)) << line.toStdString();
+            }
+            EXPECT_LE(total, table->viewport()->width()) << table->objectName().toStdString();
+        }
+        view.hide();
+    }
+    g_UiLanguage = 1;
 }
 
 // Save As VMDX keeps every blow at the length its record holds, from the

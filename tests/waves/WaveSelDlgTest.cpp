@@ -101,6 +101,20 @@ TEST_F(WaveSelDlgTest, OkAppliesAndCancelChangesNothing)
     EXPECT_NEAR(calc.GetZVSeries().ValueAt(peak), zv / 3.0f, 1e-3f * zv);
 }
 
+// The dialog the CASE Analysis command has just opened, or null. Anything
+// else that came up modal is rejected, so that the command's run ends and
+// the test can say what went wrong instead of waiting for ever.
+WaveSelDlg* ModalWaveSelDlg()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = qobject_cast<WaveSelDlg*>(modal);
+    if (dialog == nullptr) {
+        if (auto* other = qobject_cast<QDialog*>(modal))
+            other->reject();
+    }
+    return dialog;
+}
+
 // The F-ZV picture of the dialog the CASE Analysis command opens has its
 // axes: a vertical axis line over the plot's height (the time ticks and
 // 2L/c marks hang on it). A plot that does not know the frame's mode draws
@@ -112,15 +126,16 @@ TEST(WaveSelDlgAxesTest, CombinedPictureHasItsAxes)
     frame->SetFunctionMode(FrameState::ModeOriginalWaves);
     QImage picture;
     QTimer::singleShot(0, qApp, [&picture] {
-        auto* dialog = qobject_cast<WaveSelDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        WaveSelDlg* dialog = ModalWaveSelDlg();
+        if (dialog == nullptr)
+            return;
         dialog->resize(900, 700);
         QApplication::processEvents();
         picture = dialog->GetCombinedFrame()->grab().toImage();
         dialog->reject();
     });
     EXPECT_FALSE(WaveSelDlg::RunForFrame(*frame, nullptr));
-    ASSERT_FALSE(picture.isNull());
+    ASSERT_FALSE(picture.isNull()) << "the dialog did not come up";
     int longestBlackRun = 0;
     for (int x = 0; x < picture.width(); ++x) {
         int run = 0;
@@ -144,9 +159,12 @@ TEST(WaveSelDlgAxesTest, CombinedPictureLabelsStandOutsideTheCurves)
     for (const QSize dialogSize : {QSize(900, 700), QSize(1400, 1000)}) {
         SCOPED_TRACE(dialogSize.width());
         QStringList faults;
-        QTimer::singleShot(0, qApp, [&faults, dialogSize] {
-            auto* dialog = qobject_cast<WaveSelDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
+        bool shown = false;
+        QTimer::singleShot(0, qApp, [&faults, &shown, dialogSize] {
+            WaveSelDlg* dialog = ModalWaveSelDlg();
+            shown = dialog != nullptr;
+            if (dialog == nullptr)
+                return;
             dialog->resize(dialogSize);
             QApplication::processEvents();
             QWidget* picture = dialog->GetCombinedFrame();
@@ -156,6 +174,7 @@ TEST(WaveSelDlgAxesTest, CombinedPictureLabelsStandOutsideTheCurves)
             dialog->reject();
         });
         EXPECT_FALSE(WaveSelDlg::RunForFrame(*frame, nullptr));
+        ASSERT_TRUE(shown) << "the dialog did not come up";
         EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
     }
 }
