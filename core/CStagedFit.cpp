@@ -267,6 +267,18 @@ void CStagedFit::Residuals(std::vector<float>& out) const
     window(at(4), at(5), 1.0f);
 }
 
+namespace {
+
+double SumOfSquares(const std::vector<float>& values)
+{
+    double sum = 0.0;
+    for (const float v : values)
+        sum += static_cast<double>(v) * static_cast<double>(v);
+    return sum;
+}
+
+} // namespace
+
 float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vector<int>& params, int trials)
 {
     // Levenberg-Marquardt on the weighted differences, the values held in
@@ -282,9 +294,7 @@ float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vect
     if (!Trial(x, value))
         return value;
     Residuals(r);
-    double cost = 0.0;
-    for (const float v : r)
-        cost += static_cast<double>(v) * static_cast<double>(v);
+    double cost = SumOfSquares(r);
     double lambda = 1e-2;
     int idle = 0;
     std::vector<float> ri;
@@ -337,9 +347,7 @@ float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vect
             if (!Trial(xn, ignored))
                 return m_fBest;
             Residuals(ri);
-            double next = 0.0;
-            for (const float v : ri)
-                next += static_cast<double>(v) * static_cast<double>(v);
+            const double next = SumOfSquares(ri);
             if (next < cost) {
                 idle = next < cost * (1.0 - 1e-4) ? 0 : idle + 1;
                 x = xn;
