@@ -6,6 +6,7 @@
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "CTestInfo.h"
+#include "GaugeChannels.h"
 #include "PileTestBed.h"
 #include "TestParamBlock.h"
 
@@ -44,25 +45,24 @@ bool BedRecordWriter::Write(const pilesim::BedPile& pile, const pilesim::BedBlow
         return false;
     rec.SetAreaCopy(area);
 
+    // Both gauges of a pair read the same: the bed's blows carry their
+    // instruments' faults already.
     const float ea = c * c * density * area;
     const float z = density * c * area;
-    std::vector<float> strain(blow.force.size()), accel(blow.force.size(), 0.0f);
+    GaugeChannels gauges;
+    gauges.strain1.resize(blow.force.size());
+    gauges.accel1.assign(blow.force.size(), 0.0f);
     for (std::size_t i = 0; i < blow.force.size(); ++i) {
-        strain[i] = blow.force[i] / ea;
+        gauges.strain1[i] = blow.force[i] / ea;
         if (i > 0)
-            accel[i] = (blow.zv[i] - blow.zv[i - 1]) / z * 1000.0f / blow.dtMs;
+            gauges.accel1[i] = (blow.zv[i] - blow.zv[i - 1]) / z * 1000.0f / blow.dtMs;
     }
-    const CBlowRecord::ChannelFactors none = {-1.0f, -1.0f, -1.0f, -1.0f};
-    const CBlowRecord::ChannelFactors unit = {1.0f, 1.0f, 1.0f, 1.0f};
-    rec.SetAccelData({accel.data(), accel.data(), nullptr, nullptr},
-                     {kAccelSensitivity, kAccelSensitivity, 0.0f, 0.0f}, unit, none, none);
-    rec.SetStrainData({strain.data(), strain.data(), nullptr, nullptr},
-                      {kStrainSensitivity, kStrainSensitivity, 0.0f, 0.0f}, unit, none, none);
-    rec.SetChannelChoices(m_Frame.m_nCurrentBlow, m_Frame.GetChannelSettings());
-    rec.UpdateDerivedCurves();
-    if (!rec.GetStrainChannel(0)->IsValid() || !rec.GetAccelChannel(0)->IsValid())
+    gauges.strain2 = gauges.strain1;
+    gauges.accel2 = gauges.accel1;
+    gauges.strainSensitivity = kStrainSensitivity;
+    gauges.accelSensitivity = kAccelSensitivity;
+    if (!gauges.LoadInto(m_Frame))
         return false;
-    m_Frame.SetFunctionMode(FrameState::ModeOriginalWaves);
 
     CTestInfo info;
     info.m_strProjectName = "Fit test bed";

@@ -198,8 +198,8 @@ int main(int argc, char** argv)
     }
 
     std::printf("| pile | known shaft / toe / total (kN) | fitted shaft / toe / total (kN) | error shaft / toe / total "
-                "| above grade (kN) | MQ start / end | time (s) | toe mobilised |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+                "| above grade (kN) | MQ start / end | trials | time (s) | toe mobilised |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     BedRecordWriter recordWriter;
     // The same fits by hand: one command line a blow.
     std::ofstream commands;
@@ -240,9 +240,9 @@ int main(int argc, char** argv)
         timeSum += seconds;
         timeMax = std::max(timeMax, seconds);
         std::printf("| %s | %.0f / %.0f / %.0f | %.0f / %.0f / %.0f | %+.0f %% / %+.0f %% / %+.1f %% | %.0f | "
-                    "%.3f / %.3f | %.2f | %s |\n",
+                    "%.3f / %.3f | %.0f | %.2f | %s |\n",
                     piles[i].id.c_str(), blow.shaft, blow.toe, blow.total, shaft, toe, total, es, et, ea,
-                    AboveGrade(json), Member(json, "mq_start"), Member(json, "mq_end"), seconds,
+                    AboveGrade(json), Member(json, "mq_start"), Member(json, "mq_end"), Member(json, "steps"), seconds,
                     blow.toeMobilised ? "yes" : "no");
         std::fflush(stdout);
     }
