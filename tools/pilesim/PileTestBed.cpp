@@ -154,7 +154,7 @@ std::vector<BedPile> TestBedPiles()
         p.toeResistance = 2800.0;
         p.toeQuake = 0.002;
         p.toeDamping = 0.3;
-        p.ram = Ram(8000.0, 0.45, 0.8e6, 0.75);
+        p.ram = Ram(8000.0, 0.35, 0.8e6, 0.75);
         add("B02", "short concrete pile, end bearing", p, 2.0);
     }
     {
