@@ -67,13 +67,6 @@ bool ParseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
-std::string Number(double x)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", x);
-    return text;
-}
-
 std::string Fixed(double x)
 {
     char text[32];
@@ -103,27 +96,6 @@ double AboveGrade(const std::string& json)
             sum += ru;
     }
     return sum;
-}
-
-std::vector<std::string> FitArguments(const pilesim::BedBlow& blow, const std::string& csv,
-                                      std::optional<int> steps)
-{
-    std::vector<std::string> args = {"--csv",     csv,
-                                     "--length",  Number(blow.length),
-                                     "--wave-speed", Number(blow.waveSpeed),
-                                     "--material-wave-speed", Number(blow.waveSpeed),
-                                     "--density", Number(blow.density),
-                                     "--area",    Number(blow.area),
-                                     "--perimeter", Number(blow.perimeter)};
-    if (blow.embeddedLengthGiven) {
-        args.push_back("--embedded-length");
-        args.push_back(Number(blow.embeddedLength));
-    }
-    if (steps) {
-        args.push_back("--steps");
-        args.push_back(std::to_string(*steps));
-    }
-    return args;
 }
 
 std::string Joined(const std::vector<std::string>& args)
@@ -231,7 +203,11 @@ int main(int argc, char** argv)
             std::cerr << "tarvex-fitbed: cannot write " << record << "\n";
             return 1;
         }
-        const std::vector<std::string> args = FitArguments(blow, csv, options.steps);
+        std::vector<std::string> args = pilesim::FitCommandOptions(blow, csv);
+        if (options.steps) {
+            args.push_back("--steps");
+            args.push_back(std::to_string(*options.steps));
+        }
         if (!scratch)
             commands << "tarvex-inspect fit" << Joined(args) << "\n";
         std::ostringstream out, err;

@@ -398,4 +398,25 @@ bool WriteBlowCsv(const BedBlow& blow, const std::string& path)
     return std::fflush(file.get()) == 0 && !std::ferror(file.get());
 }
 
+std::vector<std::string> FitCommandOptions(const BedBlow& blow, const std::string& csvPath)
+{
+    const auto number = [](double x) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", x);
+        return std::string(text);
+    };
+    std::vector<std::string> options = {"--csv",        csvPath,
+                                        "--length",     number(blow.length),
+                                        "--wave-speed", number(blow.waveSpeed),
+                                        "--material-wave-speed", number(blow.waveSpeed),
+                                        "--density",    number(blow.density),
+                                        "--area",       number(blow.area),
+                                        "--perimeter",  number(blow.perimeter)};
+    if (blow.embeddedLengthGiven) {
+        options.push_back("--embedded-length");
+        options.push_back(number(blow.embeddedLength));
+    }
+    return options;
+}
+
 } // namespace pilesim
