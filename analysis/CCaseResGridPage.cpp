@@ -37,11 +37,13 @@ template <std::size_t Rows, std::size_t Cols>
 void DrawTable(QPainter& painter, const QRect& at, const std::array<std::array<std::string, Cols>, Rows>& cells,
                const QFont& font, const QPen& pen, bool leftFirst)
 {
+    // Onto the page's own painter: a picture written as EMF keeps the
+    // tables as lines and texts.
     CGridBitmap grid;
-    grid.Create(at.width(), at.height());
+    grid.Attach(painter, at);
     grid.DrawGrid(static_cast<int>(Rows), static_cast<int>(Cols), &pen);
     FillGrid(grid, cells, font, leftFirst);
-    painter.drawImage(at.topLeft(), grid.GetImage());
+    grid.Detach();
 }
 
 // A font whose line (ascent plus descent) is height pixels, as a font asked

@@ -24,18 +24,42 @@ CGridBitmap::CGridBitmap() = default;
 CGridBitmap::~CGridBitmap()
 {
     // The painter must let go of the picture before the picture goes.
-    m_dc.reset();
+    Detach();
+    m_own.reset();
 }
 
 void CGridBitmap::Create(int width, int height)
 {
-    m_dc.reset();
+    Detach();
+    m_own.reset();
     m_nWidth = std::max(width, 1);
     m_nHeight = std::max(height, 1);
     m_bitmap = QImage(m_nWidth, m_nHeight, QImage::Format_RGB32);
     m_bitmap.fill(Qt::white);
-    m_dc = std::make_unique<QPainter>(&m_bitmap);
+    m_own = std::make_unique<QPainter>(&m_bitmap);
+    m_dc = m_own.get();
     m_dc->setPen(QPen(Qt::black, 1));
+}
+
+void CGridBitmap::Attach(QPainter& painter, const QRect& at)
+{
+    Detach();
+    m_own.reset();
+    m_nWidth = std::max(at.width(), 1);
+    m_nHeight = std::max(at.height(), 1);
+    painter.save();
+    painter.translate(at.topLeft());
+    painter.fillRect(QRect(0, 0, m_nWidth, m_nHeight), Qt::white);
+    painter.setPen(QPen(Qt::black, 1));
+    m_dc = &painter;
+}
+
+void CGridBitmap::Detach()
+{
+    if (m_dc != nullptr && m_own == nullptr)
+        m_dc->restore();
+    if (m_own == nullptr)
+        m_dc = nullptr;
 }
 
 void CGridBitmap::DrawGrid(int rows, int cols, const QPen* pen)
@@ -97,6 +121,7 @@ void CGridBitmap::DrawCellTextCenter(int row, int col, const QString& text, cons
 
 const QImage& CGridBitmap::GetImage()
 {
-    m_dc.reset();
+    m_own.reset();
+    m_dc = nullptr;
     return m_bitmap;
 }

@@ -23,6 +23,11 @@ public:
 
     // A white picture of width x height (at least 1 x 1); an earlier one goes.
     void Create(int width, int height);
+    // Draws straight onto painter instead, over the rectangle at (filled
+    // white), so that a picture made of vectors keeps its lines and texts;
+    // the painter is given back as it was by Detach or the destructor.
+    void Attach(QPainter& painter, const QRect& at);
+    void Detach();
     // Rules rows x cols cells (a count of 0 or less keeps the earlier one)
     // with pen, or with the pen in use when pen is null; the last row and
     // column get their closing line on the picture's edge.
@@ -40,7 +45,9 @@ public:
 
 private:
     QImage m_bitmap;
-    std::unique_ptr<QPainter> m_dc;
+    std::unique_ptr<QPainter> m_own;
+    // The painter drawn with: m_own's, or the attached one.
+    QPainter* m_dc = nullptr;
     int m_nWidth = 0;
     int m_nHeight = 0;
     int m_nRows = 0;

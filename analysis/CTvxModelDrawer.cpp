@@ -309,7 +309,7 @@ const QImage* CTvxModelDrawer::DrawResistanceDistribution(QRect rc)
 
     dc.setFont(VerdanaTenths(std::min(h / 4 + 20, 100)));
     const int ascent2 = QFontMetrics(dc.font()).ascent();
-    dc.drawText(left + (right - left) / 7, bottom - (bottom - top) / 5 + ascent2, QStringLiteral("Pile Force at Ru"));
-    dc.drawText(left + (right - left) / 7, upperTop + 3 + ascent2, QStringLiteral("Shaft Resistance Distribution"));
+    dc.drawText(left + (right - left) / 7, bottom - (bottom - top) / 5 + ascent2, QStringLiteral("Pile Force at Ru (kN)"));
+    dc.drawText(left + (right - left) / 7, upperTop + 3 + ascent2, QStringLiteral("Shaft Resistance Distribution (kN)"));
     return &m_bmpResult;
 }

@@ -41,11 +41,11 @@ void DrawCapacityChart(QPainter& painter, const CCaseCalc& calc, const QRect& r)
         float value;
         int slot;
         const char* label;
-    } bars[] = {{calc.CalcRSP(), 2, "RPCA,T"},
-                {calc.CalcRMX(), 9, "RXCA,T"},
-                {calc.CalcRSU(), 16, "RUCA,T"},
+    } bars[] = {{calc.CalcRSP(), 2, "RPCA,kN"},
+                {calc.CalcRMX(), 9, "RXCA,kN"},
+                {calc.CalcRSU(), 16, "RUCA,kN"},
                 // -1: the formula's elastic term takes the last displacement too.
-                {calc.CalcEnergyFormula(-1.0f), 23, "RSYB,T"}};
+                {calc.CalcEnergyFormula(-1.0f), 23, "RSYB,kN"}};
     float largest = bars[0].value;
     for (const auto& bar : bars)
         largest = std::fmax(largest, bar.value);
@@ -73,7 +73,9 @@ void DrawCapacityChart(QPainter& painter, const CCaseCalc& calc, const QRect& r)
     painter.setPen(black);
 
     painter.setFont(CCaseBaseDlg::CellFont(15, 8));
-    const QString title = QStringLiteral("Activated Static Capacity Chart");
+    // The bars stand as the computation holds them, in kN: the title names
+    // the unit of the value axis.
+    const QString title = QStringLiteral("Activated Static Capacity Chart (kN)");
     TextAtTop(painter, left + (right - left) / 2 - TextWidth(title, 8) / 2, top - 23, title);
 
     painter.setFont(CCaseBaseDlg::CellFont(13, 6));

@@ -158,13 +158,13 @@ void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PileP
               lengths);
     read.Into(p.embeddedLength, page.embeddedLength, {was.embeddedLength, shown.numbers.embeddedLength},
               {"Embedded Length(m)", "入土桩长(m)"}, lengths);
-    read.Into(p.area, page.area, {was.area, kept.area}, {"CSA(m^2)", "截面积(m^2)"}, kAreaRange);
+    read.Into(p.area, page.area, {was.area, kept.area}, {"CSA(m²)", "截面积(m²)"}, kAreaRange);
     read.Into(p.waveSpeed, page.waveSpeed, {was.waveSpeed, kept.waveSpeed}, {"Wave Speed(m/s)", "弹性波速(m/s)"},
               kWaveSpeedRange, 1000.0f);
     read.Into(p.overallWaveSpeed, page.overallWaveSpeed, {was.overallWaveSpeed, kept.overallWaveSpeed},
               {"Overall WS(m/s)", "平均波速(m/s)"}, kWaveSpeedRange, 1000.0f);
     read.Into(p.jc, page.jc, {was.jc, kept.jc}, {"Jc", "Jc"}, kJcRange);
-    read.Into(p.density, page.density, {was.density, kept.density}, {"Density(kg/m^3)", "密度(kg/m^3)"},
+    read.Into(p.density, page.density, {was.density, kept.density}, {"Density(kg/m³)", "密度(kg/m³)"},
               kDensityRange);
     // Only values taken go into the blow's own settings.
     if (state.m_nRecordKind > 1) {

@@ -145,7 +145,7 @@ bool WriteOriginalStats(COfficeExcel& excel, const std::string& sheet, const Raw
 {
     if (!excel.OpenSheet(sheet))
         return false;
-    const std::array<const char*, 7> titles = {"序号", "orgF1", "orgF2", "orgFAvg", "orgV1", "orgV2", "orgVAvg"};
+    const std::array<const char*, 7> titles = {g_UiLanguage == 1 ? "No" : "序号", "orgF1", "orgF2", "orgFAvg", "orgV1", "orgV2", "orgVAvg"};
     for (std::size_t c = 0; c < titles.size(); ++c)
         excel.SetCell(1, static_cast<int>(c) + 1, titles[c]);
 
@@ -330,8 +330,11 @@ void ExcelExport::PrepareSamples(const FrameState& frame)
     }
 
     const bool original = m_Kind == ExcelExportKind::Original;
-    m_Names = original ? std::array<std::string, 4>{"orgE1", "orgE2", "orgA1", "orgA2"}
-                       : std::array<std::string, 4>{"F1", "F2", "ZV1", "ZV2"};
+    // Each column names its unit: the raw strain in microstrain, the raw
+    // acceleration in m/s², force and ZV in the chosen force unit.
+    const std::string force = "(" + m_strForceUnit + ")";
+    m_Names = original ? std::array<std::string, 4>{"orgE1(µε)", "orgE2(µε)", "orgA1(m/s²)", "orgA2(m/s²)"}
+                       : std::array<std::string, 4>{"F1" + force, "F2" + force, "ZV1" + force, "ZV2" + force};
     const CBlowRecord& record = frame.GetBlowRecord();
     for (int k = 0; k < 2; ++k) {
         const CStrainChannel* strain = record.GetStrainChannel(k);

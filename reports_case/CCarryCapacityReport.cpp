@@ -584,10 +584,10 @@ bool CCarryCapacityReport::WriteCaseJcTable(const CCaseReportModel& model, const
         return false;
     GoToEnd();
     m_wdSel->TypeParagraph();
-    WriteSmallTableTitle("不同CASE Jc值计算的结果");
+    WriteSmallTableTitle(JcTableTitle());
 
-    // The item's own capacities in the report's force unit, so that the
-    // document agrees with the printed page of the same item.
+    // The item's own capacities in the report's force unit, with the
+    // decimals of the printed page, so that the two agree.
     WordTableLayout table = SmallTable(12, 0);
     const std::string& unit = model.m_strForceUnit;
     const std::string captions[] = {"Case Jc", "RSP(" + unit + ")", "RMX(" + unit + ")", "RSU(" + unit + ")"};
@@ -595,17 +595,17 @@ bool CCarryCapacityReport::WriteCaseJcTable(const CCaseReportModel& model, const
     for (std::size_t r = 0; r < rows.size(); ++r)
         rows[r].cells.push_back(Cell(captions[r]));
     const float factor = unit == "t" ? 1.0f / (model.m_fGravity > 0.0f ? model.m_fGravity : 9.8f) : 1.0f;
-    auto text = [](float v) {
+    auto text = [](const char* format, float v) {
         char buf[48];
-        std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+        std::snprintf(buf, sizeof buf, format, static_cast<double>(v));
         return std::string(buf);
     };
     if (calc != nullptr) {
         for (const JcTableRow& jc : ComputeJcTable(*calc)) {
-            rows[0].cells.push_back(Cell(text(jc.jc)));
-            rows[1].cells.push_back(Cell(text(jc.rsp * factor)));
-            rows[2].cells.push_back(Cell(text(jc.rmx * factor)));
-            rows[3].cells.push_back(Cell(text(jc.rsu * factor)));
+            rows[0].cells.push_back(Cell(text("%.1f", jc.jc)));
+            rows[1].cells.push_back(Cell(text("%.2f", jc.rsp * factor)));
+            rows[2].cells.push_back(Cell(text("%.2f", jc.rmx * factor)));
+            rows[3].cells.push_back(Cell(text("%.2f", jc.rsu * factor)));
         }
     }
     table.rows.assign(rows.begin(), rows.end());

@@ -40,12 +40,12 @@ const Caption kProjectCaptions[CReportItem::kProjectCount] = {
 
 const Caption kPileCaptions[CReportItem::kPileCount] = {
     {"Pile Len(m)", "总桩长(m)"},
-    {"Density(kg/m^3)", "容重(kg/m^3)"},
+    {"Density(kg/m³)", "容重(kg/m³)"},
     {"LP(m)", "灌入深度(m)"},
     {"Pile Type", "桩型"},
     {"Elastic Modulus(GPa)", "弹性模量(GPa)"},
     {"Pile Diameter(mm)", "桩径(mm)"},
-    {"AR(m^2)", "截面积(m^2)"},
+    {"AR(m²)", "截面积(m²)"},
     {"JC", "阻尼系数"},
     {"Date Const.", "灌注日期"},
     {"WS(m/s)", "弹性波速(m/s)"},

@@ -127,9 +127,7 @@ std::vector<std::string> CaseQuantityEntries(int blowCount, const CBlowRecord& r
 std::vector<std::string> CRecordReport::BlowSummaryEntries(const CTestInfo& info, const CBlowRecord& record,
                                                            const CCaseCalc& calc)
 {
-    std::vector<std::string> entries = CaseQuantityEntries(info.m_nBlowCount, record, calc);
-    entries[14].clear();
-    return entries;
+    return CaseQuantityEntries(info.m_nBlowCount, record, calc);
 }
 
 float CRecordReport::TextWidth()
@@ -190,7 +188,9 @@ void CRecordReport::WriteBlowSummary(const CTestInfo* info, const TestParamBlock
     std::tm today{};
     const std::time_t now = GetClockTime();
     localtime_r(&now, &today);
-    table.SetText(2, 2, Fmt("%d-%d-%d", today.tm_year + 1900, today.tm_mon + 1, today.tm_mday));
+    // The day the report is written, named so that nobody reads it as the
+    // test date, and written as the other reports write dates.
+    table.SetText(2, 2, Fmt("Written:%04d-%02d-%02d", today.tm_year + 1900, today.tm_mon + 1, today.tm_mday));
     const std::vector<std::string> entries = BlowSummaryEntries(*info, *record, *calc);
     for (int k = 0; k < static_cast<int>(entries.size()); ++k) {
         table.AddWidth(k + 3, 1, -w);
@@ -254,8 +254,7 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
 
     const std::string unit = UnitText();
     const float total = ToDisplayForce(model->GetTotalResistance());
-    // U+FF0C: the full-width comma after the blow count.
-    m_wdSel->TypeText(Fmt("Trial %d\xEF\xBC\x8CRult= %.1f + 0.0 %s %s", info->m_nBlowCount, D(total), unit.c_str(),
+    m_wdSel->TypeText(Fmt("Trial %d, Rult= %.1f + 0.0 %s %s", info->m_nBlowCount, D(total), unit.c_str(),
                           MatchedCurvesText(model->GetMatchCurve()).c_str()));
     m_wdSel->EndKey(WordSelection::kStory, 0);
     m_wdSel->TypeParagraph();

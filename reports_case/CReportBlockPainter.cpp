@@ -71,7 +71,7 @@ void CReportBlockPainter::DrawProjectBlock(const LogicalRect& rect, int rows, bo
 void CReportBlockPainter::DrawSensorBlock(const LogicalRect& rect, int rows, bool ruled)
 {
     DrawKeyValueGrid(m_owner.m_nSensorChecks, 6, m_owner.m_strSensorCaptions, m_owner.m_strSensorValues, rect, rows,
-                     Title("Sensitivity", "传感器灵敏度"), ruled);
+                     Title("Sensor Information", "传感器参数"), ruled);
 }
 
 void CReportBlockPainter::DrawPileBlock(const LogicalRect& rect, int rows, bool ruled)

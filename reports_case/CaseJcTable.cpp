@@ -2,8 +2,14 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CaseJcTable.h"
 
+#include "AppSettings.h"
 #include "CCaseCalc.h"
 #include "CapacityJc.h"
+
+const char* JcTableTitle()
+{
+    return g_UiLanguage == 1 ? "CASE Capacities at Different Jc" : "不同CASE Jc值计算的结果";
+}
 
 std::array<JcTableRow, kJcTableRows> ComputeJcTable(const CCaseCalc& calc)
 {

@@ -18,6 +18,10 @@ struct JcTableRow {
 
 constexpr int kJcTableRows = 11;
 
+// The table's title in the language of the interface, on the printed page
+// and in the Word document alike.
+const char* JcTableTitle();
+
 // Every row is computed at its own Jc, the first one at Jc 0 too, whatever
 // Jc the computation stores.
 std::array<JcTableRow, kJcTableRows> ComputeJcTable(const CCaseCalc& calc);

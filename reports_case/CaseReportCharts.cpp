@@ -193,7 +193,7 @@ OriginChannel GetOriginChannel(int index, int sensorMode)
     OriginChannel c;
     if (index >= 4) {
         c.label = QStringLiteral("A%1").arg(index - 3);
-        c.unit = QStringLiteral("m/s^2");
+        c.unit = QStringLiteral("m/s²");
         c.pen = kAccelPen;
         return c;
     }
@@ -202,7 +202,7 @@ OriginChannel GetOriginChannel(int index, int sensorMode)
         // These inputs carry the third and fourth accelerometers: their
         // curves are accelerations and are labelled as such.
         c.label = QStringLiteral("A%1").arg(index + 3);
-        c.unit = QStringLiteral("m/s^2");
+        c.unit = QStringLiteral("m/s²");
         return c;
     }
     c.label = QString(QChar(0x03B5)) + QString::number(index + 1);

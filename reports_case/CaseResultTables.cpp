@@ -110,8 +110,8 @@ CaseSummaryTables MakeSummaryTables(const CaseReportDrawing& data)
     for (std::size_t k = 0; k < 10; ++k)
         t.maxima[9 - k] = {shared.maxima[0][k], shared.maxima[1][k], shared.maxima[2][k], shared.maxima[3][k],
                            shared.maxima[4][k]};
-    t.maxima[0][1] = "m/s^2";
-    t.maxima[0][3] = "ft/s^2";
+    t.maxima[0][1] = "m/s²";
+    t.maxima[0][3] = "ft/s²";
     return t;
 }
 
@@ -204,8 +204,7 @@ void DrawJcTable(DeviceContext& dc, const CaseReportDrawing& data, const Logical
     const int t = (bandBottom - rect.top) / 2;
     dc.SetTextAlign(dc.GetTextAlign() | DeviceContext::AlignCenter);
     dc.SelectFont(ArialFont(t, 700, 0));
-    dc.TextOut((rect.left + rect.right) / 2, (rect.top + bandBottom) / 2,
-               QString::fromUtf8("不同CASE Jc值计算的结果"));
+    dc.TextOut((rect.left + rect.right) / 2, (rect.top + bandBottom) / 2, QString::fromUtf8(JcTableTitle()));
 
     const JcTableTexts texts = MakeJcTableTexts(data);
     CPrintTable table;

@@ -33,10 +33,10 @@ CPILEINFODlg::CPILEINFODlg(QWidget* parent) : QWidget(parent)
     form->addRow(UiText("Pile Length(m)", "桩长(m)"), m_pPileLength);
     form->addRow(UiText("Test Length(m)", "测点下桩长(m)"), m_pTestLength);
     form->addRow(UiText("Embedded Length(m)", "入土桩长(m)"), m_pEmbeddedLength);
-    form->addRow(UiText("CSA(m^2)", "截面积(m^2)"), m_pArea);
+    form->addRow(UiText("CSA(m²)", "截面积(m²)"), m_pArea);
     form->addRow(UiText("Wave Speed(m/s)", "弹性波速(m/s)"), m_pWaveSpeed);
     form->addRow(UiText("Overall WS(m/s)", "平均波速(m/s)"), m_pOverallWaveSpeed);
-    form->addRow(UiText("Density(kg/m^3)", "密度(kg/m^3)"), m_pDensity);
+    form->addRow(UiText("Density(kg/m³)", "密度(kg/m³)"), m_pDensity);
     form->addRow(UiText("Elastic Modulus(GPa)", "弹模(GPa)"), m_pModulus);
     form->addRow(UiText("Jc", "Jc"), m_pJc);
 

@@ -118,7 +118,7 @@ QStringList TableCaptions()
             QStringLiteral("Force\nin\nPile\n") + unit,
             QStringLiteral("Sum\nof\nRu\n") + unit,
             QStringLiteral("Unit\nResist\n(Depth)\n") + unit + QStringLiteral("/m"),
-            QStringLiteral("Unit\nResist\n(Area)\n") + unit + QStringLiteral("/m2"),
+            QStringLiteral("Unit\nResist\n(Area)\n") + unit + QStringLiteral("/m²"),
             QStringLiteral("Smith\nDamping\nFactor\ns/m")};
 }
 
@@ -235,7 +235,7 @@ void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintIn
     const QString unit = GetForceUnitText();
     const float total = model.GetTotalResistance();
     dc.TextOut(kLeft, kTop,
-               QStringLiteral("Trial %1\uFF0CRult= %2 + 0.0 %3 %4")
+               QStringLiteral("Trial %1, Rult= %2 + 0.0 %3 %4")
                    .arg(input.blowCount)
                    .arg(Fixed(ToDisplayForce(total)), unit, TvxComparisonText(model.GetMatchCurve())));
     const QString capacity = QStringLiteral("Total TARVEX Capacity:%1;Along Shaft:%2;At Toe:%3 %4")
@@ -396,7 +396,8 @@ void PrintCasePage(DeviceContext& dc, const CasePageHeader& header, const QStrin
     dc.TextOut(kLeft + kInset, textY(0), QStringLiteral("Project:") + header.project);
     dc.TextOut(kCaseHeaderSplit + kInset, textY(0), QStringLiteral("Model:") + header.instrumentModel);
     dc.TextOut(kLeft + kInset, textY(1), QStringLiteral("Pile No.:") + header.pileId);
-    dc.TextOut(kCaseHeaderSplit + kInset, textY(1), header.date);
+    // The date of printing, named so that nobody reads it as the test date.
+    dc.TextOut(kCaseHeaderSplit + kInset, textY(1), QStringLiteral("Printed:") + header.date);
 
     // Quantity rows 2 to 23 in the left column; the last line spans the page.
     const int quantityBottom = rowTop(2 + kCaseQuantityRows);

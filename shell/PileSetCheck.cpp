@@ -183,7 +183,7 @@ bool Compute(int code, Section& section, Texts& texts)
     float area = section.area;
     float perimeter = section.perimeter;
     if (other) {
-        const std::optional<float> typedArea = ReadField(texts.area, English() ? "CSA(m^2)" : "截面积(m^2)");
+        const std::optional<float> typedArea = ReadField(texts.area, English() ? "CSA(m²)" : "截面积(m²)");
         const std::optional<float> typedPerimeter =
             ReadField(texts.perimeter, English() ? "Circumference(m)" : "周长(m)");
         if (!typedArea || !typedPerimeter || NotPositive(*typedArea) || NotPositive(*typedPerimeter)) {

@@ -143,7 +143,7 @@ PileSetDlg::PileSetDlg(FrameState& state, QWidget* parent) : QDialog(parent), m_
         grid->addWidget(m_DimLabels[i], row, 0);
         grid->addWidget(m_Fields[i], row, 1);
     }
-    grid->addWidget(new QLabel(UiText("CSA(m^2)", "截面积(m^2)"), this), row, 0);
+    grid->addWidget(new QLabel(UiText("CSA(m²)", "截面积(m²)"), this), row, 0);
     grid->addWidget(m_Fields[kArea], row++, 1);
     grid->addWidget(new QLabel(UiText("Circumference(m)", "周长(m)"), this), row, 0);
     grid->addWidget(m_Fields[kPerimeter], row++, 1);

@@ -517,8 +517,8 @@ TEST_F(SaveAsTest, EveryValueComesBackOrWasNamedBeforehand)
         {"Overall WS(m/s)", "平均波速(m/s)", value(&TestParamBlock::overallWaveSpeed, 1e-4f)},
         {"Jc", "Jc", value(&TestParamBlock::jc, 1e-4f)},
         // whole cm2 and 0.01 t/m3 in the numbered text file
-        {"CSA(m^2)", "截面积(m^2)", value(&TestParamBlock::area, 1e-3f)},
-        {"Density(kg/m^3)", "密度(kg/m^3)", value(&TestParamBlock::density, 1e-3f)},
+        {"CSA(m²)", "截面积(m²)", value(&TestParamBlock::area, 1e-3f)},
+        {"Density(kg/m³)", "密度(kg/m³)", value(&TestParamBlock::density, 1e-3f)},
         {"Hammer Weight(kN)", "锤重(kN)", value(&TestParamBlock::hammerWeight, 1e-4f)},
         {"Drop Height(m)", "落高(m)", value(&TestParamBlock::dropHeight, 1e-4f)},
     };

@@ -143,7 +143,7 @@ TEST_F(SideInfoCommitTest, SensitivityFloorKeepsBlockAndStoreTogether)
     RecordingMessageSink sink;
     ASSERT_EQ(SideInfoCommit::ApplyEdits(frame, pages), "");
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "\"2,450\" is not a number. Density(kg/m^3) keeps its value.");
+    EXPECT_EQ(sink.messages()[0].text, "\"2,450\" is not a number. Density(kg/m³) keeps its value.");
     EXPECT_FLOAT_EQ(frame.GetTestParams().density, 2400.0f);
 }
 
@@ -162,7 +162,7 @@ TEST_F(SideInfoCommitTest, FieldsRefuseValuesOutsideTheirRange)
          [](const FrameState& f) { return f.GetTestParams().pileLength; }},
         {"Embedded Length(m)", [](SidePageTexts& t) -> std::string& { return t.pile.embeddedLength; },
          [](const FrameState& f) { return f.GetChannelSettings().GetBlowEmbeddedLength(3); }},
-        {"Density(kg/m^3)", [](SidePageTexts& t) -> std::string& { return t.pile.density; },
+        {"Density(kg/m³)", [](SidePageTexts& t) -> std::string& { return t.pile.density; },
          [](const FrameState& f) { return f.GetTestParams().density; }},
         {"Jc", [](SidePageTexts& t) -> std::string& { return t.pile.jc; },
          [](const FrameState& f) { return f.GetChannelSettings().GetBlowJc(3); }},

@@ -394,7 +394,8 @@ TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
 
     const Table f = ReadCsv("force");
     ASSERT_EQ(f.size(), 1025u);
-    EXPECT_EQ(f[0], (std::vector<std::string>{"序号", "F1", "F2", "ZV1", "ZV2"}));
+    // Each column names its unit, the chosen force unit.
+    EXPECT_EQ(f[0], (std::vector<std::string>{"序号", "F1(t)", "F2(t)", "ZV1(t)", "ZV2(t)"}));
     EXPECT_EQ(At(f, 1025, 1), "1023");
     // Force and ZV are forces: both in t.
     const CBlowRecord& rec = qtv->GetBlowRecord();
@@ -429,7 +430,8 @@ TEST_F(ExcelExportTest, StatisticsSheetHoldsTheStoredCountsAndTheirMaxima)
     Convert({folder / "stats.xlsx"}, kCsv);
     const Table s = ReadCsv("stats");
     ASSERT_EQ(s.size(), 1025u);
-    EXPECT_EQ(s[0], (std::vector<std::string>{"序号", "orgF1", "orgF2", "orgFAvg", "orgV1", "orgV2", "orgVAvg",
+    // An English workbook holds no Chinese caption.
+    EXPECT_EQ(s[0], (std::vector<std::string>{"No", "orgF1", "orgF2", "orgFAvg", "orgV1", "orgV2", "orgVAvg",
                                               "orgF1Max", "orgF2Max", "orgFAvgMax", "orgV1Max", "orgV2Max",
                                               "orgVAvgMax"}));
 

@@ -369,7 +369,8 @@ TEST_F(CapacityReportTest, EverySectionTakesTheMarginsAndDistancesOfThePageSetti
     }
 }
 
-// The Jc table is the written item's own, in the report's force unit.
+// The Jc table is the written item's own, in the report's force unit, with
+// the two decimals of the printed page.
 TEST_F(CapacityReportTest, JcTableComesFromTheItemInTheForceUnit)
 {
     const WrittenDocument doc(Write(2, 1, false, false, "t"));
@@ -392,9 +393,9 @@ TEST_F(CapacityReportTest, JcTableComesFromTheItemInTheForceUnit)
     EXPECT_EQ(head[11], "1.0");
     EXPECT_EQ(rmx[0], "RMX(t)");
     char expected[32];
-    std::snprintf(expected, sizeof expected, "%.1f", static_cast<double>(jc[0].rmx / 9.8f));
+    std::snprintf(expected, sizeof expected, "%.2f", static_cast<double>(jc[0].rmx / 9.8f));
     EXPECT_EQ(rmx[1], expected);
-    std::snprintf(expected, sizeof expected, "%.1f", static_cast<double>(jc[5].rmx / 9.8f));
+    std::snprintf(expected, sizeof expected, "%.2f", static_cast<double>(jc[5].rmx / 9.8f));
     EXPECT_EQ(rmx[6], expected);
 }
 

@@ -136,7 +136,9 @@ TEST_F(RecordReportTest, BlowSummaryOfACaseRecord)
         EXPECT_EQ(t[3][0].text, "LGPI:0.00 m");
         EXPECT_EQ(t[7][0].text, c.rmx);
         EXPECT_EQ(t[11][0].text, "CSMX:21.58 MPa");
-        EXPECT_EQ(t[16][0].text, "") << "entry 14";
+        // The final set of the blow, as the printed CASE page shows it.
+        EXPECT_EQ(t[16][0].text.rfind("STPI:", 0), 0u) << t[16][0].text;
+        EXPECT_NE(t[16][0].text.find(" mm"), std::string::npos) << t[16][0].text;
         EXPECT_EQ(t[17][0].text, std::string("RSHY:0.00 ") + (c.forceUnit == 0 ? "kN" : "t"));
         EXPECT_EQ(t[21][0].text, "WSPI:4000 m/s");
         EXPECT_EQ(t[2][1].vMerge, "restart");
@@ -206,7 +208,7 @@ TEST_F(RecordReportTest, SignalMatchingTablesShowTheModelsOwnValues)
         const std::string unit = c.unit;
         ASSERT_GE(report.lines.size(), 3u);
         const std::string& trail = report.lines[1];
-        EXPECT_EQ(trail.rfind("Trial 1\xEF\xBC\x8CRult= ", 0), 0u) << trail;
+        EXPECT_EQ(trail.rfind("Trial 1, Rult= ", 0), 0u) << trail;
         EXPECT_NE(trail.find(" + 0.0 " + unit + " V->F"), std::string::npos) << trail;
         const std::string& totals = report.lines[2];
         const float total = Number(totals, "Total Tarvex Capacity:");

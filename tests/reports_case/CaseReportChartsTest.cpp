@@ -250,7 +250,7 @@ TEST_F(CaseReportChartsTest, MeasuredChannelChartsAndTheirLabels)
     DrawOriginCurves(dc, m_data, {0, 0, 800, 800});
     EXPECT_EQ(DrawnOf(dc, labels), (std::vector<QString>{"A1", "A3", "A2", "A4"}));
     EXPECT_FALSE(DrawnEnding(dc, QStringLiteral("(u") + kEpsilon + ")"));
-    EXPECT_TRUE(DrawnEnding(dc, "(m/s^2)"));
+    EXPECT_TRUE(DrawnEnding(dc, "(m/s²)"));
     EXPECT_EQ(GetOriginChannel(0, 1).labelFactor, 1.0f) << "labelled as acceleration, scaled as one";
     EXPECT_EQ(GetOriginChannel(0, 0).labelFactor, 1000.0f);
 }

@@ -49,8 +49,8 @@ TEST_F(CaseResultTablesTest, CapacitiesByJcInEitherForceUnit)
     EXPECT_EQ(t.maxima[7], (std::array<std::string, 5>{"FMX", "t", "244.90", "kips", "539.52"}));
     EXPECT_EQ(t.maxima[2][3], "ksi");
     EXPECT_EQ(t.maxima[0][0], "AMX");
-    EXPECT_EQ(t.maxima[0][1], "m/s^2");
-    EXPECT_EQ(t.maxima[0][3], "ft/s^2");
+    EXPECT_EQ(t.maxima[0][1], "m/s²");
+    EXPECT_EQ(t.maxima[0][3], "ft/s²");
     EXPECT_EQ(t.maxima[9][0], "VMX");
 }
 
@@ -73,14 +73,24 @@ TEST_F(CaseResultTablesTest, JcTableAgreesWithTheSummary)
     }
 }
 
-TEST_F(CaseResultTablesTest, JcTableDrawsItsChineseTitleAndNoLines)
+// An English report's Jc table has an English title, a Chinese one its
+// Chinese title.
+TEST_F(CaseResultTablesTest, JcTableDrawsItsTitleInTheReportsLanguageAndNoLines)
 {
+    {
+        LanguageScope chinese(kChinese);
+        Canvas canvas(1200, 300);
+        RecordingDC dc(canvas.painter, true);
+        DrawJcTable(dc, m_data, {0, 0, 1200, 300});
+        ASSERT_FALSE(dc.texts.empty());
+        EXPECT_EQ(dc.texts[0].text, QString::fromUtf8("不同CASE Jc值计算的结果"));
+    }
     LanguageScope english(kEnglish);
     Canvas canvas(1200, 300);
     RecordingDC dc(canvas.painter, true);
     DrawJcTable(dc, m_data, {0, 0, 1200, 300});
     ASSERT_FALSE(dc.texts.empty());
-    EXPECT_EQ(dc.texts[0].text, QString::fromUtf8("不同CASE Jc值计算的结果"));
+    EXPECT_EQ(dc.texts[0].text, QStringLiteral("CASE Capacities at Different Jc"));
     EXPECT_EQ(dc.texts[0].at, QPoint(600, 50));
     EXPECT_EQ(dc.texts[0].fontHeight, 50);
     EXPECT_NE(dc.FindText("Case Jc"), nullptr);

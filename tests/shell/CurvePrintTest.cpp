@@ -169,7 +169,7 @@ TEST(CurvePrintPages, SummaryShowsTwentyEightRowsAndTheCapacity)
     const QString total = QString::number(static_cast<double>(model->GetTotalResistance()), 'f', 1);
     const DrawnText* first = TextAt(dc, 50, -30);
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->text.startsWith(QStringLiteral("Trial 7\uFF0CRult= ") + total + QStringLiteral(" + 0.0 kN ")))
+    EXPECT_TRUE(first->text.startsWith(QStringLiteral("Trial 7, Rult= ") + total + QStringLiteral(" + 0.0 kN ")))
         << first->text.toStdString();
     const QString capacity =
         QStringLiteral("Total TARVEX Capacity:%1;Along Shaft:%2;At Toe:%3 kN")
@@ -434,8 +434,9 @@ TEST_F(CurvePrintFrame, CasePageQuantitiesEqualTheCaseView)
     EXPECT_NE(dc.FindText(QStringLiteral("Pile No.:P12")), nullptr);
     EXPECT_NE(dc.FindText(QStringLiteral("Model:") + QString::fromStdString(state.GetTestInfo().m_strInstrumentModel)),
               nullptr);
-    ASSERT_NE(dc.FindText(QStringLiteral("2026-03-05")), nullptr);
-    EXPECT_EQ(dc.FindText(QStringLiteral("2026-03-05"))->at, QPoint(585, -70));
+    // The date of printing says what it is: the test date is another.
+    ASSERT_NE(dc.FindText(QStringLiteral("Printed:2026-03-05")), nullptr);
+    EXPECT_EQ(dc.FindText(QStringLiteral("Printed:2026-03-05"))->at, QPoint(585, -70));
     EXPECT_EQ(charts.waves, (LogicalRect{235, -106, 740, -812}));
     EXPECT_EQ(charts.capacity, (LogicalRect{410, -832, 740, -1076}));
 }

@@ -29,6 +29,8 @@ struct PictureOptions {
     std::string out;
     int width = 800;
     int height = 600;
+    // The tool speaks English unless --lang says otherwise.
+    int language = 1;
 };
 
 bool ParseOptions(const std::vector<std::string>& list, PictureOptions& options, std::ostream& err)
@@ -40,7 +42,8 @@ bool ParseOptions(const std::vector<std::string>& list, PictureOptions& options,
     std::optional<int> height;
     if (!args.TakeWhole("blow", 1, INT_MAX, options.page.blow) || !args.TakeWhole("mode", INT_MIN, INT_MAX, options.page.mode)
         || !args.TakeWhole("width", 1, kMaxSide, width) || !args.TakeWhole("height", 1, kMaxSide, height)
-        || !args.TakeRequired("format", options.format) || !args.TakeRequired("out", options.out))
+        || !args.TakeRequired("format", options.format) || !args.TakeRequired("out", options.out)
+        || !args.TakeLanguage(options.language))
         return false;
     options.page.tab = args.Take("tab").value_or(std::string());
     if (!args.CheckAllTaken())
@@ -104,7 +107,7 @@ int WritePicture(const PictureOptions& options, std::ostream& out, std::ostream&
 void PrintPictureUsage(std::ostream& out)
 {
     out << "usage: tarvex-inspect picture FILE [--blow N] [--mode M] [--tab NAME] --format bmp|emf|docx\n"
-           "                               --out PATH [--width W --height H]\n"
+           "                               --out PATH [--width W --height H] [--lang en|zh]\n"
            "         the picture of the page (the mode's first without --tab; 800 x 600 unless given)\n"
            "         as the Output Image dialog writes it; an EMF goes to PATH with the extension .emf\n";
 }
@@ -120,7 +123,6 @@ int RunPictureCommand(const std::vector<std::string>& args, std::ostream& out, s
         return 2;
     // The pages are widgets; the tool draws them off screen.
     const OffscreenApp app;
-    // The tool speaks English.
-    g_UiLanguage = 1;
+    g_UiLanguage = options.language;
     return WritePicture(options, out, err);
 }

@@ -31,6 +31,9 @@ struct PrintOptions {
     std::optional<int> blow;
     int mode = 0;
     std::string pdf;
+    // The pages print the English texts of the program unless --lang says
+    // otherwise.
+    int language = 1;
 };
 
 // The print dialog answered at once: every page into one PDF file.
@@ -72,7 +75,7 @@ bool ParseOptions(const std::vector<std::string>& args, PrintOptions& options, s
     ToolArgs named("print", err);
     std::string mode;
     if (!named.CollectAfterFile(args, options.path) || !named.TakeRequired("mode", mode)
-        || !named.TakeRequired("pdf", options.pdf))
+        || !named.TakeRequired("pdf", options.pdf) || !named.TakeLanguage(options.language))
         return false;
     const std::optional<std::string> blow = named.Take("blow");
     if (!named.CheckAllTaken())
@@ -166,7 +169,7 @@ int Print(const PrintOptions& options, std::ostream& out, std::ostream& err)
 
 void PrintPrintUsage(std::ostream& out)
 {
-    out << "usage: tarvex-inspect print FILE [--blow N] --mode M --pdf OUT.pdf\n"
+    out << "usage: tarvex-inspect print FILE [--blow N] --mode M --pdf OUT.pdf [--lang en|zh]\n"
            "         modes: 2 CASE analysis, 3 signal matching, 4 CASE result, 5 signal-matching result\n";
 }
 
@@ -178,7 +181,6 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
         return 2;
     }
     const OffscreenApp app;
-    // The pages print the English texts of the program.
-    g_UiLanguage = 1;
+    g_UiLanguage = options.language;
     return Print(options, out, err);
 }

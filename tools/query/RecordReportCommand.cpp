@@ -18,7 +18,8 @@
 
 namespace {
 
-bool ParseOptions(const std::vector<std::string>& list, PageOptions& page, std::string& outPath, std::ostream& err)
+bool ParseOptions(const std::vector<std::string>& list, PageOptions& page, std::string& outPath, int& language,
+                  std::ostream& err)
 {
     ToolArgs args("report record", err);
     if (!args.CollectAfterFile(list, page.path))
@@ -35,7 +36,7 @@ bool ParseOptions(const std::vector<std::string>& list, PageOptions& page, std::
         }
     }
     page.fit = args.Take("fit").value_or(std::string());
-    if (!args.TakeRequired("out", outPath) || !args.CheckAllTaken())
+    if (!args.TakeRequired("out", outPath) || !args.TakeLanguage(language) || !args.CheckAllTaken())
         return false;
     if (!page.fit.empty() && page.fit != "auto" && page.fit != "once") {
         args.Error() << "--fit: '" << page.fit << "' is not auto or once\n";
@@ -48,7 +49,7 @@ bool ParseOptions(const std::vector<std::string>& list, PageOptions& page, std::
 
 void PrintRecordReportUsage(std::ostream& out)
 {
-    out << "usage: tarvex-inspect report record FILE [--blow N] [--mode M] [--fit auto|once] --out PATH\n"
+    out << "usage: tarvex-inspect report record FILE [--blow N] [--mode M] [--fit auto|once] --out PATH [--lang en|zh]\n"
            "         the record report of the mode (2, 4: blow summary; 3, 5: signal-matching tables)\n"
            "         written into the Word document PATH\n";
 }
@@ -57,14 +58,16 @@ int RunRecordReportCommand(const std::vector<std::string>& args, std::ostream& o
 {
     PageOptions page;
     std::string outPath;
-    if (!ParseOptions(args, page, outPath, err)) {
+    // The tool speaks English unless --lang says otherwise.
+    int language = 1;
+    if (!ParseOptions(args, page, outPath, language, err)) {
         PrintRecordReportUsage(err);
         return 2;
     }
     if (!CheckFunctionMode(page.mode, "report record", err))
         return 2;
     const OffscreenApp app;
-    g_UiLanguage = 1;
+    g_UiLanguage = language;
     CMainFrame frame;
     FunctionView* view = nullptr;
     int index = -1;

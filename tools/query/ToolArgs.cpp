@@ -77,6 +77,19 @@ bool ToolArgs::TakeWhole(const std::string& name, long low, long high, std::opti
     return true;
 }
 
+bool ToolArgs::TakeLanguage(int& uiLanguage)
+{
+    const std::optional<std::string> text = Take("lang");
+    if (!text)
+        return true;
+    if (*text != "en" && *text != "zh") {
+        Error() << "--lang: '" << *text << "' is not en or zh\n";
+        return false;
+    }
+    uiLanguage = *text == "en" ? 1 : 0;
+    return true;
+}
+
 bool ToolArgs::Has(const std::string& name) const
 {
     return m_Values.count(name) != 0;

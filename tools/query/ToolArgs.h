@@ -39,6 +39,10 @@ public:
     bool TakePositive(const std::string& name, std::optional<float>& value, const char* what);
     // An optional whole number of low to high.
     bool TakeWhole(const std::string& name, long low, long high, std::optional<int>& value);
+    // --lang en|zh: the interface language the command's output is made in,
+    // as g_UiLanguage holds it (1 English, 0 Chinese); left as it is when
+    // not given.
+    bool TakeLanguage(int& uiLanguage);
     // Refuses the first option that no one took.
     bool CheckAllTaken();
 
