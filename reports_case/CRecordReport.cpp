@@ -120,7 +120,9 @@ std::vector<std::string> CaseQuantityEntries(int blowCount, const CBlowRecord& r
         // overall wave speed that links the pile length with 2L/c.
         entry("WSPI", c * 1000.0f, 0, "m/s"),
         entry("WCPI", calc.GetWaveSpeed() * 1000.0f, 0, "m/s"),
-        entry("EA/C", ToDisplayForce(impedance), 2, force + ".s/m"),
+        // One decimal: with two the text fills its column on the printed
+        // page to the line.
+        entry("EA/C", ToDisplayForce(impedance), 1, force + ".s/m"),
     };
 }
 

@@ -529,8 +529,8 @@ TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
         const char* first;
         const char* last;
     } cases[] = {
-        {"P12.cas", FrameState::ModeCaseAnalysis, QPageLayout::Portrait, "Project:Harbour", "EA/C:1568.00"},
-        {"P12.cas", FrameState::ModeCaseAnalysis, QPageLayout::Landscape, "Project:Harbour", "EA/C:1568.00"},
+        {"P12.cas", FrameState::ModeCaseAnalysis, QPageLayout::Portrait, "Project:Harbour", "EA/C:1568.0"},
+        {"P12.cas", FrameState::ModeCaseAnalysis, QPageLayout::Landscape, "Project:Harbour", "EA/C:1568.0"},
         {"P07-20.fit", FrameState::ModeMatchResult, QPageLayout::Portrait, "Trial", "Plug"},
     };
     for (const auto& c : cases) {
