@@ -280,14 +280,23 @@ bool CPrintPageSettings::SplitFooterLine(std::string& leadIn, std::string& gap, 
     return true;
 }
 
+int CPrintPageSettings::GetTopMarginWithGutterMm() const
+{
+    return m_nTopMargin + (m_nGutterPosition != 0 ? std::max(m_nGutterWidth, 0) : 0);
+}
+
+int CPrintPageSettings::GetLeftMarginWithGutterMm() const
+{
+    return m_nLeftMargin + (m_nGutterPosition == 0 ? std::max(m_nGutterWidth, 0) : 0);
+}
+
 void CPrintPageSettings::ToWordPageLayout(CWordPageLayout& layout) const
 {
     // The gutter is white room on the binding side, as on the printed
     // pages: the margin there grows by it, so that every width the
     // reports take from the margins leaves it free.
-    const int gutter = std::max(m_nGutterWidth, 0);
-    layout.m_fTopMargin = MmToLayoutPoints(m_nTopMargin + (m_nGutterPosition != 0 ? gutter : 0));
-    layout.m_fLeftMargin = MmToLayoutPoints(m_nLeftMargin + (m_nGutterPosition == 0 ? gutter : 0));
+    layout.m_fTopMargin = MmToLayoutPoints(GetTopMarginWithGutterMm());
+    layout.m_fLeftMargin = MmToLayoutPoints(GetLeftMarginWithGutterMm());
     layout.m_fBottomMargin = MmToLayoutPoints(m_nBottomMargin);
     layout.m_fRightMargin = MmToLayoutPoints(m_nRightMargin);
     layout.m_fHeaderDistance = MmToLayoutPoints(m_nHeaderHeight);

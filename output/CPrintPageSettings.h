@@ -45,6 +45,10 @@ public:
     bool IsHeaderPrinted() const;
     bool IsFooterPrinted() const;
     int GetPrintableWidthMm() const;
+    // The top and left margins of a Word page with the gutter added on the
+    // binding side: the gutter is white room there, as on the printed pages.
+    int GetTopMarginWithGutterMm() const;
+    int GetLeftMarginWithGutterMm() const;
     // Height in mm of the header band from the page's top edge, and of the
     // footer band (footer text or page numbers) from its bottom edge; 0
     // when the band is not printed.

@@ -133,6 +133,8 @@ std::vector<Listed> Ticked(const std::array<int, M>& checks, const std::array<st
 }
 
 constexpr std::size_t kShownSensors = 6;
+// One millimetre, in twips.
+constexpr int kTextPadding = 57;
 
 std::vector<Listed> ProjectItems(const CCaseReportModel& m, bool withTime)
 {
@@ -274,7 +276,8 @@ bool CCarryCapacityReport::ExportCaseReport(CCaseReportModel& model, const CPrin
         error = Tr("No document to write the report into.", "没有可写入报告的文档。");
         return false;
     }
-    SetPageMargins(static_cast<float>(page.m_nTopMargin), static_cast<float>(page.m_nLeftMargin),
+    // The gutter moves the page's content as it does on the printed pages.
+    SetPageMargins(static_cast<float>(page.GetTopMarginWithGutterMm()), static_cast<float>(page.GetLeftMarginWithGutterMm()),
                    static_cast<float>(page.m_nBottomMargin), static_cast<float>(page.m_nRightMargin));
     SetHeaderFooterDistance(static_cast<float>(page.m_nHeaderHeight), static_cast<float>(page.m_nFooterHeight));
     const int n = model.GetPageItemCount();
@@ -416,6 +419,9 @@ bool CCarryCapacityReport::WriteHeaderSections(const CCaseReportModel& model, co
     const int sixth = width / 2 - third;
     WordTableLayout table;
     table.gridTwips = {third, sixth, width - 2 * third - sixth, third};
+    // A millimetre between each text and its cell's lines.
+    table.leftPaddingTwips = kTextPadding;
+    table.rightPaddingTwips = kTextPadding;
     table.format = ReportFont(7.0f, false);
     table.alignment = 1;
     table.verticalAlignment = 1;
@@ -508,6 +514,12 @@ bool CCarryCapacityReport::WriteResultHead(const CCaseReportModel& model, const 
     NewParagraphAtEnd();
     WriteSmallTableTitle(title);
     WordTableLayout table = SmallTable(9, 1);
+    // The pile ID takes two shares of the width: a long ID then wraps at
+    // its hyphens, as on the printed page, rather than inside a word.
+    std::vector<int> grid = EqualGrid(kTableWidth500, 10);
+    grid[1] += grid[0];
+    grid.erase(grid.begin());
+    table.gridTwips = grid;
     for (int r = 0; r < 2; ++r) {
         WordTableRow row;
         for (int c = 0; c < 9; ++c)
@@ -640,8 +652,11 @@ bool CCarryCapacityReport::WriteChartWithSummary(const CCaseReportModel& model, 
         for (std::size_t g = 0; g < 3; ++g) {
             row.cells.push_back(Cell(model.m_strResultBlock[6 * r + 2 * g], 4, 0));
             row.cells.push_back(Cell(":", 1, 0));
-            row.cells.push_back(Cell(model.m_strResultBlock[6 * r + 2 * g + 1], 4, 2));
-            if (g < 2)
+            // The first group's values (the pile ID among them) take the
+            // gap after them too: a long ID then wraps at its hyphens
+            // rather than inside a word.
+            row.cells.push_back(Cell(model.m_strResultBlock[6 * r + 2 * g + 1], g == 0 ? 6 : 4, 2));
+            if (g == 1)
                 row.cells.push_back(Cell("", 2, 0));
         }
         table.rows.push_back(row);

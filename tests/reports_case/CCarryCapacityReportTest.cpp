@@ -305,7 +305,9 @@ TEST_F(CapacityReportTest, TablesHaveTheirGridsSpansBordersAndRowHeights)
         const auto rows = Rows(table);
         ASSERT_EQ(rows.size(), 5u);
         for (const XMLElement* row : rows) {
-            EXPECT_EQ(Spans(row), (std::vector<int>{4, 1, 4, 2, 4, 1, 4, 2, 4, 1, 4}));
+            // The first group's values take the gap after them: room for a
+            // long pile ID to wrap at its hyphens.
+            EXPECT_EQ(Spans(row), (std::vector<int>{4, 1, 6, 4, 1, 4, 2, 4, 1, 4}));
             const XMLElement* height = docx::Find(row, "w:trHeight");
             ASSERT_NE(height, nullptr);
             // 15 pt, grown where a value wraps.
@@ -366,6 +368,30 @@ TEST_F(CapacityReportTest, EverySectionTakesTheMarginsAndDistancesOfThePageSetti
         EXPECT_EQ(m->IntAttribute("w:right"), twips(12));
         EXPECT_EQ(m->IntAttribute("w:header"), twips(9));
         EXPECT_EQ(m->IntAttribute("w:footer"), twips(7));
+    }
+}
+
+// A gutter is white room on the binding side: the printed page moves its
+// content by it, and so must the Word document, or a bound report loses
+// the edge of its tables in the binding.
+TEST_F(CapacityReportTest, TheGutterWidensTheMarginOnItsSide)
+{
+    auto twips = [](int mm) { return static_cast<int>(std::lround(mm * 2.835271 * 20.0)); };
+    for (const int position : {0, 1}) {
+        SCOPED_TRACE(position == 0 ? "left" : "top");
+        report.Make(0, 1);
+        report.page.m_nTopMargin = 15;
+        report.page.m_nLeftMargin = 12;
+        report.page.m_nGutterWidth = 5;
+        report.page.m_nGutterPosition = position;
+        const WrittenDocument doc(WriteMade(position == 0 ? "gutter-left.docx" : "gutter-top.docx"));
+        const auto sections = All(doc.body, "w:sectPr");
+        ASSERT_FALSE(sections.empty());
+        for (const XMLElement* s : sections) {
+            const XMLElement* m = s->FirstChildElement("w:pgMar");
+            EXPECT_EQ(m->IntAttribute("w:left"), twips(position == 0 ? 17 : 12));
+            EXPECT_EQ(m->IntAttribute("w:top"), twips(position == 0 ? 15 : 20));
+        }
     }
 }
 

@@ -71,6 +71,22 @@ TEST_F(CReportBlockPainterTest, BlockRows)
     }
 }
 
+// The printed sensor block is titled as the Word report's: one block, one
+// name, whichever of the two the engineer reads.
+TEST_F(CReportBlockPainterTest, SensorBlockHasTheWordReportsTitle)
+{
+    for (const auto& [language, title] : {std::pair{kEnglish, "Sensor Information"}, std::pair{kChinese, "传感器参数"}}) {
+        SCOPED_TRACE(title);
+        const LanguageScope scope(language);
+        dc.texts.clear();
+        m_model.m_nSensorChecks.fill(0);
+        m_model.m_nSensorChecks[0] = 1;
+        m_painter.DrawSensorBlock({100, 100, 500, 700}, -1, true);
+        ASSERT_FALSE(dc.texts.empty());
+        EXPECT_EQ(dc.texts[0].text, QString::fromUtf8(title));
+    }
+}
+
 TEST_F(CReportBlockPainterTest, UnruledListPutsValuesOnTheRightThird)
 {
     m_model.m_nPileChecks[2] = 1;

@@ -208,6 +208,14 @@ TEST(LongestTextReportTest, WholeTextInEveryPlaceOfEveryFormat)
             WordParagraphs(dir.filePath(QStringLiteral("format%1-word-longest.docx").arg(format)).toStdString());
         EXPECT_EQ(Places(laidOut, kPileId), Places(word, kPileId));
         EXPECT_EQ(Places(laidOut, kProject), Places(word, kProject));
+        // A wrapped pile ID breaks at its hyphens, as the printed page
+        // wraps it: each of its parts stands whole on its line.
+        for (const QString& part : kPileId.split(QLatin1Char('-'))) {
+            int whole = 0;
+            for (const QString& page : laidOut)
+                whole += static_cast<int>(page.count(part));
+            EXPECT_GE(whole, Places(word, kPileId)) << part.toStdString();
+        }
         ExpectWordsApart(pdf, false);
     }
 
