@@ -156,8 +156,12 @@ const Quantity kQuantities[] = {
 // the row below, in the caption's column. A caption in parentheses is a
 // name given to a value ("2400.00 (RSP)"). The text is read as laid out on
 // the page.
-QStringList CaptionsWithoutUnit(const QString& text)
+QStringList CaptionsWithoutUnit(const QString& read)
 {
+    // A reader of the layout may part a unit at its slash or dot ("m /s",
+    // "kN .m").
+    QString text = read;
+    text.replace(QRegularExpression(QStringLiteral("(?<=[A-Za-z]) +(?=[/.][A-Za-z])")), QString());
     QStringList bad;
     for (const Quantity& q : kQuantities) {
         const QString caption = QRegularExpression::escape(QString::fromUtf8(q.caption));
@@ -178,8 +182,10 @@ QStringList CaptionsWithoutUnit(const QString& text)
                 if (line.trimmed().isEmpty())
                     continue;
                 ++rows;
-                const qsizetype from = std::max<qsizetype>(0, column - 4);
-                if (unitInColumn.match(line.mid(from, length + 8)).hasMatch())
+                // The layout of a page read as text shifts a column by a few
+                // characters from row to row.
+                const qsizetype from = std::max<qsizetype>(0, column - 8);
+                if (unitInColumn.match(line.mid(from, length + 16)).hasMatch())
                     return true;
             }
             return false;
