@@ -35,7 +35,8 @@ bool FrameState::ReadFitFile(const std::string& path)
         return false;
     const FitCaseBlock& cb = rec->GetCase();
     const FitWaveBlock& w = rec->GetWave();
-    std::string fault = blowfault::Sampling(w.dt * 1000.0f, w.count);
+    // The reader has refused the sampling and pile values no blow has.
+    std::string fault = blowfault::FourPairGains(w.accelSens, w.accelReplay, w.strainSens, w.strainReplay);
     if (fault.empty()) {
         const auto n = static_cast<std::size_t>(w.count);
         fault = blowfault::Samples(std::span(w.force).first(n), "force", "力");
