@@ -9,7 +9,7 @@
 #include "GlobalTables.h"
 #include "UiLanguageScope.h"
 #include "WaveViewState.h"
-#include "WaveCurvesArea.h"
+#include "DrawnPlotAxes.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -210,9 +210,11 @@ TEST_F(CFEPageTest, PictureBandsAndSelection)
         EXPECT_FALSE(BandHas(screen, slot * 100 + 4, slot * 100 + 96, other));
         EXPECT_EQ(BandHas(screen, slot * 100, slot * 100 + 100, kSelection), slot == 1);
     }
-    // The flat force of channel 2 lies on its time axis (its band's plot
-    // starts at row 202 and is 96 rows high).
-    const int zero = 202 + WaveCurvesArea::ValueRow(600, 96, 0.0f, 1.0f);
+    // The flat force of channel 2 lies on its time axis, halfway up the
+    // value axis drawn in its band, whose range runs from -ymax to ymax.
+    const DrawnPlotAxes band = FindDrawnPlotAxes(screen, QRect(0, 200, 600, 100));
+    ASSERT_TRUE(band.Found());
+    const int zero = band.Row(0.0, -1.0, 1.0);
     EXPECT_TRUE(BandHas(screen, zero - 5, zero + 5, kForcePen));
 
     page.SetPictureMode(true);
