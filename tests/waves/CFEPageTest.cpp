@@ -5,15 +5,17 @@
 #include "AppSettings.h"
 #include "CBlowRecord.h"
 #include "CWaveSeries.h"
+#include "DrawnPlotAxes.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "UiLanguageScope.h"
+#include "WavePageProbe.h"
 #include "WaveViewState.h"
-#include "DrawnPlotAxes.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -231,19 +233,23 @@ TEST_F(CFEPageTest, ClickSelectsTheBandUnderIt)
     page.resize(800, 400);
     page.show();
     // Four bands of 100 pixels.
+    QWidget* panel = page.GetWavePanel();
+    const auto click = [](QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at); };
     // Force and strain of a channel are one wave to edit ('F').
-    page.OnLButtonDown(QPoint(100, 150));
+    click(panel, QPoint(100, 150));
     EXPECT_EQ(page.GetSelectedCurve(), 1);
     EXPECT_EQ(record.GetSelectedKind(), 'F');
     EXPECT_EQ(record.GetSelectedChannel(), 0);
-    page.OnLButtonDown(QPoint(100, 250));
+    click(panel, QPoint(100, 250));
     EXPECT_EQ(page.GetSelectedCurve(), 2);
     EXPECT_EQ(record.GetSelectedChannel(), 1);
-    page.OnLButtonDown(QPoint(100, 302));
+    click(panel, QPoint(100, 302));
     EXPECT_EQ(page.GetSelectedCurve(), -1);
     EXPECT_EQ(record.GetSelectedAdjust(), nullptr);
     // Right of the panel nothing happens.
-    page.OnLButtonDown(QPoint(790, 150));
+    ASSERT_LT(panel->mapTo(&page, QPoint(panel->width(), 0)).x(), 790);
+    QWidget* right = page.childAt(QPoint(790, 150));
+    click(right != nullptr ? right : &page, (right != nullptr ? right : &page)->mapFrom(&page, QPoint(790, 150)));
     EXPECT_EQ(page.GetSelectedCurve(), -1);
 }
 
@@ -255,7 +261,7 @@ TEST_F(CFEPageTest, CursorFollowsMouseAndWidth)
     page.resize(980, 400);
     page.show();
     ASSERT_EQ(page.GetWavePanel()->width(), 800);
-    page.OnMouseMove(QPoint(400, 50));
+    WavePageProbe::MoveMouse(page.GetWavePanel(), 400, 50);
     EXPECT_EQ(Readout(0, 3), QStringLiteral("25.60"));
     EXPECT_EQ(Readout(1, 3), QStringLiteral("25.60"));
     page.resize(580, 400);
