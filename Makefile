@@ -27,6 +27,12 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Rebuilds the tests of one folder of tests/ and reruns them, e.g.
+# `make check-core` after an edit in core/.
+check-%: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tests-$*
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^$*$$'
+
 # Starts the program on a sample record from samples/ (see scripts/run).
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target tarvex tarvex-inspect
