@@ -170,13 +170,13 @@ TEST_F(DialogTest, BoundsCellRefusals)
         const char* message; // start of the message, when refused
     };
     const Case cases[] = {
-        {1, "350", false, "Pile Side Setting Error!"}, // lower above 300
-        {4, "1.0", false, "Pile Side Setting Error!"},   // upper below 1.5
+        {1, "350", false, "Pile Side Setting Error! Row 2: RlMin 350 is above RlMax 300."},
+        {4, "1.0", false, "Pile Side Setting Error! Row 2: QlMax 1.0 is below QlMin 1.50."},
         {0, "abc", false, "Thickness:"},
         {2, "600", false, "RlMax:"}, // the model keeps no bound that high
         {2, "25", true, nullptr},
         {1, "3.5", true, nullptr},
-        {3, "6", false, "Pile Side Setting Error!"}, // lower above 5
+        {3, "6", false, "Pile Side Setting Error! Row 2: QlMin 6 is above QlMax 5."},
         {0, "3", true, nullptr},
     };
     for (const Case& c : cases) {

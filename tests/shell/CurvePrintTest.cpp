@@ -13,6 +13,8 @@
 #include "CTvxResTabView.h"
 #include "CaseChartPrinter.h"
 #include "CaseResultValues.h"
+#include "CommandIds.h"
+#include "CommandTable.h"
 #include "CurvePrintOwner.h"
 #include "CurvePrintPages.h"
 #include "ForceUnit.h"
@@ -32,6 +34,7 @@
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -510,7 +513,6 @@ TEST_F(CurvePrintFrame, CommandsPrintAndPreviewTheModesDocument)
             preview = f;
     }
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Curve Print Preview"));
     ASSERT_NE(preview->GetPreview(), nullptr);
     preview->GetPreview()->updatePreview();
     EXPECT_EQ(preview->GetPreview()->pageCount(), 1);
@@ -680,3 +682,30 @@ TEST_F(CurvePrintFrame, CasePageWavePlotScalesNameTheirUnits)
 }
 
 } // namespace
+
+// The preview window said "Curve Print Preview" in the Chinese interface
+// and ignored Escape. Its title speaks the interface's language, and
+// Escape closes it as the Close button does.
+TEST_F(CurvePrintFrame, PreviewSpeaksTheInterfaceLanguageAndClosesOnEscape)
+{
+    for (const int language : {kChinese, kEnglish}) {
+        SCOPED_TRACE(language);
+        const LanguageScope scope{language};
+        Open("P07-20.fit");
+        caseView->ReloadFromBlowRecord();
+        frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+        frame.GetCommands().Run(CommandIds::kCurvePrintPreview);
+        CPrintFrame* preview = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* f = qobject_cast<CPrintFrame*>(w); f != nullptr && !f->IsDestroyed())
+                preview = f;
+        }
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->windowTitle(),
+                  language == kEnglish ? QStringLiteral("Curve Print Preview") : QStringLiteral("曲线打印预览"));
+        QApplication::setActiveWindow(preview);
+        QTest::keyClick(preview, Qt::Key_Escape);
+        EXPECT_TRUE(preview->IsDestroyed());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
