@@ -85,7 +85,12 @@ int WritePicture(const PictureOptions& options, std::ostream& out, std::ostream&
         error = errno;
     } else {
         CWordOffice word;
-        ok = ExportPictureToWord(word, paint, options.width, options.height) && painted && word.SaveAs(written);
+        errno = 0;
+        const bool made = ExportPictureToWord(word, paint, options.width, options.height);
+        // The picture on its way into the document failed as the document
+        // would have: told as the document's failure.
+        error = made ? 0 : errno;
+        ok = made && painted && word.SaveAs(written);
         // The private temporary folder that held the picture on its way.
         DeleteTempFolder();
     }
