@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstddef>
 #include <limits>
 #include <numeric>
@@ -20,9 +21,11 @@ constexpr int kKnots = 5;
 // Stage 3 starts again while a round lowers the match quality by more than
 // this share of it.
 constexpr float kRoundGain = 0.002f;
-constexpr int kIdleRounds = 2;
-// The change of a scaled value by which the slopes are taken.
-constexpr float kSlopeStep = 0.002f;
+constexpr int kIdleRounds = 3;
+// The simulation's toe iteration and the sampling of the curves make the
+// mismatch a little rough on a fine scale: slopes over a longer step see
+// past that roughness, a shorter one settles closer. Stage 3 takes turns.
+constexpr float kSlopeSteps[] = {0.005f, 0.01f, 0.002f};
 // A simplex has settled once all its vertices lie this close, in scaled
 // values or in match quality.
 constexpr float kSimplexSize = 0.002f;
@@ -33,7 +36,10 @@ constexpr float kToeShares[] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f};
 constexpr int kDistributionTrials = 600;
 // Stage 3 starts from this many of the best ends of stage 2, with at most
 // this many trials a round.
-constexpr std::size_t kFinalStarts = 3;
+constexpr std::size_t kFinalStarts = 4;
+// Ends of stage 2 whose toe resistances differ by less than this share of
+// the larger lie in one valley.
+constexpr float kValleyApart = 0.15f;
 constexpr int kRoundTrials = 3000;
 // The pile's own damping: a real pile's material damps its waves a little,
 // a steel one hardly at all.
@@ -264,6 +270,12 @@ std::vector<float> CStagedFit::Shaped(const std::vector<float>& x, const std::ve
     return shaped;
 }
 
+float CStagedFit::ToeResistance(const std::vector<float>& x)
+{
+    Apply(x);
+    return m_Pile.toe[kToeR];
+}
+
 float CStagedFit::KnotWeight(int k, float depth) const
 {
     // The share of knot k in the resistance at a depth: 1 at the knot,
@@ -345,7 +357,7 @@ double SumOfSquares(const std::vector<float>& values)
 } // namespace
 
 float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vector<int>& params, int trials,
-                               std::vector<float>& end)
+                               std::vector<float>& end, float slopeStep)
 {
     // Levenberg-Marquardt on the weighted differences, the values held in
     // their bounds: differences of one trial per value give the slopes, a
@@ -371,7 +383,7 @@ float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vect
         for (std::size_t j = 0; j < d; ++j) {
             std::vector<float> xj = x;
             const std::size_t p = At(params[j]);
-            const float h = x[p] + kSlopeStep <= 1.0f ? kSlopeStep : -kSlopeStep;
+            const float h = x[p] + slopeStep <= 1.0f ? slopeStep : -slopeStep;
             xj[p] = x[p] + h;
             float ignored = 0.0f;
             if (!Trial(xj, ignored))
@@ -645,16 +657,17 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
 
     std::vector<int> knots;
     int toe = -1;
-    std::vector<std::vector<int>> all;
     for (std::size_t p = 0; p < m_Params.size(); ++p) {
         const int index = static_cast<int>(p);
         if (m_Params[p].kind == Kind::ShaftKnot)
             knots.push_back(index);
         if (m_Params[p].kind == Kind::ToeResistance)
             toe = index;
-        all.push_back({index});
+
     }
 
+    std::vector<int> every(m_Params.size());
+    std::iota(every.begin(), every.end(), 0);
     std::vector<float> found;
     // 1. The level of the shaft and the toe.
     std::vector<std::vector<int>> level;
@@ -688,29 +701,46 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
                     starts.push_back(Split(shape, knots, toe, share));
             }
         }
+        // From the shares of the level's own shape also everything at once:
+        // where the quakes and damping on screen lie far from the blow's,
+        // the distribution alone settles in a valley of theirs.
+        const std::size_t ownShape = starts.size() / shapes.size();
         std::vector<std::pair<float, std::vector<float>>> ends;
-        for (const std::vector<float>& start : starts) {
+        for (std::size_t k = 0; k < starts.size(); ++k) {
             std::vector<float> end;
-            const float cost = LeastSquares(start, distribution, kDistributionTrials, end);
+            float cost = LeastSquares(starts[k], distribution, kDistributionTrials, end, kSlopeSteps[0]);
             ends.emplace_back(cost, end);
+            if (k < ownShape && every.size() > distribution.size()) {
+                cost = LeastSquares(starts[k], every, kDistributionTrials, end, kSlopeSteps[0]);
+                ends.emplace_back(cost, end);
+            }
         }
+        // The best end of each valley: an end whose toe resistance lies close
+        // to that of a better end lies in its valley.
         std::sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t k = 0; k < ends.size() && settled.size() < kFinalStarts; ++k)
-            settled.push_back(ends[k].second);
+        std::vector<float> toes;
+        for (std::size_t k = 0; k < ends.size() && settled.size() < kFinalStarts; ++k) {
+            const float toeR = ToeResistance(ends[k].second);
+            const bool apart = std::all_of(toes.begin(), toes.end(), [toeR](float other) {
+                return std::fabs(other - toeR) >= kValleyApart * std::max(other, toeR);
+            });
+            if (apart) {
+                toes.push_back(toeR);
+                settled.push_back(ends[k].second);
+            }
+        }
     }
     if (settled.empty())
         settled.push_back(m_BestX);
     // 3. Everything, from the best few ends of stage 2, each in rounds that
     // start afresh from their own end while that still pays.
-    std::vector<int> every;
-    for (std::size_t p = 0; p < m_Params.size(); ++p)
-        every.push_back(static_cast<int>(p));
     for (const std::vector<float>& from : settled) {
         std::vector<float> x = from;
         float cost = std::numeric_limits<float>::max();
-        for (int idle = 0; !m_bStopped && idle < kIdleRounds;) {
+        for (int idle = 0, round = 0; !m_bStopped && idle < kIdleRounds; ++round) {
             std::vector<float> end;
-            const float next = LeastSquares(x, every, kRoundTrials, end);
+            const float slope = kSlopeSteps[static_cast<std::size_t>(round) % std::size(kSlopeSteps)];
+            const float next = LeastSquares(x, every, kRoundTrials, end, slope);
             idle = next < cost * (1.0f - kRoundGain) ? 0 : idle + 1;
             if (next < cost) {
                 cost = next;

@@ -109,10 +109,10 @@ private:
     float SearchValue() const;
     // The weighted differences of the match curve of the last trial.
     void Residuals(std::vector<float>& out) const;
-    // Levenberg-Marquardt over the given values from origin; the root of its
-    // last cost, its last point in end.
+    // Levenberg-Marquardt over the given values from origin, its slopes taken
+    // over slopeStep; the root of its last cost, its last point in end.
     float LeastSquares(const std::vector<float>& origin, const std::vector<int>& params, int trials,
-                       std::vector<float>& end);
+                       std::vector<float>& end, float slopeStep);
     static bool SolveSymmetric(std::vector<double>& m, std::vector<double> b, std::vector<double>& x, std::size_t d);
     // Applies x, runs the match and gives the search value; keeps x when its
     // match quality is the best yet. False once the fit must stop.
@@ -126,6 +126,8 @@ private:
     // x with the same shaft resistance spread evenly over the knots, or
     // rising from nothing at the ground.
     std::vector<float> Shaped(const std::vector<float>& x, const std::vector<int>& knots, bool rising);
+    // The toe resistance of x.
+    float ToeResistance(const std::vector<float>& x);
     // The match quality of the model the fit keeps so far.
     float KeptMatchQuality() const;
     // x with the same total, the toe taking the given share of it.
