@@ -270,6 +270,16 @@ std::vector<float> CStagedFit::Shaped(const std::vector<float>& x, const std::ve
     return shaped;
 }
 
+std::vector<float> CStagedFit::WithoutPileDamping(const std::vector<float>& x) const
+{
+    std::vector<float> without = x;
+    for (std::size_t p = 0; p < m_Params.size(); ++p) {
+        if (m_Params[p].kind == Kind::PileDamping)
+            without[p] = 0.0f;
+    }
+    return without;
+}
+
 float CStagedFit::ToeResistance(const std::vector<float>& x)
 {
     Apply(x);
@@ -362,12 +372,12 @@ float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vect
     // Levenberg-Marquardt on the weighted differences, the values held in
     // their bounds: differences of one trial per value give the slopes, a
     // damped Gauss-Newton step the next point.
+    end = origin;
     const std::size_t d = params.size();
     if (d == 0 || m_bStopped)
         return std::numeric_limits<float>::max();
     const int stopAt = std::min(m_nMaxTrials, m_nTrials + trials);
     std::vector<float> x = origin;
-    end = origin;
     std::vector<float> r;
     float value = 0.0f;
     if (!Trial(x, value))
@@ -706,12 +716,12 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
         // the distribution alone settles in a valley of theirs.
         const std::size_t ownShape = starts.size() / shapes.size();
         std::vector<std::pair<float, std::vector<float>>> ends;
-        for (std::size_t k = 0; k < starts.size(); ++k) {
+        for (std::size_t k = 0; k < starts.size() && !m_bStopped; ++k) {
             std::vector<float> end;
             float cost = LeastSquares(starts[k], distribution, kDistributionTrials, end, kSlopeSteps[0]);
             ends.emplace_back(cost, end);
             if (k < ownShape && every.size() > distribution.size()) {
-                cost = LeastSquares(starts[k], every, kDistributionTrials, end, kSlopeSteps[0]);
+                cost = LeastSquares(WithoutPileDamping(starts[k]), every, kDistributionTrials, end, kSlopeSteps[0]);
                 ends.emplace_back(cost, end);
             }
         }

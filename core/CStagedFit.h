@@ -58,7 +58,7 @@ class CStagedFit {
 public:
     // An engineer waits a few seconds at most: the fit stops after this many
     // trials whatever is left.
-    static constexpr int kMaxTrials = 40000;
+    static constexpr int kMaxTrials = 20000;
 
     explicit CStagedFit(CTvxModel& model);
 
@@ -126,6 +126,8 @@ private:
     // x with the same shaft resistance spread evenly over the knots, or
     // rising from nothing at the ground.
     std::vector<float> Shaped(const std::vector<float>& x, const std::vector<int>& knots, bool rising);
+    // x with the pile's own damping at 0, where the fit moves it.
+    std::vector<float> WithoutPileDamping(const std::vector<float>& x) const;
     // The toe resistance of x.
     float ToeResistance(const std::vector<float>& x);
     // The match quality of the model the fit keeps so far.
