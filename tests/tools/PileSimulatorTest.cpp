@@ -182,4 +182,31 @@ TEST(PileSimulatorTest, EnergyIntoThePileEqualsWhatTheSoilTookPlusWhatThePileHol
     EXPECT_GT(b.energyToSoil, 0.5 * b.energyIn);
 }
 
+// The element length is the simulator's own choice, not the pile's: halving
+// it must leave the blow as it was. Two bed piles with the sharpest fronts
+// (light steel sections, stiff toes): the force at the gauges within 1 % of
+// its peak (root mean square over the record: a front shifts by a fraction
+// of a sample) and the set within 1 %.
+TEST(PileSimulatorTest, TheBlowDoesNotHangOnTheElementLength)
+{
+    for (const pilesim::BedPile& p : pilesim::TestBedPiles()) {
+        if (p.id != "B05" && p.id != "B11")
+            continue;
+        SCOPED_TRACE(p.id);
+        SimulationSettings fine = p.settings;
+        fine.maxElementLength = 0.5 * p.settings.maxElementLength;
+        const SimulatedBlow a = pilesim::SimulatePile(p.pile, p.settings);
+        const SimulatedBlow b = pilesim::SimulatePile(p.pile, fine);
+        ASSERT_LT(b.elementLength, 0.6 * a.elementLength);
+        ASSERT_EQ(a.force.size(), b.force.size());
+        double peak = 0.0, sum = 0.0;
+        for (std::size_t i = 0; i < a.force.size(); ++i) {
+            peak = std::max(peak, a.force[i]);
+            sum += (a.force[i] - b.force[i]) * (a.force[i] - b.force[i]);
+        }
+        EXPECT_LT(std::sqrt(sum / static_cast<double>(a.force.size())), 0.01 * peak);
+        EXPECT_NEAR(a.finalTopDisplacement, b.finalTopDisplacement, 0.01 * b.finalTopDisplacement);
+    }
+}
+
 } // namespace

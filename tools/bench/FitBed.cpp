@@ -67,13 +67,6 @@ bool ParseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
-std::string Number(double x)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", x);
-    return text;
-}
-
 std::string Fixed(double x)
 {
     char text[32];
@@ -105,27 +98,6 @@ double AboveGrade(const std::string& json)
     return sum;
 }
 
-std::vector<std::string> FitArguments(const pilesim::BedBlow& blow, const std::string& csv,
-                                      std::optional<int> steps)
-{
-    std::vector<std::string> args = {"--csv",     csv,
-                                     "--length",  Number(blow.length),
-                                     "--wave-speed", Number(blow.waveSpeed),
-                                     "--material-wave-speed", Number(blow.waveSpeed),
-                                     "--density", Number(blow.density),
-                                     "--area",    Number(blow.area),
-                                     "--perimeter", Number(blow.perimeter)};
-    if (blow.embeddedLengthGiven) {
-        args.push_back("--embedded-length");
-        args.push_back(Number(blow.embeddedLength));
-    }
-    if (steps) {
-        args.push_back("--steps");
-        args.push_back(std::to_string(*steps));
-    }
-    return args;
-}
-
 std::string Joined(const std::vector<std::string>& args)
 {
     std::string line;
@@ -137,6 +109,18 @@ std::string Joined(const std::vector<std::string>& args)
 double Percent(double found, double known)
 {
     return 100.0 * (found - known) / known;
+}
+
+// What an engineer can sign: the total within 5 %, the shaft and the toe
+// each within 15 % (or 60 kN where the part is small), and no resistance on
+// the pile above grade.
+bool WithinLimits(double shaft, double toe, double total, double aboveGrade, const pilesim::BedBlow& blow)
+{
+    const auto close = [](double found, double known) {
+        return std::fabs(found - known) <= std::max(0.15 * known, 60.0);
+    };
+    return std::fabs(total - blow.total) <= 0.05 * blow.total && close(shaft, blow.shaft) && close(toe, blow.toe) &&
+           aboveGrade < 1.0;
 }
 
 void PrintBed(const std::vector<pilesim::BedPile>& piles, const std::vector<pilesim::BedBlow>& blows)
@@ -198,14 +182,14 @@ int main(int argc, char** argv)
     }
 
     std::printf("| pile | known shaft / toe / total (kN) | fitted shaft / toe / total (kN) | error shaft / toe / total "
-                "| above grade (kN) | MQ start / end | trials | time (s) | toe mobilised |\n");
+                "| above grade (kN) | MQ start / end | trials | time (s) | within the limits |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     BedRecordWriter recordWriter;
     // The same fits by hand: one command line a blow.
     std::ofstream commands;
     if (!scratch)
         commands.open(folder / "fit-commands.txt");
-    int failures = 0;
+    int failures = 0, within = 0, judged = 0;
     double worstTotal = 0.0, timeSum = 0.0, timeMax = 0.0;
     for (std::size_t i = 0; i < piles.size(); ++i) {
         const pilesim::BedBlow& blow = blows[i];
@@ -219,7 +203,11 @@ int main(int argc, char** argv)
             std::cerr << "tarvex-fitbed: cannot write " << record << "\n";
             return 1;
         }
-        const std::vector<std::string> args = FitArguments(blow, csv, options.steps);
+        std::vector<std::string> args = pilesim::FitCommandOptions(blow, csv);
+        if (options.steps) {
+            args.push_back("--steps");
+            args.push_back(std::to_string(*options.steps));
+        }
         if (!scratch)
             commands << "tarvex-inspect fit" << Joined(args) << "\n";
         std::ostringstream out, err;
@@ -237,17 +225,26 @@ int main(int argc, char** argv)
         const double total = Member(json, "total");
         const double es = Percent(shaft, blow.shaft), et = Percent(toe, blow.toe), ea = Percent(total, blow.total);
         worstTotal = std::max(worstTotal, std::fabs(ea));
+        const double above = AboveGrade(json);
+        const char* verdict = "toe not mobilised";
+        if (blow.toeMobilised) {
+            ++judged;
+            const bool ok = WithinLimits(shaft, toe, total, above, blow);
+            within += ok ? 1 : 0;
+            verdict = ok ? "yes" : "no";
+        }
         timeSum += seconds;
         timeMax = std::max(timeMax, seconds);
         std::printf("| %s | %.0f / %.0f / %.0f | %.0f / %.0f / %.0f | %+.0f %% / %+.0f %% / %+.1f %% | %.0f | "
                     "%.3f / %.3f | %.0f | %.2f | %s |\n",
                     piles[i].id.c_str(), blow.shaft, blow.toe, blow.total, shaft, toe, total, es, et, ea,
-                    AboveGrade(json), Member(json, "mq_start"), Member(json, "mq_end"), Member(json, "steps"), seconds,
-                    blow.toeMobilised ? "yes" : "no");
+                    above, Member(json, "mq_start"), Member(json, "mq_end"), Member(json, "steps"), seconds,
+                    verdict);
         std::fflush(stdout);
     }
-    std::printf("\nworst total error %.1f %%, time per fit %.2f s mean, %.2f s at most\n", worstTotal,
-                timeSum / static_cast<double>(piles.size()), timeMax);
+    std::printf("\n%d of %d piles whose toe the blow mobilised within the limits; worst total error %.1f %%; "
+                "time per fit %.2f s mean, %.2f s at most\n",
+                within, judged, worstTotal, timeSum / static_cast<double>(piles.size()), timeMax);
     if (scratch)
         fs::remove_all(folder, ec);
     else

@@ -154,7 +154,7 @@ std::vector<BedPile> TestBedPiles()
         p.toeResistance = 2800.0;
         p.toeQuake = 0.002;
         p.toeDamping = 0.3;
-        p.ram = Ram(8000.0, 0.45, 0.8e6, 0.75);
+        p.ram = Ram(8000.0, 0.35, 0.8e6, 0.75);
         add("B02", "short concrete pile, end bearing", p, 2.0);
     }
     {
@@ -396,6 +396,27 @@ bool WriteBlowCsv(const BedBlow& blow, const std::string& path)
                      static_cast<double>(blow.force[i]), static_cast<double>(blow.zv[i]));
     }
     return std::fflush(file.get()) == 0 && !std::ferror(file.get());
+}
+
+std::vector<std::string> FitCommandOptions(const BedBlow& blow, const std::string& csvPath)
+{
+    const auto number = [](double x) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", x);
+        return std::string(text);
+    };
+    std::vector<std::string> options = {"--csv",        csvPath,
+                                        "--length",     number(blow.length),
+                                        "--wave-speed", number(blow.waveSpeed),
+                                        "--material-wave-speed", number(blow.waveSpeed),
+                                        "--density",    number(blow.density),
+                                        "--area",       number(blow.area),
+                                        "--perimeter",  number(blow.perimeter)};
+    if (blow.embeddedLengthGiven) {
+        options.push_back("--embedded-length");
+        options.push_back(number(blow.embeddedLength));
+    }
+    return options;
 }
 
 } // namespace pilesim

@@ -87,4 +87,9 @@ BedBlow MakeBedBlow(const BedPile& bedPile);
 // The blow as the CSV that `tarvex-inspect fit --csv` reads.
 bool WriteBlowCsv(const BedBlow& blow, const std::string& path);
 
+// The options of `tarvex-inspect fit` for the blow in the CSV at csvPath, as
+// the engineer gives them: the pile's parameters, its perimeter and, where
+// the engineer knows it, its embedded length.
+std::vector<std::string> FitCommandOptions(const BedBlow& blow, const std::string& csvPath);
+
 } // namespace pilesim
