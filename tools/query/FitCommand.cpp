@@ -4,6 +4,7 @@
 
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "CForwardSimulation.h"
 #include "CStagedFit.h"
 #include "CStaticLoadSim.h"
 #include "CTvxModel.h"
@@ -182,6 +183,9 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return 1;
     }
     model->SetMatchWindowTimes(calc->GetOnsetTime(), calc->GetPeakTime());
+    // A new analysis: the pile's own damping from its default, whatever an
+    // earlier fit in this process settled on.
+    model->SetPileDamping(kDefaultPileDamping);
     if (options.embeddedLength)
         model->SetGradeDepth(model->GetPileLength() - *options.embeddedLength);
 
