@@ -155,8 +155,9 @@ TEST_P(AutoFitOnTheBed, FindsTheSoilOrSaysTheToeIsNotMobilised)
             // What it does reach: the total within 5 % where the model can
             // hold the pile, within 20 % where it cannot.
             const bool impedance = pile.id == "B10";
-            EXPECT_NEAR(total, blow.total, (impedance ? 0.20 : 0.05) * blow.total) << found;
-            GTEST_SKIP() << found << ": " << s.why;
+            // Its shaft and toe are a known shortfall of the fit (s.why).
+            EXPECT_NEAR(total, blow.total, (impedance ? 0.20 : 0.05) * blow.total) << found << ": " << s.why;
+            return;
         }
     }
 
