@@ -12,10 +12,14 @@ all: build
 setup:
 	./scripts/setup
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
-
-configure: setup $(BUILD)/build.ninja
+# Configures BUILD when it is new or when CMAKE_FLAGS differ from the flags
+# it was last configured with (kept in BUILD/cmake-flags).
+export CMAKE_FLAGS
+configure: setup
+	@if [ ! -f $(BUILD)/build.ninja ] || [ "$$(cat $(BUILD)/cmake-flags 2>/dev/null)" != "$$CMAKE_FLAGS" ]; then \
+	  echo cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS); \
+	  cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) && printf '%s\n' "$$CMAKE_FLAGS" > $(BUILD)/cmake-flags; \
+	fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

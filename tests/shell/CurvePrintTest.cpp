@@ -440,8 +440,15 @@ TEST_F(CurvePrintFrame, CasePageQuantitiesEqualTheCaseView)
     // The date of printing says what it is: the test date is another.
     ASSERT_NE(dc.FindText(QStringLiteral("Printed:2026-03-05")), nullptr);
     EXPECT_EQ(dc.FindText(QStringLiteral("Printed:2026-03-05"))->at, QPoint(585, -70));
-    EXPECT_EQ(charts.waves, (LogicalRect{235, -106, 740, -812}));
-    EXPECT_EQ(charts.capacity, (LogicalRect{410, -832, 740, -1076}));
+    // The page's table runs from x 50 to 750 (0.01 in), its rows 33 apart
+    // from y -30 down: row r's top line at -30 - 33 r. The charts fill the
+    // cells right of the lists, 10 inside their lines: the waves right of
+    // the quantity column (x 225) over the 22 quantity rows 2 to 24, the
+    // capacities right of the channel column (x 400) over the 8 channel rows
+    // 24 to 32.
+    const auto rowTop = [](int row) { return -30 - 33 * row; };
+    EXPECT_EQ(charts.waves, (LogicalRect{225 + 10, rowTop(2) - 10, 750 - 10, rowTop(24) + 10}));
+    EXPECT_EQ(charts.capacity, (LogicalRect{400 + 10, rowTop(24) - 10, 750 - 10, rowTop(32) + 10}));
 }
 
 TEST_F(CurvePrintFrame, MatchDocumentOnLoEnglishPages)
