@@ -133,11 +133,15 @@ int PairColumn(int column)
     return -1;
 }
 
-std::string PairMessage(PairCheck why, bool chinese)
+std::string PairMessage(const PairFault& f, bool chinese)
 {
+    const std::string row = std::to_string(f.row);
+    const bool upper = f.why == PairCheck::UpperBelowLower;
     if (!chinese)
-        return "Pile Side Setting Error!";
-    return why == PairCheck::UpperBelowLower ? "上限不应小于下限" : "下限不应大于上限";
+        return "Pile Side Setting Error! Row " + row + ": " + f.header + " " + f.value + " is "
+               + (upper ? "below " : "above ") + f.otherHeader + " " + f.other + ".";
+    return "第" + row + "行：" + f.header + " " + f.value + (upper ? " 小于 " : " 大于 ") + f.otherHeader + " "
+           + f.other + "，" + (upper ? "上限不应小于下限" : "下限不应大于上限");
 }
 
 std::string BottomErrorMessage(bool chinese)

@@ -67,7 +67,18 @@ enum class PairCheck {
 PairCheck CheckPair(int column, float value, float other);
 // The column holding the other bound of c's pair; -1 for the thickness.
 int PairColumn(int column);
-std::string PairMessage(PairCheck why, bool chinese);
+// The refusal of a bound against its pair, naming the row (from 1), the
+// bound typed and the one it breaks, so that the engineer sees which of
+// the table's cells to mend.
+struct PairFault {
+    PairCheck why = PairCheck::Ok;
+    int row = 0;
+    std::string header;
+    std::string value;
+    std::string otherHeader;
+    std::string other;
+};
+std::string PairMessage(const PairFault& fault, bool chinese);
 std::string BottomErrorMessage(bool chinese);
 std::string AppendRefusedMessage(bool chinese);
 

@@ -198,7 +198,14 @@ bool CBndSetDlg::CommitCellEdit(int row, int column, const QString& text)
     if (other) {
         const PairCheck check = CheckPair(column, value, *other);
         if (check != PairCheck::Ok) {
-            ShowMessage(PairMessage(check, Chinese()), "Error", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+            const QTableWidgetItem* otherCell = m_pGrid->item(row, pair);
+            const PairFault fault{check,
+                                  row + 1,
+                                  ColumnHeader(column, Chinese()),
+                                  text.trimmed().toStdString(),
+                                  ColumnHeader(pair, Chinese()),
+                                  otherCell != nullptr ? otherCell->text().toStdString() : std::string()};
+            ShowMessage(PairMessage(fault, Chinese()), "Error", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
             return false;
         }
     }

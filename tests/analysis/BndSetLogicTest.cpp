@@ -93,10 +93,13 @@ TEST(BndSetLogicTest, PairChecksAndMessages)
     EXPECT_EQ(PairColumn(4), 3);
     EXPECT_EQ(PairColumn(5), 6);
     EXPECT_EQ(PairColumn(0), -1);
-    EXPECT_EQ(PairMessage(PairCheck::UpperBelowLower, false), "Pile Side Setting Error!");
-    EXPECT_EQ(PairMessage(PairCheck::LowerAboveUpper, false), "Pile Side Setting Error!");
-    EXPECT_EQ(PairMessage(PairCheck::UpperBelowLower, true), "上限不应小于下限");
-    EXPECT_EQ(PairMessage(PairCheck::LowerAboveUpper, true), "下限不应大于上限");
+    // The row and both bounds, so that the cell to mend is found.
+    const PairFault upper{PairCheck::UpperBelowLower, 3, "QlMax", "1.0", "QlMin", "1.5"};
+    const PairFault lower{PairCheck::LowerAboveUpper, 1, "RlMin", "350", "RlMax", "300"};
+    EXPECT_EQ(PairMessage(upper, false), "Pile Side Setting Error! Row 3: QlMax 1.0 is below QlMin 1.5.");
+    EXPECT_EQ(PairMessage(lower, false), "Pile Side Setting Error! Row 1: RlMin 350 is above RlMax 300.");
+    EXPECT_EQ(PairMessage(upper, true), "第3行：QlMax 1.0 小于 QlMin 1.5，上限不应小于下限");
+    EXPECT_EQ(PairMessage(lower, true), "第1行：RlMin 350 大于 RlMax 300，下限不应大于上限");
     EXPECT_EQ(BottomErrorMessage(false), "Bottom Setting Error");
     EXPECT_EQ(AppendRefusedMessage(false), "Can't Append Layer Any More!");
     EXPECT_EQ(ColumnHeader(0, true), "层厚");

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "MessageSink.h"
+#include "TimeZoneScope.h"
 #include "UiLanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -175,7 +176,9 @@ TEST(ProgramUtilsTest, TempFolderIsPrivateAndMadeOnce)
 
 TEST(ProgramUtilsTest, TempFilePathFromFixedClock)
 {
-    // TZ=UTC from the test environment.
+    // The names hold the local clock time: in UTC, the fixed clock's
+    // 2023-05-06 14:03:05.
+    const TimeZoneScope zone("UTC");
     const ClockFunction previous = SetClockFunction(&fixedClock);
     const std::string folder = GetTempFolder();
     EXPECT_EQ(MakeTempFilePath("", ".emf"), folder + "/2023-05-06_140305.emf");

@@ -12,6 +12,7 @@
 #include "FrameObserver.h"
 #include "GlobalTables.h"
 #include "RecordingObserver.h"
+#include "TimeZoneScope.h"
 #include "VmdFixture.h"
 
 #include <gtest/gtest.h>
@@ -56,28 +57,9 @@ private:
 
 // A time zone without daylight saving, eight hours east of UTC, so that
 // local and UTC calendar fields differ.
-class TimeZoneScope {
+class TimeZoneScope : public ::TimeZoneScope {
 public:
-    explicit TimeZoneScope(const char* tz = "CST-8")
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        ::setenv("TZ", tz, 1);
-        ::tzset();
-    }
-    ~TimeZoneScope()
-    {
-        if (m_old)
-            ::setenv("TZ", m_old->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    TimeZoneScope(const TimeZoneScope&) = delete;
-    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
-
-private:
-    std::optional<std::string> m_old;
+    explicit TimeZoneScope(const char* tz = "CST-8") : ::TimeZoneScope(tz) {}
 };
 
 // The application settings, the language and the testing standard as they
