@@ -75,7 +75,9 @@ TEST(ProgramUtilsTest, MessageBoxCaptionFollowsIcon)
     };
     const Case cases[] = {
         {MsgBox::MB_ICONQUESTION, "Question", "询问"},
-        {MsgBox::MB_ICONERROR, "Question", "询问"},
+        // An error is never captioned as a question.
+        {MsgBox::MB_ICONERROR, "Error", "错误"},
+        {MsgBox::MB_OK | MsgBox::MB_ICONERROR, "Error", "错误"},
         {MsgBox::MB_OK, "Question", "询问"},
         {MsgBox::MB_YESNO, "Question", "询问"},
         {MsgBox::MB_ICONWARNING, "Warn", "警告"},

@@ -12,6 +12,7 @@
 #include "MessageSink.h"
 #include "OpenFailure.h"
 #include "OpenFixture.h"
+#include "SaveAsFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -167,19 +168,7 @@ TEST_F(RefusalReasonTest, ASaveIntoAMissingFolderOrOntoAFullDiskSaysSo)
         ASSERT_TRUE(frame.OpenDataFile(kSamples + "/P07-20.QTV"));
     }
     const std::string gone = folder / "gone";
-    using Save = std::function<bool(FrameState&, const std::string&)>;
-    const struct {
-        const char* name;
-        Save save;
-    } saves[] = {
-        {"p.QTV", [](FrameState& f, const std::string& p) { return f.SaveAsQtvFile(p, 0, 1, 0, 1); }},
-        {"p.000", [](FrameState& f, const std::string& p) { return f.SaveAs000File(p, 0, 1, 0, 1); }},
-        {"p.X01", [](FrameState& f, const std::string& p) { return f.SaveAsX01File(p, 0, 1, 0, 1); }},
-        {"p.W01", [](FrameState& f, const std::string& p) { return f.SaveAsW01File(p, 0, 1, 0, 1); }},
-        {"p.VMD", [](FrameState& f, const std::string& p) { return f.SaveVmdFile(p, 0, 1, 0, 1, 3); }},
-        {"p.VMD3", [](FrameState& f, const std::string& p) { return f.SaveVmd3File(p, 0, 1, 0, 1, 3); }},
-    };
-    for (const auto& s : saves) {
+    for (const saveas::Format& s : saveas::kFormats) {
         SCOPED_TRACE(s.name);
         const std::string path = gone + "/" + s.name;
         RecordingMessageSink sink;

@@ -15,6 +15,7 @@
 #include "ScratchFolder.h"
 #include "WriterFixture.h"
 #include "Unprivileged.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include "ProgramUtils.h"
 #include "TimeZoneScope.h"
 #include "VmdFixture.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 

@@ -476,7 +476,10 @@ TEST_F(CapacityReportTest, OutputToWordWritesBehindTheBusyWindowThenOpensTheDocu
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_NE(sink.messages()[0].text.find("could not be saved"), std::string::npos);
+    // The file and the reason, under an error's caption.
+    EXPECT_EQ(sink.messages()[0].text,
+              "Cannot write " + job.path + ": the folder " + (folder / "missing") + " does not exist.");
+    EXPECT_EQ(sink.messages()[0].caption, "Error");
 }
 
 // The engineer's way to a Word report: the frame's Capacity Report command

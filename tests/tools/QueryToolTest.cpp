@@ -6,6 +6,7 @@
 #include "X01Record.h"
 
 #include "../files/ScratchFolder.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 
