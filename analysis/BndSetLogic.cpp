@@ -18,7 +18,13 @@ constexpr std::array<char, 3> kLetters = {'R', 'Q', 'J'};
 // meet, as the model's own default layers do.
 LayerRow DefaultLayer(int /*i*/)
 {
-    return {2.0f, 0.0f, CTvxModel::kDefaultShaftUpper, 1.5f, 5.0f, 0.3f, 1.5f};
+    return {2.0f,
+            0.0f,
+            CTvxModel::kDefaultShaftUpper,
+            CTvxModel::kDefaultShaftQuakeLower,
+            CTvxModel::kDefaultShaftQuakeUpper,
+            CTvxModel::kDefaultDampingLower,
+            CTvxModel::kDefaultDampingUpper};
 }
 
 } // namespace
@@ -57,9 +63,14 @@ int DefaultGridRows(float L)
     return layers + 1 + (L > 100.0f ? 1 : 0);
 }
 
-ToeBounds DefaultToeBounds(float area)
+ToeBounds DefaultToeBounds(float area, float perimeter)
 {
-    return {CTvxModel::kDefaultToeUnitUpper * area, 0.0f, 5.0f, 1.5f, 1.5f, 0.3f};
+    return {CTvxModel::kDefaultToeUnitUpper * CTvxModel::ToeBearingArea(area, perimeter),
+            0.0f,
+            CTvxModel::kDefaultToeQuakeUpper,
+            CTvxModel::kDefaultToeQuakeLower,
+            CTvxModel::kDefaultDampingUpper,
+            CTvxModel::kDefaultDampingLower};
 }
 
 CellRange ToeCellRange(int k)

@@ -280,7 +280,7 @@ void CBndSetDlg::OnDefault()
     m_pGrid->setRowCount(DefaultGridRows(L) - 1);
     for (std::size_t i = 0; i < layers.size(); ++i)
         SetRow(static_cast<int>(i), layers[i]);
-    ShowToeBounds(DefaultToeBounds(m_pModel->GetArea()));
+    ShowToeBounds(DefaultToeBounds(m_pModel->GetArea(), m_pModel->GetPerimeter()));
 }
 
 void CBndSetDlg::OnAddSolum()

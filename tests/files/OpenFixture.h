@@ -206,7 +206,7 @@ inline vmdfix::Image MakeCas(const std::string& testDate, const std::string& tes
 }
 
 // A fit result record: the tag "Fit" with version 1, the test date text, a
-// pile of 20 m at 4 km/s and 1024 samples at 0.05 ms without segment
+// pile of 20 m and 0.2 m² at 4 km/s and 1024 samples at 0.05 ms without segment
 // values.
 inline vmdfix::Image MakeFit(const std::string& testDate)
 {
@@ -234,6 +234,7 @@ inline vmdfix::Image MakeFit(const std::string& testDate)
     img.PutI32(kWave + 4, 1024);
     img.PutF32(kWave + 163864, 2400.0f);
     img.PutF32(kWave + 163872, 4.0f);
+    img.PutF32(kWave + 163876, 0.2f);
     img.PutF32(kWave + 163880, 20.0f);
     img.PutBytes(kSettings, "SS");
     img.PutBytes(kSettings + 20, "F");

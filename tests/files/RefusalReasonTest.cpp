@@ -106,7 +106,11 @@ TEST_F(RefusalReasonTest, ADamagedOrForeignRecordIsToldWhy)
          "File Not Open: cut short at byte 9000 (the record needs at least 15360 bytes)."},
         // Whole, but its head lost the "Time:" mark the samples are found by.
         {PatchedCopy(folder, "P07-20.QTV", "b.QTV", 39, "xxxxx"), OpenFailure::Damaged,
-         "File Not Open: the record in it is damaged."},
+         "File Not Open: its head has lost the \"Time:\" mark by which its values and samples are found."},
+        // Cut inside its last channel: longer than any QTV file's least size,
+        // shorter than its own record of 16640 bytes.
+        {CutCopy(folder, "P07-20.QTV", "c.QTV", 16000), OpenFailure::Damaged,
+         "File Not Open: cut short at byte 16000 (the record needs at least 16640 bytes)."},
         {CutCopy(folder, "P12.cas", "a.cas", 80000), OpenFailure::Damaged,
          "File Not Open: cut short at byte 80000 (the record needs at least " + std::to_string(cas) + " bytes)."},
         // Inside the blocks and inside the segment arrays after them.

@@ -397,7 +397,8 @@ TEST_F(SaveAsTest, EachWrittenFormatReopens)
             EXPECT_FALSE(opened);
             ASSERT_EQ(m_sink.count(), 1u);
             EXPECT_EQ(m_sink.messages()[0].text,
-                      "Cannot open " + (m_folder / c.written) + ":\nThe file's format is invalid!");
+                      "Cannot open " + (m_folder / c.written)
+                          + ":\nThe file's format is invalid: X01 records are written by Save As only; the program does not open them.");
             EXPECT_EQ(reopened.GetFilePath(), "");
             continue;
         }

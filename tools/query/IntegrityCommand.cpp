@@ -218,7 +218,7 @@ int RunIntegrityCommand(const std::vector<std::string>& args, std::ostream& out,
     }
     JsonWriter json(out);
     json.BeginLines('{');
-    json.Member("path", options.out);
+    json.MemberName("path", options.out);
     json.Member("kind", kind);
     json.End('}');
     return 0;

@@ -111,7 +111,7 @@ int WritePicture(const PictureOptions& options, std::ostream& out, std::ostream&
     JsonWriter json(out);
     json.Begin('{');
     json.Member("format", options.format);
-    json.Member("path", written);
+    json.MemberName("path", written);
     json.MemberInt("width", options.width);
     json.MemberInt("height", options.height);
     json.End('}');

@@ -155,7 +155,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     json.MemberInt("blows", painter.BlowCount());
     json.MemberInt("table_pages", content.m_nTablePageCount);
     json.MemberInt("figure_pages", content.m_nFigurePageCount);
-    json.Member("path", target);
+    json.MemberName("path", target);
     json.End('}');
     return 0;
 }

@@ -200,7 +200,7 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
     json.MemberInt("style", content.m_nReportStyle);
     json.MemberInt("piles", piles);
     json.MemberInt("pages", pages);
-    json.Member("path", written);
+    json.MemberName("path", written);
     json.End('}');
     return 0;
 }
