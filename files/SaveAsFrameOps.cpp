@@ -9,6 +9,7 @@
 #include "FrameObserver.h"
 #include "AppSettings.h"
 #include "MathOperation.h"
+#include "PathText.h"
 #include "ProgramUtils.h"
 #include "SaveAsChoice.h"
 
@@ -80,7 +81,43 @@ public:
     std::vector<std::string> m_Lines;
 };
 
+// Said before anything is written, so that the engineer can keep the record
+// in a format that holds it all: true when the list is empty or the
+// engineer saves all the same.
+bool ConfirmLosses(const std::vector<std::string>& losses, const char* englishCaption, const char* chineseCaption)
+{
+    if (losses.empty())
+        return true;
+    std::string text = English() ? "The file will not keep:\n" : "该格式的文件不能保存：\n";
+    for (const std::string& line : losses)
+        text += "  " + line + "\n";
+    text += English() ? "Save anyway?" : "仍然保存吗？";
+    return ShowMessage(text, Named(englishCaption, chineseCaption), MsgBox::MB_OKCANCEL | MsgBox::MB_ICONWARNING)
+           == MsgBox::IDOK;
+}
+
 } // namespace
+
+bool FrameState::ConfirmResultRecordLosses() const
+{
+    return ConfirmLosses(ResultRecordLosses(), "Save Result Record", "保存单锤结果文件");
+}
+
+std::vector<std::string> FrameState::ResultRecordLosses() const
+{
+    // The header of both result records, each text in a field with its
+    // terminator.
+    const CTestInfo& info = m_TestInfo;
+    LossList list;
+    list.Field(info.m_strProjectName, 50, true, "Project Name", "工程名称");
+    list.Field(info.m_strTestCompany, 50, true, "Test Company", "检测单位");
+    list.Field(info.m_strOperator, 20, true, "Operator", "检测人员");
+    list.Field(info.m_strTestDate, 32, true, "Test Date", "检测日期");
+    list.Field(info.m_strConstructionDate, 20, true, "Date Const.", "灌注日期");
+    list.Field(info.m_strPileId, 20, true, "Pile ID", "桩号");
+    list.Field(info.m_strInstrumentModel, 40, true, "Instrument", "仪器型号");
+    return list.m_Lines;
+}
 
 std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) const
 {
@@ -152,27 +189,29 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
 }
 
 
-void FrameState::OnSaveAs(const SaveAsChoice& choice)
+bool FrameState::OnSaveAs(const SaveAsChoice& choice)
 {
     m_bSaving = true;
     m_pObserver->commitEdits();
 
-    // Said before anything is written, so that the engineer can keep the
-    // record in a format that holds it all.
-    const std::vector<std::string> losses = SaveAsLosses(choice);
-    if (!losses.empty()) {
-        std::string text = English() ? "The file will not keep:\n" : "该格式的文件不能保存：\n";
-        for (const std::string& line : losses)
-            text += "  " + line + "\n";
-        text += English() ? "Save anyway?" : "仍然保存吗？";
-        if (ShowMessage(text, English() ? "Save As" : "另存为", MsgBox::MB_OKCANCEL | MsgBox::MB_ICONWARNING)
-            != MsgBox::IDOK) {
-            m_bSaving = false;
-            return;
-        }
+    if (!ConfirmLosses(SaveAsLosses(choice), "Save As", "另存为")) {
+        m_bSaving = false;
+        return false;
     }
 
     const std::string& path = choice.GetTargetPath();
+    // The file dialog asked before the chosen name was replaced; a path the
+    // format's extension made is another file, asked for here.
+    struct stat existing {};
+    if (path != choice.m_strChosenPath && ::stat(path.c_str(), &existing) == 0) {
+        const std::string shown = ShownPathText(path);
+        const std::string text = English() ? shown + " already exists.\nDo you want to replace it?"
+                                           : shown + " 已存在。\n要替换它吗？";
+        if (ShowMessage(text, Named("Save As", "另存为"), MsgBox::MB_YESNO | MsgBox::MB_ICONWARNING) != MsgBox::IDYES) {
+            m_bSaving = false;
+            return false;
+        }
+    }
     const int f1 = choice.m_nStrainF1;
     const int f2 = choice.m_nStrainF2;
     const int zv1 = choice.m_nAccelZv1;
@@ -189,10 +228,11 @@ void FrameState::OnSaveAs(const SaveAsChoice& choice)
         saved = SaveAsX01File(path, f1, f2, zv1, zv2);
         break;
     case SaveAsChoice::Vmd:
-        saved = SaveVmdFile(path, f1, f2, zv1, zv2, 3);
-        break;
     case SaveAsChoice::Vmd2:
-        saved = SaveVmdFile(path, f1, f2, zv1, zv2, 4);
+        // The kind tells the reader the arrangement: kind 4 reopens with the
+        // force of the second accelerometer pair, kind 3 with the strain
+        // gauges'. Another kind would reopen the blow without its force.
+        saved = SaveVmdFile(path, f1, f2, zv1, zv2, appSettings().m_nSensorMode == 1 ? 4 : 3);
         break;
     case SaveAsChoice::Vmd3:
         saved = SaveVmd3File(path, f1, f2, zv1, zv2, 3);
@@ -208,6 +248,7 @@ void FrameState::OnSaveAs(const SaveAsChoice& choice)
     if (saved)
         StampFileTime(path, m_TestInfo.m_strTestDate, m_TestInfo.m_strTestTime);
     m_bSaving = false;
+    return saved;
 }
 
 bool FrameState::StampFileTime(const std::string& path, const std::string& testDate, const std::string& testTime)
