@@ -15,11 +15,13 @@
 
 #include "MessageSink.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <string_view>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -184,6 +186,27 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
         constexpr float kHammerReadBack = 90.0f;
         list.Value(!qtv && p.hammerWeight != kHammerReadBack, "Hammer Weight(kN)", "锤重(kN)", Value(p.hammerWeight));
         list.Value(!qtv && p.dropHeight != kHammerReadBack, "Drop Height(m)", "落高(m)", Value(p.dropHeight));
+    }
+    // The numbered text file keeps force and velocity, not the sensors:
+    // its reader gives every channel the sensitivity 6.
+    if (numbered) {
+        constexpr float kSensitivityReadBack = 6.0f;
+        const auto at = [](const std::array<float, 4>& values, int k) {
+            return k >= 0 && k < 4 ? values[static_cast<std::size_t>(k)] : kSensitivityReadBack;
+        };
+        const std::array<std::pair<const char*, float>, 4> sensors = {{
+            {"A1", at(p.accelSensitivity, choice.m_nAccelZv1)},
+            {"A2", at(p.accelSensitivity, choice.m_nAccelZv2)},
+            {"E1", at(p.strainSensitivity, choice.m_nStrainF1)},
+            {"E2", at(p.strainSensitivity, choice.m_nStrainF2)},
+        }};
+        std::string lost;
+        for (const auto& [name, sensitivity] : sensors) {
+            if (sensitivity != kSensitivityReadBack)
+                lost += std::string(lost.empty() ? "" : ", ") + name + " " + Value(sensitivity);
+        }
+        if (!lost.empty())
+            list.Line(Named("Sensitivities", "灵敏度") + " (" + lost + ")");
     }
     return list.m_Lines;
 }

@@ -2,19 +2,18 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CaseReportItemSource.h"
 
+#include "AppSettings.h"
+#include "CCaseCalc.h"
+#include "CCaseReportModel.h"
+#include "CTestInfo.h"
 #include "CaseReportCharts.h"
 #include "CaseReportValues.h"
 #include "CaseResultTables.h"
-
-#include "AppSettings.h"
-#include "CCaseReportModel.h"
-#include "CTestInfo.h"
 #include "DataFileType.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
-#include "MathOperation.h"
-#include "ResultSummary.h"
 #include "MessageSink.h"
+#include "ResultSummary.h"
 
 #include "../files/ScratchFolder.h"
 

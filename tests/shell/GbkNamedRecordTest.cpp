@@ -190,7 +190,7 @@ TEST(GbkNamedRecordTest, AGbkNamedQtvShowsItsPileIdDecoded)
     CMainFrame frame;
     frame.show();
     ASSERT_TRUE(frame.OpenDataFile(localpath::FromBytes(path)));
-    const auto* pileId = frame.GetSidePanel()->findChild<QLineEdit*>(QStringLiteral("PileId"));
+    const auto* pileId = static_cast<SideInfoView*>(frame.GetSidePanel())->findChild<QLineEdit*>(QStringLiteral("PileId"));
     ASSERT_NE(pileId, nullptr);
     EXPECT_EQ(pileId->text(), QStringLiteral("桩基"));
     EXPECT_EQ(frame.frameState().GetTestInfo().m_strPileId, "桩基");

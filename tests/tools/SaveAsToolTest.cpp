@@ -64,17 +64,30 @@ TEST(SaveAsToolTest, EveryFormatReopensAsTheSameBlow)
         ASSERT_EQ(reopened.exitCode, 0) << reopened.err;
         const QJsonObject again = Json(reopened);
         const QJsonObject values = again[QStringLiteral("case")].toObject();
+        const QJsonObject p0 = blow[QStringLiteral("params")].toObject();
+        const QJsonObject p1 = again[QStringLiteral("params")].toObject();
+        const auto same = [&](const char* key) {
+            const double expected = p0[QLatin1String(key)].toDouble();
+            return std::fabs(p1[QLatin1String(key)].toDouble() - expected) <= 1e-5 * std::fabs(expected);
+        };
+        // The capacities follow Jc: where the format keeps another Jc, it
+        // was named beforehand.
+        const bool sameJc = same("jc");
+        if (!sameJc) {
+            EXPECT_NE(saved.err.find("Jc"), std::string::npos) << saved.err;
+        }
         for (const char* key : {"FMX", "VMX", "EMX", "DMX", "RSP", "RMX", "CSX"}) {
+            if (!sameJc && (std::string(key) == "RSP" || std::string(key) == "RMX"))
+                continue;
             const double expected = baseCase[QLatin1String(key)].toDouble();
             EXPECT_NEAR(values[QLatin1String(key)].toDouble(), expected, 0.01 * std::fabs(expected)) << key;
         }
-        const QJsonObject p0 = blow[QStringLiteral("params")].toObject();
-        const QJsonObject p1 = again[QStringLiteral("params")].toObject();
         for (const char* key : {"accel_sensitivity_1", "accel_sensitivity_2", "strain_sensitivity_1",
                                 "strain_sensitivity_2"}) {
-            EXPECT_NEAR(p1[QLatin1String(key)].toDouble(), p0[QLatin1String(key)].toDouble(),
-                        1e-5 * std::fabs(p0[QLatin1String(key)].toDouble()))
-                << key;
+            if (!same(key)) {
+                EXPECT_NE(saved.err.find("Sensitivities"), std::string::npos)
+                    << key << " came back as " << p1[QLatin1String(key)].toDouble() << " without a word";
+            }
         }
         const QJsonObject t0 = blow[QStringLiteral("test_info")].toObject();
         const QJsonObject t1 = again[QStringLiteral("test_info")].toObject();
