@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test run pictures asan-test tsan-test bench fuzz-build fuzz-smoke fuzz-long clean
+.PHONY: all setup configure build test run pictures asan-test tsan-test bench fit-bed fuzz-build fuzz-smoke fuzz-long clean
 
 all: build
 
@@ -60,6 +60,16 @@ bench: setup
 	cmake --preset release
 	cmake --build build-release -j $(JOBS) --target tarvex-bench
 	./build-release/tools/bench/tarvex-bench
+
+# The signal matching's automatic fit on every blow of the test bed of
+# simulated piles (tools/pilesim), from the program's defaults as
+# `tarvex-inspect fit` runs it: the soil found against the soil each blow was
+# made with, the match quality and the time of each fit on one core.
+FIT_BED_CORE ?= 2
+fit-bed: setup
+	cmake --preset release $(CMAKE_FLAGS)
+	cmake --build build-release -j $(JOBS) --target tarvex-fitbed
+	taskset -c $(FIT_BED_CORE) ./build-release/tools/bench/tarvex-fitbed
 
 # Every fuzz target for FUZZ_TIME seconds on its seeds (tests/data/fuzz/<name>
 # for fuzz_<name>); needs clang with libFuzzer. New inputs go to a scratch

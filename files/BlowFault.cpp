@@ -3,9 +3,8 @@
 #include "BlowFault.h"
 
 #include "AppSettings.h"
+#include "PileParamCheck.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 
 namespace blowfault {
@@ -15,21 +14,6 @@ namespace {
 bool English()
 {
     return g_UiLanguage == 1;
-}
-
-// The shortest text that reads back as the float: 0, -5, 1e+33, nan.
-// Milliseconds times 1000 in float land a hair beside a whole number of
-// microseconds; such a value is told as that number.
-std::string Number(float value)
-{
-    if (std::isnan(value))
-        return "nan";
-    const float whole = std::round(value);
-    if (std::fabs(value) < 1e9f && std::fabs(value - whole) < 1e-3f)
-        return std::to_string(static_cast<long long>(whole));
-    std::array<char, 64> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), result.ptr);
 }
 
 std::string IntervalFault(const std::string& value)
@@ -61,7 +45,7 @@ std::string Sampling(float intervalUs, std::int64_t count)
     // A hair below 1 µs is the float of 1 µs, not a faster instrument.
     if (!(intervalUs >= static_cast<float>(kMinIntervalUs) - 1e-3f
           && intervalUs <= static_cast<float>(kMaxIntervalUs) + 1e-3f))
-        return IntervalFault(Number(intervalUs));
+        return IntervalFault(PileParamCheck::Number(intervalUs));
     return CountFault(count);
 }
 

@@ -10,6 +10,7 @@
 #include "CTestInfo.h"
 #include "CTvxModel.h"
 #include "FileErrorMessage.h"
+#include "GaugeChannels.h"
 #include "SafeSaveFile.h"
 #include "SimulatedBlow.h"
 #include "TestParamBlock.h"
@@ -73,22 +74,15 @@ bool SampleWriter::LoadBlow(const DrivingSample::Blow& blow, const SimulatedBlow
         return false;
     rec.SetAreaCopy(kArea);
 
-    const std::vector<float> e1 = simulated.Strain(1.0f - kStrainGain, kBending, dt);
-    const std::vector<float> e2 = simulated.Strain(1.0f + kStrainGain, -kBending, dt);
-    const std::vector<float> a1 = simulated.Acceleration(1.0f + kAccelGain, dt);
-    const std::vector<float> a2 = simulated.Acceleration(1.0f - kAccelGain, dt);
-    const CBlowRecord::ChannelFactors none = {-1.0f, -1.0f, -1.0f, -1.0f};
-    const CBlowRecord::ChannelFactors unit = {1.0f, 1.0f, 1.0f, 1.0f};
-    rec.SetAccelData({a1.data(), a2.data(), nullptr, nullptr},
-                     {kAccelSensitivity, kAccelSensitivity, 0.0f, 0.0f}, unit, none, none);
-    rec.SetStrainData({e1.data(), e2.data(), nullptr, nullptr},
-                      {kStrainSensitivity, kStrainSensitivity, 0.0f, 0.0f}, unit, none, none);
-    rec.SetChannelChoices(m_Frame.m_nCurrentBlow, m_Frame.GetChannelSettings());
-    rec.UpdateDerivedCurves();
-    if (!rec.GetStrainChannel(0)->IsValid() || !rec.GetAccelChannel(0)->IsValid())
+    GaugeChannels gauges;
+    gauges.strain1 = simulated.Strain(1.0f - kStrainGain, kBending, dt);
+    gauges.strain2 = simulated.Strain(1.0f + kStrainGain, -kBending, dt);
+    gauges.accel1 = simulated.Acceleration(1.0f + kAccelGain, dt);
+    gauges.accel2 = simulated.Acceleration(1.0f - kAccelGain, dt);
+    gauges.strainSensitivity = kStrainSensitivity;
+    gauges.accelSensitivity = kAccelSensitivity;
+    if (!gauges.LoadInto(m_Frame))
         return false;
-    // The lengths are checked against what the shown record can measure.
-    m_Frame.SetFunctionMode(FrameState::ModeOriginalWaves);
 
     CTestInfo info;
     info.m_strProjectName = kProject;
@@ -139,8 +133,8 @@ bool SampleWriter::LoadBlow(const DrivingSample::Blow& blow, const SimulatedBlow
     m_Gauges.dt = dt;
     m_Gauges.accelSensitivity = {kAccelSensitivity, kAccelSensitivity};
     m_Gauges.strainSensitivity = {kStrainSensitivity, kStrainSensitivity};
-    m_Gauges.acceleration = {a1, a2};
-    m_Gauges.strain = {e1, e2};
+    m_Gauges.acceleration = {gauges.accel1, gauges.accel2};
+    m_Gauges.strain = {gauges.strain1, gauges.strain2};
     m_Gauges.strainZero = kStrainZero;
     return true;
 }

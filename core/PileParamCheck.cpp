@@ -1,0 +1,213 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "PileParamCheck.h"
+
+#include "AppSettings.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+bool English()
+{
+    return g_UiLanguage == 1;
+}
+
+// The most samples a blow record holds.
+constexpr int kMaxSamples = 4096;
+
+struct ParamText {
+    const char* english;
+    const char* chinese;
+    const char* unit;
+    // Wave speeds are kept in km/s and told in m/s, as the engineer types
+    // and reads them.
+    float toTold;
+};
+
+ParamText TextOf(PileParam param)
+{
+    switch (param) {
+    case PileParam::PileLength:
+        return {"pile length", "桩长", "m", 1.0f};
+    case PileParam::EmbeddedLength:
+        return {"embedded length", "入土深度", "m", 1.0f};
+    case PileParam::TestLength:
+        return {"test length (below the gauges)", "测点下桩长", "m", 1.0f};
+    case PileParam::Area:
+        return {"area", "截面积", "m²", 1.0f};
+    case PileParam::WaveSpeed:
+        return {"wave speed", "波速", "m/s", 1000.0f};
+    case PileParam::OverallWaveSpeed:
+        return {"overall wave speed", "整桩波速", "m/s", 1000.0f};
+    case PileParam::Density:
+        return {"density", "密度", "kg/m³", 1.0f};
+    case PileParam::Jc:
+        return {"Jc", "Jc", "", 1.0f};
+    case PileParam::Sensitivity:
+        return {"sensitivity", "灵敏度", "", 1.0f};
+    case PileParam::ReplayFactor:
+        return {"replay factor", "修正系数", "", 1.0f};
+    }
+    return {"", "", "", 1.0f};
+}
+
+std::string WithUnit(const std::string& number, const char* unit)
+{
+    return *unit == '\0' ? number : number + " " + unit;
+}
+
+std::string RangeText(PileParam param)
+{
+    const PileParamRange r = PileParamCheck::Range(param);
+    const ParamText t = TextOf(param);
+    const std::string low = PileParamCheck::Number(r.low * t.toTold);
+    const std::string high = WithUnit(PileParamCheck::Number(r.high * t.toTold), t.unit);
+    if (r.ofMagnitude)
+        return English() ? "at most " + high + " in size" : "绝对值不超过 " + high;
+    const char* who = param == PileParam::Sensitivity || param == PileParam::ReplayFactor ? "a channel" : "a pile";
+    const char* whoZh = param == PileParam::Sensitivity || param == PileParam::ReplayFactor ? "通道" : "桩";
+    if (!r.lowIncluded)
+        return English() ? std::string(who) + " has more than " + low + ", at most " + high
+                         : std::string(whoZh) + "的取值大于 " + low + " 且不超过 " + high;
+    return English() ? std::string(who) + " has " + low + " to " + high
+                     : std::string(whoZh) + "的取值为 " + low + " 至 " + high;
+}
+
+std::string Fault(const std::string& what, const std::string& value, const std::string& why)
+{
+    return English() ? what + " " + value + " (" + why + ")" : what + " " + value + "（" + why + "）";
+}
+
+} // namespace
+
+bool PileParamRange::Holds(float value) const
+{
+    // Written so that NaN holds nowhere.
+    const float v = ofMagnitude ? std::fabs(value) : value;
+    return (lowIncluded ? v >= low : v > low) && v <= high;
+}
+
+PileParamRange PileParamCheck::Range(PileParam param)
+{
+    switch (param) {
+    case PileParam::PileLength:
+    case PileParam::TestLength:
+        // A pile has a length; none is a kilometre long. Whether the record
+        // lasts long enough for its length is the blow's check.
+        return {0.0f, 1000.0f, false};
+    case PileParam::EmbeddedLength:
+        // Before the first blow a pile may stand on the ground.
+        return {0.0f, 1000.0f, true};
+    case PileParam::Area:
+        // A section has an area; the upper bound is the one the program has
+        // always taken from the engineer.
+        return {0.0f, 10000.0f, false};
+    case PileParam::WaveSpeed:
+    case PileParam::OverallWaveSpeed:
+        // Every pile material carries a stress wave at 1500 to 10000 m/s:
+        // timber and concrete at some 3000 to 4500, steel at 5100 to 5200.
+        // Outside it the impedance and 2L/c are no pile's (32767 m/s from a
+        // damaged field gave capacities of 80,000 kN).
+        return {1.5f, 10.0f, true};
+    case PileParam::Density:
+        // A pile has mass; the upper bound, above every metal, is the one
+        // the program has always taken from the engineer.
+        return {0.0f, 23000.0f, false};
+    case PileParam::Jc:
+        // The CASE damping factor is a fraction of the impedance.
+        return {0.0f, 1.0f, true};
+    case PileParam::Sensitivity:
+    case PileParam::ReplayFactor:
+        // Sensitivities of pile-test transducers are a few tenths to a few
+        // hundred (mV/g, µV/µε) and replay factors about 1; a gain of a
+        // million or more turns every count into a force or speed no hammer
+        // makes.
+        return {0.0f, 1.0e6f, true, true};
+    }
+    return {};
+}
+
+std::string PileParamCheck::Name(PileParam param)
+{
+    const ParamText t = TextOf(param);
+    return English() ? t.english : t.chinese;
+}
+
+std::string PileParamCheck::Check(PileParam param, float value)
+{
+    if (Range(param).Holds(value))
+        return {};
+    const ParamText t = TextOf(param);
+    return Fault(Name(param), WithUnit(Number(value * t.toTold), t.unit), RangeText(param));
+}
+
+std::string PileParamCheck::Check(const PileBlowParams& blow)
+{
+    const std::array<std::pair<PileParam, float>, 5> own{{
+        {PileParam::TestLength, blow.testLength},
+        {PileParam::Area, blow.area},
+        {PileParam::WaveSpeed, blow.waveSpeed},
+        {PileParam::OverallWaveSpeed, blow.overallWaveSpeed},
+        {PileParam::Density, blow.density},
+    }};
+    for (const auto& [param, value] : own) {
+        std::string fault = Check(param, value);
+        if (!fault.empty())
+            return fault;
+    }
+    if (blow.jc) {
+        std::string fault = Check(PileParam::Jc, *blow.jc);
+        if (!fault.empty())
+            return fault;
+    }
+    if (blow.count < 1 || !(blow.dt > 0.0f))
+        return {};
+    // The toe's reflection reaches the gauges 2L/c_L after the impact; a
+    // record that ends before it holds no CASE value. The same reach the
+    // program allows a typed test length, in float as it is computed there.
+    const float reach = blow.dt * static_cast<float>(blow.count) * blow.overallWaveSpeed / 2.0f;
+    if (blow.testLength <= reach)
+        return {};
+    const double twoLc = 2.0 * static_cast<double>(blow.testLength) / static_cast<double>(blow.overallWaveSpeed);
+    auto needed = static_cast<long long>(std::ceil(twoLc / static_cast<double>(blow.dt)));
+    while (needed <= kMaxSamples
+           && blow.dt * static_cast<float>(needed) * blow.overallWaveSpeed / 2.0f < blow.testLength)
+        ++needed;
+    const std::string interval = Number(blow.dt * 1000.0f) + " µs";
+    const std::string cL = Number(blow.overallWaveSpeed * 1000.0f) + " m/s";
+    if (needed <= kMaxSamples) {
+        // A length a record can reach: the record is the one cut short.
+        const std::string n = std::to_string(needed);
+        const std::string ms = Number(static_cast<float>(twoLc));
+        return English() ? Fault("sample count", std::to_string(blow.count),
+                                 "2L/c of " + ms + " ms needs at least " + n + " samples at " + interval)
+                         : Fault("采样点数", std::to_string(blow.count),
+                                 "2L/c 为 " + ms + " ms，采样间隔 " + interval + " 时至少需要 " + n + " 点");
+    }
+    const std::string count = std::to_string(blow.count);
+    const std::string most = Number(reach) + " m";
+    return English() ? Fault(Name(PileParam::TestLength), Number(blow.testLength) + " m",
+                             "a record of " + count + " samples at " + interval + " and " + cL + " reaches at most "
+                                 + most)
+                     : Fault(Name(PileParam::TestLength), Number(blow.testLength) + " m",
+                             count + " 点、采样间隔 " + interval + "、波速 " + cL + " 的记录至多可达 " + most);
+}
+
+std::string PileParamCheck::Number(float value)
+{
+    if (std::isnan(value))
+        return "nan";
+    // Values converted from another unit land a hair beside a whole number
+    // (-0.001 km/s is -1.0000000475 m/s, 32.767 km/s 32766.998 m/s), within
+    // the float's own precision; such a value is told as that number.
+    const float whole = std::round(value);
+    if (std::fabs(value) < 1e9f && std::fabs(value - whole) < std::max(1e-3f, std::fabs(value) * 1e-6f))
+        return std::to_string(static_cast<long long>(whole));
+    std::array<char, 64> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), result.ptr);
+}

@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Whether a value can be one of a pile's: what every reader asks of the
+// parameters a record states before its blow is shown, and what the side
+// panel asks of a typed value. A blow whose pile has no length, a negative
+// area or a wave speed no material carries still gives numbers (t2 before
+// the impact, capacities of millions of kN, integrity class I), so such a
+// value is refused with its name, its value and the range a pile has.
+enum class PileParam {
+    PileLength,       // m
+    EmbeddedLength,   // m
+    TestLength,       // m, the pile below the gauges
+    Area,             // m²
+    WaveSpeed,        // c at the gauges, km/s (told in m/s)
+    OverallWaveSpeed, // c_L, km/s (told in m/s)
+    Density,          // kg/m³
+    Jc,               // CASE damping factor
+    Sensitivity,      // a channel's sensitivity
+    ReplayFactor,     // a channel's replay factor
+};
+
+// The values a pile can have, in the units the program keeps (those of the
+// test parameter block). A gain's range bounds its size: its sign may turn
+// a channel round, and below 0.001 the channel is left without data.
+struct PileParamRange {
+    float low = 0.0f;
+    float high = 0.0f;
+    bool lowIncluded = true;
+    bool ofMagnitude = false; // the range bounds abs(value)
+
+    bool Holds(float value) const;
+};
+
+// One blow's parameters that the CASE values are computed from.
+struct PileBlowParams {
+    float testLength = 0.0f;       // m
+    float area = 0.0f;             // m²
+    float waveSpeed = 0.0f;        // km/s
+    float overallWaveSpeed = 0.0f; // km/s
+    float density = 0.0f;          // kg/m³
+    std::optional<float> jc;       // for the records that carry one
+    int count = 0;                 // samples per channel
+    float dt = 0.0f;               // ms
+};
+
+class PileParamCheck {
+public:
+    static PileParamRange Range(PileParam param);
+    // The parameter's name in the interface language ("wave speed", "波速").
+    static std::string Name(PileParam param);
+    // Empty when a pile can have the value; otherwise the name, the value
+    // and the range in the interface language: "wave speed -1 m/s (a pile
+    // has 1500 to 10000 m/s)".
+    static std::string Check(PileParam param, float value);
+    // The first of the blow's parameters that no pile has, then whether the
+    // record lasts until the toe's reflection returns (2L/c_L): without it
+    // there is no CASE value. The sampling itself (count 1 to 4096, a
+    // positive interval) is the reader's to check first. Empty when sound.
+    static std::string Check(const PileBlowParams& blow);
+    // The shortest text that reads back as the value: 0, -1, 3e+38, nan.
+    static std::string Number(float value);
+};
