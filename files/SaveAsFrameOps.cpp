@@ -4,6 +4,7 @@
 // the chosen name, and the written file dated by the test.
 #include "FrameState.h"
 
+#include "CBlowRecord.h"
 #include "CQtvFile.h"
 #include "DateText.h"
 #include "FrameObserver.h"
@@ -207,6 +208,49 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
         }
         if (!lost.empty())
             list.Line(Named("Sensitivities", "灵敏度") + " (" + lost + ")");
+    }
+
+    // Every format but .VMD3 holds 1024 samples a channel: a longer blow
+    // keeps every second (fourth, ...) sample over the same time.
+    const int count = m_pBlowRecord->GetCount();
+    constexpr int kFileSamples = 1024;
+    if (format != SaveAsChoice::Vmd3 && count > kFileSamples) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      English() ? " (%d of the %d samples, evenly over the blow)" : "（%d 个采样点中的 %d 个，均匀取自整锤）",
+                      English() ? kFileSamples : count, English() ? count : kFileSamples);
+        list.Line(Named("Samples", "采样点") + line);
+    }
+    // A W01 file stores 16-bit counts: accelerations one count a m/s², strain
+    // 200 counts a unit at each km/s of c_L above a zero line of 2048.
+    if (w01) {
+        const CBlowRecord& blow = *m_pBlowRecord;
+        const auto peak = [](const CCurveRef* curve) {
+            return curve != nullptr && curve->GetSeries() != nullptr ? curve->GetSeries()->AbsPeak() : 0.0f;
+        };
+        // How far each channel's largest value goes towards the end of the
+        // 16-bit range, 1 at the end.
+        const auto accelCounts = [&](int k) {
+            const CAccelChannel* ch = blow.GetAccelChannel(k);
+            return ch != nullptr ? peak(ch->GetAccelCurve()) / 32767.0f : 0.0f;
+        };
+        const auto strainCounts = [&](int k) {
+            const CStrainChannel* ch = blow.GetStrainChannel(k);
+            return ch != nullptr ? peak(ch->GetStrainCurve()) * p.overallWaveSpeed * 200.0f / (32767.0f - 2048.0f)
+                                 : 0.0f;
+        };
+        const std::array<std::pair<std::string, float>, 4> channels = {{
+            {"A" + std::to_string(choice.m_nAccelZv1 + 1), accelCounts(choice.m_nAccelZv1)},
+            {"A" + std::to_string(choice.m_nAccelZv2 + 1), accelCounts(choice.m_nAccelZv2)},
+            {"E" + std::to_string(choice.m_nStrainF1 + 1), strainCounts(choice.m_nStrainF1)},
+            {"E" + std::to_string(choice.m_nStrainF2 + 1), strainCounts(choice.m_nStrainF2)},
+        }};
+        for (const auto& [name, share] : channels) {
+            if (share > 1.0f)
+                list.Line(Named("Channel ", "通道 ") + name
+                          + Named(" (values beyond the counts the format stores, held at its limit)",
+                                  "（数值超出该格式可保存的计数，将被截断）"));
+        }
     }
     return list.m_Lines;
 }

@@ -268,6 +268,61 @@ TEST_F(SaveAsTest, CancellingTheNoticeWritesNothing)
     EXPECT_FALSE(frame.m_bSaving);
 }
 
+// What a format cannot hold of the blow's data is said before anything is
+// written: a blow of 2048 samples keeps 1024 in every format but .VMD3, and
+// accelerations beyond the 16-bit counts of a W01 file (one a m/s2) are
+// named with their channel. Cancel writes nothing.
+TEST_F(SaveAsTest, DataAFormatCannotHoldIsNamedBeforehand)
+{
+    FrameState frame;
+    sampleblow::LoadSampleBlow(frame);
+    constexpr int n = 2048;
+    CBlowRecord& rec = frame.GetBlowRecord();
+    ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, n, 0.025f, 60.0f));
+    std::vector<float> accel(n);
+    std::vector<float> strain(n);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) * 0.025f;
+        // Peak 50000 x pi / 4, about 39,000 m/s2: a hard blow on a steel pile.
+        accel[static_cast<std::size_t>(i)] = 50000.0f * sampleblow::PulseSlope(t, 6.0f, 4.0f);
+        strain[static_cast<std::size_t>(i)] = 0.25f * sampleblow::Pulse(t, 6.0f, 4.0f);
+    }
+    const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
+    const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
+    rec.SetAccelData({accel.data(), accel.data(), nullptr, nullptr}, one, one, none, none);
+    rec.SetStrainData({strain.data(), strain.data(), nullptr, nullptr}, one, one, none, none);
+    struct Case {
+        const char* name;
+        bool samples;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"pile.QTV", true, false},
+        {"pile.VMD3", false, false},
+        {"pile.W01", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveAsChoice choice;
+        choice.SetFileName(m_folder / c.name, 0);
+        choice.ChooseFirstChannels(rec);
+        m_sink.clear();
+        m_sink.pushAnswer(MsgBox::IDCANCEL);
+        EXPECT_FALSE(frame.OnSaveAs(choice));
+        const std::string notice = m_sink.count() > 0 ? m_sink.messages()[0].text : std::string();
+        EXPECT_EQ(notice.find("Samples (1024 of the 2048 samples, evenly over the blow)") != std::string::npos,
+                  c.samples)
+            << notice;
+        EXPECT_EQ(notice.find("Channel A1 (values beyond the counts the format stores, held at its limit)")
+                      != std::string::npos,
+                  c.counts)
+            << notice;
+        EXPECT_EQ(notice.find("Channel A2 (values beyond") != std::string::npos, c.counts) << notice;
+        EXPECT_EQ(notice.find("Channel E1"), std::string::npos) << notice;
+        EXPECT_FALSE(std::filesystem::exists(m_folder / c.name));
+    }
+}
+
 // A writer that cannot write says so; nothing is left claiming success.
 TEST_F(SaveAsTest, WriterFailureIsReported)
 {
