@@ -271,7 +271,7 @@ TEST_F(SaveAsTest, CancellingTheNoticeWritesNothing)
 // What a format cannot hold of the blow's data is said before anything is
 // written: a blow of 2048 samples keeps 1024 in every format but .VMD3, and
 // accelerations beyond the 16-bit counts of a W01 file (one a m/s2) are
-// named with their channel. Cancel writes nothing.
+// named with their channel.
 TEST_F(SaveAsTest, DataAFormatCannotHoldIsNamedBeforehand)
 {
     FrameState frame;
@@ -308,8 +308,11 @@ TEST_F(SaveAsTest, DataAFormatCannotHoldIsNamedBeforehand)
         choice.ChooseFirstChannels(rec);
         m_sink.clear();
         m_sink.pushAnswer(MsgBox::IDCANCEL);
-        EXPECT_FALSE(frame.OnSaveAs(choice));
+        const bool written = frame.OnSaveAs(choice);
         const std::string notice = m_sink.count() > 0 ? m_sink.messages()[0].text : std::string();
+        // Cancel writes nothing; with nothing to say there is nothing to cancel.
+        EXPECT_EQ(written, notice.empty());
+        EXPECT_EQ(std::filesystem::exists(m_folder / c.name), notice.empty());
         EXPECT_EQ(notice.find("Samples (1024 of the 2048 samples, evenly over the blow)") != std::string::npos,
                   c.samples)
             << notice;
@@ -319,7 +322,6 @@ TEST_F(SaveAsTest, DataAFormatCannotHoldIsNamedBeforehand)
             << notice;
         EXPECT_EQ(notice.find("Channel A2 (values beyond") != std::string::npos, c.counts) << notice;
         EXPECT_EQ(notice.find("Channel E1"), std::string::npos) << notice;
-        EXPECT_FALSE(std::filesystem::exists(m_folder / c.name));
     }
 }
 
