@@ -112,6 +112,15 @@ void CCaseAnTabView::UpdatePagesInfo()
         }
 }
 
+// A new area or wave speed scales the forces: the readouts and the page's
+// picture (its force axis with them) are made again, not only repainted.
+void CCaseAnTabView::onRedrawNeeded()
+{
+    UpdatePagesInfo();
+    if (CCaseBaseDlg* page = GetPage(m_nCurrentTab))
+        page->Refresh();
+}
+
 void CCaseAnTabView::onTimeScaleChanged()
 {
     UpdatePagesInfo();

@@ -52,6 +52,7 @@ public:
 
     int GetOwnerKind() const override { return kCaseView; }
     void RefreshOwner() override { ReloadFromBlowRecord(); }
+    void onRedrawNeeded() override;
 
     // A page's own command (its context menu): t the clicked time, hover
     // the time the force rotations pivot at.

@@ -116,7 +116,7 @@ CTvxAnView::CTvxAnView(FrameState& state, QWidget* parent)
     for (std::size_t k = 0; k < 4; ++k)
         m_Radios[k] = m_pSoil->Radio(static_cast<int>(k));
     connect(m_pSoil, &SoilModelPanel::cursorToSegment, this, &CTvxAnView::MoveCursorToSegment);
-    connect(m_pSoil, &SoilModelPanel::segmentValuesChanged, this, [this] { UpdateResultFields(); });
+    connect(m_pSoil, &SoilModelPanel::segmentValuesChanged, this, &CTvxAnView::OnSegmentValuesChanged);
 
     m_pResultGroup = new QGroupBox(QStringLiteral("Result"), this);
     const std::array<const char*, 4> resultNames = {"Rs(kN)", "Rd(kN)", "R(kN)", "MQ"};
@@ -470,6 +470,19 @@ void CTvxAnView::UpdateCursorValues()
     };
     for (std::size_t k = 0; k < 9; ++k)
         m_ValueEdits[k]->setText(Fixed2(values[k]));
+}
+
+// Once a calculation has shown MQ and the computed waves, they belong to
+// the model beside them: a segment set by the slider or the grid computes
+// them again, so that no quality of the model before stays on the screen.
+void CTvxAnView::OnSegmentValuesChanged()
+{
+    if (m_State.m_MatchView.resultMode) {
+        Model().Run();
+        RedrawWaves(true);
+        UpdateCursorValues();
+    }
+    UpdateResultFields();
 }
 
 void CTvxAnView::UpdateResultFields()

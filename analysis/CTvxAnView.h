@@ -125,6 +125,7 @@ private:
     void SelectMatchPair(char letter);
     void UpdateCursorValues();
     void UpdateResultFields();
+    void OnSegmentValuesChanged();
     void ApplyButtons(const TvxAnViewLogic::ButtonState& state);
     void RedrawWaves(bool rerender);
     void LayoutPanelPoints();

@@ -5,6 +5,7 @@
 #include "CommandState.h"
 
 #include <QStringList>
+#include <QWidget>
 
 class FrameState;
 class QLabel;
@@ -81,6 +82,10 @@ public:
     // The time scale of the CASE pages changed: the view draws and reads
     // its cursors to the new scale.
     virtual void onTimeScaleChanged() {}
+
+    // What the view shows changed under it (the pile's parameters went into
+    // its computation): it shows its values and pictures anew.
+    virtual void onRedrawNeeded() { widget()->update(); }
 };
 
 // What a function view needs of the frame that shows it, so that a view's

@@ -8,7 +8,10 @@
 #include "FrameState.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
+#include "PileParamCheck.h"
+#include "ResultSummary.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -81,6 +84,44 @@ public:
         return value;
     }
 
+    // A pile's parameter, typed in the field's unit (divisor turns it into
+    // the kept one): a value no pile has is refused with the values a pile
+    // has, before it can reach a computation.
+    std::optional<float> Pile(const std::string& text, const FieldName& name, PileParam param, float divisor)
+    {
+        float value = 0.0f;
+        const std::string field = English() ? name.english : name.chinese;
+        if (!ParseNumberText(text, value)) {
+            refused = true;
+            ShowNotANumber(text, field);
+            return std::nullopt;
+        }
+        const float kept = value / divisor;
+        const std::string fault = PileParamCheck::Check(param, kept);
+        if (!fault.empty()) {
+            Refuse(text, name, fault);
+            return std::nullopt;
+        }
+        return kept;
+    }
+
+    void IntoPile(float& word, const std::string& text, const Shown& shown, const FieldName& name, PileParam param,
+                  float divisor = 1.0f)
+    {
+        if (text == shown.text) {
+            word = shown.value;
+            return;
+        }
+        if (const std::optional<float> v = Pile(text, name, param, divisor))
+            word = *v;
+    }
+
+    void Refuse(const std::string& text, const FieldName& name, const std::string& why)
+    {
+        refused = true;
+        ShowNoPileValue(text, English() ? name.english : name.chinese, why);
+    }
+
     // Stores the number into word, scaled by 1/divisor. A field that still
     // shows its stored value was not edited: the word takes that value as
     // it is, unrounded and unchecked, so that a channel the record does not
@@ -104,10 +145,6 @@ public:
 // upper ends keep a value that could only be a typing error out.
 constexpr FieldRange kSensitivityRange{kSensitivityFloor, 100000.0f};
 constexpr FieldRange kReplayRange{0.0f, 100.0f};
-constexpr FieldRange kAreaRange{0.0f, 10000.0f};
-constexpr FieldRange kWaveSpeedRange{300.0f, 100000.0f};
-constexpr FieldRange kJcRange{0.0f, 1.0f};
-constexpr FieldRange kDensityRange{0.0f, 23000.0f};
 
 // What the pile and sensor pages showed before the engineer typed.
 struct ShownState {
@@ -144,6 +181,55 @@ void ProjectStep(CTestInfo& info, const ProjectPageFields& page)
     info.m_strTestDate = test;
 }
 
+std::string Metres(float value)
+{
+    return FormatFixed2(value) + " m";
+}
+
+// The gauges and the ground are on the pile: the length below the gauges
+// and the embedded length are no longer than the pile, and the length below
+// the gauges no longer than the record's waves travel, or no CASE value
+// can be shown. A typed length that breaks this is refused; a pile length
+// typed shorter than a length it holds is refused itself. A record that
+// states no pile length (0) has none to hold the others to.
+void KeepLengthsOnThePile(const FrameState& state, TestParamBlock& p, const PilePageFields& page,
+                          const ShownState& shown, FieldReader& read)
+{
+    const TestParamBlock& kept = state.GetTestParams();
+    const bool pileTyped = page.pileLength != shown.pile.pileLength;
+    const bool testTyped = page.testLength != shown.pile.testLength;
+    const bool embeddedTyped = page.embeddedLength != shown.pile.embeddedLength;
+    // The lengths are shown to the centimetre: a length the field shows as
+    // the pile's is no longer than the pile.
+    constexpr float kShownStep = 0.005f;
+    const auto longer = [](float length, float pile) { return pile > 0.0f && length > pile + kShownStep; };
+    if (pileTyped && ((!testTyped && longer(p.testLength, p.pileLength))
+                      || (!embeddedTyped && longer(p.embeddedLength, p.pileLength)))) {
+        const float held = std::max(p.testLength, p.embeddedLength);
+        read.Refuse(page.pileLength, {"Pile Length(m)", "桩长(m)"},
+                    English() ? "a pile is at least as long as the " + Metres(held) + " it holds below the gauges or in the ground"
+                              : "桩长不小于测点下桩长或入土桩长 " + Metres(held));
+        p.pileLength = kept.pileLength;
+    }
+    if (testTyped && longer(p.testLength, p.pileLength)) {
+        read.Refuse(page.testLength, {"Test Length(m)", "测点下桩长(m)"},
+                    English() ? "a pile of " + Metres(p.pileLength) + " has more than 0, at most " + Metres(p.pileLength) + " below the gauges"
+                              : "桩长 " + Metres(p.pileLength) + " 时取值大于 0 且不超过 " + Metres(p.pileLength));
+        p.testLength = kept.testLength;
+    } else if (testTyped && p.testLength > state.GetRecordReach()) {
+        read.Refuse(page.testLength, {"Test Length(m)", "测点下桩长(m)"},
+                    English() ? "the record's waves reach at most " + Metres(state.GetRecordReach())
+                              : "记录的波至多可达 " + Metres(state.GetRecordReach()));
+        p.testLength = kept.testLength;
+    }
+    if (embeddedTyped && longer(p.embeddedLength, p.pileLength)) {
+        read.Refuse(page.embeddedLength, {"Embedded Length(m)", "入土桩长(m)"},
+                    English() ? "a pile of " + Metres(p.pileLength) + " is embedded 0 to " + Metres(p.pileLength)
+                              : "桩长 " + Metres(p.pileLength) + " 时取值为 0 至 " + Metres(p.pileLength));
+        p.embeddedLength = shown.numbers.embeddedLength;
+    }
+}
+
 void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PilePageFields& page,
               const ShownState& shown, FieldReader& read)
 {
@@ -151,21 +237,24 @@ void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PileP
     const PilePageFields& was = shown.pile;
     const TestParamBlock& kept = state.GetTestParams();
     // A length reaches no further than the record's waves travel.
-    const FieldRange lengths{0.0f, state.GetRecordReach()};
-    read.Into(p.pileLength, page.pileLength, {was.pileLength, kept.pileLength}, {"Pile Length(m)", "桩长(m)"},
-              lengths);
-    read.Into(p.testLength, page.testLength, {was.testLength, kept.testLength}, {"Test Length(m)", "测点下桩长(m)"},
-              lengths);
-    read.Into(p.embeddedLength, page.embeddedLength, {was.embeddedLength, shown.numbers.embeddedLength},
-              {"Embedded Length(m)", "入土桩长(m)"}, lengths);
-    read.Into(p.area, page.area, {was.area, kept.area}, {"CSA(m^2)", "截面积(m^2)"}, kAreaRange);
-    read.Into(p.waveSpeed, page.waveSpeed, {was.waveSpeed, kept.waveSpeed}, {"Wave Speed(m/s)", "弹性波速(m/s)"},
-              kWaveSpeedRange, 1000.0f);
-    read.Into(p.overallWaveSpeed, page.overallWaveSpeed, {was.overallWaveSpeed, kept.overallWaveSpeed},
-              {"Overall WS(m/s)", "平均波速(m/s)"}, kWaveSpeedRange, 1000.0f);
-    read.Into(p.jc, page.jc, {was.jc, kept.jc}, {"Jc", "Jc"}, kJcRange);
-    read.Into(p.density, page.density, {was.density, kept.density}, {"Density(kg/m^3)", "密度(kg/m^3)"},
-              kDensityRange);
+    constexpr FieldName kPileLength{"Pile Length(m)", "桩长(m)"};
+    constexpr FieldName kTestLength{"Test Length(m)", "测点下桩长(m)"};
+    constexpr FieldName kEmbeddedLength{"Embedded Length(m)", "入土桩长(m)"};
+    read.IntoPile(p.pileLength, page.pileLength, {was.pileLength, kept.pileLength}, kPileLength,
+                  PileParam::PileLength);
+    read.IntoPile(p.testLength, page.testLength, {was.testLength, kept.testLength}, kTestLength,
+                  PileParam::TestLength);
+    read.IntoPile(p.embeddedLength, page.embeddedLength, {was.embeddedLength, shown.numbers.embeddedLength},
+                  kEmbeddedLength, PileParam::EmbeddedLength);
+    KeepLengthsOnThePile(state, p, page, shown, read);
+    read.IntoPile(p.area, page.area, {was.area, kept.area}, {"CSA(m^2)", "截面积(m^2)"}, PileParam::Area);
+    read.IntoPile(p.waveSpeed, page.waveSpeed, {was.waveSpeed, kept.waveSpeed}, {"Wave Speed(m/s)", "弹性波速(m/s)"},
+                  PileParam::WaveSpeed, 1000.0f);
+    read.IntoPile(p.overallWaveSpeed, page.overallWaveSpeed, {was.overallWaveSpeed, kept.overallWaveSpeed},
+                  {"Overall WS(m/s)", "平均波速(m/s)"}, PileParam::OverallWaveSpeed, 1000.0f);
+    read.IntoPile(p.jc, page.jc, {was.jc, kept.jc}, {"Jc", "Jc"}, PileParam::Jc);
+    read.IntoPile(p.density, page.density, {was.density, kept.density}, {"Density(kg/m^3)", "密度(kg/m^3)"},
+                  PileParam::Density);
     // Only values taken go into the blow's own settings.
     if (state.m_nRecordKind > 1) {
         CChannelSettings& store = state.GetChannelSettings();
@@ -298,6 +387,13 @@ void ShowOutOfRange(const std::string& text, const std::string& field, float lo,
     const std::string message =
         English() ? "\"" + text + "\" is outside " + from + " to " + to + ". " + field + " keeps its value."
                   : "“" + text + "”超出" + from + "到" + to + "的范围，" + field + "保留原值。";
+    ShowMessage(message, English() ? "Information" : "提示", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+}
+
+void ShowNoPileValue(const std::string& text, const std::string& field, const std::string& why)
+{
+    const std::string message = English() ? "\"" + text + "\" is refused: " + why + ". " + field + " keeps its value."
+                                          : "“" + text + "”不被接受：" + why + "。" + field + "保留原值。";
     ShowMessage(message, English() ? "Information" : "提示", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
 }
 

@@ -34,6 +34,9 @@ void ShowNotANumber(const std::string& text, const std::string& field);
 // The warning for a number outside the field's range lo to hi: the field
 // keeps its value.
 void ShowOutOfRange(const std::string& text, const std::string& field, float lo, float hi);
+// The warning for a number no pile has: why names the values a pile has;
+// the field keeps its value.
+void ShowNoPileValue(const std::string& text, const std::string& field, const std::string& why);
 
 // The operations that carry the panel's edits into the state. A numeric
 // text that is not a number is refused with a message naming its field,

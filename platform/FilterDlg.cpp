@@ -127,6 +127,7 @@ void FilterDlg::OnFilter()
     }
     m_Cutoffs = ClampFilterCutoffs(entered);
     DoFilter();
+    m_bFiltered = true;
     RefreshOwner();
     ShowCutoffs();
 }
@@ -193,7 +194,7 @@ void FilterDlg::FilterSelectedCurve()
 
 void FilterDlg::RefreshOwner()
 {
-    if (m_pOwner != nullptr)
+    if (m_pOwner != nullptr && m_bFiltered)
         m_pOwner->RefreshOwner();
 }
 

@@ -88,6 +88,8 @@ public:
     // The Restore button: the unfiltered waves, filters still switched on.
     void OnRestore();
     // OK keeps the filtered waves; Cancel and the close box restore them.
+    // Before any Filter, the owner keeps what it shows: a CASE result
+    // opened from its file is not rebuilt from the blow for nothing.
     void accept() override;
     void reject() override;
 
@@ -101,6 +103,8 @@ private:
     bool m_bFilterVelocity = true;
     FilterCutoffs m_Cutoffs;
     CBlowRecord* m_pBlowRecord = nullptr;
+    // Filter was pressed: the waves differ from those the dialog found.
+    bool m_bFiltered = false;
 
     QLineEdit* m_pHighPass = nullptr;
     QLineEdit* m_pLowPass = nullptr;

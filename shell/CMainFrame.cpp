@@ -26,6 +26,7 @@
 #include "SidePanel.h"
 #include "ToolbarIcons.h"
 #include "VFOPSetDlg.h"
+#include "WheelGuard.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -310,6 +311,9 @@ constexpr int kToolbarUpdateMs = 200;
 
 CMainFrame::CMainFrame()
 {
+    // Before any window of the program exists, so that none of them ever
+    // takes a value from a wheel turned over it unfocused.
+    WheelGuard::Install();
     InitDpiScale();
     setObjectName(QStringLiteral("MainFrame"));
     m_pCommands = std::make_unique<CommandTable>(*this, MainFrameCommandRows());
@@ -500,7 +504,7 @@ void CMainFrame::modeChanged(int mode)
 void CMainFrame::redrawNeeded()
 {
     if (m_pActiveView != nullptr)
-        m_pActiveView->widget()->update();
+        m_pActiveView->onRedrawNeeded();
     ShowBlowPosition();
 }
 
@@ -654,18 +658,16 @@ bool CMainFrame::PreTranslateKey(int key)
 
 bool CMainFrame::IsEditingWidget(const QWidget* widget)
 {
-    // A combo box's own line edit and a cell editor are children of the
-    // widget that names the kind: look up from the focus.
+    // A text box takes Delete and the arrows for its own text, read-only
+    // or not: a box that only shows a value (the elastic modulus, RSP, the
+    // description) looks like any other, and a key pressed there must not
+    // delete or switch the blow behind it. A combo box's own line edit and a
+    // cell editor are children of the widget that names the kind: look up
+    // from the focus.
     for (const QWidget* w = widget; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
-        if (const auto* edit = qobject_cast<const QLineEdit*>(w))
-            return !edit->isReadOnly();
-        if (const auto* text = qobject_cast<const QTextEdit*>(w))
-            return !text->isReadOnly();
-        if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
-            return !plain->isReadOnly();
-        if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
-            return !spin->isReadOnly();
-        if (qobject_cast<const QComboBox*>(w) != nullptr)
+        if (qobject_cast<const QLineEdit*>(w) != nullptr || qobject_cast<const QTextEdit*>(w) != nullptr
+            || qobject_cast<const QPlainTextEdit*>(w) != nullptr || qobject_cast<const QAbstractSpinBox*>(w) != nullptr
+            || qobject_cast<const QComboBox*>(w) != nullptr)
             return true;
     }
     return false;

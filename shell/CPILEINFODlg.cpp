@@ -25,9 +25,10 @@ CPILEINFODlg::CPILEINFODlg(QWidget* parent) : QWidget(parent)
     m_pDensity = SidePageField::MakeField(this, "Density");
     m_pModulus = SidePageField::MakeField(this, "ElasticModulus");
     m_pJc = SidePageField::MakeField(this, "Jc");
-    // A computed value: it never takes the caret.
+    // A computed value, never typed. A click still takes the focus, so that
+    // the keys pressed next stay in the box and never reach the blow list.
     m_pModulus->setReadOnly(true);
-    m_pModulus->setFocusPolicy(Qt::NoFocus);
+    m_pModulus->setFocusPolicy(Qt::ClickFocus);
 
     form->addRow(UiText("Pile ID", "桩号"), m_pPileId);
     form->addRow(UiText("Pile Length(m)", "桩长(m)"), m_pPileLength);

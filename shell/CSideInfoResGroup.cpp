@@ -11,28 +11,12 @@
 #include "SidePageField.h"
 
 #include <QComboBox>
-#include <QWheelEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 using SidePageField::UiText;
-
-namespace {
-
-// A class box that lets the wheel scroll the panel it sits in: turning the
-// wheel over it on the way to the blow tree must not change the class, and
-// with it the reports.
-class WheelPassingComboBox : public QComboBox {
-public:
-    explicit WheelPassingComboBox(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
-
-protected:
-    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
-};
-
-} // namespace
 
 namespace {
 
@@ -73,14 +57,16 @@ CSideInfoResGroup::CSideInfoResGroup(FrameState& state, QWidget* parent) : QWidg
         m_Labels[i] = new QLabel(this);
         m_Fields[i] = new QLineEdit(this);
         m_Fields[i]->setObjectName(QString::fromLatin1(kFieldTexts[i].name));
-        // Results are read, never typed; no field keeps the caret.
+        // Results are read, never typed. A click still takes the focus, so
+        // that the keys pressed next stay in the box and never reach the
+        // blow list.
         m_Fields[i]->setReadOnly(true);
-        m_Fields[i]->setFocusPolicy(Qt::NoFocus);
+        m_Fields[i]->setFocusPolicy(Qt::ClickFocus);
         grid->addWidget(m_Labels[i], f, 0, 1, 2);
         grid->addWidget(m_Fields[i], f, 2, 1, 2);
     }
     int row = FieldCount;
-    m_pClass = new WheelPassingComboBox(this);
+    m_pClass = new QComboBox(this);
     m_pClass->setObjectName(QStringLiteral("IntegrityCategory"));
     m_pClass->addItems({QStringLiteral("Ⅰ"), QStringLiteral("Ⅱ"), QStringLiteral("Ⅲ"), QStringLiteral("Ⅳ")});
     m_pClass->setCurrentIndex(-1);
@@ -92,7 +78,7 @@ CSideInfoResGroup::CSideInfoResGroup(FrameState& state, QWidget* parent) : QWidg
     m_pDescription = new QPlainTextEdit(this);
     m_pDescription->setObjectName(QStringLiteral("Description"));
     m_pDescription->setReadOnly(true);
-    m_pDescription->setFocusPolicy(Qt::NoFocus);
+    m_pDescription->setFocusPolicy(Qt::ClickFocus);
     m_pDescription->setFixedHeight(fontMetrics().height() * 3 + 8);
     grid->addWidget(m_pDescription, row, 0, 1, 4);
     grid->setColumnStretch(2, 1);

@@ -18,6 +18,7 @@
 #include "MessageSink.h"
 #include "SidePanel.h"
 #include "UiLanguageScope.h"
+#include "WhenDialogOpens.h"
 #include "../files/ScratchFolder.h"
 
 #include <QAction>
@@ -45,23 +46,6 @@ std::vector<float> Samples(const CWaveSeries& series)
     for (int i = 0; i < series.GetCount(); ++i)
         values.push_back(series.ValueAt(i));
     return values;
-}
-
-// Works the modal dialog of type D that the next command opens. Without
-// one, any modal window is closed so that the command cannot hang the test.
-template <typename D>
-void WhenDialogOpens(std::function<void(D&)> work)
-{
-    QTimer::singleShot(0, qApp, [work] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<D*>(modal)) {
-            work(*dialog);
-            return;
-        }
-        ADD_FAILURE() << "no dialog of the expected type";
-        if (modal != nullptr)
-            modal->close();
-    });
 }
 
 void SetCutoffsAndFilter(FilterDlg& dialog, const char* high, const char* low)

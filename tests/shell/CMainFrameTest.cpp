@@ -525,16 +525,25 @@ TEST_F(CMainFrameTest, FieldsKeepUpDownAndDel)
         }
     }
 
-    // A read-only readout edits nothing: the keys step and delete blows.
-    TestFrame frame;
-    auto* readout = new QLineEdit(QStringLiteral("1234.50"), frame.panel);
-    readout->setReadOnly(true);
-    frame.show();
-    frame.LoadRecord(5, 3);
-    frame.SetFunctionMode(1);
-    readout->setFocus();
-    PressKey(frame, Qt::Key_Down);
-    EXPECT_EQ(frame.panel->treeKeys, std::vector<int>{Qt::Key_Down});
+    // A read-only readout looks like any field: Delete there asked to
+    // delete the blow behind it and Down switched the blow. Its keys are
+    // its own too.
+    for (const Qt::Key key : keys) {
+        SCOPED_TRACE(key);
+        TestFrame frame;
+        auto* readout = new QLineEdit(QStringLiteral("1234.50"), frame.panel);
+        readout->setReadOnly(true);
+        frame.show();
+        frame.LoadRecord(5, 3);
+        frame.SetFunctionMode(1);
+        RecordingMessageSink sink;
+        readout->setFocus();
+        PressKey(frame, key);
+        EXPECT_TRUE(frame.panel->treeKeys.empty());
+        EXPECT_EQ(sink.count(), 0u);
+        EXPECT_TRUE(frame.IsBlowValid(3));
+        EXPECT_EQ(frame.frameState().m_nCurrentBlow, 3);
+    }
 }
 
 // The flags belong to one record: another record (another blow count, or

@@ -9,6 +9,7 @@
 #include "ResultSummary.h"
 #include "TestParamBlock.h"
 #include "WaveSelection.h"
+#include "WheelGuard.h"
 #include "../files/SampleBlow.h"
 #include "../support/UiLanguageScope.h"
 
@@ -162,6 +163,8 @@ TEST_F(CSideInfoResGroupTest, ChosenClassForcesTheAnalysisAndSavingFreezesTheBox
 // the keyboard still forces the class.
 TEST_F(CSideInfoResGroupTest, WheelOverTheClassGoesToThePanel)
 {
+    // The program's frame puts the guard on before its first window.
+    WheelGuard::Install();
     CSideInfoResGroup box(*m_Frame);
     box.show();
     box.RefreshResults(FrameState::ModeCaseAnalysis);

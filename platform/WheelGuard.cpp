@@ -1,0 +1,87 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "WheelGuard.h"
+
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QWheelEvent>
+#include <QWidget>
+
+WheelGuard::WheelGuard(QObject* parent) : QObject(parent) {}
+
+void WheelGuard::Install()
+{
+    static QPointer<WheelGuard> s_guard;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr || !s_guard.isNull())
+        return;
+    s_guard = new WheelGuard(app);
+    app->installEventFilter(s_guard);
+    for (QWidget* widget : QApplication::allWidgets())
+        KeepWheelFromFocusing(widget);
+}
+
+bool WheelGuard::TakesValueFromWheel(const QWidget* widget)
+{
+    if (widget == nullptr)
+        return false;
+    // A scroll bar only moves the view: it may keep the wheel.
+    if (qobject_cast<const QScrollBar*>(widget) != nullptr)
+        return false;
+    return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr
+           || qobject_cast<const QComboBox*>(widget) != nullptr
+           || qobject_cast<const QAbstractSlider*>(widget) != nullptr
+           || qobject_cast<const QTabBar*>(widget) != nullptr;
+}
+
+// Qt gives the focus to a widget with wheel focus before any filter sees
+// the event, and the focused widget would then take the turn: such a widget
+// takes the focus from clicks and the Tab key only.
+void WheelGuard::KeepWheelFromFocusing(QWidget* widget)
+{
+    if (TakesValueFromWheel(widget) && (widget->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
+}
+
+// Hands the turn on the way Qt hands on a wheel event nobody took: up the
+// parents until one takes it, skipping the value boxes that would change.
+// True when one took it.
+bool WheelGuard::PassToAncestors(QWidget* from, const QWheelEvent& event)
+{
+    QPointF position = event.position();
+    for (QWidget* child = from; !child->isWindow() && child->parentWidget() != nullptr;) {
+        position += QPointF(child->pos());
+        QWidget* parent = child->parentWidget();
+        child = parent;
+        if (TakesValueFromWheel(parent) && !parent->hasFocus())
+            continue;
+        QWheelEvent passed(position, event.globalPosition(), event.pixelDelta(), event.angleDelta(), event.buttons(),
+                           event.modifiers(), event.phase(), event.inverted(), event.source(), event.pointingDevice());
+        passed.setTimestamp(event.timestamp());
+        QCoreApplication::sendEvent(parent, &passed);
+        if (passed.isAccepted())
+            return true;
+    }
+    return false;
+}
+
+bool WheelGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Polish) {
+        KeepWheelFromFocusing(widget);
+        return false;
+    }
+    if (event->type() != QEvent::Wheel || !TakesValueFromWheel(widget) || widget->hasFocus())
+        return false;
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    wheel->setAccepted(PassToAncestors(widget, *wheel));
+    return true;
+}

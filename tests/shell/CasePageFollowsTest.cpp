@@ -1,0 +1,148 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The CASE page shows the computation as it stands: a pile parameter
+// changed in Pile Setting or typed in the side panel shows at once, and a
+// Filter dialog cancelled with nothing changed changes nothing.
+#include "AppSettings.h"
+#include "CCaseAnTabView.h"
+#include "CCaseBaseDlg.h"
+#include "CCaseResTabView.h"
+#include "CMainFrame.h"
+#include "CPILEINFODlg.h"
+#include "CommandIds.h"
+#include "CommandTable.h"
+#include "FilterDlg.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "PileSetDlg.h"
+#include "SWTabView.h"
+#include "SideInfoView.h"
+#include "TestParamBlock.h"
+#include "../support/UiLanguageScope.h"
+#include "../support/WhenDialogOpens.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kFmxRow = 0;
+constexpr int kCapacityRow = 9;
+constexpr int kBetaRow = 10;
+
+class CaseFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        appSettings() = AppSettings();
+        SWTabView::InstallInto(m_Frame);
+        m_pCase = CCaseAnTabView::InstallInto(m_Frame);
+        CCaseResTabView::InstallInto(m_Frame);
+        m_Frame.resize(1366, 768);
+        m_Frame.show();
+        ASSERT_TRUE(m_Frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P12.cas")));
+        ASSERT_EQ(m_Frame.GetFunctionMode(), FrameState::ModeCaseAnalysis);
+    }
+    void TearDown() override { appSettings() = AppSettings(); }
+
+    CCaseBaseDlg& Page() { return *m_pCase->GetPage(m_pCase->currentPage()); }
+    std::string Value(int row) { return Page().GetInfoEdit(row)->text().toStdString(); }
+    float Number(int row) { return Page().GetInfoEdit(row)->text().toFloat(); }
+    QImage Picture() { return Page().GetPlotFrame()->grab().toImage(); }
+    // What the page shows when it is brought up afresh: another tab, then
+    // this one again.
+    QImage PictureAfterTabSwitch()
+    {
+        const int shown = m_pCase->currentPage();
+        m_pCase->selectPage((shown + 1) % 4);
+        m_pCase->selectPage(shown);
+        return Picture();
+    }
+
+    LanguageScope m_English{kEnglish};
+    RecordingMessageSink m_Sink;
+    CMainFrame m_Frame;
+    CCaseAnTabView* m_pCase = nullptr;
+};
+
+} // namespace
+
+// Cancel in the Filter dialog with nothing filtered rebuilt the CASE input
+// from the blow and dropped the analysis stored in the .cas: RSP went from
+// 2014.04 to 1808.85 kN, BETA from 0.61 to 0.62 and the time axis moved.
+TEST_F(CaseFrame, FilterCancelledUntouchedLeavesTheStoredAnalysis)
+{
+    for (const int command : {CommandIds::kForceFilter, CommandIds::kVelocityFilter}) {
+        SCOPED_TRACE(command);
+        const std::string capacity = Value(kCapacityRow);
+        const std::string beta = Value(kBetaRow);
+        const QImage picture = Picture();
+        WhenDialogOpens<FilterDlg>([](FilterDlg& dialog) {
+            for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Cancel"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        m_Frame.GetCommands().Run(command);
+        EXPECT_EQ(Value(kCapacityRow), capacity);
+        EXPECT_EQ(Value(kBetaRow), beta);
+        EXPECT_TRUE(Picture() == picture);
+    }
+}
+
+// Pile Setting's side a from 0.4 to 0.5 m made the area 0.2 m² in the side
+// panel while the page kept FMX 3451.53 kN and the old curves until a tab
+// switch showed 4314.42. The force comes from the strain through the area,
+// so FMX follows the area's ratio, at once, and the page is the one a tab
+// switch shows.
+TEST_F(CaseFrame, PileSettingShowsOnTheCasePageAtOnce)
+{
+    const float area = m_Frame.frameState().GetTestParams().area;
+    const float fmx = Number(kFmxRow);
+    WhenDialogOpens<PileSetDlg>([](PileSetDlg& dialog) {
+        // The first side, typed a quarter longer.
+        QLineEdit* side = dialog.GetField(0);
+        const float a = side->text().toFloat();
+        side->selectAll();
+        QTest::keyClicks(side, QString::number(static_cast<double>(a * 1.25f), 'f', 3));
+        QTest::mouseClick(dialog.GetCalculateButton(), Qt::LeftButton);
+        dialog.accept();
+    });
+    m_Frame.GetCommands().Run(CommandIds::kPileSetting);
+    const float newArea = m_Frame.frameState().GetTestParams().area;
+    ASSERT_GT(newArea, area * 1.1f);
+    // Two decimals shown: within one unit of the last digit.
+    EXPECT_NEAR(Number(kFmxRow), fmx * newArea / area, 0.01f + fmx * 1e-4f);
+    const QImage shown = Picture();
+    EXPECT_TRUE(shown == PictureAfterTabSwitch());
+}
+
+// An area typed in the side panel of P12.cas updated the numbers, but the
+// curves kept the old force scale.
+TEST_F(CaseFrame, AnAreaTypedInTheSidePanelShowsOnTheCasePageAtOnce)
+{
+    auto& panel = *static_cast<SideInfoView*>(m_Frame.GetSidePanel());
+    panel.GetProjectTab()->setCurrentIndex(1);
+    QLineEdit* areaField = panel.GetPilePage()->findChild<QLineEdit*>(QStringLiteral("Area"));
+    ASSERT_NE(areaField, nullptr);
+    const float area = m_Frame.frameState().GetTestParams().area;
+    const float fmx = Number(kFmxRow);
+    areaField->setFocus();
+    areaField->selectAll();
+    QTest::keyClicks(areaField, QString::number(static_cast<double>(area * 1.5f), 'f', 4));
+    QTest::keyClick(areaField, Qt::Key_Return);
+    const float newArea = m_Frame.frameState().GetTestParams().area;
+    ASSERT_NEAR(newArea, area * 1.5f, 1e-4f);
+    EXPECT_NEAR(Number(kFmxRow), fmx * newArea / area, 0.01f + fmx * 1e-4f);
+    const QImage shown = Picture();
+    EXPECT_TRUE(shown == PictureAfterTabSwitch());
+}

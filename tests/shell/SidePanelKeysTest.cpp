@@ -1,0 +1,112 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Keys pressed in the side panel's boxes: Delete in the elastic modulus,
+// RSP or the description asked to delete the blow with OK the default, and
+// Enter deleted it; Down switched the blow. Keys go in through the window,
+// as the keyboard sends them.
+#include "AppSettings.h"
+#include "CMainFrame.h"
+#include "CTreeCtrlBT.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "SideInfoView.h"
+#include "../support/UiLanguageScope.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidgetItem>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<QWidget*> Boxes(QWidget* panel)
+{
+    std::vector<QWidget*> boxes;
+    for (QWidget* widget : panel->findChildren<QWidget*>()) {
+        const bool box = qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QPlainTextEdit*>(widget) != nullptr
+                         || qobject_cast<QAbstractSpinBox*>(widget) != nullptr
+                         || qobject_cast<QComboBox*>(widget) != nullptr;
+        // A spin box's or a combo box's own line edit is the box itself.
+        const bool part = qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) != nullptr
+                          || qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr;
+        if (box && !part && widget->isVisible() && widget->isEnabled())
+            boxes.push_back(widget);
+    }
+    return boxes;
+}
+
+// Into the box as the engineer gets there: a click at its end, so that
+// Delete has no character of the text to take (a combo box or a date box
+// would open its list or calendar there, so it takes the focus as Tab gives
+// it).
+void ClickInto(QWidget* box)
+{
+    if (qobject_cast<QComboBox*>(box) != nullptr || qobject_cast<QAbstractSpinBox*>(box) != nullptr)
+        box->setFocus(Qt::TabFocusReason);
+    else
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 3, box->height() / 2));
+}
+
+} // namespace
+
+TEST(SidePanelKeysTest, KeysInAnyBoxNeverDeleteOrSwitchTheBlow)
+{
+    LanguageScope english(kEnglish);
+    appSettings() = AppSettings();
+    RecordingMessageSink sink;
+    CMainFrame frame;
+    frame.resize(1366, 768);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+    ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
+    auto& panel = *static_cast<SideInfoView*>(frame.GetSidePanel());
+    CTreeCtrlBT& tree = *panel.GetTree();
+    // Blow 3 chosen in the tree: the tree has the keys until a box is
+    // clicked.
+    QTreeWidgetItem* third = tree.topLevelItem(0)->child(2);
+    tree.scrollToItem(third);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(third).center());
+    ASSERT_EQ(frame.frameState().m_nCurrentBlow, 3);
+    const int blows = frame.frameState().GetTestInfo().m_nBlowCount;
+
+    // Every page of both tabs, so that every box has been in sight.
+    std::size_t tried = 0;
+    for (int page = 0; page < 2; ++page) {
+        panel.GetProjectTab()->setCurrentIndex(page);
+        panel.GetSensorTab()->setCurrentIndex(page);
+        for (QWidget* box : Boxes(&panel)) {
+            SCOPED_TRACE(box->metaObject()->className() + std::string(" ") + box->objectName().toStdString());
+            ClickInto(box);
+            ASSERT_TRUE(box->hasFocus());
+            for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Down, Qt::Key_Return}) {
+                QTest::keyClick(frame.windowHandle(), key);
+                EXPECT_EQ(frame.frameState().m_nCurrentBlow, 3);
+                EXPECT_EQ(frame.frameState().GetTestInfo().m_nBlowCount, blows);
+            }
+            ++tried;
+        }
+    }
+    // Nothing typed, nothing asked or refused.
+    for (const auto& message : sink.messages())
+        ADD_FAILURE() << message.caption << ": " << message.text;
+    sink.clear();
+    // The elastic modulus, RSP and the description among them.
+    EXPECT_GE(tried, 20u);
+
+    // In the tree, the keys still move through the blows and delete them.
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(third).center());
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(frame.frameState().m_nCurrentBlow, 4);
+    sink.pushAnswer(MsgBox::IDOK);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Delete);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("delete the data of Hammer 4"), std::string::npos);
+}

@@ -1,0 +1,132 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Values typed into the side panel that no pile has: CSA 0 or density 0
+// gave "-nan" for RSP, FMX and every readout beside BETA 1.00 class I; a
+// test length of 0 left the old waves with RSP 0.00; a pile length of 0, a
+// test length of 25 m or an embedded length of 30 m on a 20 m pile went in
+// without a word. Typed as the engineer types them, then Enter.
+#include "AppSettings.h"
+#include "CCaseAnTabView.h"
+#include "CCaseResTabView.h"
+#include "CMainFrame.h"
+#include "CPILEINFODlg.h"
+#include "CSideInfoResGroup.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "SWTabView.h"
+#include "SideInfoView.h"
+#include "TestParamBlock.h"
+#include "../support/UiLanguageScope.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every value the result box shows.
+std::vector<std::string> Results(SideInfoView& panel)
+{
+    std::vector<std::string> texts;
+    for (int f = CSideInfoResGroup::Rsp; f < CSideInfoResGroup::FieldCount; ++f)
+        texts.push_back(panel.GetResultGroup()->GetField(static_cast<CSideInfoResGroup::Field>(f))->text().toStdString());
+    return texts;
+}
+
+struct Typed {
+    const char* field;   // the field's object name
+    const char* text;    // what the engineer types
+    const char* english; // the field's name and the range the message gives
+    const char* range;
+    const char* chinese;
+};
+
+// The sample pile (tools/samplegen/DrivingSample.h): 20 m long, 19 m below
+// the gauges.
+const Typed kRefused[] = {
+    {"Area", "0", "CSA(m^2)", "more than 0, at most 10000", "截面积(m^2)"},
+    {"Density", "0", "Density(kg/m^3)", "more than 0, at most 23000", "密度(kg/m^3)"},
+    {"TestLength", "0", "Test Length(m)", "more than 0, at most 1000", "测点下桩长(m)"},
+    {"PileLength", "0", "Pile Length(m)", "more than 0, at most 1000", "桩长(m)"},
+    {"TestLength", "25", "Test Length(m)", "more than 0, at most 20.00 m", "测点下桩长(m)"},
+    {"EmbeddedLength", "30", "Embedded Length(m)", "0 to 20.00 m", "入土桩长(m)"},
+    {"PileLength", "10", "Pile Length(m)", "19.00 m", "桩长(m)"},
+    {"WaveSpeed", "0", "Wave Speed(m/s)", "1500 to 10000", "弹性波速(m/s)"},
+};
+
+class SidePanelPileValuesTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { appSettings() = AppSettings(); }
+    void TearDown() override { appSettings() = AppSettings(); }
+};
+
+} // namespace
+
+TEST_P(SidePanelPileValuesTest, ValuesNoPileHasAreRefusedWithTheFieldAndItsRange)
+{
+    LanguageScope language(GetParam());
+    CMainFrame frame;
+    SWTabView::InstallInto(frame);
+    CCaseAnTabView::InstallInto(frame);
+    CCaseResTabView::InstallInto(frame);
+    frame.resize(1366, 768);
+    frame.show();
+    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+    auto& panel = *static_cast<SideInfoView*>(frame.GetSidePanel());
+    panel.GetProjectTab()->setCurrentIndex(1);
+    const TestParamBlock before = frame.frameState().GetTestParams();
+    ASSERT_FLOAT_EQ(before.pileLength, 20.0f);
+    ASSERT_FLOAT_EQ(before.testLength, 19.0f);
+    const std::vector<std::string> results = Results(panel);
+
+    for (const Typed& typed : kRefused) {
+        SCOPED_TRACE(std::string(typed.field) + " " + typed.text);
+        RecordingMessageSink sink;
+        auto* field = panel.GetPilePage()->findChild<QLineEdit*>(QString::fromLatin1(typed.field));
+        ASSERT_NE(field, nullptr);
+        const QString shown = field->text();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(typed.text));
+        QTest::keyClick(field, Qt::Key_Return);
+
+        ASSERT_EQ(sink.count(), 1u);
+        const std::string& message = sink.messages()[0].text;
+        const std::string quoted =
+            GetParam() == kEnglish ? std::string("\"") + typed.text + "\"" : std::string("“") + typed.text + "”";
+        EXPECT_NE(message.find(quoted), std::string::npos) << message;
+        if (GetParam() == kEnglish) {
+            EXPECT_NE(message.find(typed.english), std::string::npos) << message;
+            EXPECT_NE(message.find(typed.range), std::string::npos) << message;
+        } else {
+            EXPECT_NE(message.find(typed.chinese), std::string::npos) << message;
+        }
+        // Nothing of it reached the pile or a result.
+        const TestParamBlock& now = frame.frameState().GetTestParams();
+        EXPECT_EQ(now.pileLength, before.pileLength);
+        EXPECT_EQ(now.testLength, before.testLength);
+        EXPECT_EQ(now.area, before.area);
+        EXPECT_EQ(now.density, before.density);
+        EXPECT_EQ(now.waveSpeed, before.waveSpeed);
+        EXPECT_EQ(field->text(), shown);
+        EXPECT_EQ(Results(panel), results);
+    }
+
+    // A length on the pile goes in: 15 m embedded on the 20 m pile.
+    RecordingMessageSink sink;
+    auto* embedded = panel.GetPilePage()->findChild<QLineEdit*>(QStringLiteral("EmbeddedLength"));
+    embedded->setFocus();
+    embedded->selectAll();
+    QTest::keyClicks(embedded, QStringLiteral("15"));
+    QTest::keyClick(embedded, Qt::Key_Return);
+    EXPECT_EQ(sink.count(), 0u);
+    EXPECT_EQ(embedded->text(), QStringLiteral("15.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, SidePanelPileValuesTest, ::testing::Values(kEnglish, kChinese));
