@@ -12,16 +12,26 @@ all: build
 setup:
 	./scripts/setup
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
-
-configure: setup $(BUILD)/build.ninja
+# Configures BUILD when it is new or when CMAKE_FLAGS differ from the flags
+# it was last configured with (kept in BUILD/cmake-flags).
+export CMAKE_FLAGS
+configure: setup
+	@if [ ! -f $(BUILD)/build.ninja ] || [ "$$(cat $(BUILD)/cmake-flags 2>/dev/null)" != "$$CMAKE_FLAGS" ]; then \
+	  echo cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS); \
+	  cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) && printf '%s\n' "$$CMAKE_FLAGS" > $(BUILD)/cmake-flags; \
+	fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Rebuilds the tests of one folder of tests/ and reruns them, e.g.
+# `make check-core` after an edit in core/.
+check-%: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tests-$*
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^$*$$'
 
 # Starts the program on a sample record from samples/ (see scripts/run).
 run: configure

@@ -64,6 +64,7 @@ AutoFitOutcome RunAutoFitOnWorker(CTvxModel& model, QWidget* parent,
         outcome.cancelled = fit.Cancelled();
         outcome.startMatchQuality = fit.StartMatchQuality();
         outcome.matchQuality = model.GetMatchQuality();
+        outcome.toe = FindToeMobilisation(model);
     });
     if (started)
         loop.exec();

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "CStagedFit.h"
+
 #include <functional>
 
 class CTvxModel;
@@ -12,6 +14,8 @@ struct AutoFitOutcome {
     bool cancelled = false;
     float startMatchQuality = 0.0f;
     float matchQuality = 0.0f;
+    // How far the blow drives the toe of the fitted model.
+    ToeMobilisation toe;
 };
 
 // Runs the automatic fit (CStagedFit) from the model as it stands on a

@@ -18,7 +18,13 @@ constexpr std::array<char, 3> kLetters = {'R', 'Q', 'J'};
 // meet, as the model's own default layers do.
 LayerRow DefaultLayer(int /*i*/)
 {
-    return {2.0f, 0.0f, CTvxModel::kDefaultShaftUpper, 1.5f, 5.0f, 0.3f, 1.5f};
+    return {2.0f,
+            0.0f,
+            CTvxModel::kDefaultShaftUpper,
+            CTvxModel::kDefaultShaftQuakeLower,
+            CTvxModel::kDefaultShaftQuakeUpper,
+            CTvxModel::kDefaultDampingLower,
+            CTvxModel::kDefaultDampingUpper};
 }
 
 } // namespace
@@ -57,9 +63,14 @@ int DefaultGridRows(float L)
     return layers + 1 + (L > 100.0f ? 1 : 0);
 }
 
-ToeBounds DefaultToeBounds(float area)
+ToeBounds DefaultToeBounds(float area, float perimeter)
 {
-    return {CTvxModel::kDefaultToeUnitUpper * area, 0.0f, 5.0f, 1.5f, 1.5f, 0.3f};
+    return {CTvxModel::kDefaultToeUnitUpper * CTvxModel::ToeBearingArea(area, perimeter),
+            0.0f,
+            CTvxModel::kDefaultToeQuakeUpper,
+            CTvxModel::kDefaultToeQuakeLower,
+            CTvxModel::kDefaultDampingUpper,
+            CTvxModel::kDefaultDampingLower};
 }
 
 CellRange ToeCellRange(int k)
@@ -133,11 +144,15 @@ int PairColumn(int column)
     return -1;
 }
 
-std::string PairMessage(PairCheck why, bool chinese)
+std::string PairMessage(const PairFault& f, bool chinese)
 {
+    const std::string row = std::to_string(f.row);
+    const bool upper = f.why == PairCheck::UpperBelowLower;
     if (!chinese)
-        return "Pile Side Setting Error!";
-    return why == PairCheck::UpperBelowLower ? "上限不应小于下限" : "下限不应大于上限";
+        return "Pile Side Setting Error! Row " + row + ": " + f.header + " " + f.value + " is "
+               + (upper ? "below " : "above ") + f.otherHeader + " " + f.other + ".";
+    return "第" + row + "行：" + f.header + " " + f.value + (upper ? " 小于 " : " 大于 ") + f.otherHeader + " "
+           + f.other + "，" + (upper ? "上限不应小于下限" : "下限不应大于上限");
 }
 
 std::string BottomErrorMessage(bool chinese)

@@ -21,7 +21,8 @@ constexpr int kColumns = 7;
 // One layer: thickness (m), then lower and upper bound of Rl, Ql and Js, in
 // the order of the grid's columns.
 using LayerRow = std::array<float, kColumns>;
-// The row "Add Soil Layer" appends: 2 m, Rl 0 to 300, Ql 1.5 to 5, Js 0.3 to 1.5.
+// The row "Add Soil Layer" appends: 2 m, Rl 0 to 300, Ql 0.5 to 6, Js 0.1 to 1.5,
+// the model's own default layer.
 LayerRow AddedLayer();
 // Layers down a pile of length L: 2 m each, as AddedLayer. They reach past
 // the toe, or for a pile of 98 m and more end exactly at it with at most 50
@@ -31,8 +32,9 @@ std::vector<LayerRow> DefaultLayerTable(float L);
 // and for a pile longer than 100 m one empty row after the 50th layer.
 int DefaultGridRows(float L);
 
-// Toe bounds: upper then lower bound of Rl, Ql and Js. Rl runs from 0 to a
-// unit toe resistance of 20 MPa over the area (the model's default).
+// Toe bounds: upper then lower bound of Rl, Ql and Js, the model's defaults:
+// Rl runs from 0 to a unit toe resistance of 20 MPa over the toe's bearing
+// area (CTvxModel::ToeBearingArea).
 struct ToeBounds {
     float rUpper = 0.0f;
     float rLower = 0.0f;
@@ -41,7 +43,7 @@ struct ToeBounds {
     float jUpper = 0.0f;
     float jLower = 0.0f;
 };
-ToeBounds DefaultToeBounds(float area);
+ToeBounds DefaultToeBounds(float area, float perimeter);
 // True when some lower bound lies above its upper bound.
 bool ToeBoundsCrossed(const ToeBounds& b);
 
@@ -67,7 +69,18 @@ enum class PairCheck {
 PairCheck CheckPair(int column, float value, float other);
 // The column holding the other bound of c's pair; -1 for the thickness.
 int PairColumn(int column);
-std::string PairMessage(PairCheck why, bool chinese);
+// The refusal of a bound against its pair, naming the row (from 1), the
+// bound typed and the one it breaks, so that the engineer sees which of
+// the table's cells to mend.
+struct PairFault {
+    PairCheck why = PairCheck::Ok;
+    int row = 0;
+    std::string header;
+    std::string value;
+    std::string otherHeader;
+    std::string other;
+};
+std::string PairMessage(const PairFault& fault, bool chinese);
 std::string BottomErrorMessage(bool chinese);
 std::string AppendRefusedMessage(bool chinese);
 

@@ -198,7 +198,14 @@ bool CBndSetDlg::CommitCellEdit(int row, int column, const QString& text)
     if (other) {
         const PairCheck check = CheckPair(column, value, *other);
         if (check != PairCheck::Ok) {
-            ShowMessage(PairMessage(check, Chinese()), "Error", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+            const QTableWidgetItem* otherCell = m_pGrid->item(row, pair);
+            const PairFault fault{check,
+                                  row + 1,
+                                  ColumnHeader(column, Chinese()),
+                                  text.trimmed().toStdString(),
+                                  ColumnHeader(pair, Chinese()),
+                                  otherCell != nullptr ? otherCell->text().toStdString() : std::string()};
+            ShowMessage(PairMessage(fault, Chinese()), "Error", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
             return false;
         }
     }
@@ -273,7 +280,7 @@ void CBndSetDlg::OnDefault()
     m_pGrid->setRowCount(DefaultGridRows(L) - 1);
     for (std::size_t i = 0; i < layers.size(); ++i)
         SetRow(static_cast<int>(i), layers[i]);
-    ShowToeBounds(DefaultToeBounds(m_pModel->GetArea()));
+    ShowToeBounds(DefaultToeBounds(m_pModel->GetArea(), m_pModel->GetPerimeter()));
 }
 
 void CBndSetDlg::OnAddSolum()

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace TvxAnViewLogic;
 
@@ -372,7 +373,29 @@ int CTvxAnView::OnAutoCalculate()
     m_bFitRunning = false;
     m_State.GetFitResults().StoreAutoResult(m_State);
     RefreshAll();
+    if (!outcome.toe.mobilised)
+        ShowToeNotMobilised(outcome.toe);
     return outcome.steps;
+}
+
+void CTvxAnView::ShowToeNotMobilised(const ToeMobilisation& toe)
+{
+    // The fitted toe resistance is one of many that answer this blow alike:
+    // say what the blow does show, the least the toe and the pile carry.
+    const float total = Model().GetShaftResistance() + toe.resistance;
+    const auto fixed = [](float value, int digits) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", digits, static_cast<double>(value));
+        return std::string(text);
+    };
+    const std::string text =
+        Chinese() ? "本次锤击未能激发桩端阻力：桩端位移 " + fixed(toe.maxDisplacement, 2) +
+                        " mm，未超过其弹限，拟合的桩端阻力无法由此锤击确定。桩端阻力至少为 " +
+                        fixed(toe.resistance, 0) + " kN，总阻力至少为 " + fixed(total, 0) + " kN。"
+                  : "The blow did not mobilise the toe: it moved " + fixed(toe.maxDisplacement, 2) +
+                        " mm, not past its quake, so this blow cannot tell the toe resistance. The toe carries at least " +
+                        fixed(toe.resistance, 0) + " kN and the pile at least " + fixed(total, 0) + " kN.";
+    ShowMessage(text, Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
 }
 
 void CTvxAnView::OnResultStore()

@@ -12,6 +12,7 @@
 
 #include <array>
 
+struct ToeMobilisation;
 class BtmSetTabPage;
 class CWaveSeries;
 class FrameState;
@@ -111,6 +112,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // After Auto Calculate: the blow did not drive the toe past its quake.
+    void ShowToeNotMobilised(const ToeMobilisation& toe);
     class WavePanelWidget;
     // Buttons in the order Calculate, Auto Calculate, Fit Setting, Border
     // Set, Result Store, View Result.

@@ -3,6 +3,7 @@
 #include "TvxAnViewLogic.h"
 
 #include "CCaseCalc.h"
+#include "CForwardSimulation.h"
 #include "CTvxModel.h"
 #include "CWaveSeries.h"
 #include "ResultSummary.h"
@@ -218,6 +219,9 @@ bool LoadModelFromCase(CTvxModel& model, const CCaseCalc& calc, float perimeter)
     if (!model.SetMeasuredRecords(calc.GetForceSeries(), calc.GetZVSeries()))
         return false;
     model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
+    // A new analysis starts from the default pile damping, whatever the
+    // fit of another blow settled on.
+    model.SetPileDamping(kDefaultPileDamping);
     return true;
 }
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-float g_PileDamping = 0.02f;
+float g_PileDamping = kDefaultPileDamping;
 
 namespace {
 

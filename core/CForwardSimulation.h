@@ -12,6 +12,8 @@
 // Damping of the pile material: the share by which the wave values of a node
 // are pulled back towards their values of the previous step. 0.02 at start-up.
 extern float g_PileDamping;
+// Its value at start-up, which every new analysis of a blow starts from.
+constexpr float kDefaultPileDamping = 0.02f;
 
 // One run of the one-dimensional wave equation of the segmented pile with its
 // shaft and toe soil, driven at the top by one measured curve. Node i lies at

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CStagedFit.h"
 
+#include "CForwardSimulation.h"
 #include "CTvxModel.h"
 #include "CWaveSeries.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstddef>
 #include <limits>
 #include <numeric>
@@ -19,17 +21,29 @@ constexpr int kKnots = 5;
 // Stage 3 starts again while a round lowers the match quality by more than
 // this share of it.
 constexpr float kRoundGain = 0.002f;
-constexpr int kIdleRounds = 2;
-// The change of a scaled value by which the slopes are taken.
-constexpr float kSlopeStep = 0.002f;
+constexpr int kIdleRounds = 3;
+// The simulation's toe iteration and the sampling of the curves make the
+// mismatch a little rough on a fine scale: slopes over a longer step see
+// past that roughness, a shorter one settles closer. Stage 3 takes turns.
+constexpr float kSlopeSteps[] = {0.005f, 0.01f, 0.002f};
 // A simplex has settled once all its vertices lie this close, in scaled
 // values or in match quality.
 constexpr float kSimplexSize = 0.002f;
 constexpr float kSimplexSpread = 1e-5f;
 // Other shares of the toe in the total that stage 2 starts from, and its
 // trials from each start.
-constexpr float kToeShares[] = {0.1f, 0.4f, 0.7f};
+constexpr float kToeShares[] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f};
 constexpr int kDistributionTrials = 600;
+// Stage 3 starts from this many of the best ends of stage 2, with at most
+// this many trials a round.
+constexpr std::size_t kFinalStarts = 4;
+// Ends of stage 2 whose toe resistances differ by less than this share of
+// the larger lie in one valley.
+constexpr float kValleyApart = 0.15f;
+constexpr int kRoundTrials = 3000;
+// The pile's own damping: a real pile's material damps its waves a little,
+// a steel one hardly at all.
+constexpr float kMaxPileDamping = 0.04f;
 
 std::size_t At(int i)
 {
@@ -47,7 +61,39 @@ float Worst(float mq)
     return std::isfinite(mq) ? mq : std::numeric_limits<float>::max();
 }
 
+// A toe shows its limit once it has moved past its quake by this share of it:
+// short of that, a larger resistance with a proportionally larger quake
+// answers the blow the same.
+constexpr float kMobilisedSlip = 0.1f;
+
 } // namespace
+
+ToeMobilisation FindToeMobilisation(const CTvxModel& model)
+{
+    ToeMobilisation found;
+    const CPileSoilModel& pile = g_PileSoilModel;
+    if (pile.segmentCount < 2 || pile.stepCount < 1 || pile.segments == nullptr || pile.velocityAtStep == nullptr ||
+        model.GetStepCount() != pile.stepCount)
+        return found;
+    const CForwardSimulation simulation(pile.segments.get(), pile.toe, pile.segmentLength, pile.step,
+                                        pile.segmentCount, pile.stepCount);
+    std::vector<PileNodeState> previous(At(pile.segmentCount));
+    std::vector<PileNodeState> next(At(pile.segmentCount));
+    ToeSoilState toeState;
+    for (int k = 0; k < pile.stepCount; ++k) {
+        simulation.Step(pile.velocityAtStep[k], previous, next, toeState, CForwardSimulation::kVelocityPrescribed);
+        std::swap(previous, next);
+        found.maxDisplacement = std::max(found.maxDisplacement, previous.back().u);
+    }
+    const ToeRecord& toe = pile.toe;
+    const float reach = found.maxDisplacement - toe[kToeG];
+    const float quake = toe[kToeQ];
+    if (!(quake > 0.0f) || !(toe[kToeR] > 0.0f))
+        return found;
+    found.resistance = toe[kToeR] * std::clamp(reach / quake, 0.0f, 1.0f);
+    found.mobilised = reach >= (1.0f + kMobilisedSlip) * quake;
+    return found;
+}
 
 CStagedFit::CStagedFit(CTvxModel& model) : m_Model(model), m_Pile(g_PileSoilModel) {}
 
@@ -136,6 +182,10 @@ void CStagedFit::CollectParams()
         add(Kind::RuRatio, 0.0f, 1.0f, pile.shaftRuRatio);
     if (m_Model.IsOptimised('q'))
         add(Kind::QuRatio, 0.001f, 1.0f, pile.shaftQuRatio);
+    // The pile's own damping belongs to the whole pile: it moves with the
+    // shaft damping, never in a fit window.
+    if (m_Model.IsOptimised('J') && !m_Model.HasOptimiseRange())
+        add(Kind::PileDamping, 0.0f, std::max(kMaxPileDamping, m_fBasePileDamping), m_fBasePileDamping);
 }
 
 void CStagedFit::Apply(const std::vector<float>& x)
@@ -145,6 +195,7 @@ void CStagedFit::Apply(const std::vector<float>& x)
     pile.toe = m_BaseToe;
     float ruRatio = m_fBaseRuRatio;
     float quRatio = m_fBaseQuRatio;
+    float pileDamping = m_fBasePileDamping;
     std::vector<float> knots(m_KnotDepths.size(), 0.0f);
     float dq = 0.0f;
     float dj = 0.0f;
@@ -160,6 +211,7 @@ void CStagedFit::Apply(const std::vector<float>& x)
         case Kind::ToeDamping: pile.toe[kToeJ] = value; break;
         case Kind::RuRatio: ruRatio = value; break;
         case Kind::QuRatio: quRatio = value; break;
+        case Kind::PileDamping: pileDamping = value; break;
         }
     }
     for (std::size_t s = 0; s < m_Segments.size(); ++s) {
@@ -181,6 +233,7 @@ void CStagedFit::Apply(const std::vector<float>& x)
     pile.SetShaftRnRatio(pile.shaftRnRatio);
     pile.SetToeQuRatio(pile.toeQuRatio);
     pile.SetToeRnRatio(pile.toeRnRatio);
+    m_Model.SetPileDamping(pileDamping);
 }
 
 std::vector<float> CStagedFit::Split(const std::vector<float>& x, const std::vector<int>& knots, int toe, float share)
@@ -197,6 +250,40 @@ std::vector<float> CStagedFit::Split(const std::vector<float>& x, const std::vec
     for (const int k : knots)
         split[At(k)] = Clamp01(x[At(k)] * scale);
     return split;
+}
+
+std::vector<float> CStagedFit::Shaped(const std::vector<float>& x, const std::vector<int>& knots, bool rising)
+{
+    // The shaft resistance of x spread over the knots evenly, or rising in
+    // a straight line from nothing at the ground, with the same total.
+    Apply(x);
+    const float shaft = m_Model.GetShaftResistance();
+    std::vector<float> shaped = x;
+    const auto n = static_cast<float>(knots.size());
+    for (std::size_t k = 0; k < knots.size(); ++k)
+        shaped[At(knots[k])] = rising ? (static_cast<float>(k) + 0.5f) / n : 1.0f;
+    Apply(shaped);
+    const float unshaped = m_Model.GetShaftResistance();
+    const float scale = unshaped > 0.0f ? shaft / unshaped : 0.0f;
+    for (const int k : knots)
+        shaped[At(k)] = Clamp01(shaped[At(k)] * scale);
+    return shaped;
+}
+
+std::vector<float> CStagedFit::WithoutPileDamping(const std::vector<float>& x) const
+{
+    std::vector<float> without = x;
+    for (std::size_t p = 0; p < m_Params.size(); ++p) {
+        if (m_Params[p].kind == Kind::PileDamping)
+            without[p] = 0.0f;
+    }
+    return without;
+}
+
+float CStagedFit::ToeResistance(const std::vector<float>& x)
+{
+    Apply(x);
+    return m_Pile.toe[kToeR];
 }
 
 float CStagedFit::KnotWeight(int k, float depth) const
@@ -279,11 +366,13 @@ double SumOfSquares(const std::vector<float>& values)
 
 } // namespace
 
-float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vector<int>& params, int trials)
+float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vector<int>& params, int trials,
+                               std::vector<float>& end, float slopeStep)
 {
     // Levenberg-Marquardt on the weighted differences, the values held in
     // their bounds: differences of one trial per value give the slopes, a
     // damped Gauss-Newton step the next point.
+    end = origin;
     const std::size_t d = params.size();
     if (d == 0 || m_bStopped)
         return std::numeric_limits<float>::max();
@@ -304,11 +393,11 @@ float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vect
         for (std::size_t j = 0; j < d; ++j) {
             std::vector<float> xj = x;
             const std::size_t p = At(params[j]);
-            const float h = x[p] + kSlopeStep <= 1.0f ? kSlopeStep : -kSlopeStep;
+            const float h = x[p] + slopeStep <= 1.0f ? slopeStep : -slopeStep;
             xj[p] = x[p] + h;
             float ignored = 0.0f;
             if (!Trial(xj, ignored))
-                return m_fBest;
+                return std::numeric_limits<float>::max();
             Residuals(ri);
             jac[j].resize(r.size());
             for (std::size_t i = 0; i < r.size() && i < ri.size(); ++i)
@@ -345,12 +434,13 @@ float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vect
             }
             float ignored = 0.0f;
             if (!Trial(xn, ignored))
-                return m_fBest;
+                return std::numeric_limits<float>::max();
             Residuals(ri);
             const double next = SumOfSquares(ri);
             if (next < cost) {
                 idle = next < cost * (1.0 - 1e-4) ? 0 : idle + 1;
                 x = xn;
+                end = xn;
                 r = ri;
                 cost = next;
                 lambda = std::max(lambda / 3.0, 1e-7);
@@ -406,18 +496,24 @@ bool CStagedFit::Trial(const std::vector<float>& x, float& value)
     const float mq = Worst(m_Model.GetMatchQuality());
     value = Worst(SearchValue());
     ++m_nTrials;
-    if (mq < m_fBest) {
+    if (value < m_fBestValue) {
+        m_fBestValue = value;
         m_fBest = mq;
         m_BestX = x;
         m_bBestIsBase = false;
     }
-    if (m_OnTrial && !m_OnTrial(m_nTrials, m_fBest)) {
+    if (m_OnTrial && !m_OnTrial(m_nTrials, KeptMatchQuality())) {
         m_bCancelled = true;
         m_bStopped = true;
     }
     if (m_nTrials >= m_nMaxTrials)
         m_bStopped = true;
     return !m_bStopped;
+}
+
+float CStagedFit::KeptMatchQuality() const
+{
+    return m_bBestIsBase || m_fBest > m_fStartWorst ? m_fStartWorst : m_fBest;
 }
 
 float CStagedFit::Simplex(const std::vector<float>& origin, const std::vector<std::vector<int>>& groups, float size,
@@ -550,7 +646,9 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
 
     m_Model.Run();
     m_fStart = m_Model.GetMatchQuality();
-    m_fBest = Worst(m_fStart);
+    m_fStartWorst = Worst(m_fStart);
+    m_fBest = m_fStartWorst;
+    m_fBestValue = Worst(SearchValue());
     const char curve = m_Model.GetMatchCurve();
     const bool compares = curve == 'F' || curve == 'V' || curve == 'U' || curve == 'D';
     if (!compares || m_nMaxTrials == 0 || m_Pile.segments == nullptr || m_Pile.upper == nullptr ||
@@ -561,6 +659,7 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
     m_BaseToe = m_Pile.toe;
     m_fBaseRuRatio = m_Pile.shaftRuRatio;
     m_fBaseQuRatio = m_Pile.shaftQuRatio;
+    m_fBasePileDamping = m_Model.GetPileDamping();
     CollectParams();
     m_BestX.resize(m_Params.size());
     for (std::size_t p = 0; p < m_Params.size(); ++p)
@@ -568,16 +667,17 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
 
     std::vector<int> knots;
     int toe = -1;
-    std::vector<std::vector<int>> all;
     for (std::size_t p = 0; p < m_Params.size(); ++p) {
         const int index = static_cast<int>(p);
         if (m_Params[p].kind == Kind::ShaftKnot)
             knots.push_back(index);
         if (m_Params[p].kind == Kind::ToeResistance)
             toe = index;
-        all.push_back({index});
+
     }
 
+    std::vector<int> every(m_Params.size());
+    std::iota(every.begin(), every.end(), 0);
     std::vector<float> found;
     // 1. The level of the shaft and the toe.
     std::vector<std::vector<int>> level;
@@ -587,45 +687,88 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
         level.push_back({toe});
     Simplex(m_BestX, level, 0.1f, 300, found);
     // 2. The distribution with the toe, from the split the level found and
-    // from other splits of the same total: the toe and the shaft just above
-    // it answer at nearly the same time, and one start alone may settle on
-    // the wrong share.
-    std::vector<std::vector<int>> distribution;
-    for (const int k : knots)
-        distribution.push_back({k});
+    // from other splits of the same total, each with the shaft resistance
+    // along the pile as the level found it, evenly spread and rising from the
+    // ground: the toe and the shaft just above it answer at nearly the same
+    // time, the shaft's shape and its share trade against each other, and one
+    // start alone settles on whichever valley lies nearest.
+    std::vector<int> distribution = knots;
     if (toe >= 0)
-        distribution.push_back({toe});
+        distribution.push_back(toe);
+    std::vector<std::vector<float>> settled;
     if (distribution.size() > level.size()) {
         const std::vector<float> levelled = m_BestX;
-        std::vector<std::vector<float>> starts = {levelled};
-        if (toe >= 0 && !knots.empty()) {
-            for (const float share : kToeShares)
-                starts.push_back(Split(levelled, knots, toe, share));
+        std::vector<std::vector<float>> shapes = {levelled};
+        if (knots.size() > 1) {
+            shapes.push_back(Shaped(levelled, knots, false));
+            shapes.push_back(Shaped(levelled, knots, true));
         }
-        std::vector<int> flat;
-        for (const std::vector<int>& group : distribution)
-            flat.push_back(group.front());
-        for (const std::vector<float>& start : starts)
-            LeastSquares(start, flat, kDistributionTrials);
+        std::vector<std::vector<float>> starts;
+        for (const std::vector<float>& shape : shapes) {
+            starts.push_back(shape);
+            if (toe >= 0 && !knots.empty()) {
+                for (const float share : kToeShares)
+                    starts.push_back(Split(shape, knots, toe, share));
+            }
+        }
+        // From the shares of the level's own shape also everything at once:
+        // where the quakes and damping on screen lie far from the blow's,
+        // the distribution alone settles in a valley of theirs.
+        const std::size_t ownShape = starts.size() / shapes.size();
+        std::vector<std::pair<float, std::vector<float>>> ends;
+        for (std::size_t k = 0; k < starts.size() && !m_bStopped; ++k) {
+            std::vector<float> end;
+            float cost = LeastSquares(starts[k], distribution, kDistributionTrials, end, kSlopeSteps[0]);
+            ends.emplace_back(cost, end);
+            if (k < ownShape && every.size() > distribution.size()) {
+                cost = LeastSquares(WithoutPileDamping(starts[k]), every, kDistributionTrials, end, kSlopeSteps[0]);
+                ends.emplace_back(cost, end);
+            }
+        }
+        // The best end of each valley: an end whose toe resistance lies close
+        // to that of a better end lies in its valley.
+        std::sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<float> toes;
+        for (std::size_t k = 0; k < ends.size() && settled.size() < kFinalStarts; ++k) {
+            const float toeR = ToeResistance(ends[k].second);
+            const bool apart = std::all_of(toes.begin(), toes.end(), [toeR](float other) {
+                return std::fabs(other - toeR) >= kValleyApart * std::max(other, toeR);
+            });
+            if (apart) {
+                toes.push_back(toeR);
+                settled.push_back(ends[k].second);
+            }
+        }
     }
-    // 3. Everything, in rounds that start afresh from the best so far with
-    // steps of changing size (a simplex in many dimensions settles before
-    // its minimum), until rounds in a row no longer pay.
-    std::vector<int> every;
-    for (std::size_t p = 0; p < m_Params.size(); ++p)
-        every.push_back(static_cast<int>(p));
-    int idle = 0;
-    for (int round = 0; !m_bStopped && idle < kIdleRounds; ++round) {
-        const float before = m_fBest;
-        LeastSquares(m_BestX, every, 3000);
-        idle = m_fBest < before * (1.0f - kRoundGain) ? 0 : idle + 1;
+    if (settled.empty())
+        settled.push_back(m_BestX);
+    // 3. Everything, from the best few ends of stage 2, each in rounds that
+    // start afresh from their own end while that still pays.
+    for (const std::vector<float>& from : settled) {
+        std::vector<float> x = from;
+        float cost = std::numeric_limits<float>::max();
+        for (int idle = 0, round = 0; !m_bStopped && idle < kIdleRounds; ++round) {
+            std::vector<float> end;
+            const float slope = kSlopeSteps[static_cast<std::size_t>(round) % std::size(kSlopeSteps)];
+            const float next = LeastSquares(x, every, kRoundTrials, end, slope);
+            idle = next < cost * (1.0f - kRoundGain) ? 0 : idle + 1;
+            if (next < cost) {
+                cost = next;
+                x = end;
+            }
+        }
     }
 
-    if (m_bBestIsBase) {
+    // The search's best is kept unless it shows a worse match quality than
+    // the model the fit started from: a fit never ends worse than it began.
+    if (m_bBestIsBase || m_fBest > m_fStartWorst) {
+        m_bBestIsBase = true;
+        m_fBest = m_fStartWorst;
         std::copy(m_BaseSegments.begin(), m_BaseSegments.end(), m_Pile.segments.get());
         m_Pile.toe = m_BaseToe;
         m_Pile.SetShaftRuRatio(m_fBaseRuRatio);
         m_Pile.SetShaftQuRatio(m_fBaseQuRatio);
+        m_Model.SetPileDamping(m_fBasePileDamping);
     } else {
         Apply(m_BestX);
     }

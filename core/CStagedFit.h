@@ -9,6 +9,17 @@
 
 class CTvxModel;
 
+// How far the blow drives the toe of the model into its soil, the model run
+// with the measured top velocity. A toe that slips too little past its quake
+// shows its stiffness but not its limit: the blow then gives only the static
+// resistance it called up, a lower bound of the toe's capacity.
+struct ToeMobilisation {
+    float maxDisplacement = 0.0f; // mm, the toe's largest displacement
+    float resistance = 0.0f;      // kN, the largest static toe resistance called up
+    bool mobilised = true;        // whether the toe slipped far enough to show its limit
+};
+ToeMobilisation FindToeMobilisation(const CTvxModel& model);
+
 // The automatic fit of the signal matching: it moves the soil of the model on
 // screen until the computed curve matches the measured one, in stages, as an
 // engineer works by hand:
@@ -16,29 +27,38 @@ class CTvxModel;
 //  1. the level: one shift of the whole shaft resistance and the toe
 //     resistance, which settles the total and a first split;
 //  2. the distribution: the shaft resistance at a few depths below the
-//     ground line, interpolated between them, with the toe resistance;
-//  3. everything ticked in the fit settings together: the distribution, the
-//     shaft quake and damping, the toe resistance, quake and damping and the
-//     unloading ratios; this stage starts again from its best model while
-//     that still improves the match.
+//     ground line, interpolated between them, with the toe resistance, from
+//     several starts: the shaft as the level left it, spread evenly and
+//     rising from the ground, each with the toe taking several shares of the
+//     total. The toe and the shaft just above it answer at nearly the same
+//     time, so one start alone settles in whichever valley lies nearest;
+//  3. everything ticked in the fit settings together, from the best few ends
+//     of stage 2: the distribution, the shaft quake and damping, the toe
+//     resistance, quake and damping, the unloading ratios and, with the
+//     damping over the whole pile, the pile's own damping (the model's
+//     default of 0.02 damps a steel pile's waves far more than its steel
+//     does); each start goes on from its own best while that still pays.
 //
 // Every value is scaled to its bounds, so that each stage works on numbers of
 // one size, and starts from the model on screen: the knots from its shaft
 // resistance around them, the quake and damping as changes of its own.
-// Each stage is a downhill simplex (Nelder-Mead) whose trials are held inside
-// the bounds. Segments above the ground line and values whose group is not
+// Stage 1 is a downhill simplex (Nelder-Mead), stages 2 and 3 are
+// Levenberg-Marquardt on the weighted differences, all held inside the
+// bounds. Segments above the ground line and values whose group is not
 // ticked are never moved; with a fit window only its segments are.
 //
-// The simplex walks a smooth measure of the mismatch (root mean squares in
-// the match quality's windows and weights). The model keeps the trial with
-// the best match quality (GetMatchQuality, the figure the views and reports
-// print), never one worse than it started from: a fit run again from its own
-// result can only improve it.
+// The search minimises a smooth measure of the mismatch (root mean squares in
+// the match quality's windows and weights, where the match quality takes mean
+// absolute differences) and keeps the trial that is best by it. The model
+// ends with that trial unless its match quality (GetMatchQuality, the figure
+// the views and reports print) is worse than the start's: a fit never ends
+// worse than it began, and one run again from its own result can only
+// improve it.
 class CStagedFit {
 public:
     // An engineer waits a few seconds at most: the fit stops after this many
     // trials whatever is left.
-    static constexpr int kMaxTrials = 10000;
+    static constexpr int kMaxTrials = 20000;
 
     explicit CStagedFit(CTvxModel& model);
 
@@ -57,7 +77,17 @@ public:
     int ParameterCount() const { return static_cast<int>(m_Params.size()); }
 
 private:
-    enum class Kind { ShaftKnot, ShaftQuake, ShaftDamping, ToeResistance, ToeQuake, ToeDamping, RuRatio, QuRatio };
+    enum class Kind {
+        ShaftKnot,
+        ShaftQuake,
+        ShaftDamping,
+        ToeResistance,
+        ToeQuake,
+        ToeDamping,
+        RuRatio,
+        QuRatio,
+        PileDamping
+    };
     // One value the fit moves: the physical value is lo + x (hi - lo) with x
     // in [0, 1]. The shaft quake and damping are changes added to every
     // segment's value on screen; the rest are the values themselves.
@@ -79,9 +109,10 @@ private:
     float SearchValue() const;
     // The weighted differences of the match curve of the last trial.
     void Residuals(std::vector<float>& out) const;
-    // Levenberg-Marquardt over the given values from origin; the root of its
-    // last cost.
-    float LeastSquares(const std::vector<float>& origin, const std::vector<int>& params, int trials);
+    // Levenberg-Marquardt over the given values from origin, its slopes taken
+    // over slopeStep; the root of its last cost, its last point in end.
+    float LeastSquares(const std::vector<float>& origin, const std::vector<int>& params, int trials,
+                       std::vector<float>& end, float slopeStep);
     static bool SolveSymmetric(std::vector<double>& m, std::vector<double> b, std::vector<double>& x, std::size_t d);
     // Applies x, runs the match and gives the search value; keeps x when its
     // match quality is the best yet. False once the fit must stop.
@@ -92,6 +123,15 @@ private:
     // Returns the best match quality of its trials, their best x in found.
     float Simplex(const std::vector<float>& origin, const std::vector<std::vector<int>>& groups, float size,
                   int trials, std::vector<float>& found);
+    // x with the same shaft resistance spread evenly over the knots, or
+    // rising from nothing at the ground.
+    std::vector<float> Shaped(const std::vector<float>& x, const std::vector<int>& knots, bool rising);
+    // x with the pile's own damping at 0, where the fit moves it.
+    std::vector<float> WithoutPileDamping(const std::vector<float>& x) const;
+    // The toe resistance of x.
+    float ToeResistance(const std::vector<float>& x);
+    // The match quality of the model the fit keeps so far.
+    float KeptMatchQuality() const;
     // x with the same total, the toe taking the given share of it.
     std::vector<float> Split(const std::vector<float>& x, const std::vector<int>& knots, int toe, float share);
 
@@ -108,6 +148,7 @@ private:
     ToeRecord m_BaseToe;
     float m_fBaseRuRatio = 0.0f;
     float m_fBaseQuRatio = 0.0f;
+    float m_fBasePileDamping = 0.0f;
     // Segments the fit may move (in the window, below the ground), their
     // depths below the ground, and the knots' depths.
     std::vector<int> m_Segments;
@@ -118,6 +159,8 @@ private:
     std::vector<float> m_BestX;
     float m_fStart = 0.0f;
     float m_fBest = 0.0f;
+    float m_fBestValue = 0.0f;
+    float m_fStartWorst = 0.0f;
     // Whether the best model is the one on screen (no trial beat it).
     bool m_bBestIsBase = true;
 };

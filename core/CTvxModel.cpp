@@ -643,16 +643,23 @@ void CTvxModel::ApplyDefaultLayers()
         SoilLayer& l = m_Layers[At(i)];
         l.upperR = kDefaultShaftUpper;
         l.lowerR = 0.0f;
-        l.upperQ = 3.5f;
-        l.lowerQ = 1.5f;
-        l.upperJ = 1.5f;
-        l.lowerJ = 0.1f;
+        l.upperQ = kDefaultShaftQuakeUpper;
+        l.lowerQ = kDefaultShaftQuakeLower;
+        l.upperJ = kDefaultDampingUpper;
+        l.lowerJ = kDefaultDampingLower;
         l.thickness = 2.0f;
     }
-    SetDefaultBounds('R', kDefaultToeUnitUpper * m_fArea, 0.0f);
-    SetDefaultBounds('Q', 5.0f, 1.5f);
-    SetDefaultBounds('J', 1.5f, 0.3f);
+    SetDefaultBounds('R', kDefaultToeUnitUpper * ToeBearingArea(m_fArea, m_fPerimeter), 0.0f);
+    SetDefaultBounds('Q', kDefaultToeQuakeUpper, kDefaultToeQuakeLower);
+    SetDefaultBounds('J', kDefaultDampingUpper, kDefaultDampingLower);
     ApplyLayerBounds();
+}
+
+float CTvxModel::ToeBearingArea(float area, float perimeter)
+{
+    constexpr float kPi = 3.14159265f;
+    const float enclosed = std::isfinite(perimeter) ? perimeter * perimeter / (4.0f * kPi) : 0.0f;
+    return std::max(area, enclosed);
 }
 
 void CTvxModel::FitLayersToLength(float L)

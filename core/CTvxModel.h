@@ -40,11 +40,24 @@ public:
     static constexpr int kMaxLayers = 50;
     static constexpr int kCurveCount = 8;
     // Default bounds: unit shaft resistance 0 to 300 kPa in every layer and
-    // unit toe resistance 0 to 20 MPa (times the area). Driven piles reach
-    // about 115 kPa on the shaft and 12 MPa at the toe in very dense sand and
-    // gravel, more in stiff clay and weak rock; the bounds hold them all.
+    // unit toe resistance 0 to 20 MPa (times the toe's bearing area). Driven
+    // piles reach about 115 kPa on the shaft and 12 MPa at the toe in very
+    // dense sand and gravel, more in stiff clay and weak rock; the bounds hold
+    // them all. Quakes of 0.5 to 6 mm on the shaft and up to 10 mm at the toe
+    // of a large displacement pile, damping of 0.1 to 1.5 s/m: the range of
+    // soils from rock and dense sand to soft clay.
     static constexpr float kDefaultShaftUpper = 300.0f;
     static constexpr float kDefaultToeUnitUpper = 20000.0f;
+    static constexpr float kDefaultShaftQuakeLower = 0.5f;
+    static constexpr float kDefaultShaftQuakeUpper = 6.0f;
+    static constexpr float kDefaultToeQuakeLower = 0.5f;
+    static constexpr float kDefaultToeQuakeUpper = 10.0f;
+    static constexpr float kDefaultDampingLower = 0.1f;
+    static constexpr float kDefaultDampingUpper = 1.5f;
+    // The area the toe bears on: the section's area, or the area the
+    // perimeter encloses where that is larger, as under an H section or an
+    // open pipe, whose soil plug the blow drives with it.
+    static float ToeBearingArea(float area, float perimeter);
 
     // Built at once from a 20 m test pile and sine test curves, so that every
     // operation has a model to work on.

@@ -105,6 +105,8 @@ int ShowMessageBox(const std::string& text, unsigned type)
         caption = english ? "Information" : "提示";
     else if ((type & MsgBox::MB_ICONWARNING) == MsgBox::MB_ICONWARNING)
         caption = english ? "Warn" : "警告";
+    else if ((type & MsgBox::MB_ICONMASK) == MsgBox::MB_ICONERROR)
+        caption = english ? "Error" : "错误";
     return ShowMessage(text, caption, type);
 }
 

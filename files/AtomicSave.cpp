@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "AtomicSave.h"
 
-#include "BinaryFile.h"
 #include "SafeSaveFile.h"
 
 #include <tinyxml2.h>
@@ -29,13 +28,7 @@ bool SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> b
         error = path.empty() ? ENOENT : LastError();
         return false;
     }
-    BinaryFile file;
-    if (!file.Open(save.GetTempPath(), BinaryFile::Mode::Truncate) || !file.WriteAt(0, bytes)) {
-        error = LastError();
-        return false;
-    }
-    file.Close();
-    if (!save.Commit()) {
+    if (!save.Write(bytes) || !save.Commit()) {
         error = LastError();
         return false;
     }

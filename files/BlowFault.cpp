@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "PileParamCheck.h"
 
+#include <array>
 #include <cmath>
 
 namespace blowfault {
@@ -47,6 +48,40 @@ std::string Sampling(float intervalUs, std::int64_t count)
           && intervalUs <= static_cast<float>(kMaxIntervalUs) + 1e-3f))
         return IntervalFault(PileParamCheck::Number(intervalUs));
     return CountFault(count);
+}
+
+std::string Gains(std::span<const ChannelGain> channels)
+{
+    for (const ChannelGain& g : channels) {
+        std::string fault = PileParamCheck::Check(PileParam::Sensitivity, g.sensitivity);
+        if (fault.empty())
+            fault = PileParamCheck::Check(PileParam::ReplayFactor, g.replay);
+        if (!fault.empty())
+            return (English() ? std::string("channel ") : std::string("通道 ")) + g.channel
+                   + (English() ? ": " : "：") + fault;
+    }
+    return {};
+}
+
+std::string FourPairGains(const std::array<float, 4>& accelSens, const std::array<float, 4>& accelReplay,
+                          const std::array<float, 4>& strainSens, const std::array<float, 4>& strainReplay)
+{
+    static constexpr std::array<const char*, 8> kNames{"A1", "A2", "A3", "A4", "e1", "e2", "e3", "e4"};
+    std::array<ChannelGain, 8> gains{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        gains[i] = {kNames[i], accelSens[i], accelReplay[i]};
+        gains[4 + i] = {kNames[4 + i], strainSens[i], strainReplay[i]};
+    }
+    return Gains(gains);
+}
+
+std::string TwoPairGains(const std::array<float, 2>& accelSens, const std::array<float, 2>& strainSens)
+{
+    const std::array<ChannelGain, 4> gains{{{"A1", accelSens[0], 1.0f},
+                                            {"A2", accelSens[1], 1.0f},
+                                            {"e1", strainSens[0], 1.0f},
+                                            {"e2", strainSens[1], 1.0f}}};
+    return Gains(gains);
 }
 
 std::string Samples(std::span<const float> samples, const char* block, const char* blockZh)

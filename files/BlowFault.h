@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,6 +25,20 @@ constexpr int kMaxSamples = 4096;
 // float as the formats that store milliseconds give it.
 std::string Sampling(std::int64_t intervalUs, std::int64_t count);
 std::string Sampling(float intervalUs, std::int64_t count);
+// The first channel whose sensitivity or replay factor no transducer has:
+// "channel A1: sensitivity nan (at most 1000000 in size)". A channel the
+// record does not use may give 0 for both.
+struct ChannelGain {
+    const char* channel; // "A1", "e2"
+    float sensitivity = 0.0f;
+    float replay = 1.0f;
+};
+std::string Gains(std::span<const ChannelGain> channels);
+// The same for a record of four pairs (A1 to A4, e1 to e4) and for one of
+// two pairs with unit replay factors (A1, A2, e1, e2).
+std::string FourPairGains(const std::array<float, 4>& accelSens, const std::array<float, 4>& accelReplay,
+                          const std::array<float, 4>& strainSens, const std::array<float, 4>& strainReplay);
+std::string TwoPairGains(const std::array<float, 2>& accelSens, const std::array<float, 2>& strainSens);
 // The first sample that is not a finite number; block names the curve
 // ("force", "velocity", "channel 3") in English, blockZh in Chinese.
 std::string Samples(std::span<const float> samples, const char* block, const char* blockZh);

@@ -4,10 +4,12 @@
 
 #include "AnsiField.h"
 #include "BinaryFile.h"
+#include "BlowFault.h"
 #include "CFitFile.h"
 #include "FileFault.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
+#include "PileParamCheck.h"
 #include "ProgramUtils.h"
 
 #include <algorithm>
@@ -306,17 +308,32 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
     if (!(m_Data.t2 > m_Data.t1))
         return refuse(filefault::Say("the second marker t2 is not after the first t1",
                                      "第二标记 t2 不在第一标记 t1 之后"));
-    // The CASE computation refuses these and would go on showing the record
-    // opened before with this one's texts.
-    if (m_Data.density < 0.0f || m_Data.waveSpeed < 0.0f || m_Data.area < 0.0f ||
-        m_Data.jc < 0.0f || m_Data.dt < 0.0f)
-        return refuse(filefault::Say("a negative density, wave speed, area, Jc or sample interval",
-                                     "密度、波速、面积、Jc 或采样间隔为负"));
-    const float waveSpeed = GetOverallWaveSpeed();
-    if (std::isfinite(waveSpeed) && waveSpeed > 0.0f)
-        return true;
-    return refuse(filefault::Say("the pile length and the markers give no wave speed",
-                                 "桩长与标记给不出波速"));
+    // A pile no pile can be gives capacities all the same: each value is
+    // named with the range a pile has. The record's c_L is the one its
+    // markers give, 2L / (t2 - t1).
+    std::string fault = blowfault::Sampling(m_Data.dt * 1000.0f, m_Data.count);
+    if (fault.empty())
+        fault = PileParamCheck::Check(PileParam::TestLength, m_Data.length);
+    if (fault.empty()) {
+        fault = PileParamCheck::Check(PileParam::OverallWaveSpeed, GetOverallWaveSpeed());
+        if (!fault.empty())
+            fault = filefault::Say("the markers t1 and t2 give an ", "标记 t1 与 t2 给出的") + fault;
+    }
+    if (fault.empty()) {
+        fault = PileParamCheck::Check(PileBlowParams{
+            .testLength = m_Data.length,
+            .area = m_Data.area,
+            .waveSpeed = m_Data.waveSpeed,
+            .overallWaveSpeed = GetOverallWaveSpeed(),
+            .density = m_Data.density,
+            .jc = m_Data.jc,
+            .count = m_Data.count,
+            .dt = m_Data.dt,
+        });
+    }
+    if (!fault.empty())
+        return refuse(fault);
+    return true;
 }
 
 bool CCasFile::ReadHeader(const std::string& path)

@@ -4,10 +4,12 @@
 
 #include "AppSettings.h"
 #include "BinaryFile.h"
+#include "BlowFault.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "FileFault.h"
 #include "MessageSink.h"
+#include "PileParamCheck.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -248,11 +250,24 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
     if (!(m_Case.t2 > m_Case.t1))
         return refuse(filefault::Say("the second marker t2 is not after the first t1",
                                      "第二标记 t2 不在第一标记 t1 之后"));
-    // The CASE computation refuses these; the record would load only half.
-    if (m_Wave.density < 0.0f || m_Wave.waveSpeed < 0.0f || m_Wave.area < 0.0f || m_Case.jc < 0.0f ||
-        m_Wave.dt < 0.0f)
-        return refuse(filefault::Say("a negative density, wave speed, area, Jc or sample interval",
-                                     "密度、波速、面积、Jc 或采样间隔为负"));
+    // A pile no pile can be gives a model and capacities all the same: each
+    // value is named with the range a pile has. The fit's pile has one wave
+    // speed, c_L = c.
+    std::string fault = blowfault::Sampling(m_Wave.dt * 1000.0f, m_Wave.count);
+    if (fault.empty()) {
+        fault = PileParamCheck::Check(PileBlowParams{
+            .testLength = m_Wave.pileLength,
+            .area = m_Wave.area,
+            .waveSpeed = m_Wave.waveSpeed,
+            .overallWaveSpeed = m_Wave.waveSpeed,
+            .density = m_Wave.density,
+            .jc = m_Case.jc,
+            .count = m_Wave.count,
+            .dt = m_Wave.dt,
+        });
+    }
+    if (!fault.empty())
+        return refuse(fault);
 
     // Every stored segment exists in the model the record builds, and that
     // model stays within its bounds.

@@ -9,6 +9,7 @@
 #include "CChannelSettings.h"
 #include "FileFault.h"
 #include "MathOperation.h"
+#include "PileParamCheck.h"
 #include "ProgramUtils.h"
 
 #include <algorithm>
@@ -392,7 +393,42 @@ bool CPdaTextConverter::ConvertPdaFile(PdaRecord& rec, std::string* fault) const
     if (!ImportPda(rec, fault))
         return false;
     ScalePdaRecord(rec);
-    return true;
+    const std::string pileFault = PileFault(rec);
+    if (pileFault.empty())
+        return true;
+    if (fault != nullptr)
+        *fault = pileFault;
+    return false;
+}
+
+std::string CPdaTextConverter::PileFault(const PdaRecord& rec)
+{
+    // The scaling takes LE and SP only within the ranges the format gives
+    // them and leaves the record's 0 otherwise: the file's own value is the
+    // one to tell.
+    const bool english = g_UiLanguage == 1;
+    if (rec.length == 0.0f) {
+        const std::string le = PileParamCheck::Number(rec.rawLength);
+        return english ? "LE " + le + " m (the pile below the gauges has more than 4 and less than 200 m)"
+                       : "LE " + le + " m（测点下桩长应大于 4 m 且小于 200 m）";
+    }
+    if (rec.density2 == 0.0f) {
+        const std::string sp = PileParamCheck::Number(rec.rawSpecificWeight);
+        return english ? "SP " + sp + " (a specific weight has more than 1 and less than 10 t/m³, 10 to 100 kN/m³, "
+                                      "or more than 1000 and less than 10000 kg/m³)"
+                       : "SP " + sp + "（重度应大于 1 且小于 10 t/m³、为 10 至 100 kN/m³，或大于 1000 且小于 10000 kg/m³）";
+    }
+    return PileParamCheck::Check(PileBlowParams{
+        .testLength = rec.length,
+        .area = rec.area / 1000.0f,
+        .waveSpeed = rec.waveSpeed / 1000.0f,
+        .overallWaveSpeed = rec.waveSpeed / 1000.0f,
+        .density = rec.density2,
+        // The format holds no Jc.
+        .jc = std::nullopt,
+        .count = PdaRecord::kSamples,
+        .dt = static_cast<float>(static_cast<double>(rec.sampleInterval) / 1000.0),
+    });
 }
 
 bool CPdaTextConverter::ImportPda(PdaRecord& rec, std::string* fault) const

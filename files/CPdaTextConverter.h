@@ -25,7 +25,7 @@ public:
     // Imports and scales the file at m_strPath. False when the name does
     // not end exactly in ".000" or ".001", or the import fails; fault, when
     // given, then holds what in the file cannot be a measured blow, if that
-    // was the reason.
+    // was the reason (PileFault among them).
     bool ConvertPdaFile(PdaRecord& rec, std::string* fault = nullptr) const;
     // Reads the file at m_strPath (read-only) into rec. False when it cannot
     // be opened, has no usable time parameter, or no block marker within its
@@ -39,6 +39,10 @@ public:
     // Turns the samples as read into strain values and accelerations and
     // settles the pile values. Always true.
     static bool ScalePdaRecord(PdaRecord& rec);
+    // Why the scaled record's pile cannot be shown as one (a length or
+    // specific weight the format does not take, an area, wave speed or
+    // density no pile has); empty when it can.
+    static std::string PileFault(const PdaRecord& rec);
 
     // The value after a key standing at the start of the line: from the
     // key's length on, leading blanks skipped, up to the next blank.

@@ -90,6 +90,19 @@ bool CQtvFile::Read(const std::string& path)
     return ReadImage(image);
 }
 
+std::optional<std::uint64_t> CQtvFile::RecordSize(std::span<const std::uint8_t> image)
+{
+    constexpr std::string_view kTime = "Time:";
+    const std::size_t date = FindDateOffset(image);
+    const std::size_t mark = date - kTime.size();
+    if (kTime.size() > image.size() || mark > image.size() - kTime.size()
+        || std::memcmp(image.data() + mark, kTime.data(), kTime.size()) != 0)
+        return std::nullopt;
+    // Every field after the date lies at a fixed distance from it.
+    constexpr std::size_t kWrittenDateOffset = 44;
+    return date + (kWrittenSize - kWrittenDateOffset);
+}
+
 bool CQtvFile::ReadImage(std::span<const std::uint8_t> image)
 {
     if (image.size() < kMinFileSize || image.size() > kMaxFileSize)

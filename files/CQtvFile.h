@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ public:
     bool Read(const std::string& path);
     // The same over a file image in memory.
     bool ReadImage(std::span<const std::uint8_t> image);
+    // The bytes the record in image takes, up to the end of its last
+    // channel: 16,640 with "Time:" where the writer puts it; nothing when
+    // the head has no "Time:" mark, by which every later field is found.
+    static std::optional<std::uint64_t> RecordSize(std::span<const std::uint8_t> image);
     // Replaces the file at path with the record's image and sets the count
     // to 1024. False when the file cannot be written; error then holds the
     // errno (the writer shows no message).

@@ -9,6 +9,7 @@
 #include "BlowFault.h"
 #include "CChannelSettings.h"
 #include "FileFault.h"
+#include "PileParamCheck.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -457,8 +458,24 @@ void CVmdFile::SetMagic(std::string_view magic)
 
 std::string CVmdFile::BlowFault() const
 {
-    std::string fault = blowfault::Sampling(std::int64_t{m_BlowHeader.sampleInterval}, m_TestInfo.sampleCount);
     static constexpr std::array<const char*, kChannels> kNames{"A1", "A2", "A3", "A4", "e1", "e2", "e3", "e4"};
+    const VmdBlowHeader& h = m_BlowHeader;
+    std::string fault = blowfault::Sampling(std::int64_t{h.sampleInterval}, m_TestInfo.sampleCount);
+    if (fault.empty()) {
+        fault = PileParamCheck::Check(PileBlowParams{
+            .testLength = h.testLength,
+            .area = h.area,
+            .waveSpeed = h.waveSpeed / 1000.0f,
+            .overallWaveSpeed = h.overallWaveSpeed / 1000.0f,
+            .density = h.density,
+            .jc = h.jc,
+            .count = m_TestInfo.sampleCount,
+            .dt = static_cast<float>(h.sampleInterval) / 1000.0f,
+        });
+    }
+    if (fault.empty()) {
+        fault = blowfault::FourPairGains(h.accelSensitivity, h.accelReplay, h.strainSensitivity, h.strainReplay);
+    }
     for (std::size_t ch = 0; ch < m_Channels.size() && fault.empty(); ++ch) {
         const std::string name = std::string("channel ") + kNames[ch];
         const std::string nameZh = std::string("通道 ") + kNames[ch] + " ";

@@ -77,7 +77,8 @@ bool FrameState::ReadCasFile(const std::string& path)
         return false;
     }
     const CasDataBlock& d = rec->GetCaseData();
-    std::string fault = blowfault::Sampling(d.dt * 1000.0f, d.count);
+    // The reader has refused the sampling and pile values no blow has.
+    std::string fault = blowfault::FourPairGains(d.accelSens, d.accelReplay, d.strainSens, d.strainReplay);
     if (fault.empty()) {
         const auto n = static_cast<std::size_t>(d.count);
         fault = blowfault::Samples(std::span(d.force).first(n), "force", "力");

@@ -3,23 +3,87 @@
 #include "FileErrorMessage.h"
 
 #include "AppSettings.h"
+#include "MathOperation.h"
 #include "MessageSink.h"
+#include "SafeSaveFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
-std::string FileErrorText(const std::string& path, int error)
+namespace {
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing past U+10FFFF).
+bool IsUtf8(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        std::size_t len = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+        if (len == 0 || len > s.size() - i)
+            return false;
+        char32_t cp = len == 1 ? b0 : b0 & (0x7Fu >> len);
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if ((b & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (b & 0x3Fu);
+        }
+        constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+// The path as the engineer reads it in a message: each part that is not
+// UTF-8 is a GBK name copied from a Chinese system.
+std::string Shown(const std::string& path)
+{
+    std::string shown;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view part = std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos
+                                                                                                       : slash - start);
+        shown += IsUtf8(part) ? std::string(part) : MathOperation::AnsiToWide(part);
+        if (slash == std::string::npos)
+            return shown;
+        shown += '/';
+        start = slash + 1;
+    }
+}
+
+} // namespace
+
+std::string FileErrorText(const std::string& bytes, int error)
 {
     const bool english = g_UiLanguage == 1;
+    const std::string path = Shown(bytes);
     switch (error) {
     case ENOENT:
         return english ? path + " was not found." : "未找到文件 " + path + "。";
     case ENOTDIR:
         return english ? "A part of the path of " + path + " is a file, not a folder."
                        : path + " 的路径中有一部分是文件，不是文件夹。";
-    case ENAMETOOLONG:
     case EISDIR:
+        return english ? path + " is a folder, not a file." : path + " 是文件夹，不是文件。";
+    case saverefusal::kNamedPipe:
+        return english ? path + " is a named pipe (FIFO), not a file; nothing was written to it."
+                       : path + " 是命名管道（FIFO），不是文件；没有向它写入。";
+    case saverefusal::kDevice:
+        return english ? path + " is a device, not a file; it was left as it was."
+                       : path + " 是设备，不是文件；未作任何改动。";
+    case saverefusal::kSocket:
+        return english ? path + " is a socket, not a file; it was left as it was."
+                       : path + " 是套接字，不是文件；未作任何改动。";
+    case saverefusal::kBrokenLink:
+        return english ? path + " is a link to a file that does not exist; nothing was written."
+                       : path + " 是指向不存在的文件的链接；没有写入。";
+    case ELOOP:
+        return english ? path + " is a link that leads back to itself." : path + " 是循环的链接。";
+    case ENAMETOOLONG:
         return english ? path + " contains an incorrect path." : path + " 的路径不正确。";
     case EACCES:
     case EPERM:
@@ -39,8 +103,9 @@ std::string FileErrorText(const std::string& path, int error)
         return english ? "A hardware I/O error was reported while accessing " + path + "."
                        : "访问 " + path + " 时发生硬件输入输出错误。";
     default:
-        return english ? "An unexpected error occurred while accessing " + path + "."
-                       : "访问 " + path + " 时发生意外错误。";
+        // The system's own words: an engineer can search for them.
+        return english ? "An unexpected error occurred while accessing " + path + " (" + std::strerror(error) + ")."
+                       : "访问 " + path + " 时发生意外错误（" + std::strerror(error) + "）。";
     }
 }
 
@@ -51,8 +116,8 @@ std::string WriteErrorText(const std::string& path, int error)
         const std::string folder = parent.empty() ? std::string(".") : parent.string();
         std::error_code ec;
         if (!std::filesystem::is_directory(folder, ec))
-            return g_UiLanguage == 1 ? "Cannot write " + path + ": the folder " + folder + " does not exist."
-                                     : "无法写入 " + path + "：文件夹 " + folder + " 不存在。";
+            return g_UiLanguage == 1 ? "Cannot write " + Shown(path) + ": the folder " + Shown(folder) + " does not exist."
+                                     : "无法写入 " + Shown(path) + "：文件夹 " + Shown(folder) + " 不存在。";
     }
     return FileErrorText(path, error);
 }

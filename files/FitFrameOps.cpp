@@ -9,6 +9,7 @@
 #include "BlowFault.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "CForwardSimulation.h"
 #include "CChannelSettings.h"
 #include "CFitFile.h"
 #include "CTvxModel.h"
@@ -35,7 +36,8 @@ bool FrameState::ReadFitFile(const std::string& path)
         return false;
     const FitCaseBlock& cb = rec->GetCase();
     const FitWaveBlock& w = rec->GetWave();
-    std::string fault = blowfault::Sampling(w.dt * 1000.0f, w.count);
+    // The reader has refused the sampling and pile values no blow has.
+    std::string fault = blowfault::FourPairGains(w.accelSens, w.accelReplay, w.strainSens, w.strainReplay);
     if (fault.empty()) {
         const auto n = static_cast<std::size_t>(w.count);
         fault = blowfault::Samples(std::span(w.force).first(n), "force", "力");
@@ -76,12 +78,14 @@ bool FrameState::ReadFitFile(const std::string& path)
     calc.SetTimes(cb.t0, cb.t1, cb.t2);
 
     // The model, built from the CASE waves as the analysis command builds
-    // it. The stored pile damping is not the model's to take.
+    // it, with the pile damping the stored fit settled on (the automatic fit
+    // moves it): a value no pile has gives the default.
     CTvxModel& model = *m_pTvxModel;
     model.SetPileParams(w.density, w.waveSpeed, calc.GetWaveSpeed(), w.pileLength, w.area, 1.0f,
                         w.count, w.dt);
     model.SetMeasuredRecords(calc.GetForceSeries(), calc.GetZVSeries());
     model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
+    model.SetPileDamping(w.pileDamping >= 0.0f && w.pileDamping <= 1.0f ? w.pileDamping : kDefaultPileDamping);
 
     // Results kept from another analysis do not belong to this one.
     m_pFitResults->ResetResults();

@@ -14,7 +14,6 @@
 #include "MessageSink.h"
 #include "PdaRecord.h"
 #include "W01Record.h"
-#include "X01Record.h"
 #include "DataFileType.h"
 
 #include <algorithm>
@@ -234,9 +233,22 @@ std::string DiagnoseRefusedFile(const std::string& path, int type)
             return filefault::CutShort(size, CQtvFile::kMinFileSize);
         if (size > CQtvFile::kMaxFileSize)
             return filefault::TooLarge(size, CQtvFile::kMaxFileSize);
-        // Of a record's size, yet refused: not cut short, damaged.
         CQtvFile file;
-        return file.Read(path) ? std::string() : filefault::Damaged();
+        if (file.Read(path))
+            return {};
+        // Ends before its last channel: told as cut short, with the bytes
+        // that the place of its "Time:" makes the record need.
+        BinaryFile bytes;
+        std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
+        if (!bytes.Open(path, BinaryFile::Mode::Read, CQtvFile::kMaxFileSize) || !bytes.ReadAt(0, image))
+            return filefault::Damaged();
+        const std::optional<std::uint64_t> needed = CQtvFile::RecordSize(image);
+        if (!needed)
+            return filefault::Say("its head has lost the \"Time:\" mark by which its values and samples are found",
+                                  "文件头缺少用于定位数值与采样的“Time:”标记");
+        if (size < *needed)
+            return filefault::CutShort(size, *needed);
+        return filefault::Damaged();
     }
     case DataFileType::Numbered: {
         CPdaTextConverter converter;
@@ -246,11 +258,8 @@ std::string DiagnoseRefusedFile(const std::string& path, int type)
         converter.ConvertPdaFile(*rec, &fault);
         return fault;
     }
-    case DataFileType::X01: {
-        CX01File file;
-        auto rec = std::make_unique<X01Record>();
-        return file.ReadHeader(path, *rec) ? std::string() : file.GetFault();
-    }
+    case DataFileType::X01:
+        return X01RefusalReason();
     case DataFileType::W01: {
         CW01File file;
         file.m_strPath = path;
@@ -268,6 +277,12 @@ std::string DiagnoseRefusedFile(const std::string& path, int type)
     default:
         return {};
     }
+}
+
+std::string X01RefusalReason()
+{
+    return Choose("X01 records are written by Save As only; the program does not open them",
+                  "X01 记录只由“另存为”写出，本程序不打开此类文件");
 }
 
 std::string ReaderRefusalText(int type)

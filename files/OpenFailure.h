@@ -49,6 +49,9 @@ OpenFailure::Reason ClassifyRefusedFile(const std::string& path, int type);
 // say; empty when the reader takes the file (the refusal then came from a
 // check beyond the format's own, or from the folder list).
 std::string DiagnoseRefusedFile(const std::string& path, int type);
+// Why every X01 file is refused, sound or damaged: the program writes X01
+// records and never opens one.
+std::string X01RefusalReason();
 // The message a type's reader has always shown for a file it refuses, in
 // the interface language; empty for a reader that has none.
 std::string ReaderRefusalText(int type);

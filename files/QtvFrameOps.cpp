@@ -14,6 +14,7 @@
 #include "FileErrorMessage.h"
 #include "FrameObserver.h"
 #include "MessageSink.h"
+#include "PileParamCheck.h"
 #include "ProgramUtils.h"
 #include "TwoPairRecords.h"
 
@@ -65,6 +66,20 @@ bool FrameState::ReadQtvFile(const std::string& path)
         return false;
     }
     std::string fault = blowfault::Sampling(rec.m_fDt * 1000.0f, CQtvFile::kSamples);
+    if (fault.empty()) {
+        fault = PileParamCheck::Check(PileBlowParams{
+            .testLength = rec.m_fTestLength,
+            .area = rec.m_fArea,
+            .waveSpeed = rec.m_fWaveSpeed,
+            .overallWaveSpeed = rec.m_fOverallWaveSpeed,
+            .density = rec.m_fDensity2,
+            .jc = rec.m_fJc,
+            .count = CQtvFile::kSamples,
+            .dt = rec.m_fDt,
+        });
+    }
+    if (fault.empty())
+        fault = blowfault::TwoPairGains(rec.m_fAccelSensitivity, rec.m_fStrainSensitivity);
     static constexpr std::array<const char*, 4> kNames{"channel A1", "channel A2", "channel e1", "channel e2"};
     static constexpr std::array<const char*, 4> kNamesZh{"通道 A1 ", "通道 A2 ", "通道 e1 ", "通道 e2 "};
     for (std::size_t c = 0; c < rec.m_Channels.size() && fault.empty(); ++c)

@@ -12,6 +12,7 @@
 #include "FileErrorMessage.h"
 #include "FrameObserver.h"
 #include "MathOperation.h"
+#include "PileParamCheck.h"
 #include "ProgramUtils.h"
 #include "TwoPairRecords.h"
 
@@ -39,10 +40,31 @@ bool InitBlowRecord(CBlowRecord& blow, const W01Blow& b)
 }
 
 // Why the blow cannot be a measured one; empty when it can.
-std::string W01BlowFault(const W01Blow& b)
+std::string W01BlowFault(const W01Record& rec)
 {
+    const W01Blow& b = rec.blow;
     const int stated = std::max({b.nAccelCount[0], b.nAccelCount[1], b.nStrainCount[0], b.nStrainCount[1]});
     std::string fault = blowfault::Sampling(b.fInterval * 1000000.0f, std::min(stated, kSamples));
+    if (fault.empty()) {
+        fault = PileParamCheck::Check(PileBlowParams{
+            .testLength = b.fTestLength,
+            .area = b.fArea,
+            .waveSpeed = b.fWaveSpeed,
+            .overallWaveSpeed = b.fWaveSpeedL,
+            .density = b.fDensity,
+            .jc = b.fJc,
+            .count = std::min(stated, kSamples),
+            .dt = b.fInterval * 1000.0f,
+        });
+    }
+    if (fault.empty())
+        fault = blowfault::TwoPairGains(b.fAccelSens, b.fStrainSens);
+    // The strain gauges' counts are read through the parameter table's c_L.
+    if (fault.empty()) {
+        fault = PileParamCheck::Check(PileParam::OverallWaveSpeed, rec.info.fTableV);
+        if (!fault.empty())
+            fault = (g_UiLanguage == 1 ? "parameter table: " : "参数表：") + fault;
+    }
     static constexpr std::array<const char*, 4> kNames{"channel A1", "channel A2", "channel e1", "channel e2"};
     static constexpr std::array<const char*, 4> kNamesZh{"通道 A1 ", "通道 A2 ", "通道 e1 ", "通道 e2 "};
     const auto n = static_cast<std::size_t>(std::clamp(stated, 0, kSamples));
@@ -98,7 +120,7 @@ bool FrameState::ReadW01File(std::string path)
     if (!file.Read(*rec, 1))
         return false;
     const W01Blow& b = rec->blow;
-    if (const std::string fault = W01BlowFault(b); !fault.empty())
+    if (const std::string fault = W01BlowFault(*rec); !fault.empty())
         return RefuseDamagedRecord(rec->info.nBlowCount > 1 ? blowfault::OfBlow(1, fault) : fault);
 
     m_bFileLoaded = true;
@@ -148,7 +170,7 @@ bool FrameState::LoadW01Blow(int mode, int /*flag*/, int blowNumber)
     }
     W01Blow& b = rec->blow;
     // A damaged blow is said and marked; the blow shown stays.
-    if (const std::string fault = W01BlowFault(b); !fault.empty()) {
+    if (const std::string fault = W01BlowFault(*rec); !fault.empty()) {
         SetHammerMarkedInvalid(n, true);
         ShowInfoBox(blowfault::MarkedInvalid(m_strFilePath, n, n, fault));
         m_pObserver->redrawNeeded();

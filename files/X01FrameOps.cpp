@@ -8,6 +8,7 @@
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "DataFileType.h"
+#include "OpenFailure.h"
 #include "FrameObserver.h"
 #include "MathOperation.h"
 #include "NumericGuards.h"
@@ -25,7 +26,9 @@
 bool FrameState::ReadX01File(const std::string& /*path*/)
 {
     ShowInfoBox(ReaderRefusalText(DataFileType::X01));
-    return false;
+    // Sound or damaged, an X01 file is refused: the reader's word alone
+    // reads as if another X01 file would open.
+    return RefuseDamagedRecord(X01RefusalReason());
 }
 
 bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)

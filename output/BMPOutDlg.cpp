@@ -7,6 +7,8 @@
 #include "CPrintView.h"
 #include "CWordOffice.h"
 #include "DeviceContext.h"
+#include "FileErrorMessage.h"
+#include "LocalPath.h"
 #include "MessageSink.h"
 #include "PrintPageFrame.h"
 #include "ProgramUtils.h"
@@ -18,6 +20,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+
+#include <cerrno>
+#include <string>
 
 namespace {
 
@@ -31,11 +36,11 @@ QString Text(const char* english, const char* chinese)
     return QString::fromUtf8(English() ? english : chinese);
 }
 
-// A picture file that could not be written is an error, said as one.
-void ShowWriteFailure(const char* english, const char* chinese)
+// A picture file that could not be written is said with the file and the
+// reason (errno of the failed step).
+void ShowWriteFailure(const std::string& path)
 {
-    ShowMessage(Text(english, chinese).toStdString(), English() ? "ERROR" : "错误",
-                MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+    ShowMessage(WriteErrorText(path, errno), English() ? "ERROR" : "错误", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
 }
 
 QString ShowQuestion()
@@ -134,8 +139,11 @@ void BMPOutDlg::OnBmp()
     if (path.isEmpty())
         return;
     const PicturePainter paint = [this](QPainter& p, int w, int h) { PaintPicture(p, w, h); };
-    if (!ExportPictureBmp(path.toStdString(), paint, m_nWidth, m_nHeight))
-        ShowWriteFailure("Open bmp File Failed", "打开Bmp文件失败！");
+    const std::string bytes = localpath::ToBytes(path);
+    if (!ExportPictureBmp(bytes, paint, m_nWidth, m_nHeight)) {
+        ShowWriteFailure(bytes);
+        return;
+    }
     AfterFileOutput();
     AskToShow(path);
 }
@@ -147,9 +155,9 @@ void BMPOutDlg::OnEmf()
     const QString path = m_AskPath(Text("High Strain Graphics", "高应变图形"), QStringLiteral("emf"));
     if (path.isEmpty())
         return;
-    std::string emfPath = path.toStdString();
+    std::string emfPath = localpath::ToBytes(path);
     EnsureEmfExtension(emfPath);
-    const QString written = QString::fromStdString(emfPath);
+    const QString written = localpath::FromBytes(emfPath);
     if (QFileInfo::exists(written)) {
         const QString question = Text("%1 already exists.\nDo you want to replace it?", "%1 已存在。\n要替换它吗?")
                                      .arg(QFileInfo(written).fileName());
@@ -158,7 +166,7 @@ void BMPOutDlg::OnEmf()
     }
     const PicturePainter paint = [this](QPainter& p, int w, int h) { PaintPicture(p, w, h); };
     if (!ExportPictureEmf(emfPath, paint, m_nWidth, m_nHeight)) {
-        ShowWriteFailure("Open emf File Failed", "打开Emf文件失败！");
+        ShowWriteFailure(emfPath);
         return;
     }
     AfterFileOutput();

@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CBmpWriter.h"
 
-#include <QSaveFile>
+#include "AtomicSave.h"
+
 #include <QString>
 
+#include <cerrno>
 #include <cstdint>
+#include <span>
 
 namespace {
 
@@ -62,10 +65,11 @@ bool CBmpWriter::SaveBitmapBmp24(const std::string& path, const QImage& image)
     const QByteArray bytes = EncodeBmp24(image);
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    int error = 0;
+    if (SaveFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                           static_cast<std::size_t>(bytes.size())),
+                           error))
+        return true;
+    errno = error;
+    return false;
 }

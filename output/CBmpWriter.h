@@ -18,7 +18,8 @@ public:
     static int RowSize(int width) { return (24 * width + 31) / 32 * 4; }
     // The whole file for the image; empty for a null image.
     static QByteArray EncodeBmp24(const QImage& image);
-    // Writes the file. False when it cannot be created or written; the
-    // caller tells the user.
+    // Writes the file as every file is saved (the old one stays until the
+    // new one is complete). False, with errno telling why, when it cannot be
+    // created or written; the caller tells the user.
     static bool SaveBitmapBmp24(const std::string& path, const QImage& image);
 };

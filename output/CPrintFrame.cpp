@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGraphicsView>
+#include <QKeySequence>
 #include <QPrintPreviewWidget>
 #include <QScrollBar>
 #include <QToolBar>
@@ -77,7 +78,9 @@ void CPrintFrame::BuildPreviewToolBar()
     add("twoPage", UiText("&Two Page", "两页(&T)"), [this] { ToggleTwoPages(); });
     add("zoomIn", UiText("Zoom &In", "放大(&I)"), [this] { m_pPreview->zoomIn(); });
     add("zoomOut", UiText("Zoom &Out", "缩小(&O)"), [this] { m_pPreview->zoomOut(); });
-    add("close", UiText("&Close", "关闭(&C)"), [this] { m_pView->EndPrintPreview(); });
+    // Escape closes the preview as every other window of the program closes.
+    add("close", UiText("&Close", "关闭(&C)"), [this] { m_pView->EndPrintPreview(); })
+        ->setShortcut(QKeySequence(Qt::Key_Escape));
 
     connect(m_pPreview, &QPrintPreviewWidget::previewChanged, this, &CPrintFrame::UpdatePageButtons);
     // Scrolling through the pages changes the current page as well.

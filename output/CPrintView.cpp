@@ -123,8 +123,11 @@ bool CPrintView::StartPrint()
         m_pOwner->EndPrinting(info);
         pdf.Commit(false);
         const bool english = g_UiLanguage == 1;
-        ShowMessage(english ? "Failed to start print job." : "无法开始打印作业。", english ? "Print" : "打印",
-                    MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+        // Into a file, the file and the reason; a printer of the system
+        // tells nothing more than that it refused.
+        ShowMessage(pdf.IsActive() ? pdf.ErrorText()
+                                   : std::string(english ? "Failed to start print job." : "无法开始打印作业。"),
+                    english ? "Print" : "打印", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
         m_pFrame->DestroyWindow();
         return false;
     }

@@ -3,6 +3,7 @@
 #include "EmfPaintDevice.h"
 
 #include "CBmpWriter.h"
+#include "SafeSaveFile.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -10,15 +11,16 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextItem>
 #include <QTransform>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -504,14 +506,16 @@ EmfReference EmfReference::FromScreen()
     return reference;
 }
 
-EmfPaintDevice::EmfPaintDevice(std::unique_ptr<QSaveFile> file, int width, int height,
-                               const EmfReference& reference)
+EmfPaintDevice::EmfPaintDevice(const std::string& path, int width, int height, const EmfReference& reference)
     : m_pEngine(std::make_unique<EmfPaintEngine>())
-    , m_pFile(std::move(file))
+    , m_pFile(path.empty() ? nullptr : std::make_unique<SafeSaveFile>(path))
     , m_nWidth(std::max(1, width))
     , m_nHeight(std::max(1, height))
     , m_Reference(reference)
 {
+    // Begun at once, so that a path that cannot be written is told before
+    // anything is drawn.
+    m_bOpen = m_pFile && m_pFile->Begin();
 }
 
 EmfPaintDevice::~EmfPaintDevice() = default;
@@ -610,9 +614,19 @@ bool EmfPaintDevice::Close()
 {
     if (!m_pFile)
         return false;
+    if (!m_bOpen) {
+        m_pFile.reset();
+        return false;
+    }
     const QByteArray bytes = Bytes();
-    const bool written = m_pFile->write(bytes) == bytes.size() && m_pFile->commit();
+    const bool written =
+        m_pFile->Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())))
+        && m_pFile->Commit();
+    // Keeps the failure's errno past the temporary's removal.
+    const int error = errno;
     m_pFile.reset();
+    m_bOpen = false;
+    errno = error;
     return written;
 }
 
@@ -634,8 +648,16 @@ std::unique_ptr<EmfPaintDevice> CreateEmfDC(const std::string& path, int width, 
 {
     std::string emfPath = path;
     EnsureEmfExtension(emfPath);
-    auto file = std::make_unique<QSaveFile>(QString::fromStdString(emfPath));
-    if (!file->open(QIODevice::WriteOnly))
+    if (emfPath.empty()) {
+        errno = ENOENT;
         return nullptr;
-    return std::make_unique<EmfPaintDevice>(std::move(file), width, height, reference);
+    }
+    auto device = std::make_unique<EmfPaintDevice>(emfPath, width, height, reference);
+    if (!device->IsOpen()) {
+        const int error = errno;
+        device.reset();
+        errno = error;
+        return nullptr;
+    }
+    return device;
 }

@@ -4,13 +4,13 @@
 
 #include <QByteArray>
 #include <QPaintDevice>
-#include <QSaveFile>
 #include <QString>
 
 #include <memory>
 #include <string>
 
 class EmfPaintEngine;
+class SafeSaveFile;
 
 
 // The screen an enhanced metafile is measured against: its size in pixels
@@ -31,9 +31,9 @@ struct EmfReference {
 // rectangle. Close() writes the file.
 class EmfPaintDevice : public QPaintDevice {
 public:
-    // width x height pixels of the reference screen; a null file keeps the
-    // records in memory only (Bytes()).
-    EmfPaintDevice(std::unique_ptr<QSaveFile> file, int width, int height,
+    // width x height pixels of the reference screen, saved to path; an
+    // empty path keeps the records in memory only (Bytes()).
+    EmfPaintDevice(const std::string& path, int width, int height,
                    const EmfReference& reference = EmfReference::FromScreen());
     ~EmfPaintDevice() override;
     EmfPaintDevice(const EmfPaintDevice&) = delete;
@@ -41,8 +41,11 @@ public:
 
     QPaintEngine* paintEngine() const override;
 
-    // Ends the record list and stores the file. False when the file could
-    // not be written (nothing is left at its path then).
+    // Whether the file could be begun; when not, errno tells why.
+    bool IsOpen() const { return m_bOpen; }
+
+    // Ends the record list and stores the file. False, with errno telling
+    // why, when the file could not be written (what was at its path stays).
     bool Close();
     // The complete metafile as Close() writes it.
     QByteArray Bytes() const;
@@ -52,7 +55,8 @@ protected:
 
 private:
     std::unique_ptr<EmfPaintEngine> m_pEngine;
-    std::unique_ptr<QSaveFile> m_pFile;
+    std::unique_ptr<SafeSaveFile> m_pFile;
+    bool m_bOpen = false;
     int m_nWidth;
     int m_nHeight;
     EmfReference m_Reference;
@@ -69,7 +73,8 @@ void EnsureEmfExtension(std::string& path);
 QString MetafileFaceName(const QString& family);
 
 // A metafile of width x height screen pixels at path (its extension made
-// ".emf" first); an existing file there is replaced when it is closed. Null
-// when the file cannot be created.
+// ".emf" first); an existing file there is replaced when it is closed. Null,
+// with errno telling why, when the file cannot be created (a named pipe or a
+// device at the path is never written).
 std::unique_ptr<EmfPaintDevice> CreateEmfDC(const std::string& path, int width, int height,
                                             const EmfReference& reference = EmfReference::FromScreen());

@@ -4,8 +4,8 @@
 
 #include "BinaryFile.h"
 #include "FileErrorMessage.h"
+#include "LocalPath.h"
 
-#include <QFile>
 #include <QPrinter>
 
 #include <cerrno>
@@ -78,7 +78,7 @@ bool IsCompletePdf(const std::string& path)
 
 PdfFileSave::PdfFileSave(QPrinter& printer)
     : m_printer(printer),
-      m_strTarget(printer.outputFormat() == QPrinter::PdfFormat ? QFile::encodeName(printer.outputFileName()).toStdString()
+      m_strTarget(printer.outputFormat() == QPrinter::PdfFormat ? localpath::ToBytes(printer.outputFileName())
                                                                 : std::string()),
       m_save(m_strTarget),
       m_bActive(!m_strTarget.empty())
@@ -90,7 +90,7 @@ PdfFileSave::~PdfFileSave()
     // A job that never committed leaves the printer where the caller
     // pointed it, and no temporary.
     if (m_bBegun)
-        m_printer.setOutputFileName(QFile::decodeName(m_strTarget.c_str()));
+        m_printer.setOutputFileName(localpath::FromBytes(m_strTarget));
 }
 
 bool PdfFileSave::Begin()
@@ -103,7 +103,10 @@ bool PdfFileSave::Begin()
         return false;
     }
     m_bBegun = true;
-    m_printer.setOutputFileName(QFile::decodeName(m_save.GetTempPath().c_str()));
+    // The printer opens its file by a name in text, which would not keep
+    // the bytes of a folder named in GBK: it gets the temporary's ASCII
+    // alias.
+    m_printer.setOutputFileName(QString::fromStdString(m_save.GetTempAlias()));
     return true;
 }
 

@@ -19,7 +19,8 @@ class QPrinter;
 // table stands where its trailer says and the file ends after the trailer.
 class PdfFileSave {
 public:
-    // The printer's output file is the target.
+    // The printer's output file is the target, its bytes carried as
+    // localpath::FromBytes carries them.
     explicit PdfFileSave(QPrinter& printer);
     ~PdfFileSave();
     PdfFileSave(const PdfFileSave&) = delete;

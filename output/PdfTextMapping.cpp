@@ -5,7 +5,6 @@
 #include <QChar>
 #include <QFile>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <utility>
@@ -151,10 +150,8 @@ bool MendPdfTextMappingFile(const QString& path)
     in.close();
     if (MendPdfTextMapping(pdf) == 0)
         return true;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size())
-        return false;
-    return out.commit();
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(pdf) == pdf.size() && out.flush();
 }
 
 void MendPrintedPdf(const QPrinter& printer)

@@ -24,10 +24,13 @@ char32_t IdeographOfRadical(char32_t c);
 // codes replaced.
 int MendPdfTextMapping(QByteArray& pdf);
 
-// The same on a PDF file, rewritten only when something changed. False when
-// the file cannot be read or written.
+// The same on a PDF file, rewritten in place and only when something
+// changed: the file is the temporary a PdfFileSave checks whole before it
+// replaces its target, so a write cut short never reaches the target.
+// False when the file cannot be read or written.
 bool MendPdfTextMappingFile(const QString& path);
 
 // After a print run into a PDF file (the printer's output format is PDF and
-// it names a file): mends that file. Does nothing for any other printer.
+// it names a file), before the PdfFileSave commits: mends that file. Does
+// nothing for any other printer.
 void MendPrintedPdf(const QPrinter& printer);

@@ -165,6 +165,19 @@ QFont CreateFontPt(const QString& face, float height, bool bold)
     return font;
 }
 
+void ResizeWithinScreen(QWidget* dialog, QSize wanted)
+{
+    const QWidget* near = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : dialog;
+    const QScreen* screen = near->screen() != nullptr ? near->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        dialog->resize(wanted);
+        return;
+    }
+    // A title bar and the borders of the common window managers.
+    const QSize decoration(16, 40);
+    dialog->resize(wanted.boundedTo(screen->availableGeometry().size() - decoration));
+}
+
 void PlaceWindowOverForeground(QWidget* window, int width, int height)
 {
     if (window == nullptr)

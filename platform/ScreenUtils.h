@@ -42,6 +42,11 @@ QFont CreateFontPt(const QString& face, float height, bool bold);
 // most the desktop's less 30 pixels).
 void PlaceWindowOverForeground(QWidget* window, int width, int height);
 
+// Sizes a dialog to wanted, or smaller where the working area of its
+// screen (or its parent's) is smaller, leaving room for the window
+// manager's title bar and borders: its buttons stay on a 1024 x 640 screen.
+void ResizeWithinScreen(QWidget* dialog, QSize wanted);
+
 // The text between the first "(" (or "（") and the first ")" (or "）");
 // empty when either is missing.
 QString GetTextInParentheses(const QString& label);

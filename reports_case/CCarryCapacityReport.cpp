@@ -10,12 +10,14 @@
 #include "CaseReportCharts.h"
 #include "CaseResultTables.h"
 #include "DeviceContext.h"
+#include "FileErrorMessage.h"
 
 #include <QPainter>
 
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -182,6 +184,7 @@ bool DrawPicture(const CapacityReportPicture& picture, const EmfReference& refer
     const double mmPerPixelY = static_cast<double>(reference.vertSizeMm) / std::max(1, reference.vertRes);
     const int w = static_cast<int>(picture.widthMm / mmPerPixelX);
     const int h = static_cast<int>(picture.heightMm / mmPerPixelY);
+    errno = 0;
     std::unique_ptr<EmfPaintDevice> emf = CreateEmfDC(picture.path, w, h, reference);
     if (!emf)
         return false;
@@ -323,7 +326,7 @@ bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const Capa
                 DrawFourWaveformChart(dc, data, rect, format <= 2 ? 1 : 0);
         });
         if (!drawn) {
-            error = cannotDraw;
+            error = std::string(cannotDraw) + " " + WriteErrorText(chart.path, errno != 0 ? errno : EIO);
             return false;
         }
         bool written = false;
@@ -358,7 +361,8 @@ bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const Capa
             DrawOriginCurves(dc, data, rect);
         });
         if (!drawn) {
-            error = Tr("the picture of the measured channels could not be made.", "无法生成实测曲线图片。");
+            error = std::string(Tr("the picture of the measured channels could not be made.", "无法生成实测曲线图片。"))
+                    + " " + WriteErrorText(origin.path, errno != 0 ? errno : EIO);
             return false;
         }
         GoToEnd();

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CaseReportPrinter.h"
 
+#include "LocalPath.h"
 #include "AppSettings.h"
 #include "CCaseReportModel.h"
 #include "CCaseResPSDlg.h"
@@ -13,7 +14,6 @@
 #include "PrintDialogStep.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -114,7 +114,7 @@ void InstallCaseReportPrinting(CCaseResPSDlg& dialog)
 bool PrintCaseReportPdf(CCaseReportModel& model, CReportBuilder* builder, const std::string& path, int& pages)
 {
     pages = model.CountPages();
-    const QString file = QFile::decodeName(path.c_str());
+    const QString file = localpath::FromBytes(path);
     CaseReportPrintRun run(model, builder);
     auto* frame = new CPrintFrame(&run, nullptr, nullptr, ReportTitle());
     frame->GetView()->SetDialogStep(std::make_unique<PdfFileStep>(file));

@@ -6,6 +6,8 @@
 #include "BusyJobs.h"
 #include "CCarryCapacityReport.h"
 #include "CCaseReportModel.h"
+#include "FileErrorMessage.h"
+#include "LocalPath.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 
@@ -16,7 +18,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -98,8 +99,7 @@ CaseWordOutputResult WriteCaseReportDocx(const CaseWordOutputJob& job, const Emf
     // The document is written to a file beside the target and renamed over
     // it only when complete.
     if (!report.m_wdDoc->Save(job.path, error)) {
-        result.error = std::string(Tr("The document could not be saved as ", "无法保存文档 ")) + job.path + ": "
-                       + std::strerror(error != 0 ? error : EIO);
+        result.error = WriteErrorText(job.path, error != 0 ? error : EIO);
         return result;
     }
     result.ok = true;
@@ -123,7 +123,7 @@ std::string ChooseDocumentPath(CCaseReportModel& model, QWidget* parent)
                                                         start, QStringLiteral("Word (*.docx)"));
     if (chosen.isEmpty())
         return {};
-    return QFileInfo(chosen).suffix().isEmpty() ? (chosen + ".docx").toStdString() : chosen.toStdString();
+    return localpath::ToBytes(QFileInfo(chosen).suffix().isEmpty() ? chosen + ".docx" : chosen);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "CBmpWriter.h"
 #include "CRecordReport.h"
 #include "CTvxModel.h"
+#include "FileErrorMessage.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -28,12 +30,16 @@ public:
     {
         if (!Make(paint, width, height)) {
             m_file.reset();
-            ShowMessage(g_UiLanguage == 1 ? "Open bmp File Failed" : "打开Bmp文件失败！", "ERROR",
-                        MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+            // A disk that takes no more is told once, for the report.
+            if (m_nWriteError == 0)
+                ShowMessage(g_UiLanguage == 1 ? "Open bmp File Failed" : "打开Bmp文件失败！", "ERROR",
+                            MsgBox::MB_OK | MsgBox::MB_ICONERROR);
         }
     }
     // Empty when the picture could not be made.
     std::string Path() const { return m_file ? m_file->fileName().toStdString() : std::string(); }
+    // The errno of a picture drawn but not written, else 0.
+    int WriteError() const { return m_nWriteError; }
 
 private:
     bool Make(const RecordReportPainter& paint, int width, int height)
@@ -52,10 +58,14 @@ private:
         if (!drawn || !m_file->open())
             return false;
         m_file->close();
-        return CBmpWriter::SaveBitmapBmp24(Path(), image);
+        if (CBmpWriter::SaveBitmapBmp24(Path(), image))
+            return true;
+        m_nWriteError = errno != 0 ? errno : EIO;
+        return false;
     }
 
     std::unique_ptr<QTemporaryFile> m_file;
+    int m_nWriteError = 0;
 };
 
 } // namespace
@@ -77,16 +87,26 @@ RecordReportResult WriteRecordReport(FrameState& state, const RecordReportPictur
     const bool show = outputPath.empty();
     if (show)
         report.ShowApplication();
+    // A picture the disk took no room for leaves the report incomplete: it
+    // is not saved over the engineer's old one.
+    int writeError = 0;
     if (match) {
         CTvxModel& model = state.GetTvxModel();
         model.Run();
         const TempPicture result(pictures.result, 910, 550);
+        writeError = result.WriteError();
         report.WriteTarvexTables(&model, &state.GetTestInfo(), result.Path());
     } else {
         const TempPicture waves(pictures.waves, 420, 550);
         const TempPicture capacity(pictures.capacity, 420, 270);
+        writeError = waves.WriteError() != 0 ? waves.WriteError() : capacity.WriteError();
         report.WriteBlowSummary(&state.GetTestInfo(), &state.GetTestParams(), &state.GetBlowRecord(),
                                 &state.GetCaseCalc(), waves.Path(), capacity.Path());
+    }
+    if (writeError != 0 && !show) {
+        ShowWriteErrorMessage(outputPath, writeError);
+        report.ReleaseAll();
+        return RecordReportResult::NotSaved;
     }
     const bool saved = show || report.SaveAs(outputPath);
     report.ReleaseAll();

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CDlgIntergrityPrint.h"
 
+#include "LocalPath.h"
 #include "AppSettings.h"
 #include "CDlgPrintPage.h"
 #include "CDrawIntergrityReport.h"
@@ -338,8 +339,8 @@ void CDlgIntergrityPrint::OnExportPicture()
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     CDrawIntergrityReport painter(&m_Content, &m_Dictionary);
-    const bool written = bmp ? painter.ExportBmp(184, 145, path.toStdString())
-                             : painter.ExportEmf(184, 145, path.toStdString());
+    const std::string bytes = localpath::ToBytes(path);
+    const bool written = bmp ? painter.ExportBmp(184, 145, bytes) : painter.ExportEmf(184, 145, bytes);
     QGuiApplication::restoreOverrideCursor();
     // A failed picture has been reported by the painter.
     if (written)

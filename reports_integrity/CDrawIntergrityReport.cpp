@@ -10,6 +10,7 @@
 #include "CurvePen.h"
 #include "DrawTextInBox.h"
 #include "EmfPaintDevice.h"
+#include "FileErrorMessage.h"
 #include "GlobalTables.h"
 #include "MathOperation.h"
 #include "NumericGuards.h"
@@ -21,6 +22,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 
@@ -517,8 +519,12 @@ QImage CDrawIntergrityReport::RenderCurvesImage(int widthMm, int heightMm)
 bool CDrawIntergrityReport::ExportBmp(int widthMm, int heightMm, const std::string& path)
 {
     const QImage image = RenderCurvesImage(widthMm, heightMm);
-    if (image.isNull() || !CBmpWriter::SaveBitmapBmp24(path, image)) {
+    if (image.isNull()) {
         ShowMessageBox(English() ? "Open bmp File Failed" : "打开Bmp文件失败！", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+        return false;
+    }
+    if (!CBmpWriter::SaveBitmapBmp24(path, image)) {
+        ShowMessageBox(WriteErrorText(path, errno), MsgBox::MB_OK | MsgBox::MB_ICONERROR);
         return false;
     }
     return true;
@@ -533,6 +539,7 @@ bool CDrawIntergrityReport::ExportEmf(int widthMm, int heightMm, const std::stri
     std::unique_ptr<EmfPaintDevice> device =
         width > 0 && height > 0 ? CreateEmfDC(path, width, height, EmfReference{}) : nullptr;
     bool written = false;
+    int error = 0;
     if (device != nullptr) {
         {
             QPainter painter(device.get());
@@ -540,13 +547,19 @@ bool CDrawIntergrityReport::ExportEmf(int widthMm, int heightMm, const std::stri
             DrawCurvesPicture(dc, {0, 0, width, height});
         }
         written = device->Close();
+        if (!written)
+            error = errno;
     } else {
+        error = errno;
         MathOperation::WriteLog("CreateEnhMetaFile failed !!!", "Tarvex.log");
     }
     if (!written) {
         // Said here, so that neither the picture command nor the Word report
         // goes on as if the picture existed.
-        ShowMessageBox(English() ? "Open emf File Failed" : "打开Emf文件失败！", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
+        // A picture of no size never had a file to fail on.
+        ShowMessageBox(width <= 0 || height <= 0 ? std::string(English() ? "Open emf File Failed" : "打开Emf文件失败！")
+                                                 : WriteErrorText(path, error),
+                       MsgBox::MB_OK | MsgBox::MB_ICONERROR);
     }
     return written;
 }

@@ -7,6 +7,7 @@
 #include "PageUnits.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -169,9 +170,13 @@ bool CIntergrityReport::InsertCurvePicture(int row, int column)
     // Two pictures within one second share the path: the older one is in
     // the document already.
     std::filesystem::remove(path, ec);
+    errno = 0;
     if (!m_PaintCurves(m_Content, *m_pDictionary, m_nPictureWidthMm, m_nPictureHeightMm, path)
-        || !std::filesystem::exists(path, ec))
+        || !std::filesystem::exists(path, ec)) {
+        if (m_nPictureWriteError == 0)
+            m_nPictureWriteError = errno != 0 ? errno : EIO;
         return false;
+    }
     return InsertPicture(path, static_cast<float>(MmToPoints(m_nPictureWidthMm)),
                          static_cast<float>(MmToPoints(m_nPictureHeightMm)));
 }

@@ -33,6 +33,9 @@ public:
     void SetPileCount(const int& count);
     // What paints the curve picture; without one the cell keeps no picture.
     void SetCurvePicture(CurvePictureFunction paint) { m_PaintCurves = std::move(paint); }
+    // The errno of a curve picture that could not be written (a full disk),
+    // 0 when every one was: the report is then not whole and is not saved.
+    int PictureWriteError() const { return m_nPictureWriteError; }
 
     int m_nPileCount = 0;
     int m_nTablesPerCopy = 0;
@@ -57,4 +60,5 @@ protected:
     void FinishDocument();
 
     CurvePictureFunction m_PaintCurves;
+    int m_nPictureWriteError = 0;
 };

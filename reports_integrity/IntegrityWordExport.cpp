@@ -110,7 +110,13 @@ IntegrityWordResult WriteIntegrityWordReport(const IntegrityWordRequest& request
         result.message = writer->GetLastError();
         return result;
     }
-    int error = 0;
+    int error = writer->PictureWriteError();
+    // A report without the curves it was to hold is not saved over the
+    // engineer's old one.
+    if (error != 0) {
+        result.message = WriteErrorText(request.outputPath, error);
+        return result;
+    }
     if (!writer->m_wdDoc->Save(request.outputPath, error)) {
         result.message = WriteErrorText(request.outputPath, error != 0 ? error : EIO);
         return result;

@@ -184,6 +184,10 @@ CTarvexApp::CTarvexApp() : m_frameFactory(&CreateMainFrame)
     // The tables come first: they also set the application settings to their
     // defaults (no file type, time scale 1, gravity 9.8, standard 0, kN).
     InitGlobalTables(DarkShadowColor());
+    // What is wrong with a settings file is said in the language the window
+    // will show, which is known first.
+    LoadLanguage();
+    g_UiLanguage = m_nLanguage;
     LoadConfig();
 }
 
@@ -216,9 +220,12 @@ void CTarvexApp::SaveConfig() const
 
 void CTarvexApp::LoadLanguage(const QLocale& system)
 {
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        ReadFixedSettingsFile(QLatin1String(kLanguageFile), 4, "The language settings file", "语言设置文件");
-    if (bytes) {
+    // The file's trouble is said in the language chosen without it, not in
+    // the one of whatever ran before.
+    const std::string path = SettingsFilePath(QLatin1String(kLanguageFile));
+    const bool regular = settingsfile::Inspect(path) == settingsfile::State::Regular;
+    const std::optional<std::vector<std::uint8_t>> bytes = regular ? settingsfile::Read(path) : std::nullopt;
+    if (bytes && bytes->size() == 4) {
         m_nLanguage = LanguageOfLcid(qFromLittleEndian<std::uint32_t>(bytes->data()));
         return;
     }
@@ -226,6 +233,13 @@ void CTarvexApp::LoadLanguage(const QLocale& system)
     const QStringList uiLanguages = system.uiLanguages();
     const QLocale ui = uiLanguages.isEmpty() ? system : QLocale(uiLanguages.first());
     m_nLanguage = ui.language() == QLocale::Chinese ? 0 : 1;
+    const int running = g_UiLanguage;
+    g_UiLanguage = m_nLanguage;
+    if (bytes)
+        settingsfile::SetAside(path, "The language settings file", "语言设置文件");
+    else if (!regular)
+        settingsfile::Read(path);
+    g_UiLanguage = running;
 }
 
 void CTarvexApp::ApplyLanguage()

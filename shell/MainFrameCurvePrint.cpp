@@ -63,9 +63,10 @@ void CMainFrame::StartCurvePrint(bool preview)
             &GetPageSettings());
     }
     try {
-        // The frame's title stays English whatever the interface language.
-        auto* frame = new CPrintFrame(m_pCurvePrintOwner.get(), this, this,
-                                      preview ? QStringLiteral("Curve Print Preview") : QStringLiteral("Curve Print"));
+        const bool english = g_UiLanguage == 1;
+        const QString title = preview ? (english ? QStringLiteral("Curve Print Preview") : QStringLiteral("曲线打印预览"))
+                                      : (english ? QStringLiteral("Curve Print") : QStringLiteral("曲线打印"));
+        auto* frame = new CPrintFrame(m_pCurvePrintOwner.get(), this, this, title);
         if (m_MakeCurvePrintDialogStep)
             frame->GetView()->SetDialogStep(m_MakeCurvePrintDialogStep());
         // The print dialog offers the whole document: left at one page, it

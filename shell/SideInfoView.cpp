@@ -21,6 +21,7 @@
 #include "SideInfoEnabling.h"
 #include "SidePageField.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -97,9 +98,25 @@ SideInfoView::SideInfoView(CMainFrame& frame, QWidget* parent)
     m_pScroll->setWidgetResizable(true);
     m_pScroll->setFrameShape(QFrame::NoFrame);
     m_pScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pScroll->installEventFilter(this);
     m_pSplitter->addWidget(m_pScroll);
     outer->addWidget(m_pSplitter);
     CreatePages();
+}
+
+// Page Up and Page Down pressed in a field reach the panel's scroll area,
+// which would scroll the field being typed in out of sight: a field keeps
+// them. The scroll area itself, focused, still pages.
+bool SideInfoView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pScroll && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QWidget* focus = QApplication::focusWidget();
+        if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && focus != nullptr && focus != m_pScroll
+            && m_pScroll->isAncestorOf(focus))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 SideInfoView::~SideInfoView() = default;

@@ -68,6 +68,8 @@ public:
     // Marks count only in a VMD3 set, where the tree offers them.
     bool IsHammerMarkedInvalid(int blow) const;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // --- Parts, for the frame and for tests ---
     CTreeCtrlBT* GetTree() const { return m_pTree; }
     QTabWidget* GetProjectTab() const { return m_pProjectTab; }

@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "WaveSelDlg.h"
 
+#include "ScreenUtils.h"
+
 #include "AppSettings.h"
 #include "CBlowRecord.h"
 #include "CurvePen.h"
 #include "DrawWaveTool.h"
 #include "FrameState.h"
+#include "ScreenUtils.h"
 #include "TestParamBlock.h"
 
 #include <QDialogButtonBox>
@@ -84,14 +87,16 @@ WaveSelDlg::WaveSelDlg(QWidget* parent) : QDialog(parent), m_pSelection(std::mak
         "VelocityFrame", [this](QPainter& p, const QSize& s) { DrawVelocityPanel(p, s); },
         [this](int y, int h) { ToggleVelocityRow(y, h); }, this);
 
-    // The size of the original layout, 449 x 395 dialog units, in pixels of
-    // this font.
+    // The pictures take the room of the original layout, 449 x 395 dialog
+    // units in pixels of this font, where the screen has it; on a smaller
+    // screen they give up height, so that OK and Cancel (the way into the
+    // CASE analysis) stay on it.
     const QFontMetrics metrics = fontMetrics();
     const int dluX = metrics.averageCharWidth();
     const int dluY = metrics.height();
-    m_pCombined->setMinimumSize(400 * dluX / 4, 150 * dluY / 8);
-    m_pForceFrame->setMinimumSize(190 * dluX / 4, 160 * dluY / 8);
-    m_pVelocityFrame->setMinimumSize(190 * dluX / 4, 160 * dluY / 8);
+    m_pCombined->setMinimumSize(400 * dluX / 4, 60 * dluY / 8);
+    m_pForceFrame->setMinimumSize(190 * dluX / 4, 50 * dluY / 8);
+    m_pVelocityFrame->setMinimumSize(190 * dluX / 4, 50 * dluY / 8);
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(Group(UiText("F-ZV Curve", "波形组合结果"), m_pCombined, this), 1);
@@ -105,6 +110,7 @@ WaveSelDlg::WaveSelDlg(QWidget* parent) : QDialog(parent), m_pSelection(std::mak
     connect(buttons, &QDialogButtonBox::accepted, this, &WaveSelDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &WaveSelDlg::reject);
     column->addWidget(buttons);
+    ResizeWithinScreen(this, QSize(449 * dluX / 4, 395 * dluY / 8));
 }
 
 WaveSelDlg::~WaveSelDlg() = default;

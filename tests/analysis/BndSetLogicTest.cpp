@@ -22,14 +22,15 @@ float TotalThickness(const std::vector<LayerRow>& rows)
 } // namespace
 
 // A 20 m pile: 12 layers of 2 m (13 grid rows with the header), each taking
-// Rl from 0 to 300 kPa, as the dialog's "Add Solum" row does.
+// Rl from 0 to 300 kPa, quakes of 0.5 to 6 mm and damping of 0.1 to 1.5 s/m,
+// as the dialog's "Add Solum" row does and the model's own layers.
 TEST(BndSetLogicTest, DefaultTableOfA20mPile)
 {
     const std::vector<LayerRow> rows = DefaultLayerTable(20.0f);
     ASSERT_EQ(rows.size(), 12u);
     EXPECT_EQ(DefaultGridRows(20.0f), 13);
     for (const LayerRow& row : rows)
-        EXPECT_EQ(row, (LayerRow{2.0f, 0.0f, 300.0f, 1.5f, 5.0f, 0.3f, 1.5f}));
+        EXPECT_EQ(row, (LayerRow{2.0f, 0.0f, 300.0f, 0.5f, 6.0f, 0.1f, 1.5f}));
     EXPECT_EQ(AddedLayer(), rows[0]);
 }
 
@@ -64,19 +65,24 @@ TEST(BndSetLogicTest, DefaultTableOfLongPiles)
     }
 }
 
-TEST(BndSetLogicTest, ToeBoundsFromTheArea)
+TEST(BndSetLogicTest, ToeBoundsFromTheBearingArea)
 {
     // 20 MPa over the area: above the 1360 kN that 8.5 MPa of dense sand
-    // gives under a pile of 0.16 m2.
-    EXPECT_FLOAT_EQ(DefaultToeBounds(0.1f).rUpper, 2000.0f);
-    EXPECT_FLOAT_EQ(DefaultToeBounds(0.2f).rUpper, 4000.0f);
-    const ToeBounds b = DefaultToeBounds(0.16f);
+    // gives under a pile of 0.16 m2 (a square of 0.4 m, 1.6 m round).
+    EXPECT_FLOAT_EQ(DefaultToeBounds(0.1f, 0.4f).rUpper, 2000.0f);
+    EXPECT_FLOAT_EQ(DefaultToeBounds(0.2f, 0.4f).rUpper, 4000.0f);
+    const ToeBounds b = DefaultToeBounds(0.16f, 1.6f);
     EXPECT_GT(b.rUpper, 1360.0f);
+    // An H section of 0.0141 m2 and 1.24 m round bears on the soil it
+    // encloses: at most a circle of that perimeter, 0.122 m2.
+    EXPECT_NEAR(DefaultToeBounds(0.0141f, 1.24f).rUpper, 20000.0 * 1.24 * 1.24 / (4.0 * 3.14159265), 1.0);
     EXPECT_FLOAT_EQ(b.rLower, 0.0f);
-    EXPECT_FLOAT_EQ(b.qUpper, 5.0f);
-    EXPECT_FLOAT_EQ(b.qLower, 1.5f);
+    // Quakes of rock to a large displacement pile's toe, damping of dense
+    // sand to soft clay.
+    EXPECT_FLOAT_EQ(b.qUpper, 10.0f);
+    EXPECT_FLOAT_EQ(b.qLower, 0.5f);
     EXPECT_FLOAT_EQ(b.jUpper, 1.5f);
-    EXPECT_FLOAT_EQ(b.jLower, 0.3f);
+    EXPECT_FLOAT_EQ(b.jLower, 0.1f);
     EXPECT_FALSE(ToeBoundsCrossed(b));
     ToeBounds crossed = b;
     crossed.jLower = 2.0f;
@@ -93,10 +99,13 @@ TEST(BndSetLogicTest, PairChecksAndMessages)
     EXPECT_EQ(PairColumn(4), 3);
     EXPECT_EQ(PairColumn(5), 6);
     EXPECT_EQ(PairColumn(0), -1);
-    EXPECT_EQ(PairMessage(PairCheck::UpperBelowLower, false), "Pile Side Setting Error!");
-    EXPECT_EQ(PairMessage(PairCheck::LowerAboveUpper, false), "Pile Side Setting Error!");
-    EXPECT_EQ(PairMessage(PairCheck::UpperBelowLower, true), "上限不应小于下限");
-    EXPECT_EQ(PairMessage(PairCheck::LowerAboveUpper, true), "下限不应大于上限");
+    // The row and both bounds, so that the cell to mend is found.
+    const PairFault upper{PairCheck::UpperBelowLower, 3, "QlMax", "1.0", "QlMin", "1.5"};
+    const PairFault lower{PairCheck::LowerAboveUpper, 1, "RlMin", "350", "RlMax", "300"};
+    EXPECT_EQ(PairMessage(upper, false), "Pile Side Setting Error! Row 3: QlMax 1.0 is below QlMin 1.5.");
+    EXPECT_EQ(PairMessage(lower, false), "Pile Side Setting Error! Row 1: RlMin 350 is above RlMax 300.");
+    EXPECT_EQ(PairMessage(upper, true), "第3行：QlMax 1.0 小于 QlMin 1.5，上限不应小于下限");
+    EXPECT_EQ(PairMessage(lower, true), "第1行：RlMin 350 大于 RlMax 300，下限不应大于上限");
     EXPECT_EQ(BottomErrorMessage(false), "Bottom Setting Error");
     EXPECT_EQ(AppendRefusedMessage(false), "Can't Append Layer Any More!");
     EXPECT_EQ(ColumnHeader(0, true), "层厚");

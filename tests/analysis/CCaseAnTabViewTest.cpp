@@ -8,7 +8,7 @@
 #include "CaseTestBlow.h"
 #include "FrameState.h"
 #include "UiLanguageScope.h"
-#include "WaveCurvesArea.h"
+#include "DrawnPlotAxes.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,41 +65,63 @@ TEST_F(CaseView, TabsAndStartRecord)
     EXPECT_EQ(view->GetPage(4), nullptr);
 }
 
+// The columns of the picture where colour stands in more than count rows
+// of rows top to bottom (exclusive).
+std::vector<int> ColumnsOf(const QImage& image, int top, int bottom, QRgb colour, int count)
+{
+    std::vector<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        if (CountColour(image, x, top, bottom, colour) > count)
+            columns.push_back(x);
+    }
+    return columns;
+}
+
 // The picture: grey background, red dashed t1 and t2, green dashed t0 and
 // the start of the toe reflection, and the hatched 2L/c band between t1 and
-// t2 just above the border of the two plots.
+// t2 just above the border of the two plots. The free-toe blow (1/8 ms
+// samples, 1024 of them) spans its 128 ms over the picture's 800 columns,
+// 6.25 columns a millisecond: t0, where the force leaves zero (sample 41),
+// = 5.125 ms at column 32.03, t1 = 8 ms (sample 64) at 50, t2 = t1 + 2L/c
+// = 8 + 2 x 20 m / 4 km/s = 18 ms at 112.5, and the reflection's start
+// t0 + 2L/c = 15.125 ms at 94.53.
 TEST_F(CaseView, RenderedPageShowsMarkersAndSpan)
 {
     ASSERT_TRUE(LoadFreeToeBlow(state->GetCaseCalc()));
-    CCaseCalc& calc = state->GetCaseCalc();
+    // A record is open in the CASE analysis: the pictures draw their axes.
+    state->SetFunctionMode(FrameState::ModeCaseAnalysis);
     const int w = 800;
     const int h = 400;
     const QImage image = view->GetPage(0)->RenderBitmap(QRect(0, 0, w, h));
-    const float duration = calc.GetDuration();
-    const int x0 = MarkerColumn(calc.GetOnsetTime(), w, duration, 1.0f);
-    const int x1 = MarkerColumn(calc.GetPeakTime(), w, duration, 1.0f);
-    const int x2 = MarkerColumn(calc.GetReflectTime(), w, duration, 1.0f);
-    const int xr = x2 - (x1 - x0);
-    ASSERT_LT(x0, x1);
-    ASSERT_LT(x1 + 3, xr);  // the columns are told apart
     const QRgb grey = qRgb(180, 180, 180);
     const QRgb red = qRgb(255, 0, 0);
     const QRgb green = qRgb(0, 150, 0);
     // The grey shows in the two rows below the lower plot.
     EXPECT_EQ(image.pixel(w - 5, h - 1), grey);
-    for (int x : {x1, x2}) {
-        SCOPED_TRACE(x);
-        EXPECT_GT(CountColour(image, x, h / 2 + 10, h, red), 40);
-        EXPECT_EQ(CountColour(image, x + 3, h / 2 + 10, h, red), 0);
-    }
-    for (int x : {x0, xr}) {
-        SCOPED_TRACE(x);
-        EXPECT_GT(CountColour(image, x, h / 2 + 10, h, green), 40);
-    }
+    // Dashed lines down the lower plot, each one column (at most two where
+    // the column falls between two) within a pixel of its time.
+    const auto near = [](const std::vector<int>& columns, double at) {
+        int n = 0;
+        for (const int x : columns)
+            n += std::abs(x - at) <= 1.0 ? 1 : 0;
+        return n;
+    };
+    const std::vector<int> reds = ColumnsOf(image, h / 2 + 10, h, red, 40);
+    const std::vector<int> greens = ColumnsOf(image, h / 2 + 10, h, green, 40);
+    ASSERT_EQ(reds.size(), 2u) << ::testing::PrintToString(reds);
+    EXPECT_EQ(near(reds, 50.0), 1);
+    EXPECT_EQ(near(reds, 112.5), 1);
+    ASSERT_EQ(greens.size(), 2u) << ::testing::PrintToString(greens);
+    EXPECT_EQ(near(greens, 32.03), 1) << ::testing::PrintToString(greens);
+    EXPECT_EQ(near(greens, 94.53), 1) << ::testing::PrintToString(greens);
+    const int x1 = reds[0];
+    const int x2 = reds[1];
     const QRgb black = qRgb(0, 0, 0);
-    // The band stands at the foot of the upper plot's curves (drawn 2 rows
-    // below the page's top), above its time rows.
-    const int foot = 2 + WaveCurvesArea::Of(w, h / 2 - 4).bottom();
+    // The band stands on the time axis at the foot of the upper plot's
+    // curves, above its time rows.
+    const DrawnPlotAxes upper = FindDrawnPlotAxes(image, QRect(0, 0, w, h / 2));
+    ASSERT_TRUE(upper.Found());
+    const int foot = upper.foot;
     int hatch = 0;
     for (int x = x1 + 2; x < x2 - 1; ++x)
         hatch += CountColour(image, x, foot - 19, foot - 2, black);
@@ -107,6 +131,7 @@ TEST_F(CaseView, RenderedPageShowsMarkersAndSpan)
     for (int x = x1 + 2; x < x2 - 1; ++x)
         outside += CountColour(image, x, h / 2 - 2, h / 2 + 2, black);
     EXPECT_EQ(outside, 0);
+    // The hover cursor snaps to the markers the engineer sees.
     EXPECT_EQ(view->GetPage(0)->GetPeakX(), x1);
     EXPECT_EQ(view->GetPage(0)->GetReflectX(), x2);
 }
@@ -226,8 +251,22 @@ TEST_F(CaseView, SmallViewKeepsItsChildren)
 
 // Opening the CASE result sample lands in mode 2 with its stored markers,
 // and the picture puts its marker lines where they are; the value rows show
-// the stored analysis as the query tool's `open` of samples/P12.cas reports it
-// (FMX 3452.93 kN, RSP 2014.04 kN, BETA 0.614, L 19 m, c_L 4 km/s).
+// what the damaged pile P12 was made with (tools/samplegen/DrivingSample.h):
+// - FMX: a 25 kN ram falling 1 m at 80 % efficiency lands at
+//   sqrt(2 x 9.81 x 0.8) = 3.96 m/s on a 1000 kN/mm cushion over a pile of
+//   impedance 2450 x 4000 x 0.16 = 1568 kN.s/m; ram, cushion and pile peak
+//   at 3426 kN 1.92 ms after the impact (worked step by step), the two
+//   gauges' mean within 3 % of it;
+// - RSP: the soil's static resistance at 16 m embedded, shaft 1.6 m x
+//   (3 x 10 + 4 x 24 + 9 x 48.5) kPa.m = 900 kN plus toe 8000 kPa x
+//   0.16 m2 = 1280 kN, 2180 kN, within the CASE method's 20 %;
+// - BETA: the crack keeps 40 % of the impedance over 2 m, shorter than the
+//   rising pulse, so BETA reads above 0.40 but below 0.8;
+// - L and c: the 19 m below the gauges and the 4 km/s of the concrete;
+// - t1: the ram lands 7.5 ms into the record, the wave reaches the gauges
+//   0.25 ms later and peaks 1.92 ms after that, and the record keeps t1
+//   0.2 ms after the peak: 9.87 ms, column 9.87 x 800 / 51.2 = 154 of the
+//   800-column picture of the 51.2 ms record.
 TEST(CaseViewSample, OpeningTheCasRecordShowsItsMarkers)
 {
     LanguageScope english(kEnglish);
@@ -237,23 +276,24 @@ TEST(CaseViewSample, OpeningTheCasRecordShowsItsMarkers)
     view.resize(1000, 620);
     ASSERT_TRUE(state->ReadCasFile(TARVEX_SAMPLES "/P12.cas"));
     EXPECT_EQ(state->GetFunctionMode(), FrameState::ModeCaseAnalysis);
-    const CCaseCalc& calc = state->GetCaseCalc();
     view.SelectFirstTab();
     CCaseBaseDlg* page = view.GetPage(0);
-    const struct {
-        int row;
-        const char* caption;
-        const char* value;
-    } rows[] = {{0, "FMX(kN)", "3452.93"}, {6, "L(m)", "19.00"}, {8, "C(m/s)", "4000"},
-                {9, "RSP(kN)", "2014.04"}, {10, "Beta", "0.61"}};
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.caption);
-        EXPECT_EQ(page->GetInfoLabel(r.row)->text(), QString::fromUtf8(r.caption));
-        EXPECT_EQ(page->GetInfoEdit(r.row)->text(), QString::fromUtf8(r.value));
-    }
+    const auto value = [page](int row) { return page->GetInfoEdit(row)->text().toDouble(); };
+    EXPECT_EQ(page->GetInfoLabel(0)->text(), QStringLiteral("FMX(kN)"));
+    EXPECT_NEAR(value(0), 3426.0, 0.03 * 3426.0);
+    EXPECT_EQ(page->GetInfoLabel(6)->text(), QStringLiteral("L(m)"));
+    EXPECT_EQ(page->GetInfoEdit(6)->text(), QStringLiteral("19.00"));
+    EXPECT_EQ(page->GetInfoLabel(8)->text(), QStringLiteral("C(m/s)"));
+    EXPECT_EQ(page->GetInfoEdit(8)->text(), QStringLiteral("4000"));
+    EXPECT_EQ(page->GetInfoLabel(9)->text(), QStringLiteral("RSP(kN)"));
+    EXPECT_NEAR(value(9), 2180.0, 0.2 * 2180.0);
+    EXPECT_EQ(page->GetInfoLabel(10)->text(), QStringLiteral("Beta"));
+    EXPECT_GE(value(10), 0.40);
+    EXPECT_LT(value(10), 0.8);
     const QImage image = page->RenderBitmap(QRect(0, 0, 800, 400));
-    const int x1 = MarkerColumn(calc.GetPeakTime(), 800, calc.GetDuration(), 1.0f);
-    EXPECT_GT(CountColour(image, x1, 210, 400, qRgb(255, 0, 0)), 40);
+    const std::vector<int> reds = ColumnsOf(image, 210, 400, qRgb(255, 0, 0), 40);
+    ASSERT_FALSE(reds.empty());
+    EXPECT_NEAR(reds.front(), 154.0, 4.0);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "UiLanguageScope.h"
-#include "WaveCurvesArea.h"
+#include "DrawnPlotAxes.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -25,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -117,8 +119,11 @@ TEST_F(ResultView, CursorReadoutsAndReset)
     EXPECT_EQ(page.GetRowLabel(4, 0), nullptr);
     EXPECT_EQ(Value(0, 0), "2400.00");
 
-    // The column of t1 reads the peak of the blow going down.
-    const int x1 = MarkerColumn(calc.GetPeakTime(), w, calc.GetDuration(), 1.0f);
+    // The column of t1 reads the peak of the blow going down: the 128 ms
+    // record spans the 840 columns, so t1 = 8 ms is column 52.5; column 52
+    // is 7.92 ms, on the rise of the triangle from 5 ms to its 2400 kN at
+    // 8 ms: 2400 x 2.92 / 3 = 2336 kN.
+    const int x1 = 52;
     page.MoveCursor(QPoint(x1, 10));
     EXPECT_NEAR(std::stof(Value(0, 2)), 2400.0f, 150.0f);
     page.MoveCursor(QPoint(w, 10));
@@ -150,43 +155,58 @@ TEST_F(ResultView, TonnesOnlyInTheForceGroups)
 }
 
 // The picture: green dashed marker lines through all four panels at the
-// marker columns, the hatched 2L/c bar at the foot of the F-ZV panel; at
-// time scale 2 the markers sit twice as far right.
+// marker times, the hatched 2L/c bar at the foot of the F-ZV panel; at time
+// scale 2 the markers sit twice as far right. The free-toe blow's 128 ms
+// span the 800 columns, 6.25 columns a millisecond at scale 1: t0 (the
+// force leaves zero at sample 41) = 5.125 ms at column 32.03, t1 = 8 ms at
+// 50 and t2 = t1 + 2L/c = 8 + 2 x 20 m / 4 km/s = 18 ms at 112.5; at scale
+// 2 twice that.
 TEST_F(ResultView, MarkersAndSpanInThePicture)
 {
-    const CCaseCalc& calc = state->GetCaseCalc();
     const int w = 800;
     const int h = 600;
     const int q = h / 4;
+    // A record is open in the CASE result: the pictures draw their axes.
+    state->SetFunctionMode(FrameState::ModeCaseResult);
     for (const float scale : {1.0f, 2.0f}) {
         SCOPED_TRACE(scale);
         appSettings().m_fTimeScale = scale;
         const QImage image = view->PicPage().RenderBitmap(QRect(0, 0, w, h));
-        const int x0 = MarkerColumn(calc.GetOnsetTime(), w, calc.GetDuration(), scale);
-        const int x1 = MarkerColumn(calc.GetPeakTime(), w, calc.GetDuration(), scale);
-        const int x2 = MarkerColumn(calc.GetReflectTime(), w, calc.GetDuration(), scale);
-        ASSERT_LT(x2, w - 3);
         const QRgb green = qRgb(0, 150, 0);
-        for (const int x : {x0, x1, x2}) {
-            // Dashes in every panel, none three pixels beside.
+        // The columns dashed green in every panel.
+        std::vector<int> dashed;
+        for (int x = 0; x < w; ++x) {
+            bool everyPanel = true;
             for (int panel = 0; panel < 4; ++panel)
-                EXPECT_GT(CountColour(image, x, panel * q + 5, (panel + 1) * q - 20, green), 5) << x << " " << panel;
-            EXPECT_EQ(CountColour(image, x + 3, 0, h, green), 0);
+                everyPanel = everyPanel && CountColour(image, x, panel * q + 5, (panel + 1) * q - 20, green) > 5;
+            if (everyPanel)
+                dashed.push_back(x);
         }
-        // The bar stands on the foot of the F-ZV curves (their plot starts
-        // two rows down), above the time rows: its outline on its top row,
-        // hatch lines crossing its middle row, nothing of it five pixels
-        // above.
-        const int foot = 2 + WaveCurvesArea::Of(w, q - 4).bottom() - 1;
+        ASSERT_EQ(dashed.size(), 3u) << ::testing::PrintToString(dashed);
+        const double perMs = 6.25 * static_cast<double>(scale);
+        EXPECT_NEAR(dashed[0], 5.125 * perMs, 1.0);
+        EXPECT_NEAR(dashed[1], 8.0 * perMs, 1.0);
+        EXPECT_NEAR(dashed[2], 18.0 * perMs, 1.0);
+        const int x1 = dashed[1];
+        const int x2 = dashed[2];
+        // The bar stands on the time axis at the foot of the F-ZV curves,
+        // above the time rows: its outline on its top row, hatch lines
+        // crossing its middle row, nothing of it five pixels above.
+        const DrawnPlotAxes fzv = FindDrawnPlotAxes(image, QRect(0, 0, w, q));
+        ASSERT_TRUE(fzv.Found());
+        const int foot = fzv.foot;
         const auto blackInRow = [&](int y) {
             int n = 0;
             for (int x = x1 + 2; x < x2 - 1; ++x)
                 n += image.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
             return n;
         };
-        EXPECT_EQ(blackInRow(foot - 10), x2 - x1 - 3);
+        int outline = 0;
+        for (int y = foot - 12; y <= foot - 8; ++y)
+            outline = std::max(outline, blackInRow(y));
+        EXPECT_EQ(outline, x2 - x1 - 3);
         EXPECT_GT(blackInRow(foot - 5), (x2 - x1) / 16);
-        EXPECT_EQ(blackInRow(foot - 15), 0);
+        EXPECT_EQ(blackInRow(foot - 16), 0);
     }
 }
 

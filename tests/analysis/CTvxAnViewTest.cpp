@@ -13,7 +13,7 @@
 #include "MessageSink.h"
 #include "ModelSetPage.h"
 #include "ResultSummary.h"
-#include "WaveCurvesArea.h"
+#include "DrawnPlotAxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -34,6 +35,10 @@
 #include <vector>
 
 namespace {
+
+// The view's first two buttons.
+constexpr int kCalculate = 0;
+constexpr int kAutoCalculate = 1;
 
 // What the frame does with a restored fit record: hand it to the view.
 class ForwardingObserver : public FrameObserver {
@@ -73,6 +78,34 @@ protected:
         edit->setText(text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
+    // A left click on the wave panel at (x, y).
+    void ClickWaves(int x, int y = 10)
+    {
+        QTest::mouseClick(view.WavePanel(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    }
+    // A right click on the wave panel at (x, y), then a click on the item
+    // of that caption in the menu it opens; false when no such item was
+    // there to click.
+    bool ChooseFromWaveMenu(const QString& caption, int x = 10, int y = 10)
+    {
+        bool clicked = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == caption && action->isEnabled()) {
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                    clicked = true;
+                    return;
+                }
+            }
+            menu->close();
+        });
+        QTest::mouseClick(view.WavePanel(), Qt::RightButton, Qt::NoModifier, QPoint(x, y));
+        return clicked;
+    }
+    void Click(int button) { QTest::mouseClick(view.Button(button), Qt::LeftButton); }
     // The panel column of time t.
     int Column(float t) const
     {
@@ -177,31 +210,52 @@ TEST_F(CTvxAnViewTest, NewDataFromTheCaseComputation)
     const TvxAnViewLogic::WindowMenuState menu = view.CurrentWindowMenu();
     EXPECT_TRUE(menu.startEnabled);
     EXPECT_TRUE(menu.endEnabled);
-    // The four match-window bars at 4/5 of the curves' area + 20, + 10, + 0
-    // and - 10.
+    // The four match-window bars at 4/5 of the drawn value axis + 20, + 10,
+    // + 0 and - 10 rows, each from its window's start to its end on the
+    // time axis, which spans the analysis length over the 800 columns.
+    // A record is open in the signal matching: the panel draws its axes.
+    state.SetFunctionMode(FrameState::ModeMatchAnalysis);
     const QImage* panel = view.DrawWaves(QRect(0, 0, 800, 300));
-    const QRect curves = WaveCurvesArea::Of(800, 300);
-    const int barRow = curves.top() + 4 * curves.height() / 5;
+    const DrawnPlotAxes axes = FindDrawnPlotAxes(*panel, QRect(0, 0, 800, 300));
+    ASSERT_TRUE(axes.Found());
+    const int barRow = axes.top + 4 * (axes.foot - axes.top) / 5;
+    const QColor pink(250, 150, 150);
+    const auto pinkNear = [&](double x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (panel->pixelColor(static_cast<int>(x) + dx, y + dy) == pink)
+                    return true;
+        return false;
+    };
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         float ta = 0.0f;
         float tb = 0.0f;
         m.GetMatchWindowTimes(k, ta, tb);
-        const int xa = TvxAnViewLogic::TimeToPixel(ta, m.GetAnalysisLength(), 800);
-        const int xb = TvxAnViewLogic::TimeToPixel(tb, m.GetAnalysisLength(), 800);
-        ASSERT_LT(xa, xb);
-        EXPECT_EQ(panel->pixelColor((xa + xb) / 2, barRow + (2 - k) * 10), QColor(250, 150, 150));
-        EXPECT_EQ(panel->pixelColor(xa, barRow + (2 - k) * 10 - 3), QColor(250, 150, 150));
+        const double length = static_cast<double>(m.GetAnalysisLength());
+        const double xa = 800.0 * static_cast<double>(ta) / length;
+        const double xb = 800.0 * static_cast<double>(tb) / length;
+        ASSERT_LT(xa + 2.0, xb);
+        const int row = barRow + (2 - k) * 10;
+        EXPECT_TRUE(pinkNear((xa + xb) / 2.0, row));
+        EXPECT_TRUE(pinkNear(xa + 1.0, row - 3));
+        EXPECT_FALSE(pinkNear(xa - 4.0, row)) << "the bar starts at its window";
+        EXPECT_FALSE(pinkNear(xb + 4.0, row)) << "the bar ends at its window";
     }
-    // Peak of the measured force in row 0, the wave speed in m/s in row 8.
-    EXPECT_EQ(view.ValueEdit(0)->text().toStdString(), FormatFixed2(m.GetMeasuredForce().PeakValue(false)));
-    EXPECT_EQ(view.ValueEdit(8)->text().toStdString(), FormatFixed2(m.GetWaveSpeed() * 1000.0f));
+    // The peak of the measured force, 1.1 x 3000 kN, in row 0: the model
+    // reads the force on its own time grid, whose points may miss the crest
+    // of the 4 ms half-sine by half a segment's travel time (20 m in some 20
+    // segments at 4 km/s: 0.125 ms), so by cos(pi x 0.125 / 4) = 0.995 at
+    // most. The 4 km/s wave speed in m/s in row 8.
+    EXPECT_EQ(view.ValueEdit(0)->text().size(), 7); // "dddd.dd"
+    EXPECT_NEAR(view.ValueEdit(0)->text().toDouble(), 3300.0, 0.005 * 3300.0);
+    EXPECT_EQ(view.ValueEdit(8)->text(), QStringLiteral("4000.00"));
 }
 
 TEST_F(CTvxAnViewTest, ComparisonThenCalculation)
 {
     ASSERT_TRUE(view.loadNewMatchData());
-    view.OnMatchZv();
+    ASSERT_TRUE(ChooseFromWaveMenu(QStringLiteral("F->ZV")));
     EXPECT_EQ(state.GetTvxModel().GetMatchCurve(), 'V');
     EXPECT_EQ(Mq(), "Need to Manual/Auto Compute");
     EXPECT_TRUE(view.Button(0)->isEnabled());
@@ -209,7 +263,7 @@ TEST_F(CTvxAnViewTest, ComparisonThenCalculation)
     EXPECT_FALSE(view.Button(4)->isEnabled());
     EXPECT_EQ(Label(0), "F_Src MAX"); // still the measured pair
 
-    view.OnCalculate();
+    Click(kCalculate);
     EXPECT_TRUE(state.m_MatchView.resultMode);
     EXPECT_EQ(view.ValueGroup()->title(), "ZV(kN)");
     EXPECT_EQ(Label(1), "ZV_Res MAX");
@@ -218,7 +272,7 @@ TEST_F(CTvxAnViewTest, ComparisonThenCalculation)
     EXPECT_TRUE(view.Button(5)->isEnabled());
 
     // In result mode a new comparison recomputes at once.
-    view.OnMatchUpWave();
+    ASSERT_TRUE(ChooseFromWaveMenu(QStringLiteral("DW->UW")));
     EXPECT_EQ(view.ValueGroup()->title(), "Up Wave(kN)");
     EXPECT_EQ(Label(3), "UW_Res");
 }
@@ -228,17 +282,17 @@ TEST_F(CTvxAnViewTest, ClickOutsideTpTo2LcLeavesTheMarker)
     ASSERT_TRUE(view.loadNewMatchData());
     const CTvxModel& m = state.GetTvxModel();
     const QPoint before = view.MarkerPoint();
-    view.OnWaveClick(Column(m.GetPeakTime()) - 2, 10);
+    ClickWaves(Column(m.GetPeakTime()) - 2);
     EXPECT_EQ(view.MarkerPoint(), before);
-    view.OnWaveClick(Column(m.GetReflectionTime()) + 2, 10);
+    ClickWaves(Column(m.GetReflectionTime()) + 2);
     EXPECT_EQ(view.MarkerPoint(), before);
     const int inside = (Column(m.GetPeakTime()) + Column(m.GetReflectionTime())) / 2;
-    view.OnWaveClick(inside, 10);
+    ClickWaves(inside);
     EXPECT_EQ(view.MarkerPoint().x(), inside);
 
     // The window start moves to the marker's segment; the panel points keep
     // their fractions when the view is resized.
-    view.OnWindowStartPoint();
+    ASSERT_TRUE(ChooseFromWaveMenu(QStringLiteral("Window Start Point"), inside));
     EXPECT_GT(state.m_MatchView.firstSegment, 0);
     const float fraction = view.MarkerFraction();
     view.resize(1000, 700);
@@ -256,8 +310,8 @@ TEST_F(CTvxAnViewTest, WindowEndNeverPastTheLastSegment)
     ASSERT_EQ(view.WavePanel()->width(), 1015);
     for (int x = 0; x <= 1015; ++x) {
         sink.clear();
-        view.OnWaveClick(x, 10);
-        view.OnWindowEndPoint();
+        ClickWaves(x);
+        ChooseFromWaveMenu(QStringLiteral("Window End Point"), x);
         ASSERT_LT(state.m_MatchView.lastSegment, n) << "column " << x;
         ASSERT_GE(state.m_MatchView.lastSegment, state.m_MatchView.firstSegment) << "column " << x;
         // A marker whose segment would be n, at 2L/c, is refused and said so.
@@ -353,9 +407,9 @@ TEST_F(CTvxAnViewTest, TheMatchQualityFieldShowsItsWholeText)
         };
         EXPECT_FALSE(Mq().isEmpty());
         EXPECT_TRUE(fits()) << Mq().toStdString();
-        view.OnMatchForce();
+        ASSERT_TRUE(ChooseFromWaveMenu(QStringLiteral("ZV->F")));
         EXPECT_TRUE(fits()) << Mq().toStdString();
-        view.OnCalculate();
+        Click(kCalculate);
         EXPECT_EQ(Mq().toStdString(), FormatFixed2(state.GetTvxModel().GetMatchQuality()));
         EXPECT_TRUE(fits());
     }
@@ -369,8 +423,8 @@ TEST_F(CTvxAnViewTest, TheMatchQualityFieldShowsItsWholeText)
 TEST_F(CTvxAnViewTest, AutoCalculateKeepsTheWindowAndCancelKeepsTheBest)
 {
     ASSERT_TRUE(view.loadNewMatchData());
-    view.OnMatchForce();
-    view.OnCalculate();
+    ASSERT_TRUE(ChooseFromWaveMenu(QStringLiteral("ZV->F")));
+    Click(kCalculate);
     const float start = state.GetTvxModel().GetMatchQuality();
     view.setWindowState(Qt::WindowMaximized);
     const QSize largest = view.maximumSize();
@@ -402,12 +456,12 @@ TEST_F(CTvxAnViewTest, AutoCalculateKeepsTheWindowAndCancelKeepsTheBest)
 TEST_F(CTvxAnViewTest, AutoCalculateWithNothingTickedSaysSo)
 {
     ASSERT_TRUE(view.loadNewMatchData());
-    view.OnMatchForce();
+    ASSERT_TRUE(ChooseFromWaveMenu(QStringLiteral("ZV->F")));
     CTvxModel& m = state.GetTvxModel();
     for (const char letter : {'R', 'Q', 'J', 'B', 'r', 'q'})
         m.SetOptimiseFlag(letter, false);
     const float toe = m.GetToeResistance();
-    EXPECT_EQ(view.OnAutoCalculate(), 0);
+    Click(kAutoCalculate);
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_NE(sink.messages()[0].text.find("No parameter group is ticked"), std::string::npos);
     EXPECT_EQ(m.GetToeResistance(), toe);

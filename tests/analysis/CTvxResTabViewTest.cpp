@@ -16,7 +16,9 @@
 #include "ResultSummary.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,12 @@ public:
             result->onActivated();
     }
 };
+
+// The analysis view's buttons: Calculate, Auto Calculate, Fit Setting,
+// Border Set, Result Store, View Result.
+constexpr int kCalculate = 0;
+constexpr int kResultStore = 4;
+constexpr int kViewResult = 5;
 
 class CTvxResTabViewTest : public ::testing::Test {
 protected:
@@ -59,12 +67,30 @@ protected:
         return item != nullptr ? item->text() : QString();
     }
     CTvxModel& Model() { return state.GetTvxModel(); }
-    // Stores the model with the toe resistance r.
+    // Stores the model with the toe resistance r, as "Result Store" does.
     void StoreWithToe(float r)
     {
         Model().SetToeValue('R', r);
         Model().Run();
-        analysis.OnResultStore();
+        ClickButton(kResultStore);
+    }
+    // A click on the analysis view's button.
+    void ClickButton(int button)
+    {
+        analysis.show();
+        ASSERT_TRUE(analysis.Button(button)->isEnabled()) << button;
+        QTest::mouseClick(analysis.Button(button), Qt::LeftButton);
+    }
+    // A click on the result grid's column, in its first row.
+    void ClickGrid(int column)
+    {
+        result.show();
+        QTableWidget* grid = result.GetResultGrid();
+        const QRect cell = grid->visualRect(grid->model()->index(0, column));
+        ASSERT_TRUE(cell.isValid()) << column;
+        grid->scrollTo(grid->model()->index(0, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(grid->model()->index(0, column)).center());
     }
 
     RecordingMessageSink sink;
@@ -135,13 +161,13 @@ TEST_F(CTvxResTabViewTest, StoredResultsInTheGrid)
     EXPECT_TRUE(Cell(2, 4).isEmpty());
 
     for (const int empty : {0, 5, 11}) {
-        result.OnGridClick(empty);
+        ClickGrid(empty);
         EXPECT_EQ(Model().GetToeValue('R'), 700.0f) << empty;
     }
-    result.OnGridClick(3);
+    ClickGrid(3);
     EXPECT_EQ(Model().GetToeValue('R'), 500.0f);
     EXPECT_TRUE(state.m_MatchView.resultMode);
-    result.OnGridClick(12);
+    ClickGrid(12);
     EXPECT_NE(Model().GetToeValue('R'), 500.0f);
     EXPECT_TRUE(sink.messages().empty());
 }
@@ -155,14 +181,14 @@ TEST_F(CTvxResTabViewTest, RestoringAnotherBlowsResultAsksFirst)
     state.m_nCurrentBlow = 2;
 
     sink.pushAnswer(MsgBox::IDNO);
-    result.OnGridClick(1);
+    ClickGrid(1);
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].type, MsgBox::MB_YESNO | MsgBox::MB_ICONQUESTION);
     EXPECT_NE(sink.messages()[0].text.find("blow 1 of P07-20.fit; blow 2 is the current one"), std::string::npos);
     EXPECT_EQ(Model().GetToeValue('R'), 800.0f);
 
     sink.pushAnswer(MsgBox::IDYES);
-    result.OnGridClick(1);
+    ClickGrid(1);
     EXPECT_EQ(sink.count(), 2u);
     EXPECT_EQ(Model().GetToeValue('R'), 650.0f);
 }
@@ -180,7 +206,7 @@ TEST_F(CTvxResTabViewTest, AutoCalculateKeepsItsResult)
     EXPECT_EQ(analysis.ResultEdit(2)->text().toStdString(), FormatFixed2(Model().GetTotalResistance()));
     EXPECT_TRUE(state.m_MatchView.resultMode);
 
-    analysis.OnViewResult();
+    ClickButton(kViewResult);
     EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeMatchResult);
     EXPECT_EQ(Cell(4, 11).toStdString(), FormatFixed2(autoResult->record->GetWave().matchQuality));
     EXPECT_EQ(Cell(3, 12).toStdString(), FormatFixed2(Model().GetTotalResistance()));
@@ -194,9 +220,9 @@ TEST_F(CTvxResTabViewTest, AutoCalculateKeepsItsResult)
 // Calculate twice recomputes the same model to the same match quality.
 TEST_F(CTvxResTabViewTest, CalculateTwiceGivesTheSameMatch)
 {
-    analysis.OnCalculate();
+    ClickButton(kCalculate);
     const float mq = Model().GetMatchQuality();
-    analysis.OnCalculate();
+    ClickButton(kCalculate);
     EXPECT_EQ(Model().GetMatchQuality(), mq);
     EXPECT_TRUE(state.m_MatchView.resultMode);
 }

@@ -10,7 +10,7 @@
 #include "CaseTestBlow.h"
 #include "DeviceContext.h"
 #include "FrameState.h"
-#include "WaveCurvesArea.h"
+#include "DrawnPlotAxes.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -148,8 +148,12 @@ TEST_F(CasePages, LowerPlotFollowsTheTimeScale)
     const auto peakColumn = [&](float scale) {
         appSettings().m_fTimeScale = scale;
         const QImage image = Render(0, 800, 600);
-        // The lower plot's curves, below its legends.
-        for (int y = 302 + WaveCurvesArea::Of(800, 296).top(); y < 600; ++y)
+        // The lower plot's curves, below its legends: from the top of its
+        // drawn value axis down.
+        const DrawnPlotAxes lower = FindDrawnPlotAxes(image, QRect(0, 300, 800, 300));
+        if (!lower.Found())
+            return -2;
+        for (int y = lower.top; y < 600; ++y)
             for (int x = 0; x < 800; ++x)
                 if (image.pixel(x, y) == kDarkRed)
                     return x;

@@ -9,11 +9,16 @@
 #include "CTvxModel.h"
 #include "MessageSink.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +42,35 @@ protected:
     {
         SetPile(L, 0.2f);
         dlg.SetModel(model.get());
-        dlg.OnDefault();
+        dlg.show();
+        QTest::mouseClick(dlg.DefaultButton(), Qt::LeftButton);
+    }
+    // A right click on the bounds table, then a click on "Add Soil Layer"
+    // in the menu it opens; false when no menu opened.
+    static bool AddLayerFromTheMenu(CBndSetDlg& dlg)
+    {
+        bool chosen = false;
+        QTimer::singleShot(0, [&chosen] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QLatin1String("Add Soil Layer")) {
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                    chosen = true;
+                    return;
+                }
+            }
+            menu->close();
+        });
+        RightClickGrid(dlg);
+        return chosen;
+    }
+    static void RightClickGrid(CBndSetDlg& dlg)
+    {
+        QWidget* grid = dlg.Grid()->viewport();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), grid->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(grid, &menu);
     }
     QString Cell(const CBndSetDlg& dlg, int row, int column) const
     {
@@ -66,8 +99,12 @@ TEST_F(DialogTest, FitSettingSimpleShaftGreysTheRatios)
         EXPECT_FALSE(dlg.Check(k)->isEnabled()) << k;
     }
     EXPECT_EQ(dlg.Check(0)->isChecked(), model->IsOptimised('R'));
-    dlg.Check(0)->setChecked(false);
-    dlg.OnBnClickedOk();
+    // Shown, it reads the model again; the engineer unticks R and clicks OK.
+    dlg.show();
+    if (dlg.Check(0)->isChecked())
+        QTest::mouseClick(dlg.Check(0), Qt::LeftButton, Qt::NoModifier, QPoint(6, dlg.Check(0)->height() / 2));
+    ASSERT_FALSE(dlg.Check(0)->isChecked());
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_FALSE(model->IsOptimised('r'));
     EXPECT_FALSE(model->IsOptimised('q'));
     EXPECT_FALSE(model->IsOptimised('R'));
@@ -133,13 +170,13 @@ TEST_F(DialogTest, BoundsCellRefusals)
         const char* message; // start of the message, when refused
     };
     const Case cases[] = {
-        {1, "350", false, "Pile Side Setting Error!"}, // lower above 300
-        {4, "1.0", false, "Pile Side Setting Error!"},   // upper below 1.5
+        {1, "350", false, "Pile Side Setting Error! Row 2: RlMin 350 is above RlMax 300."},
+        {4, "1.0", false, "Pile Side Setting Error! Row 2: QlMax 1.0 is below QlMin 1.50."},
         {0, "abc", false, "Thickness:"},
         {2, "600", false, "RlMax:"}, // the model keeps no bound that high
         {2, "25", true, nullptr},
         {1, "3.5", true, nullptr},
-        {3, "6", false, "Pile Side Setting Error!"}, // lower above 5
+        {3, "6", false, "Pile Side Setting Error! Row 2: QlMin 6 is above QlMax 5."},
         {0, "3", true, nullptr},
     };
     for (const Case& c : cases) {
@@ -235,9 +272,10 @@ TEST_F(DialogTest, BoundsRowLimit)
     EXPECT_EQ(dlg.GridRows(), 52);
     EXPECT_EQ(Cell(dlg, 49, 0), "22.00");
     EXPECT_EQ(Cell(dlg, 50, 0), "");
-    dlg.OnAddSolum();
-    dlg.OnGridMouseDown(QPoint(5, 5));
-    ASSERT_EQ(sink.count(), 2u);
+    // At the limit a right click on the table says so instead of offering
+    // the layer.
+    RightClickGrid(dlg);
+    ASSERT_EQ(sink.count(), 1u);
     for (const auto& m : sink.messages()) {
         EXPECT_EQ(m.text, "Can't Append Layer Any More!");
         EXPECT_EQ(m.caption, "Error");
@@ -249,8 +287,8 @@ TEST_F(DialogTest, BoundsRowLimit)
 
     // Below the limit a layer row is appended with the usual bounds.
     SetPile(20.0f, 0.2f);
-    dlg.OnDefault();
-    dlg.OnAddSolum();
+    QTest::mouseClick(dlg.DefaultButton(), Qt::LeftButton);
+    ASSERT_TRUE(AddLayerFromTheMenu(dlg));
     EXPECT_EQ(dlg.GridRows(), 14);
     const std::array<const char*, 7> added = {"2.00", "0.00", "300.00", "1.50", "5.00", "0.30", "1.50"};
     for (int c = 0; c < 7; ++c)

@@ -70,8 +70,8 @@ TEST_F(CTvxModelTest, BuildDefaults)
         SCOPED_TRACE(layer);
         EXPECT_FLOAT_EQ(model->GetLayerUpper('R', layer), 300.0f);
         EXPECT_FLOAT_EQ(model->GetLayerLower('R', layer), 0.0f);
-        EXPECT_FLOAT_EQ(model->GetLayerUpper('Q', layer), 3.5f);
-        EXPECT_FLOAT_EQ(model->GetLayerLower('Q', layer), 1.5f);
+        EXPECT_FLOAT_EQ(model->GetLayerUpper('Q', layer), 6.0f);
+        EXPECT_FLOAT_EQ(model->GetLayerLower('Q', layer), 0.5f);
         EXPECT_FLOAT_EQ(model->GetLayerUpper('J', layer), 1.5f);
         EXPECT_FLOAT_EQ(model->GetLayerLower('J', layer), 0.1f);
         EXPECT_FLOAT_EQ(model->GetLayerThickness(layer), 2.0f);
@@ -83,7 +83,7 @@ TEST_F(CTvxModelTest, BuildDefaults)
         EXPECT_FLOAT_EQ(pile.lower[i][kSegR], 0.0f);
     }
     EXPECT_FLOAT_EQ(pile.lower[39][kSegJ], 0.1f);
-    EXPECT_FLOAT_EQ(pile.upper[39][kSegQ], 3.5f);
+    EXPECT_FLOAT_EQ(pile.upper[39][kSegQ], 6.0f);
     // On screen: the initial set, 5 + 15 k kPa for the k-th 2 m of depth, at
     // most 95.
     EXPECT_FLOAT_EQ(model->GetSegmentValue('R', 3), 5.0f);
@@ -92,15 +92,17 @@ TEST_F(CTvxModelTest, BuildDefaults)
     EXPECT_FLOAT_EQ(model->GetSegmentValue('Q', 39), 2.5f);
     EXPECT_FLOAT_EQ(model->GetSegmentValue('J', 39), 1.0f);
 
-    // Area 1: 20 MPa over 1 m2.
-    EXPECT_FLOAT_EQ(model->GetDefaultUpper('R'), 20000.0f);
+    // Area 1 m2, 4 m round: 20 MPa over the circle of that perimeter,
+    // 16 / 4 pi m2.
+    const float bearing = 16.0f / (4.0f * 3.14159265f);
+    EXPECT_FLOAT_EQ(model->GetDefaultUpper('R'), 20000.0f * bearing);
     EXPECT_FLOAT_EQ(model->GetDefaultLower('R'), 0.0f);
-    EXPECT_FLOAT_EQ(pile.toeUpper[kToeR], 20000.0f);
+    EXPECT_FLOAT_EQ(pile.toeUpper[kToeR], 20000.0f * bearing);
     EXPECT_FLOAT_EQ(pile.toeLower[kToeR], 0.0f);
-    EXPECT_FLOAT_EQ(pile.toeUpper[kToeQ], 5.0f);
-    EXPECT_FLOAT_EQ(pile.toeLower[kToeQ], 1.5f);
+    EXPECT_FLOAT_EQ(pile.toeUpper[kToeQ], 10.0f);
+    EXPECT_FLOAT_EQ(pile.toeLower[kToeQ], 0.5f);
     EXPECT_FLOAT_EQ(pile.toeUpper[kToeJ], 1.5f);
-    EXPECT_FLOAT_EQ(pile.toeLower[kToeJ], 0.3f);
+    EXPECT_FLOAT_EQ(pile.toeLower[kToeJ], 0.1f);
 
     // The penalty reads the bounds the layers wrote.
     const CMatchWindows& windows = model->GetMatchWindows();
@@ -159,9 +161,11 @@ TEST_F(CTvxModelTest, SegmentLengthAndLayersFollowThePileLength)
     }
 }
 
-// A toe R upper bound of a 20 MPa unit resistance over the area: above the
-// 8.5 MPa of dense sand under the sample pile of 0.16 m2, 1360 kN.
-TEST_F(CTvxModelTest, ToeUpperBoundFollowsTheArea)
+// A toe R upper bound of a 20 MPa unit resistance over the area the toe
+// bears on: above the 8.5 MPa of dense sand under the sample pile of 0.16
+// m2, 1360 kN; under an H section of 0.0141 m2 and 1.24 m round, the soil
+// between its flanges too, 2000 kN on rock.
+TEST_F(CTvxModelTest, ToeUpperBoundFollowsTheBearingArea)
 {
     PlainBlow blow;
     ASSERT_TRUE(blow.Load(*model, 20.0f, 0.2f));
@@ -169,6 +173,8 @@ TEST_F(CTvxModelTest, ToeUpperBoundFollowsTheArea)
     ASSERT_TRUE(blow.Load(*model, 20.0f, 0.16f));
     EXPECT_FLOAT_EQ(g_PileSoilModel.toeUpper[kToeR], 3200.0f);
     EXPECT_GT(g_PileSoilModel.toeUpper[kToeR], 1360.0f);
+    ASSERT_TRUE(blow.Load(*model, 20.0f, 0.0141f, 1.24f));
+    EXPECT_GT(g_PileSoilModel.toeUpper[kToeR], 2000.0f);
 }
 
 // A pile of one segment cannot be simulated, and a pile without impedance
@@ -371,8 +377,8 @@ TEST_F(CTvxModelTest, LayerSettersIgnoreWhatIsOutOfRange)
     EXPECT_FLOAT_EQ(model->GetLayerUpper('R', 2), 499.0f);
     EXPECT_FLOAT_EQ(model->GetLayerLower('R', 2), 0.0f);
     model->SetLayerBounds('Q', 2, 10.0f, 0.0f);
-    EXPECT_FLOAT_EQ(model->GetLayerUpper('Q', 2), 3.5f);
-    EXPECT_FLOAT_EQ(model->GetLayerLower('Q', 2), 1.5f);
+    EXPECT_FLOAT_EQ(model->GetLayerUpper('Q', 2), 6.0f);
+    EXPECT_FLOAT_EQ(model->GetLayerLower('Q', 2), 0.5f);
     model->SetLayerBounds('J', 2, 9.5f, 0.0f);
     EXPECT_FLOAT_EQ(model->GetLayerUpper('J', 2), 9.5f);
     EXPECT_FLOAT_EQ(model->GetLayerLower('J', 2), 0.0f);

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "MessageSink.h"
+#include "TimeZoneScope.h"
 #include "UiLanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -200,7 +201,9 @@ TEST(MathOperationTest, ParseDatePartsForms)
 TEST(MathOperationTest, ParseDateKeepsTimeOfDay)
 {
     LanguageScope language(kChinese);
-    // TZ=UTC from the test environment.
+    // The stamps are UTC seconds of 14:03:05 UTC; in UTC that is also the
+    // local time of day the parse keeps.
+    const TimeZoneScope zone("UTC");
     EXPECT_EQ(MathOperation::ParseDate("2023-5-6", k20230101_140305), k20230506_140305);
     EXPECT_EQ(MathOperation::ParseDate("2023年5月6日", k20230101_140305), k20230506_140305);
     // "/" is not one of its patterns, but splitting at non-digits reads it.
@@ -215,10 +218,7 @@ TEST(MathOperationTest, ParseDateKeepsTimeOfDay)
 // eight hours earlier in UTC seconds.
 TEST(MathOperationTest, ParseDateUsesLocalTimeZone)
 {
-    const char* saved = std::getenv("TZ");
-    const std::string savedTz = saved != nullptr ? saved : "";
-    setenv("TZ", "CST-8", 1);
-    tzset();
+    const TimeZoneScope zone("CST-8");
     // 14:03:05 local is 06:03:05 UTC.
     const std::time_t timeOfDay = k20230101_140305 - 8 * 3600;
     const std::time_t got = MathOperation::ParseDate("2023-5-6", timeOfDay);
@@ -230,17 +230,15 @@ TEST(MathOperationTest, ParseDateUsesLocalTimeZone)
     st.minute = 3;
     st.second = 5;
     const std::time_t fromFields = MathOperation::SystemTimeToTime(st);
-    if (saved != nullptr)
-        setenv("TZ", savedTz.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
     EXPECT_EQ(got, k20230506_140305 - 8 * 3600);
     EXPECT_EQ(fromFields, k20230506_140305 - 8 * 3600);
 }
 
+// The fields are local time: in UTC, 2023-05-06 14:03:05 is the stamp of
+// that UTC time.
 TEST(MathOperationTest, SystemTimeToTimeInUtc)
 {
+    const TimeZoneScope zone("UTC");
     SystemTime st;
     st.year = 2023;
     st.month = 5;

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "MessageSink.h"
+#include "TimeZoneScope.h"
 #include "UiLanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,9 @@ TEST(ProgramUtilsTest, MessageBoxCaptionFollowsIcon)
     };
     const Case cases[] = {
         {MsgBox::MB_ICONQUESTION, "Question", "询问"},
-        {MsgBox::MB_ICONERROR, "Question", "询问"},
+        // An error is never captioned as a question.
+        {MsgBox::MB_ICONERROR, "Error", "错误"},
+        {MsgBox::MB_OK | MsgBox::MB_ICONERROR, "Error", "错误"},
         {MsgBox::MB_OK, "Question", "询问"},
         {MsgBox::MB_YESNO, "Question", "询问"},
         {MsgBox::MB_ICONWARNING, "Warn", "警告"},
@@ -175,7 +178,9 @@ TEST(ProgramUtilsTest, TempFolderIsPrivateAndMadeOnce)
 
 TEST(ProgramUtilsTest, TempFilePathFromFixedClock)
 {
-    // TZ=UTC from the test environment.
+    // The names hold the local clock time: in UTC, the fixed clock's
+    // 2023-05-06 14:03:05.
+    const TimeZoneScope zone("UTC");
     const ClockFunction previous = SetClockFunction(&fixedClock);
     const std::string folder = GetTempFolder();
     EXPECT_EQ(MakeTempFilePath("", ".emf"), folder + "/2023-05-06_140305.emf");

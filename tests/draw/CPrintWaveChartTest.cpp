@@ -203,6 +203,12 @@ TEST(CPrintWaveChartTest, CurveStaysInsideItsAreaAndLegendsStandSideBySide)
     EXPECT_EQ(chart.GetCurveCount(), 2);
 }
 
+// The fonts grow with the chart: the captions' size in tenths of a point is
+// the chart's diagonal (in logical units) / 1.5 x 0.2 = diagonal / 7.5, the
+// tick numbers' a sixth smaller, diagonal / 9, both cut to whole tenths. A
+// 1000 x 400 chart's diagonal is sqrt(1000^2 + 400^2) = 1077.03: captions
+// 143.6 -> 143, ticks 119.7 -> 119. A wide chart counts its width twice:
+// sqrt(2000^2 + 400^2) = 2039.6, captions 271.9 -> 271, ticks 226.6 -> 226.
 TEST(CPrintWaveChartTest, FontSizesFollowTheRectangle)
 {
     const struct {

@@ -3,8 +3,11 @@
 #include "DrawWaveTool.h"
 
 #include "CWaveSeries.h"
+#include "DrawnPlotAxes.h"
 #include "FrameState.h"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 
@@ -205,6 +208,58 @@ TEST_F(DrawWaveToolAxes, TimeRowsCountTicks)
     const int axisY = tool.GetOriginPixel().y();
     EXPECT_EQ(tool.TextsWhere(true, axisY), Q({"1", "2", "3", "0"}));
     EXPECT_EQ(tool.TextsWhere(false, axisY), Q({"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}));
+}
+
+// Guards the label rows of a picture drawn with its labels outside the
+// curves, pinned with known sizes. An 800 x 300 picture writes its legends
+// in 300 / 4 = 75 tenths of a point, 10 px at 96 dpi, and its axis numbers
+// in 300 / 6 = 50 tenths raised to the smallest 70, 9 px. The installed
+// sans face (DejaVu Sans: ascent 1901 and descent 483 of 2048 units) rounds
+// them to lines of 9 + 2 = 11 and 8 + 2 = 10 rows. Above the curves, the
+// legend's line with a pad of 11 / 6 = 1 row each side: the curves' top on
+// row 13. Below them, two time rows of 10 rows, each after a gap of
+// 10 / 4 = 2 rows, and a last gap of 2: 26 rows, so the curves' foot (the
+// time axis) on row 300 - 26 - 1 = 273. The legend and the time rows'
+// names lie in those rows.
+TEST_F(DrawWaveToolAxes, LabelRowsOfA300RowPictureKeepTheirKnownHeights)
+{
+    QImage image(800, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    std::vector<float> samples(200);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 80.0f * std::sin(static_cast<float>(i) * 0.05f);
+    const CWaveSeries series(samples.data(), static_cast<int>(samples.size()), 0.1f);
+    RecordingTool tool(&frame);
+    tool.DrawOnto(painter, QPoint(0, 0));
+    tool.SetLabelsOutside(true);
+    ASSERT_TRUE(tool.Create(800, 300));
+    tool.SetRange(0.0f, 20.0f, 100.0f, -100.0f);
+    tool.PaintAxes(50.0f, 2.0f, 4.0f, QStringLiteral("kN"), 1.0f);
+    const QPen pen(QColor(200, 0, 0), 1);
+    tool.DrawCurve(&series, QStringLiteral("F"), &pen);
+    painter.end();
+
+    const DrawnPlotAxes axes = FindDrawnPlotAxes(image, image.rect());
+    ASSERT_TRUE(axes.Found());
+    // The drawn lines are two pixels wide: a row either side.
+    EXPECT_NEAR(axes.top, 13, 1);
+    EXPECT_NEAR(axes.foot, 273, 1);
+    // The face the pictures ask for, as the installed fonts give it.
+    QFont face(QStringLiteral("Verdana"));
+    face.setPixelSize(10);
+    const QFontMetrics legend(face);
+    face.setPixelSize(9);
+    const QFontMetrics numbers(face);
+    EXPECT_EQ(legend.height(), 11);
+    EXPECT_EQ(numbers.height(), 10);
+    for (const DrawnText& t : tool.texts) {
+        SCOPED_TRACE(t.text.toStdString());
+        if (t.text == QLatin1String("F")) {
+            EXPECT_LE(t.at.y() + legend.height(), 13);
+        } else if (t.text == QLatin1String("T(/10ms)") || t.text == QLatin1String("2L/C")) {
+            EXPECT_GT(t.at.y(), 273);
+        }
+    }
 }
 
 TEST_F(DrawWaveToolAxes, NegativeStepsDrawTheAxisLinesOnly)

@@ -5,6 +5,7 @@
 #include "ProgramUtils.h"
 #include "ScratchFolder.h"
 #include "XmlHelpers.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

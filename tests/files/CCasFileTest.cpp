@@ -15,6 +15,7 @@
 #include "ProgramUtils.h"
 #include "UiLanguageScope.h"
 #include "VmdFixture.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 

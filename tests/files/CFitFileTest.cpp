@@ -516,91 +516,11 @@ void LoadMatch(FrameState& state)
     state.m_MatchView.lastSegment = 12;
 }
 
-// The record as the save command builds it from the live objects.
-std::unique_ptr<CFitFile> FitFromState(const FrameState& state)
-{
-    const CCaseCalc& calc = state.GetCaseCalc();
-    const CTvxModel& model = state.GetTvxModel();
-    ResultTagBlock tag;
-    ResultInfoBlock info;
-    info.SetFromTestInfo(state.GetTestInfo());
-    FitCaseBlock cb;
-    cb.jc = calc.GetJc();
-    cb.method = calc.GetMethod();
-    cb.lengthLock = calc.GetLengthLock();
-    cb.t0 = calc.GetOnsetTime();
-    cb.t1 = calc.GetPeakTime();
-    cb.t2 = calc.GetReflectTime();
-    cb.dropHeight = 1.5f;
-    cb.hammerWeight = 60.0f;
-    auto w = std::make_unique<FitWaveBlock>();
-    w->dt = calc.GetDt();
-    w->count = calc.GetCount();
-    for (int i = 0; i < w->count; ++i) {
-        w->force[static_cast<std::size_t>(i)] = calc.GetForceSeries().ValueAt(i);
-        w->zv[static_cast<std::size_t>(i)] = calc.GetZVSeries().ValueAt(i);
-    }
-    w->shaftResistance = model.GetShaftResistance();
-    w->toeResistance = model.GetToeResistance();
-    w->totalResistance = model.GetTotalResistance();
-    w->matchQuality = model.GetMatchQuality();
-    w->density = model.GetDensity();
-    w->waveSpeed = model.GetImpedanceWaveSpeed();
-    w->area = model.GetArea();
-    w->pileLength = model.GetPileLength();
-    w->pileDamping = model.GetPileDamping();
-    FitSettingsBlock st;
-    st.shaftModel = model.GetShaftModel();
-    st.toeModel = model.GetToeModel();
-    const char flags[6] = {'R', 'Q', 'J', 'B', 'r', 'q'};
-    for (std::size_t i = 0; i < 6; ++i)
-        st.optimise[i] = model.IsOptimised(flags[i]) ? 1 : 0;
-    st.fitWindow = state.m_MatchView.fitWindow ? 1 : 0;
-    st.firstSegment = state.m_MatchView.firstSegment;
-    st.lastSegment = state.m_MatchView.lastSegment;
-    st.matchCurve = model.GetMatchCurve();
-    FitSoilBlock soil;
-    for (int i = 0; i < 50; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        soil.thickness[k] = model.GetLayerThickness(i);
-        soil.upperR[k] = model.GetLayerUpper('R', i);
-        soil.lowerR[k] = model.GetLayerLower('R', i);
-        soil.upperQ[k] = model.GetLayerUpper('Q', i);
-        soil.lowerQ[k] = model.GetLayerLower('Q', i);
-        soil.upperJ[k] = model.GetLayerUpper('J', i);
-        soil.lowerJ[k] = model.GetLayerLower('J', i);
-    }
-    soil.shaftRuRatio = model.GetShaftRuRatio();
-    soil.shaftRnRatio = model.GetShaftRnRatio();
-    soil.quRatio = model.GetToeQuRatio();
-    soil.toeGap = model.GetToeValue('G');
-    soil.toeR = model.GetToeValue('R');
-    soil.toeQ = model.GetToeValue('Q');
-    soil.toeJ = model.GetToeValue('J');
-    soil.toeRnRatio = model.GetToeRnRatio();
-    soil.toePlugWeight = model.GetToeValue('M');
-    soil.toeRadiationWeight = model.GetToeValue('m');
-    soil.toeRadiationDamping = model.GetToeValue('j');
-    soil.toeUpperR = model.GetDefaultUpper('R');
-    soil.toeLowerR = model.GetDefaultLower('R');
-    soil.toeUpperQ = model.GetDefaultUpper('Q');
-    soil.toeLowerQ = model.GetDefaultLower('Q');
-    soil.toeUpperJ = model.GetDefaultUpper('J');
-    soil.toeLowerJ = model.GetDefaultLower('J');
-    soil.layerCount = model.GetLayerCount();
-    soil.segmentCount = model.GetSegmentCount();
-    auto rec = std::make_unique<CFitFile>();
-    rec->SetBlocks(tag, info, cb, *w, st, soil);
-    for (int k = 0; k < CFitFile::kArrays; ++k) {
-        std::vector<float> values(static_cast<std::size_t>(soil.segmentCount));
-        for (std::size_t i = 0; i < values.size(); ++i)
-            values[i] = model.GetSegmentValue(CFitFile::kSegmentLetters[static_cast<std::size_t>(k)],
-                                              static_cast<int>(i));
-        rec->SetSegmentValues(k, std::move(values));
-    }
-    return rec;
-}
-
+// Save Result Record in the signal matching, then the record opened again:
+// the model holds the engineer's soil, ground line, toe bounds and fit
+// settings, and gives the match quality it was saved with. Saved again from
+// the reopened analysis, the segment arrays and the settings come out the
+// same.
 TEST_F(ReadFitFileTest, ReopenedModelGivesTheStoredMatchQuality)
 {
     TempFile file("saved.fit");
@@ -610,10 +530,16 @@ TEST_F(ReadFitFileTest, ReopenedModelGivesTheStoredMatchQuality)
     {
         FrameState saved;
         LoadMatch(saved);
+        // 3.5 m of pile above the ground and the engineer's own toe bounds.
+        saved.GetTvxModel().SetGradeDepth(3.5f);
+        saved.GetTvxModel().SetDefaultBounds('R', 900.0f, 100.0f);
+        saved.GetTvxModel().SetDefaultBounds('Q', 4.5f, 1.5f);
+        saved.GetTvxModel().Run();
         stored = saved.GetTvxModel().GetMatchQuality();
         shaft = saved.GetTvxModel().GetShaftResistance();
         ASSERT_GT(stored, 0.0f);
-        ASSERT_TRUE(FitFromState(saved)->Write(file.path()));
+        saved.SetFunctionMode(FrameState::ModeMatchAnalysis);
+        ASSERT_TRUE(saved.SaveResultRecord(file.path()));
     }
     FrameState reopened;
     ASSERT_TRUE(reopened.ReadFitFile(file.path()));
@@ -622,17 +548,23 @@ TEST_F(ReadFitFileTest, ReopenedModelGivesTheStoredMatchQuality)
     EXPECT_NEAR(model.GetShaftResistance(), shaft, 1e-4f * shaft);
     EXPECT_EQ(model.GetShaftModel(), 'I');
     EXPECT_FALSE(model.IsOptimised('Q'));
+    EXPECT_FLOAT_EQ(model.GetGradeDepth(), 3.5f);
+    EXPECT_FLOAT_EQ(model.GetDefaultUpper('R'), 900.0f);
+    EXPECT_FLOAT_EQ(model.GetDefaultLower('R'), 100.0f);
+    EXPECT_FLOAT_EQ(model.GetDefaultUpper('Q'), 4.5f);
+    EXPECT_FLOAT_EQ(model.GetDefaultLower('Q'), 1.5f);
+    EXPECT_FLOAT_EQ(model.GetToeValue('R'), 350.0f);
+    EXPECT_FLOAT_EQ(model.GetToeValue('Q'), 3.0f);
     int first = 0;
     int last = 0;
     model.GetOptimiseRange(first, last);
     EXPECT_EQ(first, 4);
     EXPECT_EQ(last, 12);
 
-    // Saved again from the reopened analysis, the segment arrays and the
-    // settings come out the same.
     auto reread = std::make_unique<CFitFile>();
     ASSERT_TRUE(reread->Read(file.path()));
-    ASSERT_TRUE(FitFromState(reopened)->Write(again.path()));
+    reopened.SetFunctionMode(FrameState::ModeMatchAnalysis);
+    ASSERT_TRUE(reopened.SaveResultRecord(again.path()));
     auto second = std::make_unique<CFitFile>();
     ASSERT_TRUE(second->Read(again.path()));
     for (int k = 0; k < CFitFile::kArrays; ++k) {
@@ -641,6 +573,7 @@ TEST_F(ReadFitFileTest, ReopenedModelGivesTheStoredMatchQuality)
         EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << k;
     }
     EXPECT_EQ(second->GetSettings().matchCurve, 'F');
+    EXPECT_FLOAT_EQ(second->GetSoil().gradeDepth, 3.5f);
     EXPECT_TRUE(sink.messages().empty());
 }
 

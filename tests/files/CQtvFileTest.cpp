@@ -12,6 +12,7 @@
 #include "RecordingObserver.h"
 #include "UiLanguageScope.h"
 #include "VmdFixture.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 

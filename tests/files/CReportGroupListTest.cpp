@@ -3,6 +3,7 @@
 #include "CReportGroupList.h"
 
 #include "ProgramUtils.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "ClockFunctionScope.h"
 #include "ProgramUtils.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,13 @@
 
 #include "ClockFunctionScope.h"
 #include "ProgramUtils.h"
+#include "TimeZoneScope.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// 2023-11-14 22:13:20 UTC; the tests run with TZ=UTC.
+// 2023-11-14 22:13:20 UTC.
 std::time_t FixedClock()
 {
     return 1700000000;
@@ -61,8 +62,13 @@ TEST(CTestInfoTest, AnEmptyTestTimeTakesTheClockTime)
     source.m_strTestTime.clear();
     CTestInfo target;
     target.m_strTestTime = "1:2:3";
-    target = source;
-    EXPECT_EQ(target.m_strTestTime, "22:13:20");
+    // The engineer's clock: 22:13:20 UTC is 06:13:20 the next morning in
+    // UTC+8.
+    {
+        const TimeZoneScope zone("CST-8");
+        target = source;
+    }
+    EXPECT_EQ(target.m_strTestTime, "06:13:20");
     EXPECT_EQ(target.m_strPileId, "P-17");
 
     // A copy made by construction stays a plain copy.

@@ -11,6 +11,7 @@
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "VmdFixture.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 

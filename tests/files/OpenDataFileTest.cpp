@@ -182,7 +182,10 @@ TEST_F(OpenDataFileTest, ARefusedFileIsToldWhichAndWhyAndThePreviousStays)
         {"QTV", halfQtv, "File Not Open: " + cut(halfQtv.size(), 15360), "QTV"},
         {"000", {header.begin(), header.end()},
          "000 File Not Open: its header gives no sample interval (STIME=, FRE: or FREQ:).", "PDA text (.000)"},
-        {"X01", std::vector<std::uint8_t>(256, 0), "The file's format is invalid: " + cut(256, 8448), "X01"},
+        // Whole or cut, an X01 file is never opened: that is its reason.
+        {"X01", std::vector<std::uint8_t>(256, 0),
+         "The file's format is invalid: X01 records are written by Save As only; the program does not open them.",
+         "X01"},
         // Its first item is of no group a W01 record starts with.
         {"W01", std::vector<std::uint8_t>(64, 0), "Damaged record: damaged at byte 0.", "W01"},
         {"cas", signed40("TvxCas-1"), "File Not Open: " + cut(40, 164897), "CASE result"},

@@ -12,6 +12,7 @@
 #include "FrameObserver.h"
 #include "GlobalTables.h"
 #include "RecordingObserver.h"
+#include "TimeZoneScope.h"
 #include "VmdFixture.h"
 
 #include <gtest/gtest.h>
@@ -56,28 +57,9 @@ private:
 
 // A time zone without daylight saving, eight hours east of UTC, so that
 // local and UTC calendar fields differ.
-class TimeZoneScope {
+class TimeZoneScope : public ::TimeZoneScope {
 public:
-    explicit TimeZoneScope(const char* tz = "CST-8")
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        ::setenv("TZ", tz, 1);
-        ::tzset();
-    }
-    ~TimeZoneScope()
-    {
-        if (m_old)
-            ::setenv("TZ", m_old->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    TimeZoneScope(const TimeZoneScope&) = delete;
-    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
-
-private:
-    std::optional<std::string> m_old;
+    explicit TimeZoneScope(const char* tz = "CST-8") : ::TimeZoneScope(tz) {}
 };
 
 // The application settings, the language and the testing standard as they
@@ -224,7 +206,7 @@ inline vmdfix::Image MakeCas(const std::string& testDate, const std::string& tes
 }
 
 // A fit result record: the tag "Fit" with version 1, the test date text, a
-// pile of 20 m at 4 km/s and 1024 samples at 0.05 ms without segment
+// pile of 20 m and 0.2 m² at 4 km/s and 1024 samples at 0.05 ms without segment
 // values.
 inline vmdfix::Image MakeFit(const std::string& testDate)
 {
@@ -252,6 +234,7 @@ inline vmdfix::Image MakeFit(const std::string& testDate)
     img.PutI32(kWave + 4, 1024);
     img.PutF32(kWave + 163864, 2400.0f);
     img.PutF32(kWave + 163872, 4.0f);
+    img.PutF32(kWave + 163876, 0.2f);
     img.PutF32(kWave + 163880, 20.0f);
     img.PutBytes(kSettings, "SS");
     img.PutBytes(kSettings + 20, "F");

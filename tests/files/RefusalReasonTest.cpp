@@ -12,6 +12,7 @@
 #include "MessageSink.h"
 #include "OpenFailure.h"
 #include "OpenFixture.h"
+#include "SaveAsFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,11 @@ TEST_F(RefusalReasonTest, ADamagedOrForeignRecordIsToldWhy)
          "File Not Open: cut short at byte 9000 (the record needs at least 15360 bytes)."},
         // Whole, but its head lost the "Time:" mark the samples are found by.
         {PatchedCopy(folder, "P07-20.QTV", "b.QTV", 39, "xxxxx"), OpenFailure::Damaged,
-         "File Not Open: the record in it is damaged."},
+         "File Not Open: its head has lost the \"Time:\" mark by which its values and samples are found."},
+        // Cut inside its last channel: longer than any QTV file's least size,
+        // shorter than its own record of 16640 bytes.
+        {CutCopy(folder, "P07-20.QTV", "c.QTV", 16000), OpenFailure::Damaged,
+         "File Not Open: cut short at byte 16000 (the record needs at least 16640 bytes)."},
         {CutCopy(folder, "P12.cas", "a.cas", 80000), OpenFailure::Damaged,
          "File Not Open: cut short at byte 80000 (the record needs at least " + std::to_string(cas) + " bytes)."},
         // Inside the blocks and inside the segment arrays after them.
@@ -167,19 +172,7 @@ TEST_F(RefusalReasonTest, ASaveIntoAMissingFolderOrOntoAFullDiskSaysSo)
         ASSERT_TRUE(frame.OpenDataFile(kSamples + "/P07-20.QTV"));
     }
     const std::string gone = folder / "gone";
-    using Save = std::function<bool(FrameState&, const std::string&)>;
-    const struct {
-        const char* name;
-        Save save;
-    } saves[] = {
-        {"p.QTV", [](FrameState& f, const std::string& p) { return f.SaveAsQtvFile(p, 0, 1, 0, 1); }},
-        {"p.000", [](FrameState& f, const std::string& p) { return f.SaveAs000File(p, 0, 1, 0, 1); }},
-        {"p.X01", [](FrameState& f, const std::string& p) { return f.SaveAsX01File(p, 0, 1, 0, 1); }},
-        {"p.W01", [](FrameState& f, const std::string& p) { return f.SaveAsW01File(p, 0, 1, 0, 1); }},
-        {"p.VMD", [](FrameState& f, const std::string& p) { return f.SaveVmdFile(p, 0, 1, 0, 1, 3); }},
-        {"p.VMD3", [](FrameState& f, const std::string& p) { return f.SaveVmd3File(p, 0, 1, 0, 1, 3); }},
-    };
-    for (const auto& s : saves) {
+    for (const saveas::Format& s : saveas::kFormats) {
         SCOPED_TRACE(s.name);
         const std::string path = gone + "/" + s.name;
         RecordingMessageSink sink;

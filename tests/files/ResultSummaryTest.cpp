@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -51,8 +52,16 @@ struct CaseFrame {
     }
 };
 
-// The box shows forces in the chosen unit: 1960 kN is 200.00 t at g = 9.8,
-// and every value is the CASE computation's own.
+// The box shows forces in the chosen unit: 1960 kN is 200.00 t at g = 9.8.
+// The sample blow's values, worked from how it was made: EA = c^2 rho A =
+// 4^2 x 2400 x 0.2 = 7680 MN, so channel 1's 0.25 thousandths are 1920 kN
+// and the four channels' mean (100, 95, 90, 85 %) peaks at 0.925 x 1920 =
+// 1776 kN: FMX 1776.00 kN, 181.22 t, and CSX 1776 / 0.2 = 8880 kPa, 8.88
+// MPa. The velocity peaks at 0.925 x 3 = 2.775 m/s with the force, both
+// sin^2 pulses of 4 ms, whose product integrates to 3/8 of 4 ms: EMX =
+// 1776 x 2.775 x 1.5 ms = 7.39 kN.m, plus the reflected pair (-0.2 x
+// 1776 kN with -0.6 x 2.775 m/s) 355.2 x 0.555 x 1.5 ms = 0.30 kN.m:
+// 7.69 kN.m.
 TEST(ResultSummaryTest, ShowsTheComputationInTheDisplayUnit)
 {
     EXPECT_EQ(FormatFixed2(ToTonnes(1960.0f)), "200.00");
@@ -62,20 +71,19 @@ TEST(ResultSummaryTest, ShowsTheComputationInTheDisplayUnit)
     const ResultSummary t = FormatResultSummary(calc, 7, DataFileType::Vmd, &ToTonnes);
     const ResultSummary kn = FormatResultSummary(calc, 7, DataFileType::Vmd, &AsKiloNewtons);
     EXPECT_EQ(t.blow, "7");
-    EXPECT_EQ(t.rmx, FormatFixed2(calc.CalcRMX() / 9.8f));
-    EXPECT_EQ(kn.rmx, FormatFixed2(calc.CalcRMX()));
-    EXPECT_EQ(t.rsp, FormatFixed2(calc.CalcRSP() / 9.8f));
-    EXPECT_EQ(t.rsu, FormatFixed2(calc.CalcRSU() / 9.8f));
-    EXPECT_EQ(t.fmx, FormatFixed2(calc.GetForceSeries().PeakValue() / 9.8f));
+    EXPECT_EQ(kn.fmx, "1776.00");
+    EXPECT_EQ(t.fmx, "181.22");
+    // The capacities in tonnes are those in kN over 9.8.
+    for (const auto& [tonnes, kiloNewtons] : {std::pair{t.rmx, kn.rmx}, {t.rsp, kn.rsp}, {t.rsu, kn.rsu}})
+        EXPECT_NEAR(std::stod(tonnes), std::stod(kiloNewtons) / 9.8, 0.006) << kiloNewtons;
     // Quantities that are not forces keep their units.
     EXPECT_EQ(t.vmx, kn.vmx);
-    EXPECT_EQ(t.emx, FormatFixed2(calc.GetEnergySeries().PeakValue() / 1000.0f));
-    EXPECT_EQ(t.csx, FormatFixed2(calc.CalcMaxCompressionStress() / 1000.0f));
+    EXPECT_NEAR(std::stod(t.vmx), 2.775, 0.03);
+    EXPECT_NEAR(std::stod(t.emx), 7.69, 0.05);
+    EXPECT_EQ(t.csx, "8.88");
     EXPECT_EQ(t.tsn, t.tsx);
-    EXPECT_EQ(t.bta, FormatFixed2(calc.GetBeta()));
-    // 3 m/s at the pile head, read by four accelerometers at 100, 95, 90
-    // and 85 %.
-    EXPECT_NEAR(std::stod(t.vmx), 3.0 * 0.925, 0.03);
+    // No change of impedance along the pile: BETA 1.
+    EXPECT_EQ(t.bta, "1.00");
 }
 
 // Class 0 (none) shows no class, not the first item; a class above the
@@ -125,16 +133,15 @@ TEST(ResultSummaryTest, WhatEachModeShows)
 
     const std::optional<ResultSummary> original = ComputeResultSummary(frame, FrameState::ModeOriginalWaves, &AsKiloNewtons);
     ASSERT_TRUE(original.has_value());
-    const CBlowRecord& rec = frame.GetBlowRecord();
-    const float firstChannel = Peak(rec.GetStrainChannel(0)->GetForceData(), rec.GetCount());
-    EXPECT_NEAR(std::stod(original->fmx), firstChannel, 0.01);
-    // The CASE analysis averages four channels reading 100 % down to 85 %.
-    EXPECT_GT(firstChannel - caseFmx, 0.05f * firstChannel);
+    // Channel 1 alone: its 0.25 thousandths of EA = 7680 MN, 1920 kN.
+    EXPECT_EQ(original->fmx, "1920.00");
+    // The CASE analysis averages four channels reading 100 % down to 85 %,
+    // 0.925 x 1920 = 1776 kN, and is left as it was.
     EXPECT_EQ(frame.GetCaseCalc().GetForceSeries().PeakValue(), caseFmx);
 
     const std::optional<ResultSummary> analysis = ComputeResultSummary(frame, FrameState::ModeCaseAnalysis, &AsKiloNewtons);
     ASSERT_TRUE(analysis.has_value());
-    EXPECT_EQ(analysis->fmx, FormatFixed2(caseFmx));
+    EXPECT_EQ(analysis->fmx, "1776.00");
 
     for (const int mode : {0, 3, 4, 5, 6})
         EXPECT_FALSE(ComputeResultSummary(frame, mode, &AsKiloNewtons).has_value()) << mode;

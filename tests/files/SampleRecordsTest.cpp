@@ -165,13 +165,36 @@ void ExpectMadeFrom(const BlowReading& r, const DrivingSample::Blow& blow, Gauge
     EXPECT_LE(emx, delivered);
     EXPECT_GE(emx, 0.5f * delivered);
 
-    // Compression stress (kPa) and displacement (mm) of a concrete pile
-    // driven to refusal in sand.
-    EXPECT_GE(c.CalcMaxCompressionStress(), 5000.0f);
-    EXPECT_LE(c.CalcMaxCompressionStress(), 25000.0f);
+    // The compression stress (kPa): the ram of mass m = W / g lands at
+    // v0 = sqrt(2 g h kFallEfficiency) on the cushion, a spring k, over the
+    // pile's impedance Z = rho c A. The cushion's squeeze s obeys
+    // s'' + (k / Z) s' + (k / m) s = 0 from s = 0, s' = v0, so the force
+    // k s peaks at k v0 / wd exp(-a tp) sin(wd tp), with a = k / 2Z,
+    // wd = sqrt(k / m - a^2) and tp = atan(wd / a) / wd: 3426 kN for a
+    // 1 m drop, 21.4 MPa over the 0.16 m2. The gauges' gains spread 2 to
+    // 3 % and the soil's first reflections reach them before the peak:
+    // within 3 % of that.
+    {
+        const auto d = [](float value) { return static_cast<double>(value); };
+        const double k = d(kCushionStiffness) * 1.0e6;                      // N/m
+        const double m = d(kHammerWeight) * 1000.0 / d(kGravity);           // kg
+        const double z = d(kDensity) * d(kWaveSpeed) * 1000.0 * d(kArea);   // N.s/m
+        const double v0 = std::sqrt(2.0 * d(kGravity) * d(blow.dropHeight) * d(kFallEfficiency));
+        const double a = k / (2.0 * z);
+        const double wd = std::sqrt(k / m - a * a);
+        const double tp = std::atan(wd / a) / wd;
+        const double peak = k * v0 / wd * std::exp(-a * tp) * std::sin(wd * tp) / 1000.0; // kN
+        const double csx = peak / d(kArea);                                                // kPa
+        EXPECT_NEAR(d(c.CalcMaxCompressionStress()), csx, 0.03 * csx);
+    }
+    // The displacement (mm). EMX = integral of F dD up to the top's largest
+    // displacement, and F never exceeds FMX there: DMX >= EMX / FMX. The
+    // soil takes that work: past its quake (at most the toe's 3 mm) it
+    // resists with at least its static resistance, so, the pile below
+    // near rest when its top stops, EMX >= Ru (DMX - 3 mm).
     const float dmx = c.GetDisplacementSeries().PeakValue();
-    EXPECT_GE(dmx, 5.0f);
-    EXPECT_LE(dmx, 30.0f);
+    EXPECT_GE(dmx, emx / fmx);
+    EXPECT_LE(dmx, emx / ru + kToeQuake);
 
     if (blow.damageShare >= 1.0f) {
         EXPECT_NEAR(c.GetBeta(), 1.0f, 0.01f);

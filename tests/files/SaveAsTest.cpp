@@ -15,6 +15,7 @@
 #include "ScratchFolder.h"
 #include "WriterFixture.h"
 #include "Unprivileged.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 
@@ -456,7 +457,8 @@ TEST_F(SaveAsTest, EachWrittenFormatReopens)
             EXPECT_FALSE(opened);
             ASSERT_EQ(m_sink.count(), 1u);
             EXPECT_EQ(m_sink.messages()[0].text,
-                      "Cannot open " + (m_folder / c.written) + ":\nThe file's format is invalid!");
+                      "Cannot open " + (m_folder / c.written)
+                          + ":\nThe file's format is invalid: X01 records are written by Save As only; the program does not open them.");
             EXPECT_EQ(reopened.GetFilePath(), "");
             continue;
         }

@@ -18,6 +18,7 @@
 #include "ScratchFolder.h"
 #include "Unprivileged.h"
 #include "WriterFixture.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 

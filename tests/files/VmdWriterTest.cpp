@@ -281,7 +281,7 @@ TEST_F(VmdWriterTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
     const Case cases[] = {
         {missing, "Cannot write " + missing + ": the folder " + std::filesystem::path(missing).parent_path().string()
                      + " does not exist."},
-        {folder, folder + " contains an incorrect path."},
+        {folder, folder + " is a folder, not a file."},
         {longName, longName + " contains an incorrect path."},
     };
     for (const Case& c : cases) {

@@ -9,7 +9,9 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
+#include "TimeZoneScope.h"
 #include "VmdFixture.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 
@@ -263,22 +265,6 @@ public:
     ClockScope() : ClockFunctionScope(&FixedClock) {}
 };
 
-// The tests run with TZ=UTC; this one moves to another zone for a while.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* tz)
-    {
-        ::setenv("TZ", tz, 1);
-        ::tzset();
-    }
-    ~ZoneScope()
-    {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    ZoneScope(const ZoneScope&) = delete;
-    ZoneScope& operator=(const ZoneScope&) = delete;
-};
 
 class GlobalsScope {
 public:
@@ -598,7 +584,7 @@ TEST(W01RecordTest, DateTimeRecord)
 
 TEST(W01RecordTest, StampCountsTheStoredReadingAsUtcInAnyZone)
 {
-    const ZoneScope zone("CST-8");
+    const TimeZoneScope zone("CST-8");
     const auto rec = std::make_unique<W01Record>();
     ASSERT_TRUE(ReadImage(MakeBlows(1), *rec, 1));
     EXPECT_EQ(rec->blow.tStamp, Utc(2023, 5, 6, 9, 5, 1));
@@ -1027,7 +1013,7 @@ TEST_F(W01FrameTest, SaveThenOpenGivesTheBlowBack)
 
 TEST_F(W01FrameTest, EachSaveAndOpenMovesTheTestTimeByTheZoneOffset)
 {
-    const ZoneScope zone("CST-8");
+    const TimeZoneScope zone("CST-8");
     LoadSyntheticBlow(frame, 1024, 0.1f, [](int) { return 0.0f; }, [](int) { return 0.0f; });
     // 2024-03-05 09:05:03 local time, 01:05:03 UTC.
     TestParamBlock p = frame.GetTestParams();

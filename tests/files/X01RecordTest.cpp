@@ -9,8 +9,10 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
+#include "TimeZoneScope.h"
 #include "UiLanguageScope.h"
 #include "VmdFixture.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 
@@ -171,31 +173,6 @@ public:
 
 private:
     std::string m_path;
-};
-
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char* tz)
-    {
-        const char* old = std::getenv("TZ");
-        m_hadOld = old != nullptr;
-        if (m_hadOld)
-            m_old = old;
-        ::setenv("TZ", tz, 1);
-        ::tzset();
-    }
-    ~TimeZoneScope()
-    {
-        if (m_hadOld)
-            ::setenv("TZ", m_old.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    bool m_hadOld = false;
-    std::string m_old;
 };
 
 } // namespace

@@ -221,8 +221,8 @@ TEST(BMPOutDlgTest, FileOutputs)
 }
 
 // A picture that cannot be written (its folder is gone) is reported as an
-// error under an error caption, for BMP and EMF alike, in both languages;
-// nothing offers to show the file.
+// error under an error caption, naming the file and the reason, for BMP and
+// EMF alike, in both languages; nothing offers to show the file.
 TEST(BMPOutDlgTest, UnwritablePictureSaysSo)
 {
     struct Case {
@@ -232,10 +232,12 @@ TEST(BMPOutDlgTest, UnwritablePictureSaysSo)
         const char* caption;
     };
     const Case cases[] = {
-        {kEnglish, false, "Open bmp File Failed", "ERROR"},
-        {kEnglish, true, "Open emf File Failed", "ERROR"},
-        {kChinese, false, "打开Bmp文件失败！", "错误"},
-        {kChinese, true, "打开Emf文件失败！", "错误"},
+        {kEnglish, false, "Cannot write /nonexistent-folder/p.bmp: the folder /nonexistent-folder does not exist.",
+         "ERROR"},
+        {kEnglish, true, "Cannot write /nonexistent-folder/p.emf: the folder /nonexistent-folder does not exist.",
+         "ERROR"},
+        {kChinese, false, "无法写入 /nonexistent-folder/p.bmp：文件夹 /nonexistent-folder 不存在。", "错误"},
+        {kChinese, true, "无法写入 /nonexistent-folder/p.emf：文件夹 /nonexistent-folder 不存在。", "错误"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -129,7 +129,7 @@ TEST(EmfPictureTest, EnsureEmfExtension)
 TEST(EmfPictureTest, HeaderFieldsAndVectorRecords)
 {
     const EmfReference reference{1920, 1080, 508, 286};
-    EmfPaintDevice device(nullptr, 800, 600, reference);
+    EmfPaintDevice device({}, 800, 600, reference);
     {
         QPainter painter(&device);
         painter.fillRect(QRect(0, 0, 800, 600), Qt::white);
@@ -188,7 +188,7 @@ TEST(EmfPictureTest, TextsNameTheFacesTheChartAskedFor)
 {
     for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
         SCOPED_TRACE(face);
-        EmfPaintDevice device(nullptr, 400, 300, EmfReference{1920, 1080, 508, 286});
+        EmfPaintDevice device({}, 400, 300, EmfReference{1920, 1080, 508, 286});
         {
             QPainter painter(&device);
             DeviceContext dc(painter, false);

@@ -679,7 +679,7 @@ TEST(WordPagesTest, SectionBreaksAndMetafilePictures)
     EXPECT_EQ(word.GetPageCount(), 2);
 
     // 200 x 100 pixels of a 96 dpi screen.
-    EmfPaintDevice emf(nullptr, 200, 100, EmfReference{1920, 1080, 508, 286});
+    EmfPaintDevice emf({}, 200, 100, EmfReference{1920, 1080, 508, 286});
     {
         QPainter painter(&emf);
         painter.drawLine(0, 0, 199, 99);

@@ -191,7 +191,10 @@ TEST_F(CEditListCtrlTest, MessageBoxDuringCommitDoesNotCommitTwice)
                 QTest::keyClick(list->Editor(), Qt::Key_Return);
             else
                 leaveEditor();
-            QTest::qWait(20); // let the window's reactivation arrive
+            // The box is gone and the focus changes its closing caused (what a
+            // second commit would come from) have been delivered.
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+            QCoreApplication::processEvents();
             EXPECT_EQ(calls.size(), 1u);
             EXPECT_EQ(list->item(1, 2)->text(), accepted ? QStringLiteral("77") : QStringLiteral("12"));
             EXPECT_FALSE(editorShown());

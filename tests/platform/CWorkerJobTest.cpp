@@ -145,17 +145,17 @@ TEST(CWorkerJobTest, DestroyWhileRunningDoesNotWait)
     EXPECT_EQ(progressSeen, 0);
 }
 
-// A two-second job on a worker while the GUI thread keeps turning: a GUI
-// timer keeps firing throughout (the worker looks at its count every half
-// second and sees it grow each time), the wait window's animation moves on,
-// and the progress window shows the work's own progress.
-TEST(CWorkerJobTest, EventLoopTurnsDuringTwoSecondJob)
+// A job on a worker while the GUI thread keeps turning: a GUI timer keeps
+// firing throughout (the worker waits, in each quarter of its work, for the
+// timer to fire again), the wait window's animation moves on, and the
+// progress window shows the work's own progress. A GUI thread blocked by the
+// job lets the worker's waits run out.
+TEST(CWorkerJobTest, EventLoopTurnsDuringAWorkerJob)
 {
-    std::atomic<int> ticks{0};
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start();
+    std::mutex mutex;
+    std::condition_variable ticked;
+    int ticks = 0;
+    Gate animated;
     CWaitController& controller = CWaitController::Instance();
     ASSERT_TRUE(controller.Start());
     QPointer<CWaitView> view;
@@ -165,18 +165,30 @@ TEST(CWorkerJobTest, EventLoopTurnsDuringTwoSecondJob)
     }
     ASSERT_FALSE(view.isNull());
     const int framesBefore = view->Frame();
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!view.isNull() && view->Frame() != framesBefore)
+            animated.open();
+        const std::lock_guard<std::mutex> lock(mutex);
+        ++ticks;
+        ticked.notify_all();
+    });
+    timer.start();
 
-    std::vector<int> ticksSeen;
+    std::vector<bool> tickedInQuarter;
+    bool animatedInTime = false;
     int lastPercent = -1;
     QProgressBar* bar = nullptr;
     const CWorkerJob::Result result = RunWithProgressDlg([&](JobControl& control) {
-        const auto start = std::chrono::steady_clock::now();
         for (int quarter = 1; quarter <= 4; ++quarter) {
-            while (std::chrono::steady_clock::now() - start < quarter * 500ms)
-                QThread::msleep(5); // the work itself; nothing waits on it
-            ticksSeen.push_back(ticks.load());
+            std::unique_lock<std::mutex> lock(mutex);
+            const int seen = ticks;
+            tickedInQuarter.push_back(ticked.wait_for(lock, 10s, [&] { return ticks > seen; }));
+            lock.unlock();
             control.SetProgress(quarter, 4);
         }
+        animatedInTime = animated.waitOpen(10s);
     });
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* dlg = dynamic_cast<CprogressDlg*>(w))
@@ -184,15 +196,12 @@ TEST(CWorkerJobTest, EventLoopTurnsDuringTwoSecondJob)
     }
     if (bar != nullptr)
         lastPercent = bar->value();
+    timer.stop();
     controller.Stop();
 
     EXPECT_EQ(result, CWorkerJob::Result::Completed);
-    ASSERT_EQ(ticksSeen.size(), 4u);
-    EXPECT_GT(ticksSeen[0], 0);
-    for (size_t i = 1; i < ticksSeen.size(); ++i)
-        EXPECT_GT(ticksSeen[i], ticksSeen[i - 1]) << "no timer event in quarter " << i + 1;
-    ASSERT_FALSE(view.isNull());
-    EXPECT_NE(view->Frame(), framesBefore);
+    EXPECT_EQ(tickedInQuarter, std::vector<bool>(4, true));
+    EXPECT_TRUE(animatedInTime) << "the wait window's animation stood still";
     // The progress window is still there until the event loop turns, showing 4 of 4.
     EXPECT_EQ(lastPercent, 100);
 }

@@ -5,6 +5,9 @@
 #include "CaseReportWordOutput.h"
 
 #include "CCaseResPSDlg.h"
+#include "CMainFrame.h"
+#include "CommandIds.h"
+#include "ConfigHomeScope.h"
 
 #include "CapacityReportFixture.h"
 #include "CaseJcTable.h"
@@ -14,7 +17,12 @@
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
-#include <QEventLoop>
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -468,47 +476,92 @@ TEST_F(CapacityReportTest, OutputToWordWritesBehindTheBusyWindowThenOpensTheDocu
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_NE(sink.messages()[0].text.find("could not be saved"), std::string::npos);
+    // The file and the reason, under an error's caption.
+    EXPECT_EQ(sink.messages()[0].text,
+              "Cannot write " + job.path + ": the folder " + (folder / "missing") + " does not exist.");
+    EXPECT_EQ(sink.messages()[0].caption, "Error");
 }
 
-// The report dialog's Word output in batch mode: its items into its save
-// path, the document left closed.
-TEST_F(CapacityReportTest, DialogWritesItsItemsToItsSavePath)
+// The engineer's way to a Word report: the frame's Capacity Report command
+// on the open CASE result, "Output to Word" once the dialog has built its
+// items, and the name typed into the save dialog. The document holds the
+// open pile and is handed to the desktop's program.
+TEST_F(CapacityReportTest, FrameCommandWritesTheOpenPileToTheNamedDocument)
 {
+    const ConfigHomeScope config;
     appSettings() = AppSettings();
     InitGlobalTables();
-    FrameState frame;
-    ASSERT_TRUE(frame.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P12.cas"));
-    CPrintPageSettings pages;
-    CCaseResPSDlg dialog(frame, &pages, folder.path() + "/");
-    dialog.PrepareReport();
-    dialog.show();
-    // The dialog builds its items once it has been shown a moment.
-    QEventLoop wait;
-    QTimer::singleShot(300, &wait, &QEventLoop::quit);
-    wait.exec();
-    // No result file is marked in the blow tree: the report shows the open
-    // one, as the dialog says.
-    ASSERT_EQ(sink.count(), 1u);
-    EXPECT_NE(sink.messages()[0].text.find("No CASE result file is checked"), std::string::npos);
-    sink.clear();
+    CMainFrame frame;
+    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/P12.cas")));
     std::vector<std::string> opened;
     const CWordOffice::OpenFunction previous = CWordOffice::SetOpenFunction([&](const std::string& path) {
         opened.push_back(path);
         return true;
     });
-    dialog.m_Outputs.outputWord = OutputCaseReportWordFromDialog;
-    dialog.SetBatchMode(1);
-    dialog.SetReportSavePath(folder / "batch.docx");
-    dialog.OnOutputWord();
+    const std::string path = folder / "P12 report.docx";
+    bool asked = false;
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CCaseResPSDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        // The dialog builds its items a moment after it opens: the result
+        // files marked in the blow tree, or, with none marked, the open one,
+        // which it says.
+        const auto built = [&] { return sink.count() > 0 || dialog->m_Model.m_Items.GetCount() > 0; };
+        if (QTest::qWaitFor(built, 10000)) {
+            // The save dialog opens once the button is down: answered when it
+            // shows, as the engineer enters the name and presses Enter.
+            auto* answer = new QTimer(dialog);
+            answer->setInterval(20);
+            QObject::connect(answer, &QTimer::timeout, answer, [&, answer, tries = 0]() mutable {
+                QWidget* modal = QApplication::activeModalWidget();
+                auto* save = qobject_cast<QFileDialog*>(modal);
+                auto* name = save != nullptr ? save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+                if (name == nullptr) {
+                    // Ten seconds without the save dialog: close what is open
+                    // instead, so that the test ends and fails.
+                    if (++tries > 500) {
+                        answer->stop();
+                        if (modal != nullptr && modal != dialog)
+                            modal->close();
+                    }
+                    return;
+                }
+                answer->stop();
+                asked = true;
+                // Pasted, so that no completion list opens over the field.
+                name->setText(QString::fromStdString(path));
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            answer->start();
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("Output to Word")) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    clicked = true;
+                }
+            }
+        }
+        dialog->reject();
+    });
+    QAction* command = frame.GetCommands().action(CommandIds::kCapacityReport);
+    ASSERT_NE(command, nullptr);
+    frame.GetCommands().Update(command);
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
     CWordOffice::SetOpenFunction(previous);
-    EXPECT_TRUE(opened.empty());
-    const WrittenDocument doc(folder / "batch.docx");
+
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(asked);
+    for (const RecordingMessageSink::Message& m : sink.messages())
+        EXPECT_NE(m.text.find("No CASE result file is checked"), std::string::npos) << m.text;
+    EXPECT_EQ(opened, std::vector<std::string>{path});
+    const WrittenDocument doc(path);
     ASSERT_NE(doc.body, nullptr);
     EXPECT_FALSE(doc.Tables().empty());
     EXPECT_NE(docx::Text(doc.body).find("P12"), std::string::npos);
     EXPECT_FALSE(doc.PictureSizesMm().empty());
-    EXPECT_EQ(sink.count(), 0u);
+    EXPECT_LE(sink.count(), 1u);
 }
 
 } // namespace

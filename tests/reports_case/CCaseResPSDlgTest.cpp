@@ -29,6 +29,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -56,16 +57,39 @@ struct Opened {
         dialog = std::make_unique<CCaseResPSDlg>(frame, &pages, folder.path() + "/");
     }
 
-    // Prepared, shown (which initialises the boxes) and its items built.
-    void Show()
+    // Prepared and shown as the frame does, then left to build its items a
+    // moment after it opens: a record that is not a CASE result becomes the
+    // one item; for a CASE result the wait ends on what built says is done.
+    void Show(const std::function<bool()>& built = {})
     {
         dialog->PrepareReport();
         dialog->show();
-        dialog->OnTimer();
+        const auto done = built ? built : [this] { return dialog->m_Model.m_Items.GetCount() > 0; };
+        EXPECT_TRUE(QTest::qWaitFor(done, 10000)) << "the dialog built no items";
     }
 
     std::string ConfigText() const { return scratch::ReadText(dialog->config()->GetConfigFilePath()); }
 };
+
+// Clicks the dialog's push button of that caption, as the engineer does.
+void Click(QWidget& dialog, const char* caption)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == QString::fromUtf8(caption) && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << caption << " shown";
+}
+
+// Picks the report format below (Down) or above (Up) the chosen one with
+// the keyboard, as a choice from the list does.
+void StepFormat(CCaseResPSDlg& dialog, Qt::Key key)
+{
+    dialog.formatBox()->setFocus();
+    QTest::keyClick(dialog.formatBox(), key);
+}
 
 std::vector<std::string> Texts(const RecordingMessageSink& sink)
 {
@@ -106,7 +130,7 @@ TEST(CCaseResPSDlgTest, NoMarkedCaseFileIsTold)
         LanguageScope language(c.language);
         Opened opened("P12.cas");
         RecordingMessageSink sink;
-        opened.Show();
+        opened.Show([&sink] { return sink.count() > 0; });
         EXPECT_EQ(Texts(sink), std::vector<std::string>{c.text});
         EXPECT_EQ(opened.dialog->m_Model.m_Items.GetCount(), 0);
         EXPECT_EQ(opened.dialog->m_Model.m_nLoadedItem, -1);
@@ -130,8 +154,8 @@ TEST(CCaseResPSDlgTest, FormatChangeStoresAndLocks)
     dlg.pileBox(3)->setChecked(true);
     dlg.projectBox(2)->setChecked(true);
 
-    dlg.formatBox()->setCurrentIndex(1);
-    dlg.OnFormatChange(1);
+    StepFormat(dlg, Qt::Key_Down);
+    ASSERT_EQ(dlg.formatBox()->currentIndex(), 1);
     const std::string stored = opened.ConfigText();
     ASSERT_NE(stored.find("<Report1>"), std::string::npos) << stored;
     EXPECT_EQ(stored.find("<Report2>"), std::string::npos);
@@ -160,8 +184,8 @@ TEST(CCaseResPSDlgTest, FormatChangeStoresAndLocks)
         EXPECT_TRUE(model.CheckSelection());
     }
 
-    dlg.formatBox()->setCurrentIndex(0);
-    dlg.OnFormatChange(0);
+    StepFormat(dlg, Qt::Key_Up);
+    ASSERT_EQ(dlg.formatBox()->currentIndex(), 0);
     EXPECT_NE(opened.ConfigText().find("<Report2>"), std::string::npos);
     EXPECT_TRUE(dlg.pileBox(3)->isChecked()) << "One's stored choice is back";
     EXPECT_TRUE(dlg.projectBox(2)->isChecked());
@@ -234,13 +258,13 @@ TEST(CCaseResPSDlgTest, EveryEndSavesTheConfiguration)
             dlg.resultBox(1)->setChecked(false);
         const std::string mode = how;
         if (mode == "cancel")
-            dlg.reject();
+            Click(dlg, "Cancel");
         else if (mode == "close")
             dlg.close();
         else if (mode == "enter")
             QTest::keyClick(&dlg, Qt::Key_Return);
         else
-            dlg.OnBatchOK();
+            QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(exports, batch ? 1 : 0);
 
@@ -271,29 +295,26 @@ TEST(CCaseResPSDlgTest, OutputsCheckTheSelectionFirst)
         printing = d.m_Model.m_bPrinting;
     };
     RecordingMessageSink sink;
-    dlg.OnPrintPreview();
+    Click(dlg, "Print Preview");
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(printing);
-    dlg.OnOutputWord();
+    Click(dlg, "Output to Word");
     EXPECT_EQ(words, 1);
     EXPECT_FALSE(printing);
-    dlg.OnPrint();
+    Click(dlg, "Print");
     EXPECT_EQ(Texts(sink), std::vector<std::string>{"This output is not available in this version."});
 
     sink.clear();
-    dlg.curveBox(4)->setChecked(true);
-    dlg.OnPrintPreview();
+    QTest::mouseClick(dlg.curveBox(4), Qt::LeftButton);
+    ASSERT_TRUE(dlg.curveBox(4)->isChecked());
+    Click(dlg, "Print Preview");
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(Texts(sink), std::vector<std::string>{"Choose no more than 2 waveforms!"});
 
-    // Batch mode without a save path writes nothing.
-    dlg.curveBox(4)->setChecked(false);
+    // The batch export offers OK in place of the outputs.
     dlg.SetBatchMode(1);
-    dlg.OnOutputWord();
+    EXPECT_FALSE(dlg.operateGroup()->isVisible());
     EXPECT_EQ(words, 1);
-    dlg.SetReportSavePath(opened.folder / "out.docx");
-    dlg.OnOutputWord();
-    EXPECT_EQ(words, 2);
 }
 
 // A loaded item's header values go under the engineer's titles: a known
@@ -343,7 +364,7 @@ TEST(CCaseResPSDlgTest, CancelledTemplateLeavesTheHeaderAsItWas)
     ScriptedHeadersDialog dlg(frame, &pages, folder.path() + "/");
     dlg.PrepareReport();
     dlg.show();
-    dlg.OnTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.m_Model.m_Items.GetCount() > 0; }, 10000));
     CCaseReportModel& model = dlg.m_Model;
 
     dlg.headers = [](CCaseHeadSetdlg& headers) {
@@ -352,7 +373,7 @@ TEST(CCaseResPSDlgTest, CancelledTemplateLeavesTheHeaderAsItWas)
         headers.accept();
         return true;
     };
-    dlg.OnHeadersSetting();
+    Click(dlg, "Headers Setting");
     dlg.headers = [](CCaseHeadSetdlg& headers) {
         headers.show();
         headers.templateList()->setCurrentIndex(0);
@@ -360,7 +381,7 @@ TEST(CCaseResPSDlgTest, CancelledTemplateLeavesTheHeaderAsItWas)
         headers.reject();
         return false;
     };
-    dlg.OnHeadersSetting();
+    Click(dlg, "Headers Setting");
 
     ASSERT_TRUE(dlg.LoadItem(0));
     EXPECT_EQ(model.m_strHeaderCaptions[2], "Weather");
@@ -372,7 +393,7 @@ TEST(CCaseResPSDlgTest, CancelledTemplateLeavesTheHeaderAsItWas)
         headers.reject();
         return false;
     };
-    dlg.OnHeadersSetting();
+    Click(dlg, "Headers Setting");
     dlg.reject();
 }
 

@@ -406,8 +406,12 @@ TEST(CDrawIntergrityReportTest, PictureFiles)
     EXPECT_FALSE(report.ExportBmp(184, 145, folder / "missing/curves.bmp"));
     EXPECT_FALSE(report.ExportEmf(184, 145, folder / "missing/curves.emf"));
     ASSERT_EQ(sink.count(), 2u);
-    EXPECT_EQ(sink.messages()[0].text, "Open bmp File Failed");
-    EXPECT_EQ(sink.messages()[1].text, "Open emf File Failed");
+    const std::string missing = folder / "missing";
+    EXPECT_EQ(sink.messages()[0].text,
+              "Cannot write " + missing + "/curves.bmp: the folder " + missing + " does not exist.");
+    EXPECT_EQ(sink.messages()[1].text,
+              "Cannot write " + missing + "/curves.emf: the folder " + missing + " does not exist.");
+    EXPECT_EQ(sink.messages()[1].caption, "Error");
 }
 
 // The office suite opens the metafile and draws the green markers.

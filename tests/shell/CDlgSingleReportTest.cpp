@@ -17,7 +17,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,24 @@ protected:
         QTimer::singleShot(20, *poll);
     }
 
+    // Clicks the shown push button of that caption (English or Chinese).
+    static void Click(QWidget& dialog, const char* english, const char* chinese)
+    {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            const QString text = button->text();
+            if (button->isVisible() && (text == QLatin1String(english) || text == QString::fromUtf8(chinese))) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << english << " shown";
+    }
+    static void ClickExport(CDlgSingleReport& dialog)
+    {
+        dialog.show();
+        Click(dialog, "Export Report", "导出报告");
+    }
+
     std::vector<std::string> Written() const
     {
         std::vector<std::string> names;
@@ -109,7 +129,7 @@ TEST_F(CDlgSingleReportTest, ListsThePilesByProject)
     }
     EXPECT_EQ(dialog.GetPage()->GetFolderEdit()->text().toStdString(), m_out);
     // Without a main frame the export does nothing.
-    dialog.OnExportReport();
+    ClickExport(dialog);
     EXPECT_TRUE(Written().empty());
 }
 
@@ -124,12 +144,14 @@ TEST_F(CDlgSingleReportTest, ScanOpensOnlyTheFolder)
     });
     CDlgSingleReport dialog(nullptr);
     dialog.GetPage()->GetFolderEdit()->setText(QString::fromStdString(m_folder.path()));
-    EXPECT_TRUE(dialog.GetPage()->OnScan());
+    dialog.show();
+    Click(dialog, "Scan", "浏览");
     EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(m_out))});
 
     CReportArgs::GetInstance().SetSecondArg(m_folder / "a1.cas");
     CDlgSingleReport onFile(nullptr);
-    EXPECT_FALSE(onFile.GetPage()->OnScan());
+    onFile.show();
+    Click(onFile, "Scan", "浏览");
     EXPECT_EQ(opened.size(), 1u);
     CWebReportPage::SetFolderOpener(previous);
 }
@@ -151,7 +173,7 @@ TEST_F(CDlgSingleReportTest, CancelledStyleWritesNothing)
         CMainFrame frame;
         CDlgSingleReport dialog(&frame);
         WhenReportDialogRuns([](CCaseResPSDlg& report) { report.reject(); });
-        dialog.OnExportReport();
+        ClickExport(dialog);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         ASSERT_EQ(m_sink.count(), 1u);
         EXPECT_EQ(m_sink.messages()[0].text, c.text);
@@ -166,8 +188,8 @@ TEST_F(CDlgSingleReportTest, OkWritesEveryPile)
     LanguageScope english(kEnglish);
     CMainFrame frame;
     CDlgSingleReport dialog(&frame);
-    WhenReportDialogRuns([](CCaseResPSDlg& report) { report.OnBatchOK(); });
-    dialog.OnExportReport();
+    WhenReportDialogRuns([](CCaseResPSDlg& report) { QTest::mouseClick(report.okButton(), Qt::LeftButton); });
+    ClickExport(dialog);
     const CaseBatchResult& result = dialog.GetLastResult();
     ASSERT_TRUE(result.AllWritten()) << result.error;
     ASSERT_EQ(result.written.size(), 3u);
@@ -247,12 +269,12 @@ TEST_F(CDlgSingleReportTest, BrokenSelectionIsRefusedBeforeWriting)
             if (box->text() == "Energy-D")
                 box->setChecked(true);
         }
-        report.OnBatchOK();
+        QTest::mouseClick(report.okButton(), Qt::LeftButton);
         messagesAtOk = m_sink.count();
         stayedOpen = report.isVisible();
         report.reject();
     });
-    dialog.OnExportReport();
+    ClickExport(dialog);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(messagesAtOk, 1u);
     EXPECT_TRUE(Written().empty());

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <vector>
@@ -595,6 +597,64 @@ TEST_F(CTarvexAppTest, MainWindowGetsAUsableNormalGeometryAndKeepsIt)
     ASSERT_TRUE(again.InitInstance({}));
     EXPECT_EQ(m_frame->normalGeometry(), moved);
     again.ExitInstance();
+}
+
+// Binary garbage in the window, profile and curve settings (a crash while
+// writing, a disk fault) was read past without a word and then overwritten
+// with the defaults: whatever could have been recovered was gone. Each such
+// file is kept as "<name>.bad" before the defaults are written, and the
+// engineer with an English window is told so in English, as for a damaged
+// dialog settings file, which is read before the window's language is set.
+TEST_F(CTarvexAppTest, GarbledSettingsAreKeptAsideAndSaidInTheWindowsLanguage)
+{
+    WriteSettingsFile("Language.ini", Int32s({1033}));
+    const QByteArray garbage("\x00\xff\x13[General]\x01\x02geometry=\x7f\x00\x9c", 22);
+    const QString window = SettingsFile("Window.ini");
+    const QString curves = GetCurvePensPath();
+    const QString profile = GetProfilePath(1);
+    for (const QString& path : {window, curves, profile}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(garbage), garbage.size());
+    }
+    // Five bytes where two four-byte numbers belong.
+    WriteSettingsFile("DERVOConfig.ini", QByteArray("\x05\x00\x00\x00\x02", 5));
+    RecordingMessageSink sink;
+    {
+        CTarvexApp app;
+        UseRecordingFrame(app);
+        ASSERT_TRUE(app.InitInstance({}));
+        app.ExitInstance();
+    }
+    for (const QString& path : {window, curves, profile}) {
+        SCOPED_TRACE(path.toStdString());
+        QFile bad(path + QStringLiteral(".bad"));
+        ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+        EXPECT_EQ(bad.readAll(), garbage);
+    }
+    // The window and profile settings the run wrote in their place are text
+    // again (the curve pens are written only when the engineer changes them).
+    for (const QString& path : {window, profile}) {
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_FALSE(written.readAll().contains('\0'));
+    }
+    const std::vector<std::string> said = [&sink] {
+        std::vector<std::string> texts;
+        for (const auto& m : sink.messages())
+            texts.push_back(m.text);
+        return texts;
+    }();
+    for (const QString& path : {window, curves, profile, SettingsFile("DERVOConfig.ini")}) {
+        const std::string file = QFile::encodeName(path).toStdString();
+        const std::string name = QFile::encodeName(QFileInfo(path).fileName()).toStdString();
+        const auto it = std::find_if(said.begin(), said.end(),
+                                     [&file](const std::string& t) { return t.find(file) != std::string::npos; });
+        ASSERT_NE(it, said.end()) << file;
+        EXPECT_NE(it->find(" could not be read. It was kept as " + name + ".bad and the default settings are used."),
+                  std::string::npos)
+            << *it;
+    }
 }
 
 TEST(WindowPlacementTest, ChoosesTheLastGeometryOnlyWhenItIsUsable)

@@ -13,6 +13,8 @@
 #include "CTvxResTabView.h"
 #include "CaseChartPrinter.h"
 #include "CaseResultValues.h"
+#include "CommandIds.h"
+#include "CommandTable.h"
 #include "CurvePrintOwner.h"
 #include "CurvePrintPages.h"
 #include "ForceUnit.h"
@@ -32,6 +34,7 @@
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -436,8 +439,15 @@ TEST_F(CurvePrintFrame, CasePageQuantitiesEqualTheCaseView)
               nullptr);
     ASSERT_NE(dc.FindText(QStringLiteral("2026-03-05")), nullptr);
     EXPECT_EQ(dc.FindText(QStringLiteral("2026-03-05"))->at, QPoint(585, -70));
-    EXPECT_EQ(charts.waves, (LogicalRect{235, -106, 740, -812}));
-    EXPECT_EQ(charts.capacity, (LogicalRect{410, -832, 740, -1076}));
+    // The page's table runs from x 50 to 750 (0.01 in), its rows 33 apart
+    // from y -30 down: row r's top line at -30 - 33 r. The charts fill the
+    // cells right of the lists, 10 inside their lines: the waves right of
+    // the quantity column (x 225) over the 22 quantity rows 2 to 24, the
+    // capacities right of the channel column (x 400) over the 8 channel rows
+    // 24 to 32.
+    const auto rowTop = [](int row) { return -30 - 33 * row; };
+    EXPECT_EQ(charts.waves, (LogicalRect{225 + 10, rowTop(2) - 10, 750 - 10, rowTop(24) + 10}));
+    EXPECT_EQ(charts.capacity, (LogicalRect{400 + 10, rowTop(24) - 10, 750 - 10, rowTop(32) + 10}));
 }
 
 TEST_F(CurvePrintFrame, MatchDocumentOnLoEnglishPages)
@@ -503,7 +513,6 @@ TEST_F(CurvePrintFrame, CommandsPrintAndPreviewTheModesDocument)
             preview = f;
     }
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Curve Print Preview"));
     ASSERT_NE(preview->GetPreview(), nullptr);
     preview->GetPreview()->updatePreview();
     EXPECT_EQ(preview->GetPreview()->pageCount(), 1);
@@ -673,3 +682,30 @@ TEST_F(CurvePrintFrame, CasePageWavePlotScalesNameTheirUnits)
 }
 
 } // namespace
+
+// The preview window said "Curve Print Preview" in the Chinese interface
+// and ignored Escape. Its title speaks the interface's language, and
+// Escape closes it as the Close button does.
+TEST_F(CurvePrintFrame, PreviewSpeaksTheInterfaceLanguageAndClosesOnEscape)
+{
+    for (const int language : {kChinese, kEnglish}) {
+        SCOPED_TRACE(language);
+        const LanguageScope scope{language};
+        Open("P07-20.fit");
+        caseView->ReloadFromBlowRecord();
+        frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+        frame.GetCommands().Run(CommandIds::kCurvePrintPreview);
+        CPrintFrame* preview = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* f = qobject_cast<CPrintFrame*>(w); f != nullptr && !f->IsDestroyed())
+                preview = f;
+        }
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->windowTitle(),
+                  language == kEnglish ? QStringLiteral("Curve Print Preview") : QStringLiteral("曲线打印预览"));
+        QApplication::setActiveWindow(preview);
+        QTest::keyClick(preview, Qt::Key_Escape);
+        EXPECT_TRUE(preview->IsDestroyed());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

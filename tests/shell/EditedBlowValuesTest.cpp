@@ -17,6 +17,8 @@
 #include "CSideInfoResGroup.h"
 #include "CTreeCtrlBT.h"
 #include "CVmdFile.h"
+#include "CommandIds.h"
+#include "FileDialogs.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "SCFZVED.h"
@@ -26,6 +28,7 @@
 #include "UiLanguageScope.h"
 #include "WaveSelDlg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -82,6 +85,26 @@ public:
         QTest::keyClicks(field, QString::fromLatin1(text));
     }
     static void Enter(QLineEdit* field) { QTest::keyClick(field, Qt::Key_Return); }
+
+    // The frame's command id, as its menu item runs it.
+    void Command(int id)
+    {
+        QAction* action = m_Frame.GetCommands().action(id);
+        ASSERT_NE(action, nullptr);
+        m_Frame.GetCommands().Update(action);
+        ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
+        action->trigger();
+    }
+
+    // A click on row of the monitor's group table.
+    void ClickGroup(int row)
+    {
+        CEditListCtrl& groups = *m_pMonitor->GroupTable();
+        QTableWidgetItem* item = groups.item(row, 0);
+        ASSERT_NE(item, nullptr);
+        groups.scrollToItem(item);
+        QTest::mouseClick(groups.viewport(), Qt::LeftButton, Qt::NoModifier, groups.visualItemRect(item).center());
+    }
 
     // A click on blow's item in the blow tree.
     void ClickBlow(int blow)
@@ -213,7 +236,7 @@ TEST_P(EditedBlowValuesTest, OneEnterTakesEveryEditedValueAtOnce)
         ASSERT_TRUE(reference.Frame().OpenDataFile(measured.Path()));
         results = reference.Results();
         pages = reference.PageValues();
-        reference.Frame().OnCaseAnalysis();
+        reference.Command(CommandIds::kCaseAnalysis);
         ASSERT_EQ(reference.State().GetFunctionMode(), FrameState::ModeCaseAnalysis);
         caseValues = reference.CaseValues();
     }
@@ -236,7 +259,7 @@ TEST_P(EditedBlowValuesTest, OneEnterTakesEveryEditedValueAtOnce)
     EXPECT_EQ(program.State().GetTestParams().accelSensitivity[2], stored.accelSensitivity[2]);
     EXPECT_EQ(program.Results(), results);
     EXPECT_EQ(program.PageValues(), pages);
-    program.Frame().OnCaseAnalysis();
+    program.Command(CommandIds::kCaseAnalysis);
     ASSERT_EQ(program.State().GetFunctionMode(), FrameState::ModeCaseAnalysis);
     EXPECT_EQ(program.CaseValues(), caseValues);
     EXPECT_EQ(program.Results(), results);
@@ -304,7 +327,7 @@ TEST_P(EditedBlowValuesTest, TheMonitorShowsEveryBlowAsTheResultPanelDoes)
         return std::vector<QString>{results[0], results[1], results[2], results[3], results[5], results[8]};
     };
 
-    program.Frame().OnPileDrivingMode();
+    program.Command(CommandIds::kPileDrivingMode);
     ASSERT_EQ(program.State().GetFunctionMode(), FrameState::ModePileDriving);
     ASSERT_EQ(sink.count(), 0u) << sink.messages().front().text;
     for (int blow : {1, 5, 8, 12})
@@ -312,12 +335,12 @@ TEST_P(EditedBlowValuesTest, TheMonitorShowsEveryBlowAsTheResultPanelDoes)
     // The blow table of blow 1's group shows the same row.
     CEditListCtrl& groups = *program.Monitor().GroupTable();
     const int row = groups.rowCount() - 1;
-    program.Monitor().OnListClick(row);
+    program.ClickGroup(row);
     EXPECT_EQ(program.Monitor().BlowTable()->item(1, 1)->text(), QStringLiteral("1"));
     EXPECT_EQ(program.Monitor().BlowTable()->item(1, 8)->text(), shown[1][1]);
 
     // Back to the waves: blow 13 gets a new damping, then blow 12 is shown.
-    program.Frame().OnOriginalWave();
+    program.Command(CommandIds::kOriginalWave);
     program.ClickBlow(13);
     ProgramFrame::Type(program.PileField("Jc"), "0.20");
     ProgramFrame::Enter(program.PileField("Jc"));
@@ -325,16 +348,19 @@ TEST_P(EditedBlowValuesTest, TheMonitorShowsEveryBlowAsTheResultPanelDoes)
     EXPECT_NE(edited13, unedited[13]);
     program.ClickBlow(12);
     const int groupCount = groups.rowCount();
-    program.Frame().OnPileDrivingMode();
+    program.Command(CommandIds::kPileDrivingMode);
     EXPECT_EQ(rowOf(13), panelOf(edited13));
     EXPECT_EQ(rowOf(5), panelOf(shown[5]));
     EXPECT_EQ(groups.rowCount(), groupCount);
     EXPECT_EQ(sink.count(), 0u);
 
     // The record saved now, opened again, gives each edited blow its values.
-    program.Frame().OnOriginalWave();
+    program.Command(CommandIds::kOriginalWave);
     const QString saved = record.Other("saved.VMDX");
-    program.Frame().frameState().OnSaveAsVmdx([&saved] { return QFile::encodeName(saved).toStdString(); });
+    // Save As VMDX from the menu, the name given in its save dialog.
+    const auto previous = FileDialogs::SetRunner([&saved](QWidget*, FileDialogs::Request&) { return saved; });
+    program.Command(CommandIds::kSaveAsVmdx);
+    FileDialogs::SetRunner(previous);
     ASSERT_TRUE(program.Frame().OpenDataFile(saved));
     for (int blow : {5, 8, 12, 1}) {
         program.ClickBlow(blow);

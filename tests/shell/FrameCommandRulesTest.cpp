@@ -279,11 +279,11 @@ TEST_F(FrameCommandRulesTest, ModeSwitchesOfTheFunctionMenu)
     EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
     EXPECT_EQ(panel->commits, 1);
 
-    frame.OnAnalysisInterface();
-    frame.OnResultInterface();
+    Updated(kAnalysisInterface)->trigger();
+    Updated(kResultInterface)->trigger();
     EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
     frame.SetFunctionMode(FrameState::ModePileDriving);
-    frame.OnAnalysisInterface();
+    Updated(kAnalysisInterface)->trigger();
     EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModePileDriving);
 }
 

@@ -6,6 +6,7 @@
 // as the keyboard sends them.
 #include "AppSettings.h"
 #include "CMainFrame.h"
+#include "CPILEINFODlg.h"
 #include "CTreeCtrlBT.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -17,6 +18,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidgetItem>
 
@@ -109,4 +113,36 @@ TEST(SidePanelKeysTest, KeysInAnyBoxNeverDeleteOrSwitchTheBlow)
     QTest::keyClick(frame.windowHandle(), Qt::Key_Delete);
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_NE(sink.messages()[0].text.find("delete the data of Hammer 4"), std::string::npos);
+}
+
+// Page Down typed in a field scrolled the panel and took the field out of
+// sight while the caret stayed in it.
+TEST(SidePanelKeysTest, PageKeysInAFieldKeepItInSight)
+{
+    LanguageScope english(kEnglish);
+    appSettings() = AppSettings();
+    RecordingMessageSink sink;
+    CMainFrame frame;
+    // Short enough that the panel scrolls.
+    frame.resize(1024, 480);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+    auto& panel = *static_cast<SideInfoView*>(frame.GetSidePanel());
+    panel.GetProjectTab()->setCurrentIndex(1);
+    auto* field = panel.GetPilePage()->findChild<QLineEdit*>(QStringLiteral("Area"));
+    ASSERT_NE(field, nullptr);
+    auto* area = panel.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 0);
+    area->ensureWidgetVisible(field);
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(field->width() - 3, field->height() / 2));
+    ASSERT_TRUE(field->hasFocus());
+    const int scrolled = area->verticalScrollBar()->value();
+    for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
+        QTest::keyClick(frame.windowHandle(), key);
+        EXPECT_EQ(area->verticalScrollBar()->value(), scrolled);
+        const QRect shown(field->mapTo(area->viewport(), QPoint(0, 0)), field->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(shown));
+    }
 }

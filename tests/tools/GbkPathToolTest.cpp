@@ -88,3 +88,76 @@ TEST(GbkPathToolTest, EveryCommandOpensAGbkNamedRecord)
     }
     std::filesystem::remove_all(folder);
 }
+
+namespace {
+
+// Whether text is UTF-8 as RFC 3629 has it: no stray continuation byte, no
+// overlong form, no surrogate, nothing beyond U+10FFFF.
+bool IsUtf8(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::size_t n = 0;
+        char32_t cp = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
+            n = 1;
+            cp = b & 0x1Fu;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            n = 2;
+            cp = b & 0x0Fu;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            n = 3;
+            cp = b & 0x07u;
+        } else {
+            return false;
+        }
+        if (n > text.size() - i - 1)
+            return false;
+        for (std::size_t k = 1; k <= n; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0u) != 0x80u)
+                return false;
+            cp = (cp << 6) | (c & 0x3Fu);
+        }
+        if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+// A record named in GBK put its raw bytes into the JSON (the folder list's
+// names, a QTV file's pile, which is its name): a JSON reader refused the
+// whole output. Names are shown as the window shows them, with their bytes
+// in hex beside where they are not UTF-8, so that the file can still be
+// named exactly.
+TEST(GbkPathToolTest, TheJsonIsUtf8AndKeepsTheNamesBytes)
+{
+    std::string folder = testing::TempDir() + "tarvex_gbk_json_XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    // 桩号 in GBK: D7AE BAC5; in UTF-8: E6A1A9 E58FB7.
+    const std::string gbk = "\xD7\xAE\xBA\xC5";
+    const std::string shown = "\xE6\xA1\xA9\xE5\x8F\xB7";
+    std::filesystem::copy_file(TARVEX_SAMPLES "/P07-20.QTV", folder + "/" + gbk + ".QTV");
+    std::filesystem::copy_file(TARVEX_SAMPLES "/P07.VMDX", folder + "/" + gbk + ".VMDX");
+    const ToolRun qtv = RunTool({"open", folder + "/" + gbk + ".QTV"});
+    ASSERT_EQ(qtv.exitCode, 0) << qtv.output;
+    EXPECT_TRUE(IsUtf8(qtv.output));
+    EXPECT_NE(qtv.output.find("\"pile_id\": \"" + shown + "\", \"pile_id_bytes\": \"d7aebac5\""), std::string::npos)
+        << qtv.output.substr(0, 800);
+    const ToolRun vmdx = RunTool({"open", folder + "/" + gbk + ".VMDX"});
+    ASSERT_EQ(vmdx.exitCode, 0) << vmdx.output;
+    EXPECT_TRUE(IsUtf8(vmdx.output));
+    // ".VMDX" is 2e 56 4d 44 58.
+    EXPECT_NE(vmdx.output.find("\"name\": \"" + shown + ".VMDX\", \"name_bytes\": \"d7aebac52e564d4458\""),
+              std::string::npos)
+        << vmdx.output.substr(0, 800);
+    std::filesystem::remove_all(folder);
+}

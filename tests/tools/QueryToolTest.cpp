@@ -6,6 +6,7 @@
 #include "X01Record.h"
 
 #include "../files/ScratchFolder.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 
@@ -677,8 +678,9 @@ TEST(TarvexInspectTest, OpenRefusesWhatTheProgramRefuses)
         std::string message;
     };
     const Case cases[] = {
-        // X01 files are only read blow by blow, never opened.
-        {"X01", {"open", x01}, 1, "The file's format is invalid!"},
+        // X01 files are only read blow by blow, never opened: the message
+        // says so, not merely that the format is invalid.
+        {"X01", {"open", x01}, 1, "The file's format is invalid: X01 records are written by Save As only; the program does not open them."},
         // The window's reason, naming the file.
         {"missing file", {"open", folder + "/gone.VMDX"}, 1, "gone.VMDX:\nThe file does not exist."},
         {"cut record", {"open", cut}, 1,

@@ -54,7 +54,7 @@ TEST(ReportDocxToolTest, RefusalsWriteNothing)
          1, "could not be read"},
         {{kSample, QStringLiteral("--format"), QStringLiteral("1"), QStringLiteral("--docx"),
           home.filePath(QStringLiteral("missing/report.docx"))},
-         1, "could not be saved"},
+         1, "missing does not exist."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -5,10 +5,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "QueryToolRun.h"
+#include "RunProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +76,11 @@ QString PdfToolOutput(const QString& tool, const QStringList& arguments)
 // Chinese is drawn in the Simplified Chinese faces, not the Japanese ones.
 TEST(ReportToolTest, ChineseReportPdfHoldsTheCharactersWritten)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
-    if (pdftotext.isEmpty() || pdffonts.isEmpty())
-        GTEST_SKIP() << "poppler-utils is not installed";
+    // scripts/setup installs poppler-utils: a machine without it cannot
+    // check the report, which is a failure, not a pass.
+    const QString pdftotext = QString::fromStdString(FindProgram("pdftotext"));
+    const QString pdffonts = QString::fromStdString(FindProgram("pdffonts"));
+    ASSERT_FALSE(pdftotext.isEmpty() || pdffonts.isEmpty()) << kInstallOfficeTools;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     for (const char* format : {"1", "2", "3", "4", "5"}) {
@@ -162,23 +163,22 @@ TEST(ReportToolTest, IntegrityReportInBothStylesAndOutputs)
     }
     // Each style prints the items the dialog ticks for it: the JiangSu page
     // the area and the penetration, the Universal page neither.
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (!pdftotext.isEmpty()) {
-        for (const char* style : {"0", "1"}) {
-            SCOPED_TRACE(std::string("items of style ") + style);
-            const QString out = folder.filePath(QStringLiteral("items-%1.pdf").arg(style));
-            ASSERT_EQ(RunReport({"integrity", vmdx, "--style", style, "--pdf", out}, folder.path()).exitCode, 0);
-            QProcess text;
-            text.start(pdftotext, {QStringLiteral("-layout"), out, QStringLiteral("-")});
-            ASSERT_TRUE(text.waitForFinished(60000));
-            const QString page = QString::fromUtf8(text.readAllStandardOutput());
-            const bool jiangSu = std::string(style) == "1";
-            EXPECT_EQ(page.contains(QStringLiteral("(m²)")), jiangSu) << page.toStdString();
-            EXPECT_EQ(page.contains(QStringLiteral("(mm)")), jiangSu) << page.toStdString();
-            // P07 was tested on 18 April 2025: once in the Universal table,
-            // once below the JiangSu page's curves and not in its table.
-            EXPECT_EQ(page.count(QStringLiteral("2025-4-18")), 1) << page.toStdString();
-        }
+    const QString pdftotext = QString::fromStdString(FindProgram("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << kInstallOfficeTools;
+    for (const char* style : {"0", "1"}) {
+        SCOPED_TRACE(std::string("items of style ") + style);
+        const QString out = folder.filePath(QStringLiteral("items-%1.pdf").arg(style));
+        ASSERT_EQ(RunReport({"integrity", vmdx, "--style", style, "--pdf", out}, folder.path()).exitCode, 0);
+        QProcess text;
+        text.start(pdftotext, {QStringLiteral("-layout"), out, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        const bool jiangSu = std::string(style) == "1";
+        EXPECT_EQ(page.contains(QStringLiteral("(m²)")), jiangSu) << page.toStdString();
+        EXPECT_EQ(page.contains(QStringLiteral("(mm)")), jiangSu) << page.toStdString();
+        // P07 was tested on 18 April 2025: once in the Universal table,
+        // once below the JiangSu page's curves and not in its table.
+        EXPECT_EQ(page.count(QStringLiteral("2025-4-18")), 1) << page.toStdString();
     }
 
     // The English interface offers the Universal format only.

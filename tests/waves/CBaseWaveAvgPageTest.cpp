@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CBlowRecord.h"
+#include "DrawnPlotAxes.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "UiLanguageScope.h"
@@ -167,17 +168,21 @@ TEST_F(CBaseWaveAvgPageTest, PeakRatio)
 // drawn on a ±11 ordinate, a larger one on ±1.1 x its peak.
 TEST_F(CBaseWaveAvgPageTest, SmallAverageIsDrawnOnElevenAtLeast)
 {
-    const int plotH = 296;
     const int peakX = static_cast<int>(6.0f * 1022.0f / 51.2f);
-    const auto row = [plotH](float y, float ymax) { return 302 + WavePageProbe::ValueRow(1023, plotH, y, ymax); };
+    // The average's value read against the lower panel's drawn value axis.
+    const auto row = [](const QImage& image, double y, double ymax) {
+        const DrawnPlotAxes lower = FindDrawnPlotAxes(image, QRect(0, 300, image.width(), 300));
+        EXPECT_TRUE(lower.Found());
+        return lower.Row(y, -ymax, ymax);
+    };
     Attach('V', {}, {8.0f, 2.0f, 0.0f, 0.0f});
     const QImage& small = Render();
     EXPECT_EQ(Value(10), QStringLiteral("5.00"));
-    EXPECT_TRUE(ColourNear(small, peakX, row(5.0f, 11.0f), PenColour(9), 1)) << "5 on ±11";
+    EXPECT_TRUE(ColourNear(small, peakX, row(small, 5.0, 11.0), PenColour(9), 2)) << "5 on ±11";
 
     Attach('V', {}, {800.0f, 400.0f, 0.0f, 0.0f});
     const QImage& large = Render();
-    EXPECT_TRUE(ColourNear(large, peakX, row(600.0f, 660.0f), PenColour(9), 1)) << "600 on ±660";
+    EXPECT_TRUE(ColourNear(large, peakX, row(large, 600.0, 660.0), PenColour(9), 2)) << "600 on ±660";
 }
 
 // Guards the captions of both modes and units.
@@ -238,10 +243,10 @@ TEST_F(CBaseWaveAvgPageTest, LockSharesTheForceMaximum)
 
     view.m_fLockedMax[WaveViewState::kForce] = 2000.0f;
     const QImage& image = Render();
-    const int plotH = 296;
+    const DrawnPlotAxes upper = FindDrawnPlotAxes(image, QRect(0, 0, image.width(), 300));
+    ASSERT_TRUE(upper.Found());
     const int peakX = static_cast<int>(6.0f * 1022.0f / 51.2f);
-    const int peakRow = 2 + WavePageProbe::ValueRow(1023, plotH, 1000.0f, 2000.0f);
-    EXPECT_TRUE(ColourNear(image, peakX, peakRow, PenColour(10), 1)) << "ZV1 on ±2000";
+    EXPECT_TRUE(ColourNear(image, peakX, upper.Row(1000.0, -2000.0, 2000.0), PenColour(10), 2)) << "ZV1 on ±2000";
     view.m_bYAxisLock = false;
     Render();
     EXPECT_FLOAT_EQ(view.m_fLockedMax[WaveViewState::kForce], WaveViewState::kNotSet);

@@ -5,15 +5,17 @@
 #include "AppSettings.h"
 #include "CBlowRecord.h"
 #include "CWaveSeries.h"
+#include "DrawnPlotAxes.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "UiLanguageScope.h"
+#include "WavePageProbe.h"
 #include "WaveViewState.h"
-#include "WaveCurvesArea.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -210,9 +212,11 @@ TEST_F(CFEPageTest, PictureBandsAndSelection)
         EXPECT_FALSE(BandHas(screen, slot * 100 + 4, slot * 100 + 96, other));
         EXPECT_EQ(BandHas(screen, slot * 100, slot * 100 + 100, kSelection), slot == 1);
     }
-    // The flat force of channel 2 lies on its time axis (its band's plot
-    // starts at row 202 and is 96 rows high).
-    const int zero = 202 + WaveCurvesArea::ValueRow(600, 96, 0.0f, 1.0f);
+    // The flat force of channel 2 lies on its time axis, halfway up the
+    // value axis drawn in its band, whose range runs from -ymax to ymax.
+    const DrawnPlotAxes band = FindDrawnPlotAxes(screen, QRect(0, 200, 600, 100));
+    ASSERT_TRUE(band.Found());
+    const int zero = band.Row(0.0, -1.0, 1.0);
     EXPECT_TRUE(BandHas(screen, zero - 5, zero + 5, kForcePen));
 
     page.SetPictureMode(true);
@@ -229,19 +233,23 @@ TEST_F(CFEPageTest, ClickSelectsTheBandUnderIt)
     page.resize(800, 400);
     page.show();
     // Four bands of 100 pixels.
+    QWidget* panel = page.GetWavePanel();
+    const auto click = [](QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at); };
     // Force and strain of a channel are one wave to edit ('F').
-    page.OnLButtonDown(QPoint(100, 150));
+    click(panel, QPoint(100, 150));
     EXPECT_EQ(page.GetSelectedCurve(), 1);
     EXPECT_EQ(record.GetSelectedKind(), 'F');
     EXPECT_EQ(record.GetSelectedChannel(), 0);
-    page.OnLButtonDown(QPoint(100, 250));
+    click(panel, QPoint(100, 250));
     EXPECT_EQ(page.GetSelectedCurve(), 2);
     EXPECT_EQ(record.GetSelectedChannel(), 1);
-    page.OnLButtonDown(QPoint(100, 302));
+    click(panel, QPoint(100, 302));
     EXPECT_EQ(page.GetSelectedCurve(), -1);
     EXPECT_EQ(record.GetSelectedAdjust(), nullptr);
     // Right of the panel nothing happens.
-    page.OnLButtonDown(QPoint(790, 150));
+    ASSERT_LT(panel->mapTo(&page, QPoint(panel->width(), 0)).x(), 790);
+    QWidget* right = page.childAt(QPoint(790, 150));
+    click(right != nullptr ? right : &page, (right != nullptr ? right : &page)->mapFrom(&page, QPoint(790, 150)));
     EXPECT_EQ(page.GetSelectedCurve(), -1);
 }
 
@@ -253,7 +261,7 @@ TEST_F(CFEPageTest, CursorFollowsMouseAndWidth)
     page.resize(980, 400);
     page.show();
     ASSERT_EQ(page.GetWavePanel()->width(), 800);
-    page.OnMouseMove(QPoint(400, 50));
+    WavePageProbe::MoveMouse(page.GetWavePanel(), 400, 50);
     EXPECT_EQ(Readout(0, 3), QStringLiteral("25.60"));
     EXPECT_EQ(Readout(1, 3), QStringLiteral("25.60"));
     page.resize(580, 400);

@@ -10,6 +10,7 @@
 #include "DrivingRecordJob.h"
 #include "FrameState.h"
 #include "MessageSink.h"
+#include "TimeZoneScope.h"
 
 #include "../files/ScratchFolder.h"
 
@@ -54,8 +55,6 @@ protected:
     void SetUp() override
     {
         g_UiLanguage = 1;
-        setenv("TZ", "UTC", 1);
-        tzset();
         ASSERT_TRUE(frame->OpenDataFile(kSamples + "/P07.VMDX"));
         frame->SetFunctionMode(FrameState::ModePileDriving);
         view.resize(1400, 900);
@@ -110,6 +109,8 @@ protected:
         return state.enabled;
     }
 
+    // The blow times shown are the clock times of the recorder's UTC stamps.
+    TimeZoneScope zone{"UTC"};
     RecordingMessageSink sink;
     std::unique_ptr<FrameState> frame = std::make_unique<FrameState>();
     CPilingDrivingView view{*frame};

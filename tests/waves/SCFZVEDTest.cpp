@@ -3,6 +3,7 @@
 #include "SCFZVED.h"
 
 #include "AppSettings.h"
+#include "DrawnPlotAxes.h"
 #include "DataFileType.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
@@ -166,13 +167,17 @@ TEST_F(SCFZVEDTest, RepeatedRendersLeaveTheEnergyCurveUnchanged)
 TEST_F(SCFZVEDTest, PictureShowsBothPanelsAndTheMarkers)
 {
     const QImage& image = Render();
-    const int plotH = 296;
-    const auto row = [plotH](float y, float ymax) { return WavePageProbe::ValueRow(1023, plotH, y, ymax); };
+    // The values read against the value axes drawn in each panel, whose
+    // ranges run from -ymax to ymax; the 51.2 ms record spans the columns.
+    const DrawnPlotAxes upper = FindDrawnPlotAxes(image, QRect(0, 0, image.width(), 300));
+    const DrawnPlotAxes lower = FindDrawnPlotAxes(image, QRect(0, 300, image.width(), 300));
+    ASSERT_TRUE(upper.Found());
+    ASSERT_TRUE(lower.Found());
     const auto column = [](float ms) { return static_cast<int>(ms * 1022.0f / 51.2f); };
-    EXPECT_TRUE(ColourNear(image, column(6.0f), 2 + row(1000.0f, 1100.0f), PenColour(1), 1)) << "ZV peak";
-    EXPECT_TRUE(ColourNear(image, column(6.0f), 2 + row(900.0f, 1100.0f), PenColour(0), 1)) << "F peak";
-    EXPECT_TRUE(ColourNear(image, column(10.0f), 302 + row(45.0f, 49.5f), PenColour(4), 1)) << "E peak";
-    EXPECT_TRUE(ColourNear(image, column(12.5f), 302 + row(14.0f, 49.5f), PenColour(5), 1)) << "D peak";
+    EXPECT_TRUE(ColourNear(image, column(6.0f), upper.Row(1000.0, -1100.0, 1100.0), PenColour(1), 2)) << "ZV peak";
+    EXPECT_TRUE(ColourNear(image, column(6.0f), upper.Row(900.0, -1100.0, 1100.0), PenColour(0), 2)) << "F peak";
+    EXPECT_TRUE(ColourNear(image, column(10.0f), lower.Row(45.0, -49.5, 49.5), PenColour(4), 2)) << "E peak";
+    EXPECT_TRUE(ColourNear(image, column(12.5f), lower.Row(14.0, -49.5, 49.5), PenColour(5), 2)) << "D peak";
 
     const QColor green(0, 150, 0);
     EXPECT_EQ(page->GetFirstMarker(), 120);

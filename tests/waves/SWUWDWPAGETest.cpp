@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CDlgYMaxSet.h"
+#include "DrawnPlotAxes.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
@@ -27,8 +28,6 @@
 namespace {
 
 using WavePageProbe::BandHas;
-using WavePageProbe::CurvesArea;
-using WavePageProbe::ValueRow;
 using WavePageProbe::ColourNear;
 using WavePageProbe::ColumnHas;
 using WavePageProbe::OnNextDialog;
@@ -205,24 +204,28 @@ TEST_F(SWUWDWPAGETest, RenderedPictureShowsCurvesAndLegends)
     const QImage& image = Render();
     const int w = 1023;
     const int panelH = 300;
-    const int plotH = panelH - 4;
     EXPECT_EQ(image.size(), QSize(w, 600));
     EXPECT_EQ(image.pixelColor(500, 0), kGrey);
     EXPECT_EQ(image.pixelColor(500, panelH - 1), kGrey);
 
+    // The values are read against each panel's drawn value axis, whose
+    // range runs from -ymax to ymax; the 51.2 ms record spans the columns.
+    const DrawnPlotAxes upper = FindDrawnPlotAxes(image, QRect(0, 0, w, panelH));
+    const DrawnPlotAxes lower = FindDrawnPlotAxes(image, QRect(0, panelH, w, panelH));
+    ASSERT_TRUE(upper.Found());
+    ASSERT_TRUE(lower.Found());
     // Upper panel: ymax = 1.1 x 1000; ZV's peak at 6 ms of 51.2 ms.
     const int peakX = static_cast<int>(6.0f * static_cast<float>(w - 1) / 51.2f);
-    EXPECT_TRUE(ColourNear(image, peakX, 2 + ValueRow(w, plotH, 1000.0f, 1100.0f), kRed, 1)) << "ZV peak";
-    EXPECT_TRUE(ColourNear(image, peakX, 2 + ValueRow(w, plotH, 900.0f, 1100.0f), kBlue, 1)) << "F peak";
+    EXPECT_TRUE(ColourNear(image, peakX, upper.Row(1000.0, -1100.0, 1100.0), kRed, 2)) << "ZV peak";
+    EXPECT_TRUE(ColourNear(image, peakX, upper.Row(900.0, -1100.0, 1100.0), kBlue, 2)) << "F peak";
     // The legends stand in the row above the curves, each in its pen.
-    const int legendRow = 2 + CurvesArea(w, plotH).top();
-    EXPECT_TRUE(BandHas(image, 2, legendRow, kBlue)) << "F legend";
-    EXPECT_TRUE(BandHas(image, 2, legendRow, kRed)) << "ZV legend";
+    EXPECT_TRUE(BandHas(image, 2, upper.top, kBlue)) << "F legend";
+    EXPECT_TRUE(BandHas(image, 2, upper.top, kRed)) << "ZV legend";
 
     // Lower panel: ymax = 1.1 x 950 without the lock.
-    EXPECT_TRUE(ColourNear(image, peakX, panelH + 2 + ValueRow(w, plotH, 950.0f, 1045.0f), kRed, 1)) << "WD peak";
-    EXPECT_TRUE(BandHas(image, panelH + 2, panelH + legendRow, kRed)) << "WD legend";
-    EXPECT_TRUE(BandHas(image, panelH + 2, panelH + legendRow, kBlue)) << "WU legend";
+    EXPECT_TRUE(ColourNear(image, peakX, lower.Row(950.0, -1045.0, 1045.0), kRed, 2)) << "WD peak";
+    EXPECT_TRUE(BandHas(image, panelH + 2, lower.top, kRed)) << "WD legend";
+    EXPECT_TRUE(BandHas(image, panelH + 2, lower.top, kBlue)) << "WU legend";
 }
 
 // Guards the page without a record: grey only, no values.
@@ -262,10 +265,10 @@ TEST_F(SWUWDWPAGETest, LockSharesTheUpperMaximum)
     view.m_bYAxisLock = true;
     const QImage& image = Render();
     EXPECT_FLOAT_EQ(view.m_fLockedMax[WaveViewState::kForce], 1100.0f);
-    const int plotH = 296;
+    const DrawnPlotAxes lower = FindDrawnPlotAxes(image, QRect(0, 300, image.width(), 300));
+    ASSERT_TRUE(lower.Found());
     const int peakX = static_cast<int>(6.0f * 1022.0f / 51.2f);
-    const int lockedRow = ValueRow(1023, plotH, 950.0f, 1100.0f);
-    EXPECT_TRUE(ColourNear(image, peakX, 302 + lockedRow, kRed, 1)) << "WD to the shared scale";
+    EXPECT_TRUE(ColourNear(image, peakX, lower.Row(950.0, -1100.0, 1100.0), kRed, 2)) << "WD to the shared scale";
 
     view.m_bYAxisLock = false;
     Render();

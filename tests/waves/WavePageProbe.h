@@ -4,7 +4,6 @@
 
 #include "CDlgYMaxSet.h"
 #include "CurvePen.h"
-#include "WaveCurvesArea.h"
 
 #include <QApplication>
 #include <QColor>
@@ -23,17 +22,6 @@ namespace WavePageProbe {
 inline QColor PenColour(int entry)
 {
     return CurvePen(entry, 1).color();
-}
-
-// The curves' area and a value's row of a wave picture.
-inline QRect CurvesArea(int w, int h)
-{
-    return WaveCurvesArea::Of(w, h);
-}
-
-inline int ValueRow(int w, int h, float y, float ymax)
-{
-    return WaveCurvesArea::ValueRow(w, h, y, ymax);
 }
 
 // Whether colour is within radius pixels of (x, y).

@@ -25,6 +25,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -67,6 +68,13 @@ bool ParseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
+std::string Number0(double x)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", x);
+    return text;
+}
+
 std::string Fixed(double x)
 {
     char text[32];
@@ -81,7 +89,12 @@ double Member(const std::string& json, const std::string& key, std::size_t from 
     const auto at = json.find(quoted, from);
     if (at == std::string::npos)
         return std::nan("");
-    return std::strtod(json.c_str() + at + quoted.size(), nullptr);
+    const char* value = json.c_str() + at + quoted.size();
+    while (*value == ' ')
+        ++value;
+    if (std::string_view(value).starts_with("null"))
+        return std::nan("");
+    return std::strtod(value, nullptr);
 }
 
 // The shaft resistance the fit put on segments wholly above grade.
@@ -224,9 +237,17 @@ int main(int argc, char** argv)
         const double toe = Member(json, "toe");
         const double total = Member(json, "total");
         const double es = Percent(shaft, blow.shaft), et = Percent(toe, blow.toe), ea = Percent(total, blow.total);
-        worstTotal = std::max(worstTotal, std::fabs(ea));
+        if (blow.toeMobilised)
+            worstTotal = std::max(worstTotal, std::fabs(ea));
         const double above = AboveGrade(json);
-        const char* verdict = "toe not mobilised";
+        // A toe the fit finds not mobilised has no value: the fit gives the
+        // least the toe and the pile carry.
+        const bool toeKnown = std::isfinite(toe);
+        const std::string toeText =
+            toeKnown ? Number0(toe) : "at least " + Number0(Member(json, "toe_at_least"));
+        const std::string totalText =
+            toeKnown ? Number0(total) : "at least " + Number0(Member(json, "total_at_least"));
+        const char* verdict = toeKnown ? "toe not mobilised, but the fit gives a toe" : "toe not mobilised, and the fit says so";
         if (blow.toeMobilised) {
             ++judged;
             const bool ok = WithinLimits(shaft, toe, total, above, blow);
@@ -235,9 +256,11 @@ int main(int argc, char** argv)
         }
         timeSum += seconds;
         timeMax = std::max(timeMax, seconds);
-        std::printf("| %s | %.0f / %.0f / %.0f | %.0f / %.0f / %.0f | %+.0f %% / %+.0f %% / %+.1f %% | %.0f | "
+        std::printf("| %s | %.0f / %.0f / %.0f | %.0f / %s / %s | %+.0f %% / %+.0f %% / %+.1f %% | %.0f | "
                     "%.3f / %.3f | %.0f | %.2f | %s |\n",
-                    piles[i].id.c_str(), blow.shaft, blow.toe, blow.total, shaft, toe, total, es, et, ea,
+                    piles[i].id.c_str(), blow.shaft, blow.toe, blow.total, shaft, toeText.c_str(), totalText.c_str(), es,
+                    toeKnown ? et : Percent(Member(json, "toe_at_least"), blow.toe),
+                    toeKnown ? ea : Percent(Member(json, "total_at_least"), blow.total),
                     above, Member(json, "mq_start"), Member(json, "mq_end"), Member(json, "steps"), seconds,
                     verdict);
         std::fflush(stdout);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "LocalPath.h"
 #include "PdfTextMapping.h"
 
 #include <QPageSize>
@@ -15,7 +16,7 @@
 inline void SetUpA4Pdf(QPrinter& printer, const std::string& out)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(out));
+    printer.setOutputFileName(localpath::FromBytes(out));
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setFullPage(true);
 }

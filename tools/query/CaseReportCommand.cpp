@@ -213,7 +213,7 @@ int RunCaseReportCommand(const std::vector<std::string>& args, std::ostream& out
     if (job.outputs.contains("pdf"))
         json.MemberInt("pages", pages);
     if (const auto docx = job.outputs.find("docx"); docx != job.outputs.end())
-        json.Member("path", docx->second);
+        json.MemberName("path", docx->second);
     json.End('}');
     return 0;
 }

@@ -103,7 +103,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     json.Begin('{');
     json.Member("kind", options.kind);
     json.MemberInt("rows", job.Rows());
-    json.Member("path", options.out);
+    json.MemberName("path", options.out);
     json.End('}');
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "CForwardSimulation.h"
 #include "CStagedFit.h"
 #include "CStaticLoadSim.h"
 #include "CTvxModel.h"
@@ -65,6 +66,7 @@ struct FitRun {
     float mqStart = 0.0f;
     float mqEnd = 0.0f;
     int steps = 0;
+    ToeMobilisation toe;
 };
 
 // The segments a line each, every other member on the line of its name.
@@ -77,8 +79,23 @@ void WriteResult(const CTvxModel& model, const CStaticLoadSim& staticLoad, const
     json.Member("mq_end", run.mqEnd);
     json.MemberInt("steps", run.steps);
     json.Member("shaft", model.GetShaftResistance());
-    json.Member("toe", model.GetToeResistance());
-    json.Member("total", model.GetTotalResistance());
+    // A toe the blow did not mobilise has no known resistance: the blow
+    // gives only what it called up, the least the toe and the pile carry.
+    json.Key("toe_mobilised");
+    json.Bool(run.toe.mobilised);
+    if (run.toe.mobilised) {
+        json.Member("toe", model.GetToeResistance());
+        json.Member("total", model.GetTotalResistance());
+    } else {
+        json.Key("toe");
+        json.Null();
+        json.Key("total");
+        json.Null();
+        json.Member("toe_at_least", run.toe.resistance);
+        json.Member("total_at_least", model.GetShaftResistance() + run.toe.resistance);
+    }
+    json.Member("toe_max_displacement", run.toe.maxDisplacement);
+    json.Member("pile_damping", model.GetPileDamping());
 
     json.Key("segments");
     json.BeginLines('[');
@@ -128,6 +145,7 @@ FitRun Fit(CTvxModel& model, std::optional<int> steps)
     run.steps = fit.Run(nullptr, steps.value_or(CStagedFit::kMaxTrials));
     run.mqStart = fit.StartMatchQuality();
     run.mqEnd = model.GetMatchQuality();
+    run.toe = FindToeMobilisation(model);
     return run;
 }
 
@@ -165,6 +183,9 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return 1;
     }
     model->SetMatchWindowTimes(calc->GetOnsetTime(), calc->GetPeakTime());
+    // A new analysis: the pile's own damping from its default, whatever an
+    // earlier fit in this process settled on.
+    model->SetPileDamping(kDefaultPileDamping);
     if (options.embeddedLength)
         model->SetGradeDepth(model->GetPileLength() - *options.embeddedLength);
 

@@ -118,8 +118,11 @@ bool PrintPage(CDrawIntergrityReport& painter, const CPrintPageSettings& setting
         return false;
     }
     QPainter qp;
-    if (!qp.begin(&printer))
+    if (!qp.begin(&printer)) {
+        pdf.Commit(false);
+        why = pdf.ErrorText();
         return false;
+    }
     DeviceContext dc(qp, true);
     dc.SetMapMode(DeviceContext::MapLoMetric);
     const int left = settings.m_nLeftMargin;
@@ -202,17 +205,17 @@ int RunIntegrityCommand(const std::vector<std::string>& args, std::ostream& out,
         kind = "emf";
         written = painter.ExportEmf(184, 145, options.out);
     }
-    sink.Flush(err);
+    const bool said = sink.Flush(err);
     if (!written) {
         if (!why.empty())
             err << "tarvex-inspect integrity: " << why << "\n";
-        else
+        else if (!said)
             err << "tarvex-inspect integrity: " << options.out << " could not be written\n";
         return 1;
     }
     JsonWriter json(out);
     json.BeginLines('{');
-    json.Member("path", options.out);
+    json.MemberName("path", options.out);
     json.Member("kind", kind);
     json.End('}');
     return 0;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "JsonWriter.h"
 
+#include "MathOperation.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -74,9 +76,10 @@ void JsonWriter::Null()
     m_Out << "null";
 }
 
-void JsonWriter::Text(const std::string& value)
+void JsonWriter::Text(const std::string& text)
 {
     Separate();
+    const std::string value = MathOperation::WideToUtf8(text);
     m_Out << '"';
     for (const char c : value) {
         const auto u = static_cast<unsigned char>(c);
@@ -109,6 +112,36 @@ void JsonWriter::MemberInt(std::string_view key, long long value)
 {
     Key(key);
     Integer(value);
+}
+
+void JsonWriter::MemberName(std::string_view key, const std::string& bytes)
+{
+    const bool utf8 = MathOperation::WideToUtf8(bytes) == bytes;
+    if (utf8) {
+        Member(key, bytes);
+        return;
+    }
+    // Each part of a path on its own: a GBK name may sit in a folder named
+    // in UTF-8 on this system.
+    std::string shown;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = bytes.find('/', start);
+        const std::string part = bytes.substr(start, slash == std::string::npos ? slash : slash - start);
+        shown += MathOperation::WideToUtf8(part) == part ? part : MathOperation::AnsiToWide(part);
+        if (slash == std::string::npos)
+            break;
+        shown += '/';
+        start = slash + 1;
+    }
+    Member(key, shown);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        hex += kDigits[u >> 4];
+        hex += kDigits[u & 0xF];
+    }
+    Member(std::string(key) + "_bytes", hex);
 }
 
 void JsonWriter::Separate()

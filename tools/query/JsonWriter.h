@@ -27,13 +27,19 @@ public:
     void Integer(long long value);
     void Bool(bool value);
     void Null();
-    // Texts from files: quotes, backslashes and control bytes escaped, every
-    // other byte as it is.
+    // Texts from files: quotes, backslashes and control bytes escaped; bytes
+    // that are no UTF-8 become U+FFFD, so that every JSON reader takes the
+    // output.
     void Text(const std::string& value);
 
     void Member(std::string_view key, float value);
     void Member(std::string_view key, const std::string& value);
     void MemberInt(std::string_view key, long long value);
+    // A name from the file system, which is bytes: shown as the window shows
+    // it (UTF-8 as it is, else read as GBK, the code page Chinese systems
+    // name files in); where its bytes are not UTF-8 they follow in hex under
+    // key + "_bytes", so that the file can still be named exactly.
+    void MemberName(std::string_view key, const std::string& bytes);
 
 private:
     void Open(char bracket, bool lines);

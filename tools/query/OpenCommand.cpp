@@ -72,7 +72,7 @@ void WriteTestInfo(JsonWriter& json, const CTestInfo& info)
     json.Member("test_date", info.m_strTestDate);
     json.Member("construction_date", info.m_strConstructionDate);
     json.MemberInt("blow_count", info.m_nBlowCount);
-    json.Member("pile_id", info.m_strPileId);
+    json.MemberName("pile_id", info.m_strPileId);
     json.Member("instrument_model", info.m_strInstrumentModel);
     json.Member("test_time", info.m_strTestTime);
     json.End('}');
@@ -133,7 +133,7 @@ void WriteFolder(JsonWriter& json, const CTestFileList& files)
     json.Begin('[');
     for (const TestFileInfo& entry : files.GetEntries()) {
         json.Begin('{');
-        json.Member("name", entry.m_strName);
+        json.MemberName("name", entry.m_strName);
         json.Member("date", entry.m_strDate);
         json.Member("time", entry.m_strTime);
         json.MemberInt("blows", entry.m_nBlowCount);

@@ -5,6 +5,8 @@
 #include "AppSettings.h"
 #include "CMainFrame.h"
 #include "CWordOffice.h"
+#include "CollectingSink.h"
+#include "FileErrorMessage.h"
 #include "FunctionView.h"
 #include "JsonWriter.h"
 #include "OffscreenApp.h"
@@ -13,11 +15,13 @@
 #include "RenderCommand.h"
 #include "ToolArgs.h"
 
-#include <QFile>
 #include <QPainter>
 
+#include <cerrno>
 #include <climits>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -69,30 +73,45 @@ int WritePicture(const PictureOptions& options, std::ostream& out, std::ostream&
 
     std::string written = options.out;
     bool ok = false;
+    int error = 0;
+    // The Word writer says its failures itself.
+    CollectingSink sink("picture");
     if (options.format == "bmp") {
         ok = ExportPictureBmp(written, paint, options.width, options.height);
+        error = errno;
     } else if (options.format == "emf") {
         EnsureEmfExtension(written);
         ok = ExportPictureEmf(written, paint, options.width, options.height);
+        error = errno;
     } else {
         CWordOffice word;
-        ok = ExportPictureToWord(word, paint, options.width, options.height) && painted && word.SaveAs(written);
+        errno = 0;
+        const bool made = ExportPictureToWord(word, paint, options.width, options.height);
+        // The picture on its way into the document failed as the document
+        // would have: told as the document's failure.
+        error = made ? 0 : errno;
+        ok = made && painted && word.SaveAs(written);
         // The private temporary folder that held the picture on its way.
         DeleteTempFolder();
     }
     if (!painted) {
-        QFile::remove(QFile::decodeName(written.c_str()));
+        // Only what this run wrote goes; a failed write left the path as
+        // it was.
+        if (ok)
+            ::unlink(written.c_str());
         err << "tarvex-inspect picture: the page '" << tabs.value(index).toStdString() << "' has no picture yet\n";
         return 1;
     }
     if (!ok) {
-        err << "tarvex-inspect picture: " << written << " could not be written\n";
+        if (!sink.Flush(err))
+            err << "tarvex-inspect picture: " << WriteErrorText(written, error != 0 ? error : EIO) << "\n";
         return 1;
     }
+    sink.Flush(err);
     JsonWriter json(out);
     json.Begin('{');
     json.Member("format", options.format);
-    json.Member("path", written);
+    json.MemberName("path", written);
     json.MemberInt("width", options.width);
     json.MemberInt("height", options.height);
     json.End('}');

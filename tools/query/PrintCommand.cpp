@@ -9,13 +9,13 @@
 #include "CollectingSink.h"
 #include "FrameState.h"
 #include "JsonWriter.h"
+#include "LocalPath.h"
 #include "OffscreenApp.h"
 #include "PrintDialogStep.h"
 #include "PrintOwner.h"
 #include "RenderCommand.h"
 #include "ToolArgs.h"
 
-#include <QFile>
 #include <QPrinter>
 
 #include <climits>
@@ -140,7 +140,7 @@ int Print(const PrintOptions& options, std::ostream& out, std::ostream& err)
         frame.SetFunctionMode(options.mode);
     }
 
-    const QString pdf = QFile::decodeName(options.pdf.c_str());
+    const QString pdf = localpath::FromBytes(options.pdf);
     // A print that saved its file put a new one in place of the old: the
     // old one stays as it was on any failure.
     const std::optional<FileIdentity> before = IdentityOf(options.pdf);

@@ -84,7 +84,7 @@ int RunRecordReportCommand(const std::vector<std::string>& args, std::ostream& o
     JsonWriter json(out);
     json.Begin('{');
     json.MemberInt("mode", frame.GetFunctionMode());
-    json.Member("path", outPath);
+    json.MemberName("path", outPath);
     json.End('}');
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "RenderCommand.h"
 
 #include "AppSettings.h"
+#include "AtomicSave.h"
 #include "CCaseAnTabView.h"
 #include "CCaseResTabView.h"
 #include "CMainFrame.h"
@@ -12,6 +13,7 @@
 #include "CTvxModel.h"
 #include "CTvxResTabView.h"
 #include "CollectingSink.h"
+#include "FileErrorMessage.h"
 #include "FunctionView.h"
 #include "JsonWriter.h"
 #include "LocalPath.h"
@@ -19,13 +21,16 @@
 #include "SWTabView.h"
 #include "ToolArgs.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -218,8 +223,19 @@ int Render(const RenderOptions& options, std::ostream& out, std::ostream& err)
         err << "tarvex-inspect render: the page '" << options.tab << "' has no picture yet\n";
         return 1;
     }
-    if (!image.save(QFile::decodeName(options.out.c_str()), "PNG")) {
-        err << "tarvex-inspect render: " << options.out << " could not be written\n";
+    // Encoded in memory and saved as every file is: a full disk leaves the
+    // old picture, never a cut one.
+    QByteArray png;
+    QBuffer buffer(&png);
+    int error = 0;
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        err << "tarvex-inspect render: the picture could not be encoded as PNG\n";
+        return 1;
+    }
+    if (!SaveFileAtomically(options.out,
+                            std::span(reinterpret_cast<const std::uint8_t*>(png.constData()), static_cast<std::size_t>(png.size())),
+                            error)) {
+        err << "tarvex-inspect render: " << WriteErrorText(options.out, error) << "\n";
         return 1;
     }
 

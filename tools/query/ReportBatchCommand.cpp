@@ -73,7 +73,7 @@ int RunReportBatchCommand(const std::vector<std::string>& args, std::ostream& ou
     json.Begin('[');
     for (const CaseBatchSkip& skip : result.skipped) {
         json.Begin('{');
-        json.Member("path", skip.path);
+        json.MemberName("path", skip.path);
         json.Member("reason", skip.reason);
         json.End('}');
     }

@@ -41,8 +41,11 @@ bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& setti
         return false;
     }
     QPainter qp;
-    if (!qp.begin(&printer))
+    if (!qp.begin(&printer)) {
+        pdf.Commit(false);
+        why = pdf.ErrorText();
         return false;
+    }
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !printer.newPage()) {
             qp.end();
@@ -141,8 +144,10 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
         return 1;
     }
     if (!written) {
-        err << "tarvex-inspect report driving: " << (total == 0 ? "the report has no pages" : "could not write ")
-            << (total == 0 ? "" : target) << "\n";
+        // The Word writer has said which file and why.
+        if (!sink.Flush(err))
+            err << "tarvex-inspect report driving: " << (total == 0 ? "the report has no pages" : "could not write ")
+                << (total == 0 ? "" : target) << "\n";
         return 1;
     }
     JsonWriter json(out);
@@ -150,7 +155,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     json.MemberInt("blows", painter.BlowCount());
     json.MemberInt("table_pages", content.m_nTablePageCount);
     json.MemberInt("figure_pages", content.m_nFigurePageCount);
-    json.Member("path", target);
+    json.MemberName("path", target);
     json.End('}');
     return 0;
 }

@@ -13,13 +13,12 @@
 #include "PdfTextMapping.h"
 #include "IntegrityWordExport.h"
 #include "JsonWriter.h"
+#include "LocalPath.h"
 #include "OffscreenApp.h"
 #include "PdfFileSave.h"
 #include "ReportPageRun.h"
 #include "ToolArgs.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -55,7 +54,7 @@ bool PrintPdf(IntegrityPdfRun& run, const std::string& path, int& pages, std::st
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QFile::decodeName(path.c_str()));
+    printer.setOutputFileName(localpath::FromBytes(path));
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     printer.setFullPage(true);
     PdfFileSave pdf(printer);
@@ -64,8 +63,11 @@ bool PrintPdf(IntegrityPdfRun& run, const std::string& path, int& pages, std::st
         return false;
     }
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        pdf.Commit(false);
+        why = pdf.ErrorText();
         return false;
+    }
     DeviceContext dc(painter, true);
     CPrintInfo info;
     info.drawRect = QRect(QPoint(0, 0), dc.DeviceSize());
@@ -198,7 +200,7 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
     json.MemberInt("style", content.m_nReportStyle);
     json.MemberInt("piles", piles);
     json.MemberInt("pages", pages);
-    json.Member("path", written);
+    json.MemberName("path", written);
     json.End('}');
     return 0;
 }

@@ -1,0 +1,190 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Save As aimed at a special place. Opening a named pipe there waited for a
+// reader for ever and froze the window; renaming over a device node
+// destroyed it. Each such target is refused with the file and the reason,
+// the node left as it was and no temporary behind; a link to a regular file
+// is written through, the link kept.
+#include "FrameState.h"
+
+#include "AppSettings.h"
+#include "ChildRun.h"
+#include "MessageSink.h"
+#include "OpenFixture.h"
+#include "SaveAsFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+using openfix::TempFolder;
+
+namespace {
+
+const std::string kSamples = TARVEX_SAMPLES;
+
+using saveas::Format;
+using saveas::kFormats;
+
+std::vector<char> Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What stands at a path, without following a link.
+struct Node {
+    mode_t type = 0;
+    dev_t rdev = 0;
+    std::string link;
+    bool operator==(const Node&) const = default;
+};
+
+Node NodeAt(const std::string& path)
+{
+    struct stat st {};
+    Node node;
+    if (::lstat(path.c_str(), &st) != 0)
+        return node;
+    node.type = st.st_mode & S_IFMT;
+    node.rdev = st.st_rdev;
+    if (S_ISLNK(st.st_mode))
+        node.link = std::filesystem::read_symlink(path).string();
+    return node;
+}
+
+class SaveTargetTest : public ::testing::Test {
+protected:
+    SaveTargetTest()
+    {
+        g_UiLanguage = 1;
+        RecordingMessageSink sink;
+        EXPECT_TRUE(frame.OpenDataFile(kSamples + "/P07-20.QTV"));
+    }
+
+    // Saves in a child with a deadline; the one message shown, or a note
+    // of what went wrong instead.
+    std::string RefusalOf(const Format& format, const std::string& path)
+    {
+        const std::optional<std::string> said = childrun::Run(30, [&] {
+            RecordingMessageSink sink;
+            if (format.save(frame, path))
+                return std::string("saved");
+            return sink.count() == 1 ? sink.messages()[0].text : std::string("messages: ") + std::to_string(sink.count());
+        });
+        return said.value_or("hung or crashed");
+    }
+
+    const openfix::TimeZoneScope zone;
+    const openfix::GlobalsGuard globals;
+    TempFolder folder;
+    FrameState frame;
+};
+
+} // namespace
+
+TEST_F(SaveTargetTest, APipeADeviceOrALinkToNothingIsRefusedAndLeftAsItWas)
+{
+    const std::string pipe = " is a named pipe (FIFO), not a file; nothing was written to it.";
+    const std::string device = " is a device, not a file; it was left as it was.";
+    const std::string nothing = " is a link to a file that does not exist; nothing was written.";
+    // Each case makes its node in a folder of its own: the target's name,
+    // and "node" for what a link at it names.
+    const struct {
+        const char* kind;
+        std::function<void(const std::string& dir, const std::string& target)> make;
+        const std::string& reason;
+    } cases[] = {
+        {"pipe", [](const std::string&, const std::string& t) { ASSERT_EQ(::mkfifo(t.c_str(), 0644), 0); }, pipe},
+        // A device node of the test's own (the null device's numbers), never
+        // one of the system's; CI runs as root, which mknod needs.
+        {"device",
+         [](const std::string&, const std::string& t) {
+             ASSERT_EQ(::mknod(t.c_str(), S_IFCHR | 0600, ::makedev(1, 3)), 0) << "mknod needs root";
+         },
+         device},
+        {"link to a pipe",
+         [](const std::string& d, const std::string& t) {
+             ASSERT_EQ(::mkfifo((d + "/node").c_str(), 0644), 0);
+             ASSERT_EQ(::symlink("node", t.c_str()), 0);
+         },
+         pipe},
+        {"link to a device",
+         [](const std::string& d, const std::string& t) {
+             ASSERT_EQ(::mknod((d + "/node").c_str(), S_IFCHR | 0600, ::makedev(1, 3)), 0) << "mknod needs root";
+             ASSERT_EQ(::symlink("node", t.c_str()), 0);
+         },
+         device},
+        {"link to nothing", [](const std::string&, const std::string& t) { ASSERT_EQ(::symlink("node", t.c_str()), 0); },
+         nothing},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const Format& format : kFormats) {
+            SCOPED_TRACE(std::string(c.kind) + " " + format.name);
+            const std::string dir = folder / std::to_string(n++);
+            std::filesystem::create_directory(dir);
+            const std::string target = dir + "/" + format.name;
+            c.make(dir, target);
+            const Node before = NodeAt(target);
+            const Node nodeBefore = NodeAt(dir + "/node");
+            const std::vector<std::string> namesBefore = Names(dir);
+
+            EXPECT_EQ(RefusalOf(format, target), target + c.reason);
+            EXPECT_EQ(NodeAt(target), before);
+            EXPECT_EQ(NodeAt(dir + "/node"), nodeBefore);
+            EXPECT_EQ(Names(dir), namesBefore);
+        }
+    }
+
+    g_UiLanguage = 0;
+    const std::string dir = folder / "zh";
+    std::filesystem::create_directory(dir);
+    ASSERT_EQ(::mkfifo((dir + "/p.QTV").c_str(), 0644), 0);
+    EXPECT_EQ(RefusalOf(kFormats[0], dir + "/p.QTV"), dir + "/p.QTV 是命名管道（FIFO），不是文件；没有向它写入。");
+}
+
+// A link to a regular file is saved as an editor saves through a link: the
+// file it names gets the record, the link stays.
+TEST_F(SaveTargetTest, ALinkToAFileIsWrittenThrough)
+{
+    for (const Format& format : kFormats) {
+        SCOPED_TRACE(format.name);
+        const std::string plainDir = folder / (std::string("plain-") + format.name);
+        const std::string realDir = folder / (std::string("real-") + format.name);
+        const std::string linkDir = folder / (std::string("link-") + format.name);
+        for (const std::string& d : {plainDir, realDir, linkDir})
+            std::filesystem::create_directory(d);
+        const std::string real = realDir + "/" + format.name;
+        std::ofstream(real) << "old";
+        const std::string link = linkDir + "/" + format.name;
+        ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+
+        RecordingMessageSink sink;
+        ASSERT_TRUE(format.save(frame, plainDir + "/" + format.name));
+        ASSERT_TRUE(format.save(frame, link));
+        EXPECT_EQ(sink.count(), 0u);
+        EXPECT_EQ(NodeAt(link), (Node{S_IFLNK, 0, real}));
+        EXPECT_EQ(Bytes(real), Bytes(plainDir + "/" + format.name));
+        EXPECT_EQ(Names(realDir), std::vector<std::string>{format.name});
+        EXPECT_EQ(Names(linkDir), std::vector<std::string>{format.name});
+    }
+}

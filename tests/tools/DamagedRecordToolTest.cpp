@@ -1,0 +1,123 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// A record whose pile values no pile has is refused by every command of
+// the tool that takes a record: it exits 1 naming the file and the value,
+// and writes no report, picture, page or spreadsheet of it.
+#include "QueryToolRun.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <typename T>
+void WriteWith(const std::string& from, const std::string& to, std::size_t offset, T value)
+{
+    std::vector<std::uint8_t> bytes = ReadBytes(from);
+    ASSERT_LE(offset + sizeof value, bytes.size());
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+// P12 is a damaged pile (BETA about 0.6, class III). With its test length
+// NaN the integrity report read "Beta 1.00, Pile Level I", exit 0; a
+// numbered text with LE 0 gave reports of zeros; a W01 blow with a wave
+// speed of -1 gave RSP -4 million kN.
+TEST(DamagedRecordToolTest, EveryCommandRefusesARecordNoPileCanBe)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    const std::string samples = TARVEX_SAMPLES;
+
+    // Test length at offset 4 of the first blow header (166 + 4).
+    const std::string vmd = folder + "/P12-nan.VMD";
+    WriteWith(samples + "/P12.VMD", vmd, 170, std::numeric_limits<float>::quiet_NaN());
+    // LE, the pile below the gauges, on the header's eighth line.
+    const std::string pda = folder + "/P07-le0.000";
+    {
+        const std::vector<std::uint8_t> bytes = ReadBytes(samples + "/P07-20.000");
+        std::string text(bytes.begin(), bytes.end());
+        const std::size_t at = text.find("\n 19.0   2.45");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 13, "\n  0.0   2.45");
+        std::ofstream(pda, std::ios::binary) << text;
+    }
+    // The blow's wave speed c (group 5, item 11, an f64 of m/s).
+    const std::string w01 = folder + "/P07-c.W01";
+    {
+        const std::vector<std::uint8_t> bytes = ReadBytes(samples + "/P07-20.W01");
+        const std::array<std::uint8_t, 4> head{11, 5, 8, 0};
+        const auto at = std::search(bytes.begin(), bytes.end(), head.begin(), head.end());
+        ASSERT_NE(at, bytes.end());
+        WriteWith(samples + "/P07-20.W01", w01, static_cast<std::size_t>(at - bytes.begin()) + 4, -1.0);
+    }
+    // The reason in English, or in Chinese where a command speaks it.
+    struct Record {
+        std::string path;
+        std::string reason;
+        std::string reasonZh;
+    };
+    const Record records[] = {
+        {vmd, ".VMD File Error: test length (below the gauges) nan m (a pile has more than 0, at most 1000 m).",
+         ".VMD 文件错误：测点下桩长 nan m（桩的取值大于 0 且不超过 1000 m）。"},
+        {pda, "000 File Not Open: LE 0 m (the pile below the gauges has more than 4 and less than 200 m).",
+         "000 文件打开失败：LE 0 m（测点下桩长应大于 4 m 且小于 200 m）。"},
+        {w01, "Damaged record: wave speed -1 m/s (a pile has 1500 to 10000 m/s).",
+         "记录已损坏：波速 -1 m/s（桩的取值为 1500 至 10000 m/s）。"},
+    };
+    for (const Record& r : records) {
+        const QString file = QString::fromStdString(r.path);
+        const QString out = dir.path() + QStringLiteral("/out");
+        const struct {
+            const char* name;
+            QStringList args;
+            QString written;
+        } commands[] = {
+            {"open", {"open", file}, {}},
+            {"integrity", {"integrity", file, "--out", out + ".pdf"}, out + ".pdf"},
+            {"report case", {"report", "case", file, "--format", "1", "--pdf", out + "-case.pdf"}, out + "-case.pdf"},
+            {"report integrity", {"report", "integrity", file, "--lang", "en", "--pdf", out + "-ri.pdf"},
+             out + "-ri.pdf"},
+            {"report record", {"report", "record", file, "--mode", "2", "--out", out + ".docx"}, out + ".docx"},
+            {"render", {"render", file, "--tab", "FZV-WDWU", "--out", out + ".png"}, out + ".png"},
+            {"picture", {"picture", file, "--format", "bmp", "--out", out + ".bmp"}, out + ".bmp"},
+            {"export", {"export", file, "--kind", "original", "--out", out + ".xlsx"}, out + ".xlsx"},
+            {"print", {"print", file, "--mode", "2", "--pdf", out + "-print.pdf"}, out + "-print.pdf"},
+            {"driving", {"driving", file}, {}},
+        };
+        for (const auto& c : commands) {
+            SCOPED_TRACE(r.path + ": " + c.name);
+            const ToolRun run = RunQueryTool(c.args, dir.path());
+            EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+            EXPECT_NE(run.err.find(r.path), std::string::npos) << run.err;
+            EXPECT_TRUE(run.err.find(r.reason) != std::string::npos || run.err.find(r.reasonZh) != std::string::npos)
+                << run.err;
+            EXPECT_EQ(run.out.find('{'), std::string::npos) << run.out;
+            if (!c.written.isEmpty()) {
+                EXPECT_FALSE(std::filesystem::exists(c.written.toStdString()));
+            }
+        }
+    }
+}

@@ -1,0 +1,310 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Every file the command-line tool writes, aimed where an output must not
+// go or named as a Chinese system names it: a named pipe (the write waited
+// for a reader for ever), a link to a device (the device node was renamed
+// away), a link to a regular file (written through, the link kept), a name
+// in GBK bytes (it came out with U+FFFD in place of them), and a disk that
+// fills up (a cut file stood in place of the old one).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct ToolResult {
+    int exitCode = -1;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the tool with the arguments as bytes (a GBK name cannot pass
+// through a QString), in a home of its own, without a display; a file-size
+// limit when given. A tool that hangs is ended after two minutes.
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& home, rlim_t fileSize = 0)
+{
+    const std::string errPath = home + "/stderr.txt";
+    const std::string tmp = home + "/tmp";
+    std::filesystem::create_directories(tmp);
+    std::vector<std::string> env = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
+                                    "XDG_CACHE_HOME=" + home + "/cache", "XDG_RUNTIME_DIR=" + home, "TMPDIR=" + tmp,
+                                    "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argv = {TARVEX_INSPECT};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> argp;
+    for (std::string& a : argv)
+        argp.push_back(a.data());
+    argp.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int null = ::open("/dev/null", O_RDWR);
+        if (err < 0 || null < 0)
+            ::_exit(98);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(err, 2);
+        if (fileSize > 0) {
+            const rlimit limit{fileSize, fileSize};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        // Kept across exec: SIGALRM ends a tool that hangs.
+        ::alarm(120);
+        ::execve(argp[0], argp.data(), envp.data());
+        ::_exit(99);
+    }
+    ToolResult run;
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadAll(errPath);
+    return run;
+}
+
+struct Writer {
+    const char* name;
+    // The output's extension; "%1" in the arguments is the output path.
+    const char* extension;
+    std::vector<std::string> args;
+};
+
+const Writer kWriters[] = {
+    {"export", "xlsx", {"export", TARVEX_SAMPLES "/P07.VMDX", "--kind", "driving", "--out", "%1"}},
+    {"report case pdf", "pdf", {"report", "case", TARVEX_SAMPLES "/P12.cas", "--format", "1", "--pdf", "%1"}},
+    {"report case docx", "docx", {"report", "case", TARVEX_SAMPLES "/P12.cas", "--format", "1", "--docx", "%1"}},
+    {"report record", "docx", {"report", "record", TARVEX_SAMPLES "/P12.cas", "--mode", "2", "--out", "%1"}},
+    {"report integrity docx", "docx", {"report", "integrity", TARVEX_SAMPLES "/P12.cas", "--docx", "%1"}},
+    {"report integrity pdf", "pdf", {"report", "integrity", TARVEX_SAMPLES "/P12.cas", "--pdf", "%1"}},
+    {"report driving docx", "docx", {"report", "driving", TARVEX_SAMPLES "/P07.VMDX", "--docx", "%1"}},
+    {"report driving pdf", "pdf", {"report", "driving", TARVEX_SAMPLES "/P07.VMDX", "--pdf", "%1"}},
+    {"print", "pdf", {"print", TARVEX_SAMPLES "/P12.cas", "--mode", "4", "--pdf", "%1"}},
+    {"picture bmp", "bmp", {"picture", TARVEX_SAMPLES "/P07.VMDX", "--format", "bmp", "--out", "%1"}},
+    {"picture emf", "emf", {"picture", TARVEX_SAMPLES "/P07.VMDX", "--format", "emf", "--out", "%1"}},
+    {"picture docx", "docx", {"picture", TARVEX_SAMPLES "/P07.VMDX", "--format", "docx", "--out", "%1"}},
+    {"integrity pdf", "pdf", {"integrity", TARVEX_SAMPLES "/P12.cas", "--out", "%1"}},
+    {"integrity bmp", "bmp", {"integrity", TARVEX_SAMPLES "/P12.cas", "--out", "%1"}},
+    {"integrity emf", "emf", {"integrity", TARVEX_SAMPLES "/P12.cas", "--out", "%1"}},
+    {"render", "png", {"render", TARVEX_SAMPLES "/P12.cas", "--tab", "FZV/WDWU", "--out", "%1"}},
+};
+
+std::vector<std::string> WithOut(const Writer& w, const std::string& out)
+{
+    std::vector<std::string> args = w.args;
+    std::replace(args.begin(), args.end(), std::string("%1"), out);
+    return args;
+}
+
+// Whether the bytes are a whole file of the kind the extension names, by
+// the signature each format opens with (or, for a metafile, carries at 40).
+bool IsFileOfKind(const std::string& bytes, const std::string& extension)
+{
+    if (extension == "pdf")
+        return bytes.starts_with("%PDF-") && bytes.find("%%EOF", bytes.size() - std::min<std::size_t>(bytes.size(), 32))
+                                                 != std::string::npos;
+    if (extension == "docx" || extension == "xlsx")
+        return bytes.starts_with("PK\x03\x04");
+    if (extension == "bmp")
+        return bytes.starts_with("BM");
+    if (extension == "emf")
+        return bytes.size() > 44 && bytes.compare(40, 4, " EMF") == 0;
+    return bytes.starts_with("\x89PNG\r\n\x1a\n");
+}
+
+// The names in a folder, hidden ones too.
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct NodeState {
+    mode_t type = 0;
+    dev_t rdev = 0;
+    bool operator==(const NodeState&) const = default;
+};
+
+NodeState Lstat(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return {};
+    return {static_cast<mode_t>(st.st_mode & S_IFMT), st.st_rdev};
+}
+
+// Whether err says, in either language, the sentence about path.
+bool Says(const std::string& err, const std::string& path, const char* english, const char* chinese)
+{
+    return err.find(path + english) != std::string::npos || err.find(path + chinese) != std::string::npos;
+}
+
+class OutputTargetToolTest : public ::testing::Test {
+protected:
+    OutputTargetToolTest()
+    {
+        std::string pattern = ::testing::TempDir() + "tarvex_outtarget_XXXXXX";
+        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+    }
+    ~OutputTargetToolTest() override { std::filesystem::remove_all(m_root); }
+
+    // A fresh home and output folder for one run.
+    void Fresh(std::string& home, std::string& out)
+    {
+        const std::string base = m_root + "/" + std::to_string(m_nRun++);
+        home = base + "/home";
+        out = base + "/out";
+        std::filesystem::create_directories(home);
+        std::filesystem::create_directories(out);
+    }
+
+    std::string m_root;
+    int m_nRun = 0;
+};
+
+} // namespace
+
+// A named pipe at the output path, or a link to one: refused at once with
+// the reason, the pipe left as it was and nothing else in the folder.
+TEST_F(OutputTargetToolTest, APipeIsRefusedWithoutWaiting)
+{
+    for (const Writer& w : kWriters) {
+        for (const bool link : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (link ? " through a link" : ""));
+            std::string home, out;
+            Fresh(home, out);
+            const std::string target = out + "/out." + w.extension;
+            const std::string pipe = link ? out + "/pipe" : target;
+            ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+            if (link) {
+                ASSERT_EQ(::symlink("pipe", target.c_str()), 0);
+            }
+            const std::vector<std::string> before = Names(out);
+
+            const ToolResult run = RunTool(WithOut(w, target), home);
+            EXPECT_EQ(run.exitCode, 1) << run.err;
+            EXPECT_TRUE(Says(run.err, target, " is a named pipe (FIFO), not a file; nothing was written to it.",
+                             " 是命名管道（FIFO），不是文件；没有向它写入。"))
+                << run.err;
+            EXPECT_TRUE(S_ISFIFO(Lstat(pipe).type));
+            EXPECT_EQ(Names(out), before);
+        }
+    }
+}
+
+// A link to a character device (a node of the test's own, made as root as
+// CI runs, with the null device's numbers): refused, the node and the link
+// as they were.
+TEST_F(OutputTargetToolTest, ALinkToADeviceIsRefusedAndTheNodeKept)
+{
+    for (const Writer& w : kWriters) {
+        SCOPED_TRACE(w.name);
+        std::string home, out;
+        Fresh(home, out);
+        const std::string node = out + "/node";
+        ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0600, ::makedev(1, 3)), 0) << "mknod needs root, as CI runs";
+        const std::string target = out + "/out." + w.extension;
+        ASSERT_EQ(::symlink("node", target.c_str()), 0);
+        const NodeState device = Lstat(node);
+
+        const ToolResult run = RunTool(WithOut(w, target), home);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_TRUE(Says(run.err, target, " is a device, not a file; it was left as it was.",
+                         " 是设备，不是文件；未作任何改动。"))
+            << run.err;
+        EXPECT_EQ(Lstat(node), device);
+        EXPECT_TRUE(S_ISLNK(Lstat(target).type));
+        EXPECT_EQ(std::filesystem::read_symlink(target), "node");
+        EXPECT_EQ(Names(out), (std::vector<std::string>{"node", std::string("out.") + w.extension}));
+    }
+}
+
+// A link to a regular file is written as an editor writes through a link:
+// the file it names gets the new output, the link stays.
+TEST_F(OutputTargetToolTest, ALinkToAFileIsWrittenThrough)
+{
+    for (const Writer& w : kWriters) {
+        SCOPED_TRACE(w.name);
+        std::string home, out;
+        Fresh(home, out);
+        const std::string real = out + "/real." + w.extension;
+        std::ofstream(real) << "the engineer's earlier file";
+        const std::string target = out + "/out." + w.extension;
+        ASSERT_EQ(::symlink(real.c_str(), target.c_str()), 0);
+
+        const ToolResult run = RunTool(WithOut(w, target), home);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(IsFileOfKind(ReadAll(real), w.extension));
+        EXPECT_EQ(std::filesystem::read_symlink(target), real);
+        EXPECT_EQ(Names(out), (std::vector<std::string>{std::string("out.") + w.extension, std::string("real.") + w.extension}));
+    }
+}
+
+// A name in GBK bytes (测试, as a Chinese system names it) is written with
+// those bytes, and two such names are two files.
+TEST_F(OutputTargetToolTest, AGbkNameIsWrittenWithItsBytes)
+{
+    for (const Writer& w : kWriters) {
+        SCOPED_TRACE(w.name);
+        std::string home, out;
+        Fresh(home, out);
+        const std::string first = std::string("\xB2\xE2\xCA\xD4.") + w.extension;
+        const std::string second = std::string("\xB2\xE2\xCA\xD4\xB6\xFE.") + w.extension;
+        for (const std::string& name : {first, second}) {
+            const ToolResult run = RunTool(WithOut(w, out + "/" + name), home);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_TRUE(IsFileOfKind(ReadAll(out + "/" + name), w.extension));
+        }
+        std::vector<std::string> expected{first, second};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Names(out), expected);
+    }
+}
+
+// A disk that fills up during the write (a file-size limit of 4 KiB, below
+// every output and every picture a report holds) keeps the old file byte
+// for byte, leaves no temporary, and the failure says why (naming the
+// output, or the picture of it that hit the limit first).
+TEST_F(OutputTargetToolTest, AFullDiskKeepsTheOldFile)
+{
+    const std::string old = "the engineer's earlier file";
+    for (const Writer& w : kWriters) {
+        SCOPED_TRACE(w.name);
+        std::string home, out;
+        Fresh(home, out);
+        const std::string target = out + "/out." + w.extension;
+        std::ofstream(target) << old;
+
+        const ToolResult run = RunTool(WithOut(w, target), home, 4096);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_TRUE(Says(run.err, "", "The file size limit was reached while accessing ", "时达到了文件大小限制")) << run.err;
+        EXPECT_EQ(ReadAll(target), old);
+        EXPECT_EQ(Names(out), std::vector<std::string>{std::string("out.") + w.extension});
+    }
+}
