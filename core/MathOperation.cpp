@@ -13,7 +13,9 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iconv.h>
 #include <limits>
 #include <utility>
@@ -603,22 +605,26 @@ std::string MathOperation::ReformatDate(const std::string& text, int style)
         const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return isCSpace(c); });
         return blank ? "/" : text;
     }
-    const std::string y = std::to_string(year);
-    const std::string m = std::to_string(month);
-    const std::string d = std::to_string(day);
+    // Month and day with two digits, as every printed date: "2025-04-18".
+    char written[64];
     switch (style) {
     case 0:
     case 1:
     case 255:
-        return y + "-" + m + "-" + d;
+        std::snprintf(written, sizeof written, "%04d-%02d-%02d", year, month, day);
+        break;
     case 2:
     case 3:
         if (g_UiLanguage == 1)
-            return y + "/" + m + "/" + d;
-        return y + "年" + m + "月" + d + "日";
+            std::snprintf(written, sizeof written, "%04d/%02d/%02d", year, month, day);
+        else
+            std::snprintf(written, sizeof written, "%d年%d月%d日", year, month, day);
+        break;
     default:
-        return y + m + d;
+        std::snprintf(written, sizeof written, "%04d%02d%02d", year, month, day);
+        break;
     }
+    return written;
 }
 
 std::time_t MathOperation::SystemTimeToTime(const SystemTime& time)
@@ -639,6 +645,30 @@ bool MathOperation::ParseTime(const std::string& text, int& hours, int& minutes,
 {
     scanThree(text, ":", ":", hours, minutes, seconds);
     return true;
+}
+
+std::string MathOperation::ReformatTime(const std::string& text)
+{
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d%c", &hours, &minutes, &seconds, &rest) != 3 || hours < 0 || hours > 23
+        || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
+        return text;
+    char written[48];
+    std::snprintf(written, sizeof written, "%02d:%02d:%02d", hours, minutes, seconds);
+    return written;
+}
+
+std::string MathOperation::LocalTimeText(std::time_t t)
+{
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr)
+        return "00:00:00";
+    char written[48];
+    std::snprintf(written, sizeof written, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    return written;
 }
 
 void MathOperation::WriteLog(const std::string& /*message*/, const std::string& /*logFileName*/)

@@ -100,6 +100,11 @@ public:
     static std::time_t SystemTimeToTime(const SystemTime& time);
     // Reads "h:m:s"; fields not read keep their values. Returns true.
     static bool ParseTime(const std::string& text, int& hours, int& minutes, int& seconds);
+    // A time of day "h:m:s" written with two digits a field ("09:30:00"); a
+    // text that holds no time of day as it is.
+    static std::string ReformatTime(const std::string& text);
+    // The local time of day of t as "hh:mm:ss"; "00:00:00" when t has none.
+    static std::string LocalTimeText(std::time_t t);
 
     // Text measurement for page layout. These need the screen's fonts and are
     // defined in the platform layer; without a GUI application they fall back

@@ -4,6 +4,7 @@
 
 #include "AxisTickLabel.h"
 #include "CWaveSeries.h"
+#include "DeviceContext.h"
 #include "FrameState.h"
 #include "NumericGuards.h"
 
@@ -190,7 +191,10 @@ QFont DrawWaveTool::PointFont(int tenths, const QString& face) const
     // One pixel of the picture is one logical unit of a 96 dpi screen, on a
     // target as in the plotter's own bitmap.
     const int dpi = m_Image.isNull() ? 96 : m_Image.logicalDpiY();
-    QFont font(face);
+    // Chinese captions in the Simplified Chinese forms, bold ones too; the
+    // system's own fallback takes the Japanese face.
+    QFont font;
+    font.setFamilies(PageFontFamilies(face));
     // Tenths of a point to pixels, rounded as the point-size fonts of the
     // screen always were.
     font.setPixelSize(std::max(1, (tenths * dpi + 360) / 720));

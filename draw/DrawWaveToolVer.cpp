@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CWaveSeries.h"
+#include "DeviceContext.h"
 #include "MathOperation.h"
 
 #include <QFontMetrics>
@@ -159,7 +160,10 @@ QFont DrawWaveToolVer::TitleFont(const QString& title) const
 
 QFont DrawWaveToolVer::ChartFont(int pixels) const
 {
-    QFont font(g_UiLanguage == 1 ? QStringLiteral("Arial") : QStringLiteral("宋体"));
+    // The Simplified Chinese forms of the face, also in bold: left to the
+    // system, Chinese bold captions come out in the Japanese face.
+    QFont font;
+    font.setFamilies(PageFontFamilies(g_UiLanguage == 1 ? QStringLiteral("Arial") : QStringLiteral("宋体")));
     font.setStyleHint(QFont::SansSerif);
     font.setBold(true);
     font.setPixelSize(pixels);

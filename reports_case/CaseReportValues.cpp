@@ -70,16 +70,7 @@ std::string DocumentDateText(const std::string& stored)
 
 std::string DocumentTimeText(const std::string& stored)
 {
-    int hours = 0;
-    int minutes = 0;
-    int seconds = 0;
-    char rest = 0;
-    if (std::sscanf(stored.c_str(), "%d:%d:%d%c", &hours, &minutes, &seconds, &rest) != 3 || hours < 0
-        || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
-        return stored;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hours, minutes, seconds);
-    return text;
+    return MathOperation::ReformatTime(stored);
 }
 
 std::string StrainRatioText(const TestParamBlock& params, const CBlowRecord& record, int sensorMode)

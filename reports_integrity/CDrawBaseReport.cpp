@@ -56,10 +56,12 @@ private:
 
 } // namespace
 
-int BandFontMm(int bandHeightMm)
+double BandFontMm(int bandHeightMm)
 {
-    const double points = static_cast<double>(FontSizeForBandHeight(bandHeightMm)) + 0.5;
-    return Trunc(PointsToMm(points) + 0.5);
+    // At least 10.5 pt, as the printed CASE pages and the Word reports: the
+    // size a low band gives is too small to read.
+    const double points = std::max(static_cast<double>(FontSizeForBandHeight(bandHeightMm)), 10.5);
+    return points * 25.4 / 72.0;
 }
 
 HeaderFooterPlan ComposeHeaderFooter(const CPrintPageSettings& settings, int page, const TextMeasurer& measurer)
@@ -110,15 +112,18 @@ GutterLine ComputeGutterLine(const CPrintPageSettings& settings, const LogicalRe
     if (settings.m_nGutterWidth <= 0)
         return line;
     line.shown = true;
-    // The line stands 5 mm of print units nearer the paper's edge than the
-    // gutter's inner side.
+    // The area stands the gutter's width further from the binding edge
+    // (WantedMarginsMm); the line runs through the middle of that strip, so
+    // it is on the paper and clear of the header and the area whatever the
+    // widths.
+    const int half = Trunc(settings.m_nGutterWidth * u / 2.0);
     if (settings.m_nGutterPosition == 1) {
-        const int y = area.top + 50 * out + Trunc((settings.m_nTopMargin - settings.m_nGutterWidth) * u * out);
+        const int y = area.top + half * out;
         line.x1 = area.left;
         line.x2 = area.right;
         line.y1 = line.y2 = y;
     } else {
-        const int x = area.left - Trunc((settings.m_nLeftMargin - settings.m_nGutterWidth) * u) - 50;
+        const int x = area.left - half;
         line.x1 = line.x2 = x;
         line.y1 = area.top;
         line.y2 = area.bottom;
@@ -247,7 +252,7 @@ void CDrawBaseReport::DrawBandText(DeviceContext& dc, const LogicalRect& band, i
     const double u = UnitsPerMm(dc);
     const int down = Down(dc);
     const int edge = dc.IsPrinting() ? Trunc((m_rcDeviceMargins[1] / 10) * u) : 1;
-    const int fontMm = BandFontMm(heightMm);
+    const double fontMm = BandFontMm(heightMm);
 
     const LogicalFont previous = dc.GetFont();
     dc.SelectFont(MakeFont(Trunc(down * fontMm * u), 400, face));

@@ -23,8 +23,9 @@ struct BandLine {
     bool operator==(const BandLine&) const = default;
 };
 
-// Whole millimetres of the font of a header or footer band that high.
-int BandFontMm(int bandHeightMm);
+// The character height (mm) of the text of a header or footer band that
+// high.
+double BandFontMm(int bandHeightMm);
 
 // What the header and footer bands of page index page (from 0) show.
 struct HeaderFooterPlan {

@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <ctime>
 
 namespace {
 
@@ -114,7 +115,7 @@ std::vector<ReportTableCell> PileTableRow(int row, const IntergrityFlags& flags,
     case 1:
         AddPair(cells, column, Pick(english, "LE(m)", "测点下桩长(m)"), 1);
         AddPair(cells, column, Pick(english, "WC(m/s)", "波速（m/s）"), 1);
-        AddPair(cells, column, Pick(english, "Reflex Time(us)", "桩底反射时间（us）"), 1);
+        AddPair(cells, column, Pick(english, "Reflex Time(µs)", "桩底反射时间（µs）"), 1);
         break;
     case 2:
         AddPair(cells, column, Pick(english, "Beta", "完整性系数"), 1);
@@ -160,42 +161,41 @@ CurveBlockLayout LayOutCurveBlock(const LogicalRect& block, bool printing, doubl
     return layout;
 }
 
-CurveMarkerPlan PlanCurveMarkers(const LogicalRect& chart, int chartIndex, const CurveMarkerTimes& times,
-                                 float timeScale, const IntergrityFlags& flags)
+CurveMarkerPlan PlanCurveMarkers(const LogicalRect& curves, int chartIndex, const CurveMarkerTimes& times,
+                                 const TimeToX& timeToX, const IntergrityFlags& flags)
 {
     CurveMarkerPlan plan;
     // A record without duration has no time axis to place markers on.
-    if (!(times.duration > 0.0f) || !(timeScale > 0.0f))
+    if (!(times.duration > 0.0f) || !timeToX)
         return plan;
-    const int L = chart.left;
-    const int R = chart.right;
-    const int T = chart.top;
-    const int B = chart.bottom;
-    const int w = R - L;
+    const int L = curves.left;
+    const int R = curves.right;
+    const int T = curves.top;
+    const int B = curves.bottom;
     const int h = B - T;
-    const auto x = [&](float t) {
-        return L + TruncOr(t * static_cast<float>(w) / times.duration * timeScale, t < 0.0f ? -w : 2 * w);
-    };
+    const auto& x = timeToX;
     const auto inside = [&](int at) { return L < at && at < R; };
     const bool atPeak = flags[static_cast<std::size_t>(Flag::printTopOrRise)] == 1;
-    const int shift = atPeak ? 0 : x(times.onset) - x(times.peak);
+    // Marked at the onset, the toe and the defect move with the head by
+    // onset - peak: each marker stands where the rise of its wave begins.
+    const float shift = atPeak ? 0.0f : times.onset - times.peak;
 
-    plan.headX = atPeak ? x(times.peak) : x(times.onset);
+    plan.headX = x(times.peak + shift);
     plan.headShown = inside(plan.headX);
-    plan.bottomX = x(times.reflection) + shift;
+    plan.bottomX = x(times.reflection + shift);
     plan.bottomShown = inside(plan.bottomX);
     plan.barTop = T + h - h / 8;
     plan.barBottom = T + h - h / 12;
     // A negative defect time means the record has no defect.
     if (On(flags, Flag::printDefect) && times.defect >= 0.0f) {
-        plan.defectX = x(times.defect) + shift;
+        plan.defectX = x(times.defect + shift);
         plan.defectShown = inside(plan.defectX);
         plan.defectBarShown = plan.defectShown && chartIndex == 0;
     }
     if (chartIndex == 0 && On(flags, Flag::printDummyPile)) {
         // Kept inside the chart: a pile bottom beyond the displayed time
         // would otherwise hatch the page beside it.
-        plan.dummyLeft = std::clamp(x(times.peak) + shift, L, R);
+        plan.dummyLeft = std::clamp(plan.headX, L, R);
         plan.dummyRight = std::clamp(plan.bottomX, L, R);
         plan.dummyShown = plan.dummyLeft < plan.dummyRight;
     }
@@ -345,8 +345,14 @@ void CDrawIntergrityReport::DrawFooterBlock(DeviceContext& dc)
     const LogicalFont previous = SelectReportFont(dc, 9.0f, ReportFace());
     QString text;
     if (m_Content.m_nReportStyle == 0) {
-        // Blanks for the date written by hand.
-        text = English() ? QStringLiteral("Report Date:    /  /   ") : QStringLiteral("提交报告时间：    年  月  日");
+        // The day the report is made, as every date of the report is
+        // written: a page without it went out with blanks no one fills.
+        const std::time_t now = GetClockTime();
+        std::tm local{};
+        QString date;
+        if (localtime_r(&now, &local) != nullptr)
+            date = QString::asprintf("%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        text = (English() ? QStringLiteral("Report Date: ") : QStringLiteral("提交报告时间：")) + date;
     } else {
         const std::string caption = English() ? "Date Test" : "检测日期";
         const std::string value = m_pDictionary != nullptr ? m_pDictionary->Lookup(caption, "") : std::string();
@@ -393,8 +399,8 @@ void CDrawIntergrityReport::DrawCurvesBlock(DeviceContext& dc)
     for (int i = 0; i < layout.chartCount; ++i) {
         const LogicalRect& chart = layout.charts[static_cast<std::size_t>(i)];
         CPrintWaveChart plot;
-        DrawCurveChart(dc, chart, i, plot);
-        DrawCurveMarkers(dc, chart, i);
+        if (DrawCurveChart(dc, chart, i, plot))
+            DrawCurveMarkers(dc, chart, i, plot);
         if (i == 1)
             dc.FillRect(layout.band, QBrush(QColor(128, 128, 128)));
     }
@@ -403,18 +409,18 @@ void CDrawIntergrityReport::DrawCurvesBlock(DeviceContext& dc)
     dc.SelectPen(previousPen);
 }
 
-void CDrawIntergrityReport::DrawCurveChart(DeviceContext& dc, const LogicalRect& rc, int chart, CPrintWaveChart& plot)
+bool CDrawIntergrityReport::DrawCurveChart(DeviceContext& dc, const LogicalRect& rc, int chart, CPrintWaveChart& plot)
 {
     const CCaseCalc* calc = CurrentCalc();
     if (calc == nullptr)
-        return;
+        return false;
     plot.Attach(&dc, rc.left, rc.top, rc.right, rc.bottom, nullptr);
     const float timeScale = appSettings().m_fTimeScale;
     const float span = timeScale > 0.0f ? calc->GetDuration() / timeScale : 0.0f;
     // A record without duration (or a time scale of 0) leaves the chart
     // empty: there is no time axis to draw on.
     if (!(span > 0.0f) || !std::isfinite(span))
-        return;
+        return false;
     const CWaveSeries& first = chart == 0 ? calc->GetForceSeries() : calc->GetWU();
     const CWaveSeries& second = chart == 0 ? calc->GetZVSeries() : calc->GetWD();
     float peak = std::max(first.AbsPeak(), second.AbsPeak()) * 1.1f;
@@ -435,9 +441,11 @@ void CDrawIntergrityReport::DrawCurveChart(DeviceContext& dc, const LogicalRect&
     plot.DrawSeries(first, chart == 0 ? QStringLiteral("F") : QStringLiteral("WU"), CreateCurvePen(chart));
     plot.DrawSeries(second, chart == 0 ? QStringLiteral("ZV       ") : QStringLiteral("WD"),
                     CreateSecondCurvePen(chart));
+    return true;
 }
 
-void CDrawIntergrityReport::DrawCurveMarkers(DeviceContext& dc, const LogicalRect& rc, int chart)
+void CDrawIntergrityReport::DrawCurveMarkers(DeviceContext& dc, const LogicalRect& rc, int chart,
+                                             const CPrintWaveChart& plot)
 {
     const CCaseCalc* calc = CurrentCalc();
     if (calc == nullptr)
@@ -448,15 +456,19 @@ void CDrawIntergrityReport::DrawCurveMarkers(DeviceContext& dc, const LogicalRec
     times.peak = calc->GetPeakTime();
     times.reflection = calc->GetReflectTime();
     times.defect = calc->GetDefectTime();
-    const CurveMarkerPlan plan =
-        PlanCurveMarkers(rc, chart, times, appSettings().m_fTimeScale, m_Content.m_nFlags);
+    // The markers stand on the curves: in the area they run in, at the x
+    // the plot gave their samples, never on the chart's outer rectangle,
+    // whose room above and below holds the legends and the time rows.
+    const LogicalRect curves = CPrintWaveChart::PlotArea(rc, false);
+    const CurveMarkerPlan plan = PlanCurveMarkers(
+        curves, chart, times, [&plot](float t) { return plot.WorldToDevice(t, 0.0f).x(); }, m_Content.m_nFlags);
 
     const QPen previousPen = dc.GetPen();
     const QColor markerColour = dc.IsPrinting() ? QColor(0, 0, 0) : QColor(0, 150, 0);
     const QPen markerPen(markerColour, 1, Qt::DashLine);
     const auto vertical = [&](int x) {
-        dc.MoveTo(x, rc.top);
-        dc.LineTo(x, rc.bottom);
+        dc.MoveTo(x, curves.top);
+        dc.LineTo(x, curves.bottom);
     };
     dc.SelectPen(markerPen);
     if (plan.headShown)
@@ -482,7 +494,7 @@ void CDrawIntergrityReport::DrawCurveMarkers(DeviceContext& dc, const LogicalRec
         const std::string value = m_pDictionary != nullptr ? m_pDictionary->Lookup(caption, "") : std::string();
         const LogicalFont previousFont = SelectReportFont(dc, 10.0f, ReportFace());
         const int previousAlign = dc.GetTextAlign();
-        DrawTextInRect(dc, plan.reflectText, QString::fromStdString(value) + QStringLiteral("us"), 0, 2);
+        DrawTextInRect(dc, plan.reflectText, QString::fromStdString(value) + QStringLiteral("µs"), 0, 2);
         dc.SetTextAlign(previousAlign);
         dc.SelectFont(previousFont);
     }

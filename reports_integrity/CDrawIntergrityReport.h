@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,11 @@ struct CurveMarkerTimes {
     float reflection = 0.0f;
     float defect = 0.0f;
 };
-// Where the markers of one chart go. A vertical marker is drawn only when
-// its x lies strictly inside the chart; the bars lie between barTop and
-// barBottom.
+// Where the markers of one chart go, in the area its curves are drawn in
+// (curves) and on the curves' own time axis: timeToX gives the x of a time
+// (ms from the record's first sample) as the curves were drawn, so a marker
+// stands on the sample it names. A vertical marker is drawn only when its x
+// lies strictly inside the area; the bars lie between barTop and barBottom.
 struct CurveMarkerPlan {
     bool headShown = false;
     int headX = 0;
@@ -84,8 +87,9 @@ struct CurveMarkerPlan {
     bool reflectTextShown = false;
     LogicalRect reflectText;
 };
-CurveMarkerPlan PlanCurveMarkers(const LogicalRect& chart, int chartIndex, const CurveMarkerTimes& times,
-                                 float timeScale, const IntergrityFlags& flags);
+using TimeToX = std::function<int(float)>;
+CurveMarkerPlan PlanCurveMarkers(const LogicalRect& curves, int chartIndex, const CurveMarkerTimes& times,
+                                 const TimeToX& timeToX, const IntergrityFlags& flags);
 
 // Pixels of a picture side of that many millimetres at 96 pixels per inch.
 int PictureSidePixels(int mm);
@@ -124,8 +128,10 @@ private:
                    std::vector<ReportTableCell> (*rowCells)(int, const IntergrityFlags&, bool));
     void DrawFooterBlock(DeviceContext& dc);
     void DrawCurvesBlock(DeviceContext& dc);
-    void DrawCurveChart(DeviceContext& dc, const LogicalRect& rc, int chart, CPrintWaveChart& plot);
-    void DrawCurveMarkers(DeviceContext& dc, const LogicalRect& rc, int chart);
+    // False when nothing was drawn (no pile, no time axis).
+    bool DrawCurveChart(DeviceContext& dc, const LogicalRect& rc, int chart, CPrintWaveChart& plot);
+    // On the curves the plot drew last.
+    void DrawCurveMarkers(DeviceContext& dc, const LogicalRect& rc, int chart, const CPrintWaveChart& plot);
     QPen CreateCurvePen(int chart) const;
     QPen CreateSecondCurvePen(int chart) const;
     const CCaseCalc* CurrentCalc() const;

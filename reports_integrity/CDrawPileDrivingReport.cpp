@@ -11,6 +11,7 @@
 #include "EmfPaintDevice.h"
 #include "PileDrivingReportLayout.h"
 #include "PrintUpright.h"
+#include "ReportPrintArea.h"
 
 #include <QPainter>
 
@@ -109,9 +110,8 @@ int CDrawPileDrivingReport::MeasureHeaderExtraRows(DeviceContext& dc, const Logi
 
 LogicalRect CDrawPileDrivingReport::A4PrintArea(const CPrintPageSettings& settings)
 {
-    const int top = std::max(settings.m_nTopMargin, settings.GetHeaderExtentMm());
-    const int bottom = std::max(settings.m_nBottomMargin, settings.GetFooterExtentMm());
-    return {10 * settings.m_nLeftMargin, -10 * top, 10 * (210 - settings.m_nRightMargin), -10 * (297 - bottom)};
+    const LogicalRect paper = PaperPrintArea(WantedMarginsMm(settings), 210, 297);
+    return {paper.left, -paper.top, paper.right, -paper.bottom};
 }
 
 int CDrawPileDrivingReport::MeasureHeaderExtraRowsOnA4(const CPrintPageSettings* settings)

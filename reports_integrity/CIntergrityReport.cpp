@@ -144,7 +144,7 @@ void CIntergrityReport::FillPileTable()
     } else if (area != date) {
         SetCellText(1, 3, std::string());
         if (area)
-            SetCellText(1, 5, English() ? "Pile Area (m²)" : "截面积(m2)");
+            SetCellText(1, 5, English() ? "Pile Area (m²)" : "截面积(m²)");
         MergeCells(1, 2, 1, 4);
     }
     if (!Flag(CIntergrityPrintContent::printDFN))

@@ -171,7 +171,7 @@ std::array<std::string, CReportDictionary::kValueCount> CReportDictionary::Forma
         info.m_strOperator,
         std::string(), // the reviewer signs on paper
         MathOperation::ReformatDate(info.m_strTestDate, m_nDateStyle),
-        info.m_strTestTime,
+        MathOperation::ReformatTime(info.m_strTestTime),
         info.m_strPileId,
         Fixed(params.testLength, 2),
         // Marker times in ms, the reflection time in µs.
@@ -247,8 +247,9 @@ std::string CReportDictionary::StripUnit(const std::string& text)
 {
     static const char* const kUnits[] = {
         "(mm)",   "（mm）",   "(m)",   "（m）",   "(m/s)", "（m/s）", "(us)", "（us）",
-        "(μs)",   "（μs）",   "(m2)",  "（m2）",  "(m²)",  "（m²）",  "(MPa)", "（MPa）",
-        "(kN.m)", "（kN.m）", "(kN)",  "（kN）",  "(t)",   "（t）",   "(%)",  "（%）"};
+        "(µs)",   "（µs）",   "(μs)",  "（μs）",  "(m2)",  "（m2）",  "(m²)", "（m²）",
+        "(MPa)",  "（MPa）",  "(kN.m)", "（kN.m）", "(kN)", "（kN）", "(t)",  "（t）",
+        "(%)",    "（%）"};
     for (const char* unit : kUnits) {
         const std::size_t at = text.find(unit);
         if (at != std::string::npos)
@@ -326,12 +327,7 @@ void CPileDrivingReportDictionary::SetBlowValues(int row, const PileDrivingBlowR
     StoreValue(english ? "No." : "序号", std::to_string(row));
     StoreValue(english ? "BL#" : "锤号", record.blowNumber == 0 ? "AVG" : std::to_string(record.blowNumber));
     StoreValue(english ? "E-depth" : "入土桩长", Fixed2(record.embeddedLength));
-    const std::time_t stamp = static_cast<std::time_t>(record.time);
-    std::tm local{};
-    std::string time;
-    if (localtime_r(&stamp, &local) != nullptr)
-        time = std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min) + ":" + std::to_string(local.tm_sec);
-    StoreValue(english ? "Time" : "时间", time);
+    StoreValue(english ? "Time" : "时间", MathOperation::LocalTimeText(static_cast<std::time_t>(record.time)));
     const std::pair<const char*, float> results[] = {
         {"CSX", record.csx}, {"CSI", record.csi}, {"EMX", record.emx}, {"FMX", record.fmx},
         {"RSP", record.rsp}, {"RMX", record.rmx}, {"RSU", record.rsu}, {"ETR", record.etr},

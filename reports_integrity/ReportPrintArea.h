@@ -14,7 +14,8 @@ class CPrintPageSettings;
 // report dialogs and the command-line tool lay pages out alike.
 
 // The margins a page wants, in mm: left, top, right, bottom. The top and
-// bottom make room for the header and footer bands when those are taller.
+// bottom make room for the header and footer bands when those are taller;
+// the gutter widens the margin on the binding side (left or top).
 std::array<int, 4> WantedMarginsMm(const CPrintPageSettings& settings,
                                    const TextMeasurer& measurer = ScreenTextMeasurer());
 

@@ -12,6 +12,7 @@
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "InputValidation.h"
+#include "MathOperation.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "ScreenUtils.h"
@@ -218,11 +219,7 @@ QStringList CPilingDrivingView::BlowTitles()
 
 QString CPilingDrivingView::BlowTimeText(std::uint32_t time)
 {
-    const auto t = static_cast<std::time_t>(time);
-    std::tm local{};
-    if (localtime_r(&t, &local) == nullptr)
-        return QStringLiteral("0:0:0");
-    return QString::asprintf("%d:%d:%d", local.tm_hour, local.tm_min, local.tm_sec);
+    return QString::fromStdString(MathOperation::LocalTimeText(static_cast<std::time_t>(time)));
 }
 
 void CPilingDrivingView::SetTitles()

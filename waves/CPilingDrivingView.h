@@ -86,7 +86,7 @@ public:
     // The column titles in the interface language and the force unit now.
     static QStringList GroupTitles();
     static QStringList BlowTitles();
-    // "%d:%d:%d" of the local hour, minute and second.
+    // The local time of day, "hh:mm:ss".
     static QString BlowTimeText(std::uint32_t time);
 
 protected:

@@ -259,13 +259,15 @@ TEST(MathOperationTest, ReformatDateStyles)
         const char* expected;
     };
     const Case cases[] = {
-        {"2023-5-6", 255, kChinese, "2023-5-6"},
-        {"2023-5-6", 0, kChinese, "2023-5-6"},
-        {"2023年05月06日", 1, kEnglish, "2023-5-6"},
-        {"2023-5-6", 7, kChinese, "202356"},
+        // Month and day with two digits, as every printed date.
+        {"2023-5-6", 255, kChinese, "2023-05-06"},
+        {"2023-5-6", 0, kChinese, "2023-05-06"},
+        {"2023年05月06日", 1, kEnglish, "2023-05-06"},
+        {"2023-5-6", 7, kChinese, "20230506"},
         {"2023-5-6", 2, kChinese, "2023年5月6日"},
-        {"2023.5.6", 3, kEnglish, "2023/5/6"},
-        {"6-5-2023", 0, kEnglish, "2023-6-5"},
+        {"2023.5.6", 3, kEnglish, "2023/05/06"},
+        {"6-5-2023", 0, kEnglish, "2023-06-05"},
+        {"2025Y4M18D", 0, kEnglish, "2025-04-18"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " style " << c.style);
@@ -279,6 +281,34 @@ TEST(MathOperationTest, ReformatDateStyles)
     EXPECT_EQ(MathOperation::ReformatDate("1899-1-1", 0), "1899-1-1");
     EXPECT_EQ(MathOperation::ReformatDate("", 2), "/");
     EXPECT_EQ(MathOperation::ReformatDate(" ", 0), "/");
+}
+
+// A record's time of day and a blow's clock time print with two digits a
+// field; a text that names no time stays as the record holds it.
+TEST(MathOperationTest, TimesPrintTwoDigitsAField)
+{
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"9:30:0", "09:30:00"}, {"14:10:0", "14:10:00"}, {"09:05:07", "09:05:07"},
+        {"", ""},               {"25:00:00", "25:00:00"}, {"9:30", "9:30"},
+        {"9:30:0 pm", "9:30:0 pm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(MathOperation::ReformatTime(c.text), c.expected);
+    }
+    // 9:05:07 on the local clock, whatever the zone.
+    std::tm local{};
+    local.tm_year = 125;
+    local.tm_mon = 3;
+    local.tm_mday = 18;
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    EXPECT_EQ(MathOperation::LocalTimeText(std::mktime(&local)), "09:05:07");
 }
 
 TEST(MathOperationTest, ParseTimeKeepsFieldsNotRead)

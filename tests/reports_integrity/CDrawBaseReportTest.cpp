@@ -5,6 +5,7 @@
 #include "CIntergrityPrintContent.h"
 #include "CPrintPageSettings.h"
 #include "HalfEmMeasurer.h"
+#include "ReportPrintArea.h"
 #include "../draw/RecordingDC.h"
 
 #include <gtest/gtest.h>
@@ -88,10 +89,11 @@ TEST(CDrawBaseReportTest, HeaderFooterComposition)
 }
 
 // Footer left, page number right: one left-aligned line whose blanks are
-// measured in the band's own font. A 20 mm band prints in 5 mm: 2.5 mm a
-// character on a 184 mm line; the number is measured as "101" (7.5 mm) and
-// the footer is 15 mm, so (184 - 7.5 - 15) / 2.5 = 64.6 gives 64 blanks.
-// Measured at the footer distance's third (6.7 mm) it would be 46.
+// measured in the band's own font. A 20 mm band prints in 14.5 pt (5.12 mm):
+// 2.56 mm a character on a 184 mm line; the number is measured as "101"
+// (7.7 mm) and the footer is 15.3 mm, so (184 - 7.7 - 15.3) / 2.56 = 62.9
+// gives 62 blanks. Measured at the footer distance's third (6.7 mm) it
+// would be 46.
 TEST(CDrawBaseReportTest, FooterAndPageNumberAtDifferentPlaces)
 {
     const HalfEmMeasurer measurer;
@@ -103,41 +105,56 @@ TEST(CDrawBaseReportTest, FooterAndPageNumberAtDifferentPlaces)
     s.m_nPageNumberFormat = 0;
     s.m_nFooterPosition = 0;
     s.m_nPageNumberAlign = 2;
-    ASSERT_EQ(BandFontMm(20), 5);
+    ASSERT_NEAR(BandFontMm(20), 14.5 * 25.4 / 72.0, 1e-9);
     HeaderFooterPlan plan = ComposeHeaderFooter(s, 0, measurer);
-    EXPECT_EQ(plan.footer.text, "Footer" + std::string(64, ' ') + "1");
+    EXPECT_EQ(plan.footer.text, "Footer" + std::string(62, ' ') + "1");
     EXPECT_EQ(plan.footer.alignment, 0);
 
     // Number left of the footer: the number comes first.
     s.m_nFooterPosition = 2;
     s.m_nPageNumberAlign = 0;
     plan = ComposeHeaderFooter(s, 0, measurer);
-    EXPECT_EQ(plan.footer.text, "1" + std::string(64, ' ') + "Footer");
+    EXPECT_EQ(plan.footer.text, "1" + std::string(62, ' ') + "Footer");
 }
 
+// The binding line of every gutter the page dialog allows (1 to 5 mm), left
+// and at the top: the area moves the gutter's width away from the binding
+// edge, and the line stands in that strip, on the paper, clear of the
+// margin and of the area. No gutter, no line.
 TEST(CDrawBaseReportTest, GutterLine)
 {
+    const HalfEmMeasurer measurer;
     CPrintPageSettings s = BaseSettings();
     s.m_nGutterWidth = 0;
     EXPECT_FALSE(ComputeGutterLine(s, kArea, 10.0, 1).shown);
-
-    // 8 mm gutter in 13 mm margins: the line stands 3 mm from the paper's
-    // edge (the gutter less 5 mm), over the area's whole side.
-    s.m_nGutterWidth = 8;
-    s.m_nGutterPosition = 1;
-    GutterLine line = ComputeGutterLine(s, kArea, 10.0, 1);
-    EXPECT_TRUE(line.shown);
-    EXPECT_EQ(line.y1, -30);
-    EXPECT_EQ(line.y2, -30);
-    EXPECT_EQ(line.x1, kArea.left);
-    EXPECT_EQ(line.x2, kArea.right);
-
-    s.m_nGutterPosition = 0;
-    line = ComputeGutterLine(s, kArea, 10.0, 1);
-    EXPECT_EQ(line.x1, 30);
-    EXPECT_EQ(line.x2, 30);
-    EXPECT_EQ(line.y1, kArea.top);
-    EXPECT_EQ(line.y2, kArea.bottom);
+    for (const int position : {0, 1}) {
+        for (int width = 1; width <= 5; ++width) {
+            SCOPED_TRACE(testing::Message() << "position " << position << ", " << width << " mm");
+            s.m_nGutterPosition = position;
+            s.m_nGutterWidth = width;
+            const std::array<int, 4> margins = WantedMarginsMm(s, measurer);
+            EXPECT_EQ(margins[0], 13 + (position == 0 ? width : 0));
+            EXPECT_EQ(margins[1], 13 + (position == 1 ? width : 0));
+            // A4 with y up from the paper's top-left corner, in 0.1 mm.
+            const LogicalRect paper = PaperPrintArea(margins, 210, 297);
+            const LogicalRect area{paper.left, -paper.top, paper.right, -paper.bottom};
+            const GutterLine line = ComputeGutterLine(s, area, 10.0, 1);
+            ASSERT_TRUE(line.shown);
+            if (position == 0) {
+                EXPECT_EQ(line.x1, line.x2);
+                EXPECT_GT(line.x1, 130);
+                EXPECT_LT(line.x1, area.left);
+                EXPECT_EQ(line.y1, area.top);
+                EXPECT_EQ(line.y2, area.bottom);
+            } else {
+                EXPECT_EQ(line.y1, line.y2);
+                EXPECT_LT(line.y1, -130);
+                EXPECT_GT(line.y1, area.top);
+                EXPECT_EQ(line.x1, area.left);
+                EXPECT_EQ(line.x2, area.right);
+            }
+        }
+    }
 }
 
 // On paper the header prints above the area and the page number below it,
@@ -169,9 +186,11 @@ TEST(CDrawBaseReportTest, BandsArePrintedOutsideTheArea)
     ASSERT_NE(number, nullptr);
     EXPECT_LT(number->at.y(), kArea.bottom);
     EXPECT_GT(number->at.y(), -2970);
+    // The binding line, left of the area and on the paper.
     ASSERT_EQ(dc.lines.size(), 1u);
-    EXPECT_EQ(dc.lines[0].from, QPoint(30, kArea.top));
-    EXPECT_EQ(dc.lines[0].to, QPoint(30, kArea.bottom));
+    EXPECT_EQ(dc.lines[0].from.x(), dc.lines[0].to.x());
+    EXPECT_GT(dc.lines[0].from.x(), 0);
+    EXPECT_LT(dc.lines[0].from.x(), kArea.left);
     EXPECT_EQ(CDrawBaseReport::GetLineHeight(nullptr), 14);
 }
 

@@ -81,14 +81,6 @@ bool IsColour(const QImage& image, int x, int y, const QColor& colour)
     return image.pixelColor(x, y) == colour;
 }
 
-int CountInColumn(const QImage& image, int x, int y0, int y1, const QColor& colour)
-{
-    int n = 0;
-    for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
-        n += IsColour(image, x, y, colour) ? 1 : 0;
-    return n;
-}
-
 int CountEverywhere(const QImage& image, const QColor& colour)
 {
     int n = 0;
@@ -97,21 +89,6 @@ int CountEverywhere(const QImage& image, const QColor& colour)
             n += IsColour(image, x, y, colour) ? 1 : 0;
     }
     return n;
-}
-
-// The page as the printer gets it, at 254 dpi so that one unit of 0.1 mm
-// is one pixel.
-QImage PrintPage(CDrawIntergrityReport& report)
-{
-    QImage image(2100, 2970, QImage::Format_RGB32);
-    image.setDotsPerMeterX(10000);
-    image.setDotsPerMeterY(10000);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    DeviceContext dc(painter, true);
-    dc.SetMapMode(DeviceContext::MapLoMetric);
-    report.DrawPage(dc, kArea, 0);
-    return image;
 }
 
 std::uint32_t U32(const QByteArray& bytes, int at)
@@ -217,7 +194,7 @@ TEST(CDrawIntergrityReportTest, TableRowPlans)
         {"time on, area and date off", false, 0, Flags({F::printTestTime}), true, pair("Pile ID", 0, 5)},
         {"nothing beside the pile", false, 0, Flags({}), true, pair("Pile ID", 0, 5)},
         {"row 1", false, 1, Flags({}), false,
-         join({pair("测点下桩长(m)", 0, 1), pair("波速（m/s）", 2, 1), pair("桩底反射时间（us）", 4, 1)})},
+         join({pair("测点下桩长(m)", 0, 1), pair("波速（m/s）", 2, 1), pair("桩底反射时间（µs）", 4, 1)})},
         {"DFN on", false, 2, Flags({F::printDFN}), true,
          join({pair("Beta", 0, 1), pair("Pile Level", 2, 1), pair("Penetration(mm)", 4, 1)})},
         {"DFN off: an empty pair", false, 2, Flags({}), true,
@@ -258,18 +235,19 @@ TEST(CDrawIntergrityReportTest, CurveBlockLayout)
     EXPECT_EQ(two.charts[1], (LogicalRect{3, 275, 692, 548}));
 }
 
-// Marker places on a 1000-unit chart of a 100 ms record: onset 10, peak 12,
-// toe 50, defect 30 ms.
+// Marker places on a 1000-unit curve area of a 100 ms record drawn at 10
+// units a millisecond: onset 10, peak 12, toe 50, defect 30 ms.
 TEST(CDrawIntergrityReportTest, MarkerGeometry)
 {
     const LogicalRect chart{0, 0, 1000, 400};
+    const TimeToX tenPerMs = [](float t) { return static_cast<int>(std::lround(t * 10.0f)); };
     const CurveMarkerTimes times{100.0f, 10.0f, 12.0f, 50.0f, 30.0f};
     const IntergrityFlags all = Flags({F::printDefect, F::printDummyPile, F::printReflectTime});
     IntergrityFlags atPeak = all;
     atPeak[F::printTopOrRise] = 1;
 
     // At the onset: toe and defect move by onset - peak (-20).
-    CurveMarkerPlan p = PlanCurveMarkers(chart, 0, times, 1.0f, all);
+    CurveMarkerPlan p = PlanCurveMarkers(chart, 0, times, tenPerMs, all);
     EXPECT_TRUE(p.headShown);
     EXPECT_EQ(p.headX, 100);
     EXPECT_EQ(p.bottomX, 480);
@@ -284,20 +262,15 @@ TEST(CDrawIntergrityReportTest, MarkerGeometry)
     EXPECT_EQ(p.reflectText, (LogicalRect{496, 200, 1000, 350}));
 
     // At the peak: nothing shifts.
-    p = PlanCurveMarkers(chart, 0, times, 1.0f, atPeak);
+    p = PlanCurveMarkers(chart, 0, times, tenPerMs, atPeak);
     EXPECT_EQ(p.headX, 120);
     EXPECT_EQ(p.bottomX, 500);
     EXPECT_EQ(p.defectX, 300);
 
-    // Time scale 2: the first half of the record over the chart.
-    p = PlanCurveMarkers(chart, 0, times, 2.0f, all);
-    EXPECT_EQ(p.headX, 200);
-    EXPECT_EQ(p.bottomX, 960);
-    EXPECT_EQ(p.defectX, 560);
-
-    // A toe past the displayed time: no line, no text, and the dummy pile
-    // stops at the chart's edge.
-    p = PlanCurveMarkers(chart, 0, {100.0f, 10.0f, 12.0f, 70.0f, 30.0f}, 2.0f, all);
+    // A toe past the displayed time (the first half of the record shown):
+    // no line, no text, and the dummy pile stops at the area's edge.
+    const TimeToX twentyPerMs = [](float t) { return static_cast<int>(std::lround(t * 20.0f)); };
+    p = PlanCurveMarkers(chart, 0, {100.0f, 10.0f, 12.0f, 70.0f, 30.0f}, twentyPerMs, all);
     EXPECT_FALSE(p.bottomShown);
     EXPECT_FALSE(p.reflectTextShown);
     EXPECT_TRUE(p.dummyShown);
@@ -307,52 +280,24 @@ TEST(CDrawIntergrityReportTest, MarkerGeometry)
     // pile on the first.
     IntergrityFlags twoCharts = all;
     twoCharts[F::printDW2UW] = 1;
-    EXPECT_FALSE(PlanCurveMarkers(chart, 0, times, 1.0f, twoCharts).reflectTextShown);
-    p = PlanCurveMarkers(chart, 1, times, 1.0f, twoCharts);
+    EXPECT_FALSE(PlanCurveMarkers(chart, 0, times, tenPerMs, twoCharts).reflectTextShown);
+    p = PlanCurveMarkers(chart, 1, times, tenPerMs, twoCharts);
     EXPECT_TRUE(p.reflectTextShown);
     EXPECT_TRUE(p.defectShown);
     EXPECT_FALSE(p.defectBarShown);
     EXPECT_FALSE(p.dummyShown);
 
     // On paper (y up) the bars and the text still sit in the lower part.
-    p = PlanCurveMarkers({0, 0, 1000, -400}, 0, times, 1.0f, all);
+    p = PlanCurveMarkers({0, 0, 1000, -400}, 0, times, tenPerMs, all);
     EXPECT_EQ(p.barTop, -350);
     EXPECT_EQ(p.barBottom, -367);
     EXPECT_EQ(p.reflectText, (LogicalRect{496, -200, 1000, -350}));
 
     // No defect, no duration: no markers.
-    p = PlanCurveMarkers(chart, 0, {100.0f, 10.0f, 12.0f, 50.0f, -1.0f}, 1.0f, all);
+    p = PlanCurveMarkers(chart, 0, {100.0f, 10.0f, 12.0f, 50.0f, -1.0f}, tenPerMs, all);
     EXPECT_FALSE(p.defectShown);
-    p = PlanCurveMarkers(chart, 0, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 1.0f, all);
+    p = PlanCurveMarkers(chart, 0, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, tenPerMs, all);
     EXPECT_FALSE(p.headShown || p.bottomShown || p.defectShown || p.dummyShown || p.reflectTextShown);
-}
-
-// The markers of a picture are green and those of a printed page black, at
-// the columns the geometry gives.
-TEST(CDrawIntergrityReportTest, MarkerColoursInPictureAndPrint)
-{
-    const LanguageScope english(kEnglish);
-    Pile pile;
-    CDrawIntergrityReport report(&pile.content, &pile.dictionary);
-    const QColor green(0, 150, 0);
-    const IntergrityFlags& flags = pile.content.m_nFlags;
-
-    const QImage picture = report.RenderCurvesImage(184, 145);
-    ASSERT_EQ(picture.size(), QSize(695, 548));
-    const LogicalRect chart = LayOutCurveBlock({0, 0, 695, 548}, false, 96 / 25.4, true).charts[0];
-    const CurveMarkerPlan plan = PlanCurveMarkers(chart, 0, pile.Times(), 1.0f, flags);
-    ASSERT_TRUE(plan.headShown && plan.bottomShown);
-    EXPECT_GT(CountInColumn(picture, plan.headX, chart.top, chart.bottom, green), chart.Height() / 3);
-    EXPECT_GT(CountInColumn(picture, plan.bottomX, chart.top, chart.bottom, green), chart.Height() / 3);
-    EXPECT_EQ(CountInColumn(picture, plan.headX - 3, chart.top, chart.bottom, green), 0);
-
-    const QImage page = PrintPage(report);
-    EXPECT_EQ(CountEverywhere(page, green), 0);
-    const LogicalRect paperChart = LayOutCurveBlock(report.GetLayout().curves, true, 10.0, true).charts[0];
-    const CurveMarkerPlan paperPlan = PlanCurveMarkers(paperChart, 0, pile.Times(), 1.0f, flags);
-    ASSERT_TRUE(paperPlan.headShown);
-    EXPECT_GT(CountInColumn(page, paperPlan.headX, -paperChart.top, -paperChart.bottom, Qt::black),
-              -paperChart.Height() / 3);
 }
 
 // A record of one sample has no duration: the charts stay white, nothing

@@ -82,7 +82,7 @@ TEST(CReportDictionaryTest, NumberTextsOfOnePile)
     result.dfn = 3.456f;
     const auto texts = dictionary.FormatPileTexts(MakeInfo("Lab"), MakeParams(), result);
     const std::array<std::string, CReportDictionary::kValueCount> expected = {
-        "Harbour Road", "Lab",  "Li",     "",     "2024-3-5", "10:11:12", "P7",  "12.00",
+        "Harbour Road", "Lab",  "Li",     "",     "2024-03-05", "10:11:12", "P7",  "12.00",
         "6250",         "0.1257", "3800", "0.85", "III",      "Defect",   "3.46"};
     EXPECT_EQ(texts, expected);
 }
@@ -107,7 +107,7 @@ TEST(CReportDictionaryTest, EveryPrintedCaptionResolves)
         for (const std::string& caption : captions)
             EXPECT_NE(dictionary.Lookup(caption, "<none>"), "<none>") << caption;
         const std::string dateTime = language == kEnglish ? "Date Test/Time" : "检测日期 / 时间";
-        EXPECT_EQ(dictionary.Lookup(dateTime, ""), "2024-3-5 10:11:12");
+        EXPECT_EQ(dictionary.Lookup(dateTime, ""), "2024-03-05 10:11:12");
         EXPECT_EQ(dictionary.Lookup("Unknown", "dflt"), "dflt");
         EXPECT_EQ(dictionary.Lookup("", "dflt"), "");
     }
@@ -164,7 +164,7 @@ TEST(CReportDictionaryTest, PileDrivingProjectAndBlowTexts)
         const bool en = language == kEnglish;
         EXPECT_EQ(dictionary.Lookup(en ? "Dept Testing" : "检测单位", ""), "Lab");
         EXPECT_EQ(dictionary.Lookup(en ? "Instrument Testing" : "检测仪器", ""), "PDA-8");
-        EXPECT_EQ(dictionary.Lookup(en ? "Date Testing" : "检测日期", ""), "2024-3-5");
+        EXPECT_EQ(dictionary.Lookup(en ? "Date Testing" : "检测日期", ""), "2024-03-05");
         EXPECT_EQ(dictionary.GetCaption("TestDate"), en ? "Date Testing" : "检测日期");
         EXPECT_EQ(dictionary.GetCaption("Reviewer"), en ? "Reviewer" : "审核人");
 
@@ -185,7 +185,7 @@ TEST(CReportDictionaryTest, PileDrivingProjectAndBlowTexts)
         dictionary.SetBlowValues(4, record);
         EXPECT_EQ(dictionary.Lookup(en ? "BL#" : "锤号", ""), "AVG");
         EXPECT_EQ(dictionary.Lookup(en ? "No." : "序号", ""), "4");
-        EXPECT_EQ(dictionary.Lookup(en ? "Time" : "时间", ""), "8:5:3");
+        EXPECT_EQ(dictionary.Lookup(en ? "Time" : "时间", ""), "08:05:03");
         EXPECT_EQ(dictionary.Lookup(en ? "E-depth\r\n(m)" : "入土桩长\r\n(m)", ""), "7.13");
         EXPECT_EQ(dictionary.Lookup("EMX\r\n(kN.m)", ""), "31.46");
         EXPECT_EQ(dictionary.Lookup("ETR(%)", ""), "55.00");

@@ -285,16 +285,16 @@ TEST(IntegrityWordReportTest, SwitchedOffItemsAreMergedAway)
     const Case cases[] = {
         {"defaults", {},
          "工程名称|HarbourRoad|\n检测单位|Lab|检测人员|Li|\n",
-         "桩号|P7|检测日期|2024-3-5|\n",
+         "桩号|P7|检测日期|2024-03-05|\n",
          "完整性系数|1.00|完整性类别|I|||\n",
          "完整性评价|桩身完整|\n信号曲线|\n"},
         {"area only", {{F::printAR, 1}, {F::printTestDate, 0}},
-         nullptr, "桩号|P7|截面积(m2)|0.1257|\n", nullptr, nullptr},
+         nullptr, "桩号|P7|截面积(m²)|0.1257|\n", nullptr, nullptr},
         {"neither area nor date", {{F::printAR, 0}, {F::printTestDate, 0}},
          nullptr, "桩号|P7|\n", nullptr, nullptr},
         {"all on", {{F::printAR, 1}, {F::printTestTime, 1}, {F::printReviewer, 1}, {F::printOperatcr, 0}, {F::printDFN, 1}},
          "工程名称|HarbourRoad|审核人||\n检测单位|Lab|\n",
-         "桩号|P7|截面积(m2)|0.1257|检测日期/时间|2024-3-510:11:12|\n",
+         "桩号|P7|截面积(m²)|0.1257|检测日期/时间|2024-03-0510:11:12|\n",
          "完整性系数|1.00|完整性类别|I|贯入度(mm)|", nullptr},
         // The description row and the curve cell become one cell that still
         // takes the picture.
@@ -537,9 +537,9 @@ TEST(IntegrityWordReportTest, CustomerLabelsLandOnTheirPiles)
         if (p.rfind("工程名称：", 0) == 0)
             projectLines.push_back(p);
     }
-    EXPECT_EQ(pileLines, (std::vector<std::string>{"桩号：P1        检测日期：2024-3-5",
-                                                   "桩号：P2        检测日期：2024-3-5",
-                                                   "桩号：P-0000003-LONG        检测日期：2024-3-5"}));
+    EXPECT_EQ(pileLines, (std::vector<std::string>{"桩号：P1        检测日期：2024-03-05",
+                                                   "桩号：P2        检测日期：2024-03-05",
+                                                   "桩号：P-0000003-LONG        检测日期：2024-03-05"}));
     EXPECT_EQ(projectLines, (std::vector<std::string>{"工程名称：Project P1", "工程名称：Project P2",
                                                       "工程名称：Project P-0000003-LONG"}));
     // The labels of pile 3 lie on page 3, after the second page mark.
@@ -593,7 +593,7 @@ TEST(IntegrityWordReportTest, EnglishReportHasEnglishCaptionsOnly)
         ASSERT_EQ(out.tables.size(), 2u);
         const std::string all = docx::Text(out.main.RootElement());
         EXPECT_FALSE(HasChineseText(all)) << all;
-        const std::string row1 = areaOn ? "Pile ID|P7|Pile Area (m²)|0.1257|\n" : "Pile ID|P7|Date Testing|2024-3-5|\n";
+        const std::string row1 = areaOn ? "Pile ID|P7|Pile Area (m²)|0.1257|\n" : "Pile ID|P7|Date Testing|2024-03-05|\n";
         EXPECT_EQ(out.tables[1].rfind(row1, 0), 0u) << out.tables[1];
         EXPECT_EQ(pictures.calls.size(), 1u);
     }

@@ -851,7 +851,7 @@ TEST(TarvexInspectTest, DrivingRecordsReportListsEveryBlow)
     const Result p07 = RunQueryTool({"driving", TARVEX_SAMPLES "/P07.VMDX"});
     const std::size_t average = p07.output.find("\"average\": {\"embedded_length\"");
     ASSERT_NE(average, std::string::npos) << p07.output;
-    EXPECT_NE(p07.output.find("\"time\": \"9:41:52\"", average), std::string::npos) << p07.output.substr(average);
+    EXPECT_NE(p07.output.find("\"time\": \"09:41:52\"", average), std::string::npos) << p07.output.substr(average);
 
     const std::string pdf = folder / "tarvex-report-72.pdf";
     for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--increment", "0.5"}}) {

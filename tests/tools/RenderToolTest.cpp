@@ -642,7 +642,7 @@ TEST(RenderToolTest, IntegrityPageInBothLanguages)
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {"en", {"DERVO Single Pile Integrity Report", "Signal Curve:", "P12", "Harbour Road Bridge", "9500us"}},
+        {"en", {"DERVO Single Pile Integrity Report", "Signal Curve:", "P12", "Harbour Road Bridge", "9500µs"}},
         {"zh", {"单桩完整性检测报告单", "信号曲线：", "P12", "完整性评价", "第1", "工程名称", "检测日期"}},
     };
     for (const Case& c : cases) {
@@ -748,7 +748,7 @@ TEST(RenderToolTest, PileDrivingTablesAndPage)
     // The shallowest step holds every blow before the deeper ones.
     EXPECT_NE(out.find("{\"number\": 1, \"embedded_length\": 0, \"hammer_count\": 17, \"first_blow\": 1,"),
               std::string::npos);
-    EXPECT_NE(out.find("\"time\": \"9:30:0\""), std::string::npos) << "blow 1, local time of the test";
+    EXPECT_NE(out.find("\"time\": \"09:30:00\""), std::string::npos) << "blow 1, local time of the test";
     EXPECT_NE(out.find("\"RMX\": 2191.84"), std::string::npos) << "the last blow's capacity";
     EXPECT_NE(out.find("\"increment\": 0.5"), std::string::npos);
     // Without lengths: those the blows hold, the deepest last.

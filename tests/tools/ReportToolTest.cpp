@@ -178,7 +178,7 @@ TEST(ReportToolTest, IntegrityReportInBothStylesAndOutputs)
         EXPECT_EQ(page.contains(QStringLiteral("(mm)")), jiangSu) << page.toStdString();
         // P07 was tested on 18 April 2025: once in the Universal table,
         // once below the JiangSu page's curves and not in its table.
-        EXPECT_EQ(page.count(QStringLiteral("2025-4-18")), 1) << page.toStdString();
+        EXPECT_EQ(page.count(QStringLiteral("2025-04-18")), 1) << page.toStdString();
     }
 
     // The English interface offers the Universal format only.

@@ -145,7 +145,7 @@ TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
     EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("20"));
     EXPECT_EQ(Cell(view.BlowTable(), 1, 2), QStringLiteral("17.00"));
     EXPECT_EQ(Cell(view.BlowTable(), 1, 8), Cell(view.BlowTable(), 0, 8));
-    EXPECT_EQ(Cell(view.BlowTable(), 1, 11), QStringLiteral("9:53:45"));
+    EXPECT_EQ(Cell(view.BlowTable(), 1, 11), QStringLiteral("09:53:45"));
     EXPECT_TRUE(Enabled(CommandIds::kPileReportPrint));
     // The charts are drawn in the picture of the page.
     QImage page(1400, 900, QImage::Format_RGB32);
@@ -259,7 +259,7 @@ TEST_F(CPilingDrivingViewTest, ReportCommandsOpenTheReportInTheirModes)
 
 TEST_F(CPilingDrivingViewTest, BlowTimeText)
 {
-    EXPECT_EQ(CPilingDrivingView::BlowTimeText(9 * 3600 + 5 * 60 + 7), QStringLiteral("9:5:7"));
+    EXPECT_EQ(CPilingDrivingView::BlowTimeText(9 * 3600 + 5 * 60 + 7), QStringLiteral("09:05:07"));
 }
 
 // The side panel's values make the groups; with an increment of 0 there

@@ -13,6 +13,7 @@
 #include "JsonWriter.h"
 #include "OffscreenApp.h"
 #include "PdfFileSave.h"
+#include "ReportPrintArea.h"
 #include "ResultSummary.h"
 #include "ToolArgs.h"
 
@@ -125,11 +126,9 @@ bool PrintPage(CDrawIntergrityReport& painter, const CPrintPageSettings& setting
     }
     DeviceContext dc(qp, true);
     dc.SetMapMode(DeviceContext::MapLoMetric);
-    const int left = settings.m_nLeftMargin;
-    const int right = settings.m_nRightMargin;
-    const int top = std::max(settings.m_nTopMargin, settings.GetHeaderExtentMm());
-    const int bottom = std::max(settings.m_nBottomMargin, settings.GetFooterExtentMm());
-    const LogicalRect area{10 * left, -10 * top, 10 * (210 - right), -10 * (297 - bottom)};
+    // A4 with the margins the print run of the dialog gives, y up.
+    const LogicalRect paper = PaperPrintArea(WantedMarginsMm(settings), 210, 297);
+    const LogicalRect area{paper.left, -paper.top, paper.right, -paper.bottom};
     painter.DrawPage(dc, area, 0);
     const bool ended = qp.end();
     MendPrintedPdf(printer);

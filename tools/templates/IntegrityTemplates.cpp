@@ -197,8 +197,8 @@ struct UniversalTexts {
 constexpr UniversalTexts kChinese{
     "高应变法桩身完整性检测报告",
     {"工程名称", "审核人", "检测单位", "检测人员"},
-    {{"桩号", "截面积(m2)", "检测日期/时间"},
-     {"测点下桩长(m)", "时间差(us)", "平均波速(m/s)"},
+    {{"桩号", "截面积(m²)", "检测日期/时间"},
+     {"测点下桩长(m)", "时间差(µs)", "平均波速(m/s)"},
      {"完整性系数", "完整性类别", "贯入度(mm)"}},
     "完整性评价",
     "信号曲线",
@@ -208,7 +208,7 @@ constexpr UniversalTexts kEnglish{
     "High Strain Pile Integrity Test Report",
     {"Project Name", "Reviewer", "Test Unit", "Tester"},
     {{"Pile ID", "Pile Area (m²)", "Date Testing/Time"},
-     {"LE(m)", "Reflex Time(us)", "Wave Speed(m/s)"},
+     {"LE(m)", "Reflex Time(µs)", "Wave Speed(m/s)"},
      {"Beta", "Pile Level", "Penetration(mm)"}},
     "Integrity",
     "Signal Curve",
@@ -262,8 +262,8 @@ DocxPackage JiangSu()
                       "left", 120);
 
     const std::vector<int> grid = EvenGrid(4);
-    const char* pairs[4][2] = {{"测点下桩长(m)", "截面积(m2)"},
-                               {"平均波速(m/s)", "时间差(us)"},
+    const char* pairs[4][2] = {{"测点下桩长(m)", "截面积(m²)"},
+                               {"平均波速(m/s)", "时间差(µs)"},
                                {"完整性系数", "完整性类别"},
                                {"贯入度(mm)", "检测单位"}};
     std::vector<Row> rows;
