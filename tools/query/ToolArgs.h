@@ -39,6 +39,8 @@ public:
     bool TakePositive(const std::string& name, std::optional<float>& value, const char* what);
     // An optional whole number of low to high.
     bool TakeWhole(const std::string& name, long low, long high, std::optional<int>& value);
+    // --lang en|zh, English when not given; true for English.
+    bool TakeLanguage(bool& english);
     // Refuses the first option that no one took.
     bool CheckAllTaken();
 
