@@ -51,7 +51,9 @@ public:
     static constexpr float kDefaultShaftQuakeLower = 0.5f;
     static constexpr float kDefaultShaftQuakeUpper = 6.0f;
     static constexpr float kDefaultToeQuakeLower = 0.5f;
-    static constexpr float kDefaultToeQuakeUpper = 10.0f;
+    // The most the bounds dialog's toe quake box takes (0.01 to 9.99 mm):
+    // a default above it is refused when the engineer presses OK there.
+    static constexpr float kDefaultToeQuakeUpper = 9.99f;
     static constexpr float kDefaultDampingLower = 0.1f;
     static constexpr float kDefaultDampingUpper = 1.5f;
     // The area the toe bears on: the section's area, or the area the

@@ -8,6 +8,7 @@
 #include "ByteWriter.h"
 #include "MathOperation.h"
 #include "NumericGuards.h"
+#include "PathText.h"
 
 #include <cmath>
 #include <cstring>
@@ -71,7 +72,8 @@ std::string CQtvFile::PileIdFromPath(const std::string& path)
     const std::size_t dot = name.find_last_of('.');
     if (dot != std::string::npos)
         name.erase(dot);
-    return name;
+    // The ID is text: a file copied from a Chinese system keeps its GBK name.
+    return ShownPathText(name);
 }
 
 bool CQtvFile::Read(const std::string& path)

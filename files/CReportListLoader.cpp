@@ -5,7 +5,9 @@
 #include "AppSettings.h"
 #include "BinaryFile.h"
 #include "CCasFile.h"
+#include "DataFileType.h"
 #include "MathOperation.h"
+#include "PathText.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -16,54 +18,37 @@
 
 namespace {
 
-// Whether the bytes are UTF-8 as a list written on Linux holds it: every
-// sequence complete, no overlong form, no surrogate, nothing beyond U+10FFFF.
-bool IsValidUtf8(std::string_view bytes)
-{
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            code = c & 0x1Fu;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            code = c & 0x0Fu;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            code = c & 0x07u;
-        } else {
-            return false;
-        }
-        if (length > bytes.size() - i)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0u) != 0x80u)
-                return false;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 std::string Choose(const char* english, const char* chinese)
 {
     return g_UiLanguage == 1 ? english : chinese;
 }
 
+// Whether the bytes read as GBK: the decoder keeps a byte that starts no
+// character of the code page as a private-use character of U+F780..U+F7FF
+// (EF 9E 80 to EF 9F BF in UTF-8), which valid GBK never gives.
+bool DecodesAsGbk(std::string_view bytes, std::string& decoded)
+{
+    // No file name holds a NUL, and the decoder would stop at it.
+    if (bytes.find('\0') != std::string_view::npos)
+        return false;
+    decoded = MathOperation::AnsiToWide(bytes);
+    for (std::size_t i = 0; i + 1 < decoded.size(); ++i) {
+        if (static_cast<unsigned char>(decoded[i]) == 0xEF
+            && (static_cast<unsigned char>(decoded[i + 1]) == 0x9E || static_cast<unsigned char>(decoded[i + 1]) == 0x9F))
+            return false;
+    }
+    return true;
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
 } // namespace
 
-bool CReportListLoader::LoadFromListFile(const std::string& listPath, std::vector<std::string>* refused)
+bool CReportListLoader::LoadFromListFile(const std::string& listPath, std::vector<ListedFileRefusal>* refused)
 {
     m_strListError.clear();
     if (listPath.empty())
@@ -91,11 +76,13 @@ bool CReportListLoader::LoadFromListFile(const std::string& listPath, std::vecto
         return false;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // A list written on Linux is UTF-8; one written on a Chinese Windows
-    // system is GBK, which is seldom also valid UTF-8.
-    const bool utf8 = IsValidUtf8(text);
     // Relative paths name files beside the list, wherever it is run from.
     const std::filesystem::path folder = std::filesystem::path(listPath).parent_path();
+    const auto inFolder = [&folder](std::string path) {
+        if (!path.empty() && path.front() != '/' && !folder.empty())
+            path = (folder / path).string();
+        return path;
+    };
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -106,27 +93,57 @@ bool CReportListLoader::LoadFromListFile(const std::string& listPath, std::vecto
         // Lists written on Windows end their lines with CR LF.
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        std::string path = utf8 ? std::string(line) : MathOperation::AnsiToWide(line);
-        if (!path.empty() && path.front() != '/' && !folder.empty())
-            path = (folder / path).string();
-        if (!AddDataFile(path) && refused != nullptr && !path.empty())
-            refused->push_back(path);
+        if (line.empty())
+            continue;
+        // Each line on its own: a list gathered from several systems mixes
+        // UTF-8 and GBK names. The bytes are the name the file has here;
+        // only a line that names nothing and is not UTF-8 is read as GBK.
+        std::string path = inFolder(std::string(line));
+        std::string reason;
+        if (!Exists(path) && !IsValidUtf8(line)) {
+            std::string decoded;
+            if (DecodesAsGbk(line, decoded))
+                path = inFolder(decoded);
+            else
+                reason = Choose("the name is neither UTF-8 nor GBK, and no file has it",
+                                "文件名既不是UTF-8也不是GBK编码，也没有此名称的文件");
+        }
+        if (reason.empty())
+            reason = AddListedFile(path);
+        if (!reason.empty() && refused != nullptr)
+            refused->push_back({ShownPathText(path), reason});
     }
     return m_GroupList.GetCount() > 0;
 }
 
 bool CReportListLoader::AddDataFile(const std::string& path)
 {
+    return AddListedFile(path).empty();
+}
+
+std::string CReportListLoader::AddListedFile(const std::string& path)
+{
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
-        return false;
+    if (path.empty() || !std::filesystem::exists(path, ec))
+        return Choose("there is no such file", "文件不存在");
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Choose("not a file", "不是文件");
+    // A data record of another kind is named as such: the list wants the
+    // CASE result saved from it.
+    const int type = DataFileType::GetPathType(path);
+    if (type != DataFileType::None && type != DataFileType::CaseResult) {
+        std::string extension;
+        DataFileType::GetNameExtension(path, extension);
+        return Choose("a .", "是 .") + extension
+               + Choose(" record, not a CASE result file", " 记录，不是CASE结果文件");
+    }
     // About 165 KB: not on the stack.
     const auto record = std::make_unique<CCasFile>();
     if (!record->Read(path))
-        return false;
+        return Choose("not a readable CASE result file", "不是可读取的CASE结果文件");
     CReportPileItem item;
     record->GetPileItemInfo(item);
     item.SetOriginalFile(path);
     m_GroupList.AddItem(item);
-    return true;
+    return std::string();
 }

@@ -579,14 +579,16 @@ void PutDateTime(ByteWriter& out, std::int32_t stamp)
         out.writeU16(x);
 }
 
-// trunc(x) + 2048, held at the ends of the signed 16-bit range instead of
-// wrapping; a NaN counts as 0.
-std::int16_t StoredSample(float x)
+// A strain sample as trunc(x) + 2048 (the reader takes the mean of the
+// first samples off again), an acceleration as its nearest count (the
+// reader takes it as it is), held at the ends of the signed 16-bit range
+// instead of wrapping; a NaN counts as 0.
+std::int16_t StoredSample(float x, bool accel)
 {
-    double t = std::trunc(static_cast<double>(x));
+    double t = accel ? std::round(static_cast<double>(x)) : std::trunc(static_cast<double>(x)) + kSampleOffset;
     if (std::isnan(t))
         t = 0.0;
-    t = std::clamp(t + kSampleOffset, static_cast<double>(INT16_MIN), static_cast<double>(INT16_MAX));
+    t = std::clamp(t, static_cast<double>(INT16_MIN), static_cast<double>(INT16_MAX));
     return static_cast<std::int16_t>(t);
 }
 
@@ -622,7 +624,7 @@ void PutChannel(ByteWriter& out, int kind, int index, double factor,
     PutHead(out, kItemSamples, kGroupChannel, static_cast<std::uint16_t>(2 + 2 * W01Blow::kSamples));
     out.writeU16(W01Blow::kSamples);
     for (const float x : samples)
-        out.writeI16(StoredSample(x));
+        out.writeI16(StoredSample(x, accel));
     PutEmpty(out, kItemEnd, kGroupChannel);
 }
 
@@ -651,20 +653,13 @@ void PrepareRecord(W01Record& rec)
     info.fTableU = blow.fModulus;
     info.nBlowCount = 1;
     info.strDateText = LocalClockText();
+    // Strain as the analyser counts it: 200 counts a unit at each km/s of
+    // the overall wave speed, the one the reader divides by. The
+    // accelerometer channels keep their accelerations, one count a unit,
+    // as the analyser and the reader take them.
     for (std::size_t ch = 2; ch < 4; ++ch)
         for (float& x : blow.fCh[ch])
-            x = x * blow.fWaveSpeed * 200.0f;
-    // The analyser stores velocities: the running sum of the accelerations.
-    for (std::size_t ch = 0; ch < 2; ++ch) {
-        std::array<float, W01Blow::kSamples>& a = blow.fCh[ch];
-        float previousA = a[0];
-        a[0] = 0.0f;
-        for (std::size_t i = 1; i < a.size(); ++i) {
-            const float current = a[i];
-            a[i] = previousA * blow.fInterval * 200.0f + a[i - 1];
-            previousA = current;
-        }
-    }
+            x = x * blow.fWaveSpeedL * 200.0f;
 }
 
 } // namespace

@@ -50,10 +50,11 @@ public:
 
     // Writes rec as a new one-blow file in place of the one at path (a
     // temporary file renamed over it). rec, given in the writer's units, is
-    // changed by the writing: the parameter table and date text are filled,
-    // strain channels are multiplied by c x 200 and accelerometer channels
-    // become summed velocities. False, without a message, when the file
-    // cannot be written; error, when given, then holds the errno.
+    // changed by the writing: the parameter table and date text are filled
+    // and strain channels are multiplied by c_L x 200; accelerometer
+    // channels are stored as counts of their values. False, without a
+    // message, when the file cannot be written; error, when given, then
+    // holds the errno.
     static bool Write(W01Record& rec, const std::string& path, int* error = nullptr);
     // The bytes Write would store, with the same changes to rec.
     static std::vector<std::uint8_t> WriteImage(W01Record& rec);

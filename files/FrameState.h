@@ -519,12 +519,19 @@ public:
     // side panel store its edits, writes the current blow with the chosen
     // channels in the chosen format (each writer reports its own failure)
     // and stamps the file with the test date.
-    void OnSaveAs(const SaveAsChoice& choice);
+    // True when the file was written.
+    bool OnSaveAs(const SaveAsChoice& choice);
     // What the chosen format cannot keep of the record, one line per value
     // in the interface language (a text cut by its field, a value or date it
     // has no field for, or a text that names no date). Save As asks before
     // writing when the list is not empty.
     std::vector<std::string> SaveAsLosses(const SaveAsChoice& choice) const;
+    // The same for a result record (.cas, .cas2, .fit): the texts its
+    // header's fields cannot hold whole. Save Result Record asks first too.
+    std::vector<std::string> ResultRecordLosses() const;
+    // Shows that list, when there is one, and asks whether to save all the
+    // same; true to go on.
+    bool ConfirmResultRecordLosses() const;
     // Sets the file's modification time to the test date (any form either
     // interface language writes) at the test time "h:m:s" (the clock's time
     // of day when there is none), local time; its access time 100 ns later.

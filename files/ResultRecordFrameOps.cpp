@@ -83,6 +83,12 @@ bool FrameState::SaveResultRecord(const std::string& path)
 
     m_bSaving = true;
     m_pObserver->commitEdits();
+    // A text cut by its field is said before anything is written, as Save
+    // As says it.
+    if (!ConfirmResultRecordLosses()) {
+        m_bSaving = false;
+        return false;
+    }
     const CCaseCalc& calc = *m_pCaseCalc;
     const CBlowRecord& blow = *m_pBlowRecord;
     const TestParamBlock& p = m_TestParams;

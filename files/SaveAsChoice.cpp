@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "SaveAsChoice.h"
 
+#include "CBlowRecord.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -40,6 +42,7 @@ void SaveAsChoice::SetFileName(const std::string& chosen, int sensorMode)
     const std::string stem = hasExtension ? chosen.substr(0, dot) : chosen;
     const std::string extension = hasExtension ? Upper(chosen.substr(dot + 1)) : std::string();
 
+    m_strChosenPath = chosen;
     m_nFormat = W01;
     for (const ExtensionFormat& f : kFormats) {
         if (extension == f.extension)
@@ -49,8 +52,12 @@ void SaveAsChoice::SetFileName(const std::string& chosen, int sensorMode)
     m_strNumberedPath = stem + ".000";
     m_strX01Path = stem + ".X01";
     m_strW01Path = stem + ".W01";
+    // A .VMD2 name is kept whatever the arrangement: writing it under the
+    // .VMD name would replace another file.
     if (m_nFormat == Vmd3)
         m_strVmdPath = stem + ".VMD3";
+    else if (m_nFormat == Vmd2)
+        m_strVmdPath = stem + ".VMD2";
     else
         m_strVmdPath = stem + (sensorMode == 1 ? ".VMD2" : ".VMD");
 }
@@ -71,4 +78,29 @@ const std::string& SaveAsChoice::GetTargetPath() const
     default:
         return m_strW01Path;
     }
+}
+
+int SaveAsChoice::ChannelsWithData(const CBlowRecord& record, bool strain, std::array<int, 4>& list)
+{
+    list.fill(-1);
+    int count = 0;
+    for (int k = 0; k < CBlowRecord::kChannels && count < static_cast<int>(list.size()); ++k) {
+        const bool valid = strain ? record.GetStrainChannel(k) != nullptr && record.GetStrainChannel(k)->IsValid()
+                                  : record.GetAccelChannel(k) != nullptr && record.GetAccelChannel(k)->IsValid();
+        if (valid)
+            list[static_cast<std::size_t>(count++)] = k;
+    }
+    return count;
+}
+
+void SaveAsChoice::ChooseFirstChannels(const CBlowRecord& record)
+{
+    std::array<int, 4> strain{};
+    std::array<int, 4> accel{};
+    const int strainCount = ChannelsWithData(record, true, strain);
+    const int accelCount = ChannelsWithData(record, false, accel);
+    m_nStrainF1 = strain[0];
+    m_nStrainF2 = strain[strainCount >= 2 ? 1 : 0];
+    m_nAccelZv1 = accel[0];
+    m_nAccelZv2 = accel[accelCount >= 2 ? 1 : 0];
 }

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include <array>
 #include <string>
+
+class CBlowRecord;
 
 // What the Save As dialog hands to the frame: the format the chosen file
 // name asks for, the target path of every format made from that name, and
@@ -15,8 +18,8 @@ public:
         Numbered = 1, // "000": the other analyser's text layout
         X01 = 2,      // "X01"
         W01 = 3,      // any other extension, or none
-        Vmd = 4,      // "VMD": .VMD2 in sensor mode 1, else .VMD; kind 3
-        Vmd2 = 5,     // "VMD2": the same path as "VMD"; kind 4
+        Vmd = 4,      // "VMD": .VMD2 in sensor mode 1, else .VMD
+        Vmd2 = 5,     // "VMD2": .VMD2
         Vmd3 = 6,     // "VMD3"
     };
 
@@ -29,6 +32,16 @@ public:
     // The path the format writes.
     const std::string& GetTargetPath() const;
 
+    // The channels of the record that hold data, strain or acceleration, in
+    // channel order with -1 after them; returns how many there are.
+    static int ChannelsWithData(const CBlowRecord& record, bool strain, std::array<int, 4>& list);
+    // The channels the Save As dialog starts with: the first channel with
+    // data for F1 and ZV1, the second when there is one for F2 and ZV2.
+    void ChooseFirstChannels(const CBlowRecord& record);
+
+    // The name as it was chosen; the target path differs from it when the
+    // format's extension replaced the one typed.
+    std::string m_strChosenPath;
     int m_nFormat = Qtv;
     std::string m_strQtvPath;
     std::string m_strNumberedPath;

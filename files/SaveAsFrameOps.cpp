@@ -4,21 +4,25 @@
 // the chosen name, and the written file dated by the test.
 #include "FrameState.h"
 
+#include "CBlowRecord.h"
 #include "CQtvFile.h"
 #include "DateText.h"
 #include "FrameObserver.h"
 #include "AppSettings.h"
 #include "MathOperation.h"
+#include "PathText.h"
 #include "ProgramUtils.h"
 #include "SaveAsChoice.h"
 
 #include "MessageSink.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <string_view>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -80,7 +84,43 @@ public:
     std::vector<std::string> m_Lines;
 };
 
+// Said before anything is written, so that the engineer can keep the record
+// in a format that holds it all: true when the list is empty or the
+// engineer saves all the same.
+bool ConfirmLosses(const std::vector<std::string>& losses, const char* englishCaption, const char* chineseCaption)
+{
+    if (losses.empty())
+        return true;
+    std::string text = English() ? "The file will not keep:\n" : "该格式的文件不能保存：\n";
+    for (const std::string& line : losses)
+        text += "  " + line + "\n";
+    text += English() ? "Save anyway?" : "仍然保存吗？";
+    return ShowMessage(text, Named(englishCaption, chineseCaption), MsgBox::MB_OKCANCEL | MsgBox::MB_ICONWARNING)
+           == MsgBox::IDOK;
+}
+
 } // namespace
+
+bool FrameState::ConfirmResultRecordLosses() const
+{
+    return ConfirmLosses(ResultRecordLosses(), "Save Result Record", "保存单锤结果文件");
+}
+
+std::vector<std::string> FrameState::ResultRecordLosses() const
+{
+    // The header of both result records, each text in a field with its
+    // terminator.
+    const CTestInfo& info = m_TestInfo;
+    LossList list;
+    list.Field(info.m_strProjectName, 50, true, "Project Name", "工程名称");
+    list.Field(info.m_strTestCompany, 50, true, "Test Company", "检测单位");
+    list.Field(info.m_strOperator, 20, true, "Operator", "检测人员");
+    list.Field(info.m_strTestDate, 32, true, "Test Date", "检测日期");
+    list.Field(info.m_strConstructionDate, 20, true, "Date Const.", "灌注日期");
+    list.Field(info.m_strPileId, 20, true, "Pile ID", "桩号");
+    list.Field(info.m_strInstrumentModel, 40, true, "Instrument", "仪器型号");
+    return list.m_Lines;
+}
 
 std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) const
 {
@@ -148,31 +188,97 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
         list.Value(!qtv && p.hammerWeight != kHammerReadBack, "Hammer Weight(kN)", "锤重(kN)", Value(p.hammerWeight));
         list.Value(!qtv && p.dropHeight != kHammerReadBack, "Drop Height(m)", "落高(m)", Value(p.dropHeight));
     }
+    // The numbered text file keeps force and velocity, not the sensors:
+    // its reader gives every channel the sensitivity 6.
+    if (numbered) {
+        constexpr float kSensitivityReadBack = 6.0f;
+        const auto at = [](const std::array<float, 4>& values, int k) {
+            return k >= 0 && k < 4 ? values[static_cast<std::size_t>(k)] : kSensitivityReadBack;
+        };
+        const std::array<std::pair<const char*, float>, 4> sensors = {{
+            {"A1", at(p.accelSensitivity, choice.m_nAccelZv1)},
+            {"A2", at(p.accelSensitivity, choice.m_nAccelZv2)},
+            {"E1", at(p.strainSensitivity, choice.m_nStrainF1)},
+            {"E2", at(p.strainSensitivity, choice.m_nStrainF2)},
+        }};
+        std::string lost;
+        for (const auto& [name, sensitivity] : sensors) {
+            if (sensitivity != kSensitivityReadBack)
+                lost += std::string(lost.empty() ? "" : ", ") + name + " " + Value(sensitivity);
+        }
+        if (!lost.empty())
+            list.Line(Named("Sensitivities", "灵敏度") + " (" + lost + ")");
+    }
+
+    // Every format but .VMD3 holds 1024 samples a channel: a longer blow
+    // keeps every second (fourth, ...) sample over the same time.
+    const int count = m_pBlowRecord->GetCount();
+    constexpr int kFileSamples = 1024;
+    if (format != SaveAsChoice::Vmd3 && count > kFileSamples) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      English() ? " (%d of the %d samples, evenly over the blow)" : "（%d 个采样点中的 %d 个，均匀取自整锤）",
+                      English() ? kFileSamples : count, English() ? count : kFileSamples);
+        list.Line(Named("Samples", "采样点") + line);
+    }
+    // A W01 file stores 16-bit counts: accelerations one count a m/s², strain
+    // 200 counts a unit at each km/s of c_L above a zero line of 2048.
+    if (w01) {
+        const CBlowRecord& blow = *m_pBlowRecord;
+        const auto peak = [](const CCurveRef* curve) {
+            return curve != nullptr && curve->GetSeries() != nullptr ? curve->GetSeries()->AbsPeak() : 0.0f;
+        };
+        // How far each channel's largest value goes towards the end of the
+        // 16-bit range, 1 at the end.
+        const auto accelCounts = [&](int k) {
+            const CAccelChannel* ch = blow.GetAccelChannel(k);
+            return ch != nullptr ? peak(ch->GetAccelCurve()) / 32767.0f : 0.0f;
+        };
+        const auto strainCounts = [&](int k) {
+            const CStrainChannel* ch = blow.GetStrainChannel(k);
+            return ch != nullptr ? peak(ch->GetStrainCurve()) * p.overallWaveSpeed * 200.0f / (32767.0f - 2048.0f)
+                                 : 0.0f;
+        };
+        const std::array<std::pair<std::string, float>, 4> channels = {{
+            {"A" + std::to_string(choice.m_nAccelZv1 + 1), accelCounts(choice.m_nAccelZv1)},
+            {"A" + std::to_string(choice.m_nAccelZv2 + 1), accelCounts(choice.m_nAccelZv2)},
+            {"E" + std::to_string(choice.m_nStrainF1 + 1), strainCounts(choice.m_nStrainF1)},
+            {"E" + std::to_string(choice.m_nStrainF2 + 1), strainCounts(choice.m_nStrainF2)},
+        }};
+        for (const auto& [name, share] : channels) {
+            if (share > 1.0f)
+                list.Line(Named("Channel ", "通道 ") + name
+                          + Named(" (values beyond the counts the format stores, held at its limit)",
+                                  "（数值超出该格式可保存的计数，将被截断）"));
+        }
+    }
     return list.m_Lines;
 }
 
 
-void FrameState::OnSaveAs(const SaveAsChoice& choice)
+bool FrameState::OnSaveAs(const SaveAsChoice& choice)
 {
     m_bSaving = true;
     m_pObserver->commitEdits();
 
-    // Said before anything is written, so that the engineer can keep the
-    // record in a format that holds it all.
-    const std::vector<std::string> losses = SaveAsLosses(choice);
-    if (!losses.empty()) {
-        std::string text = English() ? "The file will not keep:\n" : "该格式的文件不能保存：\n";
-        for (const std::string& line : losses)
-            text += "  " + line + "\n";
-        text += English() ? "Save anyway?" : "仍然保存吗？";
-        if (ShowMessage(text, English() ? "Save As" : "另存为", MsgBox::MB_OKCANCEL | MsgBox::MB_ICONWARNING)
-            != MsgBox::IDOK) {
-            m_bSaving = false;
-            return;
-        }
+    if (!ConfirmLosses(SaveAsLosses(choice), "Save As", "另存为")) {
+        m_bSaving = false;
+        return false;
     }
 
     const std::string& path = choice.GetTargetPath();
+    // The file dialog asked before the chosen name was replaced; a path the
+    // format's extension made is another file, asked for here.
+    struct stat existing {};
+    if (path != choice.m_strChosenPath && ::stat(path.c_str(), &existing) == 0) {
+        const std::string shown = ShownPathText(path);
+        const std::string text = English() ? shown + " already exists.\nDo you want to replace it?"
+                                           : shown + " 已存在。\n要替换它吗？";
+        if (ShowMessage(text, Named("Save As", "另存为"), MsgBox::MB_YESNO | MsgBox::MB_ICONWARNING) != MsgBox::IDYES) {
+            m_bSaving = false;
+            return false;
+        }
+    }
     const int f1 = choice.m_nStrainF1;
     const int f2 = choice.m_nStrainF2;
     const int zv1 = choice.m_nAccelZv1;
@@ -189,10 +295,11 @@ void FrameState::OnSaveAs(const SaveAsChoice& choice)
         saved = SaveAsX01File(path, f1, f2, zv1, zv2);
         break;
     case SaveAsChoice::Vmd:
-        saved = SaveVmdFile(path, f1, f2, zv1, zv2, 3);
-        break;
     case SaveAsChoice::Vmd2:
-        saved = SaveVmdFile(path, f1, f2, zv1, zv2, 4);
+        // The kind tells the reader the arrangement: kind 4 reopens with the
+        // force of the second accelerometer pair, kind 3 with the strain
+        // gauges'. Another kind would reopen the blow without its force.
+        saved = SaveVmdFile(path, f1, f2, zv1, zv2, appSettings().m_nSensorMode == 1 ? 4 : 3);
         break;
     case SaveAsChoice::Vmd3:
         saved = SaveVmd3File(path, f1, f2, zv1, zv2, 3);
@@ -208,6 +315,7 @@ void FrameState::OnSaveAs(const SaveAsChoice& choice)
     if (saved)
         StampFileTime(path, m_TestInfo.m_strTestDate, m_TestInfo.m_strTestTime);
     m_bSaving = false;
+    return saved;
 }
 
 bool FrameState::StampFileTime(const std::string& path, const std::string& testDate, const std::string& testTime)

@@ -346,6 +346,7 @@ bool CCaseReportModel::LoadItem(int index)
     }
     m_pReportCalc = item.GetCaseCalc();
     m_pReportRecord = item.GetBlowRecord();
+    m_nReportFileType = item.m_nFileType;
     RefreshTableValues();
     m_nLoadedItem = index;
     return true;

@@ -173,6 +173,8 @@ public:
     // What the charts of the loaded item are drawn from; not owned.
     const CCaseCalc* m_pReportCalc = nullptr;
     const CBlowRecord* m_pReportRecord = nullptr;
+    // The data-file type of the loaded item's record; -1: the open record's.
+    int m_nReportFileType = -1;
     CPrintPageSettings* m_pPageSettings = nullptr;
 
 private:

@@ -274,6 +274,7 @@ void CCaseResPSDlg::OnInitDialog()
     ShowOutputButtons();
     m_Model.m_pReportCalc = &m_Frame.GetCaseCalc();
     m_Model.m_pReportRecord = &m_Frame.GetBlowRecord();
+    m_Model.m_nReportFileType = -1;
     m_Model.m_Items.Clear();
     QTimer::singleShot(100, this, &CCaseResPSDlg::OnTimer);
 }

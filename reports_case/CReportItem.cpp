@@ -25,6 +25,7 @@ CReportItem::CReportItem(const CReportItem& other)
       m_strResult(other.m_strResult),
       m_strRau(other.m_strRau),
       m_strClass(other.m_strClass),
+      m_nFileType(other.m_nFileType),
       m_pCaseCalc(CopyOf(other.m_pCaseCalc.get())),
       m_pBlowRecord(CopyOf(other.m_pBlowRecord.get()))
 {
@@ -59,6 +60,7 @@ void CReportItem::Reset()
         text.clear();
     m_strRau.clear();
     m_strClass.clear();
+    m_nFileType = -1;
     m_pCaseCalc.reset();
     m_pBlowRecord.reset();
 }

@@ -53,6 +53,9 @@ public:
     std::string m_strRau;
     // The integrity class as a Roman numeral.
     std::string m_strClass;
+    // The data-file type of the record the item was made from (DFN is taken
+    // by it); -1 when unknown.
+    int m_nFileType = -1;
 
 private:
     std::unique_ptr<CCaseCalc> m_pCaseCalc;

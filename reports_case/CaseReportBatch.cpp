@@ -4,6 +4,7 @@
 
 #include "CCaseReportModel.h"
 #include "CReportGroupList.h"
+#include "PathText.h"
 #include "CaseReportItemSource.h"
 #include "CaseReportWordOutput.h"
 #include "FrameState.h"
@@ -151,7 +152,7 @@ CaseBatchResult ExportCaseReportGroups(const CReportGroupList& groups, const Cas
             if (reason.empty())
                 result.written.push_back(path);
             else
-                result.skipped.push_back({pile.OriginalFile, reason});
+                result.skipped.push_back({ShownPathText(pile.OriginalFile), reason});
             if (job.afterPile)
                 job.afterPile(pile, reason.empty() ? path : std::string());
         }

@@ -74,7 +74,10 @@ CaseReportDrawing MakeReportDrawing(const CCaseReportModel& model, const CCaseCa
     data.format = model.m_nFormat;
     data.timeScale = appSettings().m_fTimeScale;
     data.sensorMode = appSettings().m_nSensorMode;
-    data.fileType = appSettings().m_nFileType;
+    // DFN is taken by the type of the record the values come from: the
+    // loaded item's, not the one open in the program.
+    data.fileType = model.m_pReportCalc != nullptr && model.m_nReportFileType >= 0 ? model.m_nReportFileType
+                                                                                    : appSettings().m_nFileType;
     return data;
 }
 

@@ -143,6 +143,7 @@ void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const
                       const CBlowRecord& record, const CaseReportContext& context, CReportItem& item)
 {
     const float force = context.forceFactor;
+    item.m_nFileType = context.fileType;
 
     item.m_strHeader = {info.m_strProjectName, info.m_strPileId,    DocumentDateText(info.m_strTestDate),
                         info.m_strTestCompany, info.m_strOperator,   info.m_strInstrumentModel,

@@ -132,7 +132,7 @@ void CWebReportPage::FillList(const CReportGroupList& groups)
             m_pList->insertRow(row);
             const std::array<QString, 4> texts = {QString::number(row), QString::fromStdString(pile->ProjectName),
                                                   QString::fromStdString(pile->PileName),
-                                                  QString::fromStdString(pile->OriginalFile)};
+                                                  localpath::DisplayName(pile->OriginalFile)};
             for (int c = 0; c < 4; ++c)
                 m_pList->setItem(row, c, new QTableWidgetItem(texts[static_cast<std::size_t>(c)]));
             ++row;
@@ -145,8 +145,8 @@ void CWebReportPage::FillList(const CReportGroupList& groups)
 CDlgSingleReport::CDlgSingleReport(CMainFrame* frame, QWidget* parent)
     : QDialog(parent),
       m_pFrame(frame),
-      m_strListFile(QString::fromStdString(CReportArgs::GetInstance().GetFirstArg())),
-      m_strFolder(QString::fromStdString(CReportArgs::GetInstance().GetSecondArg()))
+      m_strListFile(localpath::FromBytes(CReportArgs::GetInstance().GetFirstArg())),
+      m_strFolder(localpath::FromBytes(CReportArgs::GetInstance().GetSecondArg()))
 {
     setWindowTitle(Tr("Export CASE Report", "导出CASE报告"));
     LoadReportList();
@@ -177,7 +177,8 @@ bool CDlgSingleReport::LoadReportList()
 {
     if (m_strListFile.isEmpty())
         return false;
-    m_Loader.LoadFromListFile(m_strListFile.toStdString());
+    m_Refused.clear();
+    m_Loader.LoadFromListFile(localpath::ToBytes(m_strListFile), &m_Refused);
     return true;
 }
 
@@ -228,17 +229,20 @@ void CDlgSingleReport::ExportAllGroups(QWidget* reportDialog)
     job.model = &report->m_Model;
     job.page = &m_pFrame->GetPageSettings();
     job.twoHeaderRows = report->m_Model.m_bTwoHeaderRows;
-    job.folder = m_strFolder.toStdString();
+    job.folder = localpath::ToBytes(m_strFolder);
     job.enlargedEnd = m_pFrame->frameState().m_strBelledInfo;
     job.afterPile = [this](const CReportPileItem& /*pile*/, const std::string& written) {
         if (!written.empty())
-            SetPromptText(SavedText(QString::fromStdString(written)));
+            SetPromptText(SavedText(localpath::DisplayName(written)));
         // The wait window and the prompt line stay drawn while the piles
         // are written on this thread.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     m_LastResult = ExportCaseReportGroups(GetGroupList(), job);
     wait.Stop();
+    // The lines of the list that gave no pile are skipped piles too.
+    for (const ListedFileRefusal& refusal : m_Refused)
+        m_LastResult.skipped.push_back({refusal.shown, refusal.reason});
 
     // A pile that was not written must not pass unseen.
     if (!m_LastResult.skipped.empty()) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CMainFrame;
 class QLabel;
@@ -87,6 +88,8 @@ private:
     QString m_strListFile;
     QString m_strFolder;
     CReportListLoader m_Loader;
+    // The lines of the list that named no readable CASE result, with why.
+    std::vector<ListedFileRefusal> m_Refused;
     CWebReportPage* m_pPage = nullptr;
     QLabel* m_pPrompt = nullptr;
     QPushButton* m_pExport = nullptr;

@@ -111,12 +111,13 @@ QStringList FileDialogs::SaveResultRecordFilters(int mode, int sensorMode)
     return {};
 }
 
-QStringList FileDialogs::SaveAsFilters()
+QStringList FileDialogs::SaveAsFilters(int language)
 {
+    const bool english = language == 1;
     return {
-        Filter("维岚高应变数据文件(*.QTV)", "*.QTV;"),
-        Filter("维岚高应变数据文件(*.VMD3)", "*.VMD3;"),
-        Filter("PDA普通格式数据文件(*.000)", "*.000;"),
-        Filter("PDA二进制数据文件(*.X01)", "*.X01;"),
+        Filter(english ? "QTV-DERVO File(*.QTV)" : "维岚高应变数据文件(*.QTV)", "*.QTV;"),
+        Filter(english ? "QTV-DERVO File(*.VMD3)" : "维岚高应变数据文件(*.VMD3)", "*.VMD3;"),
+        Filter(english ? "PDA Text File(*.000)" : "PDA普通格式数据文件(*.000)", "*.000;"),
+        Filter(english ? "PDA Binary File(*.X01)" : "PDA二进制数据文件(*.X01)", "*.X01;"),
     };
 }

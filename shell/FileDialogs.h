@@ -46,6 +46,6 @@ public:
     // Save Result Record in the function mode: CASE records (.cas2 in
     // sensor mode 1) in modes 2 and 4, fit records in 3 and 5, else none.
     static QStringList SaveResultRecordFilters(int mode, int sensorMode);
-    // The Save As dialog, the same in both languages.
-    static QStringList SaveAsFilters();
+    // The Save As dialog, in the interface language (1 English).
+    static QStringList SaveAsFilters(int language);
 };

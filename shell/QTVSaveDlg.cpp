@@ -95,18 +95,8 @@ void QTVSaveDlg::SetBlowRecord(const CBlowRecord* record)
     m_pBlowRecord = record;
     m_StrainList.fill(-1);
     m_AccelList.fill(-1);
-    m_nStrainCount = 0;
-    m_nAccelCount = 0;
-    if (record != nullptr) {
-        for (int k = 0; k < CBlowRecord::kChannels; ++k) {
-            const CStrainChannel* strain = record->GetStrainChannel(k);
-            if (strain != nullptr && strain->IsValid())
-                m_StrainList[static_cast<std::size_t>(m_nStrainCount++)] = k;
-            const CAccelChannel* accel = record->GetAccelChannel(k);
-            if (accel != nullptr && accel->IsValid())
-                m_AccelList[static_cast<std::size_t>(m_nAccelCount++)] = k;
-        }
-    }
+    m_nStrainCount = record != nullptr ? SaveAsChoice::ChannelsWithData(*record, true, m_StrainList) : 0;
+    m_nAccelCount = record != nullptr ? SaveAsChoice::ChannelsWithData(*record, false, m_AccelList) : 0;
     FillBoxes();
 }
 
@@ -147,7 +137,7 @@ void QTVSaveDlg::OnSave()
 {
     FileDialogs::Request request;
     request.save = true;
-    request.filters = FileDialogs::SaveAsFilters();
+    request.filters = FileDialogs::SaveAsFilters(g_UiLanguage);
     request.filterIndex = m_nFilterIndex;
     const QString path = FileDialogs::Run(this, request);
     if (path.isEmpty())

@@ -59,14 +59,14 @@ CaseBatchResult RunStoredSelectionBatch(const std::string& listFile, const std::
         return result;
     }
     CReportListLoader loader;
-    std::vector<std::string> refused;
+    std::vector<ListedFileRefusal> refused;
     loader.LoadFromListFile(listFile, &refused);
     if (!loader.GetListError().empty()) {
         result.error = loader.GetListError();
         return result;
     }
-    for (const std::string& path : refused)
-        result.skipped.push_back({path, Tr("not a readable CASE result file", "不是可读取的CASE结果文件")});
+    for (const ListedFileRefusal& refusal : refused)
+        result.skipped.push_back({refusal.shown, refusal.reason});
     if (loader.GetGroupList().GetCount() == 0) {
         result.error = std::string(Tr("The list names no readable CASE result file: ",
                                       "列表中没有可读取的CASE结果文件：")) + listFile;

@@ -81,7 +81,11 @@ void SetRow(CEditListCtrl* table, int row, const QStringList& cells)
     for (int c = 0; c < cells.size(); ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
         item->setTextAlignment(Qt::AlignCenter);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        // The table opens its editor only over a cell that takes edits.
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (table->IsColumnEditable(c))
+            flags |= Qt::ItemIsEditable;
+        item->setFlags(flags);
         table->setItem(row, c, item);
     }
 }

@@ -79,7 +79,7 @@ TEST(BndSetLogicTest, ToeBoundsFromTheBearingArea)
     EXPECT_FLOAT_EQ(b.rLower, 0.0f);
     // Quakes of rock to a large displacement pile's toe, damping of dense
     // sand to soft clay.
-    EXPECT_FLOAT_EQ(b.qUpper, 10.0f);
+    EXPECT_FLOAT_EQ(b.qUpper, 9.99f);
     EXPECT_FLOAT_EQ(b.qLower, 0.5f);
     EXPECT_FLOAT_EQ(b.jUpper, 1.5f);
     EXPECT_FLOAT_EQ(b.jLower, 0.1f);

@@ -30,11 +30,13 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override { g_UiLanguage = 1; }
     void TearDown() override { g_PileSoilModel.Free(); }
-    // The model's pile made L long with a cross-section of area.
+    // The model's pile made L long with a cross-section of area, a solid
+    // round pile: its toe bears on the section (a circle of 0.2 m² is
+    // 1.585 m round; 1.5 m keeps the bearing area the section's).
     void SetPile(float L, float area)
     {
         CTvxModel& m = *model;
-        m.SetPileParams(m.GetDensity(), m.GetWaveSpeed(), m.GetWaveSpeed(), L, area, m.GetPerimeter(), 1024, 0.05f);
+        m.SetPileParams(m.GetDensity(), m.GetWaveSpeed(), m.GetWaveSpeed(), L, area, 1.5f, 1024, 0.05f);
     }
     // The bounds dialog on the model, its table filled with the defaults of
     // a pile L long.
@@ -162,7 +164,7 @@ TEST_F(DialogTest, BoundsDefaultTableIsOnlyShown)
 TEST_F(DialogTest, BoundsCellRefusals)
 {
     CBndSetDlg dlg;
-    OpenWithDefaults(dlg, 20.0f); // row 1: Rl 0 to 300, Ql 1.5 to 5
+    OpenWithDefaults(dlg, 20.0f); // row 1: Rl 0 to 300, Ql 0.5 to 6
     struct Case {
         int column;
         const char* text;
@@ -171,12 +173,12 @@ TEST_F(DialogTest, BoundsCellRefusals)
     };
     const Case cases[] = {
         {1, "350", false, "Pile Side Setting Error! Row 2: RlMin 350 is above RlMax 300."},
-        {4, "1.0", false, "Pile Side Setting Error! Row 2: QlMax 1.0 is below QlMin 1.50."},
+        {4, "0.4", false, "Pile Side Setting Error! Row 2: QlMax 0.4 is below QlMin 0.50."},
         {0, "abc", false, "Thickness:"},
         {2, "600", false, "RlMax:"}, // the model keeps no bound that high
         {2, "25", true, nullptr},
         {1, "3.5", true, nullptr},
-        {3, "6", false, "Pile Side Setting Error! Row 2: QlMin 6 is above QlMax 5."},
+        {3, "7", false, "Pile Side Setting Error! Row 2: QlMin 7 is above QlMax 6."},
         {0, "3", true, nullptr},
     };
     for (const Case& c : cases) {
@@ -223,6 +225,7 @@ TEST_F(DialogTest, BoundsBottomCheck)
     dlg.SetModel(model.get());
     const float before = model->GetDefaultLower('Q');
     dlg.show();
+    dlg.BottomEdit(2)->setText("5");
     dlg.BottomEdit(3)->setText("7"); // Ql lower above its upper
     QTest::keyClick(dlg.BottomEdit(3), Qt::Key_Return);
     ASSERT_EQ(sink.count(), 1u);
@@ -290,7 +293,7 @@ TEST_F(DialogTest, BoundsRowLimit)
     QTest::mouseClick(dlg.DefaultButton(), Qt::LeftButton);
     ASSERT_TRUE(AddLayerFromTheMenu(dlg));
     EXPECT_EQ(dlg.GridRows(), 14);
-    const std::array<const char*, 7> added = {"2.00", "0.00", "300.00", "1.50", "5.00", "0.30", "1.50"};
+    const std::array<const char*, 7> added = {"2.00", "0.00", "300.00", "0.50", "6.00", "0.10", "1.50"};
     for (int c = 0; c < 7; ++c)
         EXPECT_EQ(Cell(dlg, 12, c), added[static_cast<std::size_t>(c)]) << c;
 }

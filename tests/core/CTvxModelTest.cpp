@@ -99,7 +99,7 @@ TEST_F(CTvxModelTest, BuildDefaults)
     EXPECT_FLOAT_EQ(model->GetDefaultLower('R'), 0.0f);
     EXPECT_FLOAT_EQ(pile.toeUpper[kToeR], 20000.0f * bearing);
     EXPECT_FLOAT_EQ(pile.toeLower[kToeR], 0.0f);
-    EXPECT_FLOAT_EQ(pile.toeUpper[kToeQ], 10.0f);
+    EXPECT_FLOAT_EQ(pile.toeUpper[kToeQ], 9.99f);
     EXPECT_FLOAT_EQ(pile.toeLower[kToeQ], 0.5f);
     EXPECT_FLOAT_EQ(pile.toeUpper[kToeJ], 1.5f);
     EXPECT_FLOAT_EQ(pile.toeLower[kToeJ], 0.1f);

@@ -6,6 +6,7 @@
 #include "CCasFile.h"
 #include "CReportArgs.h"
 #include "MessageSink.h"
+#include "PathText.h"
 #include "ScratchFolder.h"
 #include "UiLanguageScope.h"
 
@@ -91,17 +92,27 @@ TEST_F(CReportListLoaderTest, GroupsRecordsByProject)
     const std::string a1 = m_folder / "a1.cas";
     const std::string a2 = m_folder / "a2.cas2";
     const std::string b1 = m_folder / "b1.cas";
-    // Windows line ends, a missing file, a file that is no record, an empty
-    // line and a last line without its end.
+    // Windows line ends, a missing file, a file that is no record, a data
+    // record instead of its CASE result, an empty line and a last line
+    // without its end.
     WriteText(m_folder / "junk.cas", "not a record");
+    WriteText(m_folder / "P07.VMD", "a record of blows");
+    const LanguageScope english(1);
     CReportListLoader loader;
-    std::vector<std::string> refused;
+    std::vector<ListedFileRefusal> refused;
     ASSERT_TRUE(loader.LoadFromListFile(List("list.txt", a1 + "\r\n" + b1 + "\r\n" + m_folder / "gone.cas"
-                                                             + "\r\n" + m_folder / "junk.cas" + "\r\n\r\n"
-                                                             + a1 + "\r\n" + a2),
+                                                             + "\r\n" + m_folder / "junk.cas" + "\r\n"
+                                                             + m_folder / "P07.VMD" + "\r\n\r\n" + a1 + "\r\n" + a2),
                                         &refused));
-    // The lines that named nothing readable, for a caller that reports them.
-    EXPECT_EQ(refused, (std::vector<std::string>{m_folder / "gone.cas", m_folder / "junk.cas"}));
+    // The lines that named nothing readable, each with its own reason, for
+    // a caller that reports them.
+    ASSERT_EQ(refused.size(), 3u);
+    EXPECT_EQ(refused[0].shown, m_folder / "gone.cas");
+    EXPECT_EQ(refused[0].reason, "there is no such file");
+    EXPECT_EQ(refused[1].shown, m_folder / "junk.cas");
+    EXPECT_EQ(refused[1].reason, "not a readable CASE result file");
+    EXPECT_EQ(refused[2].shown, m_folder / "P07.VMD");
+    EXPECT_EQ(refused[2].reason, "a .VMD record, not a CASE result file");
     const CReportGroupList& groups = loader.GetGroupList();
     ASSERT_EQ(groups.GetCount(), 2);
     EXPECT_EQ(groups.GetAt(0)->GetProjectName(), "Pier");
@@ -166,11 +177,47 @@ TEST_F(CReportListLoaderTest, ListsInUtf8OrGbkWithRelativePaths)
         SCOPED_TRACE(c.name);
         const LanguageScope language(c.language);
         CReportListLoader loader;
-        std::vector<std::string> refused;
+        std::vector<ListedFileRefusal> refused;
         EXPECT_TRUE(loader.LoadFromListFile(List("list.txt", c.line + "\r\n"), &refused));
-        EXPECT_TRUE(refused.empty()) << refused.front();
+        EXPECT_TRUE(refused.empty()) << refused.front().shown;
         EXPECT_EQ(Pile(loader, 0, 0), "C1@" + record);
     }
+}
+
+// A record copied from a Chinese system keeps its GBK name, and a list
+// gathered on several systems mixes GBK and UTF-8 lines: each line is read
+// on its own, the GBK-named record is opened by the bytes of its name, a
+// UTF-8 name is not read as GBK, and a name that is neither and names no
+// file is refused as such, shown as far as it can be read.
+TEST_F(CReportListLoaderTest, ListsMixingGbkAndUtf8Names)
+{
+    // "桩基" (pile foundation) and "承台" (pile cap) in GBK and UTF-8.
+    const std::string gbkName = "\xD7\xAE\xBB\xF9.cas";
+    const std::string utf8Name = "\xE6\x89\xBF\xE5\x8F\xB0.cas";
+    WriteRecord(m_folder / gbkName, "Harbour", "G1");
+    WriteRecord(m_folder / utf8Name, "Harbour", "U1");
+    // 0xFF starts no character in either.
+    const std::string broken = "\xFF\xFE.cas";
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        const LanguageScope scope(language);
+        CReportListLoader loader;
+        std::vector<ListedFileRefusal> refused;
+        ASSERT_TRUE(loader.LoadFromListFile(
+            List("list.txt", gbkName + "\r\n" + utf8Name + "\r\n" + broken + "\r\n" + m_folder / gbkName + "\n"),
+            &refused));
+        const CReportGroupList& groups = loader.GetGroupList();
+        ASSERT_EQ(groups.GetCount(), 1);
+        ASSERT_EQ(groups.GetAt(0)->GetCount(), 2) << "the GBK name listed twice is one pile";
+        EXPECT_EQ(Pile(loader, 0, 0), "G1@" + m_folder / gbkName);
+        EXPECT_EQ(Pile(loader, 0, 1), "U1@" + m_folder / utf8Name);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].reason, language == 1 ? "the name is neither UTF-8 nor GBK, and no file has it"
+                                                   : "文件名既不是UTF-8也不是GBK编码，也没有此名称的文件");
+        EXPECT_EQ(refused[0].shown.rfind(std::string(m_folder.path()) + "/", 0), 0u) << refused[0].shown;
+    }
+    // How a GBK path is shown: read as GBK, part by part.
+    EXPECT_EQ(ShownPathText("/\xE6\xA1\xA9/" + gbkName), "/\xE6\xA1\xA9/\xE6\xA1\xA9\xE5\x9F\xBA.cas");
 }
 
 // A pipe as the list would never end, a device never stop giving bytes:

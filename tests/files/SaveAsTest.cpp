@@ -126,8 +126,9 @@ protected:
 
 } // namespace
 
-// The format follows the typed extension whatever its case; the VMD family
-// follows the sensor mode; no extension, or another one, writes W01.
+// The format follows the typed extension whatever its case; a .VMD name
+// follows the sensor mode, a .VMD2 name stays itself (never the .VMD of
+// the same name); no extension, or another one, writes W01.
 TEST(SaveAsChoiceTest, ExtensionPicksFormatAndPath)
 {
     struct Case {
@@ -149,7 +150,7 @@ TEST(SaveAsChoiceTest, ExtensionPicksFormatAndPath)
         {"/d/a.x01/b", 0, SaveAsChoice::W01, "/d/a.x01/b.W01"},
         {"/d/b.VMD", 0, SaveAsChoice::Vmd, "/d/b.VMD"},
         {"/d/b.vmd", 1, SaveAsChoice::Vmd, "/d/b.VMD2"},
-        {"/d/b.VMD2", 0, SaveAsChoice::Vmd2, "/d/b.VMD"},
+        {"/d/b.VMD2", 0, SaveAsChoice::Vmd2, "/d/b.VMD2"},
         {"/d/b.Vmd2", 1, SaveAsChoice::Vmd2, "/d/b.VMD2"},
         {"/d/b.VMD3", 1, SaveAsChoice::Vmd3, "/d/b.VMD3"},
         {"/d/b.vmd3", 0, SaveAsChoice::Vmd3, "/d/b.VMD3"},
@@ -268,6 +269,63 @@ TEST_F(SaveAsTest, CancellingTheNoticeWritesNothing)
     EXPECT_FALSE(frame.m_bSaving);
 }
 
+// What a format cannot hold of the blow's data is said before anything is
+// written: a blow of 2048 samples keeps 1024 in every format but .VMD3, and
+// accelerations beyond the 16-bit counts of a W01 file (one a m/s2) are
+// named with their channel.
+TEST_F(SaveAsTest, DataAFormatCannotHoldIsNamedBeforehand)
+{
+    FrameState frame;
+    sampleblow::LoadSampleBlow(frame);
+    constexpr int n = 2048;
+    CBlowRecord& rec = frame.GetBlowRecord();
+    ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, n, 0.025f, 60.0f));
+    std::vector<float> accel(n);
+    std::vector<float> strain(n);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) * 0.025f;
+        // Peak 50000 x pi / 4, about 39,000 m/s2: a hard blow on a steel pile.
+        accel[static_cast<std::size_t>(i)] = 50000.0f * sampleblow::PulseSlope(t, 6.0f, 4.0f);
+        strain[static_cast<std::size_t>(i)] = 0.25f * sampleblow::Pulse(t, 6.0f, 4.0f);
+    }
+    const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
+    const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
+    rec.SetAccelData({accel.data(), accel.data(), nullptr, nullptr}, one, one, none, none);
+    rec.SetStrainData({strain.data(), strain.data(), nullptr, nullptr}, one, one, none, none);
+    struct Case {
+        const char* name;
+        bool samples;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"pile.QTV", true, false},
+        {"pile.VMD3", false, false},
+        {"pile.W01", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveAsChoice choice;
+        choice.SetFileName(m_folder / c.name, 0);
+        choice.ChooseFirstChannels(rec);
+        m_sink.clear();
+        m_sink.pushAnswer(MsgBox::IDCANCEL);
+        const bool written = frame.OnSaveAs(choice);
+        const std::string notice = m_sink.count() > 0 ? m_sink.messages()[0].text : std::string();
+        // Cancel writes nothing; with nothing to say there is nothing to cancel.
+        EXPECT_EQ(written, notice.empty());
+        EXPECT_EQ(std::filesystem::exists(m_folder / c.name), notice.empty());
+        EXPECT_EQ(notice.find("Samples (1024 of the 2048 samples, evenly over the blow)") != std::string::npos,
+                  c.samples)
+            << notice;
+        EXPECT_EQ(notice.find("Channel A1 (values beyond the counts the format stores, held at its limit)")
+                      != std::string::npos,
+                  c.counts)
+            << notice;
+        EXPECT_EQ(notice.find("Channel A2 (values beyond") != std::string::npos, c.counts) << notice;
+        EXPECT_EQ(notice.find("Channel E1"), std::string::npos) << notice;
+    }
+}
+
 // A writer that cannot write says so; nothing is left claiming success.
 TEST_F(SaveAsTest, WriterFailureIsReported)
 {
@@ -332,14 +390,16 @@ TEST_F(SaveAsTest, AFailedSaveLeavesTheFileTimesAlone)
 // Every format the command writes opens again through the open routine
 // with what the format keeps of the written blow. F1 takes strain channel
 // 3, F2 channel 1, ZV1 accelerometer 2 and ZV2 accelerometer 4, so that a
-// channel landing in the wrong place shows.
+// channel landing in the wrong place shows. A .VMD2 name is written as
+// itself, never over the .VMD of the same name, and in the arrangement of
+// the record, so that the force comes back.
 TEST_F(SaveAsTest, EachWrittenFormatReopens)
 {
     enum Check {
         Exact,          // the four chosen curves, as floats
         ZvOnly,         // the a-a arrangement: the velocity channels
         Means,          // the force block and the velocity block hold the means
-        StrainByWaves,  // strain x c / c_L, in counts of the format
+        Counts,         // acceleration in whole counts, strain in counts of 1/(200 c_L)
         Refused,        // the open routine reads this format blow by blow only
     };
     struct Case {
@@ -357,10 +417,10 @@ TEST_F(SaveAsTest, EachWrittenFormatReopens)
         {"pile.QTV", 0, "pile.QTV", Exact, 0, 0, "pile"},
         {"pile.vmd", 0, "pile.VMD", Exact, 3, 0, "P-07"},
         {"pile.VMD3", 0, "pile.VMD3", Exact, 3, 0, "P-07"},
-        {"pile.VMD", 1, "pile.VMD2", ZvOnly, 3, 1, "P-07"},
-        {"pile.VMD2", 0, "pile.VMD", ZvOnly, 4, 1, "P-07"},
+        {"pile.VMD", 1, "pile.VMD2", ZvOnly, 4, 1, "P-07"},
+        {"pile.VMD2", 0, "pile.VMD2", Exact, 3, 0, "P-07"},
         {"pile.000", 0, "pile.000", Means, 1, 0, nullptr},
-        {"pile", 0, "pile.W01", StrainByWaves, 0, 0, "P-07"},
+        {"pile", 0, "pile.W01", Counts, 0, 0, "P-07"},
         {"pile.x01", 0, "pile.X01", Refused, 0, 0, nullptr},
     };
     constexpr int kF1 = 2;
@@ -443,13 +503,15 @@ TEST_F(SaveAsTest, EachWrittenFormatReopens)
                 EXPECT_NEAR(vMean(read, i), velocityMean(i), 2.0f / 819.2f) << "velocity block, sample " << i;
             break;
         }
-        case StrainByWaves: {
-            // Written times c and 200, read divided by 200 and c_L; one
-            // count is 1000 / (4000 x 200) of strain.
-            const float scale = 4000.0f / 3800.0f;
-            const float count = 1000.0f / (4000.0f * 200.0f);
-            ExpectCurve(StrainCurve(read, 0), [&](int i) { return f1->ValueAt(i) * scale; }, 2.0f * count, "F1");
-            ExpectCurve(StrainCurve(read, 1), [&](int i) { return f2->ValueAt(i) * scale; }, 2.0f * count, "F2");
+        case Counts: {
+            // Strain written and read at 200 counts a unit per km/s of c_L
+            // (3.8 here), cut to whole counts and less the whole-count mean
+            // of the quiet start; acceleration to its nearest whole count.
+            const float count = 1000.0f / (3800.0f * 200.0f);
+            ExpectCurve(StrainCurve(read, 0), of(f1), 2.0f * count, "F1");
+            ExpectCurve(StrainCurve(read, 1), of(f2), 2.0f * count, "F2");
+            ExpectCurve(AccelCurve(read, 0), of(zv1), 0.5f, "ZV1");
+            ExpectCurve(AccelCurve(read, 1), of(zv2), 0.5f, "ZV2");
             break;
         }
         case Refused:
@@ -457,6 +519,40 @@ TEST_F(SaveAsTest, EachWrittenFormatReopens)
         }
         if (c.pileId != nullptr) {
             EXPECT_EQ(reopened.GetTestInfo().m_strPileId, c.pileId);
+        }
+    }
+}
+
+// A name the format's extension changes names another file than the one
+// the dialog asked about ("pile" typed is written as pile.W01): a file
+// there is replaced only when the engineer says so.
+TEST_F(SaveAsTest, AnotherFileIsReplacedOnlyWhenAsked)
+{
+    const std::string w01 = m_folder / "pile.W01";
+    WriteText(w01, "kept");
+    FrameState source;
+    sampleblow::LoadSampleBlow(source);
+    SaveAsChoice choice;
+    choice.SetFileName(m_folder / "pile", 0);
+    choice.ChooseFirstChannels(source.GetBlowRecord());
+    const bool notice = !source.SaveAsLosses(choice).empty();
+    const std::string asked = w01 + " already exists.\nDo you want to replace it?";
+    for (const int answer : {MsgBox::IDNO, MsgBox::IDYES}) {
+        SCOPED_TRACE(answer);
+        m_sink.clear();
+        if (notice)
+            m_sink.pushAnswer(MsgBox::IDOK);
+        m_sink.pushAnswer(answer);
+        EXPECT_EQ(source.OnSaveAs(choice), answer == MsgBox::IDYES);
+        ASSERT_EQ(m_sink.count(), notice ? 2u : 1u);
+        EXPECT_EQ(m_sink.messages().back().text, asked);
+        std::ifstream in(w01, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (answer == MsgBox::IDNO) {
+            EXPECT_EQ(bytes, "kept");
+        } else {
+            FrameState reopened;
+            EXPECT_TRUE(reopened.OpenDataFile(w01));
         }
     }
 }

@@ -419,3 +419,35 @@ TEST_F(SaveResultRecordTest, CaseRecordKeepsTheBlowItWasMadeFrom)
     EXPECT_EQ(older.GetShownBlow(), 1);
     EXPECT_EQ(older.GetShownBlowCount(), 1);
 }
+
+// A pile ID longer than the record's field (19 bytes and its terminator)
+// is said before anything is written, as Save As says it: Cancel writes
+// nothing, OK writes the record with what its field holds.
+TEST_F(SaveResultRecordTest, ALongPileIdIsToldBeforeSaving)
+{
+    CTestInfo info = m_frame.GetTestInfo();
+    info.m_strPileId = "P07-NORTH-ABUTMENT-LONGID-0042";
+    m_frame.SetTestInfo(info);
+    const char* told = "The file will not keep:\n"
+                       "  Pile ID (only \"P07-NORTH-ABUTMENT-\" of \"P07-NORTH-ABUTMENT-LONGID-0042\")\n"
+                       "Save anyway?";
+    for (const int mode : {FrameState::ModeCaseAnalysis, FrameState::ModeMatchAnalysis}) {
+        SCOPED_TRACE(mode);
+        m_frame.SetFunctionMode(mode);
+        const std::string path = m_folder / (mode == FrameState::ModeCaseAnalysis ? "long.cas" : "long.fit");
+        m_sink.clear();
+        m_sink.pushAnswer(MsgBox::IDCANCEL);
+        EXPECT_FALSE(m_frame.SaveResultRecord(path));
+        ASSERT_EQ(m_sink.count(), 1u);
+        EXPECT_EQ(m_sink.messages()[0].text, told);
+        EXPECT_EQ(m_sink.messages()[0].caption, "Save Result Record");
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_FALSE(m_frame.m_bSaving);
+
+        m_sink.pushAnswer(MsgBox::IDOK);
+        ASSERT_TRUE(m_frame.SaveResultRecord(path));
+        FrameState reopened;
+        ASSERT_TRUE(reopened.OpenDataFile(path));
+        EXPECT_EQ(reopened.GetTestInfo().m_strPileId, "P07-NORTH-ABUTMENT-");
+    }
+}

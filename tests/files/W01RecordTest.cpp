@@ -669,7 +669,9 @@ TEST(W01RecordTest, WriterFollowsTheRecordTable)
     EXPECT_EQ(bytesAt(dateAt, 5), std::vector<std::uint8_t>({'2', '0', '3', '0', '-'}));
 }
 
-TEST(W01RecordTest, WriteThenReadGivesStrainBackAndAccelerometersAsSummedVelocities)
+// A written file reads back as the blow that was written: the strain within
+// a count, the accelerations as the whole counts the analyser records.
+TEST(W01RecordTest, WriteThenReadGivesTheBlowBack)
 {
     const ClockScope clock;
     const TempFile file("roundtrip.w01");
@@ -701,16 +703,15 @@ TEST(W01RecordTest, WriteThenReadGivesStrainBackAndAccelerometersAsSummedVelocit
     EXPECT_FLOAT_EQ(rec->info.fTableV, 4.0f);
     EXPECT_EQ(b.nAccelCount[0], 1024);
     for (std::size_t i = 0; i < 1024; ++i) {
-        // Strain x comes back as x c / c_L x 1000 (the writer multiplied by
-        // c x 200, the reader divides by 200 c_L), to one count of 1/800.
+        // Strain x comes back as x x 1000 (the writer multiplied by c_L x
+        // 200, the reader divides by 200 c_L in km/s), to one count of 1/800.
         const float x = i >= 80 && i < 380 ? static_cast<float>(i - 80) * 1e-4f : 0.0f;
         ASSERT_NEAR(b.fCh[2][i], 1000.0f * x, 0.0015f) << i;
         ASSERT_NEAR(b.fCh[3][i], -1000.0f * x, 0.0015f) << i;
-        // Accelerometers: v[i] = sum of a[m] x dt x 200 for m < i, stored
-        // with its offset of 2048, which the reader keeps.
-        const float v = static_cast<float>(std::clamp(static_cast<int>(i) - 100, 0, 100));
-        ASSERT_NEAR(b.fCh[0][i], 2048.0f + v, 1.0f) << i;
-        ASSERT_NEAR(b.fCh[1][i], 2048.0f - v / 2.0f, 1.0f) << i;
+        // Accelerations of 50 and -25 from sample 100 to 199, whole counts.
+        const bool pulse = i >= 100 && i < 200;
+        ASSERT_EQ(b.fCh[0][i], pulse ? 50.0f : 0.0f) << i;
+        ASSERT_EQ(b.fCh[1][i], pulse ? -25.0f : 0.0f) << i;
     }
 }
 
@@ -719,15 +720,18 @@ TEST(W01RecordTest, WriterHoldsSamplesAtTheEndsOfTheRange)
     const auto rec = WriterRecord();
     rec->blow.fCh[2][500] = 1.0f;   // 1 x 4000 x 200: far above 32767
     rec->blow.fCh[2][501] = -1.0f;
-    rec->blow.fCh[0][100] = 1.0e6f; // a velocity step of 20000 per sample
-    rec->blow.fCh[0][101] = 1.0e6f;
+    rec->blow.fCh[0][100] = 1.0e6f; // far beyond 32767 counts of 1 m/s2
+    rec->blow.fCh[0][101] = -1.0e6f;
     const std::vector<std::uint8_t> image = CW01File::WriteImage(*rec);
     const auto back = std::make_unique<W01Record>();
     ASSERT_TRUE(ReadImage(image, *back, 1, true));
     EXPECT_EQ(back->blow.fCh[2][500], 32767.0f - 2048.0f);
     EXPECT_EQ(back->blow.fCh[2][501], -32768.0f - 2048.0f);
-    EXPECT_EQ(back->blow.fCh[0][102], 32767.0f);
-    EXPECT_EQ(back->blow.fCh[0][1023], 32767.0f);
+    EXPECT_EQ(back->blow.fCh[0][100], 32767.0f);
+    EXPECT_EQ(back->blow.fCh[0][101], -32768.0f);
+    // The neighbours keep their own values: nothing is summed into them.
+    EXPECT_EQ(back->blow.fCh[0][102], 50.0f);
+    EXPECT_EQ(back->blow.fCh[0][1023], 0.0f);
 }
 
 TEST(W01RecordTest, TextsLongerThanALengthByteAreCutBetweenCharacters)
@@ -969,9 +973,10 @@ TEST_F(W01FrameTest, SaveAsW01FileWritesEveryFourthSampleOfALongBlow)
     }
 }
 
-TEST_F(W01FrameTest, SaveThenOpenGivesStrainBackAndAccelerometersAsVelocityCounts)
+// Saved as W01 and opened again, the blow is the one saved: its strain
+// within a count and its accelerations as whole counts of 1 m/s2.
+TEST_F(W01FrameTest, SaveThenOpenGivesTheBlowBack)
 {
-    // 0.1 ms: an acceleration of 50 adds 50 x 1e-4 x 200 = 1 count a sample.
     LoadSyntheticBlow(
         frame, 1024, 0.1f, [](int i) { return i >= 100 && i < 200 ? 50.0f : 0.0f; },
         [](int i) { return i >= 80 && i < 380 ? static_cast<float>(i - 80) / 10.0f : 0.0f; });
@@ -995,17 +1000,15 @@ TEST_F(W01FrameTest, SaveThenOpenGivesStrainBackAndAccelerometersAsVelocityCount
         const float x = i >= 80 && i < 380 ? static_cast<float>(i - 80) / 10.0f : 0.0f;
         ASSERT_NEAR(strain->ValueAt(i), x, 0.0015f) << i;
     }
-    // What the accelerometer channels carry is not the acceleration saved
-    // but its running sum x 200 with the offset 2048.
-    CW01File reader;
-    reader.m_strPath = file.path();
-    const auto rec = std::make_unique<W01Record>();
-    ASSERT_TRUE(reader.Read(*rec, 1));
-    for (std::size_t i = 0; i < 1024; ++i) {
-        const float v = static_cast<float>(std::clamp(static_cast<int>(i) - 100, 0, 100));
-        ASSERT_NEAR(rec->blow.fCh[0][i], 2048.0f + v, 1.0f) << i;
-        ASSERT_NEAR(rec->blow.fCh[1][i], 2048.0f + v / 2.0f, 1.0f) << i;
-    }
+    const CWaveSeries* saved = frame.GetBlowRecord().GetAccelChannel(0)->GetAccelCurve()->GetSeries();
+    const CWaveSeries* read = blow.GetAccelChannel(0)->GetAccelCurve()->GetSeries();
+    for (int i = 0; i < 1024; ++i)
+        ASSERT_NEAR(read->ValueAt(i), saved->ValueAt(i), 0.5f) << i;
+    const CWaveSeries* velocity = blow.GetAccelChannel(0)->GetVelocityCurve()->GetSeries();
+    const CWaveSeries* savedVelocity = frame.GetBlowRecord().GetAccelChannel(0)->GetVelocityCurve()->GetSeries();
+    // And so the velocity integrated from them (a few tenths of a m/s here).
+    EXPECT_NEAR(velocity->PeakValue(), savedVelocity->PeakValue(), 1e-3f);
+    EXPECT_GT(savedVelocity->PeakValue(), 0.3f);
 }
 
 TEST_F(W01FrameTest, EachSaveAndOpenMovesTheTestTimeByTheZoneOffset)

@@ -3,12 +3,17 @@
 #include "CaseReportItemSource.h"
 
 #include "AppSettings.h"
+#include "CCaseCalc.h"
 #include "CCaseReportModel.h"
 #include "CTestInfo.h"
+#include "CaseReportCharts.h"
+#include "CaseReportValues.h"
+#include "CaseResultTables.h"
 #include "DataFileType.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
+#include "ResultSummary.h"
 
 #include "../files/ScratchFolder.h"
 
@@ -162,3 +167,37 @@ TEST(CaseReportItemSourceTest, PageRunLoadsEachItemOnce)
 }
 
 } // namespace
+
+// With a QTV record open, the report item of a CASE result file prints in
+// the summary table the DFN of its own record, the one its item list shows:
+// how DFN is taken depends on the kind of record the values come from, not
+// on the record open in the program.
+TEST(CaseReportItemSourceTest, SummaryTakesTheDfnOfTheItemsOwnRecord)
+{
+    ResetProgram();
+    FrameState frame;
+    ASSERT_TRUE(frame.OpenDataFile(kSamples + "/P07-20.QTV"));
+    ASSERT_EQ(appSettings().m_nFileType, DataFileType::Qtv);
+    CCaseReportModel model;
+    CReportItem item;
+    ASSERT_TRUE(MakeCasFileReportItem(kSamples + "/P12.cas", std::string(), model.GetForceFactor(), item));
+    const std::string listed = item.m_strResult[6];
+    // The fault shows only where the two kinds take DFN apart.
+    char asQtv[32];
+    std::snprintf(asQtv, sizeof asQtv, "%.2f",
+                  static_cast<double>(FinalDisplacementDFN(item.GetCaseCalc()->GetDisplacementSeries(), DataFileType::Qtv)));
+    ASSERT_NE(listed, asQtv);
+    model.m_Items.Add(std::move(item));
+    ASSERT_TRUE(model.LoadItem(0));
+
+    const CaseSummaryTables tables =
+        MakeSummaryTables(MakeReportDrawing(model, &frame.GetCaseCalc(), &frame.GetBlowRecord()));
+    bool found = false;
+    for (const auto& row : tables.maxima) {
+        if (row[0] == "DFN") {
+            found = true;
+            EXPECT_EQ(row[2], listed);
+        }
+    }
+    EXPECT_TRUE(found);
+}

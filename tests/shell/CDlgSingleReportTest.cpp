@@ -217,6 +217,43 @@ TEST_F(CDlgSingleReportTest, OkWritesEveryPile)
     EXPECT_EQ(m_sink.count(), 0u);
 }
 
+// A record copied from a Chinese system keeps its GBK name, and the list
+// written there is GBK: the pile is listed under its Chinese name and
+// written like any other. A missing file and a record of another kind give
+// no document, and the box at the end names each with its own reason; the
+// run is then no full success, so that report mode exits 1.
+TEST_F(CDlgSingleReportTest, GbkNamedPileIsWrittenAndTheSkippedAreNamed)
+{
+    LanguageScope english(kEnglish);
+    const std::string gbk = "\xD7\xAE\xBB\xF9.cas"; // "桩基.cas"
+    WriteCaseRecordCopy(m_folder / gbk, "Alpha", "G-1", 1.0f);
+    scratch::WriteText(m_folder / "P07.VMD", "blows");
+    scratch::WriteText(m_folder / "list.txt", m_folder / "a1.cas\r\n" + m_folder / gbk + "\r\n" + m_folder / "gone.cas\r\n"
+                                                  + m_folder / "P07.VMD\r\n");
+    CMainFrame frame;
+    CDlgSingleReport dialog(&frame);
+    const QTableWidget* list = dialog.GetPage()->GetList();
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->item(1, 2)->text(), QStringLiteral("G-1"));
+    EXPECT_EQ(list->item(1, 3)->text().toStdString(), m_folder / "\xE6\xA1\xA9\xE5\x9F\xBA.cas");
+
+    WhenReportDialogRuns([](CCaseResPSDlg& report) { report.OnBatchOK(); });
+    dialog.OnExportReport();
+    const CaseBatchResult& result = dialog.GetLastResult();
+    EXPECT_TRUE(result.error.empty()) << result.error;
+    ASSERT_EQ(result.written.size(), 2u);
+    EXPECT_EQ(fs::path(result.written[1]).filename().string().rfind("Alpha_G-1_", 0), 0u) << result.written[1];
+    EXPECT_FALSE(result.AllWritten());
+    const std::string gone = m_folder / "gone.cas";
+    const std::string vmd = m_folder / "P07.VMD";
+    ASSERT_EQ(result.skipped.size(), 2u);
+    EXPECT_EQ(result.skipped[0].path, gone);
+    EXPECT_EQ(result.skipped[1].path, vmd);
+    ASSERT_GE(m_sink.count(), 1u);
+    EXPECT_EQ(m_sink.messages().back().text, "These piles were not written:\n" + gone + ": there is no such file\n" + vmd
+                                                 + ": a .VMD record, not a CASE result file");
+}
+
 // A selection that breaks a limit is refused at OK, before any file is
 // written, and the style dialog stays open to be mended.
 TEST_F(CDlgSingleReportTest, BrokenSelectionIsRefusedBeforeWriting)

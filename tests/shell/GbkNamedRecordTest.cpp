@@ -175,3 +175,23 @@ TEST(GbkNamedRecordTest, ADroppedFileKeepsItsBytes)
     mime.setUrls({QUrl(QStringLiteral("file:///data/%E6%A1%A97.VMDX"))});
     EXPECT_EQ(FileDropFilter::FirstLocalFile(&mime), QStringLiteral("/data/桩7.VMDX"));
 }
+
+// A QTV file names its pile by its file name: copied from a Chinese system
+// under a GBK name, the side panel shows that name as the engineer reads it.
+TEST(GbkNamedRecordTest, AGbkNamedQtvShowsItsPileIdDecoded)
+{
+    QTemporaryDir dir;
+    // 桩基 in GBK.
+    const std::string path = dir.path().toStdString() + "/\xD7\xAE\xBB\xF9.QTV";
+    std::filesystem::copy_file(TARVEX_SAMPLES_DIR "/P07-20.QTV", path);
+    LanguageScope scope(kEnglish);
+    appSettings() = AppSettings();
+    RecordingMessageSink sink;
+    CMainFrame frame;
+    frame.show();
+    ASSERT_TRUE(frame.OpenDataFile(localpath::FromBytes(path)));
+    const auto* pileId = static_cast<SideInfoView*>(frame.GetSidePanel())->findChild<QLineEdit*>(QStringLiteral("PileId"));
+    ASSERT_NE(pileId, nullptr);
+    EXPECT_EQ(pileId->text(), QStringLiteral("桩基"));
+    EXPECT_EQ(frame.frameState().GetTestInfo().m_strPileId, "桩基");
+}

@@ -95,13 +95,16 @@ bool Enabled(CMainFrame& frame, int id)
 
 } // namespace
 
-// The filters keep the program's descriptions; Qt reads the patterns from
-// the parentheses at the end.
+// The filters keep the program's descriptions, in the interface language;
+// Qt reads the patterns from the parentheses at the end.
 TEST(FileDialogsTest, FiltersKeepTheProgramsWording)
 {
-    EXPECT_EQ(FileDialogs::SaveAsFilters(),
+    EXPECT_EQ(FileDialogs::SaveAsFilters(0),
               QStringList({"维岚高应变数据文件(*.QTV) (*.QTV)", "维岚高应变数据文件(*.VMD3) (*.VMD3)",
                            "PDA普通格式数据文件(*.000) (*.000)", "PDA二进制数据文件(*.X01) (*.X01)"}));
+    EXPECT_EQ(FileDialogs::SaveAsFilters(1),
+              QStringList({"QTV-DERVO File(*.QTV) (*.QTV)", "QTV-DERVO File(*.VMD3) (*.VMD3)",
+                           "PDA Text File(*.000) (*.000)", "PDA Binary File(*.X01) (*.X01)"}));
     const QStringList english = FileDialogs::OpenWaveFileFilters(1);
     ASSERT_EQ(english.size(), 7);
     EXPECT_EQ(english[0], "(*.VMD)QTV-DERVO File (*.VMD *.vmd *.Vmd)");
@@ -289,7 +292,7 @@ TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
     frame.GetCommands().Run(kSaveAs);
     EXPECT_TRUE(sawDialog);
     ASSERT_EQ(dialog.asked.size(), 1u);
-    EXPECT_EQ(dialog.asked[0].filters, FileDialogs::SaveAsFilters());
+    EXPECT_EQ(dialog.asked[0].filters, FileDialogs::SaveAsFilters(g_UiLanguage));
     EXPECT_TRUE(std::filesystem::exists((folder.path() + "/pile.VMD3").toStdString()));
     EXPECT_FALSE(frame.frameState().m_bSaving);
 }

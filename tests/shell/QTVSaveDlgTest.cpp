@@ -199,7 +199,7 @@ TEST(QTVSaveDlgTest, SaveTakesTheChosenFileAndChannels)
     appSettings().m_nSensorMode = savedMode;
 
     EXPECT_TRUE(files.asked.save);
-    EXPECT_EQ(files.asked.filters, FileDialogs::SaveAsFilters());
+    EXPECT_EQ(files.asked.filters, FileDialogs::SaveAsFilters(g_UiLanguage));
     // Offered the remembered filter; the one chosen is remembered next.
     EXPECT_EQ(files.asked.filterIndex, 3);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

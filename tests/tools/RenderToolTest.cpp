@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // tarvex-inspect render, run as a user runs it.
+#include "DocxContents.h"
 #include "QueryToolRun.h"
 
 #include <QColor>
@@ -570,6 +571,10 @@ TEST(RenderToolTest, ExportWritesTheWorkbooks)
         {{kRecord, "--kind", "table", "--out", folder.filePath("x.xlsx")}, 2, "is not driving, original or force"},
         {{kRecord, "--kind", "driving"}, 2, "--out"},
         {{kRecord, "--kind", "driving", "--blow", "21", "--out", folder.filePath("x.xlsx")}, 1, "blow 21"},
+        // Messages in the language asked for, English by default.
+        {{kRecord, "--kind", "driving", "--out", folder.filePath("none/x.xlsx")}, 1, "does not exist"},
+        {{kRecord, "--kind", "driving", "--lang", "zh", "--out", folder.filePath("none/x.xlsx")}, 1, "不存在"},
+        {{kRecord, "--kind", "driving", "--lang", "de", "--out", folder.filePath("x.xlsx")}, 2, "is not en or zh"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -578,6 +583,21 @@ TEST(RenderToolTest, ExportWritesTheWorkbooks)
         EXPECT_NE((c.exitCode == 0 ? r.out : r.err).find(c.message), std::string::npos) << r.out << r.err;
     }
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("x.xlsx"))));
+    // The captions too, as every other command writes them: English unless
+    // --lang zh.
+    const auto captions = [&](const QStringList& language) {
+        const QString path = folder.filePath(QStringLiteral("captions.xlsx"));
+        const RenderRun r = RunTool(QStringLiteral("export"), QStringList{kRecord, "--kind", "driving", "--out", path} + language);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const docx::Parts parts = docx::Unzip(path.toStdString());
+        const auto strings = parts.find("xl/sharedStrings.xml");
+        return strings != parts.end() ? strings->second : std::string();
+    };
+    const std::string english = captions({});
+    EXPECT_NE(english.find("Pile ID"), std::string::npos) << english.substr(0, 300);
+    EXPECT_EQ(english.find("桩号"), std::string::npos);
+    const std::string chinese = captions({"--lang", "zh"});
+    EXPECT_NE(chinese.find("桩号"), std::string::npos) << chinese.substr(0, 300);
 }
 
 // Both signal-matching result pages after an automatic fit of the record;

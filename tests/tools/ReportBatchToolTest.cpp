@@ -30,22 +30,29 @@ TEST(ReportBatchToolTest, WritesThePilesAndNamesTheSkipped)
     const std::string dir = home.path().toStdString();
     WriteCaseRecordCopy(dir + "/a.cas", "Quay", "Q1", 1.0f);
     WriteCaseRecordCopy(dir + "/b.cas", "Quay", "Q2", 1.1f);
+    // A record copied from a Chinese system keeps its GBK name ("桩基"), and
+    // the list written there names it in GBK beside UTF-8 lines.
+    WriteCaseRecordCopy(dir + "/\xD7\xAE\xBB\xF9.cas", "Quay", "Q3", 1.2f);
+    QFile(home.filePath(QStringLiteral("P07.VMD"))).open(QIODevice::WriteOnly);
     QFile list(home.filePath(QStringLiteral("list.txt")));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write(QByteArray::fromStdString(dir + "/a.cas\n" + dir + "/gone.cas\n" + dir + "/b.cas\n"));
+    list.write(QByteArray::fromStdString(dir + "/a.cas\n" + dir + "/gone.cas\n" + dir + "/b.cas\n" + dir
+                                         + "/\xD7\xAE\xBB\xF9.cas\r\n" + dir + "/P07.VMD\n"));
     list.close();
     QDir().mkpath(home.filePath(QStringLiteral("out")));
 
     const ToolRun run = RunBatch(home, {list.fileName(), home.filePath(QStringLiteral("out")), "--format", "5"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     const QStringList written = QDir(home.filePath(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name);
-    ASSERT_EQ(written.size(), 2);
+    ASSERT_EQ(written.size(), 3);
     EXPECT_TRUE(written[0].startsWith("Quay_Q1_"));
     EXPECT_TRUE(written[1].startsWith("Quay_Q2_"));
+    EXPECT_TRUE(written[2].startsWith("Quay_Q3_"));
     const std::string out = dir + "/out/";
     EXPECT_EQ(run.out, "{\"written\": [\"" + out + written[0].toStdString() + "\", \"" + out + written[1].toStdString()
-                           + "\"], \"skipped\": [{\"path\": \"" + dir
-                           + "/gone.cas\", \"reason\": \"not a readable CASE result file\"}]}\n");
+                           + "\", \"" + out + written[2].toStdString() + "\"], \"skipped\": [{\"path\": \"" + dir
+                           + "/gone.cas\", \"reason\": \"there is no such file\"}, {\"path\": \"" + dir
+                           + "/P07.VMD\", \"reason\": \"a .VMD record, not a CASE result file\"}]}\n");
 }
 
 // The records' texts are GBK, as the instruments write them: the batch of

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CEditListCtrl.h"
+#include "CListCtrlEdit.h"
 #include "CVmdFile.h"
 #include "CommandIds.h"
 #include "DrivingRecordJob.h"
@@ -65,6 +66,34 @@ protected:
         view.Refresh();
         frame->m_PileDrivingLengths = {false, initial, last, increment};
         view.OnLengthsChanged();
+    }
+
+    // What the engineer does: a double-click on the group's "Hammer Count"
+    // cell, Ctrl+A over the count shown, the new count typed, then Enter or
+    // a click on the blow table, which takes the focus from the editor.
+    void TypeHammerCount(int row, const QString& text, bool enter = true)
+    {
+        if (!view.isVisible()) {
+            view.show();
+            view.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        }
+        CEditListCtrl* table = view.GroupTable();
+        QWidget* cells = table->viewport();
+        const QPoint at = table->visualRect(table->model()->index(row, 2)).center();
+        QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(cells, Qt::LeftButton, {}, at);
+        CListCtrlEdit* editor = table->Editor();
+        ASSERT_TRUE(editor != nullptr && editor->isVisible()) << "no editor over the hammer count of row " << row;
+        ASSERT_TRUE(editor->hasFocus());
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        if (enter)
+            QTest::keyClick(editor, Qt::Key_Return);
+        else
+            QTest::mouseClick(view.BlowTable()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_FALSE(editor->isVisible()) << "the edit did not end";
     }
 
     QString Cell(CEditListCtrl* table, int row, int column) const
@@ -202,7 +231,8 @@ TEST_F(CPilingDrivingViewTest, SaveAsKeepsEveryBlowsLength)
     frame->SetFunctionMode(FrameState::ModePileDriving);
     EnterWithLengths(7.5f, 17.0f, 1.0f);
     ASSERT_EQ(view.GroupTable()->rowCount(), 10);
-    ASSERT_TRUE(view.ValidateHammerCount(0, 2, QStringLiteral("3"), QStringLiteral("2")));
+    TypeHammerCount(0, QStringLiteral("3"));
+    ASSERT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("3"));
     save();
     EXPECT_EQ(sink.messages().at(0).text, "Save VMDX End\nThe embedded length of blows 2-20 was changed.");
     const std::vector<float> saved = lengthsIn(target.string());
@@ -249,39 +279,45 @@ TEST_F(CPilingDrivingViewTest, SidePanelValuesMakeTheGroups)
         EXPECT_FALSE(Enabled(id)) << id;
 }
 
-// Hammer counts typed into the group table: refused texts and sums keep the
-// cell; a count taken moves the shallower groups; leaving the editor asks
-// first.
+// Hammer counts typed into the group table: the engineer moves blows from
+// step to step. A text that is no count, or a sum past the record's blows,
+// is refused with its message and leaves the cell; a count taken moves the
+// first blows of the shallower groups (P07's 20 blows in steps at 1.5, 1.0,
+// 0.5 and 0 m: 3 on the deepest make it blows 18-20, the next one ends at
+// blow 17 and the shallowest takes the 15 before);
+// leaving the editor instead of Enter asks first.
 TEST_F(CPilingDrivingViewTest, HammerCountEdits)
 {
     EnterWithLengths(0.0f, 2.0f, 0.5f);
-    for (const char* text : {"0", "-2", "2.5", "99999999999999999999999"}) {
+    const auto refused = [&](const char* text, const char* message) {
         SCOPED_TRACE(text);
         sink.clear();
-        EXPECT_FALSE(view.ValidateHammerCount(0, 2, QString::fromLatin1(text), QStringLiteral("1")));
+        TypeHammerCount(0, QString::fromLatin1(text));
         ASSERT_EQ(sink.count(), 1u);
-        EXPECT_EQ(sink.messages()[0].text, kPositive);
-    }
-    sink.clear();
-    EXPECT_FALSE(view.ValidateHammerCount(0, 2, QStringLiteral("21"), QStringLiteral("1")));
-    ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, kOutOfRange);
+        EXPECT_EQ(sink.messages()[0].text, message);
+        EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("1"));
+        EXPECT_EQ(Cell(view.GroupTable(), 0, 3), QStringLiteral("20"));
+    };
+    for (const char* text : {"0", "-2", "2.5", "x", "99999999999999999999999"})
+        refused(text, kPositive);
+    // 21 blows are more than the record holds.
+    refused("21", kOutOfRange);
     // 18 on the deepest would leave the shallowest group no blow: the
     // message says so, whatever the total.
-    sink.clear();
-    EXPECT_FALSE(view.ValidateHammerCount(0, 2, QStringLiteral("18"), QStringLiteral("1")));
-    EXPECT_EQ(sink.messages().at(0).text, kBeforeFirstBlow);
+    refused("18", kBeforeFirstBlow);
 
     // Left by the focus: the question, No keeps everything.
     sink.clear();
     sink.pushAnswer(MsgBox::IDNO);
-    EXPECT_FALSE(view.ValidateHammerCount(0, 2, QStringLiteral("3"), QString()));
+    TypeHammerCount(0, QStringLiteral("3"), false);
     EXPECT_EQ(sink.messages().at(0).text, "The hammer count has changed! Are you sure you want to update it?");
+    EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("1"));
     EXPECT_EQ(Cell(view.GroupTable(), 1, 3), QStringLiteral("19"));
 
     sink.clear();
-    ASSERT_TRUE(view.ValidateHammerCount(0, 2, QStringLiteral("3"), QStringLiteral("1")));
+    TypeHammerCount(0, QStringLiteral("3"));
     EXPECT_EQ(sink.count(), 0u) << "Enter asks nothing";
+    EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("3"));
     EXPECT_EQ(Cell(view.GroupTable(), 0, 3), QStringLiteral("18"));
     EXPECT_EQ(Cell(view.GroupTable(), 1, 3), QStringLiteral("17"));
     EXPECT_EQ(Cell(view.GroupTable(), 3, 3), QStringLiteral("1"));
@@ -291,15 +327,28 @@ TEST_F(CPilingDrivingViewTest, HammerCountEdits)
     EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("18"));
     EXPECT_EQ(Cell(view.BlowTable(), 3, 1), QStringLiteral("20"));
 
+    // Left by the focus and answered Yes: the second group takes 2 blows,
+    // 15 and 16, and the shallowest keeps the 14 before them.
+    sink.clear();
+    sink.pushAnswer(MsgBox::IDYES);
+    TypeHammerCount(1, QStringLiteral("2"), false);
+    EXPECT_EQ(sink.count(), 1u);
+    EXPECT_EQ(Cell(view.GroupTable(), 1, 2), QStringLiteral("2"));
+    EXPECT_EQ(Cell(view.GroupTable(), 1, 3), QStringLiteral("16"));
+    EXPECT_EQ(Cell(view.GroupTable(), 2, 3), QStringLiteral("15"));
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 2), QStringLiteral("14"));
+
     // A click outside the rows chooses nothing and keeps the blow table.
-    view.show();
+    const int shown = view.BlowTable()->rowCount();
     QTest::mouseClick(view.GroupTable()->viewport(), Qt::LeftButton, {},
                       QPoint(10, view.GroupTable()->viewport()->height() - 5));
     EXPECT_EQ(view.Monitor().SelectedGroup(), -1);
     EXPECT_TRUE(view.GroupTable()->selectedItems().isEmpty());
-    EXPECT_EQ(view.BlowTable()->rowCount(), 4);
-    view.OnListClick(3);
-    EXPECT_EQ(view.BlowTable()->rowCount(), 16);
+    EXPECT_EQ(view.BlowTable()->rowCount(), shown);
+    // A click on the shallowest group shows its 14 blows, from blow 1.
+    QTest::mouseClick(view.GroupTable()->viewport(), Qt::LeftButton, {},
+                      view.GroupTable()->visualRect(view.GroupTable()->model()->index(3, 0)).center());
+    EXPECT_EQ(view.BlowTable()->rowCount(), 15);
     EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("1"));
 }
 

@@ -64,12 +64,8 @@ bool TakeDrivingGroupOptions(ToolArgs& args, DrivingGroupOptions& options)
     if (!TakeLength(args, "initial", options.initial) || !TakeLength(args, "last", options.last)
         || !TakeLength(args, "increment", options.increment))
         return false;
-    const std::string lang = args.Take("lang").value_or("en");
-    if (lang != "en" && lang != "zh") {
-        args.Error() << "--lang: '" << lang << "' is not en or zh\n";
+    if (!args.TakeLanguage(options.english))
         return false;
-    }
-    options.english = lang == "en";
     return true;
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "ExportCommand.h"
 
+#include "AppSettings.h"
 #include "CollectingSink.h"
 #include "ExcelExport.h"
 #include "FrameState.h"
@@ -19,6 +20,7 @@ struct ExportOptions {
     std::string kind;
     std::string out;
     std::optional<int> blow;
+    bool english = true;
 };
 
 bool ParseOptions(const std::vector<std::string>& list, ExportOptions& options, std::ostream& err)
@@ -35,7 +37,7 @@ bool ParseOptions(const std::vector<std::string>& list, ExportOptions& options, 
         }
         options.blow = n;
     }
-    if (!args.CheckAllTaken())
+    if (!args.TakeLanguage(options.english) || !args.CheckAllTaken())
         return false;
     if (options.kind != "driving" && options.kind != "original" && options.kind != "force") {
         args.Error() << "--kind: '" << options.kind << "' is not driving, original or force\n";
@@ -55,7 +57,7 @@ ExcelExportKind KindOf(const std::string& name)
 
 void PrintExportUsage(std::ostream& out)
 {
-    out << "usage: tarvex-inspect export FILE --kind driving|original|force --out OUT.xlsx [--blow N]\n"
+    out << "usage: tarvex-inspect export FILE --kind driving|original|force --out OUT.xlsx [--blow N] [--lang en|zh]\n"
            "         the pile-driving table, the blow's original samples or its force and ZV\n"
            "         as a spreadsheet, written as the program's spreadsheet commands write it\n";
 }
@@ -67,6 +69,9 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         PrintExportUsage(err);
         return 2;
     }
+    // Captions and messages in the language asked for, English by default,
+    // as every command writes them.
+    g_UiLanguage = options.english ? 1 : 0;
     CollectingSink sink("export");
     auto frame = std::make_unique<FrameState>();
     if (!frame->OpenDataFile(options.path)) {

@@ -92,12 +92,8 @@ bool ParseOptions(const std::vector<std::string>& list, IntegrityOptions& option
         || !whole("page-format", 0, 2, options.pageFormat)
         || !ParseFlagList(args, "on", options.on) || !ParseFlagList(args, "off", options.off))
         return false;
-    const std::string lang = args.Take("lang").value_or("en");
-    if (lang != "en" && lang != "zh") {
-        args.Error() << "--lang: '" << lang << "' is not en or zh\n";
+    if (!args.TakeLanguage(options.english))
         return false;
-    }
-    options.english = lang == "en";
     options.header = args.Take("header").value_or(std::string());
     options.footer = args.Take("footer").value_or(std::string());
     if (!args.CheckAllTaken())

@@ -21,7 +21,8 @@ void PrintReportBatchUsage(std::ostream& out)
 {
     out << "usage: tarvex-inspect report batch LIST OUTDIR [--format N]\n"
            "         one CASE capacity report per pile of the list file, written into OUTDIR\n"
-           "         with the stored selection (of format N, 1 to 5, when given)\n";
+           "         (a folder that exists; it is not made) with the stored selection (of\n"
+           "         format N, 1 to 5, when given)\n";
 }
 
 int RunReportBatchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

@@ -142,6 +142,17 @@ bool ToolArgs::TakePositive(const std::string& name, std::optional<float>& value
     return true;
 }
 
+bool ToolArgs::TakeLanguage(bool& english)
+{
+    const std::string lang = Take("lang").value_or("en");
+    if (lang != "en" && lang != "zh") {
+        Error() << "--lang: '" << lang << "' is not en or zh\n";
+        return false;
+    }
+    english = lang == "en";
+    return true;
+}
+
 bool ToolArgs::CheckAllTaken()
 {
     if (m_Values.empty())

@@ -43,6 +43,8 @@ public:
     // as g_UiLanguage holds it (1 English, 0 Chinese); left as it is when
     // not given.
     bool TakeLanguage(int& uiLanguage);
+    // --lang en|zh, English when not given; true for English.
+    bool TakeLanguage(bool& english);
     // Refuses the first option that no one took.
     bool CheckAllTaken();
 

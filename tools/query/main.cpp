@@ -11,6 +11,7 @@
 #include "FitCommand.h"
 #include "GlobalTables.h"
 #include "OpenCommand.h"
+#include "SaveAsCommand.h"
 #ifdef TARVEX_INSPECT_RENDER
 #include "DrivingCommand.h"
 #include "ExportCommand.h"
@@ -37,14 +38,19 @@ void PrintUsage(std::ostream& out)
            "  render a page of the program drawn into a PNG picture\n"
            "  picture  the picture of a page as a BMP, an EMF or a Word document\n"
            "  export the pile-driving table or a blow's samples as a spreadsheet\n"
+           "  print  the printed pages of a mode into a PDF, as the print command prints them\n"
+           "  save-as  the blow written into another data-file format, as Save As writes it\n"
            "  integrity  the single-pile integrity report page (PDF) or its signal-curve picture\n"
            "  report record  the record report of a mode written into a Word document\n"
            "  report case  the CASE report of files printed to a PDF or written into a Word document\n"
+           "  report batch  report mode's export: one CASE report per pile of a list, into a folder\n"
            "  report driving  the pile-driving records report as a Word document or PDF\n"
+           "  report integrity  the integrity report of files as a Word document or PDF\n"
            "  driving  the pile-driving monitor's blow and group tables\n\n";
     PrintCaseUsage(out);
     PrintFitUsage(out);
     PrintOpenUsage(out);
+    PrintSaveAsUsage(out);
 #ifdef TARVEX_INSPECT_RENDER
     PrintRenderUsage(out);
     PrintPictureUsage(out);
@@ -82,6 +88,9 @@ int main(int argc, char** argv)
     if (args[0] == "open")
         return RunOpenCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                               std::cerr);
+    if (args[0] == "save-as")
+        return RunSaveAsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                std::cerr);
 #ifdef TARVEX_INSPECT_RENDER
     if (args[0] == "render")
         return RunRenderCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
