@@ -3,6 +3,7 @@
 #include "CTvxAnView.h"
 
 #include "AppSettings.h"
+#include "AutoFitProgressWatch.h"
 #include "BtmSetTabPage.h"
 #include "CCaseCalc.h"
 #include "CPileSoilModel.h"
@@ -432,6 +433,7 @@ TEST_F(CTvxAnViewTest, AutoCalculateKeepsTheWindowAndCancelKeepsTheBest)
     bool blocked = false;
     bool maximised = false;
     QSize largestDuring;
+    const AutoFitProgressWatch trials;
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         blocked = modal != nullptr && modal != &view;
@@ -440,13 +442,15 @@ TEST_F(CTvxAnViewTest, AutoCalculateKeepsTheWindowAndCancelKeepsTheBest)
         if (auto* progress = qobject_cast<QProgressDialog*>(modal))
             progress->cancel();
     });
-    const int trials = view.OnAutoCalculate();
+    Click(kAutoCalculate);
     EXPECT_TRUE(blocked);
     EXPECT_TRUE(maximised);
     EXPECT_EQ(largestDuring, largest);
     EXPECT_EQ(view.maximumSize(), largest);
     EXPECT_TRUE(view.windowState() & Qt::WindowMaximized);
-    EXPECT_LT(trials, CStagedFit::kMaxTrials);
+    // Cancel stops the fit before its last trial, as the bar shows.
+    ASSERT_TRUE(trials.Shown());
+    EXPECT_LT(trials.LastTrial(), CStagedFit::kMaxTrials);
     EXPECT_LE(state.GetTvxModel().GetMatchQuality(), start);
     EXPECT_EQ(Mq().toStdString(), FormatFixed2(state.GetTvxModel().GetMatchQuality()));
 }
