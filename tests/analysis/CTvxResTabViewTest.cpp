@@ -3,6 +3,7 @@
 #include "CTvxResTabView.h"
 
 #include "AppSettings.h"
+#include "AutoFitProgressWatch.h"
 #include "CStagedFit.h"
 #include "CPileSoilModel.h"
 #include "CTvxAnView.h"
@@ -10,6 +11,7 @@
 #include "CTvxModel.h"
 #include "CTvxResultStore.h"
 #include "CTvxWaveResPage.h"
+#include "ContextMenuChoice.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -41,6 +43,7 @@ public:
 // The analysis view's buttons: Calculate, Auto Calculate, Fit Setting,
 // Border Set, Result Store, View Result.
 constexpr int kCalculate = 0;
+constexpr int kAutoCalculate = 1;
 constexpr int kResultStore = 4;
 constexpr int kViewResult = 5;
 
@@ -197,9 +200,12 @@ TEST_F(CTvxResTabViewTest, RestoringAnotherBlowsResultAsksFirst)
 // "Auto Res", the view showing the fitted model.
 TEST_F(CTvxResTabViewTest, AutoCalculateKeepsItsResult)
 {
-    const int steps = analysis.OnAutoCalculate();
-    EXPECT_GT(steps, 0);
-    EXPECT_LE(steps, CStagedFit::kMaxTrials);
+    // The progress window counts the fit's trials up to its last.
+    const AutoFitProgressWatch progress;
+    ClickButton(kAutoCalculate);
+    ASSERT_TRUE(progress.Shown());
+    EXPECT_GT(progress.LastTrial(), 0);
+    EXPECT_LE(progress.LastTrial(), CStagedFit::kMaxTrials);
     const StoredFitResult* autoResult = state.GetFitResults().AutoResult();
     ASSERT_NE(autoResult, nullptr);
     EXPECT_EQ(autoResult->record->GetWave().matchQuality, Model().GetMatchQuality());
@@ -246,12 +252,13 @@ TEST_F(CTvxResTabViewTest, AutoCalculateFindsTheSamplesSoil)
     };
     Model().Run();
     const float stored = Model().GetMatchQuality();
-    analysis.OnAutoCalculate();
+    ClickButton(kAutoCalculate);
     EXPECT_LE(Model().GetMatchQuality(), stored);
     expectSoil("stored soil");
 
     ASSERT_TRUE(analysis.loadNewMatchData());
-    analysis.OnMatchForce();
-    analysis.OnAutoCalculate();
+    analysis.show();
+    ASSERT_TRUE(ChooseFromContextMenu(analysis.WavePanel(), QPoint(10, 10), QStringLiteral("ZV->F")).chosen);
+    ClickButton(kAutoCalculate);
     expectSoil("defaults");
 }
