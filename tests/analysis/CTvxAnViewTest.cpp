@@ -389,7 +389,8 @@ TEST_F(CTvxAnViewTest, FitRecordReachesTheView)
     EXPECT_EQ(state.m_MatchView.displayLetter, letter);
     EXPECT_EQ(view.ValueGroup()->title().toStdString(), TvxAnViewLogic::ValueLabelsFor(true, letter).caption);
     EXPECT_EQ(Mq().toStdString(), FormatFixed2(m.GetMatchQuality()));
-    EXPECT_EQ(view.ResultEdit(2)->text().toStdString(), FormatFixed2(m.GetTotalResistance()));
+    // The sample's soil: 980.80 kN on the shaft, 1360 kN at the toe.
+    EXPECT_EQ(view.ResultEdit(2)->text(), "2340.80");
     EXPECT_TRUE(view.Button(4)->isEnabled());
     state.SetObserver(nullptr);
 }

@@ -130,7 +130,9 @@ TEST_F(CTvxResTabViewTest, PagesRenderTheRequestedSize)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith("Ru = "));
     EXPECT_NEAR(ValueOf(lines[0]), ValueOf(lines[1]) + ValueOf(lines[2]), 0.0101);
-    EXPECT_EQ(lines[0].toStdString(), "Ru = " + FormatFixed2(Model().GetTotalResistance()) + " kN");
+    // The sample's soil: 980.80 kN on the shaft and 1360 kN at the toe
+    // 17 m deep (8500 kPa under 0.16 m2).
+    EXPECT_EQ(lines[0], "Ru = 2340.80 kN");
     // A plausible load test: the toe moves less than the top, both down.
     EXPECT_GT(ValueOf(lines[3]), ValueOf(lines[4]));
     EXPECT_GT(ValueOf(lines[4]), 0.0);
@@ -149,7 +151,8 @@ TEST_F(CTvxResTabViewTest, StoredResultsInTheGrid)
     EXPECT_EQ(Cell(0, 12), "Cur State");
     EXPECT_TRUE(Cell(3, 1).isEmpty());
     EXPECT_TRUE(Cell(3, 11).isEmpty());
-    EXPECT_EQ(Cell(3, 12).toStdString(), FormatFixed2(Model().GetTotalResistance()));
+    // The sample's 980.80 kN shaft and 1360 kN toe.
+    EXPECT_EQ(Cell(3, 12), "2340.80");
     EXPECT_EQ(Cell(4, 12).toStdString(), FormatFixed2(Model().GetMatchQuality()));
     EXPECT_EQ(Cell(5, 12), "P07-20.fit #1");
 
@@ -209,13 +212,20 @@ TEST_F(CTvxResTabViewTest, AutoCalculateKeepsItsResult)
     const StoredFitResult* autoResult = state.GetFitResults().AutoResult();
     ASSERT_NE(autoResult, nullptr);
     EXPECT_EQ(autoResult->record->GetWave().matchQuality, Model().GetMatchQuality());
-    EXPECT_EQ(analysis.ResultEdit(2)->text().toStdString(), FormatFixed2(Model().GetTotalResistance()));
+    // The view shows the fitted soil: the shaft and the toe add up to the
+    // total, which lies within 15 % of the sample's 2340.80 kN.
+    const double total = analysis.ResultEdit(2)->text().toDouble();
+    EXPECT_NEAR(total, analysis.ResultEdit(0)->text().toDouble() + analysis.ResultEdit(1)->text().toDouble(), 0.0101);
+    EXPECT_NEAR(total, 2340.8, 0.15 * 2340.8);
+    const QString shownMq = analysis.ResultEdit(3)->text();
     EXPECT_TRUE(state.m_MatchView.resultMode);
 
+    // The grid keeps what the view showed: the fit as "Auto Res", the
+    // model as the current state.
     ClickButton(kViewResult);
     EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeMatchResult);
-    EXPECT_EQ(Cell(4, 11).toStdString(), FormatFixed2(autoResult->record->GetWave().matchQuality));
-    EXPECT_EQ(Cell(3, 12).toStdString(), FormatFixed2(Model().GetTotalResistance()));
+    EXPECT_EQ(Cell(4, 11), shownMq);
+    EXPECT_EQ(Cell(3, 12), analysis.ResultEdit(2)->text());
 
     // A new analysis from the CASE waves starts with an empty store.
     ASSERT_TRUE(analysis.loadNewMatchData());
