@@ -13,7 +13,6 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ResultSummary.h"
-#include "ShownButtons.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -72,6 +71,9 @@ protected:
     }
     QPoint Bar(int k) { return {BarMiddle(k), Chart()->height() / 2}; }
     QString Cell(int row, int column) const { return panel->Grid()->item(row, column)->text(); }
+    // The view's third button; its caption is in the language the view was
+    // built in, before the case sets English.
+    QPushButton* FitSettingButton() const { return view.Button(2); }
     // Opens the grid's editor on a cell, types the text and presses Enter.
     void TypeIntoCell(int row, int column, const QString& text)
     {
@@ -296,12 +298,12 @@ TEST_F(SoilModelPanelTest, FitSettingWindowChoice)
     };
     state.m_MatchView.fitWindow = false;
     answer(true, false);
-    ClickShownButton(view, QStringLiteral("Fit Setting"));
+    QTest::mouseClick(FitSettingButton(), Qt::LeftButton);
     EXPECT_FALSE(state.m_MatchView.fitWindow);
     answer(true, true);
-    ClickShownButton(view, QStringLiteral("Fit Setting"));
+    QTest::mouseClick(FitSettingButton(), Qt::LeftButton);
     EXPECT_TRUE(state.m_MatchView.fitWindow);
     answer(false, false);
-    ClickShownButton(view, QStringLiteral("Fit Setting"));
+    QTest::mouseClick(FitSettingButton(), Qt::LeftButton);
     EXPECT_TRUE(state.m_MatchView.fitWindow);
 }
