@@ -408,7 +408,7 @@ std::vector<std::string> FitCommandOptions(const BedBlow& blow, const std::strin
 {
     const auto number = [](double x) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.9g", x);
+        std::snprintf(text, sizeof text, "%.6g", x);
         return std::string(text);
     };
     std::vector<std::string> options = {"--csv",        csvPath,
