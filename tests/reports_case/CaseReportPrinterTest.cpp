@@ -4,15 +4,21 @@
 
 #include "AppSettings.h"
 #include "CCaseReportModel.h"
+#include "CPrintFrame.h"
 #include "CPrintPageSettings.h"
+#include "CPrintView.h"
 #include "CaseReportLayouts.h"
+#include "DocumentPages.h"
 #include "DeviceContext.h"
 #include "GlobalTables.h"
+#include "PrintTestSupport.h"
 #include "ReportTestBlow.h"
 #include "UiLanguageScope.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +126,60 @@ TEST_F(CaseReportPrinterTest, EveryFormatPrintsItsPages)
             EXPECT_GT(dark, 500) << "the page has content";
         }
     }
+}
+
+// On a printer that cannot print to the paper's edge the page's margins
+// still count from the paper's edge: 25 mm on the left and 15 mm on the
+// right of the sheet, not 15 mm plus the printer's own edge.
+TEST_F(CaseReportPrinterTest, MarginsCountFromThePapersEdgeOnAPrinterWithAnEdge)
+{
+    m_settings.SetDefaults();
+    m_settings.m_nLeftMargin = 25;
+    m_settings.m_nRightMargin = 15;
+    m_settings.m_nTopMargin = 20;
+    m_settings.m_nBottomMargin = 20;
+    m_settings.m_nGutterWidth = 0;
+    m_settings.m_nPageNumberChecked = 0;
+    m_settings.m_nHeaderChecked = 0;
+    m_settings.m_nFooterChecked = 0;
+    // Format One frames its content with a border at the margins.
+    constexpr int kFormatOne = 0;
+    m_model.ApplyFormatDefaults(kFormatOne);
+    m_model.m_nFormat = kFormatOne;
+    m_builder = MakeCaseReportBuilder(kFormatOne, m_model);
+    m_builder->ApplyDefaultSelection();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    CaseReportPrintRun run(m_model, m_builder.get());
+    auto* frame = new CPrintFrame(&run, nullptr, nullptr, QStringLiteral("CASE Analysis Report"));
+    // The dialog answered with the PDF printer as it comes, its paper and
+    // its unprintable edge its own.
+    frame->GetView()->SetDialogStep(std::make_unique<ScriptedPrintDialog>(true, pdf));
+    frame->GetView()->SetPageRange(1, 1);
+    ASSERT_TRUE(frame->GetView()->StartPrint());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    constexpr int kDpi = 254; // ten pixels a millimetre
+    const QImage page = DocumentPages::PageImage(pdf.toStdString(), 1, kDpi, dir.path().toStdString());
+    ASSERT_FALSE(page.isNull()) << kInstallOfficeTools;
+    // The page's border: the outermost dark pixels across the middle row and
+    // down the middle column.
+    const auto dark = [&page](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    const int row = page.height() / 2;
+    const int column = page.width() / 2;
+    int left = -1, right = -1, top = -1;
+    for (int x = 0; x < page.width() && left < 0; ++x)
+        left = dark(x, row) ? x : -1;
+    for (int x = page.width() - 1; x >= 0 && right < 0; --x)
+        right = dark(x, row) ? x : -1;
+    for (int y = 0; y < page.height() && top < 0; ++y)
+        top = dark(column, y) ? y : -1;
+    constexpr double kPixelsPerMm = kDpi / 25.4;
+    EXPECT_NEAR(left / kPixelsPerMm, 25.0, 0.5);
+    EXPECT_NEAR((page.width() - 1 - right) / kPixelsPerMm, 15.0, 0.5);
+    EXPECT_NEAR(top / kPixelsPerMm, 20.0, 0.5);
 }
 
 } // namespace
