@@ -164,15 +164,18 @@ ReportFrameLayout MakePageFrame(const DeviceContext& dc, const CPrintPageSetting
     const LogicalRect paper = PaperRect(dc);
     ReportFrameLayout frame = MakeReportFrameLayout(paper, paper.Width(), static_cast<float>(dc.LogPixelsX()),
                                                     settings, page, pageCount);
-    // Margins narrower than the printer's own edge: the page goes as near
-    // the edge as the printer reaches.
+    KeepContentPrintable(frame, dc);
+    return frame;
+}
+
+void KeepContentPrintable(ReportFrameLayout& frame, const DeviceContext& dc)
+{
     const QSize size = dc.DeviceSize();
     LogicalRect& c = frame.content;
     c.left = std::max(c.left, 0);
     c.top = std::max(c.top, 0);
     c.right = std::min(c.right, size.width());
     c.bottom = std::min(c.bottom, size.height());
-    return frame;
 }
 
 void DrawPageBands(DeviceContext& dc, const ReportFrameLayout& frame, const CPrintPageSettings& settings)

@@ -60,6 +60,10 @@ LogicalRect PaperRect(const DeviceContext& dc);
 // in device units (MapText); the content stays on the printable area.
 ReportFrameLayout MakePageFrame(const DeviceContext& dc, const CPrintPageSettings& settings, int page, int pageCount);
 
+// Margins narrower than the printer's own edge: the content goes as near the
+// paper's edge as the printer reaches, never off its printable area.
+void KeepContentPrintable(ReportFrameLayout& frame, const DeviceContext& dc);
+
 // Draws the binding line, the page number, the header and the footer of
 // the frame in dc's device units; the page itself is left as it is.
 void DrawPageBands(DeviceContext& dc, const ReportFrameLayout& frame, const CPrintPageSettings& settings);

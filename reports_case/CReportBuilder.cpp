@@ -52,13 +52,7 @@ LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc
         m_pOwner->m_pPageSettings != nullptr ? *m_pOwner->m_pPageSettings : CPrintPageSettings();
     ReportFrameLayout frame = MakeReportFrameLayout(rect, PaperRect(dc).Width(), static_cast<float>(dc.LogPixelsX()),
                                                     settings, m_nPage, m_nPageCount);
-    // Margins narrower than the printer's own edge: the page goes as near
-    // the edge as the printer reaches.
-    const QSize drawable = dc.DeviceSize();
-    frame.content.left = std::max(frame.content.left, 0);
-    frame.content.top = std::max(frame.content.top, 0);
-    frame.content.right = std::min(frame.content.right, drawable.width());
-    frame.content.bottom = std::min(frame.content.bottom, drawable.height());
+    KeepContentPrintable(frame, dc);
 
     dc.FillRect({0, 0, rect.Width(), rect.Height()}, QBrush(QColor(255, 255, 255)));
     dc.SetTextColor(Qt::black);
