@@ -174,6 +174,25 @@ TEST_F(PileDrivingMonitorTest, SaveAsKeepsEveryBlowsLength)
     EXPECT_NEAR(saved[19], 16.5f + 2.0f / 3.0f, 1e-4f);
 }
 
+// Cancel in the save dialog of Save As VMDX writes nothing and says
+// nothing; the next save asks for the name again.
+TEST_F(PileDrivingMonitorTest, CancelledSaveDialogWritesNothing)
+{
+    const scratch::ScratchFolder folder;
+    {
+        const FileDialogAnswer cancel{QString()};
+        RunFrameCommand(frame, CommandIds::kSaveAsVmdx);
+        ASSERT_EQ(cancel.asked.size(), 1u);
+    }
+    EXPECT_EQ(sink.count(), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    const std::string target = folder / "later.VMDX";
+    const FileDialogAnswer answer(QString::fromStdString(target));
+    RunFrameCommand(frame, CommandIds::kSaveAsVmdx);
+    EXPECT_EQ(answer.asked.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(target));
+}
+
 // The side panel's values make the groups; with an increment of 0 there
 // are none and the report commands are greyed.
 TEST_F(PileDrivingMonitorTest, SidePanelValuesMakeTheGroups)
