@@ -76,15 +76,6 @@ bool ParseOptions(const std::vector<std::string>& list, ToolArgs& args, FitOptio
         !args.TakePositive("embedded-length", options.embeddedLength, "a length above 0 m") ||
         !TakeSections(args, options.sections))
         return false;
-    if (const std::optional<std::string> steps = args.Take("steps")) {
-        int n = 0;
-        if (!ParseWhole(*steps, 0, kStepsLimit, n)) {
-            args.Error() << "--steps: '" << *steps << "' is not a whole number of 0 to " << kStepsLimit
-                         << "\n";
-            return false;
-        }
-        options.steps = n;
-    }
     return options.input.Finish(args);
 }
 
