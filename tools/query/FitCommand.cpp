@@ -74,7 +74,7 @@ bool ParseOptions(const std::vector<std::string>& list, ToolArgs& args, FitOptio
     if (!args.Collect(list) || !options.input.TakePile(args, false) ||
         !args.TakePositive("perimeter", options.perimeter, "a length above 0 m") ||
         !args.TakePositive("embedded-length", options.embeddedLength, "a length above 0 m") ||
-        !TakeSections(args, options.sections))
+        !TakeSections(args, options.sections) || !args.TakeWhole("steps", 0, kStepsLimit, options.steps))
         return false;
     return options.input.Finish(args);
 }
