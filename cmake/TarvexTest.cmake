@@ -12,8 +12,8 @@ include(GoogleTest)
 # `make check-<folder>` rebuilds and reruns just them after an edit.
 #
 # A good part of a test file's compile is spent parsing GoogleTest, the same
-# headers every time: every test reuses a precompiled header of them
-# (tarvex_finish_tests, called once every test is known, chooses which).
+# headers every time: the tests without Qt reuse a precompiled header of them
+# (tarvex_finish_tests, called once every test is known, picks them out).
 function(tarvex_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -53,8 +53,7 @@ function(_tarvex_test_warnings target)
   endif()
 endfunction()
 
-# Whether target links Qt, directly or through its libraries: Qt makes
-# every target that links it position-independent.
+# Whether target links Qt, directly or through its libraries.
 function(_tarvex_links_qt target out)
   set(found OFF)
   set(seen "")
@@ -90,49 +89,39 @@ function(_tarvex_links_qt target out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Every test reuses one precompiled header of GoogleTest, gmock and the
-# standard headers they pull in. It is made twice: position-independent for
-# the tests that link Qt (Qt asks for it, and GCC refuses a header made
-# otherwise) and plain for the rest. Qt's own headers stay out: a header of
-# Qt Widgets is some 300 MB, and with GCC 12 loading it cost a test as much
-# as parsing the Qt headers it spared. A header is also refused where the
-# test's compile lacks a macro it was made with, so it is made with the
-# least the tests share (QtTest's QT_TESTCASE_BUILDDIR differs by folder).
+# The tests that do not link Qt reuse one precompiled header of GoogleTest,
+# gmock and the standard headers they pull in: it takes a quarter off such a
+# test's compile. The tests that link Qt go without: most of their compile
+# is Qt and the code they make, and with GCC 12 loading a header that holds
+# Qt Widgets (some 300 MB), or GoogleTest alone, cost as much as the parsing
+# it spared. A header is also refused where a test's compile lacks a macro
+# it was made with, so it holds only what the tests share.
 function(tarvex_finish_tests)
   get_property(tests GLOBAL PROPERTY TARVEX_TESTS)
   set(anchor ${CMAKE_CURRENT_BINARY_DIR}/TestPchAnchor.cpp)
   file(WRITE ${anchor} "// Makes the tests' precompiled header.\n")
-  set(headers <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <cstdint> <functional> <map> <memory>
-              <string> <vector>)
   add_library(tarvex_test_pch OBJECT ${anchor})
   target_link_libraries(tarvex_test_pch PRIVATE GTest::gtest GTest::gmock tarvex_warnings)
-  set(pch_targets tarvex_test_pch)
-  if(NOT TARVEX_CORE_ONLY)
-    add_library(tarvex_qt_test_pch OBJECT ${anchor})
-    target_link_libraries(tarvex_qt_test_pch PRIVATE Qt6::Core GTest::gtest GTest::gmock tarvex_warnings)
-    list(APPEND pch_targets tarvex_qt_test_pch)
-  endif()
-  foreach(pch IN LISTS pch_targets)
-    target_precompile_headers(${pch} PRIVATE ${headers})
-    _tarvex_test_warnings(${pch})
-  endforeach()
-  # ccache caches a compile that includes a precompiled header only when
-  # told that the header's macros and times may be taken as they are (the
-  # header itself is hashed with the source); the tests alone are told so.
-  if(CMAKE_CXX_COMPILER_LAUNCHER)
-    set_property(TARGET ${tests} ${pch_targets} PROPERTY CXX_COMPILER_LAUNCHER
-      ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      ${CMAKE_CXX_COMPILER_LAUNCHER})
-  endif()
+  target_precompile_headers(tarvex_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <cstdint> <functional> <map> <memory> <string> <vector>)
+  _tarvex_test_warnings(tarvex_test_pch)
+  set(with_pch "")
   foreach(test IN LISTS tests)
     set(qt OFF)
     if(NOT TARVEX_CORE_ONLY)
       _tarvex_links_qt(${test} qt)
     endif()
-    if(qt)
-      target_precompile_headers(${test} REUSE_FROM tarvex_qt_test_pch)
-    else()
+    if(NOT qt)
       target_precompile_headers(${test} REUSE_FROM tarvex_test_pch)
+      list(APPEND with_pch ${test})
     endif()
   endforeach()
+  # ccache caches a compile that includes a precompiled header only when
+  # told that the header's macros and times may be taken as they are (the
+  # header itself is hashed with the source); only these compiles are told.
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    set_property(TARGET tarvex_test_pch ${with_pch} PROPERTY CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
 endfunction()
