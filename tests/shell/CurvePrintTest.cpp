@@ -550,17 +550,21 @@ TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
     const struct {
         const char* sample;
         int mode;
-        QPageLayout::Orientation orientation;
+        // Unset: the printer's own paper, which keeps an unprintable edge;
+        // the margins still count from the paper's edge.
+        std::optional<QPageLayout::Orientation> orientation;
         // Texts of the page's first and last rows.
         const char* first;
         const char* last;
     } cases[] = {
         {"P12.cas", FrameState::ModeCaseAnalysis, QPageLayout::Portrait, "Project:Harbour", "EA/C:1568.0"},
         {"P12.cas", FrameState::ModeCaseAnalysis, QPageLayout::Landscape, "Project:Harbour", "EA/C:1568.0"},
+        {"P12.cas", FrameState::ModeCaseAnalysis, std::nullopt, "Project:Harbour", "EA/C:1568.0"},
         {"P07-20.fit", FrameState::ModeMatchResult, QPageLayout::Portrait, "Trial", "Plug"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.sample) + (c.orientation == QPageLayout::Landscape ? " landscape" : " portrait"));
+        const bool landscape = c.orientation == QPageLayout::Landscape;
+        SCOPED_TRACE(std::string(c.sample) + (c.orientation ? (landscape ? " landscape" : " portrait") : " printer's edge"));
         CPrintPageSettings& settings = frame.GetPageSettings();
         settings.SetDefaults();
         settings.m_strHeader = "CurveHeaderText";
@@ -590,7 +594,7 @@ TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
         for (int page = 1; page <= pages; ++page) {
             SCOPED_TRACE(page);
             const auto [width, height] = pdf.pages[static_cast<std::size_t>(page - 1)];
-            EXPECT_EQ(width > height, c.orientation == QPageLayout::Landscape);
+            EXPECT_EQ(width > height, landscape);
             const double left = 25 * kPointsPerMm;
             const double right = width - 15 * kPointsPerMm;
             const PdfWord* header = pdf.Find(page, "CurveHeaderText");
@@ -638,7 +642,7 @@ TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
         if (const char* keep = std::getenv("TARVEX_KEEP_SAMPLE")) {
             const QString name = QStringLiteral("%1/curve-%2-%3.pdf")
                                      .arg(QString::fromUtf8(keep), QString::fromLatin1(c.sample))
-                                     .arg(c.orientation == QPageLayout::Landscape ? "landscape" : "portrait");
+                                     .arg(landscape ? "landscape" : c.orientation ? "portrait" : "edge");
             QFile::remove(name);
             QFile::copy(dir.filePath(QStringLiteral("curve.pdf")), name);
         }
