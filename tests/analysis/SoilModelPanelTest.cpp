@@ -12,7 +12,6 @@
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "MessageSink.h"
-#include "ResultSummary.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -36,7 +35,14 @@ public:
 };
 
 // The view with the sample fit record: a 20 m pile with the soil it was
-// driven through.
+// driven through, stored as the blow was made. The pile runs 19 m below the
+// gauges in 38 segments of 0.5 m, 17 m of it in the ground, so the ground
+// passes at 2.0 m, through segment 4. The unit shaft resistance z m below
+// the ground is 10 kPa in the clay (z < 3), 18 + 3 (z - 3) in the silt
+// (z < 7) and 35 + 3 (z - 7) in the sand; on 1.6 m of perimeter a segment
+// of 0.5 m carries 0.8 kN for each kPa. Segment 4 is half in the ground,
+// 5 kPa; segments 5-9 hold 10 kPa each (50), 10-17 the silt's 18 to 28.5
+// (186), 18-37 the sand's 35 to 63.5 (985): 1226 kPa, 980.80 kN.
 class SoilModelPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -64,6 +70,9 @@ protected:
     }
     QPoint Bar(int k) { return {BarMiddle(k), Chart()->height() / 2}; }
     QString Cell(int row, int column) const { return panel->Grid()->item(row, column)->text(); }
+    // The view's third button; its caption is in the language the view was
+    // built in, before the case sets English.
+    QPushButton* FitSettingButton() const { return view.Button(2); }
     // Opens the grid's editor on a cell, types the text and presses Enter.
     void TypeIntoCell(int row, int column, const QString& text)
     {
@@ -74,6 +83,20 @@ protected:
         ASSERT_TRUE(grid->Editor() != nullptr && grid->Editor()->isVisible());
         grid->Editor()->setText(text);
         QTest::keyClick(grid->Editor(), Qt::Key_Return);
+    }
+
+    // The wave cursor stands where the wave reflected by the middle of
+    // segment k returns to the gauges: the segments are 0.5 m, so its middle
+    // lies (k + 0.5) x 0.5 m below them and the wave comes back 2 x that
+    // depth / c after the peak at tp. The cursor's time is shown to 0.01 ms.
+    void ExpectCursorAtReflectionOf(int k)
+    {
+        const CTvxModel& m = Model();
+        ASSERT_FLOAT_EQ(m.GetSegmentLength(), 0.5f);
+        const float depth = (static_cast<float>(k) + 0.5f) * 0.5f;
+        const float t = m.GetPeakTime() + 2.0f * depth / m.GetWaveSpeed();
+        EXPECT_NEAR(view.CursorFraction() * m.GetAnalysisLength(), t, 1e-4f);
+        EXPECT_NEAR(view.ValueEdit(4)->text().toFloat(), t, 0.005f + 1e-4f) << view.ValueEdit(4)->text().toStdString();
     }
 
     RecordingMessageSink sink;
@@ -97,13 +120,14 @@ TEST_F(SoilModelPanelTest, NewDataShowsTheResistances)
     CEditListCtrl* grid = panel->Grid();
     ASSERT_EQ(grid->rowCount(), N());
     EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), "Rs_Sum");
-    const float dL = Model().GetSegmentLength();
+    ASSERT_EQ(N(), 38);
     EXPECT_EQ(Cell(0, 0), "1");
-    EXPECT_EQ(Cell(N() - 1, 0).toInt(), N());
-    EXPECT_EQ(Cell(1, 1).toStdString(), FormatFixed2(2.0f * dL));
-    EXPECT_EQ(Cell(4, 2).toStdString(), FormatFixed2(Model().GetSegmentValue('R', 4)));
-    // The running sum down to the toe is the model's shaft resistance.
-    EXPECT_EQ(Cell(N() - 1, 3).toStdString(), FormatFixed2(Model().GetShaftResistance()));
+    EXPECT_EQ(Cell(N() - 1, 0), "38");
+    // The second segment ends 1 m below the gauges.
+    EXPECT_EQ(Cell(1, 1), "1.00");
+    EXPECT_EQ(Cell(4, 2), "5.00");
+    // The running sum down to the toe is the pile's shaft resistance.
+    EXPECT_EQ(Cell(N() - 1, 3), "980.80");
 }
 
 // A drag from right to left selects the run from the released bar to the
@@ -130,7 +154,9 @@ TEST_F(SoilModelPanelTest, DragThenSliderWritesTheRun)
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k0 + 2), before2);
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k0 + 8), before8);
     EXPECT_EQ(Cell(k0 + 5, 2), "200.00");
-    EXPECT_EQ(view.ResultEdit(0)->text().toStdString(), FormatFixed2(Model().GetShaftResistance()));
+    // Segments 31-35 held the sand's 54.5 to 60.5 kPa (287.5); at 200 each
+    // they add 712.5 kPa, 570 kN, to the shaft's 980.80.
+    EXPECT_EQ(view.ResultEdit(0)->text(), "1550.80");
 
     // The right button clears the run: the slider writes nothing more.
     QTest::mouseClick(Chart(), Qt::RightButton, {}, Bar(k0 + 5));
@@ -154,7 +180,7 @@ TEST_F(SoilModelPanelTest, ReleaseWithoutDragWritesNothing)
         EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), before[static_cast<std::size_t>(k)]) << k;
     // A drag that leaves the chart is dropped.
     QTest::mousePress(Chart(), Qt::LeftButton, {}, Bar(2));
-    panel->OnChartMouseMove(BarMiddle(4), 5);
+    QTest::mouseMove(Chart(), QPoint(BarMiddle(4), 5));
     EXPECT_TRUE(panel->Selection().Dragging());
     QMouseEvent leave(QEvent::MouseMove, QPointF(BarMiddle(4), Chart()->height() + 30), Chart()->mapToGlobal(QPointF(0, 0)),
                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -169,18 +195,16 @@ TEST_F(SoilModelPanelTest, ChartAndWaveCursorAreLinked)
     const CTvxModel& m = Model();
     QTest::mouseMove(Chart(), Bar(6));
     EXPECT_EQ(view.HoverSegment(), 6);
-    const float t = SoilModelLogic::SegmentTime(6, m.GetPeakTime(), m.GetSegmentLength(), m.GetWaveSpeed());
-    EXPECT_FLOAT_EQ(view.CursorFraction(), t / m.GetAnalysisLength());
-    EXPECT_EQ(view.ValueEdit(4)->text().toStdString(), FormatFixed2(m.GetAnalysisLength() * view.CursorFraction()));
+    ExpectCursorAtReflectionOf(6);
     // Off the bars the hover goes, the cursor stays.
     const float fraction = view.CursorFraction();
-    panel->OnChartMouseMove(Chart()->width() - 5, 10);
+    QTest::mouseMove(Chart(), QPoint(Chart()->width() - 5, 10));
     EXPECT_EQ(view.HoverSegment(), SoilModelLogic::kRightOfBars);
     EXPECT_FLOAT_EQ(view.CursorFraction(), fraction);
 
     const int w = view.WavePanel()->width();
     const float t9 = SoilModelLogic::SegmentTime(9, m.GetPeakTime(), m.GetSegmentLength(), m.GetWaveSpeed());
-    view.OnWaveMouseMove(static_cast<int>(static_cast<float>(w) * t9 / m.GetAnalysisLength()), 10);
+    QTest::mouseMove(view.WavePanel(), QPoint(static_cast<int>(static_cast<float>(w) * t9 / m.GetAnalysisLength()), 10));
     EXPECT_EQ(view.HoverSegment(), 9);
     // The hovered bar is filled, the others hollow.
     const QImage& img = panel->ChartImage();
@@ -206,8 +230,10 @@ TEST_F(SoilModelPanelTest, NarrowChartDrawsNoBars)
 
 TEST_F(SoilModelPanelTest, RadioResetsTheSelection)
 {
-    panel->OnChartButtonDown(BarMiddle(2), 10);
-    panel->OnChartButtonUp(BarMiddle(4), 10);
+    QTest::mousePress(Chart(), Qt::LeftButton, {}, QPoint(BarMiddle(2), 10));
+    QTest::mouseMove(Chart(), QPoint(BarMiddle(4), 10));
+    QTest::mouseRelease(Chart(), Qt::LeftButton, {}, QPoint(BarMiddle(4), 10));
+    ASSERT_EQ(panel->Selection(), (Selection{2, 4}));
     panel->Slider()->setValue(300);
     panel->Radio(2)->click();
     EXPECT_EQ(panel->Param(), 'Q');
@@ -226,7 +252,9 @@ TEST_F(SoilModelPanelTest, GridEditsRlQlJs)
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), 55.0f);
     EXPECT_EQ(Cell(k, 2), "55.00");
     EXPECT_FALSE(panel->Grid()->Editor()->isVisible());
-    EXPECT_EQ(view.ResultEdit(0)->text().toStdString(), FormatFixed2(Model().GetShaftResistance()));
+    // Segment 35 held the sand's 60.5 kPa: 5.5 kPa less is 4.4 kN off the
+    // shaft's 980.80.
+    EXPECT_EQ(view.ResultEdit(0)->text(), "976.40");
     TypeIntoCell(3, 4, "2.5");
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('Q', 3), 2.5f);
     EXPECT_TRUE(sink.messages().empty());
@@ -256,11 +284,9 @@ TEST_F(SoilModelPanelTest, GridEditsRlQlJs)
 TEST_F(SoilModelPanelTest, GridRowMovesTheCursorButDepthIsNotEdited)
 {
     CEditListCtrl* grid = panel->Grid();
-    grid->setCurrentCell(5, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(5, 1)).center());
     EXPECT_EQ(view.HoverSegment(), 5);
-    const CTvxModel& m = Model();
-    const float t = SoilModelLogic::SegmentTime(5, m.GetPeakTime(), m.GetSegmentLength(), m.GetWaveSpeed());
-    EXPECT_FLOAT_EQ(view.CursorFraction(), t / m.GetAnalysisLength());
+    ExpectCursorAtReflectionOf(5);
     for (const int column : {1, 3}) {
         const QRect cell = grid->visualItemRect(grid->item(5, column));
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
@@ -281,12 +307,12 @@ TEST_F(SoilModelPanelTest, FitSettingWindowChoice)
     };
     state.m_MatchView.fitWindow = false;
     answer(true, false);
-    view.OnFitSetting();
+    QTest::mouseClick(FitSettingButton(), Qt::LeftButton);
     EXPECT_FALSE(state.m_MatchView.fitWindow);
     answer(true, true);
-    view.OnFitSetting();
+    QTest::mouseClick(FitSettingButton(), Qt::LeftButton);
     EXPECT_TRUE(state.m_MatchView.fitWindow);
     answer(false, false);
-    view.OnFitSetting();
+    QTest::mouseClick(FitSettingButton(), Qt::LeftButton);
     EXPECT_TRUE(state.m_MatchView.fitWindow);
 }

@@ -13,15 +13,18 @@
 #include "FilterDlg.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 #include "WaveViewState.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -30,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +87,10 @@ protected:
             page->ResetPage();
             page->InitCurves();
         }
+        // Shown, so that the mouse reaches the panel as the engineer's does
+        // and the readout boxes stand beside their curves; one page at a
+        // time, as in the window.
+        ae.show();
     }
     void TearDown() override { appSettings() = AppSettings(); }
 
@@ -94,14 +102,22 @@ protected:
         return Samples(data, data + kSamples);
     }
 
-    // A left click at that fraction of the panel's width on band `slot`.
-    void ClickAt(CBaseWaveOrgPage& page, int slot, float fraction)
+    // The panel's row at a point of the readout box of `slot`, which stands
+    // beside its curve, at the height of the curve's band.
+    static int PanelRow(const CBaseWaveOrgPage& page, int slot, const QPoint& inBox)
     {
-        const QWidget* panel = page.GetWavePanel();
-        int y = 0;
-        while (y < panel->height() && page.GetCurveAtY(y) != slot)
-            ++y;
-        page.OnLButtonDown(QPoint(static_cast<int>(fraction * static_cast<float>(panel->width())), y + 5));
+        const QGroupBox* box = page.GetCurveGroup(slot);
+        return page.GetWavePanel()->mapFromGlobal(box->mapToGlobal(inBox)).y();
+    }
+
+    // A left click at that fraction of the panel's width on the curve of
+    // `slot`: level with the middle of its readout box.
+    static void ClickAt(CBaseWaveOrgPage& page, int slot, float fraction)
+    {
+        QWidget* panel = page.GetWavePanel();
+        const QPoint at(static_cast<int>(fraction * static_cast<float>(panel->width())),
+                        PanelRow(page, slot, page.GetCurveGroup(slot)->rect().center()));
+        QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, at);
     }
 
     // Works the filter dialog the next command opens.
@@ -119,11 +135,15 @@ protected:
         });
     }
 
+    // Types the two frequencies and presses Filter.
     static void PressFilter(FilterDlg& dialog, const char* highPass, const char* lowPass)
     {
-        dialog.findChild<QLineEdit*>(QStringLiteral("edit1090"))->setText(QString::fromLatin1(highPass));
-        dialog.findChild<QLineEdit*>(QStringLiteral("edit1091"))->setText(QString::fromLatin1(lowPass));
-        dialog.OnFilter();
+        for (const auto& [name, text] : {std::pair{"edit1090", highPass}, std::pair{"edit1091", lowPass}}) {
+            auto* field = dialog.findChild<QLineEdit*>(QLatin1String(name));
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(text));
+        }
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("button1128")), Qt::LeftButton);
     }
 
     FrameState state;
@@ -195,7 +215,7 @@ TEST_F(ChannelWaveEditsTest, EachEditChangesTheSelectedWaveAsItSays)
         EXPECT_NEAR(ae.ClickTime(), 40.96f, 0.05f);
         const Samples before = Strain();
         // The cursor over the rippled tail, where every edit changes the wave.
-        ae.OnMouseMove(QPoint(ae.GetWavePanel()->width() * 6 / 10, 5));
+        QTest::mouseMove(ae.GetWavePanel(), QPoint(ae.GetWavePanel()->width() * 6 / 10, 5));
         const QString readout = ae.GetCurveValueEdit(1, 2)->text();
         ae.RunWaveEdit(c.id);
         const Samples after = Strain();
@@ -281,6 +301,8 @@ TEST_F(ChannelWaveEditsTest, RestoreAfterAVelocityEditGivesBackTheLoadedSamples)
     const Samples velocityBefore = samples(channel->GetVelocityData());
     const Samples zvBefore = samples(channel->GetZvData());
 
+    ae.hide();
+    vd.show();
     vd.SelectCurve(0, false);
     ClickAt(vd, 0, 0.15f);
     vd.RunWaveEdit(kWaveRotateUp);
@@ -309,7 +331,21 @@ TEST_F(ChannelWaveEditsTest, RotateZeroTogglesAndZeroesTheClickedCurve)
     EXPECT_NE(strain[at], 0.0f);
 
     ae.RunWaveEdit(kWaveRestore);
-    ae.OnLButtonDown(QPoint(10, ae.GetWavePanel()->height() + 50));
+    // Between the bands of the first two curves, level with the gap between
+    // their readout boxes, the panel shows the page's grey, as below the
+    // last band, across its whole width but for the cursor lines: no curve
+    // is drawn there.
+    QWidget* panel = ae.GetWavePanel();
+    const int gap = (PanelRow(ae, 0, ae.GetCurveGroup(0)->rect().bottomLeft())
+                     + PanelRow(ae, 1, ae.GetCurveGroup(1)->rect().topLeft()))
+                    / 2;
+    const QImage drawn = panel->grab().toImage();
+    const QColor page = drawn.pixelColor(drawn.width() / 4, drawn.height() - 1);
+    int curveColumns = 0;
+    for (int x = 0; x < drawn.width(); ++x)
+        curveColumns += drawn.pixelColor(x, gap) != page && drawn.pixelColor(x, gap) != QColor(Qt::black) ? 1 : 0;
+    ASSERT_EQ(curveColumns, 0) << "row " << gap;
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(panel->width() / 2, gap));
     EXPECT_EQ(Strain(), strain) << "a click on no curve";
 
     ae.RunWaveEdit(kWaveRotateZero);
@@ -337,7 +373,7 @@ TEST_F(ChannelWaveEditsTest, FilterFromThePage)
     WhenFilterOpens([&](FilterDlg& dialog) {
         PressFilter(dialog, "0", "1000");
         filtered = Strain();
-        dialog.reject();
+        ClickShownButton(dialog, QStringLiteral("Cancel"));
     });
     ae.RunWaveEdit(kWaveFilter);
     EXPECT_NE(filtered, strain);
@@ -345,7 +381,7 @@ TEST_F(ChannelWaveEditsTest, FilterFromThePage)
 
     WhenFilterOpens([&](FilterDlg& dialog) {
         PressFilter(dialog, "0", "1000");
-        dialog.accept();
+        ClickShownButton(dialog, QStringLiteral("OK"));
     });
     ae.RunWaveEdit(kWaveFilter);
     EXPECT_EQ(Strain(), filtered) << "OK";
@@ -357,8 +393,8 @@ TEST_F(ChannelWaveEditsTest, FilterFromThePage)
         PressFilter(dialog, "0", "1000");
         PressFilter(dialog, "0", "1000");
         twice = Strain();
-        dialog.findChild<QPushButton*>(QStringLiteral("button1129"))->click();
-        dialog.accept();
+        ClickShownButton(dialog, QStringLiteral("Restore"));
+        ClickShownButton(dialog, QStringLiteral("OK"));
     });
     ae.RunWaveEdit(kWaveFilter);
     EXPECT_NE(twice, kept);
