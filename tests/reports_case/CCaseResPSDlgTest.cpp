@@ -13,6 +13,7 @@
 #include "MessageSink.h"
 #include "ReportTestBlow.h"
 #include "ScriptedHeaders.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 
 #include "../files/ScratchFolder.h"
@@ -370,7 +371,7 @@ TEST(CCaseResPSDlgTest, CancelledTemplateLeavesTheHeaderAsItWas)
     dlg.headers = [](CCaseHeadSetdlg& headers) {
         headers.show();
         TypeCustomTitle(headers, 2, QStringLiteral("Weather"), QStringLiteral("Sunny"));
-        headers.accept();
+        ClickShownButton(headers, QStringLiteral("OK"));
         return true;
     };
     Click(dlg, "Headers Setting");
