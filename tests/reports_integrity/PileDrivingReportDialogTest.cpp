@@ -134,7 +134,7 @@ TEST_F(PileDrivingReportDialogTest, EachModeProducesItsOneOutput)
         ShowCounter counter;
         dialog.installEventFilter(&counter);
         if (c.mode == 0)
-            QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+            QTimer::singleShot(0, &dialog, [&dialog] { ClickShownButton(dialog, QStringLiteral("Cancel")); });
         dialog.Run();
         EXPECT_EQ(counter.shows > 0, c.shown);
         EXPECT_EQ(log.word, c.word);
