@@ -117,7 +117,7 @@ TEST(CCaseHeadSetdlgTest, OpensWithTheFieldNamesOfTheLanguage)
         // No template yet: no list and no "Delete".
         EXPECT_FALSE(dialog.templateList()->isVisible());
         EXPECT_FALSE(dialog.deleteButton()->isVisible());
-        dialog.twoRowsBox()->click();
+        ClickButton(dialog.twoRowsBox());
         EXPECT_TRUE(dialog.titleLabel(3)->isVisible());
         EXPECT_EQ(dialog.valueEdit(4)->text(), "Lee");
         dialog.reject();
@@ -244,7 +244,7 @@ TEST(CCaseHeadSetdlgTest, SavedTemplateSurvivesReopeningAndDeletingTheLastHidesT
             ask->nameEdit()->setText("Site A");
             ClickBoxButton(*ask, QDialogButtonBox::AcceptRole);
         });
-        dialog.saveAsButton()->click();
+        ClickButton(dialog.saveAsButton());
         EXPECT_TRUE(dialog.templateList()->isVisible());
         EXPECT_EQ(dialog.templateList()->currentText(), "Site A");
         dialog.reject();
@@ -264,7 +264,7 @@ TEST(CCaseHeadSetdlgTest, SavedTemplateSurvivesReopeningAndDeletingTheLastHidesT
     EXPECT_TRUE(reopened.twoRowsBox()->isChecked());
     EXPECT_TRUE(reopened.titleLabel(5)->isVisible());
 
-    reopened.deleteButton()->click();
+    ClickButton(reopened.deleteButton());
     EXPECT_FALSE(std::filesystem::exists(folder / "Site A.myt"));
     EXPECT_EQ(reopened.templateList()->count(), 0);
     EXPECT_FALSE(reopened.templateList()->isVisible());
@@ -272,7 +272,7 @@ TEST(CCaseHeadSetdlgTest, SavedTemplateSurvivesReopeningAndDeletingTheLastHidesT
 
     // "Save As" brings the list back.
     reopened.names = {QStringLiteral("Second")};
-    reopened.saveAsButton()->click();
+    ClickButton(reopened.saveAsButton());
     EXPECT_TRUE(reopened.templateList()->isVisible());
     EXPECT_TRUE(reopened.deleteButton()->isVisible());
     reopened.reject();

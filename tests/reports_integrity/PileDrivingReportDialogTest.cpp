@@ -246,9 +246,9 @@ TEST_F(PileDrivingReportDialogTest, MergeNeedsTwoCurvesAndKeepsItsCheck)
     QCheckBox* merge = dialog.FlagBox(C::printMergeCurve);
     EXPECT_FALSE(merge->isEnabled()) << "one curve when it opens";
     EXPECT_TRUE(merge->isChecked());
-    dialog.FlagBox(C::printRSUCurve)->click();
+    ClickButton(dialog.FlagBox(C::printRSUCurve));
     EXPECT_TRUE(merge->isEnabled());
-    dialog.FlagBox(C::printRSUCurve)->click();
+    ClickButton(dialog.FlagBox(C::printRSUCurve));
     EXPECT_FALSE(merge->isEnabled());
     EXPECT_TRUE(merge->isChecked());
     // No blows: no table page, the merged figure alone.
