@@ -53,7 +53,7 @@ void SetCutoffsAndFilter(FilterDlg& dialog, const char* high, const char* low)
 {
     dialog.findChild<QLineEdit*>(QStringLiteral("edit1090"))->setText(QString::fromLatin1(high));
     dialog.findChild<QLineEdit*>(QStringLiteral("edit1091"))->setText(QString::fromLatin1(low));
-    dialog.findChild<QPushButton*>(QStringLiteral("button1128"))->click();
+    ClickButton(dialog.findChild<QPushButton*>(QStringLiteral("button1128")));
 }
 
 class RecordingPanel : public QWidget, public SidePanel {

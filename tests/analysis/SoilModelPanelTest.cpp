@@ -12,6 +12,7 @@
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "MessageSink.h"
+#include "ShownButtons.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -235,7 +236,7 @@ TEST_F(SoilModelPanelTest, RadioResetsTheSelection)
     QTest::mouseRelease(Chart(), Qt::LeftButton, {}, QPoint(BarMiddle(4), 10));
     ASSERT_EQ(panel->Selection(), (Selection{2, 4}));
     panel->Slider()->setValue(300);
-    panel->Radio(2)->click();
+    ClickButton(panel->Radio(2));
     EXPECT_EQ(panel->Param(), 'Q');
     EXPECT_EQ(panel->Selection(), Selection{});
     EXPECT_EQ(panel->HoverSegment(), 0);
@@ -301,8 +302,8 @@ TEST_F(SoilModelPanelTest, FitSettingWindowChoice)
         QTimer::singleShot(0, [window, ok] {
             auto* dialog = qobject_cast<CCmpSetDlg*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
-            (window ? dialog->WindowRadio() : dialog->WholePileRadio())->click();
-            (ok ? dialog->OkButton() : dialog->CancelButton())->click();
+            ClickButton(window ? dialog->WindowRadio() : dialog->WholePileRadio());
+            ClickButton(ok ? dialog->OkButton() : dialog->CancelButton());
         });
     };
     state.m_MatchView.fitWindow = false;
