@@ -373,7 +373,9 @@ int CTvxAnView::OnAutoCalculate()
     m_bFitRunning = false;
     m_State.GetFitResults().StoreAutoResult(m_State);
     RefreshAll();
-    if (!outcome.toe.mobilised)
+    // A cancelled fit leaves the best model so far, which the blow has not
+    // settled: what its toe shows says nothing of the pile.
+    if (!outcome.cancelled && !outcome.toe.mobilised)
         ShowToeNotMobilised(outcome.toe);
     return outcome.steps;
 }
