@@ -18,6 +18,7 @@
 #include "CurvePrintOwner.h"
 #include "CurvePrintPages.h"
 #include "ForceUnit.h"
+#include "FrameCommand.h"
 #include "FrameState.h"
 #include "CPrintPageSettings.h"
 #include "PdfWords.h"
@@ -353,7 +354,7 @@ protected:
             step->orientation = orientation;
             return step;
         });
-        frame.OnCurvePrint();
+        RunFrameCommand(frame, CommandIds::kCurvePrint);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_GT(QFileInfo(pdf).size(), 1000);
         return frame.GetCurvePrintPages();
@@ -493,21 +494,19 @@ TEST_F(CurvePrintFrame, MatchDocumentOnLoEnglishPages)
 TEST_F(CurvePrintFrame, CommandsPrintAndPreviewTheModesDocument)
 {
     Open("P07-20.fit");
-    CommandState update;
-    frame.OnUpdateCurvePrint(update);
-    EXPECT_TRUE(update.enabled);
+    EXPECT_TRUE(UpdatedCommand(frame, CommandIds::kCurvePrint)->isEnabled());
     const int segments = frame.frameState().GetTvxModel().GetSegmentCount();
     frame.SetFunctionMode(FrameState::ModeMatchResult);
     EXPECT_EQ(PrintToPdf(), CountTvxPrintPages(segments).printPages);
 
     frame.SetFunctionMode(FrameState::ModeOriginalWaves);
-    frame.OnUpdateCurvePrint(update);
-    EXPECT_FALSE(update.enabled);
+    EXPECT_FALSE(UpdatedCommand(frame, CommandIds::kCurvePrint)->isEnabled());
+    EXPECT_FALSE(UpdatedCommand(frame, CommandIds::kCurvePrintPreview)->isEnabled());
 
     // CASE analysis: the preview holds exactly one page.
     caseView->ReloadFromBlowRecord();
     frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
-    frame.OnCurvePrintPreview();
+    RunFrameCommand(frame, CommandIds::kCurvePrintPreview);
     CPrintFrame* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* f = qobject_cast<CPrintFrame*>(w); f != nullptr && !f->IsDestroyed())
@@ -533,17 +532,21 @@ TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
     const struct {
         const char* sample;
         int mode;
-        QPageLayout::Orientation orientation;
+        // Unset: the printer's own paper, which keeps an unprintable edge;
+        // the margins still count from the paper's edge.
+        std::optional<QPageLayout::Orientation> orientation;
         // Texts of the page's first and last rows.
         const char* first;
         const char* last;
     } cases[] = {
         {"P12.cas", FrameState::ModeCaseAnalysis, QPageLayout::Portrait, "Project:Harbour", "EA/C:1568.0"},
         {"P12.cas", FrameState::ModeCaseAnalysis, QPageLayout::Landscape, "Project:Harbour", "EA/C:1568.0"},
+        {"P12.cas", FrameState::ModeCaseAnalysis, std::nullopt, "Project:Harbour", "EA/C:1568.0"},
         {"P07-20.fit", FrameState::ModeMatchResult, QPageLayout::Portrait, "Trial", "Plug"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.sample) + (c.orientation == QPageLayout::Landscape ? " landscape" : " portrait"));
+        const bool landscape = c.orientation == QPageLayout::Landscape;
+        SCOPED_TRACE(std::string(c.sample) + (c.orientation ? (landscape ? " landscape" : " portrait") : " printer's edge"));
         CPrintPageSettings& settings = frame.GetPageSettings();
         settings.SetDefaults();
         settings.m_strHeader = "CurveHeaderText";
@@ -573,7 +576,7 @@ TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
         for (int page = 1; page <= pages; ++page) {
             SCOPED_TRACE(page);
             const auto [width, height] = pdf.pages[static_cast<std::size_t>(page - 1)];
-            EXPECT_EQ(width > height, c.orientation == QPageLayout::Landscape);
+            EXPECT_EQ(width > height, landscape);
             const double left = 25 * kPointsPerMm;
             const double right = width - 15 * kPointsPerMm;
             const PdfWord* header = pdf.Find(page, "CurveHeaderText");
@@ -621,7 +624,7 @@ TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
         if (const char* keep = std::getenv("TARVEX_KEEP_SAMPLE")) {
             const QString name = QStringLiteral("%1/curve-%2-%3.pdf")
                                      .arg(QString::fromUtf8(keep), QString::fromLatin1(c.sample))
-                                     .arg(c.orientation == QPageLayout::Landscape ? "landscape" : "portrait");
+                                     .arg(landscape ? "landscape" : c.orientation ? "portrait" : "edge");
             QFile::remove(name);
             QFile::copy(dir.filePath(QStringLiteral("curve.pdf")), name);
         }
