@@ -14,7 +14,6 @@
 #include "MathOperation.h"
 #include "MessageSink.h"
 #include "QTVSaveDlg.h"
-#include "SaveAsChoice.h"
 #include "SideInfoView.h"
 #include "Unprivileged.h"
 #include "WhenDialogOpens.h"
@@ -423,22 +422,21 @@ TEST_F(SaveAsCommandTest, AnotherFileIsReplacedOnlyWhenAsked)
     const std::string w01 = m_folder / "pile.W01";
     WriteText(w01, "kept");
     FrameWithBlow window;
-    FrameState& source = window.State();
-    // Whether the W01 file keeps all of the blow, as the dialog's first
-    // channels give it: else its notice comes first.
-    SaveAsChoice choice;
-    choice.SetFileName(m_folder / "pile", 0);
-    choice.ChooseFirstChannels(source.GetBlowRecord());
-    const bool notice = !source.SaveAsLosses(choice).empty();
+    // A W01 file has no field for the test company or the operator: the
+    // sample blow's "Velmaris Lab" and "Chen" are named, with the rest it
+    // cannot keep, before anything is asked of the file already there.
     const std::string asked = w01 + " already exists.\nDo you want to replace it?";
     for (const int answer : {MsgBox::IDNO, MsgBox::IDYES}) {
         SCOPED_TRACE(answer);
         m_sink.clear();
-        if (notice)
-            m_sink.pushAnswer(MsgBox::IDOK);
+        m_sink.pushAnswer(MsgBox::IDOK);
         m_sink.pushAnswer(answer);
         window.SaveAs(m_folder / "pile");
-        ASSERT_EQ(m_sink.count(), notice ? 2u : 1u);
+        ASSERT_EQ(m_sink.count(), 2u);
+        const std::string& notice = m_sink.messages().front().text;
+        EXPECT_EQ(notice.rfind("The file will not keep:\n", 0), 0u) << notice;
+        EXPECT_NE(notice.find("  Test Company (\"Velmaris Lab\")\n"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("  Operator (\"Chen\")\n"), std::string::npos) << notice;
         EXPECT_EQ(m_sink.messages().back().text, asked);
         std::ifstream in(w01, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

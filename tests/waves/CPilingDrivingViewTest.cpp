@@ -249,7 +249,7 @@ TEST_F(CPilingDrivingViewTest, CancelledComputation)
     QObject::connect(&timer, &QTimer::timeout, [&clicked] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* button = w->findChild<QPushButton*>(QStringLiteral("CancelButton")); button && !clicked) {
-                button->click();
+                ClickButton(button);
                 clicked = true;
             }
         }
