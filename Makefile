@@ -82,22 +82,25 @@ fit-bed: setup
 	taskset -c $(FIT_BED_CORE) ./build-release/tools/bench/tarvex-fitbed
 
 # Every fuzz target for FUZZ_TIME seconds on its seeds (tests/data/fuzz/<name>
-# for fuzz_<name>); needs clang with libFuzzer. New inputs go to a scratch
-# corpus, so the seeds stay as they are.
+# for fuzz_<name>), JOBS of them at a time; needs clang with libFuzzer. New
+# inputs go to a scratch corpus, so the seeds stay as they are; each target's
+# log is kept in $(FUZZ_BUILD)/smoke/<name>.log and shown when it fails. The
+# build makes only the fuzz targets and what they link.
 FUZZ_TIME ?= 60
 FUZZ_BUILD ?= build-fuzz
 fuzz-build: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTARVEX_FUZZ=ON -DTARVEX_CORE_ONLY=ON -DTARVEX_BUILD_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tarvex-fuzzers
 
 fuzz-smoke: fuzz-build
-	set -e; for f in $(FUZZ_BUILD)/tools/fuzz/fuzz_*; do \
-	  name=$${f##*/fuzz_}; corpus=$$(mktemp -d); \
-	  "$$f" -max_total_time=$(FUZZ_TIME) -print_final_stats=1 "$$corpus" tests/data/fuzz/$$name \
-	    || { rm -rf "$$corpus"; exit 1; }; \
-	  rm -rf "$$corpus"; \
-	done
+	rm -rf $(FUZZ_BUILD)/smoke; mkdir -p $(FUZZ_BUILD)/smoke
+	ls $(FUZZ_BUILD)/tools/fuzz/fuzz_* | xargs -P $(JOBS) -I{} sh -c \
+	  'f={}; name=$${f##*/fuzz_}; log=$(FUZZ_BUILD)/smoke/$$name.log; corpus=$$(mktemp -d); \
+	   "$$f" -max_total_time=$(FUZZ_TIME) -print_final_stats=1 "$$corpus" tests/data/fuzz/$$name >"$$log" 2>&1; \
+	   rc=$$?; rm -rf "$$corpus"; \
+	   if [ $$rc -ne 0 ]; then cat "$$log"; echo "fuzz_$$name failed ($$rc): $$log"; exit 1; fi; \
+	   echo "fuzz_$$name: $$(grep -o "stat::number_of_executed_units: *[0-9]*" "$$log")"'
 
 # Every fuzz target at once for FUZZ_TIME seconds, as many in parallel as
 # there are cores (nproc); each keeps its scratch corpus and log in
