@@ -9,14 +9,40 @@
 #include "GuiCallQueue.h"
 
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QProgressDialog>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
 
 // About 30 reports a second: more would only cost the worker time.
 constexpr auto kReportInterval = std::chrono::milliseconds(33);
+
+QString ReportText(bool chinese, int step, float mq)
+{
+    return QString::asprintf(chinese ? "第 %d 步   MQ %.3f" : "Trial %d   MQ %.3f", step, static_cast<double>(mq));
+}
+
+// One size for the whole run, wide enough for the title beside the window
+// manager's buttons and for the longest report: a window that grows with
+// its text moves on the screen, and a narrow one cuts its title.
+void FixProgressSize(QProgressDialog& progress, bool chinese)
+{
+    QFont titleFont = progress.font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    const QFontMetrics text(progress.font());
+    // The icon and the minimise, maximise and close buttons, each about a
+    // line high and square, with the window manager's spacing and a font
+    // that may be larger than the program's.
+    const int titleBar = title.horizontalAdvance(progress.windowTitle()) + 8 * (title.height() + 4);
+    progress.setLabelText(ReportText(chinese, CStagedFit::kMaxTrials, 999.999f));
+    const QSize hint = progress.sizeHint();
+    const int report = hint.width() + text.averageCharWidth() * 4;
+    progress.setFixedSize(std::max(titleBar, report), hint.height());
+}
 
 } // namespace
 
@@ -33,14 +59,15 @@ AutoFitOutcome RunAutoFitOnWorker(CTvxModel& model, QWidget* parent,
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     progress.setValue(0);
+    FixProgressSize(progress, chinese);
+    progress.setLabelText(chinese ? QStringLiteral("自动拟合…") : QStringLiteral("Automatic fit..."));
     progress.show();
 
     GuiCallQueue queue;
     const GuiCallQueue::Sender sender = queue.MakeSender();
     const auto onReport = [&progress, &report, chinese](int step, float mq) {
         progress.setValue(step);
-        progress.setLabelText(QString::asprintf(chinese ? "第 %d 步   MQ %.3f" : "Trial %d   MQ %.3f", step,
-                                                static_cast<double>(mq)));
+        progress.setLabelText(ReportText(chinese, step, mq));
         report(step, mq);
     };
 

@@ -4,6 +4,7 @@
 
 #include "CTvxModel.h"
 #include "ModelFieldEdit.h"
+#include "ResultSummary.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,8 +49,10 @@ void BtmSetTabPage::LoadFromModel()
 {
     if (m_pModel == nullptr)
         return;
-    for (std::size_t k = 0; k < 4; ++k)
-        ShowModelValue(m_Edits[k], m_pModel->GetToeValue(kLetters[k]));
+    for (std::size_t k = 0; k < 4; ++k) {
+        m_Shown[k] = QString::fromStdString(FormatFixed2(m_pModel->GetToeValue(kLetters[k])));
+        m_Edits[k]->setText(m_Shown[k]);
+    }
 }
 
 void BtmSetTabPage::StoreToModel()
@@ -57,6 +60,8 @@ void BtmSetTabPage::StoreToModel()
     if (m_pModel == nullptr)
         return;
     for (std::size_t k = 0; k < 4; ++k) {
+        if (m_Edits[k]->text() == m_Shown[k])
+            continue;
         const float old = m_pModel->GetToeValue(kLetters[k]);
         float value = old;
         if (ReadModelValue(m_Edits[k], Fields()[k], old, value))

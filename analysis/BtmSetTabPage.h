@@ -11,7 +11,8 @@ class QLabel;
 class QLineEdit;
 
 // Tab 0 of the signal-matching view: the static values of the pile toe (gap,
-// resistance, quake, damping). Enter in a field stores all four into the
+// resistance, quake, damping), with two decimals as the model grid and the
+// result fields show them. Enter in a field stores what was typed into the
 // model and shows what the model kept.
 class BtmSetTabPage : public QWidget {
     Q_OBJECT
@@ -22,7 +23,8 @@ public:
     void SetModel(CTvxModel* model);
     void LoadFromModel();
     // A field that is not a number or lies outside its range is refused with
-    // a message and its value stays.
+    // a message and its value stays. A field as it was shown stays out: its
+    // rounded text would replace the model's own value.
     void StoreToModel();
 
     QLineEdit* Edit(int row) const { return m_Edits[static_cast<std::size_t>(row)]; }
@@ -36,4 +38,6 @@ private:
     CTvxModel* m_pModel = nullptr;
     std::array<QLabel*, 4> m_Labels{};
     std::array<QLineEdit*, 4> m_Edits{};
+    // What each field was given by the last load.
+    std::array<QString, 4> m_Shown{};
 };

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QTabBar>
 
+#include <memory>
+
 namespace {
 
 constexpr int kTabStrip = 20;
@@ -290,11 +292,21 @@ void CCaseAnTabView::ApplyRotateZero()
 
 void CCaseAnTabView::RunFilter(bool velocity)
 {
+    // Cancel puts back the computation that was shown. The dialog's own
+    // Cancel gives the blow its unfiltered waves and combines them into the
+    // computation anew, which is not what was shown for a CASE result opened
+    // from its file: its waves and markers are the stored analysis.
+    CCaseCalc& calc = m_State.GetCaseCalc();
+    const auto shown = std::make_unique<CCaseCalc>();
+    shown->RestoreFrom(calc);
     FilterDlg dialog(this, this);
     dialog.SetBlowRecord(&m_State.GetBlowRecord());
     dialog.SetCutoffs(m_Control.FilterCutoffs(velocity));
     dialog.SetFilterVelocity(velocity);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Rejected) {
+        calc.RestoreFrom(*shown);
+        onRedrawNeeded();
+    }
     // Also after Cancel: the next dialog of this kind starts from what was
     // shown. The dialog only ever filters with a pair the filters take.
     m_Control.StoreFilterCutoffs(velocity, dialog.GetCutoffs(), g_UiLanguage);

@@ -373,7 +373,9 @@ int CTvxAnView::OnAutoCalculate()
     m_bFitRunning = false;
     m_State.GetFitResults().StoreAutoResult(m_State);
     RefreshAll();
-    if (!outcome.toe.mobilised)
+    // A cancelled fit leaves the best model so far, which the blow has not
+    // settled: what its toe shows says nothing of the pile.
+    if (!outcome.cancelled && !outcome.toe.mobilised)
         ShowToeNotMobilised(outcome.toe);
     return outcome.steps;
 }
@@ -780,6 +782,20 @@ void CTvxAnView::OnBorderSet()
 
 // --- Layout --------------------------------------------------------------------------
 
+int CTvxAnView::ValueLabelWidth() const
+{
+    // Every caption the rows can take, in or out of result mode.
+    const QFontMetrics metrics(m_ValueLabels[0]->font());
+    int widest = 70;
+    for (const bool resultMode : {false, true})
+        for (const char letter : {'F', 'V', 'U', 'D', 'N'})
+            for (const std::string& row : ValueLabelsFor(resultMode, letter).rows)
+                widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(row)) + 4);
+    for (std::size_t k = 4; k < m_ValueLabels.size(); ++k)
+        widest = std::max(widest, metrics.horizontalAdvance(m_ValueLabels[k]->text()) + 4);
+    return widest;
+}
+
 void CTvxAnView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -787,34 +803,41 @@ void CTvxAnView::resizeEvent(QResizeEvent* event)
     const int cy = height();
     const int A = 6 * cy / 13;
     const int B = 9 * cy / 13;
-    m_pWavePanel->setGeometry(5, 10, cx - 165, A - 10);
+    // The right-hand column is as wide as its longest caption needs (at
+    // least 70 pixels for the captions), so that "ZV_Res MAX" shows whole
+    // in any font; the waves and the soil model give way to it.
+    const int labelWidth = ValueLabelWidth();
+    const int columnWidth = labelWidth + 84;
+    const int columnX = cx - 3 - columnWidth;
+    m_pWavePanel->setGeometry(5, 10, columnX - 8, A - 10);
     const int g1 = 5 * A / 11 - 10;
-    m_pValueGroup1->setGeometry(cx - 157, 5, 154, g1);
+    m_pValueGroup1->setGeometry(columnX, 5, columnWidth, g1);
     auto placeRow = [&](std::size_t k, int y) {
-        m_ValueLabels[k]->setGeometry(cx - 147, y + 3, 70, 20);
-        m_ValueEdits[k]->setGeometry(cx - 72, y - 2, 59, 20);
+        m_ValueLabels[k]->setGeometry(columnX + 10, y + 3, labelWidth, 20);
+        m_ValueEdits[k]->setGeometry(columnX + 15 + labelWidth, y - 2, 59, 20);
     };
     for (int k = 0; k < 4; ++k)
         placeRow(static_cast<std::size_t>(k), 5 + (g1 - 10) * (2 * k + 1) / 8);
     const int y2 = 5 * A / 11 + 5;
     const int g2 = A - 5 - y2;
-    m_pValueGroup2->setGeometry(cx - 157, y2, 154, g2);
+    m_pValueGroup2->setGeometry(columnX, y2, columnWidth, g2);
     for (int k = 0; k < 5; ++k)
         placeRow(static_cast<std::size_t>(4 + k), y2 + (g2 - 10) * (2 * k + 1) / 10);
 
-    m_pModelGroup->setGeometry(3, A + 5, cx - 166, B - A - 10);
+    m_pModelGroup->setGeometry(3, A + 5, columnX - 9, B - A - 10);
     const int hc = B - A - 26;
-    m_pChart->setGeometry(6, A + 18, cx - 269, hc);
-    m_pSlider->setGeometry(cx - 260, A + 18, 30, hc);
+    m_pChart->setGeometry(6, A + 18, columnX - 112, hc);
+    m_pSlider->setGeometry(columnX - 103, A + 18, 30, hc);
     for (int k = 0; k < 4; ++k)
-        m_Radios[static_cast<std::size_t>(k)]->setGeometry(cx - 225, A + 18 + (2 * k + 1) * hc / 8 - 12, 60, 25);
-    m_pResultGroup->setGeometry(cx - 154, A + 10, 148, B - A - 20);
+        m_Radios[static_cast<std::size_t>(k)]->setGeometry(columnX - 68, A + 18 + (2 * k + 1) * hc / 8 - 12, 60, 25);
+    m_pResultGroup->setGeometry(columnX + 3, A + 10, columnWidth - 6, B - A - 20);
+    const int resultEditX = columnX + columnWidth - 76;
     for (int k = 0; k < 4; ++k) {
         const int y = A + 10 + (2 * k + 1) * (B - A - 30) / 8;
-        m_ResultLabels[static_cast<std::size_t>(k)]->setGeometry(cx - 144, y + 3, 60, 20);
-        m_ResultEdits[static_cast<std::size_t>(k)]->setGeometry(cx - 79, y - 2, 63, 20);
+        m_ResultLabels[static_cast<std::size_t>(k)]->setGeometry(columnX + 13, y + 3, resultEditX - 5 - columnX - 13, 20);
+        m_ResultEdits[static_cast<std::size_t>(k)]->setGeometry(resultEditX, y - 2, 63, 20);
     }
-    m_nMqEditX = cx - 79;
+    m_nMqEditX = resultEditX;
     m_nMqEditWidth = 63;
     FitMatchQualityText();
 

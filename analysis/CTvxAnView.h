@@ -121,6 +121,8 @@ private:
 
     CTvxModel& Model();
     const CTvxModel& Model() const;
+    // The width of the value captions: the widest they can be.
+    int ValueLabelWidth() const;
     void ChooseComparison(char letter);
     void SetCurveLabels(char letter);
     void SelectCurvePair(char letter);

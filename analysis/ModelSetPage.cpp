@@ -143,20 +143,30 @@ void ModelSetPage::resizeEvent(QResizeEvent* event)
     const int m = cx / 2;
     const int H = cy - 20;
     m_pShaftGroup->setGeometry(5, 5, m - 10, cy - 10);
-    m_pShaftExt->setGeometry(15, H / 8 + 8, m - 23, 20);
+    m_pToeGroup->setGeometry(m + 5, 5, cx - 10 - m, cy - 10);
+    // The tick boxes sit inside their frames, below the titles, whose
+    // height follows the font: a box on the frame's top line looks like
+    // part of another control.
+    const QRect shaftInside = m_pShaftGroup->contentsRect().translated(m_pShaftGroup->pos());
+    const QRect toeInside = m_pToeGroup->contentsRect().translated(m_pToeGroup->pos());
+    constexpr int kCheckHeight = 20;
+    m_pShaftExt->setGeometry(15, std::max(H / 8 + 8, shaftInside.top()), m - 23, kCheckHeight);
     for (int k = 0; k < 3; ++k) {
         const int y = (2 * k + 3) * H / 8;
         m_Labels[static_cast<std::size_t>(k)]->setGeometry(15, y + 8, 60, 20);
         m_Edits[static_cast<std::size_t>(k)]->setGeometry(78, y + 3, m - 93, 20);
     }
-    m_pToeGroup->setGeometry(m + 5, 5, cx - 10 - m, cy - 10);
-    m_pToeExt->setGeometry(m + 15, H / 12 + 8, cx - m - 23, 20);
-    // The toe's captions take two lines where the rows leave room for two,
-    // else one line with the fields moved right to make room: a short
-    // window must not stack one caption over the next.
+    const int toeCheckY = std::max(H / 12 + 8, toeInside.top());
+    m_pToeExt->setGeometry(m + 15, toeCheckY, cx - m - 23, kCheckHeight);
+    // The five toe rows share the room between the box and the frame's
+    // bottom evenly. Their captions take two lines where the rows leave
+    // room for two, else one line with the fields moved right to make room:
+    // a short window must not stack one caption over the next.
+    const int rowsTop = toeCheckY + kCheckHeight;
+    const int pitch = std::max(20, (toeInside.bottom() - rowsTop) / 5);
     const QFontMetrics metrics(m_Labels[3]->font());
     const int lineHeight = metrics.height();
-    const bool twoLineRoom = H / 6 >= 2 * lineHeight + 4;
+    const bool twoLineRoom = pitch >= 2 * lineHeight + 4;
     const auto fields = Fields();
     int labelWidth = 120;
     for (std::size_t k = 3; k < kFieldCount; ++k) {
@@ -170,9 +180,8 @@ void ModelSetPage::resizeEvent(QResizeEvent* event)
     const int editX = m + 15 + labelWidth + 3;
     const int editWidth = std::max(40, cx - 15 - editX);
     for (int k = 0; k < 5; ++k) {
-        // Rows at 3/12, 5/12 ... 11/12 of the height, the field's middle at
-        // the row's middle.
-        const int middle = (2 * k + 3) * H / 12 + 13;
+        // The field's middle at the row's middle.
+        const int middle = rowsTop + pitch * k + pitch / 2;
         QLabel* label = m_Labels[static_cast<std::size_t>(k + 3)];
         const int lines = static_cast<int>(label->text().count(QLatin1Char('\n'))) + 1;
         const int height = std::max(20, lines * lineHeight + 2);

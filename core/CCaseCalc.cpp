@@ -169,6 +169,16 @@ void CCaseCalc::SetSensitivities(float accel, float strain)
     m_fStrainSensitivity = strain;
 }
 
+void CCaseCalc::RestoreFrom(const CCaseCalc& other)
+{
+    if (this == &other)
+        return;
+    *this = other;
+    m_VelocityAdjust.SetOutput(m_VelocitySource.data());
+    m_ForceAdjust.SetOutput(m_Strain.data());
+    BindSeries();
+}
+
 void CCaseCalc::AttachAdjusters()
 {
     const std::array<int, 4>& steps = appSettings().m_nAdjustSteps;

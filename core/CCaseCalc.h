@@ -34,10 +34,14 @@ public:
 
     CCaseCalc();
     CCaseCalc(const CCaseCalc& other);
-    // The adjusters and series point into the object's own arrays, so a
-    // member-wise assignment would leave them pointing into the source.
-    CCaseCalc& operator=(const CCaseCalc&) = delete;
     ~CCaseCalc() = default;
+
+    // Becomes the very state of other: its loaded and edited waves, the
+    // edits' history, the markers, the class and every result, with nothing
+    // recomputed (unlike the copy, which starts afresh from other's edited
+    // waves). For a view that puts back what it showed before a change the
+    // engineer cancelled.
+    void RestoreFrom(const CCaseCalc& other);
 
     // --- Inputs ---------------------------------------------------------
     // False, nothing stored, when rho, c, area or jc is negative. H and W are
@@ -185,6 +189,11 @@ public:
 
 private:
     using Samples = std::array<float, kMaxSamples>;
+
+    // The adjusters and series point into the object's own arrays, so this
+    // member-wise assignment leaves them pointing into the source: only
+    // RestoreFrom uses it, and points them home again.
+    CCaseCalc& operator=(const CCaseCalc&) = default;
 
     void RecalcAll();
     void RecalcWaves();

@@ -213,7 +213,7 @@ void CStagedFit::Apply(const std::vector<float>& x)
     std::optional<float> toeDamping;
     for (std::size_t p = 0; p < m_Params.size(); ++p) {
         const Param& param = m_Params[p];
-        const float value = param.lo + Clamp01(x[p]) * (param.hi - param.lo);
+        const float value = param.ValueAt(x[p]);
         switch (param.kind) {
         case Kind::ShaftKnot: knots[At(param.knot)] = value; break;
         case Kind::ShaftQuake: dq = value; break;
@@ -314,10 +314,13 @@ std::vector<float> CStagedFit::WithoutPileDamping(const std::vector<float>& x) c
     return without;
 }
 
-float CStagedFit::ToeResistance(const std::vector<float>& x)
+float CStagedFit::ToeResistance(const std::vector<float>& x) const
 {
-    Apply(x);
-    return m_Pile.toe[kToeR];
+    for (std::size_t p = 0; p < m_Params.size(); ++p) {
+        if (m_Params[p].kind == Kind::ToeResistance)
+            return m_Params[p].ValueAt(x[p]);
+    }
+    return m_BaseToe[kToeR];
 }
 
 float CStagedFit::KnotWeight(int k, float depth) const
@@ -421,16 +424,21 @@ float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vect
     double lambda = 1e-2;
     int idle = 0;
     std::vector<float> ri;
+    // The point of each trial, sized once: a slope's trial moves one value
+    // and puts it back, a step's sets every moved value. It equals x whenever
+    // the slopes are taken: the loop goes on only after a step was taken.
+    std::vector<float> work = x;
     while (m_nTrials < stopAt && idle < 3 && lambda < 1e8) {
         // Slopes.
         std::vector<std::vector<double>> jac(d);
         for (std::size_t j = 0; j < d; ++j) {
-            std::vector<float> xj = x;
             const std::size_t p = At(params[j]);
             const float h = x[p] + slopeStep <= 1.0f ? slopeStep : -slopeStep;
-            xj[p] = x[p] + h;
+            work[p] = x[p] + h;
             float ignored = 0.0f;
-            if (!Trial(xj, ignored))
+            const bool goOn = Trial(work, ignored);
+            work[p] = x[p];
+            if (!goOn)
                 return std::numeric_limits<float>::max();
             Residuals(ri);
             jac[j].resize(r.size());
@@ -475,21 +483,20 @@ float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vect
                 lambda *= 10.0;
                 continue;
             }
-            std::vector<float> xn = x;
             for (std::size_t j = 0; j < d; ++j) {
                 const std::size_t p = At(params[j]);
-                xn[p] = Clamp01(x[p] - static_cast<float>(step[j]));
+                work[p] = Clamp01(x[p] - static_cast<float>(step[j]));
             }
             float ignored = 0.0f;
-            if (!Trial(xn, ignored))
+            if (!Trial(work, ignored))
                 return std::numeric_limits<float>::max();
             Residuals(ri);
             const double next = SumOfSquares(ri);
             if (next < cost) {
                 idle = next < cost * (1.0 - 1e-4) ? 0 : idle + 1;
-                x = xn;
-                end = xn;
-                r = ri;
+                x = work;
+                end = work;
+                r.swap(ri);
                 cost = next;
                 lambda = std::max(lambda / 3.0, 1e-7);
                 improved = true;

@@ -4,6 +4,7 @@
 
 #include "CPileSoilModel.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -106,6 +107,8 @@ private:
         float lo = 0.0f;
         float hi = 0.0f;
         float start = 0.0f; // x of the model on screen
+
+        float ValueAt(float x) const { return lo + std::clamp(x, 0.0f, 1.0f) * (hi - lo); }
     };
 
     // How the fit moves the toe's quake and damping: as they are, or as the
@@ -156,8 +159,9 @@ private:
     std::vector<float> Shaped(const std::vector<float>& x, const std::vector<int>& knots, bool rising);
     // x with the pile's own damping at 0, where the fit moves it.
     std::vector<float> WithoutPileDamping(const std::vector<float>& x) const;
-    // The toe resistance of x.
-    float ToeResistance(const std::vector<float>& x);
+    // The toe resistance of x, read from its scaled value without touching
+    // the model.
+    float ToeResistance(const std::vector<float>& x) const;
     // The match quality of the model the fit keeps so far.
     float KeptMatchQuality() const;
     // x with the same total, the toe taking the given share of it.

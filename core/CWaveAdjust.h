@@ -28,6 +28,9 @@ public:
     // resets shift, scale, steps, zero points and the filter flag. The output
     // is not rewritten. Counts above kMaxSamples use the first kMaxSamples.
     void Attach(float* out, int count, float dt);
+    // Publishes into another array from now on; the curves, the edits and
+    // the steps stay. For an owner that took over another owner's state.
+    void SetOutput(float* out) { m_pOut = out; }
     void SetDt(float dt);
     void SetShiftStep(int samples);
     void SetMoveStepPercent(int percent);

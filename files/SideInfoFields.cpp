@@ -86,6 +86,18 @@ std::string FormatBlowPosition(int blow, int blowCount)
     return buffer;
 }
 
+std::string FormatBlowRange(int first, int last, int blowCount)
+{
+    if (last <= first)
+        return FormatBlowPosition(first, blowCount);
+    char buffer[80];
+    if (g_UiLanguage == 1)
+        std::snprintf(buffer, sizeof buffer, "No.%d-%d of %d Blows", first, last, blowCount);
+    else
+        std::snprintf(buffer, sizeof buffer, "共%d锤,第%d-%d锤", blowCount, first, last);
+    return buffer;
+}
+
 ProjectPageFields GetProjectPageFields(const FrameState& state)
 {
     const CTestInfo& info = state.GetTestInfo();

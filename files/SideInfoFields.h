@@ -64,6 +64,9 @@ std::string FormatFixed(double value, int decimals);
 std::string FormatElasticModulus(float density, float waveSpeedMs);
 // "No.3 of 12 Blows" or "共12锤,第3锤", by the interface language.
 std::string FormatBlowPosition(int blow, int blowCount);
+// The blows first to last: the position of one blow as above, of several
+// "No.15-19 of 20 Blows" or "共20锤,第15-19锤".
+std::string FormatBlowRange(int first, int last, int blowCount);
 
 ProjectPageFields GetProjectPageFields(const FrameState& state);
 // With a record that keeps settings per blow (data version above 1) the

@@ -136,6 +136,9 @@ CCaseHeadSetdlg::~CCaseHeadSetdlg() = default;
 void CCaseHeadSetdlg::SetTexts()
 {
     setWindowTitle(Text("Headers Setting", "表头设置"));
+    // The box stands alone at the end of the row it shows: without a
+    // caption nobody can tell what it does.
+    m_twoRows->setText(Text("Two Rows", "两行表头"));
     m_delete->setText(Text("Delete", "删除"));
     m_saveAs->setText(Text("Save As", "保存此表头模式"));
     m_ok->setText(Text("OK", "确定"));

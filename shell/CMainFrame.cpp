@@ -467,11 +467,6 @@ void CMainFrame::titleChanged()
                        : localpath::DisplayName(title));
     // A load ends with its title, also when the mode stays the same.
     ShowBlowPosition();
-    // The signal-matching views say nothing there: the blow count of the
-    // record opened before is not the fit's.
-    const int mode = m_State.GetFunctionMode();
-    if ((mode == FrameState::ModeMatchAnalysis || mode == FrameState::ModeMatchResult) && m_pMessageBar != nullptr)
-        m_pMessageBar->clear();
 }
 
 void CMainFrame::modeChanged(int mode)
@@ -510,11 +505,16 @@ void CMainFrame::redrawNeeded()
 
 void CMainFrame::ShowBlowPosition()
 {
-    // The original waves say which blow of how many they show; a redraw
-    // after another blow or another record must not leave the last one's.
-    if (m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_pMessageBar != nullptr)
-        m_pMessageBar->setText(QString::fromStdString(
-            FormatBlowPosition(m_State.m_nCurrentBlow, m_State.GetTestInfo().m_nBlowCount)));
+    // The original waves and the signal matching say which blow of how
+    // many they show (a fit record holds one); a redraw after another blow
+    // or another record must not leave the last one's. The CASE view and
+    // the pile-driving monitor write their own.
+    const int mode = m_State.GetFunctionMode();
+    const bool ownText = mode == FrameState::ModeOriginalWaves || mode == FrameState::ModeMatchAnalysis
+                         || mode == FrameState::ModeMatchResult;
+    if (ownText && m_pMessageBar != nullptr)
+        m_pMessageBar->setText(
+            QString::fromStdString(FormatBlowPosition(m_State.GetShownBlow(), m_State.GetShownBlowCount())));
 }
 
 void CMainFrame::blowLoaded(bool allPages)

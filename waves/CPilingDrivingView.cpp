@@ -16,12 +16,14 @@
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "ScreenUtils.h"
+#include "SideInfoFields.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLayout>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -186,6 +188,7 @@ CPilingDrivingView::~CPilingDrivingView() = default;
 CPilingDrivingView* CPilingDrivingView::InstallInto(FunctionViewHost& frame)
 {
     auto* view = new CPilingDrivingView(frame.frameState());
+    view->m_pMessageBar = frame.GetMessageBar();
     frame.SetFunctionView(FrameState::ModePileDriving, view);
     return view;
 }
@@ -500,6 +503,11 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
                cells(QString::number(k + 1), QString::number(blows[k].blowNumber), blows[k]));
     m_pBlowTable->selectRow(0);
     FitColumns(m_pBlowTable, BlowTitles());
+    // The status bar names the blows the table shows, not the blow current
+    // in the other modes.
+    if (m_pMessageBar != nullptr && m_State.GetFunctionMode() == FrameState::ModePileDriving)
+        m_pMessageBar->setText(QString::fromStdString(FormatBlowRange(
+            blows.front().blowNumber, blows.back().blowNumber, m_State.GetTestInfo().m_nBlowCount)));
 }
 
 void CPilingDrivingView::OnListClick(int row)

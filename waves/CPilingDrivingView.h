@@ -17,6 +17,7 @@ class CEditListCtrl;
 class DrivingRecordJob;
 class FrameState;
 class QCheckBox;
+class QLabel;
 
 // The working area of the pile-driving mode: the group table (one row per
 // step of embedded length, its hammer count edited in place) at the top
@@ -111,6 +112,8 @@ private:
 
     FrameState& m_State;
     CPileDrivingMonitor m_Monitor;
+    // The frame's status bar, which names the blows the blow table shows.
+    QLabel* m_pMessageBar = nullptr;
     CEditListCtrl* m_pGroupTable = nullptr;
     CEditListCtrl* m_pBlowTable = nullptr;
     std::array<QCheckBox*, 7> m_CheckBoxes{};

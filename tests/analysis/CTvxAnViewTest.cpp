@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,8 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
 #include <QApplication>
 #include <QTest>
@@ -33,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -146,6 +151,30 @@ TEST_F(CTvxAnViewTest, ButtonsFitTheirTextsAt1366)
     g_UiLanguage = 1;
 }
 
+// At 1366 wide the captions of the measured and computed maxima were cut
+// ("ZV_Res MA(X)"). After each comparison and a calculation every caption
+// shows whole, inside its group and clear of its value.
+TEST_F(CTvxAnViewTest, ValueCaptionsShowWholeAt1366)
+{
+    view.resize(1366, 640);
+    QApplication::processEvents();
+    ASSERT_TRUE(view.loadNewMatchData());
+    const auto inView = [this](const QWidget* w) { return QRect(w->mapTo(&view, QPoint(0, 0)), w->size()); };
+    for (const char* comparison : {"F->ZV", "ZV->F", "UW->DW", "DW->UW"}) {
+        SCOPED_TRACE(comparison);
+        ASSERT_TRUE(ChooseFromWaveMenu(QString::fromLatin1(comparison)));
+        Click(kCalculate);
+        for (int row = 0; row < 4; ++row) {
+            const QLabel* label = view.ValueLabel(row);
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(label->contentsRect().width(), QFontMetrics(label->font()).horizontalAdvance(label->text()));
+            EXPECT_TRUE(inView(view.ValueGroup()).contains(inView(label)));
+            EXPECT_FALSE(inView(label).intersects(inView(view.ValueEdit(row))));
+            EXPECT_TRUE(inView(view.ValueGroup()).contains(inView(view.ValueEdit(row))));
+        }
+    }
+}
+
 // The model page at the height it gets on a 1366 x 768 screen, in either
 // language: every caption shows whole, clear of the other captions and of
 // the fields.
@@ -182,6 +211,23 @@ TEST_F(CTvxAnViewTest, ModelPageCaptionsShowWholeAt1366)
             taken.push_back(inPage(label));
             taken.push_back(inPage(page->Edit(k)));
             EXPECT_TRUE(page->rect().contains(inPage(label)));
+        }
+        // The "Extension" boxes sat on the top line of their frames: each
+        // lies inside its frame, below the title, clear of the captions and
+        // fields, its caption whole beside the tick.
+        const QList<QGroupBox*> groups = page->findChildren<QGroupBox*>();
+        ASSERT_EQ(groups.size(), 2);
+        for (const QCheckBox* check : {page->ShaftCheck(), page->ToeCheck()}) {
+            const QRect box = inPage(check);
+            const auto frame = std::find_if(groups.begin(), groups.end(), [&](const QGroupBox* g) {
+                return inPage(g).intersects(box);
+            });
+            ASSERT_NE(frame, groups.end());
+            EXPECT_TRUE((*frame)->contentsRect().translated(inPage(*frame).topLeft()).contains(box));
+            for (const QRect& other : taken)
+                EXPECT_FALSE(box.intersects(other));
+            const int tick = check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check);
+            EXPECT_GE(check->width(), tick + QFontMetrics(check->font()).horizontalAdvance(check->text()));
         }
     }
     g_UiLanguage = 1;
@@ -308,7 +354,8 @@ TEST_F(CTvxAnViewTest, WindowEndNeverPastTheLastSegment)
     ASSERT_TRUE(view.loadNewMatchData());
     const CTvxModel& m = state.GetTvxModel();
     const int n = m.GetSegmentCount();
-    view.resize(1015 + 165, 900);
+    // A panel 1015 pixels wide, whatever the value column beside it takes.
+    view.resize(view.width() - view.WavePanel()->width() + 1015, 900);
     ASSERT_EQ(view.WavePanel()->width(), 1015);
     for (int x = 0; x <= 1015; ++x) {
         sink.clear();
@@ -331,27 +378,28 @@ TEST_F(CTvxAnViewTest, ToePageStoresOnEnterAndRefusesWhatIsNoNumber)
     BtmSetTabPage* page = view.ToePage();
     Type(page->Edit(2), "2.5");
     EXPECT_FLOAT_EQ(m.GetToeValue('Q'), 2.5f);
-    EXPECT_EQ(page->Edit(2)->text(), "2.5");
+    EXPECT_EQ(page->Edit(2)->text(), "2.50");
     EXPECT_TRUE(sink.messages().empty());
 
     m.SetToeValue('R', 300.0f);
     page->LoadFromModel();
     Type(page->Edit(1), "abc");
     EXPECT_FLOAT_EQ(m.GetToeValue('R'), 300.0f);
-    EXPECT_EQ(page->Edit(1)->text(), "300");
+    EXPECT_EQ(page->Edit(1)->text(), "300.00");
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_NE(sink.messages()[0].text.find("Rl(kN)"), std::string::npos);
     EXPECT_NE(sink.messages()[0].text.find("300"), std::string::npos);
 
     sink.clear();
+    const QString gap = page->Edit(0)->text();
     Type(page->Edit(0), "600"); // gap above 500 mm
     EXPECT_EQ(sink.count(), 1u);
-    EXPECT_EQ(page->Edit(0)->text().toStdString(), TvxAnViewLogic::FormatModelField(m.GetToeValue('G')));
+    EXPECT_EQ(page->Edit(0)->text(), gap);
 
     // Typed without Enter: the next refresh shows the model's value again.
     page->Edit(1)->setText("999");
     view.RefreshAll();
-    EXPECT_EQ(page->Edit(1)->text(), "300");
+    EXPECT_EQ(page->Edit(1)->text(), "300.00");
     // The result fields follow an Enter at once.
     Type(page->Edit(1), "450");
     EXPECT_EQ(view.ResultEdit(1)->text(), "450.00");
@@ -455,6 +503,105 @@ TEST_F(CTvxAnViewTest, AutoCalculateKeepsTheWindowAndCancelKeepsTheBest)
     EXPECT_LT(trials.LastTrial(), CStagedFit::kMaxTrials);
     EXPECT_LE(state.GetTvxModel().GetMatchQuality(), start);
     EXPECT_EQ(Mq().toStdString(), FormatFixed2(state.GetTvxModel().GetMatchQuality()));
+}
+
+// The Auto Calculate window cut its title ("Auto … culate") and grew as its
+// report got longer, moving on the screen. In either language its width
+// holds the title beside the window manager's icon and three buttons, with
+// room to spare, and it keeps its place and size while the trials count up.
+TEST_F(CTvxAnViewTest, AutoCalculateWindowHoldsItsTitleAndKeepsItsSize)
+{
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        g_UiLanguage = 1;
+        ASSERT_TRUE(view.loadNewMatchData());
+        ASSERT_TRUE(ChooseFromWaveMenu(QStringLiteral("ZV->F")));
+        g_UiLanguage = language;
+        std::vector<QRect> frames;
+        QStringList reports;
+        QString title;
+        int titleRoom = 0;
+        QTimer watch;
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (progress == nullptr)
+                return;
+            title = progress->windowTitle();
+            QFont bold = progress->font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            // The icon and three buttons, each about a line high and square,
+            // their spacing, and a title font that may be larger than the
+            // program's: a window 200 pixels wide showed "Auto … culate".
+            titleRoom = metrics.horizontalAdvance(title) + 8 * metrics.height();
+            frames.push_back(progress->geometry());
+            const QLabel* label = progress->findChild<QLabel*>();
+            if (label != nullptr && (reports.isEmpty() || reports.back() != label->text())) {
+                reports.push_back(label->text());
+                EXPECT_GE(label->contentsRect().width(), QFontMetrics(label->font()).horizontalAdvance(label->text()))
+                    << label->text().toStdString();
+            }
+            // A few reports are enough; a slow machine stops at the deadline.
+            if (reports.size() >= 4 || clock.elapsed() > 20000)
+                progress->cancel();
+        });
+        watch.start(5);
+        Click(kAutoCalculate);
+        watch.stop();
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(title, language == 1 ? QStringLiteral("Auto Calculate") : QStringLiteral("自动拟合"));
+        EXPECT_GE(reports.size(), 3) << "the report did not change while the window was watched";
+        EXPECT_GE(frames.front().width(), titleRoom);
+        for (const QRect& frame : frames)
+            EXPECT_EQ(frame, frames.front());
+    }
+    g_UiLanguage = 1;
+}
+
+// After Auto Calculate the toe fields showed the fit's floats as they were
+// (627.172, 3.31737) where the grid and the result fields show two
+// decimals, and an Enter in one field then wrote the others' rounded texts
+// over the fitted values.
+TEST_F(CTvxAnViewTest, ToeFieldsAfterAutoCalculateShowTwoDecimals)
+{
+    ASSERT_TRUE(view.loadNewMatchData());
+    ASSERT_TRUE(ChooseFromWaveMenu(QStringLiteral("ZV->F")));
+    // Some hundreds of trials move the toe off its start values.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (progress != nullptr && progress->value() >= 500)
+            progress->cancel();
+    });
+    watch.start(5);
+    Click(kAutoCalculate);
+    watch.stop();
+
+    const CTvxModel& m = state.GetTvxModel();
+    BtmSetTabPage* page = view.ToePage();
+    const QRegularExpression twoDecimals(QStringLiteral("^-?[0-9]+\\.[0-9][0-9]$"));
+    constexpr std::array<char, 4> kLetters = {'G', 'R', 'Q', 'J'};
+    bool anyFiner = false;
+    for (std::size_t k = 0; k < kLetters.size(); ++k) {
+        const QString text = page->Edit(static_cast<int>(k))->text();
+        const float value = m.GetToeValue(kLetters[k]);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(twoDecimals.match(text).hasMatch());
+        // Rounded to the second decimal: within half a unit of it.
+        EXPECT_NEAR(text.toDouble(), static_cast<double>(value), 0.005 + 1e-6 * std::fabs(static_cast<double>(value)));
+        anyFiner = anyFiner || std::fabs(std::round(value * 100.0f) / 100.0f - value) > 1e-4f;
+    }
+    ASSERT_TRUE(anyFiner) << "the fit left only two-decimal toe values: nothing to round";
+
+    // Enter in the damping field as it stands keeps every fitted value.
+    const std::array<float, 4> fitted = {m.GetToeValue('G'), m.GetToeValue('R'), m.GetToeValue('Q'),
+                                         m.GetToeValue('J')};
+    QTest::keyClick(page->Edit(3), Qt::Key_Return);
+    for (std::size_t k = 0; k < kLetters.size(); ++k)
+        EXPECT_EQ(m.GetToeValue(kLetters[k]), fitted[k]) << kLetters[k];
+    EXPECT_TRUE(sink.messages().empty());
 }
 
 // With no parameter group ticked there is nothing to fit: Auto Calculate

@@ -731,6 +731,38 @@ TEST_F(CCaseCalcTest, CopyStartsFromTheEditedWaves)
     EXPECT_NEAR(copy->GetZVSeries().ValueAt(kApex), 2.0f * kPeak, 1e-2);
 }
 
+// A view that puts back the computation it showed (a cancelled filter) gets
+// the very state: the edit stays undoable, the markers stay where the
+// engineer had them, and neither object's later edits reach the other.
+TEST_F(CCaseCalcTest, RestoreFromTakesTheStateWithItsEdits)
+{
+    const auto calc = LoadToe(Toe::Free, 0.3f);
+    calc->GetVelocityAdjust().Magnify(2.0f);
+    calc->SetTimes(calc->GetOnsetTime(), calc->GetPeakTime() + 0.5f, calc->GetReflectTime() + 0.5f);
+    calc->Recalc();
+    const float t1 = calc->GetPeakTime();
+    const float rsp = calc->CalcRSP();
+
+    const auto kept = std::make_unique<CCaseCalc>();
+    kept->RestoreFrom(*calc);
+    // Another computation meanwhile, then back.
+    calc->GetVelocityAdjust().Restore();
+    calc->GetForceAdjust().Magnify(3.0f);
+    calc->SetTimes(0.0f, 1.0f, 2.0f);
+    calc->Recalc();
+    calc->RestoreFrom(*kept);
+    EXPECT_FLOAT_EQ(calc->GetPeakTime(), t1);
+    EXPECT_FLOAT_EQ(calc->CalcRSP(), rsp);
+    EXPECT_NEAR(calc->GetZVSeries().ValueAt(kApex), 2.0f * kPeak, 1e-2);
+
+    // The kept state is the source's own no more: a restore of the edit on
+    // the source goes back to the blow as loaded and leaves the kept one.
+    calc->GetVelocityAdjust().Restore();
+    calc->Recalc();
+    EXPECT_NEAR(calc->GetZVSeries().ValueAt(kApex), kPeak, 1e-2);
+    EXPECT_NEAR(kept->GetZVSeries().ValueAt(kApex), 2.0f * kPeak, 1e-2);
+}
+
 TEST_F(CCaseCalcTest, CalcByMethodFollowsTheStoredMethod)
 {
     const auto calc = LoadHandRecord(0.2f);

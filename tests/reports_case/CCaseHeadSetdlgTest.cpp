@@ -15,9 +15,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -96,11 +98,13 @@ TEST(CCaseHeadSetdlgTest, OpensWithTheFieldNamesOfTheLanguage)
         int language;
         QStringList titles;
         const char* caption;
+        const char* twoRows;
     } cases[] = {
         {kEnglish,
          {"Project", "Pile ID", "Date Testing", "Dept. Testing", "Tested By", "Instrument Testing"},
-         "Headers Setting"},
-        {kChinese, {"工程名称", "桩号", "检测日期", "检测单位", "检测人员", "检测仪器"}, "表头设置"},
+         "Headers Setting",
+         "Two Rows"},
+        {kChinese, {"工程名称", "桩号", "检测日期", "检测单位", "检测人员", "检测仪器"}, "表头设置", "两行表头"},
     };
     for (const auto& c : cases) {
         LanguageScope language(c.language);
@@ -117,7 +121,12 @@ TEST(CCaseHeadSetdlgTest, OpensWithTheFieldNamesOfTheLanguage)
         // No template yet: no list and no "Delete".
         EXPECT_FALSE(dialog.templateList()->isVisible());
         EXPECT_FALSE(dialog.deleteButton()->isVisible());
-        ClickButton(dialog.twoRowsBox());
+        // The box that brings the second row says so, whole, beside its tick.
+        QCheckBox* twoRows = dialog.twoRowsBox();
+        EXPECT_EQ(twoRows->text(), QString::fromUtf8(c.twoRows));
+        const int tick = twoRows->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, twoRows);
+        EXPECT_GE(twoRows->width(), tick + QFontMetrics(twoRows->font()).horizontalAdvance(twoRows->text()));
+        ClickButton(twoRows);
         EXPECT_TRUE(dialog.titleLabel(3)->isVisible());
         EXPECT_EQ(dialog.valueEdit(4)->text(), "Lee");
         dialog.reject();

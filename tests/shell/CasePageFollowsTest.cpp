@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // The CASE page shows the computation as it stands: a pile parameter
 // changed in Pile Setting or typed in the side panel shows at once, and a
-// Filter dialog cancelled with nothing changed changes nothing.
+// Filter dialog cancelled changes nothing.
 #include "AppSettings.h"
 #include "CCaseAnTabView.h"
 #include "CCaseBaseDlg.h"
@@ -76,6 +76,24 @@ protected:
     CCaseAnTabView* m_pCase = nullptr;
 };
 
+void ClickButton(QDialog& dialog, const QString& caption)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == caption) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    ADD_FAILURE() << "no button " << caption.toStdString();
+}
+
+void TypeInto(QDialog& dialog, const char* name, const char* text)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+    ASSERT_NE(edit, nullptr) << name;
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+}
+
 } // namespace
 
 // Cancel in the Filter dialog with nothing filtered rebuilt the CASE input
@@ -88,12 +106,36 @@ TEST_F(CaseFrame, FilterCancelledUntouchedLeavesTheStoredAnalysis)
         const std::string capacity = Value(kCapacityRow);
         const std::string beta = Value(kBetaRow);
         const QImage picture = Picture();
-        WhenDialogOpens<FilterDlg>([](FilterDlg& dialog) {
-            for (QPushButton* button : dialog.findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("Cancel"))
-                    QTest::mouseClick(button, Qt::LeftButton);
+        WhenDialogOpens<FilterDlg>([](FilterDlg& dialog) { ClickButton(dialog, QStringLiteral("Cancel")); });
+        m_Frame.GetCommands().Run(command);
+        EXPECT_EQ(Value(kCapacityRow), capacity);
+        EXPECT_EQ(Value(kBetaRow), beta);
+        EXPECT_TRUE(Picture() == picture);
+    }
+}
+
+// Filter pressed, seen, then Cancel: the blow got its unfiltered waves back,
+// but the page showed them combined anew from the blow, no longer the
+// analysis stored in P12.cas (its waves, markers and class). Cancel throws
+// the filtering away and leaves what was shown.
+TEST_F(CaseFrame, FilterPressedThenCancelledLeavesTheStoredAnalysis)
+{
+    for (const int command : {CommandIds::kForceFilter, CommandIds::kVelocityFilter}) {
+        SCOPED_TRACE(command);
+        const std::string capacity = Value(kCapacityRow);
+        const std::string beta = Value(kBetaRow);
+        const QImage picture = Picture();
+        QImage whileOpen;
+        WhenDialogOpens<FilterDlg>([&](FilterDlg& dialog) {
+            // A 200 Hz low-pass rounds the 6 ms pulse off visibly.
+            TypeInto(dialog, "edit1090", "0");
+            TypeInto(dialog, "edit1091", "200");
+            ClickButton(dialog, QStringLiteral("Filter"));
+            whileOpen = Picture();
+            ClickButton(dialog, QStringLiteral("Cancel"));
         });
         m_Frame.GetCommands().Run(command);
+        EXPECT_FALSE(whileOpen == picture) << "the filtered waves were not shown";
         EXPECT_EQ(Value(kCapacityRow), capacity);
         EXPECT_EQ(Value(kBetaRow), beta);
         EXPECT_TRUE(Picture() == picture);

@@ -352,9 +352,12 @@ TEST(MainFrameFileCommandsTest, MessageBarFollowsTheRecordAndTheBlow)
     EXPECT_EQ(frame.frameState().m_nCurrentBlow, 9);
     EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.9 of 20 Blows"));
 
-    // The signal matching shows no blow count, least of all the record before.
+    // The bar was left blank after a fit record was opened: the signal
+    // matching names the one blow a fit record holds, not the record
+    // before's.
     ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/P07-20.fit")));
-    EXPECT_EQ(frame.GetMessageBar()->text(), QString());
+    ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
+    EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.1 of 1 Blows"));
 }
 
 // Save Result Record stores the side panel first. The channels a record does

@@ -8,6 +8,7 @@
 // shaft and toe each within 15 % (or 60 kN where the part is small), nothing
 // above grade; where the blow did not mobilise the toe it says so and gives
 // only what the blow called up, never more than the toe has.
+#include "../files/ScratchFolder.h"
 #include "PileTestBed.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -105,16 +104,8 @@ const Shortfall kShortfalls[] = {
 
 class AutoFitOnTheBed : public testing::TestWithParam<std::size_t> {
 protected:
-    static std::filesystem::path Folder()
-    {
-        static const std::filesystem::path folder = [] {
-            std::filesystem::path f =
-                std::filesystem::temp_directory_path() / ("tarvex-autofit-bed-" + std::to_string(::getpid()));
-            std::filesystem::create_directories(f);
-            return f;
-        }();
-        return folder;
-    }
+    // The blow's CSV goes into a folder of the test's own, gone afterwards.
+    scratch::ScratchFolder m_Folder;
 };
 
 } // namespace
@@ -123,7 +114,7 @@ TEST_P(AutoFitOnTheBed, FindsTheSoilOrSaysTheToeIsNotMobilised)
 {
     const pilesim::BedPile pile = pilesim::TestBedPiles().at(GetParam());
     const pilesim::BedBlow blow = pilesim::MakeBedBlow(pile);
-    const std::string csv = (Folder() / (pile.id + ".csv")).string();
+    const std::string csv = m_Folder / (pile.id + ".csv");
     ASSERT_TRUE(pilesim::WriteBlowCsv(blow, csv));
     // The options exactly as the bench passes them, the pile's sections
     // where they change: the fit is chaotic enough that a pile length typed
@@ -132,7 +123,6 @@ TEST_P(AutoFitOnTheBed, FindsTheSoilOrSaysTheToeIsNotMobilised)
     const std::vector<std::string> args = pilesim::FitCommandOptions(blow, csv);
     int exitCode = -1;
     const std::string json = RunFit(args, exitCode);
-    std::filesystem::remove(csv);
     ASSERT_EQ(exitCode, 0) << json;
 
     const double shaft = Value(json, "shaft");

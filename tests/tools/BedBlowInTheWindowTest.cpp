@@ -4,6 +4,7 @@
 // the program's window as the engineer opens a record, taken to the signal
 // matching through the frame's commands and fitted with the view's own
 // Auto Calculate button.
+#include "AutoFitProgressWatch.h"
 #include "BedRecordWriter.h"
 #include "CCaseAnTabView.h"
 #include "CCaseResTabView.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -148,13 +150,24 @@ public:
     }
 
     // Clicks Auto Calculate and answers every message box it shows with OK;
-    // gives the texts and captions of those boxes.
-    std::vector<std::pair<std::string, std::string>> AutoCalculate()
+    // gives the texts and captions of those boxes. With cancelAt, clicks the
+    // progress window's Cancel once its bar has reached that trial.
+    std::vector<std::pair<std::string, std::string>> AutoCalculate(std::optional<int> cancelAt = std::nullopt)
     {
         std::vector<std::pair<std::string, std::string>> boxes;
         QTimer watch;
         watch.setInterval(20);
-        QObject::connect(&watch, &QTimer::timeout, [&boxes] {
+        QObject::connect(&watch, &QTimer::timeout, [&boxes, &cancelAt] {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (progress != nullptr && cancelAt && progress->value() >= *cancelAt) {
+                for (QPushButton* button : progress->findChildren<QPushButton*>()) {
+                    if (button->text() == QStringLiteral("Cancel")) {
+                        cancelAt.reset();
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        return;
+                    }
+                }
+            }
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr || !box->isVisible())
                 return;
@@ -264,6 +277,32 @@ TEST(BedBlowInTheWindowTest, AutoCalculateSaysTheToeWasNotMobilised)
         EXPECT_LE(*toe, 1.05 * bed.blow.toe) << text;
         EXPECT_LE(*total, 1.05 * bed.blow.total) << text;
         EXPECT_GT(*total, *toe) << text;
+    }
+    SetMessageSink(previous);
+}
+
+// B12 again, the fit stopped by the engineer: the progress window's Cancel
+// clicked a few hundred trials in, well short of its end. What stays on
+// screen is the best model so far, not a fitted one, so no box tells what
+// its toe shows.
+TEST(BedBlowInTheWindowTest, CancelledAutoCalculateSaysNothingOfTheToe)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    QtMessageSink realBoxes;
+    MessageSink* previous = SetMessageSink(&realBoxes);
+    QTemporaryDir folder;
+    const Bed bed = BedPile("B12");
+    ASSERT_FALSE(bed.blow.toeMobilised);
+    {
+        ProgramWindow window;
+        window.OpenForMatching(WriteRecord(folder, bed));
+        AutoFitProgressWatch progress;
+        const auto boxes = window.AutoCalculate(300);
+        ASSERT_TRUE(progress.Shown());
+        EXPECT_GE(progress.LastTrial(), 300);
+        EXPECT_LT(progress.LastTrial(), 6000);
+        EXPECT_TRUE(boxes.empty()) << boxes.front().first;
     }
     SetMessageSink(previous);
 }

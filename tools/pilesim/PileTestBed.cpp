@@ -114,227 +114,121 @@ double RestFade(double timeLeft)
 
 std::vector<BedPile> TestBedPiles()
 {
+    // One pile of the bed: the pile as made and driven (its material and
+    // sections, the perimeter the engineer gives, the gauges and the ground
+    // below its top), the soil that the fit must find and the ram.
+    struct Row {
+        const char* id;
+        const char* description;
+        SimulatedPile pile;
+        double perimeter;  // m
+        double gaugeDepth; // m below the top
+        double gradeDepth; // m below the top
+        double shaftResistance; // kN below grade
+        std::vector<ShaftLayer> shaftLayers;
+        double shaftQuake;   // m
+        double shaftDamping; // s/m
+        double toeResistance; // kN
+        double toeQuake;      // m
+        double toeDamping;    // s/m
+        RamHammer ram;
+        double recordStep = SimulationSettings{}.recordStep; // s
+        bool embeddedLengthGiven = true;
+    };
+    // id, description,
+    // pile, perimeter, gauges, grade,
+    // shaft: resistance, layers, quake, damping; toe: resistance, quake, damping,
+    // ram (mass, drop, cushion, restitution)[, record step[, embedded length given]]
+    const Row rows[] = {
+        // 610 x 12.7 mm open pipe, sand getting denser with depth.
+        {"B01", "steel pipe, friction rising with depth",
+         Steel({{30.0, PipeArea(0.610, 0.0127)}}), std::numbers::pi * 0.610, 0.8, 2.3,
+         1800.0, Layer(0.0, 30.0, 0.15, 1.0), 0.0025, 0.5, 500.0, 0.0025, 0.4,
+         Ram(7000.0, 0.8, 3.0e6, 0.8)},
+        {"B02", "short concrete pile, end bearing",
+         Concrete(0.5, 10.0), 2.0, 0.6, 1.0,
+         450.0, Layer(0.0, 10.0, 0.6, 1.0), 0.0025, 0.3, 2800.0, 0.002, 0.3,
+         Ram(8000.0, 0.35, 0.8e6, 0.75)},
+        // Soft clay over sand: the shaft holds only in the sand.
+        {"B03", "resistance only in a lower layer",
+         Concrete(0.4, 20.0), 1.6, 0.8, 1.8,
+         1500.0, Layer(11.0, 20.0, 1.0, 1.0), 0.0025, 0.2, 700.0, 0.003, 0.5,
+         Ram(5000.0, 0.9, 0.7e6, 0.75)},
+        {"B04", "toe quake 6 mm",
+         Concrete(0.45, 18.0), 1.8, 0.8, 1.5,
+         1100.0, Layer(0.0, 18.0, 0.3, 1.0), 0.002, 0.3, 1300.0, 0.006, 0.5,
+         Ram(7000.0, 1.0, 0.6e6, 0.75)},
+        {"B05", "easy driving, little resistance",
+         Steel({{16.0, PipeArea(0.508, 0.0127)}}), std::numbers::pi * 0.508, 0.6, 1.2,
+         350.0, Layer(0.0, 16.0, 1.0, 1.0), 0.0025, 0.6, 250.0, 0.0025, 0.5,
+         Ram(3000.0, 0.7, 2.0e6, 0.8)},
+        // The ground at the gauges: the shaft starts at once.
+        {"B06", "concrete, no embedded length given, shaft rising from the top",
+         Concrete(0.4, 16.0), 1.6, 0.5, 0.5,
+         1400.0, Layer(0.0, 16.0, 0.0, 1.0), 0.0025, 0.3, 1000.0, 0.0025, 0.3,
+         Ram(5000.0, 0.9, 0.7e6, 0.75), SimulationSettings{}.recordStep, false},
+        // Driven from a barge: 4 m of the pile below the gauges stand in water.
+        {"B07", "concrete, part of the pile above grade",
+         Concrete(0.4, 18.0), 1.6, 0.8, 4.8,
+         900.0, Layer(0.0, 14.0, 0.4, 1.0), 0.0025, 0.4, 1400.0, 0.003, 0.4,
+         Ram(6000.0, 0.85, 0.7e6, 0.75)},
+        {"B08", "steel H, friction in one clay layer",
+         Steel({{25.0, kHp310x110}}), 2.0 * (0.310 + 0.310), 0.6, 1.4,
+         1200.0, Layer(0.0, 25.0, 1.0, 1.0), 0.002, 0.8, 400.0, 0.002, 0.3,
+         Ram(4000.0, 0.8, 2.0e6, 0.8), 0.00004},
+        // A stiff crust over soft clay, the toe in the clay.
+        {"B09", "concrete, stiff soil above a weak layer",
+         Concrete(0.45, 22.0), 1.8, 0.8, 1.6,
+         1300.0, {{0.0, 8.0, 1.0, 1.0}, {8.0, 22.0, 0.15, 0.15}}, 0.003, 0.7, 300.0, 0.004, 0.6,
+         Ram(5000.0, 0.9, 0.9e6, 0.75)},
+        // A 914 mm pipe with a 25 mm wall in its head, 16 mm below.
+        {"B10", "long steel pipe, thicker wall in the head (impedance change)",
+         Steel({{6.0, PipeArea(0.914, 0.025)}, {34.0, PipeArea(0.914, 0.016)}}), std::numbers::pi * 0.914, 1.0, 3.0,
+         3500.0, Layer(0.0, 40.0, 0.3, 1.0), 0.0025, 0.4, 1500.0, 0.003, 0.5,
+         Ram(12000.0, 0.5, 4.0e6, 0.8), 0.0001},
+        // Spliced: a lighter section below 12 m, the toe on weathered rock.
+        {"B11", "spliced steel H, lighter section below (impedance change)",
+         Steel({{12.0, kHp360x174}, {14.0, kHp360x132}}), 2.0 * (0.37 + 0.36), 0.7, 1.5,
+         900.0, Layer(0.0, 26.0, 0.5, 1.0), 0.0015, 0.2, 700.0, 0.001, 0.1,
+         Ram(4000.0, 0.6, 2.0e6, 0.8)},
+        // A light blow on a pile with a large toe: the toe stays elastic.
+        {"B12", "concrete, toe not mobilised (set below the toe quake)",
+         Concrete(0.5, 15.0), 2.0, 0.6, 1.2,
+         900.0, Layer(0.0, 15.0, 0.5, 1.0), 0.0025, 0.3, 3500.0, 0.005, 0.3,
+         Ram(4000.0, 0.4, 1.5e6, 0.75)},
+        {"B13", "steel pipe in clay, quakes 1 mm, damping 1.0 s/m",
+         Steel({{14.0, PipeArea(0.508, 0.0127)}}), std::numbers::pi * 0.508, 0.6, 1.0,
+         800.0, Layer(0.0, 14.0, 0.4, 1.0), 0.001, 1.0, 400.0, 0.001, 1.0,
+         Ram(4000.0, 0.6, 2.0e6, 0.8)},
+        {"B14", "short steel H on rock, hard driving",
+         Steel({{8.0, kHp310x110}}), 2.0 * (0.310 + 0.310), 0.5, 1.0,
+         150.0, Layer(0.0, 8.0, 1.0, 1.0), 0.002, 0.2, 2000.0, 0.001, 0.1,
+         Ram(4000.0, 0.4, 2.0e6, 0.8)},
+    };
+
     std::vector<BedPile> bed;
-    const auto add = [&bed](const char* id, const char* description, SimulatedPile pile, double perimeter) -> BedPile& {
+    for (const Row& row : rows) {
         BedPile b;
-        b.id = id;
-        b.description = description;
-        b.pile = std::move(pile);
-        b.perimeter = perimeter;
+        b.id = row.id;
+        b.description = row.description;
+        b.pile = row.pile;
+        b.pile.gaugeDepth = row.gaugeDepth;
+        b.pile.gradeDepth = row.gradeDepth;
+        b.pile.shaftResistance = row.shaftResistance;
+        b.pile.shaftLayers = row.shaftLayers;
+        b.pile.shaftQuake = row.shaftQuake;
+        b.pile.shaftDamping = row.shaftDamping;
+        b.pile.toeResistance = row.toeResistance;
+        b.pile.toeQuake = row.toeQuake;
+        b.pile.toeDamping = row.toeDamping;
+        b.pile.ram = row.ram;
+        b.perimeter = row.perimeter;
+        b.settings.recordStep = row.recordStep;
+        b.embeddedLengthGiven = row.embeddedLengthGiven;
         // About 0.2 % of a blow's peak force in noise; an accelerometer
         // offset that drifts the velocity by 0.02 m/s over 50 ms.
         b.instruments = {6.0, 12.0, 4.0, 0.4, static_cast<unsigned>(bed.size() + 1)};
         bed.push_back(std::move(b));
-        return bed.back();
-    };
-
-    {
-        // 610 x 12.7 mm open pipe, sand getting denser with depth.
-        SimulatedPile p = Steel({{30.0, PipeArea(0.610, 0.0127)}});
-        p.gaugeDepth = 0.8;
-        p.gradeDepth = 2.3;
-        p.shaftResistance = 1800.0;
-        p.shaftLayers = Layer(0.0, 30.0, 0.15, 1.0);
-        p.shaftQuake = 0.0025;
-        p.shaftDamping = 0.5;
-        p.toeResistance = 500.0;
-        p.toeQuake = 0.0025;
-        p.toeDamping = 0.4;
-        p.ram = Ram(7000.0, 0.8, 3.0e6, 0.8);
-        add("B01", "steel pipe, friction rising with depth", p, std::numbers::pi * 0.610);
-    }
-    {
-        SimulatedPile p = Concrete(0.5, 10.0);
-        p.gaugeDepth = 0.6;
-        p.gradeDepth = 1.0;
-        p.shaftResistance = 450.0;
-        p.shaftLayers = Layer(0.0, 10.0, 0.6, 1.0);
-        p.shaftQuake = 0.0025;
-        p.shaftDamping = 0.3;
-        p.toeResistance = 2800.0;
-        p.toeQuake = 0.002;
-        p.toeDamping = 0.3;
-        p.ram = Ram(8000.0, 0.35, 0.8e6, 0.75);
-        add("B02", "short concrete pile, end bearing", p, 2.0);
-    }
-    {
-        // Soft clay over sand: the shaft holds only in the sand.
-        SimulatedPile p = Concrete(0.4, 20.0);
-        p.gaugeDepth = 0.8;
-        p.gradeDepth = 1.8;
-        p.shaftResistance = 1500.0;
-        p.shaftLayers = Layer(11.0, 20.0, 1.0, 1.0);
-        p.shaftQuake = 0.0025;
-        p.shaftDamping = 0.2;
-        p.toeResistance = 700.0;
-        p.toeQuake = 0.003;
-        p.toeDamping = 0.5;
-        p.ram = Ram(5000.0, 0.9, 0.7e6, 0.75);
-        add("B03", "resistance only in a lower layer", p, 1.6);
-    }
-    {
-        SimulatedPile p = Concrete(0.45, 18.0);
-        p.gaugeDepth = 0.8;
-        p.gradeDepth = 1.5;
-        p.shaftResistance = 1100.0;
-        p.shaftLayers = Layer(0.0, 18.0, 0.3, 1.0);
-        p.shaftQuake = 0.002;
-        p.shaftDamping = 0.3;
-        p.toeResistance = 1300.0;
-        p.toeQuake = 0.006;
-        p.toeDamping = 0.5;
-        p.ram = Ram(7000.0, 1.0, 0.6e6, 0.75);
-        add("B04", "toe quake 6 mm", p, 1.8);
-    }
-    {
-        SimulatedPile p = Steel({{16.0, PipeArea(0.508, 0.0127)}});
-        p.gaugeDepth = 0.6;
-        p.gradeDepth = 1.2;
-        p.shaftResistance = 350.0;
-        p.shaftLayers = Layer(0.0, 16.0, 1.0, 1.0);
-        p.shaftQuake = 0.0025;
-        p.shaftDamping = 0.6;
-        p.toeResistance = 250.0;
-        p.toeQuake = 0.0025;
-        p.toeDamping = 0.5;
-        p.ram = Ram(3000.0, 0.7, 2.0e6, 0.8);
-        add("B05", "easy driving, little resistance", p, std::numbers::pi * 0.508);
-    }
-    {
-        // The ground at the gauges: the shaft starts at once.
-        SimulatedPile p = Concrete(0.4, 16.0);
-        p.gaugeDepth = 0.5;
-        p.gradeDepth = 0.5;
-        p.shaftResistance = 1400.0;
-        p.shaftLayers = Layer(0.0, 16.0, 0.0, 1.0);
-        p.shaftQuake = 0.0025;
-        p.shaftDamping = 0.3;
-        p.toeResistance = 1000.0;
-        p.toeQuake = 0.0025;
-        p.toeDamping = 0.3;
-        p.ram = Ram(5000.0, 0.9, 0.7e6, 0.75);
-        BedPile& b = add("B06", "concrete, no embedded length given, shaft rising from the top", p, 1.6);
-        b.embeddedLengthGiven = false;
-    }
-    {
-        // Driven from a barge: 4 m of the pile below the gauges stand in water.
-        SimulatedPile p = Concrete(0.4, 18.0);
-        p.gaugeDepth = 0.8;
-        p.gradeDepth = 4.8;
-        p.shaftResistance = 900.0;
-        p.shaftLayers = Layer(0.0, 14.0, 0.4, 1.0);
-        p.shaftQuake = 0.0025;
-        p.shaftDamping = 0.4;
-        p.toeResistance = 1400.0;
-        p.toeQuake = 0.003;
-        p.toeDamping = 0.4;
-        p.ram = Ram(6000.0, 0.85, 0.7e6, 0.75);
-        add("B07", "concrete, part of the pile above grade", p, 1.6);
-    }
-    {
-        SimulatedPile p = Steel({{25.0, kHp310x110}});
-        p.gaugeDepth = 0.6;
-        p.gradeDepth = 1.4;
-        p.shaftResistance = 1200.0;
-        p.shaftLayers = Layer(0.0, 25.0, 1.0, 1.0);
-        p.shaftQuake = 0.002;
-        p.shaftDamping = 0.8;
-        p.toeResistance = 400.0;
-        p.toeQuake = 0.002;
-        p.toeDamping = 0.3;
-        p.ram = Ram(4000.0, 0.8, 2.0e6, 0.8);
-        BedPile& b = add("B08", "steel H, friction in one clay layer", p, 2.0 * (0.310 + 0.310));
-        b.settings.recordStep = 0.00004;
-    }
-    {
-        // A stiff crust over soft clay, the toe in the clay.
-        SimulatedPile p = Concrete(0.45, 22.0);
-        p.gaugeDepth = 0.8;
-        p.gradeDepth = 1.6;
-        p.shaftResistance = 1300.0;
-        p.shaftLayers = {{0.0, 8.0, 1.0, 1.0}, {8.0, 22.0, 0.15, 0.15}};
-        p.shaftQuake = 0.003;
-        p.shaftDamping = 0.7;
-        p.toeResistance = 300.0;
-        p.toeQuake = 0.004;
-        p.toeDamping = 0.6;
-        p.ram = Ram(5000.0, 0.9, 0.9e6, 0.75);
-        add("B09", "concrete, stiff soil above a weak layer", p, 1.8);
-    }
-    {
-        // A 914 mm pipe with a 25 mm wall in its head, 16 mm below.
-        SimulatedPile p = Steel({{6.0, PipeArea(0.914, 0.025)}, {34.0, PipeArea(0.914, 0.016)}});
-        p.gaugeDepth = 1.0;
-        p.gradeDepth = 3.0;
-        p.shaftResistance = 3500.0;
-        p.shaftLayers = Layer(0.0, 40.0, 0.3, 1.0);
-        p.shaftQuake = 0.0025;
-        p.shaftDamping = 0.4;
-        p.toeResistance = 1500.0;
-        p.toeQuake = 0.003;
-        p.toeDamping = 0.5;
-        p.ram = Ram(12000.0, 0.5, 4.0e6, 0.8);
-        BedPile& b = add("B10", "long steel pipe, thicker wall in the head (impedance change)", p,
-                         std::numbers::pi * 0.914);
-        b.settings.recordStep = 0.0001;
-    }
-    {
-        // Spliced: a lighter section below 12 m, the toe on weathered rock.
-        SimulatedPile p = Steel({{12.0, kHp360x174}, {14.0, kHp360x132}});
-        p.gaugeDepth = 0.7;
-        p.gradeDepth = 1.5;
-        p.shaftResistance = 900.0;
-        p.shaftLayers = Layer(0.0, 26.0, 0.5, 1.0);
-        p.shaftQuake = 0.0015;
-        p.shaftDamping = 0.2;
-        p.toeResistance = 700.0;
-        p.toeQuake = 0.001;
-        p.toeDamping = 0.1;
-        p.ram = Ram(4000.0, 0.6, 2.0e6, 0.8);
-        add("B11", "spliced steel H, lighter section below (impedance change)", p, 2.0 * (0.37 + 0.36));
-    }
-    {
-        // A light blow on a pile with a large toe: the toe stays elastic.
-        SimulatedPile p = Concrete(0.5, 15.0);
-        p.gaugeDepth = 0.6;
-        p.gradeDepth = 1.2;
-        p.shaftResistance = 900.0;
-        p.shaftLayers = Layer(0.0, 15.0, 0.5, 1.0);
-        p.shaftQuake = 0.0025;
-        p.shaftDamping = 0.3;
-        p.toeResistance = 3500.0;
-        p.toeQuake = 0.005;
-        p.toeDamping = 0.3;
-        p.ram = Ram(4000.0, 0.4, 1.5e6, 0.75);
-        add("B12", "concrete, toe not mobilised (set below the toe quake)", p, 2.0);
-    }
-    {
-        SimulatedPile p = Steel({{14.0, PipeArea(0.508, 0.0127)}});
-        p.gaugeDepth = 0.6;
-        p.gradeDepth = 1.0;
-        p.shaftResistance = 800.0;
-        p.shaftLayers = Layer(0.0, 14.0, 0.4, 1.0);
-        p.shaftQuake = 0.001;
-        p.shaftDamping = 1.0;
-        p.toeResistance = 400.0;
-        p.toeQuake = 0.001;
-        p.toeDamping = 1.0;
-        p.ram = Ram(4000.0, 0.6, 2.0e6, 0.8);
-        add("B13", "steel pipe in clay, quakes 1 mm, damping 1.0 s/m", p, std::numbers::pi * 0.508);
-    }
-    {
-        SimulatedPile p = Steel({{8.0, kHp310x110}});
-        p.gaugeDepth = 0.5;
-        p.gradeDepth = 1.0;
-        p.shaftResistance = 150.0;
-        p.shaftLayers = Layer(0.0, 8.0, 1.0, 1.0);
-        p.shaftQuake = 0.002;
-        p.shaftDamping = 0.2;
-        p.toeResistance = 2000.0;
-        p.toeQuake = 0.001;
-        p.toeDamping = 0.1;
-        p.ram = Ram(4000.0, 0.4, 2.0e6, 0.8);
-        add("B14", "short steel H on rock, hard driving", p, 2.0 * (0.310 + 0.310));
     }
     return bed;
 }
