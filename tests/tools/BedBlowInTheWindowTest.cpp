@@ -22,6 +22,7 @@
 #include "QueryToolRun.h"
 #include "QtMessageSink.h"
 #include "SWTabView.h"
+#include "ShownButtons.h"
 #include "SoilModelPanel.h"
 #include "UiLanguageScope.h"
 #include "WaveSelDlg.h"
@@ -88,7 +89,7 @@ public:
         m_Frame.SetWaveSelectRunner([](FrameState& state, QWidget* parent) {
             QTimer::singleShot(0, qApp, [] {
                 if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                    dialog->accept();
+                    ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
             });
             return WaveSelDlg::RunForFrame(state, parent);
         });
