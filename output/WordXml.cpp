@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "WordXml.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 
 using tinyxml2::XMLElement;
@@ -289,6 +291,25 @@ void ApplyRunFormat(XMLElement* rPr, const RunFormat& format)
         for (const char* name : {"w:sz", "w:szCs"})
             EnsureChild(rPr, name, kRunPropertyOrder)->SetAttribute("w:val", *format.halfPoints);
     }
+}
+
+bool IsName(const tinyxml2::XMLNode* node, const char* name)
+{
+    const XMLElement* e = node != nullptr ? node->ToElement() : nullptr;
+    return e != nullptr && std::strcmp(e->Name(), name) == 0;
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string Attr(const XMLElement* e, const char* name)
+{
+    const char* v = e != nullptr ? e->Attribute(name) : nullptr;
+    return v != nullptr ? v : "";
 }
 
 } // namespace WordXml

@@ -57,4 +57,11 @@ void AppendRunContent(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* run, std
 // named font replaces a theme font).
 void ApplyRunFormat(tinyxml2::XMLElement* rPr, const RunFormat& format);
 
+// Whether node is an element of that qualified name.
+bool IsName(const tinyxml2::XMLNode* node, const char* name);
+// The attribute's value; empty when the element or the attribute is missing.
+std::string Attr(const tinyxml2::XMLElement* e, const char* name);
+// ASCII lower case, for the names a package compares without case.
+std::string Lower(std::string text);
+
 } // namespace WordXml
