@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "TextScan.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace TextScan {
+
+bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsCSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::size_t Utf16Length(std::string_view s)
+{
+    std::size_t n = 0;
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80)
+            n += b >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+bool ScanInt(std::string_view s, std::size_t& pos, int& value)
+{
+    std::size_t p = pos;
+    while (p < s.size() && IsCSpace(s[p]))
+        ++p;
+    bool negative = false;
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) {
+        negative = s[p] == '-';
+        ++p;
+    }
+    const std::size_t digits = p;
+    long long v = 0;
+    while (p < s.size() && IsAsciiDigit(s[p])) {
+        if (v <= static_cast<long long>(INT_MAX) + 1)
+            v = v * 10 + (s[p] - '0');
+        ++p;
+    }
+    if (p == digits)
+        return false;
+    if (negative)
+        v = -v;
+    value = static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    pos = p;
+    return true;
+}
+
+int LeadingInt(std::string_view s)
+{
+    std::size_t pos = 0;
+    int value = 0;
+    return ScanInt(s, pos, value) ? value : 0;
+}
+
+} // namespace TextScan
