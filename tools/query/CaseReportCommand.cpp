@@ -121,15 +121,8 @@ int PrepareCaseReport(const std::vector<std::string>& args, std::span<const char
                       CaseReportJob& job, std::ostream& err)
 {
     ToolArgs options(kCommand, err);
-    auto first = args.begin();
-    while (first != args.end() && first->rfind("--", 0) != 0)
-        job.files.push_back(*first++);
-    if (job.files.empty()) {
-        options.Error() << "missing FILE\n";
-        return 2;
-    }
     std::string formatText;
-    if (!options.Collect(std::vector<std::string>(first, args.end())) || !options.TakeRequired("format", formatText))
+    if (!options.CollectAfterFiles(args, job.files) || !options.TakeRequired("format", formatText))
         return 2;
     int format = 0;
     if (!ParseWhole(formatText, 1, CCaseReportModel::kFormatCount, format)) {
@@ -137,14 +130,11 @@ int PrepareCaseReport(const std::vector<std::string>& args, std::span<const char
         return 2;
     }
     job.format = format - 1;
-    if (const std::optional<std::string> language = options.Take("lang")) {
-        if (*language != "en" && *language != "zh") {
-            options.Error() << "--lang: '" << *language << "' is not en or zh\n";
-            return 2;
-        }
-        // Every caption of the report follows the language from here on.
-        g_UiLanguage = *language == "en" ? 1 : 0;
-    }
+    bool english = g_UiLanguage == 1;
+    if (!options.TakeLanguage(english))
+        return 2;
+    // Every caption of the report follows the language from here on.
+    g_UiLanguage = english ? 1 : 0;
     for (const char* name : outputNames) {
         if (const std::optional<std::string> path = options.Take(name))
             job.outputs[name] = *path;

@@ -29,15 +29,7 @@ bool ParseOptions(const std::vector<std::string>& list, ExportOptions& options, 
     if (!args.CollectAfterFile(list, options.path) || !args.TakeRequired("kind", options.kind)
         || !args.TakeRequired("out", options.out))
         return false;
-    if (const std::optional<std::string> text = args.Take("blow")) {
-        int n = 0;
-        if (!ParseWhole(*text, 1, INT_MAX, n)) {
-            args.Error() << "--blow: '" << *text << "' is not a blow number of 1 or more\n";
-            return false;
-        }
-        options.blow = n;
-    }
-    if (!args.TakeLanguage(options.english) || !args.CheckAllTaken())
+    if (!args.TakeWhole("blow", 1, INT_MAX, options.blow, "a blow number of 1 or more") || !args.TakeLanguage(options.english) || !args.CheckAllTaken())
         return false;
     if (options.kind != "driving" && options.kind != "original" && options.kind != "force") {
         args.Error() << "--kind: '" << options.kind << "' is not driving, original or force\n";
@@ -78,7 +70,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         sink.Flush(err);
         return 1;
     }
-    if (options.blow && *options.blow != frame->m_nCurrentBlow) {
+    if (options.blow && *options.blow != frame->GetCurrentBlow()) {
         if (*options.blow > frame->GetTestInfo().m_nBlowCount || !frame->SelectHammerBlow(*options.blow, 0)) {
             sink.Flush(err);
             err << "tarvex-inspect export: blow " << *options.blow << " could not be loaded\n";

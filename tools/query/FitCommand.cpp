@@ -33,17 +33,9 @@ bool ParseOptions(const std::vector<std::string>& list, ToolArgs& args, FitOptio
 {
     if (!args.Collect(list) || !options.input.TakePile(args, false) ||
         !args.TakePositive("perimeter", options.perimeter, "a length above 0 m") ||
-        !args.TakePositive("embedded-length", options.embeddedLength, "a length above 0 m"))
+        !args.TakePositive("embedded-length", options.embeddedLength, "a length above 0 m") ||
+        !args.TakeWhole("steps", 0, kStepsLimit, options.steps))
         return false;
-    if (const std::optional<std::string> steps = args.Take("steps")) {
-        int n = 0;
-        if (!ParseWhole(*steps, 0, kStepsLimit, n)) {
-            args.Error() << "--steps: '" << *steps << "' is not a whole number of 0 to " << kStepsLimit
-                         << "\n";
-            return false;
-        }
-        options.steps = n;
-    }
     return options.input.Finish(args);
 }
 

@@ -79,19 +79,16 @@ bool ParseOptions(const std::vector<std::string>& list, IntegrityOptions& option
     ToolArgs args("integrity", err);
     if (!args.CollectAfterFile(list, options.path) || !args.TakeRequired("out", options.out))
         return false;
-    const auto whole = [&](const char* name, long low, long high, int& value) {
-        const std::optional<std::string> text = args.Take(name);
-        if (text && !ParseWhole(*text, low, high, value)) {
-            args.Error() << "--" << name << ": '" << *text << "' is not a whole number of " << low << " to " << high
-                         << "\n";
-            return false;
-        }
-        return true;
-    };
-    if (!whole("style", 0, 1, options.style) || !whole("gutter", 0, 50, options.gutter)
-        || !whole("page-format", 0, 2, options.pageFormat)
+    std::optional<int> style;
+    std::optional<int> gutter;
+    std::optional<int> pageFormat;
+    if (!args.TakeWhole("style", 0, 1, style) || !args.TakeWhole("gutter", 0, 50, gutter)
+        || !args.TakeWhole("page-format", 0, 2, pageFormat)
         || !ParseFlagList(args, "on", options.on) || !ParseFlagList(args, "off", options.off))
         return false;
+    options.style = style.value_or(options.style);
+    options.gutter = gutter.value_or(options.gutter);
+    options.pageFormat = pageFormat.value_or(options.pageFormat);
     if (!args.TakeLanguage(options.english))
         return false;
     options.header = args.Take("header").value_or(std::string());

@@ -34,7 +34,7 @@ struct PictureOptions {
     int width = 800;
     int height = 600;
     // The tool speaks English unless --lang says otherwise.
-    int language = 1;
+    bool english = true;
 };
 
 bool ParseOptions(const std::vector<std::string>& list, PictureOptions& options, std::ostream& err)
@@ -47,7 +47,7 @@ bool ParseOptions(const std::vector<std::string>& list, PictureOptions& options,
     if (!args.TakeWhole("blow", 1, INT_MAX, options.page.blow) || !args.TakeWhole("mode", INT_MIN, INT_MAX, options.page.mode)
         || !args.TakeWhole("width", 1, kMaxSide, width) || !args.TakeWhole("height", 1, kMaxSide, height)
         || !args.TakeRequired("format", options.format) || !args.TakeRequired("out", options.out)
-        || !args.TakeLanguage(options.language))
+        || !args.TakeLanguage(options.english))
         return false;
     options.page.tab = args.Take("tab").value_or(std::string());
     if (!args.CheckAllTaken())
@@ -142,6 +142,6 @@ int RunPictureCommand(const std::vector<std::string>& args, std::ostream& out, s
         return 2;
     // The pages are widgets; the tool draws them off screen.
     const OffscreenApp app;
-    g_UiLanguage = options.language;
+    g_UiLanguage = options.english ? 1 : 0;
     return WritePicture(options, out, err);
 }

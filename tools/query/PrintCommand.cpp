@@ -33,7 +33,7 @@ struct PrintOptions {
     std::string pdf;
     // The pages print the English texts of the program unless --lang says
     // otherwise.
-    int language = 1;
+    bool english = true;
 };
 
 // The print dialog answered at once: every page into one PDF file.
@@ -75,18 +75,9 @@ bool ParseOptions(const std::vector<std::string>& args, PrintOptions& options, s
     ToolArgs named("print", err);
     std::string mode;
     if (!named.CollectAfterFile(args, options.path) || !named.TakeRequired("mode", mode)
-        || !named.TakeRequired("pdf", options.pdf) || !named.TakeLanguage(options.language))
+        || !named.TakeRequired("pdf", options.pdf) || !named.TakeLanguage(options.english)
+        || !named.TakeWhole("blow", 1, INT_MAX, options.blow, "a whole number of 1 or more") || !named.CheckAllTaken())
         return false;
-    const std::optional<std::string> blow = named.Take("blow");
-    if (!named.CheckAllTaken())
-        return false;
-    int n = 0;
-    if (blow && !ParseWhole(*blow, 1, INT_MAX, n)) {
-        named.Error() << "--blow: '" << *blow << "' is not a whole number of 1 or more\n";
-        return false;
-    }
-    if (blow)
-        options.blow = n;
     if (!ParseWhole(mode, FrameState::ModeCaseAnalysis, FrameState::ModeMatchResult, options.mode)) {
         named.Error() << "--mode: '" << mode
                       << "' is not a printing mode: 2 CASE analysis, 3 signal matching, 4 CASE result, "
@@ -181,6 +172,6 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
         return 2;
     }
     const OffscreenApp app;
-    g_UiLanguage = options.language;
+    g_UiLanguage = options.english ? 1 : 0;
     return Print(options, out, err);
 }

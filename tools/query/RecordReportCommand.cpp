@@ -18,25 +18,15 @@
 
 namespace {
 
-bool ParseOptions(const std::vector<std::string>& list, PageOptions& page, std::string& outPath, int& language,
+bool ParseOptions(const std::vector<std::string>& list, PageOptions& page, std::string& outPath, bool& english,
                   std::ostream& err)
 {
     ToolArgs args("report record", err);
-    if (!args.CollectAfterFile(list, page.path))
+    if (!args.CollectAfterFile(list, page.path) || !args.TakeWhole("blow", 1, INT_MAX, page.blow, "a whole number")
+        || !args.TakeWhole("mode", INT_MIN, INT_MAX, page.mode, "a whole number"))
         return false;
-    for (const auto& [name, low, value] : {std::tuple{"blow", long{1}, &page.blow},
-                                           std::tuple{"mode", long{INT_MIN}, &page.mode}}) {
-        if (const std::optional<std::string> text = args.Take(name)) {
-            int n = 0;
-            if (!ParseWhole(*text, low, INT_MAX, n)) {
-                args.Error() << "--" << name << ": '" << *text << "' is not a whole number\n";
-                return false;
-            }
-            *value = n;
-        }
-    }
     page.fit = args.Take("fit").value_or(std::string());
-    if (!args.TakeRequired("out", outPath) || !args.TakeLanguage(language) || !args.CheckAllTaken())
+    if (!args.TakeRequired("out", outPath) || !args.TakeLanguage(english) || !args.CheckAllTaken())
         return false;
     if (!page.fit.empty() && page.fit != "auto" && page.fit != "once") {
         args.Error() << "--fit: '" << page.fit << "' is not auto or once\n";
@@ -59,15 +49,15 @@ int RunRecordReportCommand(const std::vector<std::string>& args, std::ostream& o
     PageOptions page;
     std::string outPath;
     // The tool speaks English unless --lang says otherwise.
-    int language = 1;
-    if (!ParseOptions(args, page, outPath, language, err)) {
+    bool english = true;
+    if (!ParseOptions(args, page, outPath, english, err)) {
         PrintRecordReportUsage(err);
         return 2;
     }
     if (!CheckFunctionMode(page.mode, "report record", err))
         return 2;
     const OffscreenApp app;
-    g_UiLanguage = language;
+    g_UiLanguage = english ? 1 : 0;
     CMainFrame frame;
     FunctionView* view = nullptr;
     int index = -1;

@@ -37,16 +37,9 @@ int RunReportBatchCommand(const std::vector<std::string>& args, std::ostream& ou
         PrintReportBatchUsage(err);
         return 2;
     }
-    int format = -1;
-    if (const std::optional<std::string> text = options.Take("format")) {
-        int number = 0;
-        if (!ParseWhole(*text, 1, CCaseReportModel::kFormatCount, number)) {
-            options.Error() << "--format: '" << *text << "' is not a report format of 1 to 5\n";
-            return 2;
-        }
-        format = number - 1;
-    }
-    if (!options.CheckAllTaken()) {
+    std::optional<int> number;
+    if (!options.TakeWhole("format", 1, CCaseReportModel::kFormatCount, number, "a report format of 1 to 5")
+        || !options.CheckAllTaken()) {
         PrintReportBatchUsage(err);
         return 2;
     }
@@ -57,6 +50,7 @@ int RunReportBatchCommand(const std::vector<std::string>& args, std::ostream& ou
     g_UiLanguage = 1;
 
     CollectingSink sink(kCommand);
+    const int format = number ? *number - 1 : -1;
     const CaseBatchResult result = RunStoredSelectionBatch(args[0], args[1], format);
     sink.Flush(err);
     if (!result.error.empty())

@@ -83,16 +83,11 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
         PrintReportDrivingUsage(err);
         return 2;
     }
-    const std::string pdf = args.Take("pdf").value_or(std::string());
-    const std::string docx = args.Take("docx").value_or(std::string());
+    std::optional<std::string> docx;
+    std::optional<std::string> pdf;
     DrivingGroupOptions groups;
-    if (!TakeDrivingGroupOptions(args, groups)) {
-        PrintReportDrivingUsage(err);
-        return 2;
-    }
-    if (!args.CheckAllTaken() || pdf.empty() == docx.empty()) {
-        if (pdf.empty() == docx.empty())
-            args.Error() << "give one of --docx OUT and --pdf OUT\n";
+    if (!args.TakeOneOutput("docx", docx, "pdf", pdf) || !TakeDrivingGroupOptions(args, groups)
+        || !args.CheckAllTaken()) {
         PrintReportDrivingUsage(err);
         return 2;
     }
@@ -132,12 +127,12 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     bool written = false;
     std::string target;
     std::string why;
-    if (!pdf.empty()) {
-        target = pdf;
-        written = total > 0 && PrintPages(pages, settings, total, pdf, why);
+    if (pdf) {
+        target = *pdf;
+        written = total > 0 && PrintPages(pages, settings, total, target, why);
     } else {
-        target = docx;
-        written = WritePileDrivingReport(content, dictionary, pages, extra, docx);
+        target = *docx;
+        written = WritePileDrivingReport(content, dictionary, pages, extra, target);
     }
     if (!written && !why.empty()) {
         err << "tarvex-inspect report driving: " << why << "\n";

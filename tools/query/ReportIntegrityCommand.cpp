@@ -102,44 +102,21 @@ void PrintReportIntegrityUsage(std::ostream& out)
 int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     ToolArgs options(kCommand, err);
-    auto first = args.begin();
     std::vector<std::string> files;
-    while (first != args.end() && first->rfind("--", 0) != 0)
-        files.push_back(*first++);
-    if (files.empty()) {
-        options.Error() << "missing FILE\n";
+    std::optional<int> styleOption;
+    // The report is Chinese unless English is asked for.
+    bool english = false;
+    std::optional<std::string> docx;
+    std::optional<std::string> pdf;
+    if (!options.CollectAfterFiles(args, files) || !options.TakeWhole("style", 0, 1, styleOption, "0 or 1")
+        || !options.TakeLanguage(english) || !options.TakeOneOutput("docx", docx, "pdf", pdf)
+        || !options.CheckAllTaken()) {
         PrintReportIntegrityUsage(err);
         return 2;
     }
-    if (!options.Collect(std::vector<std::string>(first, args.end()))) {
-        PrintReportIntegrityUsage(err);
-        return 2;
-    }
-    int style = 0;
-    const std::string styleText = options.Take("style").value_or("0");
-    const std::string lang = options.Take("lang").value_or("zh");
-    const std::optional<std::string> docx = options.Take("docx");
-    const std::optional<std::string> pdf = options.Take("pdf");
-    bool usable = options.CheckAllTaken();
-    if (usable && !ParseWhole(styleText, 0, 1, style)) {
-        options.Error() << "--style: '" << styleText << "' is not 0 or 1\n";
-        usable = false;
-    }
-    if (usable && lang != "en" && lang != "zh") {
-        options.Error() << "--lang: '" << lang << "' is not en or zh\n";
-        usable = false;
-    }
-    if (usable && docx.has_value() == pdf.has_value()) {
-        options.Error() << "give one output: --docx OUT or --pdf OUT\n";
-        usable = false;
-    }
-    if (!usable) {
-        PrintReportIntegrityUsage(err);
-        return 2;
-    }
+    const int style = styleOption.value_or(0);
 
     const OffscreenApp app;
-    const bool english = lang == "en";
     g_UiLanguage = english ? 1 : 0;
 
     CollectingSink sink(kCommand);

@@ -63,30 +63,33 @@ bool ToolArgs::CollectAfterFile(const std::vector<std::string>& args, std::strin
     return Collect(std::vector<std::string>(args.begin() + 1, args.end()));
 }
 
-bool ToolArgs::TakeWhole(const std::string& name, long low, long high, std::optional<int>& value)
+bool ToolArgs::CollectAfterFiles(const std::vector<std::string>& args, std::vector<std::string>& files)
+{
+    auto first = args.begin();
+    while (first != args.end() && first->rfind("--", 0) != 0)
+        files.push_back(*first++);
+    if (files.empty()) {
+        Error() << "missing FILE\n";
+        return false;
+    }
+    return Collect(std::vector<std::string>(first, args.end()));
+}
+
+bool ToolArgs::TakeWhole(const std::string& name, long low, long high, std::optional<int>& value, const char* what)
 {
     const std::optional<std::string> text = Take(name);
     if (!text)
         return true;
     int n = 0;
     if (!ParseWhole(*text, low, high, n)) {
-        Error() << "--" << name << ": '" << *text << "' is not a whole number of " << low << " to " << high << "\n";
+        Error() << "--" << name << ": '" << *text << "' is not ";
+        if (what != nullptr)
+            m_Err << what << "\n";
+        else
+            m_Err << "a whole number of " << low << " to " << high << "\n";
         return false;
     }
     value = n;
-    return true;
-}
-
-bool ToolArgs::TakeLanguage(int& uiLanguage)
-{
-    const std::optional<std::string> text = Take("lang");
-    if (!text)
-        return true;
-    if (*text != "en" && *text != "zh") {
-        Error() << "--lang: '" << *text << "' is not en or zh\n";
-        return false;
-    }
-    uiLanguage = *text == "en" ? 1 : 0;
     return true;
 }
 
@@ -144,12 +147,26 @@ bool ToolArgs::TakePositive(const std::string& name, std::optional<float>& value
 
 bool ToolArgs::TakeLanguage(bool& english)
 {
-    const std::string lang = Take("lang").value_or("en");
-    if (lang != "en" && lang != "zh") {
-        Error() << "--lang: '" << lang << "' is not en or zh\n";
+    const std::optional<std::string> text = Take("lang");
+    if (!text)
+        return true;
+    if (*text != "en" && *text != "zh") {
+        Error() << "--lang: '" << *text << "' is not en or zh\n";
         return false;
     }
-    english = lang == "en";
+    english = *text == "en";
+    return true;
+}
+
+bool ToolArgs::TakeOneOutput(const std::string& first, std::optional<std::string>& firstPath,
+                             const std::string& second, std::optional<std::string>& secondPath)
+{
+    firstPath = Take(first);
+    secondPath = Take(second);
+    if (firstPath.has_value() == secondPath.has_value()) {
+        Error() << "give one output: --" << first << " OUT or --" << second << " OUT\n";
+        return false;
+    }
     return true;
 }
 

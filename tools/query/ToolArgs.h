@@ -26,6 +26,9 @@ public:
     // The same for a command whose first argument is its FILE: refused
     // ("missing FILE") when there is none or it is an option.
     bool CollectAfterFile(const std::vector<std::string>& args, std::string& file);
+    // The same for a command that takes one or more FILEs before its
+    // options: refused ("missing FILE") when the first argument is an option.
+    bool CollectAfterFiles(const std::vector<std::string>& args, std::vector<std::string>& files);
 
     bool Has(const std::string& name) const;
     // Removes the option and gives its value; nullopt when it was not given.
@@ -37,14 +40,18 @@ public:
     // An optional number above 0; what names it in the refusal ("a time
     // above 0 ms").
     bool TakePositive(const std::string& name, std::optional<float>& value, const char* what);
-    // An optional whole number of low to high.
-    bool TakeWhole(const std::string& name, long low, long high, std::optional<int>& value);
-    // --lang en|zh: the interface language the command's output is made in,
-    // as g_UiLanguage holds it (1 English, 0 Chinese); left as it is when
-    // not given.
-    bool TakeLanguage(int& uiLanguage);
-    // --lang en|zh, English when not given; true for English.
+    // An optional whole number of low to high; what names it in the refusal
+    // ("a blow number of 1 or more"), by default "a whole number of low to
+    // high".
+    bool TakeWhole(const std::string& name, long low, long high, std::optional<int>& value,
+                   const char* what = nullptr);
+    // --lang en|zh, the language the command's output is made in: true for
+    // English; left as it is when not given.
     bool TakeLanguage(bool& english);
+    // Exactly one of two output options (--docx OUT, --pdf OUT): refused
+    // when neither or both are given.
+    bool TakeOneOutput(const std::string& first, std::optional<std::string>& firstPath, const std::string& second,
+                       std::optional<std::string>& secondPath);
     // Refuses the first option that no one took.
     bool CheckAllTaken();
 
