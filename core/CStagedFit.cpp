@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -174,9 +175,18 @@ void CStagedFit::CollectParams()
             add(Kind::ShaftDamping, lowJ - maxJ, highJ - minJ, 0.0f);
     }
     if (m_Model.IsOptimised('B')) {
-        add(Kind::ToeResistance, pile.toeLower[kToeR], pile.toeUpper[kToeR], pile.toe[kToeR]);
-        add(Kind::ToeQuake, pile.toeLower[kToeQ], pile.toeUpper[kToeQ], pile.toe[kToeQ]);
-        add(Kind::ToeDamping, pile.toeLower[kToeJ], pile.toeUpper[kToeJ], pile.toe[kToeJ]);
+        const ToeRecord& lo = pile.toeLower;
+        const ToeRecord& hi = pile.toeUpper;
+        const ToeRecord& toe = pile.toe;
+        add(Kind::ToeResistance, lo[kToeR], hi[kToeR], toe[kToeR]);
+        if (m_ToeScale == ToeScale::Coupled && toe[kToeQ] > 0.0f && lo[kToeQ] > 0.0f) {
+            // The toe's stiffness R/Q and its damping constant R J.
+            add(Kind::ToeQuake, lo[kToeR] / hi[kToeQ], hi[kToeR] / lo[kToeQ], toe[kToeR] / toe[kToeQ]);
+            add(Kind::ToeDamping, lo[kToeR] * lo[kToeJ], hi[kToeR] * hi[kToeJ], toe[kToeR] * toe[kToeJ]);
+        } else {
+            add(Kind::ToeQuake, lo[kToeQ], hi[kToeQ], toe[kToeQ]);
+            add(Kind::ToeDamping, lo[kToeJ], hi[kToeJ], toe[kToeJ]);
+        }
     }
     if (m_Model.IsOptimised('r'))
         add(Kind::RuRatio, 0.0f, 1.0f, pile.shaftRuRatio);
@@ -199,6 +209,8 @@ void CStagedFit::Apply(const std::vector<float>& x)
     std::vector<float> knots(m_KnotDepths.size(), 0.0f);
     float dq = 0.0f;
     float dj = 0.0f;
+    std::optional<float> toeQuake;
+    std::optional<float> toeDamping;
     for (std::size_t p = 0; p < m_Params.size(); ++p) {
         const Param& param = m_Params[p];
         const float value = param.lo + Clamp01(x[p]) * (param.hi - param.lo);
@@ -207,13 +219,14 @@ void CStagedFit::Apply(const std::vector<float>& x)
         case Kind::ShaftQuake: dq = value; break;
         case Kind::ShaftDamping: dj = value; break;
         case Kind::ToeResistance: pile.toe[kToeR] = value; break;
-        case Kind::ToeQuake: pile.toe[kToeQ] = value; break;
-        case Kind::ToeDamping: pile.toe[kToeJ] = value; break;
+        case Kind::ToeQuake: toeQuake = value; break;
+        case Kind::ToeDamping: toeDamping = value; break;
         case Kind::RuRatio: ruRatio = value; break;
         case Kind::QuRatio: quRatio = value; break;
         case Kind::PileDamping: pileDamping = value; break;
         }
     }
+    ApplyToe(toeQuake, toeDamping);
     for (std::size_t s = 0; s < m_Segments.size(); ++s) {
         const int i = m_Segments[s];
         SegmentRecord& segment = pile.segments[i];
@@ -234,6 +247,27 @@ void CStagedFit::Apply(const std::vector<float>& x)
     pile.SetToeQuRatio(pile.toeQuRatio);
     pile.SetToeRnRatio(pile.toeRnRatio);
     m_Model.SetPileDamping(pileDamping);
+}
+
+void CStagedFit::ApplyToe(std::optional<float> quake, std::optional<float> damping)
+{
+    ToeRecord& toe = m_Pile.toe;
+    if (m_ToeScale == ToeScale::Values) {
+        if (quake)
+            toe[kToeQ] = *quake;
+        if (damping)
+            toe[kToeJ] = *damping;
+        return;
+    }
+    // The quake and damping of the toe's stiffness and damping constant at
+    // its resistance, held inside their bounds.
+    const ToeRecord& lo = m_Pile.toeLower;
+    const ToeRecord& hi = m_Pile.toeUpper;
+    const float R = toe[kToeR];
+    if (quake)
+        toe[kToeQ] = std::clamp(R > 0.0f && *quake > 0.0f ? R / *quake : hi[kToeQ], lo[kToeQ], hi[kToeQ]);
+    if (damping)
+        toe[kToeJ] = std::clamp(R > 0.0f ? *damping / R : lo[kToeJ], lo[kToeJ], hi[kToeJ]);
 }
 
 std::vector<float> CStagedFit::Split(const std::vector<float>& x, const std::vector<int>& knots, int toe, float share)
@@ -376,7 +410,7 @@ float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vect
     const std::size_t d = params.size();
     if (d == 0 || m_bStopped)
         return std::numeric_limits<float>::max();
-    const int stopAt = std::min(m_nMaxTrials, m_nTrials + trials);
+    const int stopAt = std::min(m_nPassStop, m_nTrials + trials);
     std::vector<float> x = origin;
     std::vector<float> r;
     float value = 0.0f;
@@ -415,6 +449,20 @@ float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vect
             }
             for (std::size_t i = 0; i < r.size(); ++i)
                 g[j] += jac[j][i] * static_cast<double>(r[i]);
+        }
+        // A value on its bound that the slope drives outwards stays there:
+        // left in, its clipped step would spoil the others' and the step
+        // would fail however much it is damped.
+        for (std::size_t j = 0; j < d; ++j) {
+            const float xj = x[At(params[j])];
+            if ((xj <= 0.0f && g[j] > 0.0) || (xj >= 1.0f && g[j] < 0.0)) {
+                for (std::size_t k = 0; k < d; ++k) {
+                    a[j * d + k] = 0.0;
+                    a[k * d + j] = 0.0;
+                }
+                a[j * d + j] = 1.0;
+                g[j] = 0.0;
+            }
         }
         // Damped steps until one lowers the cost or the damping is spent.
         bool improved = false;
@@ -496,10 +544,18 @@ bool CStagedFit::Trial(const std::vector<float>& x, float& value)
     const float mq = Worst(m_Model.GetMatchQuality());
     value = Worst(SearchValue());
     ++m_nTrials;
+    if (value < m_fPassBestValue) {
+        m_fPassBestValue = value;
+        m_PassBestX = x;
+    }
     if (value < m_fBestValue) {
         m_fBestValue = value;
         m_fBest = mq;
-        m_BestX = x;
+        m_Best.segments.assign(m_Pile.segments.get(), m_Pile.segments.get() + m_Pile.segmentCount);
+        m_Best.toe = m_Pile.toe;
+        m_Best.ruRatio = m_Pile.shaftRuRatio;
+        m_Best.quRatio = m_Pile.shaftQuRatio;
+        m_Best.pileDamping = m_Model.GetPileDamping();
         m_bBestIsBase = false;
     }
     if (m_OnTrial && !m_OnTrial(m_nTrials, KeptMatchQuality())) {
@@ -524,7 +580,7 @@ float CStagedFit::Simplex(const std::vector<float>& origin, const std::vector<st
     found = origin;
     if (d == 0 || m_bStopped)
         return foundValue;
-    const int stopAt = std::min(m_nMaxTrials, m_nTrials + trials);
+    const int stopAt = std::min(m_nPassStop, m_nTrials + trials);
 
     // A point of the simplex is a shift per group; its scaled values are the
     // origin's shifted and held inside [0, 1].
@@ -660,10 +716,51 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
     m_fBaseRuRatio = m_Pile.shaftRuRatio;
     m_fBaseQuRatio = m_Pile.shaftQuRatio;
     m_fBasePileDamping = m_Model.GetPileDamping();
+    // The toe's quake and damping trade against its resistance: where the fit
+    // moves them as they are, a larger toe comes with a stiffer spring and a
+    // stronger damper, and a search that starts far from the blow's toe can
+    // stall in a valley that a search over the toe's stiffness and damping
+    // constant passes through, and the other way round. Each pass starts from
+    // the model on screen with half the trials, the second with what the
+    // first left.
+    for (const ToeScale scale : {ToeScale::Values, ToeScale::Coupled}) {
+        if (m_bStopped)
+            break;
+        m_ToeScale = scale;
+        const int left = m_nMaxTrials - m_nTrials;
+        Pass(scale == ToeScale::Values ? m_nTrials + left / 2 : m_nMaxTrials);
+    }
+
+    // The search's best is kept unless it shows a worse match quality than
+    // the model the fit started from: a fit never ends worse than it began.
+    if (m_bBestIsBase || m_fBest > m_fStartWorst) {
+        m_bBestIsBase = true;
+        m_fBest = m_fStartWorst;
+        std::copy(m_BaseSegments.begin(), m_BaseSegments.end(), m_Pile.segments.get());
+        m_Pile.toe = m_BaseToe;
+        m_Pile.SetShaftRuRatio(m_fBaseRuRatio);
+        m_Pile.SetShaftQuRatio(m_fBaseQuRatio);
+        m_Model.SetPileDamping(m_fBasePileDamping);
+    } else {
+        std::copy(m_Best.segments.begin(), m_Best.segments.end(), m_Pile.segments.get());
+        m_Pile.toe = m_Best.toe;
+        m_Pile.SetShaftRuRatio(m_Best.ruRatio);
+        m_Pile.SetShaftQuRatio(m_Best.quRatio);
+        m_Model.SetPileDamping(m_Best.pileDamping);
+    }
+    m_Model.Run();
+    return m_nTrials;
+}
+
+void CStagedFit::Pass(int stopAt)
+{
+    m_nPassStop = std::min(stopAt, m_nMaxTrials);
     CollectParams();
-    m_BestX.resize(m_Params.size());
+    std::vector<float> start(m_Params.size());
     for (std::size_t p = 0; p < m_Params.size(); ++p)
-        m_BestX[p] = m_Params[p].start;
+        start[p] = m_Params[p].start;
+    m_PassBestX = start;
+    m_fPassBestValue = std::numeric_limits<float>::max();
 
     std::vector<int> knots;
     int toe = -1;
@@ -673,7 +770,6 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
             knots.push_back(index);
         if (m_Params[p].kind == Kind::ToeResistance)
             toe = index;
-
     }
 
     std::vector<int> every(m_Params.size());
@@ -685,7 +781,7 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
         level.push_back(knots);
     if (toe >= 0)
         level.push_back({toe});
-    Simplex(m_BestX, level, 0.1f, 300, found);
+    Simplex(start, level, 0.1f, 300, found);
     // 2. The distribution with the toe, from the split the level found and
     // from other splits of the same total, each with the shaft resistance
     // along the pile as the level found it, evenly spread and rising from the
@@ -697,7 +793,7 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
         distribution.push_back(toe);
     std::vector<std::vector<float>> settled;
     if (distribution.size() > level.size()) {
-        const std::vector<float> levelled = m_BestX;
+        const std::vector<float> levelled = m_PassBestX;
         std::vector<std::vector<float>> shapes = {levelled};
         if (knots.size() > 1) {
             shapes.push_back(Shaped(levelled, knots, false));
@@ -711,16 +807,15 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
                     starts.push_back(Split(shape, knots, toe, share));
             }
         }
-        // From the shares of the level's own shape also everything at once:
-        // where the quakes and damping on screen lie far from the blow's,
-        // the distribution alone settles in a valley of theirs.
-        const std::size_t ownShape = starts.size() / shapes.size();
+        // From every start also everything at once: where the quakes and
+        // damping on screen lie far from the blow's, the distribution alone
+        // settles in a valley of theirs.
         std::vector<std::pair<float, std::vector<float>>> ends;
-        for (std::size_t k = 0; k < starts.size() && !m_bStopped; ++k) {
+        for (std::size_t k = 0; k < starts.size() && !PassOver(); ++k) {
             std::vector<float> end;
             float cost = LeastSquares(starts[k], distribution, kDistributionTrials, end, kSlopeSteps[0]);
             ends.emplace_back(cost, end);
-            if (k < ownShape && every.size() > distribution.size()) {
+            if (every.size() > distribution.size()) {
                 cost = LeastSquares(WithoutPileDamping(starts[k]), every, kDistributionTrials, end, kSlopeSteps[0]);
                 ends.emplace_back(cost, end);
             }
@@ -741,13 +836,13 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
         }
     }
     if (settled.empty())
-        settled.push_back(m_BestX);
+        settled.push_back(m_PassBestX);
     // 3. Everything, from the best few ends of stage 2, each in rounds that
     // start afresh from their own end while that still pays.
     for (const std::vector<float>& from : settled) {
         std::vector<float> x = from;
         float cost = std::numeric_limits<float>::max();
-        for (int idle = 0, round = 0; !m_bStopped && idle < kIdleRounds; ++round) {
+        for (int idle = 0, round = 0; !PassOver() && idle < kIdleRounds; ++round) {
             std::vector<float> end;
             const float slope = kSlopeSteps[static_cast<std::size_t>(round) % std::size(kSlopeSteps)];
             const float next = LeastSquares(x, every, kRoundTrials, end, slope);
@@ -758,20 +853,9 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
             }
         }
     }
+}
 
-    // The search's best is kept unless it shows a worse match quality than
-    // the model the fit started from: a fit never ends worse than it began.
-    if (m_bBestIsBase || m_fBest > m_fStartWorst) {
-        m_bBestIsBase = true;
-        m_fBest = m_fStartWorst;
-        std::copy(m_BaseSegments.begin(), m_BaseSegments.end(), m_Pile.segments.get());
-        m_Pile.toe = m_BaseToe;
-        m_Pile.SetShaftRuRatio(m_fBaseRuRatio);
-        m_Pile.SetShaftQuRatio(m_fBaseQuRatio);
-        m_Model.SetPileDamping(m_fBasePileDamping);
-    } else {
-        Apply(m_BestX);
-    }
-    m_Model.Run();
-    return m_nTrials;
+bool CStagedFit::PassOver() const
+{
+    return m_bStopped || m_nTrials >= m_nPassStop;
 }

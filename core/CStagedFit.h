@@ -5,6 +5,7 @@
 #include "CPileSoilModel.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CTvxModel;
@@ -39,12 +40,20 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model);
 //     default of 0.02 damps a steel pile's waves far more than its steel
 //     does); each start goes on from its own best while that still pays.
 //
+// The three stages run twice from the model on screen: once moving the toe's
+// quake and damping as they are, once as the toe's stiffness R/Q and its
+// damping constant R J, which a larger toe keeps; the best trial of both is
+// kept. A search in one of them alone stalls on some blows where the other
+// passes through (an end-bearing pile whose toe quake and damping lie far
+// from the model's defaults).
+//
 // Every value is scaled to its bounds, so that each stage works on numbers of
 // one size, and starts from the model on screen: the knots from its shaft
 // resistance around them, the quake and damping as changes of its own.
 // Stage 1 is a downhill simplex (Nelder-Mead), stages 2 and 3 are
 // Levenberg-Marquardt on the weighted differences, all held inside the
-// bounds. Segments above the ground line and values whose group is not
+// bounds (a value on its bound that the slopes drive outwards is held there
+// for the step). Segments above the ground line and values whose group is not
 // ticked are never moved; with a fit window only its segments are.
 //
 // The search minimises a smooth measure of the mismatch (root mean squares in
@@ -96,7 +105,26 @@ private:
         float start = 0.0f; // x of the model on screen
     };
 
+    // How the fit moves the toe's quake and damping: as they are, or as the
+    // toe's stiffness R/Q and damping constant R J, which keep the toe's
+    // answer to a small motion while its resistance changes.
+    enum class ToeScale { Values, Coupled };
+    // The model on screen a trial leaves behind.
+    struct Snapshot {
+        std::vector<SegmentRecord> segments;
+        ToeRecord toe;
+        float ruRatio = 0.0f;
+        float quRatio = 0.0f;
+        float pileDamping = 0.0f;
+    };
+
     void CollectParams();
+    // One search of the three stages from the model on screen, in the
+    // current toe scale, until the trials reach stopAt.
+    void Pass(int stopAt);
+    bool PassOver() const;
+    // Sets the toe's quake and damping from the values the fit moves.
+    void ApplyToe(std::optional<float> quake, std::optional<float> damping);
     // Writes the model of the scaled values x into the pile model.
     void Apply(const std::vector<float>& x);
     // The share of knot k in the shaft resistance at a depth below the ground.
@@ -111,8 +139,8 @@ private:
     float LeastSquares(const std::vector<float>& origin, const std::vector<int>& params, int trials,
                        std::vector<float>& end, float slopeStep);
     static bool SolveSymmetric(std::vector<double>& m, std::vector<double> b, std::vector<double>& x, std::size_t d);
-    // Applies x, runs the match and gives the search value; keeps x when its
-    // match quality is the best yet. False once the fit must stop.
+    // Applies x, runs the match and gives the search value; keeps the model
+    // when its search value is the best yet. False once the fit must stop.
     bool Trial(const std::vector<float>& x, float& value);
     // One downhill simplex over groups of scaled values: group j shifts every
     // value of its list by the same amount. Starts from origin with steps of
@@ -153,7 +181,13 @@ private:
     std::vector<float> m_KnotDepths;
     std::vector<Param> m_Params;
 
-    std::vector<float> m_BestX;
+    ToeScale m_ToeScale = ToeScale::Values;
+    int m_nPassStop = 0;
+    // The best trial of this pass, in its scaled values.
+    std::vector<float> m_PassBestX;
+    float m_fPassBestValue = 0.0f;
+    // The best model of the whole fit.
+    Snapshot m_Best;
     float m_fStart = 0.0f;
     float m_fBest = 0.0f;
     float m_fBestValue = 0.0f;

@@ -3,6 +3,7 @@
 #include "CTvxAnView.h"
 
 #include "AppSettings.h"
+#include "AutoFitProgressWatch.h"
 #include "BtmSetTabPage.h"
 #include "CCaseCalc.h"
 #include "CPileSoilModel.h"
@@ -388,7 +389,8 @@ TEST_F(CTvxAnViewTest, FitRecordReachesTheView)
     EXPECT_EQ(state.m_MatchView.displayLetter, letter);
     EXPECT_EQ(view.ValueGroup()->title().toStdString(), TvxAnViewLogic::ValueLabelsFor(true, letter).caption);
     EXPECT_EQ(Mq().toStdString(), FormatFixed2(m.GetMatchQuality()));
-    EXPECT_EQ(view.ResultEdit(2)->text().toStdString(), FormatFixed2(m.GetTotalResistance()));
+    // The sample's soil: 980.80 kN on the shaft, 1360 kN at the toe.
+    EXPECT_EQ(view.ResultEdit(2)->text(), "2340.80");
     EXPECT_TRUE(view.Button(4)->isEnabled());
     state.SetObserver(nullptr);
 }
@@ -432,6 +434,7 @@ TEST_F(CTvxAnViewTest, AutoCalculateKeepsTheWindowAndCancelKeepsTheBest)
     bool blocked = false;
     bool maximised = false;
     QSize largestDuring;
+    const AutoFitProgressWatch trials;
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         blocked = modal != nullptr && modal != &view;
@@ -440,13 +443,15 @@ TEST_F(CTvxAnViewTest, AutoCalculateKeepsTheWindowAndCancelKeepsTheBest)
         if (auto* progress = qobject_cast<QProgressDialog*>(modal))
             progress->cancel();
     });
-    const int trials = view.OnAutoCalculate();
+    Click(kAutoCalculate);
     EXPECT_TRUE(blocked);
     EXPECT_TRUE(maximised);
     EXPECT_EQ(largestDuring, largest);
     EXPECT_EQ(view.maximumSize(), largest);
     EXPECT_TRUE(view.windowState() & Qt::WindowMaximized);
-    EXPECT_LT(trials, CStagedFit::kMaxTrials);
+    // Cancel stops the fit before its last trial, as the bar shows.
+    ASSERT_TRUE(trials.Shown());
+    EXPECT_LT(trials.LastTrial(), CStagedFit::kMaxTrials);
     EXPECT_LE(state.GetTvxModel().GetMatchQuality(), start);
     EXPECT_EQ(Mq().toStdString(), FormatFixed2(state.GetTvxModel().GetMatchQuality()));
 }

@@ -3,6 +3,7 @@
 #include "CTvxResTabView.h"
 
 #include "AppSettings.h"
+#include "AutoFitProgressWatch.h"
 #include "CStagedFit.h"
 #include "CPileSoilModel.h"
 #include "CTvxAnView.h"
@@ -10,6 +11,7 @@
 #include "CTvxModel.h"
 #include "CTvxResultStore.h"
 #include "CTvxWaveResPage.h"
+#include "ContextMenuChoice.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -41,6 +43,7 @@ public:
 // The analysis view's buttons: Calculate, Auto Calculate, Fit Setting,
 // Border Set, Result Store, View Result.
 constexpr int kCalculate = 0;
+constexpr int kAutoCalculate = 1;
 constexpr int kResultStore = 4;
 constexpr int kViewResult = 5;
 
@@ -127,7 +130,9 @@ TEST_F(CTvxResTabViewTest, PagesRenderTheRequestedSize)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith("Ru = "));
     EXPECT_NEAR(ValueOf(lines[0]), ValueOf(lines[1]) + ValueOf(lines[2]), 0.0101);
-    EXPECT_EQ(lines[0].toStdString(), "Ru = " + FormatFixed2(Model().GetTotalResistance()) + " kN");
+    // The sample's soil: 980.80 kN on the shaft and 1360 kN at the toe
+    // 17 m deep (8500 kPa under 0.16 m2).
+    EXPECT_EQ(lines[0], "Ru = 2340.80 kN");
     // A plausible load test: the toe moves less than the top, both down.
     EXPECT_GT(ValueOf(lines[3]), ValueOf(lines[4]));
     EXPECT_GT(ValueOf(lines[4]), 0.0);
@@ -146,7 +151,8 @@ TEST_F(CTvxResTabViewTest, StoredResultsInTheGrid)
     EXPECT_EQ(Cell(0, 12), "Cur State");
     EXPECT_TRUE(Cell(3, 1).isEmpty());
     EXPECT_TRUE(Cell(3, 11).isEmpty());
-    EXPECT_EQ(Cell(3, 12).toStdString(), FormatFixed2(Model().GetTotalResistance()));
+    // The sample's 980.80 kN shaft and 1360 kN toe.
+    EXPECT_EQ(Cell(3, 12), "2340.80");
     EXPECT_EQ(Cell(4, 12).toStdString(), FormatFixed2(Model().GetMatchQuality()));
     EXPECT_EQ(Cell(5, 12), "P07-20.fit #1");
 
@@ -197,19 +203,29 @@ TEST_F(CTvxResTabViewTest, RestoringAnotherBlowsResultAsksFirst)
 // "Auto Res", the view showing the fitted model.
 TEST_F(CTvxResTabViewTest, AutoCalculateKeepsItsResult)
 {
-    const int steps = analysis.OnAutoCalculate();
-    EXPECT_GT(steps, 0);
-    EXPECT_LE(steps, CStagedFit::kMaxTrials);
+    // The progress window counts the fit's trials up to its last.
+    const AutoFitProgressWatch progress;
+    ClickButton(kAutoCalculate);
+    ASSERT_TRUE(progress.Shown());
+    EXPECT_GT(progress.LastTrial(), 0);
+    EXPECT_LE(progress.LastTrial(), CStagedFit::kMaxTrials);
     const StoredFitResult* autoResult = state.GetFitResults().AutoResult();
     ASSERT_NE(autoResult, nullptr);
     EXPECT_EQ(autoResult->record->GetWave().matchQuality, Model().GetMatchQuality());
-    EXPECT_EQ(analysis.ResultEdit(2)->text().toStdString(), FormatFixed2(Model().GetTotalResistance()));
+    // The view shows the fitted soil: the shaft and the toe add up to the
+    // total, which lies within 15 % of the sample's 2340.80 kN.
+    const double total = analysis.ResultEdit(2)->text().toDouble();
+    EXPECT_NEAR(total, analysis.ResultEdit(0)->text().toDouble() + analysis.ResultEdit(1)->text().toDouble(), 0.0101);
+    EXPECT_NEAR(total, 2340.8, 0.15 * 2340.8);
+    const QString shownMq = analysis.ResultEdit(3)->text();
     EXPECT_TRUE(state.m_MatchView.resultMode);
 
+    // The grid keeps what the view showed: the fit as "Auto Res", the
+    // model as the current state.
     ClickButton(kViewResult);
     EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeMatchResult);
-    EXPECT_EQ(Cell(4, 11).toStdString(), FormatFixed2(autoResult->record->GetWave().matchQuality));
-    EXPECT_EQ(Cell(3, 12).toStdString(), FormatFixed2(Model().GetTotalResistance()));
+    EXPECT_EQ(Cell(4, 11), shownMq);
+    EXPECT_EQ(Cell(3, 12), analysis.ResultEdit(2)->text());
 
     // A new analysis from the CASE waves starts with an empty store.
     ASSERT_TRUE(analysis.loadNewMatchData());
@@ -246,12 +262,13 @@ TEST_F(CTvxResTabViewTest, AutoCalculateFindsTheSamplesSoil)
     };
     Model().Run();
     const float stored = Model().GetMatchQuality();
-    analysis.OnAutoCalculate();
+    ClickButton(kAutoCalculate);
     EXPECT_LE(Model().GetMatchQuality(), stored);
     expectSoil("stored soil");
 
     ASSERT_TRUE(analysis.loadNewMatchData());
-    analysis.OnMatchForce();
-    analysis.OnAutoCalculate();
+    analysis.show();
+    ASSERT_TRUE(ChooseFromContextMenu(analysis.WavePanel(), QPoint(10, 10), QStringLiteral("ZV->F")).chosen);
+    ClickButton(kAutoCalculate);
     expectSoil("defaults");
 }

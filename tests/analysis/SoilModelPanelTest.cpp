@@ -36,7 +36,14 @@ public:
 };
 
 // The view with the sample fit record: a 20 m pile with the soil it was
-// driven through.
+// driven through, stored as the blow was made. The pile runs 19 m below the
+// gauges in 38 segments of 0.5 m, 17 m of it in the ground, so the ground
+// passes at 2.0 m, through segment 4. The unit shaft resistance z m below
+// the ground is 10 kPa in the clay (z < 3), 18 + 3 (z - 3) in the silt
+// (z < 7) and 35 + 3 (z - 7) in the sand; on 1.6 m of perimeter a segment
+// of 0.5 m carries 0.8 kN for each kPa. Segment 4 is half in the ground,
+// 5 kPa; segments 5-9 hold 10 kPa each (50), 10-17 the silt's 18 to 28.5
+// (186), 18-37 the sand's 35 to 63.5 (985): 1226 kPa, 980.80 kN.
 class SoilModelPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -64,6 +71,9 @@ protected:
     }
     QPoint Bar(int k) { return {BarMiddle(k), Chart()->height() / 2}; }
     QString Cell(int row, int column) const { return panel->Grid()->item(row, column)->text(); }
+    // The view's third button; its caption is in the language the view was
+    // built in, before the case sets English.
+    QPushButton* FitSettingButton() const { return view.Button(2); }
     // Opens the grid's editor on a cell, types the text and presses Enter.
     void TypeIntoCell(int row, int column, const QString& text)
     {
@@ -97,13 +107,14 @@ TEST_F(SoilModelPanelTest, NewDataShowsTheResistances)
     CEditListCtrl* grid = panel->Grid();
     ASSERT_EQ(grid->rowCount(), N());
     EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), "Rs_Sum");
-    const float dL = Model().GetSegmentLength();
+    ASSERT_EQ(N(), 38);
     EXPECT_EQ(Cell(0, 0), "1");
-    EXPECT_EQ(Cell(N() - 1, 0).toInt(), N());
-    EXPECT_EQ(Cell(1, 1).toStdString(), FormatFixed2(2.0f * dL));
-    EXPECT_EQ(Cell(4, 2).toStdString(), FormatFixed2(Model().GetSegmentValue('R', 4)));
-    // The running sum down to the toe is the model's shaft resistance.
-    EXPECT_EQ(Cell(N() - 1, 3).toStdString(), FormatFixed2(Model().GetShaftResistance()));
+    EXPECT_EQ(Cell(N() - 1, 0), "38");
+    // The second segment ends 1 m below the gauges.
+    EXPECT_EQ(Cell(1, 1), "1.00");
+    EXPECT_EQ(Cell(4, 2), "5.00");
+    // The running sum down to the toe is the pile's shaft resistance.
+    EXPECT_EQ(Cell(N() - 1, 3), "980.80");
 }
 
 // A drag from right to left selects the run from the released bar to the
@@ -130,7 +141,9 @@ TEST_F(SoilModelPanelTest, DragThenSliderWritesTheRun)
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k0 + 2), before2);
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k0 + 8), before8);
     EXPECT_EQ(Cell(k0 + 5, 2), "200.00");
-    EXPECT_EQ(view.ResultEdit(0)->text().toStdString(), FormatFixed2(Model().GetShaftResistance()));
+    // Segments 31-35 held the sand's 54.5 to 60.5 kPa (287.5); at 200 each
+    // they add 712.5 kPa, 570 kN, to the shaft's 980.80.
+    EXPECT_EQ(view.ResultEdit(0)->text(), "1550.80");
 
     // The right button clears the run: the slider writes nothing more.
     QTest::mouseClick(Chart(), Qt::RightButton, {}, Bar(k0 + 5));
@@ -154,7 +167,7 @@ TEST_F(SoilModelPanelTest, ReleaseWithoutDragWritesNothing)
         EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), before[static_cast<std::size_t>(k)]) << k;
     // A drag that leaves the chart is dropped.
     QTest::mousePress(Chart(), Qt::LeftButton, {}, Bar(2));
-    panel->OnChartMouseMove(BarMiddle(4), 5);
+    QTest::mouseMove(Chart(), QPoint(BarMiddle(4), 5));
     EXPECT_TRUE(panel->Selection().Dragging());
     QMouseEvent leave(QEvent::MouseMove, QPointF(BarMiddle(4), Chart()->height() + 30), Chart()->mapToGlobal(QPointF(0, 0)),
                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -174,13 +187,13 @@ TEST_F(SoilModelPanelTest, ChartAndWaveCursorAreLinked)
     EXPECT_EQ(view.ValueEdit(4)->text().toStdString(), FormatFixed2(m.GetAnalysisLength() * view.CursorFraction()));
     // Off the bars the hover goes, the cursor stays.
     const float fraction = view.CursorFraction();
-    panel->OnChartMouseMove(Chart()->width() - 5, 10);
+    QTest::mouseMove(Chart(), QPoint(Chart()->width() - 5, 10));
     EXPECT_EQ(view.HoverSegment(), SoilModelLogic::kRightOfBars);
     EXPECT_FLOAT_EQ(view.CursorFraction(), fraction);
 
     const int w = view.WavePanel()->width();
     const float t9 = SoilModelLogic::SegmentTime(9, m.GetPeakTime(), m.GetSegmentLength(), m.GetWaveSpeed());
-    view.OnWaveMouseMove(static_cast<int>(static_cast<float>(w) * t9 / m.GetAnalysisLength()), 10);
+    QTest::mouseMove(view.WavePanel(), QPoint(static_cast<int>(static_cast<float>(w) * t9 / m.GetAnalysisLength()), 10));
     EXPECT_EQ(view.HoverSegment(), 9);
     // The hovered bar is filled, the others hollow.
     const QImage& img = panel->ChartImage();
@@ -206,8 +219,10 @@ TEST_F(SoilModelPanelTest, NarrowChartDrawsNoBars)
 
 TEST_F(SoilModelPanelTest, RadioResetsTheSelection)
 {
-    panel->OnChartButtonDown(BarMiddle(2), 10);
-    panel->OnChartButtonUp(BarMiddle(4), 10);
+    QTest::mousePress(Chart(), Qt::LeftButton, {}, QPoint(BarMiddle(2), 10));
+    QTest::mouseMove(Chart(), QPoint(BarMiddle(4), 10));
+    QTest::mouseRelease(Chart(), Qt::LeftButton, {}, QPoint(BarMiddle(4), 10));
+    ASSERT_EQ(panel->Selection(), (Selection{2, 4}));
     panel->Slider()->setValue(300);
     panel->Radio(2)->click();
     EXPECT_EQ(panel->Param(), 'Q');
@@ -226,7 +241,9 @@ TEST_F(SoilModelPanelTest, GridEditsRlQlJs)
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), 55.0f);
     EXPECT_EQ(Cell(k, 2), "55.00");
     EXPECT_FALSE(panel->Grid()->Editor()->isVisible());
-    EXPECT_EQ(view.ResultEdit(0)->text().toStdString(), FormatFixed2(Model().GetShaftResistance()));
+    // Segment 35 held the sand's 60.5 kPa: 5.5 kPa less is 4.4 kN off the
+    // shaft's 980.80.
+    EXPECT_EQ(view.ResultEdit(0)->text(), "976.40");
     TypeIntoCell(3, 4, "2.5");
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('Q', 3), 2.5f);
     EXPECT_TRUE(sink.messages().empty());
@@ -281,12 +298,12 @@ TEST_F(SoilModelPanelTest, FitSettingWindowChoice)
     };
     state.m_MatchView.fitWindow = false;
     answer(true, false);
-    view.OnFitSetting();
+    QTest::mouseClick(FitSettingButton(), Qt::LeftButton);
     EXPECT_FALSE(state.m_MatchView.fitWindow);
     answer(true, true);
-    view.OnFitSetting();
+    QTest::mouseClick(FitSettingButton(), Qt::LeftButton);
     EXPECT_TRUE(state.m_MatchView.fitWindow);
     answer(false, false);
-    view.OnFitSetting();
+    QTest::mouseClick(FitSettingButton(), Qt::LeftButton);
     EXPECT_TRUE(state.m_MatchView.fitWindow);
 }

@@ -386,9 +386,16 @@ TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
     EXPECT_EQ(At(single, 1, 1), "工程名称\xEF\xBC\x9A" + qtv->GetTestInfo().m_strProjectName);
     EXPECT_EQ(At(single, 12, 3), "入土桩长\n(m)");
     EXPECT_EQ(At(single, 13, 4), "1");
-    EXPECT_EQ(At(single, 13, 3), FormatFixed2(qtv->GetTestParams().embeddedLength));
+    // A QTV record keeps no embedded length: the blow's is the 19 m of
+    // pile it holds below the gauges, not the record's first 7.5 m.
+    EXPECT_EQ(At(single, 13, 3), "19.00");
     const auto calc = MakeBlowCaseCalc(*qtv);
-    EXPECT_EQ(At(single, 13, 6), FormatFixed2(calc->CalcRMX(-1.0f, -1.0f, -1.0f) / 9.8f));
+    // RMX, in t, is the soil's static resistance there within the CASE
+    // method's 20 %: the shaft's 10 kPa over 3 m of clay, 18 to 30 over
+    // 4 m of silt and 35 to 65 over 10 m of sand (626 kPa.m) on 1.6 m of
+    // perimeter, 1001.6 kN, and 8500 kPa under the 0.16 m2 toe, 1360 kN:
+    // 2361.6 kN, 240.98 t.
+    EXPECT_NEAR(std::stod(At(single, 13, 6)), 240.98, 0.2 * 240.98);
     // A QTV record's DFN is its last displacement sample.
     EXPECT_EQ(At(single, 13, 14), FormatFixed2(calc->GetDisplacementSeries().LastValue()));
 

@@ -14,6 +14,7 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ScriptedHeaders.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
@@ -207,7 +208,8 @@ TEST_F(CaseReportBatchExportTest, EveryDocumentShowsTheHeaderTheEngineerSet)
         headers.accept();
         return true;
     };
-    dialog.OnHeadersSetting();
+    dialog.show();
+    ClickShownButton(dialog, QStringLiteral("Headers Setting"));
     CCaseReportModel& model = dialog.m_Model;
     model.m_nFormat = 0;
     model.ApplyFormatDefaults(0);

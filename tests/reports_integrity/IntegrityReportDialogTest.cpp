@@ -13,6 +13,7 @@
 #include "MessageSink.h"
 #include "ReportPrintArea.h"
 #include "ScreenUtils.h"
+#include "ShownButtons.h"
 #include "TestParamBlock.h"
 #include "UiLanguageScope.h"
 
@@ -23,7 +24,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -227,7 +230,11 @@ CTestInfo PileInfo(const std::string& id)
 // A frame whose files are named by their pile: "bad" ones cannot be read.
 class FakeFrame : public IntegrityPileSource {
 public:
-    bool IsCaseResultOpen() const override { return caseResult; }
+    bool IsCaseResultOpen() const override
+    {
+        ++asked;
+        return caseResult;
+    }
     std::vector<std::string> MarkedFiles() const override { return marked; }
     std::string OpenFilePath() const override { return openPath; }
     void SetOpenValues(CReportDictionary& dictionary) const override
@@ -254,6 +261,8 @@ public:
     std::vector<std::string> marked;
     std::string openPath = "/d/P1.cas";
     mutable int openAppended = 0;
+    // How often the piles were asked for: the dialog asks once it shows.
+    mutable int asked = 0;
     std::vector<std::string> read;
 };
 
@@ -373,6 +382,25 @@ protected:
         return std::make_unique<CDlgIntergrityPrint>(std::move(context));
     }
 
+    // The dialog as the engineer meets it: shown, and its piles loaded a
+    // moment after it opens.
+    std::unique_ptr<CDlgIntergrityPrint> Shown()
+    {
+        const int before = frame.asked;
+        std::unique_ptr<CDlgIntergrityPrint> dialog = MakeDialog();
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.asked > before; }, 10000)) << "the dialog loaded no piles";
+        return dialog;
+    }
+
+    // Picks the report format below (Down) or above (Up) the shown one
+    // with the keyboard, as a choice from the list does.
+    static void StepFormat(CDlgIntergrityPrint& dialog, Qt::Key key)
+    {
+        dialog.FormatCombo()->setFocus();
+        QTest::keyClick(dialog.FormatCombo(), key);
+    }
+
     QTemporaryDir dir;
     CPrintPageSettings settings;
     FakeFrame frame;
@@ -384,8 +412,7 @@ TEST_F(IntegrityDialogTest, NoMarkedFileTellsTheEngineerAndGivesOnePile)
     for (const int language : {kChinese, kEnglish}) {
         LanguageScope scope(language);
         sink.clear();
-        auto dialog = MakeDialog();
-        dialog->OnTimer();
+        auto dialog = Shown();
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, NoMarkedFileText());
         EXPECT_FALSE(sink.messages()[0].text.empty());
@@ -399,12 +426,12 @@ TEST_F(IntegrityDialogTest, NoMarkedFileTellsTheEngineerAndGivesOnePile)
 TEST_F(IntegrityDialogTest, OutputToWordSpeaksAfterTheBusyWindow)
 {
     LanguageScope english(kEnglish);
-    auto dialog = MakeDialog();
+    auto dialog = Shown();
     dialog->m_strWordOutputPath = dir.filePath(QStringLiteral("report.docx")).toStdString();
     dialog->m_bOpenWordDocument = true;
     const CWordOffice::OpenFunction previous = CWordOffice::SetOpenFunction([](const std::string&) { return false; });
     BusyWatchSink watch;
-    dialog->OnOutputToWord();
+    ClickShownButton(*dialog, QStringLiteral("Output to Word"));
     CWordOffice::SetOpenFunction(previous);
     ASSERT_EQ(watch.count(), 1u);
     EXPECT_EQ(watch.messages()[0].text.rfind("The document was saved as " + dialog->m_strWordOutputPath, 0), 0u)
@@ -416,7 +443,7 @@ TEST_F(IntegrityDialogTest, OutputToWordSpeaksAfterTheBusyWindow)
 TEST_F(IntegrityDialogTest, FormatChangeResetsTheTextItemsOnly)
 {
     LanguageScope chinese(kChinese);
-    auto dialog = MakeDialog();
+    auto dialog = Shown();
     ASSERT_EQ(dialog->FormatCombo()->count(), 2);
     // Every item off but the curves that must stay; the curve items are the
     // engineer's and survive the switch.
@@ -428,8 +455,8 @@ TEST_F(IntegrityDialogTest, FormatChangeResetsTheTextItemsOnly)
     dialog->UpdateData(false);
 
     for (const int format : {1, 0}) {
-        dialog->FormatCombo()->setCurrentIndex(format);
-        dialog->OnFormatChanged();
+        StepFormat(*dialog, format == 1 ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(dialog->FormatCombo()->currentIndex(), format);
         std::unique_ptr<CIntergrityReportOption> defaults =
             format == 0 ? std::make_unique<CIntergrityReportOption>() : std::make_unique<CJiangSuIntergrityReportOption>();
         for (int flag = 0; flag < CIntergrityReportOption::kFlagCount; ++flag)
@@ -460,17 +487,17 @@ TEST_F(IntegrityDialogTest, StoredStyleNotOfferedFallsBackWithItsItems)
     };
     {
         LanguageScope chinese(kChinese);
-        auto dialog = MakeDialog();
-        dialog->FormatCombo()->setCurrentIndex(1);
-        dialog->OnFormatChanged();
+        auto dialog = Shown();
+        StepFormat(*dialog, Qt::Key_Down);
+        ASSERT_EQ(dialog->FormatCombo()->currentIndex(), 1);
         // Export Picture stores the options before it asks for the path.
         dialog->SetPicturePathAsker(cancelPicture);
-        dialog->OnExportPicture();
+        ClickShownButton(*dialog, QStringLiteral("输出图片"));
         EXPECT_EQ(proposed, QStringLiteral("高应变完整性图片.emf"));
     }
     {
         LanguageScope english(kEnglish);
-        auto dialog = MakeDialog();
+        auto dialog = Shown();
         EXPECT_EQ(dialog->FormatCombo()->count(), 1);
         EXPECT_EQ(dialog->FormatCombo()->currentIndex(), 0);
         const CIntergrityReportOption universal;
@@ -480,14 +507,13 @@ TEST_F(IntegrityDialogTest, StoredStyleNotOfferedFallsBackWithItsItems)
         EXPECT_TRUE(dialog->ItemBox(C::printProject)->isChecked());
         EXPECT_TRUE(dialog->ItemBox(C::printOperatcr)->isEnabled()) << "Universal items are the engineer's";
 
-        dialog->OnTimer();
         sink.clear();
         dialog->m_strWordOutputPath = dir.filePath("report.docx").toStdString();
         dialog->m_bOpenWordDocument = false;
-        dialog->OnOutputToWord();
+        ClickShownButton(*dialog, QStringLiteral("Output to Word"));
         EXPECT_TRUE(QFile::exists(dir.filePath("report.docx")));
         dialog->SetPicturePathAsker(cancelPicture);
-        dialog->OnExportPicture();
+        ClickShownButton(*dialog, QStringLiteral("Export Picture"));
         EXPECT_EQ(proposed, QStringLiteral("High Strain Integrity Picture.emf"));
         EXPECT_EQ(sink.count(), 0u) << sink.messages()[0].text;
         dialog->UpdateData(true);
@@ -499,23 +525,37 @@ TEST_F(IntegrityDialogTest, StoredStyleNotOfferedFallsBackWithItsItems)
 TEST_F(IntegrityDialogTest, DateAndCurveBoxes)
 {
     LanguageScope chinese(kChinese);
-    auto dialog = MakeDialog();
+    auto dialog = Shown();
+    sink.clear();
+    // The time goes with the date: with the date checked the time can be
+    // chosen; unchecking the date clears and locks the time.
     QCheckBox* date = dialog->ItemBox(C::printTestDate);
     QCheckBox* time = dialog->ItemBox(C::printTestTime);
-    date->setChecked(true);
-    time->setChecked(true);
-    dialog->OnDateClicked();
+    if (!date->isChecked())
+        ClickButton(date);
+    ASSERT_TRUE(date->isChecked());
     EXPECT_TRUE(time->isEnabled());
-    date->setChecked(false);
-    dialog->OnDateClicked();
+    if (!time->isChecked())
+        ClickButton(time);
+    ASSERT_TRUE(time->isChecked());
+    ClickButton(date);
+    ASSERT_FALSE(date->isChecked());
     EXPECT_FALSE(time->isChecked());
     EXPECT_FALSE(time->isEnabled());
 
-    // Clearing the last curve item checks it again, with the reason.
-    dialog->ItemBox(C::printFZV)->setChecked(false);
-    dialog->ItemBox(C::printDW2UW)->setChecked(false);
-    dialog->OnCurveClicked(C::printDW2UW);
-    EXPECT_TRUE(dialog->ItemBox(C::printDW2UW)->isChecked());
+    // Clearing the last curve item checks it again, with the reason. F-ZV
+    // is greyed: the options hold it off, as a format change leaves it.
+    QCheckBox* fzv = dialog->ItemBox(C::printFZV);
+    QCheckBox* waves = dialog->ItemBox(C::printDW2UW);
+    dialog->UpdateData(true);
+    dialog->m_Content.m_nFlags[C::printFZV] = 0;
+    dialog->m_Content.m_nFlags[C::printDW2UW] = 1;
+    dialog->UpdateData(false);
+    ASSERT_FALSE(fzv->isChecked());
+    ASSERT_TRUE(waves->isChecked()) << "a curve item is always checked";
+    EXPECT_EQ(sink.count(), 0u);
+    ClickButton(waves);
+    EXPECT_TRUE(waves->isChecked());
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, "曲线F-ZV与上下行波(DW-UW)必须勾选一个！");
 }
@@ -524,8 +564,7 @@ TEST_F(IntegrityDialogTest, EachPageDrawsItsPileAndThePictureKeepsTextsAndCurves
 {
     LanguageScope chinese(kChinese);
     frame.marked = {"/d/P1.cas", "/d/P2.cas", "/d/P3.cas"};
-    auto dialog = MakeDialog();
-    dialog->OnTimer();
+    auto dialog = Shown();
     ASSERT_EQ(dialog->GetPageTotal(), 3);
     // The open record's texts are current before any page is drawn.
     EXPECT_EQ(PileId(dialog->m_Dictionary), "OPEN");
@@ -544,14 +583,17 @@ TEST_F(IntegrityDialogTest, EachPageDrawsItsPileAndThePictureKeepsTextsAndCurves
 
     // A picture right after the piles were loaded shows the first pile, its
     // texts with its curves, not the open record's texts.
-    auto fresh = MakeDialog();
-    fresh->OnTimer();
+    auto fresh = Shown();
     const QString picture = dir.filePath("curves.bmp");
-    fresh->SetPicturePathAsker([&picture](const QString&, bool) { return picture; });
-    fresh->m_Content.m_nBitmapFormat = 1;
-    fresh->UpdateData(false);
+    bool askedForBmp = false;
+    fresh->SetPicturePathAsker([&](const QString&, bool bmp) {
+        askedForBmp = bmp;
+        return picture;
+    });
+    ClickShownButton(*fresh, QStringLiteral("BMP"));
     const RevealFunction previous = SetRevealFunction([](const QString&) {});
-    fresh->OnExportPicture();
+    ClickShownButton(*fresh, QStringLiteral("输出图片"));
+    EXPECT_TRUE(askedForBmp);
     SetRevealFunction(previous);
     EXPECT_TRUE(QFile::exists(picture));
     EXPECT_EQ(PileId(fresh->m_Dictionary), "/d/P1.cas");

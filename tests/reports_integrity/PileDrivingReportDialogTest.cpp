@@ -5,6 +5,7 @@
 #include "CPrintPageSettings.h"
 #include "MessageSink.h"
 #include "PileDrivingReportLayout.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 
 #include "../draw/RecordingDC.h"
@@ -201,7 +202,8 @@ TEST_F(PileDrivingReportDialogTest, EmptyGroupsAskInOrderAndNoCancels)
             dialog.FlagBox(flag)->setChecked(std::find(c.checked.begin(), c.checked.end(), flag) != c.checked.end());
         for (const int answer : c.answers)
             sink.pushAnswer(answer);
-        dialog.OnOutputToWord();
+        dialog.show();
+        ClickShownButton(dialog, QStringLiteral("Output to Word"));
         std::vector<std::string> asked;
         for (const auto& message : sink.messages()) {
             asked.push_back(message.text);

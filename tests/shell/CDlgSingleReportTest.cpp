@@ -237,8 +237,8 @@ TEST_F(CDlgSingleReportTest, GbkNamedPileIsWrittenAndTheSkippedAreNamed)
     EXPECT_EQ(list->item(1, 2)->text(), QStringLiteral("G-1"));
     EXPECT_EQ(list->item(1, 3)->text().toStdString(), m_folder / "\xE6\xA1\xA9\xE5\x9F\xBA.cas");
 
-    WhenReportDialogRuns([](CCaseResPSDlg& report) { report.OnBatchOK(); });
-    dialog.OnExportReport();
+    WhenReportDialogRuns([](CCaseResPSDlg& report) { QTest::mouseClick(report.okButton(), Qt::LeftButton); });
+    ClickExport(dialog);
     const CaseBatchResult& result = dialog.GetLastResult();
     EXPECT_TRUE(result.error.empty()) << result.error;
     ASSERT_EQ(result.written.size(), 2u);

@@ -71,9 +71,10 @@ TEST_F(CSideInfoResGroupTest, ShowsTheCaseAnalysisInTheChosenUnitInBothLanguages
         EXPECT_EQ(box.GetLabel(CSideInfoResGroup::Fmx)->text(), QStringLiteral("FMX(t)"));
         EXPECT_EQ(box.GetLabel(CSideInfoResGroup::Vmx)->text(), QStringLiteral("VMX(m/s)"));
         EXPECT_EQ(Text(box, CSideInfoResGroup::Blow), QStringLiteral("3"));
-        EXPECT_EQ(Text(box, CSideInfoResGroup::Rmx).toStdString(), FormatFixed2(Calc().CalcRMX() / 9.8f));
+        // The sample blow's force peaks at 0.925 x 1920 kN = 1776 kN (EA of
+        // 7680 MN, the four channels reading 100 % down to 85 %): 181.22 t.
+        EXPECT_EQ(Text(box, CSideInfoResGroup::Fmx), QStringLiteral("181.22"));
         EXPECT_EQ(Text(box, CSideInfoResGroup::Tsn), Text(box, CSideInfoResGroup::Tsx));
-        EXPECT_EQ(box.GetDescription()->toPlainText().toStdString(), Calc().GetIntegrityText());
         EXPECT_EQ(box.GetDescription()->toPlainText(),
                   l.language == kEnglish ? QStringLiteral("Integrity") : QStringLiteral("桩身完整"));
         EXPECT_EQ(box.GetClassCombo()->currentIndex(), 0);

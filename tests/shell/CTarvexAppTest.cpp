@@ -8,6 +8,7 @@
 #include "CWaitView.h"
 #include "CommandIds.h"
 #include "FileDialogs.h"
+#include "FrameCommand.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
@@ -299,9 +300,12 @@ TEST_F(CTarvexAppTest, StandardSelection)
     EXPECT_EQ(m_frame->checkedMenus, std::vector<int>({40174, 40173}));
     EXPECT_EQ(m_frame->sidePanelRefreshes, 1);
 
-    EXPECT_FALSE(app.OnUpdateStandard());
-    appSettings().m_nFileType = 0;
-    EXPECT_TRUE(app.OnUpdateStandard());
+    // The standards are chosen for a record: greyed in the menu until one
+    // is open.
+    CMainFrame menus;
+    EXPECT_FALSE(UpdatedCommand(menus, CommandIds::kStandard1)->isEnabled());
+    ASSERT_TRUE(menus.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+    EXPECT_TRUE(UpdatedCommand(menus, CommandIds::kStandard1)->isEnabled());
 }
 
 TEST_F(CTarvexAppTest, SwitchingToTheCurrentLanguageAsksNothing)

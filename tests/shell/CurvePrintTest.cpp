@@ -18,6 +18,7 @@
 #include "CurvePrintOwner.h"
 #include "CurvePrintPages.h"
 #include "ForceUnit.h"
+#include "FrameCommand.h"
 #include "FrameState.h"
 #include "CPrintPageSettings.h"
 #include "PdfWords.h"
@@ -353,7 +354,7 @@ protected:
             step->orientation = orientation;
             return step;
         });
-        frame.OnCurvePrint();
+        RunFrameCommand(frame, CommandIds::kCurvePrint);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_GT(QFileInfo(pdf).size(), 1000);
         return frame.GetCurvePrintPages();
@@ -493,21 +494,19 @@ TEST_F(CurvePrintFrame, MatchDocumentOnLoEnglishPages)
 TEST_F(CurvePrintFrame, CommandsPrintAndPreviewTheModesDocument)
 {
     Open("P07-20.fit");
-    CommandState update;
-    frame.OnUpdateCurvePrint(update);
-    EXPECT_TRUE(update.enabled);
+    EXPECT_TRUE(UpdatedCommand(frame, CommandIds::kCurvePrint)->isEnabled());
     const int segments = frame.frameState().GetTvxModel().GetSegmentCount();
     frame.SetFunctionMode(FrameState::ModeMatchResult);
     EXPECT_EQ(PrintToPdf(), CountTvxPrintPages(segments).printPages);
 
     frame.SetFunctionMode(FrameState::ModeOriginalWaves);
-    frame.OnUpdateCurvePrint(update);
-    EXPECT_FALSE(update.enabled);
+    EXPECT_FALSE(UpdatedCommand(frame, CommandIds::kCurvePrint)->isEnabled());
+    EXPECT_FALSE(UpdatedCommand(frame, CommandIds::kCurvePrintPreview)->isEnabled());
 
     // CASE analysis: the preview holds exactly one page.
     caseView->ReloadFromBlowRecord();
     frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
-    frame.OnCurvePrintPreview();
+    RunFrameCommand(frame, CommandIds::kCurvePrintPreview);
     CPrintFrame* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* f = qobject_cast<CPrintFrame*>(w); f != nullptr && !f->IsDestroyed())

@@ -185,7 +185,12 @@ TEST_F(FrameCommandRulesTest, EveryCommandInEveryMode)
     state.SetFilePath("/data/P07.VMDX");
     state.m_bFileLoaded = true;
     appSettings().m_fTimeScale = 2.0f;
-    OriginalWaves().OnYAxisLock();
+    // The Y axis locked in the original waves, where the engineer locks it.
+    frame.SetFunctionMode(FrameState::ModeOriginalWaves);
+    QAction* lock = Updated(kYAxisLock);
+    ASSERT_TRUE(lock->isEnabled());
+    lock->trigger();
+    ASSERT_TRUE(OriginalWaves().IsYAxisLocked());
 
     for (const int mode : {0, 1, 2, 4, 3, 5, 6}) {
         frame.SetFunctionMode(mode);

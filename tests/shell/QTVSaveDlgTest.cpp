@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -187,15 +188,17 @@ TEST(QTVSaveDlgTest, SaveTakesTheChosenFileAndChannels)
     dialog.SetBlowRecord(rec.get());
     dialog.SetFilterIndex(3);
     dialog.GetComboBox(QTVSaveDlg::ZV1)->setCurrentIndex(3);
+    dialog.show();
     {
         ScriptedFileDialog cancel{QString()};
-        dialog.OnSave();
+        QTest::mouseClick(dialog.GetSaveButton(), Qt::LeftButton);
         EXPECT_EQ(cancel.runs, 1);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_TRUE(dialog.isVisible()) << "a cancelled file dialog leaves the choice open";
         EXPECT_EQ(dialog.GetFilterIndex(), 3);
     }
     ScriptedFileDialog files(QStringLiteral("/data/piles/P7.vmd"), 2);
-    dialog.OnSave();
+    QTest::mouseClick(dialog.GetSaveButton(), Qt::LeftButton);
     appSettings().m_nSensorMode = savedMode;
 
     EXPECT_TRUE(files.asked.save);
@@ -203,6 +206,7 @@ TEST(QTVSaveDlgTest, SaveTakesTheChosenFileAndChannels)
     // Offered the remembered filter; the one chosen is remembered next.
     EXPECT_EQ(files.asked.filterIndex, 3);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.GetFilterIndex(), 2);
     const SaveAsChoice& choice = dialog.GetChoice();
     EXPECT_EQ(choice.m_nFormat, SaveAsChoice::Vmd);

@@ -13,8 +13,11 @@
 #include "CSideInfoResGroup.h"
 #include "CStrainChannel.h"
 #include "CWaveSeries.h"
+#include "FileDialogAnswer.h"
+#include "FrameCommand.h"
 #include "FrameState.h"
 #include "CTreeCtrlBT.h"
+#include "ContextMenuChoice.h"
 #include "MessageSink.h"
 #include "../support/UiLanguageScope.h"
 
@@ -72,6 +75,13 @@ protected:
     }
 
     static QString Text(const QLineEdit* field) { return field->text(); }
+
+    // The tree's context menu on a blow, its entry of that caption chosen.
+    static ContextMenuChoice ChooseFromMenu(CTreeCtrlBT& tree, QTreeWidgetItem* item, const QString& entry)
+    {
+        tree.scrollToItem(item);
+        return ChooseFromContextMenu(tree.viewport(), tree.visualItemRect(item).center(), entry);
+    }
 };
 
 } // namespace
@@ -250,9 +260,10 @@ TEST_F(SideInfoViewTest, MarkingABlowGreysItAndDeletingItSkipsItInNavigation)
     EXPECT_TRUE(panel.IsHammerMarkedInvalid(3));
     EXPECT_EQ(tree.TextColor(third, false), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(tree.TextColor(tree.topLevelItem(0)->child(3), false), QColor(Qt::black));
-    // Marking again keeps one mark; cancelling clears it.
-    tree.OnMarkInvalidHammer();
-    tree.OnCancelMarking();
+    // A marked blow cannot be marked twice; cancelling clears the mark.
+    const ContextMenuChoice cancel = ChooseFromMenu(tree, third, QStringLiteral("Cancel Marking"));
+    EXPECT_TRUE(cancel.chosen);
+    EXPECT_EQ(cancel.enabled, QStringList({QStringLiteral("Cancel Marking")}));
     EXPECT_FALSE(panel.IsHammerMarkedInvalid(3));
     EXPECT_EQ(tree.TextColor(third, false), QColor(Qt::black));
 
@@ -426,7 +437,10 @@ TEST_F(SideInfoViewTest, AnEditedSensitivityReachesTheSavedVmdxAndItsCaseValues)
 
     const QString saved = folder.Path("saved.VMDX");
     sink.clear();
-    frame.frameState().OnSaveAsVmdx([&saved] { return QFile::encodeName(saved).toStdString(); });
+    {
+        const FileDialogAnswer answer(saved);
+        RunFrameCommand(frame, CommandIds::kSaveAsVmdx);
+    }
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, "Save VMDX End");
 
@@ -466,7 +480,7 @@ TEST_F(SideInfoViewTest, ResultInfoNeverShowsTheRecordBefore)
 
     ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07-20.fit")));
     frame.frameState().m_MatchView.resultMode = true;
-    frame.OnResultInterface();
+    RunFrameCommand(frame, CommandIds::kResultInterface);
     ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchResult);
     for (int f = CSideInfoResGroup::Blow; f < CSideInfoResGroup::FieldCount; ++f)
         EXPECT_EQ(field(static_cast<CSideInfoResGroup::Field>(f)), QString()) << f;

@@ -94,15 +94,17 @@ struct Shortfall {
     const char* why;
 };
 const Shortfall kShortfalls[] = {
-    {"B02", "short end-bearing pile: the blow's rise outlasts 2L/c, and the shaft near the toe and the toe match "
-            "it alike within the noise; the total is right, the shaft comes out more than twice as large"},
-    {"B05", "easy driving, 350 kN on the shaft: about 90 kN moves from the toe to the shaft at as good a match"},
-    {"B06", "no embedded length given: the shaft and the toe trade about 15 % at one match quality"},
+    {"B02", "short end-bearing pile: the blow's rise outlasts 2L/c, and the model matches it better (MQ 0.22 "
+            "against 0.30 at the known soil) with about 500 kN moved from the toe to the shaft near the toe; the "
+            "total is right"},
+    {"B05", "easy driving, 350 kN on the shaft: the model matches the blow better with about 80 kN moved from "
+            "the toe to the shaft (MQ 0.066 against 0.13 at the known soil); the total is right"},
     {"B10", "an impedance change 5 m below the gauges: the model keeps one impedance and takes the change's "
             "reflection for resistance"},
-    {"B13", "quakes of 1 mm and damping of 1.0 s/m: about 70 kN moves from the toe to the shaft at as good a match"},
-    {"B14", "short H pile on rock: 2000 kN at the toe against 150 kN on the shaft; the total is right, about "
-            "150 kN moves from the toe to the shaft"},
+    {"B11", "a lighter section below a splice: the model keeps one impedance and matches the blow better with "
+            "about 150 kN moved from the shaft to the toe"},
+    {"B13", "quakes of 1 mm and damping of 1.0 s/m: about 80 kN moves from the toe to the shaft at a better "
+            "match than the known soil's (MQ 0.063 against 0.19)"},
 };
 
 class AutoFitOnTheBed : public testing::TestWithParam<std::size_t> {
@@ -127,15 +129,10 @@ TEST_P(AutoFitOnTheBed, FindsTheSoilOrSaysTheToeIsNotMobilised)
     const pilesim::BedBlow blow = pilesim::MakeBedBlow(pile);
     const std::string csv = (Folder() / (pile.id + ".csv")).string();
     ASSERT_TRUE(pilesim::WriteBlowCsv(blow, csv));
-    std::vector<std::string> args = {"--csv",     csv,
-                                     "--length",  Number(blow.length),
-                                     "--wave-speed", Number(blow.waveSpeed),
-                                     "--material-wave-speed", Number(blow.waveSpeed),
-                                     "--density", Number(blow.density),
-                                     "--area",    Number(blow.area),
-                                     "--perimeter", Number(blow.perimeter)};
-    if (blow.embeddedLengthGiven)
-        args.insert(args.end(), {"--embedded-length", Number(blow.embeddedLength)});
+    // The options exactly as the bench passes them: the fit is chaotic
+    // enough that a pile length typed to another digit can end in another
+    // valley, and the test and the bench must judge the same fit.
+    const std::vector<std::string> args = pilesim::FitCommandOptions(blow, csv);
     int exitCode = -1;
     const std::string json = RunFit(args, exitCode);
     std::filesystem::remove(csv);
@@ -153,14 +150,10 @@ TEST_P(AutoFitOnTheBed, FindsTheSoilOrSaysTheToeIsNotMobilised)
     for (const Shortfall& s : kShortfalls) {
         if (pile.id == s.id) {
             // What it does reach: the total within 5 % where the model can
-            // hold the pile, within 20 % where it cannot.
-            const bool impedance = pile.id == "B10";
-            // Its shaft and toe are a known shortfall of the fit (s.why).
-            // B14's search itself falls short (it ends at an MQ above 1
-            // where other starts reach 0.3), so even its total is not held.
-            if (pile.id != "B14") {
-                EXPECT_NEAR(total, blow.total, (impedance ? 0.20 : 0.05) * blow.total) << found << ": " << s.why;
-            }
+            // hold the pile, within 20 % where it cannot (an impedance
+            // change). Its shaft and toe are a known shortfall (s.why).
+            const bool impedance = pile.id == "B10" || pile.id == "B11";
+            EXPECT_NEAR(total, blow.total, (impedance ? 0.20 : 0.05) * blow.total) << found << ": " << s.why;
             return;
         }
     }

@@ -10,6 +10,7 @@
 #include "DrivingRecordJob.h"
 #include "FrameState.h"
 #include "MessageSink.h"
+#include "ShownButtons.h"
 #include "TimeZoneScope.h"
 
 #include "../files/ScratchFolder.h"
@@ -356,14 +357,24 @@ TEST_F(CPilingDrivingViewTest, HammerCountEdits)
 TEST_F(CPilingDrivingViewTest, TheLastChartStays)
 {
     view.Refresh();
-    view.OnCurveCheck(0, false);
-    view.OnCurveCheck(2, false);
+    view.show();
+    // Every chart off but the last one shown, then that one.
+    std::vector<int> shown;
+    for (int q = 0; q < static_cast<int>(view.CurveFlags().size()); ++q) {
+        if (view.CurveCheckBox(q) != nullptr && view.CurveCheckBox(q)->isChecked())
+            shown.push_back(q);
+    }
+    ASSERT_GE(shown.size(), 2u);
+    const int last = shown.back();
+    shown.pop_back();
+    for (const int q : shown)
+        ClickButton(view.CurveCheckBox(q));
     EXPECT_EQ(sink.count(), 0u);
-    view.OnCurveCheck(5, false);
+    ClickButton(view.CurveCheckBox(last));
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, "No curve will be displayed!");
-    EXPECT_TRUE(view.CurveCheckBox(5)->isChecked());
-    EXPECT_EQ(view.CurveFlags()[5], 1);
+    EXPECT_TRUE(view.CurveCheckBox(last)->isChecked());
+    EXPECT_EQ(view.CurveFlags()[static_cast<std::size_t>(last)], 1);
 }
 
 // The force unit switched to t in another mode: entering the mode again
@@ -374,8 +385,12 @@ TEST_F(CPilingDrivingViewTest, ForceUnitFollowsEveryBlow)
     frame->m_PileDrivingLengths.reset = false;
     const auto column = [&](int c) {
         QStringList cells;
-        for (int row = 0; row < view.GroupTable()->rowCount(); ++row) {
-            view.OnListClick(row);
+        view.show();
+        CEditListCtrl* groups = view.GroupTable();
+        for (int row = 0; row < groups->rowCount(); ++row) {
+            groups->scrollToItem(groups->item(row, 0));
+            QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                              groups->visualRect(groups->model()->index(row, 0)).center());
             cells << Cell(view.BlowTable(), 1, c);
         }
         return cells;

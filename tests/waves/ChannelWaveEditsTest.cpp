@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,7 +103,8 @@ protected:
         int y = 0;
         while (y < panel->height() && page.GetCurveAtY(y) != slot)
             ++y;
-        page.OnLButtonDown(QPoint(static_cast<int>(fraction * static_cast<float>(panel->width())), y + 5));
+        QTest::mouseClick(page.GetWavePanel(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(static_cast<int>(fraction * static_cast<float>(panel->width())), y + 5));
     }
 
     // Works the filter dialog the next command opens.
@@ -119,11 +122,15 @@ protected:
         });
     }
 
+    // Types the two frequencies and presses Filter.
     static void PressFilter(FilterDlg& dialog, const char* highPass, const char* lowPass)
     {
-        dialog.findChild<QLineEdit*>(QStringLiteral("edit1090"))->setText(QString::fromLatin1(highPass));
-        dialog.findChild<QLineEdit*>(QStringLiteral("edit1091"))->setText(QString::fromLatin1(lowPass));
-        dialog.OnFilter();
+        for (const auto& [name, text] : {std::pair{"edit1090", highPass}, std::pair{"edit1091", lowPass}}) {
+            auto* field = dialog.findChild<QLineEdit*>(QLatin1String(name));
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(text));
+        }
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("button1128")), Qt::LeftButton);
     }
 
     FrameState state;
@@ -188,6 +195,8 @@ TEST_F(ChannelWaveEditsTest, EachEditChangesTheSelectedWaveAsItSays)
              EXPECT_LT(a.back(), b.back());
          }},
     };
+    // Shown, so that the mouse reaches the panel as the engineer's does.
+    ae.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         ClickAt(ae, 1, 0.4f);
@@ -195,7 +204,7 @@ TEST_F(ChannelWaveEditsTest, EachEditChangesTheSelectedWaveAsItSays)
         EXPECT_NEAR(ae.ClickTime(), 40.96f, 0.05f);
         const Samples before = Strain();
         // The cursor over the rippled tail, where every edit changes the wave.
-        ae.OnMouseMove(QPoint(ae.GetWavePanel()->width() * 6 / 10, 5));
+        QTest::mouseMove(ae.GetWavePanel(), QPoint(ae.GetWavePanel()->width() * 6 / 10, 5));
         const QString readout = ae.GetCurveValueEdit(1, 2)->text();
         ae.RunWaveEdit(c.id);
         const Samples after = Strain();
@@ -309,7 +318,7 @@ TEST_F(ChannelWaveEditsTest, RotateZeroTogglesAndZeroesTheClickedCurve)
     EXPECT_NE(strain[at], 0.0f);
 
     ae.RunWaveEdit(kWaveRestore);
-    ae.OnLButtonDown(QPoint(10, ae.GetWavePanel()->height() + 50));
+    QTest::mouseClick(ae.GetWavePanel(), Qt::LeftButton, Qt::NoModifier, QPoint(10, ae.GetWavePanel()->height() + 50));
     EXPECT_EQ(Strain(), strain) << "a click on no curve";
 
     ae.RunWaveEdit(kWaveRotateZero);

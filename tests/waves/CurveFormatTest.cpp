@@ -7,6 +7,7 @@
 #include "UiLanguageScope.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -81,8 +82,11 @@ TEST_F(CurveFormatTest, RowWaveDownEditsPenThreeAndRowWaveUpPenTwo)
 TEST_F(CurveFormatTest, DefaultPutsTheDefaultPensInOnlyOnOk)
 {
     CSetOrgCurveParaDlg dialog([] { return 0; });
+    dialog.show();
     const CurvePenTable before = g_DisplaySettings;
-    dialog.OnDefault();
+    auto* defaultButton = dialog.findChild<QPushButton*>(QStringLiteral("Default"));
+    ASSERT_NE(defaultButton, nullptr);
+    QTest::mouseClick(defaultButton, Qt::LeftButton);
     EXPECT_TRUE(SamePens(before, g_DisplaySettings));
     dialog.accept();
     const CurvePenTable defaults = DefaultCurvePens();
