@@ -51,7 +51,8 @@ std::size_t FindDateOffset(std::span<const std::uint8_t> image)
     int k = 0;
     for (; k < kTimeSearchSteps; ++k) {
         const std::size_t at = kTimeSearchStart + static_cast<std::size_t>(k);
-        if (kTime.size() > image.size() - at)
+        // A head cut before the place searched ends the search there.
+        if (at > image.size() || kTime.size() > image.size() - at)
             break;
         if (std::memcmp(image.data() + at, kTime.data(), kTime.size()) == 0)
             break;

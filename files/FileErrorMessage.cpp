@@ -3,8 +3,8 @@
 #include "FileErrorMessage.h"
 
 #include "AppSettings.h"
-#include "MathOperation.h"
 #include "MessageSink.h"
+#include "PathText.h"
 #include "SafeSaveFile.h"
 
 #include <cerrno>
@@ -12,55 +12,10 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no
-// surrogates, nothing past U+10FFFF).
-bool IsUtf8(std::string_view s)
-{
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
-        std::size_t len = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
-        if (len == 0 || len > s.size() - i)
-            return false;
-        char32_t cp = len == 1 ? b0 : b0 & (0x7Fu >> len);
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            if ((b & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (b & 0x3Fu);
-        }
-        constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
-}
-
-// The path as the engineer reads it in a message: each part that is not
-// UTF-8 is a GBK name copied from a Chinese system.
-std::string Shown(const std::string& path)
-{
-    std::string shown;
-    for (std::size_t start = 0;;) {
-        const std::size_t slash = path.find('/', start);
-        const std::string_view part = std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos
-                                                                                                       : slash - start);
-        shown += IsUtf8(part) ? std::string(part) : MathOperation::AnsiToWide(part);
-        if (slash == std::string::npos)
-            return shown;
-        shown += '/';
-        start = slash + 1;
-    }
-}
-
-} // namespace
-
 std::string FileErrorText(const std::string& bytes, int error)
 {
     const bool english = g_UiLanguage == 1;
-    const std::string path = Shown(bytes);
+    const std::string path = ShownPathText(bytes);
     switch (error) {
     case ENOENT:
         return english ? path + " was not found." : "未找到文件 " + path + "。";
@@ -115,9 +70,12 @@ std::string WriteErrorText(const std::string& path, int error)
         const std::filesystem::path parent = std::filesystem::path(path).parent_path();
         const std::string folder = parent.empty() ? std::string(".") : parent.string();
         std::error_code ec;
-        if (!std::filesystem::is_directory(folder, ec))
-            return g_UiLanguage == 1 ? "Cannot write " + Shown(path) + ": the folder " + Shown(folder) + " does not exist."
-                                     : "无法写入 " + Shown(path) + "：文件夹 " + Shown(folder) + " 不存在。";
+        if (!std::filesystem::is_directory(folder, ec)) {
+            const std::string shown = ShownPathText(path);
+            const std::string shownFolder = ShownPathText(folder);
+            return g_UiLanguage == 1 ? "Cannot write " + shown + ": the folder " + shownFolder + " does not exist."
+                                     : "无法写入 " + shown + "：文件夹 " + shownFolder + " 不存在。";
+        }
     }
     return FileErrorText(path, error);
 }

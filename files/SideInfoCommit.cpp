@@ -69,16 +69,10 @@ class FieldReader {
 public:
     std::optional<float> operator()(const std::string& text, const FieldName& name, FieldRange range)
     {
-        float value = 0.0f;
-        const std::string field = English() ? name.english : name.chinese;
-        if (!ParseNumberText(text, value)) {
+        const std::optional<float> value = Number(text, name);
+        if (value && !(*value >= range.lo && *value <= range.hi)) {
             refused = true;
-            ShowNotANumber(text, field);
-            return std::nullopt;
-        }
-        if (!(value >= range.lo && value <= range.hi)) {
-            refused = true;
-            ShowOutOfRange(text, field, range.lo, range.hi);
+            ShowOutOfRange(text, English() ? name.english : name.chinese, range.lo, range.hi);
             return std::nullopt;
         }
         return value;
@@ -89,14 +83,10 @@ public:
     // has, before it can reach a computation.
     std::optional<float> Pile(const std::string& text, const FieldName& name, PileParam param, float divisor)
     {
-        float value = 0.0f;
-        const std::string field = English() ? name.english : name.chinese;
-        if (!ParseNumberText(text, value)) {
-            refused = true;
-            ShowNotANumber(text, field);
+        const std::optional<float> value = Number(text, name);
+        if (!value)
             return std::nullopt;
-        }
-        const float kept = value / divisor;
+        const float kept = *value / divisor;
         const std::string fault = PileParamCheck::Check(param, kept);
         if (!fault.empty()) {
             Refuse(text, name, fault);
@@ -139,6 +129,19 @@ public:
     }
 
     bool refused = false;
+
+private:
+    // The number typed; a text that holds none is refused with the field's
+    // name.
+    std::optional<float> Number(const std::string& text, const FieldName& name)
+    {
+        float value = 0.0f;
+        if (ParseNumberText(text, value))
+            return value;
+        refused = true;
+        ShowNotANumber(text, English() ? name.english : name.chinese);
+        return std::nullopt;
+    }
 };
 
 // Sensitivities below this are a slip of the keyboard, not a sensor; the

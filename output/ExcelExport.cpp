@@ -25,7 +25,7 @@
 
 namespace {
 
-// The full-width colon of the header lines.
+// The full-width colon of the Chinese header lines.
 constexpr const char* kColon = "\xEF\xBC\x9A";
 
 // printf's "%.Nf" with a point, whatever the C locale says.
@@ -57,7 +57,8 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
         return false;
     const bool english = g_UiLanguage == 1;
     const auto line = [&](const char* en, const char* zh, const std::string& value) {
-        return std::string(english ? en : zh) + kColon + value;
+        // A full-width colon is Chinese punctuation: English takes its own.
+        return std::string(english ? en : zh) + (english ? ":" : kColon) + value;
     };
     const std::array<std::string, 11> header = {
         line("Project", "工程名称", info.m_strProjectName),

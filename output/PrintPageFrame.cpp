@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "PrintPageFrame.h"
 
+#include <QPageLayout>
+#include <QPainter>
 #include <QPen>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -141,11 +144,38 @@ ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, 
     return frame;
 }
 
-ReportFrameLayout MakePageFrame(const DeviceContext& dc, const CPrintPageSettings& settings, int page, int pageCount)
+LogicalRect PaperRect(const DeviceContext& dc)
 {
     const QSize size = dc.DeviceSize();
-    return MakeReportFrameLayout({0, 0, size.width(), size.height()}, size.width(),
-                                 static_cast<float>(dc.LogPixelsX()), settings, page, pageCount);
+    const auto* printer = dynamic_cast<const QPrinter*>(dc.Painter().device());
+    if (printer == nullptr || printer->fullPage())
+        return {0, 0, size.width(), size.height()};
+    const QPageLayout layout = printer->pageLayout();
+    const int resolution = printer->resolution();
+    const QRect paper = layout.fullRectPixels(resolution);
+    const QRect paint = layout.paintRectPixels(resolution);
+    const int left = paper.left() - paint.left();
+    const int top = paper.top() - paint.top();
+    return {left, top, left + paper.width(), top + paper.height()};
+}
+
+ReportFrameLayout MakePageFrame(const DeviceContext& dc, const CPrintPageSettings& settings, int page, int pageCount)
+{
+    const LogicalRect paper = PaperRect(dc);
+    ReportFrameLayout frame = MakeReportFrameLayout(paper, paper.Width(), static_cast<float>(dc.LogPixelsX()),
+                                                    settings, page, pageCount);
+    KeepContentPrintable(frame, dc);
+    return frame;
+}
+
+void KeepContentPrintable(ReportFrameLayout& frame, const DeviceContext& dc)
+{
+    const QSize size = dc.DeviceSize();
+    LogicalRect& c = frame.content;
+    c.left = std::max(c.left, 0);
+    c.top = std::max(c.top, 0);
+    c.right = std::min(c.right, size.width());
+    c.bottom = std::min(c.bottom, size.height());
 }
 
 void DrawPageBands(DeviceContext& dc, const ReportFrameLayout& frame, const CPrintPageSettings& settings)

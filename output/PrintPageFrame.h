@@ -50,9 +50,19 @@ QString ReportPageNumberText(const CPrintPageSettings& settings, int page, int p
 ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, float dpiX,
                                         const CPrintPageSettings& settings, int page, int pageCount);
 
-// The frame of page index (from 0) of pageCount on the whole printable page
-// of dc, which is in device units (MapText).
+// The whole sheet of paper in dc's device units, relative to its drawing
+// origin. A printer that keeps an unprintable edge puts the origin inside
+// that edge; the margins of the page settings count from the paper's edge,
+// as they do in the Word reports, so they must not be measured from there.
+LogicalRect PaperRect(const DeviceContext& dc);
+
+// The frame of page index (from 0) of pageCount on the sheet of dc, which is
+// in device units (MapText); the content stays on the printable area.
 ReportFrameLayout MakePageFrame(const DeviceContext& dc, const CPrintPageSettings& settings, int page, int pageCount);
+
+// Margins narrower than the printer's own edge: the content goes as near the
+// paper's edge as the printer reaches, never off its printable area.
+void KeepContentPrintable(ReportFrameLayout& frame, const DeviceContext& dc);
 
 // Draws the binding line, the page number, the header and the footer of
 // the frame in dc's device units; the page itself is left as it is.

@@ -3,6 +3,7 @@
 #include "LocalPath.h"
 
 #include "MathOperation.h"
+#include "PathText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,18 +67,6 @@ void AppendCodePoint(QString& out, char32_t cp)
     out.append(QString::fromUcs4(&cp, 1));
 }
 
-bool IsUtf8(const std::string& bytes)
-{
-    char32_t cp = 0;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t len = DecodeAt(bytes, i, cp);
-        if (len == 0)
-            return false;
-        i += len;
-    }
-    return true;
-}
-
 bool Exists(const std::string& path)
 {
     struct stat st {};
@@ -124,19 +113,7 @@ std::string ToBytes(const QString& path)
 
 QString DisplayName(const std::string& bytes)
 {
-    // Each part of a path on its own: a GBK name may sit in a folder that
-    // was named in UTF-8 on this system.
-    QString shown;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = bytes.find('/', start);
-        const std::string part = bytes.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        shown += IsUtf8(part) ? QString::fromStdString(part) : QString::fromStdString(MathOperation::AnsiToWide(part));
-        if (slash == std::string::npos)
-            return shown;
-        shown += QLatin1Char('/');
-        start = slash + 1;
-    }
+    return QString::fromStdString(ShownPathText(bytes));
 }
 
 std::string FindByShownName(const QString& path)

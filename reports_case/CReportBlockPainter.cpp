@@ -124,8 +124,26 @@ void CReportBlockPainter::DrawKeyValueGrid(std::span<const int> checks, int coun
     CPrintTable texts;
     texts.Attach(m_pDC, split, rect.top, rect.right, rect.bottom);
     texts.DrawGrid(n + 1, 1, ReportLinePen(), false);
-    for (std::size_t k = 0; k < shown.size(); ++k)
-        texts.DrawCellTextRight(static_cast<int>(k) + 1, 0, Q(values[shown[k]]), m_itemFont);
+    DeviceContext& dc = *m_pDC;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const int row = static_cast<int>(k) + 1;
+        const QString value = Q(values[shown[k]]);
+        const LogicalRect cell = texts.GetCellRect(row, 0);
+        dc.SelectFont(m_itemFont);
+        if (dc.GetTextExtent(value).width() + std::abs(m_itemFont.height) <= cell.Width()) {
+            texts.DrawCellTextRight(row, 0, value, m_itemFont);
+            continue;
+        }
+        // A long value (a project's full name) takes the row's room up to
+        // its caption rather than shrinking to an unreadable size in its
+        // third of the row.
+        const int captionEnd = rect.left + dc.GetTextExtent(Q(captions[shown[k]])).width();
+        CPrintTable wide;
+        wide.Attach(m_pDC, std::min(captionEnd + std::abs(m_itemFont.height), cell.left), cell.top, cell.right,
+                    cell.bottom);
+        wide.DrawGrid(1, 1, ReportLinePen(), false);
+        wide.DrawCellTextRight(0, 0, value, m_itemFont);
+    }
 }
 
 void CReportBlockPainter::DrawCaseCapacityLine(const LogicalRect& rect)

@@ -50,9 +50,9 @@ LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc
     // A copy, so that nothing the page does reaches the shared settings.
     const CPrintPageSettings settings =
         m_pOwner->m_pPageSettings != nullptr ? *m_pOwner->m_pPageSettings : CPrintPageSettings();
-    const ReportFrameLayout frame = MakeReportFrameLayout(rect, dc.DeviceSize().width(),
-                                                          static_cast<float>(dc.LogPixelsX()), settings, m_nPage,
-                                                          m_nPageCount);
+    ReportFrameLayout frame = MakeReportFrameLayout(rect, PaperRect(dc).Width(), static_cast<float>(dc.LogPixelsX()),
+                                                    settings, m_nPage, m_nPageCount);
+    KeepContentPrintable(frame, dc);
 
     dc.FillRect({0, 0, rect.Width(), rect.Height()}, QBrush(QColor(255, 255, 255)));
     dc.SetTextColor(Qt::black);

@@ -12,6 +12,7 @@
 #include "CaseReportLayouts.h"
 #include "DeviceContext.h"
 #include "PrintDialogStep.h"
+#include "PrintPageFrame.h"
 
 #include <QCoreApplication>
 #include <QPageLayout>
@@ -23,6 +24,14 @@ namespace {
 QString ReportTitle()
 {
     return g_UiLanguage == 1 ? QStringLiteral("CASE Analysis Report") : QStringLiteral("CASE分析报告");
+}
+
+// The page is laid out on the whole sheet: its margins count from the
+// paper's edge, not from the printer's unprintable edge.
+QRect SheetRect(const DeviceContext& dc)
+{
+    const LogicalRect paper = PaperRect(dc);
+    return QRect(QPoint(paper.left, paper.top), QPoint(paper.right - 1, paper.bottom - 1));
 }
 
 // The print dialog answered with a PDF file on A4 and every page.
@@ -73,7 +82,7 @@ CaseReportPrintRun::CaseReportPrintRun(CCaseReportModel& model, CReportBuilder* 
 void CaseReportPrintRun::BeginPrinting(DeviceContext& dc, CPrintInfo& info)
 {
     static_cast<void>(info);
-    m_rcPrint = QRect(QPoint(0, 0), dc.DeviceSize());
+    m_rcPrint = SheetRect(dc);
 }
 
 void CaseReportPrintRun::PrintPage(DeviceContext& dc, CPrintInfo& info)
@@ -81,7 +90,7 @@ void CaseReportPrintRun::PrintPage(DeviceContext& dc, CPrintInfo& info)
     if (m_pBuilder == nullptr)
         return;
     if (m_rcPrint.isEmpty())
-        m_rcPrint = QRect(QPoint(0, 0), dc.DeviceSize());
+        m_rcPrint = SheetRect(dc);
     const int subPage = m_model.LoadPageItem(info.currentPage);
     m_pBuilder->SetPage(info.currentPage - 1);
     m_pBuilder->SetPageCount(info.maxPage);

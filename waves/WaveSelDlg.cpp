@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "WaveSelDlg.h"
 
-#include "ScreenUtils.h"
-
 #include "AppSettings.h"
 #include "CBlowRecord.h"
 #include "CurvePen.h"

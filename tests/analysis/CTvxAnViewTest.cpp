@@ -15,6 +15,7 @@
 #include "ModelSetPage.h"
 #include "ResultSummary.h"
 #include "DrawnPlotAxes.h"
+#include "ShownButtons.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -364,7 +365,7 @@ TEST_F(CTvxAnViewTest, ModelPageRatiosAndExtensions)
     m.SetShaftModel('S');
     page->LoadFromModel();
     EXPECT_FALSE(page->Edit(0)->isEnabled());
-    page->ShaftCheck()->click();
+    ClickButton(page->ShaftCheck());
     EXPECT_EQ(m.GetShaftModel(), 'I');
     EXPECT_TRUE(page->Edit(0)->isEnabled());
     EXPECT_TRUE(page->Edit(2)->isEnabled());

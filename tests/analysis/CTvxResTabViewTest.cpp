@@ -153,7 +153,8 @@ TEST_F(CTvxResTabViewTest, StoredResultsInTheGrid)
     EXPECT_TRUE(Cell(3, 11).isEmpty());
     // The sample's 980.80 kN shaft and 1360 kN toe.
     EXPECT_EQ(Cell(3, 12), "2340.80");
-    EXPECT_EQ(Cell(4, 12).toStdString(), FormatFixed2(Model().GetMatchQuality()));
+    // The match quality the analysis view shows for the record's model.
+    EXPECT_EQ(Cell(4, 12), analysis.ResultEdit(3)->text());
     EXPECT_EQ(Cell(5, 12), "P07-20.fit #1");
 
     StoreWithToe(500.0f);

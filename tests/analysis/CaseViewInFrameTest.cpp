@@ -16,6 +16,7 @@
 #include "FilterDlg.h"
 #include "FrameState.h"
 #include "MessageSink.h"
+#include "ShownButtons.h"
 #include "SidePanel.h"
 #include "UiLanguageScope.h"
 #include "WhenDialogOpens.h"
@@ -52,7 +53,7 @@ void SetCutoffsAndFilter(FilterDlg& dialog, const char* high, const char* low)
 {
     dialog.findChild<QLineEdit*>(QStringLiteral("edit1090"))->setText(QString::fromLatin1(high));
     dialog.findChild<QLineEdit*>(QStringLiteral("edit1091"))->setText(QString::fromLatin1(low));
-    dialog.findChild<QPushButton*>(QStringLiteral("button1128"))->click();
+    ClickButton(dialog.findChild<QPushButton*>(QStringLiteral("button1128")));
 }
 
 class RecordingPanel : public QWidget, public SidePanel {
@@ -159,7 +160,7 @@ TEST_F(CaseFrame, FilterCommandsFilterTheBlowAndTheCaseValuesFollow)
         SetCutoffsAndFilter(dialog, "0", "200");
         zvWhileOpen = Samples(calc.GetZVSeries());
         zvmxWhileOpen = PageValue(1);
-        dialog.reject();
+        ClickShownButton(dialog, QStringLiteral("Cancel"));
     });
     velocityFilter->trigger();
     EXPECT_NE(zvWhileOpen, zv);
@@ -177,7 +178,7 @@ TEST_F(CaseFrame, FilterCommandsFilterTheBlowAndTheCaseValuesFollow)
         SetCutoffsAndFilter(dialog, "0", "200");
         filteredForce = Samples(calc.GetForceSeries());
         fmxWhileOpen = PageValue(0);
-        dialog.accept();
+        ClickShownButton(dialog, QStringLiteral("OK"));
     });
     panel->refreshes.clear();
     Command(kForceFilter)->trigger();
@@ -191,7 +192,7 @@ TEST_F(CaseFrame, FilterCommandsFilterTheBlowAndTheCaseValuesFollow)
 
     WhenDialogOpens<FilterDlg>([](FilterDlg& dialog) {
         EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("edit1091"))->text(), "200");
-        dialog.reject();
+        ClickShownButton(dialog, QStringLiteral("Cancel"));
     });
     Command(kVelocityFilter)->trigger();
 }
@@ -228,7 +229,7 @@ TEST_F(CaseFrame, SettingsChangesRecalculateTheCasePages)
     ASSERT_TRUE(settings->isEnabled());
     WhenDialogOpens<QDialog>([](QDialog& dialog) {
         dialog.findChild<QComboBox*>(QStringLiteral("combo1378"))->setCurrentIndex(1);
-        dialog.accept();
+        ClickShownButton(dialog, QStringLiteral("OK"));
     });
     panel->refreshes.clear();
     settings->trigger();

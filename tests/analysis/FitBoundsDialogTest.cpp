@@ -8,6 +8,7 @@
 #include "CPileSoilModel.h"
 #include "CTvxModel.h"
 #include "MessageSink.h"
+#include "ShownButtons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -132,8 +133,8 @@ TEST_F(DialogTest, FitSettingCancelStoresNothing)
     dlg.LoadFromModel();
     EXPECT_TRUE(dlg.WindowRadio()->isChecked());
     dlg.Check(2)->setChecked(!before);
-    dlg.WholePileRadio()->click();
-    dlg.CancelButton()->click();
+    ClickButton(dlg.WholePileRadio());
+    ClickButton(dlg.CancelButton());
     EXPECT_EQ(model->IsOptimised('J'), before);
     EXPECT_EQ(dlg.WindowFit(), 1);
 }
@@ -152,7 +153,7 @@ TEST_F(DialogTest, BoundsDefaultTableIsOnlyShown)
     EXPECT_EQ(dlg.BottomEdit(0)->text(), "4000"); // 20 MPa x 0.2 m2
     EXPECT_EQ(model->GetLayerCount(), layersBefore);
 
-    dlg.OkButton()->click();
+    ClickButton(dlg.OkButton());
     EXPECT_EQ(model->GetLayerCount(), 12);
     EXPECT_FLOAT_EQ(model->GetLayerUpper('R', 1), 300.0f);
     EXPECT_FLOAT_EQ(model->GetDefaultUpper('R'), 4000.0f);
@@ -235,7 +236,7 @@ TEST_F(DialogTest, BoundsBottomCheck)
 
     sink.clear();
     dlg.BottomEdit(3)->setText("two");
-    dlg.OkButton()->click();
+    ClickButton(dlg.OkButton());
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text.rfind("Ql Lower limit:", 0), 0u) << sink.messages()[0].text;
     EXPECT_TRUE(dlg.isVisible());
@@ -254,14 +255,14 @@ TEST_F(DialogTest, BoundsBottomCheck)
         sink.clear();
         const QString kept = dlg.BottomEdit(r.edit)->text();
         dlg.BottomEdit(r.edit)->setText(QString::fromLatin1(r.text));
-        dlg.OkButton()->click();
+        ClickButton(dlg.OkButton());
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text.rfind(r.message, 0), 0u) << sink.messages()[0].text;
         EXPECT_TRUE(dlg.isVisible());
         dlg.BottomEdit(r.edit)->setText(kept);
     }
 
-    dlg.OkButton()->click();
+    ClickButton(dlg.OkButton());
     EXPECT_FLOAT_EQ(model->GetDefaultLower('Q'), 2.0f);
     EXPECT_FALSE(dlg.isVisible());
 }
@@ -284,7 +285,7 @@ TEST_F(DialogTest, BoundsRowLimit)
         EXPECT_EQ(m.caption, "Error");
     }
     EXPECT_EQ(dlg.GridRows(), 52);
-    dlg.OkButton()->click();
+    ClickButton(dlg.OkButton());
     EXPECT_EQ(model->GetLayerCount(), 50);
     EXPECT_FLOAT_EQ(model->GetLayerThickness(49), 22.0f);
 

@@ -12,7 +12,7 @@
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "MessageSink.h"
-#include "ResultSummary.h"
+#include "ShownButtons.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -84,6 +84,20 @@ protected:
         ASSERT_TRUE(grid->Editor() != nullptr && grid->Editor()->isVisible());
         grid->Editor()->setText(text);
         QTest::keyClick(grid->Editor(), Qt::Key_Return);
+    }
+
+    // The wave cursor stands where the wave reflected by the middle of
+    // segment k returns to the gauges: the segments are 0.5 m, so its middle
+    // lies (k + 0.5) x 0.5 m below them and the wave comes back 2 x that
+    // depth / c after the peak at tp. The cursor's time is shown to 0.01 ms.
+    void ExpectCursorAtReflectionOf(int k)
+    {
+        const CTvxModel& m = Model();
+        ASSERT_FLOAT_EQ(m.GetSegmentLength(), 0.5f);
+        const float depth = (static_cast<float>(k) + 0.5f) * 0.5f;
+        const float t = m.GetPeakTime() + 2.0f * depth / m.GetWaveSpeed();
+        EXPECT_NEAR(view.CursorFraction() * m.GetAnalysisLength(), t, 1e-4f);
+        EXPECT_NEAR(view.ValueEdit(4)->text().toFloat(), t, 0.005f + 1e-4f) << view.ValueEdit(4)->text().toStdString();
     }
 
     RecordingMessageSink sink;
@@ -182,9 +196,7 @@ TEST_F(SoilModelPanelTest, ChartAndWaveCursorAreLinked)
     const CTvxModel& m = Model();
     QTest::mouseMove(Chart(), Bar(6));
     EXPECT_EQ(view.HoverSegment(), 6);
-    const float t = SoilModelLogic::SegmentTime(6, m.GetPeakTime(), m.GetSegmentLength(), m.GetWaveSpeed());
-    EXPECT_FLOAT_EQ(view.CursorFraction(), t / m.GetAnalysisLength());
-    EXPECT_EQ(view.ValueEdit(4)->text().toStdString(), FormatFixed2(m.GetAnalysisLength() * view.CursorFraction()));
+    ExpectCursorAtReflectionOf(6);
     // Off the bars the hover goes, the cursor stays.
     const float fraction = view.CursorFraction();
     QTest::mouseMove(Chart(), QPoint(Chart()->width() - 5, 10));
@@ -224,7 +236,7 @@ TEST_F(SoilModelPanelTest, RadioResetsTheSelection)
     QTest::mouseRelease(Chart(), Qt::LeftButton, {}, QPoint(BarMiddle(4), 10));
     ASSERT_EQ(panel->Selection(), (Selection{2, 4}));
     panel->Slider()->setValue(300);
-    panel->Radio(2)->click();
+    ClickButton(panel->Radio(2));
     EXPECT_EQ(panel->Param(), 'Q');
     EXPECT_EQ(panel->Selection(), Selection{});
     EXPECT_EQ(panel->HoverSegment(), 0);
@@ -273,11 +285,9 @@ TEST_F(SoilModelPanelTest, GridEditsRlQlJs)
 TEST_F(SoilModelPanelTest, GridRowMovesTheCursorButDepthIsNotEdited)
 {
     CEditListCtrl* grid = panel->Grid();
-    grid->setCurrentCell(5, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(5, 1)).center());
     EXPECT_EQ(view.HoverSegment(), 5);
-    const CTvxModel& m = Model();
-    const float t = SoilModelLogic::SegmentTime(5, m.GetPeakTime(), m.GetSegmentLength(), m.GetWaveSpeed());
-    EXPECT_FLOAT_EQ(view.CursorFraction(), t / m.GetAnalysisLength());
+    ExpectCursorAtReflectionOf(5);
     for (const int column : {1, 3}) {
         const QRect cell = grid->visualItemRect(grid->item(5, column));
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
@@ -292,8 +302,8 @@ TEST_F(SoilModelPanelTest, FitSettingWindowChoice)
         QTimer::singleShot(0, [window, ok] {
             auto* dialog = qobject_cast<CCmpSetDlg*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
-            (window ? dialog->WindowRadio() : dialog->WholePileRadio())->click();
-            (ok ? dialog->OkButton() : dialog->CancelButton())->click();
+            ClickButton(window ? dialog->WindowRadio() : dialog->WholePileRadio());
+            ClickButton(ok ? dialog->OkButton() : dialog->CancelButton());
         });
     };
     state.m_MatchView.fitWindow = false;

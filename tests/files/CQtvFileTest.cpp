@@ -185,6 +185,23 @@ TEST(CQtvFileTest, FieldsFollowWhereTimeStands)
     }
 }
 
+// The bytes a record needs follow where its "Time:" stands: 16,640 with it
+// where the writer puts it, one more for each byte later. A head without
+// the mark gives no size, and so does one cut inside the bytes searched for
+// it, which must then be read no further than they go.
+TEST(CQtvFileTest, RecordSizeFollowsTimeAndStopsAtTheEndOfACutHead)
+{
+    EXPECT_EQ(CQtvFile::RecordSize(MakeQtv().bytes), 16640u);
+    EXPECT_EQ(CQtvFile::RecordSize(MakeQtv(3).bytes), 16643u);
+    EXPECT_EQ(CQtvFile::RecordSize(MakeQtv(98, true).bytes), std::nullopt);
+    const std::vector<std::uint8_t> whole = MakeQtv().bytes;
+    for (const std::size_t size : {0, 5, 30, 38, 40, 43}) {
+        SCOPED_TRACE(size);
+        const std::vector<std::uint8_t> head(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(CQtvFile::RecordSize(head), std::nullopt);
+    }
+}
+
 TEST(CQtvFileTest, RefusesFilesOutsideTheSizeBoundsAndShortChannels)
 {
     struct Case {

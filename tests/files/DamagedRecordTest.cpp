@@ -262,7 +262,12 @@ std::string Gain(const std::string& channel, const std::string& name, const std:
 template <typename T>
 std::vector<std::uint8_t> With(std::vector<std::uint8_t> bytes, std::size_t offset, T value)
 {
-    EXPECT_LE(offset + sizeof value, bytes.size());
+    // An offset past the copy is the fixture's fault: the copy is left
+    // whole rather than written beyond its end.
+    if (sizeof value > bytes.size() || offset > bytes.size() - sizeof value) {
+        ADD_FAILURE() << "offset " << offset << " is past the " << bytes.size() << " bytes";
+        return bytes;
+    }
     std::memcpy(bytes.data() + offset, &value, sizeof value);
     return bytes;
 }

@@ -98,11 +98,13 @@ TEST(ResultSummaryTest, IntegrityClassItem)
 
     CaseFrame f;
     f.frame->GetCaseCalc().SetIntegrityClass(4);
-    for (const int language : {kEnglish, kChinese}) {
+    // The class is the engineer's; the description follows the blow, whose
+    // sound pile reads BETA 1.00: no defect to name.
+    for (const auto& [language, description] : {std::pair{kEnglish, "Integrity"}, std::pair{kChinese, "桩身完整"}}) {
         LanguageScope scope(language);
         const ResultSummary s = FormatResultSummary(f.frame->GetCaseCalc(), 1, DataFileType::Vmd, &AsKiloNewtons);
         EXPECT_EQ(s.classItem, 3);
-        EXPECT_EQ(s.description, f.frame->GetCaseCalc().GetIntegrityText());
+        EXPECT_EQ(s.description, description);
     }
 }
 

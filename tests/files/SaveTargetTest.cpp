@@ -9,6 +9,7 @@
 
 #include "AppSettings.h"
 #include "ChildRun.h"
+#include "FolderNodes.h"
 #include "MessageSink.h"
 #include "OpenFixture.h"
 #include "SaveAsFormats.h"
@@ -32,44 +33,11 @@ namespace {
 
 const std::string kSamples = TARVEX_SAMPLES;
 
+using foldernodes::Names;
+using foldernodes::Node;
+using foldernodes::NodeAt;
 using saveas::Format;
 using saveas::kFormats;
-
-std::vector<char> Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// What stands at a path, without following a link.
-struct Node {
-    mode_t type = 0;
-    dev_t rdev = 0;
-    std::string link;
-    bool operator==(const Node&) const = default;
-};
-
-Node NodeAt(const std::string& path)
-{
-    struct stat st {};
-    Node node;
-    if (::lstat(path.c_str(), &st) != 0)
-        return node;
-    node.type = st.st_mode & S_IFMT;
-    node.rdev = st.st_rdev;
-    if (S_ISLNK(st.st_mode))
-        node.link = std::filesystem::read_symlink(path).string();
-    return node;
-}
 
 class SaveTargetTest : public ::testing::Test {
 protected:
@@ -183,7 +151,7 @@ TEST_F(SaveTargetTest, ALinkToAFileIsWrittenThrough)
         ASSERT_TRUE(format.save(frame, link));
         EXPECT_EQ(sink.count(), 0u);
         EXPECT_EQ(NodeAt(link), (Node{S_IFLNK, 0, real}));
-        EXPECT_EQ(Bytes(real), Bytes(plainDir + "/" + format.name));
+        EXPECT_EQ(foldernodes::ReadAll(real), foldernodes::ReadAll(plainDir + "/" + format.name));
         EXPECT_EQ(Names(realDir), std::vector<std::string>{format.name});
         EXPECT_EQ(Names(linkDir), std::vector<std::string>{format.name});
     }

@@ -7,6 +7,7 @@
 #include "DeviceContext.h"
 #include "MessageSink.h"
 #include "PrintTestSupport.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 
 #include <QAction>
@@ -242,7 +243,7 @@ TEST(CPrintFrameTest, SystemPrintDialogOffersTheFramesPages)
         offeredMax = dialog->maxPage();
         pageRange = dialog->printRange() == QAbstractPrintDialog::PageRange;
         copies = printer.copyCount();
-        dialog->reject();
+        ClickBoxButton(*dialog, QDialogButtonBox::RejectRole);
     });
     QtPrintDialogStep step;
     EXPECT_FALSE(step.Run(printer, info, nullptr));

@@ -261,11 +261,11 @@ TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
     const Table kn = ReadCsv("kn");
     const Table t = ReadCsv("t");
 
-    EXPECT_EQ(At(t, 1, 1), "Project\xEF\xBC\x9A" + frame->GetTestInfo().m_strProjectName);
-    EXPECT_EQ(At(t, 6, 1), "Pile ID\xEF\xBC\x9AP07");
-    EXPECT_EQ(At(t, 7, 1), "Length(m)\xEF\xBC\x9A" "20.00");
-    EXPECT_EQ(At(t, 9, 1), "Area(m²)\xEF\xBC\x9A" "0.1600");
-    EXPECT_EQ(At(t, 10, 1), "Wave Speed(m/s)\xEF\xBC\x9A" "4000");
+    EXPECT_EQ(At(t, 1, 1), "Project:" + frame->GetTestInfo().m_strProjectName);
+    EXPECT_EQ(At(t, 6, 1), "Pile ID:P07");
+    EXPECT_EQ(At(t, 7, 1), "Length(m):20.00");
+    EXPECT_EQ(At(t, 9, 1), "Area(m²):0.1600");
+    EXPECT_EQ(At(t, 10, 1), "Wave Speed(m/s):4000");
     for (int r = 1; r <= 11; ++r)
         EXPECT_EQ(At(t, r, 2), "") << "row " << r;
     const std::vector<std::string> titlesT = {" Date ", " Time ", "LP\n(m)", "BN\n", " RSP \n(t)", " RMX \n(t)",

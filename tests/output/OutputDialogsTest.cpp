@@ -8,6 +8,7 @@
 #include "PrintTestSupport.h"
 #include "RunProgram.h"
 #include "ScreenUtils.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
@@ -110,19 +111,21 @@ TEST(CDlgPrintPageTest, CancelKeepsTheSettingsOkWritesThem)
     const CPrintPageSettings before = settings;
     {
         CDlgPrintPage dialog(&settings);
+        dialog.show();
         dialog.GetSpin(CDlgPrintPage::TopMargin)->stepBy(-1);
         dialog.GetSpin(CDlgPrintPage::GutterWidth)->stepBy(1);
         dialog.GetHeaderFont()->setCurrentIndex(0);
-        dialog.reject();
+        ClickShownButton(dialog, QStringLiteral("Cancel"));
     }
     EXPECT_EQ(settings.m_nTopMargin, before.m_nTopMargin);
     EXPECT_EQ(settings.m_nGutterWidth, before.m_nGutterWidth);
     EXPECT_EQ(settings.m_strHeaderFont, before.m_strHeaderFont);
 
     CDlgPrintPage dialog(&settings);
+    dialog.show();
     dialog.GetSpin(CDlgPrintPage::TopMargin)->stepBy(-1);
     dialog.GetSpin(CDlgPrintPage::GutterWidth)->stepBy(1);
-    dialog.accept();
+    ClickShownButton(dialog, QStringLiteral("OK"));
     EXPECT_EQ(settings.m_nTopMargin, 19);
     EXPECT_EQ(settings.m_nGutterWidth, 1);
     EXPECT_EQ(settings.m_nLeftMargin, 25);
@@ -139,8 +142,9 @@ TEST(CDlgPrintPageTest, FontOfTheOtherLanguageIsKept)
     CPrintPageSettings settings = Settings();
     settings.m_strHeaderFont = "宋体";
     CDlgPrintPage dialog(&settings);
+    dialog.show();
     EXPECT_EQ(dialog.GetHeaderFont()->currentText(), QStringLiteral("宋体"));
-    dialog.accept();
+    ClickShownButton(dialog, QStringLiteral("OK"));
     EXPECT_EQ(settings.m_strHeaderFont, "宋体");
 }
 

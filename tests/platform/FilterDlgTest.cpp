@@ -7,11 +7,13 @@
 #include "CBlowRecord.h"
 #include "CStrainChannel.h"
 #include "MessageSink.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,8 @@ protected:
         auto dialog = std::make_unique<FilterDlg>(&owner);
         dialog->SetBlowRecord(record.get());
         dialog->SetFilterVelocity(filterVelocity);
+        // Shown, as the program opens it, so that its buttons are clicked.
+        dialog->show();
         return dialog;
     }
     static QLineEdit* Edit(FilterDlg& d, const char* name) { return d.findChild<QLineEdit*>(QString::fromLatin1(name)); }
@@ -131,7 +135,8 @@ protected:
     {
         Edit(d, "edit1090")->setText(QString::fromUtf8(high));
         Edit(d, "edit1091")->setText(QString::fromUtf8(low));
-        d.findChild<QPushButton*>(QStringLiteral("button1128"))->click();
+        // The Filter button, by its name: its caption follows the language.
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("button1128")), Qt::LeftButton);
     }
 
     LanguageScope english{kEnglish};
@@ -156,7 +161,7 @@ TEST_F(FilterDlgTest, CaseFilterThenCancelRestoresThenOkKeeps)
         EXPECT_NE(Velocity(*record, ch), velocity[ch]) << ch;
         EXPECT_EQ(Force(*record, ch), force[ch]) << ch;
     }
-    dialog->reject();
+    ClickShownButton(*dialog, QStringLiteral("Cancel"));
     EXPECT_EQ(owner.refreshes, 2);
     for (int ch = 0; ch < 2; ++ch)
         EXPECT_EQ(Velocity(*record, ch), velocity[ch]) << ch;
@@ -168,7 +173,7 @@ TEST_F(FilterDlgTest, CaseFilterThenCancelRestoresThenOkKeeps)
     Press(*dialog, "10", "500");
     const std::vector<float> filtered = Force(*record, 0);
     EXPECT_NE(filtered, force[0]);
-    dialog->accept();
+    ClickShownButton(*dialog, QStringLiteral("OK"));
     EXPECT_EQ(Force(*record, 0), filtered);
     EXPECT_EQ(Velocity(*record, 0), velocity[0]);
     EXPECT_FALSE(AnyFilterOn());
@@ -217,7 +222,7 @@ TEST_F(FilterDlgTest, CutoffsCheckedAsEnteredThenClamped)
             EXPECT_EQ(Velocity(*record, 0), Velocity(expected, 0));
             EXPECT_FLOAT_EQ(dialog->GetCutoffs().lowPass, c.run.lowPass);
         }
-        dialog->reject();
+        ClickShownButton(*dialog, QStringLiteral("Cancel"));
     }
 
     LanguageScope chinese(kChinese);
@@ -238,11 +243,11 @@ TEST_F(FilterDlgTest, FilterTwiceThenRestoreThenOk)
     const std::vector<float> once = Velocity(*record, 0);
     Press(*dialog, "10", "500");
     EXPECT_NE(Velocity(*record, 0), once);
-    dialog->findChild<QPushButton*>(QStringLiteral("button1129"))->click();
+    ClickShownButton(*dialog, QStringLiteral("Restore"));
     EXPECT_EQ(Velocity(*record, 0), velocity[0]);
     EXPECT_TRUE(record->GetAccelChannel(0)->GetAccelAdjust().IsFilterOn());
     EXPECT_EQ(owner.refreshes, 3);
-    dialog->accept();
+    ClickShownButton(*dialog, QStringLiteral("OK"));
     EXPECT_EQ(Velocity(*record, 0), velocity[0]);
     EXPECT_FALSE(AnyFilterOn());
 }
@@ -265,7 +270,7 @@ TEST_F(FilterDlgTest, ChannelPageFiltersSelectedWaveOrEveryChannel)
     EXPECT_EQ(owner.loopsEnded, 1);
     EXPECT_NE(Velocity(*record, 0), velocity[0]);
     EXPECT_NE(Velocity(*record, 1), velocity[1]);
-    dialog->reject();
+    ClickShownButton(*dialog, QStringLiteral("Cancel"));
 
     owner.lastMode = 5;
     dialog = MakeDialog(true);
@@ -275,7 +280,7 @@ TEST_F(FilterDlgTest, ChannelPageFiltersSelectedWaveOrEveryChannel)
     EXPECT_EQ(owner.loopModes.size(), 1u);
     EXPECT_EQ(Velocity(*record, 0), velocity[0]);
     EXPECT_NE(Velocity(*record, 1), velocity[1]);
-    dialog->reject();
+    ClickShownButton(*dialog, QStringLiteral("Cancel"));
     EXPECT_EQ(Velocity(*record, 1), velocity[1]);
 }
 

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "ProgramUtils.h"
 #include "UiLanguageScope.h"
+#include "ShownButtons.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,7 +39,7 @@ void click(QMessageBox* box, QMessageBox::StandardButton which)
 {
     QAbstractButton* button = box->button(which);
     ASSERT_NE(button, nullptr);
-    button->click();
+    ClickButton(button);
 }
 
 } // namespace

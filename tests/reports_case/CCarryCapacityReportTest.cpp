@@ -6,6 +6,8 @@
 
 #include "CCaseResPSDlg.h"
 #include "CMainFrame.h"
+#include "CTreeCtrlBT.h"
+#include "SideInfoView.h"
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
 
@@ -14,6 +16,7 @@
 #include "DocxContents.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
@@ -520,6 +523,10 @@ TEST_F(CapacityReportTest, FrameCommandWritesTheOpenPileToTheNamedDocument)
     InitGlobalTables();
     CMainFrame frame;
     ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/P12.cas")));
+    const CTreeCtrlBT* tree = static_cast<SideInfoView*>(frame.GetSidePanel())->GetTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_FALSE(tree->IsExpandGlyphMode());
+    EXPECT_EQ(CTreeCtrlBT::ItemData(tree->topLevelItem(0)), 1) << "P12.cas is not ticked";
     std::vector<std::string> opened;
     const CWordOffice::OpenFunction previous = CWordOffice::SetOpenFunction([&](const std::string& path) {
         opened.push_back(path);
@@ -569,7 +576,7 @@ TEST_F(CapacityReportTest, FrameCommandWritesTheOpenPileToTheNamedDocument)
                 }
             }
         }
-        dialog->reject();
+        ClickShownButton(*dialog, QStringLiteral("Cancel"));
     });
     QAction* command = frame.GetCommands().action(CommandIds::kCapacityReport);
     ASSERT_NE(command, nullptr);
@@ -580,15 +587,15 @@ TEST_F(CapacityReportTest, FrameCommandWritesTheOpenPileToTheNamedDocument)
 
     ASSERT_TRUE(clicked);
     EXPECT_TRUE(asked);
-    for (const RecordingMessageSink::Message& m : sink.messages())
-        EXPECT_NE(m.text.find("No CASE result file is checked"), std::string::npos) << m.text;
+    // P12.cas opened on its own is the result file ticked in the blow tree:
+    // the report is of it, and the dialog has nothing to tell.
+    EXPECT_EQ(sink.count(), 0u);
     EXPECT_EQ(opened, std::vector<std::string>{path});
     const WrittenDocument doc(path);
     ASSERT_NE(doc.body, nullptr);
     EXPECT_FALSE(doc.Tables().empty());
     EXPECT_NE(docx::Text(doc.body).find("P12"), std::string::npos);
     EXPECT_FALSE(doc.PictureSizesMm().empty());
-    EXPECT_LE(sink.count(), 1u);
 }
 
 } // namespace

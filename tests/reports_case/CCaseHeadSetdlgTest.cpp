@@ -7,6 +7,7 @@
 #include "EditDlg.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 
 #include "../files/ScratchFolder.h"
@@ -116,7 +117,7 @@ TEST(CCaseHeadSetdlgTest, OpensWithTheFieldNamesOfTheLanguage)
         // No template yet: no list and no "Delete".
         EXPECT_FALSE(dialog.templateList()->isVisible());
         EXPECT_FALSE(dialog.deleteButton()->isVisible());
-        dialog.twoRowsBox()->click();
+        ClickButton(dialog.twoRowsBox());
         EXPECT_TRUE(dialog.titleLabel(3)->isVisible());
         EXPECT_EQ(dialog.valueEdit(4)->text(), "Lee");
         dialog.reject();
@@ -151,7 +152,7 @@ TEST(CCaseHeadSetdlgTest, CustomTitleReachesTheOwnerAndStays)
     EXPECT_EQ(dialog.titleLabel(1)->text(), "Tested By");
     EXPECT_EQ(dialog.valueEdit(1)->text(), "Lee");
     EXPECT_EQ(dialog.titleLabel(2)->text(), "Date Testing");
-    dialog.accept();
+    ClickShownButton(dialog, QStringLiteral("OK"));
     EXPECT_EQ(dialog.m_strTitles[0], "Lot");
     EXPECT_EQ(dialog.m_strValues[0], "L-9");
     EXPECT_EQ(dialog.m_strTitles[1], "Tested By");
@@ -211,13 +212,13 @@ TEST(CCaseHeadSetdlgTest, SaveDialogRefusesEmptyAndPathNames)
         CCaseHeadSetSaveDlg dialog;
         dialog.show();
         dialog.nameEdit()->setText(c.name);
-        dialog.accept();
+        ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, c.message);
         EXPECT_EQ(sink.messages()[0].caption, "Error");
         EXPECT_TRUE(dialog.isVisible());
         dialog.nameEdit()->setText("Good");
-        dialog.accept();
+        ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.m_strName, "Good");
     }
@@ -241,9 +242,9 @@ TEST(CCaseHeadSetdlgTest, SavedTemplateSurvivesReopeningAndDeletingTheLastHidesT
             auto* ask = qobject_cast<CCaseHeadSetSaveDlg*>(QApplication::activeModalWidget());
             ASSERT_NE(ask, nullptr);
             ask->nameEdit()->setText("Site A");
-            ask->accept();
+            ClickBoxButton(*ask, QDialogButtonBox::AcceptRole);
         });
-        dialog.saveAsButton()->click();
+        ClickButton(dialog.saveAsButton());
         EXPECT_TRUE(dialog.templateList()->isVisible());
         EXPECT_EQ(dialog.templateList()->currentText(), "Site A");
         dialog.reject();
@@ -263,7 +264,7 @@ TEST(CCaseHeadSetdlgTest, SavedTemplateSurvivesReopeningAndDeletingTheLastHidesT
     EXPECT_TRUE(reopened.twoRowsBox()->isChecked());
     EXPECT_TRUE(reopened.titleLabel(5)->isVisible());
 
-    reopened.deleteButton()->click();
+    ClickButton(reopened.deleteButton());
     EXPECT_FALSE(std::filesystem::exists(folder / "Site A.myt"));
     EXPECT_EQ(reopened.templateList()->count(), 0);
     EXPECT_FALSE(reopened.templateList()->isVisible());
@@ -271,7 +272,7 @@ TEST(CCaseHeadSetdlgTest, SavedTemplateSurvivesReopeningAndDeletingTheLastHidesT
 
     // "Save As" brings the list back.
     reopened.names = {QStringLiteral("Second")};
-    reopened.saveAsButton()->click();
+    ClickButton(reopened.saveAsButton());
     EXPECT_TRUE(reopened.templateList()->isVisible());
     EXPECT_TRUE(reopened.deleteButton()->isVisible());
     reopened.reject();

@@ -13,6 +13,7 @@
 #include "MessageSink.h"
 #include "ReportTestBlow.h"
 #include "ScriptedHeaders.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 
 #include "../files/ScratchFolder.h"
@@ -202,11 +203,11 @@ TEST(CCaseResPSDlgTest, TestDateAndIntegrityRules)
     CCaseResPSDlg& dlg = *opened.dialog;
     EXPECT_EQ(dlg.windowTitle(), "CASE报告输出");
 
-    dlg.projectBox(kTestDate)->click();
+    ClickButton(dlg.projectBox(kTestDate));
     ASSERT_TRUE(dlg.projectBox(kTestDate)->isChecked());
     EXPECT_TRUE(dlg.projectBox(kTestTime)->isEnabled());
     dlg.projectBox(kTestTime)->setChecked(true);
-    dlg.projectBox(kTestDate)->click();
+    ClickButton(dlg.projectBox(kTestDate));
     EXPECT_FALSE(dlg.projectBox(kTestTime)->isChecked());
     EXPECT_FALSE(dlg.projectBox(kTestTime)->isEnabled());
     EXPECT_EQ(dlg.m_Model.m_nProjectChecks[kTestTime], 0);
@@ -214,7 +215,7 @@ TEST(CCaseResPSDlgTest, TestDateAndIntegrityRules)
     dlg.betaRadio(1)->setChecked(true);
     ASSERT_TRUE(dlg.resultBox(kIntegrity)->isChecked());
     EXPECT_TRUE(dlg.betaRadio(0)->isEnabled());
-    dlg.resultBox(kIntegrity)->click();
+    ClickButton(dlg.resultBox(kIntegrity));
     EXPECT_FALSE(dlg.betaRadio(0)->isEnabled());
     EXPECT_FALSE(dlg.betaRadio(1)->isEnabled());
     EXPECT_TRUE(dlg.betaRadio(1)->isChecked()) << "the BETA mode stays";
@@ -370,7 +371,7 @@ TEST(CCaseResPSDlgTest, CancelledTemplateLeavesTheHeaderAsItWas)
     dlg.headers = [](CCaseHeadSetdlg& headers) {
         headers.show();
         TypeCustomTitle(headers, 2, QStringLiteral("Weather"), QStringLiteral("Sunny"));
-        headers.accept();
+        ClickShownButton(headers, QStringLiteral("OK"));
         return true;
     };
     Click(dlg, "Headers Setting");

@@ -205,7 +205,7 @@ TEST_F(CaseReportBatchExportTest, EveryDocumentShowsTheHeaderTheEngineerSet)
         headers.twoRowsBox()->setChecked(true);
         TypeCustomTitle(headers, 2, QStringLiteral("Weather"), QStringLiteral("Sunny"));
         headers.titleLabel(5)->setText(QString::fromStdString(g_ReportHeaderFields[6]));
-        headers.accept();
+        ClickShownButton(headers, QStringLiteral("OK"));
         return true;
     };
     dialog.show();

@@ -134,7 +134,7 @@ TEST_F(PileDrivingReportDialogTest, EachModeProducesItsOneOutput)
         ShowCounter counter;
         dialog.installEventFilter(&counter);
         if (c.mode == 0)
-            QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+            QTimer::singleShot(0, &dialog, [&dialog] { ClickShownButton(dialog, QStringLiteral("Cancel")); });
         dialog.Run();
         EXPECT_EQ(counter.shows > 0, c.shown);
         EXPECT_EQ(log.word, c.word);
@@ -246,9 +246,9 @@ TEST_F(PileDrivingReportDialogTest, MergeNeedsTwoCurvesAndKeepsItsCheck)
     QCheckBox* merge = dialog.FlagBox(C::printMergeCurve);
     EXPECT_FALSE(merge->isEnabled()) << "one curve when it opens";
     EXPECT_TRUE(merge->isChecked());
-    dialog.FlagBox(C::printRSUCurve)->click();
+    ClickButton(dialog.FlagBox(C::printRSUCurve));
     EXPECT_TRUE(merge->isEnabled());
-    dialog.FlagBox(C::printRSUCurve)->click();
+    ClickButton(dialog.FlagBox(C::printRSUCurve));
     EXPECT_FALSE(merge->isEnabled());
     EXPECT_TRUE(merge->isChecked());
     // No blows: no table page, the merged figure alone.

@@ -10,6 +10,7 @@
 #include "DocxContents.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
@@ -172,7 +173,8 @@ TEST_F(CDlgSingleReportTest, CancelledStyleWritesNothing)
         m_sink.clear();
         CMainFrame frame;
         CDlgSingleReport dialog(&frame);
-        WhenReportDialogRuns([](CCaseResPSDlg& report) { report.reject(); });
+        const QString cancel = c.language == kEnglish ? QStringLiteral("Cancel") : QStringLiteral("退出");
+        WhenReportDialogRuns([cancel](CCaseResPSDlg& report) { ClickShownButton(report, cancel); });
         ClickExport(dialog);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         ASSERT_EQ(m_sink.count(), 1u);
@@ -272,7 +274,7 @@ TEST_F(CDlgSingleReportTest, BrokenSelectionIsRefusedBeforeWriting)
         QTest::mouseClick(report.okButton(), Qt::LeftButton);
         messagesAtOk = m_sink.count();
         stayedOpen = report.isVisible();
-        report.reject();
+        ClickShownButton(report, QStringLiteral("Cancel"));
     });
     ClickExport(dialog);
     EXPECT_TRUE(stayedOpen);

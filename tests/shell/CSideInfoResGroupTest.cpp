@@ -134,7 +134,11 @@ TEST_F(CSideInfoResGroupTest, ChosenClassForcesTheAnalysisAndSavingFreezesTheBox
     CSideInfoResGroup box(*m_Frame);
     box.RefreshResults(FrameState::ModeCaseAnalysis);
     ASSERT_EQ(box.GetClassCombo()->currentIndex(), 0);
-    emit box.GetClassCombo()->activated(3);
+    // Chosen with the keyboard: three steps down to class 4.
+    QComboBox* classes = box.GetClassCombo();
+    classes->setFocus();
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(classes, Qt::Key_Down);
     EXPECT_EQ(Calc().GetIntegrityClass(), 4);
     box.RefreshResults(FrameState::ModeCaseAnalysis);
     EXPECT_EQ(box.GetClassCombo()->currentIndex(), 3);

@@ -18,6 +18,7 @@
 #include "SWTabView.h"
 #include "SideInfoView.h"
 #include "TestParamBlock.h"
+#include "../support/ShownButtons.h"
 #include "../support/UiLanguageScope.h"
 #include "../support/WhenDialogOpens.h"
 
@@ -115,7 +116,7 @@ TEST_F(CaseFrame, PileSettingShowsOnTheCasePageAtOnce)
         side->selectAll();
         QTest::keyClicks(side, QString::number(static_cast<double>(a * 1.25f), 'f', 3));
         QTest::mouseClick(dialog.GetCalculateButton(), Qt::LeftButton);
-        dialog.accept();
+        ClickShownButton(dialog, QStringLiteral("OK"));
     });
     m_Frame.GetCommands().Run(CommandIds::kPileSetting);
     const float newArea = m_Frame.frameState().GetTestParams().area;

@@ -438,9 +438,6 @@ TEST_F(CurvePrintFrame, CasePageQuantitiesEqualTheCaseView)
     EXPECT_NE(dc.FindText(QStringLiteral("Pile No.:P12")), nullptr);
     EXPECT_NE(dc.FindText(QStringLiteral("Model:") + QString::fromStdString(state.GetTestInfo().m_strInstrumentModel)),
               nullptr);
-    // The date of printing says what it is: the test date is another.
-    ASSERT_NE(dc.FindText(QStringLiteral("Printed:2026-03-05")), nullptr);
-    EXPECT_EQ(dc.FindText(QStringLiteral("Printed:2026-03-05"))->at, QPoint(585, -70));
     // The page's table runs from x 50 to 750 (0.01 in), its rows 33 apart
     // from y -30 down: row r's top line at -30 - 33 r. The charts fill the
     // cells right of the lists, 10 inside their lines: the waves right of
@@ -448,6 +445,27 @@ TEST_F(CurvePrintFrame, CasePageQuantitiesEqualTheCaseView)
     // capacities right of the channel column (x 400) over the 8 channel rows
     // 24 to 32.
     const auto rowTop = [](int row) { return -30 - 33 * row; };
+    // The date of printing says what it is (the test date is another) and
+    // stands in the header's right cell of row 1, under the model: 10
+    // inside the line that splits the header rows, its text line within
+    // the row.
+    std::vector<int> headerSplits;
+    for (const DrawnLine& line : dc.lines) {
+        const bool spansHeader = line.from.x() == line.to.x()
+                                 && std::minmax(line.from.y(), line.to.y()) == std::minmax(rowTop(0), rowTop(2));
+        if (spansHeader && line.from.x() > 50 && line.from.x() < 750)
+            headerSplits.push_back(line.from.x());
+    }
+    ASSERT_EQ(headerSplits.size(), 1u);
+    const DrawnText* model = dc.FindText(QStringLiteral("Model:") + QString::fromStdString(state.GetTestInfo().m_strInstrumentModel));
+    const DrawnText* printed = dc.FindText(QStringLiteral("Printed:2026-03-05"));
+    ASSERT_NE(printed, nullptr);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(printed->at.x(), headerSplits[0] + 10);
+    EXPECT_EQ(model->at.x(), headerSplits[0] + 10);
+    EXPECT_LT(printed->at.y(), rowTop(1));
+    EXPECT_GT(printed->at.y() - printed->fontHeight, rowTop(2));
+    EXPECT_EQ(printed->at.y() - model->at.y(), rowTop(1) - rowTop(0));
     EXPECT_EQ(charts.waves, (LogicalRect{225 + 10, rowTop(2) - 10, 750 - 10, rowTop(24) + 10}));
     EXPECT_EQ(charts.capacity, (LogicalRect{400 + 10, rowTop(24) - 10, 750 - 10, rowTop(32) + 10}));
 }
@@ -532,17 +550,21 @@ TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
     const struct {
         const char* sample;
         int mode;
-        QPageLayout::Orientation orientation;
+        // Unset: the printer's own paper, which keeps an unprintable edge;
+        // the margins still count from the paper's edge.
+        std::optional<QPageLayout::Orientation> orientation;
         // Texts of the page's first and last rows.
         const char* first;
         const char* last;
     } cases[] = {
         {"P12.cas", FrameState::ModeCaseAnalysis, QPageLayout::Portrait, "Project:Harbour", "EA/C:1568.0"},
         {"P12.cas", FrameState::ModeCaseAnalysis, QPageLayout::Landscape, "Project:Harbour", "EA/C:1568.0"},
+        {"P12.cas", FrameState::ModeCaseAnalysis, std::nullopt, "Project:Harbour", "EA/C:1568.0"},
         {"P07-20.fit", FrameState::ModeMatchResult, QPageLayout::Portrait, "Trial", "Plug"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.sample) + (c.orientation == QPageLayout::Landscape ? " landscape" : " portrait"));
+        const bool landscape = c.orientation == QPageLayout::Landscape;
+        SCOPED_TRACE(std::string(c.sample) + (c.orientation ? (landscape ? " landscape" : " portrait") : " printer's edge"));
         CPrintPageSettings& settings = frame.GetPageSettings();
         settings.SetDefaults();
         settings.m_strHeader = "CurveHeaderText";
@@ -572,7 +594,7 @@ TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
         for (int page = 1; page <= pages; ++page) {
             SCOPED_TRACE(page);
             const auto [width, height] = pdf.pages[static_cast<std::size_t>(page - 1)];
-            EXPECT_EQ(width > height, c.orientation == QPageLayout::Landscape);
+            EXPECT_EQ(width > height, landscape);
             const double left = 25 * kPointsPerMm;
             const double right = width - 15 * kPointsPerMm;
             const PdfWord* header = pdf.Find(page, "CurveHeaderText");
@@ -620,7 +642,7 @@ TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
         if (const char* keep = std::getenv("TARVEX_KEEP_SAMPLE")) {
             const QString name = QStringLiteral("%1/curve-%2-%3.pdf")
                                      .arg(QString::fromUtf8(keep), QString::fromLatin1(c.sample))
-                                     .arg(c.orientation == QPageLayout::Landscape ? "landscape" : "portrait");
+                                     .arg(landscape ? "landscape" : c.orientation ? "portrait" : "edge");
             QFile::remove(name);
             QFile::copy(dir.filePath(QStringLiteral("curve.pdf")), name);
         }

@@ -25,6 +25,7 @@
 #include "SWTabView.h"
 #include "SWUWDWPAGE.h"
 #include "SideInfoView.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 #include "WaveSelDlg.h"
 
@@ -59,7 +60,7 @@ public:
         m_Frame.SetWaveSelectRunner([](FrameState& state, QWidget* parent) {
             QTimer::singleShot(0, qApp, [] {
                 if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                    dialog->accept();
+                    ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
             });
             return WaveSelDlg::RunForFrame(state, parent);
         });

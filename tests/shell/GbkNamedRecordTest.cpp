@@ -18,6 +18,7 @@
 #include "MessageSink.h"
 #include "SideInfoView.h"
 #include "UiLanguageScope.h"
+#include "ShownButtons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -151,7 +152,7 @@ TEST(GbkNamedRecordTest, TheOpenDialogOpensItByTheNameItIsShownWith)
             return;
         }
         name->setText(kShownName);
-        buttons->button(QDialogButtonBox::Open)->click();
+        ClickButton(buttons->button(QDialogButtonBox::Open));
         typed = true;
         if (dialog->isVisible())
             dialog->reject();

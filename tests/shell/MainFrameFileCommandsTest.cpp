@@ -13,6 +13,7 @@
 #include "QTVSaveDlg.h"
 #include "SidePanel.h"
 #include "UiLanguageScope.h"
+#include "ShownButtons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -287,7 +288,7 @@ TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
         ASSERT_NE(save, nullptr);
         sawDialog = true;
         EXPECT_EQ(save->GetComboBox(QTVSaveDlg::F2)->count(), 2);
-        save->GetSaveButton()->click();
+        ClickButton(save->GetSaveButton());
     });
     frame.GetCommands().Run(kSaveAs);
     EXPECT_TRUE(sawDialog);

@@ -8,6 +8,7 @@
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
+#include "ShownButtons.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -143,6 +144,7 @@ TEST_F(PileSetDlgTest, OkStoresWhatTheDialogShowsAndChecks)
     RecordingMessageSink sink;
 
     PileSetDlg dialog(state);
+    dialog.show();
     EXPECT_EQ(dialog.GetShapeCombo()->currentIndex(), 1);
     EXPECT_EQ(dialog.GetField(1)->text(), QStringLiteral("0.00"));
     EXPECT_FALSE(dialog.GetField(1)->isEnabled());
@@ -158,7 +160,7 @@ TEST_F(PileSetDlgTest, OkStoresWhatTheDialogShowsAndChecks)
     dialog.GetField(0)->setText(QStringLiteral("0.5"));
     dialog.GetField(2)->setText(QStringLiteral("0.6"));
     sink.clear();
-    dialog.accept();
+    ClickShownButton(dialog, QStringLiteral("OK"));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(dialog.GetField(2)->text(), QStringLiteral("0.50"));
@@ -168,7 +170,7 @@ TEST_F(PileSetDlgTest, OkStoresWhatTheDialogShowsAndChecks)
     dialog.GetField(0)->setText(QStringLiteral("250"));
     dialog.GetField(1)->setText(QStringLiteral("250"));
     sink.clear();
-    dialog.accept();
+    ClickShownButton(dialog, QStringLiteral("OK"));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetField(3)->text(), QStringLiteral("62500.0000"));
     EXPECT_FLOAT_EQ(state.GetTestParams().area, 0.2827f);
@@ -181,7 +183,7 @@ TEST_F(PileSetDlgTest, OkStoresWhatTheDialogShowsAndChecks)
     dialog.GetField(7)->setText(QStringLiteral("belled to 1.2 m"));
     dialog.GetModelCombo()->setCurrentIndex(3);
     sink.clear();
-    dialog.accept();
+    ClickShownButton(dialog, QStringLiteral("OK"));
     EXPECT_EQ(sink.count(), 0u);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const TestParamBlock& stored = state.GetTestParams();
@@ -213,9 +215,10 @@ TEST_F(PileSetDlgTest, DropHeightAndHammerWeightRefuseBadValues)
         for (const char* bad : {"-1", "0", "1e30", "xyz", ""}) {
             SCOPED_TRACE(testing::Message() << f.name << " = \"" << bad << "\"");
             PileSetDlg dialog(state);
+            dialog.show();
             dialog.GetField(f.field)->setText(QString::fromLatin1(bad));
             RecordingMessageSink sink;
-            dialog.accept();
+            ClickShownButton(dialog, QStringLiteral("OK"));
             EXPECT_NE(dialog.result(), QDialog::Accepted);
             ASSERT_EQ(sink.count(), 1u);
             EXPECT_NE(sink.messages()[0].text.find(f.name), std::string::npos) << sink.messages()[0].text;

@@ -345,8 +345,10 @@ TEST_F(SideInfoViewTest, PagesKeepTheirFieldsConsistent)
     LanguageScope english(kEnglish);
     CPILEINFODlg pile;
     pile.GetDensityEdit()->setText(QStringLiteral("2400"));
-    pile.GetWaveSpeedEdit()->setText(QStringLiteral("4000"));
-    emit pile.GetWaveSpeedEdit()->editingFinished();
+    QLineEdit* speed = pile.GetWaveSpeedEdit();
+    speed->selectAll();
+    QTest::keyClicks(speed, QStringLiteral("4000"));
+    QTest::keyClick(speed, Qt::Key_Return);
     EXPECT_EQ(pile.GetModulusEdit()->text(), QStringLiteral("38.40"));
     EXPECT_TRUE(pile.GetModulusEdit()->isReadOnly());
 

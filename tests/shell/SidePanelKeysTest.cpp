@@ -58,20 +58,37 @@ void ClickInto(QWidget* box)
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 3, box->height() / 2));
 }
 
-} // namespace
+// The program's settings at their defaults before its window is made.
+struct DefaultSettings {
+    DefaultSettings() { appSettings() = AppSettings(); }
+};
 
-TEST(SidePanelKeysTest, KeysInAnyBoxNeverDeleteOrSwitchTheBlow)
-{
-    LanguageScope english(kEnglish);
-    appSettings() = AppSettings();
+// The program's window at a size, shown and active, with the 20-blow
+// driving record open.
+class SidePanelKeysTest : public ::testing::Test {
+protected:
+    void OpenAt(QSize size)
+    {
+        frame.resize(size);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+    }
+    SideInfoView& Panel() { return *static_cast<SideInfoView*>(frame.GetSidePanel()); }
+
+    LanguageScope english{kEnglish};
+    DefaultSettings settings;
     RecordingMessageSink sink;
     CMainFrame frame;
-    frame.resize(1366, 768);
-    frame.show();
-    QApplication::setActiveWindow(&frame);
-    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+};
+
+} // namespace
+
+TEST_F(SidePanelKeysTest, KeysInAnyBoxNeverDeleteOrSwitchTheBlow)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAt(QSize(1366, 768)));
     ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
-    auto& panel = *static_cast<SideInfoView*>(frame.GetSidePanel());
+    SideInfoView& panel = Panel();
     CTreeCtrlBT& tree = *panel.GetTree();
     // Blow 3 chosen in the tree: the tree has the keys until a box is
     // clicked.
@@ -117,18 +134,11 @@ TEST(SidePanelKeysTest, KeysInAnyBoxNeverDeleteOrSwitchTheBlow)
 
 // Page Down typed in a field scrolled the panel and took the field out of
 // sight while the caret stayed in it.
-TEST(SidePanelKeysTest, PageKeysInAFieldKeepItInSight)
+TEST_F(SidePanelKeysTest, PageKeysInAFieldKeepItInSight)
 {
-    LanguageScope english(kEnglish);
-    appSettings() = AppSettings();
-    RecordingMessageSink sink;
-    CMainFrame frame;
     // Short enough that the panel scrolls.
-    frame.resize(1024, 480);
-    frame.show();
-    QApplication::setActiveWindow(&frame);
-    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
-    auto& panel = *static_cast<SideInfoView*>(frame.GetSidePanel());
+    ASSERT_NO_FATAL_FAILURE(OpenAt(QSize(1024, 480)));
+    SideInfoView& panel = Panel();
     panel.GetProjectTab()->setCurrentIndex(1);
     auto* field = panel.GetPilePage()->findChild<QLineEdit*>(QStringLiteral("Area"));
     ASSERT_NE(field, nullptr);

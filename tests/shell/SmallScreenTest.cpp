@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,22 @@ TEST(SmallScreenTest, WaveSelectKeepsOkAndCancelOnTheScreen)
             // bar and a panel of the desktop.
             EXPECT_LE(dialog.minimumSizeHint().width(), 1024);
             EXPECT_LE(dialog.minimumSizeHint().height(), 640 - 40 - 30);
-            for (QPushButton* button : dialog.findChild<QDialogButtonBox*>()->findChildren<QPushButton*>()) {
+            auto* box = dialog.findChild<QDialogButtonBox*>();
+            QPushButton* cancel = nullptr;
+            for (QPushButton* button : box->findChildren<QPushButton*>()) {
                 SCOPED_TRACE(button->text().toStdString());
                 const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
                 EXPECT_TRUE(button->isVisible());
                 EXPECT_TRUE(screen.contains(onScreen));
+                if (box->buttonRole(button) == QDialogButtonBox::RejectRole)
+                    cancel = button;
             }
-            dialog.reject();
+            if (cancel == nullptr) {
+                ADD_FAILURE() << "no Cancel button";
+                dialog.close();
+                return;
+            }
+            QTest::mouseClick(cancel, Qt::LeftButton);
         });
         frame.GetCommands().Run(CommandIds::kCaseAnalysis);
         EXPECT_TRUE(seen);

@@ -23,6 +23,7 @@
 #include "SideInfoView.h"
 #include "SoilModelPanel.h"
 #include "VFOPSetDlg.h"
+#include "../support/ShownButtons.h"
 #include "../support/UiLanguageScope.h"
 
 #include <QAbstractSlider>
@@ -237,7 +238,8 @@ TEST_F(WheelGuardTest, DialogValuesIgnoreTheWheelUnlessFocused)
         dialog.show();
         EXPECT_GE(ExpectWheelChangesNothing(&dialog), 8u);
         TurnWheel(dialog.GetSpin(CDlgPrintPage::TopMargin), 3);
-        dialog.accept();
+        ClickShownButton(dialog, QStringLiteral("OK"));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(settings.m_nTopMargin, 10);
     }
     {
@@ -246,7 +248,8 @@ TEST_F(WheelGuardTest, DialogValuesIgnoreTheWheelUnlessFocused)
         VFOPSetDlg dialog(&frame);
         dialog.show();
         EXPECT_GE(ExpectWheelChangesNothing(&dialog), 1u);
-        dialog.accept();
+        ClickShownButton(dialog, QStringLiteral("OK"));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(appSettings().m_nForceUnit, 0);
     }
     {
@@ -272,7 +275,7 @@ TEST_F(WheelGuardTest, DialogValuesIgnoreTheWheelUnlessFocused)
             ASSERT_NE(save, nullptr);
             sawDialog = true;
             EXPECT_GE(ExpectWheelChangesNothing(save), 2u);
-            save->reject();
+            ClickShownButton(*save, QStringLiteral("Cancel"));
         });
         frame.GetCommands().Run(CommandIds::kSaveAs);
         FileDialogs::SetRunner(previous);

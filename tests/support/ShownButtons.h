@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QString>
 #include <QStyle>
@@ -52,4 +53,19 @@ inline void ClickShownButton(QWidget& window, const QString& caption)
 {
     if (QAbstractButton* button = ShownButton(window, caption))
         ClickButton(button);
+}
+
+// Clicks the shown button of the window's button box that plays that role
+// (OK accepts, Cancel rejects), whatever its caption in either language.
+inline void ClickBoxButton(QWidget& window, QDialogButtonBox::ButtonRole role)
+{
+    for (const QDialogButtonBox* box : window.findChildren<QDialogButtonBox*>()) {
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == role && button->isVisible()) {
+                ClickButton(button);
+                return;
+            }
+        }
+    }
+    ADD_FAILURE() << "no button of role " << role << " shown";
 }

@@ -99,10 +99,6 @@ const Shortfall kShortfalls[] = {
             "total is right"},
     {"B05", "easy driving, 350 kN on the shaft: the model matches the blow better with about 80 kN moved from "
             "the toe to the shaft (MQ 0.066 against 0.13 at the known soil); the total is right"},
-    {"B10", "an impedance change 5 m below the gauges: the model keeps one impedance and takes the change's "
-            "reflection for resistance"},
-    {"B11", "a lighter section below a splice: the model keeps one impedance and matches the blow better with "
-            "about 150 kN moved from the shaft to the toe"},
     {"B13", "quakes of 1 mm and damping of 1.0 s/m: about 80 kN moves from the toe to the shaft at a better "
             "match than the known soil's (MQ 0.063 against 0.19)"},
 };
@@ -129,9 +125,10 @@ TEST_P(AutoFitOnTheBed, FindsTheSoilOrSaysTheToeIsNotMobilised)
     const pilesim::BedBlow blow = pilesim::MakeBedBlow(pile);
     const std::string csv = (Folder() / (pile.id + ".csv")).string();
     ASSERT_TRUE(pilesim::WriteBlowCsv(blow, csv));
-    // The options exactly as the bench passes them: the fit is chaotic
-    // enough that a pile length typed to another digit can end in another
-    // valley, and the test and the bench must judge the same fit.
+    // The options exactly as the bench passes them, the pile's sections
+    // where they change: the fit is chaotic enough that a pile length typed
+    // to another digit can end in another valley, and the test and the bench
+    // must judge the same fit.
     const std::vector<std::string> args = pilesim::FitCommandOptions(blow, csv);
     int exitCode = -1;
     const std::string json = RunFit(args, exitCode);
@@ -149,11 +146,9 @@ TEST_P(AutoFitOnTheBed, FindsTheSoilOrSaysTheToeIsNotMobilised)
 
     for (const Shortfall& s : kShortfalls) {
         if (pile.id == s.id) {
-            // What it does reach: the total within 5 % where the model can
-            // hold the pile, within 20 % where it cannot (an impedance
-            // change). Its shaft and toe are a known shortfall (s.why).
-            const bool impedance = pile.id == "B10" || pile.id == "B11";
-            EXPECT_NEAR(total, blow.total, (impedance ? 0.20 : 0.05) * blow.total) << found << ": " << s.why;
+            // What it does reach: the total within 5 %. Its shaft and toe
+            // are a known shortfall (s.why).
+            EXPECT_NEAR(total, blow.total, 0.05 * blow.total) << found << ": " << s.why;
             return;
         }
     }

@@ -35,7 +35,10 @@ struct Document {
     QStringList arguments; // the tool's command; OUT stands for the file written
     const char* suffix;
     Read read;
-    bool takesLanguage = true; // the command takes --lang
+    // The languages the document exists in: the JiangSu integrity report is
+    // Chinese only.
+    bool english = true;
+    bool chinese = true;
 };
 
 QString Sample(const char* name)
@@ -94,8 +97,30 @@ std::vector<Document> Documents()
                         {QStringLiteral("export"), Sample("P07.VMDX"), QStringLiteral("--kind"), QLatin1String(kind),
                          QStringLiteral("--out"), QStringLiteral("OUT")},
                         ".xlsx",
-                        Read::Workbook,
-                        false});
+                        Read::Workbook});
+    // The integrity report of the damaged pile: the printed page, the Word
+    // report from its template and the signal-curve picture; the JiangSu
+    // style in Chinese.
+    for (const char* style : {"0", "1"}) {
+        const bool universal = style[0] == '0';
+        const QStringList report{QStringLiteral("report"), QStringLiteral("integrity"), Sample("P12.cas"),
+                                 QStringLiteral("--style"), QLatin1String(style)};
+        docs.push_back({"integrity report printed", report + QStringList{QStringLiteral("--pdf"), QStringLiteral("OUT")},
+                        ".pdf", Read::Pdf, universal});
+        docs.push_back({"integrity report in Word",
+                        report + QStringList{QStringLiteral("--docx"), QStringLiteral("OUT")}, ".docx", Read::Office,
+                        universal});
+    }
+    docs.push_back({"integrity picture",
+                    {QStringLiteral("integrity"), Sample("P12.cas"), QStringLiteral("--out"), QStringLiteral("OUT")},
+                    ".emf",
+                    Read::Office});
+    // The pile-driving records of the whole drive, printed and in Word.
+    const QStringList driving{QStringLiteral("report"), QStringLiteral("driving"), Sample("P07.VMDX")};
+    docs.push_back({"pile-driving report printed", driving + QStringList{QStringLiteral("--pdf"), QStringLiteral("OUT")},
+                    ".pdf", Read::Pdf});
+    docs.push_back({"pile-driving report in Word",
+                    driving + QStringList{QStringLiteral("--docx"), QStringLiteral("OUT")}, ".docx", Read::Office});
     return docs;
 }
 
@@ -145,6 +170,8 @@ const Quantity kQuantities[] = {
     // The charts of the printed pages and pictures.
     {"Activated Static Capacity Chart", "kN"}, {"Shaft Resistance Distribution", "kN"},
     {"Pile Force at Ru", "kN"},
+    // The integrity report's pile and the pile-driving records.
+    {"LE", "m"}, {"WC", "m/s"}, {"Reflex Time", "µs"}, {"Wave Speed", "m/s"}, {"E-depth", "m"},
     // The columns of the spreadsheets.
     {"F1", "kN|t"}, {"F2", "kN|t"}, {"ZV1", "kN|t"}, {"ZV2", "kN|t"}, {"orgE1", "µε"}, {"orgE2", "µε"},
     {"orgA1", "m/s²"}, {"orgA2", "m/s²"},
@@ -256,7 +283,7 @@ TEST_F(DocumentTextsTest, EveryDocumentSpeaksItsLanguageWithWholeTimesAndUnits)
     int n = 0;
     for (const bool english : {true, false}) {
         for (const Document& doc : Documents()) {
-            if (!doc.takesLanguage && !english)
+            if (english ? !doc.english : !doc.chinese)
                 continue;
             const QString label = QStringLiteral("%1 (%2, %3)")
                                       .arg(QLatin1String(doc.name), doc.arguments.join(QLatin1Char(' ')).remove(kSamples + QLatin1Char('/')),
@@ -265,14 +292,11 @@ TEST_F(DocumentTextsTest, EveryDocumentSpeaksItsLanguageWithWholeTimesAndUnits)
             const QString file = Path(QStringLiteral("doc%1").arg(++n)) + QLatin1String(doc.suffix);
             QStringList arguments = doc.arguments;
             arguments.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), file);
-            if (doc.takesLanguage)
-                arguments << QStringLiteral("--lang") << (english ? QStringLiteral("en") : QStringLiteral("zh"));
-            // The workbook command speaks the interface's language of its
-            // own; it is read for its captions' units alone.
+            arguments << QStringLiteral("--lang") << (english ? QStringLiteral("en") : QStringLiteral("zh"));
             const ToolRun run = RunQueryTool(arguments, Path(QStringLiteral("settings")), Path(QStringLiteral("home")));
             ASSERT_EQ(run.exitCode, 0) << run.err;
             ASSERT_TRUE(QFileInfo::exists(file));
-            written.push_back({label, file, doc.read, english && doc.takesLanguage});
+            written.push_back({label, file, doc.read, english});
         }
     }
 

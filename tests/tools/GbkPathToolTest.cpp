@@ -5,6 +5,7 @@
 // the tool is given in UTF-8: Qt writes files by UTF-8 names only.)
 #include <gtest/gtest.h>
 
+#include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,44 +92,22 @@ TEST(GbkPathToolTest, EveryCommandOpensAGbkNamedRecord)
 
 namespace {
 
-// Whether text is UTF-8 as RFC 3629 has it: no stray continuation byte, no
-// overlong form, no surrogate, nothing beyond U+10FFFF.
-bool IsUtf8(const std::string& text)
+// Whether text is UTF-8, as the C library's own decoder reads it (no
+// overlong form, no surrogate, nothing beyond U+10FFFF): a check apart
+// from the program's.
+bool IsUtf8(std::string text)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t n = 0;
-        char32_t cp = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            n = 1;
-            cp = b & 0x1Fu;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            n = 2;
-            cp = b & 0x0Fu;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            n = 3;
-            cp = b & 0x07u;
-        } else {
-            return false;
-        }
-        if (n > text.size() - i - 1)
-            return false;
-        for (std::size_t k = 1; k <= n; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0u) != 0x80u)
-                return false;
-            cp = (cp << 6) | (c & 0x3Fu);
-        }
-        if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        i += n + 1;
-    }
-    return true;
+    const iconv_t decoder = ::iconv_open("UTF-32LE", "UTF-8");
+    if (decoder == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::vector<char> decoded(4 * text.size() + 4);
+    char* in = text.data();
+    std::size_t inLeft = text.size();
+    char* out = decoded.data();
+    std::size_t outLeft = decoded.size();
+    const bool whole = ::iconv(decoder, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0;
+    ::iconv_close(decoder);
+    return whole;
 }
 
 } // namespace

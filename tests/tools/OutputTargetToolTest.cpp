@@ -6,6 +6,8 @@
 // away), a link to a regular file (written through, the link kept), a name
 // in GBK bytes (it came out with U+FFFD in place of them), and a disk that
 // fills up (a cut file stood in place of the old one).
+#include "FolderNodes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,16 +27,14 @@
 
 namespace {
 
+using foldernodes::Names;
+using foldernodes::NodeAt;
+using foldernodes::ReadAll;
+
 struct ToolResult {
     int exitCode = -1;
     std::string err;
 };
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Runs the tool with the arguments as bytes (a GBK name cannot pass
 // through a QString), in a home of its own, without a display; a file-size
@@ -134,30 +134,6 @@ bool IsFileOfKind(const std::string& bytes, const std::string& extension)
     return bytes.starts_with("\x89PNG\r\n\x1a\n");
 }
 
-// The names in a folder, hidden ones too.
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-struct NodeState {
-    mode_t type = 0;
-    dev_t rdev = 0;
-    bool operator==(const NodeState&) const = default;
-};
-
-NodeState Lstat(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
-        return {};
-    return {static_cast<mode_t>(st.st_mode & S_IFMT), st.st_rdev};
-}
-
 // Whether err says, in either language, the sentence about path.
 bool Says(const std::string& err, const std::string& path, const char* english, const char* chinese)
 {
@@ -212,7 +188,7 @@ TEST_F(OutputTargetToolTest, APipeIsRefusedWithoutWaiting)
             EXPECT_TRUE(Says(run.err, target, " is a named pipe (FIFO), not a file; nothing was written to it.",
                              " 是命名管道（FIFO），不是文件；没有向它写入。"))
                 << run.err;
-            EXPECT_TRUE(S_ISFIFO(Lstat(pipe).type));
+            EXPECT_TRUE(S_ISFIFO(NodeAt(pipe).type));
             EXPECT_EQ(Names(out), before);
         }
     }
@@ -231,15 +207,15 @@ TEST_F(OutputTargetToolTest, ALinkToADeviceIsRefusedAndTheNodeKept)
         ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0600, ::makedev(1, 3)), 0) << "mknod needs root, as CI runs";
         const std::string target = out + "/out." + w.extension;
         ASSERT_EQ(::symlink("node", target.c_str()), 0);
-        const NodeState device = Lstat(node);
+        const foldernodes::Node device = NodeAt(node);
 
         const ToolResult run = RunTool(WithOut(w, target), home);
         EXPECT_EQ(run.exitCode, 1) << run.err;
         EXPECT_TRUE(Says(run.err, target, " is a device, not a file; it was left as it was.",
                          " 是设备，不是文件；未作任何改动。"))
             << run.err;
-        EXPECT_EQ(Lstat(node), device);
-        EXPECT_TRUE(S_ISLNK(Lstat(target).type));
+        EXPECT_EQ(NodeAt(node), device);
+        EXPECT_TRUE(S_ISLNK(NodeAt(target).type));
         EXPECT_EQ(std::filesystem::read_symlink(target), "node");
         EXPECT_EQ(Names(out), (std::vector<std::string>{"node", std::string("out.") + w.extension}));
     }

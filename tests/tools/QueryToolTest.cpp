@@ -377,6 +377,33 @@ TEST(TarvexInspectTest, FitStepsAndPerimeter)
     EXPECT_EQ(Value(few.output, "steps"), 25.0);
 }
 
+// A pile whose section changes along it: a change the model does not hold
+// reflects like soil, and the fit takes it for resistance. The sections the
+// engineer gives reach the model: each segment takes the impedance of the
+// section at its top, the gauge section's 2450 kg/m3 x 4 km/s x 0.1 m2 =
+// 980 kN.s/m scaled by the areas: 0.05 m2 from 5 m down gives 490, 0.08 m2
+// from 12.2 m down 784. Over segments of 0.5 m the segment from 5 to 5.5 m
+// starts at the change and keeps the section above, as does the one from
+// 12 to 12.5 m that the second change cuts.
+TEST(TarvexInspectTest, FitTakesTheSectionsOfThePile)
+{
+    std::vector<std::string> args = FitArgs(WriteRecoveryBlow());
+    args.insert(args.end(), {"--steps", "0", "--area-below", "5:0.05,12.2:0.08"});
+    const Result run = RunQueryTool(args);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const struct {
+        const char* bottom; // of the segment, below the gauges
+        double impedance;
+    } segments[] = {{"0.5", 980.0}, {"5.5", 980.0}, {"6", 490.0}, {"12.5", 490.0}, {"13", 784.0}, {"20", 784.0}};
+    for (const auto& s : segments) {
+        SCOPED_TRACE(s.bottom);
+        const auto at = run.output.find(std::string("{\"depth_below_gauges\": ") + s.bottom + ",");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        const std::string line = run.output.substr(at, run.output.find('}', at) - at + 1);
+        EXPECT_NEAR(Value(line, "impedance"), s.impedance, 1e-3 * s.impedance) << line;
+    }
+}
+
 TEST(TarvexInspectTest, FitRefusesBadInput)
 {
     const std::string csv = WriteRecoveryBlow();
@@ -402,6 +429,13 @@ TEST(TarvexInspectTest, FitRefusesBadInput)
         {"unknown option", with({"--method", "rsp"}), 2, "unknown option --method"},
         {"missing file", FitArgs("/nonexistent/blow.csv"), 1, "cannot open the file"},
         {"one segment", with({}, "0.9"), 1, "at least two segments"},
+        {"section without area", with({"--area-below", "5"}), 2, "--area-below: '5' is not DEPTH:AREA"},
+        {"section of no area", with({"--area-below", "5:0"}), 2, "--area-below: '5:0' is not DEPTH:AREA"},
+        {"section at the gauges", with({"--area-below", "0:0.05"}), 2, "--area-below: '0:0.05' is not DEPTH:AREA"},
+        {"sections upwards", with({"--area-below", "8:0.05,6:0.04"}), 2,
+         "--area-below: the depths must grow down the pile ('6:0.04' after 8 m)"},
+        {"section below the toe", with({"--area-below", "20:0.05"}), 1,
+         "--area-below: 20 m is not above the toe, 20 m below the gauges"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

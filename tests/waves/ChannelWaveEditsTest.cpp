@@ -13,11 +13,13 @@
 #include "FilterDlg.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 #include "WaveViewState.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QImage>
@@ -85,6 +87,10 @@ protected:
             page->ResetPage();
             page->InitCurves();
         }
+        // Shown, so that the mouse reaches the panel as the engineer's does
+        // and the readout boxes stand beside their curves; one page at a
+        // time, as in the window.
+        ae.show();
     }
     void TearDown() override { appSettings() = AppSettings(); }
 
@@ -96,15 +102,22 @@ protected:
         return Samples(data, data + kSamples);
     }
 
-    // A left click at that fraction of the panel's width on band `slot`.
-    void ClickAt(CBaseWaveOrgPage& page, int slot, float fraction)
+    // The panel's row at a point of the readout box of `slot`, which stands
+    // beside its curve, at the height of the curve's band.
+    static int PanelRow(const CBaseWaveOrgPage& page, int slot, const QPoint& inBox)
     {
-        const QWidget* panel = page.GetWavePanel();
-        int y = 0;
-        while (y < panel->height() && page.GetCurveAtY(y) != slot)
-            ++y;
-        QTest::mouseClick(page.GetWavePanel(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(static_cast<int>(fraction * static_cast<float>(panel->width())), y + 5));
+        const QGroupBox* box = page.GetCurveGroup(slot);
+        return page.GetWavePanel()->mapFromGlobal(box->mapToGlobal(inBox)).y();
+    }
+
+    // A left click at that fraction of the panel's width on the curve of
+    // `slot`: level with the middle of its readout box.
+    static void ClickAt(CBaseWaveOrgPage& page, int slot, float fraction)
+    {
+        QWidget* panel = page.GetWavePanel();
+        const QPoint at(static_cast<int>(fraction * static_cast<float>(panel->width())),
+                        PanelRow(page, slot, page.GetCurveGroup(slot)->rect().center()));
+        QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, at);
     }
 
     // Works the filter dialog the next command opens.
@@ -195,8 +208,6 @@ TEST_F(ChannelWaveEditsTest, EachEditChangesTheSelectedWaveAsItSays)
              EXPECT_LT(a.back(), b.back());
          }},
     };
-    // Shown, so that the mouse reaches the panel as the engineer's does.
-    ae.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         ClickAt(ae, 1, 0.4f);
@@ -290,6 +301,8 @@ TEST_F(ChannelWaveEditsTest, RestoreAfterAVelocityEditGivesBackTheLoadedSamples)
     const Samples velocityBefore = samples(channel->GetVelocityData());
     const Samples zvBefore = samples(channel->GetZvData());
 
+    ae.hide();
+    vd.show();
     vd.SelectCurve(0, false);
     ClickAt(vd, 0, 0.15f);
     vd.RunWaveEdit(kWaveRotateUp);
@@ -318,7 +331,21 @@ TEST_F(ChannelWaveEditsTest, RotateZeroTogglesAndZeroesTheClickedCurve)
     EXPECT_NE(strain[at], 0.0f);
 
     ae.RunWaveEdit(kWaveRestore);
-    QTest::mouseClick(ae.GetWavePanel(), Qt::LeftButton, Qt::NoModifier, QPoint(10, ae.GetWavePanel()->height() + 50));
+    // Between the bands of the first two curves, level with the gap between
+    // their readout boxes, the panel shows the page's grey, as below the
+    // last band, across its whole width but for the cursor lines: no curve
+    // is drawn there.
+    QWidget* panel = ae.GetWavePanel();
+    const int gap = (PanelRow(ae, 0, ae.GetCurveGroup(0)->rect().bottomLeft())
+                     + PanelRow(ae, 1, ae.GetCurveGroup(1)->rect().topLeft()))
+                    / 2;
+    const QImage drawn = panel->grab().toImage();
+    const QColor page = drawn.pixelColor(drawn.width() / 4, drawn.height() - 1);
+    int curveColumns = 0;
+    for (int x = 0; x < drawn.width(); ++x)
+        curveColumns += drawn.pixelColor(x, gap) != page && drawn.pixelColor(x, gap) != QColor(Qt::black) ? 1 : 0;
+    ASSERT_EQ(curveColumns, 0) << "row " << gap;
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(panel->width() / 2, gap));
     EXPECT_EQ(Strain(), strain) << "a click on no curve";
 
     ae.RunWaveEdit(kWaveRotateZero);
@@ -346,7 +373,7 @@ TEST_F(ChannelWaveEditsTest, FilterFromThePage)
     WhenFilterOpens([&](FilterDlg& dialog) {
         PressFilter(dialog, "0", "1000");
         filtered = Strain();
-        dialog.reject();
+        ClickShownButton(dialog, QStringLiteral("Cancel"));
     });
     ae.RunWaveEdit(kWaveFilter);
     EXPECT_NE(filtered, strain);
@@ -354,7 +381,7 @@ TEST_F(ChannelWaveEditsTest, FilterFromThePage)
 
     WhenFilterOpens([&](FilterDlg& dialog) {
         PressFilter(dialog, "0", "1000");
-        dialog.accept();
+        ClickShownButton(dialog, QStringLiteral("OK"));
     });
     ae.RunWaveEdit(kWaveFilter);
     EXPECT_EQ(Strain(), filtered) << "OK";
@@ -366,8 +393,8 @@ TEST_F(ChannelWaveEditsTest, FilterFromThePage)
         PressFilter(dialog, "0", "1000");
         PressFilter(dialog, "0", "1000");
         twice = Strain();
-        dialog.findChild<QPushButton*>(QStringLiteral("button1129"))->click();
-        dialog.accept();
+        ClickShownButton(dialog, QStringLiteral("Restore"));
+        ClickShownButton(dialog, QStringLiteral("OK"));
     });
     ae.RunWaveEdit(kWaveFilter);
     EXPECT_NE(twice, kept);

@@ -4,6 +4,7 @@
 #include "CurveFormatDlg.h"
 
 #include "AppSettings.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 
 #include <QLabel>
@@ -54,7 +55,8 @@ TEST_F(CurveFormatTest, OkWithoutChangesLeavesEveryPenEqual)
         else
             dialog = std::make_unique<CSetOrgCurveParaDlg>([] { return 5; });
         QSignalSpy stored(dialog.get(), &CSetCurveParaDlg::penStored);
-        dialog->accept();
+        dialog->show();
+        ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
         EXPECT_TRUE(SamePens(before, g_DisplaySettings)) << kind;
         EXPECT_EQ(stored.count(), 1);
     }
@@ -65,12 +67,13 @@ TEST_F(CurveFormatTest, RowWaveDownEditsPenThreeAndRowWaveUpPenTwo)
     EXPECT_EQ(CurveRowPen(2), 3);
     EXPECT_EQ(CurveRowPen(3), 2);
     CSetCaseCurveParaDlg dialog;
+    dialog.show();
     EXPECT_EQ(dialog.rowLabel(2)->text(), QStringLiteral("Curve WD"));
     const CurvePenTable before = g_DisplaySettings;
     dialog.colourButton(2)->SetColor(0x00AB12);
     dialog.styleList(2)->setCurrentIndex(1);
     dialog.widthList(2)->setCurrentIndex(4);
-    dialog.accept();
+    ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
     EXPECT_EQ(g_DisplaySettings[3].color, 0x00AB12u);
     EXPECT_EQ(g_DisplaySettings[3].style, 1);
     EXPECT_EQ(g_DisplaySettings[3].width, 5);
@@ -88,7 +91,7 @@ TEST_F(CurveFormatTest, DefaultPutsTheDefaultPensInOnlyOnOk)
     ASSERT_NE(defaultButton, nullptr);
     QTest::mouseClick(defaultButton, Qt::LeftButton);
     EXPECT_TRUE(SamePens(before, g_DisplaySettings));
-    dialog.accept();
+    ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
     const CurvePenTable defaults = DefaultCurvePens();
     EXPECT_TRUE(SamePens(defaults, g_DisplaySettings));
     EXPECT_EQ(g_DisplaySettings[0].color, 0x960000u); // RGB(0, 0, 150)
@@ -146,6 +149,7 @@ TEST_F(CurveFormatTest, CaptionsFollowTheShownTabAndSensorMode)
 TEST_F(CurveFormatTest, AChoiceNotYetStoredSurvivesActivation)
 {
     CSetOrgCurveParaDlg dialog([] { return 6; });
+    dialog.show();
     dialog.styleList(15)->setCurrentIndex(1);
     dialog.widthList(15)->setCurrentIndex(3);
     dialog.UpdateCurveLabels();
@@ -154,7 +158,7 @@ TEST_F(CurveFormatTest, AChoiceNotYetStoredSurvivesActivation)
     EXPECT_EQ(dialog.styleList(15)->currentIndex(), 1);
     EXPECT_EQ(dialog.widthList(15)->currentIndex(), 3);
     const CurvePenTable before = g_DisplaySettings;
-    dialog.accept();
+    ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
     EXPECT_EQ(g_DisplaySettings[15].style, 1);
     EXPECT_EQ(g_DisplaySettings[15].width, 4);
     g_DisplaySettings[15] = before[15];

@@ -18,6 +18,7 @@
 #include "GlobalTables.h"
 #include "SyntheticBlow.h"
 #include "TestParamBlock.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 #include "WaveViewState.h"
 
@@ -96,10 +97,7 @@ void AnswerNextDialog(Answered& seen, const QString& typed, bool ok)
         seen.insidePaint = PaintDepth::Current() > 0;
         seen.prompt = dialog->m_strPrompt;
         dialog->findChild<QLineEdit*>(QStringLiteral("value"))->setText(typed);
-        if (ok)
-            dialog->accept();
-        else
-            dialog->reject();
+        ClickBoxButton(*dialog, ok ? QDialogButtonBox::AcceptRole : QDialogButtonBox::RejectRole);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "GlobalTables.h"
 #include "SyntheticBlow.h"
 #include "TestParamBlock.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 #include "WavePageProbe.h"
 #include "WaveViewState.h"
@@ -233,10 +234,7 @@ TEST_F(SCFZVEDTest, DoubleClicksAskForTheOrdinateOfTheirHalf)
             auto* value = dialog->findChild<QLineEdit*>(QStringLiteral("value"));
             shown = value->text();
             value->setText(QString::fromLatin1(typed));
-            if (ok)
-                dialog->accept();
-            else
-                dialog->reject();
+            ClickBoxButton(*dialog, ok ? QDialogButtonBox::AcceptRole : QDialogButtonBox::RejectRole);
         });
     };
 
@@ -262,7 +260,7 @@ TEST_F(SCFZVEDTest, DoubleClicksAskForTheOrdinateOfTheirHalf)
     OnNextDialog([&asked](CDlgYMaxSet* dialog) {
         if (dialog != nullptr) {
             asked = true;
-            dialog->reject();
+            ClickBoxButton(*dialog, QDialogButtonBox::RejectRole);
         }
     });
     DoubleClick(450);

@@ -16,6 +16,7 @@
 #include "SWUWDWPAGE.h"
 #include "SidePanel.h"
 #include "SyntheticBlow.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 #include "VFOPSetDlg.h"
 
@@ -322,7 +323,7 @@ TEST_F(SWTabViewTest, InTheMainFrame)
         auto* dialog = qobject_cast<VFOPSetDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->findChild<QComboBox*>(QStringLiteral("combo1378"))->setCurrentIndex(1);
-        dialog->accept();
+        ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
     });
     settings->trigger();
     EXPECT_EQ(appSettings().m_nForceUnit, 1);

@@ -10,6 +10,7 @@
 #include "MessageSink.h"
 #include "SyntheticBlow.h"
 #include "TestParamBlock.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 #include "WavePageProbe.h"
 #include "WaveViewState.h"
@@ -289,7 +290,7 @@ TEST_F(SWUWDWPAGETest, DoubleClickAsksForTheForceMaximum)
         auto* value = dialog->findChild<QLineEdit*>(QStringLiteral("value"));
         shown = value->text();
         value->setText(QStringLiteral("2000"));
-        dialog->accept();
+        ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
     });
     DoubleClick();
     EXPECT_EQ(prompt, QStringLiteral("Force-Max Ordinate(kN)"));
@@ -318,7 +319,7 @@ TEST_F(SWUWDWPAGETest, UnchangedOkKeepsTheMaximumInTonnes)
         ASSERT_NE(dialog, nullptr);
         prompt = dialog->findChild<QLabel*>(QStringLiteral("prompt"))->text();
         shown = dialog->findChild<QLineEdit*>(QStringLiteral("value"))->text();
-        dialog->accept();
+        ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
     });
     DoubleClick();
     EXPECT_EQ(prompt, QStringLiteral("Force-Max Ordinate(t)"));
@@ -333,7 +334,7 @@ TEST_F(SWUWDWPAGETest, CancelKeepsEveryMaximum)
     view.m_fLockedMax = {1500.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
     OnNextDialog([](CDlgYMaxSet* dialog) {
         ASSERT_NE(dialog, nullptr);
-        dialog->reject();
+        ClickBoxButton(*dialog, QDialogButtonBox::RejectRole);
     });
     DoubleClick();
     const std::array<float, WaveViewState::kLockedCount> expected{1500.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
@@ -356,7 +357,7 @@ TEST_F(SWUWDWPAGETest, DoubleClickWithoutLockOnlyRepaints)
         OnNextDialog([&](CDlgYMaxSet* dialog) {
             if (dialog != nullptr) {
                 asked = true;
-                dialog->reject();
+                ClickBoxButton(*dialog, QDialogButtonBox::RejectRole);
             }
         });
         DoubleClick();

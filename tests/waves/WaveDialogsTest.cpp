@@ -5,6 +5,7 @@
 
 #include "AppSettings.h"
 #include "MessageSink.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 
 #include <QComboBox>
@@ -59,7 +60,7 @@ TEST(CDlgYMaxSetTest, AcceptsOnlyPositiveNumbers)
         dialog.show();
         EXPECT_EQ(Field(dialog, "value")->text(), QStringLiteral("1100.00"));
         Field(dialog, "value")->setText(QString::fromLatin1(c.typed));
-        dialog.accept();
+        ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
         EXPECT_EQ(dialog.isVisible(), !c.closes);
         if (c.closes) {
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -79,7 +80,7 @@ TEST(CDlgYMaxSetTest, ChineseMessage)
     CDlgYMaxSet dialog;
     dialog.show();
     Field(dialog, "value")->setText(QStringLiteral("0"));
-    dialog.accept();
+    ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, "请输入一个大于0的数！");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("纵坐标设置"));
@@ -113,7 +114,7 @@ TEST(VFOPSetDlgTest, OutOfRangeStepsStoreNothing)
         Field(dialog, "edit1339")->setText(QStringLiteral("7"));
         dialog.findChild<QComboBox*>(QStringLiteral("combo1378"))->setCurrentIndex(1);
         Field(dialog, c.field)->setText(QString::fromLatin1(c.typed));
-        dialog.accept();
+        ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
         EXPECT_TRUE(dialog.isVisible());
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, c.message);
@@ -144,7 +145,7 @@ TEST(VFOPSetDlgTest, EnglishStoresStepsUnitAndGravity)
     Field(dialog, "edit1339")->setText(QStringLiteral("100"));
     unit->setCurrentIndex(1);
     Field(dialog, "edit1379")->setText(QStringLiteral("9.81"));
-    dialog.accept();
+    ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(sink.count(), 0u);
     EXPECT_EQ(appSettings().m_nAdjustSteps, (std::array<int, 4>{50, 100, 7, 8}));
@@ -167,7 +168,7 @@ TEST(VFOPSetDlgTest, GravityOutsideItsRangeIsRefused)
         dialog.show();
         Field(dialog, "edit1338")->setText(QStringLiteral("9"));
         Field(dialog, "edit1379")->setText(QString::fromLatin1(typed));
-        dialog.accept();
+        ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
         EXPECT_TRUE(dialog.isVisible());
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, "Please enter a number between 1.00 and 20.00.");
@@ -188,7 +189,7 @@ TEST(VFOPSetDlgTest, OverlongGravityKeepsG)
     dialog.show();
     Field(dialog, "edit1338")->setText(QStringLiteral("4"));
     Field(dialog, "edit1379")->setText(QString(130, QLatin1Char('9')));
-    dialog.accept();
+    ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
     EXPECT_FALSE(dialog.isVisible());
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].caption, "ERROR");
@@ -211,7 +212,7 @@ TEST(VFOPSetDlgTest, ChineseShowsTheStepsOnly)
     dialog.findChild<QComboBox*>(QStringLiteral("combo1378"))->setCurrentIndex(0);
     Field(dialog, "edit1379")->setText(QStringLiteral("0"));
     Field(dialog, "edit1340")->setText(QStringLiteral("12"));
-    dialog.accept();
+    ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(sink.count(), 0u);
     EXPECT_EQ(appSettings().m_nAdjustSteps[2], 12);

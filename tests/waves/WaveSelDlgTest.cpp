@@ -8,6 +8,7 @@
 #include "FrameState.h"
 #include "PlotLayoutRecorder.h"
 #include "TestParamBlock.h"
+#include "ShownButtons.h"
 #include "UiLanguageScope.h"
 #include "../files/SampleBlow.h"
 
@@ -85,11 +86,14 @@ TEST_F(WaveSelDlgTest, OkAppliesAndCancelChangesNothing)
     const float zvBefore = calc.GetZVSeries().PeakValue();
     QWidget* velocity = m_Dialog.GetVelocityFrame();
     QTest::mouseClick(velocity, Qt::LeftButton, {}, RowPoint(velocity, 0, 4));
-    m_Dialog.reject();
+    ClickBoxButton(m_Dialog, QDialogButtonBox::RejectRole);
+    EXPECT_EQ(m_Dialog.result(), QDialog::Rejected);
     EXPECT_EQ(calc.GetZVSeries().PeakValue(), zvBefore);
     EXPECT_EQ(g_LastVelocitySelection, (WaveRowFlags{}));
 
-    m_Dialog.accept();
+    // Opened again, the choice still made.
+    m_Dialog.show();
+    ClickBoxButton(m_Dialog, QDialogButtonBox::AcceptRole);
     EXPECT_EQ(m_Dialog.result(), QDialog::Accepted);
     EXPECT_EQ(g_LastVelocitySelection, (WaveRowFlags{0, 1, 1, 1}));
     EXPECT_EQ(g_LastForceSelection, (WaveRowFlags{1, 1, 1, 1}));
@@ -132,7 +136,7 @@ TEST(WaveSelDlgAxesTest, CombinedPictureHasItsAxes)
         dialog->resize(900, 700);
         QApplication::processEvents();
         picture = dialog->GetCombinedFrame()->grab().toImage();
-        dialog->reject();
+        ClickBoxButton(*dialog, QDialogButtonBox::RejectRole);
     });
     EXPECT_FALSE(WaveSelDlg::RunForFrame(*frame, nullptr));
     ASSERT_FALSE(picture.isNull()) << "the dialog did not come up";
@@ -171,7 +175,7 @@ TEST(WaveSelDlgAxesTest, CombinedPictureLabelsStandOutsideTheCurves)
             PlotLayoutRecorder recorder(picture->width(), picture->height());
             picture->render(&recorder);
             faults = PlotLayoutFaults(recorder);
-            dialog->reject();
+            ClickBoxButton(*dialog, QDialogButtonBox::RejectRole);
         });
         EXPECT_FALSE(WaveSelDlg::RunForFrame(*frame, nullptr));
         ASSERT_TRUE(shown) << "the dialog did not come up";

@@ -371,6 +371,12 @@ BedBlow MakeBedBlow(const BedPile& bedPile)
     blow.density = p.density;
     blow.area = sim.gaugeImpedance * 1000.0 / (p.density * c);
     blow.perimeter = bedPile.perimeter;
+    double sectionTop = 0.0;
+    for (std::size_t k = 0; k < p.sections.size(); ++k) {
+        if (k > 0 && sectionTop > p.gaugeDepth && p.sections[k].area != p.sections[k - 1].area)
+            blow.sectionChanges.push_back({sectionTop - p.gaugeDepth, p.sections[k].area});
+        sectionTop += p.sections[k].length;
+    }
 
     blow.shaft = 0.0;
     for (const double r : sim.nodeShaft)
@@ -415,6 +421,13 @@ std::vector<std::string> FitCommandOptions(const BedBlow& blow, const std::strin
     if (blow.embeddedLengthGiven) {
         options.push_back("--embedded-length");
         options.push_back(number(blow.embeddedLength));
+    }
+    if (!blow.sectionChanges.empty()) {
+        std::string list;
+        for (const BedBlow::SectionChange& change : blow.sectionChanges)
+            list += (list.empty() ? "" : ",") + number(change.depth) + ":" + number(change.area);
+        options.push_back("--area-below");
+        options.push_back(list);
     }
     return options;
 }

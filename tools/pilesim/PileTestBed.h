@@ -65,6 +65,13 @@ struct BedBlow {
     double density = 0.0;
     double area = 0.0;
     double perimeter = 0.0;
+    // Where the section changes below the gauges, top down, as the pile's
+    // drawings give it: from depth (m below the gauges) down, the area (m2).
+    struct SectionChange {
+        double depth = 0.0;
+        double area = 0.0;
+    };
+    std::vector<SectionChange> sectionChanges;
 
     // The truth: static resistances (kN; the shaft below grade only), the
     // toe's largest displacement and its quake (mm), the permanent set (mm),
@@ -89,7 +96,8 @@ bool WriteBlowCsv(const BedBlow& blow, const std::string& path);
 
 // The options of `tarvex-inspect fit` for the blow in the CSV at csvPath, as
 // the engineer gives them: the pile's parameters, its perimeter and, where
-// the engineer knows it, its embedded length.
+// the engineer knows it, its embedded length and, where the section changes
+// along it, its sections.
 std::vector<std::string> FitCommandOptions(const BedBlow& blow, const std::string& csvPath);
 
 } // namespace pilesim

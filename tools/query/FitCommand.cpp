@@ -21,12 +21,52 @@ namespace {
 
 constexpr long kStepsLimit = 1000000;
 
+// Where the pile's cross-section changes: from depth (m below the gauges)
+// down to the next change or the toe, the area is area (m2).
+struct SectionChange {
+    float depth = 0.0f;
+    float area = 0.0f;
+};
+
 struct FitOptions {
     CaseInput input;
     std::optional<float> perimeter;
     std::optional<float> embeddedLength;
     std::optional<int> steps;
+    std::vector<SectionChange> sections;
 };
+
+// --area-below DEPTH:AREA[,DEPTH:AREA...]: the section changes the engineer
+// knows from the pile's drawings (a thicker wall in the head, a lighter
+// section below a splice), top down.
+bool TakeSections(ToolArgs& args, std::vector<SectionChange>& sections)
+{
+    const std::optional<std::string> text = args.Take("area-below");
+    if (!text)
+        return true;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text->find(',', start);
+        const std::string item = text->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::size_t colon = item.find(':');
+        SectionChange change;
+        if (colon == std::string::npos || !ParseNumber(item.substr(0, colon), change.depth) ||
+            !ParseNumber(item.substr(colon + 1), change.area) || !(change.depth > 0.0f) || !(change.area > 0.0f)) {
+            args.Error() << "--area-below: '" << item
+                         << "' is not DEPTH:AREA, a depth below the gauges above 0 m and an area above 0 m2\n";
+            return false;
+        }
+        if (!sections.empty() && !(change.depth > sections.back().depth)) {
+            args.Error() << "--area-below: the depths must grow down the pile ('" << item << "' after "
+                         << sections.back().depth << " m)\n";
+            return false;
+        }
+        sections.push_back(change);
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
+}
 
 // Fills options; on failure writes the message to err and returns false.
 bool ParseOptions(const std::vector<std::string>& list, ToolArgs& args, FitOptions& options)
@@ -34,7 +74,7 @@ bool ParseOptions(const std::vector<std::string>& list, ToolArgs& args, FitOptio
     if (!args.Collect(list) || !options.input.TakePile(args, false) ||
         !args.TakePositive("perimeter", options.perimeter, "a length above 0 m") ||
         !args.TakePositive("embedded-length", options.embeddedLength, "a length above 0 m") ||
-        !args.TakeWhole("steps", 0, kStepsLimit, options.steps))
+        !TakeSections(args, options.sections) || !args.TakeWhole("steps", 0, kStepsLimit, options.steps))
         return false;
     return options.input.Finish(args);
 }
@@ -99,6 +139,7 @@ void WriteResult(const CTvxModel& model, const CStaticLoadSim& staticLoad, const
         json.Member("ru", model.GetSegmentValue('R', i) * model.GetSegmentValue('C', i) * model.GetSegmentLength());
         json.Member("quake", model.GetSegmentValue('Q', i));
         json.Member("damping", model.GetSegmentValue('J', i));
+        json.Member("impedance", model.GetSegmentValue('Z', i));
         json.End('}');
     }
     json.End(']');
@@ -127,6 +168,37 @@ void WriteResult(const CTvxModel& model, const CStaticLoadSim& staticLoad, const
     json.End('}');
 }
 
+// Gives each segment of the model the section the engineer knows at its
+// top: its area and, the material being one, the impedance of the gauge
+// section scaled by the areas. A section change then reflects in the model
+// as it does in the pile, and the fit does not take it for soil. A segment
+// that a change cuts keeps the section above: the model's waves meet a
+// segment's impedance at the segment's top (the top node's own segment is
+// the gauge section's), so the reflection comes back when the pile's does.
+bool ApplySections(CTvxModel& model, float gaugeArea, const std::vector<SectionChange>& sections, ToolArgs& args)
+{
+    if (sections.empty())
+        return true;
+    if (!(sections.back().depth < model.GetPileLength())) {
+        args.Error() << "--area-below: " << sections.back().depth << " m is not above the toe, "
+                     << model.GetPileLength() << " m below the gauges\n";
+        return false;
+    }
+    const float gaugeImpedance = model.GetSegmentValue('Z', 0);
+    const float dL = model.GetSegmentLength();
+    for (int i = 0; i < model.GetSegmentCount(); ++i) {
+        const float top = static_cast<float>(i) * dL;
+        float area = gaugeArea;
+        for (const SectionChange& change : sections) {
+            if (change.depth < top)
+                area = change.area;
+        }
+        model.SetSegmentValue('Z', i, gaugeImpedance * area / gaugeArea);
+        model.SetSegmentValue('A', i, area);
+    }
+    return true;
+}
+
 // Runs the automatic fit the signal-matching view runs, from the model as
 // built, to its end or for at most the given number of trials.
 FitRun Fit(CTvxModel& model, std::optional<int> steps)
@@ -147,7 +219,8 @@ void PrintFitUsage(std::ostream& out)
 {
     out << "usage: tarvex-inspect fit --csv FILE --length L --wave-speed CL\n"
            "         --material-wave-speed C --density RHO --area A [--jc JC]\n"
-           "         [--perimeter P] [--embedded-length E] [--steps N]\n";
+           "         [--perimeter P] [--embedded-length E] [--steps N]\n"
+           "         [--area-below DEPTH:AREA[,DEPTH:AREA...]]\n";
 }
 
 int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -180,6 +253,8 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
     model->SetPileDamping(kDefaultPileDamping);
     if (options.embeddedLength)
         model->SetGradeDepth(model->GetPileLength() - *options.embeddedLength);
+    if (!ApplySections(*model, calc->GetArea(), options.sections, parsed))
+        return 1;
 
     const FitRun run = Fit(*model, options.steps);
 

@@ -3,6 +3,7 @@
 #include "JsonWriter.h"
 
 #include "MathOperation.h"
+#include "PathText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -116,24 +117,11 @@ void JsonWriter::MemberInt(std::string_view key, long long value)
 
 void JsonWriter::MemberName(std::string_view key, const std::string& bytes)
 {
-    const bool utf8 = MathOperation::WideToUtf8(bytes) == bytes;
-    if (utf8) {
+    if (IsValidUtf8(bytes)) {
         Member(key, bytes);
         return;
     }
-    // Each part of a path on its own: a GBK name may sit in a folder named
-    // in UTF-8 on this system.
-    std::string shown;
-    for (std::size_t start = 0;;) {
-        const std::size_t slash = bytes.find('/', start);
-        const std::string part = bytes.substr(start, slash == std::string::npos ? slash : slash - start);
-        shown += MathOperation::WideToUtf8(part) == part ? part : MathOperation::AnsiToWide(part);
-        if (slash == std::string::npos)
-            break;
-        shown += '/';
-        start = slash + 1;
-    }
-    Member(key, shown);
+    Member(key, ShownPathText(bytes));
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;
     for (const char c : bytes) {

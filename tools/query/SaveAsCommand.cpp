@@ -85,7 +85,7 @@ int RunSaveAsCommand(const std::vector<std::string>& args, std::ostream& out, st
     JsonWriter json(out);
     json.Begin('{');
     json.Member("format", FormatName(choice.m_nFormat));
-    json.Member("path", choice.GetTargetPath());
+    json.MemberName("path", choice.GetTargetPath());
     json.End('}');
     return 0;
 }

@@ -59,4 +59,3 @@ std::string ShownPathText(const std::string& bytes)
         start = slash + 1;
     }
 }
-

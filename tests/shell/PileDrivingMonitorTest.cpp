@@ -1,0 +1,283 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CPilingDrivingView.h"
+
+#include "AppSettings.h"
+#include "CEditListCtrl.h"
+#include "CListCtrlEdit.h"
+#include "CMainFrame.h"
+#include "CSideInfoPileDriving.h"
+#include "CVmdFile.h"
+#include "CommandIds.h"
+#include "FileDialogAnswer.h"
+#include "FrameCommand.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "SWTabView.h"
+#include "SideInfoView.h"
+#include "TimeZoneScope.h"
+
+#include "../files/ScratchFolder.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The pile-driving monitor in the program's window: the side panel's
+// lengths typed and entered, hammer counts typed into the group table and
+// Save As VMDX run from the menu.
+
+namespace {
+
+const QString kSample = QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX");
+const char* kPositive = "The hammer count must be a positive integer!";
+const char* kOutOfRange = "The total number of hammers is out of range，please re-enter.";
+const char* kBeforeFirstBlow = "The shallower groups would start before the first hammer: lower the count of a "
+                               "shallower group first, please re-enter.";
+
+class PileDrivingMonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_UiLanguage = 1;
+        frame.resize(1366, 768);
+        frame.show();
+        OpenInPileDriving();
+    }
+    void TearDown() override { g_UiLanguage = 1; }
+
+    // P07 opened, then Function Switch > Pile Driving Mode.
+    void OpenInPileDriving()
+    {
+        ASSERT_TRUE(frame.OpenDataFile(kSample));
+        RunFrameCommand(frame, CommandIds::kPileDrivingMode);
+        ASSERT_EQ(frame.frameState().GetFunctionMode(), FrameState::ModePileDriving);
+    }
+
+    // The side panel's three lengths typed, each taken with Enter.
+    void EnterLengths(const char* initial, const char* last, const char* increment)
+    {
+        CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
+        for (const auto& [id, text] : {std::pair{CSideInfoPileDriving::kInitialField, initial},
+                                       std::pair{CSideInfoPileDriving::kLastField, last},
+                                       std::pair{CSideInfoPileDriving::kIncrementField, increment}}) {
+            QLineEdit* field = page.Field(id);
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(text));
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+    }
+
+    // Save As VMDX from the menu, the name given in its save dialog.
+    void SaveAsVmdx(const std::string& target)
+    {
+        sink.clear();
+        const FileDialogAnswer answer(QString::fromStdString(target));
+        RunFrameCommand(frame, CommandIds::kSaveAsVmdx);
+    }
+
+    // What the engineer does: a double-click on the group's "Hammer Count"
+    // cell, Ctrl+A over the count shown, the new count typed, then Enter or
+    // a click on the blow table, which takes the focus from the editor.
+    void TypeHammerCount(int row, const QString& text, bool enter = true)
+    {
+        if (!frame.isActiveWindow()) {
+            frame.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        }
+        CEditListCtrl* table = view.GroupTable();
+        QWidget* cells = table->viewport();
+        const QPoint at = table->visualRect(table->model()->index(row, 2)).center();
+        QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(cells, Qt::LeftButton, {}, at);
+        CListCtrlEdit* editor = table->Editor();
+        ASSERT_TRUE(editor != nullptr && editor->isVisible()) << "no editor over the hammer count of row " << row;
+        ASSERT_TRUE(editor->hasFocus());
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        if (enter)
+            QTest::keyClick(editor, Qt::Key_Return);
+        else
+            QTest::mouseClick(view.BlowTable()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_FALSE(editor->isVisible()) << "the edit did not end";
+    }
+
+    QString Cell(CEditListCtrl* table, int row, int column) const
+    {
+        const QTableWidgetItem* item = table->item(row, column);
+        return item != nullptr ? item->text() : QString();
+    }
+
+    // The blow times shown are the clock times of the recorder's UTC stamps.
+    TimeZoneScope zone{"UTC"};
+    RecordingMessageSink sink;
+    CMainFrame frame;
+    // The views of the two modes the cases switch between, as the program
+    // installs them.
+    SWTabView& waves = *SWTabView::InstallInto(frame);
+    CPilingDrivingView& view = *CPilingDrivingView::InstallInto(frame);
+};
+
+} // namespace
+
+// Save As VMDX keeps every blow at the length its record holds, from the
+// original waves and from pile driving alike; after an edit that moves
+// blows the file takes their new lengths and the message names them.
+TEST_F(PileDrivingMonitorTest, SaveAsKeepsEveryBlowsLength)
+{
+    const scratch::ScratchFolder folder;
+    const std::filesystem::path target = folder / "tarvex-view-save.VMDX";
+    const std::string source = kSample.toStdString();
+    const auto lengthsIn = [](const std::string& path) {
+        std::vector<float> lengths;
+        for (int b = 1; b <= 20; ++b) {
+            CVmdFile file;
+            EXPECT_TRUE(file.Read(path, b));
+            lengths.push_back(file.GetBlowHeader().embeddedLength);
+        }
+        return lengths;
+    };
+    const std::vector<float> own = lengthsIn(source);
+    ASSERT_FLOAT_EQ(own[9], 12.0f);
+    const auto save = [&] { SaveAsVmdx(target.string()); };
+
+    RunFrameCommand(frame, CommandIds::kOriginalWave);
+    save();
+    EXPECT_EQ(sink.messages().at(0).text, "Save VMDX End");
+    EXPECT_EQ(lengthsIn(target.string()), own);
+
+    OpenInPileDriving();
+    save();
+    EXPECT_EQ(sink.messages().at(0).text, "Save VMDX End");
+    EXPECT_EQ(lengthsIn(target.string()), own);
+
+    // Steps of 1 m: pairs of blows; three blows on the deepest step move
+    // every group but the shallowest.
+    OpenInPileDriving();
+    EnterLengths("7.5", "17", "1");
+    ASSERT_EQ(view.GroupTable()->rowCount(), 10);
+    TypeHammerCount(0, QStringLiteral("3"));
+    ASSERT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("3"));
+    save();
+    EXPECT_EQ(sink.messages().at(0).text, "Save VMDX End\nThe embedded length of blows 2-20 was changed.");
+    const std::vector<float> saved = lengthsIn(target.string());
+    EXPECT_FLOAT_EQ(saved[0], 7.5f);
+    EXPECT_NEAR(saved[19], 16.5f + 2.0f / 3.0f, 1e-4f);
+}
+
+// Cancel in the save dialog of Save As VMDX writes nothing and says
+// nothing; the next save asks for the name again.
+TEST_F(PileDrivingMonitorTest, CancelledSaveDialogWritesNothing)
+{
+    const scratch::ScratchFolder folder;
+    {
+        const FileDialogAnswer cancel{QString()};
+        RunFrameCommand(frame, CommandIds::kSaveAsVmdx);
+        ASSERT_EQ(cancel.asked.size(), 1u);
+    }
+    EXPECT_EQ(sink.count(), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    const std::string target = folder / "later.VMDX";
+    const FileDialogAnswer answer(QString::fromStdString(target));
+    RunFrameCommand(frame, CommandIds::kSaveAsVmdx);
+    EXPECT_EQ(answer.asked.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+// The side panel's values make the groups; with an increment of 0 there
+// are none and the report commands are greyed.
+TEST_F(PileDrivingMonitorTest, SidePanelValuesMakeTheGroups)
+{
+    EnterLengths("0", "2", "0.5");
+    ASSERT_EQ(view.GroupTable()->rowCount(), 4);
+    // The shallowest step holds every blow before the deeper ones.
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 1), QStringLiteral("0.00"));
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 2), QStringLiteral("17"));
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 3), QStringLiteral("1"));
+    EnterLengths("0", "2", "0");
+    EXPECT_EQ(view.GroupTable()->rowCount(), 0);
+    for (int id = CommandIds::kPileReportSettings; id <= CommandIds::kPileReportPrint; ++id)
+        EXPECT_FALSE(UpdatedCommand(frame, id)->isEnabled()) << id;
+}
+
+// Hammer counts typed into the group table: the engineer moves blows from
+// step to step. A text that is no count, or a sum past the record's blows,
+// is refused with its message and leaves the cell; a count taken moves the
+// first blows of the shallower groups (P07's 20 blows in steps at 1.5, 1.0,
+// 0.5 and 0 m: 3 on the deepest make it blows 18-20, the next one ends at
+// blow 17 and the shallowest takes the 15 before);
+// leaving the editor instead of Enter asks first.
+TEST_F(PileDrivingMonitorTest, HammerCountEdits)
+{
+    EnterLengths("0", "2", "0.5");
+    const auto refused = [&](const char* text, const char* message) {
+        SCOPED_TRACE(text);
+        sink.clear();
+        TypeHammerCount(0, QString::fromLatin1(text));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, message);
+        EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("1"));
+        EXPECT_EQ(Cell(view.GroupTable(), 0, 3), QStringLiteral("20"));
+    };
+    for (const char* text : {"0", "-2", "2.5", "x", "99999999999999999999999"})
+        refused(text, kPositive);
+    // 21 blows are more than the record holds.
+    refused("21", kOutOfRange);
+    // 18 on the deepest would leave the shallowest group no blow: the
+    // message says so, whatever the total.
+    refused("18", kBeforeFirstBlow);
+
+    // Left by the focus: the question, No keeps everything.
+    sink.clear();
+    sink.pushAnswer(MsgBox::IDNO);
+    TypeHammerCount(0, QStringLiteral("3"), false);
+    EXPECT_EQ(sink.messages().at(0).text, "The hammer count has changed! Are you sure you want to update it?");
+    EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("1"));
+    EXPECT_EQ(Cell(view.GroupTable(), 1, 3), QStringLiteral("19"));
+
+    sink.clear();
+    TypeHammerCount(0, QStringLiteral("3"));
+    EXPECT_EQ(sink.count(), 0u) << "Enter asks nothing";
+    EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("3"));
+    EXPECT_EQ(Cell(view.GroupTable(), 0, 3), QStringLiteral("18"));
+    EXPECT_EQ(Cell(view.GroupTable(), 1, 3), QStringLiteral("17"));
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 3), QStringLiteral("1"));
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 2), QStringLiteral("15"));
+    // The blow table shows blows 18 to 20 under their average.
+    ASSERT_EQ(view.BlowTable()->rowCount(), 4);
+    EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("18"));
+    EXPECT_EQ(Cell(view.BlowTable(), 3, 1), QStringLiteral("20"));
+
+    // Left by the focus and answered Yes: the second group takes 2 blows,
+    // 15 and 16, and the shallowest keeps the 14 before them.
+    sink.clear();
+    sink.pushAnswer(MsgBox::IDYES);
+    TypeHammerCount(1, QStringLiteral("2"), false);
+    EXPECT_EQ(sink.count(), 1u);
+    EXPECT_EQ(Cell(view.GroupTable(), 1, 2), QStringLiteral("2"));
+    EXPECT_EQ(Cell(view.GroupTable(), 1, 3), QStringLiteral("16"));
+    EXPECT_EQ(Cell(view.GroupTable(), 2, 3), QStringLiteral("15"));
+    EXPECT_EQ(Cell(view.GroupTable(), 3, 2), QStringLiteral("14"));
+
+    // A click outside the rows chooses nothing and keeps the blow table.
+    const int shown = view.BlowTable()->rowCount();
+    QTest::mouseClick(view.GroupTable()->viewport(), Qt::LeftButton, {},
+                      QPoint(10, view.GroupTable()->viewport()->height() - 5));
+    EXPECT_EQ(view.Monitor().SelectedGroup(), -1);
+    EXPECT_TRUE(view.GroupTable()->selectedItems().isEmpty());
+    EXPECT_EQ(view.BlowTable()->rowCount(), shown);
+    // A click on the shallowest group shows its 14 blows, from blow 1.
+    QTest::mouseClick(view.GroupTable()->viewport(), Qt::LeftButton, {},
+                      view.GroupTable()->visualRect(view.GroupTable()->model()->index(3, 0)).center());
+    EXPECT_EQ(view.BlowTable()->rowCount(), 15);
+    EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("1"));
+}

@@ -1,0 +1,552 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "CMainFrame.h"
+
+#include "AppSettings.h"
+#include "CBlowRecord.h"
+#include "CPRJINFODlg.h"
+#include "ClockFunctionScope.h"
+#include "DateText.h"
+#include "FileDialogAnswer.h"
+#include "FileTimes.h"
+#include "FrameCommand.h"
+#include "FrameState.h"
+#include "MathOperation.h"
+#include "MessageSink.h"
+#include "QTVSaveDlg.h"
+#include "SideInfoView.h"
+#include "Unprivileged.h"
+#include "WhenDialogOpens.h"
+
+#include "SampleBlow.h"
+#include "ScratchFolder.h"
+#include "WriterFixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Save As as the engineer runs it: the frame's command, the channels picked
+// in its dialog, the name typed into the file dialog; what was written read
+// back through the open routine.
+
+using scratch::ScratchFolder;
+using scratch::WriteText;
+
+namespace {
+
+const CWaveSeries* AccelCurve(const CBlowRecord& rec, int k)
+{
+    const CAccelChannel* ch = rec.GetAccelChannel(k);
+    return ch != nullptr && ch->IsValid() ? ch->GetAccelCurve()->GetSeries() : nullptr;
+}
+
+const CWaveSeries* StrainCurve(const CBlowRecord& rec, int k)
+{
+    const CStrainChannel* ch = rec.GetStrainChannel(k);
+    return ch != nullptr && ch->IsValid() && ch->GetStrainCurve() != nullptr ? ch->GetStrainCurve()->GetSeries()
+                                                                             : nullptr;
+}
+
+// Every sample of got within tolerance of expected(i).
+void ExpectCurve(const CWaveSeries* got, const std::function<float(int)>& expected, float tolerance,
+                 const char* what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_NE(got, nullptr);
+    ASSERT_EQ(got->GetCount(), 1024);
+    int bad = 0;
+    for (int i = 0; i < 1024 && bad < 3; ++i) {
+        if (!(std::fabs(got->ValueAt(i) - expected(i)) <= tolerance)) {
+            ADD_FAILURE() << "sample " << i << ": " << got->ValueAt(i) << " instead of " << expected(i);
+            ++bad;
+        }
+    }
+}
+
+// The channels picked in the Save As dialog: strain channels for F1 and F2,
+// accelerometers for ZV1 and ZV2 (0-3); -1 keeps the dialog's own choice.
+using PickedChannels = std::array<int, QTVSaveDlg::BoxCount>;
+constexpr PickedChannels kDialogsChoice = {-1, -1, -1, -1};
+
+// The program's window with the simulated blow open, its side panel showing
+// the blow's texts as after an open.
+struct FrameWithBlow {
+    FrameWithBlow()
+    {
+        sampleblow::LoadSampleBlow(frame.frameState());
+        frame.frameState().m_bFileLoaded = true;
+        frame.frameState().RefreshSideInfo();
+    }
+    FrameState& State() { return frame.frameState(); }
+
+    void SaveAs(const std::string& typed, const PickedChannels& channels = kDialogsChoice);
+
+    CMainFrame frame;
+};
+
+// Save As as the engineer runs it: the frame's command, the channels picked
+// in its dialog and Save, the name typed into the file dialog.
+void SaveAsFrom(CMainFrame& frame, const std::string& typed, const PickedChannels& channels = kDialogsChoice)
+{
+    const FileDialogAnswer answer(QString::fromStdString(typed));
+    WhenDialogOpens<QTVSaveDlg>([channels](QTVSaveDlg& dialog) {
+        for (int box = 0; box < QTVSaveDlg::BoxCount; ++box) {
+            const int channel = channels[static_cast<std::size_t>(box)];
+            if (channel < 0)
+                continue;
+            const auto b = static_cast<QTVSaveDlg::Box>(box);
+            const std::array<int, 4>& offered = b <= QTVSaveDlg::F2 ? dialog.GetStrainList() : dialog.GetAccelList();
+            const auto at = std::find(offered.begin(), offered.end(), channel);
+            ASSERT_NE(at, offered.end()) << "channel " << channel << " not offered";
+            dialog.GetComboBox(b)->setCurrentIndex(static_cast<int>(at - offered.begin()));
+        }
+        QTest::mouseClick(dialog.GetSaveButton(), Qt::LeftButton);
+    });
+    RunFrameCommand(frame, CommandIds::kSaveAs);
+}
+
+void FrameWithBlow::SaveAs(const std::string& typed, const PickedChannels& channels)
+{
+    SaveAsFrom(frame, typed, channels);
+}
+
+class SaveAsCommandTest : public ::testing::Test {
+protected:
+    SaveAsCommandTest() : m_clock(1700000000) { g_UiLanguage = 1; }
+    writerfix::GlobalsGuard m_globals;
+    FixedClockScope m_clock; // 2023-11-14 22:13:20 UTC; the tests run with TZ=UTC
+    ScratchFolder m_folder;
+    RecordingMessageSink m_sink;
+};
+
+} // namespace
+
+// The test date the engineer set in the side panel is committed before the
+// file is written: the file carries it, at the record's test time.
+TEST_F(SaveAsCommandTest, SaveCommitsEditsThenWritesAndStamps)
+{
+    FrameWithBlow window;
+    auto& panel = static_cast<SideInfoView&>(*window.frame.GetSidePanel());
+    panel.GetProjectPage()->GetTestDateEdit()->setDate(QDate(2022, 1, 2));
+
+    window.SaveAs(m_folder / "pile.qtv", {0, 1, 0, 1});
+
+    EXPECT_FALSE(window.State().m_bSaving);
+    // The QTV file keeps neither the company nor the pile ID: said first.
+    ASSERT_EQ(m_sink.count(), 1u);
+    EXPECT_EQ(m_sink.messages()[0].caption, "Save As");
+    // 2022-01-02 at the record's test time, 9:15:03.
+    EXPECT_EQ(TimesOf(m_folder / "pile.QTV").mtime, 1641114903);
+}
+
+// The notice of what the format cannot keep comes before anything is
+// written: Cancel leaves the disk as it was.
+TEST_F(SaveAsCommandTest, CancellingTheNoticeWritesNothing)
+{
+    FrameWithBlow window;
+    FrameState& frame = window.State();
+    m_sink.pushAnswer(MsgBox::IDCANCEL);
+    window.SaveAs(m_folder / "pile.000", {0, -1, 0, -1});
+    ASSERT_EQ(m_sink.count(), 1u);
+    const std::string& notice = m_sink.messages()[0].text;
+    // c is 4000 m/s and c_L 3800: the layout has one wave speed.
+    EXPECT_NE(notice.find("Wave Speed(m/s) (4000.00)"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("Test Company (\"Velmaris Lab\")"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("Project Name"), std::string::npos) << notice;
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "pile.000"));
+    EXPECT_FALSE(frame.m_bSaving);
+}
+
+// What a format cannot hold of the blow's data is said before anything is
+// written: a blow of 2048 samples keeps 1024 in every format but .VMD3, and
+// accelerations beyond the 16-bit counts of a W01 file (one a m/s2) are
+// named with their channel.
+TEST_F(SaveAsCommandTest, DataAFormatCannotHoldIsNamedBeforehand)
+{
+    // The blow recorded: written as a .VMD3 record, which keeps it whole,
+    // and opened in the window.
+    const std::string recorded = m_folder / "hard-blow.VMD3";
+    {
+        FrameState maker;
+        sampleblow::LoadSampleBlow(maker);
+        constexpr int n = 2048;
+        CBlowRecord& rec = maker.GetBlowRecord();
+        ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, n, 0.025f, 60.0f));
+        std::vector<float> accel(n);
+        std::vector<float> strain(n);
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) * 0.025f;
+            // Peak 50000 x pi / 4, about 39,000 m/s2: a hard blow on a steel pile.
+            accel[static_cast<std::size_t>(i)] = 50000.0f * sampleblow::PulseSlope(t, 6.0f, 4.0f);
+            strain[static_cast<std::size_t>(i)] = 0.25f * sampleblow::Pulse(t, 6.0f, 4.0f);
+        }
+        const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
+        const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
+        rec.SetAccelData({accel.data(), accel.data(), nullptr, nullptr}, one, one, none, none);
+        rec.SetStrainData({strain.data(), strain.data(), nullptr, nullptr}, one, one, none, none);
+        ASSERT_TRUE(maker.SaveVmd3File(recorded, 0, 1, 0, 1, 3));
+    }
+    CMainFrame window;
+    ASSERT_TRUE(window.OpenDataFile(QString::fromStdString(recorded)));
+    ASSERT_EQ(window.frameState().GetBlowRecord().GetCount(), 2048);
+    m_sink.clear();
+    struct Case {
+        const char* name;
+        bool samples;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"pile.QTV", true, false},
+        {"pile.VMD3", false, false},
+        {"pile.W01", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sink.clear();
+        m_sink.pushAnswer(MsgBox::IDCANCEL);
+        SaveAsFrom(window, m_folder / c.name);
+        const std::string notice = m_sink.count() > 0 ? m_sink.messages()[0].text : std::string();
+        // Cancel writes nothing; with nothing to say there is nothing to cancel.
+        EXPECT_EQ(std::filesystem::exists(m_folder / c.name), notice.empty());
+        EXPECT_EQ(notice.find("Samples (1024 of the 2048 samples, evenly over the blow)") != std::string::npos,
+                  c.samples)
+            << notice;
+        EXPECT_EQ(notice.find("Channel A1 (values beyond the counts the format stores, held at its limit)")
+                      != std::string::npos,
+                  c.counts)
+            << notice;
+        EXPECT_EQ(notice.find("Channel A2 (values beyond") != std::string::npos, c.counts) << notice;
+        EXPECT_EQ(notice.find("Channel E1"), std::string::npos) << notice;
+    }
+}
+
+// A writer that cannot write says so; nothing is left claiming success.
+TEST_F(SaveAsCommandTest, WriterFailureIsReported)
+{
+    FrameWithBlow window;
+    window.SaveAs(m_folder / "no-such-folder/pile.QTV", {0, -1, 0, -1});
+    // What the QTV file cannot keep, then the failure.
+    EXPECT_EQ(m_sink.count(), 2u);
+    EXPECT_FALSE(window.State().m_bSaving);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "no-such-folder"));
+}
+
+// A save that fails leaves the times of what stood at the path as they
+// were: only a file the writer wrote takes the test date. The target is a
+// folder of the file's name, which every writer fails on, also as root; as
+// another user a read-only file in a read-only folder fails too.
+TEST_F(SaveAsCommandTest, AFailedSaveLeavesTheFileTimesAlone)
+{
+    FrameWithBlow window;
+    constexpr std::time_t kBefore = 1500000000;
+    std::vector<std::string> names = {"pile.QTV", "pile.000", "pile.X01", "pile.VMD", "pile.W01"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string path = m_folder / name;
+        ASSERT_TRUE(std::filesystem::create_directory(path));
+        SetTimes(path, kBefore);
+        const std::size_t before = m_sink.count();
+        window.SaveAs(path);
+        EXPECT_GT(m_sink.count(), before) << "the failure is told";
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+        EXPECT_EQ(TimesOf(path).mtime, kBefore);
+        EXPECT_EQ(TimesOf(path).atime, kBefore);
+    }
+    // A read-only file in a read-only folder stops only a user who is not
+    // root: that case runs as one.
+    const std::string locked = m_folder / "locked";
+    ASSERT_TRUE(std::filesystem::create_directory(locked));
+    const std::string path = locked + "/pile.QTV";
+    { std::ofstream(path) << "before"; }
+    SetTimes(path, kBefore);
+    unprivileged::Hand(m_folder.path());
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_TRUE(unprivileged::Run([&] {
+        RecordingMessageSink sink;
+        window.SaveAs(path);
+        return sink.count() >= 1u;
+    })) << "the refusal is told";
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_EQ(TimesOf(path).mtime, kBefore);
+}
+
+// Every format the command writes opens again through the open routine
+// with what the format keeps of the written blow. F1 takes strain channel
+// 3, F2 channel 1, ZV1 accelerometer 2 and ZV2 accelerometer 4, so that a
+// channel landing in the wrong place shows. A .VMD2 name is written as
+// itself, never over the .VMD of the same name, and in the arrangement of
+// the record, so that the force comes back.
+TEST_F(SaveAsCommandTest, EachWrittenFormatReopens)
+{
+    enum Check {
+        Exact,          // the four chosen curves, as floats
+        ZvOnly,         // the a-a arrangement: the velocity channels
+        Means,          // the force block and the velocity block hold the means
+        Counts,         // acceleration in whole counts, strain in counts of 1/(200 c_L)
+        Refused,        // the open routine reads this format blow by blow only
+    };
+    struct Case {
+        const char* typed;
+        int sensorMode;
+        const char* written;
+        Check check;
+        int kind;
+        int sensorModeAfter;
+        // The pile ID the format keeps; nullptr: not checked.
+        const char* pileId;
+    };
+    const Case cases[] = {
+        // A QTV file names its pile after the file.
+        {"pile.QTV", 0, "pile.QTV", Exact, 0, 0, "pile"},
+        {"pile.vmd", 0, "pile.VMD", Exact, 3, 0, "P-07"},
+        {"pile.VMD3", 0, "pile.VMD3", Exact, 3, 0, "P-07"},
+        {"pile.VMD", 1, "pile.VMD2", ZvOnly, 4, 1, "P-07"},
+        {"pile.VMD2", 0, "pile.VMD2", Exact, 3, 0, "P-07"},
+        {"pile.000", 0, "pile.000", Means, 1, 0, nullptr},
+        {"pile", 0, "pile.W01", Counts, 0, 0, "P-07"},
+        {"pile.x01", 0, "pile.X01", Refused, 0, 0, nullptr},
+    };
+    constexpr int kF1 = 2;
+    constexpr int kF2 = 0;
+    constexpr int kZv1 = 1;
+    constexpr int kZv2 = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_sink.clear();
+        appSettings().m_nSensorMode = c.sensorMode;
+        FrameWithBlow window;
+        FrameState& source = window.State();
+        window.SaveAs(m_folder / c.typed, {kF1, kF2, kZv1, kZv2});
+        ASSERT_TRUE(std::filesystem::exists(m_folder / c.written));
+        // At most the notice of what the format does not keep, answered OK.
+        ASSERT_LE(m_sink.count(), 1u);
+        if (m_sink.count() == 1u) {
+            EXPECT_EQ(m_sink.messages()[0].caption, "Save As");
+        }
+        m_sink.clear();
+
+        FrameState reopened;
+        const CBlowRecord& written = source.GetBlowRecord();
+        const CBlowRecord& read = reopened.GetBlowRecord();
+        const bool opened = reopened.OpenDataFile(m_folder / c.written);
+        if (c.check == Refused) {
+            EXPECT_FALSE(opened);
+            ASSERT_EQ(m_sink.count(), 1u);
+            EXPECT_EQ(m_sink.messages()[0].text,
+                      "Cannot open " + (m_folder / c.written)
+                          + ":\nThe file's format is invalid: X01 records are written by Save As only; the program does not open them.");
+            EXPECT_EQ(reopened.GetFilePath(), "");
+            continue;
+        }
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(m_sink.count(), 0u);
+        EXPECT_EQ(reopened.m_nRecordKind, c.kind);
+        EXPECT_EQ(appSettings().m_nSensorMode, c.sensorModeAfter);
+        EXPECT_EQ(read.GetCount(), 1024);
+        EXPECT_FLOAT_EQ(read.GetDt(), 0.05f);
+
+        const CWaveSeries* f1 = StrainCurve(written, kF1);
+        const CWaveSeries* f2 = StrainCurve(written, kF2);
+        const CWaveSeries* zv1 = AccelCurve(written, kZv1);
+        const CWaveSeries* zv2 = AccelCurve(written, kZv2);
+        auto of = [](const CWaveSeries* s) { return [s](int i) { return s->ValueAt(i); }; };
+        switch (c.check) {
+        case Exact:
+            // Float storage: equal to a rounding of the largest values.
+            ExpectCurve(StrainCurve(read, 0), of(f1), 1e-6f, "F1");
+            ExpectCurve(StrainCurve(read, 1), of(f2), 1e-6f, "F2");
+            ExpectCurve(AccelCurve(read, 0), of(zv1), 1e-3f, "ZV1");
+            ExpectCurve(AccelCurve(read, 1), of(zv2), 1e-3f, "ZV2");
+            break;
+        case ZvOnly:
+            ExpectCurve(AccelCurve(read, 0), of(zv1), 1e-3f, "ZV1");
+            break;
+        case Means: {
+            // With both channels of a pair in use the file keeps their
+            // mean; one count is 1/819.2 m/s and 1000 / (3800 x 819.2) of
+            // strain.
+            const auto strainMean = [&](int i) { return 0.5f * (f1->ValueAt(i) + f2->ValueAt(i)); };
+            ExpectCurve(StrainCurve(read, 0), strainMean, 2.0f * 1000.0f / (3800.0f * 819.2f), "force block");
+            ExpectCurve(StrainCurve(read, 1), strainMean, 2.0f * 1000.0f / (3800.0f * 819.2f), "force block");
+            const auto vMean = [&](const CBlowRecord& r, int i) {
+                return r.GetAccelChannel(0)->GetVelocityCurve()->GetSeries()->ValueAt(i);
+            };
+            const auto velocityMean = [&](int i) {
+                return 0.5f * (written.GetAccelChannel(kZv1)->GetVelocityCurve()->GetSeries()->ValueAt(i)
+                               + written.GetAccelChannel(kZv2)->GetVelocityCurve()->GetSeries()->ValueAt(i));
+            };
+            for (int i = 0; i < 1024; i += 8)
+                EXPECT_NEAR(vMean(read, i), velocityMean(i), 2.0f / 819.2f) << "velocity block, sample " << i;
+            break;
+        }
+        case Counts: {
+            // Strain written and read at 200 counts a unit per km/s of c_L
+            // (3.8 here), cut to whole counts and less the whole-count mean
+            // of the quiet start; acceleration to its nearest whole count.
+            const float count = 1000.0f / (3800.0f * 200.0f);
+            ExpectCurve(StrainCurve(read, 0), of(f1), 2.0f * count, "F1");
+            ExpectCurve(StrainCurve(read, 1), of(f2), 2.0f * count, "F2");
+            ExpectCurve(AccelCurve(read, 0), of(zv1), 0.5f, "ZV1");
+            ExpectCurve(AccelCurve(read, 1), of(zv2), 0.5f, "ZV2");
+            break;
+        }
+        case Refused:
+            break;
+        }
+        if (c.pileId != nullptr) {
+            EXPECT_EQ(reopened.GetTestInfo().m_strPileId, c.pileId);
+        }
+    }
+}
+
+// A name the format's extension changes names another file than the one
+// the dialog asked about ("pile" typed is written as pile.W01): a file
+// there is replaced only when the engineer says so.
+TEST_F(SaveAsCommandTest, AnotherFileIsReplacedOnlyWhenAsked)
+{
+    const std::string w01 = m_folder / "pile.W01";
+    WriteText(w01, "kept");
+    FrameWithBlow window;
+    // A W01 file has no field for the test company or the operator: the
+    // sample blow's "Velmaris Lab" and "Chen" are named, with the rest it
+    // cannot keep, before anything is asked of the file already there.
+    const std::string asked = w01 + " already exists.\nDo you want to replace it?";
+    for (const int answer : {MsgBox::IDNO, MsgBox::IDYES}) {
+        SCOPED_TRACE(answer);
+        m_sink.clear();
+        m_sink.pushAnswer(MsgBox::IDOK);
+        m_sink.pushAnswer(answer);
+        window.SaveAs(m_folder / "pile");
+        ASSERT_EQ(m_sink.count(), 2u);
+        const std::string& notice = m_sink.messages().front().text;
+        EXPECT_EQ(notice.rfind("The file will not keep:\n", 0), 0u) << notice;
+        EXPECT_NE(notice.find("  Test Company (\"Velmaris Lab\")\n"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("  Operator (\"Chen\")\n"), std::string::npos) << notice;
+        EXPECT_EQ(m_sink.messages().back().text, asked);
+        std::ifstream in(w01, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (answer == MsgBox::IDNO) {
+            EXPECT_EQ(bytes, "kept");
+        } else {
+            FrameState reopened;
+            EXPECT_TRUE(reopened.OpenDataFile(w01));
+        }
+    }
+}
+
+// Nothing the engineer typed is lost without a word: each format written
+// in either interface language and reopened in the other gives back every
+// text, date and value it has a field for, and Save As named beforehand
+// each one it cannot keep. Chinese and Latin texts alike.
+TEST_F(SaveAsCommandTest, EveryValueComesBackOrWasNamedBeforehand)
+{
+    struct Texts {
+        const char* project;
+        const char* company;
+        const char* operatorName;
+        const char* pile;
+    };
+    const Texts scripts[] = {
+        {"码头工程 二期", "维岚检测", "陈工", "桩7-15东"},
+        {"Harbour Road Bridge", "Velmaris Lab", "Chen", "P-07"},
+    };
+    struct Item {
+        const char* english;
+        const char* chinese;
+        std::function<bool(const FrameState& a, const FrameState& b)> same;
+    };
+    const auto text = [](std::string CTestInfo::*field) {
+        return [field](const FrameState& a, const FrameState& b) { return a.GetTestInfo().*field == b.GetTestInfo().*field; };
+    };
+    const auto value = [](float TestParamBlock::*field, float tolerance) {
+        return [field, tolerance](const FrameState& a, const FrameState& b) {
+            const float x = a.GetTestParams().*field;
+            return std::fabs(x - b.GetTestParams().*field) <= tolerance * std::fabs(x);
+        };
+    };
+    const auto date = [](std::string CTestInfo::*field) {
+        return [field](const FrameState& a, const FrameState& b) {
+            CalendarDate x;
+            CalendarDate y;
+            return ParseDateText(a.GetTestInfo().*field, x) && ParseDateText(b.GetTestInfo().*field, y) && x == y;
+        };
+    };
+    const auto clock = [](const FrameState& a, const FrameState& b) {
+        int h1 = -1, m1 = -1, s1 = -1, h2 = -2, m2 = -2, s2 = -2;
+        MathOperation::ParseTime(a.GetTestInfo().m_strTestTime, h1, m1, s1);
+        MathOperation::ParseTime(b.GetTestInfo().m_strTestTime, h2, m2, s2);
+        return h1 == h2 && m1 == m2 && s1 == s2;
+    };
+    const Item items[] = {
+        {"Project Name", "工程名称", text(&CTestInfo::m_strProjectName)},
+        {"Test Company", "检测单位", text(&CTestInfo::m_strTestCompany)},
+        {"Operator", "检测人员", text(&CTestInfo::m_strOperator)},
+        {"Pile ID", "桩号", text(&CTestInfo::m_strPileId)},
+        {"Test Date", "检测日期", date(&CTestInfo::m_strTestDate)},
+        {"Test Time", "检测时间", clock},
+        {"Date Const.", "灌注日期", date(&CTestInfo::m_strConstructionDate)},
+        {"Pile Length(m)", "桩长(m)", value(&TestParamBlock::pileLength, 1e-4f)},
+        {"Test Length(m)", "测点下桩长(m)", value(&TestParamBlock::testLength, 1e-4f)},
+        {"Embedded Length(m)", "入土桩长(m)", value(&TestParamBlock::embeddedLength, 1e-4f)},
+        {"Wave Speed(m/s)", "弹性波速(m/s)", value(&TestParamBlock::waveSpeed, 1e-4f)},
+        {"Overall WS(m/s)", "平均波速(m/s)", value(&TestParamBlock::overallWaveSpeed, 1e-4f)},
+        {"Jc", "Jc", value(&TestParamBlock::jc, 1e-4f)},
+        // whole cm2 and 0.01 t/m3 in the numbered text file
+        {"CSA(m²)", "截面积(m²)", value(&TestParamBlock::area, 1e-3f)},
+        {"Density(kg/m³)", "密度(kg/m³)", value(&TestParamBlock::density, 1e-3f)},
+        {"Hammer Weight(kN)", "锤重(kN)", value(&TestParamBlock::hammerWeight, 1e-4f)},
+        {"Drop Height(m)", "落高(m)", value(&TestParamBlock::dropHeight, 1e-4f)},
+    };
+    // X01 files are read blow by blow only: the open routine refuses them.
+    for (const char* name : {"pile.QTV", "pile.VMD", "pile.VMD3", "pile.000", "pile.W01"}) {
+        for (const int language : {1, 0}) {
+            for (const Texts& t : scripts) {
+                SCOPED_TRACE(testing::Message() << name << " written in language " << language << ", " << t.project);
+                m_sink.clear();
+                appSettings().m_nSensorMode = 0;
+                g_UiLanguage = language;
+                FrameWithBlow window;
+                FrameState& source = window.State();
+                CTestInfo info = source.GetTestInfo();
+                info.m_strProjectName = t.project;
+                info.m_strTestCompany = t.company;
+                info.m_strOperator = t.operatorName;
+                info.m_strPileId = t.pile;
+                info.m_strTestDate = language == 1 ? "2023Y5M6D" : "2023年5月6日";
+                source.SetTestInfo(info);
+                // The side panel shows what the record holds, as after an open.
+                source.RefreshSideInfo();
+                window.SaveAs(m_folder / name, {0, 1, 0, 1});
+                const std::string notice = m_sink.count() > 0 ? m_sink.messages()[0].text : "";
+
+                g_UiLanguage = 1 - language;
+                m_sink.clear();
+                FrameState reopened;
+                ASSERT_TRUE(reopened.OpenDataFile(m_folder / name));
+                for (const Item& item : items) {
+                    if (item.same(source, reopened)) {
+                        continue;
+                    }
+                    const std::string named = language == 1 ? item.english : item.chinese;
+                    EXPECT_NE(notice.find(named), std::string::npos)
+                        << named << " changed without a word; the notice was:\n" << notice;
+                }
+            }
+        }
+    }
+}

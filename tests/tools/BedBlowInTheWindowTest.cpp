@@ -1,0 +1,399 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Blows of the test bed (piles simulated apart from the program) opened in
+// the program's window as the engineer opens a record, taken to the signal
+// matching through the frame's commands and fitted with the view's own
+// Auto Calculate button.
+#include "BedRecordWriter.h"
+#include "CCaseAnTabView.h"
+#include "CCaseResTabView.h"
+#include "CEditListCtrl.h"
+#include "CMainFrame.h"
+#include "CPilingDrivingView.h"
+#include "CTvxAnView.h"
+#include "CTvxModel.h"
+#include "CTvxResTabView.h"
+#include "CommandIds.h"
+#include "ConfigHomeScope.h"
+#include "FileDialogs.h"
+#include "MessageSink.h"
+#include "PileTestBed.h"
+#include "QueryToolRun.h"
+#include "QtMessageSink.h"
+#include "SWTabView.h"
+#include "SoilModelPanel.h"
+#include "UiLanguageScope.h"
+#include "WaveSelDlg.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace CommandIds;
+
+constexpr int kAutoCalculate = 1;
+
+// The bed's pile of that id with its blow.
+struct Bed {
+    pilesim::BedPile pile;
+    pilesim::BedBlow blow;
+};
+
+Bed BedPile(const std::string& id)
+{
+    for (pilesim::BedPile& p : pilesim::TestBedPiles()) {
+        if (p.id == id) {
+            pilesim::BedBlow blow = pilesim::MakeBedBlow(p);
+            return {std::move(p), std::move(blow)};
+        }
+    }
+    ADD_FAILURE() << "no pile " << id << " in the bed";
+    return {};
+}
+
+// The program's window with its views, at the size of a common laptop.
+class ProgramWindow {
+public:
+    ProgramWindow()
+    {
+        SWTabView::InstallInto(m_Frame);
+        CCaseAnTabView::InstallInto(m_Frame);
+        CCaseResTabView::InstallInto(m_Frame);
+        m_pMatch = CTvxAnView::InstallInto(m_Frame);
+        CTvxResTabView::InstallInto(m_Frame, m_pMatch);
+        CPilingDrivingView::InstallInto(m_Frame);
+        // The wave selection as the engineer leaves it: OK.
+        m_Frame.SetWaveSelectRunner([](FrameState& state, QWidget* parent) {
+            QTimer::singleShot(0, qApp, [] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    dialog->accept();
+            });
+            return WaveSelDlg::RunForFrame(state, parent);
+        });
+        m_Frame.resize(1366, 768);
+        m_Frame.show();
+        Settle();
+    }
+
+    CMainFrame& Frame() { return m_Frame; }
+    CTvxAnView& Match() { return *m_pMatch; }
+    const CTvxModel& Model() { return m_Frame.frameState().GetTvxModel(); }
+
+    // Opens the record through the Open command's file dialog, then goes to
+    // the signal matching through the CASE analysis, as the menus do, and
+    // compares ZV->F.
+    void OpenForMatching(const QString& path)
+    {
+        const FileDialogs::Runner previous =
+            FileDialogs::SetRunner([path](QWidget*, FileDialogs::Request&) { return path; });
+        m_Frame.GetCommands().Run(kOpenWaveFile);
+        FileDialogs::SetRunner(previous);
+        Settle();
+        Command(kCaseAnalysis);
+        Command(kHolvanAnalysis);
+        ASSERT_EQ(m_Frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
+        ASSERT_TRUE(ChooseFromWaveMenu(QStringLiteral("ZV->F")));
+        ASSERT_EQ(Model().GetMatchCurve(), 'F');
+    }
+
+    void Command(int id)
+    {
+        QAction* action = m_Frame.GetCommands().action(id);
+        ASSERT_NE(action, nullptr);
+        m_Frame.GetCommands().Update(action);
+        ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
+        action->trigger();
+        Settle();
+    }
+
+    // A right click on the wave panel, then the menu item of that caption.
+    bool ChooseFromWaveMenu(const QString& caption)
+    {
+        bool clicked = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == caption && action->isEnabled()) {
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                    clicked = true;
+                    return;
+                }
+            }
+            menu->close();
+        });
+        QTest::mouseClick(m_pMatch->WavePanel(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+        return clicked;
+    }
+
+    // Clicks Auto Calculate and answers every message box it shows with OK;
+    // gives the texts and captions of those boxes.
+    std::vector<std::pair<std::string, std::string>> AutoCalculate()
+    {
+        std::vector<std::pair<std::string, std::string>> boxes;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&boxes] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            boxes.emplace_back(box->text().toStdString(), box->windowTitle().toStdString());
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            if (ok != nullptr)
+                QTest::mouseClick(ok, Qt::LeftButton);
+            else
+                box->close();
+        });
+        watch.start();
+        QTest::mouseClick(m_pMatch->Button(kAutoCalculate), Qt::LeftButton);
+        watch.stop();
+        Settle();
+        return boxes;
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+private:
+    CMainFrame m_Frame;
+    CTvxAnView* m_pMatch = nullptr;
+};
+
+// The bed blow written as the record the engineer opens.
+QString WriteRecord(const QTemporaryDir& folder, const Bed& bed)
+{
+    const QString path = folder.filePath(QString::fromStdString(bed.pile.id) + QStringLiteral(".VMD"));
+    BedRecordWriter writer;
+    EXPECT_TRUE(writer.Write(bed.pile, bed.blow, path.toStdString()));
+    return path;
+}
+
+// `tarvex-inspect fit` with these options; its JSON.
+std::string RunFit(const std::vector<std::string>& options)
+{
+    QStringList arguments{QStringLiteral("fit")};
+    for (const std::string& option : options)
+        arguments << QString::fromStdString(option);
+    const ToolRun run = RunQueryTool(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+}
+
+// The number after "key": in the tool's JSON, from a position on.
+double Value(const std::string& json, const std::string& key, std::size_t from = 0)
+{
+    const std::string tag = "\"" + key + "\": ";
+    const auto at = json.find(tag, from);
+    if (at == std::string::npos)
+        return std::nan("");
+    return std::strtod(json.c_str() + at + tag.size(), nullptr);
+}
+
+// The number a sentence gives before its unit: "moved 3.31 mm" -> 3.31.
+std::optional<double> NumberBefore(const std::string& text, const std::string& unit, std::size_t from = 0)
+{
+    const auto at = text.find(unit, from);
+    if (at == std::string::npos || at == 0)
+        return std::nullopt;
+    auto start = text.rfind(' ', at - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    return std::strtod(text.c_str() + start, nullptr);
+}
+
+} // namespace
+
+// B12: a light blow on a concrete pile with a large toe, set 0.7 mm, below
+// its toe quake of 5 mm: the toe never slips, so the blow shows the toe's
+// stiffness but not its resistance. Auto Calculate says so in an Information
+// box instead of leaving a toe resistance on the screen as if the blow had
+// shown it, and what it gives as the least the toe and the pile carry is
+// no more than they have (3500 kN at the toe, 4400 kN in all). The toe it
+// says moved stays within its quake.
+TEST(BedBlowInTheWindowTest, AutoCalculateSaysTheToeWasNotMobilised)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    QtMessageSink realBoxes;
+    MessageSink* previous = SetMessageSink(&realBoxes);
+    QTemporaryDir folder;
+    const Bed bed = BedPile("B12");
+    ASSERT_FALSE(bed.blow.toeMobilised);
+    {
+        ProgramWindow window;
+        window.OpenForMatching(WriteRecord(folder, bed));
+        const auto boxes = window.AutoCalculate();
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string& text = boxes[0].first;
+        EXPECT_EQ(boxes[0].second, "Information");
+        EXPECT_EQ(text.rfind("The blow did not mobilise the toe: it moved ", 0), 0u) << text;
+        EXPECT_NE(text.find("so this blow cannot tell the toe resistance"), std::string::npos) << text;
+        const std::optional<double> moved = NumberBefore(text, " mm");
+        const auto toeAt = text.find("The toe carries at least ");
+        const auto pileAt = text.find("the pile at least ");
+        ASSERT_TRUE(moved && toeAt != std::string::npos && pileAt != std::string::npos) << text;
+        const std::optional<double> toe = NumberBefore(text, " kN", toeAt);
+        const std::optional<double> total = NumberBefore(text, " kN", pileAt);
+        ASSERT_TRUE(toe && total) << text;
+        EXPECT_GT(*moved, 0.0) << text;
+        EXPECT_LE(*moved, bed.blow.toeQuake) << text;
+        EXPECT_GT(*toe, 0.0) << text;
+        EXPECT_LE(*toe, 1.05 * bed.blow.toe) << text;
+        EXPECT_LE(*total, 1.05 * bed.blow.total) << text;
+        EXPECT_GT(*total, *toe) << text;
+    }
+    SetMessageSink(previous);
+}
+
+// One blow, one model: Auto Calculate in the window and `tarvex-inspect fit`
+// on the same blow with the same pile find the same soil, segment by
+// segment and at the toe, so that what the engineer signs from the window is
+// what the tool reports. The record the window opens holds the blow as
+// strains and accelerations, the CSV as forces to 1 N: the two differ in
+// their last digits, and the soils by no more than 0.5 % of the shaft and
+// 0.01 of a quake or damping. A second Auto Calculate starts from the
+// first one's result and never ends at a worse match.
+TEST(BedBlowInTheWindowTest, AutoCalculateGivesTheToolsModelAndASecondRunNoWorse)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    const Bed bed = BedPile("B07");
+    ProgramWindow window;
+    window.OpenForMatching(WriteRecord(folder, bed));
+    EXPECT_TRUE(window.AutoCalculate().empty());
+    const CTvxModel& model = window.Model();
+
+    const std::string csv = folder.filePath(QStringLiteral("B07.csv")).toStdString();
+    ASSERT_TRUE(pilesim::WriteBlowCsv(bed.blow, csv));
+    const std::string json = RunFit(pilesim::FitCommandOptions(bed.blow, csv));
+    int segments = 0;
+    for (auto k = json.find("{\"depth_below_gauges\""); k != std::string::npos;
+         k = json.find("{\"depth_below_gauges\"", k + 1))
+        ++segments;
+    ASSERT_EQ(segments, model.GetSegmentCount());
+    // The grid the engineer reads: the running sum of the shaft resistance,
+    // the quake and the damping of each segment, to its two decimals (0.005
+    // more for the rounding).
+    CEditListCtrl* grid = window.Match().SoilPanel()->Grid();
+    ASSERT_EQ(grid->rowCount(), model.GetSegmentCount());
+    double sum = 0.0;
+    std::size_t at = json.find("\"segments\"");
+    for (int i = 0; i < model.GetSegmentCount(); ++i) {
+        SCOPED_TRACE(i);
+        at = json.find("{\"depth_below_gauges\"", at + 1);
+        ASSERT_NE(at, std::string::npos);
+        sum += Value(json, "ru", at);
+        EXPECT_NEAR(grid->item(i, 3)->text().toDouble(), sum, 0.005 * bed.blow.shaft);
+        EXPECT_NEAR(grid->item(i, 4)->text().toDouble(), Value(json, "quake", at), 0.015);
+        EXPECT_NEAR(grid->item(i, 5)->text().toDouble(), Value(json, "damping", at), 0.015);
+    }
+    const std::size_t toe = json.find("\"toe_params\"");
+    EXPECT_NEAR(model.GetToeValue('R'), Value(json, "R", toe), 0.005 * bed.blow.toe);
+    EXPECT_NEAR(model.GetToeValue('Q'), Value(json, "Q", toe), 0.01);
+    EXPECT_NEAR(model.GetToeValue('J'), Value(json, "J", toe), 0.01);
+    EXPECT_NEAR(model.GetMatchQuality(), Value(json, "mq_end"), 0.005);
+
+    const float first = model.GetMatchQuality();
+    EXPECT_TRUE(window.AutoCalculate().empty());
+    EXPECT_LE(model.GetMatchQuality(), first);
+    EXPECT_EQ(window.Match().ResultEdit(3)->text(), QString::number(static_cast<double>(model.GetMatchQuality()), 'f', 2));
+}
+
+// B11: a spliced H pile, 0.0222 m2 down to 11.3 m below the gauges and
+// 0.0168 m2 below. The engineer gives the model the lighter section's
+// impedance the window's way: the Z radio, a drag over the bars of the
+// segments below the splice, the slider moved with the keys to 0.0168 /
+// 0.0222 of the gauge section's 901 kN.s/m. Auto Calculate then moves the
+// soil, never those impedances, and puts nothing on the pile above grade.
+TEST(BedBlowInTheWindowTest, AutoCalculateKeepsTheImpedancesTheEngineerSet)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    const Bed bed = BedPile("B11");
+    ASSERT_EQ(bed.blow.sectionChanges.size(), 1u);
+    const double splice = bed.blow.sectionChanges[0].depth;
+    const double ratio = bed.blow.sectionChanges[0].area / bed.blow.area;
+    ProgramWindow window;
+    window.OpenForMatching(WriteRecord(folder, bed));
+    const CTvxModel& model = window.Model();
+    const int n = model.GetSegmentCount();
+    const double dL = model.GetSegmentLength();
+    const double gaugeZ = bed.blow.density * bed.blow.waveSpeed * bed.blow.area;
+    ASSERT_NEAR(model.GetSegmentValue('Z', 0), gaugeZ, 1e-3 * gaugeZ);
+    // The segments wholly below the splice, the first one's top below it.
+    const int first = static_cast<int>(std::floor(splice / dL)) + 1;
+
+    SoilModelPanel& soil = *window.Match().SoilPanel();
+    QTest::mouseClick(soil.Radio(0), Qt::LeftButton);
+    ASSERT_TRUE(soil.Radio(0)->isChecked());
+    // Bar k of the chart spans k pw / n + 30 to (k + 1) pw / n + 30, pw the
+    // chart's width less 60.
+    QWidget* chart = soil.Chart();
+    const int pw = chart->width() - 60;
+    const auto bar = [&](int k) { return QPoint((k * pw / n + (k + 1) * pw / n) / 2 + 30, chart->height() / 2); };
+    QTest::mousePress(chart, Qt::LeftButton, {}, bar(first));
+    QTest::mouseMove(chart, bar(n - 1));
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, bar(n - 1));
+    // The slider runs from 1.5 times the gauge impedance at its top (0) to
+    // 10 at its bottom (1000).
+    const double high = std::trunc(1.5 * gaugeZ);
+    const int pos = static_cast<int>(std::lround(1000.0 * (1.0 - (ratio * gaugeZ - 10.0) / (high - 10.0))));
+    QSlider* slider = soil.Slider();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Home);
+    ASSERT_EQ(slider->value(), 0);
+    // Which way the keys move the thumb depends on how the slider stands.
+    QTest::keyClick(slider, Qt::Key_PageDown);
+    const bool downward = slider->value() > 0;
+    const Qt::Key page = downward ? Qt::Key_PageDown : Qt::Key_PageUp;
+    const Qt::Key line = downward ? Qt::Key_Down : Qt::Key_Up;
+    QTest::keyClick(slider, Qt::Key_Home);
+    for (int k = 0; k < 1000 && slider->value() + slider->pageStep() <= pos; ++k)
+        QTest::keyClick(slider, page);
+    for (int k = 0; k < 1000 && slider->value() < pos; ++k)
+        QTest::keyClick(slider, line);
+    ASSERT_EQ(slider->value(), pos);
+    std::vector<float> set(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        set[static_cast<std::size_t>(i)] = model.GetSegmentValue('Z', i);
+        const double expected = i < first ? gaugeZ : ratio * gaugeZ;
+        // The slider's step is (1.5 x 901 - 10) / 1000 = 1.3 kN.s/m.
+        EXPECT_NEAR(set[static_cast<std::size_t>(i)], expected, 1.4) << i;
+    }
+
+    EXPECT_TRUE(window.AutoCalculate().empty());
+    double aboveGrade = 0.0;
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(model.GetSegmentValue('Z', i), set[static_cast<std::size_t>(i)]) << i;
+        if (model.GetDepthBelowGrade(i) <= 0.0f)
+            aboveGrade += static_cast<double>(model.GetSegmentValue('R', i));
+    }
+    EXPECT_EQ(aboveGrade, 0.0);
+}
