@@ -79,6 +79,7 @@ public:
     CSenINFODlg* GetSensitivityPage() const { return m_pSensitivityPage; }
     CSenAdjustDlg* GetReplayFactorPage() const { return m_pReplayPage; }
     CSideInfoResGroup* GetResultGroup() const { return m_pResultGroup; }
+    CSideInfoPileDriving* GetPileDrivingPage() const { return m_pPileDrivingPage; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
