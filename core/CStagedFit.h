@@ -81,10 +81,7 @@ public:
     int Run(const std::function<bool(int trials, float bestMatchQuality)>& onTrial, int maxTrials = kMaxTrials);
 
     float StartMatchQuality() const { return m_fStart; }
-    float BestMatchQuality() const { return m_fBest; }
     bool Cancelled() const { return m_bCancelled; }
-    // The number of values the last run could move.
-    int ParameterCount() const { return static_cast<int>(m_Params.size()); }
 
 private:
     enum class Kind {

@@ -69,6 +69,7 @@ public:
     void SetObserver(FrameObserver* observer);
 
     // 1-based number of the blow shown; below 1 when none.
+    int GetCurrentBlow() const { return m_nCurrentBlow; }
     int m_nCurrentBlow = 0;
     // The blow a CASE result record was made from and the blows of its
     // record, as the engineer knows them; 0 when the record does not say.
@@ -79,11 +80,15 @@ public:
     int GetShownBlow() const;
     int GetShownBlowCount() const;
     // Set by every reader that loaded a record.
+    bool IsFileLoaded() const { return m_bFileLoaded; }
     bool m_bFileLoaded = false;
     // -2 CASE result; 0 QTV, X01, W01; 1 numbered text; for the VMD family
     // the kind its reader settles (-1, 2, 3 or 4).
+    int GetRecordKind() const { return m_nRecordKind; }
     int m_nRecordKind = 0;
     // The pile-driving monitor's embedded lengths of the open record.
+    PileDrivingLengths& GetPileDrivingLengths() { return m_PileDrivingLengths; }
+    const PileDrivingLengths& GetPileDrivingLengths() const { return m_PileDrivingLengths; }
     PileDrivingLengths m_PileDrivingLengths;
     // A save is in progress: blow switching waits.
     bool m_bSaving = false;
@@ -301,6 +306,8 @@ public:
     bool m_bPileSetLoadFlag = false;
     // The belled (enlarged) pile end, as the parameter-setting dialog
     // stores it for the reports.
+    const std::string& GetBelledInfo() const { return m_strBelledInfo; }
+    void SetBelledInfo(const std::string& text) { m_strBelledInfo = text; }
     std::string m_strBelledInfo;
 
     // --- VMD-family records ---
@@ -453,9 +460,6 @@ public:
     // the embedded length its record holds unless a length was set for that
     // blow itself (CChannelSettings::IsEmbeddedLengthSet).
     bool SaveVmdxFile(const std::string& path, int kind);
-    // The blows (numbers in the open record) whose embedded length the last
-    // SaveVmdxFile wrote other than their record held.
-    const std::vector<int>& VmdxChangedLengths() const { return m_VmdxChangedLengths; }
     // Stores the embedded lengths of the rows, in blow order, into the
     // per-blow table; rows of blows outside 1..2000 are skipped.
     void StoreEmbeddedLengths(std::span<const EmbeddedLengthRow> rows);
@@ -512,6 +516,8 @@ public:
         // The curve shown and compared: 'F', 'V', 'U', 'D'; 'N' none.
         char displayLetter = 'N';
     };
+    MatchViewState& GetMatchView() { return m_MatchView; }
+    const MatchViewState& GetMatchView() const { return m_MatchView; }
     MatchViewState m_MatchView;
 
     // --- Save As: the current blow in another format ---
