@@ -8,6 +8,7 @@
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
 #include "DesktopOpen.h"
+#include "FileDialogAnswer.h"
 #include "FileDialogs.h"
 #include "MessageSink.h"
 #include "QTVSaveDlg.h"
@@ -63,28 +64,6 @@ public:
 private:
     QByteArray m_saved;
     bool m_had;
-};
-
-class FileDialogScript {
-public:
-    using Answer = std::function<QString(FileDialogs::Request&)>;
-    explicit FileDialogScript(Answer answer)
-        : m_previous(FileDialogs::SetRunner([this](QWidget*, FileDialogs::Request& request) {
-              asked.push_back(request);
-              return m_answer(request);
-          })),
-          m_answer(std::move(answer))
-    {
-    }
-    ~FileDialogScript() { FileDialogs::SetRunner(m_previous); }
-    FileDialogScript(const FileDialogScript&) = delete;
-    FileDialogScript& operator=(const FileDialogScript&) = delete;
-
-    std::vector<FileDialogs::Request> asked;
-
-private:
-    FileDialogs::Runner m_previous;
-    Answer m_answer;
 };
 
 bool Enabled(CMainFrame& frame, int id)
@@ -182,20 +161,20 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
 
     const QString path = folder.path() + "/result";
     {
-        FileDialogScript cancel([](FileDialogs::Request&) { return QString(); });
+        FileDialogAnswer cancel{QString()};
         frame.GetCommands().Run(kSaveResultRecord);
         ASSERT_EQ(cancel.asked.size(), 1u);
         EXPECT_TRUE(cancel.asked[0].save);
         EXPECT_EQ(cancel.asked[0].filters, FileDialogs::FitFilters());
     }
     EXPECT_EQ(panel->commits, 0);
-    FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
+    FileDialogAnswer dialog(path);
     frame.GetCommands().Run(kSaveResultRecord);
     EXPECT_EQ(panel->commits, 1);
     EXPECT_TRUE(std::filesystem::exists((path + ".fit").toStdString()));
     EXPECT_FALSE(std::filesystem::exists(path.toStdString()));
     const QString typed = folder.path() + "/result.v2.fit";
-    FileDialogScript withExtension([&](FileDialogs::Request&) { return typed; });
+    FileDialogAnswer withExtension(typed);
     frame.GetCommands().Run(kSaveResultRecord);
     EXPECT_TRUE(std::filesystem::exists(typed.toStdString()));
     EXPECT_EQ(sink.count(), 0u);
@@ -209,7 +188,7 @@ TEST(MainFrameFileCommandsTest, OpenCommandsHandTheChoiceToTheOpenRoutine)
     RecordingMessageSink sink;
     ConfigHomeScope config;
     CMainFrame frame;
-    FileDialogScript dialog([](FileDialogs::Request&) { return QStringLiteral("/no/such/folder/pile.VMD"); });
+    FileDialogAnswer dialog(QStringLiteral("/no/such/folder/pile.VMD"));
     frame.GetCommands().Run(kOpenWaveFile);
     frame.GetCommands().Run(kOpenCaseFile);
     ASSERT_EQ(dialog.asked.size(), 2u);
@@ -235,13 +214,13 @@ TEST(MainFrameFileCommandsTest, OpenDialogsRememberTheirFoldersAcrossRuns)
     ConfigHomeScope config;
     {
         CMainFrame frame;
-        FileDialogScript waves([](FileDialogs::Request&) { return QStringLiteral("/survey/records/pile.VMD"); });
+        FileDialogAnswer waves(QStringLiteral("/survey/records/pile.VMD"));
         frame.GetCommands().Run(kOpenWaveFile);
-        FileDialogScript results([](FileDialogs::Request&) { return QStringLiteral("/survey/results/pile.cas"); });
+        FileDialogAnswer results(QStringLiteral("/survey/results/pile.cas"));
         frame.GetCommands().Run(kOpenCaseFile);
     }
     CMainFrame restarted;
-    FileDialogScript cancel([](FileDialogs::Request&) { return QString(); });
+    FileDialogAnswer cancel{QString()};
     restarted.GetCommands().Run(kOpenWaveFile);
     restarted.GetCommands().Run(kOpenCaseFile);
     ASSERT_EQ(cancel.asked.size(), 2u);
@@ -281,7 +260,7 @@ TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
     EXPECT_TRUE(Enabled(frame, kSaveAs));
 
     const QString path = folder.path() + "/pile.vmd3";
-    FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
+    FileDialogAnswer dialog(path);
     bool sawDialog = false;
     QTimer::singleShot(0, &frame, [&] {
         auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget());
@@ -312,7 +291,7 @@ TEST(MainFrameFileCommandsTest, SpreadsheetExportSaysWhereTheWorkbookWent)
     frame.SetFunctionMode(FrameState::ModeOriginalWaves);
 
     const QString path = folder.path() + "/pile.xlsx";
-    FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
+    FileDialogAnswer dialog(path);
     std::vector<std::string> opened;
     const DesktopOpenFunction previous = SetDesktopOpenFunction([&opened](const std::string& p) {
         opened.push_back(p);
@@ -378,7 +357,7 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordAsksNothingAboutFieldsNobodyType
         if (frame.GetFunctionMode() == FrameState::ModeMatchAnalysis)
             frame.frameState().m_MatchView.resultMode = true;
         const QString path = folder.path() + "/saved-" + QString::fromLatin1(name);
-        FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
+        FileDialogAnswer dialog(path);
         frame.GetCommands().Run(kSaveResultRecord);
         EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
         for (const RecordingMessageSink::Message& m : sink.messages())

@@ -23,6 +23,7 @@
 #include "SideInfoView.h"
 #include "SoilModelPanel.h"
 #include "VFOPSetDlg.h"
+#include "../support/FileDialogAnswer.h"
 #include "../support/ShownButtons.h"
 #include "../support/UiLanguageScope.h"
 
@@ -268,7 +269,7 @@ TEST_F(WheelGuardTest, DialogValuesIgnoreTheWheelUnlessFocused)
     }
     {
         SCOPED_TRACE("Save As");
-        FileDialogs::Runner previous = FileDialogs::SetRunner([](QWidget*, FileDialogs::Request&) { return QString(); });
+        FileDialogAnswer cancel{QString()};
         bool sawDialog = false;
         QTimer::singleShot(0, &frame, [&] {
             auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget());
@@ -278,7 +279,6 @@ TEST_F(WheelGuardTest, DialogValuesIgnoreTheWheelUnlessFocused)
             ClickShownButton(*save, QStringLiteral("Cancel"));
         });
         frame.GetCommands().Run(CommandIds::kSaveAs);
-        FileDialogs::SetRunner(previous);
         EXPECT_TRUE(sawDialog);
     }
 }
