@@ -568,7 +568,7 @@ TEST_F(CTarvexAppTest, FilesOpenedFromTheDialogAreRecentAcrossRuns)
         ASSERT_NE(frame, nullptr);
         {
             FileDialogAnswer dialog(record);
-            frame->GetCommands().Run(CommandIds::kOpenWaveFile);
+            RunFrameCommand(*frame, CommandIds::kOpenWaveFile);
         }
         EXPECT_TRUE(frame->frameState().m_bFileLoaded);
         EXPECT_EQ(app.GetRecentFiles(), QStringList({record}));

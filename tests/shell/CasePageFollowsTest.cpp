@@ -18,6 +18,7 @@
 #include "SWTabView.h"
 #include "SideInfoView.h"
 #include "TestParamBlock.h"
+#include "../support/FrameCommand.h"
 #include "../support/ShownButtons.h"
 #include "../support/UiLanguageScope.h"
 #include "../support/WhenDialogOpens.h"
@@ -107,7 +108,7 @@ TEST_F(CaseFrame, FilterCancelledUntouchedLeavesTheStoredAnalysis)
         const std::string beta = Value(kBetaRow);
         const QImage picture = Picture();
         WhenDialogOpens<FilterDlg>([](FilterDlg& dialog) { ClickButton(dialog, QStringLiteral("Cancel")); });
-        m_Frame.GetCommands().Run(command);
+        RunFrameCommand(m_Frame, command);
         EXPECT_EQ(Value(kCapacityRow), capacity);
         EXPECT_EQ(Value(kBetaRow), beta);
         EXPECT_TRUE(Picture() == picture);
@@ -134,7 +135,7 @@ TEST_F(CaseFrame, FilterPressedThenCancelledLeavesTheStoredAnalysis)
             whileOpen = Picture();
             ClickButton(dialog, QStringLiteral("Cancel"));
         });
-        m_Frame.GetCommands().Run(command);
+        RunFrameCommand(m_Frame, command);
         EXPECT_FALSE(whileOpen == picture) << "the filtered waves were not shown";
         EXPECT_EQ(Value(kCapacityRow), capacity);
         EXPECT_EQ(Value(kBetaRow), beta);
@@ -160,7 +161,7 @@ TEST_F(CaseFrame, PileSettingShowsOnTheCasePageAtOnce)
         QTest::mouseClick(dialog.GetCalculateButton(), Qt::LeftButton);
         ClickShownButton(dialog, QStringLiteral("OK"));
     });
-    m_Frame.GetCommands().Run(CommandIds::kPileSetting);
+    RunFrameCommand(m_Frame, CommandIds::kPileSetting);
     const float newArea = m_Frame.frameState().GetTestParams().area;
     ASSERT_GT(newArea, area * 1.1f);
     // Two decimals shown: within one unit of the last digit.

@@ -10,6 +10,7 @@
 #include "DesktopOpen.h"
 #include "FileDialogAnswer.h"
 #include "FileDialogs.h"
+#include "FrameCommand.h"
 #include "MessageSink.h"
 #include "QTVSaveDlg.h"
 #include "SidePanel.h"
@@ -68,9 +69,7 @@ private:
 
 bool Enabled(CMainFrame& frame, int id)
 {
-    QAction* action = frame.GetCommands().action(id);
-    frame.GetCommands().Update(action);
-    return action->isEnabled();
+    return UpdatedCommand(frame, id)->isEnabled();
 }
 
 } // namespace
@@ -162,20 +161,20 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
     const QString path = folder.path() + "/result";
     {
         FileDialogAnswer cancel{QString()};
-        frame.GetCommands().Run(kSaveResultRecord);
+        RunFrameCommand(frame, kSaveResultRecord);
         ASSERT_EQ(cancel.asked.size(), 1u);
         EXPECT_TRUE(cancel.asked[0].save);
         EXPECT_EQ(cancel.asked[0].filters, FileDialogs::FitFilters());
     }
     EXPECT_EQ(panel->commits, 0);
     FileDialogAnswer dialog(path);
-    frame.GetCommands().Run(kSaveResultRecord);
+    RunFrameCommand(frame, kSaveResultRecord);
     EXPECT_EQ(panel->commits, 1);
     EXPECT_TRUE(std::filesystem::exists((path + ".fit").toStdString()));
     EXPECT_FALSE(std::filesystem::exists(path.toStdString()));
     const QString typed = folder.path() + "/result.v2.fit";
     FileDialogAnswer withExtension(typed);
-    frame.GetCommands().Run(kSaveResultRecord);
+    RunFrameCommand(frame, kSaveResultRecord);
     EXPECT_TRUE(std::filesystem::exists(typed.toStdString()));
     EXPECT_EQ(sink.count(), 0u);
 }
@@ -189,8 +188,8 @@ TEST(MainFrameFileCommandsTest, OpenCommandsHandTheChoiceToTheOpenRoutine)
     ConfigHomeScope config;
     CMainFrame frame;
     FileDialogAnswer dialog(QStringLiteral("/no/such/folder/pile.VMD"));
-    frame.GetCommands().Run(kOpenWaveFile);
-    frame.GetCommands().Run(kOpenCaseFile);
+    RunFrameCommand(frame, kOpenWaveFile);
+    RunFrameCommand(frame, kOpenCaseFile);
     ASSERT_EQ(dialog.asked.size(), 2u);
     EXPECT_FALSE(dialog.asked[0].save);
     EXPECT_EQ(dialog.asked[0].filters, FileDialogs::OpenWaveFileFilters(1));
@@ -200,7 +199,7 @@ TEST(MainFrameFileCommandsTest, OpenCommandsHandTheChoiceToTheOpenRoutine)
     EXPECT_EQ(frame.frameState().GetFilePath(), "");
     // With a record the dialog starts in the record's folder.
     frame.frameState().SetFilePath("/data/piles/P07.VMDX");
-    frame.GetCommands().Run(kOpenWaveFile);
+    RunFrameCommand(frame, kOpenWaveFile);
     ASSERT_EQ(dialog.asked.size(), 3u);
     EXPECT_EQ(dialog.asked[2].folder, QStringLiteral("/data/piles"));
 }
@@ -215,14 +214,14 @@ TEST(MainFrameFileCommandsTest, OpenDialogsRememberTheirFoldersAcrossRuns)
     {
         CMainFrame frame;
         FileDialogAnswer waves(QStringLiteral("/survey/records/pile.VMD"));
-        frame.GetCommands().Run(kOpenWaveFile);
+        RunFrameCommand(frame, kOpenWaveFile);
         FileDialogAnswer results(QStringLiteral("/survey/results/pile.cas"));
-        frame.GetCommands().Run(kOpenCaseFile);
+        RunFrameCommand(frame, kOpenCaseFile);
     }
     CMainFrame restarted;
     FileDialogAnswer cancel{QString()};
-    restarted.GetCommands().Run(kOpenWaveFile);
-    restarted.GetCommands().Run(kOpenCaseFile);
+    RunFrameCommand(restarted, kOpenWaveFile);
+    RunFrameCommand(restarted, kOpenCaseFile);
     ASSERT_EQ(cancel.asked.size(), 2u);
     EXPECT_EQ(cancel.asked[0].folder, QStringLiteral("/survey/records"));
     EXPECT_EQ(cancel.asked[1].folder, QStringLiteral("/survey/results"));
@@ -269,7 +268,7 @@ TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
         EXPECT_EQ(save->GetComboBox(QTVSaveDlg::F2)->count(), 2);
         ClickButton(save->GetSaveButton());
     });
-    frame.GetCommands().Run(kSaveAs);
+    RunFrameCommand(frame, kSaveAs);
     EXPECT_TRUE(sawDialog);
     ASSERT_EQ(dialog.asked.size(), 1u);
     EXPECT_EQ(dialog.asked[0].filters, FileDialogs::SaveAsFilters(g_UiLanguage));
@@ -297,7 +296,7 @@ TEST(MainFrameFileCommandsTest, SpreadsheetExportSaysWhereTheWorkbookWent)
         opened.push_back(p);
         return false;
     });
-    frame.GetCommands().Run(kOutputOriginalToExcel);
+    RunFrameCommand(frame, kOutputOriginalToExcel);
     SetDesktopOpenFunction(previous);
     ASSERT_TRUE(std::filesystem::exists(path.toStdString()));
     EXPECT_EQ(opened, std::vector<std::string>{path.toStdString()});
@@ -358,7 +357,7 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordAsksNothingAboutFieldsNobodyType
             frame.frameState().m_MatchView.resultMode = true;
         const QString path = folder.path() + "/saved-" + QString::fromLatin1(name);
         FileDialogAnswer dialog(path);
-        frame.GetCommands().Run(kSaveResultRecord);
+        RunFrameCommand(frame, kSaveResultRecord);
         EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
         for (const RecordingMessageSink::Message& m : sink.messages())
             ADD_FAILURE() << m.text;

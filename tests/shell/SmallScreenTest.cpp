@@ -11,6 +11,7 @@
 #include "MessageSink.h"
 #include "SWTabView.h"
 #include "WaveSelDlg.h"
+#include "../support/FrameCommand.h"
 #include "../support/UiLanguageScope.h"
 #include "../support/WhenDialogOpens.h"
 
@@ -62,7 +63,7 @@ TEST(SmallScreenTest, WaveSelectKeepsOkAndCancelOnTheScreen)
             }
             QTest::mouseClick(cancel, Qt::LeftButton);
         });
-        frame.GetCommands().Run(CommandIds::kCaseAnalysis);
+        RunFrameCommand(frame, CommandIds::kCaseAnalysis);
         EXPECT_TRUE(seen);
     }
 }

@@ -24,6 +24,7 @@
 #include "SoilModelPanel.h"
 #include "VFOPSetDlg.h"
 #include "../support/FileDialogAnswer.h"
+#include "../support/FrameCommand.h"
 #include "../support/ShownButtons.h"
 #include "../support/UiLanguageScope.h"
 
@@ -278,7 +279,7 @@ TEST_F(WheelGuardTest, DialogValuesIgnoreTheWheelUnlessFocused)
             EXPECT_GE(ExpectWheelChangesNothing(save), 2u);
             ClickShownButton(*save, QStringLiteral("Cancel"));
         });
-        frame.GetCommands().Run(CommandIds::kSaveAs);
+        RunFrameCommand(frame, CommandIds::kSaveAs);
         EXPECT_TRUE(sawDialog);
     }
 }
