@@ -77,16 +77,6 @@ protected:
     CCaseAnTabView* m_pCase = nullptr;
 };
 
-void ClickButton(QDialog& dialog, const QString& caption)
-{
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-        if (button->text() == caption) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    ADD_FAILURE() << "no button " << caption.toStdString();
-}
-
 void TypeInto(QDialog& dialog, const char* name, const char* text)
 {
     auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -107,7 +97,7 @@ TEST_F(CaseFrame, FilterCancelledUntouchedLeavesTheStoredAnalysis)
         const std::string capacity = Value(kCapacityRow);
         const std::string beta = Value(kBetaRow);
         const QImage picture = Picture();
-        WhenDialogOpens<FilterDlg>([](FilterDlg& dialog) { ClickButton(dialog, QStringLiteral("Cancel")); });
+        WhenDialogOpens<FilterDlg>([](FilterDlg& dialog) { ClickShownButton(dialog, QStringLiteral("Cancel")); });
         RunFrameCommand(m_Frame, command);
         EXPECT_EQ(Value(kCapacityRow), capacity);
         EXPECT_EQ(Value(kBetaRow), beta);
@@ -131,9 +121,9 @@ TEST_F(CaseFrame, FilterPressedThenCancelledLeavesTheStoredAnalysis)
             // A 200 Hz low-pass rounds the 6 ms pulse off visibly.
             TypeInto(dialog, "edit1090", "0");
             TypeInto(dialog, "edit1091", "200");
-            ClickButton(dialog, QStringLiteral("Filter"));
+            ClickShownButton(dialog, QStringLiteral("Filter"));
             whileOpen = Picture();
-            ClickButton(dialog, QStringLiteral("Cancel"));
+            ClickShownButton(dialog, QStringLiteral("Cancel"));
         });
         RunFrameCommand(m_Frame, command);
         EXPECT_FALSE(whileOpen == picture) << "the filtered waves were not shown";
