@@ -23,6 +23,7 @@
 #include "SideInfoView.h"
 #include "SoilModelPanel.h"
 #include "VFOPSetDlg.h"
+#include "../support/ContextMenuChoice.h"
 #include "../support/FileDialogAnswer.h"
 #include "../support/FrameCommand.h"
 #include "../support/ShownButtons.h"
@@ -34,7 +35,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QScrollArea>
@@ -315,16 +315,7 @@ TEST_F(WheelGuardTest, TheSlidersModelNeverStandsBesideAnOldMatchQuality)
     ASSERT_TRUE(program.Frame().OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07-20.fit")));
     CTvxAnView& view = program.Match();
     // F->ZV from the wave panel's menu, then Calculate.
-    QTimer::singleShot(0, &view, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions()) {
-            if (action->text() == QStringLiteral("F->ZV"))
-                action->trigger();
-        }
-        menu->close();
-    });
-    QTest::mouseClick(view.WavePanel(), Qt::RightButton, Qt::NoModifier, view.WavePanel()->rect().center());
+    ASSERT_TRUE(ChooseFromContextMenu(view.WavePanel(), view.WavePanel()->rect().center(), QStringLiteral("F->ZV")).chosen);
     ASSERT_TRUE(view.Button(0)->isEnabled());
     QTest::mouseClick(view.Button(0), Qt::LeftButton);
     const std::string mqBefore = view.ResultEdit(3)->text().toStdString();
