@@ -38,10 +38,12 @@ void FixProgressSize(QProgressDialog& progress, bool chinese)
     // line high and square, with the window manager's spacing and a font
     // that may be larger than the program's.
     const int titleBar = title.horizontalAdvance(progress.windowTitle()) + 8 * (title.height() + 4);
+    const QString shown = progress.labelText();
     progress.setLabelText(ReportText(chinese, CStagedFit::kMaxTrials, 999.999f));
     const QSize hint = progress.sizeHint();
     const int report = hint.width() + text.averageCharWidth() * 4;
     progress.setFixedSize(std::max(titleBar, report), hint.height());
+    progress.setLabelText(shown);
 }
 
 } // namespace
@@ -60,7 +62,6 @@ AutoFitOutcome RunAutoFitOnWorker(CTvxModel& model, QWidget* parent,
     progress.setAutoClose(false);
     progress.setValue(0);
     FixProgressSize(progress, chinese);
-    progress.setLabelText(chinese ? QStringLiteral("自动拟合…") : QStringLiteral("Automatic fit..."));
     progress.show();
 
     GuiCallQueue queue;

@@ -9,6 +9,12 @@ target_compile_options(tarvex_warnings INTERFACE
   # Clang's -Wconversion also takes in sign conversions, which GCC's does not;
   # keep both compilers to the same set.
   $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>)
+# GCC 12 warns falsely of overlapping copies inside std::string's own
+# concatenation once -O3 inlines it (fixed in GCC 13): the Release tree would
+# not build with -Werror. The tests' own workaround is in TarvexTest.cmake.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tarvex_warnings INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 if(TARVEX_WERROR)
   target_compile_options(tarvex_warnings INTERFACE -Werror)
 endif()

@@ -10,6 +10,7 @@
 // only what the blow called up, never more than the toe has.
 #include "../files/ScratchFolder.h"
 #include "PileTestBed.h"
+#include "ShellToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -33,21 +33,9 @@ std::string Number(double x)
 
 std::string RunFit(const std::vector<std::string>& args, int& exitCode)
 {
-    std::string command = "'" TARVEX_INSPECT "' fit";
-    for (const std::string& arg : args)
-        command += " '" + arg + "'";
-    command += " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+    const ShellToolRun run = RunThroughShell("'" TARVEX_INSPECT "' fit", args, " 2>&1");
+    exitCode = run.exitCode;
+    return run.output;
 }
 
 // The text after "key": in the tool's JSON, from a position on.

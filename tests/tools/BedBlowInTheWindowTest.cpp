@@ -16,22 +16,23 @@
 #include "CTvxResTabView.h"
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
+#include "ContextMenuChoice.h"
 #include "FileDialogs.h"
+#include "FrameCommand.h"
 #include "MessageSink.h"
 #include "PileTestBed.h"
 #include "QueryToolRun.h"
 #include "QtMessageSink.h"
 #include "SWTabView.h"
+#include "ShownButtons.h"
 #include "SoilModelPanel.h"
 #include "UiLanguageScope.h"
 #include "WaveSelDlg.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -73,6 +74,20 @@ Bed BedPile(const std::string& id)
     return {};
 }
 
+// The program's own message boxes, shown as the engineer sees them, for
+// the test's length; the previous sink back however the test ends.
+class RealMessageBoxes {
+public:
+    RealMessageBoxes() : m_pPrevious(SetMessageSink(&m_Boxes)) {}
+    ~RealMessageBoxes() { SetMessageSink(m_pPrevious); }
+    RealMessageBoxes(const RealMessageBoxes&) = delete;
+    RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+
+private:
+    QtMessageSink m_Boxes;
+    MessageSink* m_pPrevious;
+};
+
 // The program's window with its views, at the size of a common laptop.
 class ProgramWindow {
 public:
@@ -88,7 +103,7 @@ public:
         m_Frame.SetWaveSelectRunner([](FrameState& state, QWidget* parent) {
             QTimer::singleShot(0, qApp, [] {
                 if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                    dialog->accept();
+                    ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
             });
             return WaveSelDlg::RunForFrame(state, parent);
         });
@@ -120,33 +135,14 @@ public:
 
     void Command(int id)
     {
-        QAction* action = m_Frame.GetCommands().action(id);
-        ASSERT_NE(action, nullptr);
-        m_Frame.GetCommands().Update(action);
-        ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
-        action->trigger();
+        RunFrameCommand(m_Frame, id);
         Settle();
     }
 
     // A right click on the wave panel, then the menu item of that caption.
     bool ChooseFromWaveMenu(const QString& caption)
     {
-        bool clicked = false;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr)
-                return;
-            for (QAction* action : menu->actions()) {
-                if (action->text() == caption && action->isEnabled()) {
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-                    clicked = true;
-                    return;
-                }
-            }
-            menu->close();
-        });
-        QTest::mouseClick(m_pMatch->WavePanel(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
-        return clicked;
+        return ChooseFromContextMenu(m_pMatch->WavePanel(), QPoint(10, 10), caption).chosen;
     }
 
     // Clicks Auto Calculate and answers every message box it shows with OK;
@@ -250,8 +246,7 @@ TEST(BedBlowInTheWindowTest, AutoCalculateSaysTheToeWasNotMobilised)
 {
     LanguageScope english(kEnglish);
     ConfigHomeScope config;
-    QtMessageSink realBoxes;
-    MessageSink* previous = SetMessageSink(&realBoxes);
+    RealMessageBoxes realBoxes;
     QTemporaryDir folder;
     const Bed bed = BedPile("B12");
     ASSERT_FALSE(bed.blow.toeMobilised);
@@ -278,7 +273,6 @@ TEST(BedBlowInTheWindowTest, AutoCalculateSaysTheToeWasNotMobilised)
         EXPECT_LE(*total, 1.05 * bed.blow.total) << text;
         EXPECT_GT(*total, *toe) << text;
     }
-    SetMessageSink(previous);
 }
 
 // B12 again, the fit stopped by the engineer: the progress window's Cancel
@@ -289,8 +283,7 @@ TEST(BedBlowInTheWindowTest, CancelledAutoCalculateSaysNothingOfTheToe)
 {
     LanguageScope english(kEnglish);
     ConfigHomeScope config;
-    QtMessageSink realBoxes;
-    MessageSink* previous = SetMessageSink(&realBoxes);
+    RealMessageBoxes realBoxes;
     QTemporaryDir folder;
     const Bed bed = BedPile("B12");
     ASSERT_FALSE(bed.blow.toeMobilised);
@@ -304,7 +297,6 @@ TEST(BedBlowInTheWindowTest, CancelledAutoCalculateSaysNothingOfTheToe)
         EXPECT_LT(progress.LastTrial(), 6000);
         EXPECT_TRUE(boxes.empty()) << boxes.front().first;
     }
-    SetMessageSink(previous);
 }
 
 // One blow, one model: Auto Calculate in the window and `tarvex-inspect fit`

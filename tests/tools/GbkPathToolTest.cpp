@@ -3,10 +3,11 @@
 // Every command of the tool that takes a record opens one named in GBK
 // bytes, as copied from a Chinese system. (What is written goes by a name
 // the tool is given in UTF-8: Qt writes files by UTF-8 names only.)
+#include "ShellToolRun.h"
+
 #include <gtest/gtest.h>
 
 #include <iconv.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,30 +17,13 @@
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string output;
-};
+using ToolRun = ShellToolRun;
 
 // The arguments reach the tool as bytes, as a shell hands them on; the
 // tool runs without a display.
 ToolRun RunTool(const std::vector<std::string>& args)
 {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" TARVEX_INSPECT "'";
-    for (const std::string& arg : args)
-        command += " '" + arg + "'";
-    command += " 2>&1";
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunThroughShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" TARVEX_INSPECT "'", args, " 2>&1");
 }
 
 } // namespace

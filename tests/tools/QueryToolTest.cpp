@@ -6,11 +6,11 @@
 #include "X01Record.h"
 
 #include "../files/ScratchFolder.h"
+#include "ShellToolRun.h"
 #include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,29 +26,12 @@
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string output;
-};
+using Result = ShellToolRun;
 
 // Runs tarvex-inspect with the arguments; stderr joins stdout when asked.
 Result RunQueryTool(const std::vector<std::string>& args, bool withErrors = false)
 {
-    std::string command = "'" TARVEX_INSPECT "'";
-    for (const std::string& arg : args)
-        command += " '" + arg + "'";
-    command += withErrors ? " 2>&1" : " 2>/dev/null";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return RunThroughShell("'" TARVEX_INSPECT "'", args, withErrors ? " 2>&1" : " 2>/dev/null");
 }
 
 // The number after "key": in the flat JSON object the tool prints.

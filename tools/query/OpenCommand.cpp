@@ -31,35 +31,9 @@ struct OpenOptions {
 // Fills options; on failure writes the message to err and returns false.
 bool ParseOptions(const std::vector<std::string>& args, OpenOptions& options, std::ostream& err)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--blow") {
-            if (i + 1 >= args.size()) {
-                err << "tarvex-inspect open: --blow needs a value\n";
-                return false;
-            }
-            const std::string& text = args[++i];
-            int n = 0;
-            if (!ParseWhole(text, 1, INT_MAX, n)) {
-                err << "tarvex-inspect open: --blow: '" << text << "' is not a blow number of 1 or more\n";
-                return false;
-            }
-            options.blow = n;
-        } else if (arg.rfind("--", 0) == 0) {
-            err << "tarvex-inspect open: unknown option " << arg << "\n";
-            return false;
-        } else if (options.path.empty()) {
-            options.path = arg;
-        } else {
-            err << "tarvex-inspect open: unexpected argument '" << arg << "'\n";
-            return false;
-        }
-    }
-    if (options.path.empty()) {
-        err << "tarvex-inspect open: missing FILE\n";
-        return false;
-    }
-    return true;
+    ToolArgs named("open", err);
+    return named.CollectAfterFile(args, options.path)
+           && named.TakeWhole("blow", 1, INT_MAX, options.blow, "a blow number of 1 or more") && named.CheckAllTaken();
 }
 
 void WriteTestInfo(JsonWriter& json, const CTestInfo& info)
