@@ -9,6 +9,7 @@
 #include "CPileSoilModel.h"
 #include "CStagedFit.h"
 #include "CTvxModel.h"
+#include "ContextMenuChoice.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -24,7 +25,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -95,22 +95,7 @@ protected:
     // there to click.
     bool ChooseFromWaveMenu(const QString& caption, int x = 10, int y = 10)
     {
-        bool clicked = false;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr)
-                return;
-            for (QAction* action : menu->actions()) {
-                if (action->text() == caption && action->isEnabled()) {
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-                    clicked = true;
-                    return;
-                }
-            }
-            menu->close();
-        });
-        QTest::mouseClick(view.WavePanel(), Qt::RightButton, Qt::NoModifier, QPoint(x, y));
-        return clicked;
+        return ChooseFromContextMenu(view.WavePanel(), QPoint(x, y), caption).chosen;
     }
     void Click(int button) { QTest::mouseClick(view.Button(button), Qt::LeftButton); }
     // The panel column of time t.

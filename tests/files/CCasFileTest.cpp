@@ -8,6 +8,7 @@
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
 #include "CFitFile.h"
+#include "FileTimes.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
@@ -26,8 +27,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 
 using vmdfix::Image;
 using vmdfix::ReadFile;
@@ -408,8 +407,7 @@ TEST_F(CCasFileTest, ReadHeaderTakesTheTestTime)
     recipe.tag = "TarvexFit";
     recipe.old = true;
     WriteFile(file.path(), MakeCas(recipe).bytes);
-    const timespec times[2] = {{kClock, 0}, {kClock, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.path().c_str(), times, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(SetTimes(file.path(), kClock));
     ASSERT_TRUE(rec.ReadHeader(file.path()));
     EXPECT_EQ(AnsiFieldText(rec.GetTime().testTime), "22:13:20");
 

@@ -6,6 +6,7 @@
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
+#include "FileTimes.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -24,8 +25,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 
 using vmdfix::ReadFile;
 using vmdfix::TempFile;
@@ -369,13 +368,6 @@ protected:
     }
     void TearDown() override { appSettings().m_nSensorMode = m_savedSensorMode; }
 
-    // Sets the file's last-write time.
-    static void Touch(const std::string& path, std::time_t t)
-    {
-        const timespec times[2] = {{t, 0}, {t, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    }
-
     int m_savedSensorMode = appSettings().m_nSensorMode;
     LanguageScope language{kEnglish};
     RecordingObserver observer;
@@ -435,7 +427,7 @@ TEST_F(QtvFrameTest, ReadQtvFileLoadsTheBlowAndTheFilesParameters)
     observer.events.clear();
     TempFile file("Pile 12.QTV");
     WriteFile(file.path(), MakeQtv().bytes);
-    Touch(file.path(), 1709622489); // 2024-03-05 07:08:09 UTC
+    SetTimes(file.path(), 1709622489); // 2024-03-05 07:08:09 UTC
 
     ASSERT_TRUE(frame.ReadQtvFile(file.path()));
     EXPECT_TRUE(frame.m_bFileLoaded);

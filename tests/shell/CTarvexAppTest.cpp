@@ -7,6 +7,7 @@
 #include "CWaitController.h"
 #include "CWaitView.h"
 #include "CommandIds.h"
+#include "FileDialogAnswer.h"
 #include "FileDialogs.h"
 #include "FrameCommand.h"
 #include "FrameState.h"
@@ -565,10 +566,10 @@ TEST_F(CTarvexAppTest, FilesOpenedFromTheDialogAreRecentAcrossRuns)
         ASSERT_TRUE(app.InitInstance({}));
         auto* frame = dynamic_cast<CMainFrame*>(app.GetMainFrame());
         ASSERT_NE(frame, nullptr);
-        const FileDialogs::Runner previous =
-            FileDialogs::SetRunner([&](QWidget*, FileDialogs::Request&) { return record; });
-        frame->GetCommands().Run(CommandIds::kOpenWaveFile);
-        FileDialogs::SetRunner(previous);
+        {
+            FileDialogAnswer dialog(record);
+            RunFrameCommand(*frame, CommandIds::kOpenWaveFile);
+        }
         EXPECT_TRUE(frame->frameState().m_bFileLoaded);
         EXPECT_EQ(app.GetRecentFiles(), QStringList({record}));
         app.ExitInstance();

@@ -18,6 +18,7 @@
 #include "CTreeCtrlBT.h"
 #include "CVmdFile.h"
 #include "CommandIds.h"
+#include "FileDialogAnswer.h"
 #include "FileDialogs.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -359,9 +360,10 @@ TEST_P(EditedBlowValuesTest, TheMonitorShowsEveryBlowAsTheResultPanelDoes)
     program.Command(CommandIds::kOriginalWave);
     const QString saved = record.Other("saved.VMDX");
     // Save As VMDX from the menu, the name given in its save dialog.
-    const auto previous = FileDialogs::SetRunner([&saved](QWidget*, FileDialogs::Request&) { return saved; });
-    program.Command(CommandIds::kSaveAsVmdx);
-    FileDialogs::SetRunner(previous);
+    {
+        FileDialogAnswer dialog(saved);
+        program.Command(CommandIds::kSaveAsVmdx);
+    }
     ASSERT_TRUE(program.Frame().OpenDataFile(saved));
     for (int blow : {5, 8, 12, 1}) {
         program.ClickBlow(blow);

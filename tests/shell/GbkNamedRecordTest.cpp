@@ -12,6 +12,7 @@
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
 #include "FileDropFilter.h"
+#include "FrameCommand.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "LocalPath.h"
@@ -158,7 +159,7 @@ TEST(GbkNamedRecordTest, TheOpenDialogOpensItByTheNameItIsShownWith)
             dialog->reject();
     });
     watch.start();
-    frame.GetCommands().Run(CommandIds::kOpenWaveFile);
+    RunFrameCommand(frame, CommandIds::kOpenWaveFile);
     watch.stop();
     EXPECT_TRUE(typed);
     EXPECT_EQ(frame.frameState().GetFilePath(), folder.Gbk());

@@ -8,7 +8,9 @@
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
 #include "DesktopOpen.h"
+#include "FileDialogAnswer.h"
 #include "FileDialogs.h"
+#include "FrameCommand.h"
 #include "MessageSink.h"
 #include "QTVSaveDlg.h"
 #include "SidePanel.h"
@@ -65,33 +67,9 @@ private:
     bool m_had;
 };
 
-class FileDialogScript {
-public:
-    using Answer = std::function<QString(FileDialogs::Request&)>;
-    explicit FileDialogScript(Answer answer)
-        : m_previous(FileDialogs::SetRunner([this](QWidget*, FileDialogs::Request& request) {
-              asked.push_back(request);
-              return m_answer(request);
-          })),
-          m_answer(std::move(answer))
-    {
-    }
-    ~FileDialogScript() { FileDialogs::SetRunner(m_previous); }
-    FileDialogScript(const FileDialogScript&) = delete;
-    FileDialogScript& operator=(const FileDialogScript&) = delete;
-
-    std::vector<FileDialogs::Request> asked;
-
-private:
-    FileDialogs::Runner m_previous;
-    Answer m_answer;
-};
-
 bool Enabled(CMainFrame& frame, int id)
 {
-    QAction* action = frame.GetCommands().action(id);
-    frame.GetCommands().Update(action);
-    return action->isEnabled();
+    return UpdatedCommand(frame, id)->isEnabled();
 }
 
 } // namespace
@@ -182,21 +160,21 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
 
     const QString path = folder.path() + "/result";
     {
-        FileDialogScript cancel([](FileDialogs::Request&) { return QString(); });
-        frame.GetCommands().Run(kSaveResultRecord);
+        FileDialogAnswer cancel{QString()};
+        RunFrameCommand(frame, kSaveResultRecord);
         ASSERT_EQ(cancel.asked.size(), 1u);
         EXPECT_TRUE(cancel.asked[0].save);
         EXPECT_EQ(cancel.asked[0].filters, FileDialogs::FitFilters());
     }
     EXPECT_EQ(panel->commits, 0);
-    FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
-    frame.GetCommands().Run(kSaveResultRecord);
+    FileDialogAnswer dialog(path);
+    RunFrameCommand(frame, kSaveResultRecord);
     EXPECT_EQ(panel->commits, 1);
     EXPECT_TRUE(std::filesystem::exists((path + ".fit").toStdString()));
     EXPECT_FALSE(std::filesystem::exists(path.toStdString()));
     const QString typed = folder.path() + "/result.v2.fit";
-    FileDialogScript withExtension([&](FileDialogs::Request&) { return typed; });
-    frame.GetCommands().Run(kSaveResultRecord);
+    FileDialogAnswer withExtension(typed);
+    RunFrameCommand(frame, kSaveResultRecord);
     EXPECT_TRUE(std::filesystem::exists(typed.toStdString()));
     EXPECT_EQ(sink.count(), 0u);
 }
@@ -209,9 +187,9 @@ TEST(MainFrameFileCommandsTest, OpenCommandsHandTheChoiceToTheOpenRoutine)
     RecordingMessageSink sink;
     ConfigHomeScope config;
     CMainFrame frame;
-    FileDialogScript dialog([](FileDialogs::Request&) { return QStringLiteral("/no/such/folder/pile.VMD"); });
-    frame.GetCommands().Run(kOpenWaveFile);
-    frame.GetCommands().Run(kOpenCaseFile);
+    FileDialogAnswer dialog(QStringLiteral("/no/such/folder/pile.VMD"));
+    RunFrameCommand(frame, kOpenWaveFile);
+    RunFrameCommand(frame, kOpenCaseFile);
     ASSERT_EQ(dialog.asked.size(), 2u);
     EXPECT_FALSE(dialog.asked[0].save);
     EXPECT_EQ(dialog.asked[0].filters, FileDialogs::OpenWaveFileFilters(1));
@@ -221,7 +199,7 @@ TEST(MainFrameFileCommandsTest, OpenCommandsHandTheChoiceToTheOpenRoutine)
     EXPECT_EQ(frame.frameState().GetFilePath(), "");
     // With a record the dialog starts in the record's folder.
     frame.frameState().SetFilePath("/data/piles/P07.VMDX");
-    frame.GetCommands().Run(kOpenWaveFile);
+    RunFrameCommand(frame, kOpenWaveFile);
     ASSERT_EQ(dialog.asked.size(), 3u);
     EXPECT_EQ(dialog.asked[2].folder, QStringLiteral("/data/piles"));
 }
@@ -235,15 +213,15 @@ TEST(MainFrameFileCommandsTest, OpenDialogsRememberTheirFoldersAcrossRuns)
     ConfigHomeScope config;
     {
         CMainFrame frame;
-        FileDialogScript waves([](FileDialogs::Request&) { return QStringLiteral("/survey/records/pile.VMD"); });
-        frame.GetCommands().Run(kOpenWaveFile);
-        FileDialogScript results([](FileDialogs::Request&) { return QStringLiteral("/survey/results/pile.cas"); });
-        frame.GetCommands().Run(kOpenCaseFile);
+        FileDialogAnswer waves(QStringLiteral("/survey/records/pile.VMD"));
+        RunFrameCommand(frame, kOpenWaveFile);
+        FileDialogAnswer results(QStringLiteral("/survey/results/pile.cas"));
+        RunFrameCommand(frame, kOpenCaseFile);
     }
     CMainFrame restarted;
-    FileDialogScript cancel([](FileDialogs::Request&) { return QString(); });
-    restarted.GetCommands().Run(kOpenWaveFile);
-    restarted.GetCommands().Run(kOpenCaseFile);
+    FileDialogAnswer cancel{QString()};
+    RunFrameCommand(restarted, kOpenWaveFile);
+    RunFrameCommand(restarted, kOpenCaseFile);
     ASSERT_EQ(cancel.asked.size(), 2u);
     EXPECT_EQ(cancel.asked[0].folder, QStringLiteral("/survey/records"));
     EXPECT_EQ(cancel.asked[1].folder, QStringLiteral("/survey/results"));
@@ -281,7 +259,7 @@ TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
     EXPECT_TRUE(Enabled(frame, kSaveAs));
 
     const QString path = folder.path() + "/pile.vmd3";
-    FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
+    FileDialogAnswer dialog(path);
     bool sawDialog = false;
     QTimer::singleShot(0, &frame, [&] {
         auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget());
@@ -290,7 +268,7 @@ TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
         EXPECT_EQ(save->GetComboBox(QTVSaveDlg::F2)->count(), 2);
         ClickButton(save->GetSaveButton());
     });
-    frame.GetCommands().Run(kSaveAs);
+    RunFrameCommand(frame, kSaveAs);
     EXPECT_TRUE(sawDialog);
     ASSERT_EQ(dialog.asked.size(), 1u);
     EXPECT_EQ(dialog.asked[0].filters, FileDialogs::SaveAsFilters(g_UiLanguage));
@@ -312,13 +290,13 @@ TEST(MainFrameFileCommandsTest, SpreadsheetExportSaysWhereTheWorkbookWent)
     frame.SetFunctionMode(FrameState::ModeOriginalWaves);
 
     const QString path = folder.path() + "/pile.xlsx";
-    FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
+    FileDialogAnswer dialog(path);
     std::vector<std::string> opened;
     const DesktopOpenFunction previous = SetDesktopOpenFunction([&opened](const std::string& p) {
         opened.push_back(p);
         return false;
     });
-    frame.GetCommands().Run(kOutputOriginalToExcel);
+    RunFrameCommand(frame, kOutputOriginalToExcel);
     SetDesktopOpenFunction(previous);
     ASSERT_TRUE(std::filesystem::exists(path.toStdString()));
     EXPECT_EQ(opened, std::vector<std::string>{path.toStdString()});
@@ -378,8 +356,8 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordAsksNothingAboutFieldsNobodyType
         if (frame.GetFunctionMode() == FrameState::ModeMatchAnalysis)
             frame.frameState().m_MatchView.resultMode = true;
         const QString path = folder.path() + "/saved-" + QString::fromLatin1(name);
-        FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
-        frame.GetCommands().Run(kSaveResultRecord);
+        FileDialogAnswer dialog(path);
+        RunFrameCommand(frame, kSaveResultRecord);
         EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
         for (const RecordingMessageSink::Message& m : sink.messages())
             ADD_FAILURE() << m.text;
