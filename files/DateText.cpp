@@ -21,6 +21,14 @@ bool CalendarDate::IsValid() const
     return day <= (month == 2 && leap ? 29 : kDays[month - 1]);
 }
 
+CalendarDate TodayDate()
+{
+    const std::time_t now = GetClockTime();
+    std::tm local{};
+    localtime_r(&now, &local);
+    return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 bool ParseDateText(const std::string& text, CalendarDate& date)
 {
     CalendarDate read;

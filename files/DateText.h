@@ -17,6 +17,9 @@ struct CalendarDate {
     bool IsValid() const;
 };
 
+// Today's local date by the program's clock (GetClockTime).
+CalendarDate TodayDate();
+
 // The date a record's date text names, in any form the formats and either
 // interface language write (MathOperation::ReadDate). False, with date
 // unchanged, when the text names no date that exists: the caller keeps the
