@@ -383,7 +383,7 @@ TEST_F(CCasFileTest, RefusesDamagedRecordsAndKeepsWhatItHeld)
         EXPECT_FALSE(state.ReadCasFile(file.path()));
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, "File Not Open");
-        EXPECT_FALSE(state.m_bFileLoaded);
+        EXPECT_FALSE(state.IsFileLoaded());
         EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeNone);
     }
     sink.clear();
@@ -495,9 +495,9 @@ TEST_F(ReadCasFileTest, RestoresTheFrameFromTheRecord)
     ASSERT_TRUE(state.ReadCasFile(file.path()));
     EXPECT_TRUE(sink.messages().empty());
 
-    EXPECT_TRUE(state.m_bFileLoaded);
-    EXPECT_EQ(state.m_nRecordKind, -2);
-    EXPECT_EQ(state.m_nCurrentBlow, 1);
+    EXPECT_TRUE(state.IsFileLoaded());
+    EXPECT_EQ(state.GetRecordKind(), -2);
+    EXPECT_EQ(state.GetCurrentBlow(), 1);
     EXPECT_EQ(appSettings().m_nSensorMode, 0);
     EXPECT_EQ(appSettings().m_nStandard, 2);
     EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeCaseAnalysis);
@@ -660,8 +660,8 @@ TEST_F(ReadCasFileTest, RefusedRecordChangesNothing)
         EXPECT_EQ(sink.messages()[1].text, sink.messages()[0].text);
         EXPECT_EQ(sink.messages()[0].caption, "Error");
         EXPECT_EQ(sink.messages()[0].type, MsgBox::MB_OK);
-        EXPECT_FALSE(state.m_bFileLoaded);
-        EXPECT_EQ(state.m_nRecordKind, 0);
+        EXPECT_FALSE(state.IsFileLoaded());
+        EXPECT_EQ(state.GetRecordKind(), 0);
         EXPECT_EQ(state.GetTitle(), title);
         EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeNone);
         EXPECT_EQ(appSettings().m_nSensorMode, 0);

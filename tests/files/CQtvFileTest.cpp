@@ -422,18 +422,18 @@ TestParamBlock SaveParams()
 TEST_F(QtvFrameTest, ReadQtvFileLoadsTheBlowAndTheFilesParameters)
 {
     frame.SetFunctionMode(FrameState::ModeOriginalWaves);
-    frame.m_nCurrentBlow = 7;
-    frame.m_nRecordKind = 3;
+    frame.SetCurrentBlow(7);
+    frame.SetRecordKind(3);
     observer.events.clear();
     TempFile file("Pile 12.QTV");
     WriteFile(file.path(), MakeQtv().bytes);
     SetTimes(file.path(), 1709622489); // 2024-03-05 07:08:09 UTC
 
     ASSERT_TRUE(frame.ReadQtvFile(file.path()));
-    EXPECT_TRUE(frame.m_bFileLoaded);
+    EXPECT_TRUE(frame.IsFileLoaded());
     EXPECT_EQ(appSettings().m_nSensorMode, 0);
-    EXPECT_EQ(frame.m_nCurrentBlow, 1);
-    EXPECT_EQ(frame.m_nRecordKind, 0);
+    EXPECT_EQ(frame.GetCurrentBlow(), 1);
+    EXPECT_EQ(frame.GetRecordKind(), 0);
     EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
 
     const CTestInfo& info = frame.GetTestInfo();
@@ -511,14 +511,14 @@ TEST_F(QtvFrameTest, ARefusedQtvFileShowsFileNotOpenAndChangesNothing)
         QtvImage img = MakeQtv();
         img.bytes.resize(15359);
         WriteFile(file.path(), img.bytes);
-        frame.m_nCurrentBlow = 4;
+        frame.SetCurrentBlow(4);
         RecordingMessageSink sink;
         EXPECT_FALSE(frame.ReadQtvFile(file.path()));
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, c.text);
         EXPECT_EQ(sink.messages()[0].caption, "Error");
-        EXPECT_FALSE(frame.m_bFileLoaded);
-        EXPECT_EQ(frame.m_nCurrentBlow, 4);
+        EXPECT_FALSE(frame.IsFileLoaded());
+        EXPECT_EQ(frame.GetCurrentBlow(), 4);
         EXPECT_EQ(appSettings().m_nSensorMode, 1);
         EXPECT_EQ(frame.GetBlowRecord().GetCount(), 0);
     }

@@ -69,8 +69,8 @@ void LoadRecord(FrameState& state, int kind)
     params.accelReplay = {1.0f, 0.0f, 1.0f, 1.0f};
     params.strainReplay = {0.0f, 1.0f, 1.0f, 1.0f};
     state.ApplyTestParams(params);
-    state.m_nRecordKind = kind;
-    state.m_nCurrentBlow = 3;
+    state.SetRecordKind(kind);
+    state.SetCurrentBlow(3);
 }
 
 } // namespace
@@ -99,7 +99,7 @@ TEST(SideInfoFieldsTest, PilePageFormatsEachValueInItsUnit)
     // embedded length, not the block's.
     state.GetChannelSettings().SetBlowEmbeddedLength(2, 7.25f);
     EXPECT_EQ(GetPilePageFields(state).embeddedLength, "6.00");
-    state.m_nRecordKind = 3;
+    state.SetRecordKind(3);
     EXPECT_EQ(GetPilePageFields(state).embeddedLength, "7.25");
 }
 
@@ -122,7 +122,7 @@ TEST(SideInfoFieldsTest, SensorPagesShowMillivoltsPerGAndTheirSource)
 
     // Version -1: the first pair of each kind checked where its factor is
     // not zero, the rest kept.
-    state.m_nRecordKind = -1;
+    state.SetRecordKind(-1);
     GetSensorPageFields(state, checks);
     EXPECT_EQ(checks, (ChannelChecks{1, 0, 1, 1, 0, 1, 1, 1}));
 
@@ -132,7 +132,7 @@ TEST(SideInfoFieldsTest, SensorPagesShowMillivoltsPerGAndTheirSource)
     store.SetBlowAdjustFactors(2, {0.9f, 1.1f, 1.0f, 1.0f, 1.2f, 0.8f, 1.0f, 1.0f});
     store.SetBlowChannelPairs(2, 2, 1);
     store.SetAdjustFactors({0.5f, 0.5f, 0.0f, 0.0f, 2.0f, 2.0f, 0.0f, 0.0f});
-    state.m_nRecordKind = 3;
+    state.SetRecordKind(3);
     fields = GetSensorPageFields(state, checks);
     EXPECT_EQ(fields.replay[0], "0.90");
     EXPECT_EQ(fields.replay[5], "0.80");

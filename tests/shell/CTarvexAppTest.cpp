@@ -546,9 +546,9 @@ TEST_F(CTarvexAppTest, StartUpLoadsASampleRecord)
     MainFrameInterface* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->window()->windowTitle(), kEnglishBanner + record);
-    EXPECT_TRUE(frame->frameState().m_bFileLoaded);
+    EXPECT_TRUE(frame->frameState().IsFileLoaded());
     EXPECT_EQ(frame->frameState().GetTestInfo().m_nBlowCount, 20);
-    EXPECT_EQ(frame->frameState().m_nCurrentBlow, 1);
+    EXPECT_EQ(frame->frameState().GetCurrentBlow(), 1);
 
     QTimer::singleShot(0, frame->window(), [frame] { frame->window()->close(); });
     EXPECT_EQ(RunEventLoop(), 0);
@@ -570,7 +570,7 @@ TEST_F(CTarvexAppTest, FilesOpenedFromTheDialogAreRecentAcrossRuns)
             FileDialogAnswer dialog(record);
             RunFrameCommand(*frame, CommandIds::kOpenWaveFile);
         }
-        EXPECT_TRUE(frame->frameState().m_bFileLoaded);
+        EXPECT_TRUE(frame->frameState().IsFileLoaded());
         EXPECT_EQ(app.GetRecentFiles(), QStringList({record}));
         app.ExitInstance();
     }

@@ -115,7 +115,7 @@ public:
         QTreeWidgetItem* item = tree.topLevelItem(0)->child(blow - 1);
         tree.scrollToItem(item);
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(item).center());
-        ASSERT_EQ(State().m_nCurrentBlow, blow);
+        ASSERT_EQ(State().GetCurrentBlow(), blow);
     }
 
     // Every value of the result panel, in its order.

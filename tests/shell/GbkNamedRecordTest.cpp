@@ -113,7 +113,7 @@ TEST(GbkNamedRecordTest, TheCommandLineOpensIt)
     MainFrameInterface* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->frameState().GetFilePath(), folder.Gbk());
-    EXPECT_TRUE(frame->frameState().m_bFileLoaded);
+    EXPECT_TRUE(frame->frameState().IsFileLoaded());
     EXPECT_TRUE(frame->window()->windowTitle().endsWith(kShownName));
     QTimer::singleShot(0, frame->window(), [frame] { frame->window()->close(); });
     QTimer deadline;

@@ -130,7 +130,7 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordIsEnabledWithAnAnalysis)
         SCOPED_TRACE(c.mode);
         if (c.mode != FrameState::ModeNone)
             frame.SetFunctionMode(c.mode);
-        frame.frameState().m_MatchView.resultMode = c.resultShown;
+        frame.frameState().GetMatchView().resultMode = c.resultShown;
         EXPECT_EQ(Enabled(frame, kSaveResultRecord), c.enabled);
     }
     EXPECT_FALSE(Enabled(frame, kOpenFitFile));
@@ -255,7 +255,7 @@ TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
     ASSERT_NO_FATAL_FAILURE(FillOneBlow(frame));
     // Without a record read there is no blow of the engineer's to write.
     EXPECT_FALSE(Enabled(frame, kSaveAs));
-    frame.frameState().m_bFileLoaded = true;
+    frame.frameState().SetFileLoaded(true);
     EXPECT_TRUE(Enabled(frame, kSaveAs));
 
     const QString path = folder.path() + "/pile.vmd3";
@@ -273,7 +273,7 @@ TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
     ASSERT_EQ(dialog.asked.size(), 1u);
     EXPECT_EQ(dialog.asked[0].filters, FileDialogs::SaveAsFilters(g_UiLanguage));
     EXPECT_TRUE(std::filesystem::exists((folder.path() + "/pile.VMD3").toStdString()));
-    EXPECT_FALSE(frame.frameState().m_bSaving);
+    EXPECT_FALSE(frame.frameState().IsSaving());
 }
 
 // A spreadsheet export that no program opens still says where the workbook
@@ -286,7 +286,7 @@ TEST(MainFrameFileCommandsTest, SpreadsheetExportSaysWhereTheWorkbookWent)
     ASSERT_TRUE(folder.isValid());
     CMainFrame frame;
     ASSERT_NO_FATAL_FAILURE(FillOneBlow(frame));
-    frame.frameState().m_bFileLoaded = true;
+    frame.frameState().SetFileLoaded(true);
     frame.SetFunctionMode(FrameState::ModeOriginalWaves);
 
     const QString path = folder.path() + "/pile.xlsx";
@@ -327,7 +327,7 @@ TEST(MainFrameFileCommandsTest, MessageBarFollowsTheRecordAndTheBlow)
     // The waves have the focus, not a field of the side panel.
     frame.GetWorkArea()->setFocus();
     QTest::keyClick(frame.windowHandle(), Qt::Key_Delete);
-    EXPECT_EQ(frame.frameState().m_nCurrentBlow, 9);
+    EXPECT_EQ(frame.frameState().GetCurrentBlow(), 9);
     EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.9 of 20 Blows"));
 
     // The bar was left blank after a fit record was opened: the signal
@@ -354,7 +354,7 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordAsksNothingAboutFieldsNobodyType
         CMainFrame frame;
         ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/") + QString::fromLatin1(name)));
         if (frame.GetFunctionMode() == FrameState::ModeMatchAnalysis)
-            frame.frameState().m_MatchView.resultMode = true;
+            frame.frameState().GetMatchView().resultMode = true;
         const QString path = folder.path() + "/saved-" + QString::fromLatin1(name);
         FileDialogAnswer dialog(path);
         RunFrameCommand(frame, kSaveResultRecord);
