@@ -732,6 +732,7 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
     for (const ToeScale scale : {ToeScale::Values, ToeScale::Coupled}) {
         if (m_bStopped)
             break;
+        RestoreBase();
         m_ToeScale = scale;
         const int left = m_nMaxTrials - m_nTrials;
         Pass(scale == ToeScale::Values ? m_nTrials + left / 2 : m_nMaxTrials);
@@ -742,11 +743,7 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
     if (m_bBestIsBase || m_fBest > m_fStartWorst) {
         m_bBestIsBase = true;
         m_fBest = m_fStartWorst;
-        std::copy(m_BaseSegments.begin(), m_BaseSegments.end(), m_Pile.segments.get());
-        m_Pile.toe = m_BaseToe;
-        m_Pile.SetShaftRuRatio(m_fBaseRuRatio);
-        m_Pile.SetShaftQuRatio(m_fBaseQuRatio);
-        m_Model.SetPileDamping(m_fBasePileDamping);
+        RestoreBase();
     } else {
         std::copy(m_Best.segments.begin(), m_Best.segments.end(), m_Pile.segments.get());
         m_Pile.toe = m_Best.toe;
@@ -756,6 +753,15 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
     }
     m_Model.Run();
     return m_nTrials;
+}
+
+void CStagedFit::RestoreBase()
+{
+    std::copy(m_BaseSegments.begin(), m_BaseSegments.end(), m_Pile.segments.get());
+    m_Pile.toe = m_BaseToe;
+    m_Pile.SetShaftRuRatio(m_fBaseRuRatio);
+    m_Pile.SetShaftQuRatio(m_fBaseQuRatio);
+    m_Model.SetPileDamping(m_fBasePileDamping);
 }
 
 void CStagedFit::Pass(int stopAt)

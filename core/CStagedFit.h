@@ -121,6 +121,8 @@ private:
         float pileDamping = 0.0f;
     };
 
+    // Puts the model on screen when the fit began back into the pile model.
+    void RestoreBase();
     void CollectParams();
     // One search of the three stages from the model on screen, in the
     // current toe scale, until the trials reach stopAt.

@@ -68,7 +68,10 @@ private:
             Rs = R;
         else
             Rs = d * R / Q;
-        const float Rd = R * toe[kToeJ] * v;
+        // The damper works between the toe and the soil it presses on: it
+        // resists the toe's way down and never pulls on a toe that moves up
+        // or has left the soil.
+        const float Rd = d > 0.0f && v > 0.0f ? R * toe[kToeJ] * v : 0.0f;
         resistance = Rs + Rd;
         state.s = set;
     }

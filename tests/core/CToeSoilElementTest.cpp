@@ -71,16 +71,35 @@ TEST_F(CToeSoilElementTest, StandardLawHasAGapAndTakesNoTension)
     });
 }
 
-TEST_F(CToeSoilElementTest, StandardDampingActsEvenWithTheGapOpen)
+// The damper sits between the toe and the soil: it resists a toe that presses
+// on the soil on its way down, and pulls on nothing. R = 600, Q = 2.5, G = 1,
+// J = 0.5; by hand, with the toe 1 mm past the gap the spring gives 0.4 R =
+// 240 and a toe going down at 2 m/s adds J v R = 600.
+TEST_F(CToeSoilElementTest, StandardDampingOnlyResistsAToePressingDown)
 {
     g_ToeModel = 'S';
     ToeRecord toe = Toe(1.0f);
     toe[kToeJ] = 0.5f;
-    CToeSoilElement law;
-    law.Compute(0.5f, State(0.0f, 0.0f), 2.0f, 0.0f, toe, 0.25f);
-    EXPECT_FLOAT_EQ(law.resistance, 600.0f); // R x J x v
-    law.Compute(0.5f, State(0.0f, 0.0f), -2.0f, 0.0f, toe, 0.25f);
-    EXPECT_FLOAT_EQ(law.resistance, -600.0f);
+    const struct {
+        const char* name;
+        ToeSoilState previous;
+        float u;
+        float v;
+        float resistance;
+    } rows[] = {
+        {"pressing on the soil, going down", State(1.9f, 0.0f), 2.0f, 2.0f, 840.0f},
+        {"pressing on the soil, going up", State(2.1f, 0.0f), 2.0f, -2.0f, 240.0f},
+        {"gap open, going down", State(0.0f, 0.0f), 0.5f, 2.0f, 0.0f},
+        {"gap open, going up", State(0.7f, 0.0f), 0.5f, -2.0f, 0.0f},
+        // Set 1.5: the toe left the soil at 2.5 and is back up at 2.0.
+        {"lifted off its set, going up", State(2.5f, 1.5f), 2.0f, -2.0f, 0.0f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CToeSoilElement law;
+        law.Compute(row.u, row.previous, row.v, row.v, toe, 0.25f);
+        EXPECT_NEAR(law.resistance, row.resistance, 1e-3f);
+    }
 }
 
 TEST_F(CToeSoilElementTest, ExtendedLawRemembersAndReloadsOnItsOwnQuake)

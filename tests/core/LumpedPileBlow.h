@@ -14,7 +14,8 @@
 // soil acts on every mass as the program's standard laws define it: a shaft
 // spring of its quake that slips at its ultimate resistance, with damping J x
 // v x ultimate, and a toe that pushes only (no tension), static up to its
-// ultimate at its quake, with damping J x v x ultimate.
+// ultimate at its quake, with damping J x v x ultimate while it presses on
+// the soil on its way down.
 //
 // The top moves with a prescribed velocity, a half sine of 6 ms; the force
 // there is what the chain needs for it.
@@ -102,7 +103,8 @@ struct LumpedPileBlow {
                 toeSet = ut;
             const double d = ut - toeSet;
             const double rs = d <= 0.0 ? 0.0 : toeUltimate * std::min(d / q, 1.0);
-            return rs + toeUltimate * toeDamping * v.back();
+            const double damping = d > 0.0 && v.back() > 0.0 ? toeUltimate * toeDamping * v.back() : 0.0;
+            return rs + damping;
         };
 
         const double recordStep = static_cast<double>(kDt) / 1000.0;

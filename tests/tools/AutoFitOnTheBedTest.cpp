@@ -81,13 +81,12 @@ struct Shortfall {
     const char* why;
 };
 const Shortfall kShortfalls[] = {
-    {"B02", "short end-bearing pile: the blow's rise outlasts 2L/c, and the model matches it better (MQ 0.22 "
-            "against 0.30 at the known soil) with about 500 kN moved from the toe to the shaft near the toe; the "
-            "total is right"},
-    {"B05", "easy driving, 350 kN on the shaft: the model matches the blow better with about 80 kN moved from "
-            "the toe to the shaft (MQ 0.066 against 0.13 at the known soil); the total is right"},
-    {"B13", "quakes of 1 mm and damping of 1.0 s/m: about 80 kN moves from the toe to the shaft at a better "
-            "match than the known soil's (MQ 0.063 against 0.19)"},
+    {"B02", "short end-bearing pile: the blow's rise outlasts 2L/c, and the model matches it better (MQ 0.26 "
+            "against 0.38 at the known soil) with about 500 kN of the toe's resistance on the shaft near the toe; "
+            "the total is right"},
+    {"B13", "quakes of 1 mm and damping of 1.0 s/m: the model matches it better (MQ 0.065 against 0.11 "
+            "at the known soil) with about 80 kN of the toe's resistance on the shaft and the toe's damping on its "
+            "upper bound; the total is right"},
 };
 
 class AutoFitOnTheBed : public testing::TestWithParam<std::size_t> {

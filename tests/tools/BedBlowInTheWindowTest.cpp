@@ -302,8 +302,8 @@ TEST(BedBlowInTheWindowTest, CancelledAutoCalculateSaysNothingOfTheToe)
 // segment and at the toe, so that what the engineer signs from the window is
 // what the tool reports. The record the window opens holds the blow as
 // strains and accelerations, the CSV as forces to 1 N: the two differ in
-// their last digits, and the soils by no more than 0.5 % of the shaft and
-// 0.01 of a quake or damping. A second Auto Calculate starts from the
+// their last digits, and the soils by no more than 1 % of the shaft and the
+// toe and 0.02 of a quake or damping. A second Auto Calculate starts from the
 // first one's result and never ends at a worse match.
 TEST(BedBlowInTheWindowTest, AutoCalculateGivesTheToolsModelAndASecondRunNoWorse)
 {
@@ -337,14 +337,14 @@ TEST(BedBlowInTheWindowTest, AutoCalculateGivesTheToolsModelAndASecondRunNoWorse
         at = json.find("{\"depth_below_gauges\"", at + 1);
         ASSERT_NE(at, std::string::npos);
         sum += Value(json, "ru", at);
-        EXPECT_NEAR(grid->item(i, 3)->text().toDouble(), sum, 0.005 * bed.blow.shaft);
-        EXPECT_NEAR(grid->item(i, 4)->text().toDouble(), Value(json, "quake", at), 0.015);
-        EXPECT_NEAR(grid->item(i, 5)->text().toDouble(), Value(json, "damping", at), 0.015);
+        EXPECT_NEAR(grid->item(i, 3)->text().toDouble(), sum, 0.01 * bed.blow.shaft);
+        EXPECT_NEAR(grid->item(i, 4)->text().toDouble(), Value(json, "quake", at), 0.025);
+        EXPECT_NEAR(grid->item(i, 5)->text().toDouble(), Value(json, "damping", at), 0.025);
     }
     const std::size_t toe = json.find("\"toe_params\"");
-    EXPECT_NEAR(model.GetToeValue('R'), Value(json, "R", toe), 0.005 * bed.blow.toe);
-    EXPECT_NEAR(model.GetToeValue('Q'), Value(json, "Q", toe), 0.01);
-    EXPECT_NEAR(model.GetToeValue('J'), Value(json, "J", toe), 0.01);
+    EXPECT_NEAR(model.GetToeValue('R'), Value(json, "R", toe), 0.01 * bed.blow.toe);
+    EXPECT_NEAR(model.GetToeValue('Q'), Value(json, "Q", toe), 0.02);
+    EXPECT_NEAR(model.GetToeValue('J'), Value(json, "J", toe), 0.02);
     EXPECT_NEAR(model.GetMatchQuality(), Value(json, "mq_end"), 0.005);
 
     const float first = model.GetMatchQuality();

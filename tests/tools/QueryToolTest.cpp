@@ -638,10 +638,12 @@ TEST(TarvexInspectTest, OpenReadsTheSingleBlowSamples)
         if (s.sameCase) {
             for (const char* key : {"t1", "t2", "RMX", "DFN", "EMX"}) {
                 // A QTV blow's DFN is its last displacement sample, the
-                // record's the mean of the last 100: they differ a little.
-                const double tolerance = s.type == 1 && std::string(key) == "DFN" ? 0.03 : 0.01;
+                // record's the mean of the last 100 (5 ms): the pile still
+                // rises a few cm/s at the record's end, so they differ by
+                // up to a tenth of a millimetre.
+                const bool lastSample = s.type == 1 && std::string(key) == "DFN";
                 EXPECT_NEAR(Value(cas, key), Value(recordCase, key),
-                            tolerance * std::fabs(Value(recordCase, key)))
+                            lastSample ? 0.1 : 0.01 * std::fabs(Value(recordCase, key)))
                     << key;
             }
         }
