@@ -34,6 +34,7 @@ public:
     QLineEdit* Edit(int field) const { return m_Edits[static_cast<std::size_t>(field)]; }
     QLabel* Label(int field) const { return m_Labels[static_cast<std::size_t>(field)]; }
     QCheckBox* ShaftCheck() const { return m_pShaftExt; }
+    QCheckBox* ToeCheck() const { return m_pToeExt; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
