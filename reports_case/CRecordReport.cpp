@@ -275,7 +275,7 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
                                      "Force in Pile " + unit,
                                      "Sum of Ru " + unit,
                                      "Unit Resist(Depth) " + unit + "/m",
-                                     "Unit Resist(Area)" + unit + "/m\xC2\xB2",
+                                     "Unit Resist(Area) " + unit + "/m\xC2\xB2",
                                      "Smith Damping Factor s/m"};
     for (int c = 0; c < 9; ++c)
         segments.SetText(1, c + 1, captions[c]);
