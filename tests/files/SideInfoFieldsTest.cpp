@@ -7,6 +7,7 @@
 #include "ClockFunctionScope.h"
 #include "DateText.h"
 #include "FrameState.h"
+#include "LocalTime.h"
 #include "ProgramUtils.h"
 #include "../support/UiLanguageScope.h"
 
@@ -31,13 +32,7 @@ private:
 // The program's clock at local noon of 1 June 2026, so that "today" is known.
 std::time_t FixedNoon()
 {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 5;
-    local.tm_mday = 1;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    return LocalTime(2026, 6, 1, 12, 0, 0);
 }
 
 class ClockScope : public ClockFunctionScope {

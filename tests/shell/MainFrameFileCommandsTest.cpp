@@ -17,6 +17,8 @@
 #include "UiLanguageScope.h"
 #include "ShownButtons.h"
 
+#include "../files/ScratchFolder.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -41,30 +43,6 @@ public:
     QWidget* widget() override { return this; }
     void CommitEdits() override { ++commits; }
     int commits = 0;
-};
-
-// Points the user's data folder into a scratch folder for its lifetime and
-// puts back what was there, unset when it was unset, however the case ends.
-class DataHomeScope {
-public:
-    explicit DataHomeScope(const QString& folder)
-        : m_saved(qgetenv("XDG_DATA_HOME")), m_had(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", folder.toUtf8());
-    }
-    ~DataHomeScope()
-    {
-        if (m_had)
-            qputenv("XDG_DATA_HOME", m_saved);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
-    DataHomeScope(const DataHomeScope&) = delete;
-    DataHomeScope& operator=(const DataHomeScope&) = delete;
-
-private:
-    QByteArray m_saved;
-    bool m_had;
 };
 
 bool Enabled(CMainFrame& frame, int id)
@@ -152,7 +130,7 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
     RecordingMessageSink sink;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const DataHomeScope dataHome(folder.path() + "/data");
+    const scratch::EnvScope dataHome("XDG_DATA_HOME", (folder.path() + "/data").toStdString());
     CMainFrame frame;
     auto* panel = new CommitCountingPanel;
     frame.SetSidePanel(panel);
@@ -347,7 +325,7 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordAsksNothingAboutFieldsNobodyType
     ConfigHomeScope config;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const DataHomeScope dataHome(folder.path() + "/data");
+    const scratch::EnvScope dataHome("XDG_DATA_HOME", (folder.path() + "/data").toStdString());
     for (const char* name : {"P12.cas", "P07-20.fit"}) {
         SCOPED_TRACE(name);
         RecordingMessageSink sink;

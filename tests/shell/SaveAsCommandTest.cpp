@@ -124,14 +124,7 @@ void FrameWithBlow::SaveAs(const std::string& typed, const PickedChannels& chann
     SaveAsFrom(frame, typed, channels);
 }
 
-class SaveAsCommandTest : public ::testing::Test {
-protected:
-    SaveAsCommandTest() : m_clock(1700000000) { g_UiLanguage = 1; }
-    writerfix::GlobalsGuard m_globals;
-    FixedClockScope m_clock; // 2023-11-14 22:13:20 UTC; the tests run with TZ=UTC
-    ScratchFolder m_folder;
-    RecordingMessageSink m_sink;
-};
+class SaveAsCommandTest : public writerfix::SaveAsGround {};
 
 } // namespace
 
