@@ -230,12 +230,8 @@ void CCaseAnTabView::Finish(const CCaseAnController::Outcome& out)
     if (out.refused && m_pMessageBar != nullptr)
         m_pMessageBar->setText(QString::fromStdString(RefusedMarkerText(g_UiLanguage)));
     // The method and lock items of the toolbars show the new state.
-    if (out.frameLayout) {
-        if (m_FrameLayout)
-            m_FrameLayout();
-        else if (window() != this)
-            window()->update();
-    }
+    if (out.frameLayout && window() != this)
+        window()->update();
 }
 
 void CCaseAnTabView::updateCommand(int id, CommandState& state) const

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class CCaseBaseDlg;
 class DeviceContext;
@@ -72,7 +71,6 @@ public:
     CCaseAnController& Controller() { return m_Control; }
     FrameState& State() { return m_State; }
     void SetMessageBar(QLabel* bar) { m_pMessageBar = bar; }
-    void SetFrameLayout(std::function<void()> layout) { m_FrameLayout = std::move(layout); }
 
     void RefreshSideInfo();
 
@@ -99,5 +97,4 @@ private:
     std::array<CCaseBaseDlg*, kTabCount> m_pPages{};
     int m_nCurrentTab = 0;
     QLabel* m_pMessageBar = nullptr;
-    std::function<void()> m_FrameLayout;
 };

@@ -70,7 +70,6 @@ public:
     QWidget* GetPlotFrame() const;
     int GetPeakX() const { return m_nPeakX; }
     int GetReflectX() const { return m_nReflectX; }
-    const QImage& GetPageBitmap() const { return m_bmpPage; }
 
     // Cursor input in plot-frame pixels (the frame widget forwards its
     // events; tests call them directly).

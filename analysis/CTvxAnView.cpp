@@ -111,7 +111,7 @@ CTvxAnView::CTvxAnView(FrameState& state, QWidget* parent)
     }
 
     m_pModelGroup = new QGroupBox(this);
-    m_pSoil = new SoilModelPanel(Model(), m_State.m_MatchView, this);
+    m_pSoil = new SoilModelPanel(Model(), m_State.GetMatchView(), this);
     m_pChart = m_pSoil->Chart();
     m_pSlider = m_pSoil->Slider();
     for (std::size_t k = 0; k < 4; ++k)
@@ -232,13 +232,13 @@ void CTvxAnView::onMatchModelRestored()
 {
     // The reader left the stored comparison and window in the state; the
     // resets below would overwrite them.
-    const FrameState::MatchViewState stored = m_State.m_MatchView;
+    const FrameState::MatchViewState stored = m_State.GetMatchView();
     m_bHasData = true;
     FillModelGrid();
     ResetForNewData();
-    m_State.m_MatchView.firstSegment = stored.firstSegment;
-    m_State.m_MatchView.lastSegment = stored.lastSegment;
-    m_State.m_MatchView.fitWindow = stored.fitWindow;
+    m_State.GetMatchView().firstSegment = stored.firstSegment;
+    m_State.GetMatchView().lastSegment = stored.lastSegment;
+    m_State.GetMatchView().fitWindow = stored.fitWindow;
     SetDisplayLetter(stored.displayLetter);
     OnDisplayLetterChanged();
     InitFromModel();
@@ -248,8 +248,8 @@ void CTvxAnView::onMatchModelRestored()
 void CTvxAnView::FillModelGrid()
 {
     const int n = Model().GetSegmentCount();
-    m_State.m_MatchView.firstSegment = 0;
-    m_State.m_MatchView.lastSegment = n - 1;
+    m_State.GetMatchView().firstSegment = 0;
+    m_State.GetMatchView().lastSegment = n - 1;
     m_pPageModel->LoadFromModel();
     m_pPageToe->LoadFromModel();
     m_pSoil->ShowModel();
@@ -259,12 +259,12 @@ void CTvxAnView::FillModelGrid()
 void CTvxAnView::ResetForNewData()
 {
     const CTvxModel& m = Model();
-    m_State.m_MatchView.firstSegment = 0;
-    m_State.m_MatchView.lastSegment = m.GetSegmentCount() - 1;
-    m_State.m_MatchView.resultMode = false;
+    m_State.GetMatchView().firstSegment = 0;
+    m_State.GetMatchView().lastSegment = m.GetSegmentCount() - 1;
+    m_State.GetMatchView().resultMode = false;
     SetDisplayLetter('N');
     ApplyButtons(ButtonsAfterNewData());
-    m_State.m_MatchView.fitWindow = false;
+    m_State.GetMatchView().fitWindow = false;
     const float T = m.GetAnalysisLength();
     m_fMarkerPos = T > 0.0f ? m.GetPeakTime() / T : 0.0f;
     m_pSoil->HideGridEditor();
@@ -292,7 +292,7 @@ void CTvxAnView::InitFromModel()
 void CTvxAnView::SetDisplayLetter(char letter)
 {
     Model().SetMatchCurve(letter);
-    m_State.m_MatchView.displayLetter = letter;
+    m_State.GetMatchView().displayLetter = letter;
     SetCurveLabels(letter);
     SelectCurvePair(letter);
     UpdateCursorValues();
@@ -302,7 +302,7 @@ void CTvxAnView::SetDisplayLetter(char letter)
 void CTvxAnView::ChooseComparison(char letter)
 {
     Model().SetMatchCurve(letter);
-    m_State.m_MatchView.displayLetter = letter;
+    m_State.GetMatchView().displayLetter = letter;
     OnDisplayLetterChanged();
 }
 
@@ -310,7 +310,7 @@ void CTvxAnView::OnDisplayLetterChanged()
 {
     const CTvxModel& m = Model();
     SelectMatchPair(m.GetMatchCurve());
-    if (m_State.m_MatchView.resultMode) {
+    if (m_State.GetMatchView().resultMode) {
         SetCurveLabels(m.GetMatchCurve());
         Model().Run();
         RedrawWaves(true);
@@ -323,8 +323,8 @@ void CTvxAnView::OnDisplayLetterChanged()
 
 void CTvxAnView::OnCalculate()
 {
-    const bool first = !m_State.m_MatchView.resultMode;
-    m_State.m_MatchView.resultMode = true;
+    const bool first = !m_State.GetMatchView().resultMode;
+    m_State.GetMatchView().resultMode = true;
     ApplyButtons(ButtonsAfterCalculation(ButtonsAfterComparison(m_ButtonState)));
     Model().Run();
     if (first) {
@@ -348,15 +348,15 @@ int CTvxAnView::OnAutoCalculate()
                     Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
         return 0;
     }
-    if (!m_State.m_MatchView.resultMode) {
-        m_State.m_MatchView.resultMode = true;
+    if (!m_State.GetMatchView().resultMode) {
+        m_State.GetMatchView().resultMode = true;
         SetCurveLabels(m.GetMatchCurve());
         SelectCurvePair(m.GetMatchCurve());
         ApplyButtons(ButtonsAfterCalculation(ButtonsAfterComparison(m_ButtonState)));
         UpdateCursorValues();
     }
-    if (m_State.m_MatchView.fitWindow)
-        m.SetOptimiseRange(m_State.m_MatchView.firstSegment, m_State.m_MatchView.lastSegment);
+    if (m_State.GetMatchView().fitWindow)
+        m.SetOptimiseRange(m_State.GetMatchView().firstSegment, m_State.GetMatchView().lastSegment);
     else
         m.ResetOptimiseRange();
 
@@ -435,7 +435,7 @@ void CTvxAnView::ApplyButtons(const ButtonState& state)
 
 void CTvxAnView::SetCurveLabels(char letter)
 {
-    const ValueLabels labels = ValueLabelsFor(m_State.m_MatchView.resultMode, letter);
+    const ValueLabels labels = ValueLabelsFor(m_State.GetMatchView().resultMode, letter);
     m_pValueGroup1->setTitle(QString::fromStdString(labels.caption));
     for (std::size_t k = 0; k < 4; ++k)
         m_ValueLabels[k]->setText(QString::fromStdString(labels.rows[k]));
@@ -444,7 +444,7 @@ void CTvxAnView::SetCurveLabels(char letter)
 void CTvxAnView::SelectCurvePair(char letter)
 {
     const CTvxModel& m = Model();
-    if (!m_State.m_MatchView.resultMode) {
+    if (!m_State.GetMatchView().resultMode) {
         m_pCurve1 = &m.GetMeasuredForce();
         m_pCurve2 = &m.GetMeasuredZv();
         return;
@@ -502,7 +502,7 @@ void CTvxAnView::UpdateCursorValues()
 // them again, so that no quality of the model before stays on the screen.
 void CTvxAnView::OnSegmentValuesChanged()
 {
-    if (m_State.m_MatchView.resultMode) {
+    if (m_State.GetMatchView().resultMode) {
         Model().Run();
         RedrawWaves(true);
         UpdateCursorValues();
@@ -517,7 +517,7 @@ void CTvxAnView::UpdateResultFields()
     m_ResultEdits[1]->setText(Fixed2(m.GetToeResistance()));
     m_ResultEdits[2]->setText(Fixed2(m.GetTotalResistance()));
     m_ResultEdits[3]->setText(QString::fromStdString(MatchQualityText(
-        m_State.m_MatchView.resultMode, m_ButtonState.calculate, m.GetMatchQuality(), Chinese())));
+        m_State.GetMatchView().resultMode, m_ButtonState.calculate, m.GetMatchQuality(), Chinese())));
     FitMatchQualityText();
 }
 
@@ -528,7 +528,7 @@ void CTvxAnView::FitMatchQualityText()
     // small enough to show them whole.
     QLineEdit* edit = m_ResultEdits[3];
     QLabel* label = m_ResultLabels[3];
-    const bool words = !m_State.m_MatchView.resultMode;
+    const bool words = !m_State.GetMatchView().resultMode;
     label->setVisible(!words);
     const QRect labelBox = label->geometry();
     const int right = m_nMqEditX + m_nMqEditWidth;
@@ -552,7 +552,7 @@ const QImage* CTvxAnView::DrawWaves(QRect rc)
     const QRect area(0, 0, w, h);
     m_Drawer.SetTargetDC(this);
     const QImage* plot = nullptr;
-    const bool result = m_State.m_MatchView.resultMode;
+    const bool result = m_State.GetMatchView().resultMode;
     switch (result ? Model().GetMatchCurve() : 'N') {
     case 'D':
         plot = m_Drawer.DrawDownWaveMatch(area, false);
@@ -625,7 +625,7 @@ void CTvxAnView::PaintPanel(QPainter& painter, int w, int h)
     }
     const CTvxModel& m = Model();
     const FitWindowPixels fw =
-        FitWindowToPixels(m_State.m_MatchView.firstSegment, m_State.m_MatchView.lastSegment,
+        FitWindowToPixels(m_State.GetMatchView().firstSegment, m_State.GetMatchView().lastSegment,
                           m.GetSegmentLength(), m.GetWaveSpeed(), m.GetPeakTime(), m.GetAnalysisLength(), w);
     const QColor band(150, 150, 250);
     painter.setPen(QPen(band, 1, Qt::DashDotLine));
@@ -687,7 +687,7 @@ WindowMenuState CTvxAnView::CurrentWindowMenu() const
 {
     const CTvxModel& m = Model();
     return WindowMenuFor(MarkerTime(), m.GetPeakTime(), m.GetReflectionTime(), MarkerSeg(),
-                         m_State.m_MatchView.firstSegment, m_State.m_MatchView.lastSegment);
+                         m_State.GetMatchView().firstSegment, m_State.GetMatchView().lastSegment);
 }
 
 void CTvxAnView::OnWaveContextMenu(QPoint panelPos)
@@ -714,8 +714,8 @@ void CTvxAnView::OnWindowStartPoint()
     if (tm < m.GetPeakTime() || tm > m.GetReflectionTime())
         return;
     const int k = MarkerSeg();
-    if (k <= m_State.m_MatchView.lastSegment && k >= 0) {
-        m_State.m_MatchView.firstSegment = k;
+    if (k <= m_State.GetMatchView().lastSegment && k >= 0) {
+        m_State.GetMatchView().firstSegment = k;
         m_pSoil->DrawSoilModel();
         RedrawWaves(false);
     }
@@ -728,7 +728,7 @@ void CTvxAnView::OnWindowEndPoint()
     if (tm < m.GetPeakTime() || tm > m.GetReflectionTime())
         return;
     const int k = MarkerSeg();
-    if (k < m_State.m_MatchView.firstSegment)
+    if (k < m_State.GetMatchView().firstSegment)
         return;
     // A marker at 2L/c lies past the last segment: the fit could never use
     // such a window, so say so here instead of letting the fit refuse it.
@@ -740,7 +740,7 @@ void CTvxAnView::OnWindowEndPoint()
                     Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
         return;
     }
-    m_State.m_MatchView.lastSegment = k;
+    m_State.GetMatchView().lastSegment = k;
     m_pSoil->DrawSoilModel();
     RedrawWaves(false);
 }
@@ -767,10 +767,10 @@ void CTvxAnView::OnFitSetting()
 {
     CCmpSetDlg dialog(this);
     dialog.SetModel(&Model());
-    dialog.SetWindowFit(m_State.m_MatchView.fitWindow);
+    dialog.SetWindowFit(m_State.GetMatchView().fitWindow);
     dialog.exec();
     // After Cancel the dialog still holds the choice it was opened with.
-    m_State.m_MatchView.fitWindow = dialog.WindowFit() >= 1;
+    m_State.GetMatchView().fitWindow = dialog.WindowFit() >= 1;
 }
 
 void CTvxAnView::OnBorderSet()

@@ -31,7 +31,7 @@ class QTableWidget;
 // current blow against the wave the pile and soil model computes, the value
 // and result fields, the fit window and the toe and soil-model pages. It
 // shows and edits the per-file state's model; its own state (comparison,
-// result mode, fit window) is FrameState::m_MatchView.
+// result mode, fit window) is FrameState::GetMatchView().
 class CTvxAnView : public QWidget, public FunctionView {
     Q_OBJECT
 public:

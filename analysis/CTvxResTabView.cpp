@@ -183,7 +183,7 @@ void CTvxResTabView::OnGridClick(int column)
             Chinese() ? QStringLiteral("该结果拟合自 %1 的第 %2 锤，当前为第 %3 锤。\n是否将其桩土模型用于当前锤击的波形？")
                       : QStringLiteral("This result was fitted to blow %2 of %1; blow %3 is the current one.\n"
                                        "Apply its pile and soil model to the waves of the current blow?");
-        const int answer = ShowMessage(question.arg(file).arg(result->blow).arg(m_State.m_nCurrentBlow).toStdString(),
+        const int answer = ShowMessage(question.arg(file).arg(result->blow).arg(m_State.GetCurrentBlow()).toStdString(),
                                        "Tarvex", MsgBox::MB_YESNO | MsgBox::MB_ICONQUESTION);
         if (answer != MsgBox::IDYES)
             return;
@@ -196,7 +196,7 @@ void CTvxResTabView::RestoreState(const StoredFitResult& result)
 {
     setEnabled(false);
     CTvxModel& model = m_State.GetTvxModel();
-    const bool restored = RestoreFitResult(result, m_State.GetCaseCalc(), model, m_State.m_MatchView, [this] {
+    const bool restored = RestoreFitResult(result, m_State.GetCaseCalc(), model, m_State.GetMatchView(), [this] {
         if (m_pAnView != nullptr)
             m_pAnView->FillModelGrid();
     });

@@ -94,13 +94,17 @@ SoilModelPanel::SoilModelPanel(CTvxModel& model, const FrameState::MatchViewStat
     m_pSlider->setValue(kSliderMiddle);
     connect(m_pSlider, &QSlider::valueChanged, this, &SoilModelPanel::ApplySliderValue);
 
-    const std::array<std::pair<const char*, char>, 4> radios = {{{"Z", 'Z'}, {"Rl", 'R'}, {"Ql", 'Q'}, {"Js", 'J'}}};
+    const std::array<std::pair<const char*, void (SoilModelPanel::*)()>, 4> radios = {
+        {{"Z", &SoilModelPanel::OnRadioZ},
+         {"Rl", &SoilModelPanel::OnRadioRl},
+         {"Ql", &SoilModelPanel::OnRadioQl},
+         {"Js", &SoilModelPanel::OnRadioJs}}};
     for (std::size_t k = 0; k < radios.size(); ++k) {
         m_Radios[k] = new QRadioButton(QString::fromLatin1(radios[k].first), view);
-        const char letter = radios[k].second;
-        connect(m_Radios[k], &QRadioButton::toggled, this, [this, letter](bool on) {
+        const auto choose = radios[k].second;
+        connect(m_Radios[k], &QRadioButton::toggled, this, [this, choose](bool on) {
             if (on)
-                SelectParam(letter);
+                (this->*choose)();
         });
     }
     m_Radios[1]->setChecked(true);

@@ -21,9 +21,11 @@ endif()
 if(TARVEX_SANITIZE)
   # GCC leaves float-cast-overflow out of "undefined"; it is named so that a
   # time, length or interval cast to an index without its guard fails here.
+  # -O1, as the sanitizers' makers advise: the checks stay, and the suite
+  # runs in less than half the time of an unoptimised build.
   target_compile_options(tarvex_warnings INTERFACE
     -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
-    -fno-omit-frame-pointer)
+    -fno-omit-frame-pointer -O1)
   target_link_options(tarvex_warnings INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(TARVEX_FUZZ)

@@ -5,7 +5,6 @@
 #include "CBaselineTool.h"
 #include "ChannelLoadCheck.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -33,29 +32,11 @@ void CAccelChannel::Reset()
     m_Zv.fill(0.0f);
 }
 
-bool CAccelChannel::StoreParams(const float* raw, int count, float dt, float rho, float c,
-                                float area, float s1, float s2)
-{
-    if (ChannelLoadRefused(raw, s1, s2, rho, c, dt, 1e-6f)) {
-        m_bValid = false;
-        return false;
-    }
-    m_fDt = dt;
-    m_fRho = rho;
-    m_fC = c;
-    m_fArea = area;
-    m_bValid = true;
-    m_nCount = std::clamp(count, 0, kMaxSamples);
-    m_fS1 = s1;
-    m_fS2 = s2;
-    return true;
-}
-
 void CAccelChannel::SetData(const float* raw, int count, float dt, float rho, float c,
                             float area, float s1, float s2, float s1alt, float s2alt)
 {
     Reset();
-    if (!StoreParams(raw, count, dt, rho, c, area, s1, s2))
+    if (!StoreParams(raw, count, dt, rho, c, area, s1, s2, 1e-6f))
         return;
     // A curve that ends at rest needs no drift removal before integration.
     m_bTailAtRest = count >= 2 && NearZero(raw[count - 1]) && NearZero(raw[count - 2]);
@@ -65,7 +46,7 @@ void CAccelChannel::SetData(const float* raw, int count, float dt, float rho, fl
 void CAccelChannel::SetDataEx(int mode, const float* raw, int count, float dt, float rho,
                               float c, float area, float s1, float s2, float s1alt, float s2alt)
 {
-    if (!StoreParams(raw, count, dt, rho, c, area, s1, s2))
+    if (!StoreParams(raw, count, dt, rho, c, area, s1, s2, 1e-6f))
         return;
     if (mode == 1)
         return;
@@ -78,12 +59,9 @@ void CAccelChannel::SetDataEx(int mode, const float* raw, int count, float dt, f
 
 void CAccelChannel::Load(const float* raw, float s1alt, float s2alt)
 {
-    if (s2alt > 0.0f) {
-        m_fS1 = s1alt;
-        m_fS2 = s2alt;
-    }
+    TakeAlternativeFactors(s1alt, s2alt);
     for (int i = 0; i < m_nCount; ++i)
-        m_Scaled[static_cast<std::size_t>(i)] = raw[i] * m_fS1 / m_fS2;
+        m_Scaled[static_cast<std::size_t>(i)] = raw[i] * m_fFactor1 / m_fFactor2;
     if (!m_bTailAtRest) {
         CBaselineTool tool;
         tool.RemoveTailDrift(m_Scaled.data(), m_nCount, tool.FindRiseStart(m_Scaled.data(), m_nCount));
@@ -112,7 +90,7 @@ void CAccelChannel::Integrate()
 
 void CAccelChannel::DeriveCurves()
 {
-    const float ratio = m_fS1 / m_fS2;
+    const float ratio = m_fFactor1 / m_fFactor2;
     for (std::size_t i = 0; i < static_cast<std::size_t>(m_nCount); ++i) {
         m_Accel[i] = m_Scaled[i] / ratio;
         m_Velocity[i] = m_Sum[i] / ratio * m_fDt / 1000.0f;
@@ -154,7 +132,7 @@ void CAccelChannel::SetSensitivity(float s1)
 {
     if (!m_bValid || CalibrationFactorTooSmall(s1))
         return;
-    m_fS1 = s1;
+    m_fFactor1 = s1;
     DeriveCurves();
 }
 
@@ -162,7 +140,7 @@ void CAccelChannel::SetBaseSensitivity(float s2)
 {
     if (!m_bValid || CalibrationFactorTooSmall(s2))
         return;
-    m_fS2 = s2;
+    m_fFactor2 = s2;
     DeriveCurves();
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "CChannelBase.h"
 #include "CCurveRef.h"
 #include "CWaveAdjust.h"
 
@@ -19,10 +20,8 @@
 //
 // The curve references and the adjusters point into the channel's own
 // arrays, so a channel cannot be copied.
-class CAccelChannel {
+class CAccelChannel : public CChannelBase {
 public:
-    static constexpr int kMaxSamples = 4096;
-
     CAccelChannel() { Reset(); }
     CAccelChannel(const CAccelChannel&) = delete;
     CAccelChannel& operator=(const CAccelChannel&) = delete;
@@ -47,7 +46,6 @@ public:
     // Carries an edit of the velocity (the running sum) into the acceleration.
     void ApplyVelocityEdit();
 
-    bool IsValid() const { return m_bValid; }
     CCurveRef* GetAccelCurve() { return &m_AccelRef; }
     CCurveRef* GetVelocityCurve() { return &m_VelRef; }
     CCurveRef* GetDisplacementCurve() { return &m_DispRef; }
@@ -69,17 +67,13 @@ public:
     const float* GetScaledData() const { return m_Scaled.data(); }
     const float* GetAccelData() const { return m_Accel.data(); }
     const float* GetVelocityData() const { return m_Velocity.data(); }
-    const float* GetDisplacementData() const { return m_Displacement.data(); }
     const float* GetZvData() const { return m_Zv.data(); }
-    float GetSensitivity() const { return m_fS1; }
-    float GetBaseSensitivity() const { return m_fS2; }
-    int GetCount() const { return m_nCount; }
+    float GetSensitivity() const { return m_fFactor1; }
+    float GetBaseSensitivity() const { return m_fFactor2; }
     bool IsTailAtRest() const { return m_bTailAtRest; }
 
 private:
     void Reset();
-    bool StoreParams(const float* raw, int count, float dt, float rho, float c, float area,
-                     float s1, float s2);
     void Load(const float* raw, float s1alt, float s2alt);
     void Integrate();
     void DeriveCurves();
@@ -100,14 +94,6 @@ private:
     std::array<float, kMaxSamples> m_Velocity{};
     std::array<float, kMaxSamples> m_Displacement{};
     std::array<float, kMaxSamples> m_Zv{};
-    float m_fS1 = 0.0f;
-    float m_fS2 = 0.0f;
-    float m_fDt = 0.0f;
-    float m_fC = 0.0f;
-    float m_fRho = 0.0f;
-    float m_fArea = 0.0f;
-    int m_nCount = 0;
-    bool m_bValid = false;
     bool m_bTailAtRest = true;
     bool m_bDriftFound = false;
     int m_nDriftIndex = -1;

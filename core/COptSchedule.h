@@ -54,7 +54,6 @@ public:
     const CParamVector& GetStartVector() const { return m_start; }
     const CParamVector& GetUpperVector() const { return m_upper; }
     const std::vector<COptDescriptor>& GetActiveList() const { return m_active; }
-    const COptSet& GetOptSet() const { return m_set; }
 
 private:
     void BuildActiveList();

@@ -23,8 +23,6 @@ public:
     // letters always fit.
     bool RangeFits(const COptDescriptor& descriptor) const;
 
-    const OptRu& GetOptRu() const { return m_ru; }
-
 private:
     OptBase* Group(char letter);
     const OptBase* Group(char letter) const;

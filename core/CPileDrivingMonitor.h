@@ -112,8 +112,6 @@ public:
     // every blow once whatever the grouping, and whose average row is then
     // the mean over the blows.
     std::vector<PileDrivingBlowEntry> BlowEntries() const;
-    // Whether the blows hold lengths of their own (not all the same).
-    bool HasOwnLengths() const { return m_bHasOwnLengths; }
 
     void Clear();
 

@@ -345,14 +345,13 @@ float CStagedFit::KnotWeight(int k, float depth) const
     return depth >= after ? 0.0f : (after - depth) / (after - d);
 }
 
-float CStagedFit::SearchValue() const
+float CStagedFit::SearchValue()
 {
-    std::vector<float> residuals;
-    Residuals(residuals);
-    if (residuals.empty())
+    Residuals(m_Residuals);
+    if (m_Residuals.empty())
         return std::numeric_limits<float>::max();
     float sum = 0.0f;
-    for (const float r : residuals)
+    for (const float r : m_Residuals)
         sum += r * r;
     return std::sqrt(sum);
 }
@@ -419,7 +418,7 @@ float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vect
     float value = 0.0f;
     if (!Trial(x, value))
         return value;
-    Residuals(r);
+    r = m_Residuals;
     double cost = SumOfSquares(r);
     double lambda = 1e-2;
     int idle = 0;
@@ -440,7 +439,7 @@ float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vect
             work[p] = x[p];
             if (!goOn)
                 return std::numeric_limits<float>::max();
-            Residuals(ri);
+            ri.swap(m_Residuals);
             jac[j].resize(r.size());
             for (std::size_t i = 0; i < r.size() && i < ri.size(); ++i)
                 jac[j][i] = (static_cast<double>(ri[i]) - static_cast<double>(r[i])) / static_cast<double>(h);
@@ -490,7 +489,7 @@ float CStagedFit::LeastSquares(const std::vector<float>& origin, const std::vect
             float ignored = 0.0f;
             if (!Trial(work, ignored))
                 return std::numeric_limits<float>::max();
-            Residuals(ri);
+            ri.swap(m_Residuals);
             const double next = SumOfSquares(ri);
             if (next < cost) {
                 idle = next < cost * (1.0 - 1e-4) ? 0 : idle + 1;

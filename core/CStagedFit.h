@@ -81,10 +81,7 @@ public:
     int Run(const std::function<bool(int trials, float bestMatchQuality)>& onTrial, int maxTrials = kMaxTrials);
 
     float StartMatchQuality() const { return m_fStart; }
-    float BestMatchQuality() const { return m_fBest; }
     bool Cancelled() const { return m_bCancelled; }
-    // The number of values the last run could move.
-    int ParameterCount() const { return static_cast<int>(m_Params.size()); }
 
 private:
     enum class Kind {
@@ -138,8 +135,9 @@ private:
     // The share of knot k in the shaft resistance at a depth below the ground.
     float KnotWeight(int k, float depth) const;
     // What the simplex minimises: the mismatch in the match quality's windows
-    // and weights, as root mean squares.
-    float SearchValue() const;
+    // and weights, as root mean squares. Leaves the differences it took in
+    // m_Residuals, where a search reads them without taking them again.
+    float SearchValue();
     // The weighted differences of the match curve of the last trial.
     void Residuals(std::vector<float>& out) const;
     // Levenberg-Marquardt over the given values from origin, its slopes taken
@@ -189,6 +187,9 @@ private:
     std::vector<float> m_SegmentDepths;
     std::vector<float> m_KnotDepths;
     std::vector<Param> m_Params;
+    // The weighted differences of the last trial, kept so that a search
+    // works on them without taking them twice per trial.
+    std::vector<float> m_Residuals;
 
     ToeScale m_ToeScale = ToeScale::Values;
     int m_nPassStop = 0;

@@ -4,26 +4,7 @@
 
 #include "ChannelLoadCheck.h"
 
-#include <algorithm>
 #include <cstddef>
-
-bool CStrainChannel::StoreParams(const float* raw, int count, float dt, float rho, float c,
-                                 float area, float k1, float k2)
-{
-    if (ChannelLoadRefused(raw, k1, k2, rho, c, dt, 1e-8f)) {
-        m_bValid = false;
-        return false;
-    }
-    m_fDt = dt;
-    m_fRho = rho;
-    m_fC = c;
-    m_fArea = area;
-    m_bValid = true;
-    m_nCount = std::clamp(count, 0, kMaxSamples);
-    m_fK1 = k1;
-    m_fK2 = k2;
-    return true;
-}
 
 void CStrainChannel::Load(const float* raw, int count, float dt, float rho, float c, float area,
                           float k1, float k2, float k1alt, float k2alt)
@@ -34,16 +15,13 @@ void CStrainChannel::Load(const float* raw, int count, float dt, float rho, floa
 void CStrainChannel::LoadEx(int mode, const float* raw, int count, float dt, float rho, float c,
                             float area, float k1, float k2, float k1alt, float k2alt)
 {
-    if (!StoreParams(raw, count, dt, rho, c, area, k1, k2))
+    if (!StoreParams(raw, count, dt, rho, c, area, k1, k2, 1e-8f))
         return;
     if (mode == 1)
         return;
-    if (k2alt > 0.0f) {
-        m_fK1 = k1alt;
-        m_fK2 = k2alt;
-    }
+    TakeAlternativeFactors(k1alt, k2alt);
     for (int i = 0; i < m_nCount; ++i)
-        m_Scaled[static_cast<std::size_t>(i)] = raw[i] * m_fK1 / m_fK2;
+        m_Scaled[static_cast<std::size_t>(i)] = raw[i] * m_fFactor1 / m_fFactor2;
     ComputeStrain();
     ComputeForce();
     m_Adjust.Attach(m_Scaled.data(), m_nCount, m_fDt);
@@ -54,7 +32,7 @@ void CStrainChannel::LoadEx(int mode, const float* raw, int count, float dt, flo
 
 void CStrainChannel::ComputeStrain()
 {
-    const float ratio = m_fK1 / m_fK2;
+    const float ratio = m_fFactor1 / m_fFactor2;
     for (int i = 0; i < m_nCount; ++i)
         m_Strain[static_cast<std::size_t>(i)] = m_Scaled[static_cast<std::size_t>(i)] / ratio;
 }
@@ -88,7 +66,7 @@ void CStrainChannel::SetFactor1(float k1)
 {
     if (!m_bValid || CalibrationFactorTooSmall(k1))
         return;
-    m_fK1 = k1;
+    m_fFactor1 = k1;
     ComputeStrain();
     ComputeForce();
 }
@@ -97,7 +75,7 @@ void CStrainChannel::SetFactor2(float k2)
 {
     if (!m_bValid || CalibrationFactorTooSmall(k2))
         return;
-    m_fK2 = k2;
+    m_fFactor2 = k2;
     ComputeStrain();
     ComputeForce();
 }

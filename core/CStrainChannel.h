@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "CChannelBase.h"
 #include "CCurveRef.h"
 #include "CWaveAdjust.h"
 
@@ -19,10 +20,8 @@
 // The curve references and the adjuster point into the channel's own arrays,
 // so a channel cannot be copied; a blow record copies its channels by loading
 // the published curves into new ones.
-class CStrainChannel {
+class CStrainChannel : public CChannelBase {
 public:
-    static constexpr int kMaxSamples = 4096;
-
     CStrainChannel() = default;
     CStrainChannel(const CStrainChannel&) = delete;
     CStrainChannel& operator=(const CStrainChannel&) = delete;
@@ -43,7 +42,6 @@ public:
     // Recomputes strain and force after the adjuster edited the scaled curve.
     void Rescale();
 
-    bool IsValid() const { return m_bValid; }
     // Null when the channel is not valid.
     CCurveRef* GetStrainCurve();
     CCurveRef* GetForceCurve();
@@ -62,15 +60,12 @@ public:
     const float* GetStrainData() const { return m_Strain.data(); }
     const float* GetForceData() const { return m_Force.data(); }
     const float* GetEquivalentStrainData() const { return m_EqStrain.data(); }
-    float GetFactor1() const { return m_fK1; }
-    float GetFactor2() const { return m_fK2; }
-    int GetCount() const { return m_nCount; }
+    float GetFactor1() const { return m_fFactor1; }
+    float GetFactor2() const { return m_fFactor2; }
     int GetForceMode() const { return m_nForceMode; }
     float GetHammerWeight() const { return m_fHammerWeight; }
 
 private:
-    bool StoreParams(const float* raw, int count, float dt, float rho, float c, float area,
-                     float k1, float k2);
     void ComputeStrain();
     void ComputeForce();
 
@@ -82,14 +77,6 @@ private:
     std::array<float, kMaxSamples> m_Strain{};
     std::array<float, kMaxSamples> m_Force{};
     std::array<float, kMaxSamples> m_EqStrain{};
-    float m_fK1 = 0.0f;
-    float m_fK2 = 0.0f;
-    float m_fDt = 0.0f;
-    float m_fC = 0.0f;
-    float m_fRho = 0.0f;
-    float m_fArea = 0.0f;
-    int m_nCount = 0;
-    bool m_bValid = false;
     int m_nForceMode = 0;
     float m_fHammerWeight = 1.0f;
 };

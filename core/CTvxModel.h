@@ -239,7 +239,6 @@ public:
     void NextTrial();
     void FitStep();
     void EndFit();
-    const CParamVector& GetParamVector() const { return m_Vector; }
 
 private:
     enum CurveSlot {

@@ -14,51 +14,13 @@
 #include <limits>
 
 using TextScan::Utf16Length;
+using TextScan::Utf8SequenceLength;
 
 // The program's UTF-8 text against the GBK code page of the data files.
 
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
-
-// Length of the well-formed UTF-8 sequence starting at i, 0 when there is none
-// (stray continuation byte, overlong form, surrogate, cut-off sequence).
-std::size_t utf8SequenceLength(std::string_view s, std::size_t i)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80)
-        return 1;
-    std::size_t len = 0;
-    unsigned char lo = 0x80;
-    unsigned char hi = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        len = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        len = 3;
-        if (lead == 0xE0)
-            lo = 0xA0;
-        else if (lead == 0xED)
-            hi = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        len = 4;
-        if (lead == 0xF0)
-            lo = 0x90;
-        else if (lead == 0xF4)
-            hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (len > s.size() - i)
-        return 0;
-    if (byte(i + 1) < lo || byte(i + 1) > hi)
-        return 0;
-    for (std::size_t k = 2; k < len; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
-            return 0;
-    }
-    return len;
-}
 
 // Well-formed UTF-8: every malformed byte becomes U+FFFD.
 std::string sanitizeUtf8(std::string_view s)
@@ -67,7 +29,7 @@ std::string sanitizeUtf8(std::string_view s)
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
-        const std::size_t len = utf8SequenceLength(s, i);
+        const std::size_t len = Utf8SequenceLength(s, i);
         if (len == 0) {
             out += kReplacement;
             ++i;
@@ -147,7 +109,7 @@ std::string encodeAnsi(std::string_view text, std::size_t maxBytes)
         std::array<char, 16> piece{};
         std::size_t pieceLen = 1;
         piece[0] = '?';
-        const std::size_t len = utf8SequenceLength(text, i);
+        const std::size_t len = Utf8SequenceLength(text, i);
         unsigned char raw = 0;
         if (len == 1) {
             // ASCII is the same in the code page.

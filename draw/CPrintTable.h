@@ -42,8 +42,6 @@ public:
     // The font height the grid chooses for cells of that many units:
     // proportional to the cells, at most 100.
     static int GridFontHeight(int width, int height, int rows, int columns);
-    int GetRows() const { return m_nRows; }
-    int GetColumns() const { return m_nColumns; }
 
 private:
     LogicalRect m_rect;

@@ -76,10 +76,7 @@ public:
     };
     const Band& XBand() const { return m_XBand; }
     const Band& YBand() const { return m_YBand; }
-    int XTickCount() const { return m_nXTickCount; }
     int YTickCount() const { return m_nYTickCount; }
-    int XTickSpacing() const { return m_nXTickSpacing; }
-    int YTickSpacing() const { return m_nYTickSpacing; }
     // Text sizes (pixel heights) of the labels and of the title and label.
     int SmallTextSize() const { return m_nMode == 1 ? 24 : 12; }
     int LargeTextSize() const { return m_nMode == 1 ? 30 : 14; }

@@ -50,6 +50,12 @@ std::string Sampling(float intervalUs, std::int64_t count)
     return CountFault(count);
 }
 
+std::string SamplingAndPile(const PileBlowParams& blow)
+{
+    std::string fault = Sampling(blow.dt * 1000.0f, blow.count);
+    return fault.empty() ? PileParamCheck::Check(blow) : fault;
+}
+
 std::string Gains(std::span<const ChannelGain> channels)
 {
     for (const ChannelGain& g : channels) {

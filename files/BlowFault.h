@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+struct PileBlowParams;
+
 // Why what a record states of one blow cannot be a measured blow: a short
 // reason in the interface language for the message that refuses the file
 // or the blow, empty when the blow can be one. A damaged blow shown as if
@@ -25,6 +27,9 @@ constexpr int kMaxSamples = 4096;
 // float as the formats that store milliseconds give it.
 std::string Sampling(std::int64_t intervalUs, std::int64_t count);
 std::string Sampling(float intervalUs, std::int64_t count);
+// The blow's sampling (its interval dt in milliseconds), then its pile: the
+// first of the two that no measured blow has.
+std::string SamplingAndPile(const PileBlowParams& blow);
 // The first channel whose sensitivity or replay factor no transducer has:
 // "channel A1: sensitivity nan (at most 1000000 in size)". A channel the
 // record does not use may give 0 for both.

@@ -253,19 +253,16 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
     // A pile no pile can be gives a model and capacities all the same: each
     // value is named with the range a pile has. The fit's pile has one wave
     // speed, c_L = c.
-    std::string fault = blowfault::Sampling(m_Wave.dt * 1000.0f, m_Wave.count);
-    if (fault.empty()) {
-        fault = PileParamCheck::Check(PileBlowParams{
-            .testLength = m_Wave.pileLength,
-            .area = m_Wave.area,
-            .waveSpeed = m_Wave.waveSpeed,
-            .overallWaveSpeed = m_Wave.waveSpeed,
-            .density = m_Wave.density,
-            .jc = m_Case.jc,
-            .count = m_Wave.count,
-            .dt = m_Wave.dt,
-        });
-    }
+    const std::string fault = blowfault::SamplingAndPile(PileBlowParams{
+        .testLength = m_Wave.pileLength,
+        .area = m_Wave.area,
+        .waveSpeed = m_Wave.waveSpeed,
+        .overallWaveSpeed = m_Wave.waveSpeed,
+        .density = m_Wave.density,
+        .jc = m_Case.jc,
+        .count = m_Wave.count,
+        .dt = m_Wave.dt,
+    });
     if (!fault.empty())
         return refuse(fault);
 

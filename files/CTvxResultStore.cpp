@@ -6,14 +6,14 @@
 
 bool StoredFitResult::IsFromCurrentBlow(const FrameState& state) const
 {
-    return blow == state.m_nCurrentBlow && file == state.GetFilePath();
+    return blow == state.GetCurrentBlow() && file == state.GetFilePath();
 }
 
 void CTvxResultStore::SaveState(const FrameState& state, StoredFitResult& result)
 {
     result.record = state.MakeFitRecord(false);
     result.shaftQuRatio = state.GetTvxModel().GetShaftQuRatio();
-    result.blow = state.m_nCurrentBlow;
+    result.blow = state.GetCurrentBlow();
     result.file = state.GetFilePath();
 }
 

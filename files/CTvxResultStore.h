@@ -44,7 +44,6 @@ public:
 
     int GetResultCount() const { return m_nResultCount; }
     int GetLastResult() const { return m_nLastResult; }
-    bool IsAutoResultValid() const { return m_bAutoResultValid; }
     // The c-th newest ring entry, c = 1..kRingSize; nullptr when c is
     // outside 1..count.
     const StoredFitResult* NewestResult(int c) const;

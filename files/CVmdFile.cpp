@@ -511,12 +511,6 @@ float CVmdFile::GetAltFactor(int channel, int which) const
     return m_AltFactors[static_cast<std::size_t>(2 * channel + which)];
 }
 
-void CVmdFile::SetAltFactor(int channel, int which, float value)
-{
-    if (channel >= 0 && channel < kChannels && which >= 0 && which <= 1)
-        m_AltFactors[static_cast<std::size_t>(2 * channel + which)] = value;
-}
-
 namespace {
 
 void WriteFileHeader(ByteWriter& out, const CVmdFile::Magic& magic, std::int32_t kind)

@@ -187,7 +187,6 @@ public:
     // The two alternative factors of channel 0..7 (which 0 or 1); -1.0
     // means none. -1.0 outside.
     float GetAltFactor(int channel, int which) const;
-    void SetAltFactor(int channel, int which, float value);
 
     std::int32_t GetSectionShape() const { return m_nSectionShape; }
     // Dimensions 1 to 4 in mm.

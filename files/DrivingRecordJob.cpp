@@ -23,11 +23,11 @@ DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& b
     const float jc = calc->GetJc();
 
     DrivingBlowValues v;
-    v.blow = frame.m_nCurrentBlow;
+    v.blow = frame.GetCurrentBlow();
     v.time = static_cast<std::uint32_t>(p.testTime);
     v.testLength = p.testLength;
     v.embeddedLength = p.embeddedLength;
-    v.tableEmbeddedLength = frame.GetChannelSettings().GetBlowEmbeddedLength(frame.m_nCurrentBlow - 1);
+    v.tableEmbeddedLength = frame.GetChannelSettings().GetBlowEmbeddedLength(frame.GetCurrentBlow() - 1);
     v.csx = calc->CalcMaxCompressionStress() / 1000.0f;
     v.csi = selection->GetMaxChannelStress() / 1000.0f;
     v.tsx = calc->CalcMaxTensionStress() / 1000.0f;
@@ -58,10 +58,10 @@ DrivingRecordJob::DrivingRecordJob(const FrameState& frame)
 {
     const int count = frame.GetTestInfo().m_nBlowCount;
     const int fileType = DataFileType::GetPathType(frame.GetFilePath());
-    const bool shown = frame.m_bFileLoaded && frame.IsBlowValid(frame.m_nCurrentBlow);
+    const bool shown = frame.IsFileLoaded() && frame.IsBlowValid(frame.GetCurrentBlow());
     if (!RecordSwitchesBlows(fileType, count)) {
         // A record of one blow: its values come from the blow shown.
-        if (frame.m_bFileLoaded && frame.IsBlowValid(1))
+        if (frame.IsFileLoaded() && frame.IsBlowValid(1))
             m_Values.push_back(ComputeDrivingBlow(frame, *m_pCaseCalc));
         return;
     }
@@ -72,7 +72,7 @@ DrivingRecordJob::DrivingRecordJob(const FrameState& frame)
     // The blow shown is the one the engineer just looked at: its values are
     // those the result panel shows.
     if (shown) {
-        m_nShownBlow = frame.m_nCurrentBlow;
+        m_nShownBlow = frame.GetCurrentBlow();
         m_ShownValues = ComputeDrivingBlow(frame, *m_pCaseCalc);
     }
     m_pCopy = std::make_unique<FrameState>();

@@ -27,7 +27,7 @@ public:
     // The signal-matching model was restored from a result record and
     // calculated once: the signal-matching view refills its soil grid,
     // resets itself for the new data, takes its display letter and segment
-    // range from FrameState::m_MatchView, sets itself up from the model and
+    // range from FrameState::GetMatchView, sets itself up from the model and
     // repaints; the result view forgets its stored results.
     virtual void matchModelRestored() {}
     // The test-file list or the open file changed: the blow tree should be

@@ -69,27 +69,36 @@ public:
     void SetObserver(FrameObserver* observer);
 
     // 1-based number of the blow shown; below 1 when none.
-    int m_nCurrentBlow = 0;
-    // The blow a CASE result record was made from and the blows of its
-    // record, as the engineer knows them; 0 when the record does not say.
-    int m_nRecordBlow = 0;
-    int m_nRecordBlowCount = 0;
+    int GetCurrentBlow() const { return m_nCurrentBlow; }
+    // Sets the number without loading the blow: a one-blow record's blow
+    // is always 1, and a record put in place without a reader (a simulated
+    // blow) names its blow so. Blow switching loads and sets it otherwise.
+    void SetCurrentBlow(int blow) { m_nCurrentBlow = blow; }
     // The blow number and count to show: a CASE result record's own blow,
     // else the current blow of the record.
     int GetShownBlow() const;
     int GetShownBlowCount() const;
-    // Set by every reader that loaded a record.
-    bool m_bFileLoaded = false;
+    // Set by every reader that loaded a record; SetFileLoaded for a record
+    // put in place without one.
+    bool IsFileLoaded() const { return m_bFileLoaded; }
+    void SetFileLoaded(bool loaded) { m_bFileLoaded = loaded; }
     // -2 CASE result; 0 QTV, X01, W01; 1 numbered text; for the VMD family
-    // the kind its reader settles (-1, 2, 3 or 4).
-    int m_nRecordKind = 0;
+    // the kind its reader settles (-1, 2, 3 or 4). SetRecordKind for a
+    // record put in place without its reader.
+    int GetRecordKind() const { return m_nRecordKind; }
+    void SetRecordKind(int kind) { m_nRecordKind = kind; }
     // The pile-driving monitor's embedded lengths of the open record.
-    PileDrivingLengths m_PileDrivingLengths;
-    // A save is in progress: blow switching waits.
-    bool m_bSaving = false;
+    PileDrivingLengths& GetPileDrivingLengths() { return m_PileDrivingLengths; }
+    const PileDrivingLengths& GetPileDrivingLengths() const { return m_PileDrivingLengths; }
+    // A save is in progress: blow switching and the result summary wait.
+    // The save commands set it for their duration; SetSaving holds a state
+    // as a save would, for a caller that drives no save.
+    bool IsSaving() const { return m_bSaving; }
+    void SetSaving(bool saving) { m_bSaving = saving; }
     // The record was written as .VMDX: blow switching stops until the next
-    // VMD-family read.
-    bool m_bVmdxSaved = false;
+    // VMD-family read. SetVmdxSaved stands for that save where none ran.
+    bool IsVmdxSaved() const { return m_bVmdxSaved; }
+    void SetVmdxSaved(bool saved) { m_bVmdxSaved = saved; }
 
     const std::string& GetFilePath() const { return m_strFilePath; }
     void SetFilePath(const std::string& path) { m_strFilePath = path; }
@@ -298,10 +307,12 @@ public:
     const CTestFileList& GetTestFiles() const { return m_TestFiles; }
     // The parameter-setting dialog's load flag: cleared while a file opens,
     // restored when the open fails.
-    bool m_bPileSetLoadFlag = false;
+    bool GetPileSetLoadFlag() const { return m_bPileSetLoadFlag; }
+    void SetPileSetLoadFlag(bool set) { m_bPileSetLoadFlag = set; }
     // The belled (enlarged) pile end, as the parameter-setting dialog
     // stores it for the reports.
-    std::string m_strBelledInfo;
+    const std::string& GetBelledInfo() const { return m_strBelledInfo; }
+    void SetBelledInfo(const std::string& text) { m_strBelledInfo = text; }
 
     // --- VMD-family records ---
     // The reader of .VMD, .VMD2, .VMD3 and .VMDX: the record kind and sensor
@@ -369,9 +380,10 @@ public:
     // mode the current blow record, in CASE analysis the CASE computation,
     // in pile driving both; nothing in the other modes.
     void RefreshAfterLoad();
-    // Set by the side panel when replay factors changed, so that the next
-    // RefreshAfterLoad recomputes the record even when nothing else did.
-    bool m_bReplayFactorsChanged = false;
+    // Called by the side panel when replay factors changed, so that the
+    // next RefreshAfterLoad recomputes the record even when nothing else
+    // did.
+    void MarkReplayFactorsChanged() { m_bReplayFactorsChanged = true; }
 
     // --- Blows deleted with the Del key (blow from 1) ---
     // Apart from the blow tree's marks below. Every successful open sizes
@@ -453,14 +465,11 @@ public:
     // the embedded length its record holds unless a length was set for that
     // blow itself (CChannelSettings::IsEmbeddedLengthSet).
     bool SaveVmdxFile(const std::string& path, int kind);
-    // The blows (numbers in the open record) whose embedded length the last
-    // SaveVmdxFile wrote other than their record held.
-    const std::vector<int>& VmdxChangedLengths() const { return m_VmdxChangedLengths; }
     // Stores the embedded lengths of the rows, in blow order, into the
     // per-blow table; rows of blows outside 1..2000 are skipped.
     void StoreEmbeddedLengths(std::span<const EmbeddedLengthRow> rows);
     // The path of the first .VMDX save of the open record.
-    std::string m_strVmdxPath;
+    const std::string& GetVmdxPath() const { return m_strVmdxPath; }
 
     // --- CASE result records (.cas, .cas2) ---
     // The open routine's reader: rebuilds the blow record, the CASE
@@ -512,7 +521,8 @@ public:
         // The curve shown and compared: 'F', 'V', 'U', 'D'; 'N' none.
         char displayLetter = 'N';
     };
-    MatchViewState m_MatchView;
+    MatchViewState& GetMatchView() { return m_MatchView; }
+    const MatchViewState& GetMatchView() const { return m_MatchView; }
 
     // --- Save As: the current blow in another format ---
     // The Save As command after its dialog: holds blow switching, lets the
@@ -589,6 +599,22 @@ private:
     void RefreshReloadedBlow();
 
     FrameObserver* m_pObserver;
+    int m_nCurrentBlow = 0;
+    // The blow a CASE result record was made from and the blows of its
+    // record, as the engineer knows them; 0 when the record does not say.
+    int m_nRecordBlow = 0;
+    int m_nRecordBlowCount = 0;
+    bool m_bFileLoaded = false;
+    int m_nRecordKind = 0;
+    PileDrivingLengths m_PileDrivingLengths;
+    bool m_bSaving = false;
+    bool m_bVmdxSaved = false;
+    bool m_bPileSetLoadFlag = false;
+    std::string m_strBelledInfo;
+    bool m_bReplayFactorsChanged = false;
+    // See GetVmdxPath.
+    std::string m_strVmdxPath;
+    MatchViewState m_MatchView;
     std::string m_strFilePath;
     CTestInfo m_TestInfo;
     TestParamBlock m_TestParams;

@@ -233,15 +233,17 @@ std::string DiagnoseRefusedFile(const std::string& path, int type)
             return filefault::CutShort(size, CQtvFile::kMinFileSize);
         if (size > CQtvFile::kMaxFileSize)
             return filefault::TooLarge(size, CQtvFile::kMaxFileSize);
-        CQtvFile file;
-        if (file.Read(path))
-            return {};
-        // Ends before its last channel: told as cut short, with the bytes
-        // that the place of its "Time:" makes the record need.
+        // Read once: the same bytes are read as the record and, when
+        // refused, searched for where it ends.
         BinaryFile bytes;
         std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
         if (!bytes.Open(path, BinaryFile::Mode::Read, CQtvFile::kMaxFileSize) || !bytes.ReadAt(0, image))
             return filefault::Damaged();
+        CQtvFile file;
+        if (file.ReadImage(image))
+            return {};
+        // Ends before its last channel: told as cut short, with the bytes
+        // that the place of its "Time:" makes the record need.
         const std::optional<std::uint64_t> needed = CQtvFile::RecordSize(image);
         if (!needed)
             return filefault::Say("its head has lost the \"Time:\" mark by which its values and samples are found",

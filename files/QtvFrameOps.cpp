@@ -65,19 +65,16 @@ bool FrameState::ReadQtvFile(const std::string& path)
         ShowMessage(ReaderRefusalText(DataFileType::Qtv), "Error", MsgBox::MB_OK);
         return false;
     }
-    std::string fault = blowfault::Sampling(rec.m_fDt * 1000.0f, CQtvFile::kSamples);
-    if (fault.empty()) {
-        fault = PileParamCheck::Check(PileBlowParams{
-            .testLength = rec.m_fTestLength,
-            .area = rec.m_fArea,
-            .waveSpeed = rec.m_fWaveSpeed,
-            .overallWaveSpeed = rec.m_fOverallWaveSpeed,
-            .density = rec.m_fDensity2,
-            .jc = rec.m_fJc,
-            .count = CQtvFile::kSamples,
-            .dt = rec.m_fDt,
-        });
-    }
+    std::string fault = blowfault::SamplingAndPile(PileBlowParams{
+        .testLength = rec.m_fTestLength,
+        .area = rec.m_fArea,
+        .waveSpeed = rec.m_fWaveSpeed,
+        .overallWaveSpeed = rec.m_fOverallWaveSpeed,
+        .density = rec.m_fDensity2,
+        .jc = rec.m_fJc,
+        .count = CQtvFile::kSamples,
+        .dt = rec.m_fDt,
+    });
     if (fault.empty())
         fault = blowfault::TwoPairGains(rec.m_fAccelSensitivity, rec.m_fStrainSensitivity);
     static constexpr std::array<const char*, 4> kNames{"channel A1", "channel A2", "channel e1", "channel e2"};

@@ -59,7 +59,7 @@ ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType,
 void SelectBlowChannels(const FrameState& frame, WaveSelection& selection, CCaseCalc* calc)
 {
     selection.Init(calc, &frame.GetBlowRecord());
-    const int index = frame.m_nCurrentBlow - 1;
+    const int index = frame.GetCurrentBlow() - 1;
     selection.SelectForceChannel(frame.GetChannelSettings().GetBlowStrainChoice(index));
     selection.SelectVelocityChannel(frame.GetChannelSettings().GetBlowAccelChoice(index));
 }
@@ -76,7 +76,7 @@ std::unique_ptr<CCaseCalc> MakeBlowCaseCalc(const FrameState& frame)
 
 std::optional<ResultSummary> ComputeResultSummary(const FrameState& frame, int mode, ForceConverter toDisplay)
 {
-    if ((mode != FrameState::ModeOriginalWaves && mode != FrameState::ModeCaseAnalysis) || frame.m_bSaving)
+    if ((mode != FrameState::ModeOriginalWaves && mode != FrameState::ModeCaseAnalysis) || frame.IsSaving())
         return std::nullopt;
     const int fileType = appSettings().m_nFileType;
     if (mode == FrameState::ModeCaseAnalysis)

@@ -168,7 +168,7 @@ ShownState ShownNow(const FrameState& state)
 
 int BlowIndex(const FrameState& state)
 {
-    return state.m_nCurrentBlow - 1;
+    return state.GetCurrentBlow() - 1;
 }
 
 void ProjectStep(CTestInfo& info, const ProjectPageFields& page)
@@ -259,7 +259,7 @@ void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PileP
     read.IntoPile(p.density, page.density, {was.density, kept.density}, {"Density(kg/m³)", "密度(kg/m³)"},
                   PileParam::Density);
     // Only values taken go into the blow's own settings.
-    if (state.m_nRecordKind > 1) {
+    if (state.GetRecordKind() > 1) {
         CChannelSettings& store = state.GetChannelSettings();
         const int i = BlowIndex(state);
         store.SetBlowEmbeddedLength(i, p.embeddedLength);
@@ -460,12 +460,12 @@ void CommitEdits(FrameState& state, const SidePageTexts& pages)
     AccelReplayStep(p, pages.sensors, shown, read);
     StrainReplayStep(p, pages.sensors, shown, read);
     SensitivityFloor(p, state.GetTestParams());
-    if (state.m_nRecordKind > 1)
+    if (state.GetRecordKind() > 1)
         StoreStep(state, p, pages.checks);
 
     state.SetTestInfo(info);
     state.ApplyTestParams(p);
-    state.SelectHammerBlow(state.m_nCurrentBlow, 1);
+    state.SelectHammerBlow(state.GetCurrentBlow(), 1);
     state.RefreshAfterLoad();
     state.RefreshSideInfo();
     state.KeepBlowEdits();
@@ -505,11 +505,11 @@ std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
     PileStep(state, p, info, pages.pile, shown, read);
     SensitivityStep(p, pages.sensors, shown, read);
     SensitivityFloor(p, state.GetTestParams());
-    const int version = state.m_nRecordKind;
+    const int version = state.GetRecordKind();
     if (version > 1 || version == 0 || version == -2) {
         // A one-blow record keeps its settings as blow 1.
         if (version == 0)
-            state.m_nCurrentBlow = 1;
+            state.SetCurrentBlow(1);
         StoreStep(state, p, pages.checks);
     }
     state.SetTestInfo(info);
@@ -518,7 +518,7 @@ std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
     // section: they must be recomputed with it first, or the force would
     // stay drawn with the old wave speed.
     state.RefreshAfterLoad();
-    if (!state.ReloadHammerBlow(state.m_nCurrentBlow, 1, 1) || read.refused)
+    if (!state.ReloadHammerBlow(state.GetCurrentBlow(), 1, 1) || read.refused)
         state.RefreshSideInfo();
     state.KeepBlowEdits();
     return {};
@@ -549,15 +549,15 @@ bool OnReplayFactorChanged(FrameState& state, const SidePageTexts& pages, int re
         }
     }
 
-    const int version = state.m_nRecordKind;
+    const int version = state.GetRecordKind();
     if (version > 1 || version == 0 || version == -2) {
         if (version == 0 || version == -2)
-            state.m_nCurrentBlow = 1;
+            state.SetCurrentBlow(1);
         StoreStep(state, p, pages.checks);
     }
     state.ApplyTestParams(p);
-    state.m_bReplayFactorsChanged = true;
-    if (!state.ReloadHammerBlow(state.m_nCurrentBlow, 1, 1) || read.refused)
+    state.MarkReplayFactorsChanged();
+    if (!state.ReloadHammerBlow(state.GetCurrentBlow(), 1, 1) || read.refused)
         state.RefreshSideInfo();
     state.KeepBlowEdits();
     return true;

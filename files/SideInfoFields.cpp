@@ -135,9 +135,9 @@ PageNumbers GetPageNumbers(const FrameState& state)
 {
     const TestParamBlock& params = state.GetTestParams();
     const CChannelSettings& store = state.GetChannelSettings();
-    const int blowIndex = state.m_nCurrentBlow - 1;
+    const int blowIndex = state.GetCurrentBlow() - 1;
     PageNumbers numbers;
-    if (state.m_nRecordKind > 1) {
+    if (state.GetRecordKind() > 1) {
         numbers.embeddedLength = store.GetBlowEmbeddedLength(blowIndex);
         numbers.replay = store.GetBlowAdjustFactors(blowIndex);
         numbers.sensitivity = store.GetAdjustFactors();
@@ -156,8 +156,8 @@ PageNumbers GetPageNumbers(const FrameState& state)
 SensorPageFields GetSensorPageFields(const FrameState& state, ChannelChecks& checks)
 {
     const CChannelSettings& store = state.GetChannelSettings();
-    const int version = state.m_nRecordKind;
-    const int blowIndex = state.m_nCurrentBlow - 1;
+    const int version = state.GetRecordKind();
+    const int blowIndex = state.GetCurrentBlow() - 1;
     const int sensorMode = appSettings().m_nSensorMode;
 
     const PageNumbers numbers = GetPageNumbers(state);

@@ -44,19 +44,16 @@ std::string W01BlowFault(const W01Record& rec)
 {
     const W01Blow& b = rec.blow;
     const int stated = std::max({b.nAccelCount[0], b.nAccelCount[1], b.nStrainCount[0], b.nStrainCount[1]});
-    std::string fault = blowfault::Sampling(b.fInterval * 1000000.0f, std::min(stated, kSamples));
-    if (fault.empty()) {
-        fault = PileParamCheck::Check(PileBlowParams{
-            .testLength = b.fTestLength,
-            .area = b.fArea,
-            .waveSpeed = b.fWaveSpeed,
-            .overallWaveSpeed = b.fWaveSpeedL,
-            .density = b.fDensity,
-            .jc = b.fJc,
-            .count = std::min(stated, kSamples),
-            .dt = b.fInterval * 1000.0f,
-        });
-    }
+    std::string fault = blowfault::SamplingAndPile(PileBlowParams{
+        .testLength = b.fTestLength,
+        .area = b.fArea,
+        .waveSpeed = b.fWaveSpeed,
+        .overallWaveSpeed = b.fWaveSpeedL,
+        .density = b.fDensity,
+        .jc = b.fJc,
+        .count = std::min(stated, kSamples),
+        .dt = b.fInterval * 1000.0f,
+    });
     if (fault.empty())
         fault = blowfault::TwoPairGains(b.fAccelSens, b.fStrainSens);
     // The strain gauges' counts are read through the parameter table's c_L.

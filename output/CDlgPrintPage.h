@@ -47,7 +47,6 @@ public:
     PageSpinBox* GetSpin(Spin spin) const { return m_pSpins[spin]; }
     QComboBox* GetGutterPosition() const { return m_pGutterPosition; }
     QComboBox* GetHeaderFont() const { return m_pHeaderFont; }
-    QComboBox* GetFooterFont() const { return m_pFooterFont; }
 
     void accept() override;
 

@@ -280,14 +280,24 @@ bool CPrintPageSettings::SplitFooterLine(std::string& leadIn, std::string& gap, 
     return true;
 }
 
+int CPrintPageSettings::GetTopGutterMm() const
+{
+    return m_nGutterPosition != 0 ? std::max(m_nGutterWidth, 0) : 0;
+}
+
+int CPrintPageSettings::GetLeftGutterMm() const
+{
+    return m_nGutterPosition == 0 ? std::max(m_nGutterWidth, 0) : 0;
+}
+
 int CPrintPageSettings::GetTopMarginWithGutterMm() const
 {
-    return m_nTopMargin + (m_nGutterPosition != 0 ? std::max(m_nGutterWidth, 0) : 0);
+    return m_nTopMargin + GetTopGutterMm();
 }
 
 int CPrintPageSettings::GetLeftMarginWithGutterMm() const
 {
-    return m_nLeftMargin + (m_nGutterPosition == 0 ? std::max(m_nGutterWidth, 0) : 0);
+    return m_nLeftMargin + GetLeftGutterMm();
 }
 
 void CPrintPageSettings::ToWordPageLayout(CWordPageLayout& layout) const

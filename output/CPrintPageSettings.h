@@ -45,6 +45,10 @@ public:
     bool IsHeaderPrinted() const;
     bool IsFooterPrinted() const;
     int GetPrintableWidthMm() const;
+    // The gutter is white room of its width on the binding side, the left
+    // or the top; 0 on the other.
+    int GetTopGutterMm() const;
+    int GetLeftGutterMm() const;
     // The top and left margins of a Word page with the gutter added on the
     // binding side: the gutter is white room there, as on the printed pages.
     int GetTopMarginWithGutterMm() const;

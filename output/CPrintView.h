@@ -26,8 +26,6 @@ public:
 
     // The pages offered in the print dialog (1 and 1 until set).
     void SetPageRange(int first, int last);
-    int GetFirstPage() const { return m_nFirstPage; }
-    int GetLastPage() const { return m_nLastPage; }
     // Whether a real print job runs (not a preview).
     bool IsPrinting() const { return m_bPrinting; }
 

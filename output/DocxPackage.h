@@ -31,7 +31,6 @@ public:
     // The part's bytes; empty when there is no such part.
     const std::string& Get(const std::string& name) const;
     void Set(const std::string& name, std::string bytes) { m_parts[name] = std::move(bytes); }
-    void Remove(const std::string& name) { m_parts.erase(name); }
     const std::map<std::string, std::string>& Parts() const { return m_parts; }
 
     // Limits that keep a hostile zip (a "zip bomb") from taking the

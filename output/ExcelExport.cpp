@@ -229,8 +229,8 @@ void ExcelExport::PrepareDriving(const FrameState& frame)
 
     // The blows as the monitor computes them: the one shown from the frame,
     // the others on a copy of the record as the frame holds it.
-    if (frame.IsBlowValid(frame.m_nCurrentBlow)) {
-        m_nShownBlow = frame.m_nCurrentBlow;
+    if (frame.IsBlowValid(frame.GetCurrentBlow())) {
+        m_nShownBlow = frame.GetCurrentBlow();
         m_ShownRow = ComputeRow(frame, m_nShownBlow);
     }
     m_pCopy = std::make_unique<FrameState>();
@@ -288,7 +288,7 @@ DrivingTableRow ExcelExport::ComputeRow(const FrameState& from, int blow) const
 
 void ExcelExport::PrepareSamples(const FrameState& frame)
 {
-    const int blow = frame.m_nCurrentBlow;
+    const int blow = frame.GetCurrentBlow();
     if (m_Kind == ExcelExportKind::Original
         && (m_nFileType == DataFileType::X01 || m_nFileType == DataFileType::W01)) {
         // The statistics sheet holds the counts as the file stores them.

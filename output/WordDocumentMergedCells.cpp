@@ -1,19 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
-#include "WordDocument.h"
-
-#include "WordStory.h"
-#include "WordXml.h"
-
-#include <algorithm>
-#include <cstring>
-#include <vector>
-
-using tinyxml2::XMLElement;
-using tinyxml2::XMLNode;
-using WordXml::Attr;
-using WordXml::IsName;
-using namespace WordStory;
+#include "WordDocumentParts.h"
 
 // --- Merged cells -----------------------------------------------------------
 

@@ -1,21 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
-#include "WordDocument.h"
+#include "WordDocumentParts.h"
 
-#include "WordStory.h"
-#include "WordXml.h"
-
-#include <algorithm>
-#include <cstring>
 #include <map>
 #include <set>
-#include <vector>
-
-using tinyxml2::XMLElement;
-using tinyxml2::XMLNode;
-using WordXml::Attr;
-using WordXml::IsName;
-using namespace WordStory;
 
 // --- Structure: sections, parts, tables, bookmarks, blocks ---------------
 

@@ -1,20 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
-#include "WordDocument.h"
+#include "WordDocumentParts.h"
 
-#include "WordStory.h"
-#include "WordXml.h"
-
-#include <algorithm>
-#include <cstring>
 #include <set>
-#include <vector>
-
-using tinyxml2::XMLElement;
-using tinyxml2::XMLNode;
-using WordXml::Attr;
-using WordXml::IsName;
-using namespace WordStory;
 
 // The main text as positions: the paragraph index that counts it, and the
 // edits that insert, delete, format and read it.

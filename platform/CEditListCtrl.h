@@ -40,8 +40,6 @@ public:
 
     // The editor, nullptr until the first edit.
     CListCtrlEdit* Editor() const { return m_editor; }
-    int EditRow() const { return m_editRow; }
-    int EditColumn() const { return m_editColumn; }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -236,7 +236,7 @@ void CCaseResPSDlg::BuildWidgets()
 
 std::string CCaseResPSDlg::EnlargedEnd() const
 {
-    return m_Frame.m_strBelledInfo;
+    return m_Frame.GetBelledInfo();
 }
 
 void CCaseResPSDlg::PrepareReport()

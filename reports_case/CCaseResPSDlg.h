@@ -64,7 +64,6 @@ public:
     void SetBatchMode(const int& flag);
     void SetReportSavePath(const std::string& path) { m_strSavePath = path; }
     void SetExportCallback(std::function<void(QWidget* dialog)> callback) { m_fnExport = std::move(callback); }
-    bool IsBatchMode() const { return m_bBatchMode; }
     // The open record, which the report shows when it holds no item.
     const FrameState& GetOpenRecord() const { return m_Frame; }
     const std::string& GetReportSavePath() const { return m_strSavePath; }

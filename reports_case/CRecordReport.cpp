@@ -7,6 +7,7 @@
 #include "CCaseCalc.h"
 #include "CTestInfo.h"
 #include "CTvxModel.h"
+#include "DateText.h"
 #include "ForceUnit.h"
 #include "ProgramUtils.h"
 #include "TestParamBlock.h"
@@ -17,7 +18,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -187,12 +187,10 @@ void CRecordReport::WriteBlowSummary(const CTestInfo* info, const TestParamBlock
     table.AddWidth(2, 1, w);
     table.SetText(2, 1, "Pile No:" + info->m_strPileId);
     table.AddWidth(2, 2, -w);
-    std::tm today{};
-    const std::time_t now = GetClockTime();
-    localtime_r(&now, &today);
     // The day the report is written, named so that nobody reads it as the
     // test date, and written as the other reports write dates.
-    table.SetText(2, 2, Fmt("Written:%04d-%02d-%02d", today.tm_year + 1900, today.tm_mon + 1, today.tm_mday));
+    const CalendarDate today = TodayDate();
+    table.SetText(2, 2, Fmt("Written:%04d-%02d-%02d", today.year, today.month, today.day));
     const std::vector<std::string> entries = BlowSummaryEntries(*info, *record, *calc);
     for (int k = 0; k < static_cast<int>(entries.size()); ++k) {
         table.AddWidth(k + 3, 1, -w);
@@ -277,7 +275,7 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
                                      "Force in Pile " + unit,
                                      "Sum of Ru " + unit,
                                      "Unit Resist(Depth) " + unit + "/m",
-                                     "Unit Resist(Area)" + unit + "/m\xC2\xB2",
+                                     "Unit Resist(Area) " + unit + "/m\xC2\xB2",
                                      "Smith Damping Factor s/m"};
     for (int c = 0; c < 9; ++c)
         segments.SetText(1, c + 1, captions[c]);

@@ -216,7 +216,7 @@ CaseReportContext MakeFrameReportContext(const FrameState& frame, float forceFac
 {
     CaseReportContext context;
     context.filePath = frame.GetFilePath();
-    context.currentBlow = frame.m_nCurrentBlow;
+    context.currentBlow = frame.GetCurrentBlow();
     context.sensorMode = appSettings().m_nSensorMode;
     context.fileType = appSettings().m_nFileType;
     context.forceFactor = forceFactor;

@@ -12,7 +12,6 @@ public:
     explicit EditDlg(QWidget* parent = nullptr);
 
     QString m_strTitle;
-    QLineEdit* titleEdit() const { return lineEdit(); }
 
 protected:
     QString& Value() override { return m_strTitle; }

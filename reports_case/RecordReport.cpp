@@ -38,8 +38,10 @@ public:
     }
     // Empty when the picture could not be made.
     std::string Path() const { return m_file ? m_file->fileName().toStdString() : std::string(); }
-    // The errno of a picture drawn but not written, else 0.
+    // The errno of a picture drawn but not written, else 0, and the file
+    // it was not written to.
     int WriteError() const { return m_nWriteError; }
+    const std::string& UnwrittenPath() const { return m_unwritten; }
 
 private:
     bool Make(const RecordReportPainter& paint, int width, int height)
@@ -61,11 +63,13 @@ private:
         if (CBmpWriter::SaveBitmapBmp24(Path(), image))
             return true;
         m_nWriteError = errno != 0 ? errno : EIO;
+        m_unwritten = Path();
         return false;
     }
 
     std::unique_ptr<QTemporaryFile> m_file;
     int m_nWriteError = 0;
+    std::string m_unwritten;
 };
 
 } // namespace
@@ -88,25 +92,36 @@ RecordReportResult WriteRecordReport(FrameState& state, const RecordReportPictur
     if (show)
         report.ShowApplication();
     // A picture the disk took no room for leaves the report incomplete: it
-    // is not saved over the engineer's old one.
+    // is not saved over the engineer's old one, and one shown without it
+    // says which picture the disk refused.
     int writeError = 0;
+    std::string unwritten;
+    const auto takeError = [&](const TempPicture& picture) {
+        if (writeError == 0 && picture.WriteError() != 0) {
+            writeError = picture.WriteError();
+            unwritten = picture.UnwrittenPath();
+        }
+    };
     if (match) {
         CTvxModel& model = state.GetTvxModel();
         model.Run();
         const TempPicture result(pictures.result, 910, 550);
-        writeError = result.WriteError();
+        takeError(result);
         report.WriteTarvexTables(&model, &state.GetTestInfo(), result.Path());
     } else {
         const TempPicture waves(pictures.waves, 420, 550);
         const TempPicture capacity(pictures.capacity, 420, 270);
-        writeError = waves.WriteError() != 0 ? waves.WriteError() : capacity.WriteError();
+        takeError(waves);
+        takeError(capacity);
         report.WriteBlowSummary(&state.GetTestInfo(), &state.GetTestParams(), &state.GetBlowRecord(),
                                 &state.GetCaseCalc(), waves.Path(), capacity.Path());
     }
-    if (writeError != 0 && !show) {
-        ShowWriteErrorMessage(outputPath, writeError);
-        report.ReleaseAll();
-        return RecordReportResult::NotSaved;
+    if (writeError != 0) {
+        ShowWriteErrorMessage(show ? unwritten : outputPath, writeError);
+        if (!show) {
+            report.ReleaseAll();
+            return RecordReportResult::NotSaved;
+        }
     }
     const bool saved = show || report.SaveAs(outputPath);
     report.ReleaseAll();

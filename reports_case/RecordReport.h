@@ -42,6 +42,7 @@ enum class RecordReportResult {
 // document is shown to the user, otherwise saved there. The pictures go
 // through BMP files in the program's private temporary folder, removed
 // before returning; a picture that cannot be made is reported and its
-// place stays empty.
+// place stays empty. A picture the disk refused is told with its reason;
+// a report to be saved without it is not saved.
 RecordReportResult WriteRecordReport(FrameState& state, const RecordReportPictures& pictures,
                                      const std::string& outputPath);

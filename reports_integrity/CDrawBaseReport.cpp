@@ -117,7 +117,7 @@ GutterLine ComputeGutterLine(const CPrintPageSettings& settings, const LogicalRe
     // it is on the paper and clear of the header and the area whatever the
     // widths.
     const int half = Trunc(settings.m_nGutterWidth * u / 2.0);
-    if (settings.m_nGutterPosition == 1) {
+    if (settings.GetTopGutterMm() > 0) {
         const int y = area.top + half * out;
         line.x1 = area.left;
         line.x2 = area.right;

@@ -88,9 +88,6 @@ public:
     static double UnitsPerMm(const DeviceContext& dc);
     static int Down(const DeviceContext& dc) { return dc.IsPrinting() ? -1 : 1; }
 
-    const LogicalRect& GetPageRect() const { return m_rcPage; }
-    float GetUnitScale() const { return m_fUnitScale; }
-
 protected:
     void DrawHeaderFooter(DeviceContext& dc, const LogicalRect& area, int page);
     void DrawBandText(DeviceContext& dc, const LogicalRect& band, int alignment, bool isFooter, int heightMm,

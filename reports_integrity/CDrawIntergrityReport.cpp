@@ -8,6 +8,7 @@
 #include "CCaseCalc.h"
 #include "CPrintWaveChart.h"
 #include "CurvePen.h"
+#include "DateText.h"
 #include "DrawTextInBox.h"
 #include "EmfPaintDevice.h"
 #include "FileErrorMessage.h"
@@ -25,7 +26,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
-#include <ctime>
 
 namespace {
 
@@ -347,12 +347,9 @@ void CDrawIntergrityReport::DrawFooterBlock(DeviceContext& dc)
     if (m_Content.m_nReportStyle == 0) {
         // The day the report is made, as every date of the report is
         // written: a page without it went out with blanks no one fills.
-        const std::time_t now = GetClockTime();
-        std::tm local{};
-        QString date;
-        if (localtime_r(&now, &local) != nullptr)
-            date = QString::asprintf("%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-        text = (English() ? QStringLiteral("Report Date: ") : QStringLiteral("提交报告时间：")) + date;
+        const CalendarDate today = TodayDate();
+        text = (English() ? QStringLiteral("Report Date: ") : QStringLiteral("提交报告时间："))
+               + QString::asprintf("%04d-%02d-%02d", today.year, today.month, today.day);
     } else {
         const std::string caption = English() ? "Date Test" : "检测日期";
         const std::string value = m_pDictionary != nullptr ? m_pDictionary->Lookup(caption, "") : std::string();

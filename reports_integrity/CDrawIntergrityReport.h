@@ -118,8 +118,6 @@ public:
     bool ExportBmp(int widthMm, int heightMm, const std::string& path);
     bool ExportEmf(int widthMm, int heightMm, const std::string& path);
 
-    const IntergrityPageLayout& GetLayout() const { return m_Layout; }
-
 private:
     void DrawTitle(DeviceContext& dc);
     void DrawProjectTable(DeviceContext& dc);

@@ -25,12 +25,10 @@ int PixelsToTenthMm(int pixels, int dpi)
 
 std::array<int, 4> WantedMarginsMm(const CPrintPageSettings& settings, const TextMeasurer& measurer)
 {
-    // The gutter is white room of its width on the binding side, as the
-    // Word reports have it.
-    const int gutter = std::max(settings.m_nGutterWidth, 0);
-    const int left = settings.m_nLeftMargin + (settings.m_nGutterPosition != 1 ? gutter : 0);
-    const int top = std::max(settings.m_nTopMargin, settings.GetHeaderExtentMm(measurer))
-                    + (settings.m_nGutterPosition == 1 ? gutter : 0);
+    // The gutter is white room on the binding side, as the Word reports
+    // have it.
+    const int left = settings.GetLeftMarginWithGutterMm();
+    const int top = std::max(settings.m_nTopMargin, settings.GetHeaderExtentMm(measurer)) + settings.GetTopGutterMm();
     return {left, top, settings.m_nRightMargin,
             std::max(settings.m_nBottomMargin, settings.GetFooterExtentMm(measurer))};
 }

@@ -15,8 +15,6 @@ public:
 
     explicit CAboutDlg(QWidget* parent = nullptr);
 
-    QLabel* linkLabel() const { return m_pLink; }
-
 private:
     QLabel* m_pLink = nullptr;
 };

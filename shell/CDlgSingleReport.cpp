@@ -230,7 +230,7 @@ void CDlgSingleReport::ExportAllGroups(QWidget* reportDialog)
     job.page = &m_pFrame->GetPageSettings();
     job.twoHeaderRows = report->m_Model.m_bTwoHeaderRows;
     job.folder = localpath::ToBytes(m_strFolder);
-    job.enlargedEnd = m_pFrame->frameState().m_strBelledInfo;
+    job.enlargedEnd = m_pFrame->frameState().GetBelledInfo();
     job.afterPile = [this](const CReportPileItem& /*pile*/, const std::string& written) {
         if (!written.empty())
             SetPromptText(SavedText(localpath::DisplayName(written)));

@@ -74,7 +74,6 @@ public:
     const CaseBatchResult& GetLastResult() const { return m_LastResult; }
     CWebReportPage* GetPage() const { return m_pPage; }
     QLabel* GetPrompt() const { return m_pPrompt; }
-    QPushButton* GetExportButton() const { return m_pExport; }
 
     // The texts of the cancelled style choice and of a saved document, in
     // the interface language.

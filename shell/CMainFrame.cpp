@@ -580,7 +580,7 @@ void CMainFrame::UpdateMenusForMode(int newMode, int oldMode)
         DockBarLeftOf(pileBar, GetToolBar(MainBar));
         // The view's reset has run already, so the first entry after an open
         // still saw the settings unset.
-        m_State.m_PileDrivingLengths.reset = false;
+        m_State.GetPileDrivingLengths().reset = false;
     }
 }
 
@@ -647,7 +647,7 @@ bool CMainFrame::PreTranslateKey(int key)
     if (key == Qt::Key_Delete && appSettings().m_nFileType == kCaseResultFile)
         return false;
     const int count = m_State.GetTestInfo().m_nBlowCount;
-    const int current = m_State.m_nCurrentBlow;
+    const int current = m_State.GetCurrentBlow();
     if (count < 1 || current < 1 || current > count)
         return true;
     if (key == Qt::Key_Delete)
@@ -675,7 +675,7 @@ bool CMainFrame::IsEditingWidget(const QWidget* widget)
 
 bool CMainFrame::DeleteCurrentBlow()
 {
-    const int blow = m_State.m_nCurrentBlow;
+    const int blow = m_State.GetCurrentBlow();
     const QString question = g_UiLanguage == 1 ? QStringLiteral("Are you sure you want to delete the data of Hammer %1?")
                                                : QStringLiteral("确定要删除第%1锤数据吗?");
     const std::string caption = g_UiLanguage == 1 ? "Information" : "提示";
@@ -991,7 +991,7 @@ void CMainFrame::OnResultInterface()
     const int mode = m_State.GetFunctionMode();
     if (mode == FrameState::ModeCaseAnalysis)
         SetFunctionMode(FrameState::ModeCaseResult);
-    else if (mode == FrameState::ModeMatchAnalysis && m_State.m_MatchView.resultMode)
+    else if (mode == FrameState::ModeMatchAnalysis && m_State.GetMatchView().resultMode)
         SetFunctionMode(FrameState::ModeMatchResult);
 }
 
@@ -1001,7 +1001,7 @@ void CMainFrame::OnUpdateResultInterface(CommandState& state) const
     const int mode = m_State.GetFunctionMode();
     state.enabled = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult
                     || mode == FrameState::ModeMatchResult
-                    || (mode == FrameState::ModeMatchAnalysis && m_State.m_MatchView.resultMode);
+                    || (mode == FrameState::ModeMatchAnalysis && m_State.GetMatchView().resultMode);
     state.checked = mode == FrameState::ModeCaseResult || mode == FrameState::ModeMatchResult;
 }
 

@@ -86,8 +86,6 @@ public:
 
     // --- Function modes ---
     int GetFunctionMode() const { return m_State.GetFunctionMode(); }
-    // The curve format dialog the last Curve Setting command made, or null.
-    QDialog* GetCurveFormatDialog() const { return m_pOrgCurveDlg ? m_pOrgCurveDlg.data() : m_pCaseCurveDlg.data(); }
     // The mode switch: shows the mode's view after its reset, the mode's
     // toolbars and the side panel (hidden in signal-matching analysis).
     // Switching to the current mode repeats the whole switch.
@@ -115,7 +113,7 @@ public:
     int NextValidBlow(int blow) const;
 
     // The pile-driving monitor's embedded lengths live with the open record.
-    void ResetEmbeddedLengths() { m_State.m_PileDrivingLengths = PileDrivingLengths(); }
+    void ResetEmbeddedLengths() { m_State.GetPileDrivingLengths() = PileDrivingLengths(); }
 
     // --- Parts of the window ---
     // Puts the view of a mode (1 to 6) into the working area in place of the

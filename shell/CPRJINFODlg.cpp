@@ -41,11 +41,6 @@ QDateEdit* MakeDatePicker(QWidget* page, const char* objectName)
     return picker;
 }
 
-CalendarDate ToCalendar(const QDate& date)
-{
-    return CalendarDate{date.year(), date.month(), date.day()};
-}
-
 } // namespace
 
 CPRJINFODlg::CPRJINFODlg(QWidget* parent) : QWidget(parent)
@@ -95,16 +90,6 @@ ProjectPageFields CPRJINFODlg::GetTexts() const
     fields.testTime = m_pTestTime->text().toStdString();
     fields.testTimeEnabled = m_pTestTime->isEnabled();
     return fields;
-}
-
-CalendarDate CPRJINFODlg::GetConstructionDate() const
-{
-    return ToCalendar(m_pConstructionDate->date());
-}
-
-CalendarDate CPRJINFODlg::GetTestDate() const
-{
-    return ToCalendar(m_pTestDate->date());
 }
 
 void CPRJINFODlg::SetConstructionDate(const CalendarDate& date)

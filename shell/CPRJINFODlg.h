@@ -31,8 +31,6 @@ public:
     // Every field as shown: the pickers' texts in their display forms, and
     // whether the test time is editable.
     ProjectPageFields GetTexts() const;
-    CalendarDate GetConstructionDate() const;
-    CalendarDate GetTestDate() const;
     void SetConstructionDate(const CalendarDate& date);
     void SetTestDate(const CalendarDate& date);
     // A record's date text that names no date (which 0 construction, 1

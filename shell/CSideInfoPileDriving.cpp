@@ -70,7 +70,7 @@ void CSideInfoPileDriving::InitFields()
 
 float* CSideInfoPileDriving::GetFieldValue(int id)
 {
-    PileDrivingLengths& lengths = m_State.m_PileDrivingLengths;
+    PileDrivingLengths& lengths = m_State.GetPileDrivingLengths();
     switch (id) {
     case kInitialField:
         return &lengths.initial;
@@ -116,7 +116,7 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
         const QString text = edit->text();
         float value = *stored;
         if (ValidateField(id, text) && MathOperation::CheckInputRange(text.toStdString(), value) == 1) {
-            const PileDrivingLengths& l = m_State.m_PileDrivingLengths;
+            const PileDrivingLengths& l = m_State.GetPileDrivingLengths();
             if (id == kInitialField && MathOperation::IsGreater(value, l.last - l.increment, kTol))
                 ShowFieldMessage(id, 0);
             else if (id == kIncrementField && MathOperation::IsGreater(value, l.last - l.initial, kTol))

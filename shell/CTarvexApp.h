@@ -116,7 +116,6 @@ public:
     static CTarvexApp* Current();
 
     MainFrameInterface* GetMainFrame() const { return m_pMainFrame.get(); }
-    const CQTVCommandLineInfo& GetCommandLine() const { return m_CmdInfo; }
     // Replaces the frame that start-up makes.
     void SetMainFrameFactory(MainFrameFactory factory);
 

@@ -215,7 +215,7 @@ QTreeWidgetItem* CTreeCtrlBT::FindBlowItem(int n) const
 bool CTreeCtrlBT::SelectBlow(int n)
 {
     const int count = m_State.GetTestInfo().m_nBlowCount;
-    if (n < 1 || n > count || n == m_State.m_nCurrentBlow)
+    if (n < 1 || n > count || n == m_State.GetCurrentBlow())
         return false;
     QTreeWidgetItem* item = FindBlowItem(n);
     if (item == nullptr)
@@ -407,7 +407,7 @@ void CTreeCtrlBT::keyPressEvent(QKeyEvent* event)
         QTreeWidget::keyPressEvent(event);
         return;
     }
-    const int n = m_State.NeighbourValidBlow(m_State.m_nCurrentBlow, key == Qt::Key_Down ? 1 : -1);
+    const int n = m_State.NeighbourValidBlow(m_State.GetCurrentBlow(), key == Qt::Key_Down ? 1 : -1);
     if (n < 1) {
         // At the first or last valid blow the key goes nowhere.
         event->accept();

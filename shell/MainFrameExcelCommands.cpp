@@ -24,7 +24,7 @@ void CMainFrame::OnUpdateOriginalWaveMode(CommandState& state) const
 
 void CMainFrame::OnUpdateOutputSamples(CommandState& state) const
 {
-    state.enabled = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_State.m_bFileLoaded
+    state.enabled = m_State.GetFunctionMode() == FrameState::ModeOriginalWaves && m_State.IsFileLoaded()
         && appSettings().m_nFileType != DataFileType::FitResult;
 }
 

@@ -138,7 +138,7 @@ void CMainFrame::OnUpdateOpenFitFile(CommandState& state) const
 
 void CMainFrame::OnSaveAs()
 {
-    if (!m_State.m_bFileLoaded)
+    if (!m_State.IsFileLoaded())
         return;
     CTarvexApp* app = CTarvexApp::Current();
     QTVSaveDlg dialog(this, &m_State);
@@ -153,7 +153,7 @@ void CMainFrame::OnSaveAs()
 
 void CMainFrame::OnUpdateSaveAs(CommandState& state) const
 {
-    state.enabled = m_State.m_bFileLoaded;
+    state.enabled = m_State.IsFileLoaded();
 }
 
 void CMainFrame::OnSaveResultRecord()
@@ -180,5 +180,5 @@ void CMainFrame::OnUpdateSaveResultRecord(CommandState& state) const
 {
     const int mode = m_State.GetFunctionMode();
     state.enabled = mode >= FrameState::ModeCaseAnalysis
-                    && !(mode == FrameState::ModeMatchAnalysis && !m_State.m_MatchView.resultMode);
+                    && !(mode == FrameState::ModeMatchAnalysis && !m_State.GetMatchView().resultMode);
 }

@@ -184,7 +184,7 @@ PileSetDlg::PileSetDlg(FrameState& state, QWidget* parent) : QDialog(parent), m_
     ShowTexts(PileSetCheck::Format(m_Section));
     m_Fields[kDropHeight]->setText(Fixed(p.dropHeight, 2));
     m_Fields[kHammerWeight]->setText(Fixed(ToDisplayForce(p.hammerWeight), 2));
-    m_Fields[kBelled]->setText(QString::fromStdString(state.m_strBelledInfo));
+    m_Fields[kBelled]->setText(QString::fromStdString(state.GetBelledInfo()));
     int modelRow = 0;
     for (std::size_t i = 0; i < g_InstrumentModels.size(); ++i) {
         m_pModel->addItem(QString::fromStdString(g_InstrumentModels[i]));
@@ -301,7 +301,7 @@ void PileSetDlg::accept()
     CTestInfo info = m_State.GetTestInfo();
     info.m_strInstrumentModel = m_pModel->currentText().toStdString();
     m_State.SetTestInfo(info);
-    m_State.m_strBelledInfo = m_Fields[kBelled]->text().toStdString();
+    m_State.SetBelledInfo(m_Fields[kBelled]->text().toStdString());
     m_State.RefreshAfterLoad();
     m_State.RefreshSideInfo();
     QDialog::accept();

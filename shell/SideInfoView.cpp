@@ -194,11 +194,6 @@ QSize SideInfoView::sizeHint() const
     return QSize(kMinContentWidth + m_pScroll->verticalScrollBar()->sizeHint().width() + 8, 600);
 }
 
-int SideInfoView::DluX(int units) const
-{
-    return units * fontMetrics().averageCharWidth() / 4;
-}
-
 int SideInfoView::DluY(int units) const
 {
     return units * fontMetrics().height() / 8;
@@ -275,7 +270,7 @@ void SideInfoView::ShowDate(int which, const std::string& text)
 void SideInfoView::ApplyEnabling(int mode, bool modeChanged)
 {
     const SideInfoEnabling enabling =
-        GetSideInfoEnabling(mode, modeChanged, m_State.m_nRecordKind, m_State.GetTestParams(), IsCaseResultOpen());
+        GetSideInfoEnabling(mode, modeChanged, m_State.GetRecordKind(), m_State.GetTestParams(), IsCaseResultOpen());
     if (enabling.projectFields != SideInfoEnabling::Unchanged)
         m_pProjectPage->SetProjectFieldsEnabled(enabling.projectFields == SideInfoEnabling::Enabled);
     if (enabling.pileFields != SideInfoEnabling::Unchanged)

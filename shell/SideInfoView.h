@@ -78,9 +78,7 @@ public:
     CPILEINFODlg* GetPilePage() const { return m_pPilePage; }
     CSenINFODlg* GetSensitivityPage() const { return m_pSensitivityPage; }
     CSenAdjustDlg* GetReplayFactorPage() const { return m_pReplayPage; }
-    QWidget* GetResultPanel() const { return m_pResultPanel; }
     CSideInfoResGroup* GetResultGroup() const { return m_pResultGroup; }
-    QWidget* GetPileDrivingPanel() const { return m_pPileDrivingPanel; }
     CSideInfoPileDriving* GetPileDrivingPage() const { return m_pPileDrivingPage; }
 
 protected:
@@ -99,7 +97,6 @@ private:
     void ShowDate(int which, const std::string& text);
     void ApplyEnabling(int mode, bool modeChanged);
     bool IsCaseResultOpen() const;
-    int DluX(int units) const;
     int DluY(int units) const;
 
     CMainFrame& m_Frame;

@@ -109,7 +109,6 @@ public:
     void HideCurve(int slot);
     bool IsCurveVisible(int slot) const;
     int CountVisibleCurves() const;
-    const ChannelPageLayout::Visibility& GetVisibility() const { return m_bVisible; }
     // The slot's caption and row labels from name, number and unit; final
     // names row 1 the final value ("FN") instead of the minimum ("MN").
     void SetCurveLabels(const QString& name, const QString& number, const QString& unit, int slot, bool final);
@@ -128,10 +127,7 @@ public:
     // The slot whose readout group holds y of the panel; -1 for none.
     int GetCurveAtY(int y) const;
     float GetMoveFraction() const { return m_fMoveFraction; }
-    float GetClickFraction() const { return m_fClickFraction; }
     QPoint GetMovePoint() const { return m_MovePoint; }
-    QPoint GetClickPoint() const { return m_ClickPoint; }
-    int GetTab() const { return m_nTab; }
     int GetLastChannelMode() const override { return m_nLastChannelMode; }
 
     // --- The wave edits of the menu, the toolbar and the context menu ---

@@ -362,7 +362,7 @@ bool CPilingDrivingView::RefreshRecords()
     bool deleted = false;
     for (const PileDrivingBlowRecord& r : m_Monitor.Records().Records())
         deleted = deleted || !m_State.IsBlowValid(r.blowNumber);
-    if (m_State.m_PileDrivingLengths.reset || m_bRecordsMissing || deleted) {
+    if (m_State.GetPileDrivingLengths().reset || m_bRecordsMissing || deleted) {
         const int edits = m_State.GetEditCount();
         m_bRecordsMissing = !BuildBlowRecords();
         m_bJustBuilt = !m_bRecordsMissing;
@@ -386,7 +386,7 @@ bool CPilingDrivingView::RefreshRecords()
         if (job.Failed())
             ShowInfoBox(job.ErrorText());
     }
-    const int blow = m_State.m_nCurrentBlow;
+    const int blow = m_State.GetCurrentBlow();
     if (m_Monitor.Records().FindRecord(blow) == nullptr) {
         DrivingBlowValues none;
         none.blow = blow;
@@ -409,7 +409,7 @@ bool CPilingDrivingView::BuildBlowRecords()
         return false;
     }
     m_Monitor.BuildBlowRecords(std::move(job.Values()), m_State.GetTestParams().testLength,
-                               m_State.GetTestInfo().m_nBlowCount, m_State.m_PileDrivingLengths, &ToDisplayForce);
+                               m_State.GetTestInfo().m_nBlowCount, m_State.GetPileDrivingLengths(), &ToDisplayForce);
     return true;
 }
 
@@ -451,7 +451,7 @@ void CPilingDrivingView::RefreshGroupTable()
 {
     // Records computed again after a cancelled run make their groups as
     // those of a newly opened file do.
-    PileDrivingLengths lengths = m_State.m_PileDrivingLengths;
+    PileDrivingLengths lengths = m_State.GetPileDrivingLengths();
     lengths.reset = lengths.reset || m_bJustBuilt;
     m_bJustBuilt = false;
     m_Monitor.RebuildGroupTable(lengths);

@@ -91,9 +91,6 @@ public:
     // The averaged force page (tab 2) or the averaged ZV page (tab 3); null
     // for another tab.
     CBaseWaveAvgPage* AveragePage(int tab) const;
-    CFEPage* GetForceStrainPage() const { return m_pFePage; }
-    CVDPage* GetVelocityDisplacementPage() const { return m_pVdPage; }
-    CAEPage* GetAccelStrainPage() const { return m_pAePage; }
     CFZVPage* GetForceZvPage() const { return m_pFzvPage; }
     CVFEDPage* GetFourPanelPage() const { return m_pVfedPage; }
     // The channel page of tabs 4 to 6; nullptr for any other tab.

@@ -175,7 +175,7 @@ TEST_F(CaseView, UpdatePagesInfoRefillsTheCurrentAndLaterTabs)
 // in other modes the bar is left alone.
 TEST_F(CaseView, StatusTextInBothLanguages)
 {
-    state->m_nCurrentBlow = 4;
+    state->SetCurrentBlow(4);
     CTestInfo info = state->GetTestInfo();
     info.m_nBlowCount = 9;
     state->SetTestInfo(info);

@@ -9,6 +9,7 @@
 #include "CPileSoilModel.h"
 #include "CStagedFit.h"
 #include "CTvxModel.h"
+#include "ContextMenuChoice.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -24,7 +25,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -95,22 +95,7 @@ protected:
     // there to click.
     bool ChooseFromWaveMenu(const QString& caption, int x = 10, int y = 10)
     {
-        bool clicked = false;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr)
-                return;
-            for (QAction* action : menu->actions()) {
-                if (action->text() == caption && action->isEnabled()) {
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-                    clicked = true;
-                    return;
-                }
-            }
-            menu->close();
-        });
-        QTest::mouseClick(view.WavePanel(), Qt::RightButton, Qt::NoModifier, QPoint(x, y));
-        return clicked;
+        return ChooseFromContextMenu(view.WavePanel(), QPoint(x, y), caption).chosen;
     }
     void Click(int button) { QTest::mouseClick(view.Button(button), Qt::LeftButton); }
     // The panel column of time t.
@@ -253,8 +238,8 @@ TEST_F(CTvxAnViewTest, NewDataFromTheCaseComputation)
         EXPECT_EQ(view.Button(b)->isEnabled(), alwaysOpen);
     }
     EXPECT_FLOAT_EQ(view.MarkerFraction(), m.GetPeakTime() / m.GetAnalysisLength());
-    EXPECT_EQ(state.m_MatchView.firstSegment, 0);
-    EXPECT_EQ(state.m_MatchView.lastSegment, m.GetSegmentCount() - 1);
+    EXPECT_EQ(state.GetMatchView().firstSegment, 0);
+    EXPECT_EQ(state.GetMatchView().lastSegment, m.GetSegmentCount() - 1);
     const TvxAnViewLogic::WindowMenuState menu = view.CurrentWindowMenu();
     EXPECT_TRUE(menu.startEnabled);
     EXPECT_TRUE(menu.endEnabled);
@@ -312,7 +297,7 @@ TEST_F(CTvxAnViewTest, ComparisonThenCalculation)
     EXPECT_EQ(Label(0), "F_Src MAX"); // still the measured pair
 
     Click(kCalculate);
-    EXPECT_TRUE(state.m_MatchView.resultMode);
+    EXPECT_TRUE(state.GetMatchView().resultMode);
     EXPECT_EQ(view.ValueGroup()->title(), "ZV(kN)");
     EXPECT_EQ(Label(1), "ZV_Res MAX");
     EXPECT_EQ(Mq().toStdString(), FormatFixed2(state.GetTvxModel().GetMatchQuality()));
@@ -341,7 +326,7 @@ TEST_F(CTvxAnViewTest, ClickOutsideTpTo2LcLeavesTheMarker)
     // The window start moves to the marker's segment; the panel points keep
     // their fractions when the view is resized.
     ASSERT_TRUE(ChooseFromWaveMenu(QStringLiteral("Window Start Point"), inside));
-    EXPECT_GT(state.m_MatchView.firstSegment, 0);
+    EXPECT_GT(state.GetMatchView().firstSegment, 0);
     const float fraction = view.MarkerFraction();
     view.resize(1000, 700);
     EXPECT_EQ(view.MarkerPoint().x(), static_cast<int>(static_cast<float>(view.WavePanel()->width()) * fraction));
@@ -361,8 +346,8 @@ TEST_F(CTvxAnViewTest, WindowEndNeverPastTheLastSegment)
         sink.clear();
         ClickWaves(x);
         ChooseFromWaveMenu(QStringLiteral("Window End Point"), x);
-        ASSERT_LT(state.m_MatchView.lastSegment, n) << "column " << x;
-        ASSERT_GE(state.m_MatchView.lastSegment, state.m_MatchView.firstSegment) << "column " << x;
+        ASSERT_LT(state.GetMatchView().lastSegment, n) << "column " << x;
+        ASSERT_GE(state.GetMatchView().lastSegment, state.GetMatchView().firstSegment) << "column " << x;
         // A marker whose segment would be n, at 2L/c, is refused and said so.
         for (const auto& message : sink.messages()) {
             EXPECT_NE(message.text.find("past the last segment (" + std::to_string(n - 1) + ")"), std::string::npos)
@@ -433,9 +418,9 @@ TEST_F(CTvxAnViewTest, FitRecordReachesTheView)
     state.SetObserver(&observer);
     ASSERT_TRUE(state.ReadFitFile(TARVEX_SAMPLES "/P07-20.fit"));
     const CTvxModel& m = state.GetTvxModel();
-    EXPECT_TRUE(state.m_MatchView.resultMode);
+    EXPECT_TRUE(state.GetMatchView().resultMode);
     const char letter = m.GetMatchCurve();
-    EXPECT_EQ(state.m_MatchView.displayLetter, letter);
+    EXPECT_EQ(state.GetMatchView().displayLetter, letter);
     EXPECT_EQ(view.ValueGroup()->title().toStdString(), TvxAnViewLogic::ValueLabelsFor(true, letter).caption);
     EXPECT_EQ(Mq().toStdString(), FormatFixed2(m.GetMatchQuality()));
     // The sample's soil: 980.80 kN on the shaft, 1360 kN at the toe.

@@ -173,7 +173,7 @@ TEST_F(CTvxResTabViewTest, StoredResultsInTheGrid)
     }
     ClickGrid(3);
     EXPECT_EQ(Model().GetToeValue('R'), 500.0f);
-    EXPECT_TRUE(state.m_MatchView.resultMode);
+    EXPECT_TRUE(state.GetMatchView().resultMode);
     ClickGrid(12);
     EXPECT_NE(Model().GetToeValue('R'), 500.0f);
     EXPECT_TRUE(sink.messages().empty());
@@ -185,7 +185,7 @@ TEST_F(CTvxResTabViewTest, RestoringAnotherBlowsResultAsksFirst)
 {
     StoreWithToe(650.0f);
     Model().SetToeValue('R', 800.0f);
-    state.m_nCurrentBlow = 2;
+    state.SetCurrentBlow(2);
 
     sink.pushAnswer(MsgBox::IDNO);
     ClickGrid(1);
@@ -219,7 +219,7 @@ TEST_F(CTvxResTabViewTest, AutoCalculateKeepsItsResult)
     EXPECT_NEAR(total, analysis.ResultEdit(0)->text().toDouble() + analysis.ResultEdit(1)->text().toDouble(), 0.0101);
     EXPECT_NEAR(total, 2340.8, 0.15 * 2340.8);
     const QString shownMq = analysis.ResultEdit(3)->text();
-    EXPECT_TRUE(state.m_MatchView.resultMode);
+    EXPECT_TRUE(state.GetMatchView().resultMode);
 
     // The grid keeps what the view showed: the fit as "Auto Res", the
     // model as the current state.
@@ -241,7 +241,7 @@ TEST_F(CTvxResTabViewTest, CalculateTwiceGivesTheSameMatch)
     const float mq = Model().GetMatchQuality();
     ClickButton(kCalculate);
     EXPECT_EQ(Model().GetMatchQuality(), mq);
-    EXPECT_TRUE(state.m_MatchView.resultMode);
+    EXPECT_TRUE(state.GetMatchView().resultMode);
 }
 
 // The sample blow was made from 980.8 kN on the shaft below the ground and

@@ -306,14 +306,14 @@ TEST_F(SoilModelPanelTest, FitSettingWindowChoice)
             ClickButton(ok ? dialog->OkButton() : dialog->CancelButton());
         });
     };
-    state.m_MatchView.fitWindow = false;
+    state.GetMatchView().fitWindow = false;
     answer(true, false);
     QTest::mouseClick(FitSettingButton(), Qt::LeftButton);
-    EXPECT_FALSE(state.m_MatchView.fitWindow);
+    EXPECT_FALSE(state.GetMatchView().fitWindow);
     answer(true, true);
     QTest::mouseClick(FitSettingButton(), Qt::LeftButton);
-    EXPECT_TRUE(state.m_MatchView.fitWindow);
+    EXPECT_TRUE(state.GetMatchView().fitWindow);
     answer(false, false);
     QTest::mouseClick(FitSettingButton(), Qt::LeftButton);
-    EXPECT_TRUE(state.m_MatchView.fitWindow);
+    EXPECT_TRUE(state.GetMatchView().fitWindow);
 }

@@ -3,6 +3,7 @@
 #include "MathOperation.h"
 
 #include "AppSettings.h"
+#include "LocalTime.h"
 #include "MessageSink.h"
 #include "TimeZoneScope.h"
 #include "UiLanguageScope.h"
@@ -300,15 +301,7 @@ TEST(MathOperationTest, TimesPrintTwoDigitsAField)
         EXPECT_EQ(MathOperation::ReformatTime(c.text), c.expected);
     }
     // 9:05:07 on the local clock, whatever the zone.
-    std::tm local{};
-    local.tm_year = 125;
-    local.tm_mon = 3;
-    local.tm_mday = 18;
-    local.tm_hour = 9;
-    local.tm_min = 5;
-    local.tm_sec = 7;
-    local.tm_isdst = -1;
-    EXPECT_EQ(MathOperation::LocalTimeText(std::mktime(&local)), "09:05:07");
+    EXPECT_EQ(MathOperation::LocalTimeText(LocalTime(2025, 4, 18, 9, 5, 7)), "09:05:07");
 }
 
 TEST(MathOperationTest, ParseTimeKeepsFieldsNotRead)

@@ -79,7 +79,7 @@ TEST_F(BlowSwitchTest, AVmdBlowTakesItsSettingsFromTheTables)
     EditBlowSeven(frame.GetChannelSettings());
 
     ASSERT_TRUE(frame.SelectHammerBlow(7, 0));
-    EXPECT_EQ(frame.m_nCurrentBlow, 7);
+    EXPECT_EQ(frame.GetCurrentBlow(), 7);
     const TestParamBlock& p = frame.GetTestParams();
     EXPECT_FLOAT_EQ(p.pileLength, 33.0f);
     EXPECT_FLOAT_EQ(p.testLength, 32.0f);
@@ -149,7 +149,7 @@ TEST_F(BlowSwitchTest, ABlowThatCannotBeReadShowsFileMoved)
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, c.text);
         EXPECT_EQ(sink.messages()[0].caption, c.caption);
-        EXPECT_EQ(frame.m_nCurrentBlow, 3);
+        EXPECT_EQ(frame.GetCurrentBlow(), 3);
         EXPECT_EQ(frame.GetTestInfo().m_strTestTime, "9:5:3");
     }
 }
@@ -161,23 +161,23 @@ TEST_F(BlowSwitchTest, GuardsAndTheReopenAfterAVmdxSave)
     OpenRecord("one.VMD", 1);
     RecordingMessageSink sink;
     EXPECT_FALSE(frame.SelectHammerBlow(2, 0));
-    EXPECT_EQ(frame.m_nCurrentBlow, 1);
+    EXPECT_EQ(frame.GetCurrentBlow(), 1);
 
     const std::string path = OpenRecord("rec.VMD");
     ASSERT_TRUE(frame.SelectHammerBlow(6, 0));
-    frame.m_bSaving = true;
+    frame.SetSaving(true);
     EXPECT_FALSE(frame.SelectHammerBlow(2, 0));
-    frame.m_bSaving = false;
-    frame.m_bVmdxSaved = true;
+    frame.SetSaving(false);
+    frame.SetVmdxSaved(true);
     EXPECT_FALSE(frame.SelectHammerBlow(2, 0));
-    EXPECT_EQ(frame.m_nCurrentBlow, 6);
+    EXPECT_EQ(frame.GetCurrentBlow(), 6);
     EXPECT_EQ(sink.count(), 0u);
 
     ASSERT_TRUE(frame.OpenDataFile(path));
-    EXPECT_EQ(frame.m_nCurrentBlow, 1);
+    EXPECT_EQ(frame.GetCurrentBlow(), 1);
     EXPECT_EQ(frame.GetTestInfo().m_strTestTime, "9:5:1");
     EXPECT_TRUE(frame.SelectHammerBlow(4, 0));
-    EXPECT_EQ(frame.m_nCurrentBlow, 4);
+    EXPECT_EQ(frame.GetCurrentBlow(), 4);
 }
 
 // The loader follows the extension of the file's own name: an X01 file in
@@ -188,14 +188,14 @@ TEST_F(BlowSwitchTest, AFolderNamedLikeARecordDoesNotMakeOne)
     CTestInfo info;
     info.m_nBlowCount = 3;
     frame.SetTestInfo(info);
-    frame.m_nCurrentBlow = 1;
+    frame.SetCurrentBlow(1);
     RecordingMessageSink sink;
     EXPECT_FALSE(frame.SelectHammerBlow(2, 0));
     ASSERT_GE(sink.count(), 1u);
     EXPECT_EQ(sink.messages().back().text, "打开X01格式文件失败！");
     for (const RecordingMessageSink::Message& m : sink.messages())
         EXPECT_NE(m.text, "File Moved!");
-    EXPECT_EQ(frame.m_nCurrentBlow, 1);
+    EXPECT_EQ(frame.GetCurrentBlow(), 1);
 }
 
 // The reload after a sensor edit reads the current blow again, whatever
@@ -207,7 +207,7 @@ TEST_F(BlowSwitchTest, ReloadTakesTheCurrentBlowAgain)
     frame.GetChannelSettings().SetBlowAdjustFactors(3, {0.5f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f});
     log.events.clear();
     ASSERT_TRUE(frame.ReloadHammerBlow(4, 1, 1));
-    EXPECT_EQ(frame.m_nCurrentBlow, 4);
+    EXPECT_EQ(frame.GetCurrentBlow(), 4);
     EXPECT_FLOAT_EQ(frame.GetTestParams().accelReplay[0], 0.5f);
     EXPECT_EQ(frame.GetTestInfo().m_strTestTime, "9:5:4");
     EXPECT_TRUE(log.Has("side"));

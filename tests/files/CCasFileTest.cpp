@@ -8,6 +8,7 @@
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
 #include "CFitFile.h"
+#include "FileTimes.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
@@ -26,8 +27,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 
 using vmdfix::Image;
 using vmdfix::ReadFile;
@@ -384,7 +383,7 @@ TEST_F(CCasFileTest, RefusesDamagedRecordsAndKeepsWhatItHeld)
         EXPECT_FALSE(state.ReadCasFile(file.path()));
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, "File Not Open");
-        EXPECT_FALSE(state.m_bFileLoaded);
+        EXPECT_FALSE(state.IsFileLoaded());
         EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeNone);
     }
     sink.clear();
@@ -408,8 +407,7 @@ TEST_F(CCasFileTest, ReadHeaderTakesTheTestTime)
     recipe.tag = "TarvexFit";
     recipe.old = true;
     WriteFile(file.path(), MakeCas(recipe).bytes);
-    const timespec times[2] = {{kClock, 0}, {kClock, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.path().c_str(), times, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(SetTimes(file.path(), kClock));
     ASSERT_TRUE(rec.ReadHeader(file.path()));
     EXPECT_EQ(AnsiFieldText(rec.GetTime().testTime), "22:13:20");
 
@@ -497,9 +495,9 @@ TEST_F(ReadCasFileTest, RestoresTheFrameFromTheRecord)
     ASSERT_TRUE(state.ReadCasFile(file.path()));
     EXPECT_TRUE(sink.messages().empty());
 
-    EXPECT_TRUE(state.m_bFileLoaded);
-    EXPECT_EQ(state.m_nRecordKind, -2);
-    EXPECT_EQ(state.m_nCurrentBlow, 1);
+    EXPECT_TRUE(state.IsFileLoaded());
+    EXPECT_EQ(state.GetRecordKind(), -2);
+    EXPECT_EQ(state.GetCurrentBlow(), 1);
     EXPECT_EQ(appSettings().m_nSensorMode, 0);
     EXPECT_EQ(appSettings().m_nStandard, 2);
     EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeCaseAnalysis);
@@ -662,8 +660,8 @@ TEST_F(ReadCasFileTest, RefusedRecordChangesNothing)
         EXPECT_EQ(sink.messages()[1].text, sink.messages()[0].text);
         EXPECT_EQ(sink.messages()[0].caption, "Error");
         EXPECT_EQ(sink.messages()[0].type, MsgBox::MB_OK);
-        EXPECT_FALSE(state.m_bFileLoaded);
-        EXPECT_EQ(state.m_nRecordKind, 0);
+        EXPECT_FALSE(state.IsFileLoaded());
+        EXPECT_EQ(state.GetRecordKind(), 0);
         EXPECT_EQ(state.GetTitle(), title);
         EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeNone);
         EXPECT_EQ(appSettings().m_nSensorMode, 0);

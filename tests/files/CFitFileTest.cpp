@@ -308,7 +308,7 @@ TEST_F(CFitFileTest, RefusesDamagedRecordsAndKeepsWhatItHeld)
         EXPECT_EQ(sink.messages()[0].text, "Can't Open File");
         EXPECT_EQ(sink.messages()[0].caption, "ERROR");
         EXPECT_EQ(state.GetTitle(), title);
-        EXPECT_EQ(state.m_nCurrentBlow, 0);
+        EXPECT_EQ(state.GetCurrentBlow(), 0);
         EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeNone);
     }
 }
@@ -363,11 +363,11 @@ TEST_F(ReadFitFileTest, RestoresTheAnalysisFromTheRecord)
     FrameState state;
     Listener listener;
     state.SetObserver(&listener);
-    state.m_nRecordKind = 3;
+    state.SetRecordKind(3);
     ASSERT_TRUE(state.ReadFitFile(file.path()));
     EXPECT_TRUE(sink.messages().empty());
-    EXPECT_EQ(state.m_nCurrentBlow, 1);
-    EXPECT_EQ(state.m_nRecordKind, 3); // left as it was
+    EXPECT_EQ(state.GetCurrentBlow(), 1);
+    EXPECT_EQ(state.GetRecordKind(), 3); // left as it was
     EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeMatchAnalysis);
     EXPECT_EQ(state.GetTitle(), FrameState::GetVersionBanner() + file.path());
     EXPECT_EQ(listener.loads, std::vector<bool>{true});
@@ -434,11 +434,11 @@ TEST_F(ReadFitFileTest, RestoresTheAnalysisFromTheRecord)
     // One calculation ran.
     EXPECT_GT(model.GetMatchQuality(), 0.0f);
 
-    EXPECT_TRUE(state.m_MatchView.fitWindow);
-    EXPECT_EQ(state.m_MatchView.firstSegment, 5);
-    EXPECT_EQ(state.m_MatchView.lastSegment, 20);
-    EXPECT_FALSE(state.m_MatchView.resultMode);
-    EXPECT_EQ(state.m_MatchView.displayLetter, 'U');
+    EXPECT_TRUE(state.GetMatchView().fitWindow);
+    EXPECT_EQ(state.GetMatchView().firstSegment, 5);
+    EXPECT_EQ(state.GetMatchView().lastSegment, 20);
+    EXPECT_FALSE(state.GetMatchView().resultMode);
+    EXPECT_EQ(state.GetMatchView().displayLetter, 'U');
 
     // Test information and parameters.
     EXPECT_EQ(state.GetTestInfo().m_strPileId, "P-07");
@@ -472,9 +472,9 @@ TEST_F(ReadFitFileTest, NoFitWindowResetsTheRangeButKeepsTheSegments)
     ASSERT_TRUE(state.ReadFitFile(file.path()));
     const CTvxModel& model = state.GetTvxModel();
     EXPECT_FALSE(model.HasOptimiseRange());
-    EXPECT_FALSE(state.m_MatchView.fitWindow);
-    EXPECT_EQ(state.m_MatchView.firstSegment, 5);
-    EXPECT_EQ(state.m_MatchView.lastSegment, 20);
+    EXPECT_FALSE(state.GetMatchView().fitWindow);
+    EXPECT_EQ(state.GetMatchView().firstSegment, 5);
+    EXPECT_EQ(state.GetMatchView().lastSegment, 20);
     // No stored segment values: the rebuilt model keeps its own.
     EXPECT_EQ(model.GetSegmentCount(), 40);
     EXPECT_NE(model.GetSegmentValue('Z', 0), SegmentValue(3, 0));
@@ -511,9 +511,9 @@ void LoadMatch(FrameState& state)
     model.SetOptimiseRange(4, 12);
     model.SetMatchCurve('F');
     model.Run();
-    state.m_MatchView.fitWindow = true;
-    state.m_MatchView.firstSegment = 4;
-    state.m_MatchView.lastSegment = 12;
+    state.GetMatchView().fitWindow = true;
+    state.GetMatchView().firstSegment = 4;
+    state.GetMatchView().lastSegment = 12;
 }
 
 // Save Result Record in the signal matching, then the record opened again:

@@ -6,6 +6,7 @@
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
+#include "FileTimes.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -24,8 +25,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 
 using vmdfix::ReadFile;
 using vmdfix::TempFile;
@@ -369,13 +368,6 @@ protected:
     }
     void TearDown() override { appSettings().m_nSensorMode = m_savedSensorMode; }
 
-    // Sets the file's last-write time.
-    static void Touch(const std::string& path, std::time_t t)
-    {
-        const timespec times[2] = {{t, 0}, {t, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    }
-
     int m_savedSensorMode = appSettings().m_nSensorMode;
     LanguageScope language{kEnglish};
     RecordingObserver observer;
@@ -430,18 +422,18 @@ TestParamBlock SaveParams()
 TEST_F(QtvFrameTest, ReadQtvFileLoadsTheBlowAndTheFilesParameters)
 {
     frame.SetFunctionMode(FrameState::ModeOriginalWaves);
-    frame.m_nCurrentBlow = 7;
-    frame.m_nRecordKind = 3;
+    frame.SetCurrentBlow(7);
+    frame.SetRecordKind(3);
     observer.events.clear();
     TempFile file("Pile 12.QTV");
     WriteFile(file.path(), MakeQtv().bytes);
-    Touch(file.path(), 1709622489); // 2024-03-05 07:08:09 UTC
+    SetTimes(file.path(), 1709622489); // 2024-03-05 07:08:09 UTC
 
     ASSERT_TRUE(frame.ReadQtvFile(file.path()));
-    EXPECT_TRUE(frame.m_bFileLoaded);
+    EXPECT_TRUE(frame.IsFileLoaded());
     EXPECT_EQ(appSettings().m_nSensorMode, 0);
-    EXPECT_EQ(frame.m_nCurrentBlow, 1);
-    EXPECT_EQ(frame.m_nRecordKind, 0);
+    EXPECT_EQ(frame.GetCurrentBlow(), 1);
+    EXPECT_EQ(frame.GetRecordKind(), 0);
     EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
 
     const CTestInfo& info = frame.GetTestInfo();
@@ -519,14 +511,14 @@ TEST_F(QtvFrameTest, ARefusedQtvFileShowsFileNotOpenAndChangesNothing)
         QtvImage img = MakeQtv();
         img.bytes.resize(15359);
         WriteFile(file.path(), img.bytes);
-        frame.m_nCurrentBlow = 4;
+        frame.SetCurrentBlow(4);
         RecordingMessageSink sink;
         EXPECT_FALSE(frame.ReadQtvFile(file.path()));
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, c.text);
         EXPECT_EQ(sink.messages()[0].caption, "Error");
-        EXPECT_FALSE(frame.m_bFileLoaded);
-        EXPECT_EQ(frame.m_nCurrentBlow, 4);
+        EXPECT_FALSE(frame.IsFileLoaded());
+        EXPECT_EQ(frame.GetCurrentBlow(), 4);
         EXPECT_EQ(appSettings().m_nSensorMode, 1);
         EXPECT_EQ(frame.GetBlowRecord().GetCount(), 0);
     }

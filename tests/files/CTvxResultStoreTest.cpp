@@ -62,7 +62,7 @@ protected:
         g_UiLanguage = 1;
         sampleblow::LoadSampleBlow(frame);
         frame.SetFilePath("/data/P07.VMDX");
-        frame.m_nCurrentBlow = 3;
+        frame.SetCurrentBlow(3);
         LoadCase(1.0f);
         CTvxModel& model = frame.GetTvxModel();
         model.SetPileParams(2400.0f, 4.0f, calc().GetWaveSpeed(), 19.0f, 0.2f, 1.0f, 1024, 0.05f);
@@ -137,9 +137,9 @@ TEST_F(CTvxResultStoreTest, SaveStateBytes)
     m.SetToeValue('m', 900.0f);
     m.SetToeValue('j', 0.35f);
     m.SetSegmentValue('R', 3, 77.5f);
-    frame.m_MatchView.fitWindow = true;
-    frame.m_MatchView.firstSegment = 2;
-    frame.m_MatchView.lastSegment = 5;
+    frame.GetMatchView().fitWindow = true;
+    frame.GetMatchView().firstSegment = 2;
+    frame.GetMatchView().lastSegment = 5;
     m.Run();
     const int n = m.GetSegmentCount();
     ASSERT_GT(n, 4);
@@ -356,9 +356,9 @@ TEST_F(CTvxResultStoreTest, RestoreGivesBackTheStoredModel)
     m.SetToeValue('R', 555.0f);
     m.SetSegmentValue('Q', 2, 3.25f);
     m.SetMatchCurve('F');
-    frame.m_MatchView.fitWindow = true;
-    frame.m_MatchView.firstSegment = 1;
-    frame.m_MatchView.lastSegment = 4;
+    frame.GetMatchView().fitWindow = true;
+    frame.GetMatchView().firstSegment = 1;
+    frame.GetMatchView().lastSegment = 4;
     m.Run();
     const float storedMq = m.GetMatchQuality();
     store.StoreResult(frame);
@@ -368,15 +368,15 @@ TEST_F(CTvxResultStoreTest, RestoreGivesBackTheStoredModel)
     EXPECT_TRUE(r.IsFromCurrentBlow(frame));
 
     // Another blow becomes current, with other waves; the model is edited.
-    frame.m_nCurrentBlow = 4;
+    frame.SetCurrentBlow(4);
     EXPECT_FALSE(r.IsFromCurrentBlow(frame));
     LoadCase(1.5f);
     m.SetPileParams(2400.0f, 4.0f, calc().GetWaveSpeed(), 19.0f, 0.2f, 1.0f, 1024, 0.05f);
     ASSERT_TRUE(m.SetMeasuredRecords(calc().GetForceSeries(), calc().GetZVSeries()));
-    frame.m_MatchView = {};
+    frame.GetMatchView() = {};
 
     int grids = 0;
-    ASSERT_TRUE(RestoreFitResult(r, calc(), m, frame.m_MatchView, [&] {
+    ASSERT_TRUE(RestoreFitResult(r, calc(), m, frame.GetMatchView(), [&] {
         ++grids;
         EXPECT_NE(m.GetToeValue('R'), 555.0f);
     }));
@@ -387,10 +387,10 @@ TEST_F(CTvxResultStoreTest, RestoreGivesBackTheStoredModel)
     EXPECT_EQ(m.GetToeValue('R'), 555.0f);
     EXPECT_EQ(m.GetSegmentValue('Q', 2), 3.25f);
     EXPECT_EQ(m.GetMatchCurve(), 'F');
-    EXPECT_TRUE(frame.m_MatchView.fitWindow);
-    EXPECT_TRUE(frame.m_MatchView.resultMode);
-    EXPECT_EQ(frame.m_MatchView.firstSegment, 1);
-    EXPECT_EQ(frame.m_MatchView.lastSegment, 4);
+    EXPECT_TRUE(frame.GetMatchView().fitWindow);
+    EXPECT_TRUE(frame.GetMatchView().resultMode);
+    EXPECT_EQ(frame.GetMatchView().firstSegment, 1);
+    EXPECT_EQ(frame.GetMatchView().lastSegment, 4);
     int first = 0;
     int last = 0;
     m.GetOptimiseRange(first, last);

@@ -190,10 +190,10 @@ TEST_F(DamagedRecordTest, ADamagedBlowIsMarkedInvalidAndTheOthersOpen)
         RecordingMessageSink sink;
         ASSERT_TRUE(frame.OpenDataFile(middle));
         EXPECT_EQ(sink.count(), 0u);
-        EXPECT_EQ(frame.m_nCurrentBlow, 1);
+        EXPECT_EQ(frame.GetCurrentBlow(), 1);
         EXPECT_TRUE(frame.SelectHammerBlow(3, 0));
         EXPECT_FALSE(frame.SelectHammerBlow(2, 0));
-        EXPECT_EQ(frame.m_nCurrentBlow, 3);
+        EXPECT_EQ(frame.GetCurrentBlow(), 3);
         EXPECT_TRUE(frame.IsHammerMarkedInvalid(2));
         EXPECT_FALSE(frame.IsHammerMarkedInvalid(3));
         ASSERT_EQ(sink.count(), 1u);
@@ -208,7 +208,7 @@ TEST_F(DamagedRecordTest, ADamagedBlowIsMarkedInvalidAndTheOthersOpen)
     {
         RecordingMessageSink sink;
         ASSERT_TRUE(frame.OpenDataFile(first));
-        EXPECT_EQ(frame.m_nCurrentBlow, 2);
+        EXPECT_EQ(frame.GetCurrentBlow(), 2);
         EXPECT_TRUE(frame.IsHammerMarkedInvalid(1));
         EXPECT_FALSE(frame.IsHammerMarkedInvalid(2));
         ASSERT_EQ(sink.count(), 1u);
@@ -441,7 +441,7 @@ TEST_F(DamagedRecordTest, ABlowWithAValueNoPileHasIsMarkedInvalid)
     EXPECT_EQ(sink.count(), 0u);
     EXPECT_TRUE(frame.SelectHammerBlow(3, 0));
     EXPECT_FALSE(frame.SelectHammerBlow(2, 0));
-    EXPECT_EQ(frame.m_nCurrentBlow, 3);
+    EXPECT_EQ(frame.GetCurrentBlow(), 3);
     EXPECT_TRUE(frame.IsHammerMarkedInvalid(2));
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, "Blow 2 of " + path + " cannot be shown (" + Area("-1") + "); it is marked invalid.");

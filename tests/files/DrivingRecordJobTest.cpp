@@ -60,13 +60,13 @@ TEST_F(DrivingRecordJobTest, EveryValidBlowAsTheCaseAnalysisShowsIt)
     ASSERT_EQ(job.Blows().size(), 19u);
     ASSERT_TRUE(job.Run()) << job.ErrorText();
     ASSERT_EQ(job.Values().size(), 19u);
-    EXPECT_EQ(frame->m_nCurrentBlow, 1) << "the frame's blow never switches";
+    EXPECT_EQ(frame->GetCurrentBlow(), 1) << "the frame's blow never switches";
 
     // The CASE view's values, on the frame itself.
     for (const DrivingBlowValues& v : job.Values()) {
         SCOPED_TRACE("blow " + std::to_string(v.blow));
         EXPECT_NE(v.blow, 9);
-        if (v.blow != frame->m_nCurrentBlow) {
+        if (v.blow != frame->GetCurrentBlow()) {
             ASSERT_TRUE(frame->SelectHammerBlow(v.blow, 0));
         }
         WaveSelection selection;
@@ -166,7 +166,7 @@ TEST_F(DrivingRecordJobTest, BlowsOfAnotherSensorArrangement)
     std::map<int, DrivingBlowValues> shown;
     for (int blow = 1; blow <= 20; ++blow) {
         SCOPED_TRACE("blow " + std::to_string(blow));
-        if (blow != frame->m_nCurrentBlow) {
+        if (blow != frame->GetCurrentBlow()) {
             ASSERT_TRUE(frame->SelectHammerBlow(blow, 0));
         }
         ASSERT_EQ(appSettings().m_nSensorMode, blow == 3 || blow == 20 ? 1 : 0);

@@ -332,7 +332,7 @@ TEST_F(FrameStateTest, LoadVmdBlowMakesTheImageTheCurrentBlowRecord)
     const vmdfix::Layout layout;
     CVmdFile vmd;
     ASSERT_TRUE(vmd.ReadImage(LoaderImage(layout).bytes, 1));
-    frame.m_nCurrentBlow = 1;
+    frame.SetCurrentBlow(1);
     frame.LoadVmdBlow(vmd, true);
 
     const CBlowRecord& rec = frame.GetBlowRecord();

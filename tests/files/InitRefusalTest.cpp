@@ -151,7 +151,7 @@ TEST(InitRefusalTest, ARefusedBlowIsShownOnceAndLeavesNoChannelUntilAGoodBlowLoa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FrameState frame;
-        frame.m_nCurrentBlow = 1;
+        frame.SetCurrentBlow(1);
         RecordingMessageSink sink;
         ASSERT_TRUE(c.good(frame));
         ASSERT_TRUE(AnyValidChannel(frame.GetBlowRecord()));

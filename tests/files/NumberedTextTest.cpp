@@ -525,7 +525,7 @@ protected:
         p.accelSensitivity = {1.5f, 2.5f, 0.0f, 0.0f};
         p.strainSensitivity = {6.5f, 7.5f, 0.0f, 0.0f};
         frame.ApplyTestParams(p);
-        frame.m_nCurrentBlow = 1;
+        frame.SetCurrentBlow(1);
     }
 
     GlobalsScope globals;
@@ -539,10 +539,10 @@ TEST_F(NumberedTextFrameTest, Read000FileFillsTheFrame)
     vmdfix::WriteFile(file.path(), Join(MakeLines(1024, false)));
     ASSERT_TRUE(frame.Read000File(file.path()));
 
-    EXPECT_TRUE(frame.m_bFileLoaded);
+    EXPECT_TRUE(frame.IsFileLoaded());
     EXPECT_EQ(appSettings().m_nSensorMode, 0);
-    EXPECT_EQ(frame.m_nCurrentBlow, 1);
-    EXPECT_EQ(frame.m_nRecordKind, 1);
+    EXPECT_EQ(frame.GetCurrentBlow(), 1);
+    EXPECT_EQ(frame.GetRecordKind(), 1);
     const CTestInfo& info = frame.GetTestInfo();
     // Line 2 names neither project nor pile: the program's own names.
     EXPECT_EQ(info.m_strProjectName, "000");
@@ -601,7 +601,7 @@ TEST_F(NumberedTextFrameTest, OnlyDotZeroZeroZeroAndDotZeroZeroOneAreConverted)
         EXPECT_EQ(sink.messages()[0].caption, "Error");
         EXPECT_EQ(frame.GetTestInfo().m_strProjectName, "Before");
         EXPECT_EQ(appSettings().m_nSensorMode, 1);
-        EXPECT_FALSE(frame.m_bFileLoaded);
+        EXPECT_FALSE(frame.IsFileLoaded());
     }
     const TempFile file("blow.001");
     vmdfix::WriteFile(file.path(), Join(MakeLines(1024, false)));

@@ -148,7 +148,7 @@ TEST_F(OpenDataFileTest, ARefusedFileIsToldWhichAndWhyAndThePreviousStays)
     ASSERT_TRUE(frame.OpenDataFile(folder / "B.vmd"));
     const std::string title = frame.GetTitle();
     const std::vector<std::string> names = ListedNames(frame);
-    const int kind = frame.m_nRecordKind;
+    const int kind = frame.GetRecordKind();
 
     // A record of the type cut short, or its signature with too little after it.
     const auto signed40 = [](const std::string& tag) {
@@ -219,7 +219,7 @@ TEST_F(OpenDataFileTest, ARefusedFileIsToldWhichAndWhyAndThePreviousStays)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             appSettings().m_bDefectAutoAnalysis = true;
-            frame.m_bPileSetLoadFlag = true;
+            frame.SetPileSetLoadFlag(true);
             RecordingMessageSink sink;
             EXPECT_FALSE(frame.OpenDataFile(other / c.name));
             EXPECT_EQ(frame.GetOpenFailure().reason, c.reason);
@@ -230,9 +230,9 @@ TEST_F(OpenDataFileTest, ARefusedFileIsToldWhichAndWhyAndThePreviousStays)
             EXPECT_EQ(appSettings().m_nFileType, DataFileType::Vmd);
             EXPECT_EQ(frame.GetTitle(), title);
             EXPECT_EQ(ListedNames(frame), names);
-            EXPECT_EQ(frame.m_nRecordKind, kind);
+            EXPECT_EQ(frame.GetRecordKind(), kind);
             EXPECT_TRUE(appSettings().m_bDefectAutoAnalysis);
-            EXPECT_TRUE(frame.m_bPileSetLoadFlag);
+            EXPECT_TRUE(frame.GetPileSetLoadFlag());
         }
         // Root reads every file: the permission case runs as a user who is
         // not root, on the frame as it stands.
@@ -291,10 +291,10 @@ TEST_F(OpenDataFileTest, ARefusedRecordLeavesLoadedFlagAndKind)
     refused.codes = {1, 0, 0, 1};
     WriteVmd(folder / "r.vmd", refused);
     RecordingMessageSink sink;
-    frame.m_nRecordKind = -2;
+    frame.SetRecordKind(-2);
     EXPECT_FALSE(frame.OpenDataFile(folder / "r.vmd"));
-    EXPECT_FALSE(frame.m_bFileLoaded);
-    EXPECT_EQ(frame.m_nRecordKind, -2);
+    EXPECT_FALSE(frame.IsFileLoaded());
+    EXPECT_EQ(frame.GetRecordKind(), -2);
     EXPECT_EQ(appSettings().m_nFileType, -1);
     EXPECT_EQ(frame.GetFilePath(), "");
     EXPECT_EQ(frame.GetTestFiles().GetCount(), 0);
@@ -312,8 +312,8 @@ TEST_F(OpenDataFileTest, ASuccessfulOpenResetsThePerFileSettings)
     ASSERT_TRUE(frame.OpenDataFile(folder / "A.vmd"));
     frame.SetBlowValid(3, false);
     frame.SetHammerMarkedInvalid(4, true);
-    frame.m_bVmdxSaved = true;
-    frame.m_bPileSetLoadFlag = true;
+    frame.SetVmdxSaved(true);
+    frame.SetPileSetLoadFlag(true);
     appSettings().m_bDefectAutoAnalysis = true;
     ASSERT_TRUE(SetStandard(2));
 
@@ -323,8 +323,8 @@ TEST_F(OpenDataFileTest, ASuccessfulOpenResetsThePerFileSettings)
     EXPECT_TRUE(frame.IsBlowValid(3));
     EXPECT_FALSE(frame.IsHammerMarkedInvalid(4));
     EXPECT_EQ(frame.GetBlowValidityCount(), 3);
-    EXPECT_FALSE(frame.m_bVmdxSaved);
-    EXPECT_FALSE(frame.m_bPileSetLoadFlag);
+    EXPECT_FALSE(frame.IsVmdxSaved());
+    EXPECT_FALSE(frame.GetPileSetLoadFlag());
     EXPECT_FALSE(appSettings().m_bDefectAutoAnalysis);
     EXPECT_EQ(appSettings().m_nStandard, 0);
 
@@ -345,14 +345,14 @@ TEST_F(OpenDataFileTest, OpeningAFitResetsTheFlagsThePreviousFileLeft)
     recipe.kind = 4;
     WriteVmd(folder / "A.vmd2", recipe);
     ASSERT_TRUE(frame.OpenDataFile(folder / "A.vmd2"));
-    ASSERT_EQ(frame.m_nRecordKind, 4);
-    frame.m_bVmdxSaved = true;
+    ASSERT_EQ(frame.GetRecordKind(), 4);
+    frame.SetVmdxSaved(true);
 
     vmdfix::WriteFile(folder / "b.fit", openfix::MakeFit("2023Y5M6D").bytes);
     ASSERT_TRUE(frame.OpenDataFile(folder / "b.fit"));
-    EXPECT_TRUE(frame.m_bFileLoaded);
-    EXPECT_EQ(frame.m_nRecordKind, 0);
-    EXPECT_FALSE(frame.m_bVmdxSaved);
+    EXPECT_TRUE(frame.IsFileLoaded());
+    EXPECT_EQ(frame.GetRecordKind(), 0);
+    EXPECT_FALSE(frame.IsVmdxSaved());
     EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
 }
 
@@ -369,7 +369,7 @@ TEST_F(OpenDataFileTest, AQtvFileIsListedAlone)
     EXPECT_EQ(e.m_strPath, folder / "a.QTV");
     EXPECT_EQ(e.m_nBlowCount, 1);
     EXPECT_EQ(appSettings().m_nFileType, DataFileType::Qtv);
-    EXPECT_EQ(frame.m_nCurrentBlow, 1);
+    EXPECT_EQ(frame.GetCurrentBlow(), 1);
 }
 
 TEST_F(OpenDataFileTest, Vmd3SetNeedsTwoBlowsAndTheUpperCaseExtension)

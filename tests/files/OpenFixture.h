@@ -11,6 +11,7 @@
 #include "CQtvFile.h"
 #include "FrameObserver.h"
 #include "GlobalTables.h"
+#include "LocalTime.h"
 #include "RecordingObserver.h"
 #include "TimeZoneScope.h"
 #include "VmdFixture.h"
@@ -81,18 +82,10 @@ private:
     int m_language;
 };
 
-// The seconds of a local calendar time.
+// The seconds of a local calendar time, as the records store them.
 inline std::int32_t LocalSeconds(int year, int month, int day, int hour, int minute, int second)
 {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return static_cast<std::int32_t>(std::mktime(&tm));
+    return static_cast<std::int32_t>(LocalTime(year, month, day, hour, minute, second));
 }
 
 // Header values of blow b, each telling its blow apart.

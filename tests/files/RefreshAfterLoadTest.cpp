@@ -120,10 +120,12 @@ TEST_F(RefreshAfterLoadTest, ReplayFlagAndPileDrivingMode)
     frame.RefreshAfterLoad();
     EXPECT_FALSE(log.Has("blow values"));
     EXPECT_FLOAT_EQ(frame.GetBlowRecord().GetAccelChannel(0)->GetBaseSensitivity(), 0.5f);
-    frame.m_bReplayFactorsChanged = true;
+    frame.MarkReplayFactorsChanged();
     frame.RefreshAfterLoad();
     EXPECT_TRUE(log.Has("blow values"));
-    EXPECT_FALSE(frame.m_bReplayFactorsChanged);
+    log.events.clear();
+    frame.RefreshAfterLoad();
+    EXPECT_FALSE(log.Has("blow values")) << "the panel's word counts for one refresh";
 
     LoadCase();
     frame.SetFunctionMode(FrameState::ModePileDriving);

@@ -147,7 +147,7 @@ TEST(ResultSummaryTest, WhatEachModeShows)
 
     for (const int mode : {0, 3, 4, 5, 6})
         EXPECT_FALSE(ComputeResultSummary(frame, mode, &AsKiloNewtons).has_value()) << mode;
-    frame.m_bSaving = true;
+    frame.SetSaving(true);
     EXPECT_FALSE(ComputeResultSummary(frame, FrameState::ModeOriginalWaves, &AsKiloNewtons).has_value());
     EXPECT_FALSE(ComputeResultSummary(frame, FrameState::ModeCaseAnalysis, &AsKiloNewtons).has_value());
 }

@@ -70,7 +70,7 @@ inline void LoadSampleBlow(FrameState& frame)
     frame.SetFunctionMode(FrameState::ModeOriginalWaves);
     frame.SetTestInfo(writerfix::Info());
     frame.ApplyTestParams(writerfix::Params());
-    frame.m_nCurrentBlow = 1;
+    frame.SetCurrentBlow(1);
 }
 
 } // namespace sampleblow

@@ -35,14 +35,7 @@ using scratch::WriteText;
 
 namespace {
 
-class SaveAsTest : public ::testing::Test {
-protected:
-    SaveAsTest() : m_clock(1700000000) { g_UiLanguage = 1; }
-    writerfix::GlobalsGuard m_globals;
-    FixedClockScope m_clock; // 2023-11-14 22:13:20 UTC; the tests run with TZ=UTC
-    ScratchFolder m_folder;
-    RecordingMessageSink m_sink;
-};
+class SaveAsTest : public writerfix::SaveAsGround {};
 
 } // namespace
 

@@ -52,7 +52,7 @@ public:
     void commitEdits() override
     {
         ++commits;
-        savingWhileCommitting = m_Frame.m_bSaving;
+        savingWhileCommitting = m_Frame.IsSaving();
     }
     int commits = 0;
     bool savingWhileCommitting = false;
@@ -93,9 +93,9 @@ protected:
         model.SetPileParams(2400.0f, 4.0f, calc.GetWaveSpeed(), 19.0f, 0.2f, 1.0f, 1024, 0.05f);
         EXPECT_TRUE(model.SetMeasuredRecords(calc.GetForceSeries(), calc.GetZVSeries()));
         model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
-        m_frame.m_MatchView.fitWindow = true;
-        m_frame.m_MatchView.firstSegment = 2;
-        m_frame.m_MatchView.lastSegment = 5;
+        m_frame.GetMatchView().fitWindow = true;
+        m_frame.GetMatchView().firstSegment = 2;
+        m_frame.GetMatchView().lastSegment = 5;
     }
     ~SaveResultRecordTest() override { SetClockFunction(m_previousClock); }
 
@@ -158,7 +158,7 @@ TEST_F(SaveResultRecordTest, FormatAndHistoryFollowTheMode)
         m_frame.SetFunctionMode(c.mode);
         const std::string path = m_folder / c.name;
         EXPECT_EQ(m_frame.SaveResultRecord(path), c.written);
-        EXPECT_FALSE(m_frame.m_bSaving);
+        EXPECT_FALSE(m_frame.IsSaving());
         EXPECT_EQ(std::filesystem::exists(path), c.written);
         if (c.written) {
             ++commits;
@@ -223,7 +223,7 @@ TEST_F(SaveResultRecordTest, AnUnwritableRecordIsToldWhatFailedAndWhy)
         m_frame.SetFunctionMode(c.mode);
         RecordingMessageSink sink;
         EXPECT_FALSE(m_frame.SaveResultRecord(c.path));
-        EXPECT_FALSE(m_frame.m_bSaving);
+        EXPECT_FALSE(m_frame.IsSaving());
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, "Can't Open File\n" + c.why);
         EXPECT_EQ(sink.messages()[0].caption, "ERROR");
@@ -235,7 +235,7 @@ TEST_F(SaveResultRecordTest, AnUnwritableRecordIsToldWhatFailedAndWhy)
             g_UiLanguage = c.language;
             m_frame.SetFunctionMode(c.mode);
             RecordingMessageSink sink;
-            return !m_frame.SaveResultRecord(c.path) && !m_frame.m_bSaving && sink.count() == 1u
+            return !m_frame.SaveResultRecord(c.path) && !m_frame.IsSaving() && sink.count() == 1u
                    && sink.messages()[0].text == "Can't Open File\n" + c.why && sink.messages()[0].caption == "ERROR";
         }));
     }
@@ -391,14 +391,14 @@ TEST_F(SaveResultRecordTest, CaseRecordKeepsTheBlowItWasMadeFrom)
     CTestInfo info = m_frame.GetTestInfo();
     info.m_nBlowCount = 12;
     m_frame.SetTestInfo(info);
-    m_frame.m_nCurrentBlow = 7;
+    m_frame.SetCurrentBlow(7);
     m_frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
     const std::string path = m_folder / "blow7.cas";
     ASSERT_TRUE(m_frame.SaveResultRecord(path));
 
     FrameState reopened;
     ASSERT_TRUE(reopened.OpenDataFile(path));
-    EXPECT_EQ(reopened.m_nCurrentBlow, 1) << "the record holds one blow";
+    EXPECT_EQ(reopened.GetCurrentBlow(), 1) << "the record holds one blow";
     EXPECT_EQ(reopened.GetShownBlow(), 7);
     EXPECT_EQ(reopened.GetShownBlowCount(), 12);
     const std::optional<ResultSummary> summary =
@@ -442,7 +442,7 @@ TEST_F(SaveResultRecordTest, ALongPileIdIsToldBeforeSaving)
         EXPECT_EQ(m_sink.messages()[0].text, told);
         EXPECT_EQ(m_sink.messages()[0].caption, "Save Result Record");
         EXPECT_FALSE(std::filesystem::exists(path));
-        EXPECT_FALSE(m_frame.m_bSaving);
+        EXPECT_FALSE(m_frame.IsSaving());
 
         m_sink.pushAnswer(MsgBox::IDOK);
         ASSERT_TRUE(m_frame.SaveResultRecord(path));

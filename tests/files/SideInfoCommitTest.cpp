@@ -201,23 +201,23 @@ TEST_F(SideInfoCommitTest, OneBlowRecordsStoreAsBlowOne)
 {
     openfix::WriteQtv(folder / "a.QTV");
     ASSERT_TRUE(frame.OpenDataFile(folder / "a.QTV"));
-    ASSERT_EQ(frame.m_nRecordKind, 0);
-    frame.m_nCurrentBlow = 5;
+    ASSERT_EQ(frame.GetRecordKind(), 0);
+    frame.SetCurrentBlow(5);
     SidePageTexts pages = GetSidePageTexts(frame);
     pages.sensors.replay[0] = "0.8";
     ASSERT_EQ(SideInfoCommit::ApplyEdits(frame, pages), "");
-    EXPECT_EQ(frame.m_nCurrentBlow, 1);
+    EXPECT_EQ(frame.GetCurrentBlow(), 1);
     EXPECT_FLOAT_EQ(frame.GetChannelSettings().GetBlowAdjustFactor(0, 0), 0.8f);
     EXPECT_FLOAT_EQ(frame.GetTestParams().accelReplay[0], 0.8f);
 
     vmdfix::WriteFile(folder / "b.cas", openfix::MakeCas("2024-3-5", "7:8:9", 0).bytes);
     ASSERT_TRUE(frame.OpenDataFile(folder / "b.cas"));
-    ASSERT_EQ(frame.m_nRecordKind, -2);
-    frame.m_nCurrentBlow = 3;
+    ASSERT_EQ(frame.GetRecordKind(), -2);
+    frame.SetCurrentBlow(3);
     pages = GetSidePageTexts(frame);
     pages.sensors.replay[4] = "0.6";
     EXPECT_TRUE(SideInfoCommit::OnReplayFactorChanged(frame, pages, 1));
-    EXPECT_EQ(frame.m_nCurrentBlow, 1);
+    EXPECT_EQ(frame.GetCurrentBlow(), 1);
     EXPECT_FLOAT_EQ(frame.GetChannelSettings().GetBlowAdjustFactor(0, 4), 0.6f);
 }
 

@@ -7,6 +7,7 @@
 #include "ClockFunctionScope.h"
 #include "DateText.h"
 #include "FrameState.h"
+#include "LocalTime.h"
 #include "ProgramUtils.h"
 #include "../support/UiLanguageScope.h"
 
@@ -31,13 +32,7 @@ private:
 // The program's clock at local noon of 1 June 2026, so that "today" is known.
 std::time_t FixedNoon()
 {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 5;
-    local.tm_mday = 1;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    return LocalTime(2026, 6, 1, 12, 0, 0);
 }
 
 class ClockScope : public ClockFunctionScope {
@@ -69,8 +64,8 @@ void LoadRecord(FrameState& state, int kind)
     params.accelReplay = {1.0f, 0.0f, 1.0f, 1.0f};
     params.strainReplay = {0.0f, 1.0f, 1.0f, 1.0f};
     state.ApplyTestParams(params);
-    state.m_nRecordKind = kind;
-    state.m_nCurrentBlow = 3;
+    state.SetRecordKind(kind);
+    state.SetCurrentBlow(3);
 }
 
 } // namespace
@@ -99,7 +94,7 @@ TEST(SideInfoFieldsTest, PilePageFormatsEachValueInItsUnit)
     // embedded length, not the block's.
     state.GetChannelSettings().SetBlowEmbeddedLength(2, 7.25f);
     EXPECT_EQ(GetPilePageFields(state).embeddedLength, "6.00");
-    state.m_nRecordKind = 3;
+    state.SetRecordKind(3);
     EXPECT_EQ(GetPilePageFields(state).embeddedLength, "7.25");
 }
 
@@ -122,7 +117,7 @@ TEST(SideInfoFieldsTest, SensorPagesShowMillivoltsPerGAndTheirSource)
 
     // Version -1: the first pair of each kind checked where its factor is
     // not zero, the rest kept.
-    state.m_nRecordKind = -1;
+    state.SetRecordKind(-1);
     GetSensorPageFields(state, checks);
     EXPECT_EQ(checks, (ChannelChecks{1, 0, 1, 1, 0, 1, 1, 1}));
 
@@ -132,7 +127,7 @@ TEST(SideInfoFieldsTest, SensorPagesShowMillivoltsPerGAndTheirSource)
     store.SetBlowAdjustFactors(2, {0.9f, 1.1f, 1.0f, 1.0f, 1.2f, 0.8f, 1.0f, 1.0f});
     store.SetBlowChannelPairs(2, 2, 1);
     store.SetAdjustFactors({0.5f, 0.5f, 0.0f, 0.0f, 2.0f, 2.0f, 0.0f, 0.0f});
-    state.m_nRecordKind = 3;
+    state.SetRecordKind(3);
     fields = GetSensorPageFields(state, checks);
     EXPECT_EQ(fields.replay[0], "0.90");
     EXPECT_EQ(fields.replay[5], "0.80");

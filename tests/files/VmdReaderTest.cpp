@@ -80,7 +80,7 @@ TEST_F(VmdReaderTest, KindsAndSensorModes)
         recipe.codes = c.codes;
         ASSERT_TRUE(frame.ReadVmdFile(Write("k.vmd", openfix::MakeVmd(recipe))));
         EXPECT_EQ(appSettings().m_nSensorMode, c.sensorMode);
-        EXPECT_EQ(frame.m_nRecordKind, c.recordKind);
+        EXPECT_EQ(frame.GetRecordKind(), c.recordKind);
         EXPECT_EQ(frame.GetTestParams().accelPair, c.accelPairs);
         EXPECT_EQ(frame.GetTestParams().strainPair, c.strainPairs);
     }
@@ -101,8 +101,8 @@ TEST_F(VmdReaderTest, ForceCodesInPairThreeOrFourRefuseTheOtherKinds)
             ASSERT_EQ(sink.count(), 1u);
             EXPECT_EQ(sink.messages()[0].text, language == 1 ? ".VMD File Error" : ".VMD 文件错误");
             EXPECT_EQ(sink.messages()[0].caption, "Error");
-            EXPECT_FALSE(frame.m_bFileLoaded);
-            EXPECT_EQ(frame.m_nRecordKind, 0);
+            EXPECT_FALSE(frame.IsFileLoaded());
+            EXPECT_EQ(frame.GetRecordKind(), 0);
             EXPECT_EQ(frame.GetTestInfo().m_nBlowCount, 0);
         }
     }
@@ -131,15 +131,15 @@ TEST_F(VmdReaderTest, BlowOneFillsTheStateAndEveryTableEntry)
     img.PutF32(h + vmdfix::kDims + 0, 800.0f);
     img.PutF32(h + vmdfix::kDims + 4, 800.0f);
     frame.GetChannelSettings().SetBlowChannelPairs(0, 2, 1);
-    frame.m_bVmdxSaved = true;
+    frame.SetVmdxSaved(true);
     CTestInfo before;
     before.m_strInstrumentModel = "QTV-M8";
     frame.SetTestInfo(before);
 
     ASSERT_TRUE(frame.ReadVmdFile(Write("a.vmd", img)));
-    EXPECT_TRUE(frame.m_bFileLoaded);
-    EXPECT_FALSE(frame.m_bVmdxSaved);
-    EXPECT_EQ(frame.m_nCurrentBlow, 1);
+    EXPECT_TRUE(frame.IsFileLoaded());
+    EXPECT_FALSE(frame.IsVmdxSaved());
+    EXPECT_EQ(frame.GetCurrentBlow(), 1);
     EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
 
     const CTestInfo& t = frame.GetTestInfo();

@@ -74,7 +74,7 @@ TEST_F(VmdWriterTest, ANewVmdFileReadsBackWithTheFrameValues)
 {
     writerfix::LoadFrame(frame, 1024);
     // The blow shown is the file's only blow, whichever it was in its record.
-    frame.m_nCurrentBlow = 5;
+    frame.SetCurrentBlow(5);
     TempFile out("new.VMD");
     ASSERT_TRUE(frame.SaveVmdFile(out.path(), 0, 1, 0, 1, 3));
 
@@ -387,7 +387,7 @@ TEST_F(VmdWriterTest, AVmd3FileKeepsTheUnusedFieldsAndTheCountOfItsSource)
     appSettings().m_nSensorMode = 1;
     writerfix::LoadFrame(frame, 1024);
     frame.SetFilePath(source.path());
-    frame.m_nCurrentBlow = 2;
+    frame.SetCurrentBlow(2);
     TempFile out("kept.VMD3");
     ASSERT_TRUE(frame.SaveVmd3File(out.path(), 0, 1, 0, 1, 3));
     EXPECT_EQ(std::filesystem::file_size(out.path()), 166u + 284u + 32u * 512u);
@@ -447,7 +447,7 @@ TEST_F(VmdWriterTest, AVmdFileLoadedAndWrittenAgainIsTheSameFile)
 
     CVmdFile file = ReadBack(first.path());
     FrameState again;
-    again.m_nCurrentBlow = 1;
+    again.SetCurrentBlow(1);
     // What the reader does with a kind-3 record before it loads the blow.
     again.NormaliseVmdChannelCodes(file);
     again.LoadVmdBlow(file, true);
@@ -466,7 +466,7 @@ TEST_F(VmdWriterTest, AVmd3FileWrittenFromItselfIsTheSameFile)
     TempFile first("first.VMD3");
     ASSERT_TRUE(frame.SaveVmd3File(first.path(), 0, 1, 0, 1, 3));
     frame.SetFilePath(first.path());
-    frame.m_nCurrentBlow = 1;
+    frame.SetCurrentBlow(1);
     TempFile second("second.VMD3");
     ASSERT_TRUE(frame.SaveVmd3File(second.path(), 0, 1, 0, 1, 3));
     EXPECT_EQ(vmdfix::ReadFile(second.path()), vmdfix::ReadFile(first.path()));

@@ -66,8 +66,8 @@ protected:
         info.m_nBlowCount = layout.blows;
         frame.SetTestInfo(info);
         frame.SetFilePath(source.path());
-        frame.m_nRecordKind = 3;
-        frame.m_nCurrentBlow = current;
+        frame.SetRecordKind(3);
+        frame.SetCurrentBlow(current);
         frame.ResetHammerMarks(layout.blows);
         CChannelSettings& settings = frame.GetChannelSettings();
         settings.SetBlowEmbeddedLength(0, 18.0f);
@@ -167,9 +167,9 @@ TEST_F(VmdxSaveTest, InvalidBlowsAreLeftOutAndTheOthersRenumbered)
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, "Save VMDX End");
-    EXPECT_TRUE(frame.m_bVmdxSaved);
-    EXPECT_FALSE(frame.m_bSaving);
-    EXPECT_EQ(frame.m_strVmdxPath, target.path());
+    EXPECT_TRUE(frame.IsVmdxSaved());
+    EXPECT_FALSE(frame.IsSaving());
+    EXPECT_EQ(frame.GetVmdxPath(), target.path());
     EXPECT_EQ(std::filesystem::file_size(target.path()), 166u + 8u * kRecordBytes);
 
     const CVmdFile third = Slot(2);
@@ -300,7 +300,7 @@ TEST_F(VmdxSaveTest, RecordsThatCannotBeSavedAreRefusedWithTheirMessage)
         SCOPED_TRACE(c.name);
         g_UiLanguage = c.language;
         OpenRecord(vmdfix::Layout{.blows = c.blows}, 1);
-        frame.m_nRecordKind = c.kind;
+        frame.SetRecordKind(c.kind);
         for (int b = 1; b <= c.invalid; ++b)
             frame.SetHammerMarkedInvalid(b, true);
         sink.clear();
@@ -309,7 +309,7 @@ TEST_F(VmdxSaveTest, RecordsThatCannotBeSavedAreRefusedWithTheirMessage)
         EXPECT_EQ(sink.messages()[0].text, c.text);
         EXPECT_EQ(sink.messages()[0].caption, c.caption);
         EXPECT_EQ(asked, 0);
-        EXPECT_FALSE(frame.m_bVmdxSaved);
+        EXPECT_FALSE(frame.IsVmdxSaved());
         EXPECT_FALSE(std::filesystem::exists(target.path()));
     }
 }
@@ -328,8 +328,8 @@ TEST_F(VmdxSaveTest, CancellingTheDialogChangesNothing)
 {
     frame.OnSaveAsVmdx([] { return std::string(); });
     EXPECT_EQ(sink.count(), 0u);
-    EXPECT_FALSE(frame.m_bVmdxSaved);
-    EXPECT_TRUE(frame.m_strVmdxPath.empty());
+    EXPECT_FALSE(frame.IsVmdxSaved());
+    EXPECT_TRUE(frame.GetVmdxPath().empty());
     EXPECT_FALSE(std::filesystem::exists(target.path()));
 }
 
@@ -486,8 +486,8 @@ TEST_F(VmdxSaveTest, AFailedSaveIsReportedAndLeavesTheFrameUnsaved)
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, c.text);
         EXPECT_EQ(sink.messages()[0].caption, "Tarvex");
-        EXPECT_FALSE(frame.m_bVmdxSaved);
-        EXPECT_FALSE(frame.m_bSaving);
+        EXPECT_FALSE(frame.IsVmdxSaved());
+        EXPECT_FALSE(frame.IsSaving());
     }
     EXPECT_EQ(vmdfix::ReadFile(source.path()), sourceBytes);
 

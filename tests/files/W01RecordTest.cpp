@@ -794,11 +794,11 @@ TEST_F(W01FrameTest, ReadW01FileFillsTheFrame)
     vmdfix::WriteFile(file.path(), MakeBlows(3));
     ASSERT_TRUE(frame.ReadW01File(file.path()));
 
-    EXPECT_TRUE(frame.m_bFileLoaded);
+    EXPECT_TRUE(frame.IsFileLoaded());
     EXPECT_EQ(frame.GetFilePath(), file.path());
     EXPECT_EQ(appSettings().m_nSensorMode, 0);
-    EXPECT_EQ(frame.m_nCurrentBlow, 1);
-    EXPECT_EQ(frame.m_nRecordKind, 0);
+    EXPECT_EQ(frame.GetCurrentBlow(), 1);
+    EXPECT_EQ(frame.GetRecordKind(), 0);
     EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
     EXPECT_EQ(frame.GetTitle(), FrameState::GetVersionBanner() + file.path());
 
@@ -875,7 +875,7 @@ TEST_F(W01FrameTest, BlowSwitchKeepsThePileDataAndReloadTakesTheCurrentBlow)
     edited.density = 2000.0f;
     frame.ApplyTestParams(edited);
 
-    frame.m_nCurrentBlow = 2;
+    frame.SetCurrentBlow(2);
     ASSERT_TRUE(frame.LoadW01Blow(0, 0, 2));
     const TestParamBlock& p = frame.GetTestParams();
     EXPECT_FLOAT_EQ(p.area, 0.3f);
@@ -893,7 +893,7 @@ TEST_F(W01FrameTest, BlowSwitchKeepsThePileDataAndReloadTakesTheCurrentBlow)
 
     // The reload after a sensor edit reads the blow shown, blow 3, and
     // leaves the test information alone.
-    frame.m_nCurrentBlow = 3;
+    frame.SetCurrentBlow(3);
     ASSERT_TRUE(frame.LoadW01Blow(1, 0, -1));
     EXPECT_EQ(frame.GetTestParams().testTime, Utc(2023, 5, 6, 9, 5, 3));
     EXPECT_EQ(frame.GetTestInfo().m_strTestTime, "9:5:2");

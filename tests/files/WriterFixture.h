@@ -8,7 +8,10 @@
 
 #include "AppSettings.h"
 #include "CBlowRecord.h"
+#include "ClockFunctionScope.h"
 #include "FrameState.h"
+#include "MessageSink.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,19 @@ private:
     int m_language;
     int m_sensorMode;
     int m_fileType;
+};
+
+// The ground of the Save As tests: the settings the writers read put back
+// afterwards, English, the program's clock stopped at 2023-11-14 22:13:20
+// UTC (the tests run with TZ=UTC), a scratch folder and the messages
+// recorded.
+class SaveAsGround : public ::testing::Test {
+protected:
+    SaveAsGround() : m_clock(1700000000) { g_UiLanguage = 1; }
+    GlobalsGuard m_globals;
+    FixedClockScope m_clock;
+    scratch::ScratchFolder m_folder;
+    RecordingMessageSink m_sink;
 };
 
 } // namespace writerfix

@@ -614,13 +614,13 @@ TEST_F(X01FrameTest, TheOpenRoutineRefusesX01Files)
         EXPECT_FALSE(frame.ReadX01File(file.path()));
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, c.text);
-        EXPECT_FALSE(frame.m_bFileLoaded);
+        EXPECT_FALSE(frame.IsFileLoaded());
     }
 }
 
 TEST_F(X01FrameTest, LoadX01BlowLoadsTheBlowWithTheFramesPileData)
 {
-    frame.m_nCurrentBlow = 2;
+    frame.SetCurrentBlow(2);
     ASSERT_TRUE(frame.LoadX01Blow(0, 0, 2));
 
     const FrameState::Sensitivities accel = {1000.0f / 102.0f / 9.8f, 1000.0f / 51.0f / 9.8f, 0.0f, 0.0f};
@@ -692,7 +692,7 @@ TEST_F(X01FrameTest, LoadX01BlowLoadsTheBlowWithTheFramesPileData)
 // the first one; the test information and the channel selection stay.
 TEST_F(X01FrameTest, TheReloadReadsTheCurrentBlow)
 {
-    frame.m_nCurrentBlow = 3;
+    frame.SetCurrentBlow(3);
     const FrameState::Sensitivities applied = {9.0f, 9.0f, 9.0f, 9.0f};
     frame.SetChannelSelection(true, &applied, &applied);
     ASSERT_TRUE(frame.LoadX01Blow(1, 1, -1));

@@ -236,7 +236,7 @@ TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
         EXPECT_EQ(job.StepCount(), 18);
         ASSERT_TRUE(RunExcelExport(job, folder / (unit == 0 ? "kn.xlsx" : "t.xlsx"))) << job.ErrorText();
         EXPECT_EQ(job.Rows(), 18);
-        EXPECT_EQ(frame->m_nCurrentBlow, 7);
+        EXPECT_EQ(frame->GetCurrentBlow(), 7);
         EXPECT_TRUE(ProgressWindowGone());
     }
     EXPECT_EQ(sink.count(), 0u);
@@ -495,7 +495,7 @@ TEST_F(ExcelExportTest, FailedExportLeavesNothingBehind)
         EXPECT_TRUE(ProgressWindowGone());
     }
     EXPECT_EQ(scratch::ReadText(folder / "keep.xlsx"), "older workbook");
-    EXPECT_EQ(frame->m_nCurrentBlow, 4);
+    EXPECT_EQ(frame->GetCurrentBlow(), 4);
     // Nothing but the two workbooks' paths was touched in the folder.
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();

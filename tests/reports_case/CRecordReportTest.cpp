@@ -5,7 +5,9 @@
 
 #include "AppSettings.h"
 #include "CTvxModel.h"
+#include "CWordOffice.h"
 #include "DocxTables.h"
+#include "FileSizeLimit.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
@@ -284,6 +286,48 @@ TEST_F(RecordReportTest, APictureThatCannotBeMadeIsReported)
     EXPECT_EQ(report.pictures, 0);
     EXPECT_EQ(report.tables.size(), 2u);
     EXPECT_EQ(LeftInTempFolder(), 0);
+}
+
+// A disk that takes no file beyond 200 kB refuses both pictures of the blow
+// summary, bitmaps of 693 kB and 340 kB. The report to be saved is not
+// written and the message names it; the report to be looked at is shown
+// without them and the message names the picture the disk refused.
+TEST_F(RecordReportTest, APictureTheDiskRefusesIsTold)
+{
+    FrameState state;
+    ASSERT_TRUE(state.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P12.cas"));
+    state.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    const std::string temp = GetTempFolder();
+    ASSERT_FALSE(temp.empty());
+    const std::string limitReached = "The file size limit was reached while accessing ";
+    constexpr rlim_t kLimit = 200 * 1024;
+
+    const std::string saved = m_folder / "full.docx";
+    EXPECT_TRUE(filesizelimit::Run(kLimit, [&] {
+        RecordingMessageSink sink;
+        return WriteRecordReport(state, AllPictures(), saved) == RecordReportResult::NotSaved && sink.count() == 1u
+               && sink.messages()[0].text == limitReached + saved + "." && !std::filesystem::exists(saved);
+    }));
+
+    EXPECT_TRUE(filesizelimit::Run(kLimit, [&] {
+        const scratch::EnvScope dataHome("XDG_DATA_HOME", m_folder.path());
+        std::vector<std::string> shown;
+        CWordOffice::SetOpenFunction([&shown](const std::string& path) {
+            shown.push_back(path);
+            return true;
+        });
+        RecordingMessageSink sink;
+        if (WriteRecordReport(state, AllPictures(), std::string()) != RecordReportResult::Shown || shown.size() != 1u
+            || sink.count() != 1u)
+            return false;
+        const std::string& told = sink.messages()[0].text;
+        const std::string picture = limitReached + temp + "/record_";
+        int media = 0;
+        for (const auto& part : docx::Unzip(shown[0]))
+            media += part.first.rfind("word/media/", 0) == 0 ? 1 : 0;
+        return told.rfind(picture, 0) == 0 && told.size() > picture.size() + 5
+               && told.compare(told.size() - 5, 5, ".bmp.") == 0 && media == 0 && LeftInTempFolder() == 0;
+    }));
 }
 
 // The signal-matching tables are in Arial for the English interface and

@@ -197,7 +197,7 @@ TEST_F(CaseReportBatchExportTest, EveryDocumentShowsTheHeaderTheEngineerSet)
     // the engineer's header set, format One chosen.
     FrameState frame;
     ASSERT_TRUE(frame.OpenDataFile(a1));
-    frame.m_strBelledInfo = "belled to 1.2 m";
+    frame.SetBelledInfo("belled to 1.2 m");
     ScriptedHeadersDialog dialog(frame, &m_page, m_records.path() + "/");
     dialog.PrepareReport();
     dialog.headers = [](CCaseHeadSetdlg& headers) {
@@ -219,7 +219,7 @@ TEST_F(CaseReportBatchExportTest, EveryDocumentShowsTheHeaderTheEngineerSet)
     job.page = &m_page;
     job.twoHeaderRows = model.m_bTwoHeaderRows;
     job.folder = m_out;
-    job.enlargedEnd = frame.m_strBelledInfo;
+    job.enlargedEnd = frame.GetBelledInfo();
     job.now = [] { return std::time_t(1620050829); };
     const CaseBatchResult result = ExportCaseReportGroups(groups, job);
     ASSERT_TRUE(result.AllWritten()) << result.error;

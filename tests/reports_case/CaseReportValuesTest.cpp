@@ -263,7 +263,7 @@ TEST(CaseReportValuesTest, SampleRecordAgreesWithTheResultSummary)
     FillReportValues(frame.GetTestInfo(), frame.GetTestParams(), frame.GetCaseCalc(), frame.GetBlowRecord(),
                      MakeFrameReportContext(frame, 1.0f), item);
     const ResultSummary summary =
-        FormatResultSummary(frame.GetCaseCalc(), frame.m_nCurrentBlow, appSettings().m_nFileType, &AsKiloNewtons);
+        FormatResultSummary(frame.GetCaseCalc(), frame.GetCurrentBlow(), appSettings().m_nFileType, &AsKiloNewtons);
     EXPECT_EQ(item.m_strResult[8], summary.rsp);
     EXPECT_EQ(item.m_strResult[0], summary.rmx);
     EXPECT_EQ(item.m_strResult[5], summary.rsu);

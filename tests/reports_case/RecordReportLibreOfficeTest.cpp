@@ -123,6 +123,8 @@ TEST(RecordReportLibreOfficeTest, OfficeSuiteLaysOutBothReports)
     EXPECT_TRUE(OnOneLine(match, "Toe  ", toe)) << match;
     EXPECT_TRUE(OnOneLine(match, "Avg. Shaft", ".")) << match;
     EXPECT_TRUE(OnOneLine(match, "Soil Plug Weight", "(kg)")) << match;
+    // A caption that wraps in its narrow column keeps its unit whole.
+    EXPECT_NE(match.find("kN/m\xC2\xB2"), std::string::npos) << match;
     if (const char* keep = std::getenv("TARVEX_KEEP_SAMPLE"))
         for (const char* name : {"summary.pdf", "match.pdf", "summary.docx", "match.docx"})
             std::filesystem::copy_file(folder / name, std::string(keep) + "/" + name,

@@ -5,13 +5,12 @@
 #include "CCaseCalc.h"
 #include "CTestInfo.h"
 #include "DataFileType.h"
+#include "LocalTime.h"
 #include "PileDrivingBlowRecord.h"
 #include "TestParamBlock.h"
 #include "UiLanguageScope.h"
 
 #include <gtest/gtest.h>
-
-#include <ctime>
 
 namespace {
 
@@ -168,20 +167,12 @@ TEST(CReportDictionaryTest, PileDrivingProjectAndBlowTexts)
         EXPECT_EQ(dictionary.GetCaption("TestDate"), en ? "Date Testing" : "检测日期");
         EXPECT_EQ(dictionary.GetCaption("Reviewer"), en ? "Reviewer" : "审核人");
 
-        std::tm local{};
-        local.tm_year = 124;
-        local.tm_mon = 0;
-        local.tm_mday = 2;
-        local.tm_hour = 8;
-        local.tm_min = 5;
-        local.tm_sec = 3;
-        local.tm_isdst = -1;
         PileDrivingBlowRecord record;
         record.blowNumber = 0;
         record.embeddedLength = 7.126f;
         record.emx = 31.456f;
         record.etr = 55.0f;
-        record.time = static_cast<std::uint32_t>(std::mktime(&local));
+        record.time = static_cast<std::uint32_t>(LocalTime(2024, 1, 2, 8, 5, 3));
         dictionary.SetBlowValues(4, record);
         EXPECT_EQ(dictionary.Lookup(en ? "BL#" : "锤号", ""), "AVG");
         EXPECT_EQ(dictionary.Lookup(en ? "No." : "序号", ""), "4");

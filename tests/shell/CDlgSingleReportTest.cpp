@@ -12,6 +12,7 @@
 #include "MessageSink.h"
 #include "ShownButtons.h"
 #include "UiLanguageScope.h"
+#include "WhenDialogOpens.h"
 #include "../files/ScratchFolder.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -66,14 +67,7 @@ protected:
     // Answers the CASE report dialog once it runs modally.
     static void WhenReportDialogRuns(std::function<void(CCaseResPSDlg&)> answer)
     {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [answer, poll] {
-            if (auto* dialog = qobject_cast<CCaseResPSDlg*>(QApplication::activeModalWidget()))
-                answer(*dialog);
-            else
-                QTimer::singleShot(20, *poll);
-        };
-        QTimer::singleShot(20, *poll);
+        WhenDialogOpens<CCaseResPSDlg>(std::move(answer));
     }
 
     // Clicks the shown push button of that caption (English or Chinese).

@@ -55,7 +55,7 @@ public:
     void onActivated() override
     {
         ++resets;
-        embeddedLengthsUnsetAtReset = m_Frame.frameState().m_PileDrivingLengths.reset;
+        embeddedLengthsUnsetAtReset = m_Frame.frameState().GetPileDrivingLengths().reset;
     }
     bool handlesCommand(int id) const override { return id == handledId; }
     void runCommand(int id) override { ran.push_back(id); }
@@ -125,7 +125,7 @@ public:
     {
         selected.push_back(blow);
         EXPECT_TRUE(refresh);
-        frameState().m_nCurrentBlow = blow;
+        frameState().SetCurrentBlow(blow);
         return true;
     }
 
@@ -135,7 +135,7 @@ public:
         CTestInfo info;
         info.m_nBlowCount = blowCount;
         frameState().SetTestInfo(info);
-        frameState().m_nCurrentBlow = current;
+        frameState().SetCurrentBlow(current);
         ResetBlowValidity();
     }
 
@@ -269,7 +269,7 @@ TEST_F(CMainFrameTest, PileDrivingModeGreysTheOtherMenus)
     EXPECT_EQ(enabledMenus(), (std::vector<bool>{false, true, false, false, false, false}));
     EXPECT_EQ(frame.panel->modePanels, std::vector<bool>{false});
     EXPECT_TRUE(frame.views[6]->embeddedLengthsUnsetAtReset);
-    EXPECT_FALSE(frame.frameState().m_PileDrivingLengths.reset);
+    EXPECT_FALSE(frame.frameState().GetPileDrivingLengths().reset);
 
     // Again in mode 6: the view resets, the menus stay as they are.
     frame.SetFunctionMode(6);
@@ -343,14 +343,14 @@ TEST_F(CMainFrameTest, DelDeletesTheCurrentBlowAndShowsAnother)
         frame.SetFunctionMode(1);
         RecordingMessageSink sink;
         for (const int blow : c.deletedBefore) {
-            frame.frameState().m_nCurrentBlow = blow;
+            frame.frameState().SetCurrentBlow(blow);
             PressKey(frame, Qt::Key_Delete);
         }
         frame.selected.clear();
         frame.panel->rebuilds.clear();
         sink.clear();
 
-        frame.frameState().m_nCurrentBlow = c.current;
+        frame.frameState().SetCurrentBlow(c.current);
         PressKey(frame, Qt::Key_Delete);
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text,
@@ -360,7 +360,7 @@ TEST_F(CMainFrameTest, DelDeletesTheCurrentBlowAndShowsAnother)
         EXPECT_FALSE(frame.IsBlowValid(c.current));
         EXPECT_EQ(frame.panel->rebuilds, std::vector<int>{c.shown});
         EXPECT_EQ(frame.selected, std::vector<int>{c.shown});
-        EXPECT_EQ(frame.frameState().m_nCurrentBlow, c.shown);
+        EXPECT_EQ(frame.frameState().GetCurrentBlow(), c.shown);
         EXPECT_TRUE(frame.panel->keysReceived.empty());
     }
 }
@@ -394,7 +394,7 @@ TEST_F(CMainFrameTest, DelOnTheOnlyValidBlowFails)
         EXPECT_FALSE(frame.IsBlowValid(1));
         EXPECT_FALSE(frame.IsBlowValid(2));
         EXPECT_TRUE(frame.IsBlowValid(3));
-        EXPECT_EQ(frame.frameState().m_nCurrentBlow, 3);
+        EXPECT_EQ(frame.frameState().GetCurrentBlow(), 3);
         EXPECT_EQ(frame.selected, (std::vector<int>{2, 3}));
         EXPECT_TRUE(frame.panel->rebuilds.empty());
         EXPECT_TRUE(frame.panel->keysReceived.empty());
@@ -521,7 +521,7 @@ TEST_F(CMainFrameTest, FieldsKeepUpDownAndDel)
             EXPECT_EQ(sink.count(), 0u);
             EXPECT_TRUE(frame.IsBlowValid(3));
             EXPECT_TRUE(frame.selected.empty());
-            EXPECT_EQ(frame.frameState().m_nCurrentBlow, 3);
+            EXPECT_EQ(frame.frameState().GetCurrentBlow(), 3);
         }
     }
 
@@ -542,7 +542,7 @@ TEST_F(CMainFrameTest, FieldsKeepUpDownAndDel)
         EXPECT_TRUE(frame.panel->treeKeys.empty());
         EXPECT_EQ(sink.count(), 0u);
         EXPECT_TRUE(frame.IsBlowValid(3));
-        EXPECT_EQ(frame.frameState().m_nCurrentBlow, 3);
+        EXPECT_EQ(frame.frameState().GetCurrentBlow(), 3);
     }
 }
 
@@ -562,7 +562,7 @@ TEST_F(CMainFrameTest, BlowFlagsFollowTheRecord)
     CTestInfo info;
     info.m_nBlowCount = 8;
     frame.frameState().SetTestInfo(info);
-    frame.frameState().m_nCurrentBlow = 8;
+    frame.frameState().SetCurrentBlow(8);
     PressKey(frame, Qt::Key_Delete);
     EXPECT_TRUE(frame.IsBlowValid(5));
     EXPECT_FALSE(frame.IsBlowValid(8));
@@ -590,14 +590,14 @@ TEST_F(CMainFrameTest, OpeningAFileStartsThePerFileSettingsAfresh)
     ASSERT_FALSE(frame.IsBlowValid(5));
     frame.SetFunctionMode(6);
     frame.SetFunctionMode(1);
-    ASSERT_FALSE(frame.frameState().m_PileDrivingLengths.reset);
+    ASSERT_FALSE(frame.frameState().GetPileDrivingLengths().reset);
     ASSERT_TRUE(SetStandard(2));
     frame.CheckStandardMenu(kStandard3);
 
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("none.QTV"));
     EXPECT_FALSE(frame.OpenDataFile(missing));
-    EXPECT_FALSE(frame.frameState().m_PileDrivingLengths.reset);
+    EXPECT_FALSE(frame.frameState().GetPileDrivingLengths().reset);
     EXPECT_EQ(appSettings().m_nStandard, 2);
 
     CQtvFile qtv;
@@ -611,7 +611,7 @@ TEST_F(CMainFrameTest, OpeningAFileStartsThePerFileSettingsAfresh)
     ASSERT_TRUE(qtv.Write(path.toStdString()));
     ASSERT_TRUE(frame.OpenDataFile(path));
     EXPECT_EQ(frame.frameState().GetBlowValidityCount(), 1);
-    EXPECT_TRUE(frame.frameState().m_PileDrivingLengths.reset);
+    EXPECT_TRUE(frame.frameState().GetPileDrivingLengths().reset);
     EXPECT_EQ(appSettings().m_nStandard, 0);
     EXPECT_TRUE(frame.GetCommands().action(kStandard1)->isChecked());
     EXPECT_FALSE(frame.GetCommands().action(kStandard3)->isChecked());

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         g_UiLanguage = 1;
-        state->m_PileDrivingLengths = {false, 0.0f, 2.0f, 0.5f};
+        state->GetPileDrivingLengths() = {false, 0.0f, 2.0f, 0.5f};
         page = std::make_unique<CSideInfoPileDriving>(*state);
         page->SetLengthsChanged([this] { ++changes; });
         page->InitFields();
@@ -92,7 +92,7 @@ TEST_F(CSideInfoPileDrivingTest, EntriesByEnter)
         }
         EXPECT_EQ(page->Field(c.id)->text(), QString::fromLatin1(c.shown));
     }
-    EXPECT_FLOAT_EQ(state->m_PileDrivingLengths.last, 1.123456f);
+    EXPECT_FLOAT_EQ(state->GetPileDrivingLengths().last, 1.123456f);
     // Enter without a change still regroups.
     Enter(Id::kLastField, QStringLiteral("1.12"));
     EXPECT_EQ(changes, expectedChanges + 1);
@@ -112,7 +112,7 @@ TEST_F(CSideInfoPileDrivingTest, LeavingAField)
     EXPECT_EQ(sink.messages()[0].text,
               "The value of Last Embedded Length(m) has been changed. Are you sure you want to update it?");
     EXPECT_EQ(changes, 0);
-    EXPECT_FLOAT_EQ(state->m_PileDrivingLengths.last, 2.0f);
+    EXPECT_FLOAT_EQ(state->GetPileDrivingLengths().last, 2.0f);
     EXPECT_EQ(page->Field(Id::kLastField)->text(), QStringLiteral("2.00"));
 
     sink.clear();
@@ -120,7 +120,7 @@ TEST_F(CSideInfoPileDrivingTest, LeavingAField)
     Leave(Id::kLastField, QStringLiteral("3"));
     EXPECT_EQ(sink.count(), 1u);
     EXPECT_EQ(changes, 1);
-    EXPECT_FLOAT_EQ(state->m_PileDrivingLengths.last, 3.0f);
+    EXPECT_FLOAT_EQ(state->GetPileDrivingLengths().last, 3.0f);
 
     // A value stored by Enter is not asked about again when the field is
     // left.

@@ -56,7 +56,7 @@ TEST_F(CSideInfoResGroupTest, ShowsTheCaseAnalysisInTheChosenUnitInBothLanguages
 {
     appSettings().m_nForceUnit = 1;
     appSettings().m_fGravity = 9.8f;
-    m_Frame->m_nCurrentBlow = 3;
+    m_Frame->SetCurrentBlow(3);
     const struct {
         int language;
         const char* description;
@@ -144,7 +144,7 @@ TEST_F(CSideInfoResGroupTest, ChosenClassForcesTheAnalysisAndSavingFreezesTheBox
     EXPECT_EQ(box.GetClassCombo()->currentIndex(), 3);
 
     const QString rmx = Text(box, CSideInfoResGroup::Rmx);
-    m_Frame->m_bSaving = true;
+    m_Frame->SetSaving(true);
     Calc().SetIntegrityClass(1);
     Calc().SetJc(Calc().GetJc() + 0.3f);
     appSettings().m_nForceUnit = 1;
@@ -153,7 +153,7 @@ TEST_F(CSideInfoResGroupTest, ChosenClassForcesTheAnalysisAndSavingFreezesTheBox
     EXPECT_EQ(Text(box, CSideInfoResGroup::Rmx), rmx);
     EXPECT_EQ(box.GetLabel(CSideInfoResGroup::Rmx)->text(), QStringLiteral("RMX(kN)"));
 
-    m_Frame->m_bSaving = false;
+    m_Frame->SetSaving(false);
     for (const int mode : {3, 4, 5, 6}) {
         box.RefreshResults(mode);
         EXPECT_EQ(box.GetClassCombo()->currentIndex(), 3) << mode;

@@ -7,6 +7,7 @@
 #include "CWaitController.h"
 #include "CWaitView.h"
 #include "CommandIds.h"
+#include "FileDialogAnswer.h"
 #include "FileDialogs.h"
 #include "FrameCommand.h"
 #include "FrameState.h"
@@ -545,9 +546,9 @@ TEST_F(CTarvexAppTest, StartUpLoadsASampleRecord)
     MainFrameInterface* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->window()->windowTitle(), kEnglishBanner + record);
-    EXPECT_TRUE(frame->frameState().m_bFileLoaded);
+    EXPECT_TRUE(frame->frameState().IsFileLoaded());
     EXPECT_EQ(frame->frameState().GetTestInfo().m_nBlowCount, 20);
-    EXPECT_EQ(frame->frameState().m_nCurrentBlow, 1);
+    EXPECT_EQ(frame->frameState().GetCurrentBlow(), 1);
 
     QTimer::singleShot(0, frame->window(), [frame] { frame->window()->close(); });
     EXPECT_EQ(RunEventLoop(), 0);
@@ -565,11 +566,11 @@ TEST_F(CTarvexAppTest, FilesOpenedFromTheDialogAreRecentAcrossRuns)
         ASSERT_TRUE(app.InitInstance({}));
         auto* frame = dynamic_cast<CMainFrame*>(app.GetMainFrame());
         ASSERT_NE(frame, nullptr);
-        const FileDialogs::Runner previous =
-            FileDialogs::SetRunner([&](QWidget*, FileDialogs::Request&) { return record; });
-        frame->GetCommands().Run(CommandIds::kOpenWaveFile);
-        FileDialogs::SetRunner(previous);
-        EXPECT_TRUE(frame->frameState().m_bFileLoaded);
+        {
+            FileDialogAnswer dialog(record);
+            RunFrameCommand(*frame, CommandIds::kOpenWaveFile);
+        }
+        EXPECT_TRUE(frame->frameState().IsFileLoaded());
         EXPECT_EQ(app.GetRecentFiles(), QStringList({record}));
         app.ExitInstance();
     }

@@ -18,6 +18,7 @@
 #include "SWTabView.h"
 #include "SideInfoView.h"
 #include "TestParamBlock.h"
+#include "../support/FrameCommand.h"
 #include "../support/ShownButtons.h"
 #include "../support/UiLanguageScope.h"
 #include "../support/WhenDialogOpens.h"
@@ -76,16 +77,6 @@ protected:
     CCaseAnTabView* m_pCase = nullptr;
 };
 
-void ClickButton(QDialog& dialog, const QString& caption)
-{
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-        if (button->text() == caption) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    ADD_FAILURE() << "no button " << caption.toStdString();
-}
-
 void TypeInto(QDialog& dialog, const char* name, const char* text)
 {
     auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -106,8 +97,8 @@ TEST_F(CaseFrame, FilterCancelledUntouchedLeavesTheStoredAnalysis)
         const std::string capacity = Value(kCapacityRow);
         const std::string beta = Value(kBetaRow);
         const QImage picture = Picture();
-        WhenDialogOpens<FilterDlg>([](FilterDlg& dialog) { ClickButton(dialog, QStringLiteral("Cancel")); });
-        m_Frame.GetCommands().Run(command);
+        WhenDialogOpens<FilterDlg>([](FilterDlg& dialog) { ClickShownButton(dialog, QStringLiteral("Cancel")); });
+        RunFrameCommand(m_Frame, command);
         EXPECT_EQ(Value(kCapacityRow), capacity);
         EXPECT_EQ(Value(kBetaRow), beta);
         EXPECT_TRUE(Picture() == picture);
@@ -130,11 +121,11 @@ TEST_F(CaseFrame, FilterPressedThenCancelledLeavesTheStoredAnalysis)
             // A 200 Hz low-pass rounds the 6 ms pulse off visibly.
             TypeInto(dialog, "edit1090", "0");
             TypeInto(dialog, "edit1091", "200");
-            ClickButton(dialog, QStringLiteral("Filter"));
+            ClickShownButton(dialog, QStringLiteral("Filter"));
             whileOpen = Picture();
-            ClickButton(dialog, QStringLiteral("Cancel"));
+            ClickShownButton(dialog, QStringLiteral("Cancel"));
         });
-        m_Frame.GetCommands().Run(command);
+        RunFrameCommand(m_Frame, command);
         EXPECT_FALSE(whileOpen == picture) << "the filtered waves were not shown";
         EXPECT_EQ(Value(kCapacityRow), capacity);
         EXPECT_EQ(Value(kBetaRow), beta);
@@ -160,7 +151,7 @@ TEST_F(CaseFrame, PileSettingShowsOnTheCasePageAtOnce)
         QTest::mouseClick(dialog.GetCalculateButton(), Qt::LeftButton);
         ClickShownButton(dialog, QStringLiteral("OK"));
     });
-    m_Frame.GetCommands().Run(CommandIds::kPileSetting);
+    RunFrameCommand(m_Frame, CommandIds::kPileSetting);
     const float newArea = m_Frame.frameState().GetTestParams().area;
     ASSERT_GT(newArea, area * 1.1f);
     // Two decimals shown: within one unit of the last digit.

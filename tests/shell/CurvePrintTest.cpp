@@ -716,7 +716,7 @@ TEST_F(CurvePrintFrame, PreviewSpeaksTheInterfaceLanguageAndClosesOnEscape)
         Open("P07-20.fit");
         caseView->ReloadFromBlowRecord();
         frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
-        frame.GetCommands().Run(CommandIds::kCurvePrintPreview);
+        RunFrameCommand(frame, CommandIds::kCurvePrintPreview);
         CPrintFrame* preview = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* f = qobject_cast<CPrintFrame*>(w); f != nullptr && !f->IsDestroyed())

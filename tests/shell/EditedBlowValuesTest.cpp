@@ -18,6 +18,7 @@
 #include "CTreeCtrlBT.h"
 #include "CVmdFile.h"
 #include "CommandIds.h"
+#include "FileDialogAnswer.h"
 #include "FileDialogs.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -114,7 +115,7 @@ public:
         QTreeWidgetItem* item = tree.topLevelItem(0)->child(blow - 1);
         tree.scrollToItem(item);
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(item).center());
-        ASSERT_EQ(State().m_nCurrentBlow, blow);
+        ASSERT_EQ(State().GetCurrentBlow(), blow);
     }
 
     // Every value of the result panel, in its order.
@@ -359,9 +360,10 @@ TEST_P(EditedBlowValuesTest, TheMonitorShowsEveryBlowAsTheResultPanelDoes)
     program.Command(CommandIds::kOriginalWave);
     const QString saved = record.Other("saved.VMDX");
     // Save As VMDX from the menu, the name given in its save dialog.
-    const auto previous = FileDialogs::SetRunner([&saved](QWidget*, FileDialogs::Request&) { return saved; });
-    program.Command(CommandIds::kSaveAsVmdx);
-    FileDialogs::SetRunner(previous);
+    {
+        FileDialogAnswer dialog(saved);
+        program.Command(CommandIds::kSaveAsVmdx);
+    }
     ASSERT_TRUE(program.Frame().OpenDataFile(saved));
     for (int blow : {5, 8, 12, 1}) {
         program.ClickBlow(blow);

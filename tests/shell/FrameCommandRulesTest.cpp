@@ -183,7 +183,7 @@ TEST_F(FrameCommandRulesTest, EveryCommandInEveryMode)
 {
     FrameState& state = frame.frameState();
     state.SetFilePath("/data/P07.VMDX");
-    state.m_bFileLoaded = true;
+    state.SetFileLoaded(true);
     appSettings().m_fTimeScale = 2.0f;
     // The Y axis locked in the original waves, where the engineer locks it.
     frame.SetFunctionMode(FrameState::ModeOriginalWaves);
@@ -215,7 +215,7 @@ TEST_F(FrameCommandRulesTest, RulesThatFollowTheState)
 {
     frame.SetFunctionMode(FrameState::ModeMatchAnalysis);
     EXPECT_FALSE(Updated(kResultInterface)->isEnabled());
-    frame.frameState().m_MatchView.resultMode = true;
+    frame.frameState().GetMatchView().resultMode = true;
     EXPECT_TRUE(Updated(kSaveAsQtv)->isEnabled());
     EXPECT_TRUE(Updated(kSaveResultRecord)->isEnabled());
     QAction* resultInterface = Updated(kResultInterface);

@@ -12,6 +12,7 @@
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
 #include "FileDropFilter.h"
+#include "FrameCommand.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "LocalPath.h"
@@ -112,7 +113,7 @@ TEST(GbkNamedRecordTest, TheCommandLineOpensIt)
     MainFrameInterface* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->frameState().GetFilePath(), folder.Gbk());
-    EXPECT_TRUE(frame->frameState().m_bFileLoaded);
+    EXPECT_TRUE(frame->frameState().IsFileLoaded());
     EXPECT_TRUE(frame->window()->windowTitle().endsWith(kShownName));
     QTimer::singleShot(0, frame->window(), [frame] { frame->window()->close(); });
     QTimer deadline;
@@ -158,7 +159,7 @@ TEST(GbkNamedRecordTest, TheOpenDialogOpensItByTheNameItIsShownWith)
             dialog->reject();
     });
     watch.start();
-    frame.GetCommands().Run(CommandIds::kOpenWaveFile);
+    RunFrameCommand(frame, CommandIds::kOpenWaveFile);
     watch.stop();
     EXPECT_TRUE(typed);
     EXPECT_EQ(frame.frameState().GetFilePath(), folder.Gbk());

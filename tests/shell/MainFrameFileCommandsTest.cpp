@@ -8,12 +8,16 @@
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
 #include "DesktopOpen.h"
+#include "FileDialogAnswer.h"
 #include "FileDialogs.h"
+#include "FrameCommand.h"
 #include "MessageSink.h"
 #include "QTVSaveDlg.h"
 #include "SidePanel.h"
 #include "UiLanguageScope.h"
 #include "ShownButtons.h"
+
+#include "../files/ScratchFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,57 +45,9 @@ public:
     int commits = 0;
 };
 
-// Points the user's data folder into a scratch folder for its lifetime and
-// puts back what was there, unset when it was unset, however the case ends.
-class DataHomeScope {
-public:
-    explicit DataHomeScope(const QString& folder)
-        : m_saved(qgetenv("XDG_DATA_HOME")), m_had(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", folder.toUtf8());
-    }
-    ~DataHomeScope()
-    {
-        if (m_had)
-            qputenv("XDG_DATA_HOME", m_saved);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
-    DataHomeScope(const DataHomeScope&) = delete;
-    DataHomeScope& operator=(const DataHomeScope&) = delete;
-
-private:
-    QByteArray m_saved;
-    bool m_had;
-};
-
-class FileDialogScript {
-public:
-    using Answer = std::function<QString(FileDialogs::Request&)>;
-    explicit FileDialogScript(Answer answer)
-        : m_previous(FileDialogs::SetRunner([this](QWidget*, FileDialogs::Request& request) {
-              asked.push_back(request);
-              return m_answer(request);
-          })),
-          m_answer(std::move(answer))
-    {
-    }
-    ~FileDialogScript() { FileDialogs::SetRunner(m_previous); }
-    FileDialogScript(const FileDialogScript&) = delete;
-    FileDialogScript& operator=(const FileDialogScript&) = delete;
-
-    std::vector<FileDialogs::Request> asked;
-
-private:
-    FileDialogs::Runner m_previous;
-    Answer m_answer;
-};
-
 bool Enabled(CMainFrame& frame, int id)
 {
-    QAction* action = frame.GetCommands().action(id);
-    frame.GetCommands().Update(action);
-    return action->isEnabled();
+    return UpdatedCommand(frame, id)->isEnabled();
 }
 
 } // namespace
@@ -152,7 +108,7 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordIsEnabledWithAnAnalysis)
         SCOPED_TRACE(c.mode);
         if (c.mode != FrameState::ModeNone)
             frame.SetFunctionMode(c.mode);
-        frame.frameState().m_MatchView.resultMode = c.resultShown;
+        frame.frameState().GetMatchView().resultMode = c.resultShown;
         EXPECT_EQ(Enabled(frame, kSaveResultRecord), c.enabled);
     }
     EXPECT_FALSE(Enabled(frame, kOpenFitFile));
@@ -174,7 +130,7 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
     RecordingMessageSink sink;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const DataHomeScope dataHome(folder.path() + "/data");
+    const scratch::EnvScope dataHome("XDG_DATA_HOME", (folder.path() + "/data").toStdString());
     CMainFrame frame;
     auto* panel = new CommitCountingPanel;
     frame.SetSidePanel(panel);
@@ -182,21 +138,21 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordWritesTheChosenPath)
 
     const QString path = folder.path() + "/result";
     {
-        FileDialogScript cancel([](FileDialogs::Request&) { return QString(); });
-        frame.GetCommands().Run(kSaveResultRecord);
+        FileDialogAnswer cancel{QString()};
+        RunFrameCommand(frame, kSaveResultRecord);
         ASSERT_EQ(cancel.asked.size(), 1u);
         EXPECT_TRUE(cancel.asked[0].save);
         EXPECT_EQ(cancel.asked[0].filters, FileDialogs::FitFilters());
     }
     EXPECT_EQ(panel->commits, 0);
-    FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
-    frame.GetCommands().Run(kSaveResultRecord);
+    FileDialogAnswer dialog(path);
+    RunFrameCommand(frame, kSaveResultRecord);
     EXPECT_EQ(panel->commits, 1);
     EXPECT_TRUE(std::filesystem::exists((path + ".fit").toStdString()));
     EXPECT_FALSE(std::filesystem::exists(path.toStdString()));
     const QString typed = folder.path() + "/result.v2.fit";
-    FileDialogScript withExtension([&](FileDialogs::Request&) { return typed; });
-    frame.GetCommands().Run(kSaveResultRecord);
+    FileDialogAnswer withExtension(typed);
+    RunFrameCommand(frame, kSaveResultRecord);
     EXPECT_TRUE(std::filesystem::exists(typed.toStdString()));
     EXPECT_EQ(sink.count(), 0u);
 }
@@ -209,9 +165,9 @@ TEST(MainFrameFileCommandsTest, OpenCommandsHandTheChoiceToTheOpenRoutine)
     RecordingMessageSink sink;
     ConfigHomeScope config;
     CMainFrame frame;
-    FileDialogScript dialog([](FileDialogs::Request&) { return QStringLiteral("/no/such/folder/pile.VMD"); });
-    frame.GetCommands().Run(kOpenWaveFile);
-    frame.GetCommands().Run(kOpenCaseFile);
+    FileDialogAnswer dialog(QStringLiteral("/no/such/folder/pile.VMD"));
+    RunFrameCommand(frame, kOpenWaveFile);
+    RunFrameCommand(frame, kOpenCaseFile);
     ASSERT_EQ(dialog.asked.size(), 2u);
     EXPECT_FALSE(dialog.asked[0].save);
     EXPECT_EQ(dialog.asked[0].filters, FileDialogs::OpenWaveFileFilters(1));
@@ -221,7 +177,7 @@ TEST(MainFrameFileCommandsTest, OpenCommandsHandTheChoiceToTheOpenRoutine)
     EXPECT_EQ(frame.frameState().GetFilePath(), "");
     // With a record the dialog starts in the record's folder.
     frame.frameState().SetFilePath("/data/piles/P07.VMDX");
-    frame.GetCommands().Run(kOpenWaveFile);
+    RunFrameCommand(frame, kOpenWaveFile);
     ASSERT_EQ(dialog.asked.size(), 3u);
     EXPECT_EQ(dialog.asked[2].folder, QStringLiteral("/data/piles"));
 }
@@ -235,15 +191,15 @@ TEST(MainFrameFileCommandsTest, OpenDialogsRememberTheirFoldersAcrossRuns)
     ConfigHomeScope config;
     {
         CMainFrame frame;
-        FileDialogScript waves([](FileDialogs::Request&) { return QStringLiteral("/survey/records/pile.VMD"); });
-        frame.GetCommands().Run(kOpenWaveFile);
-        FileDialogScript results([](FileDialogs::Request&) { return QStringLiteral("/survey/results/pile.cas"); });
-        frame.GetCommands().Run(kOpenCaseFile);
+        FileDialogAnswer waves(QStringLiteral("/survey/records/pile.VMD"));
+        RunFrameCommand(frame, kOpenWaveFile);
+        FileDialogAnswer results(QStringLiteral("/survey/results/pile.cas"));
+        RunFrameCommand(frame, kOpenCaseFile);
     }
     CMainFrame restarted;
-    FileDialogScript cancel([](FileDialogs::Request&) { return QString(); });
-    restarted.GetCommands().Run(kOpenWaveFile);
-    restarted.GetCommands().Run(kOpenCaseFile);
+    FileDialogAnswer cancel{QString()};
+    RunFrameCommand(restarted, kOpenWaveFile);
+    RunFrameCommand(restarted, kOpenCaseFile);
     ASSERT_EQ(cancel.asked.size(), 2u);
     EXPECT_EQ(cancel.asked[0].folder, QStringLiteral("/survey/records"));
     EXPECT_EQ(cancel.asked[1].folder, QStringLiteral("/survey/results"));
@@ -277,11 +233,11 @@ TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
     ASSERT_NO_FATAL_FAILURE(FillOneBlow(frame));
     // Without a record read there is no blow of the engineer's to write.
     EXPECT_FALSE(Enabled(frame, kSaveAs));
-    frame.frameState().m_bFileLoaded = true;
+    frame.frameState().SetFileLoaded(true);
     EXPECT_TRUE(Enabled(frame, kSaveAs));
 
     const QString path = folder.path() + "/pile.vmd3";
-    FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
+    FileDialogAnswer dialog(path);
     bool sawDialog = false;
     QTimer::singleShot(0, &frame, [&] {
         auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget());
@@ -290,12 +246,12 @@ TEST(MainFrameFileCommandsTest, SaveAsWritesThroughTheChannelDialog)
         EXPECT_EQ(save->GetComboBox(QTVSaveDlg::F2)->count(), 2);
         ClickButton(save->GetSaveButton());
     });
-    frame.GetCommands().Run(kSaveAs);
+    RunFrameCommand(frame, kSaveAs);
     EXPECT_TRUE(sawDialog);
     ASSERT_EQ(dialog.asked.size(), 1u);
     EXPECT_EQ(dialog.asked[0].filters, FileDialogs::SaveAsFilters(g_UiLanguage));
     EXPECT_TRUE(std::filesystem::exists((folder.path() + "/pile.VMD3").toStdString()));
-    EXPECT_FALSE(frame.frameState().m_bSaving);
+    EXPECT_FALSE(frame.frameState().IsSaving());
 }
 
 // A spreadsheet export that no program opens still says where the workbook
@@ -308,17 +264,17 @@ TEST(MainFrameFileCommandsTest, SpreadsheetExportSaysWhereTheWorkbookWent)
     ASSERT_TRUE(folder.isValid());
     CMainFrame frame;
     ASSERT_NO_FATAL_FAILURE(FillOneBlow(frame));
-    frame.frameState().m_bFileLoaded = true;
+    frame.frameState().SetFileLoaded(true);
     frame.SetFunctionMode(FrameState::ModeOriginalWaves);
 
     const QString path = folder.path() + "/pile.xlsx";
-    FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
+    FileDialogAnswer dialog(path);
     std::vector<std::string> opened;
     const DesktopOpenFunction previous = SetDesktopOpenFunction([&opened](const std::string& p) {
         opened.push_back(p);
         return false;
     });
-    frame.GetCommands().Run(kOutputOriginalToExcel);
+    RunFrameCommand(frame, kOutputOriginalToExcel);
     SetDesktopOpenFunction(previous);
     ASSERT_TRUE(std::filesystem::exists(path.toStdString()));
     EXPECT_EQ(opened, std::vector<std::string>{path.toStdString()});
@@ -349,7 +305,7 @@ TEST(MainFrameFileCommandsTest, MessageBarFollowsTheRecordAndTheBlow)
     // The waves have the focus, not a field of the side panel.
     frame.GetWorkArea()->setFocus();
     QTest::keyClick(frame.windowHandle(), Qt::Key_Delete);
-    EXPECT_EQ(frame.frameState().m_nCurrentBlow, 9);
+    EXPECT_EQ(frame.frameState().GetCurrentBlow(), 9);
     EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.9 of 20 Blows"));
 
     // The bar was left blank after a fit record was opened: the signal
@@ -369,17 +325,17 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordAsksNothingAboutFieldsNobodyType
     ConfigHomeScope config;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const DataHomeScope dataHome(folder.path() + "/data");
+    const scratch::EnvScope dataHome("XDG_DATA_HOME", (folder.path() + "/data").toStdString());
     for (const char* name : {"P12.cas", "P07-20.fit"}) {
         SCOPED_TRACE(name);
         RecordingMessageSink sink;
         CMainFrame frame;
         ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/") + QString::fromLatin1(name)));
         if (frame.GetFunctionMode() == FrameState::ModeMatchAnalysis)
-            frame.frameState().m_MatchView.resultMode = true;
+            frame.frameState().GetMatchView().resultMode = true;
         const QString path = folder.path() + "/saved-" + QString::fromLatin1(name);
-        FileDialogScript dialog([&](FileDialogs::Request&) { return path; });
-        frame.GetCommands().Run(kSaveResultRecord);
+        FileDialogAnswer dialog(path);
+        RunFrameCommand(frame, kSaveResultRecord);
         EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
         for (const RecordingMessageSink::Message& m : sink.messages())
             ADD_FAILURE() << m.text;

@@ -195,7 +195,7 @@ TEST_F(PileSetDlgTest, OkStoresWhatTheDialogShowsAndChecks)
     EXPECT_NEAR(stored.perimeter, std::numbers::pi * 0.5, 1e-6);
     EXPECT_FLOAT_EQ(stored.dropHeight, 2.0f);
     EXPECT_FLOAT_EQ(stored.hammerWeight, 80.0f);
-    EXPECT_EQ(state.m_strBelledInfo, "belled to 1.2 m");
+    EXPECT_EQ(state.GetBelledInfo(), "belled to 1.2 m");
     EXPECT_EQ(state.GetTestInfo().m_strInstrumentModel, g_InstrumentModels[3]);
 }
 

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CBlowRecord.h"
+#include "FileDialogAnswer.h"
 #include "FileDialogs.h"
 #include "FrameState.h"
 #include "UiLanguageScope.h"
@@ -65,33 +66,6 @@ int CountColour(const QImage& image, QRgb colour)
     }
     return n;
 }
-
-// Answers the file dialog with a path and remembers what it was asked.
-class ScriptedFileDialog {
-public:
-    explicit ScriptedFileDialog(QString answer, int chosenFilter = 0)
-        : m_previous(FileDialogs::SetRunner([this](QWidget*, FileDialogs::Request& request) {
-              asked = request;
-              ++runs;
-              if (m_chosenFilter > 0)
-                  request.filterIndex = m_chosenFilter;
-              return m_answer;
-          })),
-          m_answer(std::move(answer)), m_chosenFilter(chosenFilter)
-    {
-    }
-    ~ScriptedFileDialog() { FileDialogs::SetRunner(m_previous); }
-    ScriptedFileDialog(const ScriptedFileDialog&) = delete;
-    ScriptedFileDialog& operator=(const ScriptedFileDialog&) = delete;
-
-    FileDialogs::Request asked;
-    int runs = 0;
-
-private:
-    FileDialogs::Runner m_previous;
-    QString m_answer;
-    int m_chosenFilter;
-};
 
 } // namespace
 
@@ -190,21 +164,26 @@ TEST(QTVSaveDlgTest, SaveTakesTheChosenFileAndChannels)
     dialog.GetComboBox(QTVSaveDlg::ZV1)->setCurrentIndex(3);
     dialog.show();
     {
-        ScriptedFileDialog cancel{QString()};
+        FileDialogAnswer cancel{QString()};
         QTest::mouseClick(dialog.GetSaveButton(), Qt::LeftButton);
-        EXPECT_EQ(cancel.runs, 1);
+        EXPECT_EQ(cancel.asked.size(), 1u);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_TRUE(dialog.isVisible()) << "a cancelled file dialog leaves the choice open";
         EXPECT_EQ(dialog.GetFilterIndex(), 3);
     }
-    ScriptedFileDialog files(QStringLiteral("/data/piles/P7.vmd"), 2);
+    // The engineer picks the second filter and a name.
+    FileDialogAnswer files([](FileDialogs::Request& request) {
+        request.filterIndex = 2;
+        return QStringLiteral("/data/piles/P7.vmd");
+    });
     QTest::mouseClick(dialog.GetSaveButton(), Qt::LeftButton);
     appSettings().m_nSensorMode = savedMode;
 
-    EXPECT_TRUE(files.asked.save);
-    EXPECT_EQ(files.asked.filters, FileDialogs::SaveAsFilters(g_UiLanguage));
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_TRUE(files.asked[0].save);
+    EXPECT_EQ(files.asked[0].filters, FileDialogs::SaveAsFilters(g_UiLanguage));
     // Offered the remembered filter; the one chosen is remembered next.
-    EXPECT_EQ(files.asked.filterIndex, 3);
+    EXPECT_EQ(files.asked[0].filterIndex, 3);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.GetFilterIndex(), 2);

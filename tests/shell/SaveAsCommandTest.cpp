@@ -88,7 +88,7 @@ struct FrameWithBlow {
     FrameWithBlow()
     {
         sampleblow::LoadSampleBlow(frame.frameState());
-        frame.frameState().m_bFileLoaded = true;
+        frame.frameState().SetFileLoaded(true);
         frame.frameState().RefreshSideInfo();
     }
     FrameState& State() { return frame.frameState(); }
@@ -124,14 +124,7 @@ void FrameWithBlow::SaveAs(const std::string& typed, const PickedChannels& chann
     SaveAsFrom(frame, typed, channels);
 }
 
-class SaveAsCommandTest : public ::testing::Test {
-protected:
-    SaveAsCommandTest() : m_clock(1700000000) { g_UiLanguage = 1; }
-    writerfix::GlobalsGuard m_globals;
-    FixedClockScope m_clock; // 2023-11-14 22:13:20 UTC; the tests run with TZ=UTC
-    ScratchFolder m_folder;
-    RecordingMessageSink m_sink;
-};
+class SaveAsCommandTest : public writerfix::SaveAsGround {};
 
 } // namespace
 
@@ -145,7 +138,7 @@ TEST_F(SaveAsCommandTest, SaveCommitsEditsThenWritesAndStamps)
 
     window.SaveAs(m_folder / "pile.qtv", {0, 1, 0, 1});
 
-    EXPECT_FALSE(window.State().m_bSaving);
+    EXPECT_FALSE(window.State().IsSaving());
     // The QTV file keeps neither the company nor the pile ID: said first.
     ASSERT_EQ(m_sink.count(), 1u);
     EXPECT_EQ(m_sink.messages()[0].caption, "Save As");
@@ -168,7 +161,7 @@ TEST_F(SaveAsCommandTest, CancellingTheNoticeWritesNothing)
     EXPECT_NE(notice.find("Test Company (\"Velmaris Lab\")"), std::string::npos) << notice;
     EXPECT_EQ(notice.find("Project Name"), std::string::npos) << notice;
     EXPECT_FALSE(std::filesystem::exists(m_folder / "pile.000"));
-    EXPECT_FALSE(frame.m_bSaving);
+    EXPECT_FALSE(frame.IsSaving());
 }
 
 // What a format cannot hold of the blow's data is said before anything is
@@ -241,7 +234,7 @@ TEST_F(SaveAsCommandTest, WriterFailureIsReported)
     window.SaveAs(m_folder / "no-such-folder/pile.QTV", {0, -1, 0, -1});
     // What the QTV file cannot keep, then the failure.
     EXPECT_EQ(m_sink.count(), 2u);
-    EXPECT_FALSE(window.State().m_bSaving);
+    EXPECT_FALSE(window.State().IsSaving());
     EXPECT_FALSE(std::filesystem::exists(m_folder / "no-such-folder"));
 }
 
@@ -355,7 +348,7 @@ TEST_F(SaveAsCommandTest, EachWrittenFormatReopens)
         }
         ASSERT_TRUE(opened);
         EXPECT_EQ(m_sink.count(), 0u);
-        EXPECT_EQ(reopened.m_nRecordKind, c.kind);
+        EXPECT_EQ(reopened.GetRecordKind(), c.kind);
         EXPECT_EQ(appSettings().m_nSensorMode, c.sensorModeAfter);
         EXPECT_EQ(read.GetCount(), 1024);
         EXPECT_FLOAT_EQ(read.GetDt(), 0.05f);

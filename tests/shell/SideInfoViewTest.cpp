@@ -214,7 +214,7 @@ TEST_F(SideInfoViewTest, ClickingABlowMakesItCurrentAndWritesTheStatusText)
         CTreeCtrlBT& tree = *Panel(frame).GetTree();
         QTreeWidgetItem* fifth = tree.topLevelItem(0)->child(4);
         Click(tree, fifth);
-        EXPECT_EQ(frame.frameState().m_nCurrentBlow, 5);
+        EXPECT_EQ(frame.frameState().GetCurrentBlow(), 5);
         EXPECT_EQ(tree.GetCurrentBlowItem(), fifth);
         EXPECT_TRUE(tree.HasTick(fifth));
         EXPECT_FALSE(tree.HasTick(tree.topLevelItem(0)->child(0)));
@@ -223,7 +223,7 @@ TEST_F(SideInfoViewTest, ClickingABlowMakesItCurrentAndWritesTheStatusText)
 
         // Down from the frame steps to the next blow the same way.
         QTest::keyClick(frame.windowHandle(), Qt::Key_Down);
-        EXPECT_EQ(frame.frameState().m_nCurrentBlow, 6);
+        EXPECT_EQ(frame.frameState().GetCurrentBlow(), 6);
         EXPECT_TRUE(tree.HasTick(tree.topLevelItem(0)->child(5)));
     }
 }
@@ -269,25 +269,25 @@ TEST_F(SideInfoViewTest, MarkingABlowGreysItAndDeletingItSkipsItInNavigation)
 
     // Del on blow 2: the tree lists blows 1, 3, 4, ... and shows blow 3.
     Click(tree, tree.topLevelItem(0)->child(1));
-    ASSERT_EQ(frame.frameState().m_nCurrentBlow, 2);
+    ASSERT_EQ(frame.frameState().GetCurrentBlow(), 2);
     RecordingMessageSink sink;
     sink.pushAnswer(MsgBox::IDOK);
     frame.SetFunctionMode(1);
     QTest::keyClick(frame.windowHandle(), Qt::Key_Delete);
-    EXPECT_EQ(frame.frameState().m_nCurrentBlow, 3);
+    EXPECT_EQ(frame.frameState().GetCurrentBlow(), 3);
     QTreeWidgetItem* root = tree.topLevelItem(0);
     ASSERT_EQ(root->childCount(), 19);
     EXPECT_EQ(root->child(1)->text(0), QStringLiteral("No.3 "));
     EXPECT_EQ(tree.GetCurrentBlowItem(), root->child(1));
     // Up from 3 skips the deleted blow to 1; Down goes back to 3.
     QTest::keyClick(frame.windowHandle(), Qt::Key_Up);
-    EXPECT_EQ(frame.frameState().m_nCurrentBlow, 1);
+    EXPECT_EQ(frame.frameState().GetCurrentBlow(), 1);
     EXPECT_TRUE(tree.HasTick(root->child(0)));
     QTest::keyClick(frame.windowHandle(), Qt::Key_Down);
-    EXPECT_EQ(frame.frameState().m_nCurrentBlow, 3);
+    EXPECT_EQ(frame.frameState().GetCurrentBlow(), 3);
     QTest::keyClick(frame.windowHandle(), Qt::Key_Up);
     QTest::keyClick(frame.windowHandle(), Qt::Key_Up);
-    EXPECT_EQ(frame.frameState().m_nCurrentBlow, 1);
+    EXPECT_EQ(frame.frameState().GetCurrentBlow(), 1);
 }
 
 // A record's date must survive the panel in either interface language: a
@@ -481,7 +481,7 @@ TEST_F(SideInfoViewTest, ResultInfoNeverShowsTheRecordBefore)
     ASSERT_FALSE(field(CSideInfoResGroup::Rsp).isEmpty());
 
     ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07-20.fit")));
-    frame.frameState().m_MatchView.resultMode = true;
+    frame.frameState().GetMatchView().resultMode = true;
     RunFrameCommand(frame, CommandIds::kResultInterface);
     ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchResult);
     for (int f = CSideInfoResGroup::Blow; f < CSideInfoResGroup::FieldCount; ++f)

@@ -95,7 +95,7 @@ TEST_F(SidePanelKeysTest, KeysInAnyBoxNeverDeleteOrSwitchTheBlow)
     QTreeWidgetItem* third = tree.topLevelItem(0)->child(2);
     tree.scrollToItem(third);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(third).center());
-    ASSERT_EQ(frame.frameState().m_nCurrentBlow, 3);
+    ASSERT_EQ(frame.frameState().GetCurrentBlow(), 3);
     const int blows = frame.frameState().GetTestInfo().m_nBlowCount;
 
     // Every page of both tabs, so that every box has been in sight.
@@ -109,7 +109,7 @@ TEST_F(SidePanelKeysTest, KeysInAnyBoxNeverDeleteOrSwitchTheBlow)
             ASSERT_TRUE(box->hasFocus());
             for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Down, Qt::Key_Return}) {
                 QTest::keyClick(frame.windowHandle(), key);
-                EXPECT_EQ(frame.frameState().m_nCurrentBlow, 3);
+                EXPECT_EQ(frame.frameState().GetCurrentBlow(), 3);
                 EXPECT_EQ(frame.frameState().GetTestInfo().m_nBlowCount, blows);
             }
             ++tried;
@@ -125,7 +125,7 @@ TEST_F(SidePanelKeysTest, KeysInAnyBoxNeverDeleteOrSwitchTheBlow)
     // In the tree, the keys still move through the blows and delete them.
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(third).center());
     QTest::keyClick(frame.windowHandle(), Qt::Key_Down);
-    EXPECT_EQ(frame.frameState().m_nCurrentBlow, 4);
+    EXPECT_EQ(frame.frameState().GetCurrentBlow(), 4);
     sink.pushAnswer(MsgBox::IDOK);
     QTest::keyClick(frame.windowHandle(), Qt::Key_Delete);
     ASSERT_EQ(sink.count(), 1u);

@@ -11,6 +11,8 @@
 #include "MessageSink.h"
 #include "SWTabView.h"
 #include "WaveSelDlg.h"
+#include "../support/FrameCommand.h"
+#include "../support/ShownButtons.h"
 #include "../support/UiLanguageScope.h"
 #include "../support/WhenDialogOpens.h"
 
@@ -18,7 +20,6 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,24 +46,18 @@ TEST(SmallScreenTest, WaveSelectKeepsOkAndCancelOnTheScreen)
             // bar and a panel of the desktop.
             EXPECT_LE(dialog.minimumSizeHint().width(), 1024);
             EXPECT_LE(dialog.minimumSizeHint().height(), 640 - 40 - 30);
-            auto* box = dialog.findChild<QDialogButtonBox*>();
-            QPushButton* cancel = nullptr;
-            for (QPushButton* button : box->findChildren<QPushButton*>()) {
+            for (QPushButton* button : dialog.findChild<QDialogButtonBox*>()->findChildren<QPushButton*>()) {
                 SCOPED_TRACE(button->text().toStdString());
                 const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
                 EXPECT_TRUE(button->isVisible());
                 EXPECT_TRUE(screen.contains(onScreen));
-                if (box->buttonRole(button) == QDialogButtonBox::RejectRole)
-                    cancel = button;
             }
-            if (cancel == nullptr) {
-                ADD_FAILURE() << "no Cancel button";
+            ClickBoxButton(dialog, QDialogButtonBox::RejectRole);
+            // Without a Cancel to click the dialog would hold the command.
+            if (dialog.isVisible())
                 dialog.close();
-                return;
-            }
-            QTest::mouseClick(cancel, Qt::LeftButton);
         });
-        frame.GetCommands().Run(CommandIds::kCaseAnalysis);
+        RunFrameCommand(frame, CommandIds::kCaseAnalysis);
         EXPECT_TRUE(seen);
     }
 }

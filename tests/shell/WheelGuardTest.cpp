@@ -23,6 +23,9 @@
 #include "SideInfoView.h"
 #include "SoilModelPanel.h"
 #include "VFOPSetDlg.h"
+#include "../support/ContextMenuChoice.h"
+#include "../support/FileDialogAnswer.h"
+#include "../support/FrameCommand.h"
 #include "../support/ShownButtons.h"
 #include "../support/UiLanguageScope.h"
 
@@ -32,7 +35,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QScrollArea>
@@ -268,7 +270,7 @@ TEST_F(WheelGuardTest, DialogValuesIgnoreTheWheelUnlessFocused)
     }
     {
         SCOPED_TRACE("Save As");
-        FileDialogs::Runner previous = FileDialogs::SetRunner([](QWidget*, FileDialogs::Request&) { return QString(); });
+        FileDialogAnswer cancel{QString()};
         bool sawDialog = false;
         QTimer::singleShot(0, &frame, [&] {
             auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget());
@@ -277,8 +279,7 @@ TEST_F(WheelGuardTest, DialogValuesIgnoreTheWheelUnlessFocused)
             EXPECT_GE(ExpectWheelChangesNothing(save), 2u);
             ClickShownButton(*save, QStringLiteral("Cancel"));
         });
-        frame.GetCommands().Run(CommandIds::kSaveAs);
-        FileDialogs::SetRunner(previous);
+        RunFrameCommand(frame, CommandIds::kSaveAs);
         EXPECT_TRUE(sawDialog);
     }
 }
@@ -314,16 +315,7 @@ TEST_F(WheelGuardTest, TheSlidersModelNeverStandsBesideAnOldMatchQuality)
     ASSERT_TRUE(program.Frame().OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07-20.fit")));
     CTvxAnView& view = program.Match();
     // F->ZV from the wave panel's menu, then Calculate.
-    QTimer::singleShot(0, &view, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions()) {
-            if (action->text() == QStringLiteral("F->ZV"))
-                action->trigger();
-        }
-        menu->close();
-    });
-    QTest::mouseClick(view.WavePanel(), Qt::RightButton, Qt::NoModifier, view.WavePanel()->rect().center());
+    ASSERT_TRUE(ChooseFromContextMenu(view.WavePanel(), view.WavePanel()->rect().center(), QStringLiteral("F->ZV")).chosen);
     ASSERT_TRUE(view.Button(0)->isEnabled());
     QTest::mouseClick(view.Button(0), Qt::LeftButton);
     const std::string mqBefore = view.ResultEdit(3)->text().toStdString();

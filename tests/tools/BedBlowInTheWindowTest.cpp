@@ -201,6 +201,19 @@ QString WriteRecord(const QTemporaryDir& folder, const Bed& bed)
     return path;
 }
 
+// B12 opened for matching in the program's window, the program's own
+// message boxes shown; the window goes before the scopes it lives in.
+struct B12InTheWindow {
+    B12InTheWindow() { window.OpenForMatching(WriteRecord(folder, bed)); }
+
+    LanguageScope english{kEnglish};
+    ConfigHomeScope config;
+    RealMessageBoxes realBoxes;
+    QTemporaryDir folder;
+    const Bed bed = BedPile("B12");
+    ProgramWindow window;
+};
+
 // `tarvex-inspect fit` with these options; its JSON.
 std::string RunFit(const std::vector<std::string>& options)
 {
@@ -244,35 +257,28 @@ std::optional<double> NumberBefore(const std::string& text, const std::string& u
 // says moved stays within its quake.
 TEST(BedBlowInTheWindowTest, AutoCalculateSaysTheToeWasNotMobilised)
 {
-    LanguageScope english(kEnglish);
-    ConfigHomeScope config;
-    RealMessageBoxes realBoxes;
-    QTemporaryDir folder;
-    const Bed bed = BedPile("B12");
+    B12InTheWindow b12;
+    const Bed& bed = b12.bed;
     ASSERT_FALSE(bed.blow.toeMobilised);
-    {
-        ProgramWindow window;
-        window.OpenForMatching(WriteRecord(folder, bed));
-        const auto boxes = window.AutoCalculate();
-        ASSERT_EQ(boxes.size(), 1u);
-        const std::string& text = boxes[0].first;
-        EXPECT_EQ(boxes[0].second, "Information");
-        EXPECT_EQ(text.rfind("The blow did not mobilise the toe: it moved ", 0), 0u) << text;
-        EXPECT_NE(text.find("so this blow cannot tell the toe resistance"), std::string::npos) << text;
-        const std::optional<double> moved = NumberBefore(text, " mm");
-        const auto toeAt = text.find("The toe carries at least ");
-        const auto pileAt = text.find("the pile at least ");
-        ASSERT_TRUE(moved && toeAt != std::string::npos && pileAt != std::string::npos) << text;
-        const std::optional<double> toe = NumberBefore(text, " kN", toeAt);
-        const std::optional<double> total = NumberBefore(text, " kN", pileAt);
-        ASSERT_TRUE(toe && total) << text;
-        EXPECT_GT(*moved, 0.0) << text;
-        EXPECT_LE(*moved, bed.blow.toeQuake) << text;
-        EXPECT_GT(*toe, 0.0) << text;
-        EXPECT_LE(*toe, 1.05 * bed.blow.toe) << text;
-        EXPECT_LE(*total, 1.05 * bed.blow.total) << text;
-        EXPECT_GT(*total, *toe) << text;
-    }
+    const auto boxes = b12.window.AutoCalculate();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string& text = boxes[0].first;
+    EXPECT_EQ(boxes[0].second, "Information");
+    EXPECT_EQ(text.rfind("The blow did not mobilise the toe: it moved ", 0), 0u) << text;
+    EXPECT_NE(text.find("so this blow cannot tell the toe resistance"), std::string::npos) << text;
+    const std::optional<double> moved = NumberBefore(text, " mm");
+    const auto toeAt = text.find("The toe carries at least ");
+    const auto pileAt = text.find("the pile at least ");
+    ASSERT_TRUE(moved && toeAt != std::string::npos && pileAt != std::string::npos) << text;
+    const std::optional<double> toe = NumberBefore(text, " kN", toeAt);
+    const std::optional<double> total = NumberBefore(text, " kN", pileAt);
+    ASSERT_TRUE(toe && total) << text;
+    EXPECT_GT(*moved, 0.0) << text;
+    EXPECT_LE(*moved, bed.blow.toeQuake) << text;
+    EXPECT_GT(*toe, 0.0) << text;
+    EXPECT_LE(*toe, 1.05 * bed.blow.toe) << text;
+    EXPECT_LE(*total, 1.05 * bed.blow.total) << text;
+    EXPECT_GT(*total, *toe) << text;
 }
 
 // B12 again, the fit stopped by the engineer: the progress window's Cancel
@@ -281,22 +287,14 @@ TEST(BedBlowInTheWindowTest, AutoCalculateSaysTheToeWasNotMobilised)
 // its toe shows.
 TEST(BedBlowInTheWindowTest, CancelledAutoCalculateSaysNothingOfTheToe)
 {
-    LanguageScope english(kEnglish);
-    ConfigHomeScope config;
-    RealMessageBoxes realBoxes;
-    QTemporaryDir folder;
-    const Bed bed = BedPile("B12");
-    ASSERT_FALSE(bed.blow.toeMobilised);
-    {
-        ProgramWindow window;
-        window.OpenForMatching(WriteRecord(folder, bed));
-        AutoFitProgressWatch progress;
-        const auto boxes = window.AutoCalculate(300);
-        ASSERT_TRUE(progress.Shown());
-        EXPECT_GE(progress.LastTrial(), 300);
-        EXPECT_LT(progress.LastTrial(), 6000);
-        EXPECT_TRUE(boxes.empty()) << boxes.front().first;
-    }
+    B12InTheWindow b12;
+    ASSERT_FALSE(b12.bed.blow.toeMobilised);
+    AutoFitProgressWatch progress;
+    const auto boxes = b12.window.AutoCalculate(300);
+    ASSERT_TRUE(progress.Shown());
+    EXPECT_GE(progress.LastTrial(), 300);
+    EXPECT_LT(progress.LastTrial(), 6000);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().first;
 }
 
 // One blow, one model: Auto Calculate in the window and `tarvex-inspect fit`

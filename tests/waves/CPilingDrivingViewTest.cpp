@@ -97,9 +97,9 @@ TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
         EXPECT_EQ(Cell(view.GroupTable(), row, 2), QStringLiteral("1"));
         EXPECT_EQ(Cell(view.GroupTable(), row, 3), QString::number(20 - row));
     }
-    EXPECT_FLOAT_EQ(frame->m_PileDrivingLengths.initial, 7.5f);
-    EXPECT_FLOAT_EQ(frame->m_PileDrivingLengths.last, 17.0f);
-    EXPECT_FLOAT_EQ(frame->m_PileDrivingLengths.increment, 0.5f);
+    EXPECT_FLOAT_EQ(frame->GetPileDrivingLengths().initial, 7.5f);
+    EXPECT_FLOAT_EQ(frame->GetPileDrivingLengths().last, 17.0f);
+    EXPECT_FLOAT_EQ(frame->GetPileDrivingLengths().increment, 0.5f);
     EXPECT_EQ(Cell(view.BlowTable(), 0, 0), QStringLiteral("0"));
     EXPECT_EQ(Cell(view.BlowTable(), 0, 1), QStringLiteral("AVG"));
     EXPECT_EQ(Cell(view.BlowTable(), 1, 0), QStringLiteral("1"));
@@ -198,7 +198,7 @@ TEST_F(CPilingDrivingViewTest, TheLastChartStays)
 TEST_F(CPilingDrivingViewTest, ForceUnitFollowsEveryBlow)
 {
     view.Refresh();
-    frame->m_PileDrivingLengths.reset = false;
+    frame->GetPileDrivingLengths().reset = false;
     const auto column = [&](int c) {
         QStringList cells;
         view.show();
@@ -262,7 +262,7 @@ TEST_F(CPilingDrivingViewTest, CancelledComputation)
     EXPECT_FALSE(Enabled(CommandIds::kPileReportSettings));
 
     // The frame clears its flag after the entry; the view still knows.
-    frame->m_PileDrivingLengths.reset = false;
+    frame->GetPileDrivingLengths().reset = false;
     view.SetJobRunner([](DrivingRecordJob& job, QWidget*) { return job.Run(); });
     view.Refresh();
     EXPECT_EQ(view.Monitor().Records().Count(), 1500u);

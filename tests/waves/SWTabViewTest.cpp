@@ -46,7 +46,7 @@ void SetBlowPosition(FrameState& state, int current, int count)
     CTestInfo info;
     info.m_nBlowCount = count;
     state.SetTestInfo(info);
-    state.m_nCurrentBlow = current;
+    state.SetCurrentBlow(current);
 }
 
 class SWTabViewTest : public ::testing::Test {
@@ -359,11 +359,11 @@ TEST_F(SWTabViewTest, UpAndDownStepThroughTheValidBlowsFromThePlot)
     };
     for (const auto& step : steps) {
         QTest::keyClick(frame.windowHandle(), step.key);
-        EXPECT_EQ(frameState.m_nCurrentBlow, step.blow);
+        EXPECT_EQ(frameState.GetCurrentBlow(), step.blow);
         EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.%1 of %2 Blows").arg(step.blow).arg(count));
     }
     frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
     QTest::keyClick(frame.windowHandle(), Qt::Key_Down);
-    EXPECT_EQ(frameState.m_nCurrentBlow, 1);
+    EXPECT_EQ(frameState.GetCurrentBlow(), 1);
     EXPECT_EQ(sink.count(), 0u);
 }

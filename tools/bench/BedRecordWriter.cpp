@@ -28,7 +28,7 @@ BedRecordWriter::BedRecordWriter()
     // record's own file. Force from strain, velocity from acceleration.
     appSettings().m_nFileType = -1;
     appSettings().m_nSensorMode = 0;
-    m_Frame.m_nCurrentBlow = 1;
+    m_Frame.SetCurrentBlow(1);
     m_Frame.GetChannelSettings().SetBlowChannelPairs(0, 0, 0);
 }
 

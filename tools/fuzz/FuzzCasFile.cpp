@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       (appSettings().m_bDefectAutoAnalysis ? 1u : 0u);
         if (loaded.First(written, runs, static_cast<std::size_t>(d.count), CasDataBlock::kMaxSamples,
                          carried)) {
-            frame->m_nCurrentBlow = 1;
+            frame->SetCurrentBlow(1);
             // The open refuses more than the reader does (a sampling no
             // instrument records); what it opens holds the record's samples.
             if (frame->ReadCasFile(input.path())) {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     Check(rec->sampleInterval >= 1);
     CPdaTextConverter::ScalePdaRecord(*rec);
-    frame->m_nCurrentBlow = 1;
+    frame->SetCurrentBlow(1);
     frame->Load000Record(*rec);
     Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
 

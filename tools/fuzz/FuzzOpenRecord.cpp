@@ -58,16 +58,16 @@ void Exercise(FrameState& frame, const std::string& path)
         return;
     const int blows = frame.GetTestInfo().m_nBlowCount;
     Check(blows >= 1);
-    Check(frame.m_nCurrentBlow >= 1 && frame.m_nCurrentBlow <= blows);
+    Check(frame.GetCurrentBlow() >= 1 && frame.GetCurrentBlow() <= blows);
     Check(frame.GetBlowValidityCount() <= CChannelSettings::kMaxBlows);
     for (const int blow : {2, blows, blows + 1, 0, -1}) {
-        const int before = frame.m_nCurrentBlow;
+        const int before = frame.GetCurrentBlow();
         if (!frame.SelectHammerBlow(blow, 0))
-            Check(frame.m_nCurrentBlow == before);
+            Check(frame.GetCurrentBlow() == before);
         else
-            Check(frame.m_nCurrentBlow == blow);
+            Check(frame.GetCurrentBlow() == blow);
     }
-    frame.ReloadHammerBlow(frame.m_nCurrentBlow, 1, 1);
+    frame.ReloadHammerBlow(frame.GetCurrentBlow(), 1, 1);
     for (const int mode : {FrameState::ModeCaseAnalysis, FrameState::ModePileDriving, FrameState::ModeOriginalWaves}) {
         frame.SetFunctionMode(mode);
         frame.RefreshAfterLoad();

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CQtvFile again;
         Check(again.ReadImage(written));
 
-        frame->m_nCurrentBlow = 1;
+        frame->SetCurrentBlow(1);
         frame->LoadQtvRecord(*fromMemory);
         Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
         const FrameState::Sensitivities sens = {fromMemory->m_fAccelSensitivity[0],

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckAccepted(fromMemory, true);
         Check(SameHeader(fromMemory.GetBlowHeader(), fromFile.GetBlowHeader()));
 
-        frame->m_nCurrentBlow = blow;
+        frame->SetCurrentBlow(blow);
         frame->LoadVmdBlow(fromMemory, true);
         Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
 

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             Check(x == 0.0f);
                     continue;
                 }
-                frame->m_nCurrentBlow = 1;
+                frame->SetCurrentBlow(1);
                 frame->LoadW01Record(*rec);
                 Check(frame->GetBlowRecord().GetCount() <= CBlowRecord::kMaxSamples);
 

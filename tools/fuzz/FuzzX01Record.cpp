@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Check(again->nIntervalUs == fromMemory->nIntervalUs);
                 delete again;
 
-                frame->m_nCurrentBlow = index + 1;
+                frame->SetCurrentBlow(index + 1);
                 for (const int mode : {0, 1}) {
                     frame->LoadX01Blow(*fromMemory, mode, {1.0f, 0.0f}, {0.5f, 1.0f},
                                        {1.0f, 2.0f, 3.0f, 4.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The blow import and its reload over the same file.
     frame->SetFilePath(input.path());
-    frame->m_nCurrentBlow = 2;
+    frame->SetCurrentBlow(2);
     frame->LoadX01Blow(0, 0, 1);
     frame->LoadX01Blow(1, 0, -1);
 

@@ -84,7 +84,7 @@ int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::s
         err << "tarvex-inspect " << command << ": " << job.ErrorText() << "\n";
         return 1;
     }
-    PileDrivingLengths& lengths = frame.m_PileDrivingLengths;
+    PileDrivingLengths& lengths = frame.GetPileDrivingLengths();
     monitor.BuildBlowRecords(std::move(job.Values()), frame.GetTestParams().testLength,
                              frame.GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce);
     monitor.RebuildGroupTable(lengths);
@@ -120,7 +120,7 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     if (const int code = BuildDrivingMonitor(*frame, options.path, "driving", sink, monitor, err, options.groups);
         code != 0)
         return code;
-    const PileDrivingLengths& lengths = frame->m_PileDrivingLengths;
+    const PileDrivingLengths& lengths = frame->GetPileDrivingLengths();
 
     JsonWriter json(out);
     json.BeginLines('{');

@@ -70,7 +70,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         sink.Flush(err);
         return 1;
     }
-    if (options.blow && *options.blow != frame->m_nCurrentBlow) {
+    if (options.blow && *options.blow != frame->GetCurrentBlow()) {
         if (*options.blow > frame->GetTestInfo().m_nBlowCount || !frame->SelectHammerBlow(*options.blow, 0)) {
             sink.Flush(err);
             err << "tarvex-inspect export: blow " << *options.blow << " could not be loaded\n";

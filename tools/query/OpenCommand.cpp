@@ -237,12 +237,12 @@ void WriteState(const FrameState& frame, std::ostream& out)
     JsonWriter json(out);
     json.BeginLines('{');
     json.MemberInt("file_type", appSettings().m_nFileType);
-    json.MemberInt("record_kind", frame.m_nRecordKind);
+    json.MemberInt("record_kind", frame.GetRecordKind());
     json.MemberInt("sensor_mode", appSettings().m_nSensorMode);
     WriteTestInfo(json, frame.GetTestInfo());
     WriteParams(json, frame.GetTestParams());
     json.MemberInt("blow_count", frame.GetTestInfo().m_nBlowCount);
-    json.MemberInt("current_blow", frame.m_nCurrentBlow);
+    json.MemberInt("current_blow", frame.GetCurrentBlow());
     WriteFolder(json, frame.GetTestFiles());
     WriteChannels(json, frame.GetBlowRecord());
     WriteWaveSelection(json, frame);
@@ -281,7 +281,7 @@ int RunOpenCommand(const std::vector<std::string>& args, std::ostream& out, std:
     // Notes the program showed on the way (a default it had to take, say).
     sink.Flush(err);
 
-    if (options.blow && *options.blow != frame->m_nCurrentBlow) {
+    if (options.blow && *options.blow != frame->GetCurrentBlow()) {
         const int blows = frame->GetTestInfo().m_nBlowCount;
         if (*options.blow > blows) {
             err << "tarvex-inspect open: --blow " << *options.blow << ": the record has " << blows

@@ -109,7 +109,7 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
     }
     sink.Flush(err);
 
-    if (options.blow && *options.blow != state.m_nCurrentBlow) {
+    if (options.blow && *options.blow != state.GetCurrentBlow()) {
         const int blows = state.GetTestInfo().m_nBlowCount;
         if (*options.blow > blows) {
             err << prefix << "--blow " << *options.blow << ": the record has " << blows

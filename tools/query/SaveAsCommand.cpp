@@ -66,7 +66,7 @@ int RunSaveAsCommand(const std::vector<std::string>& args, std::ostream& out, st
         sink.Flush(err);
         return 1;
     }
-    if (blow && *blow != frame->m_nCurrentBlow) {
+    if (blow && *blow != frame->GetCurrentBlow()) {
         if (*blow > frame->GetTestInfo().m_nBlowCount || !frame->SelectHammerBlow(*blow, 0)) {
             sink.Flush(err);
             err << "tarvex-inspect " << kCommand << ": blow " << *blow << " could not be loaded\n";

@@ -27,7 +27,7 @@ struct GaugeChannels {
                          {accelSensitivity, accelSensitivity, 0.0f, 0.0f}, unit, none, none);
         rec.SetStrainData({strain1.data(), strain2.data(), nullptr, nullptr},
                           {strainSensitivity, strainSensitivity, 0.0f, 0.0f}, unit, none, none);
-        rec.SetChannelChoices(frame.m_nCurrentBlow, frame.GetChannelSettings());
+        rec.SetChannelChoices(frame.GetCurrentBlow(), frame.GetChannelSettings());
         rec.UpdateDerivedCurves();
         if (!rec.GetStrainChannel(0)->IsValid() || !rec.GetAccelChannel(0)->IsValid())
             return false;

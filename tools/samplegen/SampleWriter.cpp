@@ -60,7 +60,7 @@ SampleWriter::SampleWriter()
     // record's own file. Force from strain, velocity from acceleration.
     appSettings().m_nFileType = -1;
     appSettings().m_nSensorMode = 0;
-    m_Frame.m_nCurrentBlow = 1;
+    m_Frame.SetCurrentBlow(1);
     m_Frame.GetChannelSettings().SetBlowChannelPairs(0, 0, 0);
 }
 
@@ -269,11 +269,11 @@ bool SampleWriter::WriteFitResult(const std::string& path, const DrivingSample::
     model.SetMatchCurve('F');
     model.Run();
 
-    m_Frame.m_MatchView.fitWindow = false;
-    m_Frame.m_MatchView.firstSegment = 0;
-    m_Frame.m_MatchView.lastSegment = model.GetSegmentCount() - 1;
-    m_Frame.m_MatchView.resultMode = true;
-    m_Frame.m_MatchView.displayLetter = 'F';
+    m_Frame.GetMatchView().fitWindow = false;
+    m_Frame.GetMatchView().firstSegment = 0;
+    m_Frame.GetMatchView().lastSegment = model.GetSegmentCount() - 1;
+    m_Frame.GetMatchView().resultMode = true;
+    m_Frame.GetMatchView().displayLetter = 'F';
     m_Frame.SetFunctionMode(FrameState::ModeMatchAnalysis);
     const bool written = m_Frame.SaveResultRecord(path);
     m_Frame.SetFunctionMode(FrameState::ModeOriginalWaves);
