@@ -11,15 +11,17 @@ include(GoogleTest)
 # builds the folder's tests and CTest labels their cases <folder>, so that
 # `make check-<folder>` rebuilds and reruns just them after an edit.
 #
-# A good part of a test file's compile is spent parsing GoogleTest, the same
-# headers every time: the tests without Qt reuse a precompiled header of them
+# A test file's compile is mostly the parsing of GoogleTest and Qt, the same
+# headers every time: the tests reuse a precompiled header of them
 # (tarvex_finish_tests, called once every test is known, picks them out).
+# They compile without optimisation (tarvex_test_code): the code they test
+# is the libraries', optimised as the program ships it.
 function(tarvex_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # Helpers that tests of several folders share (tests/support).
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock tarvex_warnings)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock tarvex_warnings tarvex_test_code)
   _tarvex_test_warnings(${name})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE tarvex_gui_test_main)
@@ -43,6 +45,14 @@ function(tarvex_add_test name)
   set_property(GLOBAL APPEND PROPERTY TARVEX_TESTS ${name})
 endfunction()
 
+# The tests' own code compiles at -O0: a tenth to a fifth less time per test
+# file than at -O2, and a test's own code is seldom where its run time goes.
+# Linked after tarvex_warnings, so that its -O0 also follows the sanitizer
+# build's -O1. The precompiled headers take it too: GCC refuses a header made
+# with another level of optimisation (__OPTIMIZE__).
+add_library(tarvex_test_code INTERFACE)
+target_compile_options(tarvex_test_code INTERFACE -O0)
+
 # GCC 12 warns falsely of bounds and overlaps inside std::string's own
 # concatenation once it is inlined (fixed in GCC 13); a test's strings built
 # from a folder and a name meet it wherever the precompiled header changes
@@ -53,8 +63,9 @@ function(_tarvex_test_warnings target)
   endif()
 endfunction()
 
-# Whether target links Qt, directly or through its libraries.
-function(_tarvex_links_qt target out)
+# Whether target links a library whose name matches pattern (Qt6::Widgets,
+# any Qt6::), directly or through its libraries.
+function(_tarvex_links target pattern out)
   set(found OFF)
   set(seen "")
   set(pending ${target})
@@ -66,7 +77,7 @@ function(_tarvex_links_qt target out)
       continue()
     endif()
     list(APPEND seen ${current})
-    if(current MATCHES "^Qt6?::")
+    if(current MATCHES "${pattern}")
       set(found ON)
       break()
     endif()
@@ -89,29 +100,46 @@ function(_tarvex_links_qt target out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The tests that do not link Qt reuse one precompiled header of GoogleTest,
-# gmock and the standard headers they pull in: it takes a quarter off such a
-# test's compile. The tests that link Qt go without: most of their compile
-# is Qt and the code they make, and with GCC 12 loading a header that holds
-# Qt Widgets (some 300 MB), or GoogleTest alone, cost as much as the parsing
-# it spared. A header is also refused where a test's compile lacks a macro
-# it was made with, so it holds only what the tests share.
+# Two precompiled headers serve the tests: one of GoogleTest, gmock and the
+# standard headers for those without Qt, and one that adds the Qt headers the
+# widget tests include most for those that link Qt Widgets: it takes a
+# quarter off a widget test's compile at -O0. QtTest's headers stay out: they
+# use QT_TESTCASE_BUILDDIR, which differs by folder, and GCC refuses a header
+# made with a macro that a compile defines otherwise. The other Qt tests (Qt
+# Core or Gui alone, too few to pay for a third header) go without.
+function(_tarvex_test_pch target)
+  set(anchor ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
+  file(WRITE ${anchor} "// Makes a precompiled header of the tests.\n")
+  add_library(${target} OBJECT ${anchor})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock ${ARGN} tarvex_warnings tarvex_test_code)
+  target_precompile_headers(${target} PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <cstdint> <functional> <map> <memory> <string> <vector>)
+  _tarvex_test_warnings(${target})
+endfunction()
+
 function(tarvex_finish_tests)
   get_property(tests GLOBAL PROPERTY TARVEX_TESTS)
-  set(anchor ${CMAKE_CURRENT_BINARY_DIR}/TestPchAnchor.cpp)
-  file(WRITE ${anchor} "// Makes the tests' precompiled header.\n")
-  add_library(tarvex_test_pch OBJECT ${anchor})
-  target_link_libraries(tarvex_test_pch PRIVATE GTest::gtest GTest::gmock tarvex_warnings)
-  target_precompile_headers(tarvex_test_pch PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <cstdint> <functional> <map> <memory> <string> <vector>)
-  _tarvex_test_warnings(tarvex_test_pch)
+  _tarvex_test_pch(tarvex_test_pch)
+  set(pch_targets tarvex_test_pch)
+  if(NOT TARVEX_CORE_ONLY)
+    _tarvex_test_pch(tarvex_test_qt_pch Qt6::Widgets)
+    target_precompile_headers(tarvex_test_qt_pch PRIVATE
+      <QAction> <QApplication> <QCheckBox> <QComboBox> <QDir> <QFile> <QGroupBox> <QImage> <QLabel>
+      <QLineEdit> <QPainter> <QPushButton> <QString> <QTemporaryDir> <QTimer> <QWidget>)
+    list(APPEND pch_targets tarvex_test_qt_pch)
+  endif()
   set(with_pch "")
   foreach(test IN LISTS tests)
     set(qt OFF)
+    set(widgets OFF)
     if(NOT TARVEX_CORE_ONLY)
-      _tarvex_links_qt(${test} qt)
+      _tarvex_links(${test} "^Qt6?::" qt)
+      _tarvex_links(${test} "^Qt6?::Widgets$" widgets)
     endif()
-    if(NOT qt)
+    if(widgets)
+      target_precompile_headers(${test} REUSE_FROM tarvex_test_qt_pch)
+      list(APPEND with_pch ${test})
+    elseif(NOT qt)
       target_precompile_headers(${test} REUSE_FROM tarvex_test_pch)
       list(APPEND with_pch ${test})
     endif()
@@ -120,7 +148,7 @@ function(tarvex_finish_tests)
   # told that the header's macros and times may be taken as they are (the
   # header itself is hashed with the source); only these compiles are told.
   if(CMAKE_CXX_COMPILER_LAUNCHER)
-    set_property(TARGET tarvex_test_pch ${with_pch} PROPERTY CXX_COMPILER_LAUNCHER
+    set_property(TARGET ${pch_targets} ${with_pch} PROPERTY CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()
