@@ -52,6 +52,12 @@ endfunction()
 # with another level of optimisation (__OPTIMIZE__).
 add_library(tarvex_test_code INTERFACE)
 target_compile_options(tarvex_test_code INTERFACE -O0)
+# QtTest defines the test's build and source folders for QFINDTESTDATA, which
+# the tests do not use (they name their files through their own macros). The
+# folders differ in every checkout, and ccache keys a compile by its command
+# line: without them undefined and left out of that key (tarvex_finish_tests),
+# no widget test compile is found again from a clone in another folder.
+target_compile_options(tarvex_test_code INTERFACE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 
 # GCC 12 warns falsely of bounds and overlaps inside std::string's own
 # concatenation once it is inlined (fixed in GCC 13); a test's strings built
@@ -146,10 +152,12 @@ function(tarvex_finish_tests)
   endforeach()
   # ccache caches a compile that includes a precompiled header only when
   # told that the header's macros and times may be taken as they are (the
-  # header itself is hashed with the source); only these compiles are told.
+  # header itself is hashed with the source). It leaves QtTest's folders,
+  # which every test undefines (tarvex_test_code), out of its key.
   if(CMAKE_CXX_COMPILER_LAUNCHER)
-    set_property(TARGET ${pch_targets} ${with_pch} PROPERTY CXX_COMPILER_LAUNCHER
+    set_property(TARGET ${pch_targets} ${tests} PROPERTY CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      CCACHE_IGNOREOPTIONS=-DQT_TESTCASE_*
       ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()
 endfunction()
