@@ -21,7 +21,9 @@ namespace {
 // pile. Settling to 5 cm/s instead left a stiff or strongly damped toe up to a
 // tenth off on a blow's every step, and the fit made up for it with shaft
 // resistance that is not there. The averaged guess settles in a few passes
-// where the toe is on the soil; the passes bound the rare step that does not.
+// where the toe is on the soil; the passes bound the step of a toe whose
+// damping and spring over a step outweigh three times the pile's impedance,
+// where averaging cannot settle.
 constexpr int kToePasses = 20;
 constexpr double kToeSettled = 0.001;
 

@@ -58,7 +58,7 @@ private:
             set = u - G - Q;
         // A toe that rises off the soil leaves it where it was pushed to: the
         // set stays, and the toe meets the soil again only once it is back
-        // down there.
+        // down there (unless it rises back past the gap, which forgets it).
         const float d = u - set - G;
         float Rs = 0.0f;
         if (d <= 0.0f)
@@ -75,6 +75,8 @@ private:
         state.s = set;
     }
 
+    // The extended law keeps rules of its own: its set follows a toe that
+    // rises off the soil, and its plug and radiation terms may pull.
     void ComputeExtended(float u, const ToeSoilState& previous, float v, float vOld,
                          const ToeRecord& toe, float dt)
     {

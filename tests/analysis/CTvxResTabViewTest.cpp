@@ -246,9 +246,9 @@ TEST_F(CTvxResTabViewTest, CalculateTwiceGivesTheSameMatch)
 
 // The sample blow was made from 980.8 kN on the shaft below the ground and
 // 1360 kN at the toe, the gauges 2 m above the ground. Auto Calculate finds
-// both within 15 % and their sum within 5 %, from the soil the record stores (which it can only
-// improve) and from the defaults of a new model alike, and leaves the pile
-// in air without resistance.
+// both within 15 % and their sum within 5 %, from the soil the record stores
+// (which it can only improve) and from the defaults of a new model alike, and
+// leaves the pile in air without resistance.
 TEST_F(CTvxResTabViewTest, AutoCalculateFindsTheSamplesSoil)
 {
     const auto expectSoil = [&](const char* start) {

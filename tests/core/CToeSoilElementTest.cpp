@@ -66,7 +66,7 @@ TEST_F(CToeSoilElementTest, StandardLawHasAGapAndTakesNoTension)
         {"gap open forgets the set", State(3.0f, 2.0f), 0.5f, 0.0f, 0.0f, 0.0f},
         {"1 mm past the gap: 0.4 R", State(0.0f, 0.0f), 2.0f, 240.0f, 0.0f, 0.0f},
         {"past the quake: R, set moves", State(0.0f, 0.0f), 5.0f, 600.0f, 1.5f, 0.0f},
-        {"back above the set: elastic", State(5.0f, 1.5f), 3.5f, 240.0f, 1.5f, 0.0f},
+        {"back up, still on the soil: elastic", State(5.0f, 1.5f), 3.5f, 240.0f, 1.5f, 0.0f},
         {"above the set: off the soil, no tension", State(5.0f, 1.5f), 2.0f, 0.0f, 1.5f, 0.0f},
     });
 }
