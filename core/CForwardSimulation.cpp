@@ -15,7 +15,17 @@ float g_PileDamping = kDefaultPileDamping;
 
 namespace {
 
-constexpr int kToePasses = 5;
+// The toe's velocity is taken once the guess and the velocity it gives lie
+// within kToeSettled (m/s): a step's toe force is then within Z x 1 mm/s of
+// the force at the velocity the toe really moves at, a few kN on the stiffest
+// pile. Settling to 5 cm/s instead left a stiff or strongly damped toe up to a
+// tenth off on a blow's every step, and the fit made up for it with shaft
+// resistance that is not there. The averaged guess settles in a few passes
+// where the toe is on the soil; the passes bound the step of a toe whose
+// damping and spring over a step outweigh three times the pile's impedance,
+// where averaging cannot settle.
+constexpr int kToePasses = 20;
+constexpr double kToeSettled = 0.001;
 
 // Twice the wave that comes down to a node from the node above, through the
 // segment of impedance z between them. The node above keeps its wave values in
@@ -380,7 +390,7 @@ PileNodeState CForwardSimulation::ToeNode(const PileNodeState& above, const Pile
         const float u = old.u + (vg + old.v) / 2.0f * m_fStep;
         toeLaw.Compute(u, toeState, vg, old.v, m_Toe, m_fStep);
         const float v = (drive - toeLaw.resistance) / Z;
-        if (std::fabs(static_cast<double>(vg) - static_cast<double>(v)) < 0.05)
+        if (std::fabs(static_cast<double>(vg) - static_cast<double>(v)) < kToeSettled)
             break;
         vg = (v + vg) / 2.0f;
     }

@@ -51,15 +51,14 @@ private:
         const float G = toe[kToeG];
         const float R = toe[kToeR];
         const float Q = toe[kToeQ];
-        const float s = previous.s;
-        float set = s;
+        float set = previous.s;
         if (G > u)
             set = 0.0f; // the gap is open
-        else if (u - s - G > Q)
+        else if (u - set - G > Q)
             set = u - G - Q;
-        else if (u - s - G < 0.0f)
-            set = u - G;
-        // The toe takes no tension.
+        // A toe that rises off the soil leaves it where it was pushed to: the
+        // set stays, and the toe meets the soil again only once it is back
+        // down there (unless it rises back past the gap, which forgets it).
         const float d = u - set - G;
         float Rs = 0.0f;
         if (d <= 0.0f)
@@ -68,14 +67,16 @@ private:
             Rs = R;
         else
             Rs = d * R / Q;
-        // The damper works between the toe and the soil it presses on: it
-        // resists the toe's way down and never pulls on a toe that moves up
-        // or has left the soil.
-        const float Rd = d > 0.0f && v > 0.0f ? R * toe[kToeJ] * v : 0.0f;
+        // The damper works between the toe and the soil it is on, either way
+        // the toe moves; the toe takes no tension, so on a toe that springs
+        // back fast it can take the resistance down to nothing but never pulls.
+        const float Rd = d > 0.0f ? std::max(-Rs, R * toe[kToeJ] * v) : 0.0f;
         resistance = Rs + Rd;
         state.s = set;
     }
 
+    // The extended law keeps rules of its own: its set follows a toe that
+    // rises off the soil, and its plug and radiation terms may pull.
     void ComputeExtended(float u, const ToeSoilState& previous, float v, float vOld,
                          const ToeRecord& toe, float dt)
     {

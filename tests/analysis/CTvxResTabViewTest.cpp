@@ -246,15 +246,17 @@ TEST_F(CTvxResTabViewTest, CalculateTwiceGivesTheSameMatch)
 
 // The sample blow was made from 980.8 kN on the shaft below the ground and
 // 1360 kN at the toe, the gauges 2 m above the ground. Auto Calculate finds
-// both within 15 %, from the soil the record stores (which it can only
-// improve) and from the defaults of a new model alike, and leaves the pile
-// in air without resistance.
+// both within 15 % and their sum within 5 %, from the soil the record stores
+// (which it can only improve) and from the defaults of a new model alike, and
+// leaves the pile in air without resistance.
 TEST_F(CTvxResTabViewTest, AutoCalculateFindsTheSamplesSoil)
 {
     const auto expectSoil = [&](const char* start) {
         SCOPED_TRACE(start);
         EXPECT_NEAR(Model().GetShaftResistance(), 980.8, 0.15 * 980.8);
         EXPECT_NEAR(Model().GetToeResistance(), 1360.0, 0.15 * 1360.0);
+        EXPECT_NEAR(Model().GetTotalResistance(), 2340.8, 0.05 * 2340.8)
+            << "shaft " << Model().GetShaftResistance() << ", toe " << Model().GetToeResistance();
         for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(Model().IsAboveGrade(i)) << i;
             EXPECT_EQ(Model().GetSegmentValue('R', i), 0.0f) << i;

@@ -416,9 +416,10 @@ TEST_F(CForwardSimulationTest, RunEqualsStepByStep)
 // resistance of 10 kN/m left at the toe node by the previous step, and a free
 // toe. Top: F = 1000 x 2 + 2 x 50 + 10 x 0.5 = 2105; waves 52.5 and 2052.5
 // pulled half way back to 100 and 300: 76.25 and 1176.25, so F = 1252.5 and
-// v = 1.1. Toe: 2 x 1176.25 - 120 x 0.5 = 2292.5 drives v = 2.2925; the
-// guess 0.55 averages five times to 2.238046875 (u = 0.2797559); waves
-// -1146.25 and 1146.25 pulled half way back to 50 and 0.
+// v = 1.1. Toe: 2 x 1176.25 - 120 x 0.5 = 2292.5 drives v = 2.2925, and the
+// toe moves at it from rest: u = 2.2925 / 2 x 0.25 = 0.2865625, to within
+// the 1 mm/s the toe's velocity settles to (0.000125 mm); waves -1146.25 and
+// 1146.25 pulled half way back to 50 and 0.
 TEST(CForwardSimulationStepTest, OneStepWorkedByHand)
 {
     g_ShaftModel = 'S';
@@ -455,7 +456,7 @@ TEST(CForwardSimulationStepTest, OneStepWorkedByHand)
         {"v", &PileNodeState::v, 1.1f, 1.12125f},
         {"F", &PileNodeState::F, 1252.5f, 25.0f},
         {"R", &PileNodeState::R, 120.0f, 0.0f},
-        {"u", &PileNodeState::u, 0.25f, 0.27975586f},
+        {"u", &PileNodeState::u, 0.25f, 0.2865625f},
         {"p", &PileNodeState::p, 0.2f, 0.0f},
         {"Wu", &PileNodeState::Wu, 76.25f, -548.125f},
         {"Wd", &PileNodeState::Wd, 1176.25f, 573.125f},
@@ -466,14 +467,16 @@ TEST(CForwardSimulationStepTest, OneStepWorkedByHand)
         EXPECT_NEAR(next[0].*f.field, f.top, 1e-3f);
         EXPECT_NEAR(next[1].*f.field, f.toe, 1e-3f);
     }
-    EXPECT_NEAR(toeState.u, 0.27975586f, 1e-6f);
+    EXPECT_NEAR(toeState.u, 0.2865625f, 1.25e-4f);
 }
 
 // One step of a two-node pile whose toe is rigid-plastic (quake 0.01 mm, so
 // the toe force is R from the first guess on): the toe velocity is
-// v = (2Wd - R)/Z with Wd = 2000, and the guess starts at (A.v + O.v)/2 = 1.
-// The toe displacement shows which guess the iteration ended with.
-TEST(CForwardSimulationStepTest, ToeIterationStopsWhenTheGuessIsCloseOrAfterFivePasses)
+// v = (2Wd - R)/Z with Wd = 2000, whatever the guess, which starts at
+// (A.v + O.v)/2 = 1. From rest the toe then moves u = v / 2 x dt in the step,
+// to within the 1 mm/s its velocity settles to, however far the first guess
+// lay from it.
+TEST(CForwardSimulationStepTest, TheToeMovesAtTheVelocityItsForceGives)
 {
     g_ToeModel = 'S';
     g_ShaftModel = 'S';
@@ -487,17 +490,13 @@ TEST(CForwardSimulationStepTest, ToeIterationStopsWhenTheGuessIsCloseOrAfterFive
     struct Row {
         const char* name;
         float R;
-        float guess; // the guess the toe displacement comes from
         float v;
     };
     const Row rows[] = {
-        // v = 1.02: the first guess 1 is within 0.05.
-        {"first pass", 2980.0f, 1.0f, 1.02f},
-        // v = 1.15: 1 -> 1.075 -> 1.1125, which is within 0.05.
-        {"third pass", 2850.0f, 1.1125f, 1.15f},
-        // v = 2.5: 1 -> 1.75 -> 2.125 -> 2.3125 -> 2.40625, still 0.094 away
-        // after the fifth pass, which averages once more to 2.453125.
-        {"five passes", 1500.0f, 2.453125f, 2.5f},
+        {"the first guess is close", 2999.6f, 1.0004f},
+        {"a little faster", 2850.0f, 1.15f},
+        {"two and a half times the guess", 1500.0f, 2.5f},
+        {"the guess far too fast", 3900.0f, 0.1f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -510,7 +509,7 @@ TEST(CForwardSimulationStepTest, ToeIterationStopsWhenTheGuessIsCloseOrAfterFive
         ToeSoilState toeState;
         sim.Step(2.0f, rest, next, toeState, CForwardSimulation::kVelocityPrescribed);
         EXPECT_FLOAT_EQ(next[0].Wd, 2000.0f);
-        EXPECT_NEAR(next[1].u, row.guess / 2.0f * kStep, 1e-6f);
+        EXPECT_NEAR(next[1].u, row.v / 2.0f * kStep, 0.001f / 2.0f * kStep);
         EXPECT_NEAR(next[1].F, row.R, 0.01f);
         EXPECT_NEAR(next[1].v, row.v, 1e-5f);
         EXPECT_FLOAT_EQ(toeState.u, next[1].u);

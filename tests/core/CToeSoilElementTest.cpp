@@ -66,16 +66,34 @@ TEST_F(CToeSoilElementTest, StandardLawHasAGapAndTakesNoTension)
         {"gap open forgets the set", State(3.0f, 2.0f), 0.5f, 0.0f, 0.0f, 0.0f},
         {"1 mm past the gap: 0.4 R", State(0.0f, 0.0f), 2.0f, 240.0f, 0.0f, 0.0f},
         {"past the quake: R, set moves", State(0.0f, 0.0f), 5.0f, 600.0f, 1.5f, 0.0f},
-        {"back above the set: elastic", State(5.0f, 1.5f), 3.5f, 240.0f, 1.5f, 0.0f},
-        {"below the set: no tension", State(5.0f, 1.5f), 2.0f, 0.0f, 1.0f, 0.0f},
+        {"back up, still on the soil: elastic", State(5.0f, 1.5f), 3.5f, 240.0f, 1.5f, 0.0f},
+        {"above the set: off the soil, no tension", State(5.0f, 1.5f), 2.0f, 0.0f, 1.5f, 0.0f},
     });
 }
 
-// The damper sits between the toe and the soil: it resists a toe that presses
-// on the soil on its way down, and pulls on nothing. R = 600, Q = 2.5, G = 1,
-// J = 0.5; by hand, with the toe 1 mm past the gap the spring gives 0.4 R =
-// 240 and a toe going down at 2 m/s adds J v R = 600.
-TEST_F(CToeSoilElementTest, StandardDampingOnlyResistsAToePressingDown)
+// The soil does not rise with a toe that springs back off it: the toe meets
+// it again where it left it. G = 1, set 1.5, so the soil is at 2.5; the toe
+// rose to 2.0 and comes back down to 3.0, 0.5 mm into the soil: 0.5 x 240.
+TEST_F(CToeSoilElementTest, StandardToeMeetsTheSoilAgainWhereItLeftIt)
+{
+    g_ToeModel = 'S';
+    const ToeRecord toe = Toe(1.0f);
+    CToeSoilElement up;
+    up.Compute(2.0f, State(5.0f, 1.5f), -1.0f, -1.0f, toe, 0.25f);
+    EXPECT_EQ(up.resistance, 0.0f);
+    CToeSoilElement above;
+    above.Compute(2.4f, up.state, 1.0f, 1.0f, toe, 0.25f);
+    EXPECT_EQ(above.resistance, 0.0f) << "still above the soil";
+    CToeSoilElement down;
+    down.Compute(3.0f, above.state, 0.0f, 0.0f, toe, 0.25f);
+    EXPECT_NEAR(down.resistance, 120.0f, 1e-3f);
+}
+
+// The damper sits between the toe and the soil: it acts while the toe is on
+// the soil, either way it moves, and the toe takes no tension. R = 600,
+// Q = 2.5, G = 1, J = 0.5; by hand, with the toe 1 mm past the gap the spring
+// gives 0.4 R = 240, and J v R is 600 at 2 m/s and -150 at -0.5 m/s.
+TEST_F(CToeSoilElementTest, StandardDampingActsWhileTheToeIsOnTheSoilAndNeverPulls)
 {
     g_ToeModel = 'S';
     ToeRecord toe = Toe(1.0f);
@@ -87,12 +105,14 @@ TEST_F(CToeSoilElementTest, StandardDampingOnlyResistsAToePressingDown)
         float v;
         float resistance;
     } rows[] = {
-        {"pressing on the soil, going down", State(1.9f, 0.0f), 2.0f, 2.0f, 840.0f},
-        {"pressing on the soil, going up", State(2.1f, 0.0f), 2.0f, -2.0f, 240.0f},
+        {"on the soil, going down", State(1.9f, 0.0f), 2.0f, 2.0f, 840.0f},
+        {"on the soil, springing back slowly", State(2.1f, 0.0f), 2.0f, -0.5f, 90.0f},
+        {"on the soil, springing back fast: no tension", State(2.1f, 0.0f), 2.0f, -2.0f, 0.0f},
         {"gap open, going down", State(0.0f, 0.0f), 0.5f, 2.0f, 0.0f},
         {"gap open, going up", State(0.7f, 0.0f), 0.5f, -2.0f, 0.0f},
-        // Set 1.5: the toe left the soil at 2.5 and is back up at 2.0.
-        {"lifted off its set, going up", State(2.5f, 1.5f), 2.0f, -2.0f, 0.0f},
+        // Set 1.5: the toe left the soil at 2.5 and is up at 2.0.
+        {"off the soil, going up", State(2.5f, 1.5f), 2.0f, -2.0f, 0.0f},
+        {"off the soil, coming back down", State(1.9f, 1.5f), 2.0f, 2.0f, 0.0f},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -14,8 +14,8 @@
 // soil acts on every mass as the program's standard laws define it: a shaft
 // spring of its quake that slips at its ultimate resistance, with damping J x
 // v x ultimate, and a toe that pushes only (no tension), static up to its
-// ultimate at its quake, with damping J x v x ultimate while it presses on
-// the soil on its way down.
+// ultimate at its quake, with damping J x v x ultimate either way while it is
+// on the soil; a toe that rises off the soil meets it again where it left it.
 //
 // The top moves with a prescribed velocity, a half sine of 6 ms; the force
 // there is what the chain needs for it.
@@ -99,12 +99,11 @@ struct LumpedPileBlow {
             const double ut = u.back();
             if (ut - toeSet > q)
                 toeSet = ut - q;
-            else if (ut - toeSet < 0.0)
-                toeSet = ut;
             const double d = ut - toeSet;
-            const double rs = d <= 0.0 ? 0.0 : toeUltimate * std::min(d / q, 1.0);
-            const double damping = d > 0.0 && v.back() > 0.0 ? toeUltimate * toeDamping * v.back() : 0.0;
-            return rs + damping;
+            if (d <= 0.0)
+                return 0.0;
+            const double rs = toeUltimate * std::min(d / q, 1.0);
+            return std::max(0.0, rs + toeUltimate * toeDamping * v.back());
         };
 
         const double recordStep = static_cast<double>(kDt) / 1000.0;

@@ -153,15 +153,10 @@ void ExpectMadeFrom(const BlowReading& r, const DrivingSample::Blow& blow, Gauge
 
     // The capacity the engineer reads (RMX at the record's Jc) is the soil's
     // static resistance within the CASE method's 20 %: a fault that scales
-    // it, or takes the wrong length or impedance, falls outside. In the first
-    // blows the toe stands less than 2 m into the sand and the pile springs
-    // back far off it: RMX's window then takes the rebound, where the toe
-    // rises off a soil that cannot pull on it and the method's damping term
-    // adds Jc Z |v| instead of taking damping off, so RMX reads high there.
+    // it, or takes the wrong length or impedance, falls outside.
     const float ru = StaticResistance(blow);
-    const bool springsBack = blow.embeddedLength < 9.0f;
     EXPECT_GE(c.CalcRMX(), 0.8f * ru) << "soil's static resistance " << ru << " kN";
-    EXPECT_LE(c.CalcRMX(), (springsBack ? 1.4f : 1.2f) * ru) << "soil's static resistance " << ru << " kN";
+    EXPECT_LE(c.CalcRMX(), 1.2f * ru) << "soil's static resistance " << ru << " kN";
 
     // EMX (kN.mm) cannot exceed what the ram brings to the cushion, the
     // share kFallEfficiency of its drop; the cushion loses at most half of

@@ -94,7 +94,7 @@ protected:
     ScratchFolder m_folder;
 };
 
-// The blow summary of the sample CASE result P12 (RMX 2295.24 kN at Jc
+// The blow summary of the sample CASE result P12 (RMX 2293.54 kN at Jc
 // 0.5, CSX 21.58 MPa) with acceleration channels 1 and 3 and strain
 // channel 0 set: 24 summary rows joined by the three channel rows, the
 // waves beside the quantities and the capacity chart beside the channels.
@@ -106,8 +106,8 @@ TEST_F(RecordReportTest, BlowSummaryOfACaseRecord)
         const char* rmx;
     };
     // t is kN / 9.8; stresses stay in MPa.
-    for (const Case& c : {Case{0, FrameState::ModeCaseAnalysis, "RXCA:2295.24 kN"},
-                          Case{1, FrameState::ModeCaseResult, "RXCA:234.21 t"}}) {
+    for (const Case& c : {Case{0, FrameState::ModeCaseAnalysis, "RXCA:2293.54 kN"},
+                          Case{1, FrameState::ModeCaseResult, "RXCA:234.04 t"}}) {
         SCOPED_TRACE(c.rmx);
         FrameState state;
         ASSERT_TRUE(state.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P12.cas"));

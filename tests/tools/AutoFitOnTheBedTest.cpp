@@ -74,21 +74,6 @@ double PartTolerance(double known)
     return std::max(0.15 * known, 60.0);
 }
 
-// Piles the fit does not yet find within the targets, with what it gets
-// wrong; each is held to what it does reach.
-struct Shortfall {
-    const char* id;
-    const char* why;
-};
-const Shortfall kShortfalls[] = {
-    {"B02", "short end-bearing pile: the blow's rise outlasts 2L/c, and the model matches it better (MQ 0.26 "
-            "against 0.38 at the known soil) with about 500 kN of the toe's resistance on the shaft near the toe; "
-            "the total is right"},
-    {"B13", "quakes of 1 mm and damping of 1.0 s/m: the model matches it better (MQ 0.065 against 0.11 "
-            "at the known soil) with about 80 kN of the toe's resistance on the shaft and the toe's damping on its "
-            "upper bound; the total is right"},
-};
-
 class AutoFitOnTheBed : public testing::TestWithParam<std::size_t> {
 protected:
     // The blow's CSV goes into a folder of the test's own, gone afterwards.
@@ -120,15 +105,6 @@ TEST_P(AutoFitOnTheBed, FindsTheSoilOrSaysTheToeIsNotMobilised)
                               Raw(json, "mq_end") + "; known " + Number(blow.shaft) + " / " + Number(blow.toe);
     EXPECT_EQ(AboveGrade(json), 0.0) << found;
     EXPECT_LT(Value(json, "mq_end"), Value(json, "mq_start")) << found;
-
-    for (const Shortfall& s : kShortfalls) {
-        if (pile.id == s.id) {
-            // What it does reach: the total within 5 %. Its shaft and toe
-            // are a known shortfall (s.why).
-            EXPECT_NEAR(total, blow.total, 0.05 * blow.total) << found << ": " << s.why;
-            return;
-        }
-    }
 
     if (!blow.toeMobilised) {
         // Not known from this blow: the fit says so, and what it gives is

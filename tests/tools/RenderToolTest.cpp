@@ -749,7 +749,7 @@ TEST(RenderToolTest, PileDrivingTablesAndPage)
     EXPECT_NE(out.find("{\"number\": 1, \"embedded_length\": 0, \"hammer_count\": 17, \"first_blow\": 1,"),
               std::string::npos);
     EXPECT_NE(out.find("\"time\": \"09:30:00\""), std::string::npos) << "blow 1, local time of the test";
-    EXPECT_NE(out.find("\"RMX\": 2191.84"), std::string::npos) << "the last blow's capacity";
+    EXPECT_NE(out.find("\"RMX\": 2188.11"), std::string::npos) << "the last blow's capacity";
     EXPECT_NE(out.find("\"increment\": 0.5"), std::string::npos);
     // Without lengths: those the blows hold, the deepest last.
     const RenderRun own = RunTool(QStringLiteral("driving"), {kRecord});

@@ -154,7 +154,7 @@ inline void FloorInner(FloorColumns& self, const FloorColumns& other, std::size_
 }
 
 // The toe: its velocity found by the averaged iteration of an elastic-plastic
-// toe spring with viscous damping, at most five passes.
+// toe spring with viscous damping, settled to 1 mm/s in at most 20 passes.
 inline void FloorToe(FloorColumns& self, const FloorColumns& other, std::size_t k,
                      std::size_t above, float& toeSet)
 {
@@ -165,13 +165,14 @@ inline void FloorToe(FloorColumns& self, const FloorColumns& other, std::size_t 
     float vg = (other.v[above] + oldV) / 2.0f;
     float resistance = 0.0f;
     float set = toeSet;
-    for (int pass = 0; pass <= 5; ++pass) {
+    for (int pass = 0; pass <= 20; ++pass) {
         const float u = oldU + (vg + oldV) / 2.0f * kFloorDt;
-        set = u - toeSet > Q ? u - Q : (u - toeSet < 0.0f ? u : toeSet);
+        set = u - toeSet > Q ? u - Q : toeSet;
         const float d = u - set;
-        resistance = (d <= 0.0f ? 0.0f : (d > Q ? R : d * R / Q)) + R * J * vg;
+        const float rs = d <= 0.0f ? 0.0f : (d > Q ? R : d * R / Q);
+        resistance = d <= 0.0f ? 0.0f : rs + std::max(-rs, R * J * vg);
         const float v = (drive - resistance) / kFloorZ;
-        if (pass == 5 || std::fabs(vg - v) < 0.05f)
+        if (pass == 20 || std::fabs(vg - v) < 0.001f)
             break;
         vg = (v + vg) / 2.0f;
     }
