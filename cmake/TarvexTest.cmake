@@ -39,11 +39,34 @@ function(tarvex_add_test name)
   if(ARG_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
+  set(cost 0)
+  if(DEFINED _tarvex_test_cost_${name})
+    set(cost ${_tarvex_test_cost_${name}})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${env}" LABELS ${folder})
+    PROPERTIES ENVIRONMENT "${env}" LABELS ${folder} COST ${cost})
   set_property(GLOBAL APPEND PROPERTY TARVEX_TESTS ${name})
 endfunction()
+
+# The test executables whose longest case takes seconds (the office suite's
+# conversions, runs of tarvex-inspect, fits of whole blows), with about those
+# seconds on two cores. CTest starts the costliest cases first, so that a run
+# on few cores does not end with one job waiting out a long case alone. It
+# goes by the times it measured once a build tree has run its tests; these
+# serve a fresh one, as CI's is.
+set(_tarvex_test_costs
+  DocumentTextsTest=35 IntegrityMarkersOnCurvesTest=22 ExcelExportTest=20 LongestTextReportTest=12
+  CapacityReportLibreOfficeTest=8 IntegrityWordLibreOfficeTest=7 RecordReportLibreOfficeTest=6
+  WordPagesLibreOfficeTest=6 WordLibreOfficeTest=6 OutputTargetToolTest=5 PictureLibreOfficeTest=5
+  CDrawIntergrityReportTest=5 DamagedRecordToolTest=4 CStagedFitTest=3 PdfWriteToolTest=2
+  BedBlowInTheWindowTest=2 GbkPathToolTest=2 ReportToolTest=2)
+foreach(entry IN LISTS _tarvex_test_costs)
+  string(REPLACE "=" ";" entry "${entry}")
+  list(GET entry 0 test)
+  list(GET entry 1 seconds)
+  set(_tarvex_test_cost_${test} ${seconds})
+endforeach()
 
 # The tests' own code compiles at -O0: a tenth to a fifth less time per test
 # file than at -O2, and a test's own code is seldom where its run time goes.
@@ -125,6 +148,13 @@ endfunction()
 
 function(tarvex_finish_tests)
   get_property(tests GLOBAL PROPERTY TARVEX_TESTS)
+  # A renamed or removed test would silently lose its place at the front.
+  foreach(entry IN LISTS _tarvex_test_costs)
+    string(REGEX REPLACE "=.*" "" test "${entry}")
+    if(NOT test IN_LIST tests AND NOT TARVEX_CORE_ONLY)
+      message(FATAL_ERROR "The test costs name ${test}, which is no test")
+    endif()
+  endforeach()
   _tarvex_test_pch(tarvex_test_pch)
   set(pch_targets tarvex_test_pch)
   if(NOT TARVEX_CORE_ONLY)
@@ -150,14 +180,10 @@ function(tarvex_finish_tests)
       list(APPEND with_pch ${test})
     endif()
   endforeach()
-  # ccache caches a compile that includes a precompiled header only when
-  # told that the header's macros and times may be taken as they are (the
-  # header itself is hashed with the source). It leaves QtTest's folders,
-  # which every test undefines (tarvex_test_code), out of its key.
-  if(CMAKE_CXX_COMPILER_LAUNCHER)
+  # The tests' compiles tell ccache what a precompiled header needs (see
+  # cmake/ccache-compile).
+  if(CCACHE_PROGRAM)
     set_property(TARGET ${pch_targets} ${tests} PROPERTY CXX_COMPILER_LAUNCHER
-      ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      CCACHE_IGNOREOPTIONS=-DQT_TESTCASE_*
-      ${CMAKE_CXX_COMPILER_LAUNCHER})
+      ${PROJECT_SOURCE_DIR}/cmake/ccache-compile --tests ${CCACHE_PROGRAM})
   endif()
 endfunction()

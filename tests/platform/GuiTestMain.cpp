@@ -7,11 +7,16 @@
 
 int main(int argc, char** argv)
 {
-    // CTest sets the offscreen platform for the run, but not for listing the
-    // tests; without a display the application could not start then.
+    testing::InitGoogleTest(&argc, argv);
+    // CTest lists every executable's tests before a run, one after another:
+    // a listing runs no test, and an application would add a tenth of a
+    // second to each.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    // CTest sets the offscreen platform for the run; a test started by hand
+    // without a display gets it here.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
