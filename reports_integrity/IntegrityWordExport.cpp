@@ -8,6 +8,7 @@
 #include "CReportDictionary.h"
 #include "FileErrorMessage.h"
 #include "ProgramUtils.h"
+#include "SourceTemplateFolder.h"
 #include "WordDocument.h"
 
 #include <cerrno>
@@ -68,12 +69,8 @@ std::string GetIntegrityTemplateFolder()
         return app + "Dot/";
     if (!app.empty() && IsFolder(app + "../share/tarvex/Dot"))
         return app + "../share/tarvex/Dot/";
-#ifdef TARVEX_SOURCE_TEMPLATES
     // Run from the build tree: the templates of the sources.
-    return TARVEX_SOURCE_TEMPLATES "/";
-#else
-    return app + "Dot/";
-#endif
+    return std::string(SourceTemplateFolder()) + "/";
 }
 
 std::string GetIntegrityTemplatePath(int style)

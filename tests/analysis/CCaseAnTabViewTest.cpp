@@ -7,6 +7,7 @@
 #include "CCaseCalc.h"
 #include "CaseTestBlow.h"
 #include "FrameState.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "DrawnPlotAxes.h"
 
@@ -274,7 +275,7 @@ TEST(CaseViewSample, OpeningTheCasRecordShowsItsMarkers)
     auto state = std::make_unique<FrameState>();
     CCaseAnTabView view(*state);
     view.resize(1000, 620);
-    ASSERT_TRUE(state->ReadCasFile(TARVEX_SAMPLES "/P12.cas"));
+    ASSERT_TRUE(state->ReadCasFile(Sample("P12.cas")));
     EXPECT_EQ(state->GetFunctionMode(), FrameState::ModeCaseAnalysis);
     view.SelectFirstTab();
     CCaseBaseDlg* page = view.GetPage(0);

@@ -17,6 +17,7 @@
 #include "ResultSummary.h"
 #include "DrawnPlotAxes.h"
 #include "ShownButtons.h"
+#include "TestPaths.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -416,7 +417,7 @@ TEST_F(CTvxAnViewTest, FitRecordReachesTheView)
     ForwardingObserver observer;
     observer.view = &view;
     state.SetObserver(&observer);
-    ASSERT_TRUE(state.ReadFitFile(TARVEX_SAMPLES "/P07-20.fit"));
+    ASSERT_TRUE(state.ReadFitFile(Sample("P07-20.fit")));
     const CTvxModel& m = state.GetTvxModel();
     EXPECT_TRUE(state.GetMatchView().resultMode);
     const char letter = m.GetMatchCurve();

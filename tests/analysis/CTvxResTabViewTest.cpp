@@ -16,6 +16,7 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ResultSummary.h"
+#include "TestPaths.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,7 +57,7 @@ protected:
         observer.result = &result;
         state.SetObserver(&observer);
         result.resize(1000, 700);
-        ASSERT_TRUE(state.ReadFitFile(TARVEX_SAMPLES "/P07-20.fit"));
+        ASSERT_TRUE(state.ReadFitFile(Sample("P07-20.fit")));
     }
     void TearDown() override
     {

@@ -18,6 +18,7 @@
 #include "MessageSink.h"
 #include "ShownButtons.h"
 #include "SidePanel.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "WhenDialogOpens.h"
 #include "../files/ScratchFolder.h"
@@ -73,7 +74,7 @@ protected:
         view = CCaseAnTabView::InstallInto(frame);
         panel = new RecordingPanel;
         frame.SetSidePanel(panel);
-        ASSERT_TRUE(state.OpenDataFile(TARVEX_SAMPLES "/P07.VMDX"));
+        ASSERT_TRUE(state.OpenDataFile(Sample("P07.VMDX")));
         view->ReloadFromBlowRecord();
         frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
         ASSERT_EQ(frame.GetActiveView(), view);

@@ -13,6 +13,7 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ShownButtons.h"
+#include "TestPaths.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -53,7 +54,7 @@ protected:
         view.show();
         observer.view = &view;
         state.SetObserver(&observer);
-        ASSERT_TRUE(state.ReadFitFile(TARVEX_SAMPLES "/P07-20.fit"));
+        ASSERT_TRUE(state.ReadFitFile(Sample("P07-20.fit")));
         state.SetObserver(nullptr);
         panel = view.SoilPanel();
         ASSERT_GT(Model().GetSegmentCount(), 5);

@@ -10,6 +10,7 @@
 #include "CQtvFile.h"
 #include "MessageSink.h"
 #include "OpenFixture.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ using openfix::VmdSpec;
 
 namespace {
 
-const std::string kSamples = TARVEX_SAMPLES;
+const std::string kSamples = SamplesDir();
 const std::string kRange = " (a measured blow has 1 to 10000 µs)";
 
 std::vector<std::uint8_t> Bytes(const std::string& text)

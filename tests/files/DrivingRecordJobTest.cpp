@@ -13,6 +13,7 @@
 #include "MessageSink.h"
 #include "ScratchFolder.h"
 #include "SideInfoCommit.h"
+#include "TestPaths.h"
 #include "VmdFixture.h"
 #include "WaveSelection.h"
 
@@ -28,7 +29,7 @@
 
 namespace {
 
-const std::string kSamples = TARVEX_SAMPLES;
+const std::string kSamples = SamplesDir();
 
 std::unique_ptr<FrameState> Open(const std::string& path)
 {

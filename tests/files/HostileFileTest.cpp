@@ -10,6 +10,7 @@
 #include "MessageSink.h"
 #include "OpenFailure.h"
 #include "OpenFixture.h"
+#include "TestPaths.h"
 #include "Unprivileged.h"
 #include "W01Record.h"
 #include "X01Record.h"
@@ -33,7 +34,7 @@ using openfix::TempFolder;
 
 namespace {
 
-const std::string kSamples = TARVEX_SAMPLES;
+const std::string kSamples = SamplesDir();
 
 // A sample of every format the open routine reads (X01 has no sample: the
 // open routine refuses X01, its reader is checked on its own).

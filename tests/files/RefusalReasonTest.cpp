@@ -13,6 +13,7 @@
 #include "OpenFailure.h"
 #include "OpenFixture.h"
 #include "SaveAsFormats.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ using openfix::TempFolder;
 
 namespace {
 
-const std::string kSamples = TARVEX_SAMPLES;
+const std::string kSamples = SamplesDir();
 
 std::uint64_t SizeOf(const std::string& path)
 {

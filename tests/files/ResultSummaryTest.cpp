@@ -10,6 +10,7 @@
 #include "FrameState.h"
 #include "SampleBlow.h"
 #include "TestParamBlock.h"
+#include "TestPaths.h"
 #include "WaveSelection.h"
 #include "../support/UiLanguageScope.h"
 
@@ -157,7 +158,7 @@ TEST(ResultSummaryTest, WhatEachModeShows)
 TEST(ResultSummaryTest, SampleRecordTwoForceRowsAverage)
 {
     auto frame = std::make_unique<FrameState>();
-    ASSERT_TRUE(frame->OpenDataFile(std::string(TARVEX_SAMPLES) + "/P07.VMDX"));
+    ASSERT_TRUE(frame->OpenDataFile(Sample("P07.VMDX")));
     ASSERT_TRUE(frame->SelectHammerBlow(12, 0));
     const CBlowRecord& rec = frame->GetBlowRecord();
     auto calc = std::make_unique<CCaseCalc>();

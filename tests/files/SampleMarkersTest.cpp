@@ -8,6 +8,7 @@
 #include "CCaseCalc.h"
 #include "CTestInfo.h"
 #include "OpenFixture.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ std::vector<std::string> SampleRecords()
 {
     std::vector<std::string> paths;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(TARVEX_SAMPLES, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(SamplesDir(), ec)) {
         if (entry.is_regular_file() && entry.path().extension() == ".VMDX")
             paths.push_back(entry.path().string());
     }
@@ -40,7 +41,7 @@ TEST(SampleMarkersTest, FirstPeakFollowsTheOnsetOnEveryBlow)
     const openfix::TimeZoneScope zone;
     const openfix::GlobalsGuard globals;
     const std::vector<std::string> records = SampleRecords();
-    ASSERT_FALSE(records.empty()) << "no .VMDX record in " << TARVEX_SAMPLES;
+    ASSERT_FALSE(records.empty()) << "no .VMDX record in " << SamplesDir();
     for (const std::string& path : records) {
         SCOPED_TRACE(path);
         auto frame = std::make_unique<FrameState>();

@@ -12,6 +12,7 @@
 #include "GlobalTables.h"
 #include "OpenFixture.h"
 #include "TestParamBlock.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-const std::string kSampleFolder = TARVEX_SAMPLES;
+const std::string kSampleFolder = SamplesDir();
 
 // What the engineer reads from one opened blow.
 struct BlowReading {

@@ -13,6 +13,7 @@
 #include "MessageSink.h"
 #include "OpenFixture.h"
 #include "SaveAsFormats.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ using openfix::TempFolder;
 
 namespace {
 
-const std::string kSamples = TARVEX_SAMPLES;
+const std::string kSamples = SamplesDir();
 
 using foldernodes::Names;
 using foldernodes::Node;

@@ -22,6 +22,7 @@
 #include "MessageSink.h"
 #include "ResultSummary.h"
 #include "RunProgram.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
@@ -177,7 +178,7 @@ protected:
     {
         tools = FindOfficeTools();
         for (const char* name : {"P07.VMDX", "P07-20.QTV", "P07-20.W01"})
-            std::filesystem::copy_file(std::string(TARVEX_SAMPLES) + "/" + name, folder / name);
+            std::filesystem::copy_file(Sample(name), folder / name);
     }
 
     std::unique_ptr<FrameState> Open(const std::string& name)

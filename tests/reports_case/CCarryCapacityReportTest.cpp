@@ -17,6 +17,7 @@
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "ShownButtons.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
@@ -522,7 +523,7 @@ TEST_F(CapacityReportTest, FrameCommandWritesTheOpenPileToTheNamedDocument)
     appSettings() = AppSettings();
     InitGlobalTables();
     CMainFrame frame;
-    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/P12.cas")));
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P12.cas"))));
     const CTreeCtrlBT* tree = static_cast<SideInfoView*>(frame.GetSidePanel())->GetTree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_FALSE(tree->IsExpandGlyphMode());

@@ -14,6 +14,7 @@
 #include "ReportTestBlow.h"
 #include "ScriptedHeaders.h"
 #include "ShownButtons.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 
 #include "../files/ScratchFolder.h"
@@ -36,7 +37,7 @@ namespace {
 
 using scratch::ScratchFolder;
 
-const std::string kSamples = TARVEX_SAMPLES;
+const std::string kSamples = SamplesDir();
 constexpr int kTestDate = 7;
 constexpr int kTestTime = 8;
 constexpr int kOrigin = 8;

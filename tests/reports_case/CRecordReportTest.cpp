@@ -12,6 +12,7 @@
 #include "GlobalTables.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
@@ -110,7 +111,7 @@ TEST_F(RecordReportTest, BlowSummaryOfACaseRecord)
                           Case{1, FrameState::ModeCaseResult, "RXCA:234.04 t"}}) {
         SCOPED_TRACE(c.rmx);
         FrameState state;
-        ASSERT_TRUE(state.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P12.cas"));
+        ASSERT_TRUE(state.OpenDataFile(Sample("P12.cas")));
         appSettings().m_nForceUnit = c.forceUnit;
         TestParamBlock params = state.GetTestParams();
         params.accelPair = {false, true, false, true};
@@ -167,7 +168,7 @@ TEST_F(RecordReportTest, ModesOneAndSixWriteNothing)
     int opened = 0;
     const auto previous = CWordOffice::SetOpenFunction([&opened](const std::string&) { return ++opened > 0; });
     FrameState state;
-    ASSERT_TRUE(state.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P12.cas"));
+    ASSERT_TRUE(state.OpenDataFile(Sample("P12.cas")));
     RecordingMessageSink sink;
     for (const int mode : {FrameState::ModeOriginalWaves, FrameState::ModePileDriving}) {
         state.SetFunctionMode(mode);
@@ -195,7 +196,7 @@ TEST_F(RecordReportTest, SignalMatchingTablesShowTheModelsOwnValues)
     for (const Case& c : {Case{0, 1.0f, "kN"}, Case{1, 1.0f / 9.8f, "t"}}) {
         SCOPED_TRACE(c.unit);
         FrameState state;
-        ASSERT_TRUE(state.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P07-20.fit"));
+        ASSERT_TRUE(state.OpenDataFile(Sample("P07-20.fit")));
         appSettings().m_nForceUnit = c.forceUnit;
         state.SetFunctionMode(FrameState::ModeMatchResult);
         state.GetTvxModel().SetMatchCurve('F');
@@ -272,7 +273,7 @@ TEST(RecordReportCurves, NamesBothComparedCurves)
 TEST_F(RecordReportTest, APictureThatCannotBeMadeIsReported)
 {
     FrameState state;
-    ASSERT_TRUE(state.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P07-20.fit"));
+    ASSERT_TRUE(state.OpenDataFile(Sample("P07-20.fit")));
     state.SetFunctionMode(FrameState::ModeMatchAnalysis);
     RecordReportPictures pictures = AllPictures();
     pictures.result = [](QPainter&, const QRect&) { return false; };
@@ -295,7 +296,7 @@ TEST_F(RecordReportTest, APictureThatCannotBeMadeIsReported)
 TEST_F(RecordReportTest, APictureTheDiskRefusesIsTold)
 {
     FrameState state;
-    ASSERT_TRUE(state.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P12.cas"));
+    ASSERT_TRUE(state.OpenDataFile(Sample("P12.cas")));
     state.SetFunctionMode(FrameState::ModeCaseAnalysis);
     const std::string temp = GetTempFolder();
     ASSERT_FALSE(temp.empty());
@@ -336,7 +337,7 @@ TEST_F(RecordReportTest, APictureTheDiskRefusesIsTold)
 TEST_F(RecordReportTest, InterfaceLanguageChoosesTheFont)
 {
     FrameState state;
-    ASSERT_TRUE(state.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P07-20.fit"));
+    ASSERT_TRUE(state.OpenDataFile(Sample("P07-20.fit")));
     state.SetFunctionMode(FrameState::ModeMatchAnalysis);
     for (const auto& [language, font] : {std::pair{kEnglish, "Arial"}, std::pair{kChinese, "\xE5\xAE\x8B\xE4\xBD\x93"}}) {
         SCOPED_TRACE(font);

@@ -12,6 +12,7 @@
 #include "AppSettings.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ struct SampleCaseReport {
         appSettings() = AppSettings();
         InitGlobalTables();
         page.SetDefaults();
-        const std::string path = std::string(TARVEX_SAMPLES) + "/P12.cas";
+        const std::string path = Sample("P12.cas");
         ASSERT_TRUE(open.OpenDataFile(path));
         model = std::make_unique<CCaseReportModel>(&page);
         model->SetForceUnit(forceUnit, 9.8f);

@@ -14,6 +14,7 @@
 #include "GlobalTables.h"
 #include "MessageSink.h"
 #include "ResultSummary.h"
+#include "TestPaths.h"
 
 #include "../files/ScratchFolder.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 using scratch::ScratchFolder;
 
-const std::string kSamples = TARVEX_SAMPLES;
+const std::string kSamples = SamplesDir();
 
 void ResetProgram()
 {

@@ -13,6 +13,7 @@
 #include "ResultSummary.h"
 #include "ReportTestBlow.h"
 #include "TestParamBlock.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -257,7 +258,7 @@ TEST(CaseReportValuesTest, SampleRecordAgreesWithTheResultSummary)
     appSettings() = AppSettings();
     InitGlobalTables();
     FrameState frame;
-    const std::string path = std::string(TARVEX_SAMPLES) + "/P12.cas";
+    const std::string path = Sample("P12.cas");
     ASSERT_TRUE(frame.OpenDataFile(path));
     CReportItem item;
     FillReportValues(frame.GetTestInfo(), frame.GetTestParams(), frame.GetCaseCalc(), frame.GetBlowRecord(),
@@ -288,7 +289,7 @@ TEST(CaseReportValuesTest, CasFileItemLeavesTheOpenRecordsSettings)
 {
     appSettings() = AppSettings();
     InitGlobalTables();
-    const std::string path = std::string(TARVEX_SAMPLES) + "/P12.cas";
+    const std::string path = Sample("P12.cas");
     FrameState opened;
     ASSERT_TRUE(opened.OpenDataFile(path));
     CReportItem expected;
@@ -318,7 +319,7 @@ TEST(CaseReportValuesTest, CasFileItemLeavesTheOpenRecordsSettings)
 
     // A refused file leaves the item and the settings alone.
     RecordingMessageSink sink;
-    const std::string bad = std::string(TARVEX_SAMPLES) + "/P07-20.QTV";
+    const std::string bad = Sample("P07-20.QTV");
     EXPECT_FALSE(MakeCasFileReportItem(bad, "", 1.0f, item));
     EXPECT_EQ(item.m_strClass, "III");
     EXPECT_EQ(appSettings().m_nSensorMode, 1);

@@ -10,6 +10,7 @@
 #include "GlobalTables.h"
 #include "MessageSink.h"
 #include "RunProgram.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
@@ -76,7 +77,7 @@ TEST(RecordReportLibreOfficeTest, OfficeSuiteLaysOutBothReports)
     const RecordReportPictures pictures{Filled(Qt::red), Filled(Qt::blue), Filled(Qt::darkGreen)};
 
     FrameState cas;
-    ASSERT_TRUE(cas.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P12.cas"));
+    ASSERT_TRUE(cas.OpenDataFile(Sample("P12.cas")));
     TestParamBlock params = cas.GetTestParams();
     params.accelPair = {false, true, false, true};
     params.strainPair = {true, false, false, false};
@@ -84,7 +85,7 @@ TEST(RecordReportLibreOfficeTest, OfficeSuiteLaysOutBothReports)
     cas.SetFunctionMode(FrameState::ModeCaseAnalysis);
     ASSERT_EQ(WriteRecordReport(cas, pictures, folder / "summary.docx"), RecordReportResult::Saved);
     FrameState fit;
-    ASSERT_TRUE(fit.OpenDataFile(std::string(TARVEX_SAMPLES) + "/P07-20.fit"));
+    ASSERT_TRUE(fit.OpenDataFile(Sample("P07-20.fit")));
     fit.SetFunctionMode(FrameState::ModeMatchResult);
     ASSERT_EQ(WriteRecordReport(fit, pictures, folder / "match.docx"), RecordReportResult::Saved);
     EXPECT_EQ(sink.count(), 0u);

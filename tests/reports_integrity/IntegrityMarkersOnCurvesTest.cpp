@@ -15,6 +15,7 @@
 #include "TestParamBlock.h"
 #include "DocumentPages.h"
 #include "QueryToolRun.h"
+#include "TestPaths.h"
 #include "../files/ScratchFolder.h"
 
 #include <QColor>
@@ -31,7 +32,7 @@
 
 namespace {
 
-const std::string kSamples = TARVEX_SAMPLES;
+const std::string kSamples = SamplesDir();
 
 // The ZV curve's red (pen 1, RGB 150, 0, 0) and the lighter red of its
 // smoothed edges.

@@ -15,6 +15,7 @@
 #include "ScreenUtils.h"
 #include "ShownButtons.h"
 #include "TestParamBlock.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 
 #include <QCheckBox>
@@ -345,7 +346,7 @@ TEST(IntegrityPilesTest, SetUpWhenTheDialogOpens)
 
 TEST(IntegrityPilesTest, FileReadBesideLeavesTheOpenRecordSettingsAlone)
 {
-    const std::string samples = TARVEX_SAMPLES;
+    const std::string samples = SamplesDir();
     const int fileType = appSettings().m_nFileType;
     appSettings().m_nFileType = DataFileType::CaseResult;
     CReportDictionary dictionary;

@@ -10,6 +10,7 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ResultSummary.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 #include "../output/RunProgram.h"
@@ -25,8 +26,8 @@
 
 namespace {
 
-const std::string kSamples = TARVEX_SAMPLES;
-const std::string kTemplates = TARVEX_TEMPLATES_DIR;
+const std::string kSamples = SamplesDir();
+const std::string kTemplates = TemplatesDir();
 
 // The piles of the report: one per sample record, as the report dialog
 // collects them from the records it opens.

@@ -11,6 +11,7 @@
 #include "DataFileType.h"
 #include "MessageSink.h"
 #include "TestParamBlock.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "Unprivileged.h"
 #include "WordDocument.h"
@@ -37,7 +38,7 @@ namespace {
 using scratch::ScratchFolder;
 using tinyxml2::XMLElement;
 
-const std::string kTemplates = TARVEX_TEMPLATES_DIR;
+const std::string kTemplates = TemplatesDir();
 
 CTestInfo Info(const std::string& pile, const std::string& project = "Harbour Road")
 {

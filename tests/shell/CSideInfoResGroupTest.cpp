@@ -8,6 +8,7 @@
 #include "FrameState.h"
 #include "ResultSummary.h"
 #include "TestParamBlock.h"
+#include "TestPaths.h"
 #include "WaveSelection.h"
 #include "WheelGuard.h"
 #include "../files/SampleBlow.h"
@@ -93,7 +94,7 @@ TEST_F(CSideInfoResGroupTest, ShowsTheCaseAnalysisInTheChosenUnitInBothLanguages
 // that it holds 1960 kN: 200 t at g = 9.8.
 TEST_F(CSideInfoResGroupTest, RmxOf1960KiloNewtonsShows200Tonnes)
 {
-    std::ifstream csv(TARVEX_TEST_DATA "/case_rigid_plastic_toe.csv");
+    std::ifstream csv(TestData("case_rigid_plastic_toe.csv"));
     ASSERT_TRUE(csv.good());
     std::string line;
     std::getline(csv, line);

@@ -13,6 +13,7 @@
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
+#include "TestPaths.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -305,7 +306,7 @@ TEST_F(CTarvexAppTest, StandardSelection)
     // is open.
     CMainFrame menus;
     EXPECT_FALSE(UpdatedCommand(menus, CommandIds::kStandard1)->isEnabled());
-    ASSERT_TRUE(menus.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+    ASSERT_TRUE(menus.OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
     EXPECT_TRUE(UpdatedCommand(menus, CommandIds::kStandard1)->isEnabled());
 }
 
@@ -540,7 +541,7 @@ TEST_F(CTarvexAppTest, DroppedFileIsOpened)
 TEST_F(CTarvexAppTest, StartUpLoadsASampleRecord)
 {
     WriteSettingsFile("Language.ini", Int32s({1033}));
-    const QString record = QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX");
+    const QString record = QString::fromStdString(Sample("P07.VMDX"));
     CTarvexApp app;
     ASSERT_TRUE(app.InitInstance({record}));
     MainFrameInterface* frame = app.GetMainFrame();
@@ -560,7 +561,7 @@ TEST_F(CTarvexAppTest, StartUpLoadsASampleRecord)
 TEST_F(CTarvexAppTest, FilesOpenedFromTheDialogAreRecentAcrossRuns)
 {
     WriteSettingsFile("Language.ini", Int32s({1033}));
-    const QString record = QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX");
+    const QString record = QString::fromStdString(Sample("P07.VMDX"));
     {
         CTarvexApp app;
         ASSERT_TRUE(app.InitInstance({}));

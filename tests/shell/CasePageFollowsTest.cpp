@@ -18,6 +18,7 @@
 #include "SWTabView.h"
 #include "SideInfoView.h"
 #include "TestParamBlock.h"
+#include "TestPaths.h"
 #include "../support/FrameCommand.h"
 #include "../support/ShownButtons.h"
 #include "../support/UiLanguageScope.h"
@@ -52,7 +53,7 @@ protected:
         CCaseResTabView::InstallInto(m_Frame);
         m_Frame.resize(1366, 768);
         m_Frame.show();
-        ASSERT_TRUE(m_Frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P12.cas")));
+        ASSERT_TRUE(m_Frame.OpenDataFile(QString::fromStdString(Sample("P12.cas"))));
         ASSERT_EQ(m_Frame.GetFunctionMode(), FrameState::ModeCaseAnalysis);
     }
     void TearDown() override { appSettings() = AppSettings(); }

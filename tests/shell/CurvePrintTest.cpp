@@ -24,6 +24,7 @@
 #include "PdfWords.h"
 #include "PlotLayoutRecorder.h"
 #include "RunProgram.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "PrintTestSupport.h"
 #include "RecordingDC.h"
@@ -341,7 +342,7 @@ protected:
             CTvxAnView* matchView = CTvxAnView::InstallInto(frame);
             CTvxResTabView::InstallInto(frame, matchView);
         }
-        ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/") + QLatin1String(name)));
+        ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample(name))));
     }
 
     // Curve Print into a PDF on paper turned as given (the printer's own

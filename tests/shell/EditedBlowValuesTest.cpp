@@ -27,6 +27,7 @@
 #include "SWUWDWPAGE.h"
 #include "SideInfoView.h"
 #include "ShownButtons.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "WaveSelDlg.h"
 
@@ -160,7 +161,7 @@ class ScratchRecord {
 public:
     ScratchRecord()
     {
-        QFile::copy(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX"), Path());
+        QFile::copy(QString::fromStdString(Sample("P07.VMDX")), Path());
         QFile(Path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     QString Path() const { return m_Dir.filePath(QStringLiteral("P07.VMDX")); }

@@ -18,6 +18,7 @@
 #include "LocalPath.h"
 #include "MessageSink.h"
 #include "SideInfoView.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "ShownButtons.h"
 
@@ -49,7 +50,7 @@ class GbkFolder {
 public:
     GbkFolder()
     {
-        const std::string sample = TARVEX_SAMPLES_DIR "/P07.VMDX";
+        const std::string sample = Sample("P07.VMDX");
         std::filesystem::copy_file(sample, Ascii());
         std::filesystem::copy_file(sample, Gbk());
     }
@@ -185,7 +186,7 @@ TEST(GbkNamedRecordTest, AGbkNamedQtvShowsItsPileIdDecoded)
     QTemporaryDir dir;
     // 桩基 in GBK.
     const std::string path = dir.path().toStdString() + "/\xD7\xAE\xBB\xF9.QTV";
-    std::filesystem::copy_file(TARVEX_SAMPLES_DIR "/P07-20.QTV", path);
+    std::filesystem::copy_file(Sample("P07-20.QTV"), path);
     LanguageScope scope(kEnglish);
     appSettings() = AppSettings();
     RecordingMessageSink sink;

@@ -14,6 +14,7 @@
 #include "MessageSink.h"
 #include "QTVSaveDlg.h"
 #include "SidePanel.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "ShownButtons.h"
 
@@ -291,13 +292,13 @@ TEST(MainFrameFileCommandsTest, MessageBarFollowsTheRecordAndTheBlow)
     LanguageScope english(kEnglish);
     RecordingMessageSink sink;
     CMainFrame frame;
-    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/P07.VMDX")));
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
     ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
     EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.1 of 20 Blows"));
-    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/P12.VMD")));
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P12.VMD"))));
     EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.1 of 1 Blows"));
 
-    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/P07.VMDX")));
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
     ASSERT_TRUE(frame.SelectHammerBlow(8, true));
     EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.8 of 20 Blows"));
     sink.pushAnswer(MsgBox::IDOK);
@@ -311,7 +312,7 @@ TEST(MainFrameFileCommandsTest, MessageBarFollowsTheRecordAndTheBlow)
     // The bar was left blank after a fit record was opened: the signal
     // matching names the one blow a fit record holds, not the record
     // before's.
-    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/P07-20.fit")));
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
     ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
     EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.1 of 1 Blows"));
 }
@@ -330,7 +331,7 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordAsksNothingAboutFieldsNobodyType
         SCOPED_TRACE(name);
         RecordingMessageSink sink;
         CMainFrame frame;
-        ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES "/") + QString::fromLatin1(name)));
+        ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample(name))));
         if (frame.GetFunctionMode() == FrameState::ModeMatchAnalysis)
             frame.frameState().GetMatchView().resultMode = true;
         const QString path = folder.path() + "/saved-" + QString::fromLatin1(name);

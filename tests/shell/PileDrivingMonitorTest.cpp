@@ -15,6 +15,7 @@
 #include "MessageSink.h"
 #include "SWTabView.h"
 #include "SideInfoView.h"
+#include "TestPaths.h"
 #include "TimeZoneScope.h"
 
 #include "../files/ScratchFolder.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX");
+const QString kSample = QString::fromStdString(Sample("P07.VMDX"));
 const char* kPositive = "The hammer count must be a positive integer!";
 const char* kOutOfRange = "The total number of hammers is out of range，please re-enter.";
 const char* kBeforeFirstBlow = "The shallower groups would start before the first hammer: lower the count of a "

@@ -16,6 +16,7 @@
 #include "FunctionView.h"
 #include "PlotLayoutRecorder.h"
 #include "SWTabView.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 
 #include <QPainter>
@@ -33,7 +34,7 @@ protected:
         CCaseResTabView::InstallInto(frame);
         CTvxAnView* matchView = CTvxAnView::InstallInto(frame);
         CTvxResTabView::InstallInto(frame, matchView);
-        ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+        ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
         ASSERT_TRUE(frame.SelectHammerBlow(20, false));
     }
 

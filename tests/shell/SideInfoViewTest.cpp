@@ -19,6 +19,7 @@
 #include "CTreeCtrlBT.h"
 #include "ContextMenuChoice.h"
 #include "MessageSink.h"
+#include "TestPaths.h"
 #include "../support/UiLanguageScope.h"
 
 #include <QAction>
@@ -51,7 +52,7 @@ public:
     {
         for (const char* name : names) {
             const QString target = m_Dir.filePath(QString::fromLatin1(name));
-            QFile::copy(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX"), target);
+            QFile::copy(QString::fromStdString(Sample("P07.VMDX")), target);
             QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
     }
@@ -476,11 +477,11 @@ TEST_F(SideInfoViewTest, ResultInfoNeverShowsTheRecordBefore)
     CMainFrame frame;
     SideInfoView& panel = Panel(frame);
     const auto field = [&panel](CSideInfoResGroup::Field f) { return panel.GetResultGroup()->GetField(f)->text(); };
-    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P12.cas")));
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P12.cas"))));
     ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeCaseAnalysis);
     ASSERT_FALSE(field(CSideInfoResGroup::Rsp).isEmpty());
 
-    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07-20.fit")));
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
     frame.frameState().GetMatchView().resultMode = true;
     RunFrameCommand(frame, CommandIds::kResultInterface);
     ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchResult);

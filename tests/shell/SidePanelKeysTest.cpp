@@ -11,6 +11,7 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "SideInfoView.h"
+#include "TestPaths.h"
 #include "../support/UiLanguageScope.h"
 
 #include <QAbstractSpinBox>
@@ -72,7 +73,7 @@ protected:
         frame.resize(size);
         frame.show();
         QApplication::setActiveWindow(&frame);
-        ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+        ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
     }
     SideInfoView& Panel() { return *static_cast<SideInfoView*>(frame.GetSidePanel()); }
 

@@ -16,6 +16,7 @@
 #include "SWTabView.h"
 #include "SideInfoView.h"
 #include "TestParamBlock.h"
+#include "TestPaths.h"
 #include "../support/UiLanguageScope.h"
 
 #include <QApplication>
@@ -77,7 +78,7 @@ TEST_P(SidePanelPileValuesTest, ValuesNoPileHasAreRefusedWithTheFieldAndItsRange
     CCaseResTabView::InstallInto(frame);
     frame.resize(1366, 768);
     frame.show();
-    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
     auto& panel = *static_cast<SideInfoView*>(frame.GetSidePanel());
     panel.GetProjectTab()->setCurrentIndex(1);
     const TestParamBlock before = frame.frameState().GetTestParams();

@@ -10,6 +10,7 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "SWTabView.h"
+#include "TestPaths.h"
 #include "WaveSelDlg.h"
 #include "../support/FrameCommand.h"
 #include "../support/ShownButtons.h"
@@ -37,7 +38,7 @@ TEST(SmallScreenTest, WaveSelectKeepsOkAndCancelOnTheScreen)
         CCaseAnTabView::InstallInto(frame);
         frame.SetWaveSelectRunner(&WaveSelDlg::RunForFrame);
         frame.show();
-        ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+        ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
         const QRect screen = frame.screen()->availableGeometry();
         bool seen = false;
         WhenDialogOpens<WaveSelDlg>([&](WaveSelDlg& dialog) {

@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "TestPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -28,7 +30,7 @@ ProgramRun RunHeadless(const QStringList& arguments, const QString& configHome)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TARVEX_PROGRAM), arguments);
+    process.start(QString::fromStdString(TarvexProgram()), arguments);
     ProgramRun run;
     run.finished = process.waitForFinished(30000);
     if (!run.finished) {
@@ -84,7 +86,7 @@ TEST(TarvexProgramTest, HeadlessReportModeWritesEveryPile)
     ASSERT_TRUE(config.isValid());
     const QString out = config.path() + QStringLiteral("/out");
     QDir().mkpath(out);
-    const QString sample = QStringLiteral(TARVEX_SAMPLES "/P12.cas");
+    const QString sample = QString::fromStdString(Sample("P12.cas"));
     const QString list = config.path() + QStringLiteral("/list.txt");
     const auto writeList = [&list](const QString& text) {
         QFile file(list);

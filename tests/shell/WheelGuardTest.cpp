@@ -22,6 +22,7 @@
 #include "SWTabView.h"
 #include "SideInfoView.h"
 #include "SoilModelPanel.h"
+#include "TestPaths.h"
 #include "VFOPSetDlg.h"
 #include "../support/ContextMenuChoice.h"
 #include "../support/FileDialogAnswer.h"
@@ -167,7 +168,7 @@ TEST_F(WheelGuardTest, SidePanelValuesIgnoreTheWheelUnlessFocused)
 {
     LanguageScope english(kEnglish);
     ProgramFrame program;
-    ASSERT_TRUE(program.Frame().OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+    ASSERT_TRUE(program.Frame().OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
     SideInfoView& panel = program.Panel();
     QDateEdit* testDate = panel.GetProjectPage()->GetTestDateEdit();
 
@@ -204,7 +205,7 @@ TEST_F(WheelGuardTest, MatchingWorkspaceIgnoresTheWheelUnlessFocused)
     LanguageScope english(kEnglish);
     RecordingMessageSink sink;
     ProgramFrame program;
-    ASSERT_TRUE(program.Frame().OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07-20.fit")));
+    ASSERT_TRUE(program.Frame().OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
     ASSERT_EQ(program.Frame().GetFunctionMode(), FrameState::ModeMatchAnalysis);
     CTvxAnView& view = program.Match();
     const CTvxModel& model = program.Frame().frameState().GetTvxModel();
@@ -229,7 +230,7 @@ TEST_F(WheelGuardTest, DialogValuesIgnoreTheWheelUnlessFocused)
     LanguageScope english(kEnglish);
     RecordingMessageSink sink;
     ProgramFrame program;
-    ASSERT_TRUE(program.Frame().OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+    ASSERT_TRUE(program.Frame().OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
     CMainFrame& frame = program.Frame();
 
     {
@@ -312,7 +313,7 @@ TEST_F(WheelGuardTest, TheSlidersModelNeverStandsBesideAnOldMatchQuality)
     LanguageScope english(kEnglish);
     RecordingMessageSink sink;
     ProgramFrame program;
-    ASSERT_TRUE(program.Frame().OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07-20.fit")));
+    ASSERT_TRUE(program.Frame().OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
     CTvxAnView& view = program.Match();
     // F->ZV from the wave panel's menu, then Calculate.
     ASSERT_TRUE(ChooseFromContextMenu(view.WavePanel(), view.WavePanel()->rect().center(), QStringLiteral("F->ZV")).chosen);

@@ -4,6 +4,7 @@
 
 #include "AnsiField.h"
 #include "CCasFile.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ inline void WriteCaseRecordCopy(const std::string& path, const std::string& proj
                                 float scale)
 {
     const auto record = std::make_unique<CCasFile>();
-    ASSERT_TRUE(record->Read(std::string(TARVEX_SAMPLES) + "/P12.cas"));
+    ASSERT_TRUE(record->Read(Sample("P12.cas")));
     ResultInfoBlock info = record->GetInfo();
     SetAnsiField(info.projectName, project);
     SetAnsiField(info.pileId, pile);

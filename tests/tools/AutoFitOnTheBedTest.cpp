@@ -11,6 +11,7 @@
 #include "../files/ScratchFolder.h"
 #include "PileTestBed.h"
 #include "ShellToolRun.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ std::string Number(double x)
 
 std::string RunFit(const std::vector<std::string>& args, int& exitCode)
 {
-    const ShellToolRun run = RunThroughShell("'" TARVEX_INSPECT "' fit", args, " 2>&1");
+    const ShellToolRun run = RunThroughShell("'" + InspectProgram() + "' fit", args, " 2>&1");
     exitCode = run.exitCode;
     return run.output;
 }

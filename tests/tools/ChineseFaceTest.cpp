@@ -9,6 +9,7 @@
 #include "DocxContents.h"
 #include "QueryToolRun.h"
 #include "RunProgram.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -22,8 +23,6 @@
 #include <tuple>
 
 namespace {
-
-const QString kSamples = QStringLiteral(TARVEX_SAMPLES);
 
 // A run's East Asian face, language and weight: what a reader chooses its
 // Chinese glyphs by.
@@ -85,7 +84,7 @@ TEST(ChineseFaceTest, ChineseCaptionsOfThePileDrivingReportFallBackToASimplified
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("driving.docx"));
     const ToolRun run = RunQueryTool({QStringLiteral("report"), QStringLiteral("driving"),
-                                      kSamples + QStringLiteral("/P07.VMDX"), QStringLiteral("--docx"), file,
+                                      QString::fromStdString(Sample("P07.VMDX")), QStringLiteral("--docx"), file,
                                       QStringLiteral("--lang"), QStringLiteral("zh")},
                                      dir.filePath(QStringLiteral("settings")), dir.filePath(QStringLiteral("home")));
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -4,6 +4,7 @@
 // the tool that takes a record: it exits 1 naming the file and the value,
 // and writes no report, picture, page or spreadsheet of it.
 #include "QueryToolRun.h"
+#include "TestPaths.h"
 
 #include <QTemporaryDir>
 
@@ -49,7 +50,7 @@ TEST(DamagedRecordToolTest, EveryCommandRefusesARecordNoPileCanBe)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string folder = dir.path().toStdString();
-    const std::string samples = TARVEX_SAMPLES;
+    const std::string samples = SamplesDir();
 
     // Test length at offset 4 of the first blow header (166 + 4).
     const std::string vmd = folder + "/P12-nan.VMD";

@@ -8,6 +8,7 @@
 // time "9:30:0" or a column of forces without "kN" leaves them guessing.
 #include "QueryToolRun.h"
 #include "RunProgram.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@
 
 namespace {
 
-const QString kSamples = QStringLiteral(TARVEX_SAMPLES);
+const QString kSamples = QString::fromStdString(SamplesDir());
 
 // How the written file is read: a PDF with pdftotext, a Word document or a
 // picture through the office suite into a PDF, a workbook into CSV.

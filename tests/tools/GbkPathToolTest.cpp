@@ -4,6 +4,7 @@
 // bytes, as copied from a Chinese system. (What is written goes by a name
 // the tool is given in UTF-8: Qt writes files by UTF-8 names only.)
 #include "ShellToolRun.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,8 @@ using ToolRun = ShellToolRun;
 // tool runs without a display.
 ToolRun RunTool(const std::vector<std::string>& args)
 {
-    return RunThroughShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" TARVEX_INSPECT "'", args, " 2>&1");
+    return RunThroughShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + InspectProgram() + "'", args,
+                           " 2>&1");
 }
 
 } // namespace
@@ -36,8 +38,8 @@ TEST(GbkPathToolTest, EveryCommandOpensAGbkNamedRecord)
     const std::string record = folder + "/\xD7\xAE\xBA\xC5.VMDX";
     const std::string result = folder + "/\xD7\xAE\xBA\xC5.cas";
     const std::string stem = folder + "/out";
-    std::filesystem::copy_file(TARVEX_SAMPLES "/P07.VMDX", record);
-    std::filesystem::copy_file(TARVEX_SAMPLES "/P12.cas", result);
+    std::filesystem::copy_file(Sample("P07.VMDX"), record);
+    std::filesystem::copy_file(Sample("P12.cas"), result);
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -108,8 +110,8 @@ TEST(GbkPathToolTest, TheJsonIsUtf8AndKeepsTheNamesBytes)
     // 桩号 in GBK: D7AE BAC5; in UTF-8: E6A1A9 E58FB7.
     const std::string gbk = "\xD7\xAE\xBA\xC5";
     const std::string shown = "\xE6\xA1\xA9\xE5\x8F\xB7";
-    std::filesystem::copy_file(TARVEX_SAMPLES "/P07-20.QTV", folder + "/" + gbk + ".QTV");
-    std::filesystem::copy_file(TARVEX_SAMPLES "/P07.VMDX", folder + "/" + gbk + ".VMDX");
+    std::filesystem::copy_file(Sample("P07-20.QTV"), folder + "/" + gbk + ".QTV");
+    std::filesystem::copy_file(Sample("P07.VMDX"), folder + "/" + gbk + ".VMDX");
     const ToolRun qtv = RunTool({"open", folder + "/" + gbk + ".QTV"});
     ASSERT_EQ(qtv.exitCode, 0) << qtv.output;
     EXPECT_TRUE(IsUtf8(qtv.output));

@@ -8,6 +8,7 @@
 #include "PdfWords.h"
 #include "QueryToolRun.h"
 #include "RunProgram.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ constexpr double kMarginMm = 10.0;
 // (20 bytes at 196) replaced, zero-padded as a writer leaves them.
 bool WriteRecord(const QString& path, const QString& project, const QString& pileId)
 {
-    QFile sample(QStringLiteral(TARVEX_SAMPLES "/P12.cas"));
+    QFile sample(QString::fromStdString(Sample("P12.cas")));
     if (!sample.open(QIODevice::ReadOnly))
         return false;
     QByteArray bytes = sample.readAll();

@@ -7,6 +7,7 @@
 // in GBK bytes (it came out with U+FFFD in place of them), and a disk that
 // fills up (a cut file stood in place of the old one).
 #include "FolderNodes.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& home
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argv = {TARVEX_INSPECT};
+    std::vector<std::string> argv = {InspectProgram()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argp;
     for (std::string& a : argv)
@@ -93,22 +94,22 @@ struct Writer {
 };
 
 const Writer kWriters[] = {
-    {"export", "xlsx", {"export", TARVEX_SAMPLES "/P07.VMDX", "--kind", "driving", "--out", "%1"}},
-    {"report case pdf", "pdf", {"report", "case", TARVEX_SAMPLES "/P12.cas", "--format", "1", "--pdf", "%1"}},
-    {"report case docx", "docx", {"report", "case", TARVEX_SAMPLES "/P12.cas", "--format", "1", "--docx", "%1"}},
-    {"report record", "docx", {"report", "record", TARVEX_SAMPLES "/P12.cas", "--mode", "2", "--out", "%1"}},
-    {"report integrity docx", "docx", {"report", "integrity", TARVEX_SAMPLES "/P12.cas", "--docx", "%1"}},
-    {"report integrity pdf", "pdf", {"report", "integrity", TARVEX_SAMPLES "/P12.cas", "--pdf", "%1"}},
-    {"report driving docx", "docx", {"report", "driving", TARVEX_SAMPLES "/P07.VMDX", "--docx", "%1"}},
-    {"report driving pdf", "pdf", {"report", "driving", TARVEX_SAMPLES "/P07.VMDX", "--pdf", "%1"}},
-    {"print", "pdf", {"print", TARVEX_SAMPLES "/P12.cas", "--mode", "4", "--pdf", "%1"}},
-    {"picture bmp", "bmp", {"picture", TARVEX_SAMPLES "/P07.VMDX", "--format", "bmp", "--out", "%1"}},
-    {"picture emf", "emf", {"picture", TARVEX_SAMPLES "/P07.VMDX", "--format", "emf", "--out", "%1"}},
-    {"picture docx", "docx", {"picture", TARVEX_SAMPLES "/P07.VMDX", "--format", "docx", "--out", "%1"}},
-    {"integrity pdf", "pdf", {"integrity", TARVEX_SAMPLES "/P12.cas", "--out", "%1"}},
-    {"integrity bmp", "bmp", {"integrity", TARVEX_SAMPLES "/P12.cas", "--out", "%1"}},
-    {"integrity emf", "emf", {"integrity", TARVEX_SAMPLES "/P12.cas", "--out", "%1"}},
-    {"render", "png", {"render", TARVEX_SAMPLES "/P12.cas", "--tab", "FZV/WDWU", "--out", "%1"}},
+    {"export", "xlsx", {"export", Sample("P07.VMDX"), "--kind", "driving", "--out", "%1"}},
+    {"report case pdf", "pdf", {"report", "case", Sample("P12.cas"), "--format", "1", "--pdf", "%1"}},
+    {"report case docx", "docx", {"report", "case", Sample("P12.cas"), "--format", "1", "--docx", "%1"}},
+    {"report record", "docx", {"report", "record", Sample("P12.cas"), "--mode", "2", "--out", "%1"}},
+    {"report integrity docx", "docx", {"report", "integrity", Sample("P12.cas"), "--docx", "%1"}},
+    {"report integrity pdf", "pdf", {"report", "integrity", Sample("P12.cas"), "--pdf", "%1"}},
+    {"report driving docx", "docx", {"report", "driving", Sample("P07.VMDX"), "--docx", "%1"}},
+    {"report driving pdf", "pdf", {"report", "driving", Sample("P07.VMDX"), "--pdf", "%1"}},
+    {"print", "pdf", {"print", Sample("P12.cas"), "--mode", "4", "--pdf", "%1"}},
+    {"picture bmp", "bmp", {"picture", Sample("P07.VMDX"), "--format", "bmp", "--out", "%1"}},
+    {"picture emf", "emf", {"picture", Sample("P07.VMDX"), "--format", "emf", "--out", "%1"}},
+    {"picture docx", "docx", {"picture", Sample("P07.VMDX"), "--format", "docx", "--out", "%1"}},
+    {"integrity pdf", "pdf", {"integrity", Sample("P12.cas"), "--out", "%1"}},
+    {"integrity bmp", "bmp", {"integrity", Sample("P12.cas"), "--out", "%1"}},
+    {"integrity emf", "emf", {"integrity", Sample("P12.cas"), "--out", "%1"}},
+    {"render", "png", {"render", Sample("P12.cas"), "--tab", "FZV/WDWU", "--out", "%1"}},
 };
 
 std::vector<std::string> WithOut(const Writer& w, const std::string& out)

@@ -4,6 +4,7 @@
 // over a file the user may not replace: the old PDF stays byte for byte, no
 // temporary file is left, and the failure is said.
 #include "Unprivileged.h"
+#include "TestPaths.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -50,7 +51,7 @@ ToolResult RunTool(const QStringList& arguments, const QString& home, const Limi
         if (limits.unprivileged && !unprivileged::Drop())
             ::_exit(97);
     });
-    process.start(QStringLiteral(TARVEX_INSPECT), arguments);
+    process.start(QString::fromStdString(InspectProgram()), arguments);
     ToolResult run;
     if (!process.waitForFinished(120000)) {
         process.kill();
@@ -82,11 +83,12 @@ QStringList WithPdf(QStringList arguments, const QString& pdf)
 }
 
 const Writer kWriters[] = {
-    {"report case", {"report", "case", TARVEX_SAMPLES "/P12.cas", "--format", "5", "--pdf", "%1"}},
-    {"report integrity", {"report", "integrity", TARVEX_SAMPLES "/P12.cas", "--lang", "en", "--pdf", "%1"}},
-    {"report driving", {"report", "driving", TARVEX_SAMPLES "/P07.VMDX", "--pdf", "%1"}},
-    {"print", {"print", TARVEX_SAMPLES "/P07.VMDX", "--blow", "20", "--mode", "2", "--pdf", "%1"}},
-    {"integrity", {"integrity", TARVEX_SAMPLES "/P12.cas", "--out", "%1"}},
+    {"report case", {"report", "case", QString::fromStdString(Sample("P12.cas")), "--format", "5", "--pdf", "%1"}},
+    {"report integrity",
+     {"report", "integrity", QString::fromStdString(Sample("P12.cas")), "--lang", "en", "--pdf", "%1"}},
+    {"report driving", {"report", "driving", QString::fromStdString(Sample("P07.VMDX")), "--pdf", "%1"}},
+    {"print", {"print", QString::fromStdString(Sample("P07.VMDX")), "--blow", "20", "--mode", "2", "--pdf", "%1"}},
+    {"integrity", {"integrity", QString::fromStdString(Sample("P12.cas")), "--out", "%1"}},
 };
 
 const QByteArray kOldPdf = QByteArrayLiteral("%PDF-1.4\n% the engineer's earlier report\n%%EOF\n");
@@ -177,8 +179,9 @@ TEST(PdfWriteToolTest, SpreadsheetOntoAFullDiskSaysOnlyTheProgramsMessage)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(kOldPdf);
     }
-    const ToolResult full = RunTool({"export", TARVEX_SAMPLES "/P07.VMDX", "--kind", "driving", "--out", xlsx},
-                                    home.path(), {2048, false});
+    const ToolResult full =
+        RunTool({"export", QString::fromStdString(Sample("P07.VMDX")), "--kind", "driving", "--out", xlsx}, home.path(),
+                {2048, false});
     EXPECT_NE(full.exitCode, 0);
     EXPECT_NE(full.err.find(xlsx.toStdString()), std::string::npos) << full.err;
     EXPECT_EQ(full.err.find("[ERROR]"), std::string::npos) << full.err;

@@ -7,6 +7,8 @@
 // settings folder is given, with that folder (XDG_CONFIG_HOME, and HOME when
 // given) so that no stored selection of the machine's user changes what is
 // written.
+#include "TestPaths.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -31,7 +33,7 @@ inline ToolRun RunQueryTool(const QStringList& arguments, const QString& setting
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TARVEX_INSPECT), arguments);
+    process.start(QString::fromStdString(InspectProgram()), arguments);
     ToolRun run;
     if (!process.waitForFinished(120000)) {
         process.kill();

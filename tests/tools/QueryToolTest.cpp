@@ -7,6 +7,7 @@
 
 #include "../files/ScratchFolder.h"
 #include "ShellToolRun.h"
+#include "TestPaths.h"
 #include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ using Result = ShellToolRun;
 // Runs tarvex-inspect with the arguments; stderr joins stdout when asked.
 Result RunQueryTool(const std::vector<std::string>& args, bool withErrors = false)
 {
-    return RunThroughShell("'" TARVEX_INSPECT "'", args, withErrors ? " 2>&1" : " 2>/dev/null");
+    return RunThroughShell("'" + InspectProgram() + "'", args, withErrors ? " 2>&1" : " 2>/dev/null");
 }
 
 // The number after "key": in the flat JSON object the tool prints.
@@ -56,7 +57,7 @@ std::vector<std::string> CaseArgs(const std::string& csv, const std::string& jc)
 // 5 ms to P = 2400 kN at 8 ms and back to 0 at 11 ms; up the reflection of a
 // rigid-plastic toe of R = 1200 kN at L = 20 m, c = 4 km/s (2L/c = 10 ms),
 // Z = 1024, dt = 0.125 ms.
-const std::string kFixture = TARVEX_TEST_DATA "/case_rigid_plastic_toe.csv";
+const std::string kFixture = TestData("case_rigid_plastic_toe.csv");
 
 std::string WriteFile(const std::string& name, const std::string& text)
 {
@@ -435,7 +436,7 @@ namespace {
 // 17.0 m into the ground, one kept blow every 0.5 m and 75 s from 09:30:00
 // UTC on 18 April 2025, and the last blow again in the single-blow formats;
 // a damaged pile's blow and its CASE analysis.
-const std::string kSamples = TARVEX_SAMPLES;
+const std::string kSamples = SamplesDir();
 const std::string kRecord = kSamples + "/P07.VMDX";
 
 // The text of the value after "key": up to its closing bracket: an object
@@ -735,7 +736,7 @@ namespace {
 std::string WriteDrivingRecord(const scratch::ScratchFolder& folder, const std::string& name,
                                const std::vector<float>& lengths)
 {
-    const std::string sample = TARVEX_SAMPLES "/P07.VMDX";
+    const std::string sample = Sample("P07.VMDX");
     const std::string path = folder / name;
     CVmdFile first;
     EXPECT_TRUE(first.Read(sample, 1));
@@ -808,7 +809,7 @@ TEST(TarvexInspectTest, DrivingKeepsEveryBlowAtItsRecordedLength)
         std::vector<int> counts; // deepest first; empty: one blow each
     };
     const std::vector<Case> cases = {
-        {"P07", TARVEX_SAMPLES "/P07.VMDX", rising(20, 7.5f, 0.5f), 20, {}},
+        {"P07", Sample("P07.VMDX"), rising(20, 7.5f, 0.5f), 20, {}},
         {"72 blows rising 0.05 m", WriteDrivingRecord(folder, "tarvex-72.VMDX", rising(72, 7.5f, 0.05f)),
          rising(72, 7.5f, 0.05f), 72, {}},
         {"3, 4, 5, 6 blows a step", WriteDrivingRecord(folder, "tarvex-runs.VMDX", runs), runs, 4, {6, 5, 4, 3}},
@@ -867,7 +868,7 @@ TEST(TarvexInspectTest, DrivingRecordsReportListsEveryBlow)
 
     // The average row's time is the mean of the blow times: P07's blows
     // 75 s apart from 9:30:00 to 9:53:45 average 9:41:52.5.
-    const Result p07 = RunQueryTool({"driving", TARVEX_SAMPLES "/P07.VMDX"});
+    const Result p07 = RunQueryTool({"driving", Sample("P07.VMDX")});
     const std::size_t average = p07.output.find("\"average\": {\"embedded_length\"");
     ASSERT_NE(average, std::string::npos) << p07.output;
     EXPECT_NE(p07.output.find("\"time\": \"09:41:52\"", average), std::string::npos) << p07.output.substr(average);

@@ -3,6 +3,7 @@
 // tarvex-inspect render, run as a user runs it.
 #include "DocxContents.h"
 #include "QueryToolRun.h"
+#include "TestPaths.h"
 
 #include <QColor>
 #include <QFile>
@@ -49,7 +50,7 @@ int CountInCurves(const QImage& image, const QColor& colour, bool lower = false)
     return count;
 }
 
-const QString kRecord = QStringLiteral(TARVEX_SAMPLES "/P07.VMDX");
+const QString kRecord = QString::fromStdString(Sample("P07.VMDX"));
 
 std::uint32_t LittleU32(const QByteArray& b, qsizetype at)
 {
@@ -167,7 +168,7 @@ TEST(RenderToolTest, SignalMatchingPanelOfAFitRecord)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString png = folder.filePath(QStringLiteral("match.png"));
-    const RenderRun run = RunRender({QStringLiteral(TARVEX_SAMPLES "/P07-20.fit"), "--mode", "3", "--tab", "Waves",
+    const RenderRun run = RunRender({QString::fromStdString(Sample("P07-20.fit")), "--mode", "3", "--tab", "Waves",
                                      "--width", "900", "--height", "400", "--out", png});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("\"mode\": 3"), std::string::npos) << run.out;
@@ -245,7 +246,7 @@ int CountInRows(const QImage& image, int top, int bottom, const QColor& colour)
 // with a sensitivity and with the samples of the first two.
 QByteArray AccelPairRecord()
 {
-    QFile file(QStringLiteral(TARVEX_SAMPLES "/P12.VMD"));
+    QFile file(QString::fromStdString(Sample("P12.VMD")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray bytes = file.readAll();
@@ -335,7 +336,8 @@ TEST(RenderToolTest, ForceAndStrainPage)
 TEST(RenderToolTest, CasRecordShowsItsStoredMarkers)
 {
     QProcess open;
-    open.start(QStringLiteral(TARVEX_INSPECT), {QStringLiteral("open"), QStringLiteral(TARVEX_SAMPLES "/P12.cas")});
+    open.start(QString::fromStdString(InspectProgram()),
+               {QStringLiteral("open"), QString::fromStdString(Sample("P12.cas"))});
     ASSERT_TRUE(open.waitForFinished(60000));
     const std::string json = open.readAllStandardOutput().toStdString();
     const double t0 = OpenValue(json, "t0");
@@ -349,7 +351,7 @@ TEST(RenderToolTest, CasRecordShowsItsStoredMarkers)
     const QString png = folder.filePath(QStringLiteral("case.png"));
     for (const char* tab : {"FZV/WDWU", "FZV/ED", "FZV/Rsk", "FZV/TSCS"}) {
         SCOPED_TRACE(tab);
-        const RenderRun run = RunRender({QStringLiteral(TARVEX_SAMPLES "/P12.cas"), "--tab", tab, "--width", "2000",
+        const RenderRun run = RunRender({QString::fromStdString(Sample("P12.cas")), "--tab", tab, "--width", "2000",
                                          "--height", "600", "--out", png});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.out.find("\"mode\": 2"), std::string::npos);
@@ -383,7 +385,8 @@ TEST(RenderToolTest, CasRecordShowsItsStoredMarkers)
 TEST(RenderToolTest, CaseResultPagesOfBothKinds)
 {
     QProcess open;
-    open.start(QStringLiteral(TARVEX_INSPECT), {QStringLiteral("open"), QStringLiteral(TARVEX_SAMPLES "/P12.cas")});
+    open.start(QString::fromStdString(InspectProgram()),
+               {QStringLiteral("open"), QString::fromStdString(Sample("P12.cas"))});
     ASSERT_TRUE(open.waitForFinished(60000));
     const std::string json = open.readAllStandardOutput().toStdString();
     const double t0 = OpenValue(json, "t0");
@@ -394,7 +397,7 @@ TEST(RenderToolTest, CaseResultPagesOfBothKinds)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString png = folder.filePath(QStringLiteral("result.png"));
-    const QString cas = QStringLiteral(TARVEX_SAMPLES "/P12.cas");
+    const QString cas = QString::fromStdString(Sample("P12.cas"));
     RenderRun run = RunRender({cas, "--mode", "4", "--tab", "Wave Result", "--width", "2000", "--height", "800",
                                "--out", png});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -557,7 +560,7 @@ TEST(RenderToolTest, ExportWritesTheWorkbooks)
     EXPECT_TRUE(bytes.startsWith("PK"));
     EXPECT_TRUE(bytes.contains("xl/worksheets/sheet1.xml"));
 
-    const QString w01 = QStringLiteral(TARVEX_SAMPLES "/P07-20.W01");
+    const QString w01 = QString::fromStdString(Sample("P07-20.W01"));
     struct Case {
         QStringList args;
         int exitCode;
@@ -609,7 +612,7 @@ TEST(RenderToolTest, SignalMatchingResultPagesAfterAnAutomaticFit)
     const QString png = folder.filePath(QStringLiteral("result.png"));
     for (const char* tab : {"Result Wave", "Result Preview"}) {
         SCOPED_TRACE(tab);
-        const RenderRun run = RunRender({QStringLiteral(TARVEX_SAMPLES "/P07-20.fit"), "--fit", "auto", "--mode", "5",
+        const RenderRun run = RunRender({QString::fromStdString(Sample("P07-20.fit")), "--fit", "auto", "--mode", "5",
                                          "--tab", tab, "--width", "800", "--height", "600", "--out", png});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.out.find("\"tabs\": [\"Result Wave\", \"Result Preview\"]"), std::string::npos) << run.out;
@@ -622,7 +625,7 @@ TEST(RenderToolTest, SignalMatchingResultPagesAfterAnAutomaticFit)
     const RenderRun noModel = RunRender({kRecord, "--fit", "auto", "--mode", "5", "--tab", "Result Wave", "--out", png});
     EXPECT_EQ(noModel.exitCode, 1);
     EXPECT_NE(noModel.err.find("--fit"), std::string::npos) << noModel.err;
-    const RenderRun badWord = RunRender({QStringLiteral(TARVEX_SAMPLES "/P07-20.fit"), "--fit", "twice", "--mode",
+    const RenderRun badWord = RunRender({QString::fromStdString(Sample("P07-20.fit")), "--fit", "twice", "--mode",
                                          "5", "--tab", "Result Wave", "--out", png});
     EXPECT_EQ(badWord.exitCode, 2);
 }
@@ -636,7 +639,7 @@ TEST(RenderToolTest, IntegrityPageInBothLanguages)
     ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is missing: run scripts/setup";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString record = QStringLiteral(TARVEX_SAMPLES "/P12.cas");
+    const QString record = QString::fromStdString(Sample("P12.cas"));
     struct Case {
         const char* lang;
         std::vector<std::string> texts;
@@ -711,10 +714,10 @@ TEST(RenderToolTest, RecordReportOfEachMode)
         int pictures;
     };
     const Case cases[] = {
-        {{QStringLiteral(TARVEX_SAMPLES "/P12.cas"), "--mode", "2"}, 2},
-        {{QStringLiteral(TARVEX_SAMPLES "/P12.cas"), "--mode", "4"}, 2},
-        {{QStringLiteral(TARVEX_SAMPLES "/P07-20.fit"), "--mode", "3"}, 1},
-        {{QStringLiteral(TARVEX_SAMPLES "/P07-20.fit"), "--mode", "5"}, 1},
+        {{QString::fromStdString(Sample("P12.cas")), "--mode", "2"}, 2},
+        {{QString::fromStdString(Sample("P12.cas")), "--mode", "4"}, 2},
+        {{QString::fromStdString(Sample("P07-20.fit")), "--mode", "3"}, 1},
+        {{QString::fromStdString(Sample("P07-20.fit")), "--mode", "5"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

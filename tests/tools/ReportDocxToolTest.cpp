@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "QueryToolRun.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ ToolRun RunReport(const QTemporaryDir& home, const QStringList& arguments)
                       home.path());
 }
 
-const QString kSample = QStringLiteral(TARVEX_SAMPLES "/P12.cas");
+const QString kSample = QString::fromStdString(Sample("P12.cas"));
 
 TEST(ReportDocxToolTest, WritesTheDocumentOfEveryItem)
 {

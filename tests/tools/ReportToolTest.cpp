@@ -9,6 +9,7 @@
 
 #include "QueryToolRun.h"
 #include "RunProgram.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,8 @@ int PdfPageCount(const QString& path)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-const QString kCas = QStringLiteral(TARVEX_SAMPLES "/P12.cas");
-const QString kMeasured = QStringLiteral(TARVEX_SAMPLES "/P07-20.QTV");
+const QString kCas = QString::fromStdString(Sample("P12.cas"));
+const QString kMeasured = QString::fromStdString(Sample("P07-20.QTV"));
 
 } // namespace
 
@@ -144,7 +145,7 @@ TEST(ReportToolTest, IntegrityReportInBothStylesAndOutputs)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString vmdx = QStringLiteral(TARVEX_SAMPLES "/P07.VMDX");
+    const QString vmdx = QString::fromStdString(Sample("P07.VMDX"));
     for (const char* style : {"0", "1"}) {
         for (const char* kind : {"pdf", "docx"}) {
             SCOPED_TRACE(std::string("style ") + style + " " + kind);

@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -36,7 +38,7 @@ std::vector<std::string> FileNames(const fs::path& folder)
 // Runs the generator into folder; its exit code.
 int Generate(const fs::path& folder, const char* timeZone)
 {
-    const std::string command = std::string("TZ=") + timeZone + " '" TARVEX_SAMPLEGEN "' '"
+    const std::string command = std::string("TZ=") + timeZone + " '" + SampleGenProgram() + "' '"
                                 + folder.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -49,7 +51,7 @@ int Generate(const fs::path& folder, const char* timeZone)
 // alters them shows here, and the samples are then made again on purpose.
 TEST(SampleGenTest, RemakesTheCommittedSamplesByteForByte)
 {
-    const fs::path samples = TARVEX_SAMPLES;
+    const fs::path samples = SamplesDir();
     ASSERT_TRUE(fs::is_directory(samples)) << samples;
     // POSIX zone texts, so that no zone database is needed.
     for (const char* zone : {"UTC0", "CST-8"}) {
@@ -76,7 +78,7 @@ TEST(SampleGenTest, RemakesTheCommittedSamplesByteForByte)
 
 TEST(SampleGenTest, RefusesAMissingFolderArgument)
 {
-    const int status = std::system("'" TARVEX_SAMPLEGEN "' >/dev/null 2>&1");
+    const int status = std::system(("'" + SampleGenProgram() + "' >/dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
 }

@@ -4,6 +4,7 @@
 // the round trip through every format it writes, checked as an engineer
 // would check it: the written file opened again and compared with the blow.
 #include "QueryToolRun.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString kRecord = QStringLiteral(TARVEX_SAMPLES "/P07.VMDX");
+const QString kRecord = QString::fromStdString(Sample("P07.VMDX"));
 
 QJsonObject Json(const ToolRun& run)
 {

@@ -11,6 +11,7 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ShownButtons.h"
+#include "TestPaths.h"
 #include "TimeZoneScope.h"
 
 #include "../files/ScratchFolder.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-const std::string kSamples = TARVEX_SAMPLES_DIR;
+const std::string kSamples = SamplesDir();
 
 struct ForceUnitScope {
     explicit ForceUnitScope(int unit) : saved(appSettings().m_nForceUnit)

@@ -17,6 +17,7 @@
 #include "SidePanel.h"
 #include "SyntheticBlow.h"
 #include "ShownButtons.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "VFOPSetDlg.h"
 
@@ -340,7 +341,7 @@ TEST_F(SWTabViewTest, UpAndDownStepThroughTheValidBlowsFromThePlot)
     RecordingMessageSink sink;
     CMainFrame frame;
     SWTabView* installed = SWTabView::InstallInto(frame);
-    ASSERT_TRUE(frame.OpenDataFile(QStringLiteral(TARVEX_SAMPLES_DIR "/P07.VMDX")));
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
     FrameState& frameState = frame.frameState();
     ASSERT_EQ(frameState.GetFunctionMode(), FrameState::ModeOriginalWaves);
     ASSERT_GE(frameState.GetTestInfo().m_nBlowCount, 4);

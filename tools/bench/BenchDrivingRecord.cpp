@@ -8,6 +8,7 @@
 #include "DrivingRecordJob.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
+#include "TestPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,7 @@ namespace {
 // system's temporary folder.
 std::string MakeRecord(int blows)
 {
-    const std::string sample = std::string(TARVEX_SAMPLES_DIR) + "/P07.VMDX";
+    const std::string sample = Sample("P07.VMDX");
     CVmdFile file;
     if (!file.Read(sample, 20))
         return {};

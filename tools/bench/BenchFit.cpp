@@ -12,6 +12,7 @@
 #include "CForwardSimulation.h"
 #include "CStagedFit.h"
 #include "CTvxModel.h"
+#include "TestPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,7 +100,7 @@ void BM_AutoFit(benchmark::State& state)
 void BM_AutoFitSample(benchmark::State& state)
 {
     auto rec = std::make_unique<CFitFile>();
-    if (!rec->Read(TARVEX_SAMPLES_DIR "/P07-20.fit")) {
+    if (!rec->Read(Sample("P07-20.fit"))) {
         state.SkipWithError("the sample P07-20.fit cannot be read");
         return;
     }

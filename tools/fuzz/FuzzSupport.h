@@ -7,6 +7,7 @@
 // of one input from memory and through its file, and the compact input of
 // the readers of large records.
 #include "MessageSink.h"
+#include "TestPaths.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -170,8 +171,8 @@ bool ReadBothWays(File& fromMemory, File& fromFile, std::span<const std::uint8_t
 //               that many bytes written from there (cut at the end)
 //
 // The valid records are the files of <images>/<format>/, read once, in name
-// order; <images> is TARVEX_FUZZ_IMAGES from the environment or the folder
-// the build names.
+// order; <images> is TARVEX_FUZZ_IMAGES from the environment or
+// tests/data/fuzz/images of the checkout.
 class CompactImage {
 public:
     static constexpr std::size_t kMaxLength = std::size_t{1} << 19;
@@ -180,7 +181,7 @@ public:
     {
         const char* env = std::getenv("TARVEX_FUZZ_IMAGES");
         const std::filesystem::path folder =
-            std::filesystem::path(env != nullptr ? env : TARVEX_FUZZ_IMAGES) / format;
+            std::filesystem::path(env != nullptr ? env : TestData("fuzz/images")) / format;
         std::vector<std::filesystem::path> files;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {

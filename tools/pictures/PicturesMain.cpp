@@ -27,6 +27,7 @@
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "ResultSummary.h"
+#include "TestPaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -198,7 +199,7 @@ int main(int argc, char** argv)
         return 1;
     }
     InitGlobalTables();
-    const QString samples = QStringLiteral(TARVEX_SAMPLES);
+    const QString samples = QString::fromStdString(SamplesDir());
     g_UiLanguage = kEnglish;
     bool written = WriteSampleReportCharts(folder, samples);
     written &= WritePrintedCaseCharts(folder, samples);
