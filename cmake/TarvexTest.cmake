@@ -19,9 +19,11 @@ include(GoogleTest)
 function(tarvex_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # Helpers that tests of several folders share (tests/support).
+  # Helpers that tests of several folders share (tests/support), with the
+  # paths of the checkout's files and the built programs (TestPaths.h).
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock tarvex_warnings tarvex_test_code)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarvex_test_paths GTest::gtest GTest::gmock tarvex_warnings
+                        tarvex_test_code)
   _tarvex_test_warnings(${name})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE tarvex_gui_test_main)
