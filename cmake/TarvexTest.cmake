@@ -78,7 +78,7 @@ endforeach()
 add_library(tarvex_test_code INTERFACE)
 target_compile_options(tarvex_test_code INTERFACE -O0)
 # QtTest defines the test's build and source folders for QFINDTESTDATA, which
-# the tests do not use (they name their files through their own macros). The
+# the tests do not use (they find their files through TestPaths.h). The
 # folders differ in every checkout, and ccache keys a compile by its command
 # line: without them undefined and left out of that key (tarvex_finish_tests),
 # no widget test compile is found again from a clone in another folder.

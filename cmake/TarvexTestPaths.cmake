@@ -8,9 +8,9 @@
 # onto each compile line as definitions: ccache keys a compile by its command
 # line, and rewrites the paths of the sources and include folders relative to
 # CCACHE_BASEDIR, but not a path inside a definition. A CI run from a clone in
-# another folder then compiles this one file anew (it includes nothing) and
-# finds every test in the cache. Included after the tools, whose programs it
-# names.
+# another folder then compiles this one small file anew and finds every test
+# in the cache. Included after the program's folder (shell/): whether the
+# build makes the program is known only then.
 set(_paths ${PROJECT_BINARY_DIR}/TestPathsOfThisBuild.cpp)
 set(_program "")
 if(TARGET tarvex)
