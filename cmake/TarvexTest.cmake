@@ -37,17 +37,20 @@ function(tarvex_add_test name)
   endif()
   add_dependencies(tests-${folder} ${name})
 
-  set(env "TZ=UTC")
-  if(ARG_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
-  endif()
   set(cost 0)
   if(DEFINED _tarvex_test_cost_${name})
     set(cost ${_tarvex_test_cost_${name}})
   endif()
+  set(properties ENVIRONMENT TZ=UTC LABELS ${folder} COST ${cost})
+  # One variable a property: gtest_discover_tests passes the properties on as
+  # one flat list, in which a second variable of ENVIRONMENT would be read as
+  # a property's name and shift the label and the cost out of place.
+  if(ARG_GUI)
+    list(APPEND properties ENVIRONMENT_MODIFICATION QT_QPA_PLATFORM=set:offscreen)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${env}" LABELS ${folder} COST ${cost})
+    PROPERTIES ${properties})
   set_property(GLOBAL APPEND PROPERTY TARVEX_TESTS ${name})
 endfunction()
 
