@@ -25,9 +25,9 @@ const char* const kTestInspectProgram = R\"tarvex($<TARGET_FILE:tarvex-inspect>)
 const char* const kTestSampleGenProgram = R\"tarvex($<TARGET_FILE:tarvex-samplegen>)tarvex\";
 const char* const kTestTarvexProgram = R\"tarvex(${_program})tarvex\";
 ")
-add_library(tarvex_test_paths STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestPaths.cpp ${_paths})
+add_library(tarvex_test_paths STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/support/TestPaths.cpp ${_paths})
 target_include_directories(tarvex_test_paths PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
 target_link_libraries(tarvex_test_paths PRIVATE tarvex_warnings)
 # The unity build would put the two files into one compile that misses in
-# every clone.
+# every clone. Built only for what links it (tests, benchmarks, fuzz targets).
 set_target_properties(tarvex_test_paths PROPERTIES UNITY_BUILD OFF)
