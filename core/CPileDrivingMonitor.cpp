@@ -336,35 +336,38 @@ CPileDrivingMonitor::HammerEdit CPileDrivingMonitor::ApplyHammerCount(int row, s
         return HammerEdit::NoGroup;
     if (count < 1 || CPileDrivingStats::SumHammerCountsBefore(m_Groups, row) + count > m_nBlowCount)
         return HammerEdit::OutOfRange;
-    // Every shallower group follows the edited one; none may start before
-    // blow 1, or its blows would be blows the record does not have. The
-    // shallowest group takes whatever lies before the next one, so it keeps
-    // starting at blow 1 and must keep a blow of its own.
+    // Every shallower group follows the edited one. The shallowest group
+    // takes whatever lies before the next one, so it keeps starting at blow
+    // 1; fewer would leave blows before it in no group. A group pushed past
+    // blow 1 keeps only the blows the record has, or none: it stays in the
+    // table, keeps its count for a later edit that makes room again, and
+    // shows no blow.
     const auto first = static_cast<std::size_t>(row);
     const std::size_t shallowest = m_Groups.size() - 1;
-    const std::int64_t start = row == 0 ? static_cast<std::int64_t>(m_nBlowCount) + 1 : m_Groups[first - 1].firstBlow;
-    std::int64_t next = start;
-    for (std::size_t i = first; i < shallowest; ++i) {
-        next -= i == first ? count : m_Groups[i].hammerCount;
-        if (next < 2)
-            return HammerEdit::BeforeFirstBlow;
-    }
-    if (first == shallowest) {
-        if (next - count < 1)
-            return HammerEdit::BeforeFirstBlow;
-        if (next - count > 1)
-            return HammerEdit::LeavesBlowsOut;
-    }
-    if (count == m_Groups[first].hammerCount)
+    std::int64_t next = static_cast<std::int64_t>(m_nBlowCount) + 1;
+    if (row > 0)
+        next = m_Groups[first - 1].IsValid() ? m_Groups[first - 1].firstBlow : 1;
+    if (first == shallowest && next - count > 1)
+        return HammerEdit::LeavesBlowsOut;
+    if (count == m_Groups[first].hammerCount && m_Groups[first].IsValid())
         return HammerEdit::Applied;
-    next = start;
     for (std::size_t i = first; i < m_Groups.size(); ++i) {
         PileDrivingBlowEntry& g = m_Groups[i];
-        if (i == shallowest)
-            g.hammerCount = static_cast<std::int32_t>(next - 1);
-        else if (i == first)
-            g.hammerCount = static_cast<std::int32_t>(count);
-        g.firstBlow = static_cast<std::int32_t>(next - g.hammerCount);
+        std::int64_t wanted = g.hammerCount;
+        if (i == first)
+            wanted = count;
+        else if (i == shallowest)
+            wanted = next - 1;
+        const std::int64_t held = std::min(wanted, next - 1);
+        if (held < 1) {
+            g.hammerCount = static_cast<std::int32_t>(std::max<std::int64_t>(wanted, 1));
+            g.firstBlow = -1;
+            g.average = PileDrivingBlowRecord();
+            g.average.embeddedLength = g.embeddedLength;
+            continue;
+        }
+        g.hammerCount = static_cast<std::int32_t>(held);
+        g.firstBlow = static_cast<std::int32_t>(next - held);
         next = g.firstBlow;
     }
     // The blows of the changed groups now stand in their groups' steps.

@@ -64,16 +64,15 @@ public:
         NoGroup,
         // The counts up to the row exceed the blow count.
         OutOfRange,
-        // A shallower group would start before blow 1.
-        BeforeFirstBlow,
         // The shallowest group would leave blows before it in no group.
         LeavesBlowsOut,
     };
     // Gives group row count blows ending where the deeper group above it
     // begins, and moves every shallower group up to follow it; the
-    // shallowest group keeps starting at the first blow. The groups that
-    // change spread their lengths over their blows. Refused, with nothing
-    // changed, for the reasons above.
+    // shallowest group keeps starting at the first blow. Groups pushed past
+    // blow 1 hold the blows left, or none (first blow −1, their count kept).
+    // The groups that change spread their lengths over their blows. Refused,
+    // with nothing changed, for the reasons above.
     HammerEdit ApplyHammerCount(int row, std::int64_t count);
 
     // A click on row (−1 or past the end: outside the rows, nothing chosen).

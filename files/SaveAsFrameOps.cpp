@@ -164,6 +164,13 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
     const bool testRead = ParseDateText(info.m_strTestDate, test);
     if (!testRead && !Blank(info.m_strTestDate))
         list.Line(Named("Test Date", "检测日期") + " (\"" + info.m_strTestDate + "\")");
+    // A QTV file has no field for it: the reader takes the file's
+    // modification time, which the save stamps and any copy changes.
+    else if (qtv && testRead)
+        list.Line(Named("Test Date", "检测日期")
+                  + (English() ? " (\"" + info.m_strTestDate
+                                     + "\" only as the file's modification time, which a copy of the file changes)"
+                               : "（“" + info.m_strTestDate + "”只作为文件的修改时间保存，复制文件会改变它）"));
     if (!vmd) {
         CalendarDate cast;
         const bool castRead = ParseDateText(info.m_strConstructionDate, cast);

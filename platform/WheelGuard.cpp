@@ -6,6 +6,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTabBar>
@@ -70,16 +72,86 @@ bool WheelGuard::PassToAncestors(QWidget* from, const QWheelEvent& event)
     return false;
 }
 
+QWidget* WheelGuard::ValueWidgetOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (TakesValueFromWheel(w))
+            return w;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+void WheelGuard::Track(QWidget* widget, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Qt has already moved the focus for the click; the box clicked,
+        // focused before or not, is now the engineer's.
+        m_tabPressed = false;
+        if (QWidget* box = ValueWidgetOf(widget); box != nullptr && box->isEnabled())
+            m_chosen = box;
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        m_tabPressed = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        break;
+    }
+    case QEvent::KeyRelease:
+        m_tabPressed = false;
+        break;
+    case QEvent::FocusIn: {
+        // The focus inside a popup (a combo box's list) and its return from
+        // one leave the choice as it was.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || widget->window()->windowType() == Qt::Popup)
+            break;
+        QWidget* box = ValueWidgetOf(widget);
+        const bool tabbed = m_tabPressed && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+        m_tabPressed = false;
+        if (tabbed || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason)
+            m_chosen = box;
+        else if (box != m_chosen)
+            // Given by a window opening, a disabled or hidden neighbour or
+            // the program: not chosen. The chosen box getting it back when
+            // its window comes to the front again stays chosen.
+            m_chosen.clear();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool WheelGuard::IsChosen(const QWidget* widget) const
+{
+    return widget->hasFocus() && m_chosen.data() == widget;
+}
+
 bool WheelGuard::eventFilter(QObject* watched, QEvent* event)
 {
     if (!watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Polish) {
+    switch (event->type()) {
+    case QEvent::Polish:
         KeepWheelFromFocusing(widget);
         return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        Track(widget, event);
+        return false;
+    case QEvent::FocusIn:
+        Track(widget, event);
+        return false;
+    default:
+        break;
     }
-    if (event->type() != QEvent::Wheel || !TakesValueFromWheel(widget) || widget->hasFocus())
+    if (event->type() != QEvent::Wheel || !TakesValueFromWheel(widget) || IsChosen(widget))
         return false;
     auto* wheel = static_cast<QWheelEvent*>(event);
     wheel->setAccepted(PassToAncestors(widget, *wheel));

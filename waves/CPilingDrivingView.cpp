@@ -78,6 +78,18 @@ void SetTitles(CEditListCtrl* table, const QStringList& titles)
     table->setHorizontalHeaderLabels(titles);
 }
 
+// A group that holds no blow (pushed past blow 1 by a deeper one) shows a
+// count of 0 and no first blow.
+QString HammerCountText(const PileDrivingBlowEntry& g)
+{
+    return QString::number(g.IsValid() ? g.hammerCount : 0);
+}
+
+QString FirstBlowText(const PileDrivingBlowEntry& g)
+{
+    return g.IsValid() ? QString::number(g.firstBlow) : QString();
+}
+
 void SetRow(CEditListCtrl* table, int row, const QStringList& cells)
 {
     for (int c = 0; c < cells.size(); ++c) {
@@ -467,8 +479,7 @@ void CPilingDrivingView::FillGroupTable()
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const PileDrivingBlowEntry& g = groups[i];
         SetRow(m_pGroupTable, static_cast<int>(i),
-               {QString::number(g.number), Fixed2(g.embeddedLength), QString::number(g.hammerCount),
-                QString::number(g.firstBlow)});
+               {QString::number(g.number), Fixed2(g.embeddedLength), HammerCountText(g), FirstBlowText(g)});
     }
     const int selected = m_Monitor.SelectedGroup();
     if (selected >= 0) {
@@ -483,8 +494,8 @@ void CPilingDrivingView::FillGroupTable()
 
 void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
 {
-    if (entry.hammerCount < 1 || entry.firstBlow < 1)
-        return;
+    // A group that holds no blow shows none, never the blows of the group
+    // shown before it.
     const std::vector<PileDrivingBlowRecord> blows = m_Monitor.GroupBlows(entry);
     m_pBlowTable->clearSelection();
     m_pBlowTable->setRowCount(0);
@@ -548,11 +559,6 @@ bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString&
         ShowInfoBox(UiStd("The total number of hammers is out of range，please re-enter.",
                           "当前累计锤数已超过数据包含的总锤数，请重新输入 。"));
         break;
-    case Edit::BeforeFirstBlow:
-        ShowInfoBox(UiStd("The shallower groups would start before the first hammer: lower the count of a "
-                          "shallower group first, please re-enter.",
-                          "较浅的分组将从第1锤之前开始：请先减少较浅分组的锤数，再重新输入。"));
-        break;
     case Edit::LeavesBlowsOut:
         ShowInfoBox(UiStd("The first group must begin at the first hammer: the hammers before it would be in no "
                           "group, please re-enter.",
@@ -565,14 +571,14 @@ bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString&
     if (edit != Edit::Applied)
         return false;
     (void)column;
-    // The later groups' first blows moved with it, and the shallowest group
-    // took the blows before them.
+    // The later groups' first blows moved with it, the shallowest group
+    // took the blows before them, and groups pushed past blow 1 show none.
     const std::vector<PileDrivingBlowEntry>& groups = m_Monitor.Groups();
     for (std::size_t i = static_cast<std::size_t>(row); i < groups.size(); ++i) {
         if (QTableWidgetItem* cell = m_pGroupTable->item(static_cast<int>(i), 3))
-            cell->setText(QString::number(groups[i].firstBlow));
+            cell->setText(FirstBlowText(groups[i]));
         if (QTableWidgetItem* cell = m_pGroupTable->item(static_cast<int>(i), 2); cell != nullptr && i != static_cast<std::size_t>(row))
-            cell->setText(QString::number(groups[i].hammerCount));
+            cell->setText(HammerCountText(groups[i]));
     }
     FillBlowTable(m_Monitor.GetEntry(row));
     update();

@@ -3,6 +3,10 @@
 #include "CCaseAnTabView.h"
 
 #include "AppSettings.h"
+#include "CMainFrame.h"
+#include "CommandIds.h"
+#include "ContextMenuChoice.h"
+#include "FrameCommand.h"
 #include "CCaseBaseDlg.h"
 #include "CCaseCalc.h"
 #include "CaseTestBlow.h"
@@ -16,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +31,7 @@
 namespace {
 
 using C = CCaseAnController;
+using namespace CommandIds;
 
 class CaseView : public ::testing::Test {
 protected:
@@ -59,7 +65,7 @@ TEST_F(CaseView, TabsAndStartRecord)
     const char* captions[] = {"FZV/WDWU", "FZV/ED", "FZV/Rsk", "FZV/TSCS"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(tabs->tabText(i), QString::fromLatin1(captions[i]));
-    view->SelectFirstTab();
+    EXPECT_EQ(tabs->currentIndex(), 0);
     CCaseBaseDlg* page = view->GetPage(0);
     EXPECT_EQ(page->GetInfoEdit(8)->text(), "1000");
     EXPECT_FLOAT_EQ(state->GetCaseCalc().GetJc(), 0.2f);
@@ -137,107 +143,155 @@ TEST_F(CaseView, RenderedPageShowsMarkersAndSpan)
     EXPECT_EQ(view->GetPage(0)->GetReflectX(), x2);
 }
 
+// The CASE view in the program's frame, in mode 2 on the free-toe blow: the
+// engineer's clicks, the frame's commands and the frame's status bar.
+class CaseViewInFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        appSettings() = AppSettings{};
+        view = CCaseAnTabView::InstallInto(frame);
+        frame.resize(1200, 800);
+        frame.show();
+        ASSERT_TRUE(LoadFreeToeBlow(state.GetCaseCalc()));
+        frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+        ASSERT_EQ(frame.GetActiveView(), view);
+    }
+    void ClickTab(int tab)
+    {
+        auto* bar = view->findChild<QTabBar*>();
+        ASSERT_NE(bar, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+        ASSERT_EQ(bar->currentIndex(), tab);
+    }
+    CCaseBaseDlg* Shown()
+    {
+        for (int tab = 0; tab < 4; ++tab) {
+            CCaseBaseDlg* page = view->GetPage(tab);
+            if (page != nullptr && page->isVisible())
+                return page;
+        }
+        return nullptr;
+    }
+    // The point of the shown page's plots at time t (ms) of the record.
+    QPoint At(float t)
+    {
+        QWidget* plots = Shown()->GetPlotFrame();
+        const float duration = state.GetCaseCalc().GetDuration();
+        return QPoint(static_cast<int>(t / duration * static_cast<float>(plots->width())), 10);
+    }
+    QString Bar() const { return frame.GetMessageBar()->text(); }
+
+    CMainFrame frame;
+    FrameState& state = frame.frameState();
+    CCaseAnTabView* view = nullptr;
+};
+
 // A Rotate Zero mode ends with a tab change: the next click only moves the
 // clicked cursor.
-TEST_F(CaseView, TabChangeClearsRotateZero)
+TEST_F(CaseViewInFrame, TabChangeClearsRotateZero)
 {
-    ASSERT_TRUE(LoadFreeToeBlow(state->GetCaseCalc()));
-    view->runCommand(C::ForceRotateZero);
-    CommandState item;
-    view->updateCommand(C::ForceRotateZero, item);
-    EXPECT_TRUE(item.checked);
-    view->runCommand(C::VelocityRotateZero);
-    view->updateCommand(C::ForceRotateZero, item);
-    EXPECT_FALSE(item.checked);
-    view->SelectTab(2);
-    EXPECT_FALSE(view->Controller().IsRotateZeroOn(true));
-    const float zv = state->GetCaseCalc().GetZVSeries().ValueAt(64);
-    view->GetPage(2)->ClickAt(QPoint(50, 10));
-    EXPECT_FLOAT_EQ(state->GetCaseCalc().GetZVSeries().ValueAt(64), zv);
+    RunFrameCommand(frame, kForceRotateZero);
+    EXPECT_TRUE(UpdatedCommand(frame, kForceRotateZero)->isChecked());
+    RunFrameCommand(frame, kVelocityRotateZero);
+    EXPECT_FALSE(UpdatedCommand(frame, kForceRotateZero)->isChecked());
+    EXPECT_TRUE(UpdatedCommand(frame, kVelocityRotateZero)->isChecked());
+    ClickTab(2);
+    EXPECT_FALSE(UpdatedCommand(frame, kVelocityRotateZero)->isChecked());
+    const float zv = state.GetCaseCalc().GetZVSeries().ValueAt(64);
+    QTest::mouseClick(Shown()->GetPlotFrame(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 10));
+    EXPECT_FLOAT_EQ(state.GetCaseCalc().GetZVSeries().ValueAt(64), zv);
 }
 
 // On tab 2 the info rows of tabs 2 and 3 are refilled, tab 0 keeps its old
-// texts until it is shown again.
-TEST_F(CaseView, UpdatePagesInfoRefillsTheCurrentAndLaterTabs)
+// texts until it is shown again. The record before the blow is the neutral
+// one of 100 m; the free-toe blow's pile is 20 m.
+TEST(CaseViewPagesInfo, ANewTimeScaleRefillsTheCurrentAndLaterTabs)
 {
-    view->SelectFirstTab();
-    view->SelectTab(2);
-    ASSERT_TRUE(LoadFreeToeBlow(state->GetCaseCalc()));
-    view->UpdatePagesInfo();
+    appSettings() = AppSettings{};
+    CMainFrame frame;
+    CCaseAnTabView* view = CCaseAnTabView::InstallInto(frame);
+    frame.resize(1200, 800);
+    frame.show();
+    frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    auto* bar = view->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(2).center());
+    ASSERT_TRUE(LoadFreeToeBlow(frame.frameState().GetCaseCalc()));
+    RunFrameCommand(frame, kIncreaseTimeScale);
     EXPECT_EQ(view->GetPage(0)->GetInfoEdit(6)->text(), "100.00");
     EXPECT_EQ(view->GetPage(1)->GetInfoEdit(6)->text(), "");
     EXPECT_EQ(view->GetPage(2)->GetInfoEdit(6)->text(), "20.00");
     EXPECT_EQ(view->GetPage(3)->GetInfoEdit(6)->text(), "20.00");
-    view->SelectFirstTab();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
     EXPECT_EQ(view->GetPage(0)->GetInfoEdit(6)->text(), "20.00");
 }
 
-// In mode 2 every page lookup writes the blow position, in either language;
-// in other modes the bar is left alone.
-TEST_F(CaseView, StatusTextInBothLanguages)
+// In mode 2 the status bar names the blow shown, in either language, as
+// soon as a page is shown.
+TEST_F(CaseViewInFrame, StatusTextInBothLanguages)
 {
-    state->SetCurrentBlow(4);
-    CTestInfo info = state->GetTestInfo();
+    state.SetCurrentBlow(4);
+    CTestInfo info = state.GetTestInfo();
     info.m_nBlowCount = 9;
-    state->SetTestInfo(info);
-    bar.setText("kept");
-    view->GetPage(0);
-    EXPECT_EQ(bar.text(), "kept");
-    state->SetFunctionMode(FrameState::ModeCaseAnalysis);
+    state.SetTestInfo(info);
     {
         LanguageScope english(kEnglish);
-        view->GetPage(0);
-        EXPECT_EQ(bar.text(), "No.4 of 9 Blows");
+        ClickTab(1);
+        EXPECT_EQ(Bar(), "No.4 of 9 Blows");
     }
     {
         LanguageScope chinese(kChinese);
-        view->GetPage(0);
-        EXPECT_EQ(bar.text(), QString::fromUtf8("共9锤,第4锤"));
+        ClickTab(0);
+        EXPECT_EQ(Bar(), QString::fromUtf8("共9锤,第4锤"));
     }
 }
 
-// A marker out of order is refused with a message-bar text; the markers stay.
-TEST_F(CaseView, RefusedMarkerSaysSo)
+// A marker out of order cannot be set: right-clicked 1 ms after t2, Peak
+// Point is greyed in the page's menu and t1 stays.
+TEST_F(CaseViewInFrame, AMarkerOutOfOrderCannotBeChosen)
 {
-    ASSERT_TRUE(LoadFreeToeBlow(state->GetCaseCalc()));
-    state->SetFunctionMode(FrameState::ModeCaseAnalysis);
     LanguageScope english(kEnglish);
-    const float t1 = state->GetCaseCalc().GetPeakTime();
-    view->RunPageCommand(C::PeakPoint, state->GetCaseCalc().GetReflectTime() + 1.0f, 0.0f);
-    EXPECT_FLOAT_EQ(state->GetCaseCalc().GetPeakTime(), t1);
-    EXPECT_TRUE(bar.text().startsWith("The marker would break"));
+    const float t1 = state.GetCaseCalc().GetPeakTime();
+    QWidget* plots = Shown()->GetPlotFrame();
+    const QPoint after = At(state.GetCaseCalc().GetReflectTime() + 1.0f);
+    QTest::mouseClick(plots, Qt::LeftButton, Qt::NoModifier, after);
+    const ContextMenuChoice choice = ChooseFromContextMenu(plots, after, QStringLiteral("Peak Point"));
+    EXPECT_FALSE(choice.chosen);
+    EXPECT_FALSE(choice.enabled.isEmpty()) << "no menu opened";
+    EXPECT_FLOAT_EQ(state.GetCaseCalc().GetPeakTime(), t1);
 }
 
 // The context menu greys the markers the CASE computation would refuse and
 // Defect while the automatic defect analysis is on, which is while the
 // program's switch is clear (its menu item checked).
-TEST_F(CaseView, ContextMenuGreying)
+TEST_F(CaseViewInFrame, ContextMenuGreying)
 {
-    ASSERT_TRUE(LoadFreeToeBlow(state->GetCaseCalc()));
-    CCaseBaseDlg* page = view->GetPage(0);
+    LanguageScope english(kEnglish);
+    QWidget* plots = Shown()->GetPlotFrame();
     // A click near 10.5 ms, between t1 (8) and t2 (18).
-    const int frameWidth = page->GetPlotFrame()->width();
-    const float duration = state->GetCaseCalc().GetDuration();
-    page->ClickAt(QPoint(static_cast<int>(10.5f / duration * static_cast<float>(frameWidth)), 10));
-    const auto enabledOf = [&](int id) {
-        QMenu menu;
-        page->FillContextMenu(menu);
-        for (QAction* a : menu.findChildren<QAction*>())
-            if (a->data().toInt() == id)
-                return a->isEnabled();
-        ADD_FAILURE() << "no item " << id;
-        return false;
+    const QPoint at = At(10.5f);
+    QTest::mouseClick(plots, Qt::LeftButton, Qt::NoModifier, at);
+    const auto offered = [&] {
+        return ChooseFromContextMenu(plots, at, QStringLiteral("(none)")).enabled;
     };
-    EXPECT_FALSE(enabledOf(C::OnsetPoint));  // t0 would come after t1
-    EXPECT_TRUE(enabledOf(C::PeakPoint));
-    EXPECT_FALSE(enabledOf(C::ReflexPoint));  // 2L/(t2 - t1) above 10 km/s
-    appSettings().m_bDefectAutoAnalysis = true;  // BETA from the markers
-    EXPECT_TRUE(enabledOf(C::Defect));
-    EXPECT_TRUE(enabledOf(C::DefectOnsetPoint));
-    appSettings().m_bDefectAutoAnalysis = false;  // automatic, as after an open
-    EXPECT_FALSE(enabledOf(C::Defect));
-    EXPECT_FALSE(enabledOf(C::DefectOnsetPoint));
-    EXPECT_TRUE(enabledOf(C::AssistantDetermination));
+    QStringList enabled = offered();
+    EXPECT_FALSE(enabled.contains("Onset Point"));  // t0 would come after t1
+    EXPECT_TRUE(enabled.contains("Peak Point"));
+    EXPECT_FALSE(enabled.contains("Reflex Point"));  // 2L/(t2 - t1) above 10 km/s
+    EXPECT_TRUE(enabled.contains("Assistant determination"));
+    // BETA from the markers: the frame's Defect Auto Analysis item
+    // unchecked.
+    ASSERT_TRUE(UpdatedCommand(frame, kDefectAutoAnalysis)->isChecked());
+    RunFrameCommand(frame, kDefectAutoAnalysis);
+    ASSERT_FALSE(UpdatedCommand(frame, kDefectAutoAnalysis)->isChecked());
+    enabled = offered();
+    EXPECT_TRUE(enabled.contains("Defect"));
+    EXPECT_TRUE(enabled.contains("Defect Onset Point"));
+    RunFrameCommand(frame, kDefectAutoAnalysis);
+    enabled = offered();
+    EXPECT_FALSE(enabled.contains("Defect"));
+    EXPECT_FALSE(enabled.contains("Defect Onset Point"));
 }
 
 // A view below 400 x 100 leaves its page where it was.
@@ -272,13 +326,15 @@ TEST(CaseViewSample, OpeningTheCasRecordShowsItsMarkers)
 {
     LanguageScope english(kEnglish);
     appSettings() = AppSettings{};
-    auto state = std::make_unique<FrameState>();
-    CCaseAnTabView view(*state);
-    view.resize(1000, 620);
-    ASSERT_TRUE(state->ReadCasFile(Sample("P12.cas")));
-    EXPECT_EQ(state->GetFunctionMode(), FrameState::ModeCaseAnalysis);
-    view.SelectFirstTab();
-    CCaseBaseDlg* page = view.GetPage(0);
+    CMainFrame frame;
+    CCaseAnTabView* view = CCaseAnTabView::InstallInto(frame);
+    frame.resize(1200, 800);
+    frame.show();
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P12.cas"))));
+    EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeCaseAnalysis);
+    ASSERT_EQ(frame.GetActiveView(), view);
+    CCaseBaseDlg* page = view->GetPage(0);
+    ASSERT_TRUE(page->isVisible());
     const auto value = [page](int row) { return page->GetInfoEdit(row)->text().toDouble(); };
     EXPECT_EQ(page->GetInfoLabel(0)->text(), QStringLiteral("FMX(kN)"));
     EXPECT_NEAR(value(0), 3426.0, 0.03 * 3426.0);

@@ -146,9 +146,10 @@ TEST(CPileDrivingMonitorTest, DefaultGroupsGiveTheirBlowsTheirLengths)
 
 // Hammer counts: the edited group ends where the deeper one begins, every
 // shallower group moves up behind it and the shallowest keeps starting at
-// blow 1; an edit that would need more blows than the record has, push a
-// shallower group before blow 1 or leave blows before the first group
-// changes nothing, each for its own reason.
+// blow 1; a shallower group pushed past blow 1 holds no blow instead of the
+// edit being refused; an edit that would need more blows than the record
+// has or leave blows before the first group changes nothing, each for its
+// own reason.
 TEST(CPileDrivingMonitorTest, HammerCountEdits)
 {
     using Edit = CPileDrivingMonitor::HammerEdit;
@@ -175,15 +176,31 @@ TEST(CPileDrivingMonitorTest, HammerCountEdits)
         EXPECT_EQ(mon.m.ApplyHammerCount(0, 11), Edit::OutOfRange);
         EXPECT_EQ(mon.m.ApplyHammerCount(0, INT64_C(1) << 40), Edit::OutOfRange);
         EXPECT_EQ(mon.m.ApplyHammerCount(0, 0), Edit::OutOfRange);
-        // Group 2 after 1 + 1 blows: 8 more fit up to it, but the
-        // shallowest group would then start at blow 0.
-        EXPECT_EQ(mon.m.ApplyHammerCount(2, 8), Edit::BeforeFirstBlow);
         // The shallowest group spans blows 1 to 7: fewer would leave blows
         // in no group.
         EXPECT_EQ(mon.m.ApplyHammerCount(3, 6), Edit::LeavesBlowsOut);
         EXPECT_EQ(mon.m.ApplyHammerCount(4, 1), Edit::NoGroup);
         EXPECT_EQ(mon.m.ApplyHammerCount(-1, 1), Edit::NoGroup);
         EXPECT_EQ(mon.groups(), before);
+    }
+    {
+        SCOPED_TRACE("a raise that leaves a shallower group no blow");
+        Monitor mon(10, 0.0f, 2.0f, 0.5f);
+        // Group 2 after 1 + 1 blows: the 8 blows left before it are all
+        // its own, and the shallowest group holds none. It stays in the
+        // table, with no blow, no first blow and no average.
+        ASSERT_EQ(mon.m.ApplyHammerCount(2, 8), Edit::Applied);
+        const PileDrivingBlowEntry emptied = mon.m.GetEntry(3);
+        EXPECT_EQ(emptied.number, 1);
+        EXPECT_FALSE(emptied.IsValid());
+        EXPECT_TRUE(mon.m.GroupBlows(emptied).empty());
+        EXPECT_TRUE(emptied.average.IsEmpty());
+        const PileDrivingBlowEntry raised = mon.m.GetEntry(2);
+        EXPECT_EQ(raised.firstBlow, 1);
+        EXPECT_EQ(raised.hammerCount, 8);
+        // Lowered again, the shallowest group takes the blows before it.
+        ASSERT_EQ(mon.m.ApplyHammerCount(2, 1), Edit::Applied);
+        expectGroups(mon.groups(), {{4, 1.5f, 1, 10}, {3, 1.0f, 1, 9}, {2, 0.5f, 1, 8}, {1, 0.0f, 7, 1}});
         EXPECT_EQ(mon.m.ApplyHammerCount(2, 7), Edit::Applied);
         expectGroups(mon.groups(), {{4, 1.5f, 1, 10}, {3, 1.0f, 1, 9}, {2, 0.5f, 7, 2}, {1, 0.0f, 1, 1}});
     }

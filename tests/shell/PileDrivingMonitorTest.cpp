@@ -39,8 +39,6 @@ namespace {
 const QString kSample = QString::fromStdString(Sample("P07.VMDX"));
 const char* kPositive = "The hammer count must be a positive integer!";
 const char* kOutOfRange = "The total number of hammers is out of range，please re-enter.";
-const char* kBeforeFirstBlow = "The shallower groups would start before the first hammer: lower the count of a "
-                               "shallower group first, please re-enter.";
 
 class PileDrivingMonitorTest : public ::testing::Test {
 protected:
@@ -175,6 +173,59 @@ TEST_F(PileDrivingMonitorTest, SaveAsKeepsEveryBlowsLength)
     EXPECT_NEAR(saved[19], 16.5f + 2.0f / 3.0f, 1e-4f);
 }
 
+// P07 as shipped makes one group per blow, every 0.5 m from 7.50 to
+// 17.00 m; the field's count of blows per step is what an engineer types
+// first. Three on the deepest step take blows 18-20; each shallower step
+// keeps its one blow, so the two shallowest are pushed past blow 1 and show
+// none, where the edit was refused before. The counts come back from the
+// saved record.
+TEST_F(PileDrivingMonitorTest, HammerCountsOnTheSampleAsShipped)
+{
+    CEditListCtrl* groups = view.GroupTable();
+    ASSERT_EQ(groups->rowCount(), 20);
+    EXPECT_EQ(Cell(groups, 0, 1), QStringLiteral("17.00"));
+    EXPECT_EQ(Cell(groups, 19, 1), QStringLiteral("7.50"));
+    sink.clear();
+    TypeHammerCount(0, QStringLiteral("3"));
+    EXPECT_EQ(sink.count(), 0u) << sink.messages().at(0).text;
+    EXPECT_EQ(Cell(groups, 0, 2), QStringLiteral("3"));
+    EXPECT_EQ(Cell(groups, 0, 3), QStringLiteral("18"));
+    for (int row = 1; row < 18; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Cell(groups, row, 2), QStringLiteral("1"));
+        EXPECT_EQ(Cell(groups, row, 3), QString::number(18 - row));
+    }
+    for (int row = 18; row < 20; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Cell(groups, row, 2), QStringLiteral("0"));
+        EXPECT_EQ(Cell(groups, row, 3), QString());
+    }
+    // A click on a group without blows shows no blow.
+    QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualRect(groups->model()->index(19, 0)).center());
+    EXPECT_EQ(view.BlowTable()->rowCount(), 0);
+
+    const scratch::ScratchFolder folder;
+    const std::string saved = folder / "counts.VMDX";
+    SaveAsVmdx(saved);
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(saved)));
+    RunFrameCommand(frame, CommandIds::kPileDrivingMode);
+    ASSERT_EQ(groups->rowCount(), 18);
+    EXPECT_EQ(Cell(groups, 0, 1), QStringLiteral("17.00"));
+    EXPECT_EQ(Cell(groups, 0, 2), QStringLiteral("3"));
+    EXPECT_EQ(Cell(groups, 0, 3), QStringLiteral("18"));
+    for (int row = 1; row < 18; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Cell(groups, row, 2), QStringLiteral("1"));
+        EXPECT_EQ(Cell(groups, row, 3), QString::number(18 - row));
+    }
+
+    // Lowered again on the reopened record: one blow a step, as shipped.
+    TypeHammerCount(0, QStringLiteral("1"));
+    EXPECT_EQ(Cell(groups, 0, 3), QStringLiteral("20"));
+    EXPECT_EQ(Cell(groups, 17, 3), QStringLiteral("1"));
+    EXPECT_EQ(Cell(groups, 17, 2), QStringLiteral("3"));
+}
+
 // Cancel in the save dialog of Save As VMDX writes nothing and says
 // nothing; the next save asks for the name again.
 TEST_F(PileDrivingMonitorTest, CancelledSaveDialogWritesNothing)
@@ -233,9 +284,6 @@ TEST_F(PileDrivingMonitorTest, HammerCountEdits)
         refused(text, kPositive);
     // 21 blows are more than the record holds.
     refused("21", kOutOfRange);
-    // 18 on the deepest would leave the shallowest group no blow: the
-    // message says so, whatever the total.
-    refused("18", kBeforeFirstBlow);
 
     // Left by the focus: the question, No keeps everything.
     sink.clear();

@@ -129,7 +129,8 @@ class SaveAsCommandTest : public writerfix::SaveAsGround {};
 } // namespace
 
 // The test date the engineer set in the side panel is committed before the
-// file is written: the file carries it, at the record's test time.
+// file is written: the file carries it, at the record's test time, and the
+// notice says that a QTV file keeps it only so.
 TEST_F(SaveAsCommandTest, SaveCommitsEditsThenWritesAndStamps)
 {
     FrameWithBlow window;
@@ -139,9 +140,15 @@ TEST_F(SaveAsCommandTest, SaveCommitsEditsThenWritesAndStamps)
     window.SaveAs(m_folder / "pile.qtv", {0, 1, 0, 1});
 
     EXPECT_FALSE(window.State().IsSaving());
-    // The QTV file keeps neither the company nor the pile ID: said first.
+    // The QTV file keeps neither the company nor the pile ID, and its test
+    // date only as the file's time, which a copy changes: said first.
     ASSERT_EQ(m_sink.count(), 1u);
     EXPECT_EQ(m_sink.messages()[0].caption, "Save As");
+    const std::string& notice = m_sink.messages()[0].text;
+    EXPECT_NE(notice.find("  Test Date (\""), std::string::npos) << notice;
+    EXPECT_NE(notice.find("only as the file's modification time, which a copy of the file changes)\n"),
+              std::string::npos)
+        << notice;
     // 2022-01-02 at the record's test time, 9:15:03.
     EXPECT_EQ(TimesOf(m_folder / "pile.QTV").mtime, 1641114903);
 }

@@ -6,7 +6,11 @@
 // window system delivers them, over every such widget of the program.
 #include "AppSettings.h"
 #include "CDlgPrintPage.h"
+#include "CCaseAnTabView.h"
+#include "CCaseResTabView.h"
 #include "CMainFrame.h"
+#include "CPILEINFODlg.h"
+#include "CPilingDrivingView.h"
 #include "CPRJINFODlg.h"
 #include "CPrintPageSettings.h"
 #include "CTvxAnView.h"
@@ -24,16 +28,19 @@
 #include "SoilModelPanel.h"
 #include "TestPaths.h"
 #include "VFOPSetDlg.h"
+#include "WaveSelDlg.h"
 #include "../support/ContextMenuChoice.h"
 #include "../support/FileDialogAnswer.h"
 #include "../support/FrameCommand.h"
 #include "../support/ShownButtons.h"
 #include "../support/UiLanguageScope.h"
+#include "../support/WhenDialogOpens.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +56,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -111,8 +120,10 @@ std::vector<QWidget*> ValueWidgets(QWidget* root)
     return found;
 }
 
-// Three notches each way over every value widget under root, none of them
-// focused: every value stays. Returns how many widgets were tried.
+// Three notches each way over every value widget under root, left with
+// whatever focus the window gave it (a dialog's first box, a box that took
+// over from a disabled neighbour): every value stays. Returns how many
+// widgets were tried.
 std::size_t ExpectWheelChangesNothing(QWidget* root)
 {
     const std::vector<QWidget*> widgets = ValueWidgets(root);
@@ -120,15 +131,78 @@ std::size_t ExpectWheelChangesNothing(QWidget* root)
         SCOPED_TRACE((widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName()
                       + QStringLiteral(" in ") + root->metaObject()->className())
                          .toStdString());
-        if (widget->hasFocus())
-            widget->clearFocus();
         const std::string before = ValueOf(widget);
         TurnWheel(widget, 3);
         TurnWheel(widget, -1);
         EXPECT_EQ(ValueOf(widget), before);
-        EXPECT_FALSE(widget->hasFocus());
     }
     return widgets.size();
+}
+
+
+// A left click where the engineer clicks a box: in its text, or on a combo
+// box, whose list then opens and is closed with Escape.
+void ClickBox(QWidget* widget)
+{
+    // A click into a window the window manager has not activated activates
+    // it first.
+    if (!widget->isActiveWindow())
+        QApplication::setActiveWindow(widget->window());
+    const QPoint point(std::min(widget->width() / 4, 12), widget->height() / 2);
+    QWidget* under = widget->childAt(point);
+    QWidget* target = under != nullptr ? under : widget;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(widget, point));
+    if (QWidget* popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+}
+
+// The wheel turned up along the box, or down when up changes nothing (a
+// list at its end): whether the value changed.
+bool WheelChanges(QWidget* widget)
+{
+    const std::string before = ValueOf(widget);
+    TurnWheel(widget, 1);
+    if (ValueOf(widget) != before)
+        return true;
+    TurnWheel(widget, -1);
+    return ValueOf(widget) != before;
+}
+
+// Every combo, spin box, date box and slider under root, clicked, follows
+// the wheel: the guard keeps the wheel from the boxes nobody chose, never
+// from the one the engineer chose.
+void ExpectWheelChangesTheClickedBox(QWidget* root)
+{
+    std::vector<QPointer<QWidget>> widgets;
+    for (QWidget* widget : ValueWidgets(root)) {
+        // A tab bar takes the focus from the keys only; a list of one entry
+        // has nothing to turn to.
+        const auto* combo = qobject_cast<QComboBox*>(widget);
+        if (qobject_cast<QTabBar*>(widget) == nullptr && (combo == nullptr || combo->count() > 1))
+            widgets.emplace_back(widget);
+    }
+    for (const QPointer<QWidget>& widget : widgets) {
+        // A change of a box before may have hidden or disabled this one.
+        if (widget.isNull() || !widget->isVisible() || !widget->isEnabled())
+            continue;
+        SCOPED_TRACE((widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName()
+                      + QStringLiteral(" in ") + root->metaObject()->className())
+                         .toStdString());
+        ClickBox(widget);
+        EXPECT_TRUE(widget->hasFocus());
+        EXPECT_TRUE(WheelChanges(widget));
+    }
+}
+
+// The tabs of a tab widget, each clicked in turn; work runs on each page.
+void ForEachTab(QTabWidget* tabs, const std::function<void()>& work)
+{
+    for (int page = 0; page < tabs->count(); ++page) {
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(page).center());
+        ASSERT_EQ(tabs->currentIndex(), page);
+        work();
+    }
 }
 
 class ProgramFrame {
@@ -136,8 +210,20 @@ public:
     ProgramFrame()
     {
         SWTabView::InstallInto(m_Frame);
+        CCaseAnTabView::InstallInto(m_Frame);
+        CCaseResTabView::InstallInto(m_Frame);
         m_pMatch = CTvxAnView::InstallInto(m_Frame);
         CTvxResTabView::InstallInto(m_Frame, m_pMatch);
+        CPilingDrivingView::InstallInto(m_Frame)->SetReportRunner(
+            [this](CPilingDrivingView& view, int mode) { m_Frame.OnPileDrivingReport(view, mode); });
+        // Wave Select, which CASE Analysis opens, answered with OK.
+        m_Frame.SetWaveSelectRunner([](FrameState& state, QWidget* parent) {
+            QTimer::singleShot(0, qApp, [] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
+            });
+            return WaveSelDlg::RunForFrame(state, parent);
+        });
         m_Frame.resize(1366, 768);
         m_Frame.show();
         QApplication::setActiveWindow(&m_Frame);
@@ -159,130 +245,167 @@ protected:
 
 } // namespace
 
-// Three notches over the test date while scrolling down the panel turned
-// 2025-04-18 into 2028-04-18, and Enter then stored it. Over the side
-// panel's dates and its tab bars (the sensor tab flipped Sensitivity and
-// Replay Factor) the wheel changes nothing; the date clicked into does
-// follow the wheel, and Enter stores only what the engineer chose.
-TEST_F(WheelGuardTest, SidePanelValuesIgnoreTheWheelUnlessFocused)
+// Each dialog and panel as the engineer meets it: opened from its menu
+// command with the focus its window gives it, the mode switched with the
+// frame's commands. Pile Setting opened with the shape focused, and one
+// notch turned the square pile into "内圆外方桩" (CSA 0.1600 to 0.1521,
+// RMX 896.41 to 852.41 after OK); in CASE analysis, CSA clicked and then
+// Result Interface chosen gave the focus to Integrity Category, and one
+// notch turned class I into II; Save As opened with F1-CH focused and one
+// notch wrote E2 twice. Without a click or Tab, a notch changes nothing;
+// after a click on the box it does.
+TEST_F(WheelGuardTest, TheWheelChangesOnlyTheBoxTheEngineerClicked)
 {
     LanguageScope english(kEnglish);
+    RecordingMessageSink sink;
+    const auto check = [](QWidget* root, std::size_t atLeast) {
+        EXPECT_GE(ExpectWheelChangesNothing(root), atLeast);
+        ExpectWheelChangesTheClickedBox(root);
+    };
+    // A dialog the command opens, checked, then cancelled with Escape.
+    const auto dialogOf = [&check](int command, const char* type, std::size_t atLeast) {
+        return [&check, command, type, atLeast](ProgramFrame& program) {
+            bool seen = false;
+            WhenDialogOpens<QDialog>([&](QDialog& dialog) {
+                seen = true;
+                // Shown as the window manager shows it: active, with the
+                // focus the dialog gives itself.
+                QApplication::setActiveWindow(&dialog);
+                EXPECT_STREQ(dialog.metaObject()->className(), type);
+                check(&dialog, atLeast);
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+                if (dialog.isVisible())
+                    dialog.reject();
+            });
+            RunFrameCommand(program.Frame(), command);
+            EXPECT_TRUE(seen);
+        };
+    };
+    struct Row {
+        const char* name;
+        const char* record;
+        std::vector<int> commands; // the mode switches before
+        std::function<void(ProgramFrame&)> check;
+    };
+    const std::vector<Row> rows = {
+        {"side panel", "P07.VMDX", {},
+         [&check](ProgramFrame& program) {
+             SideInfoView& panel = program.Panel();
+             ForEachTab(panel.GetProjectTab(), [&] {
+                 ForEachTab(panel.GetSensorTab(), [&] { EXPECT_GE(ExpectWheelChangesNothing(&panel), 2u); });
+             });
+             check(&panel, 2);
+         }},
+        {"side panel after CSA and Result Interface", "P07.VMDX", {CommandIds::kCaseAnalysis},
+         [&check](ProgramFrame& program) {
+             SideInfoView& panel = program.Panel();
+             QWidget* area = panel.GetPilePage()->findChild<QLineEdit*>(QStringLiteral("Area"));
+             ASSERT_NE(area, nullptr);
+             QTest::mouseClick(area, Qt::LeftButton);
+             ASSERT_TRUE(area->hasFocus());
+             RunFrameCommand(program.Frame(), CommandIds::kResultInterface);
+             ASSERT_EQ(program.Frame().GetFunctionMode(), FrameState::ModeCaseResult);
+             EXPECT_FALSE(area->isEnabled());
+             check(&panel, 1);
+         }},
+        {"matching workspace", "P07-20.fit", {},
+         [&check](ProgramFrame& program) {
+             auto* tabs = program.Match().findChild<QTabWidget*>();
+             ASSERT_NE(tabs, nullptr);
+             ForEachTab(tabs, [&] { check(&program.Match(), 2); });
+         }},
+        {"Pile Setting", "P07.VMDX", {}, dialogOf(CommandIds::kPileSetting, "PileSetDlg", 2)},
+        {"Operation Setting", "P07.VMDX", {}, dialogOf(CommandIds::kOperationSetting, "VFOPSetDlg", 1)},
+        {"Save As", "P07.VMDX", {}, dialogOf(CommandIds::kSaveAs, "QTVSaveDlg", 2)},
+        {"Pile driving report settings", "P07.VMDX", {CommandIds::kPileDrivingMode},
+         dialogOf(CommandIds::kPileReportSettings, "CDlgPileDrivingReportSettings", 1)},
+        {"Integrity Report", "P07.VMDX", {CommandIds::kCaseAnalysis},
+         dialogOf(CommandIds::kIntegrityReport, "CDlgIntergrityPrint", 1)},
+        {"Capacity Report", "P07.VMDX", {CommandIds::kCaseAnalysis},
+         dialogOf(CommandIds::kCapacityReport, "CCaseResPSDlg", 1)},
+        {"Page Setup", "P07.VMDX", {},
+         [&check](ProgramFrame& program) {
+             CPrintPageSettings settings;
+             CDlgPrintPage dialog(&settings, &program.Frame());
+             dialog.show();
+             QApplication::setActiveWindow(&dialog);
+             check(&dialog, 8);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        appSettings() = AppSettings();
+        ProgramFrame program;
+        ASSERT_TRUE(program.Frame().OpenDataFile(QString::fromStdString(Sample(row.record))));
+        for (const int command : row.commands)
+            RunFrameCommand(program.Frame(), command);
+        // Back from a dialog, the frame is the active window again.
+        QApplication::setActiveWindow(&program.Frame());
+        row.check(program);
+    }
+}
+
+// Three notches over the test date while scrolling down the panel turned
+// 2025-04-18 into 2028-04-18, and Enter then stored it: Enter stores only
+// what the engineer chose. Tabbed into, a date box is the engineer's.
+TEST_F(WheelGuardTest, TheDateTabbedIntoFollowsTheWheel)
+{
+    LanguageScope english(kEnglish);
+    RecordingMessageSink sink;
     ProgramFrame program;
     ASSERT_TRUE(program.Frame().OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
-    SideInfoView& panel = program.Panel();
-    QDateEdit* testDate = panel.GetProjectPage()->GetTestDateEdit();
-
-    // Both pages of the project tab, both of the sensor tab.
-    for (int page = 0; page < 2; ++page) {
-        panel.GetProjectTab()->setCurrentIndex(page);
-        panel.GetSensorTab()->setCurrentIndex(page);
-        EXPECT_GE(ExpectWheelChangesNothing(&panel), 2u);
-        EXPECT_EQ(panel.GetProjectTab()->currentIndex(), page);
-        EXPECT_EQ(panel.GetSensorTab()->currentIndex(), page);
-    }
-    panel.GetProjectTab()->setCurrentIndex(0);
+    QTabWidget* tabs = program.Panel().GetProjectTab();
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(0).center());
+    QDateEdit* testDate = program.Panel().GetProjectPage()->GetTestDateEdit();
     ASSERT_TRUE(testDate->isVisible());
     TurnWheel(testDate, 3);
     EXPECT_EQ(testDate->date(), QDate(2025, 4, 18));
     QTest::keyClick(testDate, Qt::Key_Return);
     EXPECT_EQ(program.Frame().frameState().GetTestInfo().m_strTestDate.find("2028"), std::string::npos);
 
-    // Tabbed into, the box is the engineer's: the wheel steps the part
-    // under the caret.
-    testDate->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(testDate->hasFocus());
-    const QDate before = testDate->date();
-    TurnWheel(testDate, 1);
-    EXPECT_NE(testDate->date(), before);
+    // Tabbed into from the Operator box above it, the construction date is
+    // chosen with the keys and follows the wheel.
+    QDateEdit* castDate = program.Panel().GetProjectPage()->GetConstructionDateEdit();
+    QWidget* operatorBox = program.Panel().GetProjectPage()->findChild<QLineEdit*>(QStringLiteral("Operator"));
+    ASSERT_NE(operatorBox, nullptr);
+    QTest::mouseClick(operatorBox, Qt::LeftButton);
+    ASSERT_FALSE(WheelChanges(castDate));
+    QTest::keyClick(operatorBox, Qt::Key_Tab);
+    ASSERT_TRUE(castDate->hasFocus());
+    EXPECT_TRUE(WheelChanges(castDate));
 }
 
-// Over the soil-model slider the wheel moved the selected segments' Rl from
-// 95 to 203.6 kPa and Rs from 1128 to 1823 kN, with MQ left at the old
-// model's value. Unfocused, the slider and every box of the workspace keep
-// their values and the model its resistance.
-TEST_F(WheelGuardTest, MatchingWorkspaceIgnoresTheWheelUnlessFocused)
-{
-    LanguageScope english(kEnglish);
-    RecordingMessageSink sink;
-    ProgramFrame program;
-    ASSERT_TRUE(program.Frame().OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
-    ASSERT_EQ(program.Frame().GetFunctionMode(), FrameState::ModeMatchAnalysis);
-    CTvxAnView& view = program.Match();
-    const CTvxModel& model = program.Frame().frameState().GetTvxModel();
-    const float shaft = model.GetShaftResistance();
-
-    auto* tabs = view.findChild<QTabWidget*>();
-    ASSERT_NE(tabs, nullptr);
-    for (int page = 0; page < tabs->count(); ++page) {
-        tabs->setCurrentIndex(page);
-        EXPECT_GE(ExpectWheelChangesNothing(&view), 2u);
-        EXPECT_EQ(tabs->currentIndex(), page);
-    }
-    EXPECT_EQ(model.GetShaftResistance(), shaft);
-}
-
-// Page Setup's top margin went from 10 to 13 mm under the wheel and OK
-// stored it; Operation Setting's force unit went from kN to t; the pile's
-// section shape turned a square into a triangle and its area 0.16 into
-// 0.0614 m². Unfocused, nothing moves, and OK keeps what was set.
-TEST_F(WheelGuardTest, DialogValuesIgnoreTheWheelUnlessFocused)
+// Pile Setting opens with the shape focused: the wheel leaves the square
+// pile and its area, OK keeps them; tabbed away and back, the shape is the
+// engineer's and follows the wheel.
+TEST_F(WheelGuardTest, PileSettingKeepsTheShapeItOpenedWith)
 {
     LanguageScope english(kEnglish);
     RecordingMessageSink sink;
     ProgramFrame program;
     ASSERT_TRUE(program.Frame().OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
-    CMainFrame& frame = program.Frame();
-
-    {
-        SCOPED_TRACE("Page Setup");
-        CPrintPageSettings settings;
-        settings.m_nTopMargin = 10;
-        CDlgPrintPage dialog(&settings, &frame);
-        dialog.show();
-        EXPECT_GE(ExpectWheelChangesNothing(&dialog), 8u);
-        TurnWheel(dialog.GetSpin(CDlgPrintPage::TopMargin), 3);
-        ClickShownButton(dialog, QStringLiteral("OK"));
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(settings.m_nTopMargin, 10);
-    }
-    {
-        SCOPED_TRACE("Operation Setting");
-        appSettings().m_nForceUnit = 0;
-        VFOPSetDlg dialog(&frame);
-        dialog.show();
-        EXPECT_GE(ExpectWheelChangesNothing(&dialog), 1u);
-        ClickShownButton(dialog, QStringLiteral("OK"));
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(appSettings().m_nForceUnit, 0);
-    }
-    {
-        SCOPED_TRACE("Pile Setting");
-        PileSetDlg dialog(frame.frameState(), &frame);
-        dialog.show();
-        const QString area = dialog.GetField(3)->text();
-        EXPECT_GE(ExpectWheelChangesNothing(&dialog), 2u);
-        EXPECT_EQ(dialog.GetField(3)->text(), area);
-        // Chosen with the keyboard, the shape does change.
+    const float area = program.Frame().frameState().GetTestParams().area;
+    bool seen = false;
+    WhenDialogOpens<PileSetDlg>([&](PileSetDlg& dialog) {
+        seen = true;
+        QApplication::setActiveWindow(&dialog);
         QComboBox* shape = dialog.GetShapeCombo();
-        shape->setFocus(Qt::TabFocusReason);
-        const int chosen = shape->currentIndex();
-        QTest::keyClick(shape, chosen + 1 < shape->count() ? Qt::Key_Down : Qt::Key_Up);
-        EXPECT_NE(shape->currentIndex(), chosen);
-    }
-    {
-        SCOPED_TRACE("Save As");
-        FileDialogAnswer cancel{QString()};
-        bool sawDialog = false;
-        QTimer::singleShot(0, &frame, [&] {
-            auto* save = qobject_cast<QTVSaveDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(save, nullptr);
-            sawDialog = true;
-            EXPECT_GE(ExpectWheelChangesNothing(save), 2u);
-            ClickShownButton(*save, QStringLiteral("Cancel"));
-        });
-        RunFrameCommand(frame, CommandIds::kSaveAs);
-        EXPECT_TRUE(sawDialog);
-    }
+        ASSERT_TRUE(shape->hasFocus()) << "the dialog no longer opens on the shape";
+        const int opened = shape->currentIndex();
+        TurnWheelAt(shape, shape->rect().center(), 1);
+        EXPECT_EQ(shape->currentIndex(), opened);
+        QTest::keyClick(shape, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_TRUE(shape->hasFocus());
+        TurnWheelAt(shape, shape->rect().center(), opened + 1 < shape->count() ? -1 : 1);
+        EXPECT_NE(shape->currentIndex(), opened);
+        TurnWheelAt(shape, shape->rect().center(), opened + 1 < shape->count() ? 1 : -1);
+        ASSERT_EQ(shape->currentIndex(), opened);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    RunFrameCommand(program.Frame(), CommandIds::kPileSetting);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(program.Frame().frameState().GetTestParams().area, area);
 }
 
 // The guard takes the wheel away from the boxes, never from the engineer:
@@ -330,7 +453,7 @@ TEST_F(WheelGuardTest, TheSlidersModelNeverStandsBesideAnOldMatchQuality)
     ASSERT_TRUE(view.SoilPanel()->Selection().Chosen());
 
     QSlider* slider = view.SoilPanel()->Slider();
-    slider->setFocus(Qt::TabFocusReason);
+    ClickBox(slider);
     const std::string shaftBefore = view.ResultEdit(0)->text().toStdString();
     QTest::keyClick(slider, Qt::Key_PageUp);
     QTest::keyClick(slider, Qt::Key_PageUp);

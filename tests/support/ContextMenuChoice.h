@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPoint>
 #include <QStringList>
@@ -22,11 +23,15 @@ struct ContextMenuChoice {
 
 // A right click on target at the point, then a click on the menu entry of
 // that caption, as the engineer picks it; a greyed entry is not clicked.
+// Where the click itself opens no menu, the context-menu event the window
+// system sends after it follows, for a widget that opens its menu there.
 inline ContextMenuChoice ChooseFromContextMenu(QWidget* target, QPoint at, const QString& caption)
 {
     // Shared: with no menu opening, the answer runs after this returns.
     auto choice = std::make_shared<ContextMenuChoice>();
-    QTimer::singleShot(0, target, [choice, caption] {
+    auto answered = std::make_shared<bool>(false);
+    QTimer::singleShot(0, target, [choice, caption, answered] {
+        *answered = true;
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr)
             return;
@@ -46,5 +51,9 @@ inline ContextMenuChoice ChooseFromContextMenu(QWidget* target, QPoint at, const
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(pick).center());
     });
     QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, at);
+    if (!*answered) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+    }
     return *choice;
 }

@@ -110,14 +110,15 @@ TEST(SaveAsToolTest, EveryFormatReopensAsTheSameBlow)
 }
 
 // X01 files are written for the other analyser; the open routine refuses
-// them. A name whose format changes its extension does not replace a file
-// already there, and the usage errors are told.
+// them. PATH is the file written or none: a name the format would change
+// (x.VMDX wrote x.W01 and exited 0) is refused with the name it would have
+// written, and a file of that name stays as it was.
 TEST(SaveAsToolTest, X01AnotherFileAndUsage)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const ToolRun x01 = RunQueryTool({QStringLiteral("save-as"), kRecord, QStringLiteral("--out"),
-                                      dir.filePath(QStringLiteral("p07.x01"))});
+                                      dir.filePath(QStringLiteral("p07.X01"))});
     ASSERT_EQ(x01.exitCode, 0) << x01.err;
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("p07.X01"))));
 
@@ -125,10 +126,16 @@ TEST(SaveAsToolTest, X01AnotherFileAndUsage)
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
     kept.write("kept");
     kept.close();
-    const ToolRun other = RunQueryTool({QStringLiteral("save-as"), kRecord, QStringLiteral("--out"),
-                                        dir.filePath(QStringLiteral("p07"))});
-    EXPECT_EQ(other.exitCode, 1);
-    EXPECT_NE(other.err.find("p07.W01 already exists."), std::string::npos) << other.err;
+    for (const char* name : {"p07", "p07.VMDX", "p07.w01"}) {
+        SCOPED_TRACE(name);
+        const ToolRun other = RunQueryTool({QStringLiteral("save-as"), kRecord, QStringLiteral("--out"),
+                                            dir.filePath(QString::fromLatin1(name))});
+        EXPECT_EQ(other.exitCode, 2);
+        EXPECT_NE(other.err.find("would write " + dir.filePath(QStringLiteral("p07.W01")).toStdString()),
+                  std::string::npos)
+            << other.err;
+        EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromLatin1(name))));
+    }
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("kept"));
 

@@ -3,6 +3,9 @@
 #include "CPilingDrivingView.h"
 
 #include "AppSettings.h"
+#include "CMainFrame.h"
+#include "FrameCommand.h"
+#include "WhenDialogOpens.h"
 #include "CEditListCtrl.h"
 #include "CListCtrlEdit.h"
 #include "CVmdFile.h"
@@ -18,6 +21,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
@@ -48,14 +54,25 @@ struct ForceUnitScope {
     int saved;
 };
 
+// The monitor in the program's frame: the mode entered and left with the
+// frame's commands, which compute the blows, as the engineer switches.
 class CPilingDrivingViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         g_UiLanguage = 1;
-        ASSERT_TRUE(frame->OpenDataFile(kSamples + "/P07.VMDX"));
-        frame->SetFunctionMode(FrameState::ModePileDriving);
-        view.resize(1400, 900);
+        frame.resize(1366, 768);
+        frame.show();
+        ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(kSamples + "/P07.VMDX")));
+    }
+
+    // Function Switch > Pile Driving Mode, from the original waves.
+    void Enter()
+    {
+        if (frame.GetFunctionMode() == FrameState::ModePileDriving)
+            RunFrameCommand(frame, CommandIds::kOriginalWave);
+        RunFrameCommand(frame, CommandIds::kPileDrivingMode);
+        ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModePileDriving);
     }
 
     QString Cell(CEditListCtrl* table, int row, int column) const
@@ -64,18 +81,14 @@ protected:
         return item != nullptr ? item->text() : QString();
     }
 
-    bool Enabled(int id) const
-    {
-        CommandState state;
-        view.updateCommand(id, state);
-        return state.enabled;
-    }
+    bool Enabled(int id) { return UpdatedCommand(frame, id)->isEnabled(); }
 
     // The blow times shown are the clock times of the recorder's UTC stamps.
     TimeZoneScope zone{"UTC"};
     RecordingMessageSink sink;
-    std::unique_ptr<FrameState> frame = std::make_unique<FrameState>();
-    CPilingDrivingView view{*frame};
+    CMainFrame frame;
+    FrameState& state = frame.frameState();
+    CPilingDrivingView& view = *CPilingDrivingView::InstallInto(frame);
 };
 
 // Entering the mode computes every blow on the worker; P07's blows hold
@@ -84,7 +97,7 @@ protected:
 // the side panel's values are the shallowest and deepest of them.
 TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
 {
-    view.Refresh();
+    Enter();
     EXPECT_EQ(sink.count(), 0u);
     EXPECT_EQ(view.Monitor().Records().Count(), 20u);
     ASSERT_EQ(view.GroupTable()->rowCount(), 20);
@@ -98,9 +111,9 @@ TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
         EXPECT_EQ(Cell(view.GroupTable(), row, 2), QStringLiteral("1"));
         EXPECT_EQ(Cell(view.GroupTable(), row, 3), QString::number(20 - row));
     }
-    EXPECT_FLOAT_EQ(frame->GetPileDrivingLengths().initial, 7.5f);
-    EXPECT_FLOAT_EQ(frame->GetPileDrivingLengths().last, 17.0f);
-    EXPECT_FLOAT_EQ(frame->GetPileDrivingLengths().increment, 0.5f);
+    EXPECT_FLOAT_EQ(state.GetPileDrivingLengths().initial, 7.5f);
+    EXPECT_FLOAT_EQ(state.GetPileDrivingLengths().last, 17.0f);
+    EXPECT_FLOAT_EQ(state.GetPileDrivingLengths().increment, 0.5f);
     EXPECT_EQ(Cell(view.BlowTable(), 0, 0), QStringLiteral("0"));
     EXPECT_EQ(Cell(view.BlowTable(), 0, 1), QStringLiteral("AVG"));
     EXPECT_EQ(Cell(view.BlowTable(), 1, 0), QStringLiteral("1"));
@@ -121,17 +134,16 @@ TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
     EXPECT_GT(pen, 100);
 }
 
-// At the width the page gets in a 1366-pixel window beside the side panel,
-// both tables show every column and every line of every caption whole,
-// without scrolling sideways, in either language.
+// In a 1366-pixel window beside the side panel, both tables show every
+// column and every line of every caption whole, without scrolling
+// sideways, in either language.
 TEST_F(CPilingDrivingViewTest, TablesShowEveryColumnWholeAt1366)
 {
     for (const int language : {1, 0}) {
         SCOPED_TRACE(language);
-        g_UiLanguage = language;
-        view.resize(1060, 650);
-        view.show();
-        view.Refresh();
+        RunFrameCommand(frame, language == 1 ? CommandIds::kLanguageEnglish : CommandIds::kLanguageChinese);
+        ASSERT_EQ(g_UiLanguage, language);
+        Enter();
         QCoreApplication::processEvents();
         for (CEditListCtrl* table : {view.GroupTable(), view.BlowTable()}) {
             int total = 0;
@@ -143,7 +155,6 @@ TEST_F(CPilingDrivingViewTest, TablesShowEveryColumnWholeAt1366)
             }
             EXPECT_LE(total, table->viewport()->width()) << table->objectName().toStdString();
         }
-        view.hide();
     }
     g_UiLanguage = 1;
 }
@@ -152,7 +163,7 @@ TEST_F(CPilingDrivingViewTest, TablesShowEveryColumnWholeAt1366)
 // Word, print and preview.
 TEST_F(CPilingDrivingViewTest, ReportCommandsOpenTheReportInTheirModes)
 {
-    view.Refresh();
+    Enter();
     std::vector<int> modes;
     view.SetReportRunner([&](CPilingDrivingView& from, int mode) {
         EXPECT_EQ(&from, &view);
@@ -160,7 +171,7 @@ TEST_F(CPilingDrivingViewTest, ReportCommandsOpenTheReportInTheirModes)
     });
     for (const int id : {CommandIds::kPileReportSettings, CommandIds::kPileReportToWord, CommandIds::kPileReportPrint,
                          CommandIds::kPileReportPreview})
-        view.runCommand(id);
+        RunFrameCommand(frame, id);
     EXPECT_EQ(modes, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(sink.count(), 0u);
 }
@@ -173,8 +184,7 @@ TEST_F(CPilingDrivingViewTest, BlowTimeText)
 // The last chart cannot be unchecked.
 TEST_F(CPilingDrivingViewTest, TheLastChartStays)
 {
-    view.Refresh();
-    view.show();
+    Enter();
     // Every chart off but the last one shown, then that one.
     std::vector<int> shown;
     for (int q = 0; q < static_cast<int>(view.CurveFlags().size()); ++q) {
@@ -194,15 +204,14 @@ TEST_F(CPilingDrivingViewTest, TheLastChartStays)
     EXPECT_EQ(view.CurveFlags()[static_cast<std::size_t>(last)], 1);
 }
 
-// The force unit switched to t in another mode: entering the mode again
-// shows every blow's forces, the titles and the captions in t.
+// The force unit switched to t in another mode (Operation Setting in the
+// original waves): entering the mode again shows every blow's forces, the
+// titles and the captions in t.
 TEST_F(CPilingDrivingViewTest, ForceUnitFollowsEveryBlow)
 {
-    view.Refresh();
-    frame->GetPileDrivingLengths().reset = false;
+    Enter();
     const auto column = [&](int c) {
         QStringList cells;
-        view.show();
         CEditListCtrl* groups = view.GroupTable();
         for (int row = 0; row < groups->rowCount(); ++row) {
             groups->scrollToItem(groups->item(row, 0));
@@ -214,8 +223,22 @@ TEST_F(CPilingDrivingViewTest, ForceUnitFollowsEveryBlow)
     };
     const QStringList kn = column(8);
     const QStringList fmx = column(6);
-    ForceUnitScope t(1);
-    view.Refresh();
+    ForceUnitScope kn0(0);
+    RunFrameCommand(frame, CommandIds::kOriginalWave);
+    WhenDialogOpens<QDialog>([](QDialog& dialog) {
+        auto* unit = dialog.findChild<QComboBox*>(QStringLiteral("combo1378"));
+        ASSERT_NE(unit, nullptr);
+        ASSERT_EQ(unit->itemText(1), QStringLiteral("t"));
+        // Clicked, its list closed, then one step down with the keys.
+        QTest::mouseClick(unit, Qt::LeftButton);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        QTest::keyClick(unit, Qt::Key_Down);
+        ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
+    });
+    RunFrameCommand(frame, CommandIds::kOperationSetting);
+    ASSERT_EQ(appSettings().m_nForceUnit, 1);
+    Enter();
     EXPECT_EQ(view.BlowTable()->horizontalHeaderItem(6)->text(), QStringLiteral("FMX(t)"));
     EXPECT_EQ(view.BlowTable()->horizontalHeaderItem(8)->text(), QStringLiteral("RMX(t)"));
     EXPECT_EQ(view.BlowTable()->horizontalHeaderItem(3)->text(), QStringLiteral("CSX(MPa)"));
@@ -243,8 +266,7 @@ TEST_F(CPilingDrivingViewTest, CancelledComputation)
         file.GetTestInfo().blowCount = 1500;
         ASSERT_TRUE(file.WriteFX(path.string(), file.GetKind()));
     }
-    ASSERT_TRUE(frame->OpenDataFile(path.string()));
-    frame->SetFunctionMode(FrameState::ModePileDriving);
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(path.string())));
     bool clicked = false;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&clicked] {
@@ -256,16 +278,16 @@ TEST_F(CPilingDrivingViewTest, CancelledComputation)
         }
     });
     timer.start(5);
-    view.Refresh();
+    Enter();
     timer.stop();
     EXPECT_TRUE(clicked);
     EXPECT_EQ(view.GroupTable()->rowCount(), 0);
     EXPECT_FALSE(Enabled(CommandIds::kPileReportSettings));
 
-    // The frame clears its flag after the entry; the view still knows.
-    frame->GetPileDrivingLengths().reset = false;
+    // Left and entered again: the frame has cleared its flag after the
+    // first entry; the view still computes every blow.
     view.SetJobRunner([](DrivingRecordJob& job, QWidget*) { return job.Run(); });
-    view.Refresh();
+    Enter();
     EXPECT_EQ(view.Monitor().Records().Count(), 1500u);
     EXPECT_GT(view.GroupTable()->rowCount(), 0);
 }

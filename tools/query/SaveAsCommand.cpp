@@ -43,7 +43,8 @@ void PrintSaveAsUsage(std::ostream& out)
 {
     out << "usage: tarvex-inspect save-as FILE [--blow N] --out PATH [--lang en|zh]\n"
            "         the blow written as Save As writes it, in the format of PATH's extension\n"
-           "         (QTV, 000, X01, VMD, VMD2, VMD3, else W01); what the format cannot keep on stderr\n";
+           "         (QTV, 000, X01, VMD, VMD2, VMD3, W01; another is refused); what the format cannot\n"
+           "         keep on stderr\n";
 }
 
 int RunSaveAsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -77,6 +78,16 @@ int RunSaveAsCommand(const std::vector<std::string>& args, std::ostream& out, st
 
     SaveAsChoice choice;
     choice.SetFileName(target, appSettings().m_nSensorMode);
+    // The window names the file its format takes; here the caller named the
+    // file, and gets that file or none: a name without an extension, with
+    // one no format has (.VMDX) or one another arrangement changes is not
+    // written under another name.
+    if (choice.GetTargetPath() != target) {
+        err << "tarvex-inspect " << kCommand << ": " << target << " is not a name save-as writes (it would write "
+            << choice.GetTargetPath() << "); give PATH the extension of its format: .QTV, .000, .X01, "
+            << (appSettings().m_nSensorMode == 1 ? "" : ".VMD, ") << ".VMD2, .VMD3 or .W01\n";
+        return 2;
+    }
     choice.ChooseFirstChannels(frame->GetBlowRecord());
     const bool saved = frame->OnSaveAs(choice);
     sink.Flush(err);
