@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -37,6 +38,10 @@ BtmSetTabPage::BtmSetTabPage(QWidget* parent) : QWidget(parent)
         m_Edits[k] = new QLineEdit(QStringLiteral("0"), this);
         connect(m_Edits[k], &QLineEdit::returnPressed, this, &BtmSetTabPage::OnEnter);
     }
+    // The four rows touching, with the captions and a usable field beside
+    // them: below this the tab scrolls.
+    const int rowHeight = std::max(20, m_Edits[0]->sizeHint().height());
+    setMinimumSize(130 + 60 + 20, 4 * (rowHeight + 2) + 2);
 }
 
 void BtmSetTabPage::SetModel(CTvxModel* model)
@@ -80,9 +85,14 @@ void BtmSetTabPage::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const int cx = width();
     const int cy = height();
+    // Each row in its quarter of the page; on a low page (a 640-pixel
+    // screen) the rows close up so that the last box, Js, stays whole.
+    const int rowHeight = std::max(20, m_Edits[0]->sizeHint().height());
+    const int pitch = std::max(cy / 4, rowHeight + 2);
+    const int top = std::max(1, std::min((pitch - rowHeight) / 2, cy - 3 * pitch - rowHeight));
     for (int k = 0; k < 4; ++k) {
-        const int y = (2 * k + 1) * cy / 8;
-        m_Edits[static_cast<std::size_t>(k)]->setGeometry(130, y, cx - 150, 20);
-        m_Labels[static_cast<std::size_t>(k)]->setGeometry(20, y, 100, 20);
+        const int y = top + k * pitch;
+        m_Edits[static_cast<std::size_t>(k)]->setGeometry(130, y, cx - 150, rowHeight);
+        m_Labels[static_cast<std::size_t>(k)]->setGeometry(20, y, 100, rowHeight);
     }
 }

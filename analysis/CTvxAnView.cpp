@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -131,8 +132,15 @@ CTvxAnView::CTvxAnView(FrameState& state, QWidget* parent)
     m_pTabs = new QTabWidget(this);
     m_pPageToe = new BtmSetTabPage;
     m_pPageModel = new ModelSetPage;
-    m_pTabs->addTab(m_pPageToe, Text("Bottom Set", "桩底参数"));
-    m_pTabs->addTab(m_pPageModel, Text("Model Select", "模型设置"));
+    // A page taller or wider than its tab (a 1024 x 640 screen) scrolls
+    // inside it instead of cutting its last boxes.
+    for (QWidget* page : {static_cast<QWidget*>(m_pPageToe), static_cast<QWidget*>(m_pPageModel)}) {
+        auto* area = new QScrollArea;
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setWidget(page);
+        m_pTabs->addTab(area, page == m_pPageToe ? Text("Bottom Set", "桩底参数") : Text("Model Select", "模型设置"));
+    }
     m_pPageToe->SetModel(&Model());
     m_pPageModel->SetModel(&Model());
 

@@ -54,6 +54,15 @@ ModelSetPage::ModelSetPage(QWidget* parent) : QWidget(parent)
         m_Edits[k] = new QLineEdit(QStringLiteral("0"), this);
         connect(m_Edits[k], &QLineEdit::returnPressed, this, &ModelSetPage::OnEnter);
     }
+    // The smallest page on which the layout below keeps every box whole:
+    // the five toe rows of 20-pixel fields 21 pixels apart under the box
+    // and the frame's title, the toe captions on one line beside fields of
+    // 40 pixels, in each half. Below it the tab scrolls.
+    const QFontMetrics metrics(m_Labels[3]->font());
+    int labelWidth = 120;
+    for (std::size_t k = 3; k < kFieldCount; ++k)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString(fields[k].label).replace(QLatin1Char('\n'), QLatin1Char(' '))) + 4);
+    setMinimumSize(2 * (15 + labelWidth + 3 + 40 + 15), 5 * 21 + 20 + metrics.height() + 20);
     // A tick switches the model at once, together with what the fields hold.
     connect(m_pShaftExt, &QCheckBox::clicked, this, [this](bool on) {
         EnableShaftGroup(on);

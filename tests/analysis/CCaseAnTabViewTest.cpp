@@ -56,8 +56,24 @@ int CountColour(const QImage& image, int x, int y0, int y1, QRgb colour)
     return n;
 }
 
-// The tabs in their order, on the neutral record before any file.
-TEST_F(CaseView, TabsAndStartRecord)
+// The CASE view in the program's frame in mode 2 on the neutral record the
+// frame holds before any file.
+class CaseViewInFrameNeutral : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        appSettings() = AppSettings{};
+        frame.resize(1200, 800);
+        frame.show();
+        frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    }
+    CMainFrame frame;
+    CCaseAnTabView* view = CCaseAnTabView::InstallInto(frame);
+};
+
+// The tabs in their order, on the neutral record before any file, the
+// first one shown when the frame enters the CASE analysis.
+TEST_F(CaseViewInFrameNeutral, TabsAndStartRecord)
 {
     auto* tabs = view->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
@@ -67,8 +83,9 @@ TEST_F(CaseView, TabsAndStartRecord)
         EXPECT_EQ(tabs->tabText(i), QString::fromLatin1(captions[i]));
     EXPECT_EQ(tabs->currentIndex(), 0);
     CCaseBaseDlg* page = view->GetPage(0);
+    EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(page->GetInfoEdit(8)->text(), "1000");
-    EXPECT_FLOAT_EQ(state->GetCaseCalc().GetJc(), 0.2f);
+    EXPECT_FLOAT_EQ(frame.frameState().GetCaseCalc().GetJc(), 0.2f);
     EXPECT_EQ(view->GetPage(4), nullptr);
 }
 
@@ -206,19 +223,13 @@ TEST_F(CaseViewInFrame, TabChangeClearsRotateZero)
 // On tab 2 the info rows of tabs 2 and 3 are refilled, tab 0 keeps its old
 // texts until it is shown again. The record before the blow is the neutral
 // one of 100 m; the free-toe blow's pile is 20 m.
-TEST(CaseViewPagesInfo, ANewTimeScaleRefillsTheCurrentAndLaterTabs)
+TEST_F(CaseViewInFrameNeutral, ANewTimeScaleRefillsTheCurrentAndLaterTabs)
 {
-    appSettings() = AppSettings{};
-    CMainFrame frame;
-    CCaseAnTabView* view = CCaseAnTabView::InstallInto(frame);
-    frame.resize(1200, 800);
-    frame.show();
-    frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
     auto* bar = view->findChild<QTabBar*>();
     ASSERT_NE(bar, nullptr);
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(2).center());
     ASSERT_TRUE(LoadFreeToeBlow(frame.frameState().GetCaseCalc()));
-    RunFrameCommand(frame, kIncreaseTimeScale);
+    RunFrameCommand(frame, kDecreaseTimeScale);
     EXPECT_EQ(view->GetPage(0)->GetInfoEdit(6)->text(), "100.00");
     EXPECT_EQ(view->GetPage(1)->GetInfoEdit(6)->text(), "");
     EXPECT_EQ(view->GetPage(2)->GetInfoEdit(6)->text(), "20.00");

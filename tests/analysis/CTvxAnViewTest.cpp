@@ -10,7 +10,7 @@
 #include "CStagedFit.h"
 #include "CTvxModel.h"
 #include "ContextMenuChoice.h"
-#include "FrameObserver.h"
+#include "CMainFrame.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ModelSetPage.h"
@@ -47,13 +47,6 @@ namespace {
 // The view's first two buttons.
 constexpr int kCalculate = 0;
 constexpr int kAutoCalculate = 1;
-
-// What the frame does with a restored fit record: hand it to the view.
-class ForwardingObserver : public FrameObserver {
-public:
-    CTvxAnView* view = nullptr;
-    void matchModelRestored() override { view->onMatchModelRestored(); }
-};
 
 class CTvxAnViewTest : public ::testing::Test {
 protected:
@@ -176,7 +169,10 @@ TEST_F(CTvxAnViewTest, ModelPageCaptionsShowWholeAt1366)
         // The engineer brings the page up with its tab.
         QTabWidget* tabs = shown.findChild<QTabWidget*>();
         ASSERT_NE(tabs, nullptr);
-        tabs->setCurrentIndex(tabs->indexOf(const_cast<ModelSetPage*>(page)));
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tabs->widget(tab)->isAncestorOf(page))
+                tabs->setCurrentIndex(tab);
+        }
         QApplication::processEvents();
         // The view's own size for the page at this window size.
         ASSERT_LT(page->height(), 200);
@@ -410,24 +406,28 @@ TEST_F(CTvxAnViewTest, ModelPageRatiosAndExtensions)
     EXPECT_TRUE(sink.messages().empty());
 }
 
-// Opening a fit record lands in the view through the observer, in result
-// mode with the record's comparison.
-TEST_F(CTvxAnViewTest, FitRecordReachesTheView)
+// Opening a fit record from the frame lands in the view, in result mode
+// with the record's comparison.
+TEST(CTvxAnViewInFrame, FitRecordReachesTheView)
 {
-    ForwardingObserver observer;
-    observer.view = &view;
-    state.SetObserver(&observer);
-    ASSERT_TRUE(state.ReadFitFile(Sample("P07-20.fit")));
+    g_UiLanguage = 1;
+    RecordingMessageSink sink;
+    CMainFrame frame;
+    CTvxAnView& view = *CTvxAnView::InstallInto(frame);
+    frame.resize(1400, 900);
+    frame.show();
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
+    const FrameState& state = frame.frameState();
     const CTvxModel& m = state.GetTvxModel();
     EXPECT_TRUE(state.GetMatchView().resultMode);
     const char letter = m.GetMatchCurve();
     EXPECT_EQ(state.GetMatchView().displayLetter, letter);
     EXPECT_EQ(view.ValueGroup()->title().toStdString(), TvxAnViewLogic::ValueLabelsFor(true, letter).caption);
-    EXPECT_EQ(Mq().toStdString(), FormatFixed2(m.GetMatchQuality()));
+    EXPECT_EQ(view.ResultEdit(3)->text().toStdString(), FormatFixed2(m.GetMatchQuality()));
     // The sample's soil: 980.80 kN on the shaft, 1360 kN at the toe.
     EXPECT_EQ(view.ResultEdit(2)->text(), "2340.80");
     EXPECT_TRUE(view.Button(4)->isEnabled());
-    state.SetObserver(nullptr);
+    g_PileSoilModel.Free();
 }
 
 // Before a result the MQ field says which step comes first; its whole text

@@ -12,7 +12,7 @@
 #include "CTvxResultStore.h"
 #include "CTvxWaveResPage.h"
 #include "ContextMenuChoice.h"
-#include "FrameObserver.h"
+#include "CMainFrame.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ResultSummary.h"
@@ -27,20 +27,6 @@
 
 namespace {
 
-// What the frame does: a restored record goes to the analysis view, a
-// switch to mode 5 activates the result view.
-class ForwardingObserver : public FrameObserver {
-public:
-    CTvxAnView* analysis = nullptr;
-    CTvxResTabView* result = nullptr;
-    void matchModelRestored() override { analysis->onMatchModelRestored(); }
-    void modeChanged(int mode) override
-    {
-        if (mode == FrameState::ModeMatchResult)
-            result->onActivated();
-    }
-};
-
 // The analysis view's buttons: Calculate, Auto Calculate, Fit Setting,
 // Border Set, Result Store, View Result.
 constexpr int kCalculate = 0;
@@ -53,17 +39,13 @@ protected:
     void SetUp() override
     {
         g_UiLanguage = 1;
-        observer.analysis = &analysis;
-        observer.result = &result;
-        state.SetObserver(&observer);
-        result.resize(1000, 700);
-        ASSERT_TRUE(state.ReadFitFile(Sample("P07-20.fit")));
+        frame.resize(1300, 850);
+        frame.show();
+        // Opened as the File menu opens it: the frame hands the record to
+        // the analysis view and activates the result view in mode 5.
+        ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
     }
-    void TearDown() override
-    {
-        state.SetObserver(nullptr);
-        g_PileSoilModel.Free();
-    }
+    void TearDown() override { g_PileSoilModel.Free(); }
 
     QString Cell(int row, int column) const
     {
@@ -81,14 +63,12 @@ protected:
     // A click on the analysis view's button.
     void ClickButton(int button)
     {
-        analysis.show();
         ASSERT_TRUE(analysis.Button(button)->isEnabled()) << button;
         QTest::mouseClick(analysis.Button(button), Qt::LeftButton);
     }
     // A click on the result grid's column, in its first row.
     void ClickGrid(int column)
     {
-        result.show();
         QTableWidget* grid = result.GetResultGrid();
         const QRect cell = grid->visualRect(grid->model()->index(0, column));
         ASSERT_TRUE(cell.isValid()) << column;
@@ -98,10 +78,10 @@ protected:
     }
 
     RecordingMessageSink sink;
-    ForwardingObserver observer;
-    FrameState state;
-    CTvxAnView analysis{state};
-    CTvxResTabView result{state, &analysis};
+    CMainFrame frame;
+    FrameState& state = frame.frameState();
+    CTvxAnView& analysis = *CTvxAnView::InstallInto(frame);
+    CTvxResTabView& result = *CTvxResTabView::InstallInto(frame, &analysis);
 };
 
 double ValueOf(const QString& line)

@@ -9,7 +9,7 @@
 #include "CPileSoilModel.h"
 #include "CTvxAnView.h"
 #include "CTvxModel.h"
-#include "FrameObserver.h"
+#include "CMainFrame.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ShownButtons.h"
@@ -30,12 +30,6 @@ using SoilModelLogic::Selection;
 
 namespace {
 
-class ForwardingObserver : public FrameObserver {
-public:
-    CTvxAnView* view = nullptr;
-    void matchModelRestored() override { view->onMatchModelRestored(); }
-};
-
 // The view with the sample fit record: a 20 m pile with the soil it was
 // driven through, stored as the blow was made. The pile runs 19 m below the
 // gauges in 38 segments of 0.5 m, 17 m of it in the ground, so the ground
@@ -50,12 +44,11 @@ protected:
     void SetUp() override
     {
         g_UiLanguage = 1;
-        view.resize(1400, 900);
-        view.show();
-        observer.view = &view;
-        state.SetObserver(&observer);
-        ASSERT_TRUE(state.ReadFitFile(Sample("P07-20.fit")));
-        state.SetObserver(nullptr);
+        frame.resize(1400 + 300, 900 + 150);
+        frame.show();
+        // Opened as the File menu opens it: the frame tells the view.
+        ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
+        ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
         panel = view.SoilPanel();
         ASSERT_GT(Model().GetSegmentCount(), 5);
     }
@@ -102,9 +95,9 @@ protected:
     }
 
     RecordingMessageSink sink;
-    FrameState state;
-    CTvxAnView view{state};
-    ForwardingObserver observer;
+    CMainFrame frame;
+    FrameState& state = frame.frameState();
+    CTvxAnView& view = *CTvxAnView::InstallInto(frame);
     SoilModelPanel* panel = nullptr;
 };
 

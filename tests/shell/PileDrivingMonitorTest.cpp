@@ -173,6 +173,32 @@ TEST_F(PileDrivingMonitorTest, SaveAsKeepsEveryBlowsLength)
     EXPECT_NEAR(saved[19], 16.5f + 2.0f / 3.0f, 1e-4f);
 }
 
+// In Pile Driving Mode the side panel's box shows the lengths the monitor
+// makes its steps from, which the main frame holds: on entry those of the
+// blows themselves (P07: the shallowest blow at 7.50 m, the deepest at
+// 17.00 m, 0.50 m a blow), whichever blow is current and whichever group
+// the status bar names; after an entry, the values typed.
+TEST_F(PileDrivingMonitorTest, SidePanelShowsTheLengthsTheGroupsAreMadeFrom)
+{
+    CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
+    const auto shown = [&page] {
+        return QStringList{page.Field(CSideInfoPileDriving::kInitialField)->text(),
+                           page.Field(CSideInfoPileDriving::kLastField)->text(),
+                           page.Field(CSideInfoPileDriving::kIncrementField)->text()};
+    };
+    ASSERT_TRUE(page.isVisible());
+    EXPECT_EQ(shown(), (QStringList{"7.50", "17.00", "0.50"}));
+    EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.20 of 20 Blows"));
+    // Another blow current before the entry changes none of them.
+    RunFrameCommand(frame, CommandIds::kOriginalWave);
+    ASSERT_TRUE(frame.frameState().SelectHammerBlow(20, 0));
+    RunFrameCommand(frame, CommandIds::kPileDrivingMode);
+    EXPECT_EQ(shown(), (QStringList{"7.50", "17.00", "0.50"}));
+    EnterLengths("8", "16", "1");
+    EXPECT_EQ(shown(), (QStringList{"8.00", "16.00", "1.00"}));
+    EXPECT_EQ(Cell(view.GroupTable(), 0, 1), QStringLiteral("15.00"));
+}
+
 // P07 as shipped makes one group per blow, every 0.5 m from 7.50 to
 // 17.00 m; the field's count of blows per step is what an engineer types
 // first. Three on the deepest step take blows 18-20; each shallower step
@@ -182,19 +208,24 @@ TEST_F(PileDrivingMonitorTest, SaveAsKeepsEveryBlowsLength)
 TEST_F(PileDrivingMonitorTest, HammerCountsOnTheSampleAsShipped)
 {
     CEditListCtrl* groups = view.GroupTable();
+    // Three blows on the deepest step, one on each of the next 17.
+    const auto expectRaised = [&] {
+        EXPECT_EQ(Cell(groups, 0, 1), QStringLiteral("17.00"));
+        EXPECT_EQ(Cell(groups, 0, 2), QStringLiteral("3"));
+        EXPECT_EQ(Cell(groups, 0, 3), QStringLiteral("18"));
+        for (int row = 1; row < 18; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(Cell(groups, row, 2), QStringLiteral("1"));
+            EXPECT_EQ(Cell(groups, row, 3), QString::number(18 - row));
+        }
+    };
     ASSERT_EQ(groups->rowCount(), 20);
     EXPECT_EQ(Cell(groups, 0, 1), QStringLiteral("17.00"));
     EXPECT_EQ(Cell(groups, 19, 1), QStringLiteral("7.50"));
     sink.clear();
     TypeHammerCount(0, QStringLiteral("3"));
     EXPECT_EQ(sink.count(), 0u) << sink.messages().at(0).text;
-    EXPECT_EQ(Cell(groups, 0, 2), QStringLiteral("3"));
-    EXPECT_EQ(Cell(groups, 0, 3), QStringLiteral("18"));
-    for (int row = 1; row < 18; ++row) {
-        SCOPED_TRACE(row);
-        EXPECT_EQ(Cell(groups, row, 2), QStringLiteral("1"));
-        EXPECT_EQ(Cell(groups, row, 3), QString::number(18 - row));
-    }
+    expectRaised();
     for (int row = 18; row < 20; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(Cell(groups, row, 2), QStringLiteral("0"));
@@ -210,14 +241,7 @@ TEST_F(PileDrivingMonitorTest, HammerCountsOnTheSampleAsShipped)
     ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(saved)));
     RunFrameCommand(frame, CommandIds::kPileDrivingMode);
     ASSERT_EQ(groups->rowCount(), 18);
-    EXPECT_EQ(Cell(groups, 0, 1), QStringLiteral("17.00"));
-    EXPECT_EQ(Cell(groups, 0, 2), QStringLiteral("3"));
-    EXPECT_EQ(Cell(groups, 0, 3), QStringLiteral("18"));
-    for (int row = 1; row < 18; ++row) {
-        SCOPED_TRACE(row);
-        EXPECT_EQ(Cell(groups, row, 2), QStringLiteral("1"));
-        EXPECT_EQ(Cell(groups, row, 3), QString::number(18 - row));
-    }
+    expectRaised();
 
     // Lowered again on the reopened record: one blow a step, as shipped.
     TypeHammerCount(0, QStringLiteral("1"));

@@ -16,6 +16,7 @@
 #include "ShownButtons.h"
 #include "TestPaths.h"
 #include "TimeZoneScope.h"
+#include "UiLanguageScope.h"
 
 #include "../files/ScratchFolder.h"
 
@@ -81,6 +82,12 @@ protected:
         return item != nullptr ? item->text() : QString();
     }
 
+    // A column's title as one line: a narrow column breaks it in two.
+    QString Title(int column) const
+    {
+        return view.BlowTable()->horizontalHeaderItem(column)->text().remove(QLatin1Char('\n'));
+    }
+
     bool Enabled(int id) { return UpdatedCommand(frame, id)->isEnabled(); }
 
     // The blow times shown are the clock times of the recorder's UTC stamps.
@@ -103,7 +110,7 @@ TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
     ASSERT_EQ(view.GroupTable()->rowCount(), 20);
     EXPECT_EQ(view.GroupTable()->columnCount(), 4);
     EXPECT_EQ(view.BlowTable()->columnCount(), 12);
-    EXPECT_EQ(view.BlowTable()->horizontalHeaderItem(8)->text(), QStringLiteral("RMX(kN)"));
+    EXPECT_EQ(Title(8), QStringLiteral("RMX(kN)"));
     for (int row = 0; row < 20; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(Cell(view.GroupTable(), row, 0), QString::number(20 - row));
@@ -137,13 +144,20 @@ TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
 // In a 1366-pixel window beside the side panel, both tables show every
 // column and every line of every caption whole, without scrolling
 // sideways, in either language.
-TEST_F(CPilingDrivingViewTest, TablesShowEveryColumnWholeAt1366)
+TEST(CPilingDrivingViewInWindow, TablesShowEveryColumnWholeAt1366)
 {
-    for (const int language : {1, 0}) {
+    for (const int language : {kEnglish, kChinese}) {
         SCOPED_TRACE(language);
-        RunFrameCommand(frame, language == 1 ? CommandIds::kLanguageEnglish : CommandIds::kLanguageChinese);
-        ASSERT_EQ(g_UiLanguage, language);
-        Enter();
+        // The program started in that language.
+        LanguageScope scope(language);
+        RecordingMessageSink sink;
+        CMainFrame frame;
+        CPilingDrivingView& view = *CPilingDrivingView::InstallInto(frame);
+        frame.resize(1366, 768);
+        frame.show();
+        ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(kSamples + "/P07.VMDX")));
+        RunFrameCommand(frame, CommandIds::kPileDrivingMode);
+        ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModePileDriving);
         QCoreApplication::processEvents();
         for (CEditListCtrl* table : {view.GroupTable(), view.BlowTable()}) {
             int total = 0;
@@ -156,7 +170,6 @@ TEST_F(CPilingDrivingViewTest, TablesShowEveryColumnWholeAt1366)
             EXPECT_LE(total, table->viewport()->width()) << table->objectName().toStdString();
         }
     }
-    g_UiLanguage = 1;
 }
 
 // The four report commands open the report in their modes: the dialog,
@@ -239,9 +252,9 @@ TEST_F(CPilingDrivingViewTest, ForceUnitFollowsEveryBlow)
     RunFrameCommand(frame, CommandIds::kOperationSetting);
     ASSERT_EQ(appSettings().m_nForceUnit, 1);
     Enter();
-    EXPECT_EQ(view.BlowTable()->horizontalHeaderItem(6)->text(), QStringLiteral("FMX(t)"));
-    EXPECT_EQ(view.BlowTable()->horizontalHeaderItem(8)->text(), QStringLiteral("RMX(t)"));
-    EXPECT_EQ(view.BlowTable()->horizontalHeaderItem(3)->text(), QStringLiteral("CSX(MPa)"));
+    EXPECT_EQ(Title(6), QStringLiteral("FMX(t)"));
+    EXPECT_EQ(Title(8), QStringLiteral("RMX(t)"));
+    EXPECT_EQ(Title(3), QStringLiteral("CSX(MPa)"));
     EXPECT_EQ(view.CurveCheckBox(4)->text(), QStringLiteral("RSP(t)"));
     EXPECT_EQ(view.CurveCheckBox(0)->text(), QStringLiteral("CSX(MPa)"));
     const QStringList tonnes = column(8);

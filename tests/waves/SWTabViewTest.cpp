@@ -9,6 +9,7 @@
 #include "CMainFrame.h"
 #include "CVFEDPage.h"
 #include "CommandIds.h"
+#include "FrameCommand.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +75,34 @@ public:
     std::vector<int> refreshes;
 };
 
+// The view as the program runs it: installed in the frame, shown in the
+// original-wave mode, its tabs clicked, a loaded blow told by the frame.
+class SWTabViewInFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitGlobalTables();
+        frame.SetSidePanel(panel);
+        frame.resize(1200, 800);
+        frame.show();
+        frame.SetFunctionMode(FrameState::ModeOriginalWaves);
+        ASSERT_EQ(frame.GetActiveView(), view);
+    }
+    void TearDown() override { appSettings() = AppSettings{}; }
+    void ClickTab(int tab)
+    {
+        QTabBar* bar = view->GetTabControl()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+        ASSERT_EQ(view->GetTabControl()->currentIndex(), tab);
+    }
+
+    const LanguageScope english{kEnglish};
+    CMainFrame frame;
+    RecordingPanel* panel = new RecordingPanel;
+    SWTabView* view = SWTabView::InstallInto(frame);
+    FrameState& state = frame.frameState();
+};
+
 } // namespace
 
 // Guards the record before any file: 1024 zero samples on every channel,
@@ -115,7 +145,7 @@ TEST_F(SWTabViewTest, TabTextsFollowTheSensorMode)
 // Guards the pages of tabs 1 to 3: the force and energy page and the two
 // averaged pages (force on tab 2, ZV on tab 3) follow a loaded blow and are
 // prepared when their tab is chosen.
-TEST_F(SWTabViewTest, ForceEnergyAndAveragedPagesFollowTheBlow)
+TEST_F(SWTabViewInFrame, ForceEnergyAndAveragedPagesFollowTheBlow)
 {
     SCFZVED* fzvEd = view->GetForceEnergyPage();
     CBaseWaveAvgPage* forces = view->AveragePage(SWTabView::kAvgForceTab);
@@ -127,14 +157,15 @@ TEST_F(SWTabViewTest, ForceEnergyAndAveragedPagesFollowTheBlow)
     EXPECT_EQ(zvs->GetMode(), 'V');
     EXPECT_EQ(view->AveragePage(1), nullptr);
 
+    // What a reader does: the blow into the record, the frame told.
     SyntheticBlow::Fill(state.GetBlowRecord());
-    view->onBlowLoaded(true);
-    view->GetTabControl()->setCurrentIndex(1);
+    frame.blowLoaded(true);
+    ClickTab(1);
     EXPECT_EQ(fzvEd->GetValueField(SCFZVED::kFmx)->text(), QStringLiteral("900.00"));
 
     // The channels of the start state hold zeros: every row shown, a ratio
     // of 0.00.
-    view->GetTabControl()->setCurrentIndex(3);
+    ClickTab(3);
     for (int k = 0; k < CBaseWaveAvgPage::kChannels; ++k)
         EXPECT_TRUE(zvs->IsChannelShown(k)) << k;
     EXPECT_EQ(zvs->GetValueField(CBaseWaveAvgPage::kRatioRow)->text(), QStringLiteral("0.00"));
@@ -144,7 +175,7 @@ TEST_F(SWTabViewTest, ForceEnergyAndAveragedPagesFollowTheBlow)
 // Guards the two pages on no tab: offered on none and never shown, yet
 // their readouts follow every loaded blow, and paintPage draws them after
 // the tabs' pages.
-TEST_F(SWTabViewTest, PagesOnNoTabFollowTheBlow)
+TEST_F(SWTabViewInFrame, PagesOnNoTabFollowTheBlow)
 {
     CFZVPage* fzv = view->GetForceZvPage();
     CVFEDPage* vfed = view->GetFourPanelPage();
@@ -153,7 +184,6 @@ TEST_F(SWTabViewTest, PagesOnNoTabFollowTheBlow)
     EXPECT_EQ(view->GetTabControl()->count(), SWTabView::kTabCount);
     EXPECT_EQ(view->GetTabControl()->indexOf(fzv), -1);
     EXPECT_EQ(view->GetTabControl()->indexOf(vfed), -1);
-    view->show();
     EXPECT_FALSE(fzv->isVisible());
     EXPECT_FALSE(vfed->isVisible());
     EXPECT_EQ(view->hiddenPageCaptions(), QStringList({"F-ZV", "F-V-E-D"}));
@@ -169,7 +199,7 @@ TEST_F(SWTabViewTest, PagesOnNoTabFollowTheBlow)
     const CBlowRecord::ChannelFactors none = {-1.0f, -1.0f, -1.0f, -1.0f};
     record.SetAccelData(raw, factors, factors, none, none);
     record.SetStrainData(raw, factors, factors, none, none);
-    view->onBlowLoaded(true);
+    frame.blowLoaded(true);
     const float force = record.GetStrainChannel(0)->GetForceCurve()->GetSeries()->PeakValue();
     const float average = record.GetDerivedCurve(CBlowRecord::kAvgForce)->GetSeries()->PeakValue();
     ASSERT_GT(force, 0.0f);
@@ -239,40 +269,37 @@ TEST_F(SWTabViewTest, SmallClientAreaLeavesTheTabsAlone)
     EXPECT_EQ(view->GetTabControl()->geometry(), QRect(0, 0, 700, 500));
 }
 
-// Guards the tab change: rotate-zero is cleared on every change, channel
-// tab or not; entering the mode returns to tab 0.
-TEST_F(SWTabViewTest, TabChangeClearsRotateZeroAndActivationReturnsToTabZero)
+// Guards the tab change: Rotate Zero, switched on for a channel tab, is
+// cleared by every change of tab, channel tab or not; entering the mode
+// returns to tab 0 and is no tab change.
+TEST_F(SWTabViewInFrame, TabChangeClearsRotateZeroAndActivationReturnsToTabZero)
 {
     for (int tab : {4, 2}) {
         SCOPED_TRACE(tab);
-        view->GetViewState().m_bRotateZero = true;
-        view->GetTabControl()->setCurrentIndex(tab);
+        ClickTab(5);
+        RunFrameCommand(frame, kWaveRotateZero);
+        ASSERT_TRUE(UpdatedCommand(frame, kWaveRotateZero)->isChecked());
+        ClickTab(tab);
         EXPECT_FALSE(view->GetViewState().m_bRotateZero);
-        EXPECT_EQ(view->GetCurrentTab(), tab);
     }
-    view->GetViewState().m_bRotateZero = true;
-    view->onActivated();
+    ClickTab(5);
+    RunFrameCommand(frame, kWaveRotateZero);
+    frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    frame.SetFunctionMode(FrameState::ModeOriginalWaves);
     EXPECT_EQ(view->GetCurrentTab(), 0);
     EXPECT_EQ(view->GetTabControl()->currentIndex(), 0);
-    // Entering the mode is no tab change.
     EXPECT_TRUE(view->GetViewState().m_bRotateZero);
 }
 
 // Guards the commands the view carries: the wave edits, grey and unchecked
 // outside the channel tabs, where the page of the tab decides.
-TEST_F(SWTabViewTest, CommandStates)
+TEST_F(SWTabViewInFrame, CommandStates)
 {
-    state.SetFunctionMode(FrameState::ModeOriginalWaves);
-    EXPECT_FALSE(view->handlesCommand(kYAxisLock)) << "the frame's";
-    EXPECT_TRUE(view->handlesCommand(kWaveRotateZero));
-    CommandState rotate{true, true};
-    view->updateCommand(kWaveRotateZero, rotate);
-    EXPECT_FALSE(rotate.enabled);
-    EXPECT_FALSE(rotate.checked);
-    view->GetTabControl()->setCurrentIndex(5);
-    rotate = CommandState{};
-    view->updateCommand(kWaveRotateZero, rotate);
-    EXPECT_TRUE(rotate.enabled);
+    QAction* rotate = UpdatedCommand(frame, kWaveRotateZero);
+    EXPECT_FALSE(rotate->isEnabled());
+    EXPECT_FALSE(rotate->isChecked());
+    ClickTab(5);
+    EXPECT_TRUE(UpdatedCommand(frame, kWaveRotateZero)->isEnabled());
 }
 
 // Guards the view in the program's frame: installed as the original-wave
