@@ -215,11 +215,16 @@ bool WritePileDrivingReport(const CPileDrivingPrintContent& content, CPileDrivin
     if (!writer.NewDocument(""))
         return false;
     const CPrintPageSettings* settings = content.GetPageSettings();
-    // The document's margins are the report's, so the tables and figures
-    // measured on the printable width fit between them.
-    if (settings != nullptr)
-        writer.SetPageMargins(static_cast<float>(settings->m_nTopMargin), static_cast<float>(settings->m_nLeftMargin),
+    // The document's margins, gutter and band distances are the report's,
+    // as on the printed pages, so the tables and figures measured on the
+    // printable width fit between them.
+    if (settings != nullptr) {
+        writer.SetPageMargins(static_cast<float>(settings->GetTopMarginWithGutterMm()),
+                              static_cast<float>(settings->GetLeftMarginWithGutterMm()),
                               static_cast<float>(settings->m_nBottomMargin), static_cast<float>(settings->m_nRightMargin));
+        writer.SetHeaderFooterDistance(static_cast<float>(settings->m_nHeaderHeight),
+                                       static_cast<float>(settings->m_nFooterHeight));
+    }
     const float widthMm = settings != nullptr ? static_cast<float>(settings->GetPrintableWidthMm()) : 170.0f;
     writer.WriteTablePages(headerExtraRows, widthMm * kPointsPerMm);
     // A figure fills the text area below its caption line: the page's
