@@ -114,6 +114,9 @@ void FitTable(WordTableLayout& table, int width)
         }
         if (table.widthTwips > 0)
             table.widthTwips = table.widthTwips * width / own;
+        // Rows as high as their share of a chart shrink with it.
+        for (WordTableRow& row : table.rows)
+            row.heightTwips = row.heightTwips * width / own;
     }
     const int padding = (table.leftPaddingTwips < 0 ? kDefaultPadding : table.leftPaddingTwips)
                         + (table.rightPaddingTwips < 0 ? kDefaultPadding : table.rightPaddingTwips);

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,11 @@ std::vector<Document> Documents()
         {"integrity report in Word", {"report", "integrity", p07, p12, "--lang", "en"}, "--docx", true},
         {"printed pile-driving report", {"report", "driving", p07, "--lang", "en"}, "--pdf", false},
         {"pile-driving report in Word", {"report", "driving", p07, "--lang", "en"}, "--docx", true},
-        {"printed CASE report, format 1", {"report", "case", p12, "--format", "1", "--lang", "en"}, "--pdf", false, false},
+        {"printed CASE report, format 1",
+         {"report", "case", p12, "--format", "1", "--lang", "en"},
+         "--pdf",
+         false,
+         false},
         {"Curve Print of the CASE result", {"print", p12, "--mode", "4", "--lang", "en"}, "--pdf", false, false},
     };
     static const char* const kWordFormats[] = {"CASE report in Word, format 1", "CASE report in Word, format 2",
@@ -150,7 +155,9 @@ std::vector<Document> Documents()
                                                "CASE report in Word, format 5"};
     for (int format = 1; format <= 5; ++format)
         documents.push_back({kWordFormats[format - 1],
-                             {"report", "case", p12, "--format", QString::number(format), "--lang", "en"}, "--docx", true});
+                             {"report", "case", p12, "--format", QString::number(format), "--lang", "en"},
+                             "--docx",
+                             true});
     return documents;
 }
 
@@ -161,7 +168,8 @@ std::vector<QImage> PageImages(const std::string& pdf, const QString& folder)
     QDir().mkpath(folder);
     const std::string stem = (folder + QStringLiteral("/page")).toStdString();
     if (tool.empty()
-        || !RunProgram({tool, "-gray", "-r", std::to_string(kDpi), pdf, stem}, stem + ".log", std::chrono::seconds(120)))
+        || !RunProgram({tool, "-gray", "-r", std::to_string(kDpi), pdf, stem}, stem + ".log",
+                       std::chrono::seconds(120)))
         return {};
     std::vector<QImage> pages;
     const QStringList names = QDir(folder).entryList({QStringLiteral("page-*.pgm")}, QDir::Files, QDir::Name);
@@ -328,38 +336,39 @@ TEST(PageSettingsDocumentsTest, EveryDocumentKeepsItsPageUnderEverySetup)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::vector<Document> documents = Documents();
-    const std::string profile = "-env:UserInstallation=file://" + dir.filePath(QStringLiteral("profile")).toStdString();
-    int run = 0;
-    for (const PageSetup& setup : kSetups) {
-        SCOPED_TRACE(setup.name);
-        const QString config = dir.filePath(QStringLiteral("config-%1").arg(++run));
-        ASSERT_TRUE(StoreSetup(config, setup));
-        const QString out = dir.filePath(QStringLiteral("out-%1").arg(run));
-        ASSERT_TRUE(QDir().mkpath(out));
-
-        std::vector<std::string> written(documents.size());
-        std::vector<std::string> convert = {tools.soffice, profile, "--headless", "--convert-to", "pdf", "--outdir",
-                                            out.toStdString()};
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const auto name = [&out](std::size_t setup, std::size_t document, const char* extension) {
+        return out + QStringLiteral("/setup%1-doc%2.%3").arg(setup).arg(document).arg(QLatin1String(extension));
+    };
+    // Every document of every setup first; the Word documents of them all
+    // then go through the office suite in one run.
+    std::vector<std::string> convert = {tools.soffice,
+                                        "-env:UserInstallation=file://"
+                                            + dir.filePath(QStringLiteral("profile")).toStdString(),
+                                        "--headless", "--convert-to", "pdf", "--outdir", out.toStdString()};
+    for (std::size_t s = 0; s < std::size(kSetups); ++s) {
+        SCOPED_TRACE(kSetups[s].name);
+        const QString config = dir.filePath(QStringLiteral("config-%1").arg(s));
+        ASSERT_TRUE(StoreSetup(config, kSetups[s]));
         for (std::size_t d = 0; d < documents.size(); ++d) {
             const Document& document = documents[d];
-            const QString path = out + QStringLiteral("/doc%1.%2").arg(d).arg(document.word ? "docx" : "pdf");
+            const QString path = name(s, d, document.word ? "docx" : "pdf");
             const ToolRun tool =
                 RunQueryTool(QStringList(document.arguments) << QLatin1String(document.outputOption) << path, config);
             ASSERT_EQ(tool.exitCode, 0) << document.name << ": " << tool.err;
-            written[d] = path.toStdString();
             if (document.word)
-                convert.push_back(written[d]);
+                convert.push_back(path.toStdString());
         }
-        // The Word documents through the office suite in one run.
-        ASSERT_TRUE(RunProgram(convert, out.toStdString() + "/soffice.log", std::chrono::seconds(600)))
-            << kInstallOfficeTools;
+    }
+    ASSERT_TRUE(RunProgram(convert, out.toStdString() + "/soffice.log", std::chrono::seconds(600)))
+        << kInstallOfficeTools;
+    for (std::size_t s = 0; s < std::size(kSetups); ++s) {
+        SCOPED_TRACE(kSetups[s].name);
         for (std::size_t d = 0; d < documents.size(); ++d) {
-            const Document& document = documents[d];
-            SCOPED_TRACE(document.name);
-            std::string pdf = written[d];
-            if (document.word)
-                pdf = (out + QStringLiteral("/doc%1.pdf").arg(d)).toStdString();
-            CheckPages(pdf, setup, document, out + QStringLiteral("/pages-%1").arg(d));
+            SCOPED_TRACE(documents[d].name);
+            CheckPages(name(s, d, "pdf").toStdString(), kSetups[s], documents[d],
+                       dir.filePath(QStringLiteral("pages-%1-%2").arg(s).arg(d)));
         }
     }
 }
