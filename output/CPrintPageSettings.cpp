@@ -198,7 +198,7 @@ bool CPrintPageSettings::IsFooterPrinted() const
 
 int CPrintPageSettings::GetPrintableWidthMm() const
 {
-    return kPageWidthMm - m_nLeftMargin - m_nRightMargin;
+    return kPageWidthMm - GetLeftMarginWithGutterMm() - m_nRightMargin;
 }
 
 // The band reaches from the page's edge over its distance and one line of
@@ -278,6 +278,13 @@ bool CPrintPageSettings::SplitFooterLine(std::string& leadIn, std::string& gap, 
         gap = BlanksForWidth(measurer, px, face, std::max(0.0, (width - wb) - (wa + lead)));
     }
     return true;
+}
+
+double CPrintPageSettings::GetGutterLineMm() const
+{
+    constexpr double kLineMm = 8.0;
+    const int width = std::max(m_nGutterWidth, 0);
+    return width > kLineMm ? kLineMm : width / 2.0;
 }
 
 int CPrintPageSettings::GetTopGutterMm() const

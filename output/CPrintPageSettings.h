@@ -44,6 +44,9 @@ public:
     // The band is switched on and has a text.
     bool IsHeaderPrinted() const;
     bool IsFooterPrinted() const;
+    // The width of the text between the margins: the page less both
+    // margins and a gutter on the left, which every report adds to the
+    // left margin (a word processor folds it in there too).
     int GetPrintableWidthMm() const;
     // The gutter is white room of its width on the binding side, the left
     // or the top; 0 on the other.
@@ -53,6 +56,10 @@ public:
     // binding side: the gutter is white room there, as on the printed pages.
     int GetTopMarginWithGutterMm() const;
     int GetLeftMarginWithGutterMm() const;
+    // Where the binding line stands, in mm from the binding edge of the
+    // paper: 8 mm, or the middle of a gutter no wider than that, so that the
+    // line always lies in the gutter.
+    double GetGutterLineMm() const;
     // Height in mm of the header band from the page's top edge, and of the
     // footer band (footer text or page numbers) from its bottom edge; 0
     // when the band is not printed.

@@ -173,6 +173,13 @@ public:
     // document, inside a table or for a table without rows or grid; false
     // after inserting it when a picture could not be put in.
     bool AddTable(const WordTableLayout& layout);
+    // The width between the margins of the section at the insertion point
+    // (of an A4 page without a document), twips.
+    int TextWidthTwips();
+    // Narrows every table of the document wider than the text between the
+    // margins to that width, its columns in proportion: a template made for
+    // narrow margins then keeps wider ones.
+    void FitTablesToTextWidth();
     // Ends the section at the insertion point; the text after it starts a
     // new section on a new page, with the same page settings. False without
     // a document or inside a table.

@@ -423,6 +423,10 @@ void CWordOffice::WriteFooter(const CPrintPageSettings& settings, const TextMeas
             pieces.insert(pieces.end(), {{"Page ", RunText::Text}, {"", RunText::Field}});
         else if (settings.m_nPageNumberFormat == 2)
             pieces.insert(pieces.end(), {{"第", RunText::Text}, {"", RunText::Field}, {"页", RunText::Text}});
+        else if (settings.m_nPageNumberFormat == 1)
+            // The dashes as text: a word processor that knows no dash
+            // switch of the field (LibreOffice) would drop them.
+            pieces.insert(pieces.end(), {{"-", RunText::Text}, {"", RunText::Field}, {"-", RunText::Text}});
         else if (settings.m_nPageNumberFormat == 3 && english)
             pieces.insert(pieces.end(), {{"Page ", RunText::Text},
                                          {"", RunText::Field},
@@ -473,7 +477,7 @@ void CWordOffice::WriteFooter(const CPrintPageSettings& settings, const TextMeas
         alignment = settings.m_nPageNumberAlign;
         number();
     }
-    const char* code = settings.m_nPageNumberFormat == 1 ? " PAGE \\* ArabicDash " : " PAGE \\* Arabic ";
+    const char* code = " PAGE \\* Arabic ";
     const std::string name = NewPartName(*m_wdDoc, "footer");
     const std::string id = m_wdDoc->SetRelatedPart(
         name, BandPart("w:ftr", settings.m_strFooterFont, BandFontSize(settings.m_nFooterHeight), alignment, pieces, code),

@@ -577,3 +577,53 @@ bool CWordOffice::InsertSectionBreak()
     m_wdSel->SetRange(after, after);
     return true;
 }
+
+int CWordOffice::TextWidthTwips()
+{
+    constexpr int kA4Width = 11906;
+    if (m_wdDoc == nullptr || m_wdSel == nullptr)
+        return kA4Width;
+    const XMLElement* sect = m_wdDoc->SectionAt(m_wdSel->Start());
+    if (sect == nullptr)
+        return kA4Width;
+    const XMLElement* size = sect->FirstChildElement("w:pgSz");
+    const XMLElement* margins = sect->FirstChildElement("w:pgMar");
+    const int width = (size != nullptr ? size->IntAttribute("w:w", kA4Width) : kA4Width)
+                      - (margins != nullptr ? margins->IntAttribute("w:left", 0) + margins->IntAttribute("w:right", 0)
+                                            : 0);
+    // A damaged section cannot make a table vanish.
+    return std::max(width, 1440);
+}
+
+void CWordOffice::FitTablesToTextWidth()
+{
+    if (m_wdDoc == nullptr)
+        return;
+    const int text = TextWidthTwips();
+    for (XMLElement* table : m_wdDoc->Tables()) {
+        const XMLElement* grid = table->FirstChildElement("w:tblGrid");
+        int width = 0;
+        for (const XMLElement* col = grid != nullptr ? grid->FirstChildElement("w:gridCol") : nullptr; col != nullptr;
+             col = col->NextSiblingElement("w:gridCol"))
+            width += col->IntAttribute("w:w", 0);
+        if (width <= text)
+            continue;
+        // Every width in twips inside the table, nested tables with it.
+        std::vector<XMLElement*> stack{table};
+        while (!stack.empty()) {
+            XMLElement* e = stack.back();
+            stack.pop_back();
+            const char* name = e->Name();
+            const char* type = e->Attribute("w:type");
+            const bool twips = std::strcmp(name, "w:gridCol") == 0
+                               || ((std::strcmp(name, "w:tblW") == 0 || std::strcmp(name, "w:tcW") == 0
+                                    || std::strcmp(name, "w:tblInd") == 0)
+                                   && (type == nullptr || std::strcmp(type, "dxa") == 0));
+            if (twips && e->Attribute("w:w") != nullptr)
+                e->SetAttribute("w:w", static_cast<int>(static_cast<std::int64_t>(e->IntAttribute("w:w", 0)) * text
+                                                        / width));
+            for (XMLElement* c = e->FirstChildElement(); c != nullptr; c = c->NextSiblingElement())
+                stack.push_back(c);
+        }
+    }
+}

@@ -79,9 +79,9 @@ ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, 
     if (settings.m_nGutterWidth > 0) {
         // The gutter is white room of its width (millimetres, like every
         // length of the page settings) on the binding side, as the Word
-        // report's gutter is; a thin binding line stands 8 mm from the
-        // paper's edge.
-        const int g = static_cast<int>(8.0f * k);
+        // report's gutter is; a thin binding line stands in it, 8 mm from
+        // the paper's edge or in the middle of a narrower gutter.
+        const int g = static_cast<int>(static_cast<float>(settings.GetGutterLineMm()) * k);
         const int room = static_cast<int>(static_cast<float>(settings.m_nGutterWidth) * k);
         frame.gutter = true;
         frame.gutterPenWidth = std::max(1, static_cast<int>(0.1f * k));

@@ -94,6 +94,47 @@ std::vector<int> EqualGrid(int width, int count)
     return grid;
 }
 
+// A table no wider than width: wide margins or a gutter narrow the text, and
+// a table that kept its own width would reach into them. Its columns shrink
+// in proportion, and a picture keeps its shape inside its cell.
+void FitTable(WordTableLayout& table, int width)
+{
+    // A word processor's cell padding where the table sets none.
+    constexpr int kDefaultPadding = 108;
+    int grid = 0;
+    for (const int w : table.gridTwips)
+        grid += w;
+    const int own = std::max(grid, table.widthTwips);
+    if (own > width && own > 0) {
+        int left = width;
+        for (std::size_t i = 0; i < table.gridTwips.size(); ++i) {
+            int& w = table.gridTwips[i];
+            w = i + 1 < table.gridTwips.size() ? w * width / own : left;
+            left -= w;
+        }
+        if (table.widthTwips > 0)
+            table.widthTwips = table.widthTwips * width / own;
+        // Rows as high as their share of a chart shrink with it.
+        for (WordTableRow& row : table.rows)
+            row.heightTwips = row.heightTwips * width / own;
+    }
+    const int padding = (table.leftPaddingTwips < 0 ? kDefaultPadding : table.leftPaddingTwips)
+                        + (table.rightPaddingTwips < 0 ? kDefaultPadding : table.rightPaddingTwips);
+    for (WordTableRow& row : table.rows) {
+        std::size_t column = 0;
+        for (WordTableCell& cell : row.cells) {
+            int cellWidth = 0;
+            for (int k = 0; k < cell.span && column < table.gridTwips.size(); ++k)
+                cellWidth += table.gridTwips[column++];
+            const float room = static_cast<float>(cellWidth - padding) / 20.0f;
+            if (!cell.picturePath.empty() && cell.pictureWidthPt > room && room > 0.0f) {
+                cell.pictureHeightPt *= room / cell.pictureWidthPt;
+                cell.pictureWidthPt = room;
+            }
+        }
+    }
+}
+
 WordTableCell Cell(std::string text, int span = 1, int alignment = -1)
 {
     WordTableCell c;
@@ -170,11 +211,6 @@ void AddTwoColumnBlock(std::vector<WordTableRow>& rows, const char* leftTitle, c
         row.cells.push_back(ItemCell(k < right.size() ? right[k].caption + ":" + right[k].value : "", 2));
         rows.push_back(row);
     }
-}
-
-int Attribute(const tinyxml2::XMLElement* e, const char* name, int fallback)
-{
-    return e != nullptr ? e->IntAttribute(name, fallback) : fallback;
 }
 
 // A chart metafile of the nominal size drawn by draw over its whole
@@ -255,21 +291,22 @@ void CCarryCapacityReport::SetReportFont(float size, bool bold)
 bool CCarryCapacityReport::InsertPictureHere(const CapacityReportPicture& picture)
 {
     constexpr float kPointsPerMm = 72.0f / 25.4f;
-    return InsertPictureAtSelection(picture.path, static_cast<float>(picture.widthMm) * kPointsPerMm,
-                                    static_cast<float>(picture.heightMm) * kPointsPerMm);
+    float width = static_cast<float>(picture.widthMm) * kPointsPerMm;
+    float height = static_cast<float>(picture.heightMm) * kPointsPerMm;
+    // A chart wider than the text between the margins shrinks to it, in
+    // its own shape.
+    const float room = static_cast<float>(TextWidthTwips()) / 20.0f;
+    if (width > room && room > 0.0f) {
+        height *= room / width;
+        width = room;
+    }
+    return InsertPictureAtSelection(picture.path, width, height);
 }
 
-int CCarryCapacityReport::TextWidthTwips()
+bool CCarryCapacityReport::AddTableInColumn(WordTableLayout table)
 {
-    constexpr int kA4Width = 11906;
-    if (m_wdDoc == nullptr || m_wdSel == nullptr)
-        return kA4Width;
-    const tinyxml2::XMLElement* sect = m_wdDoc->SectionAt(m_wdSel->Start());
-    const tinyxml2::XMLElement* margins = sect->FirstChildElement("w:pgMar");
-    const int width = Attribute(sect->FirstChildElement("w:pgSz"), "w:w", kA4Width)
-                      - Attribute(margins, "w:left", 0) - Attribute(margins, "w:right", 0);
-    // A damaged section cannot make the table vanish.
-    return std::max(width, 1440);
+    FitTable(table, TextWidthTwips());
+    return AddTable(table);
 }
 
 bool CCarryCapacityReport::ExportCaseReport(CCaseReportModel& model, const CPrintPageSettings& page,
@@ -454,7 +491,7 @@ bool CCarryCapacityReport::WriteHeaderSections(const CCaseReportModel& model, co
                       Tr("Sensor Information", "传感器参数"), SensorItems(model));
     AddTwoColumnBlock(table.rows, Tr("Pile Information", "桩参数信息"), PileItems(model),
                       Tr("Calculation Results", "计算结果"), ResultItems(model));
-    const bool added = AddTable(table);
+    const bool added = AddTableInColumn(table);
     GoToEnd();
     return added;
 }
@@ -508,7 +545,7 @@ bool CCarryCapacityReport::WriteChartWithSections(const CCaseReportModel& model,
     const int share = static_cast<int>(chartCell.pictureHeightPt * 20.0f) / static_cast<int>(table.rows.size());
     for (WordTableRow& row : table.rows)
         row.heightTwips = share;
-    const bool added = AddTable(table);
+    const bool added = AddTableInColumn(table);
     GoToEnd();
     return added;
 }
@@ -543,7 +580,7 @@ bool CCarryCapacityReport::WriteResultHead(const CCaseReportModel& model, const 
     betaRow.cells = {Cell(model.m_strResultCaptions[CCaseReportModel::kIntegrity], 2, 0),
                      Cell((model.m_nBetaMode == 1 ? "BETA / LEVEL = " : "BETA = ") + beta, 7, 0)};
     table.rows.push_back(betaRow);
-    return AddTable(table);
+    return AddTableInColumn(table);
 }
 
 bool CCarryCapacityReport::WriteHeaderBlockGrid(const CCaseReportModel& model)
@@ -567,7 +604,7 @@ bool CCarryCapacityReport::WriteHeaderBlockGrid(const CCaseReportModel& model)
         }
         table.rows.push_back(row);
     }
-    const bool added = AddTable(table);
+    const bool added = AddTableInColumn(table);
     GoToEnd();
     return added;
 }
@@ -625,7 +662,7 @@ bool CCarryCapacityReport::WriteCaseJcTable(const CCaseReportModel& model, const
         }
     }
     table.rows.assign(rows.begin(), rows.end());
-    if (!AddTable(table))
+    if (!AddTableInColumn(table))
         return false;
     GoToEnd();
     m_wdSel->TypeParagraph();
@@ -665,7 +702,7 @@ bool CCarryCapacityReport::WriteChartWithSummary(const CCaseReportModel& model, 
         }
         table.rows.push_back(row);
     }
-    const bool added = AddTable(table);
+    const bool added = AddTableInColumn(table);
     GoToEnd();
     return added;
 }

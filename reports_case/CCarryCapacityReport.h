@@ -81,6 +81,7 @@ private:
     // The result head of formats Two and Three, then the header block grid.
     bool WriteResultHead(const CCaseReportModel& model, const std::string& title);
     bool WriteHeaderBlockGrid(const CCaseReportModel& model);
-    // The width between the margins of the section at the insertion point.
-    int TextWidthTwips();
+    // The table, narrowed to the text's width where the margins leave less
+    // than its own (its columns and pictures in proportion), at the end.
+    bool AddTableInColumn(WordTableLayout table);
 };

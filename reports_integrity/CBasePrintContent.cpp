@@ -106,6 +106,18 @@ bool CBasePrintContent::Load()
     return true;
 }
 
+bool CBasePrintContent::LoadPageSettings()
+{
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    tinyxml2::XMLElement* root = nullptr;
+    bool rootIsNew = false;
+    if (m_pPageSettings == nullptr || !OpenFile(doc, false, root, rootIsNew))
+        return false;
+    m_pPageSettings->SetReportDefaults();
+    m_pPageSettings->LoadFromXml(root, GetConfigFilePath());
+    return true;
+}
+
 bool CBasePrintContent::Save()
 {
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);

@@ -46,6 +46,10 @@ public:
     // options from the file. False when the file is missing, unreadable or
     // not an options file: the options stay as they were.
     bool Load();
+    // Only the page settings of the file, as Load reads them (report preset
+    // first, then the file's); the options stay as they are. False, the
+    // page settings as they were, when there is no readable options file.
+    bool LoadPageSettings();
     // The page settings and the options into the file, written atomically.
     // False when there is no path, when the file in the way is not an
     // options file, or when it could not be written.

@@ -41,6 +41,9 @@ bool CCustomDocReport::WriteReport(CBasePrintContent* content, CReportDictionary
     if (m_pPageSettings != nullptr)
         m_pPageSettings->ToWordPageLayout(layout);
     ApplyPageLayout(&layout);
+    // The templates' tables fill the text of their own margins; wider
+    // margins or a gutter narrow them with the text.
+    FitTablesToTextWidth();
     return true;
 }
 

@@ -359,5 +359,6 @@ void CDlgPileDrivingReportSettings::DrawReportPage(DeviceContext& dc)
     FeedPainter(painter);
     const auto& margins = m_rcDeviceMargins;
     painter.SetDeviceMargins(margins[0], margins[1], margins[2], margins[3]);
+    painter.SetPageCount(GetPageTotal());
     painter.DrawPage(dc, m_rcPrintArea, m_nCurrentPage);
 }

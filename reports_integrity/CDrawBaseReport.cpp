@@ -7,6 +7,7 @@
 #include "CPrintPageSettings.h"
 #include "NumericGuards.h"
 #include "PageUnits.h"
+#include "ReportPrintArea.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -64,7 +65,8 @@ double BandFontMm(int bandHeightMm)
     return points * 25.4 / 72.0;
 }
 
-HeaderFooterPlan ComposeHeaderFooter(const CPrintPageSettings& settings, int page, const TextMeasurer& measurer)
+HeaderFooterPlan ComposeHeaderFooter(const CPrintPageSettings& settings, int page, int pageCount,
+                                     const TextMeasurer& measurer)
 {
     HeaderFooterPlan plan;
     if (settings.IsHeaderPrinted()) {
@@ -78,7 +80,7 @@ HeaderFooterPlan ComposeHeaderFooter(const CPrintPageSettings& settings, int pag
         }
         return plan;
     }
-    const std::string number = settings.FormatPageNumber(page);
+    const std::string number = settings.FormatPageNumber(page, pageCount);
     // A page number needs a band of at least 5 mm even when the footer
     // distance is smaller.
     BandLine& line = plan.footer;
@@ -112,18 +114,18 @@ GutterLine ComputeGutterLine(const CPrintPageSettings& settings, const LogicalRe
     if (settings.m_nGutterWidth <= 0)
         return line;
     line.shown = true;
-    // The area stands the gutter's width further from the binding edge
-    // (WantedMarginsMm); the line runs through the middle of that strip, so
-    // it is on the paper and clear of the header and the area whatever the
-    // widths.
-    const int half = Trunc(settings.m_nGutterWidth * u / 2.0);
+    // The gutter is the strip of its width at the paper's binding edge, the
+    // margin lies between it and the area; the line stands in the gutter,
+    // as on every other printed page.
+    const std::array<int, 4> margins = WantedMarginsMm(settings);
+    const double fromEdge = settings.GetGutterLineMm();
     if (settings.GetTopGutterMm() > 0) {
-        const int y = area.top + half * out;
+        const int y = area.top + Trunc((margins[1] - fromEdge) * u) * out;
         line.x1 = area.left;
         line.x2 = area.right;
         line.y1 = line.y2 = y;
     } else {
-        const int x = area.left - half;
+        const int x = area.left - Trunc((margins[0] - fromEdge) * u);
         line.x1 = line.x2 = x;
         line.y1 = area.top;
         line.y2 = area.bottom;
@@ -231,7 +233,7 @@ void CDrawBaseReport::DrawHeaderFooter(DeviceContext& dc, const LogicalRect& are
         dc.LineTo(gutter.x2, gutter.y2);
     }
 
-    const HeaderFooterPlan plan = ComposeHeaderFooter(settings, page, PageTextMeasurer(dc));
+    const HeaderFooterPlan plan = ComposeHeaderFooter(settings, page, m_nPageCount, PageTextMeasurer(dc));
     if (plan.header.shown) {
         const LogicalRect band{area.left, Trunc(area.top + plan.header.heightMm * u * out), area.right, area.top};
         DrawBandText(dc, band, plan.header.alignment, false, plan.header.heightMm,

@@ -27,18 +27,21 @@ struct BandLine {
 // high.
 double BandFontMm(int bandHeightMm);
 
-// What the header and footer bands of page index page (from 0) show.
+// What the header and footer bands of page index page (from 0) of a run of
+// pageCount pages show.
 struct HeaderFooterPlan {
     BandLine header;
     // The footer text, the page number, or both on one line.
     BandLine footer;
 };
-HeaderFooterPlan ComposeHeaderFooter(const CPrintPageSettings& settings, int page,
+HeaderFooterPlan ComposeHeaderFooter(const CPrintPageSettings& settings, int page, int pageCount,
                                      const TextMeasurer& measurer = ScreenTextMeasurer());
 
-// The binding line beside the area, in the area's logical units: u units
-// per millimetre, out +1 when y grows upward (toward the top edge), -1 when
-// it grows downward.
+// The binding line in the gutter, in the area's logical units: u units per
+// millimetre, out +1 when y grows upward (toward the top edge), -1 when it
+// grows downward. The area is the one the margins of the settings leave
+// (WantedMarginsMm), so the paper's binding edge lies those margins beyond
+// it.
 struct GutterLine {
     bool shown = false;
     int x1 = 0;
@@ -71,6 +74,8 @@ public:
 
     // The device's unprintable offsets in 0.1 mm; only the top one is read.
     void SetDeviceMargins(const int& left, const int& top, const int& right, const int& bottom);
+    // The pages of the whole run, for page numbers that give the total.
+    void SetPageCount(int pageCount) { m_nPageCount = pageCount; }
 
     // area: the printable area inside the margins, in the context's logical
     // units; page: the page index from 0. Overrides call this first.
@@ -98,6 +103,7 @@ protected:
     CBasePrintContent* m_pContent;
     CReportDictionary* m_pDictionary;
     int m_rcDeviceMargins[4] = {0, 0, 0, 0};
+    int m_nPageCount = 0;
     LogicalRect m_rcPage;
     // Factor for pen widths and other nominal pixel sizes.
     float m_fUnitScale = 1.0f;

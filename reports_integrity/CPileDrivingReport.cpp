@@ -10,6 +10,7 @@
 #include "CReportDictionary.h"
 #include "CWordOffice.h"
 #include "PileDrivingReportLayout.h"
+#include "TextMeasurer.h"
 #include "WordDocument.h"
 #include "WordSelection.h"
 #include "WordTableBuilder.h"
@@ -19,6 +20,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -47,6 +49,31 @@ RunFormat TableFont(const std::string& name, bool bold)
 // Narrow left and right cell margins (1.4 pt instead of 5.4 pt) keep a
 // caption such as "ETR(%)" on one line in its twelfth of the page.
 constexpr int kNarrowCellMarginTwips = 28;
+
+// The table's size, or a smaller one (down to 6 pt) at which the widest
+// text of every column (values, and each line of its caption) fits its
+// column on one line: a narrow page (wide margins, a gutter) then sets the
+// blow table smaller rather than break a number over two lines.
+int FittedHalfPoints(const std::vector<std::vector<std::string>>& columns, float columnPt, const std::string& face)
+{
+    constexpr double kPixelsPerPoint = 96.0 / 72.0;
+    // Bold letters are a little wider than the regular ones measured.
+    constexpr double kBoldAllowance = 1.08;
+    const double size = kTableHalfPoints / 2.0;
+    const double room = static_cast<double>(columnPt) - 2.0 * kNarrowCellMarginTwips / 20.0;
+    double widest = 0.0;
+    for (const std::vector<std::string>& texts : columns) {
+        for (const std::string& text : texts) {
+            const bool latin = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+            const double px =
+                ScreenTextMeasurer().TextWidth(text, size * kPixelsPerPoint, latin ? "Times New Roman" : face);
+            widest = std::max(widest, px / kPixelsPerPoint * kBoldAllowance);
+        }
+    }
+    if (widest <= room || room <= 0.0)
+        return kTableHalfPoints;
+    return std::max(12, static_cast<int>(std::floor(kTableHalfPoints * room / widest)));
+}
 
 // A word processor's line break in a cell is a new paragraph.
 std::string CellText(std::string text)
@@ -178,21 +205,33 @@ private:
             return;
         const int dataRows = page.count + (page.average ? 1 : 0);
         WordTableBuilder table(1 + dataRows, static_cast<int>(columns.size()), widthPt);
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            table.SetText(1, static_cast<int>(c) + 1, CellText(m_content.GetColumnCaption(columns[c])));
+        std::vector<std::vector<std::string>> texts(columns.size());
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const std::string caption = m_content.GetColumnCaption(columns[c]);
+            table.SetText(1, static_cast<int>(c) + 1, CellText(caption));
+            for (std::size_t from = 0; from <= caption.size();) {
+                const std::size_t at = std::min(caption.find("\r\n", from), caption.size());
+                texts[c].push_back(caption.substr(from, at - from));
+                from = at + 2;
+            }
+        }
         for (int r = 0; r < dataRows; ++r) {
             const int index = page.first + r;
             if (r < page.count)
                 m_dictionary.SetBlowValues(index + 1, m_figures.Blows()[static_cast<std::size_t>(index)].average);
             else
                 m_dictionary.SetBlowValues(index + 1, CPileDrivingStats::AverageAll(m_figures.Blows()));
-            for (std::size_t c = 0; c < columns.size(); ++c)
-                table.SetText(r + 2, static_cast<int>(c) + 1, Value(m_content.GetColumnCaption(columns[c])));
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                texts[c].push_back(Value(m_content.GetColumnCaption(columns[c])));
+                table.SetText(r + 2, static_cast<int>(c) + 1, texts[c].back());
+            }
         }
         m_wdSel->EndKey(WordSelection::kStory, 0);
         // The values in regular weight, their captions bold.
-        tinyxml2::XMLElement* element =
-            table.Insert(*m_wdDoc, m_wdSel->Start(), TableFont(m_content.GetFontName(), false), 1, kNarrowCellMarginTwips);
+        RunFormat font = TableFont(m_content.GetFontName(), false);
+        const float columnPt = widthPt / static_cast<float>(columns.size());
+        font.halfPoints = FittedHalfPoints(texts, columnPt, m_content.GetFontName());
+        tinyxml2::XMLElement* element = table.Insert(*m_wdDoc, m_wdSel->Start(), font, 1, kNarrowCellMarginTwips);
         if (element != nullptr)
             BoldCaptionRow(table, element, static_cast<int>(columns.size()));
         m_wdSel->EndKey(WordSelection::kStory, 0);
@@ -215,11 +254,17 @@ bool WritePileDrivingReport(const CPileDrivingPrintContent& content, CPileDrivin
     if (!writer.NewDocument(""))
         return false;
     const CPrintPageSettings* settings = content.GetPageSettings();
-    // The document's margins are the report's, so the tables and figures
-    // measured on the printable width fit between them.
-    if (settings != nullptr)
-        writer.SetPageMargins(static_cast<float>(settings->m_nTopMargin), static_cast<float>(settings->m_nLeftMargin),
-                              static_cast<float>(settings->m_nBottomMargin), static_cast<float>(settings->m_nRightMargin));
+    // The document's margins, gutter and band distances are the report's,
+    // as on the printed pages, so the tables and figures measured on the
+    // printable width fit between them.
+    if (settings != nullptr) {
+        writer.SetPageMargins(static_cast<float>(settings->GetTopMarginWithGutterMm()),
+                              static_cast<float>(settings->GetLeftMarginWithGutterMm()),
+                              static_cast<float>(settings->m_nBottomMargin),
+                              static_cast<float>(settings->m_nRightMargin));
+        writer.SetHeaderFooterDistance(static_cast<float>(settings->m_nHeaderHeight),
+                                       static_cast<float>(settings->m_nFooterHeight));
+    }
     const float widthMm = settings != nullptr ? static_cast<float>(settings->GetPrintableWidthMm()) : 170.0f;
     writer.WriteTablePages(headerExtraRows, widthMm * kPointsPerMm);
     // A figure fills the text area below its caption line: the page's

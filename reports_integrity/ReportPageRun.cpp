@@ -59,5 +59,6 @@ void DrawIntegrityPile(DeviceContext& dc, CIntergrityPrintContent& content, CRep
     CDrawIntergrityReport painter(&content, &dictionary);
     const std::array<int, 4>& margins = run.m_rcDeviceMargins;
     painter.SetDeviceMargins(margins[0], margins[1], margins[2], margins[3]);
+    painter.SetPageCount(run.GetPageTotal());
     painter.DrawPage(dc, run.m_rcPrintArea, run.m_nCurrentPage);
 }

@@ -3,6 +3,8 @@
 // The CASE report command of the main frame.
 #include "CMainFrame.h"
 
+#include "CCaseReportModel.h"
+#include "CCaseResConfig.h"
 #include "CCaseResPSDlg.h"
 #include "CPrintPageSettings.h"
 #include "CaseReportPrinter.h"
@@ -11,8 +13,14 @@
 
 CPrintPageSettings& CMainFrame::GetPageSettings()
 {
-    if (!m_pPageSettings)
+    if (!m_pPageSettings) {
         m_pPageSettings = std::make_unique<CPrintPageSettings>();
+        // The page setup stored with the CASE report: Curve Print and a
+        // printed picture follow it from the start, not only once a report
+        // dialog has read it.
+        CCaseReportModel stored(m_pPageSettings.get());
+        CCaseResConfig(&stored, CCaseResConfig::DefaultPath(GetSettingsFolder().toStdString())).Load();
+    }
     return *m_pPageSettings;
 }
 

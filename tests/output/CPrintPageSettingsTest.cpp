@@ -373,6 +373,13 @@ TEST(CPrintPageSettingsTest, BandExtents)
     s.m_nPageNumberChecked = 0;
     EXPECT_EQ(s.GetFooterExtentMm(fake), 0);
     EXPECT_EQ(s.GetPrintableWidthMm(), 190);
+    // A gutter on the left narrows the text by its width, one at the top
+    // does not.
+    s.m_nGutterWidth = 10;
+    s.m_nGutterPosition = 0;
+    EXPECT_EQ(s.GetPrintableWidthMm(), 180);
+    s.m_nGutterPosition = 1;
+    EXPECT_EQ(s.GetPrintableWidthMm(), 190);
 }
 
 // The footer text and the page number share one line: the blanks must put

@@ -272,7 +272,10 @@ TEST(WordPagesTest, HeaderAndFooterForEachPosition)
         // As on the printed page, the number stands on its own line.
         {"same place", kEnglish, true, true, 1, 1, 0, 1, "center", {{false, "Footer"}, {false, "\n"}, {true, arabic}}},
         {"footer only", kEnglish, true, false, 2, 0, 0, 1, "right", {{false, "Footer"}}},
-        {"number only, dashes", kEnglish, false, true, 0, 1, 1, 1, "center", {{true, " PAGE \\* ArabicDash "}}},
+        // The dashes are text: not every word processor knows the
+        // field's dash switch.
+        {"number only, dashes", kEnglish, false, true, 0, 1, 1, 1, "center",
+         {{false, "-"}, {true, arabic}, {false, "-"}}},
         {"number only, Chinese", kChinese, false, true, 0, 2, 2, 1, "right",
          {{false, "第"}, {true, arabic}, {false, "页"}}},
         {"number only, English", kEnglish, false, true, 0, 2, 2, 1, "right", {{false, "Page "}, {true, arabic}}},

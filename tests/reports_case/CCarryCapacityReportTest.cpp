@@ -198,7 +198,11 @@ TEST_F(CapacityReportTest, EachFormatWritesItsTablesBreaksAndPictures)
         {0, false, false, 1, 0, {{169, 127}}},
         {1, false, true, 2, 1, {{169, 127}, {145, 198}}},
         {2, false, true, 3, 1, {{169, 127}, {145, 198}}},
-        {3, false, false, 1, 0, {{119, 198}}},
+        // Format Four's chart (450 x 750 px, 119 x 198 mm) stands in a
+        // column of 333.35 pt (117.6 mm) without padding: it shrinks to
+        // the column in its own shape, as a word processor fits a picture
+        // into a cell.
+        {3, false, false, 1, 0, {{118, 196}}},
         {4, false, true, 1, 1, {{169, 169}, {145, 198}}},
     };
     for (const Case& c : cases) {

@@ -45,18 +45,23 @@ TEST(ReportFrame, MarginsGutterAndBands)
     EXPECT_FALSE(frame.gutter || frame.pageNumber || frame.header || frame.footer);
 
     // A 3 mm gutter on the left is 3 mm of white room more beside the
-    // margin, with a thin binding line 8 mm from the paper's edge.
+    // margin, with a thin binding line in it: 1.5 mm from the paper's edge
+    // (35.4 units), where 8 mm would stand in the margin.
     settings.m_nGutterWidth = 3;
     frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
     EXPECT_EQ(frame.content.left, 307 + 70);
-    EXPECT_EQ(frame.gutterFrom, QPoint(188, 307));
-    EXPECT_EQ(frame.gutterTo, QPoint(188, 6708));
+    EXPECT_EQ(frame.gutterFrom, QPoint(35, 307));
+    EXPECT_EQ(frame.gutterTo, QPoint(35, 6708));
     EXPECT_GT(frame.gutterPenWidth, 0);
     EXPECT_LE(frame.gutterPenWidth, 5) << "no wider than 0.2 mm";
     // On top it moves the top edge instead.
     settings.m_nGutterPosition = 1;
     frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
     EXPECT_EQ(frame.content, (LogicalRect{307, 307 + 70, 4652, 6708}));
+    EXPECT_EQ(frame.gutterFrom, QPoint(307, 35));
+    // A gutter wider than 8 mm keeps its line 8 mm from the edge.
+    settings.m_nGutterWidth = 12;
+    frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
     EXPECT_EQ(frame.gutterFrom, QPoint(307, 188));
 
     // Page number, header and footer: the number's band at the bottom,
@@ -151,8 +156,8 @@ TEST(ReportFrame, DrawsTheNumberOfTheBuildersPage)
     // 10.5 pt at 150 dpi: 22 pixels.
     EXPECT_EQ(std::abs(number->fontHeight), 22);
     // The border frames the content; the gutter is white room of 3 mm with
-    // a thin line at 8 mm.
-    const int g = static_cast<int>(8.0f * 150.0f / 25.4f);
+    // a thin line in it, 1.5 mm from the edge.
+    const int g = static_cast<int>(1.5f * 150.0f / 25.4f);
     EXPECT_EQ(content.left, static_cast<int>(13.0f * 150.0f / 25.4f) + static_cast<int>(3.0f * 150.0f / 25.4f));
     EXPECT_EQ(canvas.image.pixelColor(g, 800), QColor(Qt::black));
     EXPECT_EQ(canvas.image.pixelColor(g + 2, 800), QColor(Qt::white));

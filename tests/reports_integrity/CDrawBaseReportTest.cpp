@@ -78,7 +78,7 @@ TEST(CDrawBaseReportTest, HeaderFooterComposition)
         s.m_nPageNumberChecked = c.pageNumbers;
         s.m_nPageNumberFormat = c.numberFormat;
         s.m_nPageNumberAlign = c.numberAlign;
-        const HeaderFooterPlan plan = ComposeHeaderFooter(s, c.page, measurer);
+        const HeaderFooterPlan plan = ComposeHeaderFooter(s, c.page, 0, measurer);
         EXPECT_EQ(plan.header, c.headerLine);
         BandLine expected = c.footerLine;
         // A footer alone is as high as its band reaches.
@@ -106,21 +106,23 @@ TEST(CDrawBaseReportTest, FooterAndPageNumberAtDifferentPlaces)
     s.m_nFooterPosition = 0;
     s.m_nPageNumberAlign = 2;
     ASSERT_NEAR(BandFontMm(20), 14.5 * 25.4 / 72.0, 1e-9);
-    HeaderFooterPlan plan = ComposeHeaderFooter(s, 0, measurer);
+    HeaderFooterPlan plan = ComposeHeaderFooter(s, 0, 0, measurer);
     EXPECT_EQ(plan.footer.text, "Footer" + std::string(62, ' ') + "1");
     EXPECT_EQ(plan.footer.alignment, 0);
 
     // Number left of the footer: the number comes first.
     s.m_nFooterPosition = 2;
     s.m_nPageNumberAlign = 0;
-    plan = ComposeHeaderFooter(s, 0, measurer);
+    plan = ComposeHeaderFooter(s, 0, 0, measurer);
     EXPECT_EQ(plan.footer.text, "1" + std::string(62, ' ') + "Footer");
 }
 
-// The binding line of every gutter the page dialog allows (1 to 5 mm), left
-// and at the top: the area moves the gutter's width away from the binding
-// edge, and the line stands in that strip, on the paper, clear of the
-// margin and of the area. No gutter, no line.
+// The binding line of every gutter the page dialog allows (1 to 5 mm) and
+// of wider ones a stored file may hold, left and at the top: the area moves
+// the gutter's width away from the margin, and the line stands in the
+// gutter, the strip of that width at the paper's binding edge, as on the
+// printed CASE pages: 8 mm from the edge, or in the middle of a gutter no
+// wider than that. No gutter, no line.
 TEST(CDrawBaseReportTest, GutterLine)
 {
     const HalfEmMeasurer measurer;
@@ -128,7 +130,7 @@ TEST(CDrawBaseReportTest, GutterLine)
     s.m_nGutterWidth = 0;
     EXPECT_FALSE(ComputeGutterLine(s, kArea, 10.0, 1).shown);
     for (const int position : {0, 1}) {
-        for (int width = 1; width <= 5; ++width) {
+        for (const int width : {1, 2, 3, 4, 5, 10, 20}) {
             SCOPED_TRACE(testing::Message() << "position " << position << ", " << width << " mm");
             s.m_nGutterPosition = position;
             s.m_nGutterWidth = width;
@@ -140,16 +142,16 @@ TEST(CDrawBaseReportTest, GutterLine)
             const LogicalRect area{paper.left, -paper.top, paper.right, -paper.bottom};
             const GutterLine line = ComputeGutterLine(s, area, 10.0, 1);
             ASSERT_TRUE(line.shown);
+            // 0.1 mm from the binding edge: 5 w for w up to 8 mm, else 80.
+            const int fromEdge = width > 8 ? 80 : 5 * width;
             if (position == 0) {
                 EXPECT_EQ(line.x1, line.x2);
-                EXPECT_GT(line.x1, 130);
-                EXPECT_LT(line.x1, area.left);
+                EXPECT_EQ(line.x1, fromEdge);
                 EXPECT_EQ(line.y1, area.top);
                 EXPECT_EQ(line.y2, area.bottom);
             } else {
                 EXPECT_EQ(line.y1, line.y2);
-                EXPECT_LT(line.y1, -130);
-                EXPECT_GT(line.y1, area.top);
+                EXPECT_EQ(line.y1, -fromEdge);
                 EXPECT_EQ(line.x1, area.left);
                 EXPECT_EQ(line.x2, area.right);
             }
@@ -158,7 +160,8 @@ TEST(CDrawBaseReportTest, GutterLine)
 }
 
 // On paper the header prints above the area and the page number below it,
-// never inside the area that the page then fills.
+// never inside the area that the page then fills; the binding line stands
+// in the 8 mm gutter at the paper's edge.
 TEST(CDrawBaseReportTest, BandsArePrintedOutsideTheArea)
 {
     CPrintPageSettings s = BaseSettings();
@@ -176,21 +179,25 @@ TEST(CDrawBaseReportTest, BandsArePrintedOutsideTheArea)
     canvas.image.setDotsPerMeterY(10000);
     RecordingDC dc(canvas.painter, true);
     dc.SetMapMode(DeviceContext::MapLoMetric);
-    report.DrawPage(dc, kArea, 0);
+    // The area the print run gives these settings on A4, y up from the
+    // paper's top-left corner.
+    const LogicalRect paper = PaperPrintArea(WantedMarginsMm(s), 210, 297);
+    const LogicalRect area{paper.left, -paper.top, paper.right, -paper.bottom};
+    report.DrawPage(dc, area, 0);
 
     const DrawnText* header = dc.FindText(QStringLiteral("Lab A"));
     ASSERT_NE(header, nullptr);
-    EXPECT_GT(header->at.y(), kArea.top);
+    EXPECT_GT(header->at.y(), area.top);
     EXPECT_LT(header->at.y(), 0);
     const DrawnText* number = dc.FindText(QStringLiteral("第1页"));
     ASSERT_NE(number, nullptr);
-    EXPECT_LT(number->at.y(), kArea.bottom);
+    EXPECT_LT(number->at.y(), area.bottom);
     EXPECT_GT(number->at.y(), -2970);
-    // The binding line, left of the area and on the paper.
+    // The binding line, in the gutter: within 8 mm of the paper's edge.
     ASSERT_EQ(dc.lines.size(), 1u);
     EXPECT_EQ(dc.lines[0].from.x(), dc.lines[0].to.x());
     EXPECT_GT(dc.lines[0].from.x(), 0);
-    EXPECT_LT(dc.lines[0].from.x(), kArea.left);
+    EXPECT_LT(dc.lines[0].from.x(), 80);
     EXPECT_EQ(CDrawBaseReport::GetLineHeight(nullptr), 14);
 }
 

@@ -375,8 +375,10 @@ TEST(IntegrityWordReportTest, ThreePilesFillTheirOwnTables)
         EXPECT_EQ(out.tables[2 * p + 1].rfind("桩号|" + pile + "|", 0), 0u) << out.tables[2 * p + 1];
         ASSERT_EQ(pictures.calls.size(), 3u);
         EXPECT_EQ(pictures.calls[static_cast<std::size_t>(p)].pile, pile);
-        // The template's cell: 184 mm across, 155 mm less the caption line.
-        EXPECT_EQ(pictures.calls[static_cast<std::size_t>(p)].widthMm, 184);
+        // The template's cell, 184 mm across, narrowed with its table to
+        // the text between the page layout's default margins (20 and
+        // 15 mm): 175 mm; 155 mm less the caption line high.
+        EXPECT_EQ(pictures.calls[static_cast<std::size_t>(p)].widthMm, 175);
         EXPECT_EQ(pictures.calls[static_cast<std::size_t>(p)].heightMm, 145);
     }
     EXPECT_EQ(out.drawings, 3);

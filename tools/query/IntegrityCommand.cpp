@@ -126,6 +126,7 @@ bool PrintPage(CDrawIntergrityReport& painter, const CPrintPageSettings& setting
     // A4 with the margins the print run of the dialog gives, y up.
     const LogicalRect paper = PaperPrintArea(WantedMarginsMm(settings), 210, 297);
     const LogicalRect area{paper.left, -paper.top, paper.right, -paper.bottom};
+    painter.SetPageCount(1);
     painter.DrawPage(dc, area, 0);
     const bool ended = qp.end();
     MendPrintedPdf(printer);

@@ -10,6 +10,7 @@
 #include "CPileDrivingReport.h"
 #include "CPrintPageSettings.h"
 #include "CReportDictionary.h"
+#include "CTarvexApp.h"
 #include "CollectingSink.h"
 #include "DrivingCommand.h"
 #include "ForceUnit.h"
@@ -46,6 +47,7 @@ bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& setti
         why = pdf.ErrorText();
         return false;
     }
+    painter.SetPageCount(pages);
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !printer.newPage()) {
             qp.end();
@@ -102,7 +104,10 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
 
     CPrintPageSettings settings;
     settings.SetPileDrivingDefaults();
-    CPileDrivingPrintContent content(&settings, std::string());
+    CPileDrivingPrintContent content(&settings, GetSettingsFolder().toStdString());
+    // The page setup the pile-driving report dialog stored, as the window
+    // prints with it; the options stay their defaults.
+    content.LoadPageSettings();
     content.m_strDrivingForceUnit = GetForceUnitText().toStdString();
     CPileDrivingReportDictionary dictionary;
     dictionary.SetValues(frame->GetTestInfo(), frame->GetTestParams(), CCaseCalc{}, appSettings().m_nFileType);

@@ -6,6 +6,7 @@
 #include "CIntergrityPrintContent.h"
 #include "CPrintPageSettings.h"
 #include "CReportDictionary.h"
+#include "CTarvexApp.h"
 #include "CollectingSink.h"
 #include "ForceUnit.h"
 #include "IntegrityPiles.h"
@@ -135,8 +136,11 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
 
     CPrintPageSettings settings;
     settings.SetReportDefaults();
-    CIntergrityPrintContent content(&settings, std::string());
+    CIntergrityPrintContent content(&settings, GetSettingsFolder().toStdString());
     content.ResetDefaults();
+    // The page setup the integrity report dialog stored, as the window
+    // prints with it; the items stay those of the style.
+    content.LoadPageSettings();
     // The items the dialog ticks for the style.
     content.SelectStyle(ShownReportStyle(style, english));
     content.m_strForceUnit = GetForceUnitText().toStdString();

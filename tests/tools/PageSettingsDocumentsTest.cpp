@@ -1,0 +1,376 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Every report the program prints or writes into Word, under page setups an
+// engineer stores in the report dialogs' "Page Setup" (margins, a gutter on
+// the left or at the top, header and footer distances, both page-number
+// formats that carry a number of their own), read off the rendered pages:
+// the printed PDFs as they are, the Word documents as the office suite lays
+// them out. On every page the ink stays between the margins (a gutter adds
+// to its side's margin), a printed page's binding line stands in the
+// gutter, the footer text and the page number share one line, the page
+// number counts the pages of the document, and a Word report puts its
+// header and footer at the distances set.
+#include "PdfWords.h"
+#include "QueryToolRun.h"
+#include "RunProgram.h"
+#include "TestPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72.0;
+// The pages are read at 72 dots per inch: a dot is 0.35 mm.
+constexpr int kDpi = 72;
+constexpr double kMmPerDot = 25.4 / kDpi;
+// A dot of anti-aliasing and half a millimetre more.
+constexpr double kToleranceMm = kMmPerDot + 0.5;
+
+const char kHeader[] = "Zephyr Lab";
+const char kFooter[] = "Checked by QA";
+
+// A page setup as the page dialog stores it, lengths in mm.
+struct PageSetup {
+    const char* name;
+    int left;
+    int right;
+    int top;
+    int bottom;
+    // 0 left, 1 top.
+    int gutterPosition;
+    int gutter;
+    int header;
+    int footer;
+    // 1 "-3-", 3 "Page 3 of 7".
+    int numberFormat;
+    // 0 left, 1 centre, 2 right; the footer text stands at the left.
+    int numberAlign;
+
+    int LeftGutter() const { return gutterPosition == 0 ? gutter : 0; }
+    int TopGutter() const { return gutterPosition == 1 ? gutter : 0; }
+};
+
+// Each setup hits a fault a layout with fixed widths or a forgotten gutter
+// shows: a 160 mm text column behind a 10 mm gutter, a gutter at the top,
+// a 130 mm column between 40 mm margins.
+const PageSetup kSetups[] = {
+    {"25/15/20/20 mm, 10 mm gutter left, header 9, footer 8, Page n of N", 25, 15, 20, 20, 0, 10, 9, 8, 3, 2},
+    {"20 mm all round, 10 mm gutter at the top, -n- centred", 20, 20, 20, 20, 1, 10, 9, 8, 1, 1},
+    {"40 mm all round, no gutter, Page n of N", 40, 40, 40, 40, 0, 0, 9, 8, 3, 2},
+};
+
+QString StoredSettings(const PageSetup& s)
+{
+    const auto band = [](const char* name, const char* text, int height) {
+        return QStringLiteral("<%1><Content>%2</Content><Checked>1</Checked><Position>0</Position>"
+                              "<Height>%3</Height><FontFamilyIndex>Times New Roman</FontFamilyIndex></%1>")
+            .arg(QLatin1String(name), QLatin1String(text))
+            .arg(height);
+    };
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CaseResConfig><PrintSettings>")
+           + band("PageHeader", kHeader, s.header) + band("PageFooter", kFooter, s.footer)
+           + QStringLiteral("<PageNumbers><Checked>1</Checked><HorizontalAlginment>%1</HorizontalAlginment>"
+                            "<PageNumberFormat>%2</PageNumberFormat><StartNumber>1</StartNumber></PageNumbers>")
+                 .arg(s.numberAlign)
+                 .arg(s.numberFormat)
+           + QStringLiteral("<PageMargins><Left>%1</Left><Right>%2</Right><Top>%3</Top><Bottom>%4</Bottom>"
+                            "</PageMargins>")
+                 .arg(s.left)
+                 .arg(s.right)
+                 .arg(s.top)
+                 .arg(s.bottom)
+           + QStringLiteral("<gutterSettings><GutterPosition>%1</GutterPosition><GutterWidth>%2</GutterWidth>"
+                            "</gutterSettings></PrintSettings></CaseResConfig>\n")
+                 .arg(s.gutterPosition)
+                 .arg(s.gutter);
+}
+
+// The setup stored where the CASE, integrity and pile-driving report
+// dialogs keep it. The CASE report dialog stores its format and a
+// selection with it (a file without them reads as none, and the page
+// settings as the defaults): format 1 with F-ZV, DW-UW, Origin and Results
+// Info.
+bool StoreSetup(const QString& configHome, const PageSetup& setup)
+{
+    const QString folder = configHome + QStringLiteral("/Velmaris Technology/Tarvex");
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString selection = QStringLiteral(
+        "<ReportStyle>0</ReportStyle><Report1><WaveSelCheck>1;1;0;0;0;0;0;0;1;1</WaveSelCheck>"
+        "<ProjInfoCheck>1;1;0;0;1;1;1;0;0;1</ProjInfoCheck><PileInfoCheck>1;1;0;0;1;1;1;1;1;1;1;0;0;0</PileInfoCheck>"
+        "<ResSelCheck>0;1;1;0;1;0;1;1;1;0;1;1;1;0</ResSelCheck><IntegralityIndex>0</IntegralityIndex></Report1>");
+    for (const char* name : {"CaseResConfig.xml", "IntergrityPrintConfig.xml", "PileDrivingPrintConfig.xml"}) {
+        QString text = StoredSettings(setup);
+        if (std::string(name) == "CaseResConfig.xml")
+            text.replace(QStringLiteral("</CaseResConfig>"), selection + QStringLiteral("</CaseResConfig>"));
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+            return false;
+    }
+    return true;
+}
+
+struct Document {
+    const char* name;
+    // The tool's arguments before the output's option.
+    QStringList arguments;
+    const char* outputOption;
+    // Written into Word (read through the office suite) rather than printed.
+    bool word;
+    // The footer text and the page number make one line; the printed CASE
+    // pages and Curve Print give the number a band below the footer.
+    bool oneFooterLine = true;
+};
+
+std::vector<Document> Documents()
+{
+    const QString p07 = QString::fromStdString(Sample("P07.VMDX"));
+    const QString p12 = QString::fromStdString(Sample("P12.cas"));
+    std::vector<Document> documents = {
+        {"printed integrity report of two piles", {"report", "integrity", p07, p12, "--lang", "en"}, "--pdf", false},
+        {"integrity report in Word", {"report", "integrity", p07, p12, "--lang", "en"}, "--docx", true},
+        {"printed pile-driving report", {"report", "driving", p07, "--lang", "en"}, "--pdf", false},
+        {"pile-driving report in Word", {"report", "driving", p07, "--lang", "en"}, "--docx", true},
+        {"printed CASE report, format 1",
+         {"report", "case", p12, "--format", "1", "--lang", "en"},
+         "--pdf",
+         false,
+         false},
+        {"Curve Print of the CASE result", {"print", p12, "--mode", "4", "--lang", "en"}, "--pdf", false, false},
+    };
+    static const char* const kWordFormats[] = {"CASE report in Word, format 1", "CASE report in Word, format 2",
+                                               "CASE report in Word, format 3", "CASE report in Word, format 4",
+                                               "CASE report in Word, format 5"};
+    for (int format = 1; format <= 5; ++format)
+        documents.push_back({kWordFormats[format - 1],
+                             {"report", "case", p12, "--format", QString::number(format), "--lang", "en"},
+                             "--docx",
+                             true});
+    return documents;
+}
+
+// The pages of a PDF as grey pictures at kDpi, in page order.
+std::vector<QImage> PageImages(const std::string& pdf, const QString& folder)
+{
+    const std::string tool = FindProgram("pdftoppm");
+    QDir().mkpath(folder);
+    const std::string stem = (folder + QStringLiteral("/page")).toStdString();
+    if (tool.empty()
+        || !RunProgram({tool, "-gray", "-r", std::to_string(kDpi), pdf, stem}, stem + ".log",
+                       std::chrono::seconds(120)))
+        return {};
+    std::vector<QImage> pages;
+    const QStringList names = QDir(folder).entryList({QStringLiteral("page-*.pgm")}, QDir::Files, QDir::Name);
+    for (const QString& name : names)
+        pages.emplace_back(folder + QLatin1Char('/') + name);
+    return pages;
+}
+
+// The ink of one page, in mm from the paper's top-left corner.
+struct PageInk {
+    // Ink outside the gutter strip: its bounds.
+    double left = 1e9;
+    double right = -1e9;
+    double top = 1e9;
+    double bottom = -1e9;
+    // The longest run of ink in one column (left gutter) or row (top
+    // gutter) inside the gutter strip, mm.
+    double gutterLine = 0.0;
+};
+
+PageInk MeasureInk(const QImage& page, const PageSetup& setup, bool printed)
+{
+    PageInk ink;
+    const int width = page.width();
+    const int height = page.height();
+    std::vector<int> columnInGutter(static_cast<std::size_t>(width), 0);
+    std::vector<int> rowInGutter(static_cast<std::size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const double ymm = (y + 0.5) * kMmPerDot;
+        for (int x = 0; x < width; ++x) {
+            if (qGray(page.pixel(x, y)) >= 235)
+                continue;
+            const double xmm = (x + 0.5) * kMmPerDot;
+            // A printed page's binding line belongs in the gutter strip at
+            // the paper's edge; a Word page has none.
+            if (printed && xmm < setup.LeftGutter()) {
+                ++columnInGutter[static_cast<std::size_t>(x)];
+                continue;
+            }
+            if (printed && ymm < setup.TopGutter()) {
+                ++rowInGutter[static_cast<std::size_t>(y)];
+                continue;
+            }
+            ink.left = std::min(ink.left, xmm - 0.5 * kMmPerDot);
+            ink.right = std::max(ink.right, xmm + 0.5 * kMmPerDot);
+            ink.top = std::min(ink.top, ymm - 0.5 * kMmPerDot);
+            ink.bottom = std::max(ink.bottom, ymm + 0.5 * kMmPerDot);
+        }
+    }
+    const int longest = std::max(*std::max_element(columnInGutter.begin(), columnInGutter.end()),
+                                 *std::max_element(rowInGutter.begin(), rowInGutter.end()));
+    ink.gutterLine = longest * kMmPerDot;
+    return ink;
+}
+
+// The lines of a page, top down: its words that share a baseline, left to
+// right, without the blanks between them (a field's number may be set off
+// by blanks of its own, "- 3 -").
+std::vector<std::string> PageLines(const PdfWords& words, int page)
+{
+    std::vector<PdfWord> sorted = words.OnPage(page);
+    std::sort(sorted.begin(), sorted.end(), [](const PdfWord& a, const PdfWord& b) { return a.yMax < b.yMax; });
+    std::vector<std::vector<PdfWord>> lines;
+    for (const PdfWord& w : sorted) {
+        if (lines.empty() || w.yMax - lines.back().front().yMax > 2.0)
+            lines.emplace_back();
+        lines.back().push_back(w);
+    }
+    std::vector<std::string> texts;
+    for (std::vector<PdfWord>& line : lines) {
+        std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+        std::string text;
+        for (const PdfWord& w : line)
+            text += w.text;
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+std::string Squeezed(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+std::string PageNumberText(const PageSetup& setup, int page, int pages)
+{
+    return setup.numberFormat == 1 ? "-" + std::to_string(page) + "-"
+                                   : "Page " + std::to_string(page) + " of " + std::to_string(pages);
+}
+
+void CheckPages(const std::string& pdf, const PageSetup& setup, const Document& document, const QString& scratch)
+{
+    PdfWords words;
+    ASSERT_TRUE(ReadPdfWords(pdf, words)) << kInstallOfficeTools;
+    const std::vector<QImage> images = PageImages(pdf, scratch);
+    const int pages = static_cast<int>(words.pages.size());
+    ASSERT_GT(pages, 0);
+    ASSERT_EQ(static_cast<int>(images.size()), pages) << kInstallOfficeTools;
+    for (int p = 1; p <= pages; ++p) {
+        SCOPED_TRACE(testing::Message() << "page " << p << " of " << pages);
+        const auto [widthPt, heightPt] = words.pages[static_cast<std::size_t>(p) - 1];
+        const double paperWidth = widthPt * kMmPerPoint;
+        const double paperHeight = heightPt * kMmPerPoint;
+
+        // The ink between the margins, the gutter added on its side; the
+        // header and footer stand between their distances and the edge.
+        const PageInk ink = MeasureInk(images[static_cast<std::size_t>(p) - 1], setup, !document.word);
+        EXPECT_GE(ink.left, setup.left + setup.LeftGutter() - kToleranceMm)
+            << "ink " << ink.left << " mm from the left edge, the margin and gutter end at "
+            << setup.left + setup.LeftGutter();
+        EXPECT_LE(ink.right, paperWidth - setup.right + kToleranceMm)
+            << "ink " << paperWidth - ink.right << " mm from the right edge, where " << setup.right << " was set";
+        EXPECT_GE(ink.top, setup.header - kToleranceMm) << "ink " << ink.top << " mm from the top edge";
+        EXPECT_LE(ink.bottom, paperHeight - setup.footer + kToleranceMm)
+            << "ink " << paperHeight - ink.bottom << " mm from the bottom edge";
+        // A printed page marks its binding edge with a line in the gutter,
+        // along the whole text (more than 100 mm of it).
+        if (!document.word && setup.gutter > 0) {
+            EXPECT_GT(ink.gutterLine, 100.0) << "no binding line in the gutter";
+        }
+
+        // The page number counts the document's own pages; it and the
+        // footer text each stand whole on a line, the same one where the
+        // report composes them into one.
+        const std::string footerText = Squeezed(kFooter);
+        const std::string number = Squeezed(PageNumberText(setup, p, pages));
+        int footerLine = -1;
+        int numberLine = -1;
+        const std::vector<std::string> lines = PageLines(words, p);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (footerLine < 0 && lines[i].find(footerText) != std::string::npos)
+                footerLine = static_cast<int>(i);
+            if (lines[i].find(number) != std::string::npos)
+                numberLine = static_cast<int>(i);
+        }
+        std::string bottom;
+        for (std::size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i)
+            bottom += "\n  " + lines[i];
+        EXPECT_GE(footerLine, 0) << "no whole footer; the lowest lines:" << bottom;
+        EXPECT_GE(numberLine, 0) << "no whole " << number << "; the lowest lines:" << bottom;
+        if (document.oneFooterLine) {
+            EXPECT_EQ(footerLine, numberLine) << "footer and page number on two lines:" << bottom;
+        }
+
+        // Word lays its header and footer out at the distances set: the
+        // header's line starts there below the top edge, the footer's ends
+        // there above the bottom edge.
+        if (document.word) {
+            const PdfWord* header = words.Find(p, "Zephyr");
+            const PdfWord* footer = words.Find(p, "Checked");
+            ASSERT_NE(header, nullptr) << "no header";
+            ASSERT_NE(footer, nullptr) << "no footer";
+            EXPECT_NEAR(header->yMin * kMmPerPoint, setup.header, 2.0) << "header line's top";
+            EXPECT_NEAR(paperHeight - footer->yMax * kMmPerPoint, setup.footer, 2.0) << "footer line's bottom";
+        }
+    }
+}
+
+TEST(PageSettingsDocumentsTest, EveryDocumentKeepsItsPageUnderEverySetup)
+{
+    const OfficeTools tools = FindOfficeTools();
+    ASSERT_TRUE(tools.Found() && !FindProgram("pdftoppm").empty()) << kInstallOfficeTools;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<Document> documents = Documents();
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const auto name = [&out](std::size_t setup, std::size_t document, const char* extension) {
+        return out + QStringLiteral("/setup%1-doc%2.%3").arg(setup).arg(document).arg(QLatin1String(extension));
+    };
+    // Every document of every setup first; the Word documents of them all
+    // then go through the office suite in one run.
+    std::vector<std::string> convert = {tools.soffice,
+                                        "-env:UserInstallation=file://"
+                                            + dir.filePath(QStringLiteral("profile")).toStdString(),
+                                        "--headless", "--convert-to", "pdf", "--outdir", out.toStdString()};
+    for (std::size_t s = 0; s < std::size(kSetups); ++s) {
+        SCOPED_TRACE(kSetups[s].name);
+        const QString config = dir.filePath(QStringLiteral("config-%1").arg(s));
+        ASSERT_TRUE(StoreSetup(config, kSetups[s]));
+        for (std::size_t d = 0; d < documents.size(); ++d) {
+            const Document& document = documents[d];
+            const QString path = name(s, d, document.word ? "docx" : "pdf");
+            const ToolRun tool =
+                RunQueryTool(QStringList(document.arguments) << QLatin1String(document.outputOption) << path, config);
+            ASSERT_EQ(tool.exitCode, 0) << document.name << ": " << tool.err;
+            if (document.word)
+                convert.push_back(path.toStdString());
+        }
+    }
+    ASSERT_TRUE(RunProgram(convert, out.toStdString() + "/soffice.log", std::chrono::seconds(600)))
+        << kInstallOfficeTools;
+    for (std::size_t s = 0; s < std::size(kSetups); ++s) {
+        SCOPED_TRACE(kSetups[s].name);
+        for (std::size_t d = 0; d < documents.size(); ++d) {
+            SCOPED_TRACE(documents[d].name);
+            CheckPages(name(s, d, "pdf").toStdString(), kSetups[s], documents[d],
+                       dir.filePath(QStringLiteral("pages-%1-%2").arg(s).arg(d)));
+        }
+    }
+}
+
+} // namespace
