@@ -16,15 +16,9 @@
 
 namespace {
 
-// Depths below the ground at which the fit sets the shaft resistance, at
-// least kKnots and at most kKnotSpacing (m) apart up to kMostKnots; the
-// segments between take it along a straight line. On a long pile five knots
-// lie 8 to 10 m apart: the line from the last but one to the toe cannot
-// hold a layer ending above the toe or a shaft that grows or falls near it,
-// and the fit makes up for the shaft it cannot place with the toe.
+// Depths below the ground at which the fit sets the shaft resistance; the
+// segments between take it along a straight line.
 constexpr int kKnots = 5;
-constexpr float kKnotSpacing = 5.0f;
-constexpr int kMostKnots = 9;
 // Stage 3 starts again while a round lowers the match quality by more than
 // this share of it.
 constexpr float kRoundGain = 0.002f;
@@ -153,11 +147,9 @@ void CStagedFit::CollectParams()
             maxJ = std::max(maxJ, pile.segments[i][kSegJ]);
         }
         if (m_Model.IsOptimised('R')) {
+            const int knots = std::min(kKnots, static_cast<int>(m_Segments.size()));
             const float top = m_SegmentDepths.front();
             const float bottom = m_SegmentDepths.back();
-            const int wanted = std::clamp(static_cast<int>(std::ceil((bottom - top) / kKnotSpacing)) + 1, kKnots,
-                                          kMostKnots);
-            const int knots = std::min(wanted, static_cast<int>(m_Segments.size()));
             for (int k = 0; k < knots; ++k) {
                 const float share = knots > 1 ? static_cast<float>(k) / static_cast<float>(knots - 1) : 0.0f;
                 m_KnotDepths.push_back(top + share * (bottom - top));

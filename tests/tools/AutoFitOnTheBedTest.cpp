@@ -84,11 +84,11 @@ struct Shortfall {
     const char* why;
 };
 constexpr Shortfall kShortfalls[] = {
-    {"B14", "short H on rock: the model matches the blow better (MQ 0.29) with about 350 kN of shaft near the "
-            "top and the toe than with the 150 kN it has"},
-    {"B16", "held out: shaft 15.0 % high (2531 for 2200 kN), the shaft near the toe taken for the toe"},
-    {"B22", "held out: total 5.1 % high (1576 for 1500 kN), a helmet's double peak"},
-    {"B26", "held out: toe 35 % high and shaft 8 % low on a large open pipe, resistance falling with depth"},
+    {"B14", "short H on rock: the program's model matches the blow as closely (MQ 0.29) with 350 kN of shaft, "
+            "near the top and the toe, as with the 150 kN it has"},
+    {"B23", "held out: a long pipe with sand near the toe, toe 32 % low and shaft 12 % high, the shaft near "
+            "the toe taken for the toe"},
+    {"B26", "held out: a large open pipe, resistance falling with depth, toe 49 % high and shaft 14 % low"},
 };
 
 const Shortfall* FindShortfall(const std::string& id)
