@@ -476,17 +476,38 @@ TEST(CForwardSimulationStepTest, OneStepWorkedByHand)
 // (A.v + O.v)/2 = 1. From rest the toe then moves u = v / 2 x dt in the step,
 // to within the 1 mm/s its velocity settles to, however far the first guess
 // lay from it.
-TEST(CForwardSimulationStepTest, TheToeMovesAtTheVelocityItsForceGives)
+// One step from rest of a two-node pile of impedance z, 0.5 m segments
+// without shaft resistance or pile damping, the standard laws, its top moved
+// at topV: both nodes after the step, and the toe's state.
+struct TwoNodeStep {
+    PileNodeState top;
+    PileNodeState toe;
+    ToeSoilState toeState;
+};
+
+TwoNodeStep StepTwoNodesFromRest(float z, const ToeRecord& toe, float topV)
 {
     g_ToeModel = 'S';
     g_ShaftModel = 'S';
     SetPileDamping(0.0f);
     SegmentRecord segment;
-    segment[kSegZ] = kZ;
+    segment[kSegZ] = z;
     segment[kSegQ] = 2.5f;
     segment[kSegC] = 1.2f;
     const SegmentRecord segments[2] = {segment, segment};
+    CForwardSimulation sim(segments, toe, 0.5f, kStep, 2, 1);
+    const PileNodeState rest[2];
+    PileNodeState next[2];
+    TwoNodeStep step;
+    sim.Step(topV, rest, next, step.toeState, CForwardSimulation::kVelocityPrescribed);
+    SetPileDamping(0.02f);
+    step.top = next[0];
+    step.toe = next[1];
+    return step;
+}
 
+TEST(CForwardSimulationStepTest, TheToeMovesAtTheVelocityItsForceGives)
+{
     struct Row {
         const char* name;
         float R;
@@ -503,18 +524,13 @@ TEST(CForwardSimulationStepTest, TheToeMovesAtTheVelocityItsForceGives)
         ToeRecord toe;
         toe[kToeR] = row.R;
         toe[kToeQ] = 0.01f;
-        CForwardSimulation sim(segments, toe, 0.5f, kStep, 2, 1);
-        const PileNodeState rest[2];
-        PileNodeState next[2];
-        ToeSoilState toeState;
-        sim.Step(2.0f, rest, next, toeState, CForwardSimulation::kVelocityPrescribed);
-        EXPECT_FLOAT_EQ(next[0].Wd, 2000.0f);
-        EXPECT_NEAR(next[1].u, row.v / 2.0f * kStep, 0.001f / 2.0f * kStep);
-        EXPECT_NEAR(next[1].F, row.R, 0.01f);
-        EXPECT_NEAR(next[1].v, row.v, 1e-5f);
-        EXPECT_FLOAT_EQ(toeState.u, next[1].u);
+        const TwoNodeStep step = StepTwoNodesFromRest(kZ, toe, 2.0f);
+        EXPECT_FLOAT_EQ(step.top.Wd, 2000.0f);
+        EXPECT_NEAR(step.toe.u, row.v / 2.0f * kStep, 0.001f / 2.0f * kStep);
+        EXPECT_NEAR(step.toe.F, row.R, 0.01f);
+        EXPECT_NEAR(step.toe.v, row.v, 1e-5f);
+        EXPECT_FLOAT_EQ(step.toeState.u, step.toe.u);
     }
-    SetPileDamping(0.02f);
 }
 
 // A toe whose damper and spring over a step outweigh three times the pile's
@@ -538,15 +554,6 @@ TEST(CForwardSimulationStepTest, TheToeMovesAtTheVelocityItsForceGives)
 //    940.8 kN.
 TEST(CForwardSimulationStepTest, AStronglyDampedToeSettlesWhereAveragingCannot)
 {
-    g_ToeModel = 'S';
-    g_ShaftModel = 'S';
-    SetPileDamping(0.0f);
-    SegmentRecord segment;
-    segment[kSegZ] = 1568.0f;
-    segment[kSegQ] = 2.5f;
-    segment[kSegC] = 1.2f;
-    const SegmentRecord segments[2] = {segment, segment};
-
     struct Row {
         const char* name;
         float topV;
@@ -567,17 +574,12 @@ TEST(CForwardSimulationStepTest, AStronglyDampedToeSettlesWhereAveragingCannot)
         toe[kToeJ] = 1.5f;
         toe[kToeQ] = row.quake;
         toe[kToeG] = row.gap;
-        CForwardSimulation sim(segments, toe, 0.5f, kStep, 2, 1);
-        const PileNodeState rest[2];
-        PileNodeState next[2];
-        ToeSoilState toeState;
-        sim.Step(row.topV, rest, next, toeState, CForwardSimulation::kVelocityPrescribed);
+        const TwoNodeStep step = StepTwoNodesFromRest(1568.0f, toe, row.topV);
         // Within the 1 mm/s the toe settles to, and the force within Z x 1 mm/s.
-        EXPECT_NEAR(next[1].v, row.v, 0.001f);
-        EXPECT_NEAR(next[1].u, row.v / 2.0f * kStep, 0.001f / 2.0f * kStep);
-        EXPECT_NEAR(next[1].F, row.F, 1.6f);
+        EXPECT_NEAR(step.toe.v, row.v, 0.001f);
+        EXPECT_NEAR(step.toe.u, row.v / 2.0f * kStep, 0.001f / 2.0f * kStep);
+        EXPECT_NEAR(step.toe.F, row.F, 1.6f);
     }
-    SetPileDamping(0.02f);
 }
 
 } // namespace
