@@ -113,9 +113,9 @@ double SolveToe(const NodeSoil& s, double drive, double impedance, double u0, do
     return 0.5 * (lo + hi);
 }
 
-// A cushion: a spring that takes no tension and unloads along a stiffer
-// line (the square of its restitution less stiff), so that it keeps what a
-// blow squeezed out of it.
+// A cushion: a spring that takes no tension and unloads along a line stiffer
+// by the square of its restitution, so that it keeps part of the work a blow
+// put into it.
 class Cushion {
 public:
     Cushion(double stiffness, double restitution)
