@@ -582,4 +582,30 @@ TEST(CForwardSimulationStepTest, AStronglyDampedToeSettlesWhereAveragingCannot)
     }
 }
 
+// Over the whole range the fit's bounds allow and beyond (toe resistance 500
+// kN to 20 MPa over 1 m2, damping 0.1 to 1.5 s/m, quakes 0.5 to 6 mm, a gap
+// or none, soft and hard blows on light and heavy piles), the toe moves in
+// its step at the velocity its force gives, within 1 mm/s: from rest it
+// moves u = v / 2 x dt, so the velocity it moved at is 2u / dt.
+TEST(CForwardSimulationStepTest, TheToeSettlesAtEveryValueTheBoundsAllow)
+{
+    for (const float z : {572.0f, 3400.0f})
+        for (const float R : {500.0f, 3200.0f, 20000.0f})
+            for (const float J : {0.1f, 1.5f})
+                for (const float Q : {0.5f, 6.0f})
+                    for (const float G : {0.0f, 0.3f})
+                        for (const float topV : {0.5f, 4.0f}) {
+                            SCOPED_TRACE(testing::Message() << "Z " << z << ", R " << R << ", J " << J << ", Q "
+                                                            << Q << ", G " << G << ", top " << topV);
+                            ToeRecord toe;
+                            toe[kToeR] = R;
+                            toe[kToeJ] = J;
+                            toe[kToeQ] = Q;
+                            toe[kToeG] = G;
+                            const TwoNodeStep step = StepTwoNodesFromRest(z, toe, topV);
+                            EXPECT_NEAR(step.toe.v, 2.0f * step.toe.u / kStep, 0.001f);
+                            EXPECT_GE(step.toe.F, 0.0f);
+                        }
+}
+
 } // namespace
