@@ -8,8 +8,9 @@
 //
 // Each blow goes the engineer's way: written to a CSV of force and ZV, then
 // the fit command runs on that file with the pile's parameters (and its
-// embedded length where the engineer knows it). Run it in Release on one
-// core (`make fit-bed`) for times that compare.
+// embedded length where the engineer knows it). Each fit's time is the
+// processor time it took; run it in Release on one core (`make fit-bed`) for
+// times that compare.
 #include "BedRecordWriter.h"
 #include "FitCommand.h"
 #include "GlobalTables.h"
