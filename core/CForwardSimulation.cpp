@@ -15,17 +15,90 @@ float g_PileDamping = kDefaultPileDamping;
 
 namespace {
 
-// The toe's velocity is taken once the guess and the velocity it gives lie
-// within kToeSettled (m/s): a step's toe force is then within Z x 1 mm/s of
+// The toe's velocity is taken once the velocity its force gives lies within
+// kToeSettled (m/s) of it: a step's toe force is then within Z x 1 mm/s of
 // the force at the velocity the toe really moves at, a few kN on the stiffest
 // pile. Settling to 5 cm/s instead left a stiff or strongly damped toe up to a
 // tenth off on a blow's every step, and the fit made up for it with shaft
-// resistance that is not there. The averaged guess settles in a few passes
-// where the toe is on the soil; the passes bound the step of a toe whose
-// damping and spring over a step outweigh three times the pile's impedance,
-// where averaging cannot settle.
-constexpr int kToePasses = 20;
+// resistance that is not there.
 constexpr double kToeSettled = 0.001;
+// Where the toe law jumps (a toe that lands on the soil meets its damper at
+// once), no velocity gives itself: the toe moves at the jump once the bracket
+// around it is this narrow (m/s).
+constexpr double kToeJump = 1e-6;
+// Each pass of the solve either lands on the velocity or narrows its bracket,
+// at least by half every other pass: from a bracket of 100 m/s to kToeJump
+// takes fewer than 2 x 27 passes.
+constexpr int kToePasses = 64;
+
+// The velocity at which a toe settles: the root of gap(v), the velocity the
+// toe's force gives when it moves at v less v itself. The toe's resistance
+// never falls as the toe moves faster (its spring is pushed further, its
+// damper harder), so the gap falls strictly as v rises, and the velocity the
+// force of any guess gives lies on the other side of the root from the guess:
+// the guess and its answer bracket it. Within the bracket the solve takes the
+// secant through its ends, which lands on the root where the law is linear
+// in v between them, and halves the end that stays (Illinois), with a
+// bisection after each secant that did not halve the bracket; so it settles
+// at every resistance, damping and quake, where averaging the guess with its
+// answer settles only while the toe's damping and spring over a step stay
+// below three times the pile's impedance. `settled` is false where the
+// bracket closed on a jump of the law instead.
+template <class Gap> double SettleToe(double guess, const Gap& gap, bool& settled)
+{
+    settled = true;
+    double a = guess;
+    double ga = gap(a);
+    if (std::fabs(ga) < kToeSettled)
+        return a;
+    double b = a + ga;
+    double gb = gap(b);
+    // A law whose resistance may fall as the toe moves (the extended law's
+    // own rules) can leave both on one side: step on outwards until the gap
+    // changes sign.
+    for (int pass = 0; pass < kToePasses && (ga > 0.0) == (gb > 0.0) && std::fabs(gb) >= kToeSettled; ++pass) {
+        const double further = b + 2.0 * (b - a);
+        a = b;
+        ga = gb;
+        b = further;
+        gb = gap(b);
+    }
+    if (std::fabs(gb) < kToeSettled)
+        return b;
+    if ((ga > 0.0) == (gb > 0.0)) {
+        settled = false;
+        return b;
+    }
+    int kept = 0; // +1: a stayed in the last pass, -1: b stayed
+    bool bisect = false;
+    double width = std::fabs(b - a);
+    for (int pass = 0; pass < kToePasses && width >= kToeJump; ++pass) {
+        double c = (a * gb - b * ga) / (gb - ga);
+        if (bisect || !(c > std::min(a, b) && c < std::max(a, b)))
+            c = 0.5 * (a + b);
+        const double gc = gap(c);
+        if (std::fabs(gc) < kToeSettled)
+            return c;
+        if ((gc > 0.0) == (ga > 0.0)) {
+            a = c;
+            ga = gc;
+            if (kept == -1)
+                gb /= 2.0;
+            kept = -1;
+        } else {
+            b = c;
+            gb = gc;
+            if (kept == 1)
+                ga /= 2.0;
+            kept = 1;
+        }
+        const double before = width;
+        width = std::fabs(b - a);
+        bisect = !bisect && width > 0.5 * before;
+    }
+    settled = false;
+    return 0.5 * (a + b);
+}
 
 // Twice the wave that comes down to a node from the node above, through the
 // segment of impedance z between them. The node above keeps its wave values in
@@ -374,8 +447,7 @@ CForwardSimulation::InnerNode(int i, const PileNodeState& above, const PileNodeS
 }
 
 // The toe force depends on the toe velocity through the toe displacement, so
-// the velocity is found by a short averaged iteration; the displacement stays
-// the one of the last guess.
+// the velocity is the root of the toe's balance, found by SettleToe.
 PileNodeState CForwardSimulation::ToeNode(const PileNodeState& above, const PileNodeState& old,
                                           ToeSoilState& toeState, float pd) const
 {
@@ -385,20 +457,26 @@ PileNodeState CForwardSimulation::ToeNode(const PileNodeState& above, const Pile
     const float drive =
         DownWaveTwice(above, m_pSegments[last - 1][kSegZ], Z) - above.R * m_fSegmentLength;
     CToeSoilElement toeLaw;
-    float vg = (above.v + old.v) / 2.0f;
-    for (int pass = 0; pass < kToePasses; ++pass) {
-        const float u = old.u + (vg + old.v) / 2.0f * m_fStep;
-        toeLaw.Compute(u, toeState, vg, old.v, m_Toe, m_fStep);
-        const float v = (drive - toeLaw.resistance) / Z;
-        if (std::fabs(static_cast<double>(vg) - static_cast<double>(v)) < kToeSettled)
-            break;
-        vg = (v + vg) / 2.0f;
-    }
+    const auto displacement = [&](float v) { return old.u + (v + old.v) / 2.0f * m_fStep; };
+    const auto gap = [&](double guess) {
+        const auto v = static_cast<float>(guess);
+        toeLaw.Compute(displacement(v), toeState, v, old.v, m_Toe, m_fStep);
+        return static_cast<double>((drive - toeLaw.resistance) / Z) - static_cast<double>(v);
+    };
+    bool settled = true;
+    const auto vg = static_cast<float>(SettleToe((above.v + old.v) / 2.0f, gap, settled));
     PileNodeState node;
-    node.u = old.u + (vg + old.v) / 2.0f * m_fStep;
+    node.u = displacement(vg);
     toeLaw.Compute(node.u, toeState, vg, old.v, m_Toe, m_fStep);
-    node.F = toeLaw.resistance;
-    node.v = (drive - toeLaw.resistance) / Z;
+    if (settled) {
+        node.F = toeLaw.resistance;
+        node.v = (drive - toeLaw.resistance) / Z;
+    } else {
+        // On a jump of the law the toe moves at the jump, and its force is
+        // what the balance leaves, between the law's values on either side.
+        node.v = vg;
+        node.F = drive - Z * vg;
+    }
     CompleteNode(node, old, S, pd);
     toeState = toeLaw.state;
     return node;

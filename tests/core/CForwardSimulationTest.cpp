@@ -476,17 +476,38 @@ TEST(CForwardSimulationStepTest, OneStepWorkedByHand)
 // (A.v + O.v)/2 = 1. From rest the toe then moves u = v / 2 x dt in the step,
 // to within the 1 mm/s its velocity settles to, however far the first guess
 // lay from it.
-TEST(CForwardSimulationStepTest, TheToeMovesAtTheVelocityItsForceGives)
+// One step from rest of a two-node pile of impedance z, 0.5 m segments
+// without shaft resistance or pile damping, the standard laws, its top moved
+// at topV: both nodes after the step, and the toe's state.
+struct TwoNodeStep {
+    PileNodeState top;
+    PileNodeState toe;
+    ToeSoilState toeState;
+};
+
+TwoNodeStep StepTwoNodesFromRest(float z, const ToeRecord& toe, float topV)
 {
     g_ToeModel = 'S';
     g_ShaftModel = 'S';
     SetPileDamping(0.0f);
     SegmentRecord segment;
-    segment[kSegZ] = kZ;
+    segment[kSegZ] = z;
     segment[kSegQ] = 2.5f;
     segment[kSegC] = 1.2f;
     const SegmentRecord segments[2] = {segment, segment};
+    CForwardSimulation sim(segments, toe, 0.5f, kStep, 2, 1);
+    const PileNodeState rest[2];
+    PileNodeState next[2];
+    TwoNodeStep step;
+    sim.Step(topV, rest, next, step.toeState, CForwardSimulation::kVelocityPrescribed);
+    SetPileDamping(0.02f);
+    step.top = next[0];
+    step.toe = next[1];
+    return step;
+}
 
+TEST(CForwardSimulationStepTest, TheToeMovesAtTheVelocityItsForceGives)
+{
     struct Row {
         const char* name;
         float R;
@@ -503,18 +524,88 @@ TEST(CForwardSimulationStepTest, TheToeMovesAtTheVelocityItsForceGives)
         ToeRecord toe;
         toe[kToeR] = row.R;
         toe[kToeQ] = 0.01f;
-        CForwardSimulation sim(segments, toe, 0.5f, kStep, 2, 1);
-        const PileNodeState rest[2];
-        PileNodeState next[2];
-        ToeSoilState toeState;
-        sim.Step(2.0f, rest, next, toeState, CForwardSimulation::kVelocityPrescribed);
-        EXPECT_FLOAT_EQ(next[0].Wd, 2000.0f);
-        EXPECT_NEAR(next[1].u, row.v / 2.0f * kStep, 0.001f / 2.0f * kStep);
-        EXPECT_NEAR(next[1].F, row.R, 0.01f);
-        EXPECT_NEAR(next[1].v, row.v, 1e-5f);
-        EXPECT_FLOAT_EQ(toeState.u, next[1].u);
+        const TwoNodeStep step = StepTwoNodesFromRest(kZ, toe, 2.0f);
+        EXPECT_FLOAT_EQ(step.top.Wd, 2000.0f);
+        EXPECT_NEAR(step.toe.u, row.v / 2.0f * kStep, 0.001f / 2.0f * kStep);
+        EXPECT_NEAR(step.toe.F, row.R, 0.01f);
+        EXPECT_NEAR(step.toe.v, row.v, 1e-5f);
+        EXPECT_FLOAT_EQ(step.toeState.u, step.toe.u);
     }
-    SetPileDamping(0.02f);
+}
+
+// A toe whose damper and spring over a step outweigh three times the pile's
+// impedance, which averaging a guess with the velocity its force gives cannot
+// settle: J 1.5 s/m and R 3200 kN on Z 1568 kN.s/m give R J / Z = 3.06. The
+// top moves at 2 m/s from rest, so the wave down is Wd = Z x 2 = 3136 and
+// drives the toe with 2 Wd = 6272 kN; the toe moves u = v / 2 x 0.25 ms in
+// the step. On each piece where the law is linear in v the balance
+// 6272 = Z v + R(v) solves by hand:
+//  - quake 0.01 mm, so the toe is plastic at once: 6272 = 1568 v + 3200 +
+//    4800 v gives v = 3072 / 6368 = 0.482412 m/s (u = 0.0603 mm, past the
+//    quake) and F = 3200 + 4800 v = 5515.58 kN;
+//  - quake 2.5 mm, so it stays elastic: R u / Q = 1280 x 0.125 v = 160 v,
+//    and 6272 = (1568 + 160 + 4800) v gives v = 0.960784 m/s (u = 0.1201 mm,
+//    short of the quake) and F = 6272 - 1568 v = 4765.49 kN;
+//  - a gap of 0.05 mm and the top at 0.5 m/s (drive 1568): the toe lands on
+//    the soil within the step, at v = 0.05 / 0.125 = 0.4 m/s. Off the soil
+//    the pile would move it at 1568 / 1568 = 1 m/s, on it the damper alone
+//    (4800 x 0.4 = 1920 kN) would throw it back: it moves at 0.4 m/s, the
+//    damper holding it with what the balance leaves, 1568 - 1568 x 0.4 =
+//    940.8 kN.
+TEST(CForwardSimulationStepTest, AStronglyDampedToeSettlesWhereAveragingCannot)
+{
+    struct Row {
+        const char* name;
+        float topV;
+        float gap;
+        float quake;
+        float v;
+        float F;
+    };
+    const Row rows[] = {
+        {"plastic", 2.0f, 0.0f, 0.01f, 0.482412f, 5515.58f},
+        {"elastic", 2.0f, 0.0f, 2.5f, 0.960784f, 4765.49f},
+        {"landing within the step", 0.5f, 0.05f, 2.5f, 0.4f, 940.8f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ToeRecord toe;
+        toe[kToeR] = 3200.0f;
+        toe[kToeJ] = 1.5f;
+        toe[kToeQ] = row.quake;
+        toe[kToeG] = row.gap;
+        const TwoNodeStep step = StepTwoNodesFromRest(1568.0f, toe, row.topV);
+        // Within the 1 mm/s the toe settles to, and the force within Z x 1 mm/s.
+        EXPECT_NEAR(step.toe.v, row.v, 0.001f);
+        EXPECT_NEAR(step.toe.u, row.v / 2.0f * kStep, 0.001f / 2.0f * kStep);
+        EXPECT_NEAR(step.toe.F, row.F, 1.6f);
+    }
+}
+
+// Over the whole range the fit's bounds allow and beyond (toe resistance 500
+// kN to 20 MPa over 1 m2, damping 0.1 to 1.5 s/m, quakes 0.5 to 6 mm, a gap
+// or none, soft and hard blows on light and heavy piles), the toe moves in
+// its step at the velocity its force gives, within 1 mm/s: from rest it
+// moves u = v / 2 x dt, so the velocity it moved at is 2u / dt.
+TEST(CForwardSimulationStepTest, TheToeSettlesAtEveryValueTheBoundsAllow)
+{
+    for (const float z : {572.0f, 3400.0f})
+        for (const float R : {500.0f, 3200.0f, 20000.0f})
+            for (const float J : {0.1f, 1.5f})
+                for (const float Q : {0.5f, 6.0f})
+                    for (const float G : {0.0f, 0.3f})
+                        for (const float topV : {0.5f, 4.0f}) {
+                            SCOPED_TRACE(testing::Message() << "Z " << z << ", R " << R << ", J " << J << ", Q "
+                                                            << Q << ", G " << G << ", top " << topV);
+                            ToeRecord toe;
+                            toe[kToeR] = R;
+                            toe[kToeJ] = J;
+                            toe[kToeQ] = Q;
+                            toe[kToeG] = G;
+                            const TwoNodeStep step = StepTwoNodesFromRest(z, toe, topV);
+                            EXPECT_NEAR(step.toe.v, 2.0f * step.toe.u / kStep, 0.001f);
+                            EXPECT_GE(step.toe.F, 0.0f);
+                        }
 }
 
 } // namespace

@@ -8,14 +8,14 @@
 //
 // Each blow goes the engineer's way: written to a CSV of force and ZV, then
 // the fit command runs on that file with the pile's parameters (and its
-// embedded length where the engineer knows it). Run it in Release on one
-// core (`make fit-bed`) for times that compare.
+// embedded length where the engineer knows it). Each fit's time is the
+// processor time it took; run it in Release on one core (`make fit-bed`) for
+// times that compare.
 #include "BedRecordWriter.h"
 #include "FitCommand.h"
 #include "GlobalTables.h"
 #include "PileTestBed.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -109,6 +110,15 @@ double AboveGrade(const std::string& json)
             sum += ru;
     }
     return sum;
+}
+
+// The processor time this process has taken (s): a fit's own cost, whatever
+// else the machine runs beside it.
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 std::string Joined(const std::vector<std::string>& args)
@@ -195,14 +205,14 @@ int main(int argc, char** argv)
     }
 
     std::printf("| pile | known shaft / toe / total (kN) | fitted shaft / toe / total (kN) | error shaft / toe / total "
-                "| above grade (kN) | MQ start / end | trials | time (s) | within the limits |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+                "| above grade (kN) | MQ start / end | trials | CPU (s) | set | within the limits |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     BedRecordWriter recordWriter;
     // The same fits by hand: one command line a blow.
     std::ofstream commands;
     if (!scratch)
         commands.open(folder / "fit-commands.txt");
-    int failures = 0, within = 0, judged = 0;
+    int failures = 0, within = 0, judged = 0, heldWithin = 0, heldJudged = 0;
     double worstTotal = 0.0, timeSum = 0.0, timeMax = 0.0;
     for (std::size_t i = 0; i < piles.size(); ++i) {
         const pilesim::BedBlow& blow = blows[i];
@@ -224,9 +234,9 @@ int main(int argc, char** argv)
         if (!scratch)
             commands << "tarvex-inspect fit" << Joined(args) << "\n";
         std::ostringstream out, err;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         const int rc = RunFitCommand(args, out, err);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = CpuSeconds() - start;
         if (rc != 0) {
             std::printf("| %s | fit failed (%d): %s |\n", piles[i].id.c_str(), rc, err.str().c_str());
             ++failures;
@@ -252,22 +262,25 @@ int main(int argc, char** argv)
             ++judged;
             const bool ok = WithinLimits(shaft, toe, total, above, blow);
             within += ok ? 1 : 0;
+            heldJudged += piles[i].heldOut ? 1 : 0;
+            heldWithin += piles[i].heldOut && ok ? 1 : 0;
             verdict = ok ? "yes" : "no";
         }
         timeSum += seconds;
         timeMax = std::max(timeMax, seconds);
         std::printf("| %s | %.0f / %.0f / %.0f | %.0f / %s / %s | %+.0f %% / %+.0f %% / %+.1f %% | %.0f | "
-                    "%.3f / %.3f | %.0f | %.2f | %s |\n",
+                    "%.3f / %.3f | %.0f | %.2f | %s | %s |\n",
                     piles[i].id.c_str(), blow.shaft, blow.toe, blow.total, shaft, toeText.c_str(), totalText.c_str(), es,
                     toeKnown ? et : Percent(Member(json, "toe_at_least"), blow.toe),
                     toeKnown ? ea : Percent(Member(json, "total_at_least"), blow.total),
                     above, Member(json, "mq_start"), Member(json, "mq_end"), Member(json, "steps"), seconds,
-                    verdict);
+                    piles[i].heldOut ? "held out" : "tuning", verdict);
         std::fflush(stdout);
     }
-    std::printf("\n%d of %d piles whose toe the blow mobilised within the limits; worst total error %.1f %%; "
-                "time per fit %.2f s mean, %.2f s at most\n",
-                within, judged, worstTotal, timeSum / static_cast<double>(piles.size()), timeMax);
+    std::printf("\n%d of %d piles whose toe the blow mobilised within the limits (%d of the %d held out); worst "
+                "total error %.1f %%; CPU time per fit %.2f s mean, %.2f s at most\n",
+                within, judged, heldWithin, heldJudged, worstTotal, timeSum / static_cast<double>(piles.size()),
+                timeMax);
     if (scratch)
         fs::remove_all(folder, ec);
     else

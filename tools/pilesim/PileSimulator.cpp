@@ -113,6 +113,32 @@ double SolveToe(const NodeSoil& s, double drive, double impedance, double u0, do
     return 0.5 * (lo + hi);
 }
 
+// A cushion: a spring that takes no tension and unloads along a line stiffer
+// by the square of its restitution, so that it keeps part of the work a blow
+// put into it.
+class Cushion {
+public:
+    Cushion(double stiffness, double restitution)
+        : m_Stiffness(stiffness), m_Unload(stiffness / std::max(1e-6, restitution * restitution))
+    {
+    }
+
+    // The force (kN) at a squeeze (m), the largest squeeze remembered.
+    double Force(double squeeze)
+    {
+        if (squeeze >= m_Max) {
+            m_Max = squeeze;
+            return m_Stiffness * squeeze;
+        }
+        return std::max(0.0, m_Stiffness * m_Max - m_Unload * (m_Max - squeeze));
+    }
+
+private:
+    double m_Stiffness;
+    double m_Unload;
+    double m_Max = 0.0;
+};
+
 } // namespace
 
 SimulatedBlow SimulatePile(const SimulatedPile& pile, const SimulationSettings& settings)
@@ -177,12 +203,13 @@ SimulatedBlow SimulatePile(const SimulatedPile& pile, const SimulationSettings& 
     std::vector<double> down(n, 0.0), up(n, 0.0), nextDown(n, 0.0), nextUp(n, 0.0);
     std::vector<double> u(n + 1, 0.0), lastV(n + 1, 0.0);
 
-    // The hammer.
+    // The hammer: the ram, and the helmet where there is one.
     double ramU = 0.0;
     double ramV = pile.ram.impactVelocity;
-    double cushionMax = 0.0;
-    const double unloadStiffness =
-        pile.ram.cushionStiffness / std::max(1e-6, pile.ram.restitution * pile.ram.restitution);
+    Cushion ramCushion(pile.ram.cushionStiffness, pile.ram.restitution);
+    const bool helmet = pile.ram.helmetMass > 0.0;
+    Cushion pileCushion(pile.ram.pileCushionStiffness, pile.ram.restitution);
+    double helmetU = 0.0, helmetV = 0.0;
     const long impactStep = std::lround(settings.impactAt / tau);
     const long recordSteps = static_cast<long>(settings.samples) * perSample;
     const long totalSteps = recordSteps + std::lround(settings.settleTime / tau);
@@ -196,16 +223,11 @@ SimulatedBlow SimulatePile(const SimulatedPile& pile, const SimulationSettings& 
         const double t = static_cast<double>(step - impactStep) * tau;
         // The force on the top, from the state at the start of the step.
         double topForce = 0.0;
+        double ramForce = 0.0;
         if (step >= impactStep) {
             if (pile.useRam) {
-                const double squeeze = ramU - u[0];
-                if (squeeze >= cushionMax) {
-                    cushionMax = squeeze;
-                    topForce = pile.ram.cushionStiffness * squeeze;
-                } else {
-                    topForce = std::max(0.0, pile.ram.cushionStiffness * cushionMax -
-                                                 unloadStiffness * (cushionMax - squeeze));
-                }
+                ramForce = ramCushion.Force(ramU - (helmet ? helmetU : u[0]));
+                topForce = helmet ? pileCushion.Force(helmetU - u[0]) : ramForce;
             } else if (t < pile.pulse.duration) {
                 topForce = pile.pulse.peak * std::sin(std::numbers::pi * t / pile.pulse.duration);
             }
@@ -280,8 +302,12 @@ SimulatedBlow SimulatePile(const SimulatedPile& pile, const SimulationSettings& 
             lastV[at] = v;
         }
         if (pile.useRam && step >= impactStep) {
-            ramV -= topForce * 1000.0 / pile.ram.ramMass * tau;
+            ramV -= ramForce * 1000.0 / pile.ram.ramMass * tau;
             ramU += ramV * tau;
+            if (helmet) {
+                helmetV += (ramForce - topForce) * 1000.0 / pile.ram.helmetMass * tau;
+                helmetU += helmetV * tau;
+            }
         }
         std::swap(down, nextDown);
         std::swap(up, nextUp);

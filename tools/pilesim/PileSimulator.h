@@ -22,7 +22,8 @@
 //
 // The top is struck either by a ram through a cushion (the ram a rigid mass,
 // the cushion a spring that takes no tension and unloads along a stiffer
-// line, losing energy by its coefficient of restitution) or by a prescribed
+// line, losing energy by its coefficient of restitution), with or without a
+// helmet of its own mass on a second such cushion, or by a prescribed
 // force pulse (a half sine), after which the top is free.
 //
 // Units: kN, m, s, kN.s/m, kg inside; the inputs name theirs.
@@ -52,6 +53,12 @@ struct RamHammer {
     double impactVelocity = 0.0; // m/s
     double cushionStiffness = 0.0; // kN/m
     double restitution = 0.8;    // of the cushion, 0..1
+    // A helmet between the ram's cushion and the pile top, on a cushion of
+    // its own (a concrete pile's packing), or none where its mass is 0. The
+    // helmet rings between its two cushions: the force at the top rises in
+    // two peaks. Its cushion unloads by the same restitution.
+    double helmetMass = 0.0;           // kg
+    double pileCushionStiffness = 0.0; // kN/m
 };
 
 struct ForcePulse {

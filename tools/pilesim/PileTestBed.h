@@ -43,6 +43,10 @@ struct BedPile {
     double perimeter = 0.0;  // m, as the engineer gives it
     // False where the engineer gives the program no embedded length.
     bool embeddedLengthGiven = true;
+    // Whether the fit's method was left untuned on this pile: chosen before
+    // the method was tuned on the others, so that its figures here show how
+    // it holds on piles it has not seen.
+    bool heldOut = false;
 };
 
 // The piles of the bed, B01 first.
