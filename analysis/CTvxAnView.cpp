@@ -535,10 +535,12 @@ void CTvxAnView::UpdateResultFields()
     ToeMobilisation toe;
     if (m_State.GetMatchView().resultMode && !m_bFitRunning)
         toe = FindToeMobilisation(m);
-    const QString atLeast = QStringLiteral("\u2265 ");
-    m_ResultEdits[1]->setText(toe.mobilised ? Fixed2(m.GetToeResistance()) : atLeast + Fixed2(toe.resistance));
+    // A bound in whole kN, as the message gives it: the field holds
+    // "\u2265 12345" but not its two decimals.
+    const auto atLeast = [](float kN) { return QStringLiteral("\u2265 ") + QString::number(kN, 'f', 0); };
+    m_ResultEdits[1]->setText(toe.mobilised ? Fixed2(m.GetToeResistance()) : atLeast(toe.resistance));
     m_ResultEdits[2]->setText(toe.mobilised ? Fixed2(m.GetTotalResistance())
-                                            : atLeast + Fixed2(m.GetShaftResistance() + toe.resistance));
+                                            : atLeast(m.GetShaftResistance() + toe.resistance));
     const QString why = toe.mobilised ? QString()
                                       : Text("The blow did not mobilise the toe: at least this much.",
                                              "本次锤击未能激发桩端阻力：此为下限。");
