@@ -154,11 +154,13 @@ CTvxAnView::CTvxAnView(FrameState& state, QWidget* parent)
     connect(m_Buttons[kResultStore], &QPushButton::clicked, this, &CTvxAnView::OnResultStore);
     connect(m_Buttons[kViewResult], &QPushButton::clicked, this, &CTvxAnView::OnViewResult);
     ApplyButtons(ButtonsAfterNewData());
-    // Enter in a page stores into the model; the rest of the view follows.
+    // Enter in a page stores into the model; the rest of the view follows,
+    // the computed waves and MQ too once there is a result, as after an edit
+    // of a segment: a saved fit then stores the match of the soil it stores.
     for (QLineEdit* edit : m_pPageToe->findChildren<QLineEdit*>())
-        connect(edit, &QLineEdit::returnPressed, this, [this] { UpdateResultFields(); });
+        connect(edit, &QLineEdit::returnPressed, this, &CTvxAnView::OnSegmentValuesChanged);
     for (QLineEdit* edit : m_pPageModel->findChildren<QLineEdit*>())
-        connect(edit, &QLineEdit::returnPressed, this, [this] { UpdateResultFields(); });
+        connect(edit, &QLineEdit::returnPressed, this, &CTvxAnView::OnSegmentValuesChanged);
 
     // The two dialogs of the soil model's fit.
     connect(m_Buttons[kFitSetting], &QPushButton::clicked, this, &CTvxAnView::OnFitSetting);

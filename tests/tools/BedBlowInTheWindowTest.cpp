@@ -385,9 +385,9 @@ TEST(BedBlowInTheWindowTest, AutoCalculateGivesTheToolsModelAndASecondRunNoWorse
 // file the other analyser exports, written with Save As): the window and
 // `tarvex-inspect fit` given the same blow and pile without a perimeter
 // take the same one, so Auto Calculate and the tool find the same soil.
-// With the window at 1.0 m and the tool at 4 sqrt(A) the two differed by
-// 5 % on the shaft. The tool's CSV holds the force and ZV the window's CASE
-// analysis holds, to nine digits.
+// The tool used to take 4 sqrt(A) where the window takes the record's
+// 1.0 m, and one blow fitted to two soils. The tool's CSV holds the force
+// and ZV the window's CASE analysis holds, to nine digits.
 TEST(BedBlowInTheWindowTest, ARecordWithoutASectionFitsAlikeInTheWindowAndTheTool)
 {
     LanguageScope english(kEnglish);
