@@ -515,8 +515,9 @@ TEST(TarvexInspectTest, OpenOfAFitSaysWhetherItReproducesItsMatch)
     const Result old = OpenSample(earlier);
     ASSERT_EQ(old.exitCode, 0) << old.output;
     const std::string fit = Section(old.output, "fit");
-    EXPECT_NEAR(Value(fit, "mq_stored"), stored, 1e-6);
-    EXPECT_GT(std::fabs(Value(fit, "mq") - stored), 0.02);
+    const double storedMq = static_cast<double>(stored);
+    EXPECT_NEAR(Value(fit, "mq_stored"), storedMq, 1e-6);
+    EXPECT_GT(std::fabs(Value(fit, "mq") - storedMq), 0.02);
     EXPECT_EQ(Text(fit, "notice").rfind("This fit was made with another model", 0), 0u) << fit;
     EXPECT_GT(Value(fit, "shaft"), 0.0);
 
