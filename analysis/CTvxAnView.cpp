@@ -8,10 +8,12 @@
 #include "CBndSetDlg.h"
 #include "CCmpSetDlg.h"
 #include "CEditListCtrl.h"
+#include "CStagedFit.h"
 #include "CTvxModel.h"
 #include "CTvxResultStore.h"
 #include "CWaveSeries.h"
 #include "FrameState.h"
+#include "MatchModelLoad.h"
 #include "MessageSink.h"
 #include "ModelSetPage.h"
 #include "ResultSummary.h"
@@ -160,11 +162,13 @@ CTvxAnView::CTvxAnView(FrameState& state, QWidget* parent)
     connect(m_Buttons[kResultStore], &QPushButton::clicked, this, &CTvxAnView::OnResultStore);
     connect(m_Buttons[kViewResult], &QPushButton::clicked, this, &CTvxAnView::OnViewResult);
     ApplyButtons(ButtonsAfterNewData());
-    // Enter in a page stores into the model; the rest of the view follows.
+    // Enter in a page stores into the model; the rest of the view follows,
+    // the computed waves and MQ too once there is a result, as after an edit
+    // of a segment: a saved fit then stores the match of the soil it stores.
     for (QLineEdit* edit : m_pPageToe->findChildren<QLineEdit*>())
-        connect(edit, &QLineEdit::returnPressed, this, [this] { UpdateResultFields(); });
+        connect(edit, &QLineEdit::returnPressed, this, &CTvxAnView::OnSegmentValuesChanged);
     for (QLineEdit* edit : m_pPageModel->findChildren<QLineEdit*>())
-        connect(edit, &QLineEdit::returnPressed, this, [this] { UpdateResultFields(); });
+        connect(edit, &QLineEdit::returnPressed, this, &CTvxAnView::OnSegmentValuesChanged);
 
     // The two dialogs of the soil model's fit.
     connect(m_Buttons[kFitSetting], &QPushButton::clicked, this, &CTvxAnView::OnFitSetting);
@@ -391,20 +395,33 @@ int CTvxAnView::OnAutoCalculate()
 void CTvxAnView::ShowToeNotMobilised(const ToeMobilisation& toe)
 {
     // The fitted toe resistance is one of many that answer this blow alike:
-    // say what the blow does show, the least the toe and the pile carry.
-    const float total = Model().GetShaftResistance() + toe.resistance;
+    // say by which rule, with the two lengths compared, and what the blow
+    // does show, the least the toe and the pile carry.
+    const CTvxModel& m = Model();
+    const float total = m.GetShaftResistance() + toe.resistance;
+    const float gap = m.GetToeValue('G');
     const auto fixed = [](float value, int digits) {
         char text[32];
         std::snprintf(text, sizeof text, "%.*f", digits, static_cast<double>(value));
         return std::string(text);
     };
-    const std::string text =
-        Chinese() ? "本次锤击未能激发桩端阻力：桩端位移 " + fixed(toe.maxDisplacement, 2) +
-                        " mm，未超过其弹限，拟合的桩端阻力无法由此锤击确定。桩端阻力至少为 " +
-                        fixed(toe.resistance, 0) + " kN，总阻力至少为 " + fixed(total, 0) + " kN。"
-                  : "The blow did not mobilise the toe: it moved " + fixed(toe.maxDisplacement, 2) +
-                        " mm, not past its quake, so this blow cannot tell the toe resistance. The toe carries at least " +
-                        fixed(toe.resistance, 0) + " kN and the pile at least " + fixed(total, 0) + " kN.";
+    const std::string quake = fixed(m.GetToeValue('Q'), 2);
+    std::string text;
+    if (Chinese()) {
+        const std::string rule = gap > 0.0f ? "桩端间隙 " + fixed(gap, 2) + " mm 加桩端弹限 " + quake + " mm 再加弹限的十分之一"
+                                            : "桩端弹限 " + quake + " mm 再加其十分之一";
+        text = "本次锤击未能激发桩端阻力：桩端最大位移 " + fixed(toe.maxDisplacement, 2) + " mm，未达到显示桩端阻力所需的 " +
+               fixed(toe.needed, 2) + " mm（" + rule + "），拟合的桩端阻力无法由此锤击确定。桩端阻力至少为 " +
+               fixed(toe.resistance, 0) + " kN，总阻力至少为 " + fixed(total, 0) + " kN。";
+    } else {
+        const std::string rule = gap > 0.0f ? "its gap of " + fixed(gap, 2) + " mm, its quake of " + quake +
+                                                  " mm and a tenth of the quake"
+                                            : "its quake of " + quake + " mm and a tenth of it";
+        text = "The blow did not mobilise the toe: its largest movement, " + fixed(toe.maxDisplacement, 2) +
+               " mm, stays short of the " + fixed(toe.needed, 2) + " mm that shows a toe's resistance (" + rule +
+               "), so this blow cannot tell the toe resistance. The toe carries at least " + fixed(toe.resistance, 0) +
+               " kN and the pile at least " + fixed(total, 0) + " kN.";
+    }
     ShowMessage(text, Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
 }
 
@@ -522,8 +539,23 @@ void CTvxAnView::UpdateResultFields()
 {
     const CTvxModel& m = Model();
     m_ResultEdits[0]->setText(Fixed2(m.GetShaftResistance()));
-    m_ResultEdits[1]->setText(Fixed2(m.GetToeResistance()));
-    m_ResultEdits[2]->setText(Fixed2(m.GetTotalResistance()));
+    // A toe the blow does not drive past its quake shows only what the blow
+    // called up of it: Rd and R are then the least the toe and the pile
+    // carry. While the fit's worker holds the model nothing is run here.
+    ToeMobilisation toe;
+    if (m_State.GetMatchView().resultMode && !m_bFitRunning)
+        toe = FindToeMobilisation(m);
+    // A bound in whole kN, as the message gives it: the field holds
+    // "\u2265 12345" but not its two decimals.
+    const auto atLeast = [](float kN) { return QStringLiteral("\u2265 ") + QString::number(kN, 'f', 0); };
+    m_ResultEdits[1]->setText(toe.mobilised ? Fixed2(m.GetToeResistance()) : atLeast(toe.resistance));
+    m_ResultEdits[2]->setText(toe.mobilised ? Fixed2(m.GetTotalResistance())
+                                            : atLeast(m.GetShaftResistance() + toe.resistance));
+    const QString why = toe.mobilised ? QString()
+                                      : Text("The blow did not mobilise the toe: at least this much.",
+                                             "本次锤击未能激发桩端阻力：此为下限。");
+    m_ResultEdits[1]->setToolTip(why);
+    m_ResultEdits[2]->setToolTip(why);
     m_ResultEdits[3]->setText(QString::fromStdString(MatchQualityText(
         m_State.GetMatchView().resultMode, m_ButtonState.calculate, m.GetMatchQuality(), Chinese())));
     FitMatchQualityText();

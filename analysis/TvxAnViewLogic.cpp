@@ -2,9 +2,6 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "TvxAnViewLogic.h"
 
-#include "CCaseCalc.h"
-#include "CForwardSimulation.h"
-#include "CTvxModel.h"
 #include "CWaveSeries.h"
 #include "ResultSummary.h"
 
@@ -210,19 +207,6 @@ std::string FormatModelField(float v)
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
     return std::string(buf, res.ptr);
-}
-
-bool LoadModelFromCase(CTvxModel& model, const CCaseCalc& calc, float perimeter)
-{
-    model.SetPileParams(calc.GetDensity(), calc.GetMaterialWaveSpeed(), calc.GetWaveSpeed(), calc.GetLength(),
-                        calc.GetArea(), perimeter, calc.GetCount(), calc.GetDt());
-    if (!model.SetMeasuredRecords(calc.GetForceSeries(), calc.GetZVSeries()))
-        return false;
-    model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
-    // A new analysis starts from the default pile damping, whatever the
-    // fit of another blow settled on.
-    model.SetPileDamping(kDefaultPileDamping);
-    return true;
 }
 
 } // namespace TvxAnViewLogic

@@ -4,9 +4,6 @@
 
 #include <string>
 
-class CCaseCalc;
-class CTvxModel;
-
 // What the signal-matching view decides without a widget: where a time
 // falls on the wave panel and on the pile, which texts the value and result
 // fields carry, which buttons and window commands are open, and how the
@@ -108,11 +105,5 @@ std::string FieldRefusedMessage(FieldCheck why, const std::string& label, float 
                                 bool chinese);
 // A model value as its field shows it: up to six significant digits.
 std::string FormatModelField(float v);
-
-// Builds the model from the CASE computation's F and ZV: pile parameters
-// (density, c, c_L, L, area, the given perimeter, count, dt), the measured
-// records and the match window times (onset, peak). False when the model
-// refuses the record.
-bool LoadModelFromCase(CTvxModel& model, const CCaseCalc& calc, float perimeter);
 
 } // namespace TvxAnViewLogic

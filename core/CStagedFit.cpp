@@ -92,6 +92,7 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model)
     if (!(quake > 0.0f) || !(toe[kToeR] > 0.0f))
         return found;
     found.resistance = toe[kToeR] * std::clamp(reach / quake, 0.0f, 1.0f);
+    found.needed = toe[kToeG] + (1.0f + kMobilisedSlip) * quake;
     found.mobilised = reach >= (1.0f + kMobilisedSlip) * quake;
     return found;
 }

@@ -18,6 +18,7 @@ class CTvxModel;
 struct ToeMobilisation {
     float maxDisplacement = 0.0f; // mm, the toe's largest displacement
     float resistance = 0.0f;      // kN, the largest static toe resistance called up
+    float needed = 0.0f;          // mm, the displacement that shows the limit: gap, quake and a tenth of it
     bool mobilised = true;        // whether the toe slipped far enough to show its limit
 };
 ToeMobilisation FindToeMobilisation(const CTvxModel& model);

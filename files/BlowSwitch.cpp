@@ -258,7 +258,7 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
         block.strainReplay[i] = h.strainReplay[i];
         block.strainPair[i] = !aa && h.channelCodes[i] != 0;
     }
-    block.perimeter = 1.0f;
+    block.perimeter = kPerimeterNotGiven;
     block.ratio = 0.02f;
     SetSectionParams(file.GetSectionShape(), file.GetSectionDims(), block);
     ApplyTestParams(block);

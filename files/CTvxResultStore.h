@@ -5,6 +5,7 @@
 #include "CCaseCalc.h"
 #include "CFitFile.h"
 #include "FrameState.h"
+#include "MatchModelLoad.h"
 
 #include <array>
 #include <cstddef>
@@ -81,12 +82,10 @@ bool RestoreFitResult(const StoredFitResult& result, const CCaseCalc& calc, Mode
     const FitSettingsBlock& st = rec.GetSettings();
     const FitSoilBlock& soil = rec.GetSoil();
 
-    model.SetPileParams(w.density, w.waveSpeed, calc.GetWaveSpeed(), w.pileLength, w.area, 1.0f, w.count,
-                        w.dt);
-    model.SetPileDamping(w.pileDamping);
-    if (!model.SetMeasuredRecords(calc.GetForceSeries(), calc.GetZVSeries()))
+    // The stored segments carry their own perimeter and fit the stored
+    // length.
+    if (!LoadModelFromCase(model, calc, w.pileLength, kPerimeterNotGiven, w.pileDamping))
         return false;
-    model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
     fillModelGrid();
 
     model.SetShaftModel(st.shaftModel);

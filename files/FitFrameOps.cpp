@@ -16,8 +16,12 @@
 #include "CTvxResultStore.h"
 #include "FrameObserver.h"
 #include "GlobalTables.h"
+#include "MatchModelLoad.h"
+#include "MessageSink.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <span>
 
@@ -80,12 +84,11 @@ bool FrameState::ReadFitFile(const std::string& path)
     // The model, built from the CASE waves as the analysis command builds
     // it, with the pile damping the stored fit settled on (the automatic fit
     // moves it): a value no pile has gives the default.
+    // The stored segments carry their own perimeter; the pile's length is
+    // the stored one, which they fit.
     CTvxModel& model = *m_pTvxModel;
-    model.SetPileParams(w.density, w.waveSpeed, calc.GetWaveSpeed(), w.pileLength, w.area, 1.0f,
-                        w.count, w.dt);
-    model.SetMeasuredRecords(calc.GetForceSeries(), calc.GetZVSeries());
-    model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
-    model.SetPileDamping(w.pileDamping >= 0.0f && w.pileDamping <= 1.0f ? w.pileDamping : kDefaultPileDamping);
+    LoadModelFromCase(model, calc, w.pileLength, kPerimeterNotGiven,
+                      w.pileDamping >= 0.0f && w.pileDamping <= 1.0f ? w.pileDamping : kDefaultPileDamping);
 
     // Results kept from another analysis do not belong to this one.
     m_pFitResults->ResetResults();
@@ -161,8 +164,33 @@ bool FrameState::ReadFitFile(const std::string& path)
     model.SetMatchCurve(st.matchCurve);
     // The view's Calculate: one simulation and its match quality.
     model.Run();
+    m_FitReopen.mqStored = w.matchQuality;
+    m_FitReopen.mq = model.GetMatchQuality();
+    m_FitReopen.differs = !(std::fabs(m_FitReopen.mq - m_FitReopen.mqStored) <= FitReopenCheck::kNoticeMargin);
     m_pObserver->matchModelRestored();
     m_strFilePath = path;
     UpdateTitle();
+    if (m_FitReopen.differs) {
+        const bool chinese = g_UiLanguage != 1;
+        ShowMessage(m_FitReopen.Notice(chinese), chinese ? "提示" : "Information",
+                    MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
+    }
     return true;
+}
+
+std::string FrameState::FitReopenCheck::Notice(bool chinese) const
+{
+    const auto fixed = [](float value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+        return std::string(text);
+    };
+    if (chinese) {
+        return "此拟合结果是用另一种模型得到的：文件中保存的拟合质量为 " + fixed(mqStored) +
+               "，本程序的模型由所存的土参数算得 " + fixed(mq) +
+               "。图中的曲线按本程序的模型计算；点击“自动拟合”可用本程序的模型重新拟合。";
+    }
+    return "This fit was made with another model: the file stores a match quality of " + fixed(mqStored) +
+           ", and this program's model gives its stored soil " + fixed(mq) +
+           ". Its curves are computed with this program's model; Auto Calculate fits it again.";
 }

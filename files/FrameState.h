@@ -501,6 +501,21 @@ public:
     // in the signal-matching analysis mode. False, after "Can't Open File"
     // and with nothing changed, when the file cannot be read or is refused.
     bool ReadFitFile(const std::string& path);
+    // The match quality a fit record stores against the one this program's
+    // model gives its stored soil. A record made with another model (an
+    // earlier toe law, say) no longer reproduces its own match: the reader
+    // then says so once, in a notice.
+    struct FitReopenCheck {
+        float mqStored = 0.0f;
+        float mq = 0.0f;
+        // The two differ by more than kNoticeMargin.
+        bool differs = false;
+        static constexpr float kNoticeMargin = 0.02f;
+        // The notice in the interface language.
+        std::string Notice(bool chinese) const;
+    };
+    // The check of the last fit record read.
+    const FitReopenCheck& GetFitReopenCheck() const { return m_FitReopen; }
 
     // --- The signal-matching model and the state of its view ---
     CTvxModel& GetTvxModel() { return *m_pTvxModel; }
@@ -615,6 +630,7 @@ private:
     // See GetVmdxPath.
     std::string m_strVmdxPath;
     MatchViewState m_MatchView;
+    FitReopenCheck m_FitReopen;
     std::string m_strFilePath;
     CTestInfo m_TestInfo;
     TestParamBlock m_TestParams;

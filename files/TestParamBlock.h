@@ -42,6 +42,11 @@ struct TestParamBlock {
     std::array<float, 4> sectionDims{1.0f, 1.0f, 0.1f, 0.0f}; // 33-36, m
 };
 
+// The perimeter (m) the block holds for a record that gives no section. The
+// fit of a blow given without one (the command-line tool's) takes it too,
+// so that the window and the tool build the same model from the same blow.
+constexpr float kPerimeterNotGiven = 1.0f;
+
 // The result files store the block as its 148-byte image.
 static_assert(sizeof(bool) == 1);
 static_assert(sizeof(TestParamBlock) == 4 * TestParamBlock::kWords);

@@ -60,7 +60,7 @@ void SetTwoPairDefaults(TestParamBlock& block)
 {
     block.accelPair = {true, true, false, false};
     block.strainPair = {true, true, false, false};
-    block.perimeter = 1.0f;
+    block.perimeter = kPerimeterNotGiven;
     block.ratio = 0.02f;
     block.sectionShape = 2;
     block.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};

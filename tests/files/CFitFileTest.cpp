@@ -9,7 +9,9 @@
 #include "CTvxModel.h"
 #include "FrameObserver.h"
 #include "FrameState.h"
+#include "MatchModelLoad.h"
 #include "MessageSink.h"
+#include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "VmdFixture.h"
 
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -365,7 +368,10 @@ TEST_F(ReadFitFileTest, RestoresTheAnalysisFromTheRecord)
     state.SetObserver(&listener);
     state.SetRecordKind(3);
     ASSERT_TRUE(state.ReadFitFile(file.path()));
-    EXPECT_TRUE(sink.messages().empty());
+    // The record's stored match quality, 103, is none its soil gives: the
+    // one message is the notice that says so.
+    ASSERT_EQ(sink.messages().size(), 1u);
+    EXPECT_EQ(sink.messages()[0].text.rfind("This fit was made with another model", 0), 0u);
     EXPECT_EQ(state.GetCurrentBlow(), 1);
     EXPECT_EQ(state.GetRecordKind(), 3); // left as it was
     EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeMatchAnalysis);
@@ -496,10 +502,7 @@ void LoadMatch(FrameState& state)
     ASSERT_TRUE(calc.SetData(f.data(), zv.data(), 1024, 0.05f));
     calc.SetPileLength(19.13f);
     CTvxModel& model = state.GetTvxModel();
-    model.SetPileParams(calc.GetDensity(), calc.GetMaterialWaveSpeed(), calc.GetWaveSpeed(),
-                        calc.GetLength(), calc.GetArea(), 1.6f, calc.GetCount(), calc.GetDt());
-    ASSERT_TRUE(model.SetMeasuredRecords(calc.GetForceSeries(), calc.GetZVSeries()));
-    model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
+    ASSERT_TRUE(LoadModelFromCase(model, calc, 1.6f));
     // The engineer's soil.
     for (int i = 0; i < model.GetSegmentCount(); ++i)
         model.SetSegmentValue('R', i, 3.0f + 0.5f * static_cast<float>(i));
@@ -574,7 +577,39 @@ TEST_F(ReadFitFileTest, ReopenedModelGivesTheStoredMatchQuality)
     }
     EXPECT_EQ(second->GetSettings().matchCurve, 'F');
     EXPECT_FLOAT_EQ(second->GetSoil().gradeDepth, 3.5f);
+    // The program's own fit reproduces its match: no notice on either open.
+    EXPECT_FALSE(reopened.GetFitReopenCheck().differs);
     EXPECT_TRUE(sink.messages().empty());
+}
+
+// A fit saved before the program's toe law changed (the sample P07-20.fit
+// as it was then): its stored soil no longer gives the match quality the
+// file stores, so the reopened curves are not those the fit was judged on.
+// The open says so once, with both match qualities, and still shows the
+// stored soil with this program's curves.
+TEST_F(ReadFitFileTest, AFitOfAnotherModelSaysSoOnce)
+{
+    const std::string path = TestData("P07-20-earlier-toe-law.fit");
+    auto stored = std::make_unique<CFitFile>();
+    ASSERT_TRUE(stored->Read(path));
+    FrameState state;
+    ASSERT_TRUE(state.ReadFitFile(path));
+    const FrameState::FitReopenCheck& check = state.GetFitReopenCheck();
+    EXPECT_EQ(check.mqStored, stored->GetWave().matchQuality);
+    EXPECT_EQ(check.mq, state.GetTvxModel().GetMatchQuality());
+    EXPECT_GT(std::fabs(check.mq - check.mqStored), 0.02f);
+    EXPECT_TRUE(check.differs);
+    EXPECT_EQ(state.GetTvxModel().GetToeValue('R'), stored->GetSoil().toeR);
+    ASSERT_EQ(sink.messages().size(), 1u);
+    const std::string& text = sink.messages()[0].text;
+    EXPECT_EQ(sink.messages()[0].caption, "Information");
+    EXPECT_EQ(text.rfind("This fit was made with another model", 0), 0u) << text;
+    char mqs[2][32];
+    std::snprintf(mqs[0], sizeof mqs[0], "%.2f", static_cast<double>(check.mqStored));
+    std::snprintf(mqs[1], sizeof mqs[1], "%.2f", static_cast<double>(check.mq));
+    EXPECT_NE(text.find(std::string("stores a match quality of ") + mqs[0]), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("gives its stored soil ") + mqs[1]), std::string::npos) << text;
+    EXPECT_NE(text.find("Auto Calculate fits it again"), std::string::npos) << text;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "BedRecordWriter.h"
 #include "CCaseAnTabView.h"
 #include "CCaseResTabView.h"
+#include "CCaseCalc.h"
 #include "CEditListCtrl.h"
 #include "CMainFrame.h"
 #include "CPilingDrivingView.h"
@@ -26,6 +27,7 @@
 #include "SWTabView.h"
 #include "ShownButtons.h"
 #include "SoilModelPanel.h"
+#include "TestParamBlock.h"
 #include "UiLanguageScope.h"
 #include "WaveSelDlg.h"
 
@@ -45,7 +47,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -252,9 +256,11 @@ std::optional<double> NumberBefore(const std::string& text, const std::string& u
 // its toe quake of 5 mm: the toe never slips, so the blow shows the toe's
 // stiffness but not its resistance. Auto Calculate says so in an Information
 // box instead of leaving a toe resistance on the screen as if the blow had
-// shown it, and what it gives as the least the toe and the pile carry is
-// no more than they have (3500 kN at the toe, 4400 kN in all). The toe it
-// says moved stays within its quake.
+// shown it: the rule it used (the toe's largest movement against its quake
+// and a tenth of it, the quake the fitted toe's) with both lengths, and
+// the least the toe and the pile carry, no more than they have (3500 kN at
+// the toe, 4400 kN in all). The Result box shows Rd and R as those lower
+// bounds. The toe it says moved stays within its quake.
 TEST(BedBlowInTheWindowTest, AutoCalculateSaysTheToeWasNotMobilised)
 {
     B12InTheWindow b12;
@@ -264,21 +270,40 @@ TEST(BedBlowInTheWindowTest, AutoCalculateSaysTheToeWasNotMobilised)
     ASSERT_EQ(boxes.size(), 1u);
     const std::string& text = boxes[0].first;
     EXPECT_EQ(boxes[0].second, "Information");
-    EXPECT_EQ(text.rfind("The blow did not mobilise the toe: it moved ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("The blow did not mobilise the toe: its largest movement, ", 0), 0u) << text;
     EXPECT_NE(text.find("so this blow cannot tell the toe resistance"), std::string::npos) << text;
     const std::optional<double> moved = NumberBefore(text, " mm");
+    const auto neededAt = text.find(" mm that shows a toe's resistance");
+    const auto quakeAt = text.find(" mm and a tenth of it");
     const auto toeAt = text.find("The toe carries at least ");
     const auto pileAt = text.find("the pile at least ");
-    ASSERT_TRUE(moved && toeAt != std::string::npos && pileAt != std::string::npos) << text;
+    ASSERT_TRUE(moved && neededAt != std::string::npos && quakeAt != std::string::npos &&
+                toeAt != std::string::npos && pileAt != std::string::npos)
+        << text;
+    const std::optional<double> needed = NumberBefore(text, " mm", neededAt);
+    const std::optional<double> quake = NumberBefore(text, " mm", quakeAt);
     const std::optional<double> toe = NumberBefore(text, " kN", toeAt);
     const std::optional<double> total = NumberBefore(text, " kN", pileAt);
-    ASSERT_TRUE(toe && total) << text;
+    ASSERT_TRUE(needed && quake && toe && total) << text;
+    const CTvxModel& model = b12.window.Model();
+    EXPECT_NEAR(*quake, model.GetToeValue('Q'), 0.005) << text;
+    // No gap: the toe must move its quake and a tenth of it.
+    EXPECT_NEAR(*needed, 1.1 * *quake, 0.011) << text;
     EXPECT_GT(*moved, 0.0) << text;
+    EXPECT_LT(*moved, *needed) << text;
     EXPECT_LE(*moved, bed.blow.toeQuake) << text;
     EXPECT_GT(*toe, 0.0) << text;
     EXPECT_LE(*toe, 1.05 * bed.blow.toe) << text;
     EXPECT_LE(*total, 1.05 * bed.blow.total) << text;
     EXPECT_GT(*total, *toe) << text;
+
+    // The Result box: Rd and R as the least they are, as the box says them.
+    const QString atLeast = QStringLiteral("\u2265 ");
+    for (const auto& [row, value] : {std::pair{1, *toe}, std::pair{2, *total}}) {
+        const QString shown = b12.window.Match().ResultEdit(row)->text();
+        ASSERT_TRUE(shown.startsWith(atLeast)) << shown.toStdString();
+        EXPECT_NEAR(shown.mid(atLeast.size()).toDouble(), value, 0.5) << shown.toStdString();
+    }
 }
 
 // B12 again, the fit stopped by the engineer: the progress window's Cancel
@@ -351,6 +376,76 @@ TEST(BedBlowInTheWindowTest, AutoCalculateGivesTheToolsModelAndASecondRunNoWorse
     EXPECT_TRUE(window.AutoCalculate().empty());
     EXPECT_LE(model.GetMatchQuality(), first);
     EXPECT_EQ(window.Match().ResultEdit(3)->text(), QString::number(static_cast<double>(model.GetMatchQuality()), 'f', 2));
+    // B07's blow drives its toe well past its quake: Rd is a capacity.
+    ASSERT_TRUE(bed.blow.toeMobilised);
+    EXPECT_EQ(window.Match().ResultEdit(1)->text(), QString::number(static_cast<double>(model.GetToeResistance()), 'f', 2));
+}
+
+// A pipe pile's blow in a record that keeps no section (the numbered text
+// file the other analyser exports, written with Save As): the window and
+// `tarvex-inspect fit` given the same blow and pile without a perimeter
+// take the same one, so Auto Calculate and the tool find the same soil.
+// The tool used to take 4 sqrt(A) where the window takes the record's
+// 1.0 m, and one blow fitted to two soils. The tool's CSV holds the force
+// and ZV the window's CASE analysis holds, to nine digits.
+TEST(BedBlowInTheWindowTest, ARecordWithoutASectionFitsAlikeInTheWindowAndTheTool)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    const Bed bed = BedPile("B13");
+    const QString numbered = folder.filePath(QStringLiteral("B13.000"));
+    const ToolRun saved =
+        RunQueryTool({QStringLiteral("save-as"), WriteRecord(folder, bed), QStringLiteral("--out"), numbered});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    ProgramWindow window;
+    window.OpenForMatching(numbered);
+    EXPECT_TRUE(window.AutoCalculate().empty());
+    const CTvxModel& model = window.Model();
+
+    const FrameState& state = window.Frame().frameState();
+    const CCaseCalc& calc = state.GetCaseCalc();
+    const std::string csv = folder.filePath(QStringLiteral("B13.csv")).toStdString();
+    {
+        std::ofstream out(csv);
+        out << "time_ms,force_kN,zv_kN\n";
+        char line[96];
+        for (int i = 0; i < calc.GetCount(); ++i) {
+            std::snprintf(line, sizeof line, "%.9g,%.9g,%.9g\n",
+                          static_cast<double>(calc.GetDt()) * static_cast<double>(i),
+                          static_cast<double>(calc.GetForceSeries().ValueAt(i)),
+                          static_cast<double>(calc.GetZVSeries().ValueAt(i)));
+            out << line;
+        }
+        ASSERT_TRUE(out.good());
+    }
+    const auto number = [](float x) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(x));
+        return std::string(text);
+    };
+    // The ground where the window puts it: the record's test length less
+    // its embedded length below the gauges.
+    const TestParamBlock& p = state.GetTestParams();
+    const float embedded = calc.GetLength() - (p.testLength - p.embeddedLength);
+    const std::string json = RunFit({"--csv", csv, "--length", number(calc.GetLength()), "--wave-speed",
+                                     number(calc.GetWaveSpeed()), "--material-wave-speed",
+                                     number(calc.GetMaterialWaveSpeed()), "--density", number(calc.GetDensity()),
+                                     "--area", number(calc.GetArea()), "--embedded-length", number(embedded)});
+    EXPECT_NEAR(model.GetShaftResistance(), Value(json, "shaft"), 0.01 * bed.blow.shaft);
+    const std::size_t toe = json.find("\"toe_params\"");
+    EXPECT_NEAR(model.GetToeValue('R'), Value(json, "R", toe), 0.01 * bed.blow.toe);
+    EXPECT_NEAR(model.GetMatchQuality(), Value(json, "mq_end"), 0.005);
+    // Both put the shaft on the same perimeter, segment by segment.
+    std::size_t at = json.find("\"segments\"");
+    for (int i = 0; i < model.GetSegmentCount(); ++i) {
+        at = json.find("{\"depth_below_gauges\"", at + 1);
+        ASSERT_NE(at, std::string::npos);
+        const double ru = static_cast<double>(model.GetSegmentValue('R', i) * model.GetSegmentValue('C', i) *
+                                              model.GetSegmentLength());
+        EXPECT_NEAR(ru, Value(json, "ru", at), 0.01 * bed.blow.shaft) << i;
+    }
 }
 
 // B11: a spliced H pile, 0.0222 m2 down to 11.3 m below the gauges and

@@ -322,8 +322,8 @@ TEST(TarvexInspectTest, FitRecoversAKnownSoil)
 // No fit step: the model as the build leaves it, the initial shaft of
 // min(5 + 15 k, 95) kPa for the k-th 2 m of depth. Over 40 segments of 0.5 m
 // that is 4 x (5 + 20 + ... + 95 + 3 x 95) = 2540 kPa x m / 0.5 m, so the
-// shaft is 2540 x C x 0.5: 2540 kN with --perimeter 2, 2540 x 4 sqrt(0.1) x
-// 0.5 with the default square.
+// shaft is 2540 x C x 0.5: 2540 kN with --perimeter 2, and 1270 kN without,
+// on the 1.0 m a record that keeps no section gives in the window too.
 TEST(TarvexInspectTest, FitStepsAndPerimeter)
 {
     const std::string csv = WriteRecoveryBlow();
@@ -337,9 +337,9 @@ TEST(TarvexInspectTest, FitStepsAndPerimeter)
 
     args = FitArgs(csv);
     args.insert(args.end(), {"--steps", "0"});
-    const Result square = RunQueryTool(args);
-    ASSERT_EQ(square.exitCode, 0) << square.output;
-    EXPECT_NEAR(Value(square.output, "shaft"), 2540.0 * 4.0 * std::sqrt(0.1) * 0.5, 1e-2);
+    const Result none = RunQueryTool(args);
+    ASSERT_EQ(none.exitCode, 0) << none.output;
+    EXPECT_NEAR(Value(none.output, "shaft"), 1270.0, 1e-2);
 
     // 3 m of the 20 m pile stand in air: its six segments carry nothing
     // and lie above the ground, the next one 0.5 m below it.
@@ -496,6 +496,40 @@ double KnownSandResistance(double d)
 }
 
 } // namespace
+
+// A fit record opened with the tool: the match quality the file stores (its
+// four bytes where the format keeps it), the one this program's model gives
+// the stored soil, the soil's capacities and the notice the window shows
+// when the two differ by more than 0.02. The fit saved before the program's
+// toe law changed gets the notice; the shipped sample, made with the
+// program's own model, reproduces its match and gets none.
+TEST(TarvexInspectTest, OpenOfAFitSaysWhetherItReproducesItsMatch)
+{
+    const std::string earlier = TestData("P07-20-earlier-toe-law.fit");
+    std::ifstream bytes(earlier, std::ios::binary);
+    bytes.seekg(289 + 163860);
+    float stored = 0.0f;
+    bytes.read(reinterpret_cast<char*>(&stored), sizeof stored);
+    ASSERT_TRUE(bytes.good());
+
+    const Result old = OpenSample(earlier);
+    ASSERT_EQ(old.exitCode, 0) << old.output;
+    const std::string fit = Section(old.output, "fit");
+    const double storedMq = static_cast<double>(stored);
+    EXPECT_NEAR(Value(fit, "mq_stored"), storedMq, 1e-6);
+    EXPECT_GT(std::fabs(Value(fit, "mq") - storedMq), 0.02);
+    EXPECT_EQ(Text(fit, "notice").rfind("This fit was made with another model", 0), 0u) << fit;
+    EXPECT_GT(Value(fit, "shaft"), 0.0);
+
+    const Result sample = OpenSample(kSamples + "/P07-20.fit");
+    ASSERT_EQ(sample.exitCode, 0) << sample.output;
+    const std::string own = Section(sample.output, "fit");
+    EXPECT_LE(std::fabs(Value(own, "mq") - Value(own, "mq_stored")), 0.02) << own;
+    EXPECT_NE(own.find("\"notice\": null"), std::string::npos) << own;
+
+    // Any other record has no fit.
+    EXPECT_NE(OpenSample(kRecord).output.find("\"fit\": null"), std::string::npos);
+}
 
 // The driving record opens as the program opens it: its kind, sensors,
 // texts and parameters, the one file of its kind in the folder, the two

@@ -11,6 +11,8 @@
 #include "CaseInput.h"
 #include "ToolArgs.h"
 #include "JsonWriter.h"
+#include "MatchModelLoad.h"
+#include "TestParamBlock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +103,32 @@ struct FitRun {
     ToeMobilisation toe;
 };
 
+} // namespace
+
+void WriteCapacities(JsonWriter& json, const CTvxModel& model, const ToeMobilisation& toe)
+{
+    json.Member("shaft", model.GetShaftResistance());
+    // A toe the blow did not mobilise has no known resistance: the blow
+    // gives only what it called up, the least the toe and the pile carry.
+    json.Key("toe_mobilised");
+    json.Bool(toe.mobilised);
+    if (toe.mobilised) {
+        json.Member("toe", model.GetToeResistance());
+        json.Member("total", model.GetTotalResistance());
+    } else {
+        json.Key("toe");
+        json.Null();
+        json.Key("total");
+        json.Null();
+        json.Member("toe_at_least", toe.resistance);
+        json.Member("total_at_least", model.GetShaftResistance() + toe.resistance);
+    }
+    json.Member("toe_max_displacement", toe.maxDisplacement);
+    json.Member("toe_needed_displacement", toe.needed);
+}
+
+namespace {
+
 // The segments a line each, every other member on the line of its name.
 void WriteResult(const CTvxModel& model, const CStaticLoadSim& staticLoad, const FitRun& run,
                  int sampleCount, float dt, std::ostream& out)
@@ -110,23 +138,7 @@ void WriteResult(const CTvxModel& model, const CStaticLoadSim& staticLoad, const
     json.Member("mq_start", run.mqStart);
     json.Member("mq_end", run.mqEnd);
     json.MemberInt("steps", run.steps);
-    json.Member("shaft", model.GetShaftResistance());
-    // A toe the blow did not mobilise has no known resistance: the blow
-    // gives only what it called up, the least the toe and the pile carry.
-    json.Key("toe_mobilised");
-    json.Bool(run.toe.mobilised);
-    if (run.toe.mobilised) {
-        json.Member("toe", model.GetToeResistance());
-        json.Member("total", model.GetTotalResistance());
-    } else {
-        json.Key("toe");
-        json.Null();
-        json.Key("total");
-        json.Null();
-        json.Member("toe_at_least", run.toe.resistance);
-        json.Member("total_at_least", model.GetShaftResistance() + run.toe.resistance);
-    }
-    json.Member("toe_max_displacement", run.toe.maxDisplacement);
+    WriteCapacities(json, model, run.toe);
     json.Member("pile_damping", model.GetPileDamping());
 
     json.Key("segments");
@@ -236,21 +248,15 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (!calc)
         return 1;
 
-    // The signal-matching analysis loads the model from the CASE computation.
-    const float perimeter = options.perimeter.value_or(4.0f * std::sqrt(options.input.area));
+    // The model as the signal-matching analysis builds it from the CASE
+    // computation, with the perimeter of a record that gives none unless
+    // the engineer gives one.
     auto model = std::make_unique<CTvxModel>();
-    model->SetPileParams(calc->GetDensity(), calc->GetMaterialWaveSpeed(), calc->GetWaveSpeed(),
-                         calc->GetLength(), calc->GetArea(), perimeter, calc->GetCount(),
-                         calc->GetDt());
-    if (!model->SetMeasuredRecords(calc->GetForceSeries(), calc->GetZVSeries())) {
+    if (!LoadModelFromCase(*model, *calc, options.perimeter.value_or(kPerimeterNotGiven))) {
         parsed.Error() << "the model cannot be built: it needs a pile of at least two segments (a "
                           "length of at least 1 m), a wave speed above 0 and a top impedance above 0\n";
         return 1;
     }
-    model->SetMatchWindowTimes(calc->GetOnsetTime(), calc->GetPeakTime());
-    // A new analysis: the pile's own damping from its default, whatever an
-    // earlier fit in this process settled on.
-    model->SetPileDamping(kDefaultPileDamping);
     if (options.embeddedLength)
         model->SetGradeDepth(model->GetPileLength() - *options.embeddedLength);
     if (!ApplySections(*model, calc->GetArea(), options.sections, parsed))

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+class CTvxModel;
+class JsonWriter;
+struct ToeMobilisation;
+
 // tarvex-inspect fit --csv FILE --length L --wave-speed CL
 //     --material-wave-speed C --density RHO --area A [--jc JC]
 //     [--perimeter P] [--embedded-length E] [--steps N]
@@ -24,3 +28,9 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
 // The option summary of the fit command.
 void PrintFitUsage(std::ostream& out);
+
+// The capacities of the model as members of the open object: shaft,
+// toe_mobilised, toe and total (null where the blow did not mobilise the
+// toe, then toe_at_least and total_at_least, the least they carry),
+// toe_max_displacement and toe_needed_displacement (what the rule compares).
+void WriteCapacities(JsonWriter& json, const CTvxModel& model, const ToeMobilisation& toe);

@@ -5,9 +5,13 @@
 #include "AppSettings.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "CStagedFit.h"
 #include "CTestFileList.h"
+#include "CTvxModel.h"
 #include "CaseCommand.h"
 #include "CollectingSink.h"
+#include "DataFileType.h"
+#include "FitCommand.h"
 #include "FrameState.h"
 #include "ToolArgs.h"
 #include "JsonWriter.h"
@@ -232,6 +236,31 @@ void WriteCase(JsonWriter& json, const FrameState& frame)
     WriteCaseValues(*calc, MethodName(calc->GetMethod()), json, fileType);
 }
 
+// A fit result record: the match quality it stores, the one this
+// program's model gives its stored soil, the capacities of that soil and
+// the notice the window shows when the two match qualities differ. Null for
+// any other record.
+void WriteFit(JsonWriter& json, const FrameState& frame)
+{
+    json.Key("fit");
+    if (appSettings().m_nFileType != DataFileType::FitResult) {
+        json.Null();
+        return;
+    }
+    const FrameState::FitReopenCheck& check = frame.GetFitReopenCheck();
+    json.Begin('{');
+    json.Member("mq_stored", check.mqStored);
+    json.Member("mq", check.mq);
+    WriteCapacities(json, frame.GetTvxModel(), FindToeMobilisation(frame.GetTvxModel()));
+    if (check.differs) {
+        json.Member("notice", check.Notice(false));
+    } else {
+        json.Key("notice");
+        json.Null();
+    }
+    json.End('}');
+}
+
 void WriteState(const FrameState& frame, std::ostream& out)
 {
     JsonWriter json(out);
@@ -247,6 +276,7 @@ void WriteState(const FrameState& frame, std::ostream& out)
     WriteChannels(json, frame.GetBlowRecord());
     WriteWaveSelection(json, frame);
     WriteCase(json, frame);
+    WriteFit(json, frame);
     json.End('}');
 }
 
