@@ -232,6 +232,21 @@ bool CTreeCtrlBT::SelectBlow(int n)
     return true;
 }
 
+void CTreeCtrlBT::ShowCurrentBlow(int n)
+{
+    QTreeWidgetItem* item = FindBlowItem(n);
+    if (item == nullptr || item == m_pCurrentBlowItem)
+        return;
+    SetItemTick(m_pCurrentBlowItem, false);
+    if (m_pCurrentBlowItem != nullptr)
+        m_pCurrentBlowItem->setSelected(false);
+    SetItemTick(item, true);
+    m_pCurrentBlowItem = item;
+    setCurrentItem(item);
+    scrollToItem(item);
+    viewport()->update();
+}
+
 void CTreeCtrlBT::MakeCurrent(QTreeWidgetItem* item)
 {
     if (IsExpandGlyphMode())
