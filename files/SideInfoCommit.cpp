@@ -4,12 +4,13 @@
 
 #include "AppSettings.h"
 #include "CChannelSettings.h"
+#include "CaseReflection.h"
+#include "DataFileType.h"
 #include "DateText.h"
 #include "FrameState.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
 #include "PileParamCheck.h"
-#include "CaseReflection.h"
 #include "ResultSummary.h"
 
 #include <algorithm>
@@ -195,6 +196,18 @@ constexpr FieldName kTestLengthName{"Test Length(m)", "测点下桩长(m)"};
 constexpr FieldName kEmbeddedLengthName{"Embedded Length(m)", "入土桩长(m)"};
 constexpr FieldName kOverallWaveSpeedName{"Overall WS(m/s)", "平均波速(m/s)"};
 
+std::string ReachText(float reach)
+{
+    return English() ? "the record's waves reach at most " + Metres(reach) : "记录的波至多可达 " + Metres(reach);
+}
+
+// A QTV record keeps one length: the pile length it is given becomes its
+// length below the gauges when the blow loads again.
+bool KeepsOneLength(const FrameState& state)
+{
+    return DataFileType::GetPathType(state.GetFilePath()) == DataFileType::Qtv;
+}
+
 // The gauges and the ground are on the pile: the length below the gauges
 // and the embedded length are no longer than the pile, and no length is
 // longer than the record's waves travel. A typed length that breaks this is
@@ -209,16 +222,18 @@ void KeepLengthsOnThePile(const FrameState& state, TestParamBlock& p, const Pile
     const bool testTyped = page.testLength != shown.pile.testLength;
     const bool embeddedTyped = page.embeddedLength != shown.pile.embeddedLength;
     const float reach = state.GetRecordReach();
-    const std::string reachText =
-        English() ? "the record's waves reach at most " + Metres(reach) : "记录的波至多可达 " + Metres(reach);
+    const std::string reachText = ReachText(reach);
     // The lengths are shown to the centimetre: a length the field shows as
     // the pile's is no longer than the pile.
     constexpr float kShownStep = 0.005f;
     const auto longer = [](float length, float pile) { return pile > 0.0f && length > pile + kShownStep; };
-    if (pileTyped && p.pileLength > reach) {
+    // A QTV record's one length is held to its toe reflection instead
+    // (KeepReflectionInRecord), and the lengths it holds follow it.
+    const bool oneLength = KeepsOneLength(state);
+    if (pileTyped && !oneLength && p.pileLength > reach) {
         read.Refuse(page.pileLength, kPileLengthName, reachText);
         p.pileLength = kept.pileLength;
-    } else if (pileTyped && ((!testTyped && longer(p.testLength, p.pileLength))
+    } else if (pileTyped && !oneLength && ((!testTyped && longer(p.testLength, p.pileLength))
                              || (!embeddedTyped && longer(p.embeddedLength, p.pileLength)))) {
         const float held = std::max(p.testLength, p.embeddedLength);
         read.Refuse(page.pileLength, kPileLengthName,
@@ -244,34 +259,37 @@ void KeepLengthsOnThePile(const FrameState& state, TestParamBlock& p, const Pile
 }
 
 // The toe's reflection, t1 + 2L/c_L after the first peak, must return
-// before the record's last sample, or the blow has no CASE value: a test
-// length or a wave speed typed that puts it later is refused with where it
-// would return and the test length the record allows. What the record
-// reaches at the wave speed it holds bounds the test length as well.
+// before the record's last sample, or the blow has no CASE value: a length
+// below the gauges or a wave speed typed that puts it later is refused with
+// where it would return and the test length the record allows. What the
+// record reaches at the wave speed it holds bounds the test length as well.
 void KeepReflectionInRecord(const FrameState& state, TestParamBlock& p, const PilePageFields& page,
                             const ShownState& shown, FieldReader& read)
 {
-    const bool testTyped = page.testLength != shown.pile.testLength;
+    const bool oneLength = KeepsOneLength(state);
+    const std::string& lengthText = oneLength ? page.pileLength : page.testLength;
+    const bool lengthTyped = lengthText != (oneLength ? shown.pile.pileLength : shown.pile.testLength);
     const bool speedTyped = page.overallWaveSpeed != shown.pile.overallWaveSpeed;
-    if (!testTyped && !speedTyped)
+    if (!lengthTyped && !speedTyped)
         return;
     const TestParamBlock& kept = state.GetTestParams();
+    float& length = oneLength ? p.pileLength : p.testLength;
     std::optional<ToeReflection> toe = ShownBlowToe(state);
     const auto fault = [&] {
         if (!toe)
             return std::string();
-        toe->testLength = p.testLength;
+        toe->testLength = length;
         toe->overallWaveSpeed = p.overallWaveSpeed;
         return CheckToeReflection(*toe);
     };
-    if (testTyped) {
+    if (lengthTyped) {
         std::string why = fault();
         const float reach = state.GetRecordReach();
-        if (why.empty() && p.testLength > reach)
-            why = English() ? "the record's waves reach at most " + Metres(reach) : "记录的波至多可达 " + Metres(reach);
+        if (why.empty() && length > reach)
+            why = ReachText(reach);
         if (!why.empty()) {
-            read.Refuse(page.testLength, kTestLengthName, why);
-            p.testLength = kept.testLength;
+            read.Refuse(lengthText, oneLength ? kPileLengthName : kTestLengthName, why);
+            length = oneLength ? kept.pileLength : kept.testLength;
         }
     }
     if (speedTyped) {

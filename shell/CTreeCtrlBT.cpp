@@ -220,14 +220,7 @@ bool CTreeCtrlBT::SelectBlow(int n)
     QTreeWidgetItem* item = FindBlowItem(n);
     if (item == nullptr)
         return false;
-    SetItemTick(m_pCurrentBlowItem, false);
-    if (m_pCurrentBlowItem != nullptr)
-        m_pCurrentBlowItem->setSelected(false);
-    SetItemTick(item, true);
-    m_pCurrentBlowItem = item;
-    setCurrentItem(item);
-    scrollToItem(item);
-    viewport()->update();
+    TickBlowItem(item);
     emit blowSelected();
     return true;
 }
@@ -235,8 +228,12 @@ bool CTreeCtrlBT::SelectBlow(int n)
 void CTreeCtrlBT::ShowCurrentBlow(int n)
 {
     QTreeWidgetItem* item = FindBlowItem(n);
-    if (item == nullptr || item == m_pCurrentBlowItem)
-        return;
+    if (item != nullptr && item != m_pCurrentBlowItem)
+        TickBlowItem(item);
+}
+
+void CTreeCtrlBT::TickBlowItem(QTreeWidgetItem* item)
+{
     SetItemTick(m_pCurrentBlowItem, false);
     if (m_pCurrentBlowItem != nullptr)
         m_pCurrentBlowItem->setSelected(false);

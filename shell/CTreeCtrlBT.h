@@ -97,6 +97,8 @@ protected:
 
 private:
     void MakeCurrent(QTreeWidgetItem* item);
+    // The tick, the selection and the view move to the blow item.
+    void TickBlowItem(QTreeWidgetItem* item);
     void ShowMarkingMenu(QTreeWidgetItem* item, const QPoint& globalPos);
     bool IsMarked(const QTreeWidgetItem* item) const;
 

@@ -83,7 +83,7 @@ TEST(BlowShownAfterVmdxSaveTest, TheTreeAndTheStatusBarStayOnTheBlowShown)
         EXPECT_EQ(frame.frameState().GetCurrentBlow(), 8);
         EXPECT_EQ(TickedBlows(tree), std::vector<int>{8});
         EXPECT_EQ(CTreeCtrlBT::ItemData(tree.currentItem()), 8);
-        EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.8 of 20 Blows"));
+        EXPECT_EQ(frame.GetMessageBar()->text().toStdString(), "No.8 of 20 Blows");
         EXPECT_EQ(panel.GetResultGroup()->GetField(CSideInfoResGroup::Blow)->text(), QStringLiteral("8"));
         EXPECT_EQ(panel.GetResultGroup()->GetField(CSideInfoResGroup::Rsp)->text(), rsp);
     }
@@ -93,5 +93,5 @@ TEST(BlowShownAfterVmdxSaveTest, TheTreeAndTheStatusBarStayOnTheBlowShown)
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(third).center());
     EXPECT_EQ(frame.frameState().GetCurrentBlow(), 8);
     EXPECT_EQ(TickedBlows(tree), std::vector<int>{8});
-    EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.8 of 20 Blows"));
+    EXPECT_EQ(frame.GetMessageBar()->text().toStdString(), "No.8 of 20 Blows");
 }

@@ -32,7 +32,7 @@
 
 namespace {
 
-// P07-20.QTV: 1024 samples at 50 µs, c = 4000 m/s, 19 m below the gauges;
+// P07-20.QTV (and P12.VMD): 1024 samples at 50 µs, c = 4000 m/s, 19 m below the gauges;
 // its ZV first peaks at t1 = 9.40 ms (188 samples), and its last sample is
 // at 1023 × 0.05 = 51.15 ms. A test length L puts t2 at 9.40 + L/2 ms, so
 // the record holds CASE values for L below 4 × (51.15 − 9.40) / 2 =
@@ -84,9 +84,11 @@ protected:
 
 } // namespace
 
+// P12.VMD has the same sampling, c and first peak as the QTV sample, and a
+// pile of 20 m with 19 m below the gauges.
 TEST_P(ToeReflectionInRecordTest, TheSidePanelRefusesATestLengthWhoseReflectionLeavesTheRecord)
 {
-    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.QTV"))));
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P12.VMD"))));
     Panel().GetProjectTab()->setCurrentIndex(1);
     const bool english = GetParam() == kEnglish;
 
@@ -137,9 +139,29 @@ TEST_P(ToeReflectionInRecordTest, TheSidePanelRefusesATestLengthWhoseReflectionL
     }
 }
 
+// A QTV record keeps one length, below the gauges: the pile length typed.
+TEST_P(ToeReflectionInRecordTest, AQtvRecordsOneLengthIsHeldToItsReflection)
+{
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.QTV"))));
+    Panel().GetProjectTab()->setCurrentIndex(1);
+    for (const char* refused : {"83.6", "103"}) {
+        SCOPED_TRACE(refused);
+        RecordingMessageSink sink;
+        Enter("PileLength", refused);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_NE(sink.messages()[0].text.find(kReach), std::string::npos) << sink.messages()[0].text;
+        EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 19.0f);
+    }
+    RecordingMessageSink sink;
+    Enter("PileLength", "83.4");
+    EXPECT_EQ(sink.count(), 0u);
+    EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 83.4f);
+    EXPECT_FALSE(Shown(CSideInfoResGroup::Rsp).empty());
+}
+
 // The sample with 100 m below the gauges (the f64 at byte 130): t2 = 9.40 +
-// 50.00 = 59.40 ms. The waves show, the result box says why it has no value,
-// and a test length inside the record brings the values.
+// 50.00 = 59.40 ms. The waves show, the window and the result box say why
+// it has no value, and a test length inside the record brings the values.
 TEST_P(ToeReflectionInRecordTest, ABlowWhoseReflectionLeavesTheRecordShowsWhyItHasNoValue)
 {
     QTemporaryDir dir;
@@ -154,7 +176,14 @@ TEST_P(ToeReflectionInRecordTest, ABlowWhoseReflectionLeavesTheRecordShowsWhyItH
         ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
         copy.write(bytes);
     }
-    ASSERT_TRUE(frame.OpenDataFile(path));
+    {
+        // Said when the record opens, with the figures.
+        RecordingMessageSink opened;
+        ASSERT_TRUE(frame.OpenDataFile(path));
+        ASSERT_EQ(opened.count(), 1u);
+        EXPECT_NE(opened.messages()[0].text.find("59.40 ms"), std::string::npos) << opened.messages()[0].text;
+        EXPECT_NE(opened.messages()[0].text.find(kReach), std::string::npos) << opened.messages()[0].text;
+    }
     Panel().GetProjectTab()->setCurrentIndex(1);
     EXPECT_EQ(Shown(CSideInfoResGroup::Blow), "1");
     for (const auto f : {CSideInfoResGroup::Rsp, CSideInfoResGroup::Rmx, CSideInfoResGroup::Bta})
@@ -164,8 +193,9 @@ TEST_P(ToeReflectionInRecordTest, ABlowWhoseReflectionLeavesTheRecordShowsWhyItH
     EXPECT_NE(why.find("51.15 ms"), std::string::npos) << why;
     EXPECT_NE(why.find(kReach), std::string::npos) << why;
 
+    // The record's one length is its pile length.
     RecordingMessageSink sink;
-    Enter("TestLength", "19");
+    Enter("PileLength", "19");
     EXPECT_EQ(sink.count(), 0u);
     EXPECT_FALSE(Shown(CSideInfoResGroup::Rsp).empty());
     EXPECT_EQ(Description().find(kReach), std::string::npos);
