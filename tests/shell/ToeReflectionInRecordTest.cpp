@@ -11,19 +11,27 @@
 #include "CMainFrame.h"
 #include "CPILEINFODlg.h"
 #include "CSideInfoResGroup.h"
+#include "CommandIds.h"
+#include "FrameCommand.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "SWTabView.h"
 #include "SideInfoView.h"
 #include "TestParamBlock.h"
+#include "ShownButtons.h"
 #include "TestPaths.h"
+#include "WaveSelDlg.h"
 #include "../support/UiLanguageScope.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +200,23 @@ TEST_P(ToeReflectionInRecordTest, ABlowWhoseReflectionLeavesTheRecordShowsWhyItH
     EXPECT_NE(why.find("9.40 + 50.00 = 59.40 ms"), std::string::npos) << why;
     EXPECT_NE(why.find("51.15 ms"), std::string::npos) << why;
     EXPECT_NE(why.find(kReach), std::string::npos) << why;
+
+    // CASE Analysis, Wave Select answered with OK, refuses the blow with the
+    // reason and leaves the original waves shown.
+    {
+        RecordingMessageSink refused;
+        frame.SetWaveSelectRunner([](FrameState& state, QWidget* parent) {
+            QTimer::singleShot(0, qApp, [] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
+            });
+            return WaveSelDlg::RunForFrame(state, parent);
+        });
+        RunFrameCommand(frame, CommandIds::kCaseAnalysis);
+        ASSERT_EQ(refused.count(), 1u);
+        EXPECT_NE(refused.messages()[0].text.find("59.40 ms"), std::string::npos) << refused.messages()[0].text;
+        EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
+    }
 
     // The record's one length is its pile length.
     RecordingMessageSink sink;
