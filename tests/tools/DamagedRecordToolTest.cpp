@@ -138,28 +138,24 @@ TEST(DamagedRecordToolTest, ABlowWhoseToeReflectionLeavesTheRecordHasNoCaseValue
     const std::string beyond = folder + "/P07-100.QTV";
     WriteWith(sample, beyond, 130, 100.0);
     const QString file = QString::fromStdString(beyond);
-    const QString out = dir.path() + QStringLiteral("/out");
-    const struct {
-        const char* name;
-        QStringList args;
-        QString written;
-    } commands[] = {
-        {"open", {"open", file}, {}},
-        {"integrity", {"integrity", file, "--out", out + ".pdf"}, out + ".pdf"},
-        {"report case", {"report", "case", file, "--format", "1", "--pdf", out + "-case.pdf"}, out + "-case.pdf"},
-        {"print", {"print", file, "--mode", "2", "--pdf", out + "-print.pdf"}, out + "-print.pdf"},
+    // Each command that would show a CASE value, none of which may write.
+    const QString pdf = dir.path() + QStringLiteral("/out.pdf");
+    const std::vector<QStringList> commands = {
+        {"open", file},
+        {"integrity", file, "--out", pdf},
+        {"report", "case", file, "--format", "1", "--pdf", pdf},
+        {"print", file, "--mode", "2", "--pdf", pdf},
     };
-    for (const auto& c : commands) {
-        SCOPED_TRACE(c.name);
-        const ToolRun run = RunQueryTool(c.args, dir.path());
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const ToolRun run = RunQueryTool(args, dir.path());
         EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
         // The same figures in either language a command speaks.
         for (const char* said : {"P07-100.QTV", " 100 m", "4000 m/s", "9.40 + 50.00 = 59.40 ms", "51.15 ms",
                                  "1024", "50 µs", "83.50 m"})
             EXPECT_NE(run.err.find(said), std::string::npos) << said << "\n" << run.err;
         EXPECT_EQ(run.out.find("RSP"), std::string::npos) << run.out;
-        if (!c.written.isEmpty())
-            EXPECT_FALSE(std::filesystem::exists(c.written.toStdString()));
+        EXPECT_FALSE(std::filesystem::exists(pdf.toStdString()));
     }
 
     // Either side of the limit: 83.4 m returns at 51.10 ms and has values,
