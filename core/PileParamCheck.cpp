@@ -3,6 +3,7 @@
 #include "PileParamCheck.h"
 
 #include "AppSettings.h"
+#include "ToeReflection.h"
 
 #include <algorithm>
 #include <array>
@@ -195,6 +196,52 @@ std::string PileParamCheck::Check(const PileBlowParams& blow)
                                  + most)
                      : Fault(Name(PileParam::TestLength), Number(blow.testLength) + " m",
                              count + " 点、采样间隔 " + interval + "、波速 " + cL + " 的记录至多可达 " + most);
+}
+
+float ToeReflection::ReturnTime() const
+{
+    return peakTime + 2.0f * testLength / overallWaveSpeed;
+}
+
+float ToeReflection::RecordEnd() const
+{
+    return static_cast<float>(count - 1) * dt;
+}
+
+float ToeReflection::Reach() const
+{
+    return overallWaveSpeed * (RecordEnd() - peakTime) / 2.0f;
+}
+
+std::string CheckToeReflection(const ToeReflection& toe)
+{
+    if (toe.count < 1 || !(toe.dt > 0.0f))
+        return {};
+    const float t2 = toe.ReturnTime();
+    const float end = toe.RecordEnd();
+    // Written so that a NaN anywhere is refused.
+    if (t2 < end)
+        return {};
+    const auto ms = [](float value) {
+        std::array<char, 64> text{};
+        const auto result = std::to_chars(text.data(), text.data() + text.size(), static_cast<double>(value),
+                                          std::chars_format::fixed, 2);
+        return std::string(text.data(), result.ptr);
+    };
+    const auto Number = PileParamCheck::Number;
+    const std::string length = Number(toe.testLength) + " m";
+    const std::string speed = Number(toe.overallWaveSpeed * 1000.0f) + " m/s";
+    const std::string sum = ms(toe.peakTime) + " + " + ms(t2 - toe.peakTime) + " = " + ms(t2) + " ms";
+    const std::string record = std::to_string(toe.count) + (English() ? " samples at " : " 点，采样间隔 ")
+                               + Number(toe.dt * 1000.0f) + " µs";
+    const std::string reach = ms(std::max(toe.Reach(), 0.0f)) + " m";
+    if (English())
+        return "test length " + length + " at a wave speed of " + speed + ": the toe's reflection returns at t1 + 2L/c = "
+               + sum + ", at or past the record's end at " + ms(end) + " ms (" + record
+               + "), so the blow has no CASE value; this record reaches a test length below " + reach;
+    return "测点下桩长 " + length + "、波速 " + speed + " 时，桩底反射到达时刻 t1 + 2L/c = " + sum
+           + "，不早于记录结束时刻 " + ms(end) + " ms（" + record + "），该锤击没有 CASE 值；此记录的测点下桩长须小于 "
+           + reach;
 }
 
 std::string PileParamCheck::Number(float value)

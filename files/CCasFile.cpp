@@ -10,6 +10,7 @@
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "PileParamCheck.h"
+#include "ToeReflection.h"
 #include "ProgramUtils.h"
 
 #include <algorithm>
@@ -327,6 +328,15 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
             .overallWaveSpeed = GetOverallWaveSpeed(),
             .density = m_Data.density,
             .jc = m_Data.jc,
+            .count = m_Data.count,
+            .dt = m_Data.dt,
+        });
+    }
+    if (fault.empty()) {
+        fault = CheckToeReflection(ToeReflection{
+            .testLength = m_Data.length,
+            .overallWaveSpeed = GetOverallWaveSpeed(),
+            .peakTime = m_Data.t1,
             .count = m_Data.count,
             .dt = m_Data.dt,
         });

@@ -11,6 +11,7 @@
 #include "GlobalTables.h"
 #include "MessageSink.h"
 #include "OpenFailure.h"
+#include "ProgramUtils.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -79,7 +80,13 @@ private:
 bool FrameState::RefuseOpen(const std::string& path, const OpenFailure& failure)
 {
     m_OpenFailure = failure;
-    ShowMessage(OpenFailureText(path, failure), "Tarvex", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    // The X01 reader's refusal is an information box; every other reader's
+    // refusal a plain box captioned "Error", in either language.
+    if (failure.type == DataFileType::X01
+        && (failure.reason == OpenFailure::Damaged || failure.reason == OpenFailure::NotThisType))
+        ShowInfoBox(OpenFailureText(path, failure));
+    else
+        ShowMessage(OpenFailureText(path, failure), "Error", MsgBox::MB_OK);
     return false;
 }
 

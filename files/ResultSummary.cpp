@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "CaseReflection.h"
 #include "CChannelSettings.h"
 #include "DataFileType.h"
 #include "FrameState.h"
@@ -74,13 +75,76 @@ std::unique_ptr<CCaseCalc> MakeBlowCaseCalc(const FrameState& frame)
     return calc;
 }
 
+namespace {
+
+ToeReflection CaseToe(const CCaseCalc& calc)
+{
+    return {
+        .testLength = calc.GetLength(),
+        .overallWaveSpeed = calc.GetWaveSpeed(),
+        .peakTime = calc.GetPeakTime(),
+        .count = calc.GetCount(),
+        .dt = calc.GetDt(),
+    };
+}
+
+// The blow's own computation may hold its length cut to the record (a
+// length lock on the wave speed): the blow record's length and wave speed
+// tell where the reflection really returns.
+ToeReflection BlowToe(const FrameState& frame, const CCaseCalc& calc)
+{
+    ToeReflection toe = CaseToe(calc);
+    toe.testLength = frame.GetBlowRecord().GetPileLength();
+    toe.overallWaveSpeed = frame.GetBlowRecord().GetWaveSpeed();
+    return toe;
+}
+
+ResultSummary NoCaseValue(int blow, const std::string& fault)
+{
+    ResultSummary s;
+    s.blow = std::to_string(blow);
+    s.description = fault;
+    return s;
+}
+
+} // namespace
+
+std::string CaseReflectionFault(const CCaseCalc& calc)
+{
+    return CheckToeReflection(CaseToe(calc));
+}
+
+std::optional<ToeReflection> ShownBlowToe(const FrameState& frame)
+{
+    const int mode = frame.GetFunctionMode();
+    if (mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult)
+        return CaseToe(frame.GetCaseCalc());
+    if (frame.GetBlowRecord().GetCount() < 1)
+        return std::nullopt;
+    return BlowToe(frame, *MakeBlowCaseCalc(frame));
+}
+
+std::string ShownBlowReflectionFault(const FrameState& frame)
+{
+    const std::optional<ToeReflection> toe = ShownBlowToe(frame);
+    return toe ? CheckToeReflection(*toe) : std::string();
+}
+
+// A blow without a CASE value (its toe reflection returns after its record
+// ends) shows its number and, as the description, why.
 std::optional<ResultSummary> ComputeResultSummary(const FrameState& frame, int mode, ForceConverter toDisplay)
 {
     if ((mode != FrameState::ModeOriginalWaves && mode != FrameState::ModeCaseAnalysis) || frame.IsSaving())
         return std::nullopt;
     const int fileType = appSettings().m_nFileType;
-    if (mode == FrameState::ModeCaseAnalysis)
-        return FormatResultSummary(frame.GetCaseCalc(), frame.GetShownBlow(), fileType, toDisplay);
+    if (mode == FrameState::ModeCaseAnalysis) {
+        const CCaseCalc& calc = frame.GetCaseCalc();
+        if (const std::string fault = CaseReflectionFault(calc); !fault.empty())
+            return NoCaseValue(frame.GetShownBlow(), fault);
+        return FormatResultSummary(calc, frame.GetShownBlow(), fileType, toDisplay);
+    }
     const std::unique_ptr<CCaseCalc> calc = MakeBlowCaseCalc(frame);
+    if (const std::string fault = CheckToeReflection(BlowToe(frame, *calc)); !fault.empty())
+        return NoCaseValue(frame.GetShownBlow(), fault);
     return FormatResultSummary(*calc, frame.GetShownBlow(), fileType, toDisplay);
 }

@@ -4,6 +4,8 @@
 
 #include "AppSettings.h"
 #include "CChannelSettings.h"
+#include "CaseReflection.h"
+#include "DataFileType.h"
 #include "DateText.h"
 #include "FrameState.h"
 #include "MathOperation.h"
@@ -189,12 +191,29 @@ std::string Metres(float value)
     return FormatFixed2(value) + " m";
 }
 
+constexpr FieldName kPileLengthName{"Pile Length(m)", "桩长(m)"};
+constexpr FieldName kTestLengthName{"Test Length(m)", "测点下桩长(m)"};
+constexpr FieldName kEmbeddedLengthName{"Embedded Length(m)", "入土桩长(m)"};
+constexpr FieldName kOverallWaveSpeedName{"Overall WS(m/s)", "平均波速(m/s)"};
+
+std::string ReachText(float reach)
+{
+    return English() ? "the record's waves reach at most " + Metres(reach) : "记录的波至多可达 " + Metres(reach);
+}
+
+// A QTV record keeps one length: the pile length it is given becomes its
+// length below the gauges when the blow loads again.
+bool KeepsOneLength(const FrameState& state)
+{
+    return DataFileType::GetPathType(state.GetFilePath()) == DataFileType::Qtv;
+}
+
 // The gauges and the ground are on the pile: the length below the gauges
-// and the embedded length are no longer than the pile, and the length below
-// the gauges no longer than the record's waves travel, or no CASE value
-// can be shown. A typed length that breaks this is refused; a pile length
-// typed shorter than a length it holds is refused itself. A record that
-// states no pile length (0) has none to hold the others to.
+// and the embedded length are no longer than the pile, and no length is
+// longer than the record's waves travel. A typed length that breaks this is
+// refused; a pile length typed shorter than a length it holds is refused
+// itself. A record that states no pile length (0) has none to hold the
+// others to.
 void KeepLengthsOnThePile(const FrameState& state, TestParamBlock& p, const PilePageFields& page,
                           const ShownState& shown, FieldReader& read)
 {
@@ -202,34 +221,82 @@ void KeepLengthsOnThePile(const FrameState& state, TestParamBlock& p, const Pile
     const bool pileTyped = page.pileLength != shown.pile.pileLength;
     const bool testTyped = page.testLength != shown.pile.testLength;
     const bool embeddedTyped = page.embeddedLength != shown.pile.embeddedLength;
+    const float reach = state.GetRecordReach();
+    const std::string reachText = ReachText(reach);
     // The lengths are shown to the centimetre: a length the field shows as
     // the pile's is no longer than the pile.
     constexpr float kShownStep = 0.005f;
     const auto longer = [](float length, float pile) { return pile > 0.0f && length > pile + kShownStep; };
-    if (pileTyped && ((!testTyped && longer(p.testLength, p.pileLength))
-                      || (!embeddedTyped && longer(p.embeddedLength, p.pileLength)))) {
+    // A QTV record's one length is held to its toe reflection instead
+    // (KeepReflectionInRecord), and the lengths it holds follow it.
+    const bool oneLength = KeepsOneLength(state);
+    if (pileTyped && !oneLength && p.pileLength > reach) {
+        read.Refuse(page.pileLength, kPileLengthName, reachText);
+        p.pileLength = kept.pileLength;
+    } else if (pileTyped && !oneLength && ((!testTyped && longer(p.testLength, p.pileLength))
+                             || (!embeddedTyped && longer(p.embeddedLength, p.pileLength)))) {
         const float held = std::max(p.testLength, p.embeddedLength);
-        read.Refuse(page.pileLength, {"Pile Length(m)", "桩长(m)"},
+        read.Refuse(page.pileLength, kPileLengthName,
                     English() ? "a pile is at least as long as the " + Metres(held) + " it holds below the gauges or in the ground"
                               : "桩长不小于测点下桩长或入土桩长 " + Metres(held));
         p.pileLength = kept.pileLength;
     }
     if (testTyped && longer(p.testLength, p.pileLength)) {
-        read.Refuse(page.testLength, {"Test Length(m)", "测点下桩长(m)"},
+        read.Refuse(page.testLength, kTestLengthName,
                     English() ? "a pile of " + Metres(p.pileLength) + " has more than 0, at most " + Metres(p.pileLength) + " below the gauges"
                               : "桩长 " + Metres(p.pileLength) + " 时取值大于 0 且不超过 " + Metres(p.pileLength));
         p.testLength = kept.testLength;
-    } else if (testTyped && p.testLength > state.GetRecordReach()) {
-        read.Refuse(page.testLength, {"Test Length(m)", "测点下桩长(m)"},
-                    English() ? "the record's waves reach at most " + Metres(state.GetRecordReach())
-                              : "记录的波至多可达 " + Metres(state.GetRecordReach()));
-        p.testLength = kept.testLength;
     }
-    if (embeddedTyped && longer(p.embeddedLength, p.pileLength)) {
-        read.Refuse(page.embeddedLength, {"Embedded Length(m)", "入土桩长(m)"},
-                    English() ? "a pile of " + Metres(p.pileLength) + " is embedded 0 to " + Metres(p.pileLength)
-                              : "桩长 " + Metres(p.pileLength) + " 时取值为 0 至 " + Metres(p.pileLength));
+    if (embeddedTyped && (longer(p.embeddedLength, p.pileLength) || p.embeddedLength > reach)) {
+        const float most = p.pileLength > 0.0f ? std::min(p.pileLength, reach) : reach;
+        read.Refuse(page.embeddedLength, kEmbeddedLengthName,
+                    English() ? "a pile of " + Metres(p.pileLength) + " in a record that reaches " + Metres(reach)
+                                    + " is embedded 0 to " + Metres(most)
+                              : "桩长 " + Metres(p.pileLength) + "、记录可达 " + Metres(reach) + " 时取值为 0 至 "
+                                    + Metres(most));
         p.embeddedLength = shown.numbers.embeddedLength;
+    }
+}
+
+// The toe's reflection, t1 + 2L/c_L after the first peak, must return
+// before the record's last sample, or the blow has no CASE value: a length
+// below the gauges or a wave speed typed that puts it later is refused with
+// where it would return and the test length the record allows. What the
+// record reaches at the wave speed it holds bounds the test length as well.
+void KeepReflectionInRecord(const FrameState& state, TestParamBlock& p, const PilePageFields& page,
+                            const ShownState& shown, FieldReader& read)
+{
+    const bool oneLength = KeepsOneLength(state);
+    const std::string& lengthText = oneLength ? page.pileLength : page.testLength;
+    const bool lengthTyped = lengthText != (oneLength ? shown.pile.pileLength : shown.pile.testLength);
+    const bool speedTyped = page.overallWaveSpeed != shown.pile.overallWaveSpeed;
+    if (!lengthTyped && !speedTyped)
+        return;
+    const TestParamBlock& kept = state.GetTestParams();
+    float& length = oneLength ? p.pileLength : p.testLength;
+    std::optional<ToeReflection> toe = ShownBlowToe(state);
+    const auto fault = [&] {
+        if (!toe)
+            return std::string();
+        toe->testLength = length;
+        toe->overallWaveSpeed = p.overallWaveSpeed;
+        return CheckToeReflection(*toe);
+    };
+    if (lengthTyped) {
+        std::string why = fault();
+        const float reach = state.GetRecordReach();
+        if (why.empty() && length > reach)
+            why = ReachText(reach);
+        if (!why.empty()) {
+            read.Refuse(lengthText, oneLength ? kPileLengthName : kTestLengthName, why);
+            length = oneLength ? kept.pileLength : kept.testLength;
+        }
+    }
+    if (speedTyped) {
+        if (const std::string why = fault(); !why.empty()) {
+            read.Refuse(page.overallWaveSpeed, kOverallWaveSpeedName, why);
+            p.overallWaveSpeed = kept.overallWaveSpeed;
+        }
     }
 }
 
@@ -239,22 +306,19 @@ void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PileP
     info.m_strPileId = page.pileId;
     const PilePageFields& was = shown.pile;
     const TestParamBlock& kept = state.GetTestParams();
-    // A length reaches no further than the record's waves travel.
-    constexpr FieldName kPileLength{"Pile Length(m)", "桩长(m)"};
-    constexpr FieldName kTestLength{"Test Length(m)", "测点下桩长(m)"};
-    constexpr FieldName kEmbeddedLength{"Embedded Length(m)", "入土桩长(m)"};
-    read.IntoPile(p.pileLength, page.pileLength, {was.pileLength, kept.pileLength}, kPileLength,
+    read.IntoPile(p.pileLength, page.pileLength, {was.pileLength, kept.pileLength}, kPileLengthName,
                   PileParam::PileLength);
-    read.IntoPile(p.testLength, page.testLength, {was.testLength, kept.testLength}, kTestLength,
+    read.IntoPile(p.testLength, page.testLength, {was.testLength, kept.testLength}, kTestLengthName,
                   PileParam::TestLength);
     read.IntoPile(p.embeddedLength, page.embeddedLength, {was.embeddedLength, shown.numbers.embeddedLength},
-                  kEmbeddedLength, PileParam::EmbeddedLength);
+                  kEmbeddedLengthName, PileParam::EmbeddedLength);
     KeepLengthsOnThePile(state, p, page, shown, read);
     read.IntoPile(p.area, page.area, {was.area, kept.area}, {"CSA(m²)", "截面积(m²)"}, PileParam::Area);
     read.IntoPile(p.waveSpeed, page.waveSpeed, {was.waveSpeed, kept.waveSpeed}, {"Wave Speed(m/s)", "弹性波速(m/s)"},
                   PileParam::WaveSpeed, 1000.0f);
     read.IntoPile(p.overallWaveSpeed, page.overallWaveSpeed, {was.overallWaveSpeed, kept.overallWaveSpeed},
-                  {"Overall WS(m/s)", "平均波速(m/s)"}, PileParam::OverallWaveSpeed, 1000.0f);
+                  kOverallWaveSpeedName, PileParam::OverallWaveSpeed, 1000.0f);
+    KeepReflectionInRecord(state, p, page, shown, read);
     read.IntoPile(p.jc, page.jc, {was.jc, kept.jc}, {"Jc", "Jc"}, PileParam::Jc);
     read.IntoPile(p.density, page.density, {was.density, kept.density}, {"Density(kg/m³)", "密度(kg/m³)"},
                   PileParam::Density);

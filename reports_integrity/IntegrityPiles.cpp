@@ -3,6 +3,7 @@
 #include "IntegrityPiles.h"
 
 #include "AppSettings.h"
+#include "CaseReflection.h"
 #include "CCaseCalc.h"
 #include "CReportDictionary.h"
 #include "DataFileType.h"
@@ -162,7 +163,13 @@ bool AppendPileFromFile(const std::string& path, CReportDictionary& dictionary, 
         ReasonSink sink;
         FrameState frame;
         read = frame.OpenDataFile(path);
-        if (read) {
+        // A blow whose toe reflection returns after its record ends has no
+        // integrity value to report.
+        std::string noCase = read ? ShownBlowReflectionFault(frame) : std::string();
+        if (!noCase.empty()) {
+            read = false;
+            reason = std::move(noCase);
+        } else if (read) {
             std::unique_ptr<CCaseCalc> fresh;
             dictionary.AppendValues(frame.GetTestInfo(), frame.GetTestParams(), FrameCaseCalc(frame, fresh),
                                     appSettings().m_nFileType);

@@ -10,6 +10,7 @@
 #include "CPlaceholderView.h"
 #include "CPrintPageSettings.h"
 #include "CTarvexApp.h"
+#include "CaseReflection.h"
 #include "CommandIds.h"
 #include "CurveFormatDlg.h"
 #include "CurvePrintOwner.h"
@@ -48,6 +49,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <vector>
 
@@ -436,7 +438,21 @@ bool CMainFrame::OpenDataFile(const QString& path)
 {
     // The file layer works with the bytes of the name as the file system
     // holds them.
-    return m_State.OpenDataFile(localpath::ToBytes(path));
+    if (!m_State.OpenDataFile(localpath::ToBytes(path)))
+        return false;
+    // The waves of a blow whose toe reflection returns after its record
+    // ends are shown, but it has no CASE value: the engineer sees why at
+    // once, not only in the result box below the pile page. A frame nobody
+    // sees (the command-line tool) says it in its own output.
+    if (isVisible()) {
+        if (std::string fault = ShownBlowReflectionFault(m_State); !fault.empty()) {
+            const bool english = g_UiLanguage == 1;
+            if (english)
+                fault[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fault[0])));
+            ShowMessageBox(fault + (english ? "." : "。"), MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+        }
+    }
+    return true;
 }
 
 bool CMainFrame::SelectHammerBlow(int blow, bool refresh)

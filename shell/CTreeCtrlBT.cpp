@@ -220,6 +220,20 @@ bool CTreeCtrlBT::SelectBlow(int n)
     QTreeWidgetItem* item = FindBlowItem(n);
     if (item == nullptr)
         return false;
+    TickBlowItem(item);
+    emit blowSelected();
+    return true;
+}
+
+void CTreeCtrlBT::ShowCurrentBlow(int n)
+{
+    QTreeWidgetItem* item = FindBlowItem(n);
+    if (item != nullptr && item != m_pCurrentBlowItem)
+        TickBlowItem(item);
+}
+
+void CTreeCtrlBT::TickBlowItem(QTreeWidgetItem* item)
+{
     SetItemTick(m_pCurrentBlowItem, false);
     if (m_pCurrentBlowItem != nullptr)
         m_pCurrentBlowItem->setSelected(false);
@@ -228,8 +242,6 @@ bool CTreeCtrlBT::SelectBlow(int n)
     setCurrentItem(item);
     scrollToItem(item);
     viewport()->update();
-    emit blowSelected();
-    return true;
 }
 
 void CTreeCtrlBT::MakeCurrent(QTreeWidgetItem* item)

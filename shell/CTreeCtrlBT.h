@@ -67,6 +67,9 @@ public:
     // panel. False when n is not another blow of the record or the tree
     // does not list it.
     bool SelectBlow(int n);
+    // Puts the tick and the selection back on blow n, the blow shown, after
+    // the record refused the one chosen; tells nobody.
+    void ShowCurrentBlow(int n);
     // The blow item of the open file for blow n; nullptr when not listed.
     QTreeWidgetItem* FindBlowItem(int n) const;
 
@@ -94,6 +97,8 @@ protected:
 
 private:
     void MakeCurrent(QTreeWidgetItem* item);
+    // The tick, the selection and the view move to the blow item.
+    void TickBlowItem(QTreeWidgetItem* item);
     void ShowMarkingMenu(QTreeWidgetItem* item, const QPoint& globalPos);
     bool IsMarked(const QTreeWidgetItem* item) const;
 

@@ -422,7 +422,14 @@ void SideInfoView::OnTreeBlowSelected()
     const int blow = CTreeCtrlBT::ItemData(item);
     if (QLabel* bar = m_Frame.GetMessageBar())
         bar->setText(QString::fromStdString(FormatBlowPosition(blow, m_State.GetTestInfo().m_nBlowCount)));
-    m_Frame.SelectHammerBlow(blow, true);
+    if (m_Frame.SelectHammerBlow(blow, true) || m_State.GetCurrentBlow() == blow)
+        return;
+    // The record keeps its blow (it was saved as VMDX, a save runs, or the
+    // blow could not be read): the tree and the status bar go back to the
+    // blow the waves show.
+    m_pTree->ShowCurrentBlow(m_State.GetCurrentBlow());
+    if (QLabel* bar = m_Frame.GetMessageBar())
+        bar->setText(QString::fromStdString(FormatBlowPosition(m_State.GetShownBlow(), m_State.GetShownBlowCount())));
 }
 
 void SideInfoView::OnTreeFileSelected(QTreeWidgetItem* item)

@@ -3,10 +3,12 @@
 #include "WaveSelDlg.h"
 
 #include "AppSettings.h"
+#include "CaseReflection.h"
 #include "CBlowRecord.h"
 #include "CurvePen.h"
 #include "DrawWaveTool.h"
 #include "FrameState.h"
+#include "MessageSink.h"
 #include "ScreenUtils.h"
 #include "TestParamBlock.h"
 
@@ -118,6 +120,7 @@ void WaveSelDlg::Init(CCaseCalc* calc, const CBlowRecord* record, const TestPara
     m_fJc = params.jc;
     m_fDropHeight = params.dropHeight;
     m_fHammerWeight = params.hammerWeight;
+    m_pCalc = calc;
     m_pSelection->Init(calc, record);
     RepaintFrames();
 }
@@ -133,6 +136,16 @@ bool WaveSelDlg::RunForFrame(FrameState& state, QWidget* parent)
 void WaveSelDlg::accept()
 {
     m_pSelection->ApplyToCaseCalc(m_fJc, m_fDropHeight, m_fHammerWeight);
+    // A blow whose toe reflection returns after its record ends has no CASE
+    // value to analyse: the engineer is told why and stays where he was.
+    if (m_pCalc != nullptr) {
+        if (const std::string fault = CaseReflectionFault(*m_pCalc); !fault.empty()) {
+            ShowMessage(g_UiLanguage == 1 ? "No CASE analysis of this blow: " + fault : "此锤无法进行 CASE 分析：" + fault,
+                        g_UiLanguage == 1 ? "Error" : "错误", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+            QDialog::reject();
+            return;
+        }
+    }
     QDialog::accept();
 }
 

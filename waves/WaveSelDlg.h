@@ -64,6 +64,7 @@ private:
 
     std::unique_ptr<WaveSelection> m_pSelection;
     const FrameState* m_pFrame = nullptr;
+    CCaseCalc* m_pCalc = nullptr;
     float m_fJc = 0.0f;
     float m_fDropHeight = 0.0f;
     float m_fHammerWeight = 0.0f;

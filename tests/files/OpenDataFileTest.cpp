@@ -9,6 +9,7 @@
 #include "OpenFailure.h"
 #include "OpenFixture.h"
 #include "Unprivileged.h"
+#include "../support/UiLanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +226,10 @@ TEST_F(OpenDataFileTest, ARefusedFileIsToldWhichAndWhyAndThePreviousStays)
             EXPECT_EQ(frame.GetOpenFailure().reason, c.reason);
             ASSERT_EQ(sink.count(), 1u);
             EXPECT_EQ(sink.messages()[0].text, "Cannot open " + (other / c.name) + ":\n" + c.why);
-            EXPECT_EQ(sink.messages()[0].caption, "Tarvex");
+            // The X01 reader's refusal is an information box, every other
+            // refusal a box captioned "Error".
+            const bool x01 = ext == "X01" && (c.reason == OpenFailure::NotThisType || c.reason == OpenFailure::Damaged);
+            EXPECT_EQ(sink.messages()[0].caption, x01 ? "Information" : "Error");
             EXPECT_EQ(frame.GetFilePath(), folder / "B.vmd");
             EXPECT_EQ(appSettings().m_nFileType, DataFileType::Vmd);
             EXPECT_EQ(frame.GetTitle(), title);
@@ -233,6 +237,14 @@ TEST_F(OpenDataFileTest, ARefusedFileIsToldWhichAndWhyAndThePreviousStays)
             EXPECT_EQ(frame.GetRecordKind(), kind);
             EXPECT_TRUE(appSettings().m_bDefectAutoAnalysis);
             EXPECT_TRUE(frame.GetPileSetLoadFlag());
+        }
+        // The Chinese interface captions the same boxes "Error" and "提示".
+        {
+            LanguageScope chinese(kChinese);
+            RecordingMessageSink sink;
+            EXPECT_FALSE(frame.OpenDataFile(other / ("damaged." + ext)));
+            ASSERT_EQ(sink.count(), 1u);
+            EXPECT_EQ(sink.messages()[0].caption, ext == "X01" ? "提示" : "Error");
         }
         // Root reads every file: the permission case runs as a user who is
         // not root, on the frame as it stands.

@@ -122,3 +122,52 @@ TEST(DamagedRecordToolTest, EveryCommandRefusesARecordNoPileCanBe)
         }
     }
 }
+
+// P07-20.QTV with 100 m below the gauges (the f64 at byte 130) printed RSP
+// 1709.05, exactly 0.5·WD(t1), the wave up past the record's end taken as 0.
+// By hand: 1024 samples at 50 µs end at 1023 × 0.05 = 51.15 ms; ZV first
+// peaks at t1 = 9.40 ms; c = 4000 m/s gives 2L/c = 2 × 100 / 4 = 50.00 ms,
+// so t2 = 59.40 ms, and the record reaches test lengths below
+// 4 × (51.15 − 9.40) / 2 = 83.50 m (dt·N·c/2 would allow 102.40 m).
+TEST(DamagedRecordToolTest, ABlowWhoseToeReflectionLeavesTheRecordHasNoCaseValue)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    const std::string sample = SamplesDir() + "/P07-20.QTV";
+    const std::string beyond = folder + "/P07-100.QTV";
+    WriteWith(sample, beyond, 130, 100.0);
+    const QString file = QString::fromStdString(beyond);
+    // Each command that would show a CASE value, none of which may write.
+    const QString pdf = dir.path() + QStringLiteral("/out.pdf");
+    const std::vector<QStringList> commands = {
+        {"open", file},
+        {"integrity", file, "--out", pdf},
+        {"report", "case", file, "--format", "1", "--pdf", pdf},
+        {"print", file, "--mode", "2", "--pdf", pdf},
+    };
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const ToolRun run = RunQueryTool(args, dir.path());
+        EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+        // The same figures in either language a command speaks.
+        for (const char* said : {"P07-100.QTV", " 100 m", "4000 m/s", "9.40 + 50.00 = 59.40 ms", "51.15 ms",
+                                 "1024", "50 µs", "83.50 m"})
+            EXPECT_NE(run.err.find(said), std::string::npos) << said << "\n" << run.err;
+        EXPECT_EQ(run.out.find("RSP"), std::string::npos) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(pdf.toStdString()));
+    }
+
+    // Either side of the limit: 83.4 m returns at 51.10 ms and has values,
+    // 83.6 m at 51.20 ms has none.
+    const std::string inside = folder + "/P07-834.QTV";
+    WriteWith(sample, inside, 130, 83.4);
+    const ToolRun in = RunQueryTool({"open", QString::fromStdString(inside)}, dir.path());
+    EXPECT_EQ(in.exitCode, 0) << in.err;
+    EXPECT_NE(in.out.find("\"RSP\""), std::string::npos);
+    const std::string outside = folder + "/P07-836.QTV";
+    WriteWith(sample, outside, 130, 83.6);
+    const ToolRun past = RunQueryTool({"open", QString::fromStdString(outside)}, dir.path());
+    EXPECT_EQ(past.exitCode, 1) << past.out;
+    EXPECT_NE(past.err.find("= 51.20 ms"), std::string::npos) << past.err;
+}

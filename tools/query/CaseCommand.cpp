@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CaseCommand.h"
 
+#include "CaseReflection.h"
 #include "CCaseCalc.h"
 #include "CaseInput.h"
 #include "ResultSummary.h"
@@ -131,6 +132,12 @@ int RunCaseCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
         calc->SetMarkers(-1.0f, t1, t2);
         calc->Recalc();
+    }
+    // Every CASE value reads the wave up at t2: none when it returns after
+    // the record's last sample.
+    if (const std::string fault = CaseReflectionFault(*calc); !fault.empty()) {
+        parsed.Error() << options.input.csv << ": " << fault << "\n";
+        return 1;
     }
     JsonWriter json(out);
     WriteCaseValues(*calc, options.method, json);

@@ -4,6 +4,7 @@
 
 #include "A4Pdf.h"
 #include "AppSettings.h"
+#include "CaseReflection.h"
 #include "CCaseCalc.h"
 #include "CDrawIntergrityReport.h"
 #include "CPrintPageSettings.h"
@@ -164,6 +165,10 @@ int RunIntegrityCommand(const std::vector<std::string>& args, std::ostream& out,
         return 1;
     }
     sink.Flush(err);
+    if (const std::string fault = ShownBlowReflectionFault(*frame); !fault.empty()) {
+        err << "tarvex-inspect integrity: " << options.path << ": " << fault << "\n";
+        return 1;
+    }
     const int mode = frame->GetFunctionMode();
     std::unique_ptr<CCaseCalc> fresh;
     const CCaseCalc* calc = &frame->GetCaseCalc();

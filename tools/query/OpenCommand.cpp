@@ -3,6 +3,7 @@
 #include "OpenCommand.h"
 
 #include "AppSettings.h"
+#include "CaseReflection.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CStagedFit.h"
@@ -323,6 +324,12 @@ int RunOpenCommand(const std::vector<std::string>& args, std::ostream& out, std:
             err << "tarvex-inspect open: blow " << *options.blow << " could not be loaded\n";
         if (!loaded)
             return 1;
+    }
+    // A blow whose toe reflection returns after its record ends has no CASE
+    // value: nothing of it is printed.
+    if (const std::string fault = ShownBlowReflectionFault(*frame); !fault.empty()) {
+        err << "tarvex-inspect open: " << options.path << ": " << fault << "\n";
+        return 1;
     }
     WriteState(*frame, out);
     return 0;

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "AtomicSave.h"
+#include "CaseReflection.h"
 #include "CCaseAnTabView.h"
 #include "CCaseResTabView.h"
 #include "CMainFrame.h"
@@ -166,6 +167,15 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
     if (options.mode)
         frame.SetFunctionMode(*options.mode);
     sink.Flush(err);
+    // The CASE pages and everything made of them show CASE values: a blow
+    // whose toe reflection returns after its record ends has none.
+    const int shownMode = state.GetFunctionMode();
+    if (shownMode == FrameState::ModeCaseAnalysis || shownMode == FrameState::ModeCaseResult) {
+        if (const std::string fault = CaseReflectionFault(state.GetCaseCalc()); !fault.empty()) {
+            err << prefix << options.path << ": " << fault << "\n";
+            return 1;
+        }
+    }
 
     view = frame.GetActiveView();
     tabs = view != nullptr ? view->pageCaptions() : QStringList();

@@ -1,0 +1,229 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// A CASE value reads the wave up where the toe's reflection returns, t2 =
+// t1 + 2L/c after the first peak; a record that ends before t2 holds none.
+// The side panel took a test length of 102 m for the QTV sample (RSP -66.86)
+// because the reach it allowed, dt·N·c/2, ignores t1; a pile length past
+// that reach went back to the old value without a word. Typed into the real
+// fields, then Enter, in both languages.
+#include "AppSettings.h"
+#include "CCaseAnTabView.h"
+#include "CMainFrame.h"
+#include "CPILEINFODlg.h"
+#include "CSideInfoResGroup.h"
+#include "CommandIds.h"
+#include "FrameCommand.h"
+#include "FrameState.h"
+#include "MessageSink.h"
+#include "SWTabView.h"
+#include "SideInfoView.h"
+#include "TestParamBlock.h"
+#include "ShownButtons.h"
+#include "TestPaths.h"
+#include "WaveSelDlg.h"
+#include "../support/UiLanguageScope.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// P07-20.QTV (and P12.VMD): 1024 samples at 50 µs, c = 4000 m/s, 19 m below the gauges;
+// its ZV first peaks at t1 = 9.40 ms (188 samples), and its last sample is
+// at 1023 × 0.05 = 51.15 ms. A test length L puts t2 at 9.40 + L/2 ms, so
+// the record holds CASE values for L below 4 × (51.15 − 9.40) / 2 =
+// 83.50 m, where dt·N·c/2 allows 102.40 m.
+constexpr const char* kReach = "83.50 m";
+
+class ToeReflectionInRecordTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        appSettings() = AppSettings();
+        SWTabView::InstallInto(frame);
+        CCaseAnTabView::InstallInto(frame);
+        frame.resize(1366, 768);
+        frame.show();
+    }
+    void TearDown() override { appSettings() = AppSettings(); }
+
+    SideInfoView& Panel() { return *static_cast<SideInfoView*>(frame.GetSidePanel()); }
+    QLineEdit* Field(const char* name)
+    {
+        return Panel().GetPilePage()->findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+    // Typed into the field, then Enter, as the engineer does.
+    void Enter(const char* name, const char* text)
+    {
+        QLineEdit* field = Field(name);
+        ASSERT_NE(field, nullptr) << name;
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(text));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    std::string Shown(CSideInfoResGroup::Field f)
+    {
+        return Panel().GetResultGroup()->GetField(f)->text().toStdString();
+    }
+    std::string Description()
+    {
+        return Panel().GetResultGroup()->findChild<QWidget*>(QStringLiteral("Description"))
+            ->property("plainText")
+            .toString()
+            .toStdString();
+    }
+
+    LanguageScope language{GetParam()};
+    CMainFrame frame;
+};
+
+} // namespace
+
+// P12.VMD has the same sampling, c and first peak as the QTV sample, and a
+// pile of 20 m with 19 m below the gauges.
+TEST_P(ToeReflectionInRecordTest, TheSidePanelRefusesATestLengthWhoseReflectionLeavesTheRecord)
+{
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P12.VMD"))));
+    Panel().GetProjectTab()->setCurrentIndex(1);
+    const bool english = GetParam() == kEnglish;
+
+    // A pile of 90 m fits what the record reaches (102.40 m); 103 m does not,
+    // and says so.
+    {
+        RecordingMessageSink sink;
+        Enter("PileLength", "90");
+        EXPECT_EQ(sink.count(), 0u);
+        EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().pileLength, 90.0f);
+        Enter("PileLength", "103");
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_NE(sink.messages()[0].text.find("102.40 m"), std::string::npos) << sink.messages()[0].text;
+        EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().pileLength, 90.0f);
+        EXPECT_EQ(Field("PileLength")->text(), QStringLiteral("90.00"));
+    }
+    // 83.6 m returns at 9.40 + 41.80 = 51.20 ms, past 51.15 ms: refused with
+    // the reach, and the blow keeps its values.
+    const std::string rsp = Shown(CSideInfoResGroup::Rsp);
+    {
+        RecordingMessageSink sink;
+        Enter("TestLength", "83.6");
+        ASSERT_EQ(sink.count(), 1u);
+        const std::string& message = sink.messages()[0].text;
+        EXPECT_NE(message.find("51.20 ms"), std::string::npos) << message;
+        EXPECT_NE(message.find("51.15 ms"), std::string::npos) << message;
+        EXPECT_NE(message.find(kReach), std::string::npos) << message;
+        EXPECT_NE(message.find(english ? "4000 m/s" : "波速 4000 m/s"), std::string::npos) << message;
+        EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 19.0f);
+        EXPECT_EQ(Shown(CSideInfoResGroup::Rsp), rsp);
+    }
+    // 83.4 m returns at 51.10 ms, inside: taken, with CASE values.
+    {
+        RecordingMessageSink sink;
+        Enter("TestLength", "83.4");
+        EXPECT_EQ(sink.count(), 0u);
+        EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 83.4f);
+        EXPECT_FALSE(Shown(CSideInfoResGroup::Rsp).empty());
+    }
+    // A wave speed that brings the reflection back later is refused too:
+    // 3900 m/s puts 83.4 m at 9.40 + 42.77 = 52.17 ms.
+    {
+        RecordingMessageSink sink;
+        Enter("OverallWaveSpeed", "3900");
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_NE(sink.messages()[0].text.find("52.17 ms"), std::string::npos) << sink.messages()[0].text;
+        EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().overallWaveSpeed, 4.0f);
+    }
+}
+
+// A QTV record keeps one length, below the gauges: the pile length typed.
+TEST_P(ToeReflectionInRecordTest, AQtvRecordsOneLengthIsHeldToItsReflection)
+{
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.QTV"))));
+    Panel().GetProjectTab()->setCurrentIndex(1);
+    for (const char* refused : {"83.6", "103"}) {
+        SCOPED_TRACE(refused);
+        RecordingMessageSink sink;
+        Enter("PileLength", refused);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_NE(sink.messages()[0].text.find(kReach), std::string::npos) << sink.messages()[0].text;
+        EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 19.0f);
+    }
+    RecordingMessageSink sink;
+    Enter("PileLength", "83.4");
+    EXPECT_EQ(sink.count(), 0u);
+    EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 83.4f);
+    EXPECT_FALSE(Shown(CSideInfoResGroup::Rsp).empty());
+}
+
+// The sample with 100 m below the gauges (the f64 at byte 130): t2 = 9.40 +
+// 50.00 = 59.40 ms. The waves show, the window and the result box say why
+// it has no value, and a test length inside the record brings the values.
+TEST_P(ToeReflectionInRecordTest, ABlowWhoseReflectionLeavesTheRecordShowsWhyItHasNoValue)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("P07-100.QTV"));
+    {
+        QFile sample(QString::fromStdString(Sample("P07-20.QTV")));
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+        QByteArray bytes = sample.readAll();
+        const double length = 100.0;
+        std::memcpy(bytes.data() + 130, &length, sizeof length);
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(bytes);
+    }
+    {
+        // Said when the record opens, with the figures.
+        RecordingMessageSink opened;
+        ASSERT_TRUE(frame.OpenDataFile(path));
+        ASSERT_EQ(opened.count(), 1u);
+        EXPECT_NE(opened.messages()[0].text.find("59.40 ms"), std::string::npos) << opened.messages()[0].text;
+        EXPECT_NE(opened.messages()[0].text.find(kReach), std::string::npos) << opened.messages()[0].text;
+    }
+    Panel().GetProjectTab()->setCurrentIndex(1);
+    EXPECT_EQ(Shown(CSideInfoResGroup::Blow), "1");
+    for (const auto f : {CSideInfoResGroup::Rsp, CSideInfoResGroup::Rmx, CSideInfoResGroup::Bta})
+        EXPECT_EQ(Shown(f), "");
+    const std::string why = Description();
+    EXPECT_NE(why.find("9.40 + 50.00 = 59.40 ms"), std::string::npos) << why;
+    EXPECT_NE(why.find("51.15 ms"), std::string::npos) << why;
+    EXPECT_NE(why.find(kReach), std::string::npos) << why;
+
+    // CASE Analysis, Wave Select answered with OK, refuses the blow with the
+    // reason and leaves the original waves shown.
+    {
+        RecordingMessageSink refused;
+        frame.SetWaveSelectRunner([](FrameState& state, QWidget* parent) {
+            QTimer::singleShot(0, qApp, [] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
+            });
+            return WaveSelDlg::RunForFrame(state, parent);
+        });
+        RunFrameCommand(frame, CommandIds::kCaseAnalysis);
+        ASSERT_EQ(refused.count(), 1u);
+        EXPECT_NE(refused.messages()[0].text.find("59.40 ms"), std::string::npos) << refused.messages()[0].text;
+        EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
+    }
+
+    // The record's one length is its pile length.
+    RecordingMessageSink sink;
+    Enter("PileLength", "19");
+    EXPECT_EQ(sink.count(), 0u);
+    EXPECT_FALSE(Shown(CSideInfoResGroup::Rsp).empty());
+    EXPECT_EQ(Description().find(kReach), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, ToeReflectionInRecordTest, ::testing::Values(kEnglish, kChinese));
