@@ -410,6 +410,9 @@ bool CPilingDrivingView::BuildBlowRecords()
     }
     m_Monitor.BuildBlowRecords(std::move(job.Values()), m_State.GetTestParams().testLength,
                                m_State.GetTestInfo().m_nBlowCount, m_State.GetPileDrivingLengths(), &ToDisplayForce);
+    // The sound blows are shown; the damaged ones are named.
+    if (!job.LeftOut().empty())
+        ShowInfoBox(job.LeftOutText());
     return true;
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CaseInput.h"
 
+#include "BlowFault.h"
 #include "CCaseCalc.h"
 #include "CsvBlow.h"
 #include "ToolArgs.h"
@@ -43,6 +44,20 @@ std::unique_ptr<CCaseCalc> CaseInput::Load(ToolArgs& args) const
     std::string error;
     if (!ReadCsvBlow(csv, CCaseCalc::kMaxSamples, blow, error)) {
         args.Error() << error << "\n";
+        return nullptr;
+    }
+    // Samples no instrument gives, and a blow with no impact, are refused as
+    // the program's readers refuse them: their capacities, class and fit
+    // would read as a pile's.
+    const float ea = materialWaveSpeed * materialWaveSpeed * density * area;
+    const float impedance = density * materialWaveSpeed * area;
+    std::string fault = blowfault::ForceSamples(blow.force, ea);
+    if (fault.empty())
+        fault = blowfault::ZvSamples(blow.zv, impedance);
+    if (fault.empty() && blowfault::FlatForceAndZv(blow.force, blow.zv, ea, impedance))
+        fault = blowfault::NoBlowRecorded();
+    if (!fault.empty()) {
+        args.Error() << csv << ": " << fault << "\n";
         return nullptr;
     }
     // Large fixed arrays: keep the object off the stack.
