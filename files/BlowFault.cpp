@@ -249,18 +249,6 @@ std::string EightChannels(const std::array<Curve, 4>& accel, const std::array<Cu
     return {};
 }
 
-bool AllFlat(const std::array<Curve, 4>& accel, const std::array<Curve, 4>& strain, std::size_t count,
-             Measure strainMeasure)
-{
-    const std::size_t n = std::min(count, accel[0].size());
-    for (std::size_t k = 0; k < 4; ++k) {
-        if (!Flat(std::span(accel[k]).first(n), Measure::Acceleration)
-            || !Flat(std::span(strain[k]).first(n), strainMeasure))
-            return false;
-    }
-    return true;
-}
-
 bool FlatWithin(std::span<const float> samples, double noise)
 {
     if (samples.empty())

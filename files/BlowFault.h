@@ -98,9 +98,6 @@ bool FlatWithin(std::span<const float> samples, double noise);
 // Whether an analysed blow's force and ZV are both flat (EA and Z as for
 // ForceSamples and ZvSamples).
 bool FlatForceAndZv(std::span<const float> force, std::span<const float> zv, float ea, float impedance);
-// Whether the four accelerometers and four strain channels are all flat.
-bool AllFlat(const std::array<Curve, 4>& accel, const std::array<Curve, 4>& strain, std::size_t count,
-             Measure strainMeasure);
 // "no blow recorded (...)" in the interface language.
 std::string NoBlowRecorded();
 // Velocities (m/s) of a record that stores them.

@@ -69,6 +69,18 @@ protected:
         log.events.clear();
     }
 
+    // The bytes of the sample CASE result record with damage done to its
+    // data block, written by the record's own writer.
+    std::vector<std::uint8_t> DamagedCas(const std::function<void(CasDataBlock&)>& damage)
+    {
+        CCasFile rec;
+        EXPECT_TRUE(rec.Read(kSamples + "/P12.cas"));
+        damage(rec.GetCaseData());
+        const std::string path = folder / "damaged.cas";
+        EXPECT_TRUE(rec.Write(path));
+        return vmdfix::ReadFile(path);
+    }
+
     const openfix::TimeZoneScope zone;
     const openfix::GlobalsGuard globals;
     TempFolder folder;
@@ -387,14 +399,7 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
 
     // CASE result records: L 19 m, 1024 samples at 50 µs; c_L is what the
     // markers give, 2L / (t2 - t1).
-    const auto cas = [this](const std::function<void(CasDataBlock&)>& damage) {
-        CCasFile rec;
-        EXPECT_TRUE(rec.Read(kSamples + "/P12.cas"));
-        damage(rec.GetCaseData());
-        const std::string path = folder / "damaged.cas";
-        EXPECT_TRUE(rec.Write(path));
-        return vmdfix::ReadFile(path);
-    };
+    const auto cas = [this](const std::function<void(CasDataBlock&)>& damage) { return DamagedCas(damage); };
     cases.push_back({"L.cas", cas([&](CasDataBlock& d) { d.length = nan; }), "File Not Open: " + Length("nan")});
     cases.push_back({"area.cas", cas([](CasDataBlock& d) { d.area = -1.0f; }), "File Not Open: " + Area("-1")});
     cases.push_back({"c.cas", cas([](CasDataBlock& d) { d.waveSpeed = 0.5f; }),
@@ -652,14 +657,7 @@ TEST_F(DamagedRecordTest, SamplesNoInstrumentGivesAreRefusedInEveryFormat)
     }
 
     // CASE result records: force and ZV of the analysis, eight channels.
-    const auto cas = [this](const std::function<void(CasDataBlock&)>& damage) {
-        CCasFile rec;
-        EXPECT_TRUE(rec.Read(kSamples + "/P12.cas"));
-        damage(rec.GetCaseData());
-        const std::string path = folder / "damaged.cas";
-        EXPECT_TRUE(rec.Write(path));
-        return vmdfix::ReadFile(path);
-    };
+    const auto cas = [this](const std::function<void(CasDataBlock&)>& damage) { return DamagedCas(damage); };
     cases.push_back({"force 1e30.cas", cas([](CasDataBlock& d) { d.force[100] = 1e30f; }),
                      "force sample 101 is 1e+30 kN, a strain of "});
     cases.push_back({"zv 1e30.cas", cas([](CasDataBlock& d) { d.zv[100] = 1e30f; }),
