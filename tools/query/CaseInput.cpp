@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CaseInput.h"
 
+#include "AppSettings.h"
 #include "BlowFault.h"
 #include "CCaseCalc.h"
 #include "CsvBlow.h"
@@ -46,18 +47,14 @@ std::unique_ptr<CCaseCalc> CaseInput::Load(ToolArgs& args) const
         args.Error() << error << "\n";
         return nullptr;
     }
-    // Samples no instrument gives, and a blow with no impact, are refused as
-    // the program's readers refuse them: their capacities, class and fit
-    // would read as a pile's.
+    // A blow with no impact is refused as the program's readers refuse it:
+    // its class and fit (the start model) would read as a pile's. The
+    // command speaks English, as its other messages do.
+    g_UiLanguage = 1;
     const float ea = materialWaveSpeed * materialWaveSpeed * density * area;
     const float impedance = density * materialWaveSpeed * area;
-    std::string fault = blowfault::ForceSamples(blow.force, ea);
-    if (fault.empty())
-        fault = blowfault::ZvSamples(blow.zv, impedance);
-    if (fault.empty() && blowfault::FlatForceAndZv(blow.force, blow.zv, ea, impedance))
-        fault = blowfault::NoBlowRecorded();
-    if (!fault.empty()) {
-        args.Error() << csv << ": " << fault << "\n";
+    if (blowfault::FlatForceAndZv(blow.force, blow.zv, ea, impedance)) {
+        args.Error() << csv << ": " << blowfault::NoBlowRecorded() << "\n";
         return nullptr;
     }
     // Large fixed arrays: keep the object off the stack.
