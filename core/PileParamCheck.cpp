@@ -97,16 +97,20 @@ PileParamRange PileParamCheck::Range(PileParam param)
     switch (param) {
     case PileParam::PileLength:
     case PileParam::TestLength:
-        // A pile has a length; none is a kilometre long. Whether the record
-        // lasts long enough for its length is the blow's check.
-        return {0.0f, 1000.0f, false};
+        // No pile tested with a hammer is shorter than a metre: the gauges
+        // sit a diameter or two below the head, and the signal-matching
+        // model needs two segments of at least half a metre. None is a
+        // kilometre long. Whether the record lasts long enough for its
+        // length is the blow's check.
+        return {1.0f, 1000.0f, true};
     case PileParam::EmbeddedLength:
         // Before the first blow a pile may stand on the ground.
         return {0.0f, 1000.0f, true};
     case PileParam::Area:
-        // A section has an area; the upper bound is the one the program has
-        // always taken from the engineer.
-        return {0.0f, 10000.0f, false};
+        // The slenderest driven pile, a steel bar micropile of 25 mm,
+        // has 4.9 cm²: 1 cm² leaves a margin below every pile. The upper
+        // bound is the one the program has always taken from the engineer.
+        return {1e-4f, 10000.0f, true};
     case PileParam::WaveSpeed:
     case PileParam::OverallWaveSpeed:
         // Every pile material carries a stress wave at 1500 to 10000 m/s:
@@ -115,9 +119,11 @@ PileParamRange PileParamCheck::Range(PileParam param)
         // damaged field gave capacities of 80,000 kN).
         return {1.5f, 10.0f, true};
     case PileParam::Density:
-        // A pile has mass; the upper bound, above every metal, is the one
-        // the program has always taken from the engineer.
-        return {0.0f, 23000.0f, false};
+        // The lightest pile material, timber, has 400 to 900 kg/m³ (even
+        // balsa 150): 100 kg/m³ leaves a margin below every pile. The upper
+        // bound, above every metal, is the one the program has always taken
+        // from the engineer.
+        return {100.0f, 23000.0f, true};
     case PileParam::Jc:
         // The CASE damping factor is a fraction of the impedance.
         return {0.0f, 1.0f, true};
@@ -251,10 +257,16 @@ std::string PileParamCheck::Number(float value)
     // Values converted from another unit land a hair beside a whole number
     // (-0.001 km/s is -1.0000000475 m/s, 32.767 km/s 32766.998 m/s), within
     // the float's own precision; such a value is told as that number.
+    // A value near 0 is no such hair: 0.0001 m² stays 0.0001.
     const float whole = std::round(value);
-    if (std::fabs(value) < 1e9f && std::fabs(value - whole) < std::max(1e-3f, std::fabs(value) * 1e-6f))
+    if ((whole != 0.0f || value == 0.0f) && std::fabs(value) < 1e9f
+        && std::fabs(value - whole) < std::max(1e-3f, std::fabs(value) * 1e-6f))
         return std::to_string(static_cast<long long>(whole));
+    // Plain digits where they are as short to read (0.0001, not 1e-04).
     std::array<char, 64> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+    const float size = std::fabs(value);
+    const auto result = size >= 1e-4f && size < 1e9f
+                            ? std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed)
+                            : std::to_chars(text.data(), text.data() + text.size(), value);
     return std::string(text.data(), result.ptr);
 }

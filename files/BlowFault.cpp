@@ -5,8 +5,10 @@
 #include "AppSettings.h"
 #include "PileParamCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace blowfault {
 
@@ -100,6 +102,212 @@ std::string Samples(std::span<const float> samples, const char* block, const cha
                          : std::string(blockZh) + "第 " + index + " 个采样值不是数值";
     }
     return {};
+}
+
+namespace {
+
+constexpr double kGravity = 9.80665;
+// Accelerometers of pile testing are rated to 5,000 to 10,000 g; an
+// instrument's converter saturates near 22,000 g with the sensitivities the
+// samples carry. 50,000 g is beyond every one of them.
+constexpr double kMostG = 50000.0;
+constexpr double kMostMicrostrain = 10000.0;
+// The noise of a strain gauge, of an accelerometer and of a velocity
+// integrated over a blow; a blow moves a pile head by hundreds of g.
+constexpr double kNoiseMicrostrain = 1.0;
+constexpr double kNoiseAcceleration = 1.0;
+constexpr double kNoiseVelocity = 0.001;
+
+// The first sample whose size exceeds most, as its index from 0; -1 when
+// none does. NaN is told apart by the caller first.
+std::ptrdiff_t FirstBeyond(std::span<const float> samples, double most)
+{
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::fabs(static_cast<double>(samples[i])) > most)
+            return static_cast<std::ptrdiff_t>(i);
+    }
+    return -1;
+}
+
+std::string Told(double value)
+{
+    return PileParamCheck::Number(static_cast<float>(value));
+}
+
+// "block sample N is VALUE (WHY)" in the interface language; why is in it
+// already.
+std::string Beyond(const char* block, const char* blockZh, std::ptrdiff_t index, const std::string& value,
+                   const std::string& why)
+{
+    const std::string n = std::to_string(index + 1);
+    return English() ? std::string(block) + " sample " + n + " is " + value + " (" + why + ")"
+                     : std::string(blockZh) + "第 " + n + " 个采样值为 " + value + "（" + why + "）";
+}
+
+const std::string& StrainWhy()
+{
+    static const std::string why = "no strain gauge on a pile reads more than " + Told(kMostMicrostrain) + " µε";
+    static const std::string whyZh = "桩上应变计的读数不超过 " + Told(kMostMicrostrain) + " µε";
+    return English() ? why : whyZh;
+}
+
+const std::string& AccelWhy()
+{
+    static const std::string most = Told(std::round(kMostG * kGravity));
+    static const std::string why = "an accelerometer on a pile reads at most " + most + " m/s², " + Told(kMostG) + " g";
+    static const std::string whyZh = "桩上加速度计的读数不超过 " + most + " m/s²，即 " + Told(kMostG) + " g";
+    return English() ? why : whyZh;
+}
+
+const std::string& VelocityWhy()
+{
+    static const std::string why = "a pile head moves at most " + Told(kMostVelocity) + " m/s";
+    static const std::string whyZh = "桩顶速度不超过 " + Told(kMostVelocity) + " m/s";
+    return English() ? why : whyZh;
+}
+
+} // namespace
+
+std::string Samples(std::span<const float> samples, const char* block, const char* blockZh, Measure measure)
+{
+    std::string fault = Samples(samples, block, blockZh);
+    if (!fault.empty())
+        return fault;
+    switch (measure) {
+    case Measure::Acceleration: {
+        const std::ptrdiff_t i = FirstBeyond(samples, kMostG * kGravity);
+        if (i >= 0)
+            return Beyond(block, blockZh, i, Told(samples[static_cast<std::size_t>(i)]) + " m/s²", AccelWhy());
+        break;
+    }
+    case Measure::Strain: {
+        const std::ptrdiff_t i = FirstBeyond(samples, kMostMicrostrain / 1000.0);
+        if (i >= 0) {
+            const std::string value = Told(static_cast<double>(samples[static_cast<std::size_t>(i)]) * 1000.0);
+            return Beyond(block, blockZh, i, (English() ? "a strain of " : "应变 ") + value + " µε", StrainWhy());
+        }
+        break;
+    }
+    case Measure::HammerWeightShare: {
+        const std::ptrdiff_t i = FirstBeyond(samples, kMostG * 100.0);
+        if (i >= 0) {
+            const std::string value = Told(samples[static_cast<std::size_t>(i)]);
+            return Beyond(block, blockZh, i, English() ? value + " % of the hammer weight" : "锤重的 " + value + " %",
+                          AccelWhy());
+        }
+        break;
+    }
+    }
+    return {};
+}
+
+std::string ForceSamples(std::span<const float> force, float ea)
+{
+    std::string fault = Samples(force, "force", "力");
+    if (!fault.empty() || !(ea > 0.0f))
+        return fault;
+    const std::ptrdiff_t i = FirstBeyond(force, kMostMicrostrain / 1000.0 * static_cast<double>(ea));
+    if (i < 0)
+        return {};
+    const double f = static_cast<double>(force[static_cast<std::size_t>(i)]);
+    const std::string strain = Told(f / static_cast<double>(ea) * 1000.0) + " µε";
+    return Beyond("force", "力", i, Told(f) + (English() ? " kN, a strain of " : " kN，即应变 ") + strain,
+                  StrainWhy());
+}
+
+std::string ZvSamples(std::span<const float> zv, float impedance)
+{
+    std::string fault = Samples(zv, "velocity (ZV)", "速度 (ZV) ");
+    if (!fault.empty() || !(impedance > 0.0f))
+        return fault;
+    const std::ptrdiff_t i = FirstBeyond(zv, static_cast<double>(kMostVelocity) * static_cast<double>(impedance));
+    if (i < 0)
+        return {};
+    const double value = static_cast<double>(zv[static_cast<std::size_t>(i)]);
+    const std::string v = Told(value / static_cast<double>(impedance)) + " m/s";
+    return Beyond("velocity (ZV)", "速度 (ZV) ", i, Told(value) + (English() ? " kN, " : " kN，即 ") + v, VelocityWhy());
+}
+
+std::string Channel(const char* channel, std::span<const float> samples, Measure measure)
+{
+    const std::string name = std::string("channel ") + channel;
+    const std::string nameZh = std::string("通道 ") + channel + " ";
+    return Samples(samples, name.c_str(), nameZh.c_str(), measure);
+}
+
+std::string EightChannels(const std::array<Curve, 4>& accel, const std::array<Curve, 4>& strain, std::size_t count,
+                          Measure strainMeasure)
+{
+    static constexpr std::array<const char*, 8> kNames{"A1", "A2", "A3", "A4", "e1", "e2", "e3", "e4"};
+    const std::size_t n = std::min(count, accel[0].size());
+    for (std::size_t k = 0; k < 8; ++k) {
+        const Curve& curve = k < 4 ? accel[k] : strain[k - 4];
+        std::string fault = Channel(kNames[k], std::span(curve).first(n), k < 4 ? Measure::Acceleration : strainMeasure);
+        if (!fault.empty())
+            return fault;
+    }
+    return {};
+}
+
+bool FlatWithin(std::span<const float> samples, double noise)
+{
+    if (samples.empty())
+        return true;
+    const double first = static_cast<double>(samples[0]);
+    return std::all_of(samples.begin(), samples.end(),
+                       [&](float x) { return std::fabs(static_cast<double>(x) - first) < noise; });
+}
+
+bool Flat(std::span<const float> samples, Measure measure)
+{
+    switch (measure) {
+    case Measure::Acceleration:
+        return FlatWithin(samples, kNoiseAcceleration);
+    case Measure::Strain:
+        return FlatWithin(samples, kNoiseMicrostrain / 1000.0);
+    case Measure::HammerWeightShare:
+        return FlatWithin(samples, kNoiseAcceleration / kGravity * 100.0);
+    }
+    return false;
+}
+
+bool FlatForceAndZv(std::span<const float> force, std::span<const float> zv, float ea, float impedance)
+{
+    return FlatWithin(force, static_cast<double>(ea) * kNoiseMicrostrain / 1000.0)
+           && FlatWithin(zv, static_cast<double>(impedance) * kNoiseVelocity);
+}
+
+std::string NoBlowRecorded()
+{
+    return English() ? "no blow recorded (every curve stays within 1 µε, 1 m/s² or 1 mm/s of its first sample)"
+                     : "未记录到锤击（各曲线与其首个采样值之差均小于 1 µε、1 m/s² 或 1 mm/s）";
+}
+
+std::string AnalysedBlow(const Curve& force, const Curve& zv, const std::array<Curve, 4>& accel,
+                         const std::array<Curve, 4>& strain, std::int32_t count, float c, float density, float area,
+                         bool hammerShares)
+{
+    const auto n = static_cast<std::size_t>(std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(force.size())));
+    std::string fault = ForceSamples(std::span(force).first(n), c * c * density * area);
+    if (fault.empty())
+        fault = ZvSamples(std::span(zv).first(n), density * c * area);
+    if (fault.empty())
+        fault = EightChannels(accel, strain, n, hammerShares ? Measure::HammerWeightShare : Measure::Strain);
+    if (fault.empty() && FlatForceAndZv(std::span(force).first(n), std::span(zv).first(n), c * c * density * area,
+                                        density * c * area))
+        fault = NoBlowRecorded();
+    return fault;
+}
+
+std::string VelocitySamples(std::span<const float> velocity, const char* block, const char* blockZh)
+{
+    std::string fault = Samples(velocity, block, blockZh);
+    if (!fault.empty())
+        return fault;
+    const std::ptrdiff_t i = FirstBeyond(velocity, static_cast<double>(kMostVelocity));
+    if (i < 0)
+        return {};
+    return Beyond(block, blockZh, i, Told(velocity[static_cast<std::size_t>(i)]) + " m/s", VelocityWhy());
 }
 
 std::string CutBlock(const char* block, const char* blockZh, int read, int expected)

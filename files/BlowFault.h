@@ -44,9 +44,64 @@ std::string Gains(std::span<const ChannelGain> channels);
 std::string FourPairGains(const std::array<float, 4>& accelSens, const std::array<float, 4>& accelReplay,
                           const std::array<float, 4>& strainSens, const std::array<float, 4>& strainReplay);
 std::string TwoPairGains(const std::array<float, 2>& accelSens, const std::array<float, 2>& strainSens);
+// What a block of samples measures, in the units the blow record keeps,
+// with the largest size an instrument on a pile can give. A sample beyond it
+// is a damaged byte (one flipped bit in an exponent gave 6.7e16 m/s), never
+// a blow: its capacities and integrity class would read as a pile's.
+enum class Measure {
+    // m/s². Accelerometers of pile testing are rated to 5,000 to 10,000 g,
+    // and an instrument's converter saturates near 22,000 g: 50,000 g is
+    // beyond every one of them.
+    Acceleration,
+    // ‰ (a strain of 0.001 reads 1). Steel yields near 2,000 µε, concrete
+    // crushes near 3,500 µε, and no strain transducer stays on a pile past a
+    // few thousand: 10,000 µε, five times steel's yield.
+    Strain,
+    // % of the hammer's weight (the force channels of a record whose second
+    // pair holds accelerometers): the same 50,000 g.
+    HammerWeightShare,
+};
+// Velocities (m/s) a pile head can have: a drop hammer from 3 m strikes at
+// 7.7 m/s, no hammer faster than about 10 m/s, and a pile head moves at
+// most twice the ram's speed; 50 m/s is a free fall of 127 m.
+constexpr float kMostVelocity = 50.0f;
 // The first sample that is not a finite number; block names the curve
 // ("force", "velocity", "channel 3") in English, blockZh in Chinese.
 std::string Samples(std::span<const float> samples, const char* block, const char* blockZh);
+// The same, then the first sample beyond what the measure can give.
+std::string Samples(std::span<const float> samples, const char* block, const char* blockZh, Measure measure);
+// An analysed blow's force (kN) and ZV (kN): the strain and the velocity
+// they stand for through the pile's EA = c²ρA (kN per ‰: c in km/s) and
+// impedance Z = ρcA (kN·s/m) are held to the limits above.
+std::string ForceSamples(std::span<const float> force, float ea);
+std::string ZvSamples(std::span<const float> zv, float impedance);
+// A channel's samples named by the channel ("A1", "e2"): "channel A1
+// sample 5 ...".
+std::string Channel(const char* channel, std::span<const float> samples, Measure measure);
+// The four accelerometers and the four strain channels of a record, A1 to
+// A4 then e1 to e4, each cut to its first count samples.
+using Curve = std::array<float, 4096>;
+std::string EightChannels(const std::array<Curve, 4>& accel, const std::array<Curve, 4>& strain, std::size_t count,
+                          Measure strainMeasure);
+// An analysed blow (a CASE result or a fit record): its force and ZV, then
+// its eight channel curves, each cut to count samples; c in km/s, ρ in
+// kg/m³, A in m².
+std::string AnalysedBlow(const Curve& force, const Curve& zv, const std::array<Curve, 4>& accel,
+                         const std::array<Curve, 4>& strain, std::int32_t count, float c, float density, float area,
+                         bool hammerShares);
+// A blow with no impact, a record of zeros or of one value throughout,
+// gives an intact pile of integrity class I and a fit that keeps its start
+// model: every curve of it stays within the noise of a gauge of its first
+// sample (1 µε, 1 m/s²; for force and ZV the same strain and 1 mm/s).
+bool Flat(std::span<const float> samples, Measure measure);
+bool FlatWithin(std::span<const float> samples, double noise);
+// Whether an analysed blow's force and ZV are both flat (EA and Z as for
+// ForceSamples and ZvSamples).
+bool FlatForceAndZv(std::span<const float> force, std::span<const float> zv, float ea, float impedance);
+// "no blow recorded (...)" in the interface language.
+std::string NoBlowRecorded();
+// Velocities (m/s) of a record that stores them.
+std::string VelocitySamples(std::span<const float> velocity, const char* block, const char* blockZh);
 // A block of samples the file ends inside of.
 std::string CutBlock(const char* block, const char* blockZh, int read, int expected);
 

@@ -341,6 +341,16 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
             .dt = m_Data.dt,
         });
     }
+    // Gains and samples no instrument gives: refused here too, so that the
+    // report list never takes such a record for a pile. A version-2 record
+    // keeps the a-a arrangement, whose force channels hold shares of the
+    // hammer weight.
+    const CasDataBlock& d = m_Data;
+    if (fault.empty())
+        fault = blowfault::FourPairGains(d.accelSens, d.accelReplay, d.strainSens, d.strainReplay);
+    if (fault.empty())
+        fault = blowfault::AnalysedBlow(d.force, d.zv, d.accel, d.strain, d.count, d.waveSpeed, d.density, d.area,
+                                        m_Tag.version == 2);
     if (!fault.empty())
         return refuse(fault);
     return true;

@@ -241,6 +241,22 @@ int ReadNarrowBlock(LineSource& src, const std::string& first, const BlockShape&
     return read;
 }
 
+// A wide block's value at the end of its five-character column (99999 or
+// -9999) is what the export writes for a value that does not fit: the
+// record's own value is lost, and a line such as "99999999999" reads as
+// several such values.
+std::string BeyondColumns(std::span<const float> counts, const char* block, const char* blockZh)
+{
+    const auto at = std::find_if(counts.begin(), counts.end(), [](float c) { return c >= 99999.0f || c <= -9999.0f; });
+    if (at == counts.end())
+        return {};
+    const std::string n = std::to_string(at - counts.begin() + 1);
+    const std::string value = *at > 0.0f ? "99999" : "-9999";
+    return g_UiLanguage == 1 ? std::string(block) + " sample " + n + " is " + value
+                                   + " (the end of its five-character column: a value beyond the format's columns)"
+                             : std::string(blockZh) + "第 " + n + " 个采样值为 " + value + "（已到五字符列的端值：数值超出了此格式的列宽）";
+}
+
 // --- export ---
 
 // Integer text ("%Wd") of trunc(value), held inside its column: a wider
@@ -393,7 +409,18 @@ bool CPdaTextConverter::ConvertPdaFile(PdaRecord& rec, std::string* fault) const
     if (!ImportPda(rec, fault))
         return false;
     ScalePdaRecord(rec);
-    const std::string pileFault = PileFault(rec);
+    std::string pileFault = PileFault(rec);
+    // Scaled, the force is the strain at the gauges and the velocity's
+    // differences the acceleration.
+    const auto n = static_cast<std::size_t>(rec.sampleCount == 512 ? 512 : 1024);
+    if (pileFault.empty())
+        pileFault = blowfault::Samples(std::span(rec.forceBlock).first(n), "force", "力", blowfault::Measure::Strain);
+    if (pileFault.empty())
+        pileFault = blowfault::Samples(std::span(rec.velocityBlock).first(n), "acceleration (from the velocity)",
+                                       "加速度（由速度求得）", blowfault::Measure::Acceleration);
+    if (pileFault.empty() && blowfault::Flat(std::span(rec.forceBlock).first(n), blowfault::Measure::Strain)
+        && blowfault::Flat(std::span(rec.velocityBlock).first(n), blowfault::Measure::Acceleration))
+        pileFault = blowfault::NoBlowRecorded();
     if (pileFault.empty())
         return true;
     if (fault != nullptr)
@@ -570,6 +597,12 @@ bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRe
         cutFault = g_UiLanguage == 1 ? "sample count " + count + " (the format holds 512 or 1024)"
                                      : "采样点数 " + count + "（此格式为 512 或 1024）";
     }
+    const auto n = static_cast<std::size_t>(parsed.sampleCount);
+    if (cutFault.empty() && !narrow) {
+        cutFault = BeyondColumns(std::span(parsed.velocityBlock).first(n), "velocity", "速度");
+        if (cutFault.empty())
+            cutFault = BeyondColumns(std::span(parsed.forceBlock).first(n), "force", "力");
+    }
     if (!cutFault.empty()) {
         if (fault != nullptr)
             *fault = cutFault;
@@ -580,6 +613,15 @@ bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRe
             x *= kNarrowMultiplier;
         for (float& x : parsed.velocityBlock)
             x *= kNarrowMultiplier;
+    }
+    std::array<float, PdaRecord::kSamples> velocity{};
+    std::transform(parsed.velocityBlock.begin(), parsed.velocityBlock.end(), velocity.begin(),
+                   [](float count) { return count / kVelocityDivisor; });
+    const std::string speedFault = blowfault::VelocitySamples(std::span(velocity).first(n), "velocity", "速度");
+    if (!speedFault.empty()) {
+        if (fault != nullptr)
+            *fault = speedFault;
+        return false;
     }
     rec = parsed;
     return true;

@@ -111,7 +111,7 @@ bool CReportListLoader::LoadFromListFile(const std::string& listPath, std::vecto
         if (reason.empty())
             reason = AddListedFile(path);
         if (!reason.empty() && refused != nullptr)
-            refused->push_back({ShownPathText(path), reason});
+            refused->push_back({ShownPathText(path), reason, path});
     }
     return m_GroupList.GetCount() > 0;
 }
@@ -124,8 +124,11 @@ bool CReportListLoader::AddDataFile(const std::string& path)
 std::string CReportListLoader::AddListedFile(const std::string& path)
 {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec))
+    if (path.empty() || !std::filesystem::exists(path, ec)) {
+        if (ec.value() == ELOOP)
+            return Choose("a link loop (too many levels of symbolic links)", "循环链接（符号链接层数过多）");
         return Choose("there is no such file", "文件不存在");
+    }
     if (!std::filesystem::is_regular_file(path, ec))
         return Choose("not a file", "不是文件");
     // A data record of another kind is named as such: the list wants the

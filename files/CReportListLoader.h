@@ -13,6 +13,8 @@
 struct ListedFileRefusal {
     std::string shown;
     std::string reason;
+    // The path's own bytes, which a name that is not UTF-8 keeps only here.
+    std::string bytes;
 };
 
 // Reads the list file of the batch report mode, one path of a CASE result

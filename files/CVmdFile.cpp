@@ -476,11 +476,18 @@ std::string CVmdFile::BlowFault() const
     if (fault.empty()) {
         fault = blowfault::FourPairGains(h.accelSensitivity, h.accelReplay, h.strainSensitivity, h.strainReplay);
     }
-    for (std::size_t ch = 0; ch < m_Channels.size() && fault.empty(); ++ch) {
-        const std::string name = std::string("channel ") + kNames[ch];
-        const std::string nameZh = std::string("通道 ") + kNames[ch] + " ";
-        fault = blowfault::Samples(m_Channels[ch], name.c_str(), nameZh.c_str());
-    }
+    // The force channels of a record whose second pair holds accelerometers
+    // keep shares of the hammer weight, not strains.
+    const std::array<std::int32_t, 4>& codes = h.channelCodes;
+    const bool hammerShares = m_nKind == 4 || (m_nKind == 3 && GetVersion() == 2 && codes[1] == 2 && codes[2] == 0);
+    const blowfault::Measure force = hammerShares ? blowfault::Measure::HammerWeightShare : blowfault::Measure::Strain;
+    for (std::size_t ch = 0; ch < m_Channels.size() && fault.empty(); ++ch)
+        fault = blowfault::Channel(kNames[ch], m_Channels[ch], ch < 4 ? blowfault::Measure::Acceleration : force);
+    bool flat = true;
+    for (std::size_t ch = 0; ch < m_Channels.size(); ++ch)
+        flat = flat && blowfault::Flat(m_Channels[ch], ch < 4 ? blowfault::Measure::Acceleration : force);
+    if (fault.empty() && flat)
+        fault = blowfault::NoBlowRecorded();
     return fault;
 }
 

@@ -6,7 +6,6 @@
 
 #include "AnsiField.h"
 #include "AppSettings.h"
-#include "BlowFault.h"
 #include "BlowInitRefusal.h"
 #include "CBlowRecord.h"
 #include "CCasFile.h"
@@ -76,17 +75,9 @@ bool FrameState::ReadCasFile(const std::string& path)
         ShowMessage(ReaderRefusalText(DataFileType::CaseResult), "Error", MsgBox::MB_OK);
         return false;
     }
+    // The reader has refused the sampling, pile values, gains and samples
+    // no blow has.
     const CasDataBlock& d = rec->GetCaseData();
-    // The reader has refused the sampling and pile values no blow has.
-    std::string fault = blowfault::FourPairGains(d.accelSens, d.accelReplay, d.strainSens, d.strainReplay);
-    if (fault.empty()) {
-        const auto n = static_cast<std::size_t>(d.count);
-        fault = blowfault::Samples(std::span(d.force).first(n), "force", "力");
-        if (fault.empty())
-            fault = blowfault::Samples(std::span(d.zv).first(n), "velocity (ZV)", "速度 (ZV) ");
-    }
-    if (!fault.empty())
-        return RefuseDamagedRecord(fault);
     const CasResultBlock& result = rec->GetResult();
 
     m_bFileLoaded = true;

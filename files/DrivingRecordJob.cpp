@@ -91,7 +91,6 @@ bool DrivingRecordJob::Run(const std::function<void(int, int)>& progress, const 
 {
     if (m_Blows.empty())
         return true;
-    FirstMessageSink kept(FirstMessageSink::Scope::Thread);
     FrameState& copy = *m_pCopy;
     m_Values.reserve(m_Blows.size());
     const int total = static_cast<int>(m_Blows.size());
@@ -106,16 +105,37 @@ bool DrivingRecordJob::Run(const std::function<void(int, int)>& progress, const 
         } else {
             // The copy starts at the blow shown without holding it, so every
             // other blow is a switch.
-            if (!copy.SelectHammerBlow(blow, 0)) {
+            FirstMessageSink kept(FirstMessageSink::Scope::Thread);
+            if (copy.SelectHammerBlow(blow, 0)) {
+                m_Values.push_back(ComputeDrivingBlow(copy, *m_pCaseCalc));
+            } else if (copy.IsHammerMarkedInvalid(blow)) {
+                // A damaged blow hides none of the others.
+                m_LeftOut.push_back({blow, kept.First()});
+            } else {
                 const std::string why = kept.First();
                 Fail("Blow " + std::to_string(blow) + " could not be read" + (why.empty() ? "." : ": " + why),
                      "无法读取第" + std::to_string(blow) + "锤" + (why.empty() ? "。" : ": " + why));
                 return false;
             }
-            m_Values.push_back(ComputeDrivingBlow(copy, *m_pCaseCalc));
         }
         if (progress)
             progress(i + 1, total);
     }
     return true;
+}
+
+std::string DrivingRecordJob::LeftOutText() const
+{
+    if (m_LeftOut.empty())
+        return {};
+    std::string text;
+    for (const LeftOutBlow& b : m_LeftOut)
+        text += b.reason + "\n";
+    const std::string shown = std::to_string(m_Values.size());
+    const std::string left = std::to_string(m_LeftOut.size());
+    return text
+           + (m_nLanguage == 1 ? "The pile-driving records show the other " + shown + " blows; " + left
+                                     + (m_LeftOut.size() == 1 ? " damaged blow was" : " damaged blows were")
+                                     + " left out."
+                               : "打桩记录显示其余 " + shown + " 锤；" + left + " 锤已损坏，未计入。");
 }

@@ -47,6 +47,19 @@ public:
     // blow and ends the run early. False when the run failed or stopped.
     bool Run(const std::function<void(int, int)>& progress = {}, const std::function<bool()>& stop = {});
 
+    // The blows a switch found damaged, in blow order, with the message
+    // that says which value of which channel or header: they are marked
+    // invalid on the copy and left out, the other blows are computed.
+    struct LeftOutBlow {
+        int blow = 0;
+        std::string reason;
+    };
+    const std::vector<LeftOutBlow>& LeftOut() const { return m_LeftOut; }
+    // One message for the engineer naming the blows left out (empty when
+    // none was): each blow's own message, then how many blows the records
+    // hold.
+    std::string LeftOutText() const;
+
     bool Failed() const { return !m_strError.empty(); }
     bool Stopped() const { return m_bStopped; }
     // Why the run failed, in the interface language.
@@ -64,6 +77,7 @@ private:
     DrivingBlowValues m_ShownValues;
     std::vector<int> m_Blows;
     std::vector<DrivingBlowValues> m_Values;
+    std::vector<LeftOutBlow> m_LeftOut;
     std::string m_strError;
     bool m_bStopped = false;
 };

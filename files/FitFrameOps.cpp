@@ -42,12 +42,8 @@ bool FrameState::ReadFitFile(const std::string& path)
     const FitWaveBlock& w = rec->GetWave();
     // The reader has refused the sampling and pile values no blow has.
     std::string fault = blowfault::FourPairGains(w.accelSens, w.accelReplay, w.strainSens, w.strainReplay);
-    if (fault.empty()) {
-        const auto n = static_cast<std::size_t>(w.count);
-        fault = blowfault::Samples(std::span(w.force).first(n), "force", "力");
-        if (fault.empty())
-            fault = blowfault::Samples(std::span(w.zv).first(n), "velocity (ZV)", "速度 (ZV) ");
-    }
+    if (fault.empty())
+        fault = blowfault::AnalysedBlow(w.force, w.zv, w.accel, w.strain, w.count, w.waveSpeed, w.density, w.area, false);
     if (!fault.empty())
         return RefuseDamagedRecord(fault);
     const FitSettingsBlock& st = rec->GetSettings();

@@ -131,6 +131,12 @@ std::string ReasonText(const OpenFailure& failure)
         }
         return !own.empty() ? own : Choose("The record in it is damaged or incomplete.", "其中的记录已损坏或不完整。");
     }
+    case OpenFailure::Unreadable:
+        // A link that leads back to itself, directly or through others.
+        if (failure.error == ELOOP)
+            return Choose("It is a link loop (too many levels of symbolic links).",
+                          "它是循环链接（符号链接层数过多）。");
+        [[fallthrough]];
     default:
         return Choose("It could not be read.", "无法读取它。");
     }

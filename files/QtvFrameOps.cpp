@@ -77,10 +77,16 @@ bool FrameState::ReadQtvFile(const std::string& path)
     });
     if (fault.empty())
         fault = blowfault::TwoPairGains(rec.m_fAccelSensitivity, rec.m_fStrainSensitivity);
-    static constexpr std::array<const char*, 4> kNames{"channel A1", "channel A2", "channel e1", "channel e2"};
-    static constexpr std::array<const char*, 4> kNamesZh{"通道 A1 ", "通道 A2 ", "通道 e1 ", "通道 e2 "};
+    static constexpr std::array<const char*, 4> kNames{"A1", "A2", "e1", "e2"};
     for (std::size_t c = 0; c < rec.m_Channels.size() && fault.empty(); ++c)
-        fault = blowfault::Samples(rec.m_Channels[c], kNames[c], kNamesZh[c]);
+        fault = blowfault::Channel(kNames[c], rec.m_Channels[c],
+                                   c < 2 ? blowfault::Measure::Acceleration : blowfault::Measure::Strain);
+    bool flat = true;
+    for (std::size_t c = 0; c < rec.m_Channels.size(); ++c)
+        flat = flat && blowfault::Flat(rec.m_Channels[c], c < 2 ? blowfault::Measure::Acceleration
+                                                               : blowfault::Measure::Strain);
+    if (fault.empty() && flat)
+        fault = blowfault::NoBlowRecorded();
     if (!fault.empty())
         return RefuseDamagedRecord(fault);
     struct stat st {};

@@ -67,6 +67,33 @@ void SayNotSaved(const std::string& path, const std::string& reason)
                             : "无法将设置保存到 " + path + "：" + reason);
 }
 
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A regular file too large for a settings file is a damaged one: kept aside
+// as "<name>.bad" like a garbled file, so that the next write of the
+// settings does not lose it. False when it could not be moved.
+bool KeepLargeAside(const std::string& path, const std::string& why)
+{
+    const std::string bad = path + ".bad";
+    std::error_code ec;
+    std::filesystem::rename(path, bad, ec);
+    const std::string name = std::filesystem::path(bad).filename().string();
+    if (ec) {
+        SayOnce(path, English() ? "The settings file " + path + " is not read: " + why
+                                      + ". It could not be kept aside (" + ec.message() + "). The defaults are used."
+                                : "未读取设置文件 " + path + "：" + why + "。无法另存（" + ec.message() + "），将使用默认设置。");
+        return false;
+    }
+    SayOnce(path, English() ? "The settings file " + path + " is not read: " + why + ". It was kept as " + name
+                                  + " and the defaults are used."
+                            : "未读取设置文件 " + path + "：" + why + "。已另存为" + name + "，将使用默认设置。");
+    return true;
+}
+
 } // namespace
 
 State Inspect(const std::string& path, std::string* why)
@@ -104,6 +131,10 @@ std::optional<std::vector<std::uint8_t>> Read(const std::string& path)
     case State::Missing:
         return std::nullopt;
     case State::Refused:
+        if (IsRegularFile(path)) {
+            KeepLargeAside(path, why);
+            return std::nullopt;
+        }
         SayOnce(path, English() ? "The settings file " + path + " is not read: " + why + ". The defaults are used."
                                 : "未读取设置文件 " + path + "：" + why + "。将使用默认设置。");
         return std::nullopt;
@@ -148,13 +179,14 @@ bool MayWrite(const std::string& path)
 {
     std::string why;
     if (Inspect(path, &why) == State::Refused) {
-        // A large regular file may be replaced: only what is not a file is
-        // left alone.
-        struct stat st {};
-        if (!(::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))) {
+        // A large regular file is kept aside and then replaced: only what
+        // is not a file is left alone.
+        if (!IsRegularFile(path)) {
             SayNotSaved(path, why + (English() ? ", which is left as it is." : "，保持原样。"));
             return false;
         }
+        if (!KeepLargeAside(path, why))
+            return false;
     }
     return MakeFolderFor(path);
 }

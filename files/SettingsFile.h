@@ -21,7 +21,8 @@ class XMLDocument;
 // - written through a complete temporary renamed over a regular file only,
 //   the settings folder made first; anything else in the file's place (a
 //   pipe, a device, a link to one) is left as it is;
-// - a damaged file is kept aside as "<name>.bad" and the defaults are used.
+// - a damaged file, or a regular file larger than kMaxBytes, is kept aside
+//   as "<name>.bad" and the defaults are used.
 // Each such event is said once per file and run, naming the file and why.
 namespace settingsfile {
 

@@ -62,11 +62,17 @@ std::string W01BlowFault(const W01Record& rec)
         if (!fault.empty())
             fault = (g_UiLanguage == 1 ? "parameter table: " : "参数表：") + fault;
     }
-    static constexpr std::array<const char*, 4> kNames{"channel A1", "channel A2", "channel e1", "channel e2"};
-    static constexpr std::array<const char*, 4> kNamesZh{"通道 A1 ", "通道 A2 ", "通道 e1 ", "通道 e2 "};
+    static constexpr std::array<const char*, 4> kNames{"A1", "A2", "e1", "e2"};
     const auto n = static_cast<std::size_t>(std::clamp(stated, 0, kSamples));
     for (std::size_t c = 0; c < kNames.size() && c < b.fCh.size() && fault.empty(); ++c)
-        fault = blowfault::Samples(std::span(b.fCh[c]).first(n), kNames[c], kNamesZh[c]);
+        fault = blowfault::Channel(kNames[c], std::span(b.fCh[c]).first(n),
+                                   c < 2 ? blowfault::Measure::Acceleration : blowfault::Measure::Strain);
+    bool flat = true;
+    for (std::size_t c = 0; c < kNames.size() && c < b.fCh.size(); ++c)
+        flat = flat && blowfault::Flat(std::span(b.fCh[c]).first(n),
+                                       c < 2 ? blowfault::Measure::Acceleration : blowfault::Measure::Strain);
+    if (fault.empty() && flat)
+        fault = blowfault::NoBlowRecorded();
     return fault;
 }
 

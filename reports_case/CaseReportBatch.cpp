@@ -152,7 +152,7 @@ CaseBatchResult ExportCaseReportGroups(const CReportGroupList& groups, const Cas
             if (reason.empty())
                 result.written.push_back(path);
             else
-                result.skipped.push_back({ShownPathText(pile.OriginalFile), reason});
+                result.skipped.push_back({ShownPathText(pile.OriginalFile), reason, pile.OriginalFile});
             if (job.afterPile)
                 job.afterPile(pile, reason.empty() ? path : std::string());
         }

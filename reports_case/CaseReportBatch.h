@@ -34,9 +34,11 @@ std::string BuildReportFilePath(const std::string& folder, const std::string& pr
                                 const std::string& stamp);
 
 struct CaseBatchSkip {
-    // The pile's CASE result file.
+    // The pile's CASE result file as the engineer reads it.
     std::string path;
     std::string reason;
+    // Its own bytes, which a name that is not UTF-8 keeps only here.
+    std::string bytes;
 };
 
 struct CaseBatchResult {

@@ -242,7 +242,7 @@ void CDlgSingleReport::ExportAllGroups(QWidget* reportDialog)
     wait.Stop();
     // The lines of the list that gave no pile are skipped piles too.
     for (const ListedFileRefusal& refusal : m_Refused)
-        m_LastResult.skipped.push_back({refusal.shown, refusal.reason});
+        m_LastResult.skipped.push_back({refusal.shown, refusal.reason, refusal.bytes});
 
     // A pile that was not written must not pass unseen.
     if (!m_LastResult.skipped.empty()) {

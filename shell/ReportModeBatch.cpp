@@ -66,7 +66,7 @@ CaseBatchResult RunStoredSelectionBatch(const std::string& listFile, const std::
         return result;
     }
     for (const ListedFileRefusal& refusal : refused)
-        result.skipped.push_back({refusal.shown, refusal.reason});
+        result.skipped.push_back({refusal.shown, refusal.reason, refusal.bytes});
     if (loader.GetGroupList().GetCount() == 0) {
         result.error = std::string(Tr("The list names no readable CASE result file: ",
                                       "列表中没有可读取的CASE结果文件：")) + listFile;

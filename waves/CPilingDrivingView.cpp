@@ -420,8 +420,13 @@ bool CPilingDrivingView::BuildBlowRecords()
             ShowInfoBox(job.ErrorText());
         return false;
     }
+    // The sound blows are shown; the damaged ones are named (told before
+    // the values move into the monitor: the text counts them).
+    const std::string leftOut = job.LeftOutText();
     m_Monitor.BuildBlowRecords(std::move(job.Values()), m_State.GetTestParams().testLength,
                                m_State.GetTestInfo().m_nBlowCount, m_State.GetPileDrivingLengths(), &ToDisplayForce);
+    if (!leftOut.empty())
+        ShowInfoBox(leftOut);
     return true;
 }
 

@@ -33,15 +33,24 @@ TEST(PileParamCheckTest, NamesTheParameterItsValueAndItsRange)
         {PileParam::WaveSpeed, 1.5f, ""},
         {PileParam::OverallWaveSpeed, 10.0f, ""},
         {PileParam::WaveSpeed, 5.12f, ""}, // steel
-        {PileParam::TestLength, kNaN, "test length (below the gauges) nan m (a pile has more than 0, at most 1000 m)"},
-        {PileParam::TestLength, kInf, "test length (below the gauges) inf m (a pile has more than 0, at most 1000 m)"},
-        {PileParam::TestLength, 3e38f, "test length (below the gauges) 3e+38 m (a pile has more than 0, at most 1000 m)"},
-        {PileParam::TestLength, 0.0f, "test length (below the gauges) 0 m (a pile has more than 0, at most 1000 m)"},
+        {PileParam::TestLength, kNaN, "test length (below the gauges) nan m (a pile has 1 to 1000 m)"},
+        {PileParam::TestLength, kInf, "test length (below the gauges) inf m (a pile has 1 to 1000 m)"},
+        {PileParam::TestLength, 3e38f, "test length (below the gauges) 3e+38 m (a pile has 1 to 1000 m)"},
+        {PileParam::TestLength, 0.0f, "test length (below the gauges) 0 m (a pile has 1 to 1000 m)"},
         {PileParam::TestLength, 19.0f, ""},
+        // Values above 0 but below every pile's passed as "more than 0" and
+        // printed "LE(m) 0.00 ... Pile Level I".
+        {PileParam::TestLength, 1e-30f, "test length (below the gauges) 1e-30 m (a pile has 1 to 1000 m)"},
+        {PileParam::TestLength, 0.99f, "test length (below the gauges) 0.99 m (a pile has 1 to 1000 m)"},
+        {PileParam::TestLength, 1.0f, ""},
+        {PileParam::Area, 1e-30f, "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"},
+        {PileParam::Area, 0.00049f, ""}, // a steel bar micropile of 25 mm
+        {PileParam::Density, 1e-30f, "density 1e-30 kg/m³ (a pile has 100 to 23000 kg/m³)"},
+        {PileParam::Density, 450.0f, ""}, // timber
         {PileParam::EmbeddedLength, 0.0f, ""},
-        {PileParam::Area, -1.0f, "area -1 m² (a pile has more than 0, at most 10000 m²)"},
+        {PileParam::Area, -1.0f, "area -1 m² (a pile has 0.0001 to 10000 m²)"},
         {PileParam::Area, 0.16f, ""},
-        {PileParam::Density, 0.0f, "density 0 kg/m³ (a pile has more than 0, at most 23000 kg/m³)"},
+        {PileParam::Density, 0.0f, "density 0 kg/m³ (a pile has 100 to 23000 kg/m³)"},
         {PileParam::Density, 23000.0f, ""},
         {PileParam::Jc, 1.01f, "Jc 1.01 (a pile has 0 to 1)"},
         {PileParam::Jc, 0.0f, ""},
@@ -62,7 +71,7 @@ TEST(PileParamCheckTest, SpeaksTheWindowsLanguage)
 {
     const LanguageScope chinese(kChinese);
     EXPECT_EQ(PileParamCheck::Check(PileParam::WaveSpeed, -0.001f), "波速 -1 m/s（桩的取值为 1500 至 10000 m/s）");
-    EXPECT_EQ(PileParamCheck::Check(PileParam::Area, -1.0f), "截面积 -1 m²（桩的取值大于 0 且不超过 10000 m²）");
+    EXPECT_EQ(PileParamCheck::Check(PileParam::Area, -1.0f), "截面积 -1 m²（桩的取值为 0.0001 至 10000 m²）");
 }
 
 // A blow of one sample showed flat waves as "Integrity, Level I". A 20 m
@@ -110,7 +119,7 @@ TEST(PileParamCheckTest, TheRecordMustLastUntilTheToeReflects)
     blow.jc.reset();
     EXPECT_EQ(PileParamCheck::Check(blow), "");
     blow.density = -kInf;
-    EXPECT_EQ(PileParamCheck::Check(blow), "density -inf kg/m³ (a pile has more than 0, at most 23000 kg/m³)");
+    EXPECT_EQ(PileParamCheck::Check(blow), "density -inf kg/m³ (a pile has 100 to 23000 kg/m³)");
 }
 
 } // namespace

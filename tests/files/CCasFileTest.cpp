@@ -96,7 +96,8 @@ float AccelRaw(int k, int i)
 
 float StrainRaw(int k, int i)
 {
-    return static_cast<float>((k + 1) * 1000 + i % 17);
+    // Thousandths of a strain gauge's reading (‰), below 1 ‰ as gauges read.
+    return static_cast<float>((k + 1) * 1000 + i % 17) / 4096.0f;
 }
 
 // A blow of one half-sine pulse and a later tension reflection in the

@@ -115,7 +115,8 @@ Image MakeFit(const FitSpec& s)
         for (int k = 0; k < 4; ++k) {
             const std::size_t curve = 16384 * static_cast<std::size_t>(k) + o;
             img.PutF32(kWave + kAccel + curve, static_cast<float>(k + 1) * 0.5f * Zv(i));
-            img.PutF32(kWave + kStrain + curve, static_cast<float>((k + 1) * 10 + i % 7));
+            // Strains in ‰, below 1 ‰ as gauges read them.
+            img.PutF32(kWave + kStrain + curve, static_cast<float>((k + 1) * 10 + i % 7) / 64.0f);
         }
     }
     for (std::size_t k = 0; k < 4; ++k) {
@@ -203,7 +204,7 @@ TEST_F(CFitFileTest, ReadsEveryBlockAtItsOffset)
     const FitWaveBlock& w = rec->GetWave();
     EXPECT_EQ(w.count, 1024);
     EXPECT_EQ(w.zv[40], Zv(40));
-    EXPECT_EQ(w.strain[3][4095], static_cast<float>(40 + 4095 % 7));
+    EXPECT_EQ(w.strain[3][4095], static_cast<float>(40 + 4095 % 7) / 64.0f);
     EXPECT_EQ(w.matchQuality, 103.0f);
     EXPECT_EQ(w.pileDamping, 0.03f);
     EXPECT_EQ(w.strainPair[0], 0u);

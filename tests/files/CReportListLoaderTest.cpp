@@ -44,6 +44,9 @@ void WriteRecord(const std::string& path, const std::string& project, const std:
     data->count = 100;
     data->t1 = 1.0f;
     data->t2 = 6.0f;
+    // A blow: a record whose force and ZV stay flat holds none.
+    for (std::size_t i = 10; i < 20; ++i)
+        data->force[i] = data->zv[i] = 1000.0f;
     const auto rec = std::make_unique<CCasFile>();
     rec->SetMainBlocks(tag, info, *data);
     ASSERT_TRUE(rec->Write(path));

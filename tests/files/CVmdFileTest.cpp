@@ -102,8 +102,8 @@ TEST(CVmdFileTest, ReadsEveryBlowHeaderFieldAtItsOffset)
     // Channels: accelerometers as stored, strain times 1000.
     ASSERT_EQ(vmd.GetChannel(0).size(), 1024u);
     EXPECT_EQ(vmd.GetChannel(2)[13], vmdfix::AccelSample(1, 2, 13));
-    EXPECT_EQ(vmd.GetChannel(4)[0], 250.0f); // stored 0.25
-    EXPECT_EQ(vmd.GetChannel(7)[1023], 1000.0f); // stored 1.0
+    EXPECT_EQ(vmd.GetChannel(4)[0], 1000.0f * 1.0f / 16384.0f); // stored 1/16384
+    EXPECT_EQ(vmd.GetChannel(7)[1023], 1000.0f * 4.0f / 16384.0f); // stored 4/16384
 }
 
 TEST(CVmdFileTest, FindsEachBlowByItsRecordSize)

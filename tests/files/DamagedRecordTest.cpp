@@ -8,6 +8,8 @@
 
 #include "CCasFile.h"
 #include "CQtvFile.h"
+#include "CVmdFile.h"
+#include "DrivingRecordJob.h"
 #include "MessageSink.h"
 #include "OpenFixture.h"
 #include "TestPaths.h"
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,18 @@ protected:
         for (const std::string& e : log.events)
             EXPECT_TRUE(e != "title" && e != "side" && e != "blow all") << e;
         log.events.clear();
+    }
+
+    // The bytes of the sample CASE result record with damage done to its
+    // data block, written by the record's own writer.
+    std::vector<std::uint8_t> DamagedCas(const std::function<void(CasDataBlock&)>& damage)
+    {
+        CCasFile rec;
+        EXPECT_TRUE(rec.Read(kSamples + "/P12.cas"));
+        damage(rec.GetCaseData());
+        const std::string path = folder / "damaged.cas";
+        EXPECT_TRUE(rec.Write(path));
+        return vmdfix::ReadFile(path);
     }
 
     const openfix::TimeZoneScope zone;
@@ -235,11 +250,11 @@ namespace {
 // 10000 m/s, Jc a fraction.
 std::string Length(const std::string& value)
 {
-    return "test length (below the gauges) " + value + " m (a pile has more than 0, at most 1000 m)";
+    return "test length (below the gauges) " + value + " m (a pile has 1 to 1000 m)";
 }
 std::string Area(const std::string& value)
 {
-    return "area " + value + " m² (a pile has more than 0, at most 10000 m²)";
+    return "area " + value + " m² (a pile has 0.0001 to 10000 m²)";
 }
 std::string Speed(const std::string& name, const std::string& value)
 {
@@ -247,7 +262,7 @@ std::string Speed(const std::string& name, const std::string& value)
 }
 std::string Density(const std::string& value)
 {
-    return "density " + value + " kg/m³ (a pile has more than 0, at most 23000 kg/m³)";
+    return "density " + value + " kg/m³ (a pile has 100 to 23000 kg/m³)";
 }
 std::string JcFault(const std::string& value)
 {
@@ -384,14 +399,7 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
 
     // CASE result records: L 19 m, 1024 samples at 50 µs; c_L is what the
     // markers give, 2L / (t2 - t1).
-    const auto cas = [this](const std::function<void(CasDataBlock&)>& damage) {
-        CCasFile rec;
-        EXPECT_TRUE(rec.Read(kSamples + "/P12.cas"));
-        damage(rec.GetCaseData());
-        const std::string path = folder / "damaged.cas";
-        EXPECT_TRUE(rec.Write(path));
-        return vmdfix::ReadFile(path);
-    };
+    const auto cas = [this](const std::function<void(CasDataBlock&)>& damage) { return DamagedCas(damage); };
     cases.push_back({"L.cas", cas([&](CasDataBlock& d) { d.length = nan; }), "File Not Open: " + Length("nan")});
     cases.push_back({"area.cas", cas([](CasDataBlock& d) { d.area = -1.0f; }), "File Not Open: " + Area("-1")});
     cases.push_back({"c.cas", cas([](CasDataBlock& d) { d.waveSpeed = 0.5f; }),
@@ -446,4 +454,298 @@ TEST_F(DamagedRecordTest, ABlowWithAValueNoPileHasIsMarkedInvalid)
     EXPECT_TRUE(frame.IsHammerMarkedInvalid(2));
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, "Blow 2 of " + path + " cannot be shown (" + Area("-1") + "); it is marked invalid.");
+}
+
+namespace {
+
+// Where sample i of channel ch (A1..A4, e1..e4) of blow b of a VMD-family
+// record is stored: after the blow's 284-byte header, 8 channels of N
+// samples each, the blows one after another from the offset the file's
+// head gives (byte 18), N in the test information (from byte 14, + 60).
+std::size_t VmdSampleOffset(const std::vector<std::uint8_t>& bytes, int blow, int ch, std::size_t i)
+{
+    std::int32_t info = 0;
+    std::int32_t first = 0;
+    std::int32_t samples = 0;
+    std::memcpy(&info, bytes.data() + 14, sizeof info);
+    std::memcpy(&first, bytes.data() + 18, sizeof first);
+    std::memcpy(&samples, bytes.data() + info + 60, sizeof samples);
+    const auto n = static_cast<std::size_t>(samples);
+    return static_cast<std::size_t>(first) + static_cast<std::size_t>(blow - 1) * (vmdfix::kHeaderSize + 32 * n)
+           + vmdfix::kHeaderSize + (static_cast<std::size_t>(ch) * n + i) * sizeof(float);
+}
+
+// The sample of the largest size: the blow's peak, whose neighbours are
+// found nowhere else in the file.
+std::size_t PeakOf(std::span<const float> samples)
+{
+    const auto peak = std::max_element(samples.begin(), samples.end(),
+                                       [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+    return static_cast<std::size_t>(peak - samples.begin());
+}
+
+// One flipped bit of a stored float's exponent, as a damaged copy of a QTV
+// record held it (0x98 to 0xd8 in a sample's last byte): the highest clear
+// bit, so that the sample grows by 2^64 or more.
+void FlipExponentBit(std::vector<std::uint8_t>& bytes, std::size_t offset)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, bytes.data() + offset, sizeof bits);
+    std::uint32_t bit = 0x40000000u;
+    while ((bits & bit) != 0 && bit > 0x00800000u)
+        bit >>= 1;
+    bits |= bit;
+    std::memcpy(bytes.data() + offset, &bits, sizeof bits);
+}
+
+// Where the samples of the c-th sample record (A1, A2, e1, e2) of a W01
+// record start: the record's head is item 6 of group 6 with 2050 bytes, two
+// bytes ahead of 1024 counts of two bytes.
+std::size_t W01Samples(const std::vector<std::uint8_t>& bytes, int c)
+{
+    const std::array<std::uint8_t, 4> head{6, 6, 0x02, 0x08};
+    auto at = bytes.begin();
+    for (int k = 0; k <= c; ++k) {
+        at = std::search(k == 0 ? at : at + 1, bytes.end(), head.begin(), head.end());
+        EXPECT_NE(at, bytes.end()) << c;
+    }
+    return static_cast<std::size_t>(at - bytes.begin()) + head.size() + 2;
+}
+
+} // namespace
+
+// 46 of 2,499 damaged copies of the samples opened as results, 40 of them as
+// integrity class I: one flipped bit gave VMX 6.7e16 m/s and "Pile Level
+// I", samples of 1e30 a capacity of 6e36 kN, an area of 1e-30 m² class I,
+// a record of zeros an intact pile. In every format such a record is
+// refused with the file, the channel, the sample and the value, or why it
+// holds no blow.
+TEST_F(DamagedRecordTest, SamplesNoInstrumentGivesAreRefusedInEveryFormat)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::string accel = " m/s² (an accelerometer on a pile reads at most 490333 m/s², 50000 g)";
+    const std::string strain = " µε (no strain gauge on a pile reads more than 10000 µε)";
+    const std::string noBlow = "no blow recorded (every curve stays within 1 µε, 1 m/s² or 1 mm/s of its first sample)";
+    struct Case {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        std::string reason; // a part of the message: the value and why
+    };
+    std::vector<Case> cases;
+
+    // QTV: two accelerometers, then two strain gauges, 1024 samples each.
+    CQtvFile qtvSample;
+    ASSERT_TRUE(qtvSample.Read(kSamples + "/P07-20.QTV"));
+    const std::size_t qtvPeak = PeakOf(qtvSample.m_Channels[0]);
+    const std::size_t qtvStrainPeak = PeakOf(qtvSample.m_Channels[2]);
+    const auto qtv = [&](const std::function<void(CQtvFile&)>& damage) {
+        CQtvFile rec = qtvSample;
+        damage(rec);
+        const std::string path = folder / "damaged.QTV";
+        EXPECT_TRUE(rec.Write(path));
+        return vmdfix::ReadFile(path);
+    };
+    const std::string peakNumber = std::to_string(qtvPeak + 1);
+    // The file keeps converter counts: 1e30 comes back within a count.
+    cases.push_back({"A1 1e30.QTV", qtv([&](CQtvFile& r) { r.m_Channels[0][qtvPeak] = 1e30f; }),
+                     "channel A1 sample " + peakNumber + " is 1"});
+    // The file: a 256-byte head, then the four channels' converter counts.
+    {
+        std::vector<std::uint8_t> flippedQtv = vmdfix::ReadFile(kSamples + "/P07-20.QTV");
+        FlipExponentBit(flippedQtv, 256 + 4 * (2 * 1024 + qtvStrainPeak));
+        cases.push_back({"e1 flipped bit.QTV", flippedQtv,
+                         "channel e1 sample " + std::to_string(qtvStrainPeak + 1) + " is a strain of "});
+    }
+    cases.push_back({"e2 1e30.QTV", qtv([](CQtvFile& r) { r.m_Channels[3].fill(1e30f); }),
+                     "channel e2 sample 1 is a strain of 1"});
+    cases.push_back({"zeros.QTV", qtv([](CQtvFile& r) {
+                         for (CQtvFile::Channel& c : r.m_Channels)
+                             c.fill(0.0f);
+                     }),
+                     noBlow});
+    cases.push_back({"area 1e-30.QTV", qtv([](CQtvFile& r) { r.m_fArea = r.m_fArea2 = r.m_fArea3 = 1e-30f; }),
+                     "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"});
+    cases.push_back({"density 1e-30.QTV", qtv([](CQtvFile& r) { r.m_fDensity = r.m_fDensity2 = 1e-30f; }),
+                     "density 1e-30 kg/m³ (a pile has 100 to 23000 kg/m³)"});
+
+    // The VMD family: the one-blow sample under the four extensions.
+    const std::string p12 = kSamples + "/P12.VMD";
+    const std::vector<std::uint8_t> vmd = vmdfix::ReadFile(p12);
+    CVmdFile p12File;
+    ASSERT_TRUE(p12File.Read(p12, 1));
+    ASSERT_EQ(p12File.GetTestInfo().blowCount, 1);
+    const std::size_t a1Peak = PeakOf(p12File.GetChannel(0));
+    const std::size_t e1Peak = PeakOf(p12File.GetChannel(4));
+    const std::size_t a1 = VmdSampleOffset(vmd, 1, 0, a1Peak);
+    const std::size_t e1 = VmdSampleOffset(vmd, 1, 4, e1Peak);
+    std::vector<std::uint8_t> zeros = vmd;
+    const std::size_t samples = static_cast<std::size_t>(p12File.GetTestInfo().sampleCount);
+    const std::size_t firstSample = VmdSampleOffset(vmd, 1, 0, 0);
+    std::fill_n(zeros.begin() + static_cast<std::ptrdiff_t>(firstSample), 8 * 4 * samples, std::uint8_t{0});
+    std::vector<std::uint8_t> flipped = vmd;
+    FlipExponentBit(flipped, e1);
+    const std::size_t h = firstSample - vmdfix::kHeaderSize;
+    for (const char* extension : {"VMD", "VMD2", "VMD3", "VMDX"}) {
+        const std::string x = std::string(".") + extension;
+        cases.push_back({"A1 1e30" + x, With(vmd, a1, 1e30f),
+                         "channel A1 sample " + std::to_string(a1Peak + 1) + " is 1e+30" + accel});
+        cases.push_back({"e1 flipped bit" + x, flipped,
+                         "channel e1 sample " + std::to_string(e1Peak + 1) + " is a strain of "});
+        cases.push_back({"e1 nan" + x, With(vmd, e1, nan),
+                         "channel e1 sample " + std::to_string(e1Peak + 1) + " is not a number"});
+        // The file keeps strain in thousandths: 1e30 there is 1e33 ‰.
+        cases.push_back({"e1 1e30" + x, With(vmd, e1, 1e30f),
+                         "channel e1 sample " + std::to_string(e1Peak + 1) + " is a strain of 1e+36" + strain});
+        cases.push_back({"zeros" + x, zeros, noBlow});
+        cases.push_back({"L 1e-30" + x, With(vmd, h + vmdfix::kTestLength, 1e-30f),
+                         "test length (below the gauges) 1e-30 m (a pile has 1 to 1000 m)"});
+        cases.push_back({"area 1e-30" + x, With(vmd, h + vmdfix::kArea, 1e-30f),
+                         "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"});
+    }
+
+    // W01: the blow group's values (f64); the strain gauges store counts,
+    // whose widest value is a strain no gauge reads.
+    const std::vector<std::uint8_t> w01 = vmdfix::ReadFile(kSamples + "/P07-20.W01");
+    cases.push_back({"area 1e-30.W01", With(w01, W01Value(w01, 3, 5), 1e-30),
+                     "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"});
+    // The file keeps the specific weight (× 9.81).
+    cases.push_back({"density 1e-30.W01", With(w01, W01Value(w01, 9, 5), 1e-30),
+                     "density 1.0193679e-31 kg/m³ (a pile has 100 to 23000 kg/m³)"});
+    {
+        std::vector<std::uint8_t> flat = w01;
+        for (int c = 0; c < 4; ++c)
+            std::fill_n(flat.begin() + static_cast<std::ptrdiff_t>(W01Samples(w01, c)), 2 * 1024, std::uint8_t{0});
+        cases.push_back({"zeros.W01", flat, noBlow});
+        const std::int16_t widest = 32767;
+        cases.push_back({"e1 widest count.W01", With(w01, W01Samples(w01, 2) + 2 * 300, widest),
+                         "channel e1 sample 301 is a strain of "});
+    }
+
+    // The other analyser's numbered text: a velocity line of "99999999999"
+    // gave VMX 122 m/s and class I; 45000 counts are 55 m/s.
+    const std::vector<std::uint8_t> whole = vmdfix::ReadFile(kSamples + "/P07-20.000");
+    const std::string text(whole.begin(), whole.end());
+    std::vector<std::size_t> lineStart{0};
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n')
+            lineStart.push_back(i + 1);
+    const auto withLine = [&](int line, const std::string& replacement) {
+        const std::size_t from = lineStart[static_cast<std::size_t>(line - 1)];
+        const std::size_t to = text.find("\r\n", from);
+        std::string t = text;
+        t.replace(from, to - from, replacement);
+        return Bytes(t);
+    };
+    cases.push_back({"velocity 99999999999.000", withLine(13, "99999999999" + std::string(69, ' ')),
+                     "velocity sample 1 is 99999 (the end of its five-character column: a value beyond the format's "
+                     "columns)"});
+    cases.push_back({"velocity 45000.000", withLine(13, std::string(10, ' ') + "45000" + std::string(65, ' ')),
+                     "velocity sample 3 is 54.93164 m/s (a pile head moves at most 50 m/s)"});
+    {
+        std::string t = text;
+        for (int line = 13; line <= 141; ++line) {
+            if (line == 77)
+                continue;
+            const std::size_t from = lineStart[static_cast<std::size_t>(line - 1)];
+            const std::size_t to = t.find("\r\n", from);
+            std::string zeroRow;
+            for (int k = 0; k < 16; ++k)
+                zeroRow += "    0";
+            t.replace(from, to - from, zeroRow);
+        }
+        cases.push_back({"zeros.000", Bytes(t), noBlow});
+    }
+
+    // CASE result records: force and ZV of the analysis, eight channels.
+    const auto cas = [this](const std::function<void(CasDataBlock&)>& damage) { return DamagedCas(damage); };
+    cases.push_back({"force 1e30.cas", cas([](CasDataBlock& d) { d.force[100] = 1e30f; }),
+                     "force sample 101 is 1e+30 kN, a strain of "});
+    cases.push_back({"zv 1e30.cas", cas([](CasDataBlock& d) { d.zv[100] = 1e30f; }),
+                     "velocity (ZV) sample 101 is 1e+30 kN, "});
+    cases.push_back({"A2 1e30.cas", cas([](CasDataBlock& d) { d.accel[1][7] = -1e30f; }),
+                     "channel A2 sample 8 is -1e+30" + accel});
+    cases.push_back({"zeros.cas", cas([](CasDataBlock& d) {
+                         d.force.fill(0.0f);
+                         d.zv.fill(0.0f);
+                     }),
+                     noBlow});
+    cases.push_back({"area 1e-30.cas", cas([](CasDataBlock& d) { d.area = 1e-30f; }),
+                     "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"});
+
+    // Fit records: the wave block at 289, its force from 8, ZV from 16,392.
+    const std::vector<std::uint8_t> fit = vmdfix::ReadFile(kSamples + "/P07-20.fit");
+    const std::size_t wave = 289;
+    cases.push_back({"force 1e30.fit", With(fit, wave + 8 + 4 * 200, 1e30f),
+                     "force sample 201 is 1e+30 kN, a strain of "});
+    cases.push_back({"zv nan.fit", With(fit, wave + 16392 + 4 * 10, nan), "velocity (ZV) sample 11 is not a number"});
+    {
+        std::vector<std::uint8_t> flat = fit;
+        std::fill_n(flat.begin() + static_cast<std::ptrdiff_t>(wave + 8), 2 * 4 * 4096, std::uint8_t{0});
+        cases.push_back({"zeros.fit", flat, noBlow});
+    }
+    cases.push_back({"density 1e-30.fit", With(fit, wave + 163864, 1e-30f),
+                     "density 1e-30 kg/m³ (a pile has 100 to 23000 kg/m³)"});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / c.name;
+        vmdfix::WriteFile(path, c.bytes);
+        RecordingMessageSink sink;
+        EXPECT_FALSE(frame.OpenDataFile(path));
+        ASSERT_EQ(sink.count(), 1u);
+        const std::string& message = sink.messages()[0].text;
+        EXPECT_EQ(message.rfind("Cannot open " + path + ":\n", 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_EQ(frame.GetFilePath(), kSamples + "/P07-20.QTV");
+    }
+}
+
+// In a driving record a damaged blow is one blow less, never the whole
+// record: blow 1 damaged opens the record at blow 2 and says so; the
+// pile-driving job computes the other blows and names the damaged ones.
+TEST_F(DamagedRecordTest, DamagedBlowsOfADrivingRecordLeaveTheOthers)
+{
+    const std::string p07 = kSamples + "/P07.VMDX";
+    std::vector<std::uint8_t> bytes = vmdfix::ReadFile(p07);
+    CVmdFile file;
+    ASSERT_TRUE(file.Read(p07, 1));
+    ASSERT_EQ(file.GetTestInfo().blowCount, 20);
+    const std::size_t peak1 = PeakOf(file.GetChannel(0));
+    bytes = With(bytes, VmdSampleOffset(bytes, 1, 0, peak1), 1e30f);
+    ASSERT_TRUE(file.Read(p07, 7));
+    const std::size_t peak7 = PeakOf(file.GetChannel(5));
+    bytes = With(bytes, VmdSampleOffset(bytes, 7, 5, peak7), std::numeric_limits<float>::infinity());
+    const std::string path = folder / "P07.VMDX";
+    vmdfix::WriteFile(path, bytes);
+
+    RecordingMessageSink sink;
+    ASSERT_TRUE(frame.OpenDataFile(path));
+    EXPECT_EQ(frame.GetCurrentBlow(), 2);
+    EXPECT_TRUE(frame.IsHammerMarkedInvalid(1));
+    ASSERT_EQ(sink.count(), 1u);
+    const std::string blow1 = "Blow 1 of " + path + " cannot be shown (channel A1 sample " + std::to_string(peak1 + 1)
+                              + " is 1e+30 m/s² (an accelerometer on a pile reads at most 490333 m/s², 50000 g)); it "
+                                "is marked invalid.";
+    EXPECT_EQ(sink.messages()[0].text, blow1);
+    sink.clear();
+
+    DrivingRecordJob job(frame);
+    ASSERT_TRUE(job.Run());
+    std::vector<int> computed;
+    for (const DrivingBlowValues& v : job.Values())
+        computed.push_back(v.blow);
+    std::vector<int> expected;
+    for (int b = 2; b <= 20; ++b)
+        if (b != 7)
+            expected.push_back(b);
+    EXPECT_EQ(computed, expected);
+    ASSERT_EQ(job.LeftOut().size(), 2u);
+    EXPECT_EQ(job.LeftOut()[0].blow, 1);
+    EXPECT_EQ(job.LeftOut()[0].reason, blow1);
+    EXPECT_EQ(job.LeftOut()[1].blow, 7);
+    EXPECT_EQ(job.LeftOut()[1].reason, "Blow 7 of " + path + " cannot be shown (channel e2 sample "
+                                           + std::to_string(peak7 + 1) + " is not a number); it is marked invalid.");
+    EXPECT_NE(job.LeftOutText().find("The pile-driving records show the other 18 blows; 2 damaged blows were left out."),
+              std::string::npos);
+    EXPECT_EQ(sink.count(), 0u) << "the job's messages stay in the job";
 }

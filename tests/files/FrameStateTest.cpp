@@ -357,8 +357,9 @@ TEST_F(FrameStateTest, LoadVmdBlowMakesTheImageTheCurrentBlowRecord)
     EXPECT_EQ(rec.GetAccelChannel(2)->GetSensitivity(), 3.0f);
     EXPECT_EQ(rec.GetStrainChannel(0)->GetFactor1(), 5.0f);
     EXPECT_EQ(rec.GetStrainChannel(0)->GetFactor2(), 2.0f);
-    // Strain channel 1 carries strain data 1: stored 0.25, read 250.
-    EXPECT_EQ(rec.GetStrainChannel(0)->GetStrainData()[5], 250.0f);
+    // Strain channel 1 carries strain data 1: stored 1/16384, read in
+    // thousandths.
+    EXPECT_EQ(rec.GetStrainChannel(0)->GetStrainData()[5], 1000.0f / 16384.0f);
     EXPECT_EQ(observer.events, std::vector<std::string>{"blow all"});
 }
 

@@ -127,7 +127,7 @@ TEST_F(HostileFileTest, SpecialFilesAreRefusedAtOnceWithTheirReason)
             {dir / ("random." + ext), OpenFailure::NotRegularFile, notRegular},
             {"/dev/zero", OpenFailure::NotRegularFile, notRegular},
             {dir / ("dangling." + ext), OpenFailure::Missing, "The file does not exist."},
-            {dir / ("loop." + ext), OpenFailure::Unreadable, "It could not be read."},
+            {dir / ("loop." + ext), OpenFailure::Unreadable, "It is a link loop (too many levels of symbolic links)."},
         };
         if (haveSocket)
             cases.push_back({dir / ("sock." + ext), OpenFailure::NotRegularFile, notRegular});

@@ -10,6 +10,7 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
+#include "UiLanguageScope.h"
 #include "VmdFixture.h"
 #include "UtcTestZone.h"
 
@@ -758,8 +759,8 @@ TEST(NumberedTextTest, ExportKeepsEveryValueInsideItsColumn)
     rec.density1 = 2400.0f;
     rec.rawSpecificWeight = 2.4f;
     rec.sampleInterval = 100;
-    rec.forceBlock[0] = 1.0f;  // 1 x 100000 x 819.2: far beyond five characters
-    rec.forceBlock[1] = -1.0f;
+    rec.forceBlock[2] = 1e-5f; // 1e-5 x 100000 x 819.2 = 819 counts
+    PdaRecord wide = rec;
     const std::string text = CPdaTextConverter::ExportPakText(rec);
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     bool ok = false;
@@ -769,9 +770,22 @@ TEST(NumberedTextTest, ExportKeepsEveryValueInsideItsColumn)
     EXPECT_EQ(back->waveSpeed, 99999.0f);
     EXPECT_EQ(back->rawLength, 150.0f);
     EXPECT_FLOAT_EQ(back->rawSpecificWeight, 2.4f);
-    EXPECT_EQ(back->forceBlock[0], 99999.0f);
-    EXPECT_EQ(back->forceBlock[1], -9999.0f);
-    EXPECT_EQ(back->forceBlock[2], 0.0f);
+    EXPECT_EQ(back->forceBlock[2], 819.0f);
+
+    // Samples far beyond five characters are written at the ends of their
+    // columns, which read back as no record's: the reader refuses them
+    // rather than take 99999 for the sample.
+    wide.forceBlock[0] = 1.0f; // 1 x 100000 x 819.2
+    wide.forceBlock[1] = -1.0f;
+    const std::string wideText = CPdaTextConverter::ExportPakText(wide);
+    EXPECT_NE(wideText.find("FOR:\r\n99999-9999  819    0"), std::string::npos);
+    const LanguageScope english(1);
+    std::string fault;
+    PdaRecord refused;
+    EXPECT_FALSE(CPdaTextConverter::ImportPdaText(std::vector<std::uint8_t>(wideText.begin(), wideText.end()), refused,
+                                                  &fault));
+    EXPECT_EQ(fault, "force sample 1 is 99999 (the end of its five-character column: a value beyond the format's "
+                     "columns)");
 }
 
 } // namespace

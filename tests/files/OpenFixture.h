@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -154,6 +155,13 @@ inline void WriteVmd(const std::string& path, const VmdSpec& recipe)
     vmdfix::WriteFile(path, MakeVmd(recipe).bytes);
 }
 
+// A blow's force and ZV (kN): a half-sine of 1000 kN over 80 samples, as
+// a record with an impact holds it; a record of zeros holds no blow.
+inline float PulseKn(int i)
+{
+    return i < 80 ? 1000.0f * std::sin(3.14159265f * static_cast<float>(i) / 80.0f) : 0.0f;
+}
+
 // A CASE result record of 164,897 bytes: the tag "TvxCas-1" with version 1,
 // the test date and time texts, L = 10 m between t1 = 1 ms and t2 = 6 ms
 // (c_L = 4 km/s), 1024 samples at 0.05 ms and the given standard index.
@@ -178,6 +186,10 @@ inline vmdfix::Image MakeCas(const std::string& testDate, const std::string& tes
     img.PutF32(kData + 20, 1.5f);
     img.PutF32(kData + 24, 60.0f);
     img.PutF32(kData + 28, 0.05f);
+    for (int i = 0; i < 80; ++i) {
+        img.PutF32(kData + 32 + 4 * static_cast<std::size_t>(i), PulseKn(i));
+        img.PutF32(kData + 16416 + 4 * static_cast<std::size_t>(i), PulseKn(i));
+    }
     img.PutI32(kData + 32800, 1024);
     img.PutF32(kData + 163876, 0.4f);
     img.PutI32(kData + 163880, 1);
@@ -225,6 +237,10 @@ inline vmdfix::Image MakeFit(const std::string& testDate)
     img.PutF32(kCase + 29, 12.0f);
     img.PutF32(kWave + 0, 0.05f);
     img.PutI32(kWave + 4, 1024);
+    for (int i = 0; i < 80; ++i) {
+        img.PutF32(kWave + 8 + 4 * static_cast<std::size_t>(i), PulseKn(i));
+        img.PutF32(kWave + 16392 + 4 * static_cast<std::size_t>(i), PulseKn(i));
+    }
     img.PutF32(kWave + 163864, 2400.0f);
     img.PutF32(kWave + 163872, 4.0f);
     img.PutF32(kWave + 163876, 0.2f);
@@ -249,6 +265,12 @@ inline void WriteQtv(const std::string& path)
     rec.m_fOverallWaveSpeed = 4.0f;
     rec.m_fAccelSensitivity = {1.1f, 1.2f};
     rec.m_fStrainSensitivity = {2.1f, 2.2f};
+    // An impact: 500 m/s² and 0.3 ‰ at its peak.
+    for (int i = 0; i < 80; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        rec.m_Channels[0][k] = rec.m_Channels[1][k] = PulseKn(i) / 2.0f;
+        rec.m_Channels[2][k] = rec.m_Channels[3][k] = PulseKn(i) * 0.0003f;
+    }
     ASSERT_TRUE(rec.Write(path));
 }
 

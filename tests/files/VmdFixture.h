@@ -99,11 +99,12 @@ inline float AccelSample(int b, int c, int i)
     return static_cast<float>(b * 100 + c * 10 + i % 10);
 }
 
-// Every sample of strain channel e (0..3) of blow b as stored: quarters, so
-// that the reader's factor 1000 gives exact values.
+// Every sample of strain channel e (0..3) of blow b as stored, in the
+// file's unit of 1: sixteen-thousandths, strains a gauge reads (61 µε a
+// step), whose thousandths the reader's factor 1000 gives exactly.
 inline float StrainStored(int b, int e)
 {
-    return 0.25f * static_cast<float>(b + e);
+    return static_cast<float>(b + e) / 16384.0f;
 }
 
 // A complete file: magic, kind and offsets, a test information with N and

@@ -979,7 +979,7 @@ TEST_F(W01FrameTest, SaveThenOpenGivesTheBlowBack)
 {
     LoadSyntheticBlow(
         frame, 1024, 0.1f, [](int i) { return i >= 100 && i < 200 ? 50.0f : 0.0f; },
-        [](int i) { return i >= 80 && i < 380 ? static_cast<float>(i - 80) / 10.0f : 0.0f; });
+        [](int i) { return i >= 80 && i < 380 ? static_cast<float>(i - 80) / 1000.0f : 0.0f; });
     const TempFile file("saved.W01");
     frame.SaveAsW01File(file.path(), 0, 1, 0, 1);
 
@@ -997,7 +997,7 @@ TEST_F(W01FrameTest, SaveThenOpenGivesTheBlowBack)
     EXPECT_TRUE(blow.GetAccelChannel(0)->IsValid());
     const CWaveSeries* strain = blow.GetStrainChannel(0)->GetStrainCurve()->GetSeries();
     for (int i = 0; i < 1024; ++i) {
-        const float x = i >= 80 && i < 380 ? static_cast<float>(i - 80) / 10.0f : 0.0f;
+        const float x = i >= 80 && i < 380 ? static_cast<float>(i - 80) / 1000.0f : 0.0f;
         ASSERT_NEAR(strain->ValueAt(i), x, 0.0015f) << i;
     }
     const CWaveSeries* saved = frame.GetBlowRecord().GetAccelChannel(0)->GetAccelCurve()->GetSeries();
@@ -1014,7 +1014,9 @@ TEST_F(W01FrameTest, SaveThenOpenGivesTheBlowBack)
 TEST_F(W01FrameTest, EachSaveAndOpenMovesTheTestTimeByTheZoneOffset)
 {
     const TimeZoneScope zone("CST-8");
-    LoadSyntheticBlow(frame, 1024, 0.1f, [](int) { return 0.0f; }, [](int) { return 0.0f; });
+    // A blow: a record of zeros is refused as holding none.
+    LoadSyntheticBlow(
+        frame, 1024, 0.1f, [](int i) { return i >= 100 && i < 200 ? 50.0f : 0.0f; }, [](int) { return 0.0f; });
     // 2024-03-05 09:05:03 local time, 01:05:03 UTC.
     TestParamBlock p = frame.GetTestParams();
     p.testTime = Utc(2024, 3, 5, 1, 5, 3);

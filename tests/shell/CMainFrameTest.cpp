@@ -607,6 +607,11 @@ TEST_F(CMainFrameTest, OpeningAFileStartsThePerFileSettingsAfresh)
     qtv.m_fDensity2 = 2400.0f;
     qtv.m_fWaveSpeed = 4.0f;
     qtv.m_fOverallWaveSpeed = 4.0f;
+    // A blow: a record of zeros holds none and is refused.
+    qtv.m_fAccelSensitivity = {1.1f, 1.2f};
+    qtv.m_fStrainSensitivity = {2.1f, 2.2f};
+    qtv.m_Channels[0][100] = 500.0f;
+    qtv.m_Channels[2][100] = 0.3f;
     const QString path = dir.filePath(QStringLiteral("a.QTV"));
     ASSERT_TRUE(qtv.Write(path.toStdString()));
     ASSERT_TRUE(frame.OpenDataFile(path));

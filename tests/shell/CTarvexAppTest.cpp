@@ -663,6 +663,42 @@ TEST_F(CTarvexAppTest, GarbledSettingsAreKeptAsideAndSaidInTheWindowsLanguage)
     }
 }
 
+// A settings file over 1 MB was said to be ignored, then overwritten at
+// exit without a copy. It is kept as "<name>.bad" like a garbled one.
+TEST_F(CTarvexAppTest, SettingsFilesTooLargeAreKeptAside)
+{
+    WriteSettingsFile("Language.ini", Int32s({1033}));
+    const QByteArray large(1024 * 1024 + 1, 'x');
+    const QString config = SettingsFile("DERVOConfig.ini");
+    const QString profile = GetProfilePath(1);
+    ASSERT_TRUE(profile.endsWith(QStringLiteral("/Tarvex.ini")));
+    for (const QString& path : {config, profile}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(large), large.size());
+    }
+    RecordingMessageSink sink;
+    {
+        CTarvexApp app;
+        UseRecordingFrame(app);
+        ASSERT_TRUE(app.InitInstance({}));
+        app.ExitInstance();
+    }
+    for (const QString& path : {config, profile}) {
+        SCOPED_TRACE(path.toStdString());
+        QFile bad(path + QStringLiteral(".bad"));
+        ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+        EXPECT_EQ(bad.readAll(), large);
+        const std::string file = QFile::encodeName(path).toStdString();
+        const std::string name = QFile::encodeName(QFileInfo(path).fileName()).toStdString();
+        const auto it = std::find_if(sink.messages().begin(), sink.messages().end(),
+                                     [&file](const auto& m) { return m.text.find(file) != std::string::npos; });
+        ASSERT_NE(it, sink.messages().end());
+        EXPECT_EQ(it->text, "The settings file " + file + " is not read: it is larger than 1 MB, more than any settings "
+                                "file holds. It was kept as " + name + ".bad and the defaults are used.");
+    }
+}
+
 TEST(WindowPlacementTest, ChoosesTheLastGeometryOnlyWhenItIsUsable)
 {
     const QRect screen(0, 0, 1600, 1000);

@@ -51,10 +51,10 @@ struct Typed {
 // The sample pile (tools/samplegen/DrivingSample.h): 20 m long, 19 m below
 // the gauges.
 const Typed kRefused[] = {
-    {"Area", "0", "CSA(m²)", "more than 0, at most 10000", "截面积(m²)"},
-    {"Density", "0", "Density(kg/m³)", "more than 0, at most 23000", "密度(kg/m³)"},
-    {"TestLength", "0", "Test Length(m)", "more than 0, at most 1000", "测点下桩长(m)"},
-    {"PileLength", "0", "Pile Length(m)", "more than 0, at most 1000", "桩长(m)"},
+    {"Area", "0", "CSA(m²)", "0.0001 to 10000", "截面积(m²)"},
+    {"Density", "0", "Density(kg/m³)", "100 to 23000", "密度(kg/m³)"},
+    {"TestLength", "0", "Test Length(m)", "1 to 1000", "测点下桩长(m)"},
+    {"PileLength", "0", "Pile Length(m)", "1 to 1000", "桩长(m)"},
     {"TestLength", "25", "Test Length(m)", "more than 0, at most 20.00 m", "测点下桩长(m)"},
     {"EmbeddedLength", "30", "Embedded Length(m)", "0 to 20.00 m", "入土桩长(m)"},
     {"PileLength", "10", "Pile Length(m)", "19.00 m", "桩长(m)"},

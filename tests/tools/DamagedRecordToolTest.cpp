@@ -74,6 +74,19 @@ TEST(DamagedRecordToolTest, EveryCommandRefusesARecordNoPileCanBe)
         ASSERT_NE(at, bytes.end());
         WriteWith(samples + "/P07-20.W01", w01, static_cast<std::size_t>(at - bytes.begin()) + 4, -1.0);
     }
+    // A strain gauge's sample of 1e30 thousandths (e1, sample 401: the
+    // blow's samples follow its 284-byte header, 1024 to a channel, A1 to
+    // A4 first), a strain of 1e33 ‰.
+    const std::string huge = folder + "/P12-huge.VMD";
+    WriteWith(samples + "/P12.VMD", huge, 166 + 284 + 4 * (4 * 1024 + 400), 1e30f);
+    // A QTV record of zeros: no blow in it.
+    const std::string zeros = folder + "/P07-zeros.QTV";
+    {
+        std::vector<std::uint8_t> bytes = ReadBytes(samples + "/P07-20.QTV");
+        std::fill(bytes.begin() + 256, bytes.end(), std::uint8_t{0});
+        std::ofstream(zeros, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+    }
     // The reason in English, or in Chinese where a command speaks it.
     struct Record {
         std::string path;
@@ -81,12 +94,17 @@ TEST(DamagedRecordToolTest, EveryCommandRefusesARecordNoPileCanBe)
         std::string reasonZh;
     };
     const Record records[] = {
-        {vmd, ".VMD File Error: test length (below the gauges) nan m (a pile has more than 0, at most 1000 m).",
-         ".VMD 文件错误：测点下桩长 nan m（桩的取值大于 0 且不超过 1000 m）。"},
+        {vmd, ".VMD File Error: test length (below the gauges) nan m (a pile has 1 to 1000 m).",
+         ".VMD 文件错误：测点下桩长 nan m（桩的取值为 1 至 1000 m）。"},
         {pda, "000 File Not Open: LE 0 m (the pile below the gauges has more than 4 and less than 200 m).",
          "000 文件打开失败：LE 0 m（测点下桩长应大于 4 m 且小于 200 m）。"},
         {w01, "Damaged record: wave speed -1 m/s (a pile has 1500 to 10000 m/s).",
          "记录已损坏：波速 -1 m/s（桩的取值为 1500 至 10000 m/s）。"},
+        {huge, ".VMD File Error: channel e1 sample 401 is a strain of 1e+36 µε (no strain gauge on a pile reads more "
+               "than 10000 µε).",
+         ".VMD 文件错误：通道 e1 第 401 个采样值为应变 1e+36 µε（桩上应变计的读数不超过 10000 µε）。"},
+        {zeros, "File Not Open: no blow recorded (every curve stays within 1 µε, 1 m/s² or 1 mm/s of its first sample).",
+         "文件打开失败：未记录到锤击（各曲线与其首个采样值之差均小于 1 µε、1 m/s² 或 1 mm/s）。"},
     };
     for (const Record& r : records) {
         const QString file = QString::fromStdString(r.path);
@@ -170,4 +188,45 @@ TEST(DamagedRecordToolTest, ABlowWhoseToeReflectionLeavesTheRecordHasNoCaseValue
     const ToolRun past = RunQueryTool({"open", QString::fromStdString(outside)}, dir.path());
     EXPECT_EQ(past.exitCode, 1) << past.out;
     EXPECT_NE(past.err.find("= 51.20 ms"), std::string::npos) << past.err;
+}
+
+// One damaged blow of a driving record stopped the monitor: `open` marked
+// blow 7 invalid and went on, but `driving` and `report driving` exited 1
+// and showed none of the 19 sound blows. They show every sound blow, name
+// the damaged one and exit 3.
+TEST(DamagedRecordToolTest, DrivingShowsTheSoundBlowsAndNamesTheDamagedOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    // 20 blows of 284 header bytes and 8 x 1024 samples from byte 166:
+    // sample 301 of e2 (the sixth channel) of blow 7 is not a number.
+    const std::string path = folder + "/P07.VMDX";
+    const std::size_t blow7 = 166 + 6 * (284 + 32 * 1024);
+    WriteWith(SamplesDir() + "/P07.VMDX", path, blow7 + 284 + 4 * (5 * 1024 + 300),
+              std::numeric_limits<float>::quiet_NaN());
+    const std::string reason = "Blow 7 of " + path + " cannot be shown (channel e2 sample 301 is not a number); it is "
+                               "marked invalid.";
+
+    const ToolRun driving = RunQueryTool({"driving", QString::fromStdString(path)}, dir.path());
+    EXPECT_EQ(driving.exitCode, 3) << driving.err;
+    EXPECT_NE(driving.err.find(reason), std::string::npos) << driving.err;
+    EXPECT_NE(driving.err.find("The pile-driving records show the other 19 blows; 1 damaged blow was left out."),
+              std::string::npos)
+        << driving.err;
+    for (int b = 1; b <= 20; ++b) {
+        const bool listed = driving.out.find("\"blow\": " + std::to_string(b) + ", \"embedded_length\"")
+                            != std::string::npos;
+        EXPECT_EQ(listed, b != 7) << b;
+    }
+    EXPECT_NE(driving.out.find("\"left_out\": ["), std::string::npos) << driving.out;
+    EXPECT_NE(driving.out.find("{\"blow\": 7, \"reason\": \"" + reason + "\"}"), std::string::npos) << driving.out;
+
+    const QString pdf = dir.path() + QStringLiteral("/driving.pdf");
+    const ToolRun report =
+        RunQueryTool({"report", "driving", QString::fromStdString(path), "--pdf", pdf}, dir.path());
+    EXPECT_EQ(report.exitCode, 3) << report.err;
+    EXPECT_NE(report.out.find("\"blows\": 19,"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("{\"blow\": 7, \"reason\": \"" + reason + "\"}"), std::string::npos) << report.out;
+    EXPECT_TRUE(std::filesystem::exists(pdf.toStdString()));
 }

@@ -55,6 +55,42 @@ TEST(ReportBatchToolTest, WritesThePilesAndNamesTheSkipped)
                            + "/P07.VMD\", \"reason\": \"a .VMD record, not a CASE result file\"}]}\n");
 }
 
+// A list line that is not UTF-8 lost its bytes (\xff\xfe was named as
+// another path), and a link to itself was "It could not be read." The
+// skipped line keeps its bytes as path_bytes, the loop is named a loop.
+TEST(ReportBatchToolTest, SkippedLinesKeepTheirBytesAndALoopIsNamed)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const std::string dir = home.path().toStdString();
+    WriteCaseRecordCopy(dir + "/a.cas", "Quay", "Q1", 1.0f);
+    const std::string loop = dir + "/loop.cas";
+    ASSERT_TRUE(QFile::link(QString::fromStdString(loop), QString::fromStdString(loop)));
+    const std::string odd = dir + "/\xff\xfe.cas";
+    QFile list(home.filePath(QStringLiteral("list.txt")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QByteArray::fromStdString(dir + "/a.cas\n" + odd + "\n" + loop + "\n"));
+    list.close();
+    QDir().mkpath(home.filePath(QStringLiteral("out")));
+
+    const ToolRun run = RunBatch(home, {list.fileName(), home.filePath(QStringLiteral("out"))});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    std::string hex;
+    for (const char c : odd) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        hex += kDigits[static_cast<unsigned char>(c) >> 4];
+        hex += kDigits[static_cast<unsigned char>(c) & 0xF];
+    }
+    EXPECT_NE(run.out.find("\"path_bytes\": \"" + hex
+                           + "\", \"reason\": \"the name is neither UTF-8 nor GBK, and no file has it\"}"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("{\"path\": \"" + loop
+                           + "\", \"reason\": \"a link loop (too many levels of symbolic links)\"}"),
+              std::string::npos)
+        << run.out;
+}
+
 // The records' texts are GBK, as the instruments write them: the batch of
 // the English interface names its documents with the Chinese project and
 // pile, not with their bytes read as Latin letters.

@@ -37,6 +37,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +141,33 @@ TEST_F(CPilingDrivingViewTest, EnteringTheModeShowsEveryBlow)
         for (int x = 0; x < 1300; ++x)
             pen += page.pixelColor(x, y) == QColor(192, 45, 8) ? 1 : 0;
     EXPECT_GT(pen, 100);
+}
+
+// One damaged blow stopped the monitor: none of the 19 sound blows was
+// shown. The monitor shows them and one box names the damaged blow.
+TEST_F(CPilingDrivingViewTest, ADamagedBlowIsLeftOutAndNamed)
+{
+    const scratch::ScratchFolder folder;
+    const std::filesystem::path path = folder / "tarvex-view-damaged.VMDX";
+    std::filesystem::copy_file(kSamples + "/P07.VMDX", path, std::filesystem::copy_options::overwrite_existing);
+    {
+        // Blow 7 starts 6 blows of 284 header bytes and 8 x 1024 samples
+        // after byte 166; sample 301 of its e2 (the sixth channel) is NaN.
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        file.seekp(166 + 6 * (284 + 32 * 1024) + 284 + 4 * (5 * 1024 + 300));
+        file.write(reinterpret_cast<const char*>(&nan), sizeof nan);
+    }
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(path.string())));
+    sink.clear();
+    Enter();
+    EXPECT_EQ(view.Monitor().Records().Count(), 19u);
+    EXPECT_EQ(view.Monitor().Records().FindRecord(7), nullptr);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "Blow 7 of " + path.string()
+                                           + " cannot be shown (channel e2 sample 301 is not a number); it is marked "
+                                             "invalid.\nThe pile-driving records show the other 19 blows; 1 damaged "
+                                             "blow was left out.");
 }
 
 // In a 1366-pixel window beside the side panel, both tables show every
@@ -277,6 +306,12 @@ TEST_F(CPilingDrivingViewTest, CancelledComputation)
         CVmdFile file;
         ASSERT_TRUE(file.Read(kSamples + "/P07.VMDX", 20));
         file.GetTestInfo().blowCount = 1500;
+        // The whole-file writer stores the buffers as they are: strain goes
+        // back to its stored scale, or every blow reads 1000 times too large.
+        for (int ch = 4; ch < CVmdFile::kChannels; ++ch) {
+            for (float& v : file.GetChannel(ch))
+                v /= CVmdFile::kStrainScale;
+        }
         ASSERT_TRUE(file.WriteFX(path.string(), file.GetKind()));
     }
     ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(path.string())));

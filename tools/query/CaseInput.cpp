@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CaseInput.h"
 
+#include "AppSettings.h"
+#include "BlowFault.h"
 #include "CCaseCalc.h"
 #include "CsvBlow.h"
 #include "ToolArgs.h"
@@ -43,6 +45,16 @@ std::unique_ptr<CCaseCalc> CaseInput::Load(ToolArgs& args) const
     std::string error;
     if (!ReadCsvBlow(csv, CCaseCalc::kMaxSamples, blow, error)) {
         args.Error() << error << "\n";
+        return nullptr;
+    }
+    // A blow with no impact is refused as the program's readers refuse it:
+    // its class and fit (the start model) would read as a pile's. The
+    // command speaks English, as its other messages do.
+    g_UiLanguage = 1;
+    const float ea = materialWaveSpeed * materialWaveSpeed * density * area;
+    const float impedance = density * materialWaveSpeed * area;
+    if (blowfault::FlatForceAndZv(blow.force, blow.zv, ea, impedance)) {
+        args.Error() << csv << ": " << blowfault::NoBlowRecorded() << "\n";
         return nullptr;
     }
     // Large fixed arrays: keep the object off the stack.

@@ -71,7 +71,7 @@ bool TakeDrivingGroupOptions(ToolArgs& args, DrivingGroupOptions& options)
 
 int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::string& command,
                         CollectingSink& sink, CPileDrivingMonitor& monitor, std::ostream& err,
-                        const DrivingGroupOptions& options)
+                        std::vector<DrivingLeftOut>& leftOut, const DrivingGroupOptions& options)
 {
     g_UiLanguage = options.english ? 1 : 0;
     if (!frame.OpenDataFile(path)) {
@@ -84,6 +84,11 @@ int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::s
         err << "tarvex-inspect " << command << ": " << job.ErrorText() << "\n";
         return 1;
     }
+    leftOut.clear();
+    for (const DrivingRecordJob::LeftOutBlow& b : job.LeftOut())
+        leftOut.push_back({b.blow, b.reason});
+    if (!leftOut.empty())
+        err << "tarvex-inspect " << command << ": " << job.LeftOutText() << "\n";
     PileDrivingLengths& lengths = frame.GetPileDrivingLengths();
     monitor.BuildBlowRecords(std::move(job.Values()), frame.GetTestParams().testLength,
                              frame.GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce);
@@ -117,7 +122,9 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     CollectingSink sink("driving");
     auto frame = std::make_unique<FrameState>();
     CPileDrivingMonitor monitor;
-    if (const int code = BuildDrivingMonitor(*frame, options.path, "driving", sink, monitor, err, options.groups);
+    std::vector<DrivingLeftOut> leftOut;
+    if (const int code =
+            BuildDrivingMonitor(*frame, options.path, "driving", sink, monitor, err, leftOut, options.groups);
         code != 0)
         return code;
     const PileDrivingLengths& lengths = frame->GetPileDrivingLengths();
@@ -159,6 +166,20 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     json.Member("initial", lengths.initial);
     json.Member("last", lengths.last);
     json.Member("increment", lengths.increment);
+    WriteLeftOut(json, leftOut);
     json.End('}');
-    return 0;
+    return leftOut.empty() ? 0 : kBlowsLeftOut;
+}
+
+void WriteLeftOut(JsonWriter& json, const std::vector<DrivingLeftOut>& leftOut)
+{
+    json.Key("left_out");
+    json.BeginLines('[');
+    for (const DrivingLeftOut& b : leftOut) {
+        json.Begin('{');
+        json.MemberInt("blow", b.blow);
+        json.Member("reason", b.reason);
+        json.End('}');
+    }
+    json.End(']');
 }

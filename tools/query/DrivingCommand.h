@@ -15,11 +15,23 @@
 // {"blows": [...], "groups": [...], "average": {...}} with forces in the
 // display unit, stresses in MPa, energy in kN.m and ETR in %. 0 when
 // printed, 1 when the file is refused or a blow cannot be read, 2 on a
-// usage error.
+// usage error, 3 when printed with damaged blows left out (listed under
+// "left_out").
 class CPileDrivingMonitor;
 class CollectingSink;
 class FrameState;
+class JsonWriter;
 class ToolArgs;
+
+// The exit code of a driving command whose blows were shown with damaged
+// ones left out.
+constexpr int kBlowsLeftOut = 3;
+
+// A damaged blow the monitor left out, with the message that names it.
+struct DrivingLeftOut {
+    int blow = 0;
+    std::string reason;
+};
 
 // The side panel's values and the language, as both driving commands take
 // them; a value not given keeps what the record gives.
@@ -37,12 +49,15 @@ bool TakeDrivingGroupOptions(ToolArgs& args, DrivingGroupOptions& options);
 // pile-driving job over the record's blows and builds the monitor's records
 // and groups with the record's lengths. Returns 0, or 1 after the message
 // on err ("tarvex-inspect COMMAND: ...", the sink's messages first). The
-// sink stays installed for the caller's further work.
+// sink stays installed for the caller's further work. Damaged blows are
+// left out of the records, said on err and listed in leftOut.
 // With options given, the groups are then made again from the lengths as
 // the side panel makes them. The interface language follows options.
 int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::string& command,
                         CollectingSink& sink, CPileDrivingMonitor& monitor, std::ostream& err,
-                        const DrivingGroupOptions& options = {});
+                        std::vector<DrivingLeftOut>& leftOut, const DrivingGroupOptions& options = {});
+// "left_out": [{"blow", "reason"}] of the blows left out.
+void WriteLeftOut(JsonWriter& json, const std::vector<DrivingLeftOut>& leftOut);
 
 int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 void PrintDrivingUsage(std::ostream& out);

@@ -67,7 +67,9 @@ int RunReportBatchCommand(const std::vector<std::string>& args, std::ostream& ou
     json.Begin('[');
     for (const CaseBatchSkip& skip : result.skipped) {
         json.Begin('{');
-        json.MemberName("path", skip.path);
+        // The bytes name the file; the JSON shows them and, where they are
+        // not UTF-8, gives them in hex as path_bytes.
+        json.MemberName("path", skip.bytes.empty() ? skip.path : skip.bytes);
         json.Member("reason", skip.reason);
         json.End('}');
     }

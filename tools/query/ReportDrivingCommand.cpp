@@ -98,7 +98,8 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
 
     auto frame = std::make_unique<FrameState>();
     CPileDrivingMonitor monitor;
-    if (const int code = BuildDrivingMonitor(*frame, path, "report driving", sink, monitor, err, groups);
+    std::vector<DrivingLeftOut> leftOut;
+    if (const int code = BuildDrivingMonitor(*frame, path, "report driving", sink, monitor, err, leftOut, groups);
         code != 0)
         return code;
 
@@ -156,6 +157,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     json.MemberInt("table_pages", content.m_nTablePageCount);
     json.MemberInt("figure_pages", content.m_nFigurePageCount);
     json.MemberName("path", target);
+    WriteLeftOut(json, leftOut);
     json.End('}');
-    return 0;
+    return leftOut.empty() ? 0 : kBlowsLeftOut;
 }
