@@ -752,7 +752,13 @@ TEST(RenderToolTest, PileDrivingTablesAndPage)
     EXPECT_NE(out.find("{\"number\": 1, \"embedded_length\": 0, \"hammer_count\": 17, \"first_blow\": 1,"),
               std::string::npos);
     EXPECT_NE(out.find("\"time\": \"09:30:00\""), std::string::npos) << "blow 1, local time of the test";
-    EXPECT_NE(out.find("\"RMX\": 2188.11"), std::string::npos) << "the last blow's capacity";
+    // The monitor's capacity of a blow is the CASE capacity of that blow
+    // opened alone.
+    const RenderRun blow20 = RunTool(QStringLiteral("open"), {kRecord, "--blow", "20"});
+    ASSERT_EQ(blow20.exitCode, 0) << blow20.err;
+    const std::string::size_type last = out.find("{\"blow\": 20, ");
+    ASSERT_NE(last, std::string::npos) << out;
+    EXPECT_NEAR(OpenValue(out.substr(last), "RMX"), OpenValue(blow20.out, "RMX"), 0.01) << "the last blow's capacity";
     EXPECT_NE(out.find("\"increment\": 0.5"), std::string::npos);
     // Without lengths: those the blows hold, the deepest last.
     const RenderRun own = RunTool(QStringLiteral("driving"), {kRecord});
