@@ -333,14 +333,16 @@ const QImage* CTvxModelDrawer::DrawResistanceDistribution(QRect rc)
             if (s * perMetre >= room)
                 break;
         }
+        // The last number names the unit, as on the wave plots' axes; the
+        // force numbers take the room left of the frame.
         const int ticks = static_cast<int>(length / step + 1e-3f);
         for (int i = 0; i <= ticks; ++i) {
             const int x = left + Trunc(static_cast<float>(i) * step * perMetre);
-            const QString label = Int(static_cast<float>(i) * step);
+            const QString number = Int(static_cast<float>(i) * step);
             dc.drawLine(x, bottom, x, bottom + 3);
-            textOut(x - metrics.horizontalAdvance(label) / 2, bottom + 3, label);
+            textOut(x - metrics.horizontalAdvance(number) / 2, bottom + 3,
+                    i == ticks && i > 0 ? number + QStringLiteral("(m)") : number);
         }
-        textOut(5, bottom + 3, QStringLiteral("Depth (m)"));
     }
 
     dc.setFont(VerdanaTenths(std::min(h / 4 + 20, 100)));

@@ -104,9 +104,15 @@ int FittingHalfPoints(const TextMeasurer& measurer, const std::vector<std::strin
                       const std::string& face, bool bold, int largest, int smallest)
 {
     constexpr double kEm = 100.0;
+    // A face named in Chinese (宋体) is rarely installed: office suites show
+    // its Latin text in DejaVu Sans and its Chinese in Noto CJK.
+    const bool chineseFace = std::any_of(face.begin(), face.end(), [](char c) { return (c & 0x80) != 0; });
+    std::vector<std::string> faces{face};
+    if (chineseFace)
+        faces.insert(faces.end(), {"DejaVu Sans", "Noto Sans CJK SC"});
     double widest = 0.0; // ems
     for (const std::string& text : texts)
-        for (const std::string& f : {face, std::string("DejaVu Sans"), std::string("Noto Sans CJK SC")})
+        for (const std::string& f : faces)
             widest = std::max(widest, measurer.TextWidth(text, kEm, f) / kEm);
     const double spare = (bold ? 1.1 : 1.0) * 1.05;
     for (int halfPoints = largest; halfPoints >= smallest; --halfPoints)

@@ -30,8 +30,8 @@ std::string BlanksForWidth(const TextMeasurer& measurer, double pixelHeight, con
 
 // The largest size in half-points, from largest down to smallest, at which
 // every text fits roomPt points on one line; 0 when none does. Each
-// text is measured in face and in the faces office suites show a missing
-// face's Latin and Chinese text in (DejaVu Sans, Noto Sans CJK SC), the
-// widest of them, bold a tenth wider, with a twentieth to spare.
+// text is measured in face, a face named in Chinese also in the faces
+// office suites show it in when it is missing (DejaVu Sans, Noto Sans CJK
+// SC), the widest of them, bold a tenth wider, with a twentieth to spare.
 int FittingHalfPoints(const TextMeasurer& measurer, const std::vector<std::string>& texts, double roomPt,
                       const std::string& face, bool bold, int largest, int smallest);
