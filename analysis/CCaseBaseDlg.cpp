@@ -319,6 +319,7 @@ void CCaseBaseDlg::DrawPrintPlotFrame(QPainter& painter, const QRect& r, PlotRan
     // sample; a negative step leaves the value ticks to the frame.
     plot.SetRange(0.0f, duration, axes.ymax, axes.ymin);
     plot.PaintAxes(-1.0f, 10.0f, TravelTime(), QString(), 1.0f);
+    const int scaleTop = plot.ToPixel(0.0f, axes.ymax).y();
     for (const PageCurve& curve : curves) {
         plot.SetRange(0.0f, duration, curve.range.ymax, curve.range.ymin);
         plot.DrawCurve(curve.series, QString(), &curve.pen);
@@ -326,8 +327,8 @@ void CCaseBaseDlg::DrawPrintPlotFrame(QPainter& painter, const QRect& r, PlotRan
     plot.End();
     DrawPrintFrame(painter, plotRect,
                    {QString::fromStdString(values.left), names.leftUnit, names.leftName},
-                   {QString::fromStdString(values.right), names.rightUnit, names.rightName}, 20,
-                   plot.GetOriginPixel(), false);
+                   {QString::fromStdString(values.right), names.rightUnit, names.rightName},
+                   scaleTop, plot.GetOriginPixel(), false);
 }
 
 void CCaseBaseDlg::DrawPrintFZV(QPainter& painter, const QRect& r)
@@ -361,7 +362,7 @@ void CCaseBaseDlg::DrawPrintFZV(QPainter& painter, const QRect& r)
     DrawPrintFrame(painter, plotRect,
                    {QString::fromStdString(values.left), QStringLiteral("kN"), QStringLiteral("F")},
                    {QString::fromStdString(values.right), QStringLiteral("m/s"), QStringLiteral("V")},
-                   0, plot.GetOriginPixel(), true);
+                   plot.ToPixel(0.0f, range.ymax).y(), plot.GetOriginPixel(), true);
 }
 
 QFont CCaseBaseDlg::CellFont(int height, int width)
@@ -378,18 +379,20 @@ QFont CCaseBaseDlg::CellFont(int height, int width)
 }
 
 void CCaseBaseDlg::DrawPrintFrame(QPainter& painter, const QRect& plot, const CPlotCaption& left,
-                                  const CPlotCaption& right, int /*topMargin*/, QPoint origin, bool box) const
+                                  const CPlotCaption& right, int scaleTop, QPoint origin, bool box) const
 {
     if (m_pCaseCalc == nullptr)
         return;
     const CCaseCalc& calc = *m_pCaseCalc;
     // Edges as a page layout states them: right and bottom just outside.
+    // The edges, ticks and captions run up to the full scale, not to the
+    // picture's top, so that the caption value stands at its own level.
     const int l = plot.left();
-    const int t = plot.top();
+    const int t = plot.top() + std::clamp(scaleTop, 0, plot.height());
     const int r = plot.left() + plot.width();
     const int b = plot.top() + plot.height();
     const int w = r - l;
-    const int oy = origin.y() + t;
+    const int oy = origin.y() + plot.top();
     const float duration = calc.GetDuration();
     const auto column = [&](float time) {
         return duration > 0.0f ? l + static_cast<int>(std::clamp(time / duration, 0.0f, 1.0f) * static_cast<float>(w))
@@ -427,8 +430,8 @@ void CCaseBaseDlg::DrawPrintFrame(QPainter& painter, const QRect& plot, const CP
     block(r - 10, right);
 
     if (box) {
-        const int a = (b - t) / 7;
-        const int d = (b - t) / 20;
+        const int a = (b - plot.top()) / 7;
+        const int d = (b - plot.top()) / 20;
         const QPoint outline[] = {{x1, oy + d}, {x2, oy + d}, {x2, oy + d + a}, {x1, oy + d + a}, {x1, oy + d}};
         painter.drawPolyline(outline, 5);
     }

@@ -92,10 +92,12 @@ public:
     // The edges, ticks and caption blocks around a printed plot whose
     // picture fills plot; origin is the pixel of the world origin counted
     // from the plot's top-left corner; box marks 2L/c under the zero line.
-    // topMargin is the room the caller left above the plot; the caption
-    // blocks do not depend on it.
+    // scaleTop is the row, counted from the plot's top, where the plotted
+    // range ends: the full scale the caption values name, which stands below
+    // the picture's top when the picture keeps a row for legends above its
+    // curves.
     void DrawPrintFrame(QPainter& painter, const QRect& plot, const CPlotCaption& left, const CPlotCaption& right,
-                        int topMargin, QPoint origin, bool box) const;
+                        int scaleTop, QPoint origin, bool box) const;
     // A font whose text cells are height pixels high and whose characters
     // are width pixels wide on average: how the printed charts size text.
     static QFont CellFont(int height, int width);

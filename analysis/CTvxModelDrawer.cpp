@@ -186,12 +186,20 @@ const QImage* CTvxModelDrawer::DrawLoadSettlement(QRect rc)
         textOut(x - 6, top - 15, Int(pd.top / static_cast<float>(pd.divisions) * static_cast<float>(i)));
     }
     textOut(right - 6, top - 15, Int(pd.top));
-    for (int j = 1; j < sd.divisions; ++j) {
+    // The settlement numbers from the foot up, each a text line clear of
+    // the one below it and of "(mm)" at the top: a short chart numbers
+    // every other line or fewer, never one number over another.
+    const int line = QFontMetrics(dc.font()).height();
+    int freeBelow = bottom - 6;
+    textOut(left - 15, bottom - 6, Int(sd.top));
+    for (int j = sd.divisions - 1; j >= 1; --j) {
         const int y = (bottom - top) * j / sd.divisions + top;
         dc.drawLine(left, y, right, y);
-        textOut(left - 15, y - 6, Int(sd.top / static_cast<float>(sd.divisions) * static_cast<float>(j)));
+        if (y - 6 + line <= freeBelow && y - 6 >= top + line) {
+            textOut(left - 15, y - 6, Int(sd.top / static_cast<float>(sd.divisions) * static_cast<float>(j)));
+            freeBelow = y - 6;
+        }
     }
-    textOut(left - 15, bottom - 6, Int(sd.top));
 
     const float sx = static_cast<float>(right - left) / pd.top;
     const float sy = static_cast<float>(bottom - top) / sd.top;
@@ -250,13 +258,16 @@ const QImage* CTvxModelDrawer::DrawResistanceDistribution(QRect rc)
     QPainter dc(&m_bmpResult);
     dc.setPen(QPen(Qt::black, 1));
     dc.setBrush(Qt::NoBrush);
+    dc.setFont(VerdanaTenths(std::max(1, std::min(h / 2, 80))));
+    const QFontMetrics metrics(dc.font());
+    const int ascent = metrics.ascent();
+    auto textOut = [&](int x, int y, const QString& s) { dc.drawText(x, y + ascent, s); };
+    // Both charts run along the pile: a row of depths under the lower one.
+    const int depthRow = metrics.height() + 4;
     const QRect upper(QPoint(80, 10), QPoint(w - 50, h / 2));
-    const QRect lower(QPoint(80, h / 2), QPoint(w - 50, h - 10));
+    const QRect lower(QPoint(80, h / 2), QPoint(w - 50, std::max(h / 2 + 2, h - 10 - depthRow)));
     dc.drawRect(upper.adjusted(0, 0, -1, -1));
     dc.drawRect(lower.adjusted(0, 0, -1, -1));
-    dc.setFont(VerdanaTenths(std::max(1, std::min(h / 2, 80))));
-    const int ascent = QFontMetrics(dc.font()).ascent();
-    auto textOut = [&](int x, int y, const QString& s) { dc.drawText(x, y + ascent, s); };
 
     const std::vector<float> r = ShaftResistances();
     const int N = static_cast<int>(r.size());
@@ -288,7 +299,7 @@ const QImage* CTvxModelDrawer::DrawResistanceDistribution(QRect rc)
     const float Rt = m_Model.GetTotalResistance();
     const TvxAnViewLogic::AxisDivisions fd = TvxAnViewLogic::DivisionsFor(Rt);
     top = h / 2;
-    bottom = h - 10;
+    bottom = lower.bottom();
     dc.setPen(grid);
     for (int j = 1; j < fd.divisions; ++j) {
         const int y = (bottom - top) * j / fd.divisions + top;
@@ -298,14 +309,41 @@ const QImage* CTvxModelDrawer::DrawResistanceDistribution(QRect rc)
     textOut(40, bottom - 3, Int(fd.top));
 
     dc.setPen(QPen(Qt::black, 1));
+    // F[k] is the force where segment k begins, k segment lengths below
+    // the gauges: at the segment's left edge, as the depth row counts.
     const std::vector<float> F = PileForceValues(r, Rt);
     QPolygon poly;
-    poly << QPoint(left + b / 2, top);
+    poly << QPoint(left, top);
     for (int k = 0; k <= N; ++k)
-        poly << QPoint(left + k * b + b / 2,
+        poly << QPoint(left + k * b,
                        Trunc(static_cast<float>(top)
                              + F[static_cast<std::size_t>(k)] * static_cast<float>(bottom - top) / fd.top));
     dc.drawPolyline(poly);
+
+    // Depths below the gauges in m at a round step, the numbers a few
+    // widths apart; 0 at the head.
+    const float dL = m_Model.GetSegmentLength();
+    if (N > 0 && dL > 0.0f) {
+        const float length = static_cast<float>(N) * dL;
+        const float perMetre = static_cast<float>(N * b) / length;
+        const float room = 3.0f * static_cast<float>(metrics.horizontalAdvance(QStringLiteral("000")));
+        float step = 1.0f;
+        for (const float s : {1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 50.0f, 100.0f}) {
+            step = s;
+            if (s * perMetre >= room)
+                break;
+        }
+        // The last number names the unit, as on the wave plots' axes; the
+        // force numbers take the room left of the frame.
+        const int ticks = static_cast<int>(length / step + 1e-3f);
+        for (int i = 0; i <= ticks; ++i) {
+            const int x = left + Trunc(static_cast<float>(i) * step * perMetre);
+            const QString number = Int(static_cast<float>(i) * step);
+            dc.drawLine(x, bottom, x, bottom + 3);
+            textOut(x - metrics.horizontalAdvance(number) / 2, bottom + 3,
+                    i == ticks && i > 0 ? number + QStringLiteral("(m)") : number);
+        }
+    }
 
     dc.setFont(VerdanaTenths(std::min(h / 4 + 20, 100)));
     const int ascent2 = QFontMetrics(dc.font()).ascent();

@@ -23,8 +23,10 @@ CapacityScale CapacityChartScale(float largest)
             return scale;
         }
     }
+    // The grid is labelled up to 11 ticks: the bars are scaled to the same
+    // top, or each would stand a tenth above its value on the grid.
     scale.intervals = 11;
-    scale.top = s;
+    scale.top = 11.0f * scale.tick;
     return scale;
 }
 

@@ -19,7 +19,8 @@ struct CapacityScale {
 
 // For the largest of the capacities: tick a tenth of its nice scale, and
 // the first interval count n (up to 10) whose (n - 1) ticks exceed it;
-// else 11 intervals up to the nice scale. Capacities that are all below
+// else 11 intervals. The top is always n ticks, the value of the top grid
+// line, so that every bar stands at its value on the grid. Capacities that are all below
 // zero give the axis of zero capacities (0 to 0.2), so the chart keeps a
 // positive axis and every bar a scale.
 CapacityScale CapacityChartScale(float largest);

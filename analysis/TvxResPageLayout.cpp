@@ -46,9 +46,13 @@ std::vector<Panel> WavePagePanels(int w, int h, char matchCurve)
     const auto at = [&](int column, int row) {
         return QRect(column == 0 ? 20 : w / 2 + 20, row * h / 3 + 20, pw, ph);
     };
+    // The load-settlement chart keeps its title, legends and load numbers
+    // above its box: it takes the whole row but a margin of 5, so that its
+    // box keeps a readable height where a wave pair needs less.
+    const QRect loadSettlement(w / 2 + 20, 5, pw, h / 3 - 10);
     return {
         MeasuredPanel(at(0, 0), matchCurve),
-        {at(1, 0), Plot::LoadSettlement, QStringLiteral("PS/QS Result")},
+        {loadSettlement, Plot::LoadSettlement, QStringLiteral("PS/QS Result")},
         {at(0, 1), Plot::ZvMatch, QStringLiteral("ZV Result")},
         {at(1, 1), Plot::ForceMatch, QStringLiteral("F Result")},
         {at(0, 2), Plot::DownWaveMatch, QStringLiteral("Down Wave Result")},

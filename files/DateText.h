@@ -30,6 +30,10 @@ bool ParseDateText(const std::string& text, CalendarDate& date);
 // "2025年4月18日" (Chinese).
 std::string DateText(const CalendarDate& date);
 
+// A stored date as documents show it: "2025-04-18", in Chinese "2025年4月18日";
+// a text that holds no date as it is.
+std::string DocumentDateText(const std::string& stored);
+
 // Rewrites a date text the program can read ("y/m/d", "m/d/y", "y-m-d", a
 // picker's text, either language's marked form) in DateText's form. A text
 // that names no date stays as it is.

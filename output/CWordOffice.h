@@ -133,6 +133,11 @@ public:
     // does not exist reads as empty and takes no text.
     std::string GetCellText(const int& row, const int& column);
     void SetCellText(const int& row, const int& column, const std::string& text);
+    // The same, and where the text would wrap in the document's default
+    // size it takes the largest size down to three quarters of that in
+    // which it stands on one line of the cell (a company name in a narrow
+    // value cell); a text too long for that keeps the default size.
+    void SetCellTextOnOneLine(const int& row, const int& column, const std::string& text);
     // The cells of the current table in reading order, as (row, column)
     // from 1, the column counting the cells of its row. A cell that only
     // continues a vertically merged cell from above is not listed.

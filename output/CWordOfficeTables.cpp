@@ -5,6 +5,7 @@
 #include "CWordOffice.h"
 
 #include "MathOperation.h"
+#include "TextMeasurer.h"
 #include "WordXml.h"
 
 #include <QBuffer>
@@ -235,6 +236,32 @@ void CWordOffice::SetCellText(const int& row, const int& column, const std::stri
         return;
     m_wdDoc->Delete(start, end);
     const int after = m_wdDoc->InsertText(start, text, RunFormat());
+    m_wdCell = m_wdDoc->NewSpan(start, after);
+}
+
+void CWordOffice::SetCellTextOnOneLine(const int& row, const int& column, const std::string& text)
+{
+    XMLElement* cell = CellOf(row, column);
+    int start = 0, end = 0;
+    if (!m_wdDoc || !m_wdDoc->CellSpan(cell, start, end))
+        return;
+    RunFormat format;
+    const XMLElement* tcPr = cell->FirstChildElement("w:tcPr");
+    const XMLElement* tcW = tcPr != nullptr ? tcPr->FirstChildElement("w:tcW") : nullptr;
+    const char* type = tcW != nullptr ? tcW->Attribute("w:type") : nullptr;
+    // Only a width in twips tells the room; a relative one is left alone.
+    if (tcW != nullptr && (type == nullptr || std::strcmp(type, "dxa") == 0)) {
+        float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+        m_wdDoc->CellPadding(cell, left, right, top, bottom);
+        const double room = tcW->IntAttribute("w:w", 0) / 20.0 - static_cast<double>(left + right);
+        const int size = static_cast<int>(std::lround(m_wdDoc->DefaultFontSize() * 2.0f));
+        const int fitted =
+            FittingHalfPoints(ScreenTextMeasurer(), {text}, room, "Times New Roman", false, size, size * 3 / 4);
+        if (fitted > 0 && fitted < size)
+            format.halfPoints = fitted;
+    }
+    m_wdDoc->Delete(start, end);
+    const int after = m_wdDoc->InsertText(start, text, format);
     m_wdCell = m_wdDoc->NewSpan(start, after);
 }
 

@@ -12,6 +12,7 @@
 #include "CStrainChannel.h"
 #include "CW01File.h"
 #include "DataFileType.h"
+#include "DateText.h"
 #include "FileErrorMessage.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
@@ -64,8 +65,8 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
         line("Project", "工程名称", info.m_strProjectName),
         line("Dept. Testing", "检测单位", info.m_strTestCompany),
         line("Tested By", "检测人员", info.m_strOperator),
-        line("Date Const.", "灌注日期", info.m_strConstructionDate),
-        line("Date Testing", "检测日期", info.m_strTestDate),
+        line("Date Const.", "灌注日期", DocumentDateText(info.m_strConstructionDate)),
+        line("Date Testing", "检测日期", DocumentDateText(info.m_strTestDate)),
         line("Pile ID", "桩号", info.m_strPileId),
         line("Length(m)", "桩长(m)", Fixed(params.pileLength, 2)),
         line("LP(m)", "测桩下桩长(m)", Fixed(params.testLength, 2)),
@@ -101,7 +102,7 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
 
     int r = 13;
     for (const DrivingTableRow& row : rows) {
-        excel.SetDate(r, 1, info.m_strTestDate);
+        excel.SetDate(r, 1, DocumentDateText(info.m_strTestDate));
         SetBlowClock(excel, r, 2, row.time);
         excel.SetNumber(r, 3, row.embeddedLength, 2);
         excel.SetNumber(r, 4, row.blow, 0);
@@ -332,10 +333,18 @@ void ExcelExport::PrepareSamples(const FrameState& frame)
 
     const bool original = m_Kind == ExcelExportKind::Original;
     // Each column names its unit: the raw strain in microstrain, the raw
-    // acceleration in m/s², force and ZV in the chosen force unit.
+    // acceleration in m/s², force and ZV in the chosen force unit. With
+    // accelerometers in the strain places (sensor mode 1) those columns
+    // hold accelerations, as the a-ε page shows them.
     const std::string force = "(" + m_strForceUnit + ")";
-    m_Names = original ? std::array<std::string, 4>{"orgE1(µε)", "orgE2(µε)", "orgA1(m/s²)", "orgA2(m/s²)"}
+    const bool strainIsAccel = appSettings().m_nSensorMode == 1;
+    const std::string strainUnit = strainIsAccel ? "(m/s²)" : "(µε)";
+    m_Names = original ? std::array<std::string, 4>{"orgE1" + strainUnit, "orgE2" + strainUnit, "orgA1(m/s²)",
+                                                    "orgA2(m/s²)"}
                        : std::array<std::string, 4>{"F1" + force, "F2" + force, "ZV1" + force, "ZV2" + force};
+    // The strain curves hold thousandths (force = c² rho A strain with c in
+    // km/s): a thousand times that is microstrain.
+    const float strainScale = strainIsAccel ? 1.0f : 1000.0f;
     const CBlowRecord& record = frame.GetBlowRecord();
     for (int k = 0; k < 2; ++k) {
         const CStrainChannel* strain = record.GetStrainChannel(k);
@@ -350,8 +359,10 @@ void ExcelExport::PrepareSamples(const FrameState& frame)
             const CWaveSeries& series = *curve->GetSeries();
             for (int i = 0; i < RawBlowSamples::kSamples; ++i) {
                 const float v = i < series.GetCount() ? series.ValueAt(i) : 0.0f;
-                // Force and ZV are both forces; the raw curves keep their units.
-                out[static_cast<std::size_t>(i)] = original ? v : ToDisplayForce(v);
+                // Force and ZV are both forces; the raw curves keep their
+                // units, the strain in microstrain.
+                const float raw = column < 2 ? v * strainScale : v;
+                out[static_cast<std::size_t>(i)] = original ? raw : ToDisplayForce(v);
             }
         }
     }

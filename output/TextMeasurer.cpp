@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <cmath>
@@ -97,4 +98,25 @@ std::string BlanksForWidth(const TextMeasurer& measurer, double pixelHeight, con
     while (fits(n + 1))
         ++n;
     return std::string(n, ' ');
+}
+
+int FittingHalfPoints(const TextMeasurer& measurer, const std::vector<std::string>& texts, double roomPt,
+                      const std::string& face, bool bold, int largest, int smallest)
+{
+    constexpr double kEm = 100.0;
+    // A face named in Chinese (宋体) is rarely installed: office suites show
+    // its Latin text in DejaVu Sans and its Chinese in Noto CJK.
+    const bool chineseFace = std::any_of(face.begin(), face.end(), [](char c) { return (c & 0x80) != 0; });
+    std::vector<std::string> faces{face};
+    if (chineseFace)
+        faces.insert(faces.end(), {"DejaVu Sans", "Noto Sans CJK SC"});
+    double widest = 0.0; // ems
+    for (const std::string& text : texts)
+        for (const std::string& f : faces)
+            widest = std::max(widest, measurer.TextWidth(text, kEm, f) / kEm);
+    const double spare = (bold ? 1.1 : 1.0) * 1.05;
+    for (int halfPoints = largest; halfPoints >= smallest; --halfPoints)
+        if (widest * halfPoints / 2.0 * spare <= roomPt)
+            return halfPoints;
+    return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Measures text in a font given by its face name and its height in pixels,
 // for the page geometry that depends on how wide or tall text is. The
@@ -26,3 +27,11 @@ const TextMeasurer& ScreenTextMeasurer();
 // width of 0 or less.
 std::string BlanksForWidth(const TextMeasurer& measurer, double pixelHeight, const std::string& face,
                            double width);
+
+// The largest size in half-points, from largest down to smallest, at which
+// every text fits roomPt points on one line; 0 when none does. Each
+// text is measured in face, a face named in Chinese also in the faces
+// office suites show it in when it is missing (DejaVu Sans, Noto Sans CJK
+// SC), the widest of them, bold a tenth wider, with a twentieth to spare.
+int FittingHalfPoints(const TextMeasurer& measurer, const std::vector<std::string>& texts, double roomPt,
+                      const std::string& face, bool bold, int largest, int smallest);

@@ -158,6 +158,16 @@ bool WordTableBuilder::Merge(int row, int column, int row2, int column2)
     return true;
 }
 
+bool WordTableBuilder::SetRowFormat(int row, const RunFormat& format)
+{
+    if (row < 1 || row > RowCount())
+        return false;
+    if (m_rowFormats.size() < m_rows.size())
+        m_rowFormats.resize(m_rows.size());
+    m_rowFormats[static_cast<std::size_t>(row - 1)] = format;
+    return true;
+}
+
 WordTableLayout WordTableBuilder::Layout(const RunFormat& format, int alignment, int sidePaddingTwips) const
 {
     WordTableLayout layout;
@@ -179,12 +189,14 @@ WordTableLayout WordTableBuilder::Layout(const RunFormat& format, int alignment,
     for (std::size_t i = 1; i < edges.size(); ++i)
         layout.gridTwips.push_back(edges[i] - edges[i - 1]);
 
-    for (const auto& cells : m_rows) {
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
         WordTableRow& row = layout.rows.emplace_back();
         int x = 0;
-        for (const Cell& cell : cells) {
+        for (const Cell& cell : m_rows[r]) {
             WordTableCell& out = row.cells.emplace_back();
             out.text = cell.text;
+            if (r < m_rowFormats.size())
+                out.format = m_rowFormats[r];
             out.span = gridIndex(x + cell.width) - gridIndex(x);
             out.verticalMerge = cell.restarted ? 1 : cell.continued ? 2 : 0;
             x += cell.width;

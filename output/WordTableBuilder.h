@@ -49,6 +49,9 @@ public:
     // Text of the cell: "\t" a tab, "\r" a new paragraph.
     bool SetText(int row, int column, const std::string& text);
     std::string Text(int row, int column) const;
+    // The row's texts in format over the table's (a caption row in a
+    // smaller size); false for a row outside the table.
+    bool SetRowFormat(int row, const RunFormat& format);
 
     // Merges cell (row, column) with (row2, column2): in the same row, the
     // cells from the first to the second become one as wide as all of
@@ -98,4 +101,6 @@ private:
     void AddRows(int rows, int columns, float widthPt);
 
     std::vector<std::vector<Cell>> m_rows;
+    // By row; an empty format keeps the table's.
+    std::vector<RunFormat> m_rowFormats;
 };

@@ -11,6 +11,7 @@
 #include "CaseResultTables.h"
 #include "DeviceContext.h"
 #include "FileErrorMessage.h"
+#include "TextMeasurer.h"
 
 #include <QPainter>
 
@@ -467,13 +468,21 @@ bool CCarryCapacityReport::WriteHeaderSections(const CCaseReportModel& model, co
     table.alignment = 1;
     table.verticalAlignment = 1;
 
+    // Each header field stands on one line of its cell, in 9 pt or as much
+    // smaller (down to 6.5 pt) as it needs: a long project name wrapped a
+    // Chinese name's last character alone onto a second line.
     const int headerRows = twoHeaderRows ? 2 : 1;
     for (int r = 0; r < headerRows; ++r) {
         WordTableRow row;
         for (int c = 0; c < 3; ++c) {
             const auto k = static_cast<std::size_t>(3 * r + c);
-            WordTableCell cell = Cell(model.m_strHeaderCaptions[k] + ":" + model.m_strHeaderValues[k], c == 1 ? 2 : 1);
+            const std::string text = model.m_strHeaderCaptions[k] + ":" + model.m_strHeaderValues[k];
+            const int cellTwips = c == 1 ? width - 2 * third : third;
+            const double roomPt = static_cast<double>(cellTwips - 2 * kTextPadding) / 20.0;
+            WordTableCell cell = Cell(text, c == 1 ? 2 : 1);
             cell.format = ReportFont(9.0f, true);
+            const int fitted = FittingHalfPoints(ScreenTextMeasurer(), {text}, roomPt, Face(), true, 18, 13);
+            cell.format.halfPoints = fitted > 0 ? fitted : 13;
             row.cells.push_back(cell);
         }
         table.rows.push_back(row);

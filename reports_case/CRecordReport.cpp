@@ -11,11 +11,13 @@
 #include "ForceUnit.h"
 #include "ProgramUtils.h"
 #include "TestParamBlock.h"
+#include "TextMeasurer.h"
 #include "WordTableBuilder.h"
 
 #include <QImageReader>
 #include <QString>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -46,6 +48,26 @@ RunFormat Font(const std::string& name, int halfPoints)
     format.halfPoints = halfPoints;
     format.bold = false;
     return format;
+}
+
+// The size at which the longest word of every caption fits its column on
+// one line, from the table's 10 pt down to 6 pt, so that a caption wraps
+// between its words only.
+int CaptionHalfPoints(const std::vector<std::string>& captions, float columnPt, const std::string& face)
+{
+    std::vector<std::string> words;
+    for (const std::string& caption : captions) {
+        std::size_t start = 0;
+        while (start < caption.size()) {
+            const std::size_t end = std::min(caption.find(' ', start), caption.size());
+            words.push_back(caption.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    // Less the word processor's own padding, 0.19 cm each side of the text.
+    const int fitted =
+        FittingHalfPoints(ScreenTextMeasurer(), words, static_cast<double>(columnPt) - 2.0 * 5.4, face, false, 20, 12);
+    return fitted > 0 ? fitted : 12;
 }
 
 std::string UnitText()
@@ -249,7 +271,8 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
     m_wdSel->TypeParagraph();
     m_wdSel->EndKey(WordSelection::kStory, 0);
     m_wdSel->SetAlignment(0);
-    const RunFormat font = Font(g_UiLanguage == 1 ? "Arial" : "宋体", 20);
+    const std::string face = g_UiLanguage == 1 ? "Arial" : "宋体";
+    const RunFormat font = Font(face, 20);
     m_wdSel->SetFont(font);
 
     const std::string unit = UnitText();
@@ -268,17 +291,18 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
     const float length = model->GetSegmentLength();
     const float width = TextWidth();
     WordTableBuilder segments(n + 3, 9, width);
-    const std::string captions[9] = {"Soil Sgmnt No.",
-                                     "Dist. Below Gages m",
-                                     "Depth Below Grade m",
-                                     "Ru " + unit,
-                                     "Force in Pile " + unit,
-                                     "Sum of Ru " + unit,
-                                     "Unit Resist(Depth) " + unit + "/m",
-                                     "Unit Resist(Area) " + unit + "/m\xC2\xB2",
-                                     "Smith Damping Factor s/m"};
+    const std::vector<std::string> captions = {"Soil Sgmnt No.",
+                                               "Dist. Below Gages m",
+                                               "Depth Below Grade m",
+                                               "Ru " + unit,
+                                               "Force in Pile " + unit,
+                                               "Sum of Ru " + unit,
+                                               "Unit Resist (Depth) " + unit + "/m",
+                                               "Unit Resist (Area) " + unit + "/m\xC2\xB2",
+                                               "Smith Damping Factor s/m"};
     for (int c = 0; c < 9; ++c)
-        segments.SetText(1, c + 1, captions[c]);
+        segments.SetText(1, c + 1, captions[static_cast<std::size_t>(c)]);
+    segments.SetRowFormat(1, Font(face, CaptionHalfPoints(captions, width / 9.0f, face)));
     for (const auto& [row, label] : {std::pair{n + 2, "Avg. Shaft"}, std::pair{n + 3, "Toe"}}) {
         segments.SetText(row, 1, label);
         segments.Merge(row, 1, row, 2);

@@ -53,21 +53,6 @@ std::string RatioText(const std::optional<float> (&values)[4])
 
 } // namespace
 
-std::string DocumentDateText(const std::string& stored)
-{
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (!MathOperation::ParseDateParts(stored, year, month, day))
-        return stored;
-    char text[64];
-    if (g_UiLanguage == 1)
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    else
-        std::snprintf(text, sizeof text, "%d年%d月%d日", year, month, day);
-    return text;
-}
-
 std::string DocumentTimeText(const std::string& stored)
 {
     return MathOperation::ReformatTime(stored);

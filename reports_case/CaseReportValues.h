@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "DateText.h"
+
 #include <string>
 
 class CBlowRecord;
@@ -27,9 +29,6 @@ struct CaseReportContext {
     float forceFactor = 1.0f;
 };
 
-// A stored date as documents show it: "2025-04-18", in Chinese "2025年4月18日";
-// a text that holds no date as it is.
-std::string DocumentDateText(const std::string& stored);
 // A stored time of day ("9:30:0") as documents show it: "09:30:00"; a text
 // that holds no time of day as it is.
 std::string DocumentTimeText(const std::string& stored);

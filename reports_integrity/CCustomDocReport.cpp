@@ -61,7 +61,7 @@ void CCustomDocReport::FillTemplateTable(const int& tableIndex)
                 continue;
             const std::string value = m_pDictionary->Lookup(caption, std::string());
             if (!value.empty())
-                SetCellText(row, column, value);
+                SetCellTextOnOneLine(row, column, value);
         } else if (WithoutColons(text) == placeholder) {
             InsertCurvePicture(row, column);
         } else {

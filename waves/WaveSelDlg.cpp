@@ -7,6 +7,7 @@
 #include "CBlowRecord.h"
 #include "CurvePen.h"
 #include "DrawWaveTool.h"
+#include "ForceUnit.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ScreenUtils.h"
@@ -194,7 +195,8 @@ void WaveSelDlg::DrawCombinedCurves(QPainter& painter, const QSize& size) const
     const CBlowRecord* record = sel.GetRecord();
     const float waveSpeed = record != nullptr ? record->GetWaveSpeed() : 0.0f;
     const float twoLc = record != nullptr && waveSpeed > 0.0f ? 2.0f * record->GetPileLength() / waveSpeed : -1.0f;
-    plot.PaintAxes(-1.0f, 10.0f, twoLc, QString(), 1.0f);
+    // The force axis numbered in the chosen unit, as on the wave pages.
+    plot.PaintAxes(CWaveSeries::NiceScale(1.1f * m / 4.0f), 10.0f, twoLc, GetForceUnitText(), 1.0f);
     const int widthFactor = PenWidthFactor(painter);
     const QPen forcePen = CurvePen(0, widthFactor);
     const QPen zvPen = CurvePen(1, widthFactor);

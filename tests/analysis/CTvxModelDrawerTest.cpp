@@ -74,19 +74,38 @@ TEST_F(CTvxModelDrawerTest, PileForceEndsAtTheToeResistance)
     EXPECT_EQ(CTvxModelDrawer::PileForceValues({0.0f, 0.0f, 0.0f}, 500.0f),
               (std::vector<float>{500.0f, 500.0f, 500.0f, 500.0f}));
 
-    // The picture's polyline ends at the toe's share of the lower frame.
+    // The picture's polyline ends, at the pile's toe, at the toe's share of
+    // the lower frame; under the frame a row of depths has its tick there
+    // (the 20 m pile is a whole number of any round depth step).
     const int w = 600;
     const int h = 500;
     const QImage* img = drawer.DrawResistanceDistribution(QRect(0, 0, w, h));
     const int n = model->GetSegmentCount();
+    ASSERT_NEAR(static_cast<float>(n) * model->GetSegmentLength(), 20.0f, 1e-3f);
     const int left = 90;
     const int b = std::max(1, (w - 60 - left) / n);
     const int top = h / 2;
-    const int bottom = h - 10;
+    // The lower frame's foot: the lowest row black across the frame.
+    int bottom = -1;
+    for (int y = h - 1; y > top && bottom < 0; --y) {
+        int black = 0;
+        for (int x = 80; x < w - 50; ++x)
+            black += img->pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+        if (black > (w - 130) * 9 / 10)
+            bottom = y;
+    }
+    ASSERT_GT(bottom, top);
     const float ftop = TvxAnViewLogic::DivisionsFor(model->GetTotalResistance()).top;
-    const int x = left + n * b + b / 2;
+    const int x = left + n * b;
     const int y = static_cast<int>(static_cast<float>(top) + 800.0f * static_cast<float>(bottom - top) / ftop);
     EXPECT_EQ(img->pixelColor(x, y), QColor(Qt::black));
+    EXPECT_EQ(img->pixelColor(x, bottom + 2), QColor(Qt::black)) << "no depth tick at the toe";
+    // The depth numbers stand in their row under the frame.
+    int ink = 0;
+    for (int yy = bottom + 4; yy < h; ++yy)
+        for (int xx = left; xx <= x + 10 && xx < w; ++xx)
+            ink += img->pixelColor(xx, yy).lightness() < 128 ? 1 : 0;
+    EXPECT_GT(ink, 20) << "no depth numbers";
 }
 
 // Analysis-view pairs: measured in dark blue, the second curve in dark red;

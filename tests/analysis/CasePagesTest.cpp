@@ -202,8 +202,10 @@ TEST_F(CasePages, CurvePensScaleWithTheDeviceResolution)
 }
 
 // The stack in 1000 pixels: plot tops at 25, 275, 525 and 775; the printed
-// F-ZV plot's frame starts at its top, the page plots' 20 lower (their
-// caption room). The left edge line stands 50 right of the rectangle.
+// F-ZV plot's picture starts at its top, the page plots' 20 lower (their
+// caption room). The left edge line stands 50 right of the rectangle and
+// starts where the plotted range does, below the picture's legend row:
+// within the first tenth of the plot, nothing drawn above it.
 TEST_F(CasePages, PrintedPlotsStackInTheirRows)
 {
     QImage image(700, 1000, QImage::Format_RGB32);
@@ -212,10 +214,13 @@ TEST_F(CasePages, PrintedPlotsStackInTheirRows)
         QPainter painter(&image);
         view->DrawPrintWaves(painter, image.rect());
     }
-    const int frameTops[] = {25, 275 + 20, 525 + 20, 775 + 20};
-    for (int top : frameTops) {
+    const int pictureTops[] = {25, 275 + 20, 525 + 20, 775 + 20};
+    for (int top : pictureTops) {
         SCOPED_TRACE(top);
-        EXPECT_EQ(image.pixel(50, top), kBlack);
+        int edge = top;
+        while (edge < top + 23 && image.pixel(50, edge) != kBlack)
+            ++edge;
+        EXPECT_LT(edge, top + 23);
         EXPECT_EQ(image.pixel(50, top - 1), kWhite);
     }
     // Printed curves are black on white except the wave plot's table pens.

@@ -26,9 +26,9 @@ TEST(CasePrintLayout, CapacityScale)
         {0.0f, 0.1f, 2, 0.2f},
         {-500.0f, 0.1f, 2, 0.2f},
         {-0.01f, 0.1f, 2, 0.2f},
-        // No count up to 10 reaches past 1900 in steps of 200: the nice
-        // scale itself is the top.
-        {1900.0f, 200.0f, 11, 2000.0f},
+        // No count up to 10 reaches past 1900 in steps of 200: eleven
+        // intervals, the top where the grid's top label (2200) stands.
+        {1900.0f, 200.0f, 11, 2200.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.largest);

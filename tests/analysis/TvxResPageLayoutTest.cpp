@@ -33,7 +33,8 @@ TEST(TvxResPageLayoutTest, WavePagePanels)
     const std::vector<Panel> p = WavePagePanels(800, 600, 'F');
     ASSERT_EQ(p.size(), 6u);
     EXPECT_EQ(p[0].rect, QRect(20, 20, 360, 160));
-    EXPECT_EQ(p[1].rect, QRect(420, 20, 360, 160));
+    // The load-settlement chart takes its row but a margin of 5.
+    EXPECT_EQ(p[1].rect, QRect(420, 5, 360, 190));
     EXPECT_EQ(p[2].rect, QRect(20, 220, 360, 160));
     EXPECT_EQ(p[5].rect, QRect(420, 420, 360, 160));
     const std::vector<QString> captions = {"F-ZV", "PS/QS Result", "ZV Result", "F Result", "Down Wave Result",

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -263,6 +264,10 @@ TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
     const Table t = ReadCsv("t");
 
     EXPECT_EQ(At(t, 1, 1), "Project:" + frame->GetTestInfo().m_strProjectName);
+    // The samples were cast on 20 March 2025 and tested on 18 April 2025:
+    // an English workbook dates them as yyyy-mm-dd.
+    EXPECT_EQ(At(t, 4, 1), "Date Const.:2025-03-20");
+    EXPECT_EQ(At(t, 5, 1), "Date Testing:2025-04-18");
     EXPECT_EQ(At(t, 6, 1), "Pile ID:P07");
     EXPECT_EQ(At(t, 7, 1), "Length(m):20.00");
     EXPECT_EQ(At(t, 9, 1), "Area(m²):0.1600");
@@ -282,7 +287,7 @@ TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
         const int row = 13 + static_cast<int>(n);
         const int blow = listed[n];
         SCOPED_TRACE("blow " + std::to_string(blow));
-        EXPECT_EQ(At(t, row, 1), frame->GetTestInfo().m_strTestDate);
+        EXPECT_EQ(At(t, row, 1), "2025-04-18");
         EXPECT_EQ(At(t, row, 4), std::to_string(blow));
         // P07 was driven 0.5 m a blow from 7.5 m.
         EXPECT_EQ(At(t, row, 3), FormatFixed2(7.0f + 0.5f * static_cast<float>(blow)));
@@ -385,6 +390,13 @@ TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
     const Table single = ReadCsv("single");
     ASSERT_EQ(single.size(), 13u);
     EXPECT_EQ(At(single, 1, 1), "工程名称\xEF\xBC\x9A" + qtv->GetTestInfo().m_strProjectName);
+    // Chinese workbooks date in Chinese: a QTV's date is its file's, stored
+    // as "2026-12-15", shown as 2026年12月15日.
+    int year = 0, month = 0, day = 0;
+    ASSERT_EQ(std::sscanf(qtv->GetTestInfo().m_strTestDate.c_str(), "%d-%d-%d", &year, &month, &day), 3);
+    const std::string date = std::to_string(year) + "年" + std::to_string(month) + "月" + std::to_string(day) + "日";
+    EXPECT_EQ(At(single, 5, 1), "检测日期\xEF\xBC\x9A" + date);
+    EXPECT_EQ(At(single, 13, 1), date);
     EXPECT_EQ(At(single, 12, 3), "入土桩长\n(m)");
     EXPECT_EQ(At(single, 13, 4), "1");
     // A QTV record keeps no embedded length: the blow's is the 19 m of
@@ -423,6 +435,36 @@ TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
     EXPECT_EQ(forceCells.at("B1025").format, "0.000000");
     const StoredCells singleCells = ReadStoredCells(docx::Unzip(folder / "single.xlsx"));
     EXPECT_TRUE(singleCells.at("F13").number);
+}
+
+// "Output Original Data to Excel" titles the strain columns in microstrain
+// and must write microstrain: the strain that carries the measured force,
+// F = E A e with E = rho c^2, not its thousandths (0.559 for 559 µε).
+TEST_F(ExcelExportTest, OriginalStrainIsWrittenInMicrostrain)
+{
+    ASSERT_FALSE(tools.soffice.empty()) << kInstallOfficeTools;
+    LanguageScope english(kEnglish);
+    const auto qtv = Open("P07-20.QTV");
+    ExcelExport job(*qtv, ExcelExportKind::Original);
+    ASSERT_TRUE(RunExcelExport(job, folder / "original.xlsx")) << job.ErrorText();
+    Convert({folder / "original.xlsx"}, kCsv);
+    const Table t = ReadCsv("original");
+    ASSERT_EQ(t.size(), 1025u);
+    EXPECT_EQ(t[0], (std::vector<std::string>{"No", "orgE1(µε)", "orgE2(µε)", "orgA1(m/s²)", "orgA2(m/s²)"}));
+    const TestParamBlock& p = qtv->GetTestParams();
+    // E A in kN: rho (kg/m3) x c^2 (m/s)^2 x A (m2) in N, over 1000.
+    const double c = static_cast<double>(p.waveSpeed) * 1000.0;
+    const double ea = static_cast<double>(p.density) * c * c * static_cast<double>(p.area) / 1000.0;
+    const CWaveSeries& force = *qtv->GetBlowRecord().GetStrainChannel(0)->GetForceCurve()->GetSeries();
+    int peak = 0;
+    for (int i = 0; i < 1024; ++i)
+        peak = std::fabs(force.ValueAt(i)) > std::fabs(force.ValueAt(peak)) ? i : peak;
+    for (int i : {peak / 2, peak, peak + 40}) {
+        const double microstrain = static_cast<double>(force.ValueAt(i)) / ea * 1e6;
+        EXPECT_NEAR(std::stod(At(t, i + 2, 2)), microstrain, 1e-4 * std::fabs(microstrain) + 1e-3) << i;
+    }
+    // A pile under a hammer strains some hundreds of microstrain.
+    EXPECT_GT(std::fabs(std::stod(At(t, peak + 2, 2))), 100.0);
 }
 
 TEST_F(ExcelExportTest, StatisticsSheetHoldsTheStoredCountsAndTheirMaxima)

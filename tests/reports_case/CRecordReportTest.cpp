@@ -352,7 +352,15 @@ TEST_F(RecordReportTest, InterfaceLanguageChoosesTheFont)
             const tinyxml2::XMLElement* run = docx::RunWithText(root, text);
             ASSERT_NE(run, nullptr) << text;
             EXPECT_STREQ(docx::Find(run, "w:rFonts")->Attribute("w:ascii"), font) << text;
-            EXPECT_STREQ(docx::Find(run, "w:sz")->Attribute("w:val"), "20") << text;
+            // The table in 10 pt; its caption row as large as its narrow
+            // columns allow, 6 to 10 pt.
+            const int size = docx::Find(run, "w:sz")->IntAttribute("w:val", 0);
+            if (std::string(text) == "Toe") {
+                EXPECT_EQ(size, 20) << text;
+            } else {
+                EXPECT_GE(size, 12) << text;
+                EXPECT_LE(size, 20) << text;
+            }
         }
     }
     state.SetFunctionMode(FrameState::ModeCaseAnalysis);

@@ -93,4 +93,54 @@ TEST(CapacityReportLibreOfficeTest, EveryFormatOfTheSampleConvertsToItsPages)
     }
 }
 
+// Format One's header fields stand each on one line of their cells, in
+// both languages and with the wide margins of an engineer's page setup: a
+// long Chinese project name left its last character alone on a second
+// line. A field too long even for the smallest size still wraps only
+// between its words.
+TEST(CapacityReportLibreOfficeTest, FormatOneHeaderFieldsStayOnOneLine)
+{
+    const OfficeTools tools = FindOfficeTools();
+    ASSERT_TRUE(tools.Found()) << kInstallOfficeTools;
+    RecordingMessageSink sink;
+    scratch::ScratchFolder folder;
+    const struct {
+        int language;
+        const char* name;
+        std::string project;
+    } cases[] = {{kChinese, "zh", "南京长江第三大桥北岸引桥桩基工程"},
+                 {kEnglish, "en", "Harbour Road Bridge North Approach Viaduct Piles"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LanguageScope caseLanguage(c.language);
+        SampleCaseReport report;
+        report.Make(0, 0);
+        report.page.m_nLeftMargin = 25;
+        report.page.m_nRightMargin = 15;
+        report.model->m_strHeaderValues[0] = c.project;
+        CaseWordOutputJob job;
+        job.model = report.model.get();
+        job.page = &report.page;
+        job.path = folder / (std::string(c.name) + ".docx");
+        const CaseWordOutputResult result = WriteCaseReportDocx(job, EmfReference{1920, 1080, 508, 286});
+        ASSERT_TRUE(result.ok) << result.error;
+        ASSERT_TRUE(RunProgram({tools.soffice, "-env:UserInstallation=file://" + folder.path() + "/profile",
+                                "--headless", "--convert-to", "pdf", "--outdir", folder.path(), job.path},
+                               folder / "soffice.log", std::chrono::seconds(240)))
+            << scratch::ReadText(folder / "soffice.log");
+        ASSERT_TRUE(RunProgram({tools.pdftotext, "-layout", "-enc", "UTF-8", "-l", "1",
+                                folder / (std::string(c.name) + ".pdf"), folder / "text.txt"},
+                               folder / "log.txt", std::chrono::seconds(60)));
+        const std::string first = scratch::ReadText(folder / "text.txt");
+        if (c.language == kChinese) {
+            EXPECT_NE(first.find(report.model->m_strHeaderCaptions[0] + ":" + c.project), std::string::npos)
+                << first;
+        } else {
+            for (const char* word : {"Harbour", "Bridge", "North", "Approach", "Viaduct", "Piles"})
+                EXPECT_NE(first.find(word), std::string::npos) << word << "\n" << first;
+        }
+    }
+    EXPECT_EQ(sink.count(), 0u);
+}
+
 } // namespace

@@ -132,4 +132,43 @@ TEST(RecordReportLibreOfficeTest, OfficeSuiteLaysOutBothReports)
                                        std::filesystem::copy_options::overwrite_existing);
 }
 
+// The match report's segment table heads nine narrow columns. Its captions
+// broke inside their words ("Dampin/g", "Resist(/Depth)"), in Chinese more
+// so, as the Latin text there takes a wider face: every word of every
+// caption must stand whole on one line of its cell, in either language.
+TEST(RecordReportLibreOfficeTest, SegmentCaptionsWrapBetweenWordsOnly)
+{
+    const OfficeTools tools = FindOfficeTools();
+    ASSERT_TRUE(tools.Found()) << kInstallOfficeTools;
+    appSettings() = AppSettings();
+    InitGlobalTables();
+    scratch::ScratchFolder folder;
+    RecordingMessageSink sink;
+    const RecordReportPictures pictures{Filled(Qt::red), Filled(Qt::blue), Filled(Qt::darkGreen)};
+    for (const int language : {kEnglish, kChinese}) {
+        SCOPED_TRACE(language);
+        LanguageScope scope(language);
+        FrameState fit;
+        ASSERT_TRUE(fit.OpenDataFile(Sample("P07-20.fit")));
+        fit.SetFunctionMode(FrameState::ModeMatchResult);
+        const std::string name = language == kEnglish ? "en" : "zh";
+        ASSERT_EQ(WriteRecordReport(fit, pictures, folder / (name + ".docx")), RecordReportResult::Saved);
+        const std::string profile = "-env:UserInstallation=file://" + folder.path() + "/profile";
+        ASSERT_TRUE(RunProgram({tools.soffice, profile, "--headless", "--convert-to", "pdf", "--outdir",
+                                folder.path(), folder / (name + ".docx")},
+                               folder / "soffice.log", std::chrono::seconds(240)))
+            << scratch::ReadText(folder / "soffice.log");
+        const std::string text = LayoutText(tools.pdftotext, folder / (name + ".pdf"), folder);
+        // Each word is there, and nowhere does its start stand without its
+        // last letter (the rest gone to the next line).
+        for (const std::string word : {"Sgmnt", "Gages", "Grade", "Force", "Resist", "(Depth)", "(Area)", "Smith",
+                                       "Damping", "Factor"}) {
+            EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+            EXPECT_EQ(CountLines(text, word.substr(0, word.size() - 1)), CountLines(text, word)) << word << "\n"
+                                                                                                  << text;
+        }
+    }
+    EXPECT_EQ(sink.count(), 0u);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "AppSettings.h"
 #include "CCaseCalc.h"
 #include "CReportDictionary.h"
+#include "CTestInfo.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ResultSummary.h"
@@ -48,6 +49,24 @@ std::vector<std::string> LoadPiles(CReportDictionary& dictionary)
     return ids;
 }
 
+// The report of the dictionary's piles from the style's template, on the
+// report's default page, as the report dialog's Word output writes it.
+IntegrityWordResult WriteReport(int style, CReportDictionary& dictionary, int piles, const std::string& out)
+{
+    CIntergrityPrintContent content(nullptr, {});
+    content.m_nReportStyle = style;
+    CPrintPageSettings page;
+    page.SetReportDefaults();
+    IntegrityWordRequest request;
+    request.content = &content;
+    request.dictionary = &dictionary;
+    request.pileCount = piles;
+    request.pageSettings = &page;
+    request.templatePath = kTemplates + "/" + CIntergrityPrintContent::GetTemplateName(style);
+    request.outputPath = out;
+    return WriteIntegrityWordReport(request);
+}
+
 TEST(IntegrityWordLibreOfficeTest, EachTemplatePrintsAPagePerPile)
 {
     const OfficeTools tools = FindOfficeTools();
@@ -69,18 +88,7 @@ TEST(IntegrityWordLibreOfficeTest, EachTemplatePrintsAPagePerPile)
         LanguageScope scope(c.language);
         CReportDictionary dictionary;
         piles.push_back(LoadPiles(dictionary));
-        CIntergrityPrintContent content(nullptr, {});
-        content.m_nReportStyle = c.style;
-        CPrintPageSettings page;
-        page.SetReportDefaults();
-        IntegrityWordRequest request;
-        request.content = &content;
-        request.dictionary = &dictionary;
-        request.pileCount = 3;
-        request.pageSettings = &page;
-        request.templatePath = kTemplates + "/" + CIntergrityPrintContent::GetTemplateName(c.style);
-        request.outputPath = folder / c.out;
-        const IntegrityWordResult result = WriteIntegrityWordReport(request);
+        const IntegrityWordResult result = WriteReport(c.style, dictionary, 3, folder / c.out);
         ASSERT_TRUE(result.ok) << result.message;
         EXPECT_EQ(result.pages, 3);
     }
@@ -119,6 +127,49 @@ TEST(IntegrityWordLibreOfficeTest, EachTemplatePrintsAPagePerPile)
                                        std::filesystem::copy_options::overwrite_existing, ec);
         }
     }
+}
+
+// A value stands whole on one line of its template cell: the JiangSu
+// table's value cells are a quarter of the text width, and a testing
+// company's full name broke before its last character there
+// ("南京岩土工程检测有限公" / "司"), in both templates and languages.
+TEST(IntegrityWordLibreOfficeTest, LongValuesStayOnOneLineOfTheirCells)
+{
+    const OfficeTools tools = FindOfficeTools();
+    ASSERT_TRUE(tools.Found()) << kInstallOfficeTools;
+    scratch::ScratchFolder folder;
+    RecordingMessageSink sink;
+    const std::string company = "南京岩土工程检测有限公司";
+    const struct {
+        int language;
+        int style;
+        const char* name;
+    } cases[] = {{kChinese, 1, "jiangsu"}, {kChinese, 0, "universal"}, {kEnglish, 0, "english"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LanguageScope scope(c.language);
+        auto frame = std::make_unique<FrameState>();
+        ASSERT_TRUE(frame->OpenDataFile(kSamples + "/P07-20.QTV"));
+        CTestInfo info = frame->GetTestInfo();
+        info.m_strTestCompany = company;
+        const std::unique_ptr<CCaseCalc> calc = MakeBlowCaseCalc(*frame);
+        CReportDictionary dictionary;
+        dictionary.AppendValues(info, frame->GetTestParams(), *calc, appSettings().m_nFileType);
+        const std::string docx = folder / (std::string(c.name) + ".docx");
+        const IntegrityWordResult result = WriteReport(c.style, dictionary, 1, docx);
+        ASSERT_TRUE(result.ok) << result.message;
+        const std::string profile = "-env:UserInstallation=file://" + folder.path() + "/profile";
+        ASSERT_TRUE(RunProgram({tools.soffice, profile, "--headless", "--convert-to", "pdf", "--outdir",
+                                folder.path(), docx},
+                               folder / "soffice.log", std::chrono::seconds(240)))
+            << scratch::ReadText(folder / "soffice.log");
+        const std::string pdf = folder / (std::string(c.name) + ".pdf");
+        ASSERT_TRUE(RunProgram({tools.pdftotext, "-layout", "-enc", "UTF-8", pdf, folder / "page.txt"},
+                               folder / "log.txt", std::chrono::seconds(60)));
+        const std::string text = scratch::ReadText(folder / "page.txt");
+        EXPECT_NE(text.find(company), std::string::npos) << text;
+    }
+    EXPECT_EQ(sink.count(), 0u);
 }
 
 } // namespace

@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -361,6 +362,15 @@ protected:
         return frame.GetCurvePrintPages();
     }
 
+    // The printed wave plots as drawn into the page's cell of size.
+    std::unique_ptr<PlotLayoutRecorder> RecordPrintWaves(QSize size)
+    {
+        auto recorder = std::make_unique<PlotLayoutRecorder>(size.width(), size.height());
+        QPainter painter(recorder.get());
+        caseView->DrawPrintWaves(painter, QRect(QPoint(0, 0), size));
+        return recorder;
+    }
+
     QTemporaryDir dir;
     CMainFrame frame;
     CCaseAnTabView* caseView = nullptr;
@@ -659,12 +669,8 @@ TEST_F(CurvePrintFrame, CasePageWavePlotsKeepTheirTimeRowsBelowTheCurves)
     // The cell of the printed page at 100 and at 300 dots per inch.
     for (const QSize size : {QSize(505, 706), QSize(1515, 2118)}) {
         SCOPED_TRACE(size.width());
-        PlotLayoutRecorder recorder(size.width(), size.height());
-        {
-            QPainter painter(&recorder);
-            caseView->DrawPrintWaves(painter, QRect(QPoint(0, 0), size));
-        }
-        EXPECT_EQ(PlotLayoutFaults(recorder).join(QLatin1Char('\n')).toStdString(), "");
+        const std::unique_ptr<PlotLayoutRecorder> recorder = RecordPrintWaves(size);
+        EXPECT_EQ(PlotLayoutFaults(*recorder).join(QLatin1Char('\n')).toStdString(), "");
     }
 }
 
@@ -702,6 +708,188 @@ TEST_F(CurvePrintFrame, CasePageWavePlotScalesNameTheirUnits)
                   {"R[T]", "kN"}, {"R[S]", "kN"}, {"E", "kN.m"}, {"D", "mm"}};
     for (const auto& scale : scales)
         EXPECT_EQ(unitAbove(QString::fromLatin1(scale.name)).toStdString(), scale.unit) << scale.name;
+}
+
+// The value axis of a bar chart as an engineer reads it: the grey grid lines
+// and the black foot line found in the picture, each paired with the number
+// written beside it, and the value of any row read off that grid.
+struct DrawnValueGrid {
+    std::vector<std::pair<int, double>> lines; // row, labelled value
+    int foot = -1;
+    // The value at row by the straight line through the labelled rows.
+    double ValueAt(double row) const
+    {
+        double n = 0, sr = 0, sv = 0, srr = 0, srv = 0;
+        for (const auto& [r, v] : lines) {
+            n += 1;
+            sr += r;
+            sv += v;
+            srr += double(r) * r;
+            srv += double(r) * v;
+        }
+        const double slope = (n * srv - sr * sv) / (n * srr - sr * sr);
+        return (sv - slope * sr) / n + slope * row;
+    }
+    double ValuePerRow() const { return std::fabs(ValueAt(1.0) - ValueAt(0.0)); }
+};
+
+DrawnValueGrid FindDrawnValueGrid(const QImage& image, const std::vector<PlotLayoutRecorder::Text>& texts)
+{
+    DrawnValueGrid grid;
+    std::vector<int> rows;
+    int mostBlack = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int grey = 0, black = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            grey += image.pixel(x, y) == qRgb(155, 155, 155) ? 1 : 0;
+            black += image.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+        }
+        if (grey > image.width() / 3)
+            rows.push_back(y);
+        if (black > mostBlack) {
+            mostBlack = black;
+            grid.foot = y;
+        }
+    }
+    rows.push_back(grid.foot);
+    for (const int row : rows) {
+        // The number whose middle is nearest the line, left of the plot.
+        const PlotLayoutRecorder::Text* label = nullptr;
+        for (const PlotLayoutRecorder::Text& t : texts) {
+            bool number = false;
+            t.text.toDouble(&number);
+            if (number && std::fabs(t.box.center().y() - row) < 8
+                && (label == nullptr || std::fabs(t.box.center().y() - row) < std::fabs(label->box.center().y() - row)))
+                label = &t;
+        }
+        if (label != nullptr)
+            grid.lines.emplace_back(row, label->text.toDouble());
+    }
+    return grid;
+}
+
+// The capacity bar chart of the printed CASE page: each bar stands at its
+// capacity on the chart's own labelled grid. P12's largest capacity lies
+// within a tenth of a round number (5000 kN), where the grid was labelled
+// up to 5500 kN while the bars were scaled to 5000, so that every bar read
+// a tenth high (RPCA ~2014 kN read ~2200). Read at the printed page's size
+// (330 x 244 hundredths of an inch) and at a report picture's.
+TEST_F(CurvePrintFrame, CapacityBarsStandAtTheirValuesOnTheirGrid)
+{
+    Open("P12.cas");
+    const CCaseCalc& calc = frame.frameState().GetCaseCalc();
+    const double capacities[] = {calc.CalcRSP(), calc.CalcRMX(), calc.CalcRSU(), calc.CalcEnergyFormula(-1.0f)};
+    ASSERT_GT(*std::max_element(std::begin(capacities), std::end(capacities)), 4500.0) << "no case of the fault";
+    for (const QSize size : {QSize(330, 244), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        PlotLayoutRecorder recorder(size.width(), size.height());
+        for (QPaintDevice* device : {static_cast<QPaintDevice*>(&image), static_cast<QPaintDevice*>(&recorder)}) {
+            QPainter painter(device);
+            caseView->DrawCapacityChart(painter, QRect(QPoint(0, 0), size));
+        }
+        const DrawnValueGrid grid = FindDrawnValueGrid(image, recorder.texts);
+        ASSERT_GE(grid.lines.size(), 4u);
+        // The bars, left to right: runs of columns black just above the foot
+        // line, wider than the value axis.
+        std::vector<std::pair<int, int>> bars;
+        for (int x = 0; x < image.width(); ++x) {
+            const bool black = image.pixel(x, grid.foot - 1) == qRgb(0, 0, 0);
+            if (black && (bars.empty() || bars.back().second != x - 1))
+                bars.emplace_back(x, x);
+            else if (black)
+                bars.back().second = x;
+        }
+        std::erase_if(bars, [](const auto& b) { return b.second - b.first < 3; });
+        ASSERT_EQ(bars.size(), 4u);
+        for (std::size_t k = 0; k < 4; ++k) {
+            const int x = (bars[k].first + bars[k].second) / 2;
+            int top = grid.foot - 1;
+            while (top > 0 && image.pixel(x, top - 1) == qRgb(0, 0, 0))
+                --top;
+            // A bar's top is a whole row: within two rows of its value.
+            EXPECT_NEAR(grid.ValueAt(top), capacities[k], 2.0 * grid.ValuePerRow()) << "bar " << k;
+        }
+    }
+}
+
+// The printed F-ZV plot names its full scale at its left edge ("4000.0"
+// over "kN" over "F"). That value stands where the plot's own numbered
+// axis puts it: it stood at the picture's top, a row of legends above the
+// curves' top, where the axis reads about 4840 kN.
+TEST_F(CurvePrintFrame, ForcePlotFullScaleStandsAtItsValueOnTheAxis)
+{
+    Open("P12.cas");
+    // The cell of the printed page at 100 and at 300 dots per inch.
+    for (const QSize size : {QSize(505, 706), QSize(1515, 2118)}) {
+        SCOPED_TRACE(size.width());
+        const std::unique_ptr<PlotLayoutRecorder> recorder = RecordPrintWaves(size);
+        // The F-ZV plot is the top one of four stacked plots.
+        std::vector<const PlotLayoutRecorder::Text*> upper;
+        for (const PlotLayoutRecorder::Text& t : recorder->texts)
+            if (t.box.center().y() < size.height() / 4.0)
+                upper.push_back(&t);
+        const auto find = [&upper](const QString& text) -> const PlotLayoutRecorder::Text* {
+            for (const PlotLayoutRecorder::Text* t : upper)
+                if (t->text == text)
+                    return t;
+            return nullptr;
+        };
+        const PlotLayoutRecorder::Text* name = find(QStringLiteral("F"));
+        ASSERT_NE(name, nullptr);
+        // The block: the value over the unit over the name, right-aligned.
+        const PlotLayoutRecorder::Text* unit = nullptr;
+        const PlotLayoutRecorder::Text* value = nullptr;
+        for (const PlotLayoutRecorder::Text* t : upper) {
+            if (std::fabs(t->box.right() - name->box.right()) > 2.0 || t->box.bottom() > name->box.top() + 1.0)
+                continue;
+            if (t->text == QStringLiteral("kN"))
+                unit = t;
+        }
+        ASSERT_NE(unit, nullptr);
+        for (const PlotLayoutRecorder::Text* t : upper) {
+            bool number = false;
+            t->text.toDouble(&number);
+            // Right of the plot's edge the value block would stand over the
+            // curves; it stands over its unit, its width counted by
+            // characters.
+            const bool over = t->box.left() < unit->box.right() && t->box.right() > unit->box.left();
+            if (number && over && t->box.bottom() <= unit->box.top() + 1.0
+                && (value == nullptr || t->box.bottom() > value->box.bottom()))
+                value = t;
+        }
+        ASSERT_NE(value, nullptr);
+        // The axis's numbers stand in a column right of the block, each
+        // centred on its tick, the highest with the unit: "1000",
+        // "2000(kN)" ...
+        const PlotLayoutRecorder::Text* highest = nullptr;
+        for (const PlotLayoutRecorder::Text* t : upper)
+            if (t->text.endsWith(QStringLiteral("(kN)")) && t->box.left() > unit->box.right())
+                highest = t;
+        ASSERT_NE(highest, nullptr) << "the force axis names no unit";
+        std::vector<std::pair<double, double>> ticks; // row, value
+        for (const PlotLayoutRecorder::Text* t : upper) {
+            QString text = t->text;
+            text.remove(QStringLiteral("(kN)"));
+            bool number = false;
+            const double v = text.toDouble(&number);
+            if (number && std::fabs(t->box.left() - highest->box.left()) < 1.0)
+                ticks.emplace_back(t->box.center().y(), v);
+        }
+        ASSERT_GE(ticks.size(), 2u);
+        std::sort(ticks.begin(), ticks.end());
+        const auto [rowHigh, valueHigh] = ticks.front();
+        const auto [rowLow, valueLow] = ticks.back();
+        ASSERT_GT(valueHigh, valueLow);
+        const double rowsPerKn = (rowLow - rowHigh) / (valueHigh - valueLow);
+        const double fullScaleRow = rowHigh - (value->text.toDouble() - valueHigh) * rowsPerKn;
+        // The value's level is the line between it and its unit; a text row
+        // is placed to a pixel or two.
+        const double level = (value->box.bottom() + unit->box.top()) / 2.0;
+        EXPECT_NEAR(level, fullScaleRow, 3.0) << value->text.toStdString() << " reads "
+                                              << valueHigh + (rowHigh - level) / rowsPerKn << " kN";
+    }
 }
 
 } // namespace

@@ -183,6 +183,62 @@ TEST(WaveSelDlgAxesTest, CombinedPictureLabelsStandOutsideTheCurves)
     }
 }
 
+// The F-ZV picture's value axis is numbered in the force unit, and its
+// numbers stand at their values: the force curve's highest point, read off
+// the numbers beside the axis, is the peak of the combined force that OK
+// hands to the CASE analysis. The axis had no numbers at all.
+TEST(WaveSelDlgAxesTest, CombinedPictureNumbersItsForceAxis)
+{
+    auto frame = std::make_unique<FrameState>();
+    sampleblow::LoadSampleBlow(*frame);
+    frame->SetFunctionMode(FrameState::ModeOriginalWaves);
+    std::vector<std::pair<double, double>> ticks; // row, kN
+    double peakRow = 1e9;
+    bool unitShown = false;
+    QTimer::singleShot(0, qApp, [&] {
+        WaveSelDlg* dialog = ModalWaveSelDlg();
+        if (dialog == nullptr)
+            return;
+        dialog->resize(900, 700);
+        QApplication::processEvents();
+        QWidget* picture = dialog->GetCombinedFrame();
+        PlotLayoutRecorder recorder(picture->width(), picture->height());
+        picture->render(&recorder);
+        for (const PlotLayoutRecorder::Text& t : recorder.texts) {
+            QString text = t.text;
+            unitShown = unitShown || text.endsWith(QStringLiteral("(kN)"));
+            text.remove(QStringLiteral("(kN)"));
+            bool number = false;
+            const double v = text.toDouble(&number);
+            // The value numbers stand at the left edge; the time numbers
+            // run along the foot.
+            if (number && t.box.left() < picture->width() / 10.0 && v != 0.0)
+                ticks.emplace_back(t.box.center().y(), v);
+        }
+        // The force is drawn first of the coloured curves.
+        for (const PlotLayoutRecorder::Curve& c : recorder.curves) {
+            if (c.points.size() > 2 && c.colour != QColor(Qt::black)) {
+                for (const QPointF& p : c.points)
+                    peakRow = std::min(peakRow, p.y());
+                break;
+            }
+        }
+        ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
+    });
+    ASSERT_TRUE(WaveSelDlg::RunForFrame(*frame, nullptr));
+    EXPECT_TRUE(unitShown) << "no number names its unit";
+    ASSERT_GE(ticks.size(), 2u) << "the force axis has no numbers";
+    std::sort(ticks.begin(), ticks.end());
+    const auto [rowHigh, valueHigh] = ticks.front();
+    const auto [rowLow, valueLow] = ticks.back();
+    ASSERT_GT(valueHigh, valueLow);
+    const double read = valueHigh + (rowHigh - peakRow) * (valueHigh - valueLow) / (rowLow - rowHigh);
+    const double peak = frame->GetCaseCalc().GetForceSeries().PeakValue();
+    // A row of the picture is worth a few kN; a text's middle is placed to
+    // a pixel or two.
+    EXPECT_NEAR(read, peak, 0.03 * peak);
+}
+
 // A blow with one channel of a kind: clicks there do nothing.
 TEST(WaveSelDlgSingleRowTest, OneRowIgnoresClicks)
 {
