@@ -122,9 +122,29 @@ bool FrameState::ReadW01File(std::string path)
     const auto rec = std::make_unique<W01Record>();
     if (!file.Read(*rec, 1))
         return false;
+    // As in the VMD family, a damaged blow is never shown: the record opens
+    // at its first sound blow with the damaged ones before it marked
+    // invalid, and a record without a sound blow is refused with blow 1's
+    // reason.
+    const int blowCount = std::clamp(rec->info.nBlowCount, 1, CChannelSettings::kMaxBlows);
+    int first = 1;
+    const std::string firstFault = W01BlowFault(*rec);
+    std::string fault = firstFault;
+    while (!fault.empty()) {
+        if (first >= blowCount)
+            return RefuseDamagedRecord(blowCount == 1 ? firstFault : blowfault::OfBlow(1, firstFault));
+        ++first;
+        if (!file.Read(*rec, first))
+            return RefuseDamagedRecord(blowfault::OfBlow(first, file.GetFault()));
+        fault = W01BlowFault(*rec);
+    }
+    m_DamagedBlows.clear();
+    if (first > 1) {
+        for (int blow = 1; blow < first; ++blow)
+            m_DamagedBlows.push_back(blow);
+        ShowInfoBox(blowfault::MarkedInvalid(path, 1, first - 1, firstFault));
+    }
     const W01Blow& b = rec->blow;
-    if (const std::string fault = W01BlowFault(*rec); !fault.empty())
-        return RefuseDamagedRecord(rec->info.nBlowCount > 1 ? blowfault::OfBlow(1, fault) : fault);
 
     m_bFileLoaded = true;
     m_strFilePath = path;
@@ -133,7 +153,7 @@ bool FrameState::ReadW01File(std::string path)
     // The blow tree holds no more blows than the per-blow tables.
     ResetHammerMarks(std::min(rec->info.nBlowCount, CChannelSettings::kMaxBlows));
     // The loader reads the current blow's channel choices.
-    m_nCurrentBlow = 1;
+    m_nCurrentBlow = first;
     LoadW01Record(*rec);
 
     CTestInfo info;

@@ -24,6 +24,8 @@ struct PileDrivingDialogContext {
     // The monitor's blow entries; unset when there is no monitor, and the
     // report then has no pages.
     std::optional<std::vector<PileDrivingBlowEntry>> blows;
+    // The blows the monitor left out, named under the table.
+    std::vector<int> leftOutBlows;
     // The monitor's own chart routine, drawn off screen.
     DrivingChartDrawer drawChart;
     // Fills the dictionary with the open record's texts.

@@ -276,6 +276,11 @@ void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
         dc.SelectFont(bold);
     }
     DrawCornerLines(dc, m_rcBody.left, m_rcBody.top, m_rcBody.right, m_rcBody.bottom, true);
+    // Under the table with the average row, in the line the layout keeps
+    // free below it.
+    if (const std::string note = DrivingLeftOutNote(m_leftOut, English()); rows.average && !note.empty())
+        DrawTextInRect(dc, {m_rcBody.left, m_rcBody.bottom, m_rcBody.right, m_rcBody.bottom + Down(dc) * m_nLineHeight},
+                       QString::fromStdString(note), 0, 1);
 }
 
 void CDrawPileDrivingReport::DrawFigure(QPainter& painter, const QRect& area, int figure, int mode) const

@@ -32,6 +32,9 @@ public:
 
     // The monitor's entries; they are sorted shallowest first here.
     void SetBlows(std::vector<PileDrivingBlowEntry> entries);
+    // The blows the records leave out, named under the table.
+    void SetLeftOutBlows(std::vector<int> blows) { m_leftOut = std::move(blows); }
+    const std::vector<int>& LeftOutBlows() const { return m_leftOut; }
     void SetChartDrawer(DrivingChartDrawer drawer) { m_drawChart = std::move(drawer); }
 
     void DrawPage(DeviceContext& dc, const LogicalRect& area, int page) override;
@@ -78,6 +81,7 @@ private:
     CPileDrivingPrintContent m_Content;
     CPileDrivingReportDictionary* m_pDrivingDictionary;
     std::vector<PileDrivingBlowEntry> m_entries;
+    std::vector<int> m_leftOut;
     DrivingChartDrawer m_drawChart;
     int m_nCurPage = 0;
     LogicalRect m_rcHeader;

@@ -99,6 +99,13 @@ public:
             WriteTitle();
             WriteHeaderTable(widthPt);
             WriteBlowTable(pages[p], widthPt);
+            if (const std::string note = DrivingLeftOutNote(m_figures.LeftOutBlows(), g_UiLanguage == 1);
+                pages[p].average && !note.empty()) {
+                m_wdSel->EndKey(WordSelection::kStory, 0);
+                m_wdSel->SetFont(TableFont(m_content.GetFontName(), false));
+                m_wdSel->TypeText(note);
+                m_wdSel->TypeParagraph();
+            }
             if (p + 1 < pages.size() || m_content.m_nFigurePageCount > 0)
                 NewPage();
         }

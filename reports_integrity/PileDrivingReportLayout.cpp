@@ -6,6 +6,17 @@
 
 #include <algorithm>
 
+std::string DrivingLeftOutNote(const std::vector<int>& blows, bool english)
+{
+    if (blows.empty())
+        return {};
+    std::string list;
+    for (const int blow : blows)
+        list += (list.empty() ? "" : english ? ", " : "、") + std::to_string(blow);
+    return english ? "Blows left out (their records cannot be analysed): " + list + "."
+                   : "未列出的锤击（其记录无法分析）：" + list + "。";
+}
+
 int DataRowsPerPage(int rowsPerPage, int headerExtraRows)
 {
     return std::max(1, rowsPerPage - kDrivingCaptionRows - std::max(0, headerExtraRows));

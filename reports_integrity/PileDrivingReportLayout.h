@@ -5,6 +5,7 @@
 #include "DeviceContext.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class CPileDrivingPrintContent;
@@ -18,6 +19,10 @@ inline const char* DrivingReportTitle(bool english)
 {
     return english ? "Pile Driving Records" : "打桩监控报告";
 }
+
+// The line under the blow table that names the blows the records leave out
+// (their records cannot be analysed), in blow order; empty when none was.
+std::string DrivingLeftOutNote(const std::vector<int>& blows, bool english);
 
 // Rows of a table page that the two rows of column captions leave for data.
 inline constexpr int kDrivingCaptionRows = 2;

@@ -14,6 +14,7 @@ void CMainFrame::OnPileDrivingReport(CPilingDrivingView& view, int mode)
     PileDrivingDialogContext context;
     // The report lists every blow once, whatever the grouping.
     context.blows = view.Monitor().BlowEntries();
+    context.leftOutBlows = view.LeftOutBlows();
     const CPileDrivingMonitor* monitor = &view.Monitor();
     const FrameState* state = &m_State;
     // The report's charts are the monitor's own, drawn off screen.

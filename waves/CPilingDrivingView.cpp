@@ -412,6 +412,7 @@ bool CPilingDrivingView::RefreshRecords()
 bool CPilingDrivingView::BuildBlowRecords()
 {
     DrivingRecordJob job(m_State);
+    m_LeftOutBlows.clear();
     if (!m_Runner(job, this)) {
         // Nothing half done is shown; the next entry into the mode starts
         // again.
@@ -423,6 +424,8 @@ bool CPilingDrivingView::BuildBlowRecords()
     // The sound blows are shown; the damaged ones are named (told before
     // the values move into the monitor: the text counts them).
     const std::string leftOut = job.LeftOutText();
+    for (const DrivingRecordJob::LeftOutBlow& b : job.LeftOut())
+        m_LeftOutBlows.push_back(b.blow);
     m_Monitor.BuildBlowRecords(std::move(job.Values()), m_State.GetTestParams().testLength,
                                m_State.GetTestInfo().m_nBlowCount, m_State.GetPileDrivingLengths(), &ToDisplayForce);
     if (!leftOut.empty())

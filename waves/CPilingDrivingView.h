@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class CEditListCtrl;
 class DrivingRecordJob;
@@ -77,6 +78,8 @@ public:
     void OnCurveCheck(int q, bool checked);
 
     const CPileDrivingMonitor& Monitor() const { return m_Monitor; }
+    // The blows the last build of the records left out, in blow order.
+    const std::vector<int>& LeftOutBlows() const { return m_LeftOutBlows; }
     // The records' lengths for the per-blow table of a saved .VMDX record.
     std::vector<std::pair<int, float>> EmbeddedLengths() const { return m_Monitor.EmbeddedLengths(); }
     const PileDrivingCharts::CurveFlags& CurveFlags() const { return m_CurveFlags; }
@@ -112,6 +115,7 @@ private:
 
     FrameState& m_State;
     CPileDrivingMonitor m_Monitor;
+    std::vector<int> m_LeftOutBlows;
     // The frame's status bar, which names the blows the blow table shows.
     QLabel* m_pMessageBar = nullptr;
     CEditListCtrl* m_pGroupTable = nullptr;

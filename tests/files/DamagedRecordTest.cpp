@@ -749,3 +749,57 @@ TEST_F(DamagedRecordTest, DamagedBlowsOfADrivingRecordLeaveTheOthers)
               std::string::npos);
     EXPECT_EQ(sink.count(), 0u) << "the job's messages stay in the job";
 }
+
+// A W01 record of several blows whose blow 1 holds a strain no gauge reads
+// was refused whole; like the VMD family it opens at its first sound blow,
+// blow 1 marked invalid with the reason said, and the other blows stay.
+TEST_F(DamagedRecordTest, AW01RecordWithBlow1DamagedOpensAtBlow2)
+{
+    // Three copies of the sample's one blow (its group 5 to the file's
+    // end) behind its header, whose blow count (item 4 of group 2, u32)
+    // says 3; the strain gauge e1 of blow 1 holds the widest count.
+    const std::vector<std::uint8_t> one = vmdfix::ReadFile(kSamples + "/P07-20.W01");
+    const std::array<std::uint8_t, 4> blowBegin{0, 5, 0, 0};
+    const auto blowAt = std::search(one.begin(), one.end(), blowBegin.begin(), blowBegin.end());
+    ASSERT_NE(blowAt, one.end());
+    std::vector<std::uint8_t> three(one.begin(), blowAt);
+    for (int b = 0; b < 3; ++b)
+        three.insert(three.end(), blowAt, one.end());
+    const std::array<std::uint8_t, 4> countHead{4, 2, 4, 0};
+    const auto countAt = std::search(three.begin(), three.end(), countHead.begin(), countHead.end());
+    ASSERT_NE(countAt, three.end());
+    three = With(three, static_cast<std::size_t>(countAt - three.begin()) + countHead.size(), std::uint32_t{3});
+    three = With(three, W01Samples(three, 2) + 2 * 300, std::int16_t{32767});
+    const std::string path = folder / "drive.W01";
+    vmdfix::WriteFile(path, three);
+
+    RecordingMessageSink sink;
+    ASSERT_TRUE(frame.OpenDataFile(path));
+    EXPECT_EQ(frame.GetFilePath(), path);
+    EXPECT_EQ(frame.GetCurrentBlow(), 2);
+    EXPECT_TRUE(frame.IsHammerMarkedInvalid(1));
+    EXPECT_FALSE(frame.IsHammerMarkedInvalid(2));
+    EXPECT_FALSE(frame.IsHammerMarkedInvalid(3));
+    ASSERT_EQ(sink.count(), 1u);
+    const std::string& message = sink.messages()[0].text;
+    EXPECT_EQ(message.rfind("Blow 1 of " + path + " cannot be shown (channel e1 sample 301 is a strain of ", 0), 0u)
+        << message;
+    EXPECT_NE(message.find("); it is marked invalid."), std::string::npos) << message;
+    sink.clear();
+    EXPECT_TRUE(frame.SelectHammerBlow(3, 0));
+    EXPECT_EQ(frame.GetCurrentBlow(), 3);
+    EXPECT_EQ(sink.count(), 0u);
+
+    // With every blow damaged nothing is shown: refused with blow 1's
+    // reason.
+    for (int c : {6, 10})
+        three = With(three, W01Samples(three, c) + 2 * 300, std::int16_t{32767});
+    vmdfix::WriteFile(path, three);
+    ASSERT_TRUE(frame.OpenDataFile(kSamples + "/P07-20.QTV"));
+    sink.clear();
+    EXPECT_FALSE(frame.OpenDataFile(path));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text.rfind("Cannot open " + path + ":\nDamaged record: blow 1: channel e1 sample 301", 0),
+              0u)
+        << sink.messages()[0].text;
+}

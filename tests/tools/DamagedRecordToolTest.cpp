@@ -3,9 +3,12 @@
 // A record whose pile values no pile has is refused by every command of
 // the tool that takes a record: it exits 1 naming the file and the value,
 // and writes no report, picture, page or spreadsheet of it.
+#include "DocxContents.h"
 #include "QueryToolRun.h"
 #include "TestPaths.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -229,4 +232,39 @@ TEST(DamagedRecordToolTest, DrivingShowsTheSoundBlowsAndNamesTheDamagedOne)
     EXPECT_NE(report.out.find("\"blows\": 19,"), std::string::npos) << report.out;
     EXPECT_NE(report.out.find("{\"blow\": 7, \"reason\": \"" + reason + "\"}"), std::string::npos) << report.out;
     EXPECT_TRUE(std::filesystem::exists(pdf.toStdString()));
+    // The printed table names the blow left out, under the table; so does
+    // the Word document, in both languages.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is missing: run scripts/setup";
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const std::string printed = QString::fromUtf8(text.readAllStandardOutput()).toStdString();
+    EXPECT_NE(printed.find("Blows left out (their records cannot be analysed): 7."), std::string::npos) << printed;
+    const struct {
+        const char* lang;
+        std::string note;
+    } words[] = {{"en", "Blows left out (their records cannot be analysed): 7."},
+                 {"zh", "未列出的锤击（其记录无法分析）：7。"}};
+    for (const auto& w : words) {
+        const QString docxPath = dir.path() + "/driving-" + w.lang + ".docx";
+        const ToolRun word = RunQueryTool(
+            {"report", "driving", QString::fromStdString(path), "--docx", docxPath, "--lang", w.lang}, dir.path());
+        EXPECT_EQ(word.exitCode, 3) << word.err;
+        const docx::Parts parts = docx::Unzip(docxPath.toStdString());
+        ASSERT_EQ(parts.count("word/document.xml"), 1u) << w.lang;
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
+        const std::string all = docx::Text(document.RootElement());
+        EXPECT_NE(all.find(w.note), std::string::npos) << w.lang;
+    }
+
+    // A record with no blow left out says nothing of it.
+    const QString whole = dir.path() + QStringLiteral("/whole.pdf");
+    const ToolRun sound = RunQueryTool(
+        {"report", "driving", QString::fromStdString(SamplesDir() + "/P07.VMDX"), "--pdf", whole}, dir.path());
+    EXPECT_EQ(sound.exitCode, 0) << sound.err;
+    text.start(pdftotext, {QStringLiteral("-layout"), whole, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).toStdString().find("left out"), std::string::npos);
 }

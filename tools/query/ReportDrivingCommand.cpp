@@ -129,6 +129,10 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     CDrawPileDrivingReport pages(&content, &dictionary);
     pages.SetBlows(monitor.BlowEntries());
     pages.SetChartDrawer(drawChart);
+    std::vector<int> leftOutBlows;
+    for (const DrivingLeftOut& b : leftOut)
+        leftOutBlows.push_back(b.blow);
+    pages.SetLeftOutBlows(std::move(leftOutBlows));
     const int total = content.m_nTablePageCount + content.m_nFigurePageCount;
     bool written = false;
     std::string target;
