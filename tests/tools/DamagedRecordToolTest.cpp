@@ -271,6 +271,13 @@ TEST(DamagedRecordToolTest, DrivingLeavesOutTheBlowsWhoseToeReflectionIsPastTheR
     EXPECT_NE(driving.out.find("{\"blow\": 1, \"reason\": \"" + reason(1) + "\"},"), std::string::npos) << driving.out;
     EXPECT_NE(driving.out.find("{\"blow\": 12, \"reason\": \"" + reason(12) + "\"}"), std::string::npos)
         << driving.out;
+    // The spreadsheet holds the same blows.
+    const QString xlsx = dir.path() + QStringLiteral("/driving.xlsx");
+    const ToolRun exported =
+        RunQueryTool({"export", QString::fromStdString(some), "--kind", "driving", "--out", xlsx}, dir.path());
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_NE(exported.out.find("\"rows\": 18,"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.err.find(reason(1) + "\n" + reason(12)), std::string::npos) << exported.err;
 
     // Every blow past its reach: nothing to show, no CASE value printed.
     const std::string all = folder + "/P07-all.VMDX";
