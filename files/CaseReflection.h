@@ -14,6 +14,11 @@ class FrameState;
 // 2L/c_L returns at or past the record's last sample (CheckToeReflection).
 // Empty when it holds them.
 std::string CaseReflectionFault(const CCaseCalc& calc);
+// Why the blow the frame holds has no CASE value in calc, loaded from it:
+// the blow record's test length and wave speed tell where its toe
+// reflection returns (the computation may hold its length cut to the
+// record). Empty when it has them.
+std::string BlowReflectionFault(const FrameState& frame, const CCaseCalc& calc);
 // The toe reflection of the blow the frame shows: the CASE computation's in
 // a CASE mode, else the blow's own as the original-wave mode computes it
 // (MakeBlowCaseCalc), with the blow record's test length and wave speed.

@@ -3,6 +3,7 @@
 #include "DrivingRecordJob.h"
 
 #include "AppSettings.h"
+#include "CaseReflection.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
 #include "DataFileType.h"
@@ -11,7 +12,7 @@
 #include "ResultSummary.h"
 #include "WaveSelection.h"
 
-DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& base)
+DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& base, std::string* noCase)
 {
     // A private copy of the record computes with its own settings.
     const ThreadSettingsScope own(frame.GetOwnSettings());
@@ -45,6 +46,8 @@ DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& b
     v.dmx = calc->GetDisplacementSeries().PeakValue();
     v.dfn = FinalDisplacementDFN(calc->GetDisplacementSeries(), appSettings().m_nFileType);
     v.beta = calc->GetBeta();
+    if (noCase != nullptr)
+        *noCase = BlowReflectionFault(frame, *calc);
     return v;
 }
 
@@ -61,8 +64,11 @@ DrivingRecordJob::DrivingRecordJob(const FrameState& frame)
     const bool shown = frame.IsFileLoaded() && frame.IsBlowValid(frame.GetCurrentBlow());
     if (!RecordSwitchesBlows(fileType, count)) {
         // A record of one blow: its values come from the blow shown.
-        if (frame.IsFileLoaded() && frame.IsBlowValid(1))
-            m_Values.push_back(ComputeDrivingBlow(frame, *m_pCaseCalc));
+        if (frame.IsFileLoaded() && frame.IsBlowValid(1)) {
+            std::string noCase;
+            const DrivingBlowValues values = ComputeDrivingBlow(frame, *m_pCaseCalc, &noCase);
+            Take(values, noCase);
+        }
         return;
     }
     for (int blow = 1; blow <= count; ++blow) {
@@ -73,7 +79,7 @@ DrivingRecordJob::DrivingRecordJob(const FrameState& frame)
     // those the result panel shows.
     if (shown) {
         m_nShownBlow = frame.GetCurrentBlow();
-        m_ShownValues = ComputeDrivingBlow(frame, *m_pCaseCalc);
+        m_ShownValues = ComputeDrivingBlow(frame, *m_pCaseCalc, &m_strShownNoCase);
     }
     m_pCopy = std::make_unique<FrameState>();
     frame.CopyRecordInto(*m_pCopy);
@@ -85,6 +91,15 @@ void DrivingRecordJob::Fail(const std::string& english, const std::string& chine
 {
     if (m_strError.empty())
         m_strError = m_nLanguage == 1 ? english : chinese;
+}
+
+void DrivingRecordJob::Take(const DrivingBlowValues& values, const std::string& noCase)
+{
+    if (noCase.empty()) {
+        m_Values.push_back(values);
+        return;
+    }
+    m_LeftOut.push_back(NoCaseLeftOut(values.blow, noCase, m_nLanguage));
 }
 
 bool DrivingRecordJob::Run(const std::function<void(int, int)>& progress, const std::function<bool()>& stop)
@@ -101,13 +116,15 @@ bool DrivingRecordJob::Run(const std::function<void(int, int)>& progress, const 
         }
         const int blow = m_Blows[static_cast<std::size_t>(i)];
         if (blow == m_nShownBlow) {
-            m_Values.push_back(m_ShownValues);
+            Take(m_ShownValues, m_strShownNoCase);
         } else {
             // The copy starts at the blow shown without holding it, so every
             // other blow is a switch.
             FirstMessageSink kept(FirstMessageSink::Scope::Thread);
             if (copy.SelectHammerBlow(blow, 0)) {
-                m_Values.push_back(ComputeDrivingBlow(copy, *m_pCaseCalc));
+                std::string noCase;
+                const DrivingBlowValues values = ComputeDrivingBlow(copy, *m_pCaseCalc, &noCase);
+                Take(values, noCase);
             } else if (copy.IsHammerMarkedInvalid(blow)) {
                 // A damaged blow hides none of the others.
                 m_LeftOut.push_back({blow, kept.First()});
@@ -124,18 +141,33 @@ bool DrivingRecordJob::Run(const std::function<void(int, int)>& progress, const 
     return true;
 }
 
-std::string DrivingRecordJob::LeftOutText() const
+DrivingLeftOutBlow NoCaseLeftOut(int blow, const std::string& noCase, int language)
 {
-    if (m_LeftOut.empty())
+    const std::string number = std::to_string(blow);
+    return {blow, (language == 1 ? "Blow " + number + ": " : "第" + number + "锤：") + noCase};
+}
+
+std::string DrivingLeftOutText(const std::vector<DrivingLeftOutBlow>& leftOut, std::size_t shown, int language)
+{
+    if (leftOut.empty())
         return {};
     std::string text;
-    for (const LeftOutBlow& b : m_LeftOut)
+    for (const DrivingLeftOutBlow& b : leftOut)
         text += b.reason + "\n";
-    const std::string shown = std::to_string(m_Values.size());
-    const std::string left = std::to_string(m_LeftOut.size());
+    const std::string kept = std::to_string(shown);
+    const std::string left = std::to_string(leftOut.size());
+    // Damaged blows and blows without a CASE value alike.
+    const std::string leftEnglish = left + (leftOut.size() == 1 ? " blow was" : " blows were") + " left out.";
+    if (shown == 0)
+        return text
+               + (language == 1 ? "The pile-driving records show no blow; " + leftEnglish
+                                : "打桩记录没有可显示的锤；" + left + " 锤未计入。");
     return text
-           + (m_nLanguage == 1 ? "The pile-driving records show the other " + shown + " blows; " + left
-                                     + (m_LeftOut.size() == 1 ? " damaged blow was" : " damaged blows were")
-                                     + " left out."
-                               : "打桩记录显示其余 " + shown + " 锤；" + left + " 锤已损坏，未计入。");
+           + (language == 1 ? "The pile-driving records show the other " + kept + " blows; " + leftEnglish
+                            : "打桩记录显示其余 " + kept + " 锤；" + left + " 锤未计入。");
+}
+
+std::string DrivingRecordJob::LeftOutText() const
+{
+    return DrivingLeftOutText(m_LeftOut, m_Values.size(), m_nLanguage);
 }

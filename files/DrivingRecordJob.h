@@ -15,13 +15,27 @@ class FrameState;
 // The values of the frame's current blow as the driving tables show them:
 // a copy of base (the CASE analysis view's computation) loaded from the
 // blow through its own force and velocity channel choices, the capacities
-// at that computation's Jc with its stored markers.
-DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& base);
+// at that computation's Jc with its stored markers. noCase, when given,
+// takes why the blow has no CASE value (its toe reflection returns at or
+// past its record's end), empty when it has them.
+DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& base, std::string* noCase = nullptr);
 
 // Whether the record's blows are read one by one from its file (VMD family
 // and W01 records of more than one blow); other records hold the one blow
 // shown.
 bool RecordSwitchesBlows(int fileType, int blowCount);
+
+// A blow left out of the driving records, with the message that says why.
+struct DrivingLeftOutBlow {
+    int blow = 0;
+    std::string reason;
+};
+// The reason a blow without a CASE value (noCase, CaseReflection's text)
+// is left out, naming the blow, in language (1 English).
+DrivingLeftOutBlow NoCaseLeftOut(int blow, const std::string& noCase, int language);
+// One message for the engineer naming the blows left out (empty when none
+// was): each blow's own message, then how many blows the records hold.
+std::string DrivingLeftOutText(const std::vector<DrivingLeftOutBlow>& leftOut, std::size_t shown, int language);
 
 // The values of every valid blow of the open record as the program holds
 // it, edits not saved included, computed on a private copy of the record so
@@ -47,17 +61,14 @@ public:
     // blow and ends the run early. False when the run failed or stopped.
     bool Run(const std::function<void(int, int)>& progress = {}, const std::function<bool()>& stop = {});
 
-    // The blows a switch found damaged, in blow order, with the message
-    // that says which value of which channel or header: they are marked
-    // invalid on the copy and left out, the other blows are computed.
-    struct LeftOutBlow {
-        int blow = 0;
-        std::string reason;
-    };
+    // The blows left out, in blow order, with the message that says why:
+    // those a switch found damaged (which value of which channel or header;
+    // they are marked invalid on the copy) and those whose toe reflection
+    // returns at or past their record's end (no CASE value). The other
+    // blows are computed.
+    using LeftOutBlow = DrivingLeftOutBlow;
     const std::vector<LeftOutBlow>& LeftOut() const { return m_LeftOut; }
-    // One message for the engineer naming the blows left out (empty when
-    // none was): each blow's own message, then how many blows the records
-    // hold.
+    // DrivingLeftOutText of the blows left out and computed.
     std::string LeftOutText() const;
 
     bool Failed() const { return !m_strError.empty(); }
@@ -68,6 +79,8 @@ public:
 
 private:
     void Fail(const std::string& english, const std::string& chinese);
+    // Keeps the blow's values, or leaves it out when it has no CASE value.
+    void Take(const DrivingBlowValues& values, const std::string& noCase);
 
     int m_nLanguage = 0;
     std::unique_ptr<CCaseCalc> m_pCaseCalc;
@@ -75,6 +88,7 @@ private:
     // The blow the frame shows, computed from the frame.
     int m_nShownBlow = 0;
     DrivingBlowValues m_ShownValues;
+    std::string m_strShownNoCase;
     std::vector<int> m_Blows;
     std::vector<DrivingBlowValues> m_Values;
     std::vector<LeftOutBlow> m_LeftOut;

@@ -114,6 +114,11 @@ std::string CaseReflectionFault(const CCaseCalc& calc)
     return CheckToeReflection(CaseToe(calc));
 }
 
+std::string BlowReflectionFault(const FrameState& frame, const CCaseCalc& calc)
+{
+    return CheckToeReflection(BlowToe(frame, calc));
+}
+
 std::optional<ToeReflection> ShownBlowToe(const FrameState& frame)
 {
     const int mode = frame.GetFunctionMode();
@@ -144,7 +149,7 @@ std::optional<ResultSummary> ComputeResultSummary(const FrameState& frame, int m
         return FormatResultSummary(calc, frame.GetShownBlow(), fileType, toDisplay);
     }
     const std::unique_ptr<CCaseCalc> calc = MakeBlowCaseCalc(frame);
-    if (const std::string fault = CheckToeReflection(BlowToe(frame, *calc)); !fault.empty())
+    if (const std::string fault = BlowReflectionFault(frame, *calc); !fault.empty())
         return NoCaseValue(frame.GetShownBlow(), fault);
     return FormatResultSummary(*calc, frame.GetShownBlow(), fileType, toDisplay);
 }

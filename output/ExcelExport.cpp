@@ -217,7 +217,7 @@ void ExcelExport::PrepareDriving(const FrameState& frame)
     if (!RecordSwitchesBlows(m_nFileType, count)) {
         // A record of one blow: its row comes from the blow shown.
         if (frame.IsBlowValid(1))
-            m_Rows.push_back(ComputeRow(frame, 1));
+            AddRow(frame, 1);
         m_nRows = static_cast<int>(m_Rows.size());
         return;
     }
@@ -232,7 +232,7 @@ void ExcelExport::PrepareDriving(const FrameState& frame)
     // the others on a copy of the record as the frame holds it.
     if (frame.IsBlowValid(frame.GetCurrentBlow())) {
         m_nShownBlow = frame.GetCurrentBlow();
-        m_ShownRow = ComputeRow(frame, m_nShownBlow);
+        m_ShownRow = ComputeRow(frame, m_nShownBlow, &m_strShownNoCase);
     }
     m_pCopy = std::make_unique<FrameState>();
     frame.CopyRecordInto(*m_pCopy);
@@ -244,7 +244,10 @@ bool ExcelExport::RunStep(int index)
         return false;
     const int blow = m_Blows[static_cast<std::size_t>(index)];
     if (blow == m_nShownBlow) {
-        m_Rows.push_back(m_ShownRow);
+        if (m_strShownNoCase.empty())
+            m_Rows.push_back(m_ShownRow);
+        else
+            m_LeftOut.push_back(NoCaseLeftOut(blow, m_strShownNoCase, m_nLanguage));
         m_nRows = static_cast<int>(m_Rows.size());
         return true;
     }
@@ -257,17 +260,32 @@ bool ExcelExport::RunStep(int index)
              "无法读取第" + std::to_string(blow) + "锤" + (why.empty() ? "。" : ": " + why));
         return false;
     }
-    m_Rows.push_back(ComputeRow(*m_pCopy, blow));
+    AddRow(*m_pCopy, blow);
     m_nRows = static_cast<int>(m_Rows.size());
     return true;
 }
 
-DrivingTableRow ExcelExport::ComputeRow(const FrameState& from, int blow) const
+void ExcelExport::AddRow(const FrameState& from, int blow)
+{
+    std::string noCase;
+    const DrivingTableRow row = ComputeRow(from, blow, &noCase);
+    if (noCase.empty())
+        m_Rows.push_back(row);
+    else
+        m_LeftOut.push_back(NoCaseLeftOut(blow, noCase, m_nLanguage));
+}
+
+std::string ExcelExport::LeftOutText() const
+{
+    return DrivingLeftOutText(m_LeftOut, m_Rows.size(), m_nLanguage);
+}
+
+DrivingTableRow ExcelExport::ComputeRow(const FrameState& from, int blow, std::string* noCase) const
 {
     // The copy's rows take the force unit the export was made with.
     const ThreadSettingsScope own(from.GetOwnSettings());
     // The monitor's routine, so that both tables show the same numbers.
-    const DrivingBlowValues v = ComputeDrivingBlow(from, *m_pCaseCalc);
+    const DrivingBlowValues v = ComputeDrivingBlow(from, *m_pCaseCalc, noCase);
     DrivingTableRow row;
     row.blow = blow;
     row.time = static_cast<std::int32_t>(v.time);

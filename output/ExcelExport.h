@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CTestInfo.h"
+#include "DrivingRecordJob.h"
 #include "TestParamBlock.h"
 
 #include <array>
@@ -87,6 +88,10 @@ public:
     const std::string& ErrorText() const { return m_strError; }
     // Rows of data written (blows, or samples).
     int Rows() const { return m_nRows; }
+    // The driving table's blows without a CASE value (their toe reflection
+    // returns at or past their record's end), left out of it, named with
+    // why; empty when none was.
+    std::string LeftOutText() const;
     // True when the frame's record can be exported as kind at all (the
     // force kind has nothing for X01 and W01 records).
     static bool Applies(const FrameState& frame, ExcelExportKind kind);
@@ -95,7 +100,10 @@ private:
     void Fail(const std::string& english, const std::string& chinese);
     void PrepareDriving(const FrameState& frame);
     void PrepareSamples(const FrameState& frame);
-    DrivingTableRow ComputeRow(const FrameState& from, int blow) const;
+    // The blow's row, or none when the blow has no CASE value (then named
+    // in m_LeftOut).
+    void AddRow(const FrameState& from, int blow);
+    DrivingTableRow ComputeRow(const FrameState& from, int blow, std::string* noCase) const;
 
     ExcelExportKind m_Kind;
     int m_nLanguage = 0;
@@ -111,9 +119,11 @@ private:
     // The blow the frame shows and its row, computed from the frame.
     int m_nShownBlow = 0;
     DrivingTableRow m_ShownRow;
+    std::string m_strShownNoCase;
     // Blow numbers still listed; for a one-blow record the blow shown.
     std::vector<int> m_Blows;
     std::vector<DrivingTableRow> m_Rows;
+    std::vector<DrivingLeftOutBlow> m_LeftOut;
     // The sample sheet.
     std::array<std::string, 4> m_Names;
     std::array<std::vector<float>, 4> m_Curves;

@@ -82,6 +82,8 @@ void CMainFrame::RunExcelExportCommand(int kindCode)
         ShowInfoBox(job.ErrorText());
         return;
     }
+    if (const std::string leftOut = job.LeftOutText(); !leftOut.empty())
+        ShowInfoBox(leftOut);
     // The workbook is a file of its own now: without a program to show it
     // the engineer must still learn where it went.
     if (!OpenWithDesktop(path))

@@ -745,7 +745,7 @@ TEST_F(DamagedRecordTest, DamagedBlowsOfADrivingRecordLeaveTheOthers)
     EXPECT_EQ(job.LeftOut()[1].blow, 7);
     EXPECT_EQ(job.LeftOut()[1].reason, "Blow 7 of " + path + " cannot be shown (channel e2 sample "
                                            + std::to_string(peak7 + 1) + " is not a number); it is marked invalid.");
-    EXPECT_NE(job.LeftOutText().find("The pile-driving records show the other 18 blows; 2 damaged blows were left out."),
+    EXPECT_NE(job.LeftOutText().find("The pile-driving records show the other 18 blows; 2 blows were left out."),
               std::string::npos);
     EXPECT_EQ(sink.count(), 0u) << "the job's messages stay in the job";
 }

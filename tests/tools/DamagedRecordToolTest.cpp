@@ -214,7 +214,7 @@ TEST(DamagedRecordToolTest, DrivingShowsTheSoundBlowsAndNamesTheDamagedOne)
     const ToolRun driving = RunQueryTool({"driving", QString::fromStdString(path)}, dir.path());
     EXPECT_EQ(driving.exitCode, 3) << driving.err;
     EXPECT_NE(driving.err.find(reason), std::string::npos) << driving.err;
-    EXPECT_NE(driving.err.find("The pile-driving records show the other 19 blows; 1 damaged blow was left out."),
+    EXPECT_NE(driving.err.find("The pile-driving records show the other 19 blows; 1 blow was left out."),
               std::string::npos)
         << driving.err;
     for (int b = 1; b <= 20; ++b) {
@@ -267,4 +267,71 @@ TEST(DamagedRecordToolTest, DrivingShowsTheSoundBlowsAndNamesTheDamagedOne)
     text.start(pdftotext, {QStringLiteral("-layout"), whole, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).toStdString().find("left out"), std::string::npos);
+}
+
+// The monitor computed CASE values of blows whose toe reflection returns
+// after their record ends (the wave up there taken as 0). P07's blows hold
+// 1024 samples at 50 µs: the record ends at 1023 · 0.05 = 51.15 ms. Their
+// first peak t1 is at 9.40 ms and the wave speed is 4000 m/s, so a test
+// length of 90 m returns at t1 + 2L/c = 9.40 + 2 · 90 / 4 = 54.40 ms, past
+// the end; the record reaches (51.15 - 9.40) · 4 / 2 = 83.50 m. 2L/c itself,
+// 45 ms, fits the record, so the file opens. Blow 1 is the blow shown when
+// the record opens.
+TEST(DamagedRecordToolTest, DrivingLeavesOutTheBlowsWhoseToeReflectionIsPastTheRecord)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    // The test length is the second f32 of each blow's 284-byte header; the
+    // blows start at byte 166, each 284 + 8 · 1024 · 4 bytes long.
+    const auto testLength = [](int blow) { return 166 + static_cast<std::size_t>(blow - 1) * (284 + 32 * 1024) + 4; };
+    const auto reason = [](int blow) {
+        return "Blow " + std::to_string(blow)
+               + ": test length 90 m at a wave speed of 4000 m/s: the toe's reflection returns at t1 + 2L/c = 9.40 + "
+                 "45.00 = 54.40 ms, at or past the record's end at 51.15 ms (1024 samples at 50 µs), so the blow "
+                 "has no CASE value; this record reaches a test length below 83.50 m";
+    };
+
+    const std::string some = folder + "/P07-some.VMDX";
+    WriteWith(SamplesDir() + "/P07.VMDX", some, testLength(1), 90.0f);
+    WriteWith(some, some, testLength(12), 90.0f);
+    const ToolRun driving = RunQueryTool({"driving", QString::fromStdString(some)}, dir.path());
+    EXPECT_EQ(driving.exitCode, 3) << driving.err;
+    EXPECT_NE(driving.err.find(reason(1) + "\n" + reason(12)
+                               + "\nThe pile-driving records show the other 18 blows; 2 blows were left out."),
+              std::string::npos)
+        << driving.err;
+    for (int b = 1; b <= 20; ++b) {
+        const bool listed = driving.out.find("\"blow\": " + std::to_string(b) + ", \"embedded_length\"")
+                            != std::string::npos;
+        EXPECT_EQ(listed, b != 1 && b != 12) << b;
+    }
+    EXPECT_NE(driving.out.find("{\"blow\": 1, \"reason\": \"" + reason(1) + "\"},"), std::string::npos) << driving.out;
+    EXPECT_NE(driving.out.find("{\"blow\": 12, \"reason\": \"" + reason(12) + "\"}"), std::string::npos)
+        << driving.out;
+    // The spreadsheet holds the same blows.
+    const QString xlsx = dir.path() + QStringLiteral("/driving.xlsx");
+    const ToolRun exported =
+        RunQueryTool({"export", QString::fromStdString(some), "--kind", "driving", "--out", xlsx}, dir.path());
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_NE(exported.out.find("\"rows\": 18,"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.err.find(reason(1) + "\n" + reason(12)), std::string::npos) << exported.err;
+
+    // Every blow past its reach: nothing to show, no CASE value printed.
+    const std::string all = folder + "/P07-all.VMDX";
+    WriteWith(SamplesDir() + "/P07.VMDX", all, testLength(1), 90.0f);
+    for (int b = 2; b <= 20; ++b)
+        WriteWith(all, all, testLength(b), 90.0f);
+    const ToolRun none = RunQueryTool({"driving", QString::fromStdString(all)}, dir.path());
+    EXPECT_EQ(none.exitCode, 1) << none.err;
+    EXPECT_NE(none.err.find(reason(20) + "\nThe pile-driving records show no blow; 20 blows were left out."),
+              std::string::npos)
+        << none.err;
+    EXPECT_EQ(none.out, "");
+    const QString pdf = dir.path() + QStringLiteral("/driving.pdf");
+    const ToolRun report =
+        RunQueryTool({"report", "driving", QString::fromStdString(all), "--pdf", pdf}, dir.path());
+    EXPECT_EQ(report.exitCode, 1) << report.err;
+    EXPECT_NE(report.err.find(reason(7)), std::string::npos) << report.err;
+    EXPECT_FALSE(std::filesystem::exists(pdf.toStdString()));
 }

@@ -166,8 +166,8 @@ TEST_F(CPilingDrivingViewTest, ADamagedBlowIsLeftOutAndNamed)
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, "Blow 7 of " + path.string()
                                            + " cannot be shown (channel e2 sample 301 is not a number); it is marked "
-                                             "invalid.\nThe pile-driving records show the other 19 blows; 1 damaged "
-                                             "blow was left out.");
+                                             "invalid.\nThe pile-driving records show the other 19 blows; 1 blow was "
+                                             "left out.");
 }
 
 // In a 1366-pixel window beside the side panel, both tables show every

@@ -89,6 +89,9 @@ int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::s
         leftOut.push_back({b.blow, b.reason});
     if (!leftOut.empty())
         err << "tarvex-inspect " << command << ": " << job.LeftOutText() << "\n";
+    // Every blow left out: no record to show, the reasons are the answer.
+    if (job.Values().empty() && !leftOut.empty())
+        return 1;
     PileDrivingLengths& lengths = frame.GetPileDrivingLengths();
     monitor.BuildBlowRecords(std::move(job.Values()), frame.GetTestParams().testLength,
                              frame.GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce);

@@ -14,20 +14,20 @@
 // given, as the side panel's values make the groups), and prints
 // {"blows": [...], "groups": [...], "average": {...}} with forces in the
 // display unit, stresses in MPa, energy in kN.m and ETR in %. 0 when
-// printed, 1 when the file is refused or a blow cannot be read, 2 on a
-// usage error, 3 when printed with damaged blows left out (listed under
-// "left_out").
+// printed, 1 when the file is refused, a blow cannot be read or every blow
+// is left out, 2 on a usage error, 3 when printed with blows left out
+// (damaged, or without a CASE value; listed under "left_out").
 class CPileDrivingMonitor;
 class CollectingSink;
 class FrameState;
 class JsonWriter;
 class ToolArgs;
 
-// The exit code of a driving command whose blows were shown with damaged
-// ones left out.
+// The exit code of a driving command whose blows were shown with others
+// left out.
 constexpr int kBlowsLeftOut = 3;
 
-// A damaged blow the monitor left out, with the message that names it.
+// A blow the monitor left out, with the message that says why.
 struct DrivingLeftOut {
     int blow = 0;
     std::string reason;
@@ -49,8 +49,9 @@ bool TakeDrivingGroupOptions(ToolArgs& args, DrivingGroupOptions& options);
 // pile-driving job over the record's blows and builds the monitor's records
 // and groups with the record's lengths. Returns 0, or 1 after the message
 // on err ("tarvex-inspect COMMAND: ...", the sink's messages first). The
-// sink stays installed for the caller's further work. Damaged blows are
-// left out of the records, said on err and listed in leftOut.
+// sink stays installed for the caller's further work. Damaged blows and
+// blows without a CASE value are left out of the records, said on err and
+// listed in leftOut; 1 when no blow is left.
 // With options given, the groups are then made again from the lengths as
 // the side panel makes them. The interface language follows options.
 int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::string& command,

@@ -91,6 +91,10 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 1;
     }
     sink.Flush(err);
+    // The blows without a CASE value the driving table left out, as the
+    // window's box names them.
+    if (const std::string leftOut = job.LeftOutText(); !leftOut.empty())
+        err << "tarvex-inspect export: " << leftOut << "\n";
     JsonWriter json(out);
     json.Begin('{');
     json.Member("kind", options.kind);
