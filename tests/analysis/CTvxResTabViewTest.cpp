@@ -111,9 +111,10 @@ TEST_F(CTvxResTabViewTest, PagesRenderTheRequestedSize)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith("Ru = "));
     EXPECT_NEAR(ValueOf(lines[0]), ValueOf(lines[1]) + ValueOf(lines[2]), 0.0101);
-    // The sample's soil: 980.80 kN on the shaft and 1360 kN at the toe
-    // 17 m deep (8500 kPa under 0.16 m2).
-    EXPECT_EQ(lines[0], "Ru = 2340.80 kN");
+    // The soil the sample's blow was made with: 1.6 m x (10 x 3 + 24 x 4 +
+    // 50 x 10) kPa.m = 1001.6 kN on the shaft and 1360 kN at the toe 17 m
+    // deep (8500 kPa under 0.16 m2).
+    EXPECT_EQ(lines[0], "Ru = 2361.60 kN");
     // A plausible load test: the toe moves less than the top, both down.
     EXPECT_GT(ValueOf(lines[3]), ValueOf(lines[4]));
     EXPECT_GT(ValueOf(lines[4]), 0.0);
@@ -132,8 +133,8 @@ TEST_F(CTvxResTabViewTest, StoredResultsInTheGrid)
     EXPECT_EQ(Cell(0, 12), "Cur State");
     EXPECT_TRUE(Cell(3, 1).isEmpty());
     EXPECT_TRUE(Cell(3, 11).isEmpty());
-    // The sample's 980.80 kN shaft and 1360 kN toe.
-    EXPECT_EQ(Cell(3, 12), "2340.80");
+    // The sample's soil: its 1001.6 kN shaft and 1360 kN toe.
+    EXPECT_EQ(Cell(3, 12), "2361.60");
     // The match quality the analysis view shows for the record's model.
     EXPECT_EQ(Cell(4, 12), analysis.ResultEdit(3)->text());
     EXPECT_EQ(Cell(5, 12), "P07-20.fit #1");
