@@ -196,10 +196,10 @@ TEST_F(CTvxResTabViewTest, AutoCalculateKeepsItsResult)
     ASSERT_NE(autoResult, nullptr);
     EXPECT_EQ(autoResult->record->GetWave().matchQuality, Model().GetMatchQuality());
     // The view shows the fitted soil: the shaft and the toe add up to the
-    // total, which lies within 15 % of the sample's 2340.80 kN.
+    // total, which lies within 15 % of the sample's soil, 2361.6 kN.
     const double total = analysis.ResultEdit(2)->text().toDouble();
     EXPECT_NEAR(total, analysis.ResultEdit(0)->text().toDouble() + analysis.ResultEdit(1)->text().toDouble(), 0.0101);
-    EXPECT_NEAR(total, 2340.8, 0.15 * 2340.8);
+    EXPECT_NEAR(total, 2361.6, 0.15 * 2361.6);
     const QString shownMq = analysis.ResultEdit(3)->text();
     EXPECT_TRUE(state.GetMatchView().resultMode);
 
@@ -226,8 +226,9 @@ TEST_F(CTvxResTabViewTest, CalculateTwiceGivesTheSameMatch)
     EXPECT_TRUE(state.GetMatchView().resultMode);
 }
 
-// The sample blow was made from 980.8 kN on the shaft below the ground and
-// 1360 kN at the toe, the gauges 2 m above the ground. Auto Calculate finds
+// The sample blow was made from 1.6 m x (10 x 3 + 24 x 4 + 50 x 10) kPa.m =
+// 1001.6 kN on the shaft below the ground and 0.16 m2 x 8500 kPa = 1360 kN
+// at the toe, the gauges 2 m above the ground. Auto Calculate finds
 // both within 15 % and their sum within 5 %, from the soil the record stores
 // (which it can only improve) and from the defaults of a new model alike, and
 // leaves the pile in air without resistance.
@@ -235,9 +236,9 @@ TEST_F(CTvxResTabViewTest, AutoCalculateFindsTheSamplesSoil)
 {
     const auto expectSoil = [&](const char* start) {
         SCOPED_TRACE(start);
-        EXPECT_NEAR(Model().GetShaftResistance(), 980.8, 0.15 * 980.8);
+        EXPECT_NEAR(Model().GetShaftResistance(), 1001.6, 0.15 * 1001.6);
         EXPECT_NEAR(Model().GetToeResistance(), 1360.0, 0.15 * 1360.0);
-        EXPECT_NEAR(Model().GetTotalResistance(), 2340.8, 0.05 * 2340.8)
+        EXPECT_NEAR(Model().GetTotalResistance(), 2361.6, 0.05 * 2361.6)
             << "shaft " << Model().GetShaftResistance() << ", toe " << Model().GetToeResistance();
         for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(Model().IsAboveGrade(i)) << i;

@@ -33,12 +33,13 @@ namespace {
 // The view with the sample fit record: a 20 m pile with the soil it was
 // driven through, stored as the blow was made. The pile runs 19 m below the
 // gauges in 38 segments of 0.5 m, 17 m of it in the ground, so the ground
-// passes at 2.0 m, through segment 4. The unit shaft resistance z m below
-// the ground is 10 kPa in the clay (z < 3), 18 + 3 (z - 3) in the silt
-// (z < 7) and 35 + 3 (z - 7) in the sand; on 1.6 m of perimeter a segment
-// of 0.5 m carries 0.8 kN for each kPa. Segment 4 is half in the ground,
-// 5 kPa; segments 5-9 hold 10 kPa each (50), 10-17 the silt's 18 to 28.5
-// (186), 18-37 the sand's 35 to 63.5 (985): 1226 kPa, 980.80 kN.
+// stands 2.0 m below the gauges, at the foot of segment 3. The unit shaft
+// resistance z m below the ground is 10 kPa in the clay (z < 3),
+// 18 + 3 (z - 3) in the silt (z < 7) and 35 + 3 (z - 7) in the sand; on
+// 1.6 m of perimeter a segment of 0.5 m carries 0.8 kN for each kPa. Each
+// segment holds the mean over its length: 0-3 nothing in air, 4-9 the
+// clay's 10 kPa (60), 10-17 the silt's 18.75 to 29.25 (192), 18-37 the
+// sand's 35.75 to 64.25 (1000): 1252 kPa, 1001.6 kN.
 class SoilModelPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
