@@ -30,6 +30,7 @@
 #include "SideInfoView.h"
 #include "SoilModelPanel.h"
 #include "TestParamBlock.h"
+#include "ToolJsonValue.h"
 #include "UiLanguageScope.h"
 #include "WaveSelDlg.h"
 
@@ -239,16 +240,6 @@ std::string RunFit(const std::vector<std::string>& options)
     const ToolRun run = RunQueryTool(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return run.out;
-}
-
-// The number after "key": in the tool's JSON, from a position on.
-double Value(const std::string& json, const std::string& key, std::size_t from = 0)
-{
-    const std::string tag = "\"" + key + "\": ";
-    const auto at = json.find(tag, from);
-    if (at == std::string::npos)
-        return std::nan("");
-    return std::strtod(json.c_str() + at + tag.size(), nullptr);
 }
 
 // The number a sentence gives before its unit: "moved 3.31 mm" -> 3.31.

@@ -7,6 +7,7 @@
 // were asked to and read the capacity of the soil they were driven through.
 #include "ShellToolRun.h"
 #include "TestPaths.h"
+#include "ToolJsonValue.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +31,6 @@ ShellToolRun RunSampleGen(const std::vector<std::string>& args)
 ShellToolRun RunInspect(const std::vector<std::string>& args)
 {
     return RunThroughShell("'" + InspectProgram() + "'", args, " 2>/dev/null");
-}
-
-// The number after "key": in the JSON, from a position on; NaN without one.
-double Value(const std::string& json, const std::string& key, std::size_t from = 0)
-{
-    const std::string tag = "\"" + key + "\": ";
-    const auto at = json.find(tag, from);
-    if (at == std::string::npos)
-        return std::nan("");
-    return std::strtod(json.c_str() + at + tag.size(), nullptr);
 }
 
 // The sample pile, worked by hand: 0.4 m square (perimeter 1.6 m, area
