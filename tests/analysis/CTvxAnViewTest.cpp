@@ -424,8 +424,10 @@ TEST(CTvxAnViewInFrame, FitRecordReachesTheView)
     EXPECT_EQ(state.GetMatchView().displayLetter, letter);
     EXPECT_EQ(view.ValueGroup()->title().toStdString(), TvxAnViewLogic::ValueLabelsFor(true, letter).caption);
     EXPECT_EQ(view.ResultEdit(3)->text().toStdString(), FormatFixed2(m.GetMatchQuality()));
-    // The sample's soil: 980.80 kN on the shaft, 1360 kN at the toe.
-    EXPECT_EQ(view.ResultEdit(2)->text(), "2340.80");
+    // The soil the sample's blow was made with: 1.6 m x (10 x 3 + 24 x 4 +
+    // 50 x 10) kPa.m = 1001.6 kN on the shaft, 0.16 m2 x 8500 kPa = 1360 kN
+    // at the toe.
+    EXPECT_EQ(view.ResultEdit(2)->text(), "2361.60");
     EXPECT_TRUE(view.Button(4)->isEnabled());
     g_PileSoilModel.Free();
 }

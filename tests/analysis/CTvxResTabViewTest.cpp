@@ -111,9 +111,10 @@ TEST_F(CTvxResTabViewTest, PagesRenderTheRequestedSize)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith("Ru = "));
     EXPECT_NEAR(ValueOf(lines[0]), ValueOf(lines[1]) + ValueOf(lines[2]), 0.0101);
-    // The sample's soil: 980.80 kN on the shaft and 1360 kN at the toe
-    // 17 m deep (8500 kPa under 0.16 m2).
-    EXPECT_EQ(lines[0], "Ru = 2340.80 kN");
+    // The soil the sample's blow was made with: 1.6 m x (10 x 3 + 24 x 4 +
+    // 50 x 10) kPa.m = 1001.6 kN on the shaft and 1360 kN at the toe 17 m
+    // deep (8500 kPa under 0.16 m2).
+    EXPECT_EQ(lines[0], "Ru = 2361.60 kN");
     // A plausible load test: the toe moves less than the top, both down.
     EXPECT_GT(ValueOf(lines[3]), ValueOf(lines[4]));
     EXPECT_GT(ValueOf(lines[4]), 0.0);
@@ -132,8 +133,8 @@ TEST_F(CTvxResTabViewTest, StoredResultsInTheGrid)
     EXPECT_EQ(Cell(0, 12), "Cur State");
     EXPECT_TRUE(Cell(3, 1).isEmpty());
     EXPECT_TRUE(Cell(3, 11).isEmpty());
-    // The sample's 980.80 kN shaft and 1360 kN toe.
-    EXPECT_EQ(Cell(3, 12), "2340.80");
+    // The sample's soil: its 1001.6 kN shaft and 1360 kN toe.
+    EXPECT_EQ(Cell(3, 12), "2361.60");
     // The match quality the analysis view shows for the record's model.
     EXPECT_EQ(Cell(4, 12), analysis.ResultEdit(3)->text());
     EXPECT_EQ(Cell(5, 12), "P07-20.fit #1");
@@ -195,10 +196,10 @@ TEST_F(CTvxResTabViewTest, AutoCalculateKeepsItsResult)
     ASSERT_NE(autoResult, nullptr);
     EXPECT_EQ(autoResult->record->GetWave().matchQuality, Model().GetMatchQuality());
     // The view shows the fitted soil: the shaft and the toe add up to the
-    // total, which lies within 15 % of the sample's 2340.80 kN.
+    // total, which lies within 15 % of the sample's soil, 2361.6 kN.
     const double total = analysis.ResultEdit(2)->text().toDouble();
     EXPECT_NEAR(total, analysis.ResultEdit(0)->text().toDouble() + analysis.ResultEdit(1)->text().toDouble(), 0.0101);
-    EXPECT_NEAR(total, 2340.8, 0.15 * 2340.8);
+    EXPECT_NEAR(total, 2361.6, 0.15 * 2361.6);
     const QString shownMq = analysis.ResultEdit(3)->text();
     EXPECT_TRUE(state.GetMatchView().resultMode);
 
@@ -225,8 +226,9 @@ TEST_F(CTvxResTabViewTest, CalculateTwiceGivesTheSameMatch)
     EXPECT_TRUE(state.GetMatchView().resultMode);
 }
 
-// The sample blow was made from 980.8 kN on the shaft below the ground and
-// 1360 kN at the toe, the gauges 2 m above the ground. Auto Calculate finds
+// The sample blow was made from 1.6 m x (10 x 3 + 24 x 4 + 50 x 10) kPa.m =
+// 1001.6 kN on the shaft below the ground and 0.16 m2 x 8500 kPa = 1360 kN
+// at the toe, the gauges 2 m above the ground. Auto Calculate finds
 // both within 15 % and their sum within 5 %, from the soil the record stores
 // (which it can only improve) and from the defaults of a new model alike, and
 // leaves the pile in air without resistance.
@@ -234,9 +236,9 @@ TEST_F(CTvxResTabViewTest, AutoCalculateFindsTheSamplesSoil)
 {
     const auto expectSoil = [&](const char* start) {
         SCOPED_TRACE(start);
-        EXPECT_NEAR(Model().GetShaftResistance(), 980.8, 0.15 * 980.8);
+        EXPECT_NEAR(Model().GetShaftResistance(), 1001.6, 0.15 * 1001.6);
         EXPECT_NEAR(Model().GetToeResistance(), 1360.0, 0.15 * 1360.0);
-        EXPECT_NEAR(Model().GetTotalResistance(), 2340.8, 0.05 * 2340.8)
+        EXPECT_NEAR(Model().GetTotalResistance(), 2361.6, 0.05 * 2361.6)
             << "shaft " << Model().GetShaftResistance() << ", toe " << Model().GetToeResistance();
         for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(Model().IsAboveGrade(i)) << i;

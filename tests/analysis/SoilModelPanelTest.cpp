@@ -33,12 +33,13 @@ namespace {
 // The view with the sample fit record: a 20 m pile with the soil it was
 // driven through, stored as the blow was made. The pile runs 19 m below the
 // gauges in 38 segments of 0.5 m, 17 m of it in the ground, so the ground
-// passes at 2.0 m, through segment 4. The unit shaft resistance z m below
-// the ground is 10 kPa in the clay (z < 3), 18 + 3 (z - 3) in the silt
-// (z < 7) and 35 + 3 (z - 7) in the sand; on 1.6 m of perimeter a segment
-// of 0.5 m carries 0.8 kN for each kPa. Segment 4 is half in the ground,
-// 5 kPa; segments 5-9 hold 10 kPa each (50), 10-17 the silt's 18 to 28.5
-// (186), 18-37 the sand's 35 to 63.5 (985): 1226 kPa, 980.80 kN.
+// stands 2.0 m below the gauges, at the foot of segment 3. The unit shaft
+// resistance z m below the ground is 10 kPa in the clay (z < 3),
+// 18 + 3 (z - 3) in the silt (z < 7) and 35 + 3 (z - 7) in the sand; on
+// 1.6 m of perimeter a segment of 0.5 m carries 0.8 kN for each kPa. Each
+// segment holds the mean over its length: 0-3 nothing in air, 4-9 the
+// clay's 10 kPa (60), 10-17 the silt's 18.75 to 29.25 (192), 18-37 the
+// sand's 35.75 to 64.25 (1000): 1252 kPa, 1001.6 kN.
 class SoilModelPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -120,9 +121,13 @@ TEST_F(SoilModelPanelTest, NewDataShowsTheResistances)
     EXPECT_EQ(Cell(N() - 1, 0), "38");
     // The second segment ends 1 m below the gauges.
     EXPECT_EQ(Cell(1, 1), "1.00");
-    EXPECT_EQ(Cell(4, 2), "5.00");
-    // The running sum down to the toe is the pile's shaft resistance.
-    EXPECT_EQ(Cell(N() - 1, 3), "980.80");
+    // The ground stands 19 - 17 = 2 m below the gauges: segment 4 holds the
+    // first 0.5 m of the clay's 10 kPa.
+    EXPECT_EQ(Cell(3, 2), "0.00");
+    EXPECT_EQ(Cell(4, 2), "10.00");
+    // The running sum down to the toe is the soil's shaft resistance, 1.6 m
+    // x (10 x 3 + 24 x 4 + 50 x 10) kPa.m = 1001.6 kN (clay, silt, sand).
+    EXPECT_EQ(Cell(N() - 1, 3), "1001.60");
 }
 
 // A drag from right to left selects the run from the released bar to the
@@ -149,9 +154,10 @@ TEST_F(SoilModelPanelTest, DragThenSliderWritesTheRun)
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k0 + 2), before2);
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k0 + 8), before8);
     EXPECT_EQ(Cell(k0 + 5, 2), "200.00");
-    // Segments 31-35 held the sand's 54.5 to 60.5 kPa (287.5); at 200 each
-    // they add 712.5 kPa, 570 kN, to the shaft's 980.80.
-    EXPECT_EQ(view.ResultEdit(0)->text(), "1550.80");
+    // Segments 31-35, 13.5 to 16 m below the ground, held the sand's mean
+    // 35 + 3 (z - 7) kPa over each, 55.25 to 61.25 (291.25); at 200 each
+    // they add 708.75 kPa x 0.5 m x 1.6 m = 567 kN to the shaft's 1001.6.
+    EXPECT_EQ(view.ResultEdit(0)->text(), "1568.60");
 
     // The right button clears the run: the slider writes nothing more.
     QTest::mouseClick(Chart(), Qt::RightButton, {}, Bar(k0 + 5));
@@ -247,9 +253,9 @@ TEST_F(SoilModelPanelTest, GridEditsRlQlJs)
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), 55.0f);
     EXPECT_EQ(Cell(k, 2), "55.00");
     EXPECT_FALSE(panel->Grid()->Editor()->isVisible());
-    // Segment 35 held the sand's 60.5 kPa: 5.5 kPa less is 4.4 kN off the
-    // shaft's 980.80.
-    EXPECT_EQ(view.ResultEdit(0)->text(), "976.40");
+    // Segment 35, 15.5 to 16 m below the ground, held the sand's 61.25 kPa:
+    // 6.25 kPa less over 0.5 m x 1.6 m is 5 kN off the shaft's 1001.6.
+    EXPECT_EQ(view.ResultEdit(0)->text(), "996.60");
     TypeIntoCell(3, 4, "2.5");
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('Q', 3), 2.5f);
     EXPECT_TRUE(sink.messages().empty());

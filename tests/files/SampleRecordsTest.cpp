@@ -203,11 +203,14 @@ void ExpectMadeFrom(const BlowReading& r, const DrivingSample::Blow& blow, Gauge
         EXPECT_EQ(c.GetIntegrityClass(), 1);
     } else {
         // The crack keeps kDamageShare of the impedance over kDamageLength:
-        // shorter than the rising pulse, so the reflection of its bottom
-        // fills in part of the dip and BETA reads above the share, but well
-        // below a sound pile's. Its depth, read from t1 to the dip, lies
-        // within the crack's length of the crack's top (the dip comes early
-        // for the same reason, and a t1 set later reads it shallower).
+        // its top sends back (Z2 - Z1) / (Z2 + Z1) = -0.43 of the wave, its
+        // bottom +0.35 of it 1 ms later. The crack is shorter than the rising
+        // pulse (about 2 ms), so the bottom's reflection fills in part of the
+        // dip and BETA, which takes the dip as one step, reads above the
+        // share (0.40) but well below a sound pile's: the method's limit on a
+        // short crack. Its depth, read from t1 to the dip, lies within the
+        // crack's length of the crack's top (the dip comes early for the
+        // same reason, and a t1 set later reads it shallower).
         EXPECT_GE(c.GetBeta(), blow.damageShare);
         EXPECT_LT(c.GetBeta(), 0.8f);
         EXPECT_GT(c.GetIntegrityClass(), 1);

@@ -154,7 +154,9 @@ struct CurveLandmarks {
     double start = 0.0;
     double end = 0.0;
     double pixelsPerMs = 0.0;
-    double peak = 0.0;
+    // The columns that reach the curve's highest row.
+    int peakFirst = 0;
+    int peakLast = 0;
     int peakTop = 0;
     int zeroTop = 0;
     int zeroBottom = 0;
@@ -173,8 +175,8 @@ CurveLandmarks Landmarks(const FoundCurve& curve, double durationMs)
     m.start = curve.left + half;
     m.end = curve.right - half;
     m.pixelsPerMs = (m.end - m.start) / durationMs;
-    // The impact: the highest point of the curve, the middle of the
-    // columns that reach it (a marker drawn over it may hide the middle).
+    // The impact: the highest point of the curve, the columns that reach
+    // it.
     int highest = curve.Top(curve.left);
     for (int x = curve.left; x <= curve.right; ++x)
         highest = std::min(highest, curve.Top(x));
@@ -186,7 +188,8 @@ CurveLandmarks Landmarks(const FoundCurve& curve, double durationMs)
             last = std::max(last, x);
         }
     }
-    m.peak = (first + last) / 2.0;
+    m.peakFirst = first;
+    m.peakLast = last;
     m.peakTop = highest;
     return m;
 }
@@ -264,6 +267,23 @@ struct Output {
     bool green;
     double pixel;
 };
+
+// How far apart two marker lines found in the page may stand from the times
+// they mark: each is drawn at a position rounded to the drawing's unit
+// (less than one unit between them) and read back as the middle of the
+// columns it tints, half a column either way for each of the two.
+double Apart(const Output& output)
+{
+    return output.pixel + 1.0;
+}
+
+// Whether a marker stands on the impact's peak as the page shows it: within
+// the columns that reach the curve's highest row (the samples beside the
+// peak may reach the same row), to the drawing's unit.
+bool OnThePeak(double marker, const CurveLandmarks& curve, const Output& output)
+{
+    return marker >= curve.peakFirst - output.pixel && marker <= curve.peakLast + output.pixel;
+}
 
 // The documents of one pile and one set of print flags.
 std::vector<Output> Documents(const std::string& sample, const QStringList& flags, bool word,
@@ -346,16 +366,20 @@ TEST(IntegrityMarkersOnCurvesTest, HeadAndToeStandOnTheImpactAndItsToeEcho)
             ASSERT_EQ(r.markers.size(), 2u) << Describe(r.markers);
             const double pxPerMs = r.curve.pixelsPerMs;
             if (atPeak) {
-                EXPECT_NEAR(r.markers[0], r.curve.peak, output.pixel);
+                EXPECT_TRUE(OnThePeak(r.markers[0], r.curve, output))
+                    << r.markers[0] << " against " << r.curve.peakFirst << " to " << r.curve.peakLast;
             } else {
-                // The hammer lands kOnset after the record starts; the rise
-                // is marked there or at the first sample it moved, one
-                // interval on.
-                const double onset = r.curve.start + static_cast<double>(DrivingSample::kOnset) * pxPerMs;
+                // The hammer lands kOnset after the record starts and its
+                // wave reaches the gauges, kPileLength - kTestLength = 1 m
+                // lower, 1 m / 4 m/ms = 0.25 ms later; the rise is marked
+                // there or at the first sample it moved, one interval on.
+                using namespace DrivingSample;
+                const double reaches = static_cast<double>(kOnset + (kPileLength - kTestLength) / kWaveSpeed);
+                const double onset = r.curve.start + reaches * pxPerMs;
                 const double sample = static_cast<double>(DrivingSample::kDt) * pxPerMs;
                 EXPECT_NEAR(r.markers[0], onset + sample / 2, output.pixel + sample / 2);
             }
-            EXPECT_NEAR(r.markers[1] - r.markers[0], p07.twoLOverC * pxPerMs, output.pixel) << pxPerMs << " px/ms";
+            EXPECT_NEAR(r.markers[1] - r.markers[0], p07.twoLOverC * pxPerMs, Apart(output)) << pxPerMs << " px/ms";
             if (atPeak) {
                 // The echo of the nearly free toe: the curve's highest point
                 // within a quarter of 2L/c of the toe marker, at it to within
@@ -386,8 +410,9 @@ TEST(IntegrityMarkersOnCurvesTest, DefectStandsAtItsEchoTime)
         const Reading r = Read(output, p12.durationMs);
         ASSERT_EQ(r.markers.size(), 3u) << Describe(r.markers);
         const double pxPerMs = r.curve.pixelsPerMs;
-        EXPECT_NEAR(r.markers[0], r.curve.peak, output.pixel);
-        EXPECT_NEAR(r.markers[1] - r.markers[0], p12.peakToDefect * pxPerMs, output.pixel);
-        EXPECT_NEAR(r.markers[2] - r.markers[0], p12.twoLOverC * pxPerMs, output.pixel);
+        EXPECT_TRUE(OnThePeak(r.markers[0], r.curve, output))
+            << r.markers[0] << " against " << r.curve.peakFirst << " to " << r.curve.peakLast;
+        EXPECT_NEAR(r.markers[1] - r.markers[0], p12.peakToDefect * pxPerMs, Apart(output));
+        EXPECT_NEAR(r.markers[2] - r.markers[0], p12.twoLOverC * pxPerMs, Apart(output));
     }
 }

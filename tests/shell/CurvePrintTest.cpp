@@ -29,11 +29,14 @@
 #include "PrintTestSupport.h"
 #include "RecordingDC.h"
 #include "SWTabView.h"
+#include "CPILEINFODlg.h"
+#include "SideInfoView.h"
 #include "TestParamBlock.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -769,17 +772,27 @@ DrawnValueGrid FindDrawnValueGrid(const QImage& image, const std::vector<PlotLay
 }
 
 // The capacity bar chart of the printed CASE page: each bar stands at its
-// capacity on the chart's own labelled grid. P12's largest capacity lies
-// within a tenth of a round number (5000 kN), where the grid was labelled
-// up to 5500 kN while the bars were scaled to 5000, so that every bar read
-// a tenth high (RPCA ~2014 kN read ~2200). Read at the printed page's size
-// (330 x 244 hundredths of an inch) and at a report picture's.
+// capacity on the chart's own labelled grid. Where the largest capacity lies
+// within a tenth below a round number (4000 kN), the grid was labelled a
+// tick higher (4400 kN) while the bars were scaled to the round number, so
+// that every bar read a tenth high. P12 with Jc 0.1 typed on the pile page
+// is such a case: with less of the damping taken off, its capacities rise
+// toward its total resistance (checked below). Read at the printed page's
+// size (330 x 244 hundredths of an inch) and at a report picture's.
 TEST_F(CurvePrintFrame, CapacityBarsStandAtTheirValuesOnTheirGrid)
 {
     Open("P12.cas");
+    QLineEdit* jc = static_cast<SideInfoView*>(frame.GetSidePanel())->GetPilePage()->findChild<QLineEdit*>(
+        QStringLiteral("Jc"));
+    ASSERT_NE(jc, nullptr);
+    jc->setFocus();
+    jc->selectAll();
+    QTest::keyClicks(jc, QStringLiteral("0.1"));
+    QTest::keyClick(jc, Qt::Key_Return);
     const CCaseCalc& calc = frame.frameState().GetCaseCalc();
     const double capacities[] = {calc.CalcRSP(), calc.CalcRMX(), calc.CalcRSU(), calc.CalcEnergyFormula(-1.0f)};
-    ASSERT_GT(*std::max_element(std::begin(capacities), std::end(capacities)), 4500.0) << "no case of the fault";
+    const double largest = *std::max_element(std::begin(capacities), std::end(capacities));
+    ASSERT_TRUE(largest > 3600.0 && largest < 4000.0) << largest << " kN: no case of the fault";
     for (const QSize size : {QSize(330, 244), QSize(800, 600)}) {
         SCOPED_TRACE(size.width());
         QImage image(size, QImage::Format_RGB32);

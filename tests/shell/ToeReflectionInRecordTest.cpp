@@ -41,11 +41,15 @@
 namespace {
 
 // P07-20.QTV (and P12.VMD): 1024 samples at 50 µs, c = 4000 m/s, 19 m below the gauges;
-// its ZV first peaks at t1 = 9.40 ms (188 samples), and its last sample is
-// at 1023 × 0.05 = 51.15 ms. A test length L puts t2 at 9.40 + L/2 ms, so
-// the record holds CASE values for L below 4 × (51.15 − 9.40) / 2 =
-// 83.50 m, where dt·N·c/2 allows 102.40 m.
-constexpr const char* kReach = "83.50 m";
+// its ZV first peaks at t1 = 9.65 ms (193 samples): the ram of 25 kN / g =
+// 2548 kg lands at 7.5 ms on its cushion of 1000 kN/mm over the pile's
+// Z = ρcA = 1568 kN·s/m, the force of the damped squeeze peaks
+// atan(ωd/α)/ωd = 1.92 ms later (α = k/2Z = 319 /s, ωd = √(k/m − α²) =
+// 539 /s) and reaches the gauges 1 m lower 0.25 ms after that, at 9.67 ms.
+// Its last sample is at 1023 × 0.05 = 51.15 ms. A test length L puts t2 at
+// 9.65 + L/2 ms, so the record holds CASE values for L below
+// 4 × (51.15 − 9.65) / 2 = 83.00 m, where dt·N·c/2 allows 102.40 m.
+constexpr const char* kReach = "83.00 m";
 
 class ToeReflectionInRecordTest : public ::testing::TestWithParam<int> {
 protected:
@@ -113,12 +117,12 @@ TEST_P(ToeReflectionInRecordTest, TheSidePanelRefusesATestLengthWhoseReflectionL
         EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().pileLength, 90.0f);
         EXPECT_EQ(Field("PileLength")->text(), QStringLiteral("90.00"));
     }
-    // 83.6 m returns at 9.40 + 41.80 = 51.20 ms, past 51.15 ms: refused with
+    // 83.1 m returns at 9.65 + 41.55 = 51.20 ms, past 51.15 ms: refused with
     // the reach, and the blow keeps its values.
     const std::string rsp = Shown(CSideInfoResGroup::Rsp);
     {
         RecordingMessageSink sink;
-        Enter("TestLength", "83.6");
+        Enter("TestLength", "83.1");
         ASSERT_EQ(sink.count(), 1u);
         const std::string& message = sink.messages()[0].text;
         EXPECT_NE(message.find("51.20 ms"), std::string::npos) << message;
@@ -128,21 +132,21 @@ TEST_P(ToeReflectionInRecordTest, TheSidePanelRefusesATestLengthWhoseReflectionL
         EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 19.0f);
         EXPECT_EQ(Shown(CSideInfoResGroup::Rsp), rsp);
     }
-    // 83.4 m returns at 51.10 ms, inside: taken, with CASE values.
+    // 82.9 m returns at 51.10 ms, inside: taken, with CASE values.
     {
         RecordingMessageSink sink;
-        Enter("TestLength", "83.4");
+        Enter("TestLength", "82.9");
         EXPECT_EQ(sink.count(), 0u);
-        EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 83.4f);
+        EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 82.9f);
         EXPECT_FALSE(Shown(CSideInfoResGroup::Rsp).empty());
     }
     // A wave speed that brings the reflection back later is refused too:
-    // 3900 m/s puts 83.4 m at 9.40 + 42.77 = 52.17 ms.
+    // 3900 m/s puts 82.9 m at 9.65 + 42.51 = 52.16 ms.
     {
         RecordingMessageSink sink;
         Enter("OverallWaveSpeed", "3900");
         ASSERT_EQ(sink.count(), 1u);
-        EXPECT_NE(sink.messages()[0].text.find("52.17 ms"), std::string::npos) << sink.messages()[0].text;
+        EXPECT_NE(sink.messages()[0].text.find("52.16 ms"), std::string::npos) << sink.messages()[0].text;
         EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().overallWaveSpeed, 4.0f);
     }
 }
@@ -152,7 +156,7 @@ TEST_P(ToeReflectionInRecordTest, AQtvRecordsOneLengthIsHeldToItsReflection)
 {
     ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.QTV"))));
     Panel().GetProjectTab()->setCurrentIndex(1);
-    for (const char* refused : {"83.6", "103"}) {
+    for (const char* refused : {"83.1", "103"}) {
         SCOPED_TRACE(refused);
         RecordingMessageSink sink;
         Enter("PileLength", refused);
@@ -161,14 +165,14 @@ TEST_P(ToeReflectionInRecordTest, AQtvRecordsOneLengthIsHeldToItsReflection)
         EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 19.0f);
     }
     RecordingMessageSink sink;
-    Enter("PileLength", "83.4");
+    Enter("PileLength", "82.9");
     EXPECT_EQ(sink.count(), 0u);
-    EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 83.4f);
+    EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 82.9f);
     EXPECT_FALSE(Shown(CSideInfoResGroup::Rsp).empty());
 }
 
-// The sample with 100 m below the gauges (the f64 at byte 130): t2 = 9.40 +
-// 50.00 = 59.40 ms. The waves show, the window and the result box say why
+// The sample with 100 m below the gauges (the f64 at byte 130): t2 = 9.65 +
+// 50.00 = 59.65 ms. The waves show, the window and the result box say why
 // it has no value, and a test length inside the record brings the values.
 TEST_P(ToeReflectionInRecordTest, ABlowWhoseReflectionLeavesTheRecordShowsWhyItHasNoValue)
 {
@@ -189,7 +193,7 @@ TEST_P(ToeReflectionInRecordTest, ABlowWhoseReflectionLeavesTheRecordShowsWhyItH
         RecordingMessageSink opened;
         ASSERT_TRUE(frame.OpenDataFile(path));
         ASSERT_EQ(opened.count(), 1u);
-        EXPECT_NE(opened.messages()[0].text.find("59.40 ms"), std::string::npos) << opened.messages()[0].text;
+        EXPECT_NE(opened.messages()[0].text.find("59.65 ms"), std::string::npos) << opened.messages()[0].text;
         EXPECT_NE(opened.messages()[0].text.find(kReach), std::string::npos) << opened.messages()[0].text;
     }
     Panel().GetProjectTab()->setCurrentIndex(1);
@@ -197,7 +201,7 @@ TEST_P(ToeReflectionInRecordTest, ABlowWhoseReflectionLeavesTheRecordShowsWhyItH
     for (const auto f : {CSideInfoResGroup::Rsp, CSideInfoResGroup::Rmx, CSideInfoResGroup::Bta})
         EXPECT_EQ(Shown(f), "");
     const std::string why = Description();
-    EXPECT_NE(why.find("9.40 + 50.00 = 59.40 ms"), std::string::npos) << why;
+    EXPECT_NE(why.find("9.65 + 50.00 = 59.65 ms"), std::string::npos) << why;
     EXPECT_NE(why.find("51.15 ms"), std::string::npos) << why;
     EXPECT_NE(why.find(kReach), std::string::npos) << why;
 
@@ -214,7 +218,7 @@ TEST_P(ToeReflectionInRecordTest, ABlowWhoseReflectionLeavesTheRecordShowsWhyItH
         });
         RunFrameCommand(frame, CommandIds::kCaseAnalysis);
         ASSERT_EQ(refused.count(), 1u);
-        EXPECT_NE(refused.messages()[0].text.find("59.40 ms"), std::string::npos) << refused.messages()[0].text;
+        EXPECT_NE(refused.messages()[0].text.find("59.65 ms"), std::string::npos) << refused.messages()[0].text;
         EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
     }
 

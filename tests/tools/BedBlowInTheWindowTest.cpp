@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
-// Blows of the test bed (piles simulated apart from the program) opened in
-// the program's window as the engineer opens a record, taken to the signal
-// matching through the frame's commands and fitted with the view's own
-// Auto Calculate button.
+// Blows of the test bed and of the samples (piles simulated apart from the
+// program) opened in the program's window as the engineer opens a record,
+// taken to the signal matching through the frame's commands and fitted with
+// the view's own Auto Calculate button.
 #include "AutoFitProgressWatch.h"
 #include "BedRecordWriter.h"
 #include "CCaseAnTabView.h"
@@ -14,6 +14,7 @@
 #include "CPilingDrivingView.h"
 #include "CTvxAnView.h"
 #include "CTvxModel.h"
+#include "CTreeCtrlBT.h"
 #include "CTvxResTabView.h"
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
@@ -26,8 +27,10 @@
 #include "QtMessageSink.h"
 #include "SWTabView.h"
 #include "ShownButtons.h"
+#include "SideInfoView.h"
 #include "SoilModelPanel.h"
 #include "TestParamBlock.h"
+#include "ToolJsonValue.h"
 #include "UiLanguageScope.h"
 #include "WaveSelDlg.h"
 
@@ -120,16 +123,26 @@ public:
     CTvxAnView& Match() { return *m_pMatch; }
     const CTvxModel& Model() { return m_Frame.frameState().GetTvxModel(); }
 
-    // Opens the record through the Open command's file dialog, then goes to
-    // the signal matching through the CASE analysis, as the menus do, and
+    // Opens the record through the Open command's file dialog, clicks the
+    // blow in the side panel's blow tree when one is given, then goes to the
+    // signal matching through the CASE analysis, as the menus do, and
     // compares ZV->F.
-    void OpenForMatching(const QString& path)
+    void OpenForMatching(const QString& path, int blow = 0)
     {
         const FileDialogs::Runner previous =
             FileDialogs::SetRunner([path](QWidget*, FileDialogs::Request&) { return path; });
         m_Frame.GetCommands().Run(kOpenWaveFile);
         FileDialogs::SetRunner(previous);
         Settle();
+        if (blow > 0) {
+            CTreeCtrlBT& tree = *static_cast<SideInfoView*>(m_Frame.GetSidePanel())->GetTree();
+            QTreeWidgetItem* item = tree.topLevelItem(0)->child(blow - 1);
+            ASSERT_NE(item, nullptr);
+            tree.scrollToItem(item);
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(item).center());
+            Settle();
+            ASSERT_EQ(m_Frame.frameState().GetCurrentBlow(), blow);
+        }
         Command(kCaseAnalysis);
         Command(kHolvanAnalysis);
         ASSERT_EQ(m_Frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
@@ -227,16 +240,6 @@ std::string RunFit(const std::vector<std::string>& options)
     const ToolRun run = RunQueryTool(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return run.out;
-}
-
-// The number after "key": in the tool's JSON, from a position on.
-double Value(const std::string& json, const std::string& key, std::size_t from = 0)
-{
-    const std::string tag = "\"" + key + "\": ";
-    const auto at = json.find(tag, from);
-    if (at == std::string::npos)
-        return std::nan("");
-    return std::strtod(json.c_str() + at + tag.size(), nullptr);
 }
 
 // The number a sentence gives before its unit: "moved 3.31 mm" -> 3.31.
@@ -520,4 +523,27 @@ TEST(BedBlowInTheWindowTest, AutoCalculateKeepsTheImpedancesTheEngineerSet)
             aboveGrade += static_cast<double>(model.GetSegmentValue('R', i));
     }
     EXPECT_EQ(aboveGrade, 0.0);
+}
+
+// The last blow of the sample drive, P07's 20th at 17 m, opened from the
+// driving record and fitted with Auto Calculate from the program's defaults
+// finds the soil the blow was made with (tarvex-samplegen --soil P07-20):
+// the shaft 1.6 m x 626 kPa.m = 1001.6 kN, the toe 0.16 m2 x 8500 kPa =
+// 1360 kN, 2361.6 kN in all; within 15 % on the shaft and the toe and 5 %
+// on the total, as the fit must on the bed. The Result box shows them.
+TEST(BedBlowInTheWindowTest, AutoCalculateFindsTheSoilOfTheSampleDrivesLastBlow)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    ProgramWindow window;
+    window.OpenForMatching(QString::fromStdString(Sample("P07.VMDX")), 20);
+    EXPECT_TRUE(window.AutoCalculate().empty());
+    constexpr double kShaft = 1001.6, kToe = 1360.0, kTotal = kShaft + kToe;
+    const double shaft = window.Match().ResultEdit(0)->text().toDouble();
+    const double toe = window.Match().ResultEdit(1)->text().toDouble();
+    const double total = window.Match().ResultEdit(2)->text().toDouble();
+    EXPECT_NEAR(shaft, kShaft, 0.15 * kShaft);
+    EXPECT_NEAR(toe, kToe, 0.15 * kToe);
+    EXPECT_NEAR(total, kTotal, 0.05 * kTotal);
 }

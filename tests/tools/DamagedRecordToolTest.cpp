@@ -146,10 +146,15 @@ TEST(DamagedRecordToolTest, EveryCommandRefusesARecordNoPileCanBe)
 
 // P07-20.QTV with 100 m below the gauges (the f64 at byte 130) printed RSP
 // 1709.05, exactly 0.5·WD(t1), the wave up past the record's end taken as 0.
-// By hand: 1024 samples at 50 µs end at 1023 × 0.05 = 51.15 ms; ZV first
-// peaks at t1 = 9.40 ms; c = 4000 m/s gives 2L/c = 2 × 100 / 4 = 50.00 ms,
-// so t2 = 59.40 ms, and the record reaches test lengths below
-// 4 × (51.15 − 9.40) / 2 = 83.50 m (dt·N·c/2 would allow 102.40 m).
+// By hand: 1024 samples at 50 µs end at 1023 × 0.05 = 51.15 ms. ZV first
+// peaks at t1 = 9.65 ms: the ram (m = 25 kN / g = 2548 kg) lands at 7.5 ms
+// on its cushion (k = 1000 kN/mm) over the pile (Z = ρcA = 1568 kN·s/m);
+// the force k·s of the damped squeeze peaks atan(ωd/α)/ωd = 1.92 ms later
+// (α = k/2Z = 319 /s, ωd = √(k/m − α²) = 539 /s) and reaches the gauges
+// 1 m / 4000 m/s = 0.25 ms after that, at 9.67 ms: the sample at 9.65 ms.
+// c = 4000 m/s gives 2L/c = 2 × 100 / 4 = 50.00 ms, so t2 = 59.65 ms, and
+// the record reaches test lengths below 4 × (51.15 − 9.65) / 2 = 83.00 m
+// (dt·N·c/2 would allow 102.40 m).
 TEST(DamagedRecordToolTest, ABlowWhoseToeReflectionLeavesTheRecordHasNoCaseValue)
 {
     QTemporaryDir dir;
@@ -172,22 +177,22 @@ TEST(DamagedRecordToolTest, ABlowWhoseToeReflectionLeavesTheRecordHasNoCaseValue
         const ToolRun run = RunQueryTool(args, dir.path());
         EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
         // The same figures in either language a command speaks.
-        for (const char* said : {"P07-100.QTV", " 100 m", "4000 m/s", "9.40 + 50.00 = 59.40 ms", "51.15 ms",
-                                 "1024", "50 µs", "83.50 m"})
+        for (const char* said : {"P07-100.QTV", " 100 m", "4000 m/s", "9.65 + 50.00 = 59.65 ms", "51.15 ms",
+                                 "1024", "50 µs", "83.00 m"})
             EXPECT_NE(run.err.find(said), std::string::npos) << said << "\n" << run.err;
         EXPECT_EQ(run.out.find("RSP"), std::string::npos) << run.out;
         EXPECT_FALSE(std::filesystem::exists(pdf.toStdString()));
     }
 
-    // Either side of the limit: 83.4 m returns at 51.10 ms and has values,
-    // 83.6 m at 51.20 ms has none.
-    const std::string inside = folder + "/P07-834.QTV";
-    WriteWith(sample, inside, 130, 83.4);
+    // Either side of the limit: 82.9 m returns at 51.10 ms and has values,
+    // 83.1 m at 51.20 ms has none.
+    const std::string inside = folder + "/P07-829.QTV";
+    WriteWith(sample, inside, 130, 82.9);
     const ToolRun in = RunQueryTool({"open", QString::fromStdString(inside)}, dir.path());
     EXPECT_EQ(in.exitCode, 0) << in.err;
     EXPECT_NE(in.out.find("\"RSP\""), std::string::npos);
-    const std::string outside = folder + "/P07-836.QTV";
-    WriteWith(sample, outside, 130, 83.6);
+    const std::string outside = folder + "/P07-831.QTV";
+    WriteWith(sample, outside, 130, 83.1);
     const ToolRun past = RunQueryTool({"open", QString::fromStdString(outside)}, dir.path());
     EXPECT_EQ(past.exitCode, 1) << past.out;
     EXPECT_NE(past.err.find("= 51.20 ms"), std::string::npos) << past.err;
@@ -272,9 +277,10 @@ TEST(DamagedRecordToolTest, DrivingShowsTheSoundBlowsAndNamesTheDamagedOne)
 // The monitor computed CASE values of blows whose toe reflection returns
 // after their record ends (the wave up there taken as 0). P07's blows hold
 // 1024 samples at 50 µs: the record ends at 1023 · 0.05 = 51.15 ms. Their
-// first peak t1 is at 9.40 ms and the wave speed is 4000 m/s, so a test
-// length of 90 m returns at t1 + 2L/c = 9.40 + 2 · 90 / 4 = 54.40 ms, past
-// the end; the record reaches (51.15 - 9.40) · 4 / 2 = 83.50 m. 2L/c itself,
+// first peak t1 is at 9.65 ms (the ram's pulse on its cushion, worked out
+// above) and the wave speed is 4000 m/s, so a test length of 90 m returns
+// at t1 + 2L/c = 9.65 + 2 · 90 / 4 = 54.65 ms, past the end; the record
+// reaches (51.15 - 9.65) · 4 / 2 = 83.00 m. 2L/c itself,
 // 45 ms, fits the record, so the file opens. Blow 1 is the blow shown when
 // the record opens.
 TEST(DamagedRecordToolTest, DrivingLeavesOutTheBlowsWhoseToeReflectionIsPastTheRecord)
@@ -287,9 +293,9 @@ TEST(DamagedRecordToolTest, DrivingLeavesOutTheBlowsWhoseToeReflectionIsPastTheR
     const auto testLength = [](int blow) { return 166 + static_cast<std::size_t>(blow - 1) * (284 + 32 * 1024) + 4; };
     const auto reason = [](int blow) {
         return "Blow " + std::to_string(blow)
-               + ": test length 90 m at a wave speed of 4000 m/s: the toe's reflection returns at t1 + 2L/c = 9.40 + "
-                 "45.00 = 54.40 ms, at or past the record's end at 51.15 ms (1024 samples at 50 µs), so the blow "
-                 "has no CASE value; this record reaches a test length below 83.50 m";
+               + ": test length 90 m at a wave speed of 4000 m/s: the toe's reflection returns at t1 + 2L/c = 9.65 + "
+                 "45.00 = 54.65 ms, at or past the record's end at 51.15 ms (1024 samples at 50 µs), so the blow "
+                 "has no CASE value; this record reaches a test length below 83.00 m";
     };
 
     const std::string some = folder + "/P07-some.VMDX";

@@ -148,6 +148,31 @@ TEST(PileSimulatorTest, ImpedanceStepReflectsByTheRatioOfImpedances)
     }
 }
 
+// A crack: the impedance falls to Z2 over a length and rises back to Z1
+// below it. A wave d meets the crack's top 8 m below the gauges and sends
+// back r d, r = (Z2 - Z1) / (Z2 + Z1), 4 ms later; what passes, d 2 Z2 /
+// (Z1 + Z2), meets the crack's bottom 2 m lower and sends back -r of
+// itself, of which 2 Z1 / (Z1 + Z2) passes the top again: -r (1 - r^2) d,
+// 1 ms (2 x 2 m / 4000 m/s) after the first. The 1 ms pulse ends as the
+// second reflection begins, so the two are seen apart. A fault that lets
+// the crack's bottom send back nothing, or the crack's length drift,
+// shows here.
+TEST(PileSimulatorTest, CrackSendsBackItsTopAndItsBottom)
+{
+    for (const double ratio : {0.4, 0.7}) {
+        SCOPED_TRACE(ratio);
+        SimulatedPile pile = PulsedPile(20.0);
+        pile.sections = {{8.4, kArea}, {2.0, kArea * ratio}, {9.6, kArea}};
+        const SimulatedBlow b = pilesim::SimulatePile(pile, ShortRecord());
+        const double r = (ratio - 1.0) / (ratio + 1.0);
+        for (std::size_t k = 0; k <= kPulseSamples; ++k) {
+            const std::size_t i = kPassesGauges + k;
+            EXPECT_NEAR(Up(b, i + 80), r * Down(b, i), 1e-6) << "sample " << i;
+            EXPECT_NEAR(Up(b, i + 100), -r * (1.0 - r * r) * Down(b, i), 1e-6) << "sample " << i;
+        }
+    }
+}
+
 // What the ram passes into the pile either leaves it into the soil (slip,
 // damping and the springs' stored energy) or stays in the pile as strain
 // and motion, on a pile with every feature of the bed: an impedance change,

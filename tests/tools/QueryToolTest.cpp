@@ -501,8 +501,8 @@ double KnownSandResistance(double d)
 // four bytes where the format keeps it), the one this program's model gives
 // the stored soil, the soil's capacities and the notice the window shows
 // when the two differ by more than 0.02. The fit saved before the program's
-// toe law changed gets the notice; the shipped sample, made with the
-// program's own model, reproduces its match and gets none.
+// toe law changed gets the notice; the shipped sample, whose match this
+// program's model computed when it was saved, reproduces it and gets none.
 TEST(TarvexInspectTest, OpenOfAFitSaysWhetherItReproducesItsMatch)
 {
     const std::string earlier = TestData("P07-20-earlier-toe-law.fit");

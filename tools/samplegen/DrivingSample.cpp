@@ -16,25 +16,32 @@ namespace {
 constexpr std::array<int, kBlowCount> kStrikeScatter = {0, 1, -1, 2, 0, -2, 1, 0, -1, 1,
                                                         2, -1, 0, 1, -2, 0, 1, -1, 0, 2};
 
-// The layers: soft clay to 3 m, silty clay to 7 m, then dense sand.
-constexpr float kSiltTop = 3.0f;
-constexpr float kSandTop = 7.0f;
 
 } // namespace
 
-std::vector<Blow> MakeBlows()
+std::vector<Blow> MakeDrive(int count, float firstEmbedded, float step)
 {
     std::vector<Blow> blows;
-    for (int k = 0; k < kBlowCount; ++k) {
+    for (int k = 0; k < count; ++k) {
         Blow blow;
         blow.number = k + 1;
-        blow.embeddedLength = kFirstEmbedded + kEmbeddedStep * static_cast<float>(k);
-        blow.dropHeight =
-            kDropHeight * (1.0f + 0.02f * static_cast<float>(kStrikeScatter[static_cast<std::size_t>(k)]));
+        blow.embeddedLength = firstEmbedded + step * static_cast<float>(k);
+        const int scatter = kStrikeScatter[static_cast<std::size_t>(k) % kStrikeScatter.size()];
+        blow.dropHeight = kDropHeight * (1.0f + 0.02f * static_cast<float>(scatter));
         blow.testTime = kFirstBlowTime + kBlowSpacing * k;
         blows.push_back(blow);
     }
     return blows;
+}
+
+std::vector<Blow> MakeBlows()
+{
+    return MakeDrive(kBlowCount, kFirstEmbedded, kEmbeddedStep);
+}
+
+bool IsDrivableDepth(float embeddedLength)
+{
+    return embeddedLength > 0.0f && embeddedLength < kTestLength;
 }
 
 Blow MakeDamagedBlow()
@@ -50,38 +57,60 @@ Blow MakeDamagedBlow()
 
 float ShaftResistance(float z)
 {
-    if (z < kSiltTop)
-        return 10.0f;
-    if (z < kSandTop)
-        return 18.0f + 3.0f * (z - kSiltTop);
-    return 35.0f + 3.0f * (z - kSandTop);
+    const ShaftLayer* at = &kShaftLayers.front();
+    for (const ShaftLayer& layer : kShaftLayers) {
+        if (z >= layer.top)
+            at = &layer;
+    }
+    return at->unitAtTop + at->slope * (std::max(z, 0.0f) - at->top);
 }
 
-float ShaftDamping(float z)
+namespace {
+
+// The integral of the unit shaft resistance (kPa.m) from the ground down to
+// depth z: each layer's linear unit integrated in closed form.
+double ShaftIntegral(double z)
 {
-    if (z < kSiltTop)
-        return 0.65f;
-    if (z < kSandTop)
-        return 0.5f;
-    return 0.2f;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < kShaftLayers.size(); ++i) {
+        const ShaftLayer& layer = kShaftLayers[i];
+        const double top = static_cast<double>(layer.top);
+        const double bottom = i + 1 < kShaftLayers.size() ? static_cast<double>(kShaftLayers[i + 1].top) : z;
+        const double d = std::min(z, bottom) - top;
+        if (d > 0.0)
+            sum += static_cast<double>(layer.unitAtTop) * d + 0.5 * static_cast<double>(layer.slope) * d * d;
+    }
+    return sum;
 }
 
-float NodeShaftResistance(float embeddedLength, float depth, float h)
+} // namespace
+
+double ShaftResistanceBetween(double from, double to)
 {
-    const float ground = kTestLength - embeddedLength;
-    const float inSoil = std::clamp((depth + h / 2.0f - ground) / h, 0.0f, 1.0f);
-    return ShaftResistance(std::max(depth - ground, 0.0f)) * inSoil;
+    return to > from ? static_cast<double>(kPerimeter) * (ShaftIntegral(to) - ShaftIntegral(from)) : 0.0;
 }
 
-float NodeShaftDamping(float embeddedLength, float depth)
+Soil SoilOf(const Blow& blow)
 {
-    return ShaftDamping(std::max(depth - (kTestLength - embeddedLength), 0.0f));
+    Soil soil;
+    soil.shaft = ShaftResistanceBetween(0.0, blow.embeddedLength);
+    soil.toe = ToeResistance(blow.embeddedLength);
+    return soil;
+}
+
+float SegmentShaftResistance(float embeddedLength, float top, float h)
+{
+    const double ground = static_cast<double>(kTestLength) - static_cast<double>(embeddedLength);
+    const double from = std::max(0.0, static_cast<double>(top) - ground);
+    const double to = static_cast<double>(top) + static_cast<double>(h) - ground;
+    return static_cast<float>(ShaftResistanceBetween(from, to) / (static_cast<double>(kPerimeter) * static_cast<double>(h)));
 }
 
 float ToeResistance(float z)
 {
     // Unit end bearing (kPa) times the area: low in the clay, rising fast
     // once the toe is in the sand.
+    constexpr float kSandTop = kShaftLayers.back().top;
     const float unit = z < kSandTop ? 600.0f + 50.0f * z : 3500.0f + 500.0f * (z - kSandTop);
     return unit * kArea;
 }

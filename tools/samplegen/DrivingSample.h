@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -73,21 +74,52 @@ struct Blow {
 
 // The kept blows of P07 in driving order.
 std::vector<Blow> MakeBlows();
+// A driving record of count blows of the same pile, the first firstEmbedded
+// metres deep, each step metres deeper than the one before; the drops scatter
+// as P07's do.
+std::vector<Blow> MakeDrive(int count, float firstEmbedded, float step);
+// Whether a pile of this test may stand embeddedLength deep: in the ground,
+// with the gauges above it.
+bool IsDrivableDepth(float embeddedLength);
 // The one blow of the damaged pile P12.
 Blow MakeDamagedBlow();
 
-// Unit shaft resistance (kPa) and Smith damping (s/m) at depth z (m) below
-// the ground; the toe's resistance (kN) when it stands at depth z.
+// The layers below the ground, top down: soft clay to 3 m, silty clay to
+// 7 m, then dense sand. The unit shaft resistance (kPa) rises linearly
+// within a layer, from unitAtTop by slope kPa a metre, down to the next
+// layer's top (the last has no bottom).
+struct ShaftLayer {
+    float top = 0.0f; // m below the ground
+    float unitAtTop = 0.0f;
+    float slope = 0.0f;
+};
+constexpr std::array<ShaftLayer, 3> kShaftLayers = {{{0.0f, 10.0f, 0.0f}, {3.0f, 18.0f, 3.0f}, {7.0f, 35.0f, 3.0f}}};
+
+// Unit shaft resistance (kPa) at depth z (m) below the ground; the toe's
+// resistance (kN) when it stands at depth z.
 float ShaftResistance(float z);
-float ShaftDamping(float z);
 float ToeResistance(float z);
-// The shaft resistance (kPa) that a model node depth metres below the
-// gauges carries, with segments of length h, when the pile stands
-// embeddedLength deep: none above the ground, the share of its length in
-// the soil where the ground line passes it. Its damping is that of
-// ShaftDamping(depth - (kTestLength - embeddedLength)).
-float NodeShaftResistance(float embeddedLength, float depth, float h);
-float NodeShaftDamping(float embeddedLength, float depth);
+// The shaft resistance (kN) between the depths from and to below the ground
+// (the unit resistance integrated over the perimeter): exact, as the unit
+// resistance is linear within each layer.
+double ShaftResistanceBetween(double from, double to);
+
+// The static resistance (kN) of the soil a blow is made with: the shaft over
+// the embedded length and the toe.
+struct Soil {
+    double shaft = 0.0;
+    double toe = 0.0;
+    double Total() const { return shaft + toe; }
+};
+Soil SoilOf(const Blow& blow);
+
+// The shaft resistance (kPa) that a model segment from top to top + h below
+// the gauges carries when the pile stands embeddedLength deep: the mean unit
+// resistance over the segment's length, none in air, so that the segments
+// together hold the soil's shaft resistance exactly.
+float SegmentShaftResistance(float embeddedLength, float top, float h);
+// Smith damping of the shaft (s/m), the same at every depth.
+constexpr float kShaftDamping = 0.25f;
 constexpr float kShaftQuake = 2.5f; // mm
 constexpr float kToeQuake = 3.0f;   // mm
 constexpr float kToeDamping = 0.5f; // s/m

@@ -2,9 +2,13 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 //
 // tarvex-samplegen FOLDER: makes the sample records of a pile being driven
-// (see DrivingSample.h) with the program's own simulation and writers. The
-// same files come out byte for byte on every run: the clock, the time zone,
-// the language and every text are fixed, and nothing is random.
+// (see DrivingSample.h): the blows with the pile simulator of tools/pilesim,
+// the files with the program's own writers. The same files come out byte for
+// byte on every run: the clock, the time zone, the language and every text
+// are fixed, and nothing is random.
+// tarvex-samplegen --soil NAME prints the soil a sample's blow was made with;
+// tarvex-samplegen --drive FILE.VMDX --blows N --from D --step S writes a
+// driving record of the same pile of any length.
 #include "AppSettings.h"
 #include "DrivingSample.h"
 #include "GlobalTables.h"
@@ -13,6 +17,8 @@
 #include "SampleWriter.h"
 #include "SimulatedBlow.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,7 +26,9 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -83,22 +91,32 @@ std::string TwoDigits(int n)
     return text;
 }
 
+// Simulates each blow and adds it to the writer's driving record, which it
+// writes to path; the last blow stays loaded.
+bool WriteDrive(SampleWriter& writer, const std::vector<DrivingSample::Blow>& blows, const std::string& path,
+                const std::string& scratch, const char* pileId)
+{
+    using namespace DrivingSample;
+    const auto simulated = std::make_unique<SimulatedBlow>();
+    for (const Blow& blow : blows) {
+        if (!simulated->Simulate(blow, kSamples, kDt) || !writer.LoadBlow(blow, *simulated, kDt, pileId)) {
+            std::cerr << "tarvex-samplegen: blow " << blow.number << " could not be simulated\n";
+            return false;
+        }
+        if (!writer.AddRecordBlow(scratch + "/blow" + std::to_string(blow.number) + ".VMD"))
+            return false;
+    }
+    return writer.WriteRecord(path);
+}
+
 int Generate(const fs::path& folder, const std::string& scratch, FailureSink& sink)
 {
     using namespace DrivingSample;
     const auto simulated = std::make_unique<SimulatedBlow>();
     const auto writer = std::make_unique<SampleWriter>();
     const std::vector<Blow> blows = MakeBlows();
-    for (const Blow& blow : blows) {
-        if (!simulated->Simulate(blow, kSamples, kDt) || !writer->LoadBlow(blow, *simulated, kDt, "P07")) {
-            std::cerr << "tarvex-samplegen: blow " << blow.number << " could not be simulated\n";
-            return 1;
-        }
-        if (!writer->AddRecordBlow(scratch + "/blow" + TwoDigits(blow.number) + ".VMD"))
-            return 1;
-    }
     const std::string stem = (folder / "P07").string();
-    if (!writer->WriteRecord(stem + ".VMDX"))
+    if (!WriteDrive(*writer, blows, stem + ".VMDX", scratch, "P07"))
         return 1;
 
     // The single-blow files hold the last blow of the drive, the one whose
@@ -120,19 +138,139 @@ int Generate(const fs::path& folder, const std::string& scratch, FailureSink& si
     return sink.Count() == 0 ? 0 : 1;
 }
 
+// The blow a sample's name stands for: "P07-NN" the NNth blow of P07's
+// drive, "P12" the damaged pile's; false for any other name.
+bool SampleBlow(std::string_view name, DrivingSample::Blow& blow)
+{
+    if (name == "P12") {
+        blow = DrivingSample::MakeDamagedBlow();
+        return true;
+    }
+    const std::vector<DrivingSample::Blow> blows = DrivingSample::MakeBlows();
+    for (const DrivingSample::Blow& b : blows) {
+        if (name == "P07-" + TwoDigits(b.number)) {
+            blow = b;
+            return true;
+        }
+    }
+    return false;
+}
+
+int PrintSoil(std::string_view name)
+{
+    DrivingSample::Blow blow;
+    if (!SampleBlow(name, blow)) {
+        std::cerr << "tarvex-samplegen: no sample blow is named " << name
+                  << " (P07-01 to P07-" << TwoDigits(DrivingSample::kBlowCount) << ", P12)\n";
+        return 2;
+    }
+    const DrivingSample::Soil soil = DrivingSample::SoilOf(blow);
+    std::printf("{\"sample\": \"%s\", \"embedded_length\": %.2f, \"shaft\": %.2f, \"toe\": %.2f, "
+                "\"total\": %.2f}\n",
+                std::string(name).c_str(), static_cast<double>(blow.embeddedLength), soil.shaft, soil.toe,
+                soil.Total());
+    return 0;
+}
+
+// A number of an option, all of its text; false for none.
+bool ParseNumber(const char* text, double& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0' && errno == 0 && std::isfinite(value);
+}
+
+constexpr const char* kUsage =
+    "usage: tarvex-samplegen FOLDER\n"
+    "       tarvex-samplegen --soil NAME\n"
+    "       tarvex-samplegen --drive FILE.VMDX --blows N --from DEPTH --step STEP\n"
+    "FOLDER: writes the sample records (P07.VMDX, P07-20.QTV, .W01, .000, .fit, P12.VMD,\n"
+    "P12.cas) into FOLDER. --soil: prints the soil the blow of sample NAME (P07-01 to\n"
+    "P07-20, P12) was made with, in kN. --drive: writes a driving record of pile P07 of\n"
+    "N blows, the first DEPTH m embedded, each STEP m deeper than the one before.\n";
+
+// What the command line asks for.
+struct Request {
+    enum class Kind { Samples, Soil, Drive } kind = Kind::Samples;
+    std::string path; // the folder, the sample's name or the record
+    int blows = 0;
+    double from = 0.0;
+    double step = 0.0;
+};
+
+// The request of the arguments; false, with the reason on stderr, for a
+// usage error.
+bool ParseArguments(int argc, char** argv, Request& request)
+{
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.size() == 1 && !args[0].starts_with('-')) {
+        request.path = args[0];
+        return true;
+    }
+    if (args.size() == 2 && args[0] == "--soil") {
+        request.kind = Request::Kind::Soil;
+        request.path = args[1];
+        return true;
+    }
+    if (args.size() != 8 || args[0] != "--drive" || args[1].starts_with('-'))
+        return false;
+    request.kind = Request::Kind::Drive;
+    request.path = args[1];
+    bool blows = false, from = false, step = false;
+    for (std::size_t i = 2; i + 1 < args.size(); i += 2) {
+        double value = 0.0;
+        if (!ParseNumber(argv[i + 2], value)) {
+            std::cerr << "tarvex-samplegen: " << args[i] << " takes a number, not " << args[i + 1] << "\n";
+            return false;
+        }
+        if (args[i] == "--blows" && value >= 1.0 && value <= 9999.0 && value == std::floor(value)) {
+            request.blows = static_cast<int>(value);
+            blows = true;
+        } else if (args[i] == "--from") {
+            request.from = value;
+            from = true;
+        } else if (args[i] == "--step" && value >= 0.0) {
+            request.step = value;
+            step = true;
+        } else {
+            std::cerr << "tarvex-samplegen: " << args[i] << " " << args[i + 1] << " is not an option here\n";
+            return false;
+        }
+    }
+    if (!blows || !from || !step)
+        return false;
+    // Every blow's depth must leave the toe in the ground and the gauges
+    // above it.
+    const double last = request.from + request.step * (request.blows - 1);
+    for (const double depth : {request.from, last}) {
+        if (!DrivingSample::IsDrivableDepth(static_cast<float>(depth))) {
+            std::cerr << "tarvex-samplegen: a blow would stand " << depth << " m deep; the pile's blows stand "
+                      << "more than 0 and less than " << DrivingSample::kTestLength
+                      << " m (its length below the gauges) deep\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || argv[1][0] == '-') {
-        std::cerr << "usage: tarvex-samplegen FOLDER\n"
-                     "Writes the sample records (P07.VMDX, P07-20.QTV, .W01, .000, .fit, P12.VMD,\n"
-                     "P12.cas) into FOLDER.\n";
+    Request request;
+    if (!ParseArguments(argc, argv, request)) {
+        std::cerr << kUsage;
         return 2;
     }
-    const fs::path folder = argv[1];
+    if (request.kind == Request::Kind::Soil)
+        return PrintSoil(request.path);
+
+    const fs::path target = request.path;
+    const fs::path folder = request.kind == Request::Kind::Samples ? target : target.parent_path();
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    if (!folder.empty())
+        fs::create_directories(folder, ec);
     if (ec) {
         std::cerr << "tarvex-samplegen: cannot make " << folder.string() << ": " << ec.message() << "\n";
         return 1;
@@ -156,7 +294,15 @@ int main(int argc, char** argv)
     ::setenv("XDG_DATA_HOME", scratch.Path().c_str(), 1);
     FailureSink sink;
     SetMessageSink(&sink);
-    const int result = Generate(folder, scratch.Path(), sink);
+    int result = 0;
+    if (request.kind == Request::Kind::Samples) {
+        result = Generate(folder, scratch.Path(), sink);
+    } else {
+        const auto writer = std::make_unique<SampleWriter>();
+        const std::vector<DrivingSample::Blow> blows = DrivingSample::MakeDrive(
+            request.blows, static_cast<float>(request.from), static_cast<float>(request.step));
+        result = WriteDrive(*writer, blows, request.path, scratch.Path(), "P07") && sink.Count() == 0 ? 0 : 1;
+    }
     SetMessageSink(nullptr);
     return result;
 }

@@ -254,16 +254,16 @@ bool SampleWriter::WriteFitResult(const std::string& path, const DrivingSample::
     model.SetMatchWindowTimes(calc.GetOnsetTime(), calc.GetPeakTime());
 
     model.SetGradeDepth(kTestLength - blow.embeddedLength);
-    // The match the engineer arrived at: the soil of the blow's depth.
+    // The match the engineer arrived at: the soil the blow was made with,
+    // each segment holding the shaft resistance over its length.
     const float h = model.GetSegmentLength();
     for (int i = 0; i < model.GetSegmentCount(); ++i) {
-        const float depth = static_cast<float>(i) * h;
-        model.SetSegmentValue('R', i, NodeShaftResistance(blow.embeddedLength, depth, h));
+        model.SetSegmentValue('R', i, SegmentShaftResistance(blow.embeddedLength, static_cast<float>(i) * h, h));
         model.SetSegmentValue('Q', i, kShaftQuake);
-        model.SetSegmentValue('J', i, NodeShaftDamping(blow.embeddedLength, depth));
+        model.SetSegmentValue('J', i, kShaftDamping);
     }
     model.SetToeValue('G', 0.0f);
-    model.SetToeValue('R', ToeResistance(blow.embeddedLength));
+    model.SetToeValue('R', static_cast<float>(SoilOf(blow).toe));
     model.SetToeValue('Q', kToeQuake);
     model.SetToeValue('J', kToeDamping);
     model.SetMatchCurve('F');
