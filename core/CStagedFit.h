@@ -60,11 +60,15 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model);
 //
 // The search minimises a smooth measure of the mismatch (root mean squares in
 // the match quality's windows and weights, where the match quality takes mean
-// absolute differences) and keeps the trial that is best by it. The model
-// ends with that trial unless its match quality (GetMatchQuality, the figure
-// the views and reports print) is worse than the start's: a fit never ends
-// worse than it began, and one run again from its own result can only
-// improve it.
+// absolute differences). Squared, a few large differences late in the record
+// can outweigh a closer match everywhere else, so between the ends of the
+// stage-3 searches the fit judges by the match quality (GetMatchQuality, the
+// figure the views and reports print); where the ends match the blow about
+// equally well, it keeps the one that matches best before the toe's answer
+// reaches the gauges, the part of the blow that the shaft alone makes. The
+// model ends with that end unless its match quality is worse than the
+// start's: a fit never ends worse than it began, and one run again from its
+// own result can only improve it.
 class CStagedFit {
 public:
     // An engineer waits a few seconds at most: the fit stops after this many
@@ -122,6 +126,23 @@ private:
         float pileDamping = 0.0f;
     };
 
+    // One end of the search: its model, match quality and its mismatch
+    // before the toe's answer reaches the gauges.
+    struct End {
+        Snapshot model;
+        float mq = 0.0f;
+        float early = 0.0f;
+    };
+
+    Snapshot TakeSnapshot() const;
+    void PutSnapshot(const Snapshot& snapshot);
+    // The match curve's mean difference from the onset to onset + 2L/c, where
+    // only the shaft acts, scaled as the match quality.
+    float EarlyMismatch() const;
+    // Runs the model of x and keeps it as an end of the search.
+    void KeepEnd(const std::vector<float>& x);
+    // Makes the end the fit keeps its best.
+    void ChooseAmongEnds();
     // Puts the model on screen when the fit began back into the pile model.
     void RestoreBase();
     void CollectParams();
@@ -203,6 +224,8 @@ private:
     float m_fBest = 0.0f;
     float m_fBestValue = 0.0f;
     float m_fStartWorst = 0.0f;
+    // The ends of the searches of stage 3.
+    std::vector<End> m_Ends;
     // Whether the best model is the one on screen (no trial beat it).
     bool m_bBestIsBase = true;
 };
