@@ -45,9 +45,9 @@ constexpr int kRoundTrials = 3000;
 // The pile's own damping: a real pile's material damps its waves a little,
 // a steel one hardly at all.
 constexpr float kMaxPileDamping = 0.04f;
-// Ends of the search whose match qualities differ by less than this share
-// match the blow equally well.
-constexpr float kFlatMatch = 0.03f;
+// Ends of the search whose match quality lies within this share of the best
+// match the blow about as well.
+constexpr float kFlatMatch = 0.10f;
 
 std::size_t At(int i)
 {
@@ -901,10 +901,10 @@ void CStagedFit::PutSnapshot(const Snapshot& snapshot)
     m_Model.SetPileDamping(snapshot.pileDamping);
 }
 
-float CStagedFit::EarlyMismatch() const
+float CStagedFit::LoadingMismatch() const
 {
-    // The mean difference of the match curve from the onset until the toe's
-    // answer can reach the gauges, scaled as the match quality scales it.
+    // The match quality's first two windows: from the onset until the toe's
+    // answer has reached the gauges and while the pile is still driven down.
     const auto [measured, computed] = MatchCurvesOf(m_Model);
     const int count = std::min(measured->GetCount(), computed->GetCount());
     if (count < 1)
@@ -912,12 +912,13 @@ float CStagedFit::EarlyMismatch() const
     const MatchWindows& w = m_Model.GetMatchWindows().w;
     const auto at = [&](int k) { return std::clamp(w[At(k)], 0, count - 1); };
     const float norm = std::max(std::fabs((measured->ValueAt(at(0)) + measured->ValueAt(at(1))) / 2.0f), 0.001f);
-    if (at(2) - at(0) < 1)
-        return 0.0f;
-    float sum = 0.0f;
-    for (int i = at(0); i < at(2); ++i)
-        sum += std::fabs(measured->ValueAt(i) - computed->ValueAt(i));
-    return sum / static_cast<float>(at(2) - at(0)) / norm;
+    const auto mean = [&](int from, int to) {
+        float sum = 0.0f;
+        for (int i = from; i < to; ++i)
+            sum += std::fabs(measured->ValueAt(i) - computed->ValueAt(i));
+        return to > from ? sum / static_cast<float>(to - from) / norm : 0.0f;
+    };
+    return 2.0f * mean(at(0), at(2)) + 4.0f * mean(at(2), at(4));
 }
 
 void CStagedFit::KeepEnd(const std::vector<float>& x)
@@ -926,25 +927,28 @@ void CStagedFit::KeepEnd(const std::vector<float>& x)
         return;
     Apply(x);
     m_Model.SimulateAndEvaluateMatch();
-    m_Ends.push_back({TakeSnapshot(), Worst(m_Model.GetMatchQuality()), EarlyMismatch()});
+    m_Ends.push_back({TakeSnapshot(), Worst(m_Model.GetMatchQuality()), LoadingMismatch()});
 }
 
 void CStagedFit::ChooseAmongEnds()
 {
     // The search's measure squares the differences, so a few large ones late
-    // in the record, where the model's unloading differs most from a real
-    // soil's, can outweigh a closer match everywhere else. Between the ends
-    // of its searches the fit judges by the match quality; where that hardly
-    // tells them apart, by the match before the toe's answer reaches the
-    // gauges, which the shaft alone makes.
+    // in the record, after the pile rebounds, can outweigh a closer match
+    // everywhere else. There the model's unloading differs most from a real
+    // soil's, and the velocity integrated from the acceleration has drifted
+    // furthest. Of the ends that match the blow about as well as the best,
+    // the fit keeps the one that matches it best while the pile is driven
+    // down: before the toe answers, where only the shaft acts, and as it
+    // answers.
     if (m_Ends.empty())
         return;
     float bestMq = std::numeric_limits<float>::max();
     for (const End& end : m_Ends)
         bestMq = std::min(bestMq, end.mq);
-    const End* chosen = &m_Ends.front();
+    const End* chosen = nullptr;
     for (const End& end : m_Ends) {
-        if (end.mq <= bestMq * (1.0f + kFlatMatch) && (chosen->mq > bestMq * (1.0f + kFlatMatch) || end.early < chosen->early))
+        const bool asGood = end.mq <= bestMq * (1.0f + kFlatMatch);
+        if (asGood && (chosen == nullptr || end.loading < chosen->loading))
             chosen = &end;
     }
     m_Best = chosen->model;

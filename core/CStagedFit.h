@@ -60,15 +60,16 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model);
 //
 // The search minimises a smooth measure of the mismatch (root mean squares in
 // the match quality's windows and weights, where the match quality takes mean
-// absolute differences). Squared, a few large differences late in the record
-// can outweigh a closer match everywhere else, so between the ends of the
-// stage-3 searches the fit judges by the match quality (GetMatchQuality, the
-// figure the views and reports print); where the ends match the blow about
-// equally well, it keeps the one that matches best before the toe's answer
-// reaches the gauges, the part of the blow that the shaft alone makes. The
-// model ends with that end unless its match quality is worse than the
-// start's: a fit never ends worse than it began, and one run again from its
-// own result can only improve it.
+// absolute differences). Squared, a few large differences late in the
+// record, after the pile rebounds, can outweigh a closer match everywhere
+// else, so the fit does not simply keep the trial that is best by it: of the
+// ends of the stage-3 searches whose match quality (GetMatchQuality, the
+// figure the views and reports print) lies within a tenth of the best, it
+// keeps the one that matches the blow best from the onset through the toe's
+// answer (the match quality's first two windows). The model ends with that
+// end unless its match quality is worse than the start's: a fit never ends
+// worse than it began, and one run again from its own result can only
+// improve it.
 class CStagedFit {
 public:
     // An engineer waits a few seconds at most: the fit stops after this many
@@ -131,14 +132,14 @@ private:
     struct End {
         Snapshot model;
         float mq = 0.0f;
-        float early = 0.0f;
+        float loading = 0.0f;
     };
 
     Snapshot TakeSnapshot() const;
     void PutSnapshot(const Snapshot& snapshot);
-    // The match curve's mean difference from the onset to onset + 2L/c, where
-    // only the shaft acts, scaled as the match quality.
-    float EarlyMismatch() const;
+    // The match quality of the windows from the onset through the toe's
+    // answer, before the pile rebounds.
+    float LoadingMismatch() const;
     // Runs the model of x and keeps it as an end of the search.
     void KeepEnd(const std::vector<float>& x);
     // Makes the end the fit keeps its best.
