@@ -84,7 +84,7 @@ struct Shortfall {
     const char* why;
 };
 constexpr Shortfall kShortfalls[] = {
-    {"B23", "held out: a long pipe with sand near the toe, toe 32 % low and shaft 12 % high, the shaft near "
+    {"B23", "held out: a long pipe with sand near the toe, toe 31 % low and shaft 12 % high, the shaft near "
             "the toe taken for the toe"},
     {"B26", "held out: a large open pipe, resistance falling with depth, toe 49 % high and shaft 14 % low"},
 };
