@@ -942,6 +942,13 @@ void CStagedFit::ChooseAmongEnds()
     // answers.
     if (m_Ends.empty())
         return;
+    // The best trial by the search's measure stays a candidate: where the
+    // trials ran out early in stage 3 it may lie before every end.
+    if (!m_bBestIsBase) {
+        PutSnapshot(m_Best);
+        m_Model.SimulateAndEvaluateMatch();
+        m_Ends.push_back({m_Best, m_fBest, LoadingMismatch()});
+    }
     float bestMq = std::numeric_limits<float>::max();
     for (const End& end : m_Ends)
         bestMq = std::min(bestMq, end.mq);

@@ -127,8 +127,8 @@ private:
         float pileDamping = 0.0f;
     };
 
-    // One end of the search: its model, match quality and its mismatch
-    // before the toe's answer reaches the gauges.
+    // One end of the search: its model, its match quality and its match
+    // quality from the onset through the toe's answer.
     struct End {
         Snapshot model;
         float mq = 0.0f;
