@@ -45,6 +45,9 @@ constexpr int kRoundTrials = 3000;
 // The pile's own damping: a real pile's material damps its waves a little,
 // a steel one hardly at all.
 constexpr float kMaxPileDamping = 0.04f;
+// Ends of the search whose match quality lies within this share of the best
+// match the blow about as well.
+constexpr float kFlatMatch = 0.10f;
 
 std::size_t At(int i)
 {
@@ -60,6 +63,21 @@ float Clamp01(float x)
 float Worst(float mq)
 {
     return std::isfinite(mq) ? mq : std::numeric_limits<float>::max();
+}
+
+// The measured and computed curves of the model's match curve.
+struct MatchCurves {
+    const CWaveSeries* measured;
+    const CWaveSeries* computed;
+};
+MatchCurves MatchCurvesOf(const CTvxModel& m)
+{
+    switch (m.GetMatchCurve()) {
+    case 'V': return {&m.GetMeasuredZv(), &m.GetComputedZv()};
+    case 'U': return {&m.GetMeasuredWaveUp(), &m.GetComputedWaveUp()};
+    case 'D': return {&m.GetMeasuredWaveDown(), &m.GetComputedWaveDown()};
+    default: return {&m.GetMeasuredForce(), &m.GetComputedForce()};
+    }
 }
 
 // A toe shows its limit once it has moved past its quake by this share of it:
@@ -361,14 +379,7 @@ void CStagedFit::Residuals(std::vector<float>& out) const
 {
     out.clear();
     const CTvxModel& m = m_Model;
-    const CWaveSeries* measured = &m.GetMeasuredForce();
-    const CWaveSeries* computed = &m.GetComputedForce();
-    switch (m.GetMatchCurve()) {
-    case 'V': measured = &m.GetMeasuredZv(); computed = &m.GetComputedZv(); break;
-    case 'U': measured = &m.GetMeasuredWaveUp(); computed = &m.GetComputedWaveUp(); break;
-    case 'D': measured = &m.GetMeasuredWaveDown(); computed = &m.GetComputedWaveDown(); break;
-    default: break;
-    }
+    const auto [measured, computed] = MatchCurvesOf(m);
     const int count = std::min(measured->GetCount(), computed->GetCount());
     if (count < 1)
         return;
@@ -558,11 +569,7 @@ bool CStagedFit::Trial(const std::vector<float>& x, float& value)
     if (value < m_fBestValue) {
         m_fBestValue = value;
         m_fBest = mq;
-        m_Best.segments.assign(m_Pile.segments.get(), m_Pile.segments.get() + m_Pile.segmentCount);
-        m_Best.toe = m_Pile.toe;
-        m_Best.ruRatio = m_Pile.shaftRuRatio;
-        m_Best.quRatio = m_Pile.shaftQuRatio;
-        m_Best.pileDamping = m_Model.GetPileDamping();
+        m_Best = TakeSnapshot();
         m_bBestIsBase = false;
     }
     if (m_OnTrial && !m_OnTrial(m_nTrials, KeptMatchQuality())) {
@@ -706,6 +713,7 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
     m_bCancelled = false;
     m_bStopped = false;
     m_bBestIsBase = true;
+    m_Ends.clear();
 
     m_Model.Run();
     m_fStart = m_Model.GetMatchQuality();
@@ -739,6 +747,9 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
         Pass(scale == ToeScale::Values ? m_nTrials + left / 2 : m_nMaxTrials);
     }
 
+    if (!m_bCancelled)
+        ChooseAmongEnds();
+
     // The search's best is kept unless it shows a worse match quality than
     // the model the fit started from: a fit never ends worse than it began.
     if (m_bBestIsBase || m_fBest > m_fStartWorst) {
@@ -746,11 +757,7 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
         m_fBest = m_fStartWorst;
         RestoreBase();
     } else {
-        std::copy(m_Best.segments.begin(), m_Best.segments.end(), m_Pile.segments.get());
-        m_Pile.toe = m_Best.toe;
-        m_Pile.SetShaftRuRatio(m_Best.ruRatio);
-        m_Pile.SetShaftQuRatio(m_Best.quRatio);
-        m_Model.SetPileDamping(m_Best.pileDamping);
+        PutSnapshot(m_Best);
     }
     m_Model.Run();
     return m_nTrials;
@@ -865,10 +872,93 @@ void CStagedFit::Pass(int stopAt)
                 x = end;
             }
         }
+        KeepEnd(x);
     }
 }
 
 bool CStagedFit::PassOver() const
 {
     return m_bStopped || m_nTrials >= m_nPassStop;
+}
+
+CStagedFit::Snapshot CStagedFit::TakeSnapshot() const
+{
+    Snapshot taken;
+    taken.segments.assign(m_Pile.segments.get(), m_Pile.segments.get() + m_Pile.segmentCount);
+    taken.toe = m_Pile.toe;
+    taken.ruRatio = m_Pile.shaftRuRatio;
+    taken.quRatio = m_Pile.shaftQuRatio;
+    taken.pileDamping = m_Model.GetPileDamping();
+    return taken;
+}
+
+void CStagedFit::PutSnapshot(const Snapshot& snapshot)
+{
+    std::copy(snapshot.segments.begin(), snapshot.segments.end(), m_Pile.segments.get());
+    m_Pile.toe = snapshot.toe;
+    m_Pile.SetShaftRuRatio(snapshot.ruRatio);
+    m_Pile.SetShaftQuRatio(snapshot.quRatio);
+    m_Model.SetPileDamping(snapshot.pileDamping);
+}
+
+float CStagedFit::LoadingMismatch() const
+{
+    // The match quality's first two windows: from the onset until the toe's
+    // answer has reached the gauges and while the pile is still driven down.
+    const auto [measured, computed] = MatchCurvesOf(m_Model);
+    const int count = std::min(measured->GetCount(), computed->GetCount());
+    if (count < 1)
+        return std::numeric_limits<float>::max();
+    const MatchWindows& w = m_Model.GetMatchWindows().w;
+    const auto at = [&](int k) { return std::clamp(w[At(k)], 0, count - 1); };
+    const float norm = std::max(std::fabs((measured->ValueAt(at(0)) + measured->ValueAt(at(1))) / 2.0f), 0.001f);
+    const auto mean = [&](int from, int to) {
+        float sum = 0.0f;
+        for (int i = from; i < to; ++i)
+            sum += std::fabs(measured->ValueAt(i) - computed->ValueAt(i));
+        return to > from ? sum / static_cast<float>(to - from) / norm : 0.0f;
+    };
+    return 2.0f * mean(at(0), at(2)) + 4.0f * mean(at(2), at(4));
+}
+
+void CStagedFit::KeepEnd(const std::vector<float>& x)
+{
+    if (m_bCancelled)
+        return;
+    Apply(x);
+    m_Model.SimulateAndEvaluateMatch();
+    m_Ends.push_back({TakeSnapshot(), Worst(m_Model.GetMatchQuality()), LoadingMismatch()});
+}
+
+void CStagedFit::ChooseAmongEnds()
+{
+    // The search's measure squares the differences, so a few large ones late
+    // in the record, after the pile rebounds, can outweigh a closer match
+    // everywhere else. There the model's unloading differs most from a real
+    // soil's, and the velocity integrated from the acceleration has drifted
+    // furthest. Of the ends that match the blow about as well as the best,
+    // the fit keeps the one that matches it best while the pile is driven
+    // down: before the toe answers, where only the shaft acts, and as it
+    // answers.
+    if (m_Ends.empty())
+        return;
+    // The best trial by the search's measure stays a candidate: where the
+    // trials ran out early in stage 3 it may lie before every end.
+    if (!m_bBestIsBase) {
+        PutSnapshot(m_Best);
+        m_Model.SimulateAndEvaluateMatch();
+        m_Ends.push_back({m_Best, m_fBest, LoadingMismatch()});
+    }
+    float bestMq = std::numeric_limits<float>::max();
+    for (const End& end : m_Ends)
+        bestMq = std::min(bestMq, end.mq);
+    const End* chosen = nullptr;
+    for (const End& end : m_Ends) {
+        const bool asGood = end.mq <= bestMq * (1.0f + kFlatMatch);
+        if (asGood && (chosen == nullptr || end.loading < chosen->loading))
+            chosen = &end;
+    }
+    m_Best = chosen->model;
+    m_fBest = chosen->mq;
+    m_bBestIsBase = false;
 }

@@ -60,9 +60,14 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model);
 //
 // The search minimises a smooth measure of the mismatch (root mean squares in
 // the match quality's windows and weights, where the match quality takes mean
-// absolute differences) and keeps the trial that is best by it. The model
-// ends with that trial unless its match quality (GetMatchQuality, the figure
-// the views and reports print) is worse than the start's: a fit never ends
+// absolute differences). Squared, a few large differences late in the
+// record, after the pile rebounds, can outweigh a closer match everywhere
+// else, so the fit does not simply keep the trial that is best by it: of the
+// ends of the stage-3 searches whose match quality (GetMatchQuality, the
+// figure the views and reports print) lies within a tenth of the best, it
+// keeps the one that matches the blow best from the onset through the toe's
+// answer (the match quality's first two windows). The model ends with that
+// end unless its match quality is worse than the start's: a fit never ends
 // worse than it began, and one run again from its own result can only
 // improve it.
 class CStagedFit {
@@ -122,6 +127,23 @@ private:
         float pileDamping = 0.0f;
     };
 
+    // One end of the search: its model, its match quality and its match
+    // quality from the onset through the toe's answer.
+    struct End {
+        Snapshot model;
+        float mq = 0.0f;
+        float loading = 0.0f;
+    };
+
+    Snapshot TakeSnapshot() const;
+    void PutSnapshot(const Snapshot& snapshot);
+    // The match quality of the windows from the onset through the toe's
+    // answer, before the pile rebounds.
+    float LoadingMismatch() const;
+    // Runs the model of x and keeps it as an end of the search.
+    void KeepEnd(const std::vector<float>& x);
+    // Makes the end the fit keeps its best.
+    void ChooseAmongEnds();
     // Puts the model on screen when the fit began back into the pile model.
     void RestoreBase();
     void CollectParams();
@@ -203,6 +225,8 @@ private:
     float m_fBest = 0.0f;
     float m_fBestValue = 0.0f;
     float m_fStartWorst = 0.0f;
+    // The ends of the searches of stage 3.
+    std::vector<End> m_Ends;
     // Whether the best model is the one on screen (no trial beat it).
     bool m_bBestIsBase = true;
 };

@@ -84,9 +84,7 @@ struct Shortfall {
     const char* why;
 };
 constexpr Shortfall kShortfalls[] = {
-    {"B14", "short H on rock: the program's model matches the blow as closely (MQ 0.29) with 350 kN of shaft, "
-            "near the top and the toe, as with the 150 kN it has"},
-    {"B23", "held out: a long pipe with sand near the toe, toe 32 % low and shaft 12 % high, the shaft near "
+    {"B23", "held out: a long pipe with sand near the toe, toe 31 % low and shaft 12 % high, the shaft near "
             "the toe taken for the toe"},
     {"B26", "held out: a large open pipe, resistance falling with depth, toe 49 % high and shaft 14 % low"},
 };
