@@ -63,10 +63,10 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model);
 // absolute differences). Squared, a few large differences late in the
 // record, after the pile rebounds, can outweigh a closer match everywhere
 // else, so the fit does not simply keep the trial that is best by it: of the
-// ends of the stage-3 searches whose match quality (GetMatchQuality, the
-// figure the views and reports print) lies within a tenth of the best, it
-// keeps the one that matches the blow best from the onset through the toe's
-// answer (the match quality's first two windows). The model ends with that
+// ends of its searches and that best trial, of those whose match quality
+// (GetMatchQuality, the figure the views and reports print) lies within a
+// tenth of the best, it keeps the one that matches the blow best from the
+// onset through the toe's answer (the match quality's first two windows). The model ends with that
 // end unless its match quality is worse than the start's: a fit never ends
 // worse than it began, and one run again from its own result can only
 // improve it.

@@ -777,7 +777,8 @@ DrawnValueGrid FindDrawnValueGrid(const QImage& image, const std::vector<PlotLay
 // tick higher (4400 kN) while the bars were scaled to the round number, so
 // that every bar read a tenth high. P12 with Jc 0.1 typed on the pile page
 // is such a case: with less of the damping taken off, its capacities rise
-// toward its total resistance (checked below). Read at the printed page's
+// toward its total resistance, the largest between 3600 and 4000 kN (the
+// test checks that it is). Read at the printed page's
 // size (330 x 244 hundredths of an inch) and at a report picture's.
 TEST_F(CurvePrintFrame, CapacityBarsStandAtTheirValuesOnTheirGrid)
 {

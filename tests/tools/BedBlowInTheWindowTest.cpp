@@ -136,6 +136,7 @@ public:
         Settle();
         if (blow > 0) {
             CTreeCtrlBT& tree = *static_cast<SideInfoView*>(m_Frame.GetSidePanel())->GetTree();
+            ASSERT_NE(tree.topLevelItem(0), nullptr);
             QTreeWidgetItem* item = tree.topLevelItem(0)->child(blow - 1);
             ASSERT_NE(item, nullptr);
             tree.scrollToItem(item);

@@ -144,8 +144,8 @@ TEST(DamagedRecordToolTest, EveryCommandRefusesARecordNoPileCanBe)
     }
 }
 
-// P07-20.QTV with 100 m below the gauges (the f64 at byte 130) printed RSP
-// 1709.05, exactly 0.5·WD(t1), the wave up past the record's end taken as 0.
+// P07-20.QTV with 100 m below the gauges (the f64 at byte 130) printed an RSP
+// of exactly 0.5·WD(t1), the wave up past the record's end taken as 0.
 // By hand: 1024 samples at 50 µs end at 1023 × 0.05 = 51.15 ms. ZV first
 // peaks at t1 = 9.65 ms: the ram (m = 25 kN / g = 2548 kg) lands at 7.5 ms
 // on its cushion (k = 1000 kN/mm) over the pile (Z = ρcA = 1568 kN·s/m);

@@ -67,8 +67,8 @@ struct ScratchFolder {
 // 1001.6 kN on its shaft and 0.16 x 8500 = 1360 kN at its toe; the damaged
 // P12 16 m deep, 1.6 x 562.5 = 900 kN and 0.16 x 8000 = 1280 kN. The fit
 // sample holds exactly that soil, as the program reads it back: a model
-// whose segments took the unit resistance at their top, or missed the one
-// the ground line cuts, holds some 20 kN less.
+// whose segments took the unit resistance at their top holds some 17 kN
+// less.
 TEST(SampleSoilTest, TheFitSampleHoldsTheSoilItsBlowWasMadeWith)
 {
     const struct {
@@ -150,6 +150,7 @@ TEST(SampleSoilTest, ADrivingRecordRefusesDepthsThePileCannotStandAt)
         {"--drive", record, "--blows", "2.5", "--from", "1.0", "--step", "0.5"},  // half a blow
         {"--drive", record, "--blows", "3", "--from", "1.0", "--step", "-0.5"},   // the pile rising
         {"--drive", record, "--blows", "3", "--from", "1.0m", "--step", "0.5"},   // not a number
+        {"--drive", record, "--blows", "3", "--from", " 7.5", "--step", "0.5"},   // a blank before it
         {"--drive", record, "--blows", "3", "--from", "1.0", "--depth", "0.5"},   // no such option
         {"--drive", record, "--blows", "3", "--from", "1.0"},                     // no step
     };
@@ -158,4 +159,7 @@ TEST(SampleSoilTest, ADrivingRecordRefusesDepthsThePileCannotStandAt)
         EXPECT_EQ(RunSampleGen(args).exitCode, 2);
         EXPECT_FALSE(fs::exists(record));
     }
+    // A record or folder with no name is no place to write to.
+    EXPECT_EQ(RunSampleGen({"--drive", "", "--blows", "3", "--from", "7.5", "--step", "0.5"}).exitCode, 2);
+    EXPECT_EQ(RunSampleGen({""}).exitCode, 2);
 }

@@ -95,7 +95,7 @@ void BM_AutoFit(benchmark::State& state)
 
 // Auto Calculate on the sample record P07-20.fit as an engineer opens it: the
 // model built from its waves with the stored soil and the ground 2 m below
-// the gauges, fitted to its end. The blow was made from 980.8 kN on the
+// the gauges, fitted to its end. The blow was made from 1001.6 kN on the
 // shaft and 1360 kN at the toe.
 void BM_AutoFitSample(benchmark::State& state)
 {

@@ -17,6 +17,7 @@
 #include "SampleWriter.h"
 #include "SimulatedBlow.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -178,7 +179,8 @@ bool ParseNumber(const char* text, double& value)
     char* end = nullptr;
     errno = 0;
     value = std::strtod(text, &end);
-    return end != text && *end == '\0' && errno == 0 && std::isfinite(value);
+    return end != text && *end == '\0' && errno == 0 && std::isfinite(value)
+           && std::isspace(static_cast<unsigned char>(text[0])) == 0;
 }
 
 constexpr const char* kUsage =
@@ -204,7 +206,7 @@ struct Request {
 bool ParseArguments(int argc, char** argv, Request& request)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (args.size() == 1 && !args[0].starts_with('-')) {
+    if (args.size() == 1 && !args[0].empty() && !args[0].starts_with('-')) {
         request.path = args[0];
         return true;
     }
@@ -213,7 +215,7 @@ bool ParseArguments(int argc, char** argv, Request& request)
         request.path = args[1];
         return true;
     }
-    if (args.size() != 8 || args[0] != "--drive" || args[1].starts_with('-'))
+    if (args.size() != 8 || args[0] != "--drive" || args[1].empty() || args[1].starts_with('-'))
         return false;
     request.kind = Request::Kind::Drive;
     request.path = args[1];
@@ -242,9 +244,11 @@ bool ParseArguments(int argc, char** argv, Request& request)
         return false;
     // Every blow's depth must leave the toe in the ground and the gauges
     // above it.
-    const double last = request.from + request.step * (request.blows - 1);
-    for (const double depth : {request.from, last}) {
-        if (!DrivingSample::IsDrivableDepth(static_cast<float>(depth))) {
+    // The depths as the record's blows are made, in single precision.
+    const auto first = static_cast<float>(request.from);
+    const float last = first + static_cast<float>(request.step) * static_cast<float>(request.blows - 1);
+    for (const float depth : {first, last}) {
+        if (!DrivingSample::IsDrivableDepth(depth)) {
             std::cerr << "tarvex-samplegen: a blow would stand " << depth << " m deep; the pile's blows stand "
                       << "more than 0 and less than " << DrivingSample::kTestLength
                       << " m (its length below the gauges) deep\n";

@@ -7,18 +7,19 @@
 #include <vector>
 
 // What the gauges of a sample pile record for one blow: the force and the
-// velocity there, sampled at the record's interval. The program's pile and
-// soil model, with the soil of the blow's depth, is stepped in time under a
-// ram that lands on its cushion and then moves with the force the cushion
-// passes, so the pulse, the reflections of the shaft, the damage and the
-// toe and the pile's set all come from the model. The velocity fades to rest
+// velocity there, sampled at the record's interval. The independent pile
+// simulator (tools/pilesim), with the soil of the blow's depth, is stepped in
+// time under a ram that lands on its cushion and then moves with the force
+// the cushion passes, so the pulse, the reflections of the shaft, the damage
+// and the toe and the pile's set all come from the simulated pile, never
+// from the program's own solver. The velocity fades to rest
 // over the last samples of the record (see SimulatedBlow.cpp).
 struct SimulatedBlow {
     std::vector<float> force;    // kN
     std::vector<float> velocity; // m/s
 
     // Simulates the blow with count samples dt ms apart. False, with both
-    // curves empty, when the model cannot be built.
+    // curves empty, when the simulator cannot simulate the pile.
     bool Simulate(const DrivingSample::Blow& blow, int count, float dt);
 
     // What one strain transducer reads (as a strain channel holds it:
