@@ -5,7 +5,9 @@
 #include "CaseReportWordOutput.h"
 
 #include "CapacityReportFixture.h"
+#include "DocxContents.h"
 #include "MessageSink.h"
+#include "PdfWords.h"
 #include "RunProgram.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
@@ -14,7 +16,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -141,6 +145,108 @@ TEST(CapacityReportLibreOfficeTest, FormatOneHeaderFieldsStayOnOneLine)
         }
     }
     EXPECT_EQ(sink.count(), 0u);
+}
+
+// The texts of the document's table cells, each cell's paragraphs apart,
+// a line break or tab as a blank.
+void CellTexts(const tinyxml2::XMLElement* e, bool inCell, std::string& text, std::vector<std::string>& cells)
+{
+    const char* name = e->Name();
+    if (std::strcmp(name, "w:tc") == 0) {
+        std::string own;
+        for (const auto* c = e->FirstChildElement(); c != nullptr; c = c->NextSiblingElement())
+            CellTexts(c, true, own, cells);
+        cells.push_back(own);
+        return;
+    }
+    if (inCell && std::strcmp(name, "w:t") == 0 && e->GetText() != nullptr)
+        text += e->GetText();
+    if (inCell && (std::strcmp(name, "w:br") == 0 || std::strcmp(name, "w:tab") == 0))
+        text += ' ';
+    for (const auto* c = e->FirstChildElement(); c != nullptr; c = c->NextSiblingElement())
+        CellTexts(c, inCell, text, cells);
+    if (inCell && std::strcmp(name, "w:p") == 0)
+        text += ' ';
+}
+
+// The stretches of a text no line may break: between blanks, and apart
+// from Chinese characters, beside which a Chinese line may break.
+std::vector<std::string> Unbreakable(const std::string& text)
+{
+    std::vector<std::string> out(1);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (lead == ' ' || n >= 3) {
+            out.emplace_back();
+        } else {
+            out.back() += text.substr(i, n);
+        }
+        i += n;
+    }
+    std::erase(out, std::string());
+    return out;
+}
+
+// Between 40 mm margins the tables of every format narrow to a 130 mm
+// column. No number, unit or word of a cell may break over two lines
+// there: "3616.56" read as "3616." over "56", "FMX(kN" over ")". Every such
+// stretch of every cell the document holds is read whole in one word of
+// the pages the office suite lays out (as often as the cells hold it).
+TEST(CapacityReportLibreOfficeTest, TablesKeepTheirWordsWholeBetweenWideMargins)
+{
+    const OfficeTools tools = FindOfficeTools();
+    ASSERT_TRUE(tools.Found()) << kInstallOfficeTools;
+    RecordingMessageSink sink;
+    scratch::ScratchFolder folder;
+    std::vector<std::string> documents;
+    for (const int language : {kEnglish, kChinese}) {
+        for (int format = 0; format < 5; ++format) {
+            LanguageScope caseLanguage(language);
+            SampleCaseReport report;
+            report.Make(format, 1);
+            report.page.m_nLeftMargin = report.page.m_nRightMargin = 40;
+            report.page.m_nTopMargin = report.page.m_nBottomMargin = 40;
+            CaseWordOutputJob job;
+            job.model = report.model.get();
+            job.page = &report.page;
+            job.path = folder / ((language == kEnglish ? "en-" : "zh-") + std::to_string(format + 1) + ".docx");
+            const CaseWordOutputResult result = WriteCaseReportDocx(job, EmfReference{1920, 1080, 508, 286});
+            ASSERT_TRUE(result.ok) << result.error;
+            documents.push_back(job.path);
+        }
+    }
+    EXPECT_EQ(sink.count(), 0u);
+    std::vector<std::string> convert = {tools.soffice, "-env:UserInstallation=file://" + folder.path() + "/profile",
+                                        "--headless", "--convert-to", "pdf", "--outdir", folder.path()};
+    convert.insert(convert.end(), documents.begin(), documents.end());
+    ASSERT_TRUE(RunProgram(convert, folder / "soffice.log", std::chrono::seconds(300)))
+        << scratch::ReadText(folder / "soffice.log");
+
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document);
+        const docx::Parts parts = docx::Unzip(document);
+        tinyxml2::XMLDocument xml;
+        ASSERT_EQ(xml.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
+        std::string none;
+        std::vector<std::string> cells;
+        CellTexts(xml.RootElement(), false, none, cells);
+        ASSERT_FALSE(cells.empty());
+        std::map<std::string, int> wanted;
+        for (const std::string& cell : cells)
+            for (const std::string& run : Unbreakable(cell))
+                ++wanted[run];
+
+        PdfWords words;
+        ASSERT_TRUE(ReadPdfWords(std::filesystem::path(document).replace_extension(".pdf").string(), words));
+        for (const auto& [run, count] : wanted) {
+            int whole = 0;
+            for (const PdfWord& word : words.words)
+                for (std::size_t at = word.text.find(run); at != std::string::npos; at = word.text.find(run, at + 1))
+                    ++whole;
+            EXPECT_GE(whole, count) << "\"" << run << "\" broken over two lines";
+        }
+    }
 }
 
 } // namespace
