@@ -120,3 +120,30 @@ int FittingHalfPoints(const TextMeasurer& measurer, const std::vector<std::strin
             return halfPoints;
     return 0;
 }
+
+std::vector<std::string> UnbreakableRuns(const std::string& text)
+{
+    std::vector<std::string> runs;
+    std::string run;
+    const auto flush = [&] {
+        if (!run.empty())
+            runs.push_back(run);
+        run.clear();
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::string character = text.substr(i, length);
+        i += length;
+        if (length == 1 && (lead == ' ' || lead == '\t' || lead == '\r' || lead == '\n' || lead == '\v')) {
+            flush();
+        } else if (length >= 3) {
+            flush();
+            runs.push_back(character);
+        } else {
+            run += character;
+        }
+    }
+    flush();
+    return runs;
+}

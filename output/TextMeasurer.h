@@ -35,3 +35,8 @@ std::string BlanksForWidth(const TextMeasurer& measurer, double pixelHeight, con
 // SC), the widest of them, bold a tenth wider, with a twentieth to spare.
 int FittingHalfPoints(const TextMeasurer& measurer, const std::vector<std::string>& texts, double roomPt,
                       const std::string& face, bool bold, int largest, int smallest);
+
+// The stretches of a text a line must not break: a line breaks at a blank
+// (or a line or paragraph break, a tab) or beside a Chinese character
+// (three bytes and more in UTF-8), nowhere else.
+std::vector<std::string> UnbreakableRuns(const std::string& text);

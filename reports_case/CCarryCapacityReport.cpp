@@ -97,36 +97,6 @@ std::vector<int> EqualGrid(int width, int count)
     return grid;
 }
 
-// The stretches of a cell's text a line must not break: a line breaks at a
-// blank or beside a Chinese character (three bytes and more in UTF-8),
-// nowhere else.
-std::vector<std::string> UnbreakableRuns(const std::string& text)
-{
-    std::vector<std::string> runs;
-    std::string run;
-    const auto flush = [&] {
-        if (!run.empty())
-            runs.push_back(run);
-        run.clear();
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        const std::string character = text.substr(i, length);
-        i += length;
-        if (length == 1 && (lead == ' ' || lead == '\t' || lead == '\r' || lead == '\n' || lead == '\v')) {
-            flush();
-        } else if (length >= 3) {
-            flush();
-            runs.push_back(character);
-        } else {
-            run += character;
-        }
-    }
-    flush();
-    return runs;
-}
-
 // Each cell's width inside its paddings, in points, row by row.
 std::vector<std::vector<double>> CellRooms(const WordTableLayout& table)
 {

@@ -264,6 +264,6 @@ void WaveSelDlg::DrawRowCell(QPainter& painter, const QRect& cell, const CWaveSe
     // Each channel is scaled to its own peak: its numbers (force and ZV
     // alike in the force unit) tell the engineer whether the channels of
     // a kind agree before he combines them.
-    plot.PaintAxes(CWaveSeries::NiceScale(1.2f * m / 2.0f), -1.0f, -1.0f, GetForceUnitText(), 1.0f);
+    plot.PaintAxes(CWaveSeries::NiceScale(1.2f * m / 4.0f), -1.0f, -1.0f, GetForceUnitText(), 1.0f);
     plot.DrawCurve(&curve, QString(), &pen);
 }

@@ -5,9 +5,8 @@
 #include "CaseReportWordOutput.h"
 
 #include "CapacityReportFixture.h"
-#include "DocxContents.h"
 #include "MessageSink.h"
-#include "PdfWords.h"
+#include "WholeWords.h"
 #include "RunProgram.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
@@ -16,9 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -147,47 +144,6 @@ TEST(CapacityReportLibreOfficeTest, FormatOneHeaderFieldsStayOnOneLine)
     EXPECT_EQ(sink.count(), 0u);
 }
 
-// The texts of the document's table cells, each cell's paragraphs apart,
-// a line break or tab as a blank.
-void CellTexts(const tinyxml2::XMLElement* e, bool inCell, std::string& text, std::vector<std::string>& cells)
-{
-    const char* name = e->Name();
-    if (std::strcmp(name, "w:tc") == 0) {
-        std::string own;
-        for (const auto* c = e->FirstChildElement(); c != nullptr; c = c->NextSiblingElement())
-            CellTexts(c, true, own, cells);
-        cells.push_back(own);
-        return;
-    }
-    if (inCell && std::strcmp(name, "w:t") == 0 && e->GetText() != nullptr)
-        text += e->GetText();
-    if (inCell && (std::strcmp(name, "w:br") == 0 || std::strcmp(name, "w:tab") == 0))
-        text += ' ';
-    for (const auto* c = e->FirstChildElement(); c != nullptr; c = c->NextSiblingElement())
-        CellTexts(c, inCell, text, cells);
-    if (inCell && std::strcmp(name, "w:p") == 0)
-        text += ' ';
-}
-
-// The stretches of a text no line may break: between blanks, and apart
-// from Chinese characters, beside which a Chinese line may break.
-std::vector<std::string> Unbreakable(const std::string& text)
-{
-    std::vector<std::string> out(1);
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if (lead == ' ' || n >= 3) {
-            out.emplace_back();
-        } else {
-            out.back() += text.substr(i, n);
-        }
-        i += n;
-    }
-    std::erase(out, std::string());
-    return out;
-}
-
 // Between 40 mm margins the tables of every format narrow to a 130 mm
 // column. No number, unit or word of a cell may break over two lines
 // there: "3616.56" read as "3616." over "56", "FMX(kN" over ")". Every such
@@ -225,27 +181,10 @@ TEST(CapacityReportLibreOfficeTest, TablesKeepTheirWordsWholeBetweenWideMargins)
 
     for (const std::string& document : documents) {
         SCOPED_TRACE(document);
-        const docx::Parts parts = docx::Unzip(document);
-        tinyxml2::XMLDocument xml;
-        ASSERT_EQ(xml.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
-        std::string none;
-        std::vector<std::string> cells;
-        CellTexts(xml.RootElement(), false, none, cells);
-        ASSERT_FALSE(cells.empty());
-        std::map<std::string, int> wanted;
-        for (const std::string& cell : cells)
-            for (const std::string& run : Unbreakable(cell))
-                ++wanted[run];
-
         PdfWords words;
         ASSERT_TRUE(ReadPdfWords(std::filesystem::path(document).replace_extension(".pdf").string(), words));
-        for (const auto& [run, count] : wanted) {
-            int whole = 0;
-            for (const PdfWord& word : words.words)
-                for (std::size_t at = word.text.find(run); at != std::string::npos; at = word.text.find(run, at + 1))
-                    ++whole;
-            EXPECT_GE(whole, count) << "\"" << run << "\" broken over two lines";
-        }
+        for (const std::string& stretch : BrokenCellStretches(document, words))
+            ADD_FAILURE() << "\"" << stretch << "\" broken over two lines";
     }
 }
 

@@ -8,12 +8,14 @@
 // them out. On every page the ink stays between the margins (a gutter adds
 // to its side's margin), a printed page's binding line stands in the
 // gutter, the footer text and the page number share one line, the page
-// number counts the pages of the document, and a Word report puts its
-// header and footer at the distances set.
+// number counts the pages of the document, a Word report puts its header
+// and footer at the distances set and keeps every word of its tables
+// whole. The printed documents are also printed on landscape paper.
 #include "PdfWords.h"
 #include "QueryToolRun.h"
 #include "RunProgram.h"
 #include "TestPaths.h"
+#include "WholeWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -333,6 +335,14 @@ void CheckPages(const std::string& pdf, const PageSetup& setup, const Document& 
             EXPECT_NEAR(header->yMin * kMmPerPoint, setup.header, 2.0) << "header line's top";
             EXPECT_NEAR(paperHeight - footer->yMax * kMmPerPoint, setup.footer, 2.0) << "footer line's bottom";
         }
+    }
+
+    // The tables narrow with the text between the margins and the gutter;
+    // no number, unit or word of a cell breaks over two lines there.
+    if (document.word) {
+        const std::string docx = pdf.substr(0, pdf.size() - 4) + ".docx";
+        for (const std::string& stretch : BrokenCellStretches(docx, words))
+            ADD_FAILURE() << "\"" << stretch << "\" broken over two lines";
     }
 }
 
