@@ -37,7 +37,8 @@ QRect SheetRect(const DeviceContext& dc)
 // The print dialog answered with a PDF file on A4 and every page.
 class PdfFileStep : public PrintDialogStep {
 public:
-    PdfFileStep(QString path, QPageLayout::Orientation orientation) : m_path(std::move(path)), m_orientation(orientation)
+    PdfFileStep(QString path, QPageLayout::Orientation orientation)
+        : m_path(std::move(path)), m_orientation(orientation)
     {
     }
     bool Run(QPrinter& printer, CPrintInfo& info, QWidget* parent) override

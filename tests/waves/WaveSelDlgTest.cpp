@@ -120,6 +120,18 @@ WaveSelDlg* ModalWaveSelDlg()
     return dialog;
 }
 
+// What one of the shown dialog's pictures draws, with the dialog at size.
+std::unique_ptr<PlotLayoutRecorder> RecordPicture(WaveSelDlg& dialog, QWidget* (WaveSelDlg::*picture)() const,
+                                                  QSize size = QSize(900, 700))
+{
+    dialog.resize(size);
+    QApplication::processEvents();
+    QWidget* shown = (dialog.*picture)();
+    auto recorder = std::make_unique<PlotLayoutRecorder>(shown->width(), shown->height());
+    shown->render(recorder.get());
+    return recorder;
+}
+
 // The F-ZV picture of the dialog the CASE Analysis command opens has its
 // axes: a vertical axis line over the plot's height (the time ticks and
 // 2L/c marks hang on it). A plot that does not know the frame's mode draws
@@ -170,12 +182,7 @@ TEST(WaveSelDlgAxesTest, CombinedPictureLabelsStandOutsideTheCurves)
             shown = dialog != nullptr;
             if (dialog == nullptr)
                 return;
-            dialog->resize(dialogSize);
-            QApplication::processEvents();
-            QWidget* picture = dialog->GetCombinedFrame();
-            PlotLayoutRecorder recorder(picture->width(), picture->height());
-            picture->render(&recorder);
-            faults = PlotLayoutFaults(recorder);
+            faults = PlotLayoutFaults(*RecordPicture(*dialog, &WaveSelDlg::GetCombinedFrame, dialogSize));
             ClickBoxButton(*dialog, QDialogButtonBox::RejectRole);
         });
         EXPECT_FALSE(WaveSelDlg::RunForFrame(*frame, nullptr));
@@ -200,12 +207,9 @@ TEST(WaveSelDlgAxesTest, CombinedPictureNumbersItsForceAxis)
         WaveSelDlg* dialog = ModalWaveSelDlg();
         if (dialog == nullptr)
             return;
-        dialog->resize(900, 700);
-        QApplication::processEvents();
-        QWidget* picture = dialog->GetCombinedFrame();
-        PlotLayoutRecorder recorder(picture->width(), picture->height());
-        picture->render(&recorder);
-        for (const PlotLayoutRecorder::Text& t : recorder.texts) {
+        const std::unique_ptr<PlotLayoutRecorder> recorder = RecordPicture(*dialog, &WaveSelDlg::GetCombinedFrame);
+        const int width = recorder->width();
+        for (const PlotLayoutRecorder::Text& t : recorder->texts) {
             QString text = t.text;
             unitShown = unitShown || text.endsWith(QStringLiteral("(kN)"));
             text.remove(QStringLiteral("(kN)"));
@@ -213,11 +217,11 @@ TEST(WaveSelDlgAxesTest, CombinedPictureNumbersItsForceAxis)
             const double v = text.toDouble(&number);
             // The value numbers stand at the left edge; the time numbers
             // run along the foot.
-            if (number && t.box.left() < picture->width() / 10.0 && v != 0.0)
+            if (number && t.box.left() < width / 10.0 && v != 0.0)
                 ticks.emplace_back(t.box.center().y(), v);
         }
         // The force is drawn first of the coloured curves.
-        for (const PlotLayoutRecorder::Curve& c : recorder.curves) {
+        for (const PlotLayoutRecorder::Curve& c : recorder->curves) {
             if (c.points.size() > 2 && c.colour != QColor(Qt::black)) {
                 for (const QPointF& p : c.points)
                     peakRow = std::min(peakRow, p.y());
@@ -265,14 +269,10 @@ TEST(WaveSelDlgAxesTest, ChannelPicturesCarryTheirScale)
         WaveSelDlg* dialog = ModalWaveSelDlg();
         if (dialog == nullptr)
             return;
-        dialog->resize(900, 700);
-        QApplication::processEvents();
-        QWidget* panel = dialog->GetForceFrame();
-        PlotLayoutRecorder recorder(panel->width(), panel->height());
-        panel->render(&recorder);
+        const std::unique_ptr<PlotLayoutRecorder> recorder = RecordPicture(*dialog, &WaveSelDlg::GetForceFrame);
         // The first channel's picture is the panel's top row.
-        const double rowBottom = panel->height() / static_cast<double>(dialog->GetSelection().GetForceRowCount());
-        for (const PlotLayoutRecorder::Text& t : recorder.texts) {
+        const double rowBottom = recorder->height() / static_cast<double>(dialog->GetSelection().GetForceRowCount());
+        for (const PlotLayoutRecorder::Text& t : recorder->texts) {
             if (t.box.center().y() > rowBottom || !t.text.endsWith(QStringLiteral("(kN)")))
                 continue;
             unitShown = true;
@@ -285,7 +285,7 @@ TEST(WaveSelDlgAxesTest, ChannelPicturesCarryTheirScale)
                 numberRow = t.box.center().y();
             }
         }
-        for (const PlotLayoutRecorder::Curve& c : recorder.curves) {
+        for (const PlotLayoutRecorder::Curve& c : recorder->curves) {
             if (c.points.size() < 2 || c.points.front().y() > rowBottom)
                 continue;
             // The curve starts before the impact, at zero force.
