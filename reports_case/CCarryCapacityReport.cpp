@@ -118,16 +118,15 @@ std::vector<std::vector<double>> CellRooms(const WordTableLayout& table)
     return rooms;
 }
 
-// How far the table's text must shrink: every cell's text stands on one
-// line, or where it cannot even at the least size (smallest, half-points)
-// every stretch that cannot break stands whole. A line fills up to its last
-// chance to break, which may lie inside a unit ("m/" over "s)"), so a text
-// that can stand on one line must.
+// How far the table's text must shrink for every cell's lines to break
+// only between words: a line fills up to its last chance to break, which
+// may lie inside a unit ("m/" over "s)"). smallest (half-points) is the
+// least size a text may take.
 struct TextShrink {
-    // 1 when all fit.
+    // 1 when all break between words at their size.
     double factor = 1.0;
-    // Every cell's text fits on one line at some size from smallest up.
-    bool oneLineEach = true;
+    // Every cell's text breaks between words at some size from smallest up.
+    bool wholeWordsEach = true;
 };
 
 TextShrink MeasureTextShrink(const WordTableLayout& table, int smallest)
@@ -137,19 +136,15 @@ TextShrink MeasureTextShrink(const WordTableLayout& table, int smallest)
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         for (std::size_t c = 0; c < table.rows[r].cells.size(); ++c) {
             const WordTableCell& cell = table.rows[r].cells[c];
-            const std::vector<std::string> runs = UnbreakableRuns(cell.text);
             RunFormat format = table.format;
             format.Overlay(cell.format);
             const int size = format.halfPoints.value_or(20);
-            if (runs.empty() || size <= 0)
+            if (UnbreakableRuns(cell.text).empty() || size <= 0)
                 continue;
             const int least = std::min(size, smallest);
-            const bool bold = format.bold.value_or(false);
-            int fitted = FittingHalfPoints(ScreenTextMeasurer(), {cell.text}, rooms[r][c], Face(), bold, size, least);
-            if (fitted == 0) {
-                shrink.oneLineEach = false;
-                fitted = FittingHalfPoints(ScreenTextMeasurer(), runs, rooms[r][c], Face(), bold, size, least);
-            }
+            const int fitted = HalfPointsBreakingBetweenWords(ScreenTextMeasurer(), cell.text, rooms[r][c], Face(),
+                                                              format.bold.value_or(false), size, least);
+            shrink.wholeWordsEach = shrink.wholeWordsEach && fitted > 0;
             shrink.factor = std::min(shrink.factor, static_cast<double>(fitted > 0 ? fitted : least) / size);
         }
     }
@@ -195,8 +190,8 @@ void FitTable(WordTableLayout& table, int width)
     // 5.5 pt: a twelve-column table of capacities still reads in print.
     constexpr int kSmallestHalfPoints = 11;
     // The word processor's padding is wide for a narrow column: a
-    // millimetre is enough where a text would not stand on one line.
-    if (!MeasureTextShrink(table, kSmallestHalfPoints).oneLineEach && table.leftPaddingTwips < 0
+    // millimetre is enough where a word would break otherwise.
+    if (!MeasureTextShrink(table, kSmallestHalfPoints).wholeWordsEach && table.leftPaddingTwips < 0
         && table.rightPaddingTwips < 0) {
         table.leftPaddingTwips = kTextPadding;
         table.rightPaddingTwips = kTextPadding;
