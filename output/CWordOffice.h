@@ -182,8 +182,9 @@ public:
     // (of an A4 page without a document), twips.
     int TextWidthTwips();
     // Narrows every table of the document wider than the text between the
-    // margins to that width, its columns in proportion: a template made for
-    // narrow margins then keeps wider ones.
+    // margins to that width, its columns in proportion and its rows of an
+    // exact height (a picture's) with them: a template made for narrow
+    // margins then keeps wider ones.
     void FitTablesToTextWidth();
     // Ends the section at the insertion point; the text after it starts a
     // new section on a new page, with the same page settings. False without

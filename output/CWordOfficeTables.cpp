@@ -646,9 +646,18 @@ void CWordOffice::FitTablesToTextWidth()
                                || ((std::strcmp(name, "w:tblW") == 0 || std::strcmp(name, "w:tcW") == 0
                                     || std::strcmp(name, "w:tblInd") == 0)
                                    && (type == nullptr || std::strcmp(type, "dxa") == 0));
+            const auto narrowed = [&](const char* attribute) {
+                e->SetAttribute(attribute, static_cast<int>(static_cast<std::int64_t>(e->IntAttribute(attribute, 0))
+                                                            * text / width));
+            };
             if (twips && e->Attribute("w:w") != nullptr)
-                e->SetAttribute("w:w", static_cast<int>(static_cast<std::int64_t>(e->IntAttribute("w:w", 0)) * text
-                                                        / width));
+                narrowed("w:w");
+            // A row of an exact height holds a picture sized to its cell:
+            // it keeps its shape, and the page keeps the room the template
+            // planned below it.
+            const char* rule = e->Attribute("w:hRule");
+            if (std::strcmp(name, "w:trHeight") == 0 && rule != nullptr && std::strcmp(rule, "exact") == 0)
+                narrowed("w:val");
             for (XMLElement* c = e->FirstChildElement(); c != nullptr; c = c->NextSiblingElement())
                 stack.push_back(c);
         }

@@ -120,3 +120,93 @@ int FittingHalfPoints(const TextMeasurer& measurer, const std::vector<std::strin
             return halfPoints;
     return 0;
 }
+
+std::vector<std::string> UnbreakableRuns(const std::string& text)
+{
+    std::vector<std::string> runs;
+    std::string run;
+    const auto flush = [&] {
+        if (!run.empty())
+            runs.push_back(run);
+        run.clear();
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::string character = text.substr(i, length);
+        i += length;
+        if (length == 1 && (lead == ' ' || lead == '\t' || lead == '\r' || lead == '\n' || lead == '\v')) {
+            flush();
+        } else if (length >= 3) {
+            flush();
+            runs.push_back(character);
+        } else {
+            run += character;
+        }
+    }
+    flush();
+    return runs;
+}
+
+namespace {
+
+// Whether the lines a word processor fills with the text at halfPoints
+// break it only between its stretches.
+bool BreaksBetweenWords(const TextMeasurer& measurer, const std::string& text, double roomPt,
+                        const std::string& face, bool bold, int halfPoints)
+{
+    struct Chance {
+        std::size_t at;
+        bool inside; // within a stretch
+    };
+    std::vector<Chance> chances;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const bool wide = length >= 3;
+        if (wide && i > 0)
+            chances.push_back({i, false});
+        i += length;
+        const bool more = i < text.size() && text[i] != ' ';
+        if (wide || (lead == ' ' && more))
+            chances.push_back({i, false});
+        else if ((lead == '/' || lead == '-') && more)
+            chances.push_back({i, true});
+    }
+    // The measure is a guess at the word processor's: a break between words
+    // counts where the line surely holds the piece before it, a break
+    // inside a word where the line may hold it (the measure's spare taken
+    // off and as much again).
+    const auto fits = [&](std::size_t from, std::size_t to, double room) {
+        std::string piece = text.substr(from, to - from);
+        while (!piece.empty() && piece.back() == ' ')
+            piece.pop_back();
+        return FittingHalfPoints(measurer, {piece}, room, face, bold, halfPoints, halfPoints) > 0;
+    };
+    const double loose = roomPt * (bold ? 1.1 : 1.0) * 1.05 * 1.05;
+    std::size_t from = 0;
+    while (!fits(from, text.size(), roomPt)) {
+        const Chance* last = nullptr;
+        for (const Chance& c : chances)
+            if (c.at > from && !c.inside && fits(from, c.at, roomPt))
+                last = &c;
+        if (last == nullptr)
+            return false;
+        for (const Chance& c : chances)
+            if (c.inside && c.at > last->at && fits(from, c.at, loose))
+                return false;
+        from = last->at;
+    }
+    return true;
+}
+
+} // namespace
+
+int HalfPointsBreakingBetweenWords(const TextMeasurer& measurer, const std::string& text, double roomPt,
+                                   const std::string& face, bool bold, int largest, int smallest)
+{
+    for (int halfPoints = largest; halfPoints >= smallest; --halfPoints)
+        if (BreaksBetweenWords(measurer, text, roomPt, face, bold, halfPoints))
+            return halfPoints;
+    return 0;
+}

@@ -35,3 +35,16 @@ std::string BlanksForWidth(const TextMeasurer& measurer, double pixelHeight, con
 // SC), the widest of them, bold a tenth wider, with a twentieth to spare.
 int FittingHalfPoints(const TextMeasurer& measurer, const std::vector<std::string>& texts, double roomPt,
                       const std::string& face, bool bold, int largest, int smallest);
+
+// The stretches of a text a line must not break: a line breaks at a blank
+// (or a line or paragraph break, a tab) or beside a Chinese character
+// (three bytes and more in UTF-8), nowhere else.
+std::vector<std::string> UnbreakableRuns(const std::string& text);
+
+// The largest size in half-points, from largest down to smallest, at which
+// a word processor filling the lines of roomPt points as far as they go
+// breaks the text only where UnbreakableRuns parts it, never after a "/" or
+// "-" inside a stretch nor inside a word too long for a line; 0 when none
+// does. Measured as FittingHalfPoints measures.
+int HalfPointsBreakingBetweenWords(const TextMeasurer& measurer, const std::string& text, double roomPt,
+                                   const std::string& face, bool bold, int largest, int smallest);

@@ -40,6 +40,8 @@ constexpr int kValueColumn = 1559;
 // The grids' paddings: 3 pt on the left, half a point on the right.
 constexpr int kGridLeftPadding = 60;
 constexpr int kGridRightPadding = 10;
+// One millimetre, in twips.
+constexpr int kTextPadding = 57;
 // Format Five's grid rows are 15 pt; a row whose value wraps (a long pile
 // ID) grows rather than cut its second line off.
 constexpr int kSummaryRowHeight = 15 * kTwipsPerPoint;
@@ -95,13 +97,67 @@ std::vector<int> EqualGrid(int width, int count)
     return grid;
 }
 
-// A table no wider than width: wide margins or a gutter narrow the text, and
-// a table that kept its own width would reach into them. Its columns shrink
-// in proportion, and a picture keeps its shape inside its cell.
-void FitTable(WordTableLayout& table, int width)
+// Each cell's width inside its paddings, in points, row by row.
+std::vector<std::vector<double>> CellRooms(const WordTableLayout& table)
 {
     // A word processor's cell padding where the table sets none.
     constexpr int kDefaultPadding = 108;
+    const int padding = (table.leftPaddingTwips < 0 ? kDefaultPadding : table.leftPaddingTwips)
+                        + (table.rightPaddingTwips < 0 ? kDefaultPadding : table.rightPaddingTwips);
+    std::vector<std::vector<double>> rooms;
+    for (const WordTableRow& row : table.rows) {
+        std::vector<double>& cells = rooms.emplace_back();
+        std::size_t column = 0;
+        for (const WordTableCell& cell : row.cells) {
+            int cellWidth = 0;
+            for (int k = 0; k < cell.span && column < table.gridTwips.size(); ++k)
+                cellWidth += table.gridTwips[column++];
+            cells.push_back(static_cast<double>(cellWidth - padding) / kTwipsPerPoint);
+        }
+    }
+    return rooms;
+}
+
+// How far the table's text must shrink for every cell's lines to break
+// only between words: a line fills up to its last chance to break, which
+// may lie inside a unit ("m/" over "s)"). smallest (half-points) is the
+// least size a text may take.
+struct TextShrink {
+    // 1 when all break between words at their size.
+    double factor = 1.0;
+    // Every cell's text breaks between words at some size from smallest up.
+    bool wholeWordsEach = true;
+};
+
+TextShrink MeasureTextShrink(const WordTableLayout& table, int smallest)
+{
+    const std::vector<std::vector<double>> rooms = CellRooms(table);
+    TextShrink shrink;
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        for (std::size_t c = 0; c < table.rows[r].cells.size(); ++c) {
+            const WordTableCell& cell = table.rows[r].cells[c];
+            RunFormat format = table.format;
+            format.Overlay(cell.format);
+            const int size = format.halfPoints.value_or(20);
+            if (UnbreakableRuns(cell.text).empty() || size <= 0)
+                continue;
+            const int least = std::min(size, smallest);
+            const int fitted = HalfPointsBreakingBetweenWords(ScreenTextMeasurer(), cell.text, rooms[r][c], Face(),
+                                                              format.bold.value_or(false), size, least);
+            shrink.wholeWordsEach = shrink.wholeWordsEach && fitted > 0;
+            shrink.factor = std::min(shrink.factor, static_cast<double>(fitted > 0 ? fitted : least) / size);
+        }
+    }
+    return shrink;
+}
+
+// A table no wider than width: wide margins or a gutter narrow the text, and
+// a table that kept its own width would reach into them. Its columns shrink
+// in proportion, and a picture keeps its shape inside its cell. Its text
+// then takes the largest size, down to 5.5 pt, at which no number, unit or
+// word breaks over two lines of its cell (a value cut in two reads as two).
+void FitTable(WordTableLayout& table, int width)
+{
     int grid = 0;
     for (const int w : table.gridTwips)
         grid += w;
@@ -119,21 +175,38 @@ void FitTable(WordTableLayout& table, int width)
         for (WordTableRow& row : table.rows)
             row.heightTwips = row.heightTwips * width / own;
     }
-    const int padding = (table.leftPaddingTwips < 0 ? kDefaultPadding : table.leftPaddingTwips)
-                        + (table.rightPaddingTwips < 0 ? kDefaultPadding : table.rightPaddingTwips);
-    for (WordTableRow& row : table.rows) {
-        std::size_t column = 0;
-        for (WordTableCell& cell : row.cells) {
-            int cellWidth = 0;
-            for (int k = 0; k < cell.span && column < table.gridTwips.size(); ++k)
-                cellWidth += table.gridTwips[column++];
-            const float room = static_cast<float>(cellWidth - padding) / 20.0f;
+    const std::vector<std::vector<double>> rooms = CellRooms(table);
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        for (std::size_t c = 0; c < table.rows[r].cells.size(); ++c) {
+            WordTableCell& cell = table.rows[r].cells[c];
+            const auto room = static_cast<float>(rooms[r][c]);
             if (!cell.picturePath.empty() && cell.pictureWidthPt > room && room > 0.0f) {
                 cell.pictureHeightPt *= room / cell.pictureWidthPt;
                 cell.pictureWidthPt = room;
             }
         }
     }
+
+    // 5.5 pt: a twelve-column table of capacities still reads in print.
+    constexpr int kSmallestHalfPoints = 11;
+    // The word processor's padding is wide for a narrow column: a
+    // millimetre is enough where a word would break otherwise.
+    if (!MeasureTextShrink(table, kSmallestHalfPoints).wholeWordsEach && table.leftPaddingTwips < 0
+        && table.rightPaddingTwips < 0) {
+        table.leftPaddingTwips = kTextPadding;
+        table.rightPaddingTwips = kTextPadding;
+    }
+    const double shrink = MeasureTextShrink(table, kSmallestHalfPoints).factor;
+    if (shrink >= 1.0)
+        return;
+    const auto shrunk = [&](int size) {
+        return std::max(std::min(size, kSmallestHalfPoints), static_cast<int>(std::floor(size * shrink)));
+    };
+    table.format.halfPoints = shrunk(table.format.halfPoints.value_or(20));
+    for (WordTableRow& row : table.rows)
+        for (WordTableCell& cell : row.cells)
+            if (cell.format.halfPoints)
+                cell.format.halfPoints = shrunk(*cell.format.halfPoints);
 }
 
 WordTableCell Cell(std::string text, int span = 1, int alignment = -1)
@@ -177,8 +250,6 @@ std::vector<Listed> Ticked(const std::array<int, M>& checks, const std::array<st
 }
 
 constexpr std::size_t kShownSensors = 6;
-// One millimetre, in twips.
-constexpr int kTextPadding = 57;
 
 std::vector<Listed> ProjectItems(const CCaseReportModel& m, bool withTime)
 {

@@ -37,13 +37,16 @@ QRect SheetRect(const DeviceContext& dc)
 // The print dialog answered with a PDF file on A4 and every page.
 class PdfFileStep : public PrintDialogStep {
 public:
-    explicit PdfFileStep(QString path) : m_path(std::move(path)) {}
+    PdfFileStep(QString path, QPageLayout::Orientation orientation)
+        : m_path(std::move(path)), m_orientation(orientation)
+    {
+    }
     bool Run(QPrinter& printer, CPrintInfo& info, QWidget* parent) override
     {
         static_cast<void>(parent);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_path);
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), m_orientation, QMarginsF()));
         printer.setFullPage(true);
         info.fromPage = info.minPage;
         info.toPage = info.maxPage;
@@ -52,6 +55,7 @@ public:
 
 private:
     QString m_path;
+    QPageLayout::Orientation m_orientation;
 };
 
 void StartRun(CCaseResPSDlg& dialog, bool preview)
@@ -120,13 +124,14 @@ void InstallCaseReportPrinting(CCaseResPSDlg& dialog)
     dialog.m_Outputs.print = StartCaseReportPrint;
 }
 
-bool PrintCaseReportPdf(CCaseReportModel& model, CReportBuilder* builder, const std::string& path, int& pages)
+bool PrintCaseReportPdf(CCaseReportModel& model, CReportBuilder* builder, const std::string& path, int& pages,
+                        QPageLayout::Orientation orientation)
 {
     pages = model.CountPages();
     const QString file = localpath::FromBytes(path);
     CaseReportPrintRun run(model, builder);
     auto* frame = new CPrintFrame(&run, nullptr, nullptr, ReportTitle());
-    frame->GetView()->SetDialogStep(std::make_unique<PdfFileStep>(file));
+    frame->GetView()->SetDialogStep(std::make_unique<PdfFileStep>(file, orientation));
     frame->GetView()->SetPageRange(1, pages);
     const bool printed = frame->GetView()->StartPrint();
     // The frame deletes itself once the event loop runs.

@@ -4,6 +4,7 @@
 
 #include "PrintOwner.h"
 
+#include <QPageLayout>
 #include <QRect>
 
 #include <functional>
@@ -44,6 +45,8 @@ void StartCaseReportPrint(CCaseResPSDlg& dialog);
 void InstallCaseReportPrinting(CCaseResPSDlg& dialog);
 
 // Prints every page of the report through a print frame into a PDF file,
-// as Print does with a PDF printer. False when the file cannot be
-// written. Returns the number of pages in pages.
-bool PrintCaseReportPdf(CCaseReportModel& model, CReportBuilder* builder, const std::string& path, int& pages);
+// as Print does with a PDF printer on A4 paper of the orientation given.
+// False when the file cannot be written. Returns the number of pages in
+// pages.
+bool PrintCaseReportPdf(CCaseReportModel& model, CReportBuilder* builder, const std::string& path, int& pages,
+                        QPageLayout::Orientation orientation = QPageLayout::Portrait);

@@ -108,10 +108,16 @@ int CDrawPileDrivingReport::MeasureHeaderExtraRows(DeviceContext& dc, const Logi
     return std::min(extra, std::max(0, m_Content.m_nRowsPerPage - kDrivingCaptionRows - 1));
 }
 
+LogicalRect CDrawPileDrivingReport::PaperPrintArea(const CPrintPageSettings& settings, int paperWidthMm,
+                                                   int paperHeightMm)
+{
+    const LogicalRect paper = ::PaperPrintArea(WantedMarginsMm(settings), paperWidthMm, paperHeightMm);
+    return {paper.left, -paper.top, paper.right, -paper.bottom};
+}
+
 LogicalRect CDrawPileDrivingReport::A4PrintArea(const CPrintPageSettings& settings)
 {
-    const LogicalRect paper = PaperPrintArea(WantedMarginsMm(settings), 210, 297);
-    return {paper.left, -paper.top, paper.right, -paper.bottom};
+    return PaperPrintArea(settings, 210, 297);
 }
 
 int CDrawPileDrivingReport::MeasureHeaderExtraRowsOnA4(const CPrintPageSettings* settings)

@@ -46,8 +46,10 @@ public:
     // The same on an A4 page with the settings' margins (null: the report
     // defaults), for counting pages before a printer is known.
     int MeasureHeaderExtraRowsOnA4(const CPrintPageSettings* settings);
-    // The area of an A4 page inside the margins and the header and footer
-    // bands, in 0.1 mm with y up.
+    // The area of a sheet of paper (whole mm) inside the margins and the
+    // header and footer bands, in 0.1 mm with y up; A4PrintArea on an A4
+    // portrait sheet.
+    static LogicalRect PaperPrintArea(const CPrintPageSettings& settings, int paperWidthMm, int paperHeightMm);
     static LogicalRect A4PrintArea(const CPrintPageSettings& settings);
     int BlowCount() const { return static_cast<int>(m_entries.size()); }
     const std::vector<PileDrivingBlowEntry>& Blows() const { return m_entries; }

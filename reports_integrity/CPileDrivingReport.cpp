@@ -49,6 +49,10 @@ RunFormat TableFont(const std::string& name, bool bold)
 // Narrow left and right cell margins (1.4 pt instead of 5.4 pt) keep a
 // caption such as "ETR(%)" on one line in its twelfth of the page.
 constexpr int kNarrowCellMarginTwips = 28;
+// A word processor's own cell margin on either side.
+constexpr double kWordCellPaddingPt = 5.4;
+// 6 pt, the least size a table's text takes to keep its words whole.
+constexpr int kSmallestHalfPoints = 12;
 
 // The table's size, or a smaller one (down to 6 pt) at which the widest
 // text of every column (values, and each line of its caption) fits its
@@ -72,7 +76,7 @@ int FittedHalfPoints(const std::vector<std::vector<std::string>>& columns, float
     }
     if (widest <= room || room <= 0.0)
         return kTableHalfPoints;
-    return std::max(12, static_cast<int>(std::floor(kTableHalfPoints * room / widest)));
+    return std::max(kSmallestHalfPoints, static_cast<int>(std::floor(kTableHalfPoints * room / widest)));
 }
 
 // A word processor's line break in a cell is a new paragraph.
@@ -188,6 +192,20 @@ private:
         if (rows.empty())
             return;
         WordTableBuilder table(static_cast<int>(rows.size()), kHeaderGridColumns, widthPt);
+        // The size at which every word of every cell stands whole in its
+        // cell (9 pt down to 6 pt): "Instrument" broke over two lines in
+        // the narrower column of a page with a gutter.
+        int size = kTableHalfPoints;
+        const auto fit = [&](const std::string& text, int span) {
+            const double room = static_cast<double>(widthPt) * span / kHeaderGridColumns - 2.0 * kWordCellPaddingPt;
+            for (const std::string& run : UnbreakableRuns(text)) {
+                const bool latin = std::all_of(run.begin(), run.end(), [](char c) { return (c & 0x80) == 0; });
+                const int fitted = FittingHalfPoints(ScreenTextMeasurer(), {run}, room,
+                                                     latin ? "Times New Roman" : m_content.GetFontName(), true, size,
+                                                     kSmallestHalfPoints);
+                size = fitted > 0 ? fitted : kSmallestHalfPoints;
+            }
+        };
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const int row = static_cast<int>(r) + 1;
             // Merging from the right keeps the left cells' numbers.
@@ -197,10 +215,14 @@ private:
                 table.Merge(row, it->valueColumn + 1, row, it->valueColumn + it->valueSpan);
                 table.SetText(row, it->captionColumn + 1, caption);
                 table.Merge(row, it->captionColumn + 1, row, it->captionColumn + it->captionSpan);
+                fit(Value(caption), it->valueSpan);
+                fit(caption, it->captionSpan);
             }
         }
         m_wdSel->EndKey(WordSelection::kStory, 0);
-        table.Insert(*m_wdDoc, m_wdSel->Start(), TableFont(m_content.GetFontName(), true), 1);
+        RunFormat font = TableFont(m_content.GetFontName(), true);
+        font.halfPoints = size;
+        table.Insert(*m_wdDoc, m_wdSel->Start(), font, 1);
         m_wdSel->EndKey(WordSelection::kStory, 0);
         m_wdSel->TypeParagraph();
     }

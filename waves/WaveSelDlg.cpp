@@ -246,6 +246,7 @@ void WaveSelDlg::DrawRowCell(QPainter& painter, const QRect& cell, const CWaveSe
     const int h = cell.height();
     const QBrush background(chosen ? QColor(200, 200, 255) : QColor(Qt::white));
     DrawWaveTool plot(m_pFrame);
+    plot.DrawOnto(painter, cell.topLeft());
     if (w < 2 || h < 2 || !plot.Create(w, h, &background))
         return;
     QPainter* dc = plot.GetMemDC();
@@ -260,7 +261,9 @@ void WaveSelDlg::DrawRowCell(QPainter& painter, const QRect& cell, const CWaveSe
     // A flat curve still gets a range to draw in.
     const float m = std::max({std::abs(curve.PeakValue()), std::abs(curve.MinValue()), 1e-5f});
     plot.SetRange(0.0f, curve.Duration(), 1.2f * m, -1.2f * m);
-    plot.PaintAxes(-1.0f, -1.0f, -1.0f, QString(), 1.0f);
+    // Each channel is scaled to its own peak: its numbers (force and ZV
+    // alike in the force unit) tell the engineer whether the channels of
+    // a kind agree before he combines them.
+    plot.PaintAxes(CWaveSeries::NiceScale(1.2f * m / 4.0f), -1.0f, -1.0f, GetForceUnitText(), 1.0f);
     plot.DrawCurve(&curve, QString(), &pen);
-    painter.drawImage(cell.topLeft(), plot.GetImage());
 }

@@ -6,6 +6,7 @@
 
 #include "CapacityReportFixture.h"
 #include "MessageSink.h"
+#include "WholeWords.h"
 #include "RunProgram.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
@@ -19,6 +20,29 @@
 #include <vector>
 
 namespace {
+
+// The report as the dialog's "Output to Word" writes it, at path.
+void WriteReport(SampleCaseReport& report, const std::string& path)
+{
+    CaseWordOutputJob job;
+    job.model = report.model.get();
+    job.page = &report.page;
+    job.path = path;
+    const CaseWordOutputResult result = WriteCaseReportDocx(job, EmfReference{1920, 1080, 508, 286});
+    ASSERT_TRUE(result.ok) << result.error;
+}
+
+// The documents laid out by the office suite into PDFs beside them, with a
+// profile of its own: other tests may run the office suite too.
+void ConvertToPdf(const OfficeTools& tools, const scratch::ScratchFolder& folder,
+                  const std::vector<std::string>& documents)
+{
+    std::vector<std::string> convert = {tools.soffice, "-env:UserInstallation=file://" + folder.path() + "/profile",
+                                        "--headless", "--convert-to", "pdf", "--outdir", folder.path()};
+    convert.insert(convert.end(), documents.begin(), documents.end());
+    ASSERT_TRUE(RunProgram(convert, folder / "soffice.log", std::chrono::seconds(300)))
+        << scratch::ReadText(folder / "soffice.log");
+}
 
 TEST(CapacityReportLibreOfficeTest, EveryFormatOfTheSampleConvertsToItsPages)
 {
@@ -49,25 +73,14 @@ TEST(CapacityReportLibreOfficeTest, EveryFormatOfTheSampleConvertsToItsPages)
         report.model->m_nCurveChecks[9] = 1;
         // RMX is listed in the formats that list ticked results.
         report.model->m_nResultChecks[0] = 1;
-        CaseWordOutputJob job;
-        job.model = report.model.get();
-        job.page = &report.page;
-        job.path = folder / (c.name + ".docx");
-        const CaseWordOutputResult result = WriteCaseReportDocx(job, EmfReference{1920, 1080, 508, 286});
-        ASSERT_TRUE(result.ok) << result.error;
+        documents.push_back(folder / (c.name + ".docx"));
+        ASSERT_NO_FATAL_FAILURE(WriteReport(report, documents.back()));
         // The pile's RMX; in Chinese the title of the project section.
         c.shown = c.language == kChinese ? "工程信息" : report.model->m_strResultValues[0];
         ASSERT_FALSE(c.shown.empty());
-        documents.push_back(job.path);
     }
     EXPECT_EQ(sink.count(), 0u);
-
-    // A profile of its own: other tests may run the office suite too.
-    std::vector<std::string> convert = {tools.soffice, "-env:UserInstallation=file://" + folder.path() + "/profile",
-                                        "--headless", "--convert-to", "pdf", "--outdir", folder.path()};
-    convert.insert(convert.end(), documents.begin(), documents.end());
-    ASSERT_TRUE(RunProgram(convert, folder / "soffice.log", std::chrono::seconds(300)))
-        << scratch::ReadText(folder / "soffice.log");
+    ASSERT_NO_FATAL_FAILURE(ConvertToPdf(tools, folder, documents));
 
     for (const Case& c : cases) {
         const std::string pdf = folder / (c.name + ".pdf");
@@ -141,6 +154,42 @@ TEST(CapacityReportLibreOfficeTest, FormatOneHeaderFieldsStayOnOneLine)
         }
     }
     EXPECT_EQ(sink.count(), 0u);
+}
+
+// Between 40 mm margins the tables of every format narrow to a 130 mm
+// column. No number, unit or word of a cell may break over two lines
+// there: "3616.56" read as "3616." over "56", "FMX(kN" over ")". Every such
+// stretch of every cell the document holds is read whole in one word of
+// the pages the office suite lays out (as often as the cells hold it).
+TEST(CapacityReportLibreOfficeTest, TablesKeepTheirWordsWholeBetweenWideMargins)
+{
+    const OfficeTools tools = FindOfficeTools();
+    ASSERT_TRUE(tools.Found()) << kInstallOfficeTools;
+    RecordingMessageSink sink;
+    scratch::ScratchFolder folder;
+    std::vector<std::string> documents;
+    for (const int language : {kEnglish, kChinese}) {
+        for (int format = 0; format < 5; ++format) {
+            LanguageScope caseLanguage(language);
+            SampleCaseReport report;
+            report.Make(format, 1);
+            report.page.m_nLeftMargin = report.page.m_nRightMargin = 40;
+            report.page.m_nTopMargin = report.page.m_nBottomMargin = 40;
+            const std::string name = (language == kEnglish ? "en-" : "zh-") + std::to_string(format + 1);
+            documents.push_back(folder / (name + ".docx"));
+            ASSERT_NO_FATAL_FAILURE(WriteReport(report, documents.back()));
+        }
+    }
+    EXPECT_EQ(sink.count(), 0u);
+    ASSERT_NO_FATAL_FAILURE(ConvertToPdf(tools, folder, documents));
+
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document);
+        PdfWords words;
+        ASSERT_TRUE(ReadPdfWords(std::filesystem::path(document).replace_extension(".pdf").string(), words));
+        for (const std::string& stretch : BrokenCellStretches(document, words))
+            ADD_FAILURE() << "\"" << stretch << "\" broken over two lines";
+    }
 }
 
 } // namespace

@@ -50,13 +50,17 @@ std::vector<std::string> LoadPiles(CReportDictionary& dictionary)
 }
 
 // The report of the dictionary's piles from the style's template, on the
-// report's default page, as the report dialog's Word output writes it.
-IntegrityWordResult WriteReport(int style, CReportDictionary& dictionary, int piles, const std::string& out)
+// report's default page or with margins (mm) all round, as the report
+// dialog's Word output writes it.
+IntegrityWordResult WriteReport(int style, CReportDictionary& dictionary, int piles, const std::string& out,
+                                int margins = 0)
 {
     CIntergrityPrintContent content(nullptr, {});
     content.m_nReportStyle = style;
     CPrintPageSettings page;
     page.SetReportDefaults();
+    if (margins > 0)
+        page.m_nLeftMargin = page.m_nRightMargin = page.m_nTopMargin = page.m_nBottomMargin = margins;
     IntegrityWordRequest request;
     request.content = &content;
     request.dictionary = &dictionary;
@@ -78,17 +82,23 @@ TEST(IntegrityWordLibreOfficeTest, EachTemplatePrintsAPagePerPile)
         int style;
         const char* out;
         std::vector<std::string> captions;
+        // Margins all round, mm; 0 the report's defaults. The Universal
+        // template's curve row is as high as its picture: it narrows with
+        // the text between 40 mm margins and keeps its shape, so that a
+        // pile still takes one page (it took two).
+        int margins = 0;
     } cases[] = {
         {kChinese, 0, "universal.docx", {"工程名称", "桩号", "完整性评价", "信号曲线"}},
         {kEnglish, 0, "english.docx", {"Project Name", "Pile ID", "Integrity", "Signal Curve"}},
         {kChinese, 1, "jiangsu.docx", {"工程名称：", "桩号：", "检测日期：", "信号曲线："}},
+        {kEnglish, 0, "english-40mm.docx", {"Project Name", "Pile ID", "Integrity", "Signal Curve"}, 40},
     };
     std::vector<std::vector<std::string>> piles;
     for (const auto& c : cases) {
         LanguageScope scope(c.language);
         CReportDictionary dictionary;
         piles.push_back(LoadPiles(dictionary));
-        const IntegrityWordResult result = WriteReport(c.style, dictionary, 3, folder / c.out);
+        const IntegrityWordResult result = WriteReport(c.style, dictionary, 3, folder / c.out, c.margins);
         ASSERT_TRUE(result.ok) << result.message;
         EXPECT_EQ(result.pages, 3);
     }
@@ -96,7 +106,8 @@ TEST(IntegrityWordLibreOfficeTest, EachTemplatePrintsAPagePerPile)
 
     const std::string profile = "-env:UserInstallation=file://" + folder.path() + "/profile";
     ASSERT_TRUE(RunProgram({tools.soffice, profile, "--headless", "--convert-to", "pdf", "--outdir", folder.path(),
-                            folder / "universal.docx", folder / "english.docx", folder / "jiangsu.docx"},
+                            folder / "universal.docx", folder / "english.docx", folder / "jiangsu.docx",
+                            folder / "english-40mm.docx"},
                            folder / "soffice.log", std::chrono::seconds(240)))
         << scratch::ReadText(folder / "soffice.log");
 

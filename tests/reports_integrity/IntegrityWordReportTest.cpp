@@ -377,9 +377,10 @@ TEST(IntegrityWordReportTest, ThreePilesFillTheirOwnTables)
         EXPECT_EQ(pictures.calls[static_cast<std::size_t>(p)].pile, pile);
         // The template's cell, 184 mm across, narrowed with its table to
         // the text between the page layout's default margins (20 and
-        // 15 mm): 175 mm; 155 mm less the caption line high.
+        // 15 mm): 175 mm; its row, 155 mm high, in the same proportion
+        // (147.4 mm) less the caption line (10 mm).
         EXPECT_EQ(pictures.calls[static_cast<std::size_t>(p)].widthMm, 175);
-        EXPECT_EQ(pictures.calls[static_cast<std::size_t>(p)].heightMm, 145);
+        EXPECT_EQ(pictures.calls[static_cast<std::size_t>(p)].heightMm, 137);
     }
     EXPECT_EQ(out.drawings, 3);
     EXPECT_EQ(sink.count(), 0u);

@@ -8,12 +8,14 @@
 // them out. On every page the ink stays between the margins (a gutter adds
 // to its side's margin), a printed page's binding line stands in the
 // gutter, the footer text and the page number share one line, the page
-// number counts the pages of the document, and a Word report puts its
-// header and footer at the distances set.
+// number counts the pages of the document, a Word report puts its header
+// and footer at the distances set and keeps every word of its tables
+// whole. The printed documents are also printed on landscape paper.
 #include "PdfWords.h"
 #include "QueryToolRun.h"
 #include "RunProgram.h"
 #include "TestPaths.h"
+#include "WholeWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +59,10 @@ struct PageSetup {
     int numberFormat;
     // 0 left, 1 centre, 2 right; the footer text stands at the left.
     int numberAlign;
+    // The printed documents on landscape paper, as the print dialog may
+    // choose it; the Word reports keep their own portrait page and are
+    // not written for this setup.
+    bool landscape = false;
 
     int LeftGutter() const { return gutterPosition == 0 ? gutter : 0; }
     int TopGutter() const { return gutterPosition == 1 ? gutter : 0; }
@@ -64,11 +70,13 @@ struct PageSetup {
 
 // Each setup hits a fault a layout with fixed widths or a forgotten gutter
 // shows: a 160 mm text column behind a 10 mm gutter, a gutter at the top,
-// a 130 mm column between 40 mm margins.
+// a 130 mm column between 40 mm margins, a page laid out for A4 portrait
+// on landscape paper with the narrowest margins and the widest gutter.
 const PageSetup kSetups[] = {
     {"25/15/20/20 mm, 10 mm gutter left, header 9, footer 8, Page n of N", 25, 15, 20, 20, 0, 10, 9, 8, 3, 2},
     {"20 mm all round, 10 mm gutter at the top, -n- centred", 20, 20, 20, 20, 1, 10, 9, 8, 1, 1},
     {"40 mm all round, no gutter, Page n of N", 40, 40, 40, 40, 0, 0, 9, 8, 3, 2},
+    {"landscape, 10/10/15/15 mm, 20 mm gutter left, -n- centred", 10, 10, 15, 15, 0, 20, 9, 8, 1, 1, true},
 };
 
 QString StoredSettings(const PageSetup& s)
@@ -274,6 +282,7 @@ void CheckPages(const std::string& pdf, const PageSetup& setup, const Document& 
         const auto [widthPt, heightPt] = words.pages[static_cast<std::size_t>(p) - 1];
         const double paperWidth = widthPt * kMmPerPoint;
         const double paperHeight = heightPt * kMmPerPoint;
+        EXPECT_EQ(paperWidth > paperHeight, setup.landscape) << "paper " << paperWidth << " x " << paperHeight << " mm";
 
         // The ink between the margins, the gutter added on its side; the
         // header and footer stand between their distances and the edge.
@@ -327,6 +336,14 @@ void CheckPages(const std::string& pdf, const PageSetup& setup, const Document& 
             EXPECT_NEAR(paperHeight - footer->yMax * kMmPerPoint, setup.footer, 2.0) << "footer line's bottom";
         }
     }
+
+    // The tables narrow with the text between the margins and the gutter;
+    // no number, unit or word of a cell breaks over two lines there.
+    if (document.word) {
+        const std::string docx = pdf.substr(0, pdf.size() - 4) + ".docx";
+        for (const std::string& stretch : BrokenCellStretches(docx, words))
+            ADD_FAILURE() << "\"" << stretch << "\" broken over two lines";
+    }
 }
 
 TEST(PageSettingsDocumentsTest, EveryDocumentKeepsItsPageUnderEverySetup)
@@ -353,9 +370,13 @@ TEST(PageSettingsDocumentsTest, EveryDocumentKeepsItsPageUnderEverySetup)
         ASSERT_TRUE(StoreSetup(config, kSetups[s]));
         for (std::size_t d = 0; d < documents.size(); ++d) {
             const Document& document = documents[d];
+            if (kSetups[s].landscape && document.word)
+                continue;
             const QString path = name(s, d, document.word ? "docx" : "pdf");
-            const ToolRun tool =
-                RunQueryTool(QStringList(document.arguments) << QLatin1String(document.outputOption) << path, config);
+            QStringList arguments = QStringList(document.arguments) << QLatin1String(document.outputOption) << path;
+            if (kSetups[s].landscape)
+                arguments << QStringLiteral("--orientation") << QStringLiteral("landscape");
+            const ToolRun tool = RunQueryTool(arguments, config);
             ASSERT_EQ(tool.exitCode, 0) << document.name << ": " << tool.err;
             if (document.word)
                 convert.push_back(path.toStdString());
@@ -366,6 +387,8 @@ TEST(PageSettingsDocumentsTest, EveryDocumentKeepsItsPageUnderEverySetup)
     for (std::size_t s = 0; s < std::size(kSetups); ++s) {
         SCOPED_TRACE(kSetups[s].name);
         for (std::size_t d = 0; d < documents.size(); ++d) {
+            if (kSetups[s].landscape && documents[d].word)
+                continue;
             SCOPED_TRACE(documents[d].name);
             CheckPages(name(s, d, "pdf").toStdString(), kSetups[s], documents[d],
                        dir.filePath(QStringLiteral("pages-%1-%2").arg(s).arg(d)));

@@ -129,6 +129,8 @@ TEST(ReportToolTest, Refusals)
         {"format 6", {"case", kCas, "--format", "6", "--pdf", pdf}, 2, "--format: '6' is not a report format of 1 to 5"},
         {"language", {"case", kCas, "--format", "1", "--lang", "fr", "--pdf", pdf}, 2, "--lang: 'fr' is not en or zh"},
         {"no output", {"case", kCas, "--format", "1"}, 2, "missing output: give --pdf OUT"},
+        {"paper", {"case", kCas, "--format", "1", "--orientation", "upright", "--pdf", pdf}, 2,
+         "--orientation: 'upright' is not portrait or landscape"},
         {"unreadable file", {"case", missing, "--format", "1", "--pdf", pdf}, 1, "none.cas"},
     };
     for (const Case& c : cases) {
@@ -207,6 +209,9 @@ TEST(ReportToolTest, IntegrityReportRefusals)
         {"style 2", {"integrity", kCas, "--style", "2", "--pdf", pdf}, 2, "--style: '2' is not 0 or 1"},
         {"two outputs", {"integrity", kCas, "--pdf", pdf, "--docx", docx}, 2, "give one output"},
         {"no output", {"integrity", kCas}, 2, "give one output"},
+        // The paper is the printer's; a Word report keeps its own page.
+        {"orientation of Word", {"integrity", kCas, "--docx", docx, "--orientation", "landscape"}, 2,
+         "--orientation is the printed paper's: give it with --pdf"},
         {"unreadable file", {"integrity", kCas, missing, "--pdf", pdf}, 1, "none.cas could not be read"},
     };
     for (const Case& c : cases) {

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -119,6 +120,18 @@ WaveSelDlg* ModalWaveSelDlg()
     return dialog;
 }
 
+// What one of the shown dialog's pictures draws, with the dialog at size.
+std::unique_ptr<PlotLayoutRecorder> RecordPicture(WaveSelDlg& dialog, QWidget* (WaveSelDlg::*picture)() const,
+                                                  QSize size = QSize(900, 700))
+{
+    dialog.resize(size);
+    QApplication::processEvents();
+    QWidget* shown = (dialog.*picture)();
+    auto recorder = std::make_unique<PlotLayoutRecorder>(shown->width(), shown->height());
+    shown->render(recorder.get());
+    return recorder;
+}
+
 // The F-ZV picture of the dialog the CASE Analysis command opens has its
 // axes: a vertical axis line over the plot's height (the time ticks and
 // 2L/c marks hang on it). A plot that does not know the frame's mode draws
@@ -169,12 +182,7 @@ TEST(WaveSelDlgAxesTest, CombinedPictureLabelsStandOutsideTheCurves)
             shown = dialog != nullptr;
             if (dialog == nullptr)
                 return;
-            dialog->resize(dialogSize);
-            QApplication::processEvents();
-            QWidget* picture = dialog->GetCombinedFrame();
-            PlotLayoutRecorder recorder(picture->width(), picture->height());
-            picture->render(&recorder);
-            faults = PlotLayoutFaults(recorder);
+            faults = PlotLayoutFaults(*RecordPicture(*dialog, &WaveSelDlg::GetCombinedFrame, dialogSize));
             ClickBoxButton(*dialog, QDialogButtonBox::RejectRole);
         });
         EXPECT_FALSE(WaveSelDlg::RunForFrame(*frame, nullptr));
@@ -199,12 +207,9 @@ TEST(WaveSelDlgAxesTest, CombinedPictureNumbersItsForceAxis)
         WaveSelDlg* dialog = ModalWaveSelDlg();
         if (dialog == nullptr)
             return;
-        dialog->resize(900, 700);
-        QApplication::processEvents();
-        QWidget* picture = dialog->GetCombinedFrame();
-        PlotLayoutRecorder recorder(picture->width(), picture->height());
-        picture->render(&recorder);
-        for (const PlotLayoutRecorder::Text& t : recorder.texts) {
+        const std::unique_ptr<PlotLayoutRecorder> recorder = RecordPicture(*dialog, &WaveSelDlg::GetCombinedFrame);
+        const int width = recorder->width();
+        for (const PlotLayoutRecorder::Text& t : recorder->texts) {
             QString text = t.text;
             unitShown = unitShown || text.endsWith(QStringLiteral("(kN)"));
             text.remove(QStringLiteral("(kN)"));
@@ -212,11 +217,11 @@ TEST(WaveSelDlgAxesTest, CombinedPictureNumbersItsForceAxis)
             const double v = text.toDouble(&number);
             // The value numbers stand at the left edge; the time numbers
             // run along the foot.
-            if (number && t.box.left() < picture->width() / 10.0 && v != 0.0)
+            if (number && t.box.left() < width / 10.0 && v != 0.0)
                 ticks.emplace_back(t.box.center().y(), v);
         }
         // The force is drawn first of the coloured curves.
-        for (const PlotLayoutRecorder::Curve& c : recorder.curves) {
+        for (const PlotLayoutRecorder::Curve& c : recorder->curves) {
             if (c.points.size() > 2 && c.colour != QColor(Qt::black)) {
                 for (const QPointF& p : c.points)
                     peakRow = std::min(peakRow, p.y());
@@ -237,6 +242,69 @@ TEST(WaveSelDlgAxesTest, CombinedPictureNumbersItsForceAxis)
     // A row of the picture is worth a few kN; a text's middle is placed to
     // a pixel or two.
     EXPECT_NEAR(read, peak, 0.03 * peak);
+}
+
+// Each channel's picture is scaled to its own peak, so it carries its
+// scale: a number in the force unit at its level on the picture. Read off
+// it, the first strain channel's highest point is that channel's peak
+// force in the record.
+TEST(WaveSelDlgAxesTest, ChannelPicturesCarryTheirScale)
+{
+    auto frame = std::make_unique<FrameState>();
+    sampleblow::LoadSampleBlow(*frame);
+    frame->SetFunctionMode(FrameState::ModeOriginalWaves);
+    const CStrainChannel* first = nullptr;
+    for (int k = 0; k < CBlowRecord::kChannels && first == nullptr; ++k)
+        if (frame->GetBlowRecord().GetStrainChannel(k)->IsValid())
+            first = frame->GetBlowRecord().GetStrainChannel(k);
+    ASSERT_NE(first, nullptr);
+    const int samples = frame->GetBlowRecord().GetCount();
+    const float* force = first->GetForceData();
+    const double peak = *std::max_element(force, force + samples);
+    ASSERT_LT(std::abs(force[0]), 0.01 * peak) << "the blow starts before its impact";
+
+    double numberRow = -1.0, number = 0.0, zeroRow = -1.0, peakRow = 1e9;
+    bool unitShown = false;
+    QTimer::singleShot(0, qApp, [&] {
+        WaveSelDlg* dialog = ModalWaveSelDlg();
+        if (dialog == nullptr)
+            return;
+        const std::unique_ptr<PlotLayoutRecorder> recorder = RecordPicture(*dialog, &WaveSelDlg::GetForceFrame);
+        // The first channel's picture is the panel's top row.
+        const double rowBottom = recorder->height() / static_cast<double>(dialog->GetSelection().GetForceRowCount());
+        for (const PlotLayoutRecorder::Text& t : recorder->texts) {
+            if (t.box.center().y() > rowBottom || !t.text.endsWith(QStringLiteral("(kN)")))
+                continue;
+            unitShown = true;
+            QString text = t.text;
+            text.remove(QStringLiteral("(kN)"));
+            bool ok = false;
+            const double v = text.toDouble(&ok);
+            if (ok && v > 0.0) {
+                number = v;
+                numberRow = t.box.center().y();
+            }
+        }
+        for (const PlotLayoutRecorder::Curve& c : recorder->curves) {
+            if (c.points.size() < 2 || c.points.front().y() > rowBottom)
+                continue;
+            // The curve starts before the impact, at zero force.
+            if (c.colour != QColor(Qt::black) && zeroRow < 0.0) {
+                zeroRow = c.points.front().y();
+                for (const QPointF& p : c.points)
+                    peakRow = std::min(peakRow, p.y());
+            }
+        }
+        ClickBoxButton(*dialog, QDialogButtonBox::RejectRole);
+    });
+    EXPECT_FALSE(WaveSelDlg::RunForFrame(*frame, nullptr));
+    ASSERT_TRUE(unitShown) << "the channel's picture names no unit";
+    ASSERT_GT(number, 0.0) << "the channel's picture has no number";
+    ASSERT_GT(zeroRow, numberRow) << "no zero line below the number";
+    const double read = number * (zeroRow - peakRow) / (zeroRow - numberRow);
+    // A row of a picture some 150 px high is worth about 1 % of its range;
+    // a text's middle is placed to a pixel or two.
+    EXPECT_NEAR(read, peak, 0.05 * peak);
 }
 
 // A blow with one channel of a kind: clicks there do nothing.

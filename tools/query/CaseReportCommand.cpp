@@ -86,7 +86,8 @@ int WritePdf(CaseReportJob& job, const std::string& path, int& pages, std::ostre
         return 1;
     }
     CollectingSink sink(kCommand);
-    if (!PrintCaseReportPdf(*job.model, job.builder.get(), path, pages)) {
+    if (!PrintCaseReportPdf(*job.model, job.builder.get(), path, pages,
+                            job.landscape ? QPageLayout::Landscape : QPageLayout::Portrait)) {
         // The print job's own message says what failed and why.
         if (!sink.Flush(err))
             err << "tarvex-inspect " << kCommand << ": " << path << " could not be written\n";
@@ -111,10 +112,12 @@ constexpr CaseReportOutput kOutputs[] = {
 
 void PrintCaseReportUsage(std::ostream& out)
 {
-    out << "usage: tarvex-inspect report case FILE... --format N [--lang en|zh] (--pdf OUT.pdf | --docx OUT.docx)\n"
+    out << "usage: tarvex-inspect report case FILE... --format N [--lang en|zh] (--pdf OUT.pdf\n"
+           "         [--orientation portrait|landscape] | --docx OUT.docx)\n"
            "         the CASE report of the files (CASE result files or data files, one item each)\n"
-           "         in report format N (1 to 5) with its stored selection, printed to a PDF or\n"
-           "         written into a Word document, in English (the default) or Chinese\n";
+           "         in report format N (1 to 5) with its stored selection, printed to a PDF (A4,\n"
+           "         portrait unless landscape is asked for) or written into a Word document, in\n"
+           "         English (the default) or Chinese\n";
 }
 
 int PrepareCaseReport(const std::vector<std::string>& args, std::span<const char* const> outputNames,
@@ -131,7 +134,7 @@ int PrepareCaseReport(const std::vector<std::string>& args, std::span<const char
     }
     job.format = format - 1;
     bool english = g_UiLanguage == 1;
-    if (!options.TakeLanguage(english))
+    if (!options.TakeLanguage(english) || !options.TakeLandscape(job.landscape, options.Has("pdf")))
         return 2;
     // Every caption of the report follows the language from here on.
     g_UiLanguage = english ? 1 : 0;

@@ -31,6 +31,8 @@ struct CaseReportJob {
     int format = 0;
     // The output options given: name ("pdf", ...) to path.
     std::map<std::string, std::string> outputs;
+    // The printed pages on landscape paper (portrait otherwise).
+    bool landscape = false;
     std::unique_ptr<FrameState> frame;
     CPrintPageSettings pageSettings;
     std::unique_ptr<CCaseReportModel> model;

@@ -34,18 +34,21 @@ struct PrintOptions {
     // The pages print the English texts of the program unless --lang says
     // otherwise.
     bool english = true;
+    bool landscape = false;
 };
 
-// The print dialog answered at once: every page into one PDF file.
+// The print dialog answered at once: every page into one PDF file, on
+// paper of the orientation chosen.
 class PdfFileStep : public PrintDialogStep {
 public:
-    explicit PdfFileStep(QString path) : m_path(std::move(path)) {}
+    PdfFileStep(QString path, bool landscape) : m_path(std::move(path)), m_landscape(landscape) {}
 
     bool Run(QPrinter& printer, CPrintInfo& info, QWidget* parent) override
     {
         static_cast<void>(parent);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_path);
+        printer.setPageOrientation(m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         info.fromPage = info.minPage;
         info.toPage = info.maxPage;
         return true;
@@ -53,6 +56,7 @@ public:
 
 private:
     QString m_path;
+    bool m_landscape;
 };
 
 // Which file a name stands for: a file replaced by a rename is another one.
@@ -76,6 +80,7 @@ bool ParseOptions(const std::vector<std::string>& args, PrintOptions& options, s
     std::string mode;
     if (!named.CollectAfterFile(args, options.path) || !named.TakeRequired("mode", mode)
         || !named.TakeRequired("pdf", options.pdf) || !named.TakeLanguage(options.english)
+        || !named.TakeLandscape(options.landscape)
         || !named.TakeWhole("blow", 1, INT_MAX, options.blow, "a whole number of 1 or more") || !named.CheckAllTaken())
         return false;
     if (!ParseWhole(mode, FrameState::ModeCaseAnalysis, FrameState::ModeMatchResult, options.mode)) {
@@ -138,7 +143,8 @@ int Print(const PrintOptions& options, std::ostream& out, std::ostream& err)
     // A print that saved its file put a new one in place of the old: the
     // old one stays as it was on any failure.
     const std::optional<FileIdentity> before = IdentityOf(options.pdf);
-    frame.SetCurvePrintDialogStep([pdf] { return std::make_unique<PdfFileStep>(pdf); });
+    frame.SetCurvePrintDialogStep(
+        [pdf, landscape = options.landscape] { return std::make_unique<PdfFileStep>(pdf, landscape); });
     CollectingSink sink("print");
     frame.OnCurvePrint();
     const bool said = sink.Flush(err);
@@ -161,6 +167,7 @@ int Print(const PrintOptions& options, std::ostream& out, std::ostream& err)
 void PrintPrintUsage(std::ostream& out)
 {
     out << "usage: tarvex-inspect print FILE [--blow N] --mode M --pdf OUT.pdf [--lang en|zh]\n"
+           "         [--orientation portrait|landscape]\n"
            "         modes: 2 CASE analysis, 3 signal matching, 4 CASE result, 5 signal-matching result\n";
 }
 

@@ -32,10 +32,13 @@ namespace {
 
 // On failure why says what failed; the file at out is then as it was.
 bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& settings, int pages, const std::string& out,
-                std::string& why)
+                bool landscape, std::string& why)
 {
     QPrinter printer(QPrinter::HighResolution);
-    SetUpA4Pdf(printer, out);
+    SetUpA4Pdf(printer, out, landscape);
+    const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const LogicalRect area = CDrawPileDrivingReport::PaperPrintArea(settings, qRound(paper.width()),
+                                                                    qRound(paper.height()));
     PdfFileSave pdf(printer);
     if (!pdf.Begin()) {
         why = pdf.ErrorText();
@@ -57,7 +60,7 @@ bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& setti
         }
         DeviceContext dc(qp, true);
         dc.SetMapMode(DeviceContext::MapLoMetric);
-        painter.DrawPage(dc, CDrawPileDrivingReport::A4PrintArea(settings), page);
+        painter.DrawPage(dc, area, page);
     }
     const bool ended = qp.end();
     MendPrintedPdf(printer);
@@ -71,8 +74,8 @@ bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& setti
 
 void PrintReportDrivingUsage(std::ostream& out)
 {
-    out << "usage: tarvex-inspect report driving FILE (--docx OUT | --pdf OUT) [--initial L0] [--last L1]\n"
-           "         [--increment D] [--lang en|zh]\n"
+    out << "usage: tarvex-inspect report driving FILE (--docx OUT | --pdf OUT [--orientation portrait|landscape])\n"
+           "         [--initial L0] [--last L1] [--increment D] [--lang en|zh]\n"
            "         the pile-driving records report: header table, per-blow table pages with the\n"
            "         average row and the figure pages, into a Word document or printed to PDF\n";
 }
@@ -88,8 +91,9 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     std::optional<std::string> docx;
     std::optional<std::string> pdf;
     DrivingGroupOptions groups;
-    if (!args.TakeOneOutput("docx", docx, "pdf", pdf) || !TakeDrivingGroupOptions(args, groups)
-        || !args.CheckAllTaken()) {
+    bool landscape = false;
+    if (!args.TakeOneOutput("docx", docx, "pdf", pdf) || !args.TakeLandscape(landscape, pdf.has_value())
+        || !TakeDrivingGroupOptions(args, groups) || !args.CheckAllTaken()) {
         PrintReportDrivingUsage(err);
         return 2;
     }
@@ -139,7 +143,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     std::string why;
     if (pdf) {
         target = *pdf;
-        written = total > 0 && PrintPages(pages, settings, total, target, why);
+        written = total > 0 && PrintPages(pages, settings, total, target, landscape, why);
     } else {
         target = *docx;
         written = WritePileDrivingReport(content, dictionary, pages, extra, target);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "ReportIntegrityCommand.h"
 
+#include "A4Pdf.h"
 #include "AppSettings.h"
 #include "CIntergrityPrintContent.h"
 #include "CPrintPageSettings.h"
@@ -51,13 +52,10 @@ private:
 
 // The pages on A4 paper, each step as the print frame calls it. On failure
 // why says what failed; the file at path is then as it was.
-bool PrintPdf(IntegrityPdfRun& run, const std::string& path, int& pages, std::string& why)
+bool PrintPdf(IntegrityPdfRun& run, const std::string& path, bool landscape, int& pages, std::string& why)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(localpath::FromBytes(path));
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    printer.setFullPage(true);
+    SetUpA4Pdf(printer, path, landscape);
     PdfFileSave pdf(printer);
     if (!pdf.Begin()) {
         why = pdf.ErrorText();
@@ -95,7 +93,8 @@ bool PrintPdf(IntegrityPdfRun& run, const std::string& path, int& pages, std::st
 void PrintReportIntegrityUsage(std::ostream& out)
 {
     out << "usage: tarvex-inspect report integrity FILE... [--style 0|1] [--lang en|zh] (--docx OUT.docx | --pdf "
-           "OUT.pdf)\n"
+           "OUT.pdf\n"
+           "         [--orientation portrait|landscape])\n"
            "         the integrity report of the files (one pile and one page each) in report style 0\n"
            "         (Universal) or 1 (JiangSu; Chinese only), into Word from the template or printed to a PDF\n";
 }
@@ -109,9 +108,10 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
     bool english = false;
     std::optional<std::string> docx;
     std::optional<std::string> pdf;
+    bool landscape = false;
     if (!options.CollectAfterFiles(args, files) || !options.TakeWhole("style", 0, 1, styleOption, "0 or 1")
         || !options.TakeLanguage(english) || !options.TakeOneOutput("docx", docx, "pdf", pdf)
-        || !options.CheckAllTaken()) {
+        || !options.TakeLandscape(landscape, pdf.has_value()) || !options.CheckAllTaken()) {
         PrintReportIntegrityUsage(err);
         return 2;
     }
@@ -168,7 +168,7 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
     } else {
         IntegrityPdfRun run(content, dictionary, piles);
         std::string why;
-        const bool ok = PrintPdf(run, *pdf, pages, why);
+        const bool ok = PrintPdf(run, *pdf, landscape, pages, why);
         sink.Flush(err);
         if (!ok) {
             err << "tarvex-inspect " << kCommand << ": " << (why.empty() ? *pdf + " could not be written" : why) << "\n";

@@ -158,6 +158,23 @@ bool ToolArgs::TakeLanguage(bool& english)
     return true;
 }
 
+bool ToolArgs::TakeLandscape(bool& landscape, bool printed)
+{
+    const std::optional<std::string> text = Take("orientation");
+    if (!text)
+        return true;
+    if (!printed) {
+        Error() << "--orientation is the printed paper's: give it with --pdf\n";
+        return false;
+    }
+    if (*text != "portrait" && *text != "landscape") {
+        Error() << "--orientation: '" << *text << "' is not portrait or landscape\n";
+        return false;
+    }
+    landscape = *text == "landscape";
+    return true;
+}
+
 bool ToolArgs::TakeOneOutput(const std::string& first, std::optional<std::string>& firstPath,
                              const std::string& second, std::optional<std::string>& secondPath)
 {

@@ -48,6 +48,11 @@ public:
     // --lang en|zh, the language the command's output is made in: true for
     // English; left as it is when not given.
     bool TakeLanguage(bool& english);
+    // --orientation portrait|landscape, the paper's orientation a printed
+    // PDF takes, as the print dialog chooses it: true for landscape; left as
+    // it is when not given. Refused when nothing is printed (printed false):
+    // a Word report keeps its own page.
+    bool TakeLandscape(bool& landscape, bool printed = true);
     // Exactly one of two output options (--docx OUT, --pdf OUT): refused
     // when neither or both are given.
     bool TakeOneOutput(const std::string& first, std::optional<std::string>& firstPath, const std::string& second,
