@@ -464,7 +464,7 @@ PileNodeState CForwardSimulation::ToeNode(const PileNodeState& above, const Pile
         return static_cast<double>((drive - toeLaw.resistance) / Z) - static_cast<double>(v);
     };
     bool settled = true;
-    const auto vg = static_cast<float>(SettleToe((above.v + old.v) / 2.0f, gap, settled));
+    const auto vg = static_cast<float>(SettleToe(static_cast<double>((above.v + old.v) / 2.0f), gap, settled));
     PileNodeState node;
     node.u = displacement(vg);
     toeLaw.Compute(node.u, toeState, vg, old.v, m_Toe, m_fStep);

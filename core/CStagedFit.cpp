@@ -379,7 +379,11 @@ void CStagedFit::Residuals(std::vector<float>& out) const
 {
     out.clear();
     const CTvxModel& m = m_Model;
-    const auto [measured, computed] = MatchCurvesOf(m);
+    // Plain variables, not a structured binding: the lambdas below capture
+    // them, which not every compiler this builds with allows of a binding.
+    const MatchCurves curves = MatchCurvesOf(m);
+    const CWaveSeries* measured = curves.measured;
+    const CWaveSeries* computed = curves.computed;
     const int count = std::min(measured->GetCount(), computed->GetCount());
     if (count < 1)
         return;
@@ -905,7 +909,11 @@ float CStagedFit::LoadingMismatch() const
 {
     // The match quality's first two windows: from the onset until the toe's
     // answer has reached the gauges and while the pile is still driven down.
-    const auto [measured, computed] = MatchCurvesOf(m_Model);
+    // Plain variables, not a structured binding: the lambdas below capture
+    // them, which not every compiler this builds with allows of a binding.
+    const MatchCurves curves = MatchCurvesOf(m_Model);
+    const CWaveSeries* measured = curves.measured;
+    const CWaveSeries* computed = curves.computed;
     const int count = std::min(measured->GetCount(), computed->GetCount());
     if (count < 1)
         return std::numeric_limits<float>::max();
