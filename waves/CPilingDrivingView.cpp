@@ -388,8 +388,18 @@ bool CPilingDrivingView::RefreshRecords()
         const int edits = m_State.GetEditCount();
         DrivingRecordJob job(m_State);
         if (m_Runner(job, this)) {
-            for (const DrivingBlowValues& values : job.Values())
-                m_Monitor.RefreshBlow(values, &ToDisplayForce);
+            // An edit that puts a blow's toe reflection past its record's
+            // end, or back inside it, changes which blows the records hold:
+            // they are made again and the blows left out named anew.
+            std::vector<int> leftOut;
+            for (const DrivingRecordJob::LeftOutBlow& b : job.LeftOut())
+                leftOut.push_back(b.blow);
+            if (leftOut != m_LeftOutBlows) {
+                TakeBlowRecords(job);
+            } else {
+                for (const DrivingBlowValues& values : job.Values())
+                    m_Monitor.RefreshBlow(values, &ToDisplayForce);
+            }
             m_nEditCount = edits;
             return true;
         }
@@ -421,16 +431,22 @@ bool CPilingDrivingView::BuildBlowRecords()
             ShowInfoBox(job.ErrorText());
         return false;
     }
+    TakeBlowRecords(job);
+    return true;
+}
+
+void CPilingDrivingView::TakeBlowRecords(DrivingRecordJob& job)
+{
     // The sound blows are shown; the damaged ones are named (told before
     // the values move into the monitor: the text counts them).
     const std::string leftOut = job.LeftOutText();
+    m_LeftOutBlows.clear();
     for (const DrivingRecordJob::LeftOutBlow& b : job.LeftOut())
         m_LeftOutBlows.push_back(b.blow);
     m_Monitor.BuildBlowRecords(std::move(job.Values()), m_State.GetTestParams().testLength,
                                m_State.GetTestInfo().m_nBlowCount, m_State.GetPileDrivingLengths(), &ToDisplayForce);
     if (!leftOut.empty())
         ShowInfoBox(leftOut);
-    return true;
 }
 
 bool CPilingDrivingView::RunWithProgress(DrivingRecordJob& job, QWidget* /*parent*/)

@@ -104,6 +104,9 @@ private:
     // failed): nothing is shown then.
     bool RefreshRecords();
     bool BuildBlowRecords();
+    // Moves a finished job's values into the monitor as a new set of
+    // records, naming the blows it left out.
+    void TakeBlowRecords(DrivingRecordJob& job);
     void RefreshGroupTable();
     void FillGroupTable();
     void FillBlowTable(const PileDrivingBlowEntry& entry);
