@@ -960,12 +960,16 @@ void CStagedFit::ChooseAmongEnds()
     float bestMq = std::numeric_limits<float>::max();
     for (const End& end : m_Ends)
         bestMq = std::min(bestMq, end.mq);
+    // Only ends no worse than the start compete, so that the choice never
+    // hands back the start where the search found a better model.
     const End* chosen = nullptr;
     for (const End& end : m_Ends) {
-        const bool asGood = end.mq <= bestMq * (1.0f + kFlatMatch);
+        const bool asGood = end.mq <= bestMq * (1.0f + kFlatMatch) && end.mq <= m_fStartWorst;
         if (asGood && (chosen == nullptr || end.loading < chosen->loading))
             chosen = &end;
     }
+    if (chosen == nullptr)
+        return;
     m_Best = chosen->model;
     m_fBest = chosen->mq;
     m_bBestIsBase = false;
