@@ -43,7 +43,8 @@ constexpr int kToePasses = 64;
 // at every resistance, damping and quake, where averaging the guess with its
 // answer settles only while the toe's damping and spring over a step stay
 // below three times the pile's impedance. `settled` is false where the
-// bracket closed on a jump of the law instead.
+// bracket closed on a jump of the law instead. A law that never changes the
+// gap's sign within the passes ends at the guess nearer the balance.
 template <class Gap> double SettleToe(double guess, const Gap& gap, bool& settled)
 {
     settled = true;
@@ -66,8 +67,9 @@ template <class Gap> double SettleToe(double guess, const Gap& gap, bool& settle
     if (std::fabs(gb) < kToeSettled)
         return b;
     if ((ga > 0.0) == (gb > 0.0)) {
-        settled = false;
-        return b;
+        // No sign change found: no jump either. The nearer of the two
+        // guesses stands, and the toe's force comes from its law there.
+        return std::fabs(ga) <= std::fabs(gb) ? a : b;
     }
     int kept = 0; // +1: a stayed in the last pass, -1: b stayed
     bool bisect = false;
