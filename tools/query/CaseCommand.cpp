@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CaseCommand.h"
 
+#include "AppSettings.h"
 #include "CaseReflection.h"
 #include "CCaseCalc.h"
 #include "CaseInput.h"
@@ -112,6 +113,8 @@ void PrintCaseUsage(std::ostream& out)
 
 int RunCaseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    // The command speaks English, as its other messages do.
+    g_UiLanguage = 1;
     ToolArgs parsed("case", err);
     CaseOptions options;
     if (!ParseOptions(args, parsed, options)) {

@@ -48,9 +48,7 @@ std::unique_ptr<CCaseCalc> CaseInput::Load(ToolArgs& args) const
         return nullptr;
     }
     // A blow with no impact is refused as the program's readers refuse it:
-    // its class and fit (the start model) would read as a pile's. The
-    // command speaks English, as its other messages do.
-    g_UiLanguage = 1;
+    // its class and fit (the start model) would read as a pile's.
     const float ea = materialWaveSpeed * materialWaveSpeed * density * area;
     const float impedance = density * materialWaveSpeed * area;
     if (blowfault::FlatForceAndZv(blow.force, blow.zv, ea, impedance)) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "FitCommand.h"
 
+#include "AppSettings.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CForwardSimulation.h"
@@ -237,6 +238,8 @@ void PrintFitUsage(std::ostream& out)
 
 int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    // The command speaks English, as its other messages do.
+    g_UiLanguage = 1;
     ToolArgs parsed("fit", err);
     FitOptions options;
     if (!ParseOptions(args, parsed, options)) {
