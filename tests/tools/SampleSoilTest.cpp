@@ -5,13 +5,12 @@
 // blow was made with (tarvex-samplegen --soil), the fit sample holding that
 // soil, and a driving record of any length whose blows stand where they
 // were asked to and read the capacity of the soil they were driven through.
+#include "../files/ScratchFolder.h"
 #include "ShellToolRun.h"
 #include "TestPaths.h"
 #include "ToolJsonValue.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -47,18 +46,6 @@ double ToeOfHand(double embedded)
 {
     return 0.16 * (3500.0 + 500.0 * (embedded - 7.0));
 }
-
-// A folder of this process's own, removed with the object.
-struct ScratchFolder {
-    ScratchFolder(const std::string& name)
-        : path(fs::path(testing::TempDir()) / (name + "_" + std::to_string(getpid())))
-    {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~ScratchFolder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 } // namespace
 
@@ -111,8 +98,8 @@ TEST(SampleSoilTest, TheFitSampleHoldsTheSoilItsBlowWasMadeWith)
 // soil: the method's limit, not the record's.)
 TEST(SampleSoilTest, ADrivingRecordOfAnyLengthFollowsThePileDown)
 {
-    const ScratchFolder folder("drive72");
-    const std::string record = (folder.path / "P07-72.VMDX").string();
+    const scratch::ScratchFolder folder;
+    const std::string record = folder / "P07-72.VMDX";
     ASSERT_EQ(RunSampleGen({"--drive", record, "--blows", "72", "--from", "7.5", "--step", "0.125"}).exitCode, 0);
     const ShellToolRun run = RunInspect({"driving", record});
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -141,8 +128,8 @@ TEST(SampleSoilTest, ADrivingRecordOfAnyLengthFollowsThePileDown)
 // malformed are usage errors that write no record.
 TEST(SampleSoilTest, ADrivingRecordRefusesDepthsThePileCannotStandAt)
 {
-    const ScratchFolder folder("drive_refused");
-    const std::string record = (folder.path / "P.VMDX").string();
+    const scratch::ScratchFolder folder;
+    const std::string record = folder / "P.VMDX";
     const std::vector<std::vector<std::string>> cases = {
         {"--drive", record, "--blows", "72", "--from", "1.0", "--step", "0.5"},   // the last at 36.5 m
         {"--drive", record, "--blows", "3", "--from", "0", "--step", "0.5"},      // the first on the ground
