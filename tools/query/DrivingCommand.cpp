@@ -71,7 +71,7 @@ bool TakeDrivingGroupOptions(ToolArgs& args, DrivingGroupOptions& options)
 
 int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::string& command,
                         CollectingSink& sink, CPileDrivingMonitor& monitor, std::ostream& err,
-                        std::vector<DrivingLeftOut>& leftOut, const DrivingGroupOptions& options)
+                        std::vector<DrivingLeftOutBlow>& leftOut, const DrivingGroupOptions& options)
 {
     g_UiLanguage = options.english ? 1 : 0;
     if (!frame.OpenDataFile(path)) {
@@ -84,9 +84,7 @@ int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::s
         err << "tarvex-inspect " << command << ": " << job.ErrorText() << "\n";
         return 1;
     }
-    leftOut.clear();
-    for (const DrivingRecordJob::LeftOutBlow& b : job.LeftOut())
-        leftOut.push_back({b.blow, b.reason});
+    leftOut = job.LeftOut();
     if (!leftOut.empty())
         err << "tarvex-inspect " << command << ": " << job.LeftOutText() << "\n";
     // Every blow left out: no record to show, the reasons are the answer.
@@ -125,7 +123,7 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     CollectingSink sink("driving");
     auto frame = std::make_unique<FrameState>();
     CPileDrivingMonitor monitor;
-    std::vector<DrivingLeftOut> leftOut;
+    std::vector<DrivingLeftOutBlow> leftOut;
     if (const int code =
             BuildDrivingMonitor(*frame, options.path, "driving", sink, monitor, err, leftOut, options.groups);
         code != 0)
@@ -174,11 +172,11 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     return leftOut.empty() ? 0 : kBlowsLeftOut;
 }
 
-void WriteLeftOut(JsonWriter& json, const std::vector<DrivingLeftOut>& leftOut)
+void WriteLeftOut(JsonWriter& json, const std::vector<DrivingLeftOutBlow>& leftOut)
 {
     json.Key("left_out");
     json.BeginLines('[');
-    for (const DrivingLeftOut& b : leftOut) {
+    for (const DrivingLeftOutBlow& b : leftOut) {
         json.Begin('{');
         json.MemberInt("blow", b.blow);
         json.Member("reason", b.reason);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "DrivingRecordJob.h"
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -27,12 +29,6 @@ class ToolArgs;
 // left out.
 constexpr int kBlowsLeftOut = 3;
 
-// A blow the monitor left out, with the message that says why.
-struct DrivingLeftOut {
-    int blow = 0;
-    std::string reason;
-};
-
 // The side panel's values and the language, as both driving commands take
 // them; a value not given keeps what the record gives.
 struct DrivingGroupOptions {
@@ -56,9 +52,9 @@ bool TakeDrivingGroupOptions(ToolArgs& args, DrivingGroupOptions& options);
 // the side panel makes them. The interface language follows options.
 int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::string& command,
                         CollectingSink& sink, CPileDrivingMonitor& monitor, std::ostream& err,
-                        std::vector<DrivingLeftOut>& leftOut, const DrivingGroupOptions& options = {});
+                        std::vector<DrivingLeftOutBlow>& leftOut, const DrivingGroupOptions& options = {});
 // "left_out": [{"blow", "reason"}] of the blows left out.
-void WriteLeftOut(JsonWriter& json, const std::vector<DrivingLeftOut>& leftOut);
+void WriteLeftOut(JsonWriter& json, const std::vector<DrivingLeftOutBlow>& leftOut);
 
 int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 void PrintDrivingUsage(std::ostream& out);

@@ -102,7 +102,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
 
     auto frame = std::make_unique<FrameState>();
     CPileDrivingMonitor monitor;
-    std::vector<DrivingLeftOut> leftOut;
+    std::vector<DrivingLeftOutBlow> leftOut;
     if (const int code = BuildDrivingMonitor(*frame, path, "report driving", sink, monitor, err, leftOut, groups);
         code != 0)
         return code;
@@ -134,7 +134,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     pages.SetBlows(monitor.BlowEntries());
     pages.SetChartDrawer(drawChart);
     std::vector<int> leftOutBlows;
-    for (const DrivingLeftOut& b : leftOut)
+    for (const DrivingLeftOutBlow& b : leftOut)
         leftOutBlows.push_back(b.blow);
     pages.SetLeftOutBlows(std::move(leftOutBlows));
     const int total = content.m_nTablePageCount + content.m_nFigurePageCount;
