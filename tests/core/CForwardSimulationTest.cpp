@@ -586,7 +586,8 @@ TEST(CForwardSimulationStepTest, AStronglyDampedToeSettlesWhereAveragingCannot)
 // kN to 20 MPa over 1 m2, damping 0.1 to 1.5 s/m, quakes 0.5 to 6 mm, a gap
 // or none, soft and hard blows on light and heavy piles), the toe moves in
 // its step at the velocity its force gives, within 1 mm/s: from rest it
-// moves u = v / 2 x dt, so the velocity it moved at is 2u / dt.
+// moves u = v / 2 x dt, so the velocity it moved at is 2u / dt; with no
+// gap, its force is what its law gives there.
 TEST(CForwardSimulationStepTest, TheToeSettlesAtEveryValueTheBoundsAllow)
 {
     for (const float z : {572.0f, 3400.0f})
@@ -605,6 +606,18 @@ TEST(CForwardSimulationStepTest, TheToeSettlesAtEveryValueTheBoundsAllow)
                             const TwoNodeStep step = StepTwoNodesFromRest(z, toe, topV);
                             EXPECT_NEAR(step.toe.v, 2.0f * step.toe.u / kStep, 0.001f);
                             EXPECT_GE(step.toe.F, 0.0f);
+                            if (G == 0.0f) {
+                                // With no gap the toe's force is its law's,
+                                // worked by hand where it moved (u in mm,
+                                // the step in ms): the spring up to its
+                                // quake, then R, and the damper J R v.
+                                const double u = static_cast<double>(step.toe.u);
+                                const double v = 2.0 * u / static_cast<double>(kStep);
+                                const double law = std::min(static_cast<double>(R) * u / static_cast<double>(Q),
+                                                            static_cast<double>(R))
+                                                   + static_cast<double>(J) * static_cast<double>(R) * v;
+                                EXPECT_NEAR(static_cast<double>(step.toe.F), law, 0.5 + 1.0e-4 * law);
+                            }
                         }
 }
 
