@@ -163,6 +163,8 @@ std::vector<BedPile> TestBedPiles()
         // About 0.2 % of a blow's peak force in noise; an accelerometer
         // offset that drifts the velocity by 0.02 m/s over 50 ms.
         Instruments instruments = {6.0, 12.0, 4.0, 0.4};
+        // Set aside from the fit's tuning (the note after the table).
+        bool heldOut = false;
     };
     constexpr double k20kHz = 0.00005;
     // id, description,
@@ -249,11 +251,11 @@ std::vector<BedPile> TestBedPiles()
         {"B16", "long concrete pile, dense sand just above the toe",
          Concrete(0.6, 34.0), 2.4, 0.8, 1.5,
          2200.0, {{0.0, 25.0, 0.2, 0.4}, {25.0, 32.5, 1.0, 1.0}}, 0.0025, 0.3, 2000.0, 0.003, 0.4,
-         Ram(10000.0, 1.0, 1.0e6, 0.75), k20kHz, true, {10.0, 25.0, 5.0, -0.5}},
+         Ram(10000.0, 1.0, 1.0e6, 0.75), k20kHz, true, {10.0, 25.0, 5.0, -0.5}, true},
         {"B17", "long steel H, 45 m, toe in dense gravel",
          Steel({{45.0, kHp360x174}}), 2.0 * (0.37 + 0.36), 0.7, 1.5,
          2000.0, Layer(0.0, 43.5, 0.3, 1.0), 0.002, 0.3, 800.0, 0.002, 0.5,
-         Ram(5000.0, 1.1, 2.0e6, 0.8), k20kHz, true, {5.0, -15.0, 6.0, 0.8}},
+         Ram(5000.0, 1.1, 2.0e6, 0.8), k20kHz, true, {5.0, -15.0, 6.0, 0.8}, true},
         // A hydraulic hammer's heavy ram on a stiff cushion: the force rises
         // sharply and falls slowly, as the ram slows against the pile.
         {"B18", "large open-ended pipe, hydraulic hammer (sharp rise, long tail)",
@@ -263,12 +265,12 @@ std::vector<BedPile> TestBedPiles()
         {"B19", "spun concrete pipe, a helmet on packing (double peak)",
          SpunPipe(0.6, 0.1, 24.0), std::numbers::pi * 0.6, 0.8, 1.3,
          1300.0, Layer(0.0, 22.7, 0.4, 1.0), 0.002, 0.25, 1100.0, 0.0025, 0.4,
-         RamOnHelmet(6000.0, 0.7, 3.0e6, 0.8, 1500.0, 0.8e6), k20kHz, true, {8.0, 18.0, 5.0, 0.5}},
+         RamOnHelmet(6000.0, 0.7, 3.0e6, 0.8, 1500.0, 0.8e6), k20kHz, true, {8.0, 18.0, 5.0, 0.5}, true},
         // An overconsolidated crust over softer clay.
         {"B20", "spun concrete pipe, resistance falling with depth, soft cushion (slow rise)",
          SpunPipe(0.5, 0.09, 28.0), std::numbers::pi * 0.5, 0.7, 1.2,
          1100.0, Layer(0.0, 26.8, 1.0, 0.3), 0.003, 0.2, 900.0, 0.002, 0.3,
-         Ram(5000.0, 0.75, 0.45e6, 0.7), k20kHz, true, {6.0, -10.0, 4.0, -0.4}},
+         Ram(5000.0, 0.75, 0.45e6, 0.7), k20kHz, true, {6.0, -10.0, 4.0, -0.4}, true},
         // Sand from 3 to 8 m and from 15 to 21 m below grade, soft clay
         // around and between.
         {"B21", "concrete, resistance in two layers apart",
@@ -278,11 +280,11 @@ std::vector<BedPile> TestBedPiles()
         {"B22", "steel H, resistance falling with depth, a helmet (double peak)",
          Steel({{30.0, kHp310x110}}), 2.0 * (0.310 + 0.310), 0.6, 1.2,
          1000.0, Layer(0.0, 28.8, 1.0, 0.4), 0.0015, 0.6, 500.0, 0.002, 0.4,
-         RamOnHelmet(4000.0, 0.8, 3.0e6, 0.8, 600.0, 0.5e6), k20kHz, true, {6.0, 20.0, 6.0, -0.7}},
+         RamOnHelmet(4000.0, 0.8, 3.0e6, 0.8, 600.0, 0.5e6), k20kHz, true, {6.0, 20.0, 6.0, -0.7}, true},
         {"B23", "long steel pipe, two sand layers apart, soft cushion (slow rise)",
          Steel({{36.0, PipeArea(0.610, 0.0127)}}), std::numbers::pi * 0.610, 0.8, 2.0,
          1600.0, {{5.0, 12.0, 1.0, 1.0}, {22.0, 33.0, 0.8, 1.2}}, 0.002, 0.4, 700.0, 0.0025, 0.6,
-         Ram(6000.0, 1.0, 0.5e6, 0.8), k20kHz, true, {6.0, -25.0, 5.0, 0.6}},
+         Ram(6000.0, 1.0, 0.5e6, 0.8), k20kHz, true, {6.0, -25.0, 5.0, 0.6}, true},
         {"B24", "long concrete pile, hydraulic hammer (sharp rise, long tail)",
          Concrete(0.5, 40.0), 2.0, 0.8, 1.8,
          2400.0, Layer(0.0, 38.2, 0.2, 1.0), 0.0025, 0.3, 1800.0, 0.003, 0.4,
@@ -290,18 +292,17 @@ std::vector<BedPile> TestBedPiles()
         {"B25", "steel H, quakes 4 and 5 mm",
          Steel({{20.0, kHp310x110}}), 2.0 * (0.310 + 0.310), 0.6, 1.0,
          800.0, Layer(0.0, 19.0, 0.5, 1.0), 0.004, 0.15, 600.0, 0.005, 0.9,
-         Ram(4000.0, 1.0, 2.0e6, 0.8), k20kHz, true, {5.0, -12.0, 4.0, 0.4}},
+         Ram(4000.0, 1.0, 2.0e6, 0.8), k20kHz, true, {5.0, -12.0, 4.0, 0.4}, true},
         {"B26", "large open pipe, resistance falling with depth, noisy gauges",
          Steel({{32.0, PipeArea(1.016, 0.019)}}), std::numbers::pi * 1.016, 1.2, 2.5,
          3000.0, Layer(0.0, 29.5, 1.0, 0.5), 0.0015, 0.2, 1200.0, 0.003, 0.5,
-         Ram(14000.0, 0.7, 5.0e6, 0.85), k20kHz, true, {18.0, -35.0, 10.0, -1.0}},
+         Ram(14000.0, 0.7, 5.0e6, 0.85), k20kHz, true, {18.0, -35.0, 10.0, -1.0}, true},
     };
 
     // Set aside before the fit's method was tuned on B01 to B15, B18, B21
     // and B24: a long pile of each kind, both spun concrete pipes, the
     // double peaks, the slow rises, the falling and the layered resistance
     // and the noisiest gauges.
-    const std::string kHeldOut[] = {"B16", "B17", "B19", "B20", "B22", "B23", "B25", "B26"};
 
     std::vector<BedPile> bed;
     for (const Row& row : rows) {
@@ -322,7 +323,7 @@ std::vector<BedPile> TestBedPiles()
         b.perimeter = row.perimeter;
         b.settings.recordStep = row.recordStep;
         b.embeddedLengthGiven = row.embeddedLengthGiven;
-        b.heldOut = std::find(std::begin(kHeldOut), std::end(kHeldOut), std::string(row.id)) != std::end(kHeldOut);
+        b.heldOut = row.heldOut;
         b.instruments = row.instruments;
         b.instruments.seed = static_cast<unsigned>(bed.size() + 1);
         bed.push_back(std::move(b));
