@@ -191,12 +191,13 @@ void FitTable(WordTableLayout& table, int width)
     constexpr int kSmallestHalfPoints = 11;
     // The word processor's padding is wide for a narrow column: a
     // millimetre is enough where a word would break otherwise.
-    if (!MeasureTextShrink(table, kSmallestHalfPoints).wholeWordsEach && table.leftPaddingTwips < 0
-        && table.rightPaddingTwips < 0) {
+    TextShrink measured = MeasureTextShrink(table, kSmallestHalfPoints);
+    if (table.leftPaddingTwips < 0 && table.rightPaddingTwips < 0 && !measured.wholeWordsEach) {
         table.leftPaddingTwips = kTextPadding;
         table.rightPaddingTwips = kTextPadding;
+        measured = MeasureTextShrink(table, kSmallestHalfPoints);
     }
-    const double shrink = MeasureTextShrink(table, kSmallestHalfPoints).factor;
+    const double shrink = measured.factor;
     if (shrink >= 1.0)
         return;
     const auto shrunk = [&](int size) {

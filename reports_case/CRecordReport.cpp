@@ -50,19 +50,16 @@ RunFormat Font(const std::string& name, int halfPoints)
     return format;
 }
 
-// The size at which the longest word of every caption fits its column on
-// one line, from the table's 10 pt down to 6 pt, so that a caption wraps
-// between its words only.
+// The size at which the longest stretch a line must not break (a word, a
+// Chinese character) of every caption fits its column on one line, from
+// the table's 10 pt down to 6 pt, so that a caption wraps between its
+// words only.
 int CaptionHalfPoints(const std::vector<std::string>& captions, float columnPt, const std::string& face)
 {
     std::vector<std::string> words;
     for (const std::string& caption : captions) {
-        std::size_t start = 0;
-        while (start < caption.size()) {
-            const std::size_t end = std::min(caption.find(' ', start), caption.size());
-            words.push_back(caption.substr(start, end - start));
-            start = end + 1;
-        }
+        const std::vector<std::string> runs = UnbreakableRuns(caption);
+        words.insert(words.end(), runs.begin(), runs.end());
     }
     // Less the word processor's own padding, 0.19 cm each side of the text.
     const int fitted =

@@ -54,29 +54,15 @@ constexpr double kWordCellPaddingPt = 5.4;
 // 6 pt, the least size a table's text takes to keep its words whole.
 constexpr int kSmallestHalfPoints = 12;
 
-// The table's size, or a smaller one (down to 6 pt) at which the widest
-// text of every column (values, and each line of its caption) fits its
-// column on one line: a narrow page (wide margins, a gutter) then sets the
-// blow table smaller rather than break a number over two lines.
-int FittedHalfPoints(const std::vector<std::vector<std::string>>& columns, float columnPt, const std::string& face)
+// The largest size, from size down to 6 pt, at which text stands on one
+// line of roomPt points; 6 pt when none does. A table sets its Latin text in
+// Times New Roman and the rest in the report's face.
+int SizeFitting(const std::string& text, double roomPt, const std::string& face, bool bold, int size)
 {
-    constexpr double kPixelsPerPoint = 96.0 / 72.0;
-    // Bold letters are a little wider than the regular ones measured.
-    constexpr double kBoldAllowance = 1.08;
-    const double size = kTableHalfPoints / 2.0;
-    const double room = static_cast<double>(columnPt) - 2.0 * kNarrowCellMarginTwips / 20.0;
-    double widest = 0.0;
-    for (const std::vector<std::string>& texts : columns) {
-        for (const std::string& text : texts) {
-            const bool latin = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-            const double px =
-                ScreenTextMeasurer().TextWidth(text, size * kPixelsPerPoint, latin ? "Times New Roman" : face);
-            widest = std::max(widest, px / kPixelsPerPoint * kBoldAllowance);
-        }
-    }
-    if (widest <= room || room <= 0.0)
-        return kTableHalfPoints;
-    return std::max(kSmallestHalfPoints, static_cast<int>(std::floor(kTableHalfPoints * room / widest)));
+    const bool latin = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    const int fitted = FittingHalfPoints(ScreenTextMeasurer(), {text}, roomPt, latin ? "Times New Roman" : face, bold,
+                                         size, kSmallestHalfPoints);
+    return fitted > 0 ? fitted : kSmallestHalfPoints;
 }
 
 // A word processor's line break in a cell is a new paragraph.
@@ -198,13 +184,8 @@ private:
         int size = kTableHalfPoints;
         const auto fit = [&](const std::string& text, int span) {
             const double room = static_cast<double>(widthPt) * span / kHeaderGridColumns - 2.0 * kWordCellPaddingPt;
-            for (const std::string& run : UnbreakableRuns(text)) {
-                const bool latin = std::all_of(run.begin(), run.end(), [](char c) { return (c & 0x80) == 0; });
-                const int fitted = FittingHalfPoints(ScreenTextMeasurer(), {run}, room,
-                                                     latin ? "Times New Roman" : m_content.GetFontName(), true, size,
-                                                     kSmallestHalfPoints);
-                size = fitted > 0 ? fitted : kSmallestHalfPoints;
-            }
+            for (const std::string& run : UnbreakableRuns(text))
+                size = SizeFitting(run, room, m_content.GetFontName(), true, size);
         };
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const int row = static_cast<int>(r) + 1;
@@ -234,13 +215,20 @@ private:
             return;
         const int dataRows = page.count + (page.average ? 1 : 0);
         WordTableBuilder table(1 + dataRows, static_cast<int>(columns.size()), widthPt);
-        std::vector<std::vector<std::string>> texts(columns.size());
+        // The table's size, or a smaller one (down to 6 pt) at which every
+        // line of a column's caption (bold) and each of its values fits the
+        // column on one line: a narrow page (wide margins, a gutter) then
+        // sets the blow table smaller rather than break a number over two
+        // lines.
+        const double room = static_cast<double>(widthPt) / static_cast<double>(columns.size())
+                            - 2.0 * kNarrowCellMarginTwips / 20.0;
+        int size = kTableHalfPoints;
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const std::string caption = m_content.GetColumnCaption(columns[c]);
             table.SetText(1, static_cast<int>(c) + 1, CellText(caption));
             for (std::size_t from = 0; from <= caption.size();) {
                 const std::size_t at = std::min(caption.find("\r\n", from), caption.size());
-                texts[c].push_back(caption.substr(from, at - from));
+                size = SizeFitting(caption.substr(from, at - from), room, m_content.GetFontName(), true, size);
                 from = at + 2;
             }
         }
@@ -251,15 +239,15 @@ private:
             else
                 m_dictionary.SetBlowValues(index + 1, CPileDrivingStats::AverageAll(m_figures.Blows()));
             for (std::size_t c = 0; c < columns.size(); ++c) {
-                texts[c].push_back(Value(m_content.GetColumnCaption(columns[c])));
-                table.SetText(r + 2, static_cast<int>(c) + 1, texts[c].back());
+                const std::string value = Value(m_content.GetColumnCaption(columns[c]));
+                table.SetText(r + 2, static_cast<int>(c) + 1, value);
+                size = SizeFitting(value, room, m_content.GetFontName(), false, size);
             }
         }
         m_wdSel->EndKey(WordSelection::kStory, 0);
         // The values in regular weight, their captions bold.
         RunFormat font = TableFont(m_content.GetFontName(), false);
-        const float columnPt = widthPt / static_cast<float>(columns.size());
-        font.halfPoints = FittedHalfPoints(texts, columnPt, m_content.GetFontName());
+        font.halfPoints = size;
         tinyxml2::XMLElement* element = table.Insert(*m_wdDoc, m_wdSel->Start(), font, 1, kNarrowCellMarginTwips);
         if (element != nullptr)
             BoldCaptionRow(table, element, static_cast<int>(columns.size()));

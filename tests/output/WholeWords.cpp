@@ -34,6 +34,30 @@ void CellTexts(const tinyxml2::XMLElement* e, bool inCell, std::string& text, st
         text += ' ';
 }
 
+bool LetterOrDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// How often a piece of a printed word (its blanks and Chinese characters
+// parted) holds the stretch whole: once where it is the stretch, else where
+// it starts or ends with it and a mark parts the two (a comma after it, a
+// bracket before it). "10.50" does not hold "0.50", which may have broken
+// over two lines elsewhere.
+int HeldWhole(const std::string& piece, const std::string& stretch)
+{
+    if (piece == stretch)
+        return 1;
+    if (piece.size() <= stretch.size())
+        return 0;
+    const std::size_t rest = piece.size() - stretch.size();
+    const bool starts = piece.compare(0, stretch.size(), stretch) == 0
+                        && (!LetterOrDigit(stretch.back()) || !LetterOrDigit(piece[stretch.size()]));
+    const bool ends = piece.compare(rest, stretch.size(), stretch) == 0
+                      && (!LetterOrDigit(stretch.front()) || !LetterOrDigit(piece[rest - 1]));
+    return (starts ? 1 : 0) + (ends ? 1 : 0);
+}
+
 } // namespace
 
 std::vector<std::string> StretchesWithoutBreak(const std::string& text)
@@ -70,9 +94,8 @@ std::vector<std::string> BrokenCellStretches(const std::string& docx, const PdfW
     for (const auto& [stretch, count] : wanted) {
         int whole = 0;
         for (const PdfWord& word : pdf.words)
-            for (std::size_t at = word.text.find(stretch); at != std::string::npos;
-                 at = word.text.find(stretch, at + 1))
-                ++whole;
+            for (const std::string& piece : StretchesWithoutBreak(word.text))
+                whole += HeldWhole(piece, stretch);
         if (whole < count)
             broken.push_back(stretch);
     }

@@ -117,13 +117,17 @@ TEST(CapacityReportLibreOfficeTest, FormatOneHeaderFieldsStayOnOneLine)
     ASSERT_TRUE(tools.Found()) << kInstallOfficeTools;
     RecordingMessageSink sink;
     scratch::ScratchFolder folder;
-    const struct {
+    struct Case {
         int language;
         const char* name;
         std::string project;
-    } cases[] = {{kChinese, "zh", "南京长江第三大桥北岸引桥桩基工程"},
-                 {kEnglish, "en", "Harbour Road Bridge North Approach Viaduct Piles"}};
-    for (const auto& c : cases) {
+        // Filled in: the Chinese field as one line reads, caption and name.
+        std::string line;
+    };
+    std::vector<Case> cases = {{kChinese, "zh", "南京长江第三大桥北岸引桥桩基工程", ""},
+                               {kEnglish, "en", "Harbour Road Bridge North Approach Viaduct Piles", ""}};
+    std::vector<std::string> documents;
+    for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         LanguageScope caseLanguage(c.language);
         SampleCaseReport report;
@@ -131,29 +135,26 @@ TEST(CapacityReportLibreOfficeTest, FormatOneHeaderFieldsStayOnOneLine)
         report.page.m_nLeftMargin = 25;
         report.page.m_nRightMargin = 15;
         report.model->m_strHeaderValues[0] = c.project;
-        CaseWordOutputJob job;
-        job.model = report.model.get();
-        job.page = &report.page;
-        job.path = folder / (std::string(c.name) + ".docx");
-        const CaseWordOutputResult result = WriteCaseReportDocx(job, EmfReference{1920, 1080, 508, 286});
-        ASSERT_TRUE(result.ok) << result.error;
-        ASSERT_TRUE(RunProgram({tools.soffice, "-env:UserInstallation=file://" + folder.path() + "/profile",
-                                "--headless", "--convert-to", "pdf", "--outdir", folder.path(), job.path},
-                               folder / "soffice.log", std::chrono::seconds(240)))
-            << scratch::ReadText(folder / "soffice.log");
+        documents.push_back(folder / (std::string(c.name) + ".docx"));
+        ASSERT_NO_FATAL_FAILURE(WriteReport(report, documents.back()));
+        c.line = report.model->m_strHeaderCaptions[0] + ":" + c.project;
+    }
+    EXPECT_EQ(sink.count(), 0u);
+    ASSERT_NO_FATAL_FAILURE(ConvertToPdf(tools, folder, documents));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ASSERT_TRUE(RunProgram({tools.pdftotext, "-layout", "-enc", "UTF-8", "-l", "1",
                                 folder / (std::string(c.name) + ".pdf"), folder / "text.txt"},
                                folder / "log.txt", std::chrono::seconds(60)));
         const std::string first = scratch::ReadText(folder / "text.txt");
         if (c.language == kChinese) {
-            EXPECT_NE(first.find(report.model->m_strHeaderCaptions[0] + ":" + c.project), std::string::npos)
-                << first;
+            EXPECT_NE(first.find(c.line), std::string::npos) << first;
         } else {
             for (const char* word : {"Harbour", "Bridge", "North", "Approach", "Viaduct", "Piles"})
                 EXPECT_NE(first.find(word), std::string::npos) << word << "\n" << first;
         }
     }
-    EXPECT_EQ(sink.count(), 0u);
 }
 
 // Between 40 mm margins the tables of every format narrow to a 130 mm
