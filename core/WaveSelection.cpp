@@ -167,14 +167,22 @@ bool WaveSelection::ApplyToCaseCalc(float jc, float dropHeight, float hammerWeig
 {
     if (m_pCaseCalc == nullptr || m_pBlowRecord == nullptr)
         return false;
-    const CBlowRecord& rec = *m_pBlowRecord;
-    m_pCaseCalc->SetBetaMethod(appSettings().m_bDefectAutoAnalysis ? 1 : 0);
-    bool accepted = m_pCaseCalc->SetPileParams(rec.GetDensity(), rec.GetImpedanceWaveSpeed(), rec.GetWaveSpeed(),
-                                               rec.GetArea(), jc, dropHeight, hammerWeight);
-    m_pCaseCalc->SetSensitivities(m_MeanVelFactor, m_MeanForceFactor);
-    accepted = m_pCaseCalc->SetData(m_F.data(), m_ZV.data(), m_nSamples, rec.GetDt()) && accepted;
-    m_pCaseCalc->SetPileLength(rec.GetPileLength());
+    const bool accepted = ApplyTo(*m_pCaseCalc, jc, dropHeight, hammerWeight);
     SaveGlobalSelection();
+    return accepted;
+}
+
+bool WaveSelection::ApplyTo(CCaseCalc& calc, float jc, float dropHeight, float hammerWeight) const
+{
+    if (m_pBlowRecord == nullptr)
+        return false;
+    const CBlowRecord& rec = *m_pBlowRecord;
+    calc.SetBetaMethod(appSettings().m_bDefectAutoAnalysis ? 1 : 0);
+    bool accepted = calc.SetPileParams(rec.GetDensity(), rec.GetImpedanceWaveSpeed(), rec.GetWaveSpeed(),
+                                       rec.GetArea(), jc, dropHeight, hammerWeight);
+    calc.SetSensitivities(m_MeanVelFactor, m_MeanForceFactor);
+    accepted = calc.SetData(m_F.data(), m_ZV.data(), m_nSamples, rec.GetDt()) && accepted;
+    calc.SetPileLength(rec.GetPileLength());
     return accepted;
 }
 

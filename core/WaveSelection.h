@@ -63,6 +63,10 @@ public:
     // keeps the flags as the last applied ones. False when there is no
     // computation or it refused the parameters or the samples.
     bool ApplyToCaseCalc(float jc, float dropHeight, float hammerWeight);
+    // The same into another computation (a trial one), keeping neither it
+    // nor the flags: the kept computation and the last flags stay as they
+    // were. False when it refused the parameters or the samples.
+    bool ApplyTo(CCaseCalc& calc, float jc, float dropHeight, float hammerWeight) const;
     // The largest peak force of the record's valid strain channels divided
     // by the computation's area (kPa); 0 without a computation or when its
     // area is within 1e-4 of 0.

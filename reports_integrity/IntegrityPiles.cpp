@@ -3,6 +3,7 @@
 #include "IntegrityPiles.h"
 
 #include "AppSettings.h"
+#include "CBlowRecord.h"
 #include "CaseReflection.h"
 #include "CCaseCalc.h"
 #include "CReportDictionary.h"
@@ -48,6 +49,20 @@ const CCaseCalc& FrameCaseCalc(const FrameState& frame, std::unique_ptr<CCaseCal
         return frame.GetCaseCalc();
     fresh = MakeBlowCaseCalc(frame);
     return *fresh;
+}
+
+// Why calc, the frame's CASE values as FrameCaseCalc gives them, holds none:
+// its toe reflection returns after the record ends. The analysis itself
+// answers in the CASE modes, else the blow record's test length and wave
+// speed; a blow without samples has no fault to tell.
+std::string FrameCaseFault(const FrameState& frame, const CCaseCalc& calc)
+{
+    const int mode = frame.GetFunctionMode();
+    if (mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult)
+        return CaseReflectionFault(calc);
+    if (frame.GetBlowRecord().GetCount() < 1)
+        return {};
+    return BlowReflectionFault(frame, calc);
 }
 
 } // namespace
@@ -163,16 +178,17 @@ bool AppendPileFromFile(const std::string& path, CReportDictionary& dictionary, 
         ReasonSink sink;
         FrameState frame;
         read = frame.OpenDataFile(path);
-        // A blow whose toe reflection returns after its record ends has no
-        // integrity value to report.
-        std::string noCase = read ? ShownBlowReflectionFault(frame) : std::string();
-        if (!noCase.empty()) {
-            read = false;
-            reason = std::move(noCase);
-        } else if (read) {
+        if (read) {
+            // A blow whose toe reflection returns after its record ends has
+            // no integrity value to report.
             std::unique_ptr<CCaseCalc> fresh;
-            dictionary.AppendValues(frame.GetTestInfo(), frame.GetTestParams(), FrameCaseCalc(frame, fresh),
-                                    appSettings().m_nFileType);
+            const CCaseCalc& calc = FrameCaseCalc(frame, fresh);
+            if (std::string noCase = FrameCaseFault(frame, calc); !noCase.empty()) {
+                read = false;
+                reason = std::move(noCase);
+            } else {
+                dictionary.AppendValues(frame.GetTestInfo(), frame.GetTestParams(), calc, appSettings().m_nFileType);
+            }
         } else {
             reason = sink.Text();
         }

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CaseReflection.h"
 #include "CBlowRecord.h"
+#include "CCaseCalc.h"
 #include "CurvePen.h"
 #include "DrawWaveTool.h"
 #include "ForceUnit.h"
@@ -24,12 +25,18 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace {
 
 QString UiText(const char* english, const char* chinese)
 {
     return g_UiLanguage == 1 ? QString::fromUtf8(english) : QString::fromUtf8(chinese);
+}
+
+std::string UiStd(const char* english, const char* chinese)
+{
+    return g_UiLanguage == 1 ? english : chinese;
 }
 
 // A frame of the dialog: paints itself through the dialog and hands clicks
@@ -136,17 +143,21 @@ bool WaveSelDlg::RunForFrame(FrameState& state, QWidget* parent)
 
 void WaveSelDlg::accept()
 {
-    m_pSelection->ApplyToCaseCalc(m_fJc, m_fDropHeight, m_fHammerWeight);
     // A blow whose toe reflection returns after its record ends has no CASE
-    // value to analyse: the engineer is told why and stays where he was.
+    // value to analyse: the engineer is told why and stays where he was, so
+    // the choice is tried on a copy of the computation first and neither the
+    // computation nor the last applied choice takes it.
     if (m_pCalc != nullptr) {
-        if (const std::string fault = CaseReflectionFault(*m_pCalc); !fault.empty()) {
-            ShowMessage(g_UiLanguage == 1 ? "No CASE analysis of this blow: " + fault : "此锤无法进行 CASE 分析：" + fault,
-                        g_UiLanguage == 1 ? "Error" : "错误", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+        CCaseCalc trial(*m_pCalc);
+        m_pSelection->ApplyTo(trial, m_fJc, m_fDropHeight, m_fHammerWeight);
+        if (const std::string fault = CaseReflectionFault(trial); !fault.empty()) {
+            ShowMessage(UiStd("No CASE analysis of this blow: ", "此锤无法进行 CASE 分析：") + fault,
+                        UiStd("Error", "错误"), MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
             QDialog::reject();
             return;
         }
     }
+    m_pSelection->ApplyToCaseCalc(m_fJc, m_fDropHeight, m_fHammerWeight);
     QDialog::accept();
 }
 

@@ -38,6 +38,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -783,10 +785,17 @@ DrawnValueGrid FindDrawnValueGrid(const QImage& image, const std::vector<PlotLay
 TEST_F(CurvePrintFrame, CapacityBarsStandAtTheirValuesOnTheirGrid)
 {
     Open("P12.cas");
-    QLineEdit* jc = static_cast<SideInfoView*>(frame.GetSidePanel())->GetPilePage()->findChild<QLineEdit*>(
-        QStringLiteral("Jc"));
+    frame.resize(1366, 768);
+    frame.show();
+    auto* panel = static_cast<SideInfoView*>(frame.GetSidePanel());
+    QTabBar* tabs = panel->GetProjectTab()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    ASSERT_EQ(panel->GetProjectTab()->currentIndex(), 1);
+    QLineEdit* jc = panel->GetPilePage()->findChild<QLineEdit*>(QStringLiteral("Jc"));
     ASSERT_NE(jc, nullptr);
-    jc->setFocus();
+    QApplication::setActiveWindow(&frame);
+    QTest::mouseClick(jc, Qt::LeftButton);
+    ASSERT_TRUE(jc->hasFocus());
     jc->selectAll();
     QTest::keyClicks(jc, QStringLiteral("0.1"));
     QTest::keyClick(jc, Qt::Key_Return);

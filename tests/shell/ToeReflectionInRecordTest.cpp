@@ -28,6 +28,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,12 +69,24 @@ protected:
     {
         return Panel().GetPilePage()->findChild<QLineEdit*>(QString::fromLatin1(name));
     }
-    // Typed into the field, then Enter, as the engineer does.
+    // The pile page's tab, clicked.
+    void ShowPilePage()
+    {
+        QTabBar* bar = Panel().GetProjectTab()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+        ASSERT_EQ(Panel().GetProjectTab()->currentIndex(), 1);
+    }
+    // Clicked into, typed over, then Enter, as the engineer does.
     void Enter(const char* name, const char* text)
     {
         QLineEdit* field = Field(name);
         ASSERT_NE(field, nullptr) << name;
-        field->setFocus();
+        // A click into a window the window manager has not activated
+        // activates it first.
+        if (!field->isActiveWindow())
+            QApplication::setActiveWindow(field->window());
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_TRUE(field->hasFocus()) << name;
         field->selectAll();
         QTest::keyClicks(field, QString::fromLatin1(text));
         QTest::keyClick(field, Qt::Key_Return);
@@ -101,7 +114,7 @@ protected:
 TEST_P(ToeReflectionInRecordTest, TheSidePanelRefusesATestLengthWhoseReflectionLeavesTheRecord)
 {
     ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P12.VMD"))));
-    Panel().GetProjectTab()->setCurrentIndex(1);
+    ShowPilePage();
     const bool english = GetParam() == kEnglish;
 
     // A pile of 90 m fits what the record reaches (102.40 m); 103 m does not,
@@ -155,7 +168,7 @@ TEST_P(ToeReflectionInRecordTest, TheSidePanelRefusesATestLengthWhoseReflectionL
 TEST_P(ToeReflectionInRecordTest, AQtvRecordsOneLengthIsHeldToItsReflection)
 {
     ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.QTV"))));
-    Panel().GetProjectTab()->setCurrentIndex(1);
+    ShowPilePage();
     for (const char* refused : {"83.1", "103"}) {
         SCOPED_TRACE(refused);
         RecordingMessageSink sink;
@@ -196,7 +209,7 @@ TEST_P(ToeReflectionInRecordTest, ABlowWhoseReflectionLeavesTheRecordShowsWhyItH
         EXPECT_NE(opened.messages()[0].text.find("59.65 ms"), std::string::npos) << opened.messages()[0].text;
         EXPECT_NE(opened.messages()[0].text.find(kReach), std::string::npos) << opened.messages()[0].text;
     }
-    Panel().GetProjectTab()->setCurrentIndex(1);
+    ShowPilePage();
     EXPECT_EQ(Shown(CSideInfoResGroup::Blow), "1");
     for (const auto f : {CSideInfoResGroup::Rsp, CSideInfoResGroup::Rmx, CSideInfoResGroup::Bta})
         EXPECT_EQ(Shown(f), "");
