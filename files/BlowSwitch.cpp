@@ -218,10 +218,9 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
     } else {
         // The sensor arrangement was settled when the record was read.
         if (m_nRecordKind == 3) {
-            std::array<std::int32_t, 4>& codes = h.channelCodes;
-            const bool pairsOfAccelerometers = file.GetVersion() == 2 && codes[1] == 2 && codes[2] == 0;
-            codes = pairsOfAccelerometers ? std::array<std::int32_t, 4>{1, 1, 1, 1}
-                                          : std::array<std::int32_t, 4>{1, 1, 0, 0};
+            const bool pairsOfAccelerometers = file.HoldsAccelerometerPairs();
+            h.channelCodes = pairsOfAccelerometers ? std::array<std::int32_t, 4>{1, 1, 1, 1}
+                                                   : std::array<std::int32_t, 4>{1, 1, 0, 0};
         }
         loaded = LoadVmdBlowKind(file, kind, false);
     }

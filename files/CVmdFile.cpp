@@ -429,6 +429,12 @@ int CVmdFile::GetVersion() const
     return 4;
 }
 
+bool CVmdFile::HoldsAccelerometerPairs() const
+{
+    const std::array<std::int32_t, 4>& codes = m_BlowHeader.channelCodes;
+    return GetVersion() == 2 && codes[1] == 2 && codes[2] == 0;
+}
+
 bool CVmdFile::LoadSection()
 {
     // Only version-2 headers carry the pile section; older ones hold other
@@ -478,8 +484,7 @@ std::string CVmdFile::BlowFault() const
     }
     // The force channels of a record whose second pair holds accelerometers
     // keep shares of the hammer weight, not strains.
-    const std::array<std::int32_t, 4>& codes = h.channelCodes;
-    const bool hammerShares = m_nKind == 4 || (m_nKind == 3 && GetVersion() == 2 && codes[1] == 2 && codes[2] == 0);
+    const bool hammerShares = m_nKind == 4 || (m_nKind == 3 && HoldsAccelerometerPairs());
     const blowfault::Measure force = hammerShares ? blowfault::Measure::HammerWeightShare : blowfault::Measure::Strain;
     for (std::size_t ch = 0; ch < m_Channels.size() && fault.empty(); ++ch)
         fault = blowfault::Channel(kNames[ch], m_Channels[ch], ch < 4 ? blowfault::Measure::Acceleration : force);

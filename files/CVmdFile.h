@@ -144,6 +144,10 @@ public:
     // 0 "QTVPDA3", 1 "QTVPDA4", 2 "QTVPDA5" and "QTVPDA5FX", 3 "PDABAK",
     // -1 "QTVPDACS", 4 any other magic (also one without a zero byte).
     int GetVersion() const;
+    // Whether the blow header states the a-a arrangement, two pairs of
+    // accelerometers: version-2 files written so carry the channel codes
+    // {1, 2, 0, 0}.
+    bool HoldsAccelerometerPairs() const;
     // Moves the pile section of the blow header into the object: from the
     // header in a version-2 file (a shape outside 0..8 becomes 0), the
     // default section otherwise. True when the version is 2.

@@ -183,9 +183,9 @@ void FrameState::NormaliseVmdChannelCodes(CVmdFile& file) const
     if (file.GetKind() != 3)
         return;
     std::array<std::int32_t, 4>& codes = file.GetBlowHeader().channelCodes;
-    // Version-2 files written in the a-a arrangement carry {1, 2, 0, 0};
-    // every other kind-3 file holds one force and one velocity pair.
-    const int sensorMode = file.GetVersion() == 2 && codes[1] == 2 && codes[2] == 0 ? 1 : 0;
+    // Every kind-3 file not in the a-a arrangement holds one force and one
+    // velocity pair.
+    const int sensorMode = file.HoldsAccelerometerPairs() ? 1 : 0;
     appSettings().m_nSensorMode = sensorMode;
     codes = sensorMode == 1 ? std::array<std::int32_t, 4>{1, 1, 1, 1} : std::array<std::int32_t, 4>{1, 1, 0, 0};
 }
