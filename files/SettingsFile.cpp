@@ -73,27 +73,6 @@ bool IsRegularFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// A regular file too large for a settings file is a damaged one: kept aside
-// as "<name>.bad" like a garbled file, so that the next write of the
-// settings does not lose it. False when it could not be moved.
-bool KeepLargeAside(const std::string& path, const std::string& why)
-{
-    const std::string bad = path + ".bad";
-    std::error_code ec;
-    std::filesystem::rename(path, bad, ec);
-    const std::string name = std::filesystem::path(bad).filename().string();
-    if (ec) {
-        SayOnce(path, English() ? "The settings file " + path + " is not read: " + why
-                                      + ". It could not be kept aside (" + ec.message() + "). The defaults are used."
-                                : "未读取设置文件 " + path + "：" + why + "。无法另存（" + ec.message() + "），将使用默认设置。");
-        return false;
-    }
-    SayOnce(path, English() ? "The settings file " + path + " is not read: " + why + ". It was kept as " + name
-                                  + " and the defaults are used."
-                            : "未读取设置文件 " + path + "：" + why + "。已另存为" + name + "，将使用默认设置。");
-    return true;
-}
-
 } // namespace
 
 State Inspect(const std::string& path, std::string* why)
@@ -132,7 +111,10 @@ std::optional<std::vector<std::uint8_t>> Read(const std::string& path)
         return std::nullopt;
     case State::Refused:
         if (IsRegularFile(path)) {
-            KeepLargeAside(path, why);
+            // A regular file too large for a settings file is a damaged
+            // one: kept aside like a garbled file, so that the next write
+            // of the settings does not lose it.
+            SetAside(path, "The settings file", "设置文件", why);
             return std::nullopt;
         }
         SayOnce(path, English() ? "The settings file " + path + " is not read: " + why + ". The defaults are used."
@@ -185,7 +167,7 @@ bool MayWrite(const std::string& path)
             SayNotSaved(path, why + (English() ? ", which is left as it is." : "，保持原样。"));
             return false;
         }
-        if (!KeepLargeAside(path, why))
+        if (!SetAside(path, "The settings file", "设置文件", why))
             return false;
     }
     return MakeFolderFor(path);
@@ -212,21 +194,33 @@ bool WriteXml(const std::string& path, const tinyxml2::XMLDocument& doc)
     return Write(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(printer.CStr()), size));
 }
 
-void SetAside(const std::string& path, const std::string& what, const std::string& whatZh)
+bool SetAside(const std::string& path, const std::string& what, const std::string& whatZh, const std::string& why)
 {
     const std::string bad = path + ".bad";
     std::error_code ec;
     std::filesystem::rename(path, bad, ec);
-    if (ec) {
-        SayOnce(path, English() ? what + " " + path + " could not be read and could not be kept aside ("
-                                      + ec.message() + "). The default settings are used."
-                                : whatZh + " " + path + " 无法读取，也无法另存（" + ec.message() + "），将使用默认设置。");
-        return;
+    const std::string name = std::filesystem::path(bad).filename().string();
+    // A file refused for a reason "is not read"; one that failed to parse
+    // "could not be read".
+    const bool refused = !why.empty();
+    const std::string defaults = refused ? "defaults" : "default settings";
+    if (English()) {
+        const std::string opening = what + " " + path + (refused ? " is not read: " + why : " could not be read");
+        if (ec) {
+            SayOnce(path, opening + (refused ? ". It" : " and") + " could not be kept aside (" + ec.message()
+                              + "). The " + defaults + " are used.");
+            return false;
+        }
+        SayOnce(path, opening + ". It was kept as " + name + " and the " + defaults + " are used.");
+        return true;
     }
-    SayOnce(path, English() ? what + " " + path + " could not be read. It was kept as "
-                                  + std::filesystem::path(bad).filename().string() + " and the default settings are used."
-                            : whatZh + " " + path + " 无法读取，已另存为"
-                                  + std::filesystem::path(bad).filename().string() + "，将使用默认设置。");
+    const std::string opening = refused ? "未读取" + whatZh + " " + path + "：" + why + "。" : whatZh + " " + path + " 无法读取，";
+    if (ec) {
+        SayOnce(path, opening + (refused ? "" : "也") + "无法另存（" + ec.message() + "），将使用默认设置。");
+        return false;
+    }
+    SayOnce(path, opening + "已另存为" + name + "，将使用默认设置。");
+    return true;
 }
 
 void SayOnce(const std::string& path, const std::string& text)

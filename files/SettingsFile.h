@@ -55,10 +55,12 @@ bool MakeFolderFor(const std::string& path);
 // once and false.
 bool MayWrite(const std::string& path);
 
-// A settings file that was read but is not what it should be: kept aside as
-// path + ".bad" and said once; what names the file's use ("The window
-// settings file", "窗口设置文件").
-void SetAside(const std::string& path, const std::string& what, const std::string& whatZh);
+// A settings file that is not what it should be: kept aside as path + ".bad"
+// and said once; what names the file's use ("The window settings file",
+// "窗口设置文件"), why, when given, the reason it is refused ("it is larger
+// than 1 MB, ..."). False when it could not be moved.
+bool SetAside(const std::string& path, const std::string& what, const std::string& whatZh,
+              const std::string& why = {});
 
 // Says text once per path and run through the message sink.
 void SayOnce(const std::string& path, const std::string& text);
