@@ -596,8 +596,8 @@ bool CVmdFile::WriteFX(const std::string& path, int kind) const
     for (std::int32_t b = 0; b < m_TestInfo.blowCount; ++b) {
         blow.clear();
         m_BlowHeader.Write(blow);
-        for (const std::vector<float>& channel : m_Channels)
-            WriteSamples(blow, channel, n, 0.0f);
+        for (std::size_t ch = 0; ch < m_Channels.size(); ++ch)
+            WriteSamples(blow, m_Channels[ch], n, ch < 4 ? 0.0f : kStrainScale);
         if (!file.WriteAt(offset, blow.data()))
             return false;
         offset += blow.size();

@@ -165,8 +165,9 @@ public:
                           const ChannelBuffers& accel, const ChannelBuffers& strain, int slot);
     // Writes the whole file from the object: magic "QTVPDA5FX", the kind,
     // the test information and, as many times as it gives blows, the blow
-    // header and N samples of each channel buffer as they are (zeros where a
-    // buffer is shorter). The file is truncated first.
+    // header and N samples of each channel buffer (zeros where a buffer is
+    // shorter), strain divided by 1000 as Read multiplies it back. The file
+    // is truncated first.
     bool WriteFX(const std::string& path, int kind) const;
 
     const Magic& GetMagic() const { return m_Magic; }

@@ -84,15 +84,14 @@ int SourceIndex(int m, int n, int i)
     return static_cast<int>(std::min<std::int64_t>(j, m - 1));
 }
 
-// n samples of the curve's m, each divided by divisor; zeros for a channel
-// without data.
-Buffer ResampleCurve(const CWaveSeries* series, int m, int n, float divisor = 1.0f)
+// n samples of the curve's m; zeros for a channel without data.
+Buffer ResampleCurve(const CWaveSeries* series, int m, int n)
 {
     Buffer out(static_cast<std::size_t>(n), 0.0f);
     if (series == nullptr || m < 1)
         return out;
     for (int i = 0; i < n; ++i)
-        out[static_cast<std::size_t>(i)] = series->ValueAt(SourceIndex(m, n, i)) / divisor;
+        out[static_cast<std::size_t>(i)] = series->ValueAt(SourceIndex(m, n, i));
     return out;
 }
 
@@ -470,10 +469,8 @@ bool FrameState::SaveVmd3File(const std::string& path, int strainA, int strainB,
         file.SetChannel(2, ResampleCurve(StrainSeries(rec, strainA), m, n));
         file.SetChannel(3, ResampleCurve(StrainSeries(rec, strainB), m, n));
     } else {
-        // The whole-file writer stores the buffers as they are, so strain
-        // is brought to its stored scale here.
-        file.SetChannel(4, ResampleCurve(StrainSeries(rec, strainA), m, n, CVmdFile::kStrainScale));
-        file.SetChannel(5, ResampleCurve(StrainSeries(rec, strainB), m, n, CVmdFile::kStrainScale));
+        file.SetChannel(4, ResampleCurve(StrainSeries(rec, strainA), m, n));
+        file.SetChannel(5, ResampleCurve(StrainSeries(rec, strainB), m, n));
     }
 
     SafeSaveFile save(path);

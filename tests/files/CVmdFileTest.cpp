@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -302,11 +303,17 @@ TEST(CVmdFileTest, WriteFXRewritesTheWholeFileAndReadsBack)
     out.GetBlowHeader().pileLength = 15.0f;
     out.GetBlowHeader().sampleInterval = 20;
     out.SetChannel(0, std::vector<float>(512, 1.5f));
-    // Buffers are written as they are: strain is not divided here.
-    out.SetChannel(4, std::vector<float>(512, 0.5f));
+    // Strain is stored in thousandths and read back whole.
+    out.SetChannel(4, std::vector<float>(512, 500.0f));
     ASSERT_TRUE(out.WriteFX(file.path(), 3));
 
-    EXPECT_EQ(vmdfix::ReadFile(file.path()).size(), 166u + 2u * (284u + 32u * 512u));
+    const std::vector<std::uint8_t> bytes = vmdfix::ReadFile(file.path());
+    EXPECT_EQ(bytes.size(), 166u + 2u * (284u + 32u * 512u));
+    // Blow 1's channel 4 follows its header and four channels of 512 floats.
+    float stored = 0.0f;
+    ASSERT_GE(bytes.size(), 166u + 284u + 4u * 2048u + 4u);
+    std::memcpy(&stored, bytes.data() + 166 + 284 + 4 * 2048, sizeof stored);
+    EXPECT_EQ(stored, 0.5f);
     CVmdFile in;
     ASSERT_TRUE(in.Read(file.path(), 2));
     EXPECT_EQ(std::string(in.GetMagic().data()), "QTVPDA5FX");

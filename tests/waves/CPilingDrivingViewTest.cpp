@@ -306,12 +306,6 @@ TEST_F(CPilingDrivingViewTest, CancelledComputation)
         CVmdFile file;
         ASSERT_TRUE(file.Read(kSamples + "/P07.VMDX", 20));
         file.GetTestInfo().blowCount = 1500;
-        // The whole-file writer stores the buffers as they are: strain goes
-        // back to its stored scale, or every blow reads 1000 times too large.
-        for (int ch = 4; ch < CVmdFile::kChannels; ++ch) {
-            for (float& v : file.GetChannel(ch))
-                v /= CVmdFile::kStrainScale;
-        }
         ASSERT_TRUE(file.WriteFX(path.string(), file.GetKind()));
     }
     ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(path.string())));

@@ -28,12 +28,6 @@ std::string MakeRecord(int blows)
     if (!file.Read(sample, 20))
         return {};
     file.GetTestInfo().blowCount = blows;
-    // The whole-file writer stores the buffers as they are: strain goes
-    // back to its stored scale, or every blow reads 1000 times too large.
-    for (int ch = 4; ch < CVmdFile::kChannels; ++ch) {
-        for (float& v : file.GetChannel(ch))
-            v /= CVmdFile::kStrainScale;
-    }
     const std::string path =
         (std::filesystem::temp_directory_path() / ("tarvex-bench-" + std::to_string(blows) + ".VMDX")).string();
     return file.WriteFX(path, file.GetKind()) ? path : std::string();
