@@ -48,6 +48,16 @@ constexpr float kMaxPileDamping = 0.04f;
 // Ends of the search whose match quality lies within this share of the best
 // match the blow about as well.
 constexpr float kFlatMatch = 0.10f;
+// Ends whose shaft and toe differ by less than this share of the total in
+// all lie in one valley.
+constexpr float kOneValley = 0.10f;
+// The finer shaft: knots at most this far apart (m), kept only where it
+// matches the blow at least this share better than the five knots did. On
+// long piles whose soil five knots draw well, the finer shaft still lowers
+// the match quality by a fifth to a quarter, trading the shaft near the toe
+// for toe; where five knots cannot draw the soil it halves it.
+constexpr float kFineKnotSpacing = 5.0f;
+constexpr float kFineGain = 1.0f / 3.0f;
 
 std::size_t At(int i)
 {
@@ -166,9 +176,9 @@ void CStagedFit::CollectParams()
             maxJ = std::max(maxJ, pile.segments[i][kSegJ]);
         }
         if (m_Model.IsOptimised('R')) {
-            const int knots = std::min(kKnots, static_cast<int>(m_Segments.size()));
             const float top = m_SegmentDepths.front();
             const float bottom = m_SegmentDepths.back();
+            const int knots = std::min(KnotCount(bottom - top), static_cast<int>(m_Segments.size()));
             for (int k = 0; k < knots; ++k) {
                 const float share = knots > 1 ? static_cast<float>(k) / static_cast<float>(knots - 1) : 0.0f;
                 m_KnotDepths.push_back(top + share * (bottom - top));
@@ -753,6 +763,8 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
 
     if (!m_bCancelled)
         ChooseAmongEnds();
+    if (!m_bCancelled && !m_bStopped && !m_bBestIsBase)
+        RefineShaft();
 
     // The search's best is kept unless it shows a worse match quality than
     // the model the fit started from: a fit never ends worse than it began.
@@ -863,21 +875,84 @@ void CStagedFit::Pass(int stopAt)
         settled.push_back(m_PassBestX);
     // 3. Everything, from the best few ends of stage 2, each in rounds that
     // start afresh from their own end while that still pays.
-    for (const std::vector<float>& from : settled) {
-        std::vector<float> x = from;
-        float cost = std::numeric_limits<float>::max();
-        for (int idle = 0, round = 0; !PassOver() && idle < kIdleRounds; ++round) {
-            std::vector<float> end;
-            const float slope = kSlopeSteps[static_cast<std::size_t>(round) % std::size(kSlopeSteps)];
-            const float next = LeastSquares(x, every, kRoundTrials, end, slope);
-            idle = next < cost * (1.0f - kRoundGain) ? 0 : idle + 1;
-            if (next < cost) {
-                cost = next;
-                x = end;
+    for (const std::vector<float>& from : settled)
+        KeepEnd(Settle(from, every));
+}
+
+std::vector<float> CStagedFit::Settle(const std::vector<float>& from, const std::vector<int>& params)
+{
+    std::vector<float> x = from;
+    float cost = std::numeric_limits<float>::max();
+    for (int idle = 0, round = 0; !PassOver() && idle < kIdleRounds; ++round) {
+        std::vector<float> end;
+        const float slope = kSlopeSteps[static_cast<std::size_t>(round) % std::size(kSlopeSteps)];
+        const float next = LeastSquares(x, params, kRoundTrials, end, slope);
+        idle = next < cost * (1.0f - kRoundGain) ? 0 : idle + 1;
+        if (next < cost) {
+            cost = next;
+            x = end;
+        }
+    }
+    return x;
+}
+
+int CStagedFit::KnotCount(float span) const
+{
+    if (!m_bFineShaft)
+        return kKnots;
+    return std::max(kKnots, static_cast<int>(std::ceil(span / kFineKnotSpacing)) + 1);
+}
+
+void CStagedFit::RefineShaft()
+{
+    // Five knots draw the shaft as four straight lines. Where the soil ends
+    // a metre or two above the toe, or lies in layers apart, the line to the
+    // knot at the toe puts resistance where there is none, and a softer toe
+    // makes up for it: the toe and the shaft just above it trade. From the
+    // end the fit chose, the shaft once more with knots at most 5 m apart;
+    // that end is kept only where it matches the blow clearly better, since
+    // more knots also follow the gauges' noise.
+    const Snapshot chosen = m_Best;
+    const float chosenMq = m_fBest;
+    const Snapshot start{m_BaseSegments, m_BaseToe, m_fBaseRuRatio, m_fBaseQuRatio, m_fBasePileDamping};
+    SetBase(chosen);
+    RestoreBase();
+    m_ToeScale = ToeScale::Values;
+    m_bFineShaft = true;
+    m_nPassStop = m_nMaxTrials;
+    CollectParams();
+    m_bFineShaft = false;
+    const std::size_t fineKnots = m_KnotDepths.size();
+    if (fineKnots > static_cast<std::size_t>(kKnots)) {
+        std::vector<float> from(m_Params.size());
+        for (std::size_t p = 0; p < m_Params.size(); ++p)
+            from[p] = m_Params[p].start;
+        std::vector<int> every(m_Params.size());
+        std::iota(every.begin(), every.end(), 0);
+        const std::vector<float> x = Settle(from, every);
+        if (!m_bCancelled) {
+            Apply(x);
+            m_Model.SimulateAndEvaluateMatch();
+            const float mq = Worst(m_Model.GetMatchQuality());
+            if (mq < chosenMq * (1.0f - kFineGain)) {
+                m_Best = TakeSnapshot();
+                m_fBest = mq;
+            } else {
+                m_Best = chosen;
+                m_fBest = chosenMq;
             }
         }
-        KeepEnd(x);
     }
+    SetBase(start);
+}
+
+void CStagedFit::SetBase(const Snapshot& model)
+{
+    m_BaseSegments = model.segments;
+    m_BaseToe = model.toe;
+    m_fBaseRuRatio = model.ruRatio;
+    m_fBaseQuRatio = model.quRatio;
+    m_fBasePileDamping = model.pileDamping;
 }
 
 bool CStagedFit::PassOver() const
@@ -935,7 +1010,8 @@ void CStagedFit::KeepEnd(const std::vector<float>& x)
         return;
     Apply(x);
     m_Model.SimulateAndEvaluateMatch();
-    m_Ends.push_back({TakeSnapshot(), Worst(m_Model.GetMatchQuality()), LoadingMismatch()});
+    m_Ends.push_back({TakeSnapshot(), Worst(m_Model.GetMatchQuality()), LoadingMismatch(),
+                      m_Model.GetShaftResistance(), m_Pile.toe[kToeR]});
 }
 
 void CStagedFit::ChooseAmongEnds()
@@ -955,18 +1031,34 @@ void CStagedFit::ChooseAmongEnds()
     if (!m_bBestIsBase) {
         PutSnapshot(m_Best);
         m_Model.SimulateAndEvaluateMatch();
-        m_Ends.push_back({m_Best, m_fBest, LoadingMismatch()});
+        m_Ends.push_back({m_Best, m_fBest, LoadingMismatch(), m_Model.GetShaftResistance(), m_Pile.toe[kToeR]});
     }
-    float bestMq = std::numeric_limits<float>::max();
+    // Ends whose splits lie close together sit in one valley, where the
+    // soil moves little from one to the next and which of them a search
+    // ends at hangs on the last digits of the record: each valley stands by
+    // its end of best match quality, so that the same blow read from
+    // another file gives the same soil.
+    std::vector<const End*> byMatch;
     for (const End& end : m_Ends)
-        bestMq = std::min(bestMq, end.mq);
+        byMatch.push_back(&end);
+    std::stable_sort(byMatch.begin(), byMatch.end(), [](const End* a, const End* b) { return a->mq < b->mq; });
+    std::vector<const End*> valleys;
+    for (const End* end : byMatch) {
+        const bool known = std::any_of(valleys.begin(), valleys.end(), [end](const End* v) {
+            const float total = std::max(v->shaft + v->toe, 1.0f);
+            return std::fabs(end->shaft - v->shaft) + std::fabs(end->toe - v->toe) < kOneValley * total;
+        });
+        if (!known)
+            valleys.push_back(end);
+    }
+    const float bestMq = valleys.front()->mq;
     // Only ends no worse than the start compete, so that the choice never
     // hands back the start where the search found a better model.
     const End* chosen = nullptr;
-    for (const End& end : m_Ends) {
-        const bool asGood = end.mq <= bestMq * (1.0f + kFlatMatch) && end.mq <= m_fStartWorst;
-        if (asGood && (chosen == nullptr || end.loading < chosen->loading))
-            chosen = &end;
+    for (const End* end : valleys) {
+        const bool asGood = end->mq <= bestMq * (1.0f + kFlatMatch) && end->mq <= m_fStartWorst;
+        if (asGood && (chosen == nullptr || end->loading < chosen->loading))
+            chosen = end;
     }
     if (chosen == nullptr)
         return;

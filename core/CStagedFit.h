@@ -66,10 +66,21 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model);
 // ends of its searches and that best trial, of those whose match quality
 // (GetMatchQuality, the figure the views and reports print) lies within a
 // tenth of the best, it keeps the one that matches the blow best from the
-// onset through the toe's answer (the match quality's first two windows). The model ends with that
-// end unless its match quality is worse than the start's: a fit never ends
-// worse than it began, and one run again from its own result can only
-// improve it.
+// onset through the toe's answer (the match quality's first two windows).
+// Ends whose shaft and toe lie within a tenth of the total of each other
+// sit in one flat valley and count as one, by the best match quality among
+// them: which of them a search reaches hangs on the record's last digits,
+// and the same blow read from another file must give the same soil.
+//
+// Five knots draw the shaft as four straight lines, which cannot end a layer
+// a metre above the toe: the line to the knot at the toe puts resistance
+// where there is none and a softer toe makes up for it. So, while trials are
+// left, the chosen end is searched once more with knots at most 5 m apart
+// and that end kept where its match quality is at least a tenth better: more
+// knots also follow the gauges' noise, and a little better match is no sign
+// of a truer shaft. The model ends with the end kept unless its match
+// quality is worse than the start's: a fit never ends worse than it began,
+// and one run again from its own result can only improve it.
 class CStagedFit {
 public:
     // An engineer waits a few seconds at most: the fit stops after this many
@@ -133,6 +144,8 @@ private:
         Snapshot model;
         float mq = 0.0f;
         float loading = 0.0f;
+        float shaft = 0.0f; // kN
+        float toe = 0.0f;   // kN
     };
 
     Snapshot TakeSnapshot() const;
@@ -144,8 +157,20 @@ private:
     void KeepEnd(const std::vector<float>& x);
     // Makes the end the fit keeps its best.
     void ChooseAmongEnds();
-    // Puts the model on screen when the fit began back into the pile model.
+    // The model the search starts from and moves its values from, which
+    // RestoreBase puts back into the pile model: the model on screen when
+    // the fit began, or the chosen end while the shaft is refined.
+    void SetBase(const Snapshot& model);
+    // Puts the base model back into the pile model.
     void RestoreBase();
+    // Searches the chosen end once more with a finer shaft and keeps it
+    // where it matches the blow clearly better.
+    void RefineShaft();
+    // Rounds of the least squares over params from x, each starting afresh
+    // from its own end while that still pays; the last end.
+    std::vector<float> Settle(const std::vector<float>& x, const std::vector<int>& params);
+    // The number of knots over a span of the shaft (m).
+    int KnotCount(float span) const;
     void CollectParams();
     // One search of the three stages from the model on screen, in the
     // current toe scale, until the trials reach stopAt.
@@ -209,6 +234,9 @@ private:
     std::vector<int> m_Segments;
     std::vector<float> m_SegmentDepths;
     std::vector<float> m_KnotDepths;
+    // The knots lie at most 5 m apart (the refinement), not five along the
+    // shaft.
+    bool m_bFineShaft = false;
     std::vector<Param> m_Params;
     // The weighted differences of the last trial, kept so that a search
     // works on them without taking them twice per trial.

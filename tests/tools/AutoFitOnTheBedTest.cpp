@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -75,29 +76,6 @@ double PartTolerance(double known)
     return std::max(0.15 * known, 60.0);
 }
 
-// Piles whose toe the blow mobilised but which the fit does not yet bring
-// within the limits, each with how far it falls short; the rest of the bed
-// is held to them. These are held only to what an engineer must never be
-// given: a total more than 10 % off or resistance above grade.
-struct Shortfall {
-    const char* id;
-    const char* why;
-};
-constexpr Shortfall kShortfalls[] = {
-    {"B23", "held out: a long pipe with sand near the toe, toe 31 % low and shaft 12 % high, the shaft near "
-            "the toe taken for the toe"},
-    {"B26", "held out: a large open pipe, resistance falling with depth, toe 49 % high and shaft 14 % low"},
-};
-
-const Shortfall* FindShortfall(const std::string& id)
-{
-    for (const Shortfall& s : kShortfalls) {
-        if (id == s.id)
-            return &s;
-    }
-    return nullptr;
-}
-
 class AutoFitOnTheBed : public testing::TestWithParam<std::size_t> {
 protected:
     // The blow's CSV goes into a folder of the test's own, gone afterwards.
@@ -141,13 +119,62 @@ TEST_P(AutoFitOnTheBed, FindsTheSoilOrSaysTheToeIsNotMobilised)
         return;
     }
     EXPECT_EQ(Raw(json, "toe_mobilised"), "true") << found;
-    if (const Shortfall* shortfall = FindShortfall(pile.id)) {
-        EXPECT_NEAR(total, blow.total, 0.10 * blow.total) << found << "; " << shortfall->why;
-        return;
-    }
     EXPECT_NEAR(total, blow.total, 0.05 * blow.total) << found;
     EXPECT_NEAR(shaft, blow.shaft, PartTolerance(blow.shaft)) << found;
     EXPECT_NEAR(toe, blow.toe, PartTolerance(blow.toe)) << found;
+}
+
+// The same blow read from another file differs in the last digits of its
+// samples (the window reads strains and accelerations, the tool forces to
+// the newton), and an engineer must get the same soil from both. The ends
+// of the fit's searches in one flat valley lie a few percent of the shaft
+// apart, and which of them a search reaches hangs on those digits: the
+// blow's forces and ZV moved by at most 1 N, six ways, give the shaft and
+// the toe within 2 % of the total of the blow as written.
+TEST(AutoFitOnTheBedDigits, TheSameBlowWithOtherLastDigitsGivesTheSameSoil)
+{
+    scratch::ScratchFolder folder;
+    pilesim::BedPile pile;
+    for (pilesim::BedPile& p : pilesim::TestBedPiles()) {
+        if (p.id == "B07")
+            pile = p;
+    }
+    ASSERT_EQ(pile.id, "B07");
+    const pilesim::BedBlow blow = pilesim::MakeBedBlow(pile);
+    const auto fit = [&](const pilesim::BedBlow& b, const std::string& name, double& shaft, double& toe) {
+        const std::string csv = folder / name;
+        ASSERT_TRUE(pilesim::WriteBlowCsv(b, csv));
+        int exitCode = -1;
+        const std::string json = RunFit(pilesim::FitCommandOptions(b, csv), exitCode);
+        ASSERT_EQ(exitCode, 0) << json;
+        shaft = Value(json, "shaft");
+        toe = Value(json, "toe");
+    };
+    double shaft = 0.0;
+    double toe = 0.0;
+    fit(blow, "B07.csv", shaft, toe);
+    const double within = 0.02 * (shaft + toe);
+    for (int way = 1; way <= 6; ++way) {
+        SCOPED_TRACE(way);
+        pilesim::BedBlow moved = blow;
+        // -1, 0 or +1 N, scattered by a multiplicative hash.
+        const auto step = [](std::uint32_t k) {
+            k *= 2654435761u;
+            k ^= k >> 16;
+            return 0.001f * static_cast<float>(static_cast<int>(k % 3) - 1);
+        };
+        const auto w = static_cast<std::uint32_t>(way);
+        for (std::size_t i = 0; i < moved.force.size(); ++i) {
+            const auto n = static_cast<std::uint32_t>(i);
+            moved.force[i] += step(n * 31 + w * 1000003u);
+            moved.zv[i] += step(n * 17 + w * 7919u + 5);
+        }
+        double movedShaft = 0.0;
+        double movedToe = 0.0;
+        fit(moved, "B07-" + std::to_string(way) + ".csv", movedShaft, movedToe);
+        EXPECT_NEAR(movedShaft, shaft, within);
+        EXPECT_NEAR(movedToe, toe, within);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bed, AutoFitOnTheBed, testing::Range<std::size_t>(0, pilesim::TestBedPiles().size()),

@@ -38,15 +38,18 @@ struct Options {
     std::string only; // one pile's id
     bool bedOnly = false;
     std::optional<int> steps;
+    unsigned noiseSeed = 0;
 };
 
 void PrintUsage(std::ostream& out)
 {
-    out << "usage: tarvex-fitbed [--out DIR] [--pile ID] [--steps N] [--bed]\n"
+    out << "usage: tarvex-fitbed [--out DIR] [--pile ID] [--steps N] [--noise-seed N] [--bed]\n"
            "  --out DIR  keep each blow in DIR: ID.csv for the fit command, ID.VMD to open,\n"
            "             and the fit command of each in fit-commands.txt\n"
            "  --pile ID  only this pile (B01 ...)\n"
            "  --steps N  cap the fit's trials\n"
+           "  --noise-seed N  draw the instruments' noise from other seeds (the\n"
+           "             same piles with other noise; 0, the bed's own, by default)\n"
            "  --bed      print the bed's piles and blows, fit nothing\n";
 }
 
@@ -61,6 +64,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.only = argv[++i];
         else if (arg == "--steps" && hasValue)
             options.steps = std::atoi(argv[++i]);
+        else if (arg == "--noise-seed" && hasValue)
+            options.noiseSeed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--bed")
             options.bedOnly = true;
         else
@@ -178,6 +183,7 @@ int main(int argc, char** argv)
 
     std::vector<pilesim::BedPile> piles;
     for (pilesim::BedPile& p : pilesim::TestBedPiles()) {
+        p.instruments.seed += options.noiseSeed;
         if (options.only.empty() || p.id == options.only)
             piles.push_back(std::move(p));
     }

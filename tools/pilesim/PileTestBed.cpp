@@ -120,15 +120,17 @@ private:
     std::uint64_t m_State;
 };
 
-// The share of the velocity kept at timeLeft (s) before the record's last
-// sample: the last 6 ms fade to rest, the last 1 ms at rest. The program
-// takes a record whose acceleration does not end at 0 for one that drifted
-// and straightens it, and a blow's record ends at rest; the fade touches
-// only what comes long after the toe's reflection.
+// A blow's record ends at rest: the last 1 ms at rest, the pile's velocity
+// fading to rest over the 5 ms before. The pile still moves a little 50 ms
+// after the impact; the fade touches only what comes long after the toe's
+// reflection.
+constexpr double kRest = 0.001;  // s
+constexpr double kFade = 0.005;  // s
+
+// The share of the pile's velocity kept at timeLeft (s) before the record's
+// last sample.
 double RestFade(double timeLeft)
 {
-    constexpr double kRest = 0.001;
-    constexpr double kFade = 0.005;
     if (timeLeft <= kRest)
         return 0.0;
     if (timeLeft >= kRest + kFade)
@@ -297,6 +299,27 @@ std::vector<BedPile> TestBedPiles()
          Steel({{32.0, PipeArea(1.016, 0.019)}}), std::numbers::pi * 1.016, 1.2, 2.5,
          3000.0, Layer(0.0, 29.5, 1.0, 0.5), 0.0015, 0.2, 1200.0, 0.003, 0.5,
          Ram(14000.0, 0.7, 5.0e6, 0.85), k20kHz, true, {18.0, -35.0, 10.0, -1.0}, true},
+        // Four more, added after the fit's method had been chosen and before
+        // the fit ever ran on them: the check of the method on piles it has
+        // not seen.
+        // Clay over a sand layer that ends 2 m above the toe, soft clay below.
+        {"B27", "long spun concrete pipe, sand ending above the toe, a helmet (double peak)",
+         SpunPipe(0.8, 0.12, 38.0), std::numbers::pi * 0.8, 1.0, 2.0,
+         2400.0, {{4.0, 14.0, 0.3, 0.5}, {20.0, 33.0, 1.0, 1.0}}, 0.0025, 0.35, 1500.0, 0.0035, 0.5,
+         RamOnHelmet(9000.0, 0.9, 3.5e6, 0.8, 2000.0, 1.2e6), k20kHz, true, {8.0, 15.0, 5.0, 0.5}, true},
+        {"B28", "long steel H, friction rising with depth, soft cushion (slow rise), quakes 3 and 4 mm",
+         Steel({{41.0, kHp360x174}}), 2.0 * (0.37 + 0.36), 0.7, 1.2,
+         1600.0, Layer(0.0, 39.8, 0.3, 1.0), 0.003, 0.5, 900.0, 0.004, 0.2,
+         Ram(6000.0, 1.0, 0.5e6, 0.8), k20kHz, true, {6.0, -20.0, 6.0, -0.6}, true},
+        // Soft clay down to 18 m below grade, then sand.
+        {"B29", "large open pipe, resistance only in a lower layer, hydraulic hammer (sharp rise, long tail)",
+         Steel({{35.0, PipeArea(1.2, 0.02)}}), std::numbers::pi * 1.2, 1.5, 3.0,
+         3500.0, Layer(18.0, 32.0, 0.8, 1.0), 0.002, 0.25, 2000.0, 0.002, 0.8,
+         Ram(25000.0, 0.5, 7.0e6, 0.9), k20kHz, true, {14.0, -30.0, 8.0, 0.7}, true},
+        {"B30", "concrete, resistance falling with depth, damping 0.9 s/m, hydraulic hammer",
+         Concrete(0.45, 29.0), 1.8, 0.8, 1.5,
+         1500.0, Layer(0.0, 27.5, 1.0, 0.3), 0.0012, 0.9, 700.0, 0.002, 0.15,
+         Ram(9000.0, 0.5, 3.5e6, 0.85), k20kHz, true, {9.0, 25.0, 5.0, -0.8}, true},
     };
 
     // Set aside before the fit's method was tuned on B01 to B15, B18, B21
@@ -343,17 +366,36 @@ BedBlow MakeBedBlow(const BedPile& bedPile)
     const auto count = sim.force.size();
     blow.force.resize(count);
     blow.zv.resize(count);
+    // The velocity integrated from the accelerometer wanders off the pile's
+    // by its offset and noise. The analyser takes that wander off as a
+    // straight line from the impact to where the record comes to rest, and
+    // holds it at rest from there, as a record ends: a constant offset is
+    // taken off but for what it gathered before the impact, and the noise
+    // leaves a wander that no line removes.
+    std::vector<double> velocity(count);
     double wander = 0.0; // m/s
     for (std::size_t i = 0; i < count; ++i) {
         const double f = sim.force[i] + ins.forceOffset + ins.forceNoise * noise.Normal();
         if (i > 0)
             wander += (ins.accelOffset + ins.accelNoise * noise.Normal()) * sim.recordStep;
-        const double v = (sim.velocity[i] + wander) * RestFade(static_cast<double>(count - 1 - i) * sim.recordStep);
+        velocity[i] = sim.velocity[i] * RestFade(static_cast<double>(count - 1 - i) * sim.recordStep) + wander;
         blow.force[i] = static_cast<float>(f);
-        blow.zv[i] = static_cast<float>(sim.gaugeImpedance * v);
         blow.maxForce = std::max(blow.maxForce, sim.force[i]);
         blow.maxVelocity = std::max(blow.maxVelocity, sim.velocity[i]);
     }
+    const auto impact = static_cast<std::size_t>(std::lround(bedPile.settings.impactAt / sim.recordStep));
+    const auto restSamples = static_cast<std::size_t>(std::lround(kRest / sim.recordStep));
+    const std::size_t rest = count > restSamples ? count - 1 - restSamples : 0;
+    if (impact < rest) {
+        const double atRest = velocity[rest];
+        const auto span = static_cast<double>(rest - impact);
+        for (std::size_t i = impact + 1; i <= rest; ++i)
+            velocity[i] -= atRest * static_cast<double>(i - impact) / span;
+    }
+    for (std::size_t i = rest; i < count; ++i)
+        velocity[i] = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+        blow.zv[i] = static_cast<float>(sim.gaugeImpedance * velocity[i]);
 
     const double c = p.WaveSpeed();
     blow.length = sim.lengthBelowGauges;
