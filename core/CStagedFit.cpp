@@ -127,7 +127,7 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model)
 
 CStagedFit::CStagedFit(CTvxModel& model) : m_Model(model), m_Pile(g_PileSoilModel) {}
 
-void CStagedFit::CollectParams()
+void CStagedFit::CollectParams(bool fineShaft)
 {
     m_Params.clear();
     m_Segments.clear();
@@ -178,7 +178,10 @@ void CStagedFit::CollectParams()
         if (m_Model.IsOptimised('R')) {
             const float top = m_SegmentDepths.front();
             const float bottom = m_SegmentDepths.back();
-            const int knots = std::min(KnotCount(bottom - top), static_cast<int>(m_Segments.size()));
+            const int wanted =
+                fineShaft ? std::max(kKnots, static_cast<int>(std::ceil((bottom - top) / kFineKnotSpacing)) + 1)
+                          : kKnots;
+            const int knots = std::min(wanted, static_cast<int>(m_Segments.size()));
             for (int k = 0; k < knots; ++k) {
                 const float share = knots > 1 ? static_cast<float>(k) / static_cast<float>(knots - 1) : 0.0f;
                 m_KnotDepths.push_back(top + share * (bottom - top));
@@ -763,7 +766,7 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
 
     if (!m_bCancelled)
         ChooseAmongEnds();
-    if (!m_bCancelled && !m_bStopped && !m_bBestIsBase)
+    if (!m_bCancelled && !m_bStopped && !m_bBestIsBase && m_fBest <= m_fStartWorst)
         RefineShaft();
 
     // The search's best is kept unless it shows a worse match quality than
@@ -896,13 +899,6 @@ std::vector<float> CStagedFit::Settle(const std::vector<float>& from, const std:
     return x;
 }
 
-int CStagedFit::KnotCount(float span) const
-{
-    if (!m_bFineShaft)
-        return kKnots;
-    return std::max(kKnots, static_cast<int>(std::ceil(span / kFineKnotSpacing)) + 1);
-}
-
 void CStagedFit::RefineShaft()
 {
     // Five knots draw the shaft as four straight lines. Where the soil ends
@@ -912,18 +908,18 @@ void CStagedFit::RefineShaft()
     // end the fit chose, the shaft once more with knots at most 5 m apart;
     // that end is kept only where it matches the blow clearly better, since
     // more knots also follow the gauges' noise.
-    const Snapshot chosen = m_Best;
     const float chosenMq = m_fBest;
     const Snapshot start{m_BaseSegments, m_BaseToe, m_fBaseRuRatio, m_fBaseQuRatio, m_fBasePileDamping};
-    SetBase(chosen);
+    SetBase(m_Best);
     RestoreBase();
     m_ToeScale = ToeScale::Values;
-    m_bFineShaft = true;
     m_nPassStop = m_nMaxTrials;
-    CollectParams();
-    m_bFineShaft = false;
-    const std::size_t fineKnots = m_KnotDepths.size();
-    if (fineKnots > static_cast<std::size_t>(kKnots)) {
+    CollectParams(true);
+    // The chosen end stays the fit's best, also where the engineer cancels
+    // now, unless the finer shaft passes its test below: no trial of it may
+    // take the best's place by the search's measure.
+    m_fBestValue = std::numeric_limits<float>::lowest();
+    if (m_KnotDepths.size() > static_cast<std::size_t>(kKnots)) {
         std::vector<float> from(m_Params.size());
         for (std::size_t p = 0; p < m_Params.size(); ++p)
             from[p] = m_Params[p].start;
@@ -937,9 +933,6 @@ void CStagedFit::RefineShaft()
             if (mq < chosenMq * (1.0f - kFineGain)) {
                 m_Best = TakeSnapshot();
                 m_fBest = mq;
-            } else {
-                m_Best = chosen;
-                m_fBest = chosenMq;
             }
         }
     }

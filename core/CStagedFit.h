@@ -76,7 +76,7 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model);
 // a metre above the toe: the line to the knot at the toe puts resistance
 // where there is none and a softer toe makes up for it. So, while trials are
 // left, the chosen end is searched once more with knots at most 5 m apart
-// and that end kept where its match quality is at least a tenth better: more
+// and that end kept where its match quality is at least a third better: more
 // knots also follow the gauges' noise, and a little better match is no sign
 // of a truer shaft. The model ends with the end kept unless its match
 // quality is worse than the start's: a fit never ends worse than it began,
@@ -169,9 +169,9 @@ private:
     // Rounds of the least squares over params from x, each starting afresh
     // from its own end while that still pays; the last end.
     std::vector<float> Settle(const std::vector<float>& x, const std::vector<int>& params);
-    // The number of knots over a span of the shaft (m).
-    int KnotCount(float span) const;
-    void CollectParams();
+    // The values the fit moves, from the model in the pile model; with a fine
+    // shaft the knots lie at most 5 m apart instead of five along it.
+    void CollectParams(bool fineShaft = false);
     // One search of the three stages from the model on screen, in the
     // current toe scale, until the trials reach stopAt.
     void Pass(int stopAt);
@@ -234,9 +234,6 @@ private:
     std::vector<int> m_Segments;
     std::vector<float> m_SegmentDepths;
     std::vector<float> m_KnotDepths;
-    // The knots lie at most 5 m apart (the refinement), not five along the
-    // shaft.
-    bool m_bFineShaft = false;
     std::vector<Param> m_Params;
     // The weighted differences of the last trial, kept so that a search
     // works on them without taking them twice per trial.

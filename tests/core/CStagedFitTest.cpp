@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -127,12 +129,14 @@ LumpedPileBlow LumpedBlow(const KnownSoil& soil)
     return blow;
 }
 
-// Friction, end-bearing and mixed piles, one standing 3 m in air.
+// Friction, end-bearing and mixed piles, one standing 3 m in air, one long.
 const KnownSoil kSoils[] = {
     {"friction", 20.0f, 0.16f, 0.0f, 20.0f, 3.0f, 300.0f},
     {"end bearing", 20.0f, 0.16f, 0.0f, 5.0f, 0.5f, 1400.0f},
     {"mixed", 20.0f, 0.16f, 0.0f, 10.0f, 2.0f, 800.0f},
     {"3 m in air", 20.0f, 0.16f, 3.0f, 10.0f, 3.0f, 900.0f},
+    // Long enough that the fit searches its shaft again with more knots.
+    {"36 m", 36.0f, 0.16f, 1.0f, 10.0f, 1.5f, 900.0f},
 };
 
 void ExpectFound(const CTvxModel& model, double shaft, double toe, const std::string& what)
@@ -274,5 +278,29 @@ TEST_F(CStagedFitTest, MovesOnlyWhatItMay)
     model->SetMatchCurve('N');
     CStagedFit none(*model);
     EXPECT_EQ(none.Run(nullptr), 0);
+
+    // A window of 30 m on the long pile, searched to its end: its shaft is
+    // searched once more with knots 5 m apart, still only inside it.
+    const KnownSoil& longPile = kSoils[std::size(kSoils) - 1];
+    LumpedPileBlow longBlow = LumpedBlow(longPile);
+    Load(*model, longPile, longBlow.force, longBlow.zv);
+    const int segments = model->GetSegmentCount();
+    ASSERT_GE(segments, 36);
+    model->SetOptimiseFlag('B', false);
+    model->SetOptimiseRange(3, 32);
+    ASSERT_GT(model->GetDepthBelowGrade(32) - model->GetDepthBelowGrade(3), 25.0f);
+    std::vector<float> outside;
+    for (int i = 0; i < segments; ++i)
+        outside.push_back(model->GetSegmentValue('R', i));
+    const float longToe = model->GetToeResistance();
+    CStagedFit longWindow(*model);
+    longWindow.Run(nullptr);
+    EXPECT_EQ(model->GetToeResistance(), longToe);
+    for (int i = 0; i < segments; ++i) {
+        if (i < 3 || i > 32) {
+            EXPECT_EQ(model->GetSegmentValue('R', i), outside[static_cast<std::size_t>(i)]) << i;
+        }
+    }
+    EXPECT_LE(model->GetMatchQuality(), longWindow.StartMatchQuality());
 }
 

@@ -22,6 +22,38 @@ namespace {
 using pilesim::BedBlow;
 using pilesim::BedPile;
 
+// An accelerometer whose zero is off by a: the velocity integrated from it
+// drifts by a t from the record's start, and the analyser takes the drift at
+// the point of rest off along a straight line from the impact. What is left
+// of the offset, worked by hand: a t before the impact, then
+// a t_impact (t_rest - t) / (t_rest - t_impact), nothing from the point of
+// rest (1 ms before the record's end) on.
+TEST(PileTestBedTest, AnAccelerometersOffsetLeavesOnlyWhatItGatheredBeforeTheImpact)
+{
+    BedPile pile = pilesim::TestBedPiles().front();
+    pile.instruments = {};
+    const BedBlow clean = pilesim::MakeBedBlow(pile);
+    constexpr double a = 1.0; // m/s2
+    pile.instruments.accelOffset = a;
+    const BedBlow offset = pilesim::MakeBedBlow(pile);
+    ASSERT_EQ(offset.zv.size(), clean.zv.size());
+
+    const double z = clean.density * clean.waveSpeed * clean.area; // kN.s/m
+    const double dt = static_cast<double>(clean.dtMs) / 1000.0;   // s
+    const double impact = pile.settings.impactAt;
+    const double rest = static_cast<double>(clean.zv.size() - 1) * dt - 0.001;
+    for (std::size_t i = 0; i < clean.zv.size(); ++i) {
+        const double t = static_cast<double>(i) * dt;
+        double left = 0.0; // m/s
+        if (t <= impact)
+            left = a * t;
+        else if (t < rest)
+            left = a * impact * (rest - t) / (rest - impact);
+        EXPECT_NEAR(offset.zv[i] - clean.zv[i], z * left, 0.01) << "at " << t * 1000.0 << " ms";
+        EXPECT_EQ(offset.force[i], clean.force[i]);
+    }
+}
+
 // Every blow lies where real driving lies: forces of a few thousand kN,
 // stresses the pile takes (precast concrete of about 50 MPa to about 25 MPa,
 // steel of 355 MPa to about 0.9 fy = 320 MPa), velocities of 1 to 5 m/s, a
