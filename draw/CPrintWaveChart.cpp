@@ -35,12 +35,18 @@ QString FontFace()
     return g_UiLanguage == 1 ? QStringLiteral("Arial") : QStringLiteral("宋体");
 }
 
+// A chart's width counts for its fonts up to this many times its height: a
+// chart on landscape paper is wide and low, and fonts that followed its
+// width left no room between the value labels, so only the 0 was written.
+constexpr double kWidestForFonts = 2.5;
+
 // The diagonal of the chart's rectangle, its width counted double for a
 // wide chart: the measure the fonts follow.
 double OuterDiagonal(const LogicalRect& outer, bool wide)
 {
-    const double w = static_cast<double>(outer.right - outer.left) * (wide ? 2.0 : 1.0);
     const double h = static_cast<double>(outer.bottom - outer.top);
+    const double w = std::min(static_cast<double>(outer.right - outer.left), kWidestForFonts * std::abs(h)) *
+                     (wide ? 2.0 : 1.0);
     return std::sqrt(h * h + w * w);
 }
 

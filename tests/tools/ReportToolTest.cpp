@@ -72,6 +72,33 @@ QString PdfToolOutput(const QString& tool, const QStringList& arguments)
 
 } // namespace
 
+// The printed CASE result page's charts can be read on either paper: P12's
+// force peaks at 3431 kN (FMX), so its chart runs to some 3.8 MN either side
+// of zero and its value axis is numbered below zero, in whole thousands of
+// kN at least. On landscape paper the charts are wide and low; their fonts
+// used to follow the width and left room for the 0 alone.
+TEST(ReportToolTest, CaseChartsAreNumberedOnEitherPaper)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* orientation : {"portrait", "landscape"}) {
+        SCOPED_TRACE(orientation);
+        const QString pdf = folder.filePath(QStringLiteral("case.pdf"));
+        const ToolRun run =
+            RunReport({"case", kCas, "--format", "3", "--pdf", pdf, "--orientation", orientation}, folder.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const QString text = PdfToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_FALSE(text.isEmpty()) << "pdftotext could not read " << pdf.toStdString();
+        bool belowZero = false;
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            bool whole = false;
+            const int value = word.toInt(&whole);
+            belowZero = belowZero || (whole && value <= -1000 && value % 1000 == 0);
+        }
+        EXPECT_TRUE(belowZero) << text.toStdString();
+    }
+}
+
 // A Chinese report printed to PDF: its text extracts as the characters
 // written (no radical stands in for an ideograph of the same shape), and the
 // Chinese is drawn in the Simplified Chinese faces, not the Japanese ones.
