@@ -42,12 +42,14 @@ constexpr int kToePasses = 64;
 // bisection after each secant that did not halve the bracket; so it settles
 // at every resistance, damping and quake, where averaging the guess with its
 // answer settles only while the toe's damping and spring over a step stay
-// below three times the pile's impedance. `settled` is false where the
-// bracket closed on a jump of the law instead. A law that never changes the
-// gap's sign within the passes ends at the guess nearer the balance.
-template <class Gap> double SettleToe(double guess, const Gap& gap, bool& settled)
+// below three times the pile's impedance. The outcome says where the
+// bracket closed on a jump of the law instead, and where a law never changed
+// the gap's sign within the passes (only where its values overflow) and the
+// solve ended at the guess nearer the balance.
+enum class ToeOutcome { Settled, Jump, Nearest };
+template <class Gap> double SettleToe(double guess, const Gap& gap, ToeOutcome& outcome)
 {
-    settled = true;
+    outcome = ToeOutcome::Settled;
     double a = guess;
     double ga = gap(a);
     if (std::fabs(ga) < kToeSettled)
@@ -69,6 +71,7 @@ template <class Gap> double SettleToe(double guess, const Gap& gap, bool& settle
     if ((ga > 0.0) == (gb > 0.0)) {
         // No sign change found: no jump either. The nearer of the two
         // guesses stands, and the toe's force comes from its law there.
+        outcome = ToeOutcome::Nearest;
         return std::fabs(ga) <= std::fabs(gb) ? a : b;
     }
     int kept = 0; // +1: a stayed in the last pass, -1: b stayed
@@ -98,7 +101,7 @@ template <class Gap> double SettleToe(double guess, const Gap& gap, bool& settle
         width = std::fabs(b - a);
         bisect = !bisect && width > 0.5 * before;
     }
-    settled = false;
+    outcome = ToeOutcome::Jump;
     return 0.5 * (a + b);
 }
 
@@ -465,14 +468,18 @@ PileNodeState CForwardSimulation::ToeNode(const PileNodeState& above, const Pile
         toeLaw.Compute(displacement(v), toeState, v, old.v, m_Toe, m_fStep);
         return static_cast<double>((drive - toeLaw.resistance) / Z) - static_cast<double>(v);
     };
-    bool settled = true;
-    const auto vg = static_cast<float>(SettleToe(static_cast<double>((above.v + old.v) / 2.0f), gap, settled));
+    ToeOutcome outcome = ToeOutcome::Settled;
+    const auto vg = static_cast<float>(SettleToe(static_cast<double>((above.v + old.v) / 2.0f), gap, outcome));
     PileNodeState node;
     node.u = displacement(vg);
     toeLaw.Compute(node.u, toeState, vg, old.v, m_Toe, m_fStep);
-    if (settled) {
+    if (outcome == ToeOutcome::Settled) {
         node.F = toeLaw.resistance;
         node.v = (drive - toeLaw.resistance) / Z;
+    } else if (outcome == ToeOutcome::Nearest) {
+        // The toe moves at the guess it was placed by, with its law's force.
+        node.v = vg;
+        node.F = toeLaw.resistance;
     } else {
         // On a jump of the law the toe moves at the jump, and its force is
         // what the balance leaves, between the law's values on either side.
