@@ -122,15 +122,22 @@ LogicalRect CDrawPileDrivingReport::A4PrintArea(const CPrintPageSettings& settin
 
 int CDrawPileDrivingReport::MeasureHeaderExtraRowsOnA4(const CPrintPageSettings* settings)
 {
+    return MeasureHeaderExtraRowsOnPaper(settings, 210, 297);
+}
+
+int CDrawPileDrivingReport::MeasureHeaderExtraRowsOnPaper(const CPrintPageSettings* settings, int paperWidthMm,
+                                                          int paperHeightMm)
+{
     CPrintPageSettings defaults;
     defaults.SetPileDrivingDefaults();
-    QImage page(2100, 2970, QImage::Format_RGB32);
+    QImage page(paperWidthMm * 10, paperHeightMm * 10, QImage::Format_RGB32);
     page.setDotsPerMeterX(10000);
     page.setDotsPerMeterY(10000);
     QPainter painter(&page);
     DeviceContext dc(painter, true);
     dc.SetMapMode(DeviceContext::MapLoMetric);
-    return MeasureHeaderExtraRows(dc, A4PrintArea(settings != nullptr ? *settings : defaults));
+    return MeasureHeaderExtraRows(
+        dc, PaperPrintArea(settings != nullptr ? *settings : defaults, paperWidthMm, paperHeightMm));
 }
 
 std::string CDrawPileDrivingReport::HeaderValue(int item) const

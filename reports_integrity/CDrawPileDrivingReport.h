@@ -46,6 +46,8 @@ public:
     // The same on an A4 page with the settings' margins (null: the report
     // defaults), for counting pages before a printer is known.
     int MeasureHeaderExtraRowsOnA4(const CPrintPageSettings* settings);
+    // The same on a sheet of paper of that size (whole mm), as printed.
+    int MeasureHeaderExtraRowsOnPaper(const CPrintPageSettings* settings, int paperWidthMm, int paperHeightMm);
     // The area of a sheet of paper (whole mm) inside the margins and the
     // header and footer bands, in 0.1 mm with y up; A4PrintArea on an A4
     // portrait sheet.

@@ -126,8 +126,10 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     // Every blow once, whatever the grouping; the charts show the groups.
     painter.SetBlows(monitor.BlowEntries());
     // The pages are counted on the page the report is printed on, so a
-    // header that wraps takes its rows from the table in the count too.
-    const int extra = painter.MeasureHeaderExtraRowsOnA4(&settings);
+    // header that wraps takes its rows from the table in the count too: on
+    // landscape paper (only ever asked for a PDF) the header is wider and
+    // may wrap less.
+    const int extra = painter.MeasureHeaderExtraRowsOnPaper(&settings, landscape ? 297 : 210, landscape ? 210 : 297);
     content.m_nTablePageCount = CountTablePages(painter.BlowCount(), content.m_nRowsPerPage, extra);
     content.m_nFigurePageCount = CountFigurePages(content);
     CDrawPileDrivingReport pages(&content, &dictionary);
