@@ -200,8 +200,10 @@ void FitTable(WordTableLayout& table, int width)
     const double shrink = measured.factor;
     if (shrink >= 1.0)
         return;
+    // The factor is a ratio of whole half-points: a hair added before the
+    // floor keeps 22 x 15/22 at 15, not 14.
     const auto shrunk = [&](int size) {
-        return std::max(std::min(size, kSmallestHalfPoints), static_cast<int>(std::floor(size * shrink)));
+        return std::max(std::min(size, kSmallestHalfPoints), static_cast<int>(std::floor(size * shrink + 1e-9)));
     };
     table.format.halfPoints = shrunk(table.format.halfPoints.value_or(20));
     for (WordTableRow& row : table.rows)
