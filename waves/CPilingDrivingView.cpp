@@ -395,7 +395,10 @@ bool CPilingDrivingView::RefreshRecords()
             for (const DrivingRecordJob::LeftOutBlow& b : job.LeftOut())
                 leftOut.push_back(b.blow);
             if (leftOut != m_LeftOutBlows) {
+                // Made again, the records lose their groups: they are made
+                // again as a newly opened record's are.
                 TakeBlowRecords(job);
+                m_bJustBuilt = true;
             } else {
                 for (const DrivingBlowValues& values : job.Values())
                     m_Monitor.RefreshBlow(values, &ToDisplayForce);
