@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -148,9 +149,10 @@ void WaveSelDlg::accept()
     // the choice is tried on a copy of the computation first and neither the
     // computation nor the last applied choice takes it.
     if (m_pCalc != nullptr) {
-        CCaseCalc trial(*m_pCalc);
-        m_pSelection->ApplyTo(trial, m_fJc, m_fDropHeight, m_fHammerWeight);
-        if (const std::string fault = CaseReflectionFault(trial); !fault.empty()) {
+        // Large fixed arrays: the copy stays off the stack.
+        const auto trial = std::make_unique<CCaseCalc>(*m_pCalc);
+        m_pSelection->ApplyTo(*trial, m_fJc, m_fDropHeight, m_fHammerWeight);
+        if (const std::string fault = CaseReflectionFault(*trial); !fault.empty()) {
             ShowMessage(UiStd("No CASE analysis of this blow: ", "此锤无法进行 CASE 分析：") + fault,
                         UiStd("Error", "错误"), MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
             QDialog::reject();

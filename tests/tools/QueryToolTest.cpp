@@ -8,6 +8,7 @@
 #include "../files/ScratchFolder.h"
 #include "ShellToolRun.h"
 #include "TestPaths.h"
+#include "ToolJsonValue.h"
 #include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +36,6 @@ Result RunQueryTool(const std::vector<std::string>& args, bool withErrors = fals
     return RunThroughShell("'" + InspectProgram() + "'", args, withErrors ? " 2>&1" : " 2>/dev/null");
 }
 
-// The number after "key": in the flat JSON object the tool prints.
-double Value(const std::string& json, const std::string& key)
-{
-    const std::string tag = "\"" + key + "\": ";
-    const auto at = json.find(tag);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "no " << key << " in " << json;
-        return 0.0;
-    }
-    return std::strtod(json.c_str() + at + tag.size(), nullptr);
-}
 
 std::vector<std::string> CaseArgs(const std::string& csv, const std::string& jc)
 {
