@@ -796,7 +796,9 @@ TEST_F(CurvePrintFrame, CapacityBarsStandAtTheirValuesOnTheirGrid)
     QApplication::setActiveWindow(&frame);
     QTest::mouseClick(jc, Qt::LeftButton);
     ASSERT_TRUE(jc->hasFocus());
-    jc->selectAll();
+    // The engineer selects the field's text with Ctrl+A.
+    QTest::keyClick(jc, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(jc->selectedText(), jc->text());
     QTest::keyClicks(jc, QStringLiteral("0.1"));
     QTest::keyClick(jc, Qt::Key_Return);
     const CCaseCalc& calc = frame.frameState().GetCaseCalc();

@@ -87,7 +87,9 @@ protected:
             QApplication::setActiveWindow(field->window());
         QTest::mouseClick(field, Qt::LeftButton);
         ASSERT_TRUE(field->hasFocus()) << name;
-        field->selectAll();
+        // The engineer selects the field's text with Ctrl+A.
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(field->selectedText(), field->text());
         QTest::keyClicks(field, QString::fromLatin1(text));
         QTest::keyClick(field, Qt::Key_Return);
     }
