@@ -123,7 +123,7 @@ void CDlgChSet::OnApply()
     switch (ApplyRange(m_Settings, m_nBlowCount, begin, end, CheckedChoice(m_Velocity), CheckedChoice(m_Force))) {
     case ApplyResult::EndBeforeBegin:
         ShowInfoBox(g_UiLanguage == 1 ? "Failed! The begin hammer number cannot be greater than the end hammer number!"
-                                      : "应用失败! 起始锤数不能小于终止锤数！");
+                                      : "应用失败! 起始锤数不能大于终止锤数！");
         break;
     case ApplyResult::BeyondLastBlow:
         // The range is fine in itself; the record simply ends sooner.

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -131,13 +133,54 @@ TEST(CDlgChSetTest, ChineseTexts)
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("输出通道设置"));
     EXPECT_EQ(dialog.ApplyButton()->text(), QString::fromUtf8("应用"));
     dialog.show();
-    SetRange(dialog, 4, 2);
-    QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
     SetRange(dialog, 1, 5);
     QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
-    ASSERT_EQ(sink.count(), 2u);
-    EXPECT_EQ(sink.messages()[0].text, "应用失败! 起始锤数不能小于终止锤数！");
-    EXPECT_EQ(sink.messages()[1].text, "应用成功!");
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "应用成功!");
+}
+
+// The refusal of a range that starts after it ends must forbid what the
+// engineer did, a first blow after the last, in both languages: read back
+// which relation of the first blow to the last the message forbids.
+TEST(CDlgChSetTest, ReversedRangeIsRefusedForTheRelationTyped)
+{
+    const struct {
+        int language;
+        const char* first;
+        const char* last;
+        const char* after;  // the first blow lies after the last
+        const char* before; // the first blow lies before the last
+    } languages[] = {
+        {kEnglish, "begin hammer number", "end hammer number", "greater", "less"},
+        {kChinese, "起始锤数", "终止锤数", "大于", "小于"},
+    };
+    for (const auto& l : languages) {
+        for (const auto& [begin, end] : {std::pair{4, 2}, std::pair{20, 19}}) {
+            SCOPED_TRACE(std::to_string(l.language) + ": " + std::to_string(begin) + ".." + std::to_string(end));
+            LanguageScope language(l.language);
+            RecordingMessageSink sink;
+            const auto settings = std::make_unique<CChannelSettings>();
+            CDlgChSet dialog(*settings, 20, 8);
+            dialog.show();
+            for (const auto& [edit, value] : {std::pair{dialog.BeginEdit(), begin}, std::pair{dialog.EndEdit(), end}}) {
+                edit->setFocus();
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(edit, QString::number(value));
+            }
+            QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
+            ASSERT_EQ(sink.count(), 1u);
+            const std::string& text = sink.messages()[0].text;
+            const std::size_t first = text.find(l.first);
+            const std::size_t last = text.find(l.last);
+            ASSERT_NE(first, std::string::npos) << text;
+            ASSERT_NE(last, std::string::npos) << text;
+            ASSERT_LT(first, last) << text;
+            const std::string between = text.substr(first, last - first);
+            // begin > end was typed: that is the relation refused.
+            EXPECT_NE(between.find(l.after), std::string::npos) << text;
+            EXPECT_EQ(between.find(l.before), std::string::npos) << text;
+        }
+    }
 }
 
 } // namespace
