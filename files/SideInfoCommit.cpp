@@ -11,6 +11,7 @@
 #include "MathOperation.h"
 #include "MessageSink.h"
 #include "PileParamCheck.h"
+#include "ProgramUtils.h"
 #include "ResultSummary.h"
 
 #include <algorithm>
@@ -454,21 +455,21 @@ void ShowOutOfRange(const std::string& text, const std::string& field, float lo,
     const std::string message =
         English() ? "\"" + text + "\" is outside " + from + " to " + to + ". " + field + " keeps its value."
                   : "“" + text + "”超出" + from + "到" + to + "的范围，" + field + "保留原值。";
-    ShowMessage(message, English() ? "Information" : "提示", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    ShowMessageBox(message, MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
 }
 
 void ShowNoPileValue(const std::string& text, const std::string& field, const std::string& why)
 {
     const std::string message = English() ? "\"" + text + "\" is refused: " + why + ". " + field + " keeps its value."
                                           : "“" + text + "”不被接受：" + why + "。" + field + "保留原值。";
-    ShowMessage(message, English() ? "Information" : "提示", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    ShowMessageBox(message, MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
 }
 
 void ShowNotANumber(const std::string& text, const std::string& field)
 {
     const std::string message = English() ? "\"" + text + "\" is not a number. " + field + " keeps its value."
                                           : "“" + text + "”不是数字，" + field + "保留原值。";
-    ShowMessage(message, English() ? "Information" : "提示", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    ShowMessageBox(message, MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
 }
 
 namespace SideInfoCommit {

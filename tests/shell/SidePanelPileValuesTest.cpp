@@ -93,12 +93,15 @@ TEST_P(SidePanelPileValuesTest, ValuesNoPileHasAreRefusedWithTheFieldAndItsRange
         ASSERT_NE(field, nullptr);
         const QString shown = field->text();
         field->setFocus();
-        field->selectAll();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, QString::fromLatin1(typed.text));
         QTest::keyClick(field, Qt::Key_Return);
 
         ASSERT_EQ(sink.count(), 1u);
         const std::string& message = sink.messages()[0].text;
+        // A refusal is a warning and is captioned as one.
+        EXPECT_EQ(sink.messages()[0].type & MsgBox::MB_ICONMASK, MsgBox::MB_ICONWARNING);
+        EXPECT_EQ(sink.messages()[0].caption, GetParam() == kEnglish ? "Warn" : "警告");
         const std::string quoted =
             GetParam() == kEnglish ? std::string("\"") + typed.text + "\"" : std::string("“") + typed.text + "”";
         EXPECT_NE(message.find(quoted), std::string::npos) << message;
@@ -123,7 +126,7 @@ TEST_P(SidePanelPileValuesTest, ValuesNoPileHasAreRefusedWithTheFieldAndItsRange
     RecordingMessageSink sink;
     auto* embedded = panel.GetPilePage()->findChild<QLineEdit*>(QStringLiteral("EmbeddedLength"));
     embedded->setFocus();
-    embedded->selectAll();
+    QTest::keyClick(embedded, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(embedded, QStringLiteral("15"));
     QTest::keyClick(embedded, Qt::Key_Return);
     EXPECT_EQ(sink.count(), 0u);
