@@ -47,7 +47,7 @@ QString Ui(const char* english, const char* chinese)
     return QString::fromUtf8(g_UiLanguage == 1 ? english : chinese);
 }
 
-std::string UiStd(const char* english, const char* chinese)
+std::string UiStd(const std::string& english, const std::string& chinese)
 {
     return g_UiLanguage == 1 ? english : chinese;
 }
@@ -582,10 +582,19 @@ bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString&
     using Edit = CPileDrivingMonitor::HammerEdit;
     const Edit edit = m_Monitor.ApplyHammerCount(row, count);
     switch (edit) {
-    case Edit::OutOfRange:
-        ShowInfoBox(UiStd("The total number of hammers is out of range，please re-enter.",
-                          "当前累计锤数已超过数据包含的总锤数，请重新输入 。"));
+    case Edit::OutOfRange: {
+        // The deeper groups keep their blows: this one takes what is left.
+        const int total = m_Monitor.BlowCount();
+        const std::int64_t most =
+            std::max<std::int64_t>(total - CPileDrivingStats::SumHammerCountsBefore(m_Monitor.Groups(), row), 0);
+        const std::string m = std::to_string(most);
+        const std::string n = std::to_string(total);
+        ShowInfoBox(UiStd("The total number of hammers is out of range: of the record's " + n
+                              + " hammers this group takes at most " + m + ", please re-enter.",
+                          "当前累计锤数已超过数据包含的总锤数：数据共 " + n + " 锤，本组至多 " + m
+                              + " 锤，请重新输入。"));
         break;
+    }
     case Edit::LeavesBlowsOut:
         ShowInfoBox(UiStd("The first group must begin at the first hammer: the hammers before it would be in no "
                           "group, please re-enter.",

@@ -38,7 +38,6 @@ namespace {
 
 const QString kSample = QString::fromStdString(Sample("P07.VMDX"));
 const char* kPositive = "The hammer count must be a positive integer!";
-const char* kOutOfRange = "The total number of hammers is out of range，please re-enter.";
 
 class PileDrivingMonitorTest : public ::testing::Test {
 protected:
@@ -69,7 +68,7 @@ protected:
             QLineEdit* field = page.Field(id);
             ASSERT_NE(field, nullptr);
             field->setFocus();
-            field->selectAll();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field, QString::fromLatin1(text));
             QTest::keyClick(field, Qt::Key_Return);
         }
@@ -306,8 +305,14 @@ TEST_F(PileDrivingMonitorTest, HammerCountEdits)
     };
     for (const char* text : {"0", "-2", "2.5", "x", "99999999999999999999999"})
         refused(text, kPositive);
-    // 21 blows are more than the record holds.
-    refused("21", kOutOfRange);
+    // 21 blows are more than the record holds: the refusal says how many
+    // the group may take, all 20 while it is the only one that has any.
+    sink.clear();
+    TypeHammerCount(0, QStringLiteral("21"));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("at most 20,"), std::string::npos) << sink.messages()[0].text;
+    EXPECT_NE(sink.messages()[0].text.find("record's 20 hammers"), std::string::npos) << sink.messages()[0].text;
+    EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("1"));
 
     // Left by the focus: the question, No keeps everything.
     sink.clear();
@@ -329,6 +334,13 @@ TEST_F(PileDrivingMonitorTest, HammerCountEdits)
     ASSERT_EQ(view.BlowTable()->rowCount(), 4);
     EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("18"));
     EXPECT_EQ(Cell(view.BlowTable(), 3, 1), QStringLiteral("20"));
+
+    // The deepest group now holds 3 of the 20 blows: the next may take 17.
+    sink.clear();
+    TypeHammerCount(1, QStringLiteral("18"));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("at most 17,"), std::string::npos) << sink.messages()[0].text;
+    EXPECT_EQ(Cell(view.GroupTable(), 1, 3), QStringLiteral("17"));
 
     // Left by the focus and answered Yes: the second group takes 2 blows,
     // 15 and 16, and the shallowest keeps the 14 before them.
