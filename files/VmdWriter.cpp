@@ -512,7 +512,15 @@ void FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
         return;
     }
     if (m_nRecordKind < 2 || m_nRecordKind == 4) {
-        ShowMessage(english ? "File Is  Not VMD" : "非VMD文件", "Error", MsgBox::MB_OK);
+        // Name what is open and what the command takes.
+        const std::string name = std::filesystem::path(m_strFilePath).filename().string();
+        std::string text;
+        if (name.empty())
+            text = english ? "No VMD record is open to save as a VMDX file." : "没有打开VMD记录，无法保存为VMDX文件。";
+        else
+            text = english ? name + " cannot be saved as a VMDX file: only the blows of a VMD record can."
+                           : name + " 无法保存为VMDX文件：只有VMD记录的锤击可以保存为VMDX文件。";
+        ShowMessage(text, "Error", MsgBox::MB_OK);
         return;
     }
     if (!m_bVmdxSaved) {

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "FileDialogs.h"
 
+#include "LocalPath.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -53,6 +56,13 @@ QString FileDialogs::Run(QWidget* parent, Request& request)
 FileDialogs::Runner FileDialogs::SetRunner(Runner runner)
 {
     return std::exchange(CurrentRunner(), std::move(runner));
+}
+
+QString FileDialogs::RecordFolder(const std::string& recordPath)
+{
+    if (recordPath.empty())
+        return {};
+    return QFileInfo(localpath::FromBytes(recordPath)).absolutePath();
 }
 
 QString FileDialogs::Filter(const char* description, const char* patterns)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -34,6 +35,10 @@ public:
     // Replaces the dialog (nullptr: Qt's file dialog again); returns the
     // previous runner.
     static Runner SetRunner(Runner runner);
+
+    // The folder of the open record (its path as the file system holds
+    // it), where a save dialog starts; empty when no record is open.
+    static QString RecordFolder(const std::string& recordPath);
 
     // One filter from a description and a ';'-separated pattern list.
     static QString Filter(const char* description, const char* patterns);

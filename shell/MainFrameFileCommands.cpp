@@ -162,6 +162,7 @@ void CMainFrame::OnSaveResultRecord()
     request.save = true;
     request.filters =
         FileDialogs::SaveResultRecordFilters(m_State.GetFunctionMode(), appSettings().m_nSensorMode);
+    request.folder = FileDialogs::RecordFolder(m_State.GetFilePath());
     QString path = FileDialogs::Run(this, request);
     if (path.isEmpty())
         return;

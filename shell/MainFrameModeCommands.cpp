@@ -125,6 +125,7 @@ void CMainFrame::OnSaveAsQtv()
     request.save = true;
     request.filters = {FileDialogs::Filter(g_UiLanguage == 1 ? "QTV-DERVO File(*.QTV)" : "维岚高应变数据文件(*.QTV)",
                                            "*.QTV;")};
+    request.folder = FileDialogs::RecordFolder(m_State.GetFilePath());
     const QString path = FileDialogs::Run(this, request);
     if (path.isEmpty())
         return;
@@ -147,6 +148,7 @@ void CMainFrame::OnSaveAsVmdx()
             FileDialogs::Request request;
             request.save = true;
             request.filters = {FileDialogs::Filter("(*.VMDX)", "*.VMDX")};
+            request.folder = FileDialogs::RecordFolder(m_State.GetFilePath());
             return FileSystemPath(FileDialogs::Run(this, request));
         },
         rows);

@@ -6,6 +6,7 @@
 #include "CBlowRecord.h"
 #include "DrawWaveTool.h"
 #include "FileDialogs.h"
+#include "FrameState.h"
 #include "LocalPath.h"
 
 #include <QComboBox>
@@ -139,6 +140,8 @@ void QTVSaveDlg::OnSave()
     request.save = true;
     request.filters = FileDialogs::SaveAsFilters(g_UiLanguage);
     request.filterIndex = m_nFilterIndex;
+    if (m_pFrame != nullptr)
+        request.folder = FileDialogs::RecordFolder(m_pFrame->GetFilePath());
     const QString path = FileDialogs::Run(this, request);
     if (path.isEmpty())
         return;

@@ -289,12 +289,13 @@ TEST_F(VmdxSaveTest, RecordsThatCannotBeSavedAreRefusedWithTheirMessage)
         {"nine of ten marked", 1, 3, 10, 9, "The hammer count is less than 2, it cannot be saved as a VMDX file!",
          "Information"},
         {"nine of ten marked, Chinese", 0, 3, 10, 9, "未标记的锤数小于2锤,无法进行保存操作！", "提示"},
-        {"QTV, X01 or W01", 1, 0, 2, 0, "File Is  Not VMD", "Error"},
-        {"numbered text", 1, 1, 2, 0, "File Is  Not VMD", "Error"},
-        {"CASE result", 1, -2, 2, 0, "File Is  Not VMD", "Error"},
-        {"VMD kind -1", 1, -1, 2, 0, "File Is  Not VMD", "Error"},
-        {"VMD2 of Save As", 1, 4, 2, 0, "File Is  Not VMD", "Error"},
-        {"VMD2 of Save As, Chinese", 0, 4, 2, 0, "非VMD文件", "Error"},
+        // The refusal names the file open and what the command takes.
+        {"QTV, X01 or W01", 1, 0, 2, 0, " cannot be saved as a VMDX file: only the blows of a VMD record can.", "Error"},
+        {"numbered text", 1, 1, 2, 0, " cannot be saved as a VMDX file: only the blows of a VMD record can.", "Error"},
+        {"CASE result", 1, -2, 2, 0, " cannot be saved as a VMDX file: only the blows of a VMD record can.", "Error"},
+        {"VMD kind -1", 1, -1, 2, 0, " cannot be saved as a VMDX file: only the blows of a VMD record can.", "Error"},
+        {"VMD2 of Save As", 1, 4, 2, 0, " cannot be saved as a VMDX file: only the blows of a VMD record can.", "Error"},
+        {"VMD2 of Save As, Chinese", 0, 4, 2, 0, " 无法保存为VMDX文件：只有VMD记录的锤击可以保存为VMDX文件。", "Error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,7 +307,10 @@ TEST_F(VmdxSaveTest, RecordsThatCannotBeSavedAreRefusedWithTheirMessage)
         sink.clear();
         Save();
         ASSERT_EQ(sink.count(), 1u);
-        EXPECT_EQ(sink.messages()[0].text, c.text);
+        const std::string text = c.text;
+        const std::string expected =
+            text.starts_with(" ") ? std::filesystem::path(source.path()).filename().string() + text : text;
+        EXPECT_EQ(sink.messages()[0].text, expected);
         EXPECT_EQ(sink.messages()[0].caption, c.caption);
         EXPECT_EQ(asked, 0);
         EXPECT_FALSE(frame.IsVmdxSaved());

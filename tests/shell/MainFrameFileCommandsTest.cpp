@@ -16,6 +16,7 @@
 #include "SidePanel.h"
 #include "TestPaths.h"
 #include "UiLanguageScope.h"
+#include "WhenDialogOpens.h"
 #include "ShownButtons.h"
 
 #include "../files/ScratchFolder.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QLabel>
@@ -341,4 +343,53 @@ TEST(MainFrameFileCommandsTest, SaveResultRecordAsksNothingAboutFieldsNobodyType
         for (const RecordingMessageSink::Message& m : sink.messages())
             ADD_FAILURE() << m.text;
     }
+}
+
+// The engineer saves next to the record: every save dialog starts in the
+// folder of the record open, not in the folder the program was started in.
+TEST(MainFrameFileCommandsTest, SaveDialogsStartInTheRecordsFolder)
+{
+    LanguageScope english(kEnglish);
+    RecordingMessageSink sink;
+    ConfigHomeScope config;
+    const QString record = QString::fromStdString(Sample("P07.VMDX"));
+    const QString folder = QFileInfo(record).absolutePath();
+    CMainFrame frame;
+    ASSERT_TRUE(frame.OpenDataFile(record));
+    FileDialogAnswer cancel{QString()};
+    // Save As: the dialog of its Save button.
+    WhenDialogOpens<QTVSaveDlg>([](QTVSaveDlg& dialog) {
+        ClickShownButton(dialog, QStringLiteral("Save"));
+        ClickShownButton(dialog, QStringLiteral("Cancel"));
+    });
+    RunFrameCommand(frame, kSaveAs);
+    RunFrameCommand(frame, kSaveAsVmdx);
+    frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    RunFrameCommand(frame, kSaveResultRecord);
+    RunFrameCommand(frame, kSaveAsQtv);
+    ASSERT_EQ(cancel.asked.size(), 4u);
+    for (const FileDialogs::Request& asked : cancel.asked) {
+        EXPECT_TRUE(asked.save);
+        EXPECT_EQ(asked.folder, folder) << asked.filters.join(QStringLiteral(";")).toStdString();
+    }
+}
+
+// A fit record holds no VMD blows: Save As VMDX says so, naming the record,
+// and writes nothing.
+TEST(MainFrameFileCommandsTest, SaveAsVmdxOfAFitRecordSaysWhyNot)
+{
+    LanguageScope english(kEnglish);
+    RecordingMessageSink sink;
+    ConfigHomeScope config;
+    CMainFrame frame;
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
+    FileDialogAnswer dialog{QStringLiteral("/nowhere/p.VMDX")};
+    sink.clear();
+    RunFrameCommand(frame, kSaveAsVmdx);
+    EXPECT_TRUE(dialog.asked.empty());
+    ASSERT_EQ(sink.count(), 1u);
+    const std::string& text = sink.messages()[0].text;
+    EXPECT_NE(text.find("P07-20.fit"), std::string::npos) << text;
+    EXPECT_NE(text.find("VMDX"), std::string::npos) << text;
+    EXPECT_EQ(text.find("  "), std::string::npos) << text;
 }

@@ -58,6 +58,8 @@ TEST(SaveAsToolTest, EveryFormatReopensAsTheSameBlow)
         const ToolRun saved = RunQueryTool({QStringLiteral("save-as"), kRecord, QStringLiteral("--blow"),
                                             QStringLiteral("20"), QStringLiteral("--out"), out});
         ASSERT_EQ(saved.exitCode, 0) << saved.err;
+        // The tool asks nothing, so it prints no question either.
+        EXPECT_EQ(saved.err.find('?'), std::string::npos) << saved.err;
         EXPECT_EQ(Json(saved)[QStringLiteral("format")].toString().toStdString(), c.format);
         EXPECT_EQ(Json(saved)[QStringLiteral("path")].toString(), out);
 

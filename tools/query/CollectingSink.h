@@ -10,21 +10,36 @@
 #include <vector>
 
 // The messages the program shows while a command of the tool runs; every
-// box is answered with OK, as a user would who can only read it. Installed
-// for its lifetime.
+// box is answered with OK, as a user would who can only read it, and a
+// question is written as the answer taken. Installed for its lifetime.
 class CollectingSink : public MessageSink {
 public:
-    explicit CollectingSink(std::string command)
-        : m_strPrefix("tarvex-inspect " + std::move(command) + ": "), m_pPrevious(SetMessageSink(this))
+    // goneOn: what the command did when a box asked it something (the
+    // answer OK or Yes), written in place of the question it never asks.
+    explicit CollectingSink(std::string command, std::string goneOn = "The tool went on (answered OK).")
+        : m_strPrefix("tarvex-inspect " + std::move(command) + ": "), m_strGoneOn(std::move(goneOn)),
+          m_pPrevious(SetMessageSink(this))
     {
     }
     ~CollectingSink() override { SetMessageSink(m_pPrevious); }
     CollectingSink(const CollectingSink&) = delete;
     CollectingSink& operator=(const CollectingSink&) = delete;
 
-    int show(const std::string& text, const std::string& /*caption*/, unsigned /*type*/) override
+    int show(const std::string& text, const std::string& /*caption*/, unsigned type) override
     {
-        m_Texts.push_back(text);
+        const unsigned buttons = type & MsgBox::MB_TYPEMASK;
+        if (buttons == MsgBox::MB_OK) {
+            m_Texts.push_back(text);
+            return MsgBox::IDOK;
+        }
+        // Nobody is asked: the closing question becomes what was done.
+        std::string said = text;
+        const std::size_t lineStart = said.find_last_of('\n');
+        const std::string last = said.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
+        if (last.ends_with("?") || last.ends_with("？"))
+            said.erase(lineStart == std::string::npos ? 0 : lineStart + 1);
+        // OK goes on; to a Yes/No question OK is no Yes.
+        m_Texts.push_back(said + (buttons == MsgBox::MB_OKCANCEL ? m_strGoneOn : std::string("(answered No)")));
         return MsgBox::IDOK;
     }
 
@@ -41,6 +56,7 @@ public:
 
 private:
     std::string m_strPrefix;
+    std::string m_strGoneOn;
     MessageSink* m_pPrevious;
     std::vector<std::string> m_Texts;
 };

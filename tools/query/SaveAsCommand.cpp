@@ -60,7 +60,7 @@ int RunSaveAsCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 2;
     }
     g_UiLanguage = english ? 1 : 0;
-    CollectingSink sink(kCommand);
+    CollectingSink sink(kCommand, english ? "Saved all the same." : "仍已保存。");
     // Large fixed arrays: keep the state off the stack.
     auto frame = std::make_unique<FrameState>();
     if (!frame->OpenDataFile(path)) {
