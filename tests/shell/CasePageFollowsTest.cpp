@@ -82,7 +82,7 @@ void TypeInto(QDialog& dialog, const char* name, const char* text)
 {
     auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
     ASSERT_NE(edit, nullptr) << name;
-    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, QString::fromLatin1(text));
 }
 
@@ -147,7 +147,7 @@ TEST_F(CaseFrame, PileSettingShowsOnTheCasePageAtOnce)
         // The first side, typed a quarter longer.
         QLineEdit* side = dialog.GetField(0);
         const float a = side->text().toFloat();
-        side->selectAll();
+        QTest::keyClick(side, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(side, QString::number(static_cast<double>(a * 1.25f), 'f', 3));
         QTest::mouseClick(dialog.GetCalculateButton(), Qt::LeftButton);
         ClickShownButton(dialog, QStringLiteral("OK"));
@@ -172,7 +172,7 @@ TEST_F(CaseFrame, AnAreaTypedInTheSidePanelShowsOnTheCasePageAtOnce)
     const float area = m_Frame.frameState().GetTestParams().area;
     const float fmx = Number(kFmxRow);
     areaField->setFocus();
-    areaField->selectAll();
+    QTest::keyClick(areaField, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(areaField, QString::number(static_cast<double>(area * 1.5f), 'f', 4));
     QTest::keyClick(areaField, Qt::Key_Return);
     const float newArea = m_Frame.frameState().GetTestParams().area;

@@ -84,7 +84,7 @@ public:
     static void Type(QLineEdit* field, const char* text)
     {
         field->setFocus();
-        field->selectAll();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, QString::fromLatin1(text));
     }
     static void Enter(QLineEdit* field) { QTest::keyClick(field, Qt::Key_Return); }

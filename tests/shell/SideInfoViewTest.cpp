@@ -347,7 +347,7 @@ TEST_F(SideInfoViewTest, PagesKeepTheirFieldsConsistent)
     CPILEINFODlg pile;
     pile.GetDensityEdit()->setText(QStringLiteral("2400"));
     QLineEdit* speed = pile.GetWaveSpeedEdit();
-    speed->selectAll();
+    QTest::keyClick(speed, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(speed, QStringLiteral("4000"));
     QTest::keyClick(speed, Qt::Key_Return);
     EXPECT_EQ(pile.GetModulusEdit()->text(), QStringLiteral("38.40"));
@@ -411,7 +411,7 @@ TEST_F(SideInfoViewTest, AnEditedSensitivityReachesTheSavedVmdxAndItsCaseValues)
     ASSERT_FALSE(before[CSideInfoResGroup::Vmx - 1].isEmpty());
     const auto type = [](QLineEdit* field, const char* text) {
         field->setFocus();
-        field->selectAll();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, QString::fromLatin1(text));
     };
 
