@@ -240,6 +240,9 @@ void CTreeCtrlBT::TickBlowItem(QTreeWidgetItem* item)
     SetItemTick(item, true);
     m_pCurrentBlowItem = item;
     setCurrentItem(item);
+    // The highlight goes with the blow, as after a click on it.
+    item->setSelected(true);
+    m_pHoverItem = item;
     scrollToItem(item);
     viewport()->update();
 }
@@ -415,6 +418,12 @@ void CTreeCtrlBT::mouseMoveEvent(QMouseEvent* event)
 void CTreeCtrlBT::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    const bool jump =
+        key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    if (IsExpandGlyphMode() && jump && m_pCurrentBlowItem != nullptr) {
+        JumpToBlow(event);
+        return;
+    }
     if (!IsExpandGlyphMode() || (key != Qt::Key_Up && key != Qt::Key_Down)) {
         QTreeWidget::keyPressEvent(event);
         return;
@@ -427,4 +436,32 @@ void CTreeCtrlBT::keyPressEvent(QKeyEvent* event)
     }
     if (!SelectBlow(n))
         QTreeWidget::keyPressEvent(event);
+}
+
+void CTreeCtrlBT::JumpToBlow(QKeyEvent* event)
+{
+    // Home, End and the page keys choose a blow as a click on it does: the
+    // caret's move picks the row, and that blow, or the nearest valid one
+    // back towards where the caret came from, becomes current. A move out
+    // of the open file's blows stops at its first or last valid blow.
+    event->accept();
+    const int key = event->key();
+    const int forward = key == Qt::Key_End || key == Qt::Key_PageDown ? 1 : -1;
+    const int count = m_State.GetTestInfo().m_nBlowCount;
+    int n = -1;
+    if (key == Qt::Key_Home || key == Qt::Key_End) {
+        n = m_State.NeighbourValidBlow(forward > 0 ? count + 1 : 0, -forward);
+    } else {
+        QTreeWidgetItem* before = currentItem();
+        QTreeWidget::keyPressEvent(event);
+        QTreeWidgetItem* reached = currentItem();
+        setCurrentItem(before);
+        const bool blowRow = reached != nullptr && reached->parent() != nullptr
+                             && reached->parent() == m_pCurrentBlowItem->parent();
+        const int target = blowRow ? ItemData(reached) : (forward > 0 ? count + 1 : 0);
+        const bool valid = target >= 1 && target <= count && m_State.IsBlowValid(target);
+        n = valid ? target : m_State.NeighbourValidBlow(target, -forward);
+    }
+    if (n >= 1)
+        SelectBlow(n);
 }

@@ -72,6 +72,8 @@ public:
     void ShowCurrentBlow(int n);
     // The blow item of the open file for blow n; nullptr when not listed.
     QTreeWidgetItem* FindBlowItem(int n) const;
+    // Home, End, Page Up and Page Down among the open file's blows.
+    void JumpToBlow(QKeyEvent* event);
 
     // The marking menu's commands for the blow of the last right click.
     void OnMarkInvalidHammer();

@@ -182,6 +182,11 @@ CPilingDrivingView::CPilingDrivingView(FrameState& state, QWidget* parent)
         return view != nullptr && view->ValidateHammerCount(row, column, newText, oldText);
     });
     connect(m_pGroupTable, &QTableWidget::cellClicked, this, [this](int row, int) { OnListClick(row); });
+    // The arrow and page keys choose a group as a click does.
+    connect(m_pGroupTable, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (row >= 0 && row != m_Monitor.SelectedGroup())
+            OnListClick(row);
+    });
     // A press below the last row reaches no cell: the view sees it first.
     m_pGroupTable->viewport()->installEventFilter(this);
     SetTitles();
@@ -361,6 +366,7 @@ void CPilingDrivingView::Refresh()
     } else {
         FillGroupTable();
         m_pBlowTable->setRowCount(0);
+        ShowBlowRange({});
         update();
     }
     SyncCheckBoxes();
@@ -515,6 +521,7 @@ void CPilingDrivingView::FillGroupTable()
         m_pGroupTable->setFocus();
     } else {
         m_pBlowTable->setRowCount(0);
+        ShowBlowRange({});
     }
     FitColumns(m_pGroupTable, GroupTitles());
 }
@@ -526,6 +533,7 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
     const std::vector<PileDrivingBlowRecord> blows = m_Monitor.GroupBlows(entry);
     m_pBlowTable->clearSelection();
     m_pBlowTable->setRowCount(0);
+    ShowBlowRange(blows);
     if (blows.empty())
         return;
     m_pBlowTable->setRowCount(static_cast<int>(blows.size()) + 1);
@@ -541,11 +549,20 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
                cells(QString::number(k + 1), QString::number(blows[k].blowNumber), blows[k]));
     m_pBlowTable->selectRow(0);
     FitColumns(m_pBlowTable, BlowTitles());
+}
+
+void CPilingDrivingView::ShowBlowRange(const std::vector<PileDrivingBlowRecord>& blows)
+{
     // The status bar names the blows the table shows, not the blow current
-    // in the other modes.
-    if (m_pMessageBar != nullptr && m_State.GetFunctionMode() == FrameState::ModePileDriving)
-        m_pMessageBar->setText(QString::fromStdString(FormatBlowRange(
-            blows.front().blowNumber, blows.back().blowNumber, m_State.GetTestInfo().m_nBlowCount)));
+    // in the other modes; an empty table names none.
+    if (m_pMessageBar == nullptr || m_State.GetFunctionMode() != FrameState::ModePileDriving)
+        return;
+    if (blows.empty()) {
+        m_pMessageBar->clear();
+        return;
+    }
+    m_pMessageBar->setText(QString::fromStdString(
+        FormatBlowRange(blows.front().blowNumber, blows.back().blowNumber, m_State.GetTestInfo().m_nBlowCount)));
 }
 
 void CPilingDrivingView::OnListClick(int row)

@@ -109,6 +109,8 @@ private:
     void TakeBlowRecords(DrivingRecordJob& job);
     void RefreshGroupTable();
     void FillGroupTable();
+    // The blows of the blow table in the status bar, in pile driving.
+    void ShowBlowRange(const std::vector<PileDrivingBlowRecord>& blows);
     void FillBlowTable(const PileDrivingBlowEntry& entry);
     void SyncCheckBoxes();
     void SetTitles();

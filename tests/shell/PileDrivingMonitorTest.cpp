@@ -20,6 +20,7 @@
 
 #include "../files/ScratchFolder.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -365,4 +366,42 @@ TEST_F(PileDrivingMonitorTest, HammerCountEdits)
                       view.GroupTable()->visualRect(view.GroupTable()->model()->index(3, 0)).center());
     EXPECT_EQ(view.BlowTable()->rowCount(), 15);
     EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("1"));
+}
+
+// The arrow and page keys in the group table choose a group as a click
+// does: its blows in the blow table and in the status bar. Without groups
+// the status bar names no blow. P07's 20 blows in steps at 1.5, 1.0, 0.5
+// and 0 m: blow 20, blow 19, blow 18, and blows 1 to 17 on the shallowest.
+TEST_F(PileDrivingMonitorTest, GroupTableKeysChooseAsAClickDoes)
+{
+    EnterLengths("0", "2", "0.5");
+    ASSERT_EQ(view.GroupTable()->rowCount(), 4);
+    CEditListCtrl* groups = view.GroupTable();
+    QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualRect(groups->model()->index(0, 0)).center());
+    const struct {
+        Qt::Key key;
+        int row;
+        int first;
+        int last;
+    } steps[] = {{Qt::Key_Down, 1, 19, 19},
+                 {Qt::Key_PageDown, 3, 1, 17},
+                 {Qt::Key_Up, 2, 18, 18},
+                 {Qt::Key_PageUp, 0, 20, 20}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.row);
+        QTest::keyClick(groups, step.key);
+        EXPECT_EQ(groups->currentRow(), step.row);
+        EXPECT_EQ(view.Monitor().SelectedGroup(), step.row);
+        // The average on top, then the group's blows.
+        ASSERT_EQ(view.BlowTable()->rowCount(), step.last - step.first + 2);
+        EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QString::number(step.first));
+        EXPECT_EQ(Cell(view.BlowTable(), step.last - step.first + 1, 1), QString::number(step.last));
+        EXPECT_EQ(frame.GetMessageBar()->text(),
+                  step.first == step.last ? QStringLiteral("No.%1 of 20 Blows").arg(step.first)
+                                          : QStringLiteral("No.%1-%2 of 20 Blows").arg(step.first).arg(step.last));
+    }
+    EnterLengths("0", "2", "0");
+    ASSERT_EQ(groups->rowCount(), 0);
+    EXPECT_EQ(view.BlowTable()->rowCount(), 0);
+    EXPECT_FALSE(frame.GetMessageBar()->text().contains(QStringLiteral("Blows"))) << frame.GetMessageBar()->text().toStdString();
 }

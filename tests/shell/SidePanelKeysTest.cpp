@@ -17,6 +17,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -156,4 +158,47 @@ TEST_F(SidePanelKeysTest, PageKeysInAFieldKeepItInSight)
         const QRect shown(field->mapTo(area->viewport(), QPoint(0, 0)), field->size());
         EXPECT_TRUE(area->viewport()->rect().contains(shown));
     }
+}
+
+// The keys in the blow tree choose a blow as a click on it does: the tick,
+// the blow shown, the status bar and the row's highlight all go to it. Up
+// left the highlight on the blow before; End moved only the highlight.
+TEST_F(SidePanelKeysTest, TreeKeysChooseTheBlowAsAClickDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAt(QSize(1366, 768)));
+    CTreeCtrlBT& tree = *Panel().GetTree();
+    QTreeWidgetItem* file = tree.topLevelItem(0);
+    ASSERT_EQ(file->childCount(), 20);
+    // A row is highlighted when its far end is painted other than white.
+    const auto highlighted = [&] {
+        const QImage shown = tree.viewport()->grab().toImage();
+        std::vector<int> rows;
+        for (int b = 1; b <= 20; ++b) {
+            const QRect rect = tree.visualItemRect(file->child(b - 1));
+            if (rect.isValid() && rect.top() >= 0 && rect.bottom() < shown.height()
+                && shown.pixelColor(shown.width() - 4, rect.center().y()) != QColor(Qt::white))
+                rows.push_back(b);
+        }
+        return rows;
+    };
+    QTreeWidgetItem* third = file->child(2);
+    tree.scrollToItem(third);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(third).center());
+    ASSERT_EQ(frame.frameState().GetCurrentBlow(), 3);
+    ASSERT_EQ(highlighted(), std::vector<int>{3});
+
+    const struct {
+        Qt::Key key;
+        int blow;
+    } steps[] = {{Qt::Key_Up, 2}, {Qt::Key_Down, 3}, {Qt::Key_End, 20}, {Qt::Key_Up, 19}, {Qt::Key_Home, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.key));
+        QTest::keyClick(frame.windowHandle(), step.key);
+        EXPECT_EQ(frame.frameState().GetCurrentBlow(), step.blow);
+        EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.%1 of 20 Blows").arg(step.blow));
+        EXPECT_EQ(tree.currentItem(), file->child(step.blow - 1));
+        EXPECT_EQ(highlighted(), std::vector<int>{step.blow});
+    }
+    for (const auto& message : sink.messages())
+        ADD_FAILURE() << message.caption << ": " << message.text;
 }
