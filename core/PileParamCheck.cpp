@@ -241,13 +241,16 @@ std::string CheckToeReflection(const ToeReflection& toe)
     const std::string record = std::to_string(toe.count) + (English() ? " samples at " : " 点，采样间隔 ")
                                + Number(toe.dt * 1000.0f) + " µs";
     const std::string reach = ms(std::max(toe.Reach(), 0.0f)) + " m";
-    if (English())
-        return "test length " + length + " at a wave speed of " + speed + ": the toe's reflection returns at t1 + 2L/c = "
-               + sum + ", at or past the record's end at " + ms(end) + " ms (" + record
-               + "), so the blow has no CASE value; this record reaches a test length below " + reach;
-    return "测点下桩长 " + length + "、波速 " + speed + " 时，桩底反射到达时刻 t1 + 2L/c = " + sum
-           + "，不早于记录结束时刻 " + ms(end) + " ms（" + record + "），该锤击没有 CASE 值；此记录的测点下桩长须小于 "
-           + reach;
+    if (English()) {
+        const std::string what = toe.pileLength ? "pile length " : "test length ";
+        return what + length + " at a wave speed of " + speed + ": the toe's reflection returns at t1 + 2L/c = " + sum
+               + ", at or past the record's end at " + ms(end) + " ms (" + record
+               + "), so the blow has no CASE value; this record reaches a " + what + "below " + reach;
+    }
+    const std::string what = toe.pileLength ? "桩长 " : "测点下桩长 ";
+    return what + length + "、波速 " + speed + " 时，桩底反射到达时刻 t1 + 2L/c = " + sum + "，不早于记录结束时刻 "
+           + ms(end) + " ms（" + record + "），该锤击没有 CASE 值；此记录的" + (toe.pileLength ? "桩长" : "测点下桩长")
+           + "须小于 " + reach;
 }
 
 std::string PileParamCheck::Number(float value)

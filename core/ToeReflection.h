@@ -13,6 +13,9 @@ struct ToeReflection {
     float peakTime = 0.0f;         // t1, ms
     int count = 0;                 // samples per channel
     float dt = 0.0f;               // ms
+    // The length was typed as the pile length (a record that keeps one
+    // length): the reason speaks of the pile length.
+    bool pileLength = false;
 
     float ReturnTime() const; // t2, ms
     float RecordEnd() const;  // the last sample's time, (count - 1)·dt

@@ -304,6 +304,8 @@ bool FrameState::ReloadQtvBlow(int mode, int /*unused*/)
         m_pObserver->redrawNeeded();
         return false;
     }
+    // The pages draw the blow as it was read again, with its one length.
+    m_pObserver->blowLoaded(false);
 
     TestParamBlock block = m_TestParams;
     block.pileLength = rec.m_fTestLength;

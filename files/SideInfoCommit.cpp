@@ -209,6 +209,35 @@ bool KeepsOneLength(const FrameState& state)
     return DataFileType::GetPathType(state.GetFilePath()) == DataFileType::Qtv;
 }
 
+// A QTV record holds one length, the pile below the gauges, which its blow
+// takes as pile, test and embedded length when it loads again: a Test
+// Length typed is that length as much as a Pile Length typed, and the pile
+// length follows it. Two different lengths typed at once, or an embedded
+// length of its own, cannot be kept and are refused with the length kept.
+void KeepOneLength(TestParamBlock& p, const PilePageFields& page, const ShownState& shown, FieldReader& read)
+{
+    const bool pileTyped = page.pileLength != shown.pile.pileLength;
+    const bool testTyped = page.testLength != shown.pile.testLength;
+    const bool embeddedTyped = page.embeddedLength != shown.pile.embeddedLength;
+    const auto oneLengthText = [](float one) {
+        return English() ? "this record keeps one length for the pile, below the gauges and in the ground: " + Metres(one)
+                         : "此记录的桩长、测点下桩长与入土桩长为同一长度：" + Metres(one);
+    };
+    constexpr float kShownStep = 0.005f;
+    if (testTyped && pileTyped && std::fabs(p.testLength - p.pileLength) > kShownStep) {
+        read.Refuse(page.testLength, kTestLengthName, oneLengthText(p.pileLength));
+        p.testLength = p.pileLength;
+    } else if (testTyped) {
+        p.pileLength = p.testLength;
+    } else if (pileTyped) {
+        p.testLength = p.pileLength;
+    }
+    if (embeddedTyped && std::fabs(p.embeddedLength - p.pileLength) > kShownStep) {
+        read.Refuse(page.embeddedLength, kEmbeddedLengthName, oneLengthText(p.pileLength));
+    }
+    p.embeddedLength = p.pileLength;
+}
+
 // The gauges and the ground are on the pile: the length below the gauges
 // and the embedded length are no longer than the pile, and no length is
 // longer than the record's waves travel. A typed length that breaks this is
@@ -268,19 +297,23 @@ void KeepReflectionInRecord(const FrameState& state, TestParamBlock& p, const Pi
                             const ShownState& shown, FieldReader& read)
 {
     const bool oneLength = KeepsOneLength(state);
-    const std::string& lengthText = oneLength ? page.pileLength : page.testLength;
-    const bool lengthTyped = lengthText != (oneLength ? shown.pile.pileLength : shown.pile.testLength);
+    // A record of one length takes it from either field; the reason names
+    // the one typed.
+    const bool pileField = oneLength && page.testLength == shown.pile.testLength;
+    const std::string& lengthText = pileField ? page.pileLength : page.testLength;
+    const bool lengthTyped = lengthText != (pileField ? shown.pile.pileLength : shown.pile.testLength);
     const bool speedTyped = page.overallWaveSpeed != shown.pile.overallWaveSpeed;
     if (!lengthTyped && !speedTyped)
         return;
     const TestParamBlock& kept = state.GetTestParams();
-    float& length = oneLength ? p.pileLength : p.testLength;
+    float& length = pileField ? p.pileLength : p.testLength;
     std::optional<ToeReflection> toe = ShownBlowToe(state);
     const auto fault = [&] {
         if (!toe)
             return std::string();
         toe->testLength = length;
         toe->overallWaveSpeed = p.overallWaveSpeed;
+        toe->pileLength = pileField;
         return CheckToeReflection(*toe);
     };
     if (lengthTyped) {
@@ -289,8 +322,12 @@ void KeepReflectionInRecord(const FrameState& state, TestParamBlock& p, const Pi
         if (why.empty() && length > reach)
             why = ReachText(reach);
         if (!why.empty()) {
-            read.Refuse(lengthText, oneLength ? kPileLengthName : kTestLengthName, why);
-            length = oneLength ? kept.pileLength : kept.testLength;
+            read.Refuse(lengthText, pileField ? kPileLengthName : kTestLengthName, why);
+            p.testLength = kept.testLength;
+            if (oneLength) {
+                p.pileLength = kept.pileLength;
+                p.embeddedLength = kept.embeddedLength;
+            }
         }
     }
     if (speedTyped) {
@@ -313,6 +350,8 @@ void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PileP
                   PileParam::TestLength);
     read.IntoPile(p.embeddedLength, page.embeddedLength, {was.embeddedLength, shown.numbers.embeddedLength},
                   kEmbeddedLengthName, PileParam::EmbeddedLength);
+    if (KeepsOneLength(state))
+        KeepOneLength(p, page, shown, read);
     KeepLengthsOnThePile(state, p, page, shown, read);
     read.IntoPile(p.area, page.area, {was.area, kept.area}, {"CSA(m²)", "截面积(m²)"}, PileParam::Area);
     read.IntoPile(p.waveSpeed, page.waveSpeed, {was.waveSpeed, kept.waveSpeed}, {"Wave Speed(m/s)", "弹性波速(m/s)"},

@@ -16,6 +16,7 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "SWTabView.h"
+#include "SWUWDWPAGE.h"
 #include "SideInfoView.h"
 #include "TestParamBlock.h"
 #include "ShownButtons.h"
@@ -24,10 +25,13 @@
 #include "../support/UiLanguageScope.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -38,6 +42,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -243,6 +248,112 @@ TEST_P(ToeReflectionInRecordTest, ABlowWhoseReflectionLeavesTheRecordShowsWhyItH
     EXPECT_EQ(sink.count(), 0u);
     EXPECT_FALSE(Shown(CSideInfoResGroup::Rsp).empty());
     EXPECT_EQ(Description().find(kReach), std::string::npos);
+}
+
+// On a QTV record the Test Length typed is the record's one length below
+// the gauges, as the Pile Length is: 12 m and 15 m are taken and move RMX
+// (the toe's reflection comes back earlier); a length whose reflection
+// leaves the record is refused with the reach, naming the field typed and
+// the value. A Pile Length refused names the pile length, not a test length.
+TEST_P(ToeReflectionInRecordTest, AQtvRecordsTestLengthIsTakenOrRefusedWithItsReach)
+{
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.QTV"))));
+    ShowPilePage();
+    const bool english = GetParam() == kEnglish;
+    for (const char* typed : {"12", "15"}) {
+        SCOPED_TRACE(typed);
+        const std::string rmx = Shown(CSideInfoResGroup::Rmx);
+        RecordingMessageSink sink;
+        Enter("TestLength", typed);
+        for (const auto& m : sink.messages())
+            ADD_FAILURE() << m.text;
+        const float length = std::stof(typed);
+        EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, length);
+        EXPECT_EQ(Field("TestLength")->text(), QString::number(length, 'f', 2));
+        EXPECT_NE(Shown(CSideInfoResGroup::Rmx), rmx);
+    }
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* englishName; // the field's caption
+        const char* chineseName;
+        const char* englishLength; // the length the reason speaks of
+        const char* chineseLength;
+    } refused[] = {
+        {"TestLength", "100", "Test Length(m)", "测点下桩长(m)", "test length 100 m", "测点下桩长 100 m"},
+        {"PileLength", "90", "Pile Length(m)", "桩长(m)", "pile length 90 m", "桩长 90 m"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.field);
+        RecordingMessageSink sink;
+        Enter(r.field, r.typed);
+        ASSERT_EQ(sink.count(), 1u);
+        const std::string& message = sink.messages()[0].text;
+        EXPECT_NE(message.find(english ? std::string("\"") + r.typed + "\"" : std::string("“") + r.typed + "”"),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find(english ? r.englishName : r.chineseName), std::string::npos) << message;
+        EXPECT_NE(message.find(english ? r.englishLength : r.chineseLength), std::string::npos) << message;
+        EXPECT_NE(message.find(kReach), std::string::npos) << message;
+        EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 15.0f);
+    }
+}
+
+// The FZV-WDWU page shows t1 and t1 + 2L/c as green lines across it. On
+// the QTV record a Pile Length typed moved the length but the page kept
+// its old marker until the tab was switched. Read off the drawn page: the
+// first marker stays at t1, and the gap to the second shrinks from 2 x 19 m
+// to 2 x 12 m over c, that is to 12/19 of what it was.
+TEST_P(ToeReflectionInRecordTest, AQtvPageMovesItsMarkerAsSoonAsThePileLengthIsTyped)
+{
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.QTV"))));
+    auto* waves = static_cast<SWTabView*>(frame.GetFunctionView(FrameState::ModeOriginalWaves));
+    ASSERT_NE(waves, nullptr);
+    QTabBar* tabs = waves->GetTabControl()->tabBar();
+    int tab = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("FZV-WDWU"))
+            tab = i;
+    ASSERT_GE(tab, 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+    QWidget* page = waves->GetWaveUpDownPage();
+    ASSERT_TRUE(page->isVisible());
+    ShowPilePage();
+    // The green lines' columns, each line taken at its middle, in what the
+    // window shows (its backing store), not in a fresh rendering of the
+    // page: a page nobody repainted shows what it showed before.
+    const auto markers = [&] {
+        QCoreApplication::processEvents();
+        const QPoint at = page->mapTo(&frame, QPoint(0, 0));
+        const QImage shown =
+            frame.screen()->grabWindow(frame.winId(), at.x(), at.y(), page->width(), page->height()).toImage();
+        std::vector<double> lines;
+        int runStart = -1;
+        for (int x = 0; x <= shown.width(); ++x) {
+            int green = 0;
+            for (int y = 0; x < shown.width() && y < shown.height(); ++y)
+                green += shown.pixelColor(x, y) == QColor(0, 150, 0) ? 1 : 0;
+            const bool line = green >= shown.height() / 4;
+            if (line && runStart < 0)
+                runStart = x;
+            if (!line && runStart >= 0) {
+                lines.push_back((runStart + x - 1) / 2.0);
+                runStart = -1;
+            }
+        }
+        return lines;
+    };
+    const std::vector<double> before = markers();
+    ASSERT_EQ(before.size(), 2u);
+    RecordingMessageSink sink;
+    Enter("PileLength", "12");
+    ASSERT_EQ(sink.count(), 0u);
+    ASSERT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 12.0f);
+    const std::vector<double> after = markers();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NEAR(after[0], before[0], 1.0);
+    const double gap = before[1] - before[0];
+    EXPECT_NEAR(after[1] - after[0], gap * 12.0 / 19.0, 2.0) << "the gap was " << gap << " columns for 19 m";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ToeReflectionInRecordTest, ::testing::Values(kEnglish, kChinese));
