@@ -7,6 +7,7 @@
 #include "SidePageField.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 using SidePageField::UiText;
@@ -33,7 +34,8 @@ CPILEINFODlg::CPILEINFODlg(QWidget* parent) : QWidget(parent)
     form->addRow(UiText("Pile ID", "桩号"), m_pPileId);
     form->addRow(UiText("Pile Length(m)", "桩长(m)"), m_pPileLength);
     form->addRow(UiText("Test Length(m)", "测点下桩长(m)"), m_pTestLength);
-    form->addRow(UiText("Embedded Length(m)", "入土桩长(m)"), m_pEmbeddedLength);
+    m_pEmbeddedCaption = new QLabel(UiText("Embedded Length(m)", "入土桩长(m)"), this);
+    form->addRow(m_pEmbeddedCaption, m_pEmbeddedLength);
     form->addRow(UiText("CSA(m²)", "截面积(m²)"), m_pArea);
     form->addRow(UiText("Wave Speed(m/s)", "弹性波速(m/s)"), m_pWaveSpeed);
     form->addRow(UiText("Overall WS(m/s)", "平均波速(m/s)"), m_pOverallWaveSpeed);
@@ -73,6 +75,12 @@ PilePageFields CPILEINFODlg::GetFields() const
     fields.elasticModulus = m_pModulus->text().toStdString();
     fields.jc = m_pJc->text().toStdString();
     return fields;
+}
+
+void CPILEINFODlg::SetEmbeddedLengthBlow(int blow)
+{
+    m_pEmbeddedCaption->setText(blow > 0 ? UiText("No.%1 Embedded Length(m)", "第%1锤入土桩长(m)").arg(blow)
+                                         : UiText("Embedded Length(m)", "入土桩长(m)"));
 }
 
 void CPILEINFODlg::SetFieldsEnabled(bool on)

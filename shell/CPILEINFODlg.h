@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 struct PilePageFields;
 
@@ -20,6 +21,10 @@ public:
     void SetFields(const PilePageFields& fields);
     PilePageFields GetFields() const;
     void SetFieldsEnabled(bool on);
+    // The embedded length shown is blow's own (its number in the caption);
+    // 0: the record's, as the caption has it in the other modes.
+    void SetEmbeddedLengthBlow(int blow);
+    QLabel* GetEmbeddedLengthCaption() const { return m_pEmbeddedCaption; }
 
     QLineEdit* GetWaveSpeedEdit() const { return m_pWaveSpeed; }
     QLineEdit* GetDensityEdit() const { return m_pDensity; }
@@ -38,4 +43,5 @@ private:
     QLineEdit* m_pDensity = nullptr;
     QLineEdit* m_pModulus = nullptr;
     QLineEdit* m_pJc = nullptr;
+    QLabel* m_pEmbeddedCaption = nullptr;
 };

@@ -223,6 +223,10 @@ void SideInfoView::Refresh(int mode)
     m_pProjectPage->SetTestTimeEnabled(project.testTimeEnabled);
 
     m_pPilePage->SetFields(GetPilePageFields(m_State));
+    // In pile driving the monitor shows blows at lengths of their own: the
+    // caption says which blow's length the field holds and an edit changes.
+    const bool ownLengths = mode == FrameState::ModePileDriving && m_State.GetTestInfo().m_nBlowCount > 1;
+    m_pPilePage->SetEmbeddedLengthBlow(ownLengths ? m_State.GetCurrentBlow() : 0);
 
     ChannelChecks checks = m_pReplayPage->GetChecks();
     const SensorPageFields sensors = GetSensorPageFields(m_State, checks);
@@ -238,6 +242,10 @@ void SideInfoView::Refresh(int mode)
     const bool modeChanged = mode != m_nLastMode;
     m_nLastMode = mode;
     ApplyEnabling(mode, modeChanged);
+    // The pile-driving monitor makes the blow of the group shown current;
+    // back in the other modes the tree ticks that blow.
+    if (mode != FrameState::ModePileDriving && m_pTree != nullptr && m_pTree->IsExpandGlyphMode())
+        m_pTree->ShowCurrentBlow(m_State.GetCurrentBlow());
 }
 
 void SideInfoView::ShowDate(int which, const std::string& text)

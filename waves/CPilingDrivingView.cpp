@@ -563,6 +563,14 @@ void CPilingDrivingView::ShowBlowRange(const std::vector<PileDrivingBlowRecord>&
     }
     m_pMessageBar->setText(QString::fromStdString(
         FormatBlowRange(blows.front().blowNumber, blows.back().blowNumber, m_State.GetTestInfo().m_nBlowCount)));
+    // The side panel's blow values are those of the group shown: its last
+    // blow, the one the status bar ends with, becomes current unless a
+    // blow of the group already is.
+    const int current = m_State.GetCurrentBlow();
+    const bool shown = std::any_of(blows.begin(), blows.end(),
+                                   [current](const PileDrivingBlowRecord& b) { return b.blowNumber == current; });
+    if (!shown && m_State.SelectHammerBlow(blows.back().blowNumber, 0))
+        m_State.RefreshSideInfo();
 }
 
 void CPilingDrivingView::OnListClick(int row)

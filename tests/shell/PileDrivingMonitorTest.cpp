@@ -6,6 +6,8 @@
 #include "CEditListCtrl.h"
 #include "CListCtrlEdit.h"
 #include "CMainFrame.h"
+#include "CPILEINFODlg.h"
+#include "CTreeCtrlBT.h"
 #include "CSideInfoPileDriving.h"
 #include "CVmdFile.h"
 #include "CommandIds.h"
@@ -404,4 +406,58 @@ TEST_F(PileDrivingMonitorTest, GroupTableKeysChooseAsAClickDoes)
     ASSERT_EQ(groups->rowCount(), 0);
     EXPECT_EQ(view.BlowTable()->rowCount(), 0);
     EXPECT_FALSE(frame.GetMessageBar()->text().contains(QStringLiteral("Blows"))) << frame.GetMessageBar()->text().toStdString();
+}
+
+// The side panel's Embedded Length in Pile Driving Mode showed blow 1's
+// 7.50 m while the monitor and the status bar showed blow 20, and typing
+// there changed blow 1. The field belongs to the group shown, its caption
+// names the blow, and an edit changes that blow only (P07: blow b at 7.0 +
+// 0.5 b m, so blow 20 at 17.00 and blow 18 at 16.00).
+TEST_F(PileDrivingMonitorTest, SidePanelLengthIsTheShownBlowsAndAnEditChangesOnlyIt)
+{
+    SideInfoView& panel = *static_cast<SideInfoView*>(frame.GetSidePanel());
+    CPILEINFODlg& pile = *panel.GetPilePage();
+    auto* field = pile.findChild<QLineEdit*>(QStringLiteral("EmbeddedLength"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isVisible());
+    ASSERT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.20 of 20 Blows"));
+    EXPECT_EQ(field->text(), QStringLiteral("17.00"));
+    EXPECT_TRUE(pile.GetEmbeddedLengthCaption()->text().contains(QStringLiteral("No.20")))
+        << pile.GetEmbeddedLengthCaption()->text().toStdString();
+
+    // The third group holds blow 18.
+    CEditListCtrl* groups = view.GroupTable();
+    QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualRect(groups->model()->index(2, 0)).center());
+    ASSERT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.18 of 20 Blows"));
+    EXPECT_EQ(field->text(), QStringLiteral("16.00"));
+    EXPECT_TRUE(pile.GetEmbeddedLengthCaption()->text().contains(QStringLiteral("No.18")))
+        << pile.GetEmbeddedLengthCaption()->text().toStdString();
+
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("16.20"));
+    QTest::keyClick(field, Qt::Key_Return);
+    for (const auto& message : sink.messages())
+        ADD_FAILURE() << message.text;
+
+    const scratch::ScratchFolder folder;
+    const std::filesystem::path target = folder / "tarvex-one-blow.VMDX";
+    SaveAsVmdx(target.string());
+    ASSERT_FALSE(sink.messages().empty());
+    EXPECT_EQ(sink.messages().back().text, "Save VMDX End\nThe embedded length of blow 18 was changed.");
+    for (int b = 1; b <= 20; ++b) {
+        CVmdFile file;
+        ASSERT_TRUE(file.Read(target.string(), b));
+        EXPECT_NEAR(file.GetBlowHeader().embeddedLength, b == 18 ? 16.2f : 7.0f + 0.5f * static_cast<float>(b), 1e-4f)
+            << "blow " << b;
+    }
+
+    // Back in the original waves the tree, the status bar and the page
+    // agree on the blow last shown.
+    OpenInPileDriving();
+    QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualRect(groups->model()->index(2, 0)).center());
+    RunFrameCommand(frame, CommandIds::kOriginalWave);
+    EXPECT_EQ(frame.frameState().GetCurrentBlow(), 18);
+    EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.18 of 20 Blows"));
+    EXPECT_EQ(panel.GetTree()->currentItem(), panel.GetTree()->FindBlowItem(18));
 }
