@@ -117,10 +117,25 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
         float value = *stored;
         if (ValidateField(id, text) && MathOperation::CheckInputRange(text.toStdString(), value) == 1) {
             const PileDrivingLengths& l = m_State.GetPileDrivingLengths();
+            // The steps run from the initial length to the last: the initial
+            // one lies an increment or more below the last, the increment is
+            // no longer than the span.
+            const bool english = g_UiLanguage == 1;
+            const auto refuse = [&](float most, int other, int minus) {
+                const std::string typed = text.toStdString();
+                const std::string to = Fixed2(std::max(most, 0.0f)).toStdString();
+                const std::string otherName = GetFieldCaption(other).toStdString();
+                const std::string minusName = GetFieldCaption(minus).toStdString();
+                ShowFieldMessage(id, 0,
+                                 english ? "\"" + typed + "\": it takes 0 to " + to + " m (" + otherName + " - "
+                                               + minusName + ")."
+                                         : "“" + typed + "”：取值为 0 至 " + to + " m（" + otherName + " - " + minusName
+                                               + "）。");
+            };
             if (id == kInitialField && MathOperation::IsGreater(value, l.last - l.increment, kTol))
-                ShowFieldMessage(id, 0);
+                refuse(l.last - l.increment, kLastField, kIncrementField);
             else if (id == kIncrementField && MathOperation::IsGreater(value, l.last - l.initial, kTol))
-                ShowFieldMessage(id, 0);
+                refuse(l.last - l.initial, kLastField, kInitialField);
             else
                 *stored = value;
         }
@@ -132,16 +147,20 @@ bool CSideInfoPileDriving::ValidateField(int id, const QString& text)
 {
     if (IsNonNegativeDecimal6(text))
         return true;
-    ShowFieldMessage(id, 0);
+    const std::string typed = text.toStdString();
+    ShowFieldMessage(id, 0,
+                     g_UiLanguage == 1 ? "\"" + typed + "\": a length in metres is 0 or more, with at most six decimals."
+                                       : "“" + typed + "”：长度为不小于 0 的数，至多六位小数。");
     return false;
 }
 
-int CSideInfoPileDriving::ShowFieldMessage(int id, int kind)
+int CSideInfoPileDriving::ShowFieldMessage(int id, int kind, const std::string& detail)
 {
     const std::string caption = GetFieldCaption(id).toStdString();
     const bool english = g_UiLanguage == 1;
     if (kind == 0) {
-        ShowInfoBox(english ? "The value of " + caption + " is invalid!" : caption + "的值不合法");
+        const std::string rest = detail.empty() ? std::string() : (english ? " " : "：") + detail;
+        ShowInfoBox(english ? "The value of " + caption + " is invalid!" + rest : caption + "的值不合法" + rest);
         return MsgBox::IDYES;
     }
     return ShowMessageBox(english ? "The value of " + caption + " has been changed. Are you sure you want to update it?"

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 #include <array>
 #include <functional>
 
@@ -41,7 +43,9 @@ public:
     bool ValidateField(int id, const QString& text);
     // kind 0: the invalid-value message (returns IDYES); kind 1: the
     // question whether to take a changed value (returns the button).
-    int ShowFieldMessage(int id, int kind);
+    // detail, when given, follows the invalid-value message: the text typed
+    // and the values the field takes.
+    int ShowFieldMessage(int id, int kind, const std::string& detail = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

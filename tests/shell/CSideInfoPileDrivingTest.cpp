@@ -69,11 +69,26 @@ TEST_F(CSideInfoPileDrivingTest, EntriesByEnter)
         const char* shown;
     };
     const Case cases[] = {
-        {Id::kIncrementField, "2.5", "The value of Increment(m) is invalid!", "0.50"},
-        {Id::kIncrementField, "05", "The value of Increment(m) is invalid!", "0.50"},
-        {Id::kIncrementField, ".5", "The value of Increment(m) is invalid!", "0.50"},
-        {Id::kLastField, "1.1234567", "The value of Last Embedded Length(m) is invalid!", "2.00"},
-        {Id::kInitialField, "1.8", "The value of Initial Embedded Length(m) is invalid!", "0.00"},
+        // Initial 0, last 2, increment 0.5: the increment spans at most
+        // 2 - 0 m, the initial length lies at most 2 - 0.5 m deep.
+        {Id::kIncrementField, "2.5",
+         "The value of Increment(m) is invalid! \"2.5\": it takes 0 to 2.00 m (Last Embedded Length(m) - Initial "
+         "Embedded Length(m)).",
+         "0.50"},
+        {Id::kIncrementField, "05",
+         "The value of Increment(m) is invalid! \"05\": a length in metres is 0 or more, with at most six decimals.",
+         "0.50"},
+        {Id::kIncrementField, ".5",
+         "The value of Increment(m) is invalid! \".5\": a length in metres is 0 or more, with at most six decimals.",
+         "0.50"},
+        {Id::kLastField, "1.1234567",
+         "The value of Last Embedded Length(m) is invalid! \"1.1234567\": a length in metres is 0 or more, with at "
+         "most six decimals.",
+         "2.00"},
+        {Id::kInitialField, "1.8",
+         "The value of Initial Embedded Length(m) is invalid! \"1.8\": it takes 0 to 1.50 m (Last Embedded Length(m) "
+         "- Increment(m)).",
+         "0.00"},
         {Id::kLastField, "1.123456", nullptr, "1.12"},
         {Id::kIncrementField, "0", nullptr, "0.00"},
         {Id::kIncrementField, "0.5", nullptr, "0.50"},
