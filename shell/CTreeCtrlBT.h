@@ -72,8 +72,6 @@ public:
     void ShowCurrentBlow(int n);
     // The blow item of the open file for blow n; nullptr when not listed.
     QTreeWidgetItem* FindBlowItem(int n) const;
-    // Home, End, Page Up and Page Down among the open file's blows.
-    void JumpToBlow(QKeyEvent* event);
 
     // The marking menu's commands for the blow of the last right click.
     void OnMarkInvalidHammer();
@@ -98,6 +96,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Home, End, Page Up and Page Down among the open file's blows.
+    void JumpToBlow(QKeyEvent* event);
     void MakeCurrent(QTreeWidgetItem* item);
     // The tick, the selection and the view move to the blow item.
     void TickBlowItem(QTreeWidgetItem* item);

@@ -199,6 +199,13 @@ TEST_F(SidePanelKeysTest, TreeKeysChooseTheBlowAsAClickDoes)
         EXPECT_EQ(tree.currentItem(), file->child(step.blow - 1));
         EXPECT_EQ(highlighted(), std::vector<int>{step.blow});
     }
+    // Page Down goes a page of rows further: a later blow, chosen as a
+    // click chooses it.
+    QTest::keyClick(frame.windowHandle(), Qt::Key_PageDown);
+    const int paged = frame.frameState().GetCurrentBlow();
+    EXPECT_GT(paged, 1);
+    EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.%1 of 20 Blows").arg(paged));
+    EXPECT_EQ(highlighted(), std::vector<int>{paged});
     for (const auto& message : sink.messages())
         ADD_FAILURE() << message.caption << ": " << message.text;
 }
