@@ -140,6 +140,8 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
         ShowFileMoved();
         return false;
     }
+    if (CVmdFile::IsVmd3Path(m_strFilePath))
+        file.ReadVmd3Clock();
     // A damaged blow is said and marked; the blow shown stays.
     if (const std::string fault = file.BlowFault(); !fault.empty()) {
         SetHammerMarkedInvalid(blow, true);
