@@ -34,8 +34,9 @@ constexpr int kFileSamples = CVmdFile::kWriteSamples;
 // The program's own .VMD3 files have always stored their dates, and the test
 // time of a blow that did not come from a VMD-family record, 8 hours (the
 // instruments' zone offset) later than the program shows them. Stored files
-// and the instruments that read them rely on that offset, so it stays.
-constexpr std::int64_t kVmd3ClockOffset = 28800;
+// and the instruments that read them rely on that offset, so it stays; the
+// readers take it off again (CVmdFile::ReadVmd3Clock).
+constexpr std::int64_t kVmd3ClockOffset = CVmdFile::kVmd3ClockOffset;
 
 using Buffer = std::vector<float>;
 using Factors4 = std::array<float, 4>;
@@ -627,6 +628,9 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
             ShowVmdFileError();
             return false;
         }
+        // A .VMDX file stores the clock as it stands.
+        if (CVmdFile::IsVmd3Path(source))
+            file.ReadVmd3Clock();
         const int i = blow - 1;
         VmdBlowHeader& h = file.GetBlowHeader();
         // A blow edited while it was shown keeps its edits; its embedded
