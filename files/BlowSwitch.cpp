@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -139,6 +140,8 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
         ShowFileMoved();
         return false;
     }
+    if (CVmdFile::IsVmd3Path(m_strFilePath))
+        file.ReadVmd3Clock();
     // A damaged blow is said and marked; the blow shown stays.
     if (const std::string fault = file.BlowFault(); !fault.empty()) {
         SetHammerMarkedInvalid(blow, true);
@@ -163,6 +166,11 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
     // The blow shown is loaded again after an edit: what the engineer
     // committed wins over what its file says.
     const bool again = reload || blow == previous;
+    // The pile ID shown: the file's, or the frame's own text where the
+    // frame's wins. The frame's is kept as it is: through the header's
+    // field (cut to leave room for a terminator) an ID that fills the
+    // field's 20 bytes would lose its last one.
+    std::optional<std::string> framePileId;
     if (vmdx && !again) {
         // A .VMDX blow was written with its own settings; those the
         // engineer committed for it since win.
@@ -179,6 +187,7 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
             h.strainReplay = ReplayByChoice(settings.GetBlowStrainChoice(index), settings, index, 4);
         }
         SetAnsiField(h.pileId, m_TestInfo.m_strPileId);
+        framePileId = m_TestInfo.m_strPileId;
         const TestParamBlock& p = m_TestParams;
         h.area = p.area;
         h.waveSpeed = p.waveSpeed * 1000.0f;
@@ -232,7 +241,7 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
     CTestInfo info = m_TestInfo;
     info.m_strTestTime = StampTimeText(h.testTime, StampClock::Local);
     info.m_nBlowCount = file.GetTestInfo().blowCount;
-    info.m_strPileId = AnsiFieldText(h.pileId);
+    info.m_strPileId = framePileId ? *framePileId : AnsiFieldText(h.pileId);
     SetTestInfo(info);
 
     TestParamBlock block = m_TestParams;

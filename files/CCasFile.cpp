@@ -289,7 +289,8 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
         m_Params.embeddedLength = m_Data.length;
         // The old image stores no section either.
         m_Params.ClearSection();
-        SetAnsiField(m_Time.testTime, LocalClockText(GetClockTime()));
+        // Nor a test time: the record says it has none.
+        SetAnsiField(m_Time.testTime, kNoTestTimeText);
         m_Result = CasResultBlock();
         m_bResultBlocks = false;
     }

@@ -161,6 +161,8 @@ bool TestFileInfo::ReadDateTime()
         // The header reader refuses a record without blows.
         if (!file.ReadHeader(m_strPath))
             return false;
+        if (CVmdFile::IsVmd3Path(m_strPath))
+            file.ReadVmd3Clock();
         m_nBlowCount = file.GetTestInfo().blowCount;
         m_strDate = DateText(file.GetTestInfo().testDate, StampClock::Local);
         m_strTime = StampTimeText(file.GetBlowHeader().testTime, StampClock::Local);

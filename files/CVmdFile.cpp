@@ -12,10 +12,12 @@
 #include "PileParamCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -603,4 +605,27 @@ bool CVmdFile::WriteFX(const std::string& path, int kind) const
         offset += blow.size();
     }
     return true;
+}
+
+bool CVmdFile::IsVmd3Path(const std::string& path)
+{
+    constexpr std::string_view kExtension = ".VMD3";
+    if (path.size() < kExtension.size())
+        return false;
+    const std::string_view end = std::string_view(path).substr(path.size() - kExtension.size());
+    return std::equal(end.begin(), end.end(), kExtension.begin(), [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+    });
+}
+
+void CVmdFile::ReadVmd3Clock()
+{
+    const auto back = [](std::int32_t stored) {
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(stored) - kVmd3ClockOffset);
+    };
+    const std::int64_t apart = static_cast<std::int64_t>(m_BlowHeader.testTime) - m_TestInfo.testDate;
+    if (apart % 86400 == 0)
+        m_BlowHeader.testTime = back(m_BlowHeader.testTime);
+    m_TestInfo.testDate = back(m_TestInfo.testDate);
+    m_TestInfo.constructionDate = back(m_TestInfo.constructionDate);
 }

@@ -101,6 +101,13 @@ public:
     static constexpr int kMaxSamples = 4096;
     // The writers always store this many samples per channel.
     static constexpr int kWriteSamples = 1024;
+    // A .VMD3 file stores its test and construction dates, and the test
+    // time of a blow that did not come from a VMD-family record, 8 hours
+    // (the offset of the instruments that read these files) later than the
+    // clock they stand for.
+    static constexpr std::int32_t kVmd3ClockOffset = 28800;
+    // Whether path names a .VMD3 file (any case of the extension).
+    static bool IsVmd3Path(const std::string& path);
     static constexpr std::size_t kMagicSize = 10;
     static constexpr std::int32_t kTestInfoOffset = 50;
     static constexpr std::int32_t kFirstBlowOffset = 166;
@@ -179,6 +186,13 @@ public:
     const VmdTestInfo& GetTestInfo() const { return m_TestInfo; }
     VmdBlowHeader& GetBlowHeader() { return m_BlowHeader; }
     const VmdBlowHeader& GetBlowHeader() const { return m_BlowHeader; }
+    // Reads back the clock of a .VMD3 file the way its writer stored it:
+    // both dates 8 hours earlier, and the blow's test time too where the
+    // writer shifted it with the dates (the test time then falls at the
+    // stored test date's time of day, a whole number of days from it; an
+    // unshifted time lies 8 hours from it). Call once after Read or
+    // ReadHeader, for a .VMD3 file only.
+    void ReadVmd3Clock();
 
     // Channel 0..7 (0..3 A1 to A4, 4..7 e1 to e4); empty outside or when
     // not loaded.

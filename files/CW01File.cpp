@@ -146,8 +146,7 @@ std::int32_t ClockStamp()
 
 // The eight u16 of a stored date and time: year, month, a value derived
 // from the month, day, hour, minute, second, 0. The analyser stores its
-// wall-clock reading; the stamp counts that reading as UTC, so the local
-// conversion is undone by the zone's standard offset. A value outside the
+// wall-clock reading; the stamp counts that reading as UTC. A value outside the
 // calendar, or a stamp beyond the 32-bit range, gives the current time.
 // Hour 24, minute 60 and second 60 are carried into the next day, hour or
 // minute.
@@ -166,12 +165,20 @@ std::int32_t StampFromDateTime(std::span<const std::uint8_t, 16> bytes)
     if (year < 1970 || year > 2038 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 24
         || minute > 60 || second > 60)
         return ClockStamp();
-    const std::time_t local = LocalTimeOf(year, month, day, hour, minute, second);
-    if (local == static_cast<std::time_t>(-1))
+    // The reading itself counted as UTC: no zone enters, so that a reading
+    // in summer time comes back as stored (undoing the zone's standard
+    // offset put it an hour off there).
+    std::tm reading{};
+    reading.tm_year = year - 1900;
+    reading.tm_mon = month - 1;
+    reading.tm_mday = day;
+    reading.tm_hour = hour;
+    reading.tm_min = minute;
+    reading.tm_sec = second;
+    const std::time_t utc = timegm(&reading);
+    if (utc == static_cast<std::time_t>(-1))
         return ClockStamp();
-    tzset();
-    // timezone: seconds west of UTC, daylight saving not counted.
-    const long long stamp = static_cast<long long>(local) - static_cast<long long>(timezone);
+    const long long stamp = static_cast<long long>(utc);
     if (stamp < INT32_MIN || stamp > INT32_MAX)
         return ClockStamp();
     return static_cast<std::int32_t>(stamp);

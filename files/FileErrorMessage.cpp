@@ -36,6 +36,10 @@ std::string FileErrorText(const std::string& bytes, int error)
     case saverefusal::kBrokenLink:
         return english ? path + " is a link to a file that does not exist; nothing was written."
                        : path + " 是指向不存在的文件的链接；没有写入。";
+    case saverefusal::kCutShort:
+        return english ? path + " was cut short while it was written: the disk, or the space for temporary files,"
+                                " took no more (it is full, or the file size limit was reached)."
+                       : path + " 在写入时被截断：磁盘或临时文件空间已满（或达到了文件大小限制）。";
     case ELOOP:
         return english ? path + " is a link that leads back to itself." : path + " 是循环的链接。";
     case ENAMETOOLONG:

@@ -108,8 +108,11 @@ bool FrameState::ReadFitFile(const std::string& path)
     ApplyFitSegmentsAndToe(*rec, soil.quRatio, model);
     model.ComputeTopCurves();
 
-    // No test time is stored: the assignment gives the clock time.
-    SetTestInfo(rec->GetInfo().ToTestInfo());
+    // The record stores no test time: the field says so, rather than take
+    // the clock's time of opening for the test's.
+    CTestInfo info = rec->GetInfo().ToTestInfo();
+    info.m_strTestTime = kNoTestTimeText;
+    SetTestInfo(info);
 
     // What the record does not store is taken as the CASE reader would: the
     // perimeter that of the section, the density the stored one. The

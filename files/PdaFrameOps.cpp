@@ -144,7 +144,10 @@ bool FrameState::SaveAs000File(const std::string& path, int strainA, int strainB
     rec->area = p.area * 1000.0f;
     rec->waveSpeed = p.overallWaveSpeed * 1000.0f;
     rec->rawSpecificWeight = p.density / 1000.0f;
-    rec->sampleInterval = IntervalUs(blow.GetDt());
+    // 1024 samples span the whole blow: their interval is the blow's
+    // stretched by count / 1024.
+    const int count = blow.GetCount();
+    rec->sampleInterval = IntervalUs(blow.GetDt() * static_cast<float>(count) / static_cast<float>(kSamples));
     // LE is the pile below the gauges, the length the analysis works with;
     // LP the whole pile.
     rec->length = p.testLength;
@@ -185,12 +188,12 @@ bool FrameState::SaveAs000File(const std::string& path, int strainA, int strainB
     const CChannelSettings& settings = *m_pChannelSettings;
     const int accelChoice = settings.GetBlowAccelChoice(m_nCurrentBlow - 1);
     const int strainChoice = settings.GetBlowStrainChoice(m_nCurrentBlow - 1);
-    const int count = blow.GetCount();
     for (int i = 0; i < kSamples; ++i) {
         const int j = ResampledIndex(i, count, kSamples);
         const auto k = static_cast<std::size_t>(i);
         rec->velocityBlock[k] =
-            ByChoice(accelChoice, AccelSampleAt(blow, accelA, j), AccelSampleAt(blow, accelB, j));
+            ByChoice(accelChoice, AccelSampleOver(blow, accelA, i, count, kSamples),
+                     AccelSampleOver(blow, accelB, i, count, kSamples));
         rec->forceBlock[k] = ByChoice(strainChoice, StrainSampleAt(blow, strainA, j, equivalent) / 1000.0f,
                                       StrainSampleAt(blow, strainB, j, equivalent) / 1000.0f);
     }

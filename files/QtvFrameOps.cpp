@@ -214,8 +214,8 @@ bool FrameState::SaveAsQtvFile(const std::string& path, int strainA, int strainB
     for (int i = 0; i < CQtvFile::kSamples; ++i) {
         const int j = ResampledIndex(i, count, CQtvFile::kSamples);
         const auto k = static_cast<std::size_t>(i);
-        rec.m_Channels[0][k] = AccelSampleAt(blow, accelA, j);
-        rec.m_Channels[1][k] = AccelSampleAt(blow, accelB, j);
+        rec.m_Channels[0][k] = AccelSampleOver(blow, accelA, i, count, CQtvFile::kSamples);
+        rec.m_Channels[1][k] = AccelSampleOver(blow, accelB, i, count, CQtvFile::kSamples);
         rec.m_Channels[2][k] = StrainSampleAt(blow, strainA, j, aa);
         rec.m_Channels[3][k] = StrainSampleAt(blow, strainB, j, aa);
     }

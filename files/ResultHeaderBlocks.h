@@ -55,6 +55,11 @@ struct ResultInfoBlock {
     CTestInfo ToTestInfo() const;
 };
 
+// The test time text of a result record that stores none (a fit record, an
+// older CASE record): shown and reported as no time, where "/" stands for a
+// value the record does not hold, never as the clock's time of opening.
+inline constexpr const char* kNoTestTimeText = "/";
+
 // The test time of the parameter block (seconds since 1970) from a header's
 // test date (any form, MathOperation::ReadDate) and clock time, read as
 // local time; a clock time that is not one counts as midnight. 0 when the

@@ -14,6 +14,9 @@ constexpr int kNamedPipe = 0x10001;  // the target is a FIFO
 constexpr int kDevice = 0x10002;     // a character or block device
 constexpr int kSocket = 0x10003;     // a socket
 constexpr int kBrokenLink = 0x10004; // a symbolic link to a file that does not exist
+// A part of the file came out short: a writer that does not tell its own
+// failed writes (a library writing through temporary files) left it so.
+constexpr int kCutShort = 0x10005;
 } // namespace saverefusal
 
 // Saves a file so that a failure never leaves a half-written file in place

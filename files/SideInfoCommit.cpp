@@ -549,7 +549,14 @@ void CommitEdits(FrameState& state, const SidePageTexts& pages)
     CTestInfo info = state.GetTestInfo();
     TestParamBlock p = state.GetTestParams();
     ProjectStep(info, pages.project);
-    if (pages.project.testTimeEnabled) {
+    int typedHours = -1;
+    int typedMinutes = -1;
+    int typedSeconds = -1;
+    MathOperation::ParseTime(pages.project.testTime, typedHours, typedMinutes, typedSeconds);
+    // A field that says the record holds no time has no time to commit.
+    const bool typedTime = typedHours >= 0 && typedHours <= 23 && typedMinutes >= 0 && typedMinutes <= 59
+                           && typedSeconds >= 0 && typedSeconds <= 59;
+    if (pages.project.testTimeEnabled && typedTime) {
         const std::int32_t word = TestTimeWord(p.testTime, pages.project.testTime);
         // An untouched time keeps its word and its text.
         if (word != p.testTime) {

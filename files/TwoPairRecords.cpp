@@ -85,6 +85,26 @@ float AccelSampleAt(const CBlowRecord& rec, int channel, int j)
     return ch != nullptr ? ch->GetAccelCurve()->GetSeries()->ValueAt(j) : 0.0f;
 }
 
+float ResampledAcceleration(const CWaveSeries* series, int i, int count, int samples)
+{
+    if (series == nullptr || count < 1 || samples < 1)
+        return 0.0f;
+    const int last = ResampledIndex(i, count, samples);
+    if (count <= samples)
+        return series->ValueAt(last);
+    const int first = i > 0 ? ResampledIndex(i - 1, count, samples) + 1 : 0;
+    double sum = 0.0;
+    for (int j = first; j <= last; ++j)
+        sum += static_cast<double>(series->ValueAt(j));
+    return static_cast<float>(sum * static_cast<double>(samples) / static_cast<double>(count));
+}
+
+float AccelSampleOver(const CBlowRecord& rec, int channel, int i, int count, int samples)
+{
+    const CAccelChannel* ch = rec.GetAccelChannel(channel);
+    return ch != nullptr ? ResampledAcceleration(ch->GetAccelCurve()->GetSeries(), i, count, samples) : 0.0f;
+}
+
 float StrainSampleAt(const CBlowRecord& rec, int channel, int j, bool equivalent)
 {
     const CStrainChannel* ch = rec.GetStrainChannel(channel);

@@ -7,6 +7,7 @@
 #include <span>
 
 class CBlowRecord;
+class CWaveSeries;
 class CChannelSettings;
 class CTestInfo;
 struct TestParamBlock;
@@ -58,4 +59,12 @@ int ResampledIndex(int i, int count, int samples);
 // the curve. The strain value is that of the equivalent strain curve when
 // equivalent is set.
 float AccelSampleAt(const CBlowRecord& rec, int channel, int j);
+// Sample i of an acceleration resampled from count samples to samples.
+// From a longer blow it is the acceleration over the span of samples it
+// stands for (their sum over the kept interval): the velocity the kept
+// samples integrate to is then the blow's own at every kept sample, where
+// a pick of every second sample would drop the change of velocity of the
+// others. From a blow no longer than kept, the sample picked.
+float ResampledAcceleration(const CWaveSeries* series, int i, int count, int samples);
+float AccelSampleOver(const CBlowRecord& rec, int channel, int i, int count, int samples);
 float StrainSampleAt(const CBlowRecord& rec, int channel, int j, bool equivalent);

@@ -54,6 +54,8 @@ bool FrameState::ReadVmdFile(const std::string& path)
         }
         fault = file.BlowFault();
     }
+    if (CVmdFile::IsVmd3Path(path))
+        file.ReadVmd3Clock();
     m_DamagedBlows.clear();
     // Edits kept for the blows of the record read before.
     m_KeptBlowEdits.clear();

@@ -12,6 +12,7 @@
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "SafeSaveFile.h"
+#include "TwoPairRecords.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,8 +34,9 @@ constexpr int kFileSamples = CVmdFile::kWriteSamples;
 // The program's own .VMD3 files have always stored their dates, and the test
 // time of a blow that did not come from a VMD-family record, 8 hours (the
 // instruments' zone offset) later than the program shows them. Stored files
-// and the instruments that read them rely on that offset, so it stays.
-constexpr std::int64_t kVmd3ClockOffset = 28800;
+// and the instruments that read them rely on that offset, so it stays; the
+// readers take it off again (CVmdFile::ReadVmd3Clock).
+constexpr std::int64_t kVmd3ClockOffset = CVmdFile::kVmd3ClockOffset;
 
 using Buffer = std::vector<float>;
 using Factors4 = std::array<float, 4>;
@@ -95,15 +97,38 @@ Buffer ResampleCurve(const CWaveSeries* series, int m, int n)
     return out;
 }
 
-// n samples resampled from a channel read from a file.
-Buffer ResampleSamples(std::span<const float> samples, int n)
+// n samples of an acceleration curve of m: from a longer curve each the
+// acceleration over the samples it stands for, so that the velocity keeps.
+Buffer ResampleAcceleration(const CWaveSeries* series, int m, int n)
 {
     Buffer out(static_cast<std::size_t>(n), 0.0f);
-    const auto m = static_cast<int>(samples.size());
-    if (m < 1)
+    if (series == nullptr || m < 1)
         return out;
     for (int i = 0; i < n; ++i)
-        out[static_cast<std::size_t>(i)] = samples[static_cast<std::size_t>(SourceIndex(m, n, i))];
+        out[static_cast<std::size_t>(i)] = ResampledAcceleration(series, i, m, n);
+    return out;
+}
+
+// n samples resampled from a channel read from a file; an accelerometer
+// channel, from a longer one, as ResampleAcceleration does.
+Buffer ResampleSamples(std::span<const float> samples, int n, bool acceleration)
+{
+    const auto m = static_cast<int>(samples.size());
+    Buffer out(static_cast<std::size_t>(n), 0.0f);
+    if (m < 1)
+        return out;
+    for (int i = 0; i < n; ++i) {
+        const int last = SourceIndex(m, n, i);
+        if (!acceleration || m <= n) {
+            out[static_cast<std::size_t>(i)] = samples[static_cast<std::size_t>(last)];
+            continue;
+        }
+        const int first = i > 0 ? SourceIndex(m, n, i - 1) + 1 : 0;
+        double sum = 0.0;
+        for (int j = first; j <= last; ++j)
+            sum += static_cast<double>(samples[static_cast<std::size_t>(j)]);
+        out[static_cast<std::size_t>(i)] = static_cast<float>(sum * n / m);
+    }
     return out;
 }
 
@@ -305,8 +330,8 @@ bool FrameState::SaveVmdFile(const std::string& path, int strainA, int strainB, 
     h.sampleInterval = IntervalUs(rec.GetDt(), m, kFileSamples);
 
     std::array<Buffer, CVmdFile::kChannels> ch;
-    ch[0] = ResampleCurve(AccelSeries(rec, accelA), m, kFileSamples);
-    ch[1] = ResampleCurve(AccelSeries(rec, accelB), m, kFileSamples);
+    ch[0] = ResampleAcceleration(AccelSeries(rec, accelA), m, kFileSamples);
+    ch[1] = ResampleAcceleration(AccelSeries(rec, accelB), m, kFileSamples);
     if (aa) {
         ch[2] = ResampleCurve(StrainSeries(rec, strainA), m, kFileSamples);
         ch[3] = ResampleCurve(StrainSeries(rec, strainB), m, kFileSamples);
@@ -463,8 +488,8 @@ bool FrameState::SaveVmd3File(const std::string& path, int strainA, int strainB,
 
     for (int c = 0; c < CVmdFile::kChannels; ++c)
         file.SetChannel(c, Buffer(static_cast<std::size_t>(n), 0.0f));
-    file.SetChannel(0, ResampleCurve(AccelSeries(rec, accelA), m, n));
-    file.SetChannel(1, ResampleCurve(AccelSeries(rec, accelB), m, n));
+    file.SetChannel(0, ResampleAcceleration(AccelSeries(rec, accelA), m, n));
+    file.SetChannel(1, ResampleAcceleration(AccelSeries(rec, accelB), m, n));
     if (aa) {
         file.SetChannel(2, ResampleCurve(StrainSeries(rec, strainA), m, n));
         file.SetChannel(3, ResampleCurve(StrainSeries(rec, strainB), m, n));
@@ -611,6 +636,9 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
             ShowVmdFileError();
             return false;
         }
+        // A .VMDX file stores the clock as it stands.
+        if (CVmdFile::IsVmd3Path(source))
+            file.ReadVmd3Clock();
         const int i = blow - 1;
         VmdBlowHeader& h = file.GetBlowHeader();
         // A blow edited while it was shown keeps its edits; its embedded
@@ -640,7 +668,8 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
         std::array<Buffer, CVmdFile::kChannels> ch;
         for (int c = 0; c < CVmdFile::kChannels; ++c) {
             const auto k = static_cast<std::size_t>(c);
-            ch[k] = ResampleSamples(file.GetChannel(c), kFileSamples);
+            // Channels 0 to 3 hold accelerometers in either arrangement.
+            ch[k] = ResampleSamples(file.GetChannel(c), kFileSamples, c < 4);
             // A sample is what the sensor gave over the sensitivity it was
             // recorded with; stored with another sensitivity (an edit of
             // the engineer), it takes the new one, so that the blow reads
@@ -677,7 +706,7 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
             const int m = rec.GetCount();
             for (int k = 0; k < 2; ++k) {
                 if (const CWaveSeries* s = AccelSeries(rec, k))
-                    ch[static_cast<std::size_t>(k)] = ResampleCurve(s, m, kFileSamples);
+                    ch[static_cast<std::size_t>(k)] = ResampleAcceleration(s, m, kFileSamples);
                 if (const CWaveSeries* s = StrainSeries(rec, k))
                     ch[static_cast<std::size_t>(aa ? 2 + k : 4 + k)] = ResampleCurve(s, m, kFileSamples);
             }

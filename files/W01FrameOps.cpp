@@ -267,20 +267,22 @@ bool FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB
     b.fJc = p.jc;
     b.fDensity = p.density * 9.81f;
     b.fModulus = p.density * p.waveSpeed * p.waveSpeed * 1000000.0f;
-    b.fInterval = blow.GetDt() / 1000.0f;
+    const int count = blow.GetCount();
+    // 1024 samples span the whole blow: their interval is the blow's
+    // stretched by count / 1024.
+    b.fInterval = blow.GetDt() * static_cast<float>(count) / static_cast<float>(kSamples) / 1000.0f;
     b.fAccelSens = {p.accelSensitivity[0] * 9.8f * 5000.0f, p.accelSensitivity[1] * 9.8f * 5000.0f};
     b.fStrainSens = {StrainFactor(p.strainSensitivity[0]), StrainFactor(p.strainSensitivity[1])};
     b.tStamp = static_cast<std::int32_t>(MathOperation::ParseDate(m_TestInfo.m_strTestDate, p.testTime));
     rec->info.strProject = m_TestInfo.m_strProjectName;
     rec->info.strPileId = m_TestInfo.m_strPileId;
 
-    const int count = blow.GetCount();
     const bool equivalent = appSettings().m_nSensorMode == 1;
     for (int i = 0; i < kSamples; ++i) {
         const int j = ResampledIndex(i, count, kSamples);
         const auto k = static_cast<std::size_t>(i);
-        b.fCh[0][k] = AccelSampleAt(blow, accelA, j);
-        b.fCh[1][k] = AccelSampleAt(blow, accelB, j);
+        b.fCh[0][k] = AccelSampleOver(blow, accelA, i, count, kSamples);
+        b.fCh[1][k] = AccelSampleOver(blow, accelB, i, count, kSamples);
         b.fCh[2][k] = StrainSampleAt(blow, strainA, j, equivalent) / 1000.0f;
         b.fCh[3][k] = StrainSampleAt(blow, strainB, j, equivalent) / 1000.0f;
     }

@@ -154,8 +154,8 @@ bool FrameState::SaveAsX01File(const std::string& path, int strainA, int strainB
         const auto k = static_cast<std::size_t>(i);
         rec.fCh[0][k] = StrainSampleAt(blow, strainA, j, aa) / 1000.0f;
         rec.fCh[1][k] = StrainSampleAt(blow, strainB, j, aa) / 1000.0f;
-        rec.fCh[2][k] = AccelSampleAt(blow, accelA, j);
-        rec.fCh[3][k] = AccelSampleAt(blow, accelB, j);
+        rec.fCh[2][k] = AccelSampleOver(blow, accelA, i, count, X01Record::kSamples);
+        rec.fCh[3][k] = AccelSampleOver(blow, accelB, i, count, X01Record::kSamples);
     }
     CX01File file;
     return file.Write(rec, path, 0);

@@ -6,7 +6,9 @@
 #include "ProgramUtils.h"
 #include "SafeSaveFile.h"
 
+#include <tinyxml2.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +17,8 @@
 #include <charconv>
 #include <mutex>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <tuple>
 
@@ -405,6 +409,44 @@ auto WithoutStderr(Call call)
     return result;
 }
 
+// Whether the package at path is whole: every part reads back and every XML
+// part is well-formed. The library writes each part to a temporary file
+// of its own without checking those writes, so a disk that fills up (or a
+// file-size limit) cuts a part short while the package itself closes
+// without an error; only reading it back tells.
+bool IsWholePackage(const std::string& path)
+{
+    int zerr = 0;
+    std::unique_ptr<zip_t, decltype(&zip_discard)> zip(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr),
+                                                        &zip_discard);
+    if (zip == nullptr)
+        return false;
+    const zip_int64_t entries = zip_get_num_entries(zip.get(), 0);
+    if (entries <= 0)
+        return false;
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* name = zip_get_name(zip.get(), index, 0);
+        std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip.get(), index, 0), &zip_fclose);
+        if (name == nullptr || file == nullptr)
+            return false;
+        std::string bytes;
+        char buffer[8192];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(file.get(), buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        if (n < 0)
+            return false;
+        const std::string_view part(name);
+        if (part.ends_with(".xml") || part.ends_with(".rels")) {
+            tinyxml2::XMLDocument doc;
+            if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool COfficeExcel::SaveAs(const std::string& path, int& error) const
@@ -493,9 +535,16 @@ bool COfficeExcel::SaveAs(const std::string& path, int& error) const
             == LXW_NO_ERROR;
 
     // The workbook is written to the disk only now; it is freed either way.
+    errno = 0;
     const lxw_error closed = WithoutStderr([workbook] { return workbook_close(workbook); });
+    // The errno of a write that failed inside the library, if any.
+    const int closeErrno = errno;
     if (!ok || closed != LXW_NO_ERROR) {
-        error = errno != 0 ? errno : EIO;
+        error = closeErrno != 0 ? closeErrno : EIO;
+        return false;
+    }
+    if (!IsWholePackage(save.GetTempPath())) {
+        error = closeErrno != 0 ? closeErrno : saverefusal::kCutShort;
         return false;
     }
     if (!save.Commit()) {

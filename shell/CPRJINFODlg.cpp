@@ -137,8 +137,15 @@ void CPRJINFODlg::SetTestTimeText(const std::string& text)
     int seconds = -1;
     MathOperation::ParseTime(text, hours, minutes, seconds);
     const QTime time(hours, minutes, seconds);
-    if (time.isValid())
+    if (time.isValid()) {
+        m_pTestTime->setSpecialValueText(QString());
         m_pTestTime->setTime(time);
+        return;
+    }
+    // A record that holds no test time: the field says so, instead of
+    // keeping the time of the record shown before.
+    m_pTestTime->setSpecialValueText(UiText("Not stored", "未记录"));
+    m_pTestTime->setTime(m_pTestTime->minimumTime());
 }
 
 void CPRJINFODlg::ClearDateRanges()

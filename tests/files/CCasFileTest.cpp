@@ -320,7 +320,8 @@ TEST_F(CCasFileTest, OlderFitImageGetsDefaults)
     EXPECT_EQ(rec->GetResult().onsetTime, -1.0f);
     EXPECT_EQ(rec->GetResult().betaMethod, 0);
     EXPECT_EQ(rec->GetResult().standard, 0);
-    EXPECT_EQ(AnsiFieldText(rec->GetTime().testTime), "22:13:20");
+    // The older image holds no test time: none, not the clock's.
+    EXPECT_EQ(AnsiFieldText(rec->GetTime().testTime), "/");
     EXPECT_EQ(rec->GetParams().pileLength, 19.13f);
     EXPECT_EQ(rec->GetParams().embeddedLength, 19.13f);
     EXPECT_FALSE(rec->GetParams().HasSection());
@@ -632,7 +633,7 @@ TEST_F(ReadCasFileTest, OlderFitImageSkipsTheResultStep)
     ASSERT_TRUE(state.ReadCasFile(file.path()));
     // The toggle stays and the computation derives its own markers.
     EXPECT_TRUE(appSettings().m_bDefectAutoAnalysis);
-    EXPECT_EQ(state.GetTestInfo().m_strTestTime, "22:13:20");
+    EXPECT_EQ(state.GetTestInfo().m_strTestTime, "/");
     EXPECT_EQ(state.GetTestParams().pileLength, 19.13f);
     EXPECT_EQ(state.GetTestParams().embeddedLength, 19.13f);
     EXPECT_EQ(state.GetTestParams().sectionShape, 1);

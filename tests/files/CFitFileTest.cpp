@@ -450,7 +450,9 @@ TEST_F(ReadFitFileTest, RestoresTheAnalysisFromTheRecord)
     // Test information and parameters.
     EXPECT_EQ(state.GetTestInfo().m_strPileId, "P-07");
     EXPECT_EQ(state.GetTestInfo().m_nBlowCount, 1);
-    EXPECT_FALSE(state.GetTestInfo().m_strTestTime.empty());
+    // A fit record stores no test time: the field says so ("/", no value),
+    // where it showed the clock's time of opening.
+    EXPECT_EQ(state.GetTestInfo().m_strTestTime, "/");
     const TestParamBlock& p = state.GetTestParams();
     EXPECT_EQ(p.pileLength, 20.0f);
     EXPECT_EQ(p.testLength, 20.0f);

@@ -562,9 +562,11 @@ TEST_F(QtvFrameTest, SaveAsQtvFileWritesTheChosenChannelsSpanningTheBlow)
     const CWaveSeries* e1 = rec.GetStrainChannel(0)->GetStrainCurve()->GetSeries();
     for (const int i : {0, 1, 37, 500, 1023}) {
         SCOPED_TRACE(i);
-        // Every second sample of the blow.
-        EXPECT_NEAR(q.m_Channels[0][static_cast<std::size_t>(i)], a2->ValueAt(2 * i),
-                    1e-4f * std::fabs(a2->ValueAt(2 * i)) + 1e-5f);
+        // Every second sample of the blow; the acceleration over the two
+        // samples each kept one stands for (the one before and itself), so
+        // that the velocity keeps.
+        const float accel = i == 0 ? a2->ValueAt(0) / 2.0f : (a2->ValueAt(2 * i - 1) + a2->ValueAt(2 * i)) / 2.0f;
+        EXPECT_NEAR(q.m_Channels[0][static_cast<std::size_t>(i)], accel, 1e-4f * std::fabs(accel) + 1e-5f);
         EXPECT_NEAR(q.m_Channels[3][static_cast<std::size_t>(i)], e1->ValueAt(2 * i),
                     1e-4f * std::fabs(e1->ValueAt(2 * i)) + 1e-5f);
     }

@@ -260,3 +260,37 @@ TEST_F(VmdReaderTest, OpenedFromTheCaseAnalysisTheRecordKeepsItsLengths)
         EXPECT_EQ(state.GetFunctionMode(), FrameState::ModeOriginalWaves);
     }
 }
+
+// A pile ID that fills its 20 bytes has no terminator and ends at the
+// field's end: it was read as 19 characters ("P-2025-0001-NORTH-0") once
+// the record showed its first blow, and every report showed it so. The
+// same ID in every blow, and a project name that fills its field, read
+// whole on opening and after switching blows.
+TEST_F(VmdReaderTest, TextsThatFillTheirFieldsReadWhole)
+{
+    const std::string pileId = "P-2025-0001-NORTH-07";
+    const std::string project = "Harbour Road Bridge2";
+    ASSERT_EQ(pileId.size(), 20u);
+    ASSERT_EQ(project.size(), 20u);
+    for (const int blows : {1, 3}) {
+        SCOPED_TRACE(blows);
+        VmdSpec recipe;
+        recipe.blows = blows;
+        vmdfix::Image img = openfix::MakeVmd(recipe);
+        vmdfix::Layout layout;
+        layout.blows = blows;
+        img.PutBytes(50, project);
+        for (int b = 1; b <= blows; ++b)
+            img.PutBytes(vmdfix::BlowStart(layout, b) + vmdfix::kPileId, pileId);
+        FrameState opened;
+        ASSERT_TRUE(opened.OpenDataFile(Write(blows == 1 ? "full.VMD" : "full.VMDX", img)));
+        EXPECT_EQ(opened.GetTestInfo().m_strPileId, pileId);
+        EXPECT_EQ(opened.GetTestInfo().m_strProjectName, project);
+        if (blows > 1) {
+            ASSERT_TRUE(opened.SelectHammerBlow(2, 0));
+            EXPECT_EQ(opened.GetTestInfo().m_strPileId, pileId);
+            ASSERT_TRUE(opened.SelectHammerBlow(1, 0));
+            EXPECT_EQ(opened.GetTestInfo().m_strPileId, pileId);
+        }
+    }
+}

@@ -57,6 +57,20 @@ protected:
         return v;
     }
 
+    // An accelerometer channel kept at every second sample of a blow twice
+    // as long: the acceleration over the two samples each kept one stands
+    // for (the sample before it and itself), so that the velocity at every
+    // kept sample is the blow's; sample 0 stands for itself over half the
+    // kept interval.
+    static std::vector<float> PairMeans(float (*raw)(int, int), int k, int count)
+    {
+        std::vector<float> v(static_cast<std::size_t>(count));
+        v[0] = raw(k, 0) / 2.0f;
+        for (int i = 1; i < count; ++i)
+            v[static_cast<std::size_t>(i)] = (raw(k, 2 * i - 1) + raw(k, 2 * i)) / 2.0f;
+        return v;
+    }
+
     static std::vector<float> Same(float (*raw)(int, int), int k, int count)
     {
         return Expected(raw, k, count, [](int i) { return i; });
@@ -208,7 +222,9 @@ TEST_F(VmdWriterTest, AStrainChoiceWithoutASecondAccelerometerGivesZeroFactors)
 }
 
 // The file always holds 1024 values per channel; a record of another count
-// is resampled and the interval scaled so that the time axis stays.
+// is resampled and the interval scaled so that the time axis stays. The
+// strain is picked; an accelerometer of a longer record keeps the
+// acceleration over the samples each kept one stands for (PairMeans).
 TEST_F(VmdWriterTest, AVmdFileHolds1024SamplesAtTheIntervalThatKeepsTheTimeAxis)
 {
     struct Case {
@@ -236,7 +252,9 @@ TEST_F(VmdWriterTest, AVmdFileHolds1024SamplesAtTheIntervalThatKeepsTheTimeAxis)
         const std::array<int, 5> outputs{0, 1, 2, 511, 1023};
         for (std::size_t k = 0; k < outputs.size(); ++k) {
             const auto i = static_cast<std::size_t>(outputs[k]);
-            EXPECT_EQ(file.GetChannel(0)[i], AccelRaw(0, c.sources[k])) << "output " << i;
+            const float accel = c.count <= 1024 ? AccelRaw(0, c.sources[k])
+                                                : PairMeans(AccelRaw, 0, 1024)[i];
+            EXPECT_EQ(file.GetChannel(0)[i], accel) << "output " << i;
             EXPECT_EQ(file.GetChannel(5)[i], StrainRaw(1, c.sources[k])) << "output " << i;
         }
     }
@@ -406,7 +424,7 @@ TEST_F(VmdWriterTest, AVmd3FileKeepsTheUnusedFieldsAndTheCountOfItsSource)
     EXPECT_EQ(h.channelCodes, (std::array<std::int32_t, 4>{1, 2, 0, 0}));
     EXPECT_EQ(h.strainSensitivity, (std::array<float, 4>{7.1f, 7.1f, 7.1f, 7.1f}));
     EXPECT_EQ(Channel(file, 2), Expected(StrainRaw, 0, 512, [](int i) { return 2 * i; }));
-    EXPECT_EQ(Channel(file, 0), Expected(AccelRaw, 0, 512, [](int i) { return 2 * i; }));
+    EXPECT_EQ(Channel(file, 0), PairMeans(AccelRaw, 0, 512));
 }
 
 TEST_F(VmdWriterTest, A2048SampleRecordKeepsEverySampleInVmd3AndEverySecondInVmd)
@@ -427,7 +445,8 @@ TEST_F(VmdWriterTest, A2048SampleRecordKeepsEverySampleInVmd3AndEverySecondInVmd
 
     const CVmdFile half = ReadBack(vmd.path());
     EXPECT_EQ(half.GetBlowHeader().sampleInterval, 100);
-    EXPECT_EQ(Channel(half, 1), Expected(AccelRaw, 1, 1024, [](int i) { return 2 * i; }));
+    EXPECT_EQ(Channel(half, 1), PairMeans(AccelRaw, 1, 1024));
+    EXPECT_EQ(Channel(half, 5), Expected(StrainRaw, 1, 1024, [](int i) { return 2 * i; }));
 }
 
 // Write, load the file as the current blow, write again: the same bytes.

@@ -958,7 +958,8 @@ TEST_F(W01FrameTest, SaveAsW01FileWritesEveryFourthSampleOfALongBlow)
     const auto rec = std::make_unique<W01Record>();
     ASSERT_TRUE(reader.Read(*rec, 1));
     const W01Blow& b = rec->blow;
-    EXPECT_FLOAT_EQ(b.fInterval, 2.5e-5f);
+    // 1024 samples over the 102.4 ms of the blow: 100 us apart.
+    EXPECT_FLOAT_EQ(b.fInterval, 1.0e-4f);
     EXPECT_FLOAT_EQ(b.fAccelSens[1], 2.5f);
     EXPECT_FLOAT_EQ(b.fStrainSens[0], 6.5f);
     EXPECT_NEAR(b.fDensity, 2400.0f, 0.01f);

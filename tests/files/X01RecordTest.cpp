@@ -754,12 +754,14 @@ TEST_F(X01FrameTest, ABlowThatCannotBeReadChangesNothing)
 }
 
 // Save As X01: 1024 samples spanning the blow at the interval that keeps
-// its time axis, every replay factor 1.0, the frame's parameters.
+// its time axis, every replay factor 1.0, the frame's parameters. The
+// velocity the file stores is the blow's: an acceleration that only the
+// samples left out carry still moves the pile.
 TEST_F(X01FrameTest, SaveAsX01FileWritesTheChosenChannelsSpanningTheBlow)
 {
     constexpr int n = 2048;
-    // Even samples 0, odd samples 100: taking every second sample writes
-    // only zeros.
+    // Even samples 0, odd samples 100: the strain kept is every second
+    // sample's, 0.
     std::vector<float> strain(n, 0.0f);
     std::vector<float> accel(n, 0.0f);
     for (std::size_t i = 1; i + 2 < strain.size(); i += 2) {
@@ -783,10 +785,24 @@ TEST_F(X01FrameTest, SaveAsX01FileWritesTheChosenChannelsSpanningTheBlow)
     frame.SaveAsX01File(path, 2, 2, 1, 1);
     const std::vector<std::uint8_t> bytes = ReadFile(path);
     ASSERT_EQ(bytes.size(), 8448u);
+    // The velocity the blow reaches by sample 2 (i - 1), its acceleration
+    // curve summed over 0.025 ms steps (the odd samples' 100 m/s2 less the
+    // drift the channel takes out), which the file stores at kept sample i
+    // (it sums one kept sample behind). The file's first accelerometer
+    // factor, from A1's 1.1 mV/g, makes 1000 / (1.1 x 9.8) / 5.12855 counts
+    // a m/s above the zero line 2048.
+    const CWaveSeries* curve = blow.GetAccelChannel(1)->GetAccelCurve()->GetSeries();
+    const double countsPerMs = 1000.0 / (1.1 * 9.8) / 5.12855;
+    double velocity = 0.0;
     for (std::size_t i = 0; i < 1024; ++i) {
         ASSERT_EQ(GetI16(bytes, 2 * i), 2048) << i;
-        ASSERT_EQ(GetI16(bytes, 4096 + 2 * i), 2048) << i;
+        if (i >= 2) {
+            for (int j = static_cast<int>(2 * i) - 3; j <= static_cast<int>(2 * i) - 2; ++j)
+                velocity += static_cast<double>(curve->ValueAt(j)) * 0.025e-3;
+        }
+        ASSERT_NEAR(GetI16(bytes, 4096 + 2 * i), 2048.0 + velocity * countsPerMs, 1.0) << i;
     }
+    EXPECT_GT(GetI16(bytes, 4096 + 2 * 1023), 2048 + 30);
     EXPECT_EQ(GetI16(bytes, 8198), 50); // 0.025 ms x 2048 / 1024
     EXPECT_EQ(GetF64(bytes, 8256), static_cast<double>(3.8f * 1000.0f));
 

@@ -15,6 +15,8 @@
 #include "MessageSink.h"
 #include "QTVSaveDlg.h"
 #include "SideInfoView.h"
+#include "TestPaths.h"
+#include "TimeZoneScope.h"
 #include "Unprivileged.h"
 #include "WhenDialogOpens.h"
 
@@ -546,6 +548,82 @@ TEST_F(SaveAsCommandTest, EveryValueComesBackOrWasNamedBeforehand)
                     EXPECT_NE(notice.find(named), std::string::npos)
                         << named << " changed without a word; the notice was:\n" << notice;
                 }
+            }
+        }
+    }
+}
+
+// A late-evening test east of UTC: a .VMD3 file stored its dates 8 hours
+// (the instruments' zone offset) late and the program read them back as
+// they were stored, so P12.VMD saved as .VMD3 in China reopened with its
+// test on 19 April and its pile cast on 21 March. Every date and time
+// Save As writes reopens as written, east and west of UTC (the zones by
+// their rules, so that no zone database is needed): the blow shown from
+// its own record and one opened from a VMD-family file; a value a format
+// cannot hold is named in the notice beforehand.
+TEST_F(SaveAsCommandTest, DatesAndTimesReopenAsWrittenInEveryZone)
+{
+    const std::filesystem::path p12 = m_folder / "P12.VMD";
+    std::filesystem::copy_file(Sample("P12.VMD"), p12);
+    const auto sameDate = [](const std::string& a, const std::string& b) {
+        CalendarDate x;
+        CalendarDate y;
+        return ParseDateText(a, x) && ParseDateText(b, y) && x == y;
+    };
+    const auto sameTime = [](const std::string& a, const std::string& b) {
+        int h1 = -1, m1 = -1, s1 = -1, h2 = -2, m2 = -2, s2 = -2;
+        MathOperation::ParseTime(a, h1, m1, s1);
+        MathOperation::ParseTime(b, h2, m2, s2);
+        return h1 == h2 && m1 == m2 && s1 == s2;
+    };
+    for (const char* zone : {"CST-8", "EST5EDT,M3.2.0,M11.1.0"}) {
+        const TimeZoneScope inZone(zone);
+        for (const bool fromVmd : {false, true}) {
+            for (const char* name : {"pile.QTV", "pile.VMD", "pile.VMD3", "pile.000", "pile.W01"}) {
+                SCOPED_TRACE(testing::Message() << zone << (fromVmd ? ", P12.VMD as " : ", a blow as ") << name);
+                m_sink.clear();
+                appSettings() = AppSettings();
+                CMainFrame frame;
+                FrameState& source = frame.frameState();
+                if (fromVmd) {
+                    // Struck at 14:10 UTC: 22:10 in China, 10:10 in New York.
+                    ASSERT_TRUE(source.OpenDataFile(p12.string()));
+                } else {
+                    sampleblow::LoadSampleBlow(source);
+                    source.SetFileLoaded(true);
+                    CTestInfo info = source.GetTestInfo();
+                    info.m_strTestDate = "2025Y4M18D";
+                    info.m_strConstructionDate = "2025Y3M20D";
+                    info.m_strTestTime = "22:10:5";
+                    source.SetTestInfo(info);
+                    TestParamBlock p = source.GetTestParams();
+                    std::tm late{};
+                    late.tm_year = 2025 - 1900;
+                    late.tm_mon = 3;
+                    late.tm_mday = 18;
+                    late.tm_hour = 22;
+                    late.tm_min = 10;
+                    late.tm_sec = 5;
+                    late.tm_isdst = -1;
+                    p.testTime = static_cast<std::int32_t>(std::mktime(&late));
+                    source.ApplyTestParams(p);
+                }
+                source.RefreshSideInfo();
+                const CTestInfo written = source.GetTestInfo();
+                SaveAsFrom(frame, m_folder / name, {0, 1, 0, 1});
+                const std::string notice = m_sink.count() > 0 ? m_sink.messages()[0].text : "";
+
+                m_sink.clear();
+                FrameState reopened;
+                ASSERT_TRUE(reopened.OpenDataFile(m_folder / name));
+                const CTestInfo& read = reopened.GetTestInfo();
+                const auto named = [&notice](const char* item) { return notice.find(item) != std::string::npos; };
+                EXPECT_TRUE(sameDate(read.m_strTestDate, written.m_strTestDate) || named("Test Date"))
+                    << read.m_strTestDate << " for " << written.m_strTestDate;
+                EXPECT_TRUE(sameDate(read.m_strConstructionDate, written.m_strConstructionDate) || named("Date Const."))
+                    << read.m_strConstructionDate << " for " << written.m_strConstructionDate;
+                EXPECT_TRUE(sameTime(read.m_strTestTime, written.m_strTestTime) || named("Test Time"))
+                    << read.m_strTestTime << " for " << written.m_strTestTime;
             }
         }
     }

@@ -489,3 +489,27 @@ TEST_F(SideInfoViewTest, ResultInfoNeverShowsTheRecordBefore)
         EXPECT_EQ(field(static_cast<CSideInfoResGroup::Field>(f)), QString()) << f;
     EXPECT_EQ(panel.GetResultGroup()->GetClassCombo()->currentIndex(), -1);
 }
+
+// A fit record stores no test time. It opened with the clock's time as its
+// test time (a new one at every open), which the reports printed; the
+// panel now says the record holds none, also after a record that had one,
+// and a commit of the panel leaves it so.
+TEST_F(SideInfoViewTest, AFitRecordSaysItHoldsNoTestTime)
+{
+    LanguageScope english(kEnglish);
+    CMainFrame frame;
+    frame.show();
+    const CPRJINFODlg& project = *Panel(frame).GetProjectPage();
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P12.cas"))));
+    EXPECT_EQ(project.GetTestTimeEdit()->time(), QTime(14, 10, 0));
+
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
+    EXPECT_EQ(project.GetTestTimeEdit()->text(), QStringLiteral("Not stored"));
+    EXPECT_EQ(frame.frameState().GetTestInfo().m_strTestTime, "/");
+    Panel(frame).CommitEdits();
+    EXPECT_EQ(frame.frameState().GetTestInfo().m_strTestTime, "/");
+    EXPECT_EQ(project.GetTestTimeEdit()->text(), QStringLiteral("Not stored"));
+
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P12.cas"))));
+    EXPECT_EQ(project.GetTestTimeEdit()->text(), QStringLiteral("14:10:00"));
+}

@@ -10,6 +10,7 @@
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,6 +96,8 @@ struct Writer {
 
 const Writer kWriters[] = {
     {"export", "xlsx", {"export", Sample("P07.VMDX"), "--kind", "driving", "--out", "%1"}},
+    {"export original", "xlsx", {"export", Sample("P07.VMDX"), "--kind", "original", "--out", "%1"}},
+    {"export force", "xlsx", {"export", Sample("P12.VMD"), "--kind", "force", "--out", "%1"}},
     {"report case pdf", "pdf", {"report", "case", Sample("P12.cas"), "--format", "1", "--pdf", "%1"}},
     {"report case docx", "docx", {"report", "case", Sample("P12.cas"), "--format", "1", "--docx", "%1"}},
     {"report record", "docx", {"report", "record", Sample("P12.cas"), "--mode", "2", "--out", "%1"}},
@@ -283,5 +286,54 @@ TEST_F(OutputTargetToolTest, AFullDiskKeepsTheOldFile)
         EXPECT_TRUE(Says(run.err, "", "The file size limit was reached while accessing ", "时达到了文件大小限制")) << run.err;
         EXPECT_EQ(ReadAll(target), old);
         EXPECT_EQ(Names(out), std::vector<std::string>{std::string("out.") + w.extension});
+    }
+}
+
+// A disk that takes the workbook but not a part of it: the spreadsheet
+// library writes each part through a temporary file of its own without
+// telling a failed write, so a limit above the package's size but below
+// its sheet's cut the sheet short (openpyxl: "unclosed token") while the
+// tool said it was written. Refused with the reason; the old file stays
+// byte for byte and no temporary is left.
+TEST_F(OutputTargetToolTest, AWorkbookWhosePartIsCutShortKeepsTheOldFile)
+{
+    const std::string old = "the engineer's earlier workbook";
+    for (const char* kind : {"driving", "original", "force"}) {
+        SCOPED_TRACE(kind);
+        std::string home, out;
+        Fresh(home, out);
+        const std::string whole = out + "/whole.xlsx";
+        const std::vector<std::string> args = {"export", Sample("P07.VMDX"), "--kind", kind, "--out"};
+        std::vector<std::string> first = args;
+        first.push_back(whole);
+        ASSERT_EQ(RunTool(first, home).exitCode, 0);
+        // The limit: between the package's size and its largest part's.
+        int zerr = 0;
+        zip_t* zip = zip_open(whole.c_str(), ZIP_RDONLY, &zerr);
+        ASSERT_NE(zip, nullptr);
+        zip_uint64_t largest = 0;
+        for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+            zip_stat_t st;
+            ASSERT_EQ(zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st), 0);
+            largest = std::max(largest, st.size);
+        }
+        zip_discard(zip);
+        const auto package = static_cast<zip_uint64_t>(std::filesystem::file_size(whole));
+        ASSERT_LT(package + 1024, largest);
+        std::filesystem::remove(whole);
+
+        const std::string target = out + "/out.xlsx";
+        std::ofstream(target) << old;
+        std::vector<std::string> second = args;
+        second.push_back(target);
+        const ToolResult run = RunTool(second, home, static_cast<rlim_t>((package + largest) / 2));
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_TRUE(Says(run.err, target,
+                         " was cut short while it was written: the disk, or the space for temporary files, took no "
+                         "more (it is full, or the file size limit was reached).",
+                         " 在写入时被截断：磁盘或临时文件空间已满（或达到了文件大小限制）。"))
+            << run.err;
+        EXPECT_EQ(ReadAll(target), old);
+        EXPECT_EQ(Names(out), std::vector<std::string>{"out.xlsx"});
     }
 }

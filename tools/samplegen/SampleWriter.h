@@ -56,6 +56,10 @@ public:
     // the soil the blow was simulated with, and its match.
     bool WriteFitResult(const std::string& path, const DrivingSample::Blow& blow);
 
+    // The per-file state holding the current blow, for a caller that saves
+    // it through another of the program's writers.
+    FrameState& GetFrame() { return m_Frame; }
+
 private:
     struct RecordBlow {
         VmdTestInfo info;
