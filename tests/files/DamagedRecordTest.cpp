@@ -34,7 +34,7 @@ using openfix::VmdSpec;
 namespace {
 
 const std::string kSamples = SamplesDir();
-const std::string kRange = " (a measured blow has 1 to 10000 µs)";
+const std::string kRange = " (a measured blow has 1 to 200 µs)";
 
 std::vector<std::uint8_t> Bytes(const std::string& text)
 {
@@ -254,7 +254,7 @@ std::string Length(const std::string& value)
 }
 std::string Area(const std::string& value)
 {
-    return "area " + value + " m² (a pile has 0.0001 to 10000 m²)";
+    return "area " + value + " m² (a pile has 0.0001 to 20 m²)";
 }
 std::string Speed(const std::string& name, const std::string& value)
 {
@@ -270,7 +270,9 @@ std::string JcFault(const std::string& value)
 }
 std::string Gain(const std::string& channel, const std::string& name, const std::string& value)
 {
-    return "channel " + channel + ": " + name + " " + value + " (at most 1000000 in size)";
+    // A sensor's sensitivity is above 0; a replay factor is bounded in size.
+    const std::string range = name == "sensitivity" ? " (a sensor has 0.0001 to 1000000)" : " (at most 1000000 in size)";
+    return "channel " + channel + ": " + name + " " + value + range;
 }
 
 // Bytes of a file with one value put at an offset, as a damaged copy holds
@@ -393,8 +395,8 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
     cases.push_back({"LE 0.000", edited("\n 19.0   2.45", "\n  0.0   2.45"), "000 File Not Open: LE 0 m" + le});
     cases.push_back({"LE -1.000", edited("\n 19.0   2.45", "\n -1.0   2.45"), "000 File Not Open: LE -1 m" + le});
     cases.push_back({"SP 0.000", edited("\n 19.0   2.45", "\n 19.0   0.00"),
-                     "000 File Not Open: SP 0 (a specific weight has more than 1 and less than 10 t/m³, 10 to 100 "
-                     "kN/m³, or more than 1000 and less than 10000 kg/m³)"});
+                     "000 File Not Open: SP 0 (a pile's specific weight is 0.1 to less than 10 t/m³, 10 to 100 "
+                     "kN/m³, or more than 100 and less than 10000 kg/m³)"});
     cases.push_back({"AR 0.000", edited("  1600  399", "     0  399"), "000 File Not Open: " + Area("0")});
 
     // CASE result records: L 19 m, 1024 samples at 50 µs; c_L is what the
@@ -564,7 +566,7 @@ TEST_F(DamagedRecordTest, SamplesNoInstrumentGivesAreRefusedInEveryFormat)
                      }),
                      noBlow});
     cases.push_back({"area 1e-30.QTV", qtv([](CQtvFile& r) { r.m_fArea = r.m_fArea2 = r.m_fArea3 = 1e-30f; }),
-                     "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"});
+                     "area 1e-30 m² (a pile has 0.0001 to 20 m²)"});
     cases.push_back({"density 1e-30.QTV", qtv([](CQtvFile& r) { r.m_fDensity = r.m_fDensity2 = 1e-30f; }),
                      "density 1e-30 kg/m³ (a pile has 100 to 23000 kg/m³)"});
 
@@ -600,14 +602,14 @@ TEST_F(DamagedRecordTest, SamplesNoInstrumentGivesAreRefusedInEveryFormat)
         cases.push_back({"L 1e-30" + x, With(vmd, h + vmdfix::kTestLength, 1e-30f),
                          "test length (below the gauges) 1e-30 m (a pile has 1 to 1000 m)"});
         cases.push_back({"area 1e-30" + x, With(vmd, h + vmdfix::kArea, 1e-30f),
-                         "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"});
+                         "area 1e-30 m² (a pile has 0.0001 to 20 m²)"});
     }
 
     // W01: the blow group's values (f64); the strain gauges store counts,
     // whose widest value is a strain no gauge reads.
     const std::vector<std::uint8_t> w01 = vmdfix::ReadFile(kSamples + "/P07-20.W01");
     cases.push_back({"area 1e-30.W01", With(w01, W01Value(w01, 3, 5), 1e-30),
-                     "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"});
+                     "area 1e-30 m² (a pile has 0.0001 to 20 m²)"});
     // The file keeps the specific weight (× 9.81).
     cases.push_back({"density 1e-30.W01", With(w01, W01Value(w01, 9, 5), 1e-30),
                      "density 1.0193679e-31 kg/m³ (a pile has 100 to 23000 kg/m³)"});
@@ -639,7 +641,10 @@ TEST_F(DamagedRecordTest, SamplesNoInstrumentGivesAreRefusedInEveryFormat)
     cases.push_back({"velocity 99999999999.000", withLine(13, "99999999999" + std::string(69, ' ')),
                      "velocity sample 1 is 99999 (the end of its five-character column: a value beyond the format's "
                      "columns)"});
-    cases.push_back({"velocity 45000.000", withLine(13, std::string(10, ' ') + "45000" + std::string(65, ' ')),
+    std::string zeros13;
+    for (int k = 0; k < 13; ++k)
+        zeros13 += "    0";
+    cases.push_back({"velocity 45000.000", withLine(13, "    0    045000" + zeros13),
                      "velocity sample 3 is 54.93164 m/s (a pile head moves at most 50 m/s)"});
     {
         std::string t = text;
@@ -670,7 +675,7 @@ TEST_F(DamagedRecordTest, SamplesNoInstrumentGivesAreRefusedInEveryFormat)
                      }),
                      noBlow});
     cases.push_back({"area 1e-30.cas", cas([](CasDataBlock& d) { d.area = 1e-30f; }),
-                     "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"});
+                     "area 1e-30 m² (a pile has 0.0001 to 20 m²)"});
 
     // Fit records: the wave block at 289, its force from 8, ZV from 16,392.
     const std::vector<std::uint8_t> fit = vmdfix::ReadFile(kSamples + "/P07-20.fit");

@@ -32,7 +32,12 @@ using vmdfix::TempFile;
 
 const char* const kTimeMessage = "This data file doesn't have time parameter, cannot convert!";
 const char* const kNotPdaMessage = "This data file is not PDA format data";
-const char* const kSpeedMessage = "The PDA file does not conversion must speed values，default=4000m/S";
+// The wave speed a file gives that no pile has, told with the value read.
+std::string SpeedMessage(const std::string& read)
+{
+    return "The PDA file gives no wave speed the conversion can use (" + read
+           + " m/s, where a pile has 1500 to 10000 m/s), so 4000 m/s is taken.";
+}
 
 // --- text files written line by line from the layout ---
 
@@ -347,14 +352,16 @@ TEST(NumberedTextTest, ScalingTheWaveSpeed)
     struct Case {
         float read;
         float kept;
+        const char* told; // the value as the message tells it
     };
     // 0 stands for a file without the value.
-    const std::array<Case, 6> cases{{{1500.0f, 1500.0f},
-                                     {10000.0f, 10000.0f},
-                                     {1499.9f, 4000.0f},
-                                     {10000.1f, 4000.0f},
-                                     {0.0f, 4000.0f},
-                                     {3800.0f, 3800.0f}}};
+    const std::array<Case, 7> cases{{{1500.0f, 1500.0f, ""},
+                                     {10000.0f, 10000.0f, ""},
+                                     {1499.9f, 4000.0f, "1499.9"},
+                                     {10000.1f, 4000.0f, "10000.1"},
+                                     {0.0f, 4000.0f, "0"},
+                                     {99999.0f, 4000.0f, "99999"},
+                                     {3800.0f, 3800.0f, ""}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.read);
         const RecordingMessageSink sink;
@@ -368,7 +375,7 @@ TEST(NumberedTextTest, ScalingTheWaveSpeed)
             EXPECT_EQ(sink.count(), 0u);
         } else {
             ASSERT_EQ(sink.count(), 1u);
-            EXPECT_EQ(sink.messages()[0].text, kSpeedMessage);
+            EXPECT_EQ(sink.messages()[0].text, SpeedMessage(c.told));
         }
     }
 }
@@ -380,14 +387,19 @@ TEST(NumberedTextTest, ScalingTheDensityAndTheLength)
         float density; // 0: not written
     };
     // t/m3, kN/m3 (/ 9.81), kg/m3; 24000 / 9.81 = 2446.48, 10000 / 9.81 = 1019.37.
-    const std::array<Case, 8> cases{{{2.45f, 2450.0f},
-                                     {24.0f, 2446.4832f},
-                                     {10.0f, 1019.3680f},
-                                     {100.0f, 10193.680f},
-                                     {2450.0f, 2450.0f},
-                                     {500.0f, 0.0f},
-                                     {1.0f, 0.0f},
-                                     {10000.0f, 0.0f}}};
+    // Timber has 0.5 to 1 t/m3: 0.8 and 500 are a timber pile's in t/m3 and
+    // kg/m3 (in kN/m3 they would be 82 and 51,000 kg/m3, no pile's).
+    const std::array<Case, 11> cases{{{2.45f, 2450.0f},
+                                      {24.0f, 2446.4832f},
+                                      {10.0f, 1019.3680f},
+                                      {100.0f, 10193.680f},
+                                      {2450.0f, 2450.0f},
+                                      {0.8f, 800.0f},
+                                      {1.0f, 1000.0f},
+                                      {500.0f, 500.0f},
+                                      {1000.0f, 1000.0f},
+                                      {0.05f, 0.0f},
+                                      {10000.0f, 0.0f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.read);
         PdaRecord rec;
