@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // tarvex-inspect report, run as a user runs it.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -133,6 +134,48 @@ TEST(ReportToolTest, ChineseReportPdfHoldsTheCharactersWritten)
                 EXPECT_TRUE(line.contains(QStringLiteral("CJKsc"))) << line.toStdString();
             }
         }
+    }
+}
+
+// An options file that cannot be read is set aside and the defaults are
+// used: report driving did so without a word, where report case and report
+// integrity said it. Every report command says it once, names the file and
+// where it was kept, and still writes its report.
+TEST(ReportToolTest, EveryReportSaysTheOptionsFileItSetAside)
+{
+    struct Case {
+        const char* file;
+        const char* what;
+        QStringList args;
+    };
+    const QString measured = QString::fromStdString(Sample("P07.VMDX"));
+    const Case cases[] = {
+        {"CaseResConfig.xml", "The CASE report settings file", {"case", kCas, "--format", "1"}},
+        {"IntergrityPrintConfig.xml", "The report options file", {"integrity", kCas, "--lang", "en"}},
+        {"PileDrivingPrintConfig.xml", "The report options file", {"driving", measured, "--lang", "en"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir settings;
+        ASSERT_TRUE(settings.isValid());
+        const QString folder = settings.filePath(QStringLiteral("Velmaris Technology/Tarvex"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString options = folder + "/" + QString::fromLatin1(c.file);
+        {
+            QFile damaged(options);
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+            damaged.write("garbage<<<");
+        }
+        const QString pdf = settings.filePath(QStringLiteral("report.pdf"));
+        const ToolRun run = RunReport(c.args + QStringList{QStringLiteral("--pdf"), pdf}, settings.path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(QFile::exists(pdf));
+        EXPECT_TRUE(QFile::exists(options + ".bad"));
+        const std::string said = std::string(c.what) + " " + options.toStdString() + " could not be read. It was kept as "
+                                 + c.file + ".bad and the default settings are used.";
+        const std::size_t at = run.err.find(said);
+        EXPECT_NE(at, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(said, at + 1), std::string::npos) << run.err;
     }
 }
 
