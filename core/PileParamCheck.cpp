@@ -137,6 +137,7 @@ PileParamRange PileParamCheck::Range(PileParam param)
         // sensitivity of 0 or below: a negative one turns the channel's
         // wave round (tension in a concrete pile, capacities four times the
         // pile's), and below 0.0001 the blow record cannot scale a channel.
+        // (A record's 0 says a channel has no sensor: its readers take it.)
         return {1.0e-4f, 1.0e6f, true};
     case PileParam::ReplayFactor:
         // Replay factors are about 1. The program writes 0 for a channel

@@ -61,12 +61,15 @@ std::string SamplingAndPile(const PileBlowParams& blow)
 
 std::string Gains(std::span<const ChannelGain> channels)
 {
-    // What a channel without a sensor may hold: any finite factor of a
-    // gain's size, 0 among them.
+    // What a channel the record does not load may hold: any finite factor
+    // of a gain's size.
     const PileParamRange unused = PileParamCheck::Range(PileParam::ReplayFactor);
     for (const ChannelGain& g : channels) {
         std::string fault;
-        if (g.used || !unused.Holds(g.sensitivity))
+        // A loaded channel's sensitivity of exactly 0 says it has no sensor:
+        // the blow record leaves it without data and takes the pair's other
+        // channel, as the program's own writers mean it.
+        if (g.used ? g.sensitivity != 0.0f : !unused.Holds(g.sensitivity))
             fault = PileParamCheck::Check(PileParam::Sensitivity, g.sensitivity);
         if (fault.empty())
             fault = PileParamCheck::Check(PileParam::ReplayFactor, g.replay);

@@ -36,9 +36,8 @@ std::string Sampling(float intervalUs, std::int64_t count);
 std::string SamplingAndPile(const PileBlowParams& blow);
 // The first channel whose sensitivity or replay factor no transducer has:
 // "channel A1: sensitivity -1 (a sensor has 0.0001 to 1000000)". A channel
-// the record loads has a sensor, whose sensitivity is above 0; a channel it
-// does not use may give 0 for both, but no value that is not a number or
-// beyond any gain.
+// the record loads has a sensor's sensitivity, or exactly 0 for none; a
+// channel it does not use may give any finite value of a gain's size.
 struct ChannelGain {
     const char* channel; // "A1", "e2"
     float sensitivity = 0.0f;

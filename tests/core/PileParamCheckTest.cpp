@@ -62,7 +62,7 @@ TEST(PileParamCheckTest, NamesTheParameterItsValueAndItsRange)
         {PileParam::ReplayFactor, kNaN, "replay factor nan (at most 1000000 in size)"},
         // A negative sensitivity turned a concrete pile's wave round: RMX
         // four times the pile's and 74 MPa of tension. No sensor has one,
-        // nor one of 0.
+        // nor one of 0 (a record's 0 says the channel has none).
         {PileParam::Sensitivity, -98.0f, "sensitivity -98 (a sensor has 0.0001 to 1000000)"},
         {PileParam::Sensitivity, 0.0f, "sensitivity 0 (a sensor has 0.0001 to 1000000)"},
         {PileParam::Sensitivity, 0.35f, ""},

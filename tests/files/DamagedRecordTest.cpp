@@ -6,8 +6,10 @@
 // blow is marked invalid and said, the others open.
 #include "FrameState.h"
 
+#include "CBlowRecord.h"
 #include "CCasFile.h"
 #include "CQtvFile.h"
+#include "CStrainChannel.h"
 #include "CVmdFile.h"
 #include "DrivingRecordJob.h"
 #include "MessageSink.h"
@@ -350,11 +352,11 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
         {"e2 replay nan", [&] { return With(vmd, h + vmdfix::kStrainReplay + 4, nan); },
          Gain("e2", "replay factor", "nan")},
         // A sensitivity no sensor has: a negative one turns the wave round,
-        // 0 leaves the channel without its wave.
+        // a tiny one leaves the channel without its wave.
         {"A1 sensitivity -1", [&] { return With(vmd, h + vmdfix::kAccelSens, -1.0f); },
          Gain("A1", "sensitivity", "-1")},
-        {"e1 sensitivity 0", [&] { return With(vmd, h + vmdfix::kAccelSens + 48, 0.0f); },
-         Gain("e1", "sensitivity", "0")},
+        {"e1 sensitivity 1e-30", [&] { return With(vmd, h + vmdfix::kAccelSens + 48, 1e-30f); },
+         Gain("e1", "sensitivity", "1e-30")},
         // An area beyond the largest bored pile's 19.6 m².
         {"area 100", [&] { return With(vmd, h + vmdfix::kArea, 100.0f); }, Area("100")},
     };
@@ -376,7 +378,7 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
     // The sensitivity is stored × 98: -98 is -1, which gave RMX 10,099 kN
     // for 2,317 and 74 MPa of tension in a concrete pile.
     cases.push_back({"A1 -1.QTV", With(qtv, 163, -98.0), "File Not Open: " + Gain("A1", "sensitivity", "-1")});
-    cases.push_back({"e2 0.QTV", With(qtv, 187, 0.0), "File Not Open: " + Gain("e2", "sensitivity", "0")});
+    cases.push_back({"e2 -1.5.QTV", With(qtv, 187, -1.5), "File Not Open: " + Gain("e2", "sensitivity", "-1.5")});
     cases.push_back({"area 100.QTV", With(qtv, 147, 100.0), "File Not Open: " + Area("100")});
     // 1,000 µs for 50 µs gave VMX 44.5 m/s and EMX 7,071 kJ from a 25 kJ
     // hammer.
@@ -539,6 +541,25 @@ TEST_F(DamagedRecordTest, ATimberPileOpensFromEveryFormat)
         EXPECT_EQ(sink.count(), c.name == "timber.fit" ? 1u : 0u);
         EXPECT_NEAR(frame.GetTestParams().density, c.density, c.density * 1e-5f);
     }
+}
+
+// A sensitivity of exactly 0 is how a record says a channel has no sensor
+// (the program's own writers store it so): the record opens, the channel
+// stays without data and the pair's other channel carries the wave. Only a
+// sensitivity no sensor has is refused.
+TEST_F(DamagedRecordTest, AChannelWithoutASensorLeavesThePairsOther)
+{
+    const std::vector<std::uint8_t> qtv = vmdfix::ReadFile(kSamples + "/P07-20.QTV");
+    const std::string path = folder / "no e2 sensor.QTV";
+    vmdfix::WriteFile(path, With(qtv, 187, 0.0));
+    RecordingMessageSink sink;
+    ASSERT_TRUE(frame.OpenDataFile(path));
+    EXPECT_EQ(sink.count(), 0u);
+    const CBlowRecord& blow = frame.GetBlowRecord();
+    ASSERT_NE(blow.GetStrainChannel(0), nullptr);
+    ASSERT_NE(blow.GetStrainChannel(1), nullptr);
+    EXPECT_TRUE(blow.GetStrainChannel(0)->IsValid());
+    EXPECT_FALSE(blow.GetStrainChannel(1)->IsValid());
 }
 
 // In a driving record only the blow with the damaged value is left out:

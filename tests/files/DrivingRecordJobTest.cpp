@@ -159,10 +159,6 @@ TEST_F(DrivingRecordJobTest, BlowsOfAnotherSensorArrangement)
             ASSERT_EQ(image.GetU32(codes + 4), 0u);
             image.PutI32(codes + 4, 2);
             image.PutI32(codes + 8, 0);
-            // The second accelerometer pair, now the force's, has sensors.
-            const std::size_t sens = vmdfix::BlowStart(layout, blow) + vmdfix::kAccelSens;
-            image.PutF32(sens + 8, 0.35f);
-            image.PutF32(sens + 12, 0.35f);
         }
         vmdfix::WriteFile(path.string(), image.bytes);
     }
