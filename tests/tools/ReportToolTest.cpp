@@ -179,6 +179,54 @@ TEST(ReportToolTest, EveryReportSaysTheOptionsFileItSetAside)
     }
 }
 
+// A record no pile can be is refused once, with the file and the reason:
+// report case said a damaged result file's refusal as "File Not Open" and
+// "could not be read", a damaged measured record's twice.
+TEST(ReportToolTest, ADamagedRecordIsRefusedOnceWithItsReason)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A copy of a file with bytes put at an offset.
+    const auto damaged = [&folder](const QString& from, const char* name, qint64 offset, const QByteArray& bytes) {
+        QFile in(from);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray data = in.readAll();
+        data.replace(offset, bytes.size(), bytes);
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(data);
+        return path;
+    };
+    // P12.cas: t1 at 256 + 163,889 set to 0 ms, before the onset 7.8 ms.
+    const float t1 = 0.0f;
+    const QString cas = damaged(kCas, "t1.cas", 256 + 163889, QByteArray(reinterpret_cast<const char*>(&t1), 4));
+    // P07-20.QTV: accelerometer 1's sensitivity × 98 at 163 set to -98.
+    const double sensitivity = -98.0;
+    const QString qtv =
+        damaged(kMeasured, "minus.QTV", 163, QByteArray(reinterpret_cast<const char*>(&sensitivity), 8));
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    const struct {
+        QString path;
+        std::string said;
+    } cases[] = {
+        {cas, "File Not Open: the peak marker t1 0 ms is not after the onset marker t0 7.8 ms."},
+        {qtv, "File Not Open: channel A1: sensitivity -1 (a sensor has 0.0001 to 1000000)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const ToolRun run = RunReport({"case", c.path, "--format", "1", "--pdf", pdf}, folder.path());
+        EXPECT_EQ(run.exitCode, 1);
+        const std::string said = "tarvex-inspect report case: Cannot open " + c.path.toStdString() + ":\n" + c.said + "\n";
+        const std::size_t at = run.err.find(said);
+        ASSERT_NE(at, std::string::npos) << run.err;
+        // Nothing more of the file after its refusal.
+        EXPECT_EQ(run.err.find("tarvex-inspect", at + said.size()), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
 TEST(ReportToolTest, Refusals)
 {
     QTemporaryDir folder;
