@@ -346,6 +346,37 @@ TEST(NumberedTextTest, TheMarkerMustComeWithinOneHundredLines)
     EXPECT_EQ(rec->velocityBlock[1023], 723.0f);
 }
 
+// The narrow layout's start values and differences that are no number were
+// read as 0 and shifted every later sample of the row: refused with the
+// line and the sample, as in the wide layout. The velocity rows start on
+// line 13, after the VEL: line; row r holds samples 10 r + 1 to 10 r + 10.
+TEST(NumberedTextTest, ANarrowValueThatIsNoNumberIsRefusedWithItsLine)
+{
+    const GlobalsScope globals;
+    struct Case {
+        const char* name;
+        int line;
+        std::size_t at; // the field's first character
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        // Row 2, the fourth difference: characters 5 + 3 × 3 = 14 to 16.
+        {"difference", 15, 14, "nan", "line 15: velocity sample 24 is \"nan\", not a number"},
+        // Row 3's start value, characters 0 to 3.
+        {"start value", 16, 0, "#$%!", "line 16: velocity sample 31 is \"#$%!\", not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = MakeLines(1024, true);
+        lines[static_cast<std::size_t>(c.line - 1)].replace(c.at, c.text.size(), c.text);
+        PdaRecord rec;
+        std::string fault;
+        EXPECT_FALSE(CPdaTextConverter::ImportPdaText(Join(lines), rec, &fault));
+        EXPECT_EQ(fault, c.fault);
+    }
+}
+
 TEST(NumberedTextTest, ScalingTheWaveSpeed)
 {
     const GlobalsScope globals;
