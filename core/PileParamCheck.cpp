@@ -69,8 +69,8 @@ std::string RangeText(PileParam param)
     const std::string high = WithUnit(PileParamCheck::Number(r.high * t.toTold), t.unit);
     if (r.ofMagnitude)
         return English() ? "at most " + high + " in size" : "绝对值不超过 " + high;
-    const char* who = param == PileParam::Sensitivity || param == PileParam::ReplayFactor ? "a channel" : "a pile";
-    const char* whoZh = param == PileParam::Sensitivity || param == PileParam::ReplayFactor ? "通道" : "桩";
+    const char* who = param == PileParam::Sensitivity ? "a sensor" : "a pile";
+    const char* whoZh = param == PileParam::Sensitivity ? "传感器" : "桩";
     if (!r.lowIncluded)
         return English() ? std::string(who) + " has more than " + low + ", at most " + high
                          : std::string(whoZh) + "的取值大于 " + low + " 且不超过 " + high;
@@ -108,9 +108,12 @@ PileParamRange PileParamCheck::Range(PileParam param)
         return {0.0f, 1000.0f, true};
     case PileParam::Area:
         // The slenderest driven pile, a steel bar micropile of 25 mm,
-        // has 4.9 cm²: 1 cm² leaves a margin below every pile. The upper
-        // bound is the one the program has always taken from the engineer.
-        return {1e-4f, 10000.0f, true};
+        // has 4.9 cm²: 1 cm² leaves a margin below every pile. The largest
+        // bored piles are 5 m across (19.6 m²), a barrette's panel has some
+        // 10 m², a driven pile's steel or concrete far less: 20 m² is
+        // beyond every one of them (100 m² from a damaged field gave
+        // capacities of 1.6 million kN).
+        return {1e-4f, 20.0f, true};
     case PileParam::WaveSpeed:
     case PileParam::OverallWaveSpeed:
         // Every pile material carries a stress wave at 1500 to 10000 m/s:
@@ -128,11 +131,18 @@ PileParamRange PileParamCheck::Range(PileParam param)
         // The CASE damping factor is a fraction of the impedance.
         return {0.0f, 1.0f, true};
     case PileParam::Sensitivity:
-    case PileParam::ReplayFactor:
         // Sensitivities of pile-test transducers are a few tenths to a few
-        // hundred (mV/g, µV/µε) and replay factors about 1; a gain of a
-        // million or more turns every count into a force or speed no hammer
-        // makes.
+        // hundred (mV/g, µV/µε); a gain of a million or more turns every
+        // count into a force or speed no hammer makes. No sensor has a
+        // sensitivity of 0 or below: a negative one turns the channel's
+        // wave round (tension in a concrete pile, capacities four times the
+        // pile's), and below 0.0001 the blow record cannot scale a channel.
+        // (A record's 0 says a channel has no sensor: its readers take it.)
+        return {1.0e-4f, 1.0e6f, true};
+    case PileParam::ReplayFactor:
+        // Replay factors are about 1. The program writes 0 for a channel
+        // left out of the choice, and the readers take the size of a signed
+        // one, so only the size is bounded.
         return {0.0f, 1.0e6f, true, true};
     }
     return {};

@@ -21,8 +21,9 @@ bool English()
 
 std::string IntervalFault(const std::string& value)
 {
-    return English() ? "sample interval " + value + " µs (a measured blow has 1 to 10000 µs)"
-                     : "采样间隔 " + value + " µs（实测锤击为 1 至 10000 µs）";
+    const std::string most = std::to_string(kMaxIntervalUs);
+    return English() ? "sample interval " + value + " µs (a measured blow has 1 to " + most + " µs)"
+                     : "采样间隔 " + value + " µs（实测锤击为 1 至 " + most + " µs）";
 }
 
 std::string CountFault(std::int64_t count)
@@ -60,8 +61,16 @@ std::string SamplingAndPile(const PileBlowParams& blow)
 
 std::string Gains(std::span<const ChannelGain> channels)
 {
+    // What a channel the record does not load may hold: any finite factor
+    // of a gain's size.
+    const PileParamRange unused = PileParamCheck::Range(PileParam::ReplayFactor);
     for (const ChannelGain& g : channels) {
-        std::string fault = PileParamCheck::Check(PileParam::Sensitivity, g.sensitivity);
+        std::string fault;
+        // A loaded channel's sensitivity of exactly 0 says it has no sensor:
+        // the blow record leaves it without data and takes the pair's other
+        // channel, as the program's own writers mean it.
+        if (g.used ? g.sensitivity != 0.0f : !unused.Holds(g.sensitivity))
+            fault = PileParamCheck::Check(PileParam::Sensitivity, g.sensitivity);
         if (fault.empty())
             fault = PileParamCheck::Check(PileParam::ReplayFactor, g.replay);
         if (!fault.empty())
@@ -72,23 +81,25 @@ std::string Gains(std::span<const ChannelGain> channels)
 }
 
 std::string FourPairGains(const std::array<float, 4>& accelSens, const std::array<float, 4>& accelReplay,
-                          const std::array<float, 4>& strainSens, const std::array<float, 4>& strainReplay)
+                          const std::array<float, 4>& strainSens, const std::array<float, 4>& strainReplay,
+                          const FourFlags& accelUsed, const FourFlags& strainUsed)
 {
     static constexpr std::array<const char*, 8> kNames{"A1", "A2", "A3", "A4", "e1", "e2", "e3", "e4"};
     std::array<ChannelGain, 8> gains{};
     for (std::size_t i = 0; i < 4; ++i) {
-        gains[i] = {kNames[i], accelSens[i], accelReplay[i]};
-        gains[4 + i] = {kNames[4 + i], strainSens[i], strainReplay[i]};
+        gains[i] = {kNames[i], accelSens[i], accelReplay[i], accelUsed[i]};
+        gains[4 + i] = {kNames[4 + i], strainSens[i], strainReplay[i], strainUsed[i]};
     }
     return Gains(gains);
 }
 
-std::string TwoPairGains(const std::array<float, 2>& accelSens, const std::array<float, 2>& strainSens)
+std::string TwoPairGains(const std::array<float, 2>& accelSens, const std::array<float, 2>& strainSens,
+                         const FourFlags& used)
 {
-    const std::array<ChannelGain, 4> gains{{{"A1", accelSens[0], 1.0f},
-                                            {"A2", accelSens[1], 1.0f},
-                                            {"e1", strainSens[0], 1.0f},
-                                            {"e2", strainSens[1], 1.0f}}};
+    const std::array<ChannelGain, 4> gains{{{"A1", accelSens[0], 1.0f, used[0]},
+                                            {"A2", accelSens[1], 1.0f, used[1]},
+                                            {"e1", strainSens[0], 1.0f, used[2]},
+                                            {"e2", strainSens[1], 1.0f, used[3]}}};
     return Gains(gains);
 }
 
@@ -101,6 +112,27 @@ std::string Samples(std::span<const float> samples, const char* block, const cha
         return English() ? std::string(block) + " sample " + index + " is not a number"
                          : std::string(blockZh) + "第 " + index + " 个采样值不是数值";
     }
+    return {};
+}
+
+std::string Markers(float t0, float t1, std::int32_t count, float dt)
+{
+    const float end = static_cast<float>(std::max(count, 1) - 1) * dt;
+    const auto ms = [](float t) { return PileParamCheck::Number(t) + " ms"; };
+    const std::string record = English() ? " (the record lasts 0 to " + ms(end) + ")"
+                                         : "（记录时段为 0 至 " + ms(end) + "）";
+    // Written so that a NaN is refused.
+    if (!(t0 >= 0.0f && t0 <= end))
+        return (English() ? "the onset marker t0 " + ms(t0) + " lies outside the record"
+                          : "起始标记 t0 " + ms(t0) + " 不在记录之内")
+               + record;
+    if (!(t1 > t0))
+        return English() ? "the peak marker t1 " + ms(t1) + " is not after the onset marker t0 " + ms(t0)
+                         : "峰值标记 t1 " + ms(t1) + " 不在起始标记 t0 " + ms(t0) + " 之后";
+    if (!(t1 <= end))
+        return (English() ? "the peak marker t1 " + ms(t1) + " lies outside the record"
+                          : "峰值标记 t1 " + ms(t1) + " 不在记录之内")
+               + record;
     return {};
 }
 

@@ -17,9 +17,13 @@ struct PileBlowParams;
 namespace blowfault {
 
 // The sampling every instrument of the program's records stays within:
-// from 1 MHz down to 100 Hz.
+// from 1 MHz down to 5 kHz. A blow rises from its impact to its first peak
+// in 1 to 3 ms; every pile-testing instrument samples at 5 kHz or faster,
+// so that the shortest rise holds at least five samples. A coarser interval
+// is a damaged field: 1,000 µs read into a 50 µs record gave a pile head
+// 44.5 m/s fast and 7,071 kJ from a hammer of 25 kJ.
 constexpr std::int64_t kMinIntervalUs = 1;
-constexpr std::int64_t kMaxIntervalUs = 10000;
+constexpr std::int64_t kMaxIntervalUs = 200;
 constexpr int kMaxSamples = 4096;
 
 // The sample interval in microseconds and the count of samples per channel:
@@ -31,19 +35,25 @@ std::string Sampling(float intervalUs, std::int64_t count);
 // first of the two that no measured blow has.
 std::string SamplingAndPile(const PileBlowParams& blow);
 // The first channel whose sensitivity or replay factor no transducer has:
-// "channel A1: sensitivity nan (at most 1000000 in size)". A channel the
-// record does not use may give 0 for both.
+// "channel A1: sensitivity -1 (a sensor has 0.0001 to 1000000)". A channel
+// the record loads has a sensor's sensitivity, or exactly 0 for none; a
+// channel it does not use may give any finite value of a gain's size.
 struct ChannelGain {
     const char* channel; // "A1", "e2"
     float sensitivity = 0.0f;
     float replay = 1.0f;
+    bool used = true;
 };
 std::string Gains(std::span<const ChannelGain> channels);
 // The same for a record of four pairs (A1 to A4, e1 to e4) and for one of
-// two pairs with unit replay factors (A1, A2, e1, e2).
+// two pairs with unit replay factors (A1, A2, e1, e2); used tells the
+// channels the record loads, in the same order.
+using FourFlags = std::array<bool, 4>;
 std::string FourPairGains(const std::array<float, 4>& accelSens, const std::array<float, 4>& accelReplay,
-                          const std::array<float, 4>& strainSens, const std::array<float, 4>& strainReplay);
-std::string TwoPairGains(const std::array<float, 2>& accelSens, const std::array<float, 2>& strainSens);
+                          const std::array<float, 4>& strainSens, const std::array<float, 4>& strainReplay,
+                          const FourFlags& accelUsed, const FourFlags& strainUsed);
+std::string TwoPairGains(const std::array<float, 2>& accelSens, const std::array<float, 2>& strainSens,
+                         const FourFlags& used = {true, true, true, true});
 // What a block of samples measures, in the units the blow record keeps,
 // with the largest size an instrument on a pile can give. A sample beyond it
 // is a damaged byte (one flipped bit in an exponent gave 6.7e16 m/s), never
@@ -70,6 +80,11 @@ constexpr float kMostVelocity = 50.0f;
 std::string Samples(std::span<const float> samples, const char* block, const char* blockZh);
 // The same, then the first sample beyond what the measure can give.
 std::string Samples(std::span<const float> samples, const char* block, const char* blockZh, Measure measure);
+// The stored markers of an analysed blow (ms): the onset t0 within the
+// record of count samples at dt, the first peak t1 after it and within the
+// record. (Where t2 lies is the toe reflection's check.) A t1 at or before
+// the onset recomputes c_L and BETA from a peak the blow never had.
+std::string Markers(float t0, float t1, std::int32_t count, float dt);
 // An analysed blow's force (kN) and ZV (kN): the strain and the velocity
 // they stand for through the pile's EA = c²ρA (kN per ‰: c in km/s) and
 // impedance Z = ρcA (kN·s/m) are held to the limits above.

@@ -333,6 +333,10 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
             .dt = m_Data.dt,
         });
     }
+    // Markers that contradict the record: a peak at or before the onset
+    // gives c_L and BETA of a peak the blow never had.
+    if (fault.empty())
+        fault = blowfault::Markers(m_Data.t0, m_Data.t1, m_Data.count, m_Data.dt);
     if (fault.empty()) {
         fault = CheckToeReflection(ToeReflection{
             .testLength = m_Data.length,
@@ -347,8 +351,18 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
     // keeps the a-a arrangement, whose force channels hold shares of the
     // hammer weight.
     const CasDataBlock& d = m_Data;
-    if (fault.empty())
-        fault = blowfault::FourPairGains(d.accelSens, d.accelReplay, d.strainSens, d.strainReplay);
+    if (fault.empty()) {
+        // The pair flags gate the channels the blow record loads; in the a-a
+        // arrangement the accelerometer flags gate the force channels too.
+        blowfault::FourFlags accelUsed{};
+        blowfault::FourFlags strainUsed{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            accelUsed[i] = d.accelPair[i] != 0;
+            strainUsed[i] = m_Tag.version != 2 && d.strainPair[i] != 0;
+        }
+        fault = blowfault::FourPairGains(d.accelSens, d.accelReplay, d.strainSens, d.strainReplay, accelUsed,
+                                         strainUsed);
+    }
     if (fault.empty())
         fault = blowfault::AnalysedBlow(d.force, d.zv, d.accel, d.strain, d.count, d.waveSpeed, d.density, d.area,
                                         m_Tag.version == 2);

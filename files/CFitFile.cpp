@@ -253,7 +253,7 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
     // A pile no pile can be gives a model and capacities all the same: each
     // value is named with the range a pile has. The fit's pile has one wave
     // speed, c_L = c.
-    const std::string fault = blowfault::SamplingAndPile(PileBlowParams{
+    std::string fault = blowfault::SamplingAndPile(PileBlowParams{
         .testLength = m_Wave.pileLength,
         .area = m_Wave.area,
         .waveSpeed = m_Wave.waveSpeed,
@@ -263,6 +263,9 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
         .count = m_Wave.count,
         .dt = m_Wave.dt,
     });
+    // A peak at or before the onset, or outside the record, is no blow's.
+    if (fault.empty())
+        fault = blowfault::Markers(m_Case.t0, m_Case.t1, m_Wave.count, m_Wave.dt);
     if (!fault.empty())
         return refuse(fault);
 

@@ -39,6 +39,8 @@ constexpr float kNarrowMultiplier = 8.0f;
 constexpr float kDefaultWaveSpeed = 4000.0f;
 constexpr float kMinWaveSpeed = 1500.0f;
 constexpr float kMaxWaveSpeed = 10000.0f;
+// The lightest specific weight read in t/m3: 100 kg/m3, below every pile.
+constexpr float kLightestTonnes = 0.1f;
 
 // The header scan reads at most this many lines; a marker must come within
 // one line fewer.
@@ -112,6 +114,7 @@ public:
         const std::size_t lf = rest.find('\n');
         std::string_view line = rest.substr(0, lf);
         m_nPos = lf == std::string_view::npos ? m_Bytes.size() : m_nPos + lf + 1;
+        ++m_nLine;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         return MathOperation::AnsiToWide(line);
@@ -119,11 +122,41 @@ public:
     // Whether every line has been read: a block that needs more lines is
     // cut short.
     bool Ended() const { return m_nPos >= m_Bytes.size(); }
+    // The number of the line Next gave last, counted from 1.
+    int LineNumber() const { return m_nLine; }
 
 private:
     std::span<const std::uint8_t> m_Bytes;
     std::size_t m_nPos = 0;
+    int m_nLine = 0;
 };
+
+// A sample's text that is no whole number of counts ("nan", "1e30", "#$%",
+// or a blank column inside a row): read as 0 it would pass for a sample of
+// the blow. The first one of a block is kept, with where it stands.
+struct BadToken {
+    int line = 0;   // 0: none
+    int sample = 0; // counted from 1
+    std::string text;
+};
+
+// Whether text is an optional sign and digits, as the format writes counts.
+bool IsCount(const std::string& text)
+{
+    std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i >= text.size())
+        return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+void NoteBadToken(BadToken& bad, int line, int sample, const std::string& text)
+{
+    if (bad.line == 0)
+        bad = {line, sample, text};
+}
 
 // The sample interval from a frequency in Hz; 0 when it gives no interval
 // of at least 1 us (a frequency of 0, above 1 MHz or not a number).
@@ -175,7 +208,7 @@ BlockShape ShapeFor(std::int32_t sampleCount, bool narrow)
 // in its column, so an empty column at the end is one the file was cut
 // before.
 int ReadWideBlock(LineSource& src, const std::string& first, int rows,
-                  std::array<float, PdaRecord::kSamples>& out)
+                  std::array<float, PdaRecord::kSamples>& out, BadToken& bad)
 {
     int read = 0;
     bool cut = false;
@@ -185,11 +218,17 @@ int ReadWideBlock(LineSource& src, const std::string& first, int rows,
         const std::string line = r == 0 ? first : src.Next();
         for (int k = 0; k < 16; ++k) {
             const std::string column = Trim(Mid(line, static_cast<std::size_t>(5 * k), 5));
-            out[static_cast<std::size_t>(16 * r + k)] = static_cast<float>(ToInt(column));
+            const int sample = 16 * r + k;
+            out[static_cast<std::size_t>(sample)] = static_cast<float>(ToInt(column));
             if (!cut && column.empty() && src.Ended())
                 cut = true;
-            if (!cut)
-                ++read;
+            if (cut)
+                continue;
+            ++read;
+            // Every value is written in its column: a blank one inside the
+            // file is no sample either.
+            if (!IsCount(column))
+                NoteBadToken(bad, src.LineNumber(), sample + 1, column);
         }
     }
     return read;
@@ -200,13 +239,15 @@ int ReadWideBlock(LineSource& src, const std::string& first, int rows,
 // Rows 0 to R hold ten samples each, the final line the first count ones.
 // Returns how many of them the line holds; with atEnd (the file ends with
 // this line) an empty field is one the file was cut before.
-int ReadNarrowLine(const std::string& line, int firstSample, int count,
-                   std::array<float, PdaRecord::kSamples>& out, bool atEnd)
+int ReadNarrowLine(const std::string& line, int lineNumber, int firstSample, int count,
+                   std::array<float, PdaRecord::kSamples>& out, bool atEnd, BadToken& bad)
 {
     // At most 4 + 10 x 3 digits: the sum cannot overflow.
     const std::string start = Trim(Mid(line, 0, 4));
     int running = ToInt(start);
     bool cut = atEnd && start.empty();
+    if (!cut && !start.empty() && !IsCount(start))
+        NoteBadToken(bad, lineNumber, firstSample + 1, start);
     int held = 0;
     for (int k = 0; k < count; ++k) {
         const std::string step = Trim(Mid(line, static_cast<std::size_t>(5 + 3 * k), 3));
@@ -214,15 +255,18 @@ int ReadNarrowLine(const std::string& line, int firstSample, int count,
         out[static_cast<std::size_t>(firstSample + k)] = static_cast<float>(running);
         if (atEnd && step.empty())
             cut = true;
-        if (!cut)
-            ++held;
+        if (cut)
+            continue;
+        ++held;
+        if (!step.empty() && !IsCount(step))
+            NoteBadToken(bad, lineNumber, firstSample + k + 1, step);
     }
     return held;
 }
 
 // Returns how many samples the file holds before it ends.
 int ReadNarrowBlock(LineSource& src, const std::string& first, const BlockShape& shape,
-                    std::array<float, PdaRecord::kSamples>& out)
+                    std::array<float, PdaRecord::kSamples>& out, BadToken& bad)
 {
     int read = 0;
     bool cut = false;
@@ -232,7 +276,10 @@ int ReadNarrowBlock(LineSource& src, const std::string& first, const BlockShape&
         const std::string line = r == 0 ? first : src.Next();
         const bool last = r == shape.rows + 1;
         const int expected = last ? shape.finalValues : 10;
-        const int held = ReadNarrowLine(line, 10 * r, expected, out, src.Ended());
+        BadToken lineBad;
+        const int held = ReadNarrowLine(line, src.LineNumber(), 10 * r, expected, out, src.Ended(), lineBad);
+        if (!cut && lineBad.line != 0)
+            NoteBadToken(bad, lineBad.line, lineBad.sample, lineBad.text);
         if (!cut)
             read += held;
         if (held < expected)
@@ -255,6 +302,20 @@ std::string BeyondColumns(std::span<const float> counts, const char* block, cons
     return g_UiLanguage == 1 ? std::string(block) + " sample " + n + " is " + value
                                    + " (the end of its five-character column: a value beyond the format's columns)"
                              : std::string(blockZh) + "第 " + n + " 个采样值为 " + value + "（已到五字符列的端值：数值超出了此格式的列宽）";
+}
+
+// "line 80: force sample 17 is "nan", not a number".
+std::string NotACount(const BadToken& bad, bool velocity)
+{
+    const std::string line = std::to_string(bad.line);
+    const std::string n = std::to_string(bad.sample);
+    if (g_UiLanguage == 1) {
+        const std::string text = bad.text.empty() ? "blank" : "\"" + bad.text + "\"";
+        return "line " + line + ": " + (velocity ? "velocity" : "force") + " sample " + n + " is " + text
+               + ", not a number";
+    }
+    const std::string text = bad.text.empty() ? "空白" : "“" + bad.text + "”";
+    return "第 " + line + " 行：" + (velocity ? "速度" : "力") + "第 " + n + " 个采样值为" + text + "，不是数值";
 }
 
 // --- export ---
@@ -441,9 +502,9 @@ std::string CPdaTextConverter::PileFault(const PdaRecord& rec)
     }
     if (rec.density2 == 0.0f) {
         const std::string sp = PileParamCheck::Number(rec.rawSpecificWeight);
-        return english ? "SP " + sp + " (a specific weight has more than 1 and less than 10 t/m³, 10 to 100 kN/m³, "
-                                      "or more than 1000 and less than 10000 kg/m³)"
-                       : "SP " + sp + "（重度应大于 1 且小于 10 t/m³、为 10 至 100 kN/m³，或大于 1000 且小于 10000 kg/m³）";
+        return english ? "SP " + sp + " (a pile's specific weight is 0.1 to less than 10 t/m³, 10 to 100 kN/m³, "
+                                      "or more than 100 and less than 10000 kg/m³)"
+                       : "SP " + sp + "（桩的重度为 0.1 至小于 10 t/m³、10 至 100 kN/m³，或大于 100 且小于 10000 kg/m³）";
     }
     return PileParamCheck::Check(PileBlowParams{
         .testLength = rec.length,
@@ -551,6 +612,7 @@ bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRe
     // A block the file ends inside of is a damaged record, not a blow
     // whose later samples are zero.
     std::string cutFault;
+    std::string tokenFault;
     for (int pass = 0; pass < kMaxBlockPasses && !(haveVelocity && haveForce); ++pass) {
         const std::string first = src.Next();
         const int length = CharCount(first);
@@ -568,11 +630,15 @@ bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRe
         std::array<float, PdaRecord::kSamples>& out =
             kind == BlockKind::Velocity ? parsed.velocityBlock : parsed.forceBlock;
         const int expected = narrow ? 10 * (shape.rows + 1) + shape.finalValues : 16 * (shape.rows + 1);
-        const int read = narrow ? ReadNarrowBlock(src, first, shape, out) : ReadWideBlock(src, first, shape.rows, out);
+        BadToken bad;
+        const int read =
+            narrow ? ReadNarrowBlock(src, first, shape, out, bad) : ReadWideBlock(src, first, shape.rows, out, bad);
         if (read < expected && cutFault.empty()) {
             cutFault = kind == BlockKind::Velocity ? blowfault::CutBlock("velocity", "速度", read, expected)
                                                    : blowfault::CutBlock("force", "力", read, expected);
         }
+        if (bad.line != 0 && tokenFault.empty())
+            tokenFault = NotACount(bad, kind == BlockKind::Velocity);
         (kind == BlockKind::Velocity ? haveVelocity : haveForce) = true;
         if (haveVelocity && haveForce)
             break;
@@ -603,6 +669,8 @@ bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRe
         if (cutFault.empty())
             cutFault = BeyondColumns(std::span(parsed.forceBlock).first(n), "force", "力");
     }
+    if (cutFault.empty())
+        cutFault = tokenFault;
     if (!cutFault.empty()) {
         if (fault != nullptr)
             *fault = cutFault;
@@ -634,9 +702,12 @@ bool CPdaTextConverter::ScalePdaRecord(PdaRecord& rec)
         std::fill(rec.velocityBlock.begin() + 512, rec.velocityBlock.end(), 0.0f);
     }
     if (!(rec.waveSpeed >= kMinWaveSpeed && rec.waveSpeed <= kMaxWaveSpeed)) {
+        const std::string read = PileParamCheck::Number(rec.waveSpeed);
         rec.waveSpeed = kDefaultWaveSpeed;
-        ShowConverterInfo("The PDA file does not conversion must speed values，default=4000m/S",
-                          "PDA文件没有转换所必须的速度值，默认速度值=4000m/S");
+        ShowInfoBox(g_UiLanguage == 1 ? "The PDA file gives no wave speed the conversion can use (" + read
+                                            + " m/s, where a pile has 1500 to 10000 m/s), so 4000 m/s is taken."
+                                      : "PDA 文件中没有转换可用的波速（" + read
+                                            + " m/s，桩的波速为 1500 至 10000 m/s），采用 4000 m/s。");
     }
     rec.accelSensitivity1 = 6.0f;
     rec.accelSensitivity2 = 6.0f;
@@ -644,15 +715,17 @@ bool CPdaTextConverter::ScalePdaRecord(PdaRecord& rec)
     rec.strainSensitivity2 = 6.0f;
     rec.waveSpeed2 = rec.waveSpeed;
 
-    // The specific weight comes in t/m3, kN/m3 or kg/m3.
+    // The specific weight comes in t/m3, kN/m3 or kg/m3, read in the unit
+    // a pile's value fits: timber has 0.5 to 1 t/m3 (500 to 1000 kg/m3),
+    // which in kN/m3 would be no pile's.
     const float s = rec.rawSpecificWeight;
     bool haveDensity = true;
     float density = 0.0f;
-    if (s > 1.0f && s < 10.0f)
+    if (s >= kLightestTonnes && s < 10.0f)
         density = s * 1000.0f;
     else if (s >= 10.0f && s <= 100.0f)
         density = static_cast<float>(static_cast<double>(s) * 1000.0 / 9.81);
-    else if (s > 1000.0f && s < 10000.0f)
+    else if (s > 100.0f && s < 10000.0f)
         density = s;
     else
         haveDensity = false;

@@ -142,8 +142,13 @@ std::string CReportListLoader::AddListedFile(const std::string& path)
     }
     // About 165 KB: not on the stack.
     const auto record = std::make_unique<CCasFile>();
-    if (!record->Read(path))
-        return Choose("not a readable CASE result file", "不是可读取的CASE结果文件");
+    if (!record->Read(path)) {
+        // What the reader found wrong, so that a damaged record is told
+        // apart from a file of another kind.
+        const std::string& fault = record->GetFault();
+        return Choose("not a readable CASE result file", "不是可读取的CASE结果文件")
+               + (fault.empty() ? std::string() : Choose(": ", "：") + fault);
+    }
     CReportPileItem item;
     record->GetPileItemInfo(item);
     item.SetOriginalFile(path);

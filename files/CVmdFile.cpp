@@ -481,12 +481,27 @@ std::string CVmdFile::BlowFault() const
             .dt = static_cast<float>(h.sampleInterval) / 1000.0f,
         });
     }
-    if (fault.empty()) {
-        fault = blowfault::FourPairGains(h.accelSensitivity, h.accelReplay, h.strainSensitivity, h.strainReplay);
-    }
     // The force channels of a record whose second pair holds accelerometers
     // keep shares of the hammer weight, not strains.
     const bool hammerShares = m_nKind == 4 || (m_nKind == 3 && HoldsAccelerometerPairs());
+    if (fault.empty()) {
+        // The channels the blow record loads, as the reader gates them: a
+        // kind-3 record holds one force and one velocity pair, or two pairs
+        // of accelerometers, whatever its codes say; a pair whose code is 0
+        // is absent. In the a-a arrangement the force comes from A3 and A4,
+        // gated by the first two codes, and there are no strain gauges.
+        std::array<std::int32_t, 4> codes = h.channelCodes;
+        if (m_nKind == 3)
+            codes = hammerShares ? std::array<std::int32_t, 4>{1, 1, 1, 1} : std::array<std::int32_t, 4>{1, 1, 0, 0};
+        blowfault::FourFlags accelUsed{};
+        blowfault::FourFlags strainUsed{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            accelUsed[i] = hammerShares ? codes[i % 2] != 0 : codes[i] != 0;
+            strainUsed[i] = !hammerShares && codes[i] != 0;
+        }
+        fault = blowfault::FourPairGains(h.accelSensitivity, h.accelReplay, h.strainSensitivity, h.strainReplay,
+                                         accelUsed, strainUsed);
+    }
     const blowfault::Measure force = hammerShares ? blowfault::Measure::HammerWeightShare : blowfault::Measure::Strain;
     for (std::size_t ch = 0; ch < m_Channels.size() && fault.empty(); ++ch)
         fault = blowfault::Channel(kNames[ch], m_Channels[ch], ch < 4 ? blowfault::Measure::Acceleration : force);

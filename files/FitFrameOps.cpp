@@ -41,7 +41,15 @@ bool FrameState::ReadFitFile(const std::string& path)
     const FitCaseBlock& cb = rec->GetCase();
     const FitWaveBlock& w = rec->GetWave();
     // The reader has refused the sampling and pile values no blow has.
-    std::string fault = blowfault::FourPairGains(w.accelSens, w.accelReplay, w.strainSens, w.strainReplay);
+    // A channel whose pair flag is clear has no sensor and may keep 0.
+    blowfault::FourFlags accelUsed{};
+    blowfault::FourFlags strainUsed{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        accelUsed[i] = w.accelPair[i] != 0;
+        strainUsed[i] = w.strainPair[i] != 0;
+    }
+    std::string fault =
+        blowfault::FourPairGains(w.accelSens, w.accelReplay, w.strainSens, w.strainReplay, accelUsed, strainUsed);
     if (fault.empty())
         fault = blowfault::AnalysedBlow(w.force, w.zv, w.accel, w.strain, w.count, w.waveSpeed, w.density, w.area, false);
     if (!fault.empty())

@@ -55,7 +55,9 @@ std::string W01BlowFault(const W01Record& rec)
         .dt = b.fInterval * 1000.0f,
     });
     if (fault.empty())
-        fault = blowfault::TwoPairGains(b.fAccelSens, b.fStrainSens);
+        fault = blowfault::TwoPairGains(b.fAccelSens, b.fStrainSens,
+                                        {b.nAccelCount[0] > 0, b.nAccelCount[1] > 0, b.nStrainCount[0] > 0,
+                                         b.nStrainCount[1] > 0});
     // The strain gauges' counts are read through the parameter table's c_L.
     if (fault.empty()) {
         fault = PileParamCheck::Check(PileParam::OverallWaveSpeed, rec.info.fTableV);

@@ -43,21 +43,33 @@ TEST(PileParamCheckTest, NamesTheParameterItsValueAndItsRange)
         {PileParam::TestLength, 1e-30f, "test length (below the gauges) 1e-30 m (a pile has 1 to 1000 m)"},
         {PileParam::TestLength, 0.99f, "test length (below the gauges) 0.99 m (a pile has 1 to 1000 m)"},
         {PileParam::TestLength, 1.0f, ""},
-        {PileParam::Area, 1e-30f, "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"},
+        {PileParam::Area, 1e-30f, "area 1e-30 m² (a pile has 0.0001 to 20 m²)"},
         {PileParam::Area, 0.00049f, ""}, // a steel bar micropile of 25 mm
         {PileParam::Density, 1e-30f, "density 1e-30 kg/m³ (a pile has 100 to 23000 kg/m³)"},
         {PileParam::Density, 450.0f, ""}, // timber
         {PileParam::EmbeddedLength, 0.0f, ""},
-        {PileParam::Area, -1.0f, "area -1 m² (a pile has 0.0001 to 10000 m²)"},
+        {PileParam::Area, -1.0f, "area -1 m² (a pile has 0.0001 to 20 m²)"},
         {PileParam::Area, 0.16f, ""},
         {PileParam::Density, 0.0f, "density 0 kg/m³ (a pile has 100 to 23000 kg/m³)"},
         {PileParam::Density, 23000.0f, ""},
         {PileParam::Jc, 1.01f, "Jc 1.01 (a pile has 0 to 1)"},
         {PileParam::Jc, 0.0f, ""},
-        {PileParam::Sensitivity, 1e30f, "sensitivity 1e+30 (at most 1000000 in size)"},
+        // 100 m² gave RMX 1.6 million kN; the largest bored pile, 5 m
+        // across, has 19.6 m².
+        {PileParam::Area, 100.0f, "area 100 m² (a pile has 0.0001 to 20 m²)"},
+        {PileParam::Area, 19.6f, ""},
+        {PileParam::Sensitivity, 1e30f, "sensitivity 1e+30 (a sensor has 0.0001 to 1000000)"},
         {PileParam::ReplayFactor, kNaN, "replay factor nan (at most 1000000 in size)"},
-        // A negative gain turns a channel round; a real record may hold one.
-        {PileParam::Sensitivity, -98.0f, ""},
+        // A negative sensitivity turned a concrete pile's wave round: RMX
+        // four times the pile's and 74 MPa of tension. No sensor has one,
+        // nor one of 0 (a record's 0 says the channel has none).
+        {PileParam::Sensitivity, -98.0f, "sensitivity -98 (a sensor has 0.0001 to 1000000)"},
+        {PileParam::Sensitivity, 0.0f, "sensitivity 0 (a sensor has 0.0001 to 1000000)"},
+        {PileParam::Sensitivity, 0.35f, ""},
+        // The program writes a replay factor of 0 for a channel left out of
+        // the choice; a stored one's sign is dropped.
+        {PileParam::ReplayFactor, 0.0f, ""},
+        {PileParam::ReplayFactor, -1.5f, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -71,7 +83,7 @@ TEST(PileParamCheckTest, SpeaksTheWindowsLanguage)
 {
     const LanguageScope chinese(kChinese);
     EXPECT_EQ(PileParamCheck::Check(PileParam::WaveSpeed, -0.001f), "波速 -1 m/s（桩的取值为 1500 至 10000 m/s）");
-    EXPECT_EQ(PileParamCheck::Check(PileParam::Area, -1.0f), "截面积 -1 m²（桩的取值为 0.0001 至 10000 m²）");
+    EXPECT_EQ(PileParamCheck::Check(PileParam::Area, -1.0f), "截面积 -1 m²（桩的取值为 0.0001 至 20 m²）");
 }
 
 // A blow of one sample showed flat waves as "Integrity, Level I". A 20 m

@@ -113,7 +113,9 @@ TEST_F(CReportListLoaderTest, GroupsRecordsByProject)
     EXPECT_EQ(refused[0].shown, m_folder / "gone.cas");
     EXPECT_EQ(refused[0].reason, "there is no such file");
     EXPECT_EQ(refused[1].shown, m_folder / "junk.cas");
-    EXPECT_EQ(refused[1].reason, "not a readable CASE result file");
+    // Its 12 bytes, where a record has 164,897.
+    EXPECT_EQ(refused[1].reason,
+              "not a readable CASE result file: cut short at byte 12 (the record needs at least 164897 bytes)");
     EXPECT_EQ(refused[2].shown, m_folder / "P07.VMD");
     EXPECT_EQ(refused[2].reason, "a .VMD record, not a CASE result file");
     const CReportGroupList& groups = loader.GetGroupList();

@@ -6,8 +6,10 @@
 // blow is marked invalid and said, the others open.
 #include "FrameState.h"
 
+#include "CBlowRecord.h"
 #include "CCasFile.h"
 #include "CQtvFile.h"
+#include "CStrainChannel.h"
 #include "CVmdFile.h"
 #include "DrivingRecordJob.h"
 #include "MessageSink.h"
@@ -34,7 +36,7 @@ using openfix::VmdSpec;
 namespace {
 
 const std::string kSamples = SamplesDir();
-const std::string kRange = " (a measured blow has 1 to 10000 µs)";
+const std::string kRange = " (a measured blow has 1 to 200 µs)";
 
 std::vector<std::uint8_t> Bytes(const std::string& text)
 {
@@ -254,7 +256,7 @@ std::string Length(const std::string& value)
 }
 std::string Area(const std::string& value)
 {
-    return "area " + value + " m² (a pile has 0.0001 to 10000 m²)";
+    return "area " + value + " m² (a pile has 0.0001 to 20 m²)";
 }
 std::string Speed(const std::string& name, const std::string& value)
 {
@@ -270,7 +272,9 @@ std::string JcFault(const std::string& value)
 }
 std::string Gain(const std::string& channel, const std::string& name, const std::string& value)
 {
-    return "channel " + channel + ": " + name + " " + value + " (at most 1000000 in size)";
+    // A sensor's sensitivity is above 0; a replay factor is bounded in size.
+    const std::string range = name == "sensitivity" ? " (a sensor has 0.0001 to 1000000)" : " (at most 1000000 in size)";
+    return "channel " + channel + ": " + name + " " + value + range;
 }
 
 // Bytes of a file with one value put at an offset, as a damaged copy holds
@@ -347,6 +351,14 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
          Gain("A1", "sensitivity", "inf")},
         {"e2 replay nan", [&] { return With(vmd, h + vmdfix::kStrainReplay + 4, nan); },
          Gain("e2", "replay factor", "nan")},
+        // A sensitivity no sensor has: a negative one turns the wave round,
+        // a tiny one leaves the channel without its wave.
+        {"A1 sensitivity -1", [&] { return With(vmd, h + vmdfix::kAccelSens, -1.0f); },
+         Gain("A1", "sensitivity", "-1")},
+        {"e1 sensitivity 1e-30", [&] { return With(vmd, h + vmdfix::kAccelSens + 48, 1e-30f); },
+         Gain("e1", "sensitivity", "1e-30")},
+        // An area beyond the largest bored pile's 19.6 m².
+        {"area 100", [&] { return With(vmd, h + vmdfix::kArea, 100.0f); }, Area("100")},
     };
     for (const char* extension : {"VMD", "VMD2", "VMD3", "VMDX"}) {
         for (const VmdField& f : vmdFields)
@@ -363,6 +375,15 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
     cases.push_back({"Jc.QTV", With(qtv, 195, 2.0), "File Not Open: " + JcFault("2")});
     cases.push_back({"A1.QTV", With(qtv, 163, static_cast<double>(inf)),
                      "File Not Open: " + Gain("A1", "sensitivity", "inf")});
+    // The sensitivity is stored × 98: -98 is -1, which gave RMX 10,099 kN
+    // for 2,317 and 74 MPa of tension in a concrete pile.
+    cases.push_back({"A1 -1.QTV", With(qtv, 163, -98.0), "File Not Open: " + Gain("A1", "sensitivity", "-1")});
+    cases.push_back({"e2 -1.5.QTV", With(qtv, 187, -1.5), "File Not Open: " + Gain("e2", "sensitivity", "-1.5")});
+    cases.push_back({"area 100.QTV", With(qtv, 147, 100.0), "File Not Open: " + Area("100")});
+    // 1,000 µs for 50 µs gave VMX 44.5 m/s and EMX 7,071 kJ from a 25 kJ
+    // hammer.
+    cases.push_back({"dt 1000.QTV", With(qtv, 138, std::int16_t{1000}),
+                     "File Not Open: sample interval 1000 µs" + kRange});
 
     // W01: the blow group's values (f64), density stored × 9.81, speeds in
     // m/s; the accelerometer's factor is its sensitivity × 49000.
@@ -377,6 +398,8 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
     cases.push_back({"Jc.W01", With(w01, W01Value(w01, 13, 5), -0.5), "Damaged record: " + JcFault("-0.5")});
     cases.push_back({"A1.W01", With(w01, W01Value(w01, 9, 6), static_cast<double>(inf)),
                      "Damaged record: " + Gain("A1", "sensitivity", "inf")});
+    cases.push_back({"A1 -1.W01", With(w01, W01Value(w01, 9, 6), -49000.0),
+                     "Damaged record: " + Gain("A1", "sensitivity", "-1")});
 
     // The other analyser's numbered text: LE and SP outside what the
     // format takes, AR 0 cm².
@@ -393,9 +416,27 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
     cases.push_back({"LE 0.000", edited("\n 19.0   2.45", "\n  0.0   2.45"), "000 File Not Open: LE 0 m" + le});
     cases.push_back({"LE -1.000", edited("\n 19.0   2.45", "\n -1.0   2.45"), "000 File Not Open: LE -1 m" + le});
     cases.push_back({"SP 0.000", edited("\n 19.0   2.45", "\n 19.0   0.00"),
-                     "000 File Not Open: SP 0 (a specific weight has more than 1 and less than 10 t/m³, 10 to 100 "
-                     "kN/m³, or more than 1000 and less than 10000 kg/m³)"});
+                     "000 File Not Open: SP 0 (a pile's specific weight is 0.1 to less than 10 t/m³, 10 to 100 "
+                     "kN/m³, or more than 100 and less than 10000 kg/m³)"});
     cases.push_back({"AR 0.000", edited("  1600  399", "     0  399"), "000 File Not Open: " + Area("0")});
+    // A force sample that is not a number was read as 0 kN (EMX 17,665 ->
+    // 17,410). The force block starts after FOR: on line 77; on line 80,
+    // row 2 of the block, the fifth column is sample 2 × 16 + 5 = 37.
+    {
+        std::vector<std::size_t> lineStart{0};
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n')
+                lineStart.push_back(i + 1);
+        const std::size_t sample37 = lineStart[79] + 20;
+        for (const auto& [token, told] : std::vector<std::pair<std::string, std::string>>{
+                 {"  nan", "\"nan\""}, {"  inf", "\"inf\""}, {"     ", "blank"}, {"  #$%", "\"#$%\""},
+                 {" 1e30", "\"1e30\""}}) {
+            std::string t = text;
+            t.replace(sample37, 5, token);
+            cases.push_back({"force " + told + ".000", Bytes(t),
+                             "000 File Not Open: line 80: force sample 37 is " + told + ", not a number"});
+        }
+    }
 
     // CASE result records: L 19 m, 1024 samples at 50 µs; c_L is what the
     // markers give, 2L / (t2 - t1).
@@ -416,6 +457,23 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
                      "File Not Open: the markers t1 and t2 give an " + Speed("overall wave speed", "76000")});
     cases.push_back({"A1.cas", cas([&](CasDataBlock& d) { d.accelSens[0] = nan; }),
                      "File Not Open: " + Gain("A1", "sensitivity", "nan")});
+    cases.push_back({"e1 -1.cas", cas([&](CasDataBlock& d) { d.strainSens[0] = -1.0f; }),
+                     "File Not Open: " + Gain("e1", "sensitivity", "-1")});
+    // A first peak at or before the onset t0 = 7.8 ms recomputed c_L from
+    // t1 (1.56 km/s for t1 = 0) and gave BETA 0 and class 3.
+    for (const auto& [t1, told] : std::vector<std::pair<float, std::string>>{
+             {-5.0f, "-5"}, {0.0f, "0"}, {1e-30f, "1e-30"}, {7.8f, "7.8"}}) {
+        cases.push_back({"t1 " + told + ".cas", cas([t1](CasDataBlock& d) { d.t1 = t1; }),
+                         "File Not Open: the peak marker t1 " + told + " ms is not after the onset marker t0 7.8 ms"});
+    }
+    // A peak past the record's end, 1023 × 0.05 = 51.15 ms, with t2 2L/c =
+    // 9.5 ms after it.
+    cases.push_back({"t1 past the end.cas", cas([](CasDataBlock& d) {
+                         d.t1 = 52.0f;
+                         d.t2 = 61.5f;
+                     }),
+                     "File Not Open: the peak marker t1 52 ms lies outside the record (the record lasts 0 to 51.15 "
+                     "ms)"});
 
     // Fit records: the case block at 256 (Jc first), the wave block at 289.
     const std::vector<std::uint8_t> fit = vmdfix::ReadFile(kSamples + "/P07-20.fit");
@@ -425,6 +483,8 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
     cases.push_back({"c.fit", With(fit, wave + 163872, 0.3f), "Can't Open File: " + Speed("wave speed", "300")});
     cases.push_back({"area.fit", With(fit, wave + 163876, inf), "Can't Open File: " + Area("inf")});
     cases.push_back({"L.fit", With(fit, wave + 163880, 0.0f), "Can't Open File: " + Length("0")});
+    cases.push_back({"A2 -1.fit", With(fit, wave + 163888 + 4, -1.0f),
+                     "Can't Open File: " + Gain("A2", "sensitivity", "-1")});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,6 +494,74 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
     }
 }
 
+// A timber pile (500 to 1000 kg/m³) was refused from a numbered text file:
+// SP 0.80 t/m³ fell outside the units the format's specific weight was read
+// in, though the program takes 100 kg/m³ and up. It opens from every format
+// that holds a density, with the density the file gives.
+TEST_F(DamagedRecordTest, ATimberPileOpensFromEveryFormat)
+{
+    const std::vector<std::uint8_t> whole = vmdfix::ReadFile(kSamples + "/P07-20.000");
+    const std::string text(whole.begin(), whole.end());
+    const auto withSp = [&text](const std::string& sp) {
+        std::string t = text;
+        const std::size_t at = t.find("\n 19.0   2.45");
+        EXPECT_NE(at, std::string::npos);
+        t.replace(at + 8, 6, sp);
+        return Bytes(t);
+    };
+    const std::vector<std::uint8_t> qtv = vmdfix::ReadFile(kSamples + "/P07-20.QTV");
+    const std::vector<std::uint8_t> vmd = openfix::MakeVmd(VmdSpec{}).bytes;
+    const std::vector<std::uint8_t> w01 = vmdfix::ReadFile(kSamples + "/P07-20.W01");
+    const std::vector<std::uint8_t> fit = vmdfix::ReadFile(kSamples + "/P07-20.fit");
+    struct Case {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        float density; // kg/m³
+    };
+    const Case cases[] = {
+        {"SP t.000", withSp("  0.80"), 800.0f},
+        {"SP kg.000", withSp("   650"), 650.0f},
+        {"SP 1 t.000", withSp("  1.00"), 1000.0f},
+        // The QTV reader's users take density 2 (offset 218).
+        {"timber.QTV", With(With(qtv, 155, 600.0), 218, 600.0f), 600.0f},
+        {"timber.VMD", With(vmd, vmdfix::BlowStart(vmdfix::Layout{}, 1) + vmdfix::kDensity, 700.0f), 700.0f},
+        // W01 keeps the specific weight, 9.81 × the density.
+        {"timber.W01", With(w01, W01Value(w01, 9, 5), 500.0 * 9.81), 500.0f},
+        {"timber.cas", DamagedCas([](CasDataBlock& d) { d.density = 800.0f; }), 800.0f},
+        {"timber.fit", With(fit, 289 + 163864, 900.0f), 900.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / c.name;
+        vmdfix::WriteFile(path, c.bytes);
+        RecordingMessageSink sink;
+        ASSERT_TRUE(frame.OpenDataFile(path)) << (sink.count() > 0 ? sink.messages()[0].text : "");
+        // The fit stored for the sample's concrete pile no longer matches:
+        // the window says so, and opens it.
+        EXPECT_EQ(sink.count(), c.name == "timber.fit" ? 1u : 0u);
+        EXPECT_NEAR(frame.GetTestParams().density, c.density, c.density * 1e-5f);
+    }
+}
+
+// A sensitivity of exactly 0 is how a record says a channel has no sensor
+// (the program's own writers store it so): the record opens, the channel
+// stays without data and the pair's other channel carries the wave. Only a
+// sensitivity no sensor has is refused.
+TEST_F(DamagedRecordTest, AChannelWithoutASensorLeavesThePairsOther)
+{
+    const std::vector<std::uint8_t> qtv = vmdfix::ReadFile(kSamples + "/P07-20.QTV");
+    const std::string path = folder / "no e2 sensor.QTV";
+    vmdfix::WriteFile(path, With(qtv, 187, 0.0));
+    RecordingMessageSink sink;
+    ASSERT_TRUE(frame.OpenDataFile(path));
+    EXPECT_EQ(sink.count(), 0u);
+    const CBlowRecord& blow = frame.GetBlowRecord();
+    ASSERT_NE(blow.GetStrainChannel(0), nullptr);
+    ASSERT_NE(blow.GetStrainChannel(1), nullptr);
+    EXPECT_TRUE(blow.GetStrainChannel(0)->IsValid());
+    EXPECT_FALSE(blow.GetStrainChannel(1)->IsValid());
+}
+
 // In a driving record only the blow with the damaged value is left out:
 // the engineer switching to it is told which value, the blow shown stays.
 TEST_F(DamagedRecordTest, ABlowWithAValueNoPileHasIsMarkedInvalid)
@@ -441,19 +569,33 @@ TEST_F(DamagedRecordTest, ABlowWithAValueNoPileHasIsMarkedInvalid)
     VmdSpec recipe;
     recipe.blows = 3;
     const vmdfix::Layout layout{recipe.magic, recipe.kind, 50, 166, 1024, 3};
-    vmdfix::Image img = openfix::MakeVmd(recipe);
-    img.PutF32(vmdfix::BlowStart(layout, 2) + vmdfix::kArea, -1.0f);
-    const std::string path = folder / "drive.VMDX";
-    vmdfix::WriteFile(path, img.bytes);
-    RecordingMessageSink sink;
-    ASSERT_TRUE(frame.OpenDataFile(path));
-    EXPECT_EQ(sink.count(), 0u);
-    EXPECT_TRUE(frame.SelectHammerBlow(3, 0));
-    EXPECT_FALSE(frame.SelectHammerBlow(2, 0));
-    EXPECT_EQ(frame.GetCurrentBlow(), 3);
-    EXPECT_TRUE(frame.IsHammerMarkedInvalid(2));
-    ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "Blow 2 of " + path + " cannot be shown (" + Area("-1") + "); it is marked invalid.");
+    const struct {
+        const char* name;
+        std::size_t offset;
+        float value;
+        std::string reason;
+    } damages[] = {
+        {"area", vmdfix::kArea, -1.0f, Area("-1")},
+        // A sensor's sensitivity is the blow's too: only that blow is left out.
+        {"sensitivity", vmdfix::kAccelSens + 4, -1.0f, Gain("A2", "sensitivity", "-1")},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.name);
+        vmdfix::Image img = openfix::MakeVmd(recipe);
+        img.PutF32(vmdfix::BlowStart(layout, 2) + d.offset, d.value);
+        const std::string path = folder / (std::string(d.name) + ".VMDX");
+        vmdfix::WriteFile(path, img.bytes);
+        RecordingMessageSink sink;
+        ASSERT_TRUE(frame.OpenDataFile(path));
+        EXPECT_EQ(sink.count(), 0u);
+        EXPECT_TRUE(frame.SelectHammerBlow(3, 0));
+        EXPECT_FALSE(frame.SelectHammerBlow(2, 0));
+        EXPECT_EQ(frame.GetCurrentBlow(), 3);
+        EXPECT_TRUE(frame.IsHammerMarkedInvalid(2));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text,
+                  "Blow 2 of " + path + " cannot be shown (" + d.reason + "); it is marked invalid.");
+    }
 }
 
 namespace {
@@ -564,7 +706,7 @@ TEST_F(DamagedRecordTest, SamplesNoInstrumentGivesAreRefusedInEveryFormat)
                      }),
                      noBlow});
     cases.push_back({"area 1e-30.QTV", qtv([](CQtvFile& r) { r.m_fArea = r.m_fArea2 = r.m_fArea3 = 1e-30f; }),
-                     "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"});
+                     "area 1e-30 m² (a pile has 0.0001 to 20 m²)"});
     cases.push_back({"density 1e-30.QTV", qtv([](CQtvFile& r) { r.m_fDensity = r.m_fDensity2 = 1e-30f; }),
                      "density 1e-30 kg/m³ (a pile has 100 to 23000 kg/m³)"});
 
@@ -600,14 +742,14 @@ TEST_F(DamagedRecordTest, SamplesNoInstrumentGivesAreRefusedInEveryFormat)
         cases.push_back({"L 1e-30" + x, With(vmd, h + vmdfix::kTestLength, 1e-30f),
                          "test length (below the gauges) 1e-30 m (a pile has 1 to 1000 m)"});
         cases.push_back({"area 1e-30" + x, With(vmd, h + vmdfix::kArea, 1e-30f),
-                         "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"});
+                         "area 1e-30 m² (a pile has 0.0001 to 20 m²)"});
     }
 
     // W01: the blow group's values (f64); the strain gauges store counts,
     // whose widest value is a strain no gauge reads.
     const std::vector<std::uint8_t> w01 = vmdfix::ReadFile(kSamples + "/P07-20.W01");
     cases.push_back({"area 1e-30.W01", With(w01, W01Value(w01, 3, 5), 1e-30),
-                     "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"});
+                     "area 1e-30 m² (a pile has 0.0001 to 20 m²)"});
     // The file keeps the specific weight (× 9.81).
     cases.push_back({"density 1e-30.W01", With(w01, W01Value(w01, 9, 5), 1e-30),
                      "density 1.0193679e-31 kg/m³ (a pile has 100 to 23000 kg/m³)"});
@@ -639,7 +781,10 @@ TEST_F(DamagedRecordTest, SamplesNoInstrumentGivesAreRefusedInEveryFormat)
     cases.push_back({"velocity 99999999999.000", withLine(13, "99999999999" + std::string(69, ' ')),
                      "velocity sample 1 is 99999 (the end of its five-character column: a value beyond the format's "
                      "columns)"});
-    cases.push_back({"velocity 45000.000", withLine(13, std::string(10, ' ') + "45000" + std::string(65, ' ')),
+    std::string zeros13;
+    for (int k = 0; k < 13; ++k)
+        zeros13 += "    0";
+    cases.push_back({"velocity 45000.000", withLine(13, "    0    045000" + zeros13),
                      "velocity sample 3 is 54.93164 m/s (a pile head moves at most 50 m/s)"});
     {
         std::string t = text;
@@ -670,7 +815,7 @@ TEST_F(DamagedRecordTest, SamplesNoInstrumentGivesAreRefusedInEveryFormat)
                      }),
                      noBlow});
     cases.push_back({"area 1e-30.cas", cas([](CasDataBlock& d) { d.area = 1e-30f; }),
-                     "area 1e-30 m² (a pile has 0.0001 to 10000 m²)"});
+                     "area 1e-30 m² (a pile has 0.0001 to 20 m²)"});
 
     // Fit records: the wave block at 289, its force from 8, ZV from 16,392.
     const std::vector<std::uint8_t> fit = vmdfix::ReadFile(kSamples + "/P07-20.fit");

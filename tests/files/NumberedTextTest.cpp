@@ -32,7 +32,12 @@ using vmdfix::TempFile;
 
 const char* const kTimeMessage = "This data file doesn't have time parameter, cannot convert!";
 const char* const kNotPdaMessage = "This data file is not PDA format data";
-const char* const kSpeedMessage = "The PDA file does not conversion must speed values，default=4000m/S";
+// The wave speed a file gives that no pile has, told with the value read.
+std::string SpeedMessage(const std::string& read)
+{
+    return "The PDA file gives no wave speed the conversion can use (" + read
+           + " m/s, where a pile has 1500 to 10000 m/s), so 4000 m/s is taken.";
+}
 
 // --- text files written line by line from the layout ---
 
@@ -341,20 +346,53 @@ TEST(NumberedTextTest, TheMarkerMustComeWithinOneHundredLines)
     EXPECT_EQ(rec->velocityBlock[1023], 723.0f);
 }
 
+// The narrow layout's start values and differences that are no number were
+// read as 0 and shifted every later sample of the row: refused with the
+// line and the sample, as in the wide layout. The velocity rows start on
+// line 13, after the VEL: line; row r holds samples 10 r + 1 to 10 r + 10.
+TEST(NumberedTextTest, ANarrowValueThatIsNoNumberIsRefusedWithItsLine)
+{
+    const GlobalsScope globals;
+    struct Case {
+        const char* name;
+        int line;
+        std::size_t at; // the field's first character
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        // Row 2, the fourth difference: characters 5 + 3 × 3 = 14 to 16.
+        {"difference", 15, 14, "nan", "line 15: velocity sample 24 is \"nan\", not a number"},
+        // Row 3's start value, characters 0 to 3.
+        {"start value", 16, 0, "#$%!", "line 16: velocity sample 31 is \"#$%!\", not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = MakeLines(1024, true);
+        lines[static_cast<std::size_t>(c.line - 1)].replace(c.at, c.text.size(), c.text);
+        PdaRecord rec;
+        std::string fault;
+        EXPECT_FALSE(CPdaTextConverter::ImportPdaText(Join(lines), rec, &fault));
+        EXPECT_EQ(fault, c.fault);
+    }
+}
+
 TEST(NumberedTextTest, ScalingTheWaveSpeed)
 {
     const GlobalsScope globals;
     struct Case {
         float read;
         float kept;
+        const char* told; // the value as the message tells it
     };
     // 0 stands for a file without the value.
-    const std::array<Case, 6> cases{{{1500.0f, 1500.0f},
-                                     {10000.0f, 10000.0f},
-                                     {1499.9f, 4000.0f},
-                                     {10000.1f, 4000.0f},
-                                     {0.0f, 4000.0f},
-                                     {3800.0f, 3800.0f}}};
+    const std::array<Case, 7> cases{{{1500.0f, 1500.0f, ""},
+                                     {10000.0f, 10000.0f, ""},
+                                     {1499.9f, 4000.0f, "1499.9"},
+                                     {10000.1f, 4000.0f, "10000.1"},
+                                     {0.0f, 4000.0f, "0"},
+                                     {99999.0f, 4000.0f, "99999"},
+                                     {3800.0f, 3800.0f, ""}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.read);
         const RecordingMessageSink sink;
@@ -368,7 +406,7 @@ TEST(NumberedTextTest, ScalingTheWaveSpeed)
             EXPECT_EQ(sink.count(), 0u);
         } else {
             ASSERT_EQ(sink.count(), 1u);
-            EXPECT_EQ(sink.messages()[0].text, kSpeedMessage);
+            EXPECT_EQ(sink.messages()[0].text, SpeedMessage(c.told));
         }
     }
 }
@@ -380,14 +418,19 @@ TEST(NumberedTextTest, ScalingTheDensityAndTheLength)
         float density; // 0: not written
     };
     // t/m3, kN/m3 (/ 9.81), kg/m3; 24000 / 9.81 = 2446.48, 10000 / 9.81 = 1019.37.
-    const std::array<Case, 8> cases{{{2.45f, 2450.0f},
-                                     {24.0f, 2446.4832f},
-                                     {10.0f, 1019.3680f},
-                                     {100.0f, 10193.680f},
-                                     {2450.0f, 2450.0f},
-                                     {500.0f, 0.0f},
-                                     {1.0f, 0.0f},
-                                     {10000.0f, 0.0f}}};
+    // Timber has 0.5 to 1 t/m3: 0.8 and 500 are a timber pile's in t/m3 and
+    // kg/m3 (in kN/m3 they would be 82 and 51,000 kg/m3, no pile's).
+    const std::array<Case, 11> cases{{{2.45f, 2450.0f},
+                                      {24.0f, 2446.4832f},
+                                      {10.0f, 1019.3680f},
+                                      {100.0f, 10193.680f},
+                                      {2450.0f, 2450.0f},
+                                      {0.8f, 800.0f},
+                                      {1.0f, 1000.0f},
+                                      {500.0f, 500.0f},
+                                      {1000.0f, 1000.0f},
+                                      {0.05f, 0.0f},
+                                      {10000.0f, 0.0f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.read);
         PdaRecord rec;

@@ -124,7 +124,7 @@ TEST_F(VmdReaderTest, BlowOneFillsTheStateAndEveryTableEntry)
     img.PutI32(info + 72, openfix::LocalSeconds(2023, 4, 24, 23, 59, 59));
     const std::size_t h = 166;
     img.PutI32(h + vmdfix::kTestTime, openfix::LocalSeconds(2023, 5, 6, 9, 5, 3));
-    img.PutF32(h + vmdfix::kAccelSens, -1.1f);
+    img.PutF32(h + vmdfix::kAccelSens, 1.15f);
     img.PutF32(h + vmdfix::kAccelReplay, -1.5f);
     img.PutF32(h + vmdfix::kStrainReplay + 4, -0.5f);
     img.PutI32(h + vmdfix::kShape, 0);
@@ -161,7 +161,7 @@ TEST_F(VmdReaderTest, BlowOneFillsTheStateAndEveryTableEntry)
     EXPECT_FLOAT_EQ(p.waveSpeed, 4.0f);
     EXPECT_FLOAT_EQ(p.overallWaveSpeed, 3.9f);
     EXPECT_FLOAT_EQ(p.jc, 0.05f);
-    EXPECT_EQ(p.accelSensitivity, (std::array<float, 4>{-1.1f, 1.2f, 1.3f, 1.4f}));
+    EXPECT_EQ(p.accelSensitivity, (std::array<float, 4>{1.15f, 1.2f, 1.3f, 1.4f}));
     // Making blow 1 current takes the replay factors of both channels of
     // the first pairs, the choice of every blow being "both".
     EXPECT_EQ(p.accelReplay, (std::array<float, 4>{1.5f, 1.0f, 0.0f, 0.0f}));
@@ -188,7 +188,7 @@ TEST_F(VmdReaderTest, BlowOneFillsTheStateAndEveryTableEntry)
         EXPECT_EQ(s.GetBlowAdjustFactors(i),
                   (CChannelSettings::Factors{1.5f, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 1.0f, 1.0f}));
     }
-    EXPECT_EQ(s.GetAdjustFactors(), (CChannelSettings::Factors{-1.1f, 1.2f, 1.3f, 1.4f, 2.1f, 2.2f, 2.3f, 2.4f}));
+    EXPECT_EQ(s.GetAdjustFactors(), (CChannelSettings::Factors{1.15f, 1.2f, 1.3f, 1.4f, 2.1f, 2.2f, 2.3f, 2.4f}));
     EXPECT_EQ(frame.GetSavedAccelSensitivities(), p.accelSensitivity);
 
     const CBlowRecord& rec = frame.GetBlowRecord();

@@ -51,7 +51,9 @@ struct Typed {
 // The sample pile (tools/samplegen/DrivingSample.h): 20 m long, 19 m below
 // the gauges.
 const Typed kRefused[] = {
-    {"Area", "0", "CSA(m²)", "0.0001 to 10000", "截面积(m²)"},
+    {"Area", "0", "CSA(m²)", "0.0001 to 20", "截面积(m²)"},
+    // Beyond the largest bored pile, 5 m across (19.6 m²).
+    {"Area", "100", "CSA(m²)", "0.0001 to 20", "截面积(m²)"},
     {"Density", "0", "Density(kg/m³)", "100 to 23000", "密度(kg/m³)"},
     {"TestLength", "0", "Test Length(m)", "1 to 1000", "测点下桩长(m)"},
     {"PileLength", "0", "Pile Length(m)", "1 to 1000", "桩长(m)"},

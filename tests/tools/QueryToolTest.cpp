@@ -43,6 +43,17 @@ std::vector<std::string> CaseArgs(const std::string& csv, const std::string& jc)
             "--material-wave-speed", "4", "--density", "2048", "--area", "0.125", "--jc", jc};
 }
 
+// The arguments with one option's value replaced.
+std::vector<std::string> WithOption(std::vector<std::string> args, const std::string& option,
+                                    const std::string& value)
+{
+    const auto at = std::find(args.begin(), args.end(), option);
+    EXPECT_NE(at, args.end()) << option;
+    if (at != args.end() && at + 1 != args.end())
+        *(at + 1) = value;
+    return args;
+}
+
 // The fixture is a blow built from its waves: down a triangle from 0 at
 // 5 ms to P = 2400 kN at 8 ms and back to 0 at 11 ms; up the reflection of a
 // rigid-plastic toe of R = 1200 kN at L = 20 m, c = 4 km/s (2L/c = 10 ms),
@@ -154,7 +165,29 @@ TEST(TarvexInspectTest, CaseRefusesBadInput)
         {"uneven times",
          CaseArgs(WriteFile("uneven.csv", "time_ms,force_kN,zv_kN\n0,1,1\n1,1,1\n3,1,1\n"), "0"), 1,
          "not at a fixed interval"},
-        {"negative Jc", CaseArgs(kFixture, "-0.1"), 1, "must not be negative"},
+        {"negative Jc", CaseArgs(kFixture, "-0.1"), 1, "--jc: Jc -0.1 (a pile has 0 to 1)"},
+        // What no record may hold is no case from a CSV either: 1e9 kN gave
+        // RMX 250 million kN, a wave speed of 500 m/s, 90,000 kg/m³ and Jc 5
+        // a CASE result. The pile: EA = 4² × 2048 × 0.125 = 4096 kN per
+        // thousandth, Z = 2048 × 4 × 0.125 = 1024 kN·s/m.
+        {"force of 1e9 kN",
+         CaseArgs(WriteFile("huge.csv", "time_ms,force_kN,zv_kN\n0,0,0\n0.125,1e9,1\n0.25,0,0\n"), "0"), 1,
+         "force sample 2 is 1e+09 kN, a strain of 244140624 µε (no strain gauge on a pile reads more than 10000 µε)"},
+        // 1e5 kN of ZV is 97.65625 m/s.
+        {"ZV of 1e5 kN",
+         CaseArgs(WriteFile("fast.csv", "time_ms,force_kN,zv_kN\n0,0,0\n0.125,1,100000\n0.25,0,0\n"), "0"), 1,
+         "velocity (ZV) sample 2 is 100000 kN, 97.65625 m/s (a pile head moves at most 50 m/s)"},
+        {"wave speed 0.5 km/s", WithOption(CaseArgs(kFixture, "0"), "--material-wave-speed", "0.5"), 1,
+         "--material-wave-speed: wave speed 500 m/s (a pile has 1500 to 10000 m/s)"},
+        {"overall wave speed 12 km/s", WithOption(CaseArgs(kFixture, "0"), "--wave-speed", "12"), 1,
+         "--wave-speed: overall wave speed 12000 m/s (a pile has 1500 to 10000 m/s)"},
+        {"density 90000", WithOption(CaseArgs(kFixture, "0"), "--density", "90000"), 1,
+         "--density: density 90000 kg/m³ (a pile has 100 to 23000 kg/m³)"},
+        {"Jc 5", CaseArgs(kFixture, "5"), 1, "--jc: Jc 5 (a pile has 0 to 1)"},
+        {"area 100 m²", WithOption(CaseArgs(kFixture, "0"), "--area", "100"), 1,
+         "--area: area 100 m² (a pile has 0.0001 to 20 m²)"},
+        {"length 2000 m", WithOption(CaseArgs(kFixture, "0"), "--length", "2000"), 1,
+         "--length: test length (below the gauges) 2000 m (a pile has 1 to 1000 m)"},
         {"bad option value", CaseArgs(kFixture, "x"), 2, "--jc: 'x' is not a number"},
         {"markers out of order", [] {
              std::vector<std::string> a = CaseArgs(kFixture, "0");
@@ -176,7 +209,7 @@ TEST(TarvexInspectTest, CaseRefusesBadInput)
 // its top value at 8 m gives BETA 0.7, class III, on the reflected top 4 to
 // 5.5 ms after t1. That blow: a 0.5 ms rise to 1000 kN, a 1.5 ms
 // top and a 0.5 ms fall from 4 ms, the step sending back (0.7 - 1)/(0.7 + 1)
-// of it 4 ms later, with rho = c = A = 1 and dt = 1/16 ms.
+// of it 4 ms later, with dt = 1/16 ms.
 TEST(TarvexInspectTest, CaseIntegrity)
 {
     const Result sound = RunQueryTool(CaseArgs(kFixture, "0.3"));
@@ -199,9 +232,11 @@ TEST(TarvexInspectTest, CaseIntegrity)
                       static_cast<double>(d + u), static_cast<double>(d - u));
         csv += line;
     }
+    // Through a concrete pile: BETA is a ratio of impedances, free of the
+    // pile's own.
     const Result step = RunQueryTool({"case", "--csv", WriteFile("step.csv", csv), "--length", "20",
-                                    "--wave-speed", "4", "--material-wave-speed", "1", "--density",
-                                    "1", "--area", "1", "--jc", "0.5"});
+                                    "--wave-speed", "4", "--material-wave-speed", "4", "--density",
+                                    "2450", "--area", "0.1", "--jc", "0.5"});
     ASSERT_EQ(step.exitCode, 0) << step.output;
     EXPECT_NEAR(Value(step.output, "BETA"), 0.7, 1e-4);
     EXPECT_EQ(Value(step.output, "class"), 3.0);
@@ -402,7 +437,12 @@ TEST(TarvexInspectTest, FitRefusesBadInput)
         {"zero perimeter", with({"--perimeter", "0"}), 2, "--perimeter: '0' is not a length"},
         {"unknown option", with({"--method", "rsp"}), 2, "unknown option --method"},
         {"missing file", FitArgs("/nonexistent/blow.csv"), 1, "cannot open the file"},
-        {"one segment", with({}, "0.9"), 1, "at least two segments"},
+        {"one segment", with({}, "0.9"), 1, "--length: test length (below the gauges) 0.9 m (a pile has 1 to 1000 m)"},
+        {"embedded length 2000 m", with({"--embedded-length", "2000"}), 1,
+         "--embedded-length: embedded length 2000 m (a pile has 0 to 1000 m)"},
+        {"section of 100 m²", with({"--area-below", "5:100"}), 1, "--area-below: area 100 m² (a pile has 0.0001 to 20 m²)"},
+        {"density 90000", WithOption(FitArgs(csv), "--density", "90000"), 1,
+         "--density: density 90000 kg/m³ (a pile has 100 to 23000 kg/m³)"},
         {"section without area", with({"--area-below", "5"}), 2, "--area-below: '5' is not DEPTH:AREA"},
         {"section of no area", with({"--area-below", "5:0"}), 2, "--area-below: '5:0' is not DEPTH:AREA"},
         {"section at the gauges", with({"--area-below", "0:0.05"}), 2, "--area-below: '0:0.05' is not DEPTH:AREA"},

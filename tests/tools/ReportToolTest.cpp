@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // tarvex-inspect report, run as a user runs it.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -134,6 +135,96 @@ TEST(ReportToolTest, ChineseReportPdfHoldsTheCharactersWritten)
             }
         }
     }
+}
+
+// An options file that cannot be read is set aside and the defaults are
+// used: report driving did so without a word, where report case and report
+// integrity said it. Every report command says it once, names the file and
+// where it was kept, and still writes its report.
+TEST(ReportToolTest, EveryReportSaysTheOptionsFileItSetAside)
+{
+    struct Case {
+        const char* file;
+        const char* what;
+        QStringList args;
+    };
+    const QString measured = QString::fromStdString(Sample("P07.VMDX"));
+    const Case cases[] = {
+        {"CaseResConfig.xml", "The CASE report settings file", {"case", kCas, "--format", "1"}},
+        {"IntergrityPrintConfig.xml", "The report options file", {"integrity", kCas, "--lang", "en"}},
+        {"PileDrivingPrintConfig.xml", "The report options file", {"driving", measured, "--lang", "en"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir settings;
+        ASSERT_TRUE(settings.isValid());
+        const QString folder = settings.filePath(QStringLiteral("Velmaris Technology/Tarvex"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString options = folder + "/" + QString::fromLatin1(c.file);
+        {
+            QFile damaged(options);
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+            damaged.write("garbage<<<");
+        }
+        const QString pdf = settings.filePath(QStringLiteral("report.pdf"));
+        const ToolRun run = RunReport(c.args + QStringList{QStringLiteral("--pdf"), pdf}, settings.path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(QFile::exists(pdf));
+        EXPECT_TRUE(QFile::exists(options + ".bad"));
+        const std::string said = std::string(c.what) + " " + options.toStdString() + " could not be read. It was kept as "
+                                 + c.file + ".bad and the default settings are used.";
+        const std::size_t at = run.err.find(said);
+        EXPECT_NE(at, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(said, at + 1), std::string::npos) << run.err;
+    }
+}
+
+// A record no pile can be is refused once, with the file and the reason:
+// report case said a damaged result file's refusal as "File Not Open" and
+// "could not be read", a damaged measured record's twice.
+TEST(ReportToolTest, ADamagedRecordIsRefusedOnceWithItsReason)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A copy of a file with bytes put at an offset.
+    const auto damaged = [&folder](const QString& from, const char* name, qint64 offset, const QByteArray& bytes) {
+        QFile in(from);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray data = in.readAll();
+        data.replace(offset, bytes.size(), bytes);
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(data);
+        return path;
+    };
+    // P12.cas: t1 at 256 + 163,889 set to 0 ms, before the onset 7.8 ms.
+    const float t1 = 0.0f;
+    const QString cas = damaged(kCas, "t1.cas", 256 + 163889, QByteArray(reinterpret_cast<const char*>(&t1), 4));
+    // P07-20.QTV: accelerometer 1's sensitivity × 98 at 163 set to -98.
+    const double sensitivity = -98.0;
+    const QString qtv =
+        damaged(kMeasured, "minus.QTV", 163, QByteArray(reinterpret_cast<const char*>(&sensitivity), 8));
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    const struct {
+        QString path;
+        std::string said;
+    } cases[] = {
+        {cas, "File Not Open: the peak marker t1 0 ms is not after the onset marker t0 7.8 ms."},
+        {qtv, "File Not Open: channel A1: sensitivity -1 (a sensor has 0.0001 to 1000000)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const ToolRun run = RunReport({"case", c.path, "--format", "1", "--pdf", pdf}, folder.path());
+        EXPECT_EQ(run.exitCode, 1);
+        const std::string said = "tarvex-inspect report case: Cannot open " + c.path.toStdString() + ":\n" + c.said + "\n";
+        const std::size_t at = run.err.find(said);
+        ASSERT_NE(at, std::string::npos) << run.err;
+        // Nothing more of the file after its refusal.
+        EXPECT_EQ(run.err.find("tarvex-inspect", at + said.size()), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST(ReportToolTest, Refusals)

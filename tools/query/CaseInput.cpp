@@ -6,7 +6,10 @@
 #include "BlowFault.h"
 #include "CCaseCalc.h"
 #include "CsvBlow.h"
+#include "PileParamCheck.h"
 #include "ToolArgs.h"
+
+#include <utility>
 
 namespace {
 
@@ -39,18 +42,48 @@ bool CaseInput::Finish(ToolArgs& args)
     return true;
 }
 
+std::string CaseInput::PileFault() const
+{
+    const std::pair<const char*, std::string> checks[] = {
+        {"--length", PileParamCheck::Check(PileParam::TestLength, length)},
+        {"--wave-speed", PileParamCheck::Check(PileParam::OverallWaveSpeed, waveSpeed)},
+        {"--material-wave-speed", PileParamCheck::Check(PileParam::WaveSpeed, materialWaveSpeed)},
+        {"--density", PileParamCheck::Check(PileParam::Density, density)},
+        {"--area", PileParamCheck::Check(PileParam::Area, area)},
+        {"--jc", PileParamCheck::Check(PileParam::Jc, jc)},
+    };
+    for (const auto& [option, fault] : checks) {
+        if (!fault.empty())
+            return std::string(option) + ": " + fault;
+    }
+    return {};
+}
+
 std::unique_ptr<CCaseCalc> CaseInput::Load(ToolArgs& args) const
 {
+    // The pile and the samples are held to what the program's readers take
+    // from a record: a CSV is no way round them.
+    if (const std::string fault = PileFault(); !fault.empty()) {
+        args.Error() << fault << "\n";
+        return nullptr;
+    }
     CsvBlow blow;
     std::string error;
     if (!ReadCsvBlow(csv, CCaseCalc::kMaxSamples, blow, error)) {
         args.Error() << error << "\n";
         return nullptr;
     }
-    // A blow with no impact is refused as the program's readers refuse it:
-    // its class and fit (the start model) would read as a pile's.
     const float ea = materialWaveSpeed * materialWaveSpeed * density * area;
     const float impedance = density * materialWaveSpeed * area;
+    std::string sampleFault = blowfault::ForceSamples(blow.force, ea);
+    if (sampleFault.empty())
+        sampleFault = blowfault::ZvSamples(blow.zv, impedance);
+    if (!sampleFault.empty()) {
+        args.Error() << csv << ": " << sampleFault << "\n";
+        return nullptr;
+    }
+    // A blow with no impact is refused as the program's readers refuse it:
+    // its class and fit (the start model) would read as a pile's.
     if (blowfault::FlatForceAndZv(blow.force, blow.zv, ea, impedance)) {
         args.Error() << csv << ": " << blowfault::NoBlowRecorded() << "\n";
         return nullptr;

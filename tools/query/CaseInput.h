@@ -25,6 +25,9 @@ struct CaseInput {
     // Takes --csv, refuses any option left over, then a length or wave
     // speed not above 0.
     bool Finish(ToolArgs& args);
+    // The first pile value no pile has, with its option, its value and the
+    // range a pile has; empty when every one can be a pile's.
+    std::string PileFault() const;
     // Reads the blow and loads it with the pile into a new CASE computation;
     // null after a message when the file or the computation refuses them.
     std::unique_ptr<CCaseCalc> Load(ToolArgs& args) const;

@@ -10,6 +10,7 @@
 #include "CStaticLoadSim.h"
 #include "CTvxModel.h"
 #include "CaseInput.h"
+#include "PileParamCheck.h"
 #include "ToolArgs.h"
 #include "JsonWriter.h"
 #include "MatchModelLoad.h"
@@ -250,6 +251,21 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
     const std::unique_ptr<CCaseCalc> calc = options.input.Load(parsed);
     if (!calc)
         return 1;
+    // The lengths and areas the engineer adds are held to a pile's ranges
+    // as the pile's own are.
+    if (options.embeddedLength) {
+        if (const std::string fault = PileParamCheck::Check(PileParam::EmbeddedLength, *options.embeddedLength);
+            !fault.empty()) {
+            parsed.Error() << "--embedded-length: " << fault << "\n";
+            return 1;
+        }
+    }
+    for (const SectionChange& change : options.sections) {
+        if (const std::string fault = PileParamCheck::Check(PileParam::Area, change.area); !fault.empty()) {
+            parsed.Error() << "--area-below: " << fault << "\n";
+            return 1;
+        }
+    }
 
     // The model as the signal-matching analysis builds it from the CASE
     // computation, with the perimeter of a record that gives none unless

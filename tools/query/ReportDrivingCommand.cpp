@@ -161,6 +161,9 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
                 << (total == 0 ? "" : target) << "\n";
         return 1;
     }
+    // What the program said on the way (an options file it set aside) is
+    // said here as the window says it.
+    sink.Flush(err);
     JsonWriter json(out);
     json.BeginLines('{');
     json.MemberInt("blows", painter.BlowCount());
