@@ -62,10 +62,12 @@ TEST(ReportPrintAreaTest, HeaderAndFooterBandsTallerThanTheMarginsMoveTheArea)
     settings.m_nFooterChecked = 1;
     settings.m_strFooter = "Checked";
     const FixedMeasurer measurer;
-    const int header = settings.GetHeaderExtentMm(measurer);
-    const int footer = settings.GetFooterExtentMm(measurer);
-    ASSERT_GT(header, 5);
-    ASSERT_GT(footer, 5);
+    // Each band reaches from its distance (3 mm) over a line of its text,
+    // 40 px = 10.6 mm high, to 14 mm from the paper's edge.
+    ASSERT_EQ(settings.m_nHeaderHeight, 3);
+    ASSERT_EQ(settings.m_nFooterHeight, 3);
+    const int header = 14;
+    const int footer = 14;
     const std::array<int, 4> wanted = WantedMarginsMm(settings, measurer);
     EXPECT_EQ(wanted, (std::array<int, 4>{20, header, 15, footer}));
 
