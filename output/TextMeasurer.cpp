@@ -182,7 +182,8 @@ std::vector<std::string> WrapToWidth(const std::string& text, double width,
 
     std::vector<std::string> lines;
     std::string line;
-    const auto fits = [&](const std::string& candidate) { return measure(candidate) <= width; };
+    // A text exactly as wide as the line fits, whatever the rounding.
+    const auto fits = [&](const std::string& candidate) { return measure(candidate) <= width * (1.0 + 1e-9); };
     for (const Piece& piece : pieces) {
         const std::string joined = line.empty() ? piece.run : line + piece.before + piece.run;
         if (fits(joined)) {

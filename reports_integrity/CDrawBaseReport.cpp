@@ -295,7 +295,10 @@ void CDrawBaseReport::DrawBandText(DeviceContext& dc, const LogicalRect& band, i
 {
     const double u = UnitsPerMm(dc);
     const int down = Down(dc);
-    const int edge = dc.IsPrinting() ? Trunc((m_rcDeviceMargins[1] / 10) * u) : 1;
+    // The unprintable edge to the tenth of a millimetre: whole millimetres
+    // would set the header up to 0.9 mm lower on a printer that has one
+    // than on the whole sheet of a PDF.
+    const int edge = dc.IsPrinting() ? Trunc((m_rcDeviceMargins[1] / 10.0) * u) : 1;
     const double fontMm = BandFontMm(heightMm);
 
     const LogicalFont previous = dc.GetFont();
@@ -309,6 +312,10 @@ void CDrawBaseReport::DrawBandText(DeviceContext& dc, const LogicalRect& band, i
         // The header line's top stands the band's height below the paper's
         // top edge, which lies edge units above the device's origin.
         line.top = (band.bottom - band.top) - down * edge;
+        // A printer whose unprintable edge reaches below that prints the
+        // line whole at the first row it can print, not cut.
+        if (dc.IsPrinting() && (line.top * down) < 0)
+            line.top = 0;
     } else {
         // The band reaches from the area's bottom to the footer distance
         // above the paper's edge, where the last line ends; the lines of a
