@@ -13,6 +13,7 @@
 #include "RunProgram.h"
 #include "TestParamBlock.h"
 #include "UiLanguageScope.h"
+#include "../draw/RecordingDC.h"
 #include "../files/ScratchFolder.h"
 
 #include <QFile>
@@ -298,6 +299,35 @@ TEST(CDrawIntergrityReportTest, MarkerGeometry)
     EXPECT_FALSE(p.defectShown);
     p = PlanCurveMarkers(chart, 0, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, tenPerMs, all);
     EXPECT_FALSE(p.headShown || p.bottomShown || p.defectShown || p.dummyShown || p.reflectTextShown);
+}
+
+// The Universal page leaves the day the report is handed in blank, to be
+// written by hand, in either language.
+TEST(CDrawIntergrityReportTest, FooterDateLine)
+{
+    struct Case {
+        int language;
+        int style;
+        const char* footer;
+    };
+    const Case cases[] = {
+        {kEnglish, 0, "Report Date:    /  /   "},
+        {kChinese, 0, "提交报告时间：    年  月  日"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.footer);
+        LanguageScope language(c.language);
+        Pile pile;
+        pile.content.m_nReportStyle = c.style;
+        CDrawIntergrityReport report(&pile.content, &pile.dictionary);
+        Canvas canvas(2100, 2970);
+        canvas.image.setDotsPerMeterX(10000);
+        canvas.image.setDotsPerMeterY(10000);
+        RecordingDC dc(canvas.painter, true);
+        dc.SetMapMode(DeviceContext::MapLoMetric);
+        report.DrawPage(dc, LogicalRect{130, -130, 1970, -2840}, 0);
+        EXPECT_NE(dc.FindText(QString::fromUtf8(c.footer)), nullptr);
+    }
 }
 
 // A record of one sample has no duration: the charts stay white, nothing
