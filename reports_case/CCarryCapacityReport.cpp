@@ -776,12 +776,13 @@ bool CCarryCapacityReport::WriteChartWithSummary(const CCaseReportModel& model, 
         for (std::size_t g = 0; g < 3; ++g) {
             row.cells.push_back(Cell(model.m_strResultBlock[6 * r + 2 * g], 4, 0));
             row.cells.push_back(Cell(":", 1, 0));
-            // The first group's values (the pile ID among them) take the
-            // gap after them too: a long ID then wraps at its hyphens
-            // rather than inside a word.
-            row.cells.push_back(Cell(model.m_strResultBlock[6 * r + 2 * g + 1], g == 0 ? 6 : 4, 2));
-            if (g == 1)
-                row.cells.push_back(Cell("", 2, 0));
+            // The first group's values (the pile ID among them) take half
+            // the gap after them too, so that a long ID needs less shrinking
+            // to keep its words whole; the other half keeps the value, set
+            // right, apart from the next caption.
+            row.cells.push_back(Cell(model.m_strResultBlock[6 * r + 2 * g + 1], g == 0 ? 5 : 4, 2));
+            if (g < 2)
+                row.cells.push_back(Cell("", g == 0 ? 1 : 2, 0));
         }
         table.rows.push_back(row);
     }
