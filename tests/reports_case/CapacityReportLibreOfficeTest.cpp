@@ -12,6 +12,9 @@
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
+#include <QRegularExpression>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -229,6 +232,53 @@ TEST(CapacityReportLibreOfficeTest, TablesKeepTheirWordsWholeBetweenWideMargins)
             ASSERT_NE(before, nullptr) << first << " at " << at->xMin << "," << at->yMax;
             EXPECT_GE(at->xMin - before->xMax, 2.0 * 72.0 / 25.4)
                 << "\"" << before->text << "\" runs into \"" << caption << "\"";
+        }
+    }
+}
+
+// The Chinese captions of the result tables of formats Two and Three keep
+// each term whole on its line ("桩身截面积", then "(m²)" below), never
+// "桩身截面" over "积(m²)", on a page of 160 mm text behind a gutter, where
+// a word processor would break the term between two of its characters.
+TEST(CapacityReportLibreOfficeTest, ChineseCaptionTermsStayWhole)
+{
+    const OfficeTools tools = FindOfficeTools();
+    ASSERT_TRUE(tools.Found()) << kInstallOfficeTools;
+    LanguageScope chinese(kChinese);
+    RecordingMessageSink sink;
+    scratch::ScratchFolder folder;
+    std::vector<std::string> documents;
+    std::vector<std::vector<std::string>> terms;
+    for (const int format : {1, 2}) {
+        SampleCaseReport report;
+        report.Make(format, 1);
+        report.page.m_nLeftMargin = 25;
+        report.page.m_nRightMargin = 15;
+        report.page.m_nGutterPosition = 0;
+        report.page.m_nGutterWidth = 10;
+        documents.push_back(folder / ("zh-" + std::to_string(format + 1) + ".docx"));
+        ASSERT_NO_FATAL_FAILURE(WriteReport(report, documents.back()));
+        // The terms of the captions: their runs of Chinese characters.
+        std::vector<std::string> captionTerms;
+        for (std::size_t c = 0; c < 9; ++c) {
+            const QString caption = QString::fromStdString(report.model->m_strPileTable[c]);
+            static const QRegularExpression kTerm(QStringLiteral("[\\x{4E00}-\\x{9FFF}]{2,}"));
+            for (const QRegularExpressionMatch& m : kTerm.globalMatch(caption))
+                captionTerms.push_back(m.captured().toStdString());
+        }
+        ASSERT_FALSE(captionTerms.empty());
+        terms.push_back(captionTerms);
+    }
+    ASSERT_NO_FATAL_FAILURE(ConvertToPdf(tools, folder, documents));
+    for (std::size_t d = 0; d < documents.size(); ++d) {
+        SCOPED_TRACE(documents[d]);
+        PdfWords words;
+        ASSERT_TRUE(ReadPdfWords(std::filesystem::path(documents[d]).replace_extension(".pdf").string(), words));
+        for (const std::string& term : terms[d]) {
+            const bool whole = std::any_of(words.words.begin(), words.words.end(), [&](const PdfWord& w) {
+                return w.page == 1 && w.text.find(term) != std::string::npos;
+            });
+            EXPECT_TRUE(whole) << "\"" << term << "\" broken over two lines";
         }
     }
 }
