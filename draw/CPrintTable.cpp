@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -219,11 +220,22 @@ void CPrintTable::DrawCellTextCentered(int row, int column, const QString& text,
     const LogicalRect cell = GetCellRect(row, column);
 
     if (vertical) {
-        // Turned text runs up the cell on one line, cut by the cell's height.
-        const int room = cell.bottom - cell.top;
-        const qsizetype fit =
-            metrics.aveCharWidth > 0 ? std::max(room / metrics.aveCharWidth, 0) : text.size();
-        dc.TextOut(CentreX(cell) - h / 2, CentreY(cell) + h / 2, text.left(fit));
+        // Turned text runs up the cell on one line; a text longer than the
+        // cell's height (less a pad at either end) is set smaller until it
+        // fits whole, never cut and never over the cell's borders.
+        const int room = std::abs(cell.bottom - cell.top) - 2 * Pad(h);
+        LogicalFont smaller = font;
+        int length = dc.GetTextExtent(text).width();
+        for (int step = 1; step <= 12 && room > 0 && length > room; ++step) {
+            smaller.height = static_cast<int>(font.height * std::pow(0.9, step));
+            if (smaller.height == 0)
+                break;
+            dc.SelectFont(smaller);
+            length = dc.GetTextExtent(text).width();
+        }
+        // Centred both ways: the line's middle at the cell's centre.
+        const int across = dc.GetTextMetrics().height;
+        dc.TextOut(CentreX(cell) - across / 2, CentreY(cell), text);
         return;
     }
     const FittedText fitted = FitText(dc, text, font, cell.right - cell.left - 2 * Pad(h), CellHeight(cell));

@@ -5,8 +5,11 @@
 #include "DeviceContext.h"
 
 #include <QSize>
+#include <QStringList>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 void DrawCornerLines(DeviceContext& dc, int x1, int y1, int x2, int y2, bool topLeft)
 {
@@ -46,6 +49,54 @@ void WrapTextInBox(DeviceContext& dc, const QString& text, int x, int y, int wid
 
 } // namespace
 
+namespace {
+
+// The text in lines no wider than room: broken at blanks and beside
+// Chinese characters, a word wider than a line between its letters.
+QStringList WrapToRoom(DeviceContext& dc, const QString& text, int room)
+{
+    QStringList pieces;
+    QStringList before;
+    QString blanks;
+    for (const QChar ch : text) {
+        if (ch.isSpace()) {
+            blanks += ch;
+        } else if (ch.unicode() >= 0x2E80 || pieces.isEmpty() || !blanks.isEmpty() || pieces.back().isEmpty()
+                   || pieces.back().back().unicode() >= 0x2E80) {
+            pieces.append(QString(ch));
+            before.append(blanks);
+            blanks.clear();
+        } else {
+            pieces.back() += ch;
+        }
+    }
+    const auto fits = [&](const QString& line) { return dc.GetTextExtent(line).width() <= room; };
+    QStringList lines;
+    QString line;
+    for (int i = 0; i < pieces.size(); ++i) {
+        const QString joined = line.isEmpty() ? pieces[i] : line + before[i] + pieces[i];
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines.append(line);
+        line.clear();
+        for (const QChar ch : pieces[i]) {
+            if (!line.isEmpty() && !fits(line + ch)) {
+                lines.append(line);
+                line.clear();
+            }
+            line += ch;
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+} // namespace
+
 void DrawTextInBox(DeviceContext& dc, const QString& text, int x, int y, int width, int height,
                    int horizontal, int vertical)
 {
@@ -56,7 +107,44 @@ void DrawTextInBox(DeviceContext& dc, const QString& text, int x, int y, int wid
         WrapTextInBox(dc, text, x, y, width, height, d);
         return;
     }
-    const QSize extent = dc.GetTextExtent(text);
+    QSize extent = dc.GetTextExtent(text);
+    // A text wider than its box, less a fifth of its height on either side,
+    // is broken into lines that the box holds, set smaller where the box is
+    // too low for them: a long name or caption never crosses the box's
+    // borders into the next cell.
+    const int room = std::abs(width) - 2 * (std::abs(extent.height()) / 5);
+    if (room > 0 && extent.width() > room && dc.GetFont().height != 0) {
+        const LogicalFont previous = dc.GetFont();
+        QStringList lines;
+        int lineHeight = 0;
+        for (int step = 0; step < 12; ++step) {
+            LogicalFont font = previous;
+            font.height = static_cast<int>(previous.height * std::pow(0.9, step));
+            if (font.height == 0)
+                break;
+            dc.SelectFont(font);
+            lines = WrapToRoom(dc, text, room);
+            lineHeight = std::abs(dc.GetTextExtent(QStringLiteral("X")).height());
+            if (static_cast<long long>(lines.size()) * lineHeight <= std::abs(height))
+                break;
+        }
+        const int block = static_cast<int>(lines.size()) * lineHeight;
+        int top = y + (height + d * block) / 2;
+        if (vertical == 0)
+            top = y + 2;
+        for (const QString& line : lines) {
+            const int cx = dc.GetTextExtent(line).width();
+            int left = x + (width - cx) / 2;
+            if (horizontal == 0)
+                left = x;
+            else if (horizontal == 2)
+                left = static_cast<int>(x + width - 1.1 * cx);
+            dc.TextOut(left, top, line);
+            top -= d * lineHeight;
+        }
+        dc.SelectFont(previous);
+        return;
+    }
     const int cx = extent.width();
     const int cy = extent.height();
 

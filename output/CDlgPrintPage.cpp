@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -85,6 +86,22 @@ QAbstractSpinBox::StepEnabled PageSpinBox::stepEnabled() const
     return StepUpEnabled | StepDownEnabled;
 }
 
+namespace {
+
+// Takes a text only while its UTF-8 form fits the bytes a stored band text
+// keeps.
+class StoredTextValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        constexpr qsizetype kStoredBytes = 259;
+        return input.toUtf8().size() <= kStoredBytes ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
+
 CDlgPrintPage::CDlgPrintPage(CPrintPageSettings* settings, QWidget* parent)
     : QDialog(parent)
     , m_pSettings(settings)
@@ -95,6 +112,10 @@ CDlgPrintPage::CDlgPrintPage(CPrintPageSettings* settings, QWidget* parent)
 
     m_pHeaderText = new QLineEdit(this);
     m_pFooterText = new QLineEdit(this);
+    // The stored settings hold a header or footer text of 259 bytes whole;
+    // the fields take no more.
+    for (QLineEdit* text : {m_pHeaderText, m_pFooterText})
+        text->setValidator(new StoredTextValidator(this));
     m_pHeaderShown = new QCheckBox(Text("Print Header", "打印页眉"), this);
     m_pFooterShown = new QCheckBox(Text("Print Footer", "打印页脚"), this);
     m_pPageNumbersShown = new QCheckBox(Text("Print Pagination", "打印页码"), this);

@@ -47,6 +47,8 @@ public:
     PageSpinBox* GetSpin(Spin spin) const { return m_pSpins[spin]; }
     QComboBox* GetGutterPosition() const { return m_pGutterPosition; }
     QComboBox* GetHeaderFont() const { return m_pHeaderFont; }
+    QLineEdit* GetHeaderText() const { return m_pHeaderText; }
+    QLineEdit* GetFooterText() const { return m_pFooterText; }
 
     void accept() override;
 

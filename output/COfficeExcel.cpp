@@ -196,7 +196,9 @@ bool DateFormatOf(const std::string& text, int& year, int& month, int& day, std:
                 return false;
             const std::string digits = text.substr(start, i - start);
             numbers[found] = std::stoi(digits);
-            format += kCodes[found][digits.size() == 2 && digits[0] == '0' ? 1 : 0];
+            // Two digits in the text, two in the cell: "08" and "18" alike,
+            // so that 8 April shows as 04-08, not 04-8.
+            format += kCodes[found][digits.size() == 2 ? 1 : 0];
             ++found;
             continue;
         }

@@ -280,6 +280,36 @@ bool CPrintPageSettings::SplitFooterLine(std::string& leadIn, std::string& gap, 
     return true;
 }
 
+std::vector<std::string> CPrintPageSettings::WrapFooter(const TextMeasurer& measurer, double pixelHeight,
+                                                       bool numberBeside) const
+{
+    if (!IsFooterPrinted())
+        return {};
+    const std::string& face = m_strFooterFont;
+    const auto measure = [&](const std::string& text) { return measurer.TextWidth(text, pixelHeight, face); };
+    const double width = MmToPixels(GetPrintableWidthMm());
+    double room = width;
+    if (numberBeside && m_nPageNumberChecked != 0) {
+        // The number as SplitFooterLine counts it, and two blanks between
+        // it and the footer text.
+        const double number = measure(FormatPageNumber(100, 100)) + measure("  ");
+        if (m_nFooterPosition == m_nPageNumberAlign)
+            room = width - number;
+        else if (m_nPageNumberAlign == 1)
+            room = (width - number) / 2.0;
+        else if (m_nFooterPosition == 1)
+            room = width - 2.0 * number;
+        else
+            room = width - number;
+    }
+    // A number too wide to leave a footer its room: the text takes what
+    // is left of a quarter line at least.
+    room = std::max(room, width / 4.0);
+    if (measure(m_strFooter) <= room)
+        return {m_strFooter};
+    return WrapToWidth(m_strFooter, room, measure);
+}
+
 double CPrintPageSettings::GetGutterLineMm() const
 {
     constexpr double kLineMm = 8.0;

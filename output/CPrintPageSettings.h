@@ -8,6 +8,7 @@
 #include <tinyxml2.h>
 
 #include <string>
+#include <vector>
 
 // How a printed or Word report page is laid out: a header band and a footer
 // band with their texts, page numbers, margins and a gutter, and the Word
@@ -77,6 +78,14 @@ public:
     // when that is given (a Word footer is written at another size).
     bool SplitFooterLine(std::string& leadIn, std::string& gap,
                          const TextMeasurer& measurer = ScreenTextMeasurer(), double pixelHeight = 0.0) const;
+    // The footer text in the lines it takes at pixelHeight in the footer
+    // font: each as wide as the room the printable width leaves it beside
+    // the page number on its line (a number printed at the footer's own
+    // place or at another), or the whole width when numberBeside is false
+    // or no number is printed. One line holding the whole text when it
+    // fits; none when the footer text is not printed.
+    std::vector<std::string> WrapFooter(const TextMeasurer& measurer, double pixelHeight,
+                                        bool numberBeside = true) const;
     // Margins, distances, bands and the line grid of the Word reports; the
     // page's own size is left as it is.
     void ToWordPageLayout(CWordPageLayout& layout) const;

@@ -109,6 +109,11 @@ bool CPrintView::StartPrint()
     if (!PreparePrinting(info))
         return false;
 
+    // A PDF file has no unprintable edge: the pages take the whole sheet,
+    // where the page settings' margins and distances count from, as the
+    // command-line tool prints them.
+    if (m_printer.outputFormat() == QPrinter::PdfFormat)
+        m_printer.setFullPage(true);
     // Printing to a file saves it as every file is saved: the old one stays
     // until the new one is complete.
     PdfFileSave pdf(m_printer);

@@ -6,6 +6,7 @@
 #include "CWordOffice.h"
 
 #include "AppSettings.h"
+#include "PageUnits.h"
 #include "WordXml.h"
 
 #include <tinyxml2.h>
@@ -420,7 +421,7 @@ void CWordOffice::WriteFooter(const CPrintPageSettings& settings, const TextMeas
         // As the printed pages write it (CPrintPageSettings::FormatPageNumber).
         const bool english = g_UiLanguage == 1;
         if (settings.m_nPageNumberFormat == 2 && english)
-            pieces.insert(pieces.end(), {{"Page ", RunText::Text}, {"", RunText::Field}});
+            pieces.insert(pieces.end(), {{"Page\u00A0", RunText::Text}, {"", RunText::Field}});
         else if (settings.m_nPageNumberFormat == 2)
             pieces.insert(pieces.end(), {{"第", RunText::Text}, {"", RunText::Field}, {"页", RunText::Text}});
         else if (settings.m_nPageNumberFormat == 1)
@@ -428,14 +429,15 @@ void CWordOffice::WriteFooter(const CPrintPageSettings& settings, const TextMeas
             // switch of the field (LibreOffice) would drop them.
             pieces.insert(pieces.end(), {{"-", RunText::Text}, {"", RunText::Field}, {"-", RunText::Text}});
         else if (settings.m_nPageNumberFormat == 3 && english)
-            pieces.insert(pieces.end(), {{"Page ", RunText::Text},
+            // No-break spaces: the number is never broken over two lines.
+            pieces.insert(pieces.end(), {{"Page\u00A0", RunText::Text},
                                          {"", RunText::Field},
-                                         {" of ", RunText::Text},
+                                         {"\u00A0of\u00A0", RunText::Text},
                                          {"", RunText::Total}});
         else if (settings.m_nPageNumberFormat == 3)
             pieces.insert(pieces.end(), {{"第", RunText::Text},
                                          {"", RunText::Field},
-                                         {"页 共", RunText::Text},
+                                         {"页\u00A0共", RunText::Text},
                                          {"", RunText::Total},
                                          {"页", RunText::Text}});
         else
@@ -457,15 +459,36 @@ void CWordOffice::WriteFooter(const CPrintPageSettings& settings, const TextMeas
             // second line.
             std::string lead, gap;
             const double px = static_cast<double>(BandFontSize(settings.m_nFooterHeight)) / 72.0 * 96.0;
-            settings.SplitFooterLine(lead, gap, WordLineMeasurer(measurer), px);
+            const WordLineMeasurer lineMeasurer(measurer);
+            // A footer text too long to leave the number its room is
+            // broken into lines; the number shares the last one. The lines
+            // above it stand at the footer's place in this left-aligned
+            // paragraph by the blanks before them.
+            std::vector<std::string> lines = settings.WrapFooter(lineMeasurer, px);
+            CPrintPageSettings last = settings;
+            if (!lines.empty()) {
+                last.m_strFooter = lines.back();
+                lines.pop_back();
+            }
+            const double width = MmToPixels(settings.GetPrintableWidthMm());
+            for (const std::string& above : lines) {
+                const double free = width - lineMeasurer.TextWidth(above, px, settings.m_strFooterFont);
+                const double before = settings.m_nFooterPosition == 2   ? free
+                                      : settings.m_nFooterPosition == 1 ? free / 2.0
+                                                                        : 0.0;
+                pieces.push_back({BlanksForWidth(lineMeasurer, px, settings.m_strFooterFont, before), RunText::Blanks});
+                pieces.push_back({above, RunText::Text});
+                pieces.push_back({"", RunText::Break});
+            }
+            last.SplitFooterLine(lead, gap, lineMeasurer, px);
             if (settings.m_nPageNumberAlign < settings.m_nFooterPosition) {
                 pieces.push_back({lead, RunText::Blanks});
                 number();
                 pieces.push_back({gap, RunText::Blanks});
-                pieces.push_back({settings.m_strFooter, RunText::Text});
+                pieces.push_back({last.m_strFooter, RunText::Text});
             } else {
                 pieces.push_back({lead, RunText::Blanks});
-                pieces.push_back({settings.m_strFooter, RunText::Text});
+                pieces.push_back({last.m_strFooter, RunText::Text});
                 pieces.push_back({gap, RunText::Blanks});
                 number();
             }

@@ -55,7 +55,8 @@ QString ReportPageNumberText(const CPrintPageSettings& settings, int page, int p
 }
 
 ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, float dpiX,
-                                        const CPrintPageSettings& settings, int page, int pageCount)
+                                        const CPrintPageSettings& settings, int page, int pageCount,
+                                        const TextMeasurer& measurer)
 {
     ReportFrameLayout frame;
     const int u = rect.Height() / 120;
@@ -96,49 +97,52 @@ ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, 
         }
     }
 
-    if (settings.m_nPageNumberChecked != 0) {
-        // The number's band holds a line of its font.
-        B -= std::max(3 * u, static_cast<int>(1.2 * u) + frame.footerFontHeight * 6 / 5);
-        frame.pageNumber = true;
-        frame.pageNumberText = ReportPageNumberText(settings, page, pageCount);
-        // A number such as "Page 12 of 20" is wider than the few
-        // millimetres a bare number takes: centred it is centred, on the
-        // right it ends at the margin rather than in it.
-        int x = 0;
-        if (settings.m_nPageNumberAlign == 0) {
-            x = static_cast<int>(static_cast<float>(L) + 6.0f * k);
-            frame.pageNumberAlign = DeviceContext::AlignLeft | DeviceContext::AlignTop;
-        } else if (settings.m_nPageNumberAlign == 1) {
-            x = (L + R) / 2;
-            frame.pageNumberAlign = DeviceContext::AlignCenter | DeviceContext::AlignTop;
-        } else {
-            x = R;
-            frame.pageNumberAlign = DeviceContext::AlignRight | DeviceContext::AlignTop;
-        }
-        frame.pageNumberAt = QPoint(x, static_cast<int>(B + u * 1.2));
-    }
-
-    if (!settings.m_strHeader.empty() && settings.m_nHeaderChecked != 0) {
+    // A millimetre of white between a band and the content.
+    const int gap = std::max(1, static_cast<int>(k));
+    if (settings.IsHeaderPrinted()) {
+        // The header's line starts the header distance below the paper's
+        // top edge.
         frame.header = true;
         frame.headerAlign = AlignFor(settings.m_nHeaderPosition);
-        frame.headerAt = QPoint(XFor(settings.m_nHeaderPosition, L, R), T);
-        // The band holds the header's line whatever its distance.
-        const float band = std::max(static_cast<float>(settings.m_nHeaderHeight) * k,
-                                    static_cast<float>(frame.headerFontHeight) * 1.2f);
-        T = static_cast<int>(static_cast<float>(T) + (band + static_cast<float>(u)));
+        const int top = static_cast<int>(static_cast<float>(rect.top) + static_cast<float>(settings.m_nHeaderHeight) * k);
+        frame.headerAt = QPoint(XFor(settings.m_nHeaderPosition, L, R), top);
+        T = std::max(T, top + frame.headerFontHeight * 3 / 2 + gap);
     }
 
-    if (!settings.m_strFooter.empty() && settings.m_nFooterChecked != 0) {
-        frame.footer = true;
-        const int b0 = B;
-        frame.footerAlign = AlignFor(settings.m_nFooterPosition);
-        // The line of the footer's font stands above the number's band, and
-        // the band holds it whatever its distance.
-        const int line = frame.footerFontHeight * 6 / 5;
-        frame.footerAt = QPoint(XFor(settings.m_nFooterPosition, L, R), b0 - std::max(u, line));
-        const float band = std::max(static_cast<float>(settings.m_nFooterHeight) * k, static_cast<float>(line));
-        B = b0 - static_cast<int>(band + static_cast<float>(u));
+    // The footer's lines end the footer distance above the paper's bottom
+    // edge. The page number has a line of its own below the footer text
+    // when both stand at one place; at different places it shares the
+    // footer's last line, whose text keeps the number's room free.
+    const int line = frame.footerFontHeight * 3 / 2;
+    const int bottom =
+        static_cast<int>(static_cast<float>(rect.bottom) - static_cast<float>(settings.m_nFooterHeight) * k);
+    int blockTop = bottom;
+    const bool numbers = settings.m_nPageNumberChecked != 0;
+    if (numbers) {
+        frame.pageNumber = true;
+        frame.pageNumberText = ReportPageNumberText(settings, page, pageCount);
+        frame.pageNumberAlign = AlignFor(settings.m_nPageNumberAlign);
+        frame.pageNumberAt = QPoint(XFor(settings.m_nPageNumberAlign, L, R), bottom - line);
+        blockTop = bottom - line;
     }
+    if (settings.IsFooterPrinted()) {
+        const bool ownLine = numbers && settings.m_nPageNumberAlign == settings.m_nFooterPosition;
+        const double pixelHeight = static_cast<double>(static_cast<float>(frame.footerFontHeight) / k) * 96.0 / 25.4;
+        const std::vector<std::string> lines = settings.WrapFooter(measurer, pixelHeight, !ownLine);
+        frame.footer = !lines.empty();
+        frame.footerAlign = AlignFor(settings.m_nFooterPosition);
+        const int x = XFor(settings.m_nFooterPosition, L, R);
+        const int last = ownLine || !numbers ? blockTop : bottom;
+        const int count = static_cast<int>(lines.size());
+        for (int i = 0; i < count; ++i) {
+            frame.footerLines.push_back(QString::fromStdString(lines[static_cast<std::size_t>(i)]));
+            frame.footerAt.emplace_back(x, last - (count - i) * line);
+        }
+        if (count > 0)
+            blockTop = std::min(blockTop, last - count * line);
+    }
+    if (blockTop < bottom)
+        B = std::min(B, blockTop - gap);
 
     frame.content = {L, T, R, B};
     return frame;
@@ -202,7 +206,8 @@ void DrawPageBands(DeviceContext& dc, const ReportFrameLayout& frame, const CPri
     if (frame.footer) {
         dc.SelectFont(FrameFont(frame.footerFontHeight, QString::fromStdString(settings.m_strFooterFont)));
         dc.SetTextAlign(frame.footerAlign);
-        dc.TextOut(frame.footerAt.x(), frame.footerAt.y(), QString::fromStdString(settings.m_strFooter));
+        for (std::size_t i = 0; i < frame.footerLines.size() && i < frame.footerAt.size(); ++i)
+            dc.TextOut(frame.footerAt[i].x(), frame.footerAt[i].y(), frame.footerLines[i]);
     }
     dc.SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignTop);
 }

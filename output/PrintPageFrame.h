@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <vector>
+
 // The frame every printed page takes from the page settings: margins, the
 // gutter with its binding line, the page number, the running header and
 // footer. The CASE report pages, Curve Print and the printed picture share
@@ -32,7 +34,11 @@ struct ReportFrameLayout {
     QPoint headerAt;
     int headerAlign = 0;
     bool footer = false;
-    QPoint footerAt;
+    // The footer text's lines, top line first, each at its point with the
+    // footer's alignment; a text too long for one line is broken into
+    // several.
+    std::vector<QString> footerLines;
+    std::vector<QPoint> footerAt;
     int footerAlign = 0;
     // Character heights (device units) of the header's text and of the
     // footer's, in which the page number prints too: the sizes the page
@@ -47,8 +53,13 @@ QString ReportPageNumberText(const CPrintPageSettings& settings, int page, int p
 
 // The frame of a page drawn in rect on a device of dpiX dots per inch whose
 // printable page is pageWidth units wide.
+// The header's line starts its distance below the paper's top edge, the
+// footer's last line ends its distance above the bottom edge, as in the Word
+// reports; the content keeps clear of both. Texts are measured with
+// measurer to break a long footer text.
 ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, float dpiX,
-                                        const CPrintPageSettings& settings, int page, int pageCount);
+                                        const CPrintPageSettings& settings, int page, int pageCount,
+                                        const TextMeasurer& measurer = ScreenTextMeasurer());
 
 // The whole sheet of paper in dc's device units, relative to its drawing
 // origin. A printer that keeps an unprintable edge puts the origin inside

@@ -148,6 +148,74 @@ std::vector<std::string> UnbreakableRuns(const std::string& text)
     return runs;
 }
 
+std::vector<std::string> WrapToWidth(const std::string& text, double width,
+                                     const std::function<double(const std::string&)>& measure)
+{
+    // The stretches with the blanks that stood before each of them.
+    struct Piece {
+        std::string before;
+        std::string run;
+    };
+    std::vector<Piece> pieces;
+    std::string blanks;
+    bool inRun = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::string character = text.substr(i, length);
+        i += length;
+        if (length == 1 && (lead == ' ' || lead == '\t' || lead == '\r' || lead == '\n' || lead == '\v')) {
+            blanks += ' ';
+            inRun = false;
+        } else if (length >= 3) {
+            pieces.push_back({blanks, character});
+            blanks.clear();
+            inRun = false;
+        } else if (inRun) {
+            pieces.back().run += character;
+        } else {
+            pieces.push_back({blanks, character});
+            blanks.clear();
+            inRun = true;
+        }
+    }
+
+    std::vector<std::string> lines;
+    std::string line;
+    // A text exactly as wide as the line fits, whatever the rounding.
+    const auto fits = [&](const std::string& candidate) { return measure(candidate) <= width * (1.0 + 1e-9); };
+    for (const Piece& piece : pieces) {
+        const std::string joined = line.empty() ? piece.run : line + piece.before + piece.run;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        line.clear();
+        if (fits(piece.run)) {
+            line = piece.run;
+            continue;
+        }
+        // A word wider than the line: as many of its characters a line as
+        // fit, at least one.
+        for (std::size_t i = 0; i < piece.run.size();) {
+            const auto lead = static_cast<unsigned char>(piece.run[i]);
+            const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            const std::string character = piece.run.substr(i, length);
+            i += length;
+            if (!line.empty() && !fits(line + character)) {
+                lines.push_back(line);
+                line.clear();
+            }
+            line += character;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
 namespace {
 
 // Whether the lines a word processor fills with the text at halfPoints

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,3 +49,10 @@ std::vector<std::string> UnbreakableRuns(const std::string& text);
 // does. Measured as FittingHalfPoints measures.
 int HalfPointsBreakingBetweenWords(const TextMeasurer& measurer, const std::string& text, double roomPt,
                                    const std::string& face, bool bold, int largest, int smallest);
+
+// The text broken into lines no wider than width, as measure gives widths:
+// between words and beside Chinese characters (UnbreakableRuns), the blanks
+// at a break dropped; a word wider than a line alone is broken between its
+// characters. An empty text gives no line.
+std::vector<std::string> WrapToWidth(const std::string& text, double width,
+                                     const std::function<double(const std::string&)>& measure);

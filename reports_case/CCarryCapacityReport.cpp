@@ -129,6 +129,39 @@ struct TextShrink {
     bool wholeWordsEach = true;
 };
 
+// The Chinese words of a text: runs of two to six Chinese characters (a
+// caption's term, "桩身截面积"), which a line must not break; a longer run
+// is a sentence or a name and breaks between any two of its characters.
+std::vector<std::string> ChineseWords(const std::string& text)
+{
+    constexpr int kLongestWord = 6;
+    std::vector<std::string> words;
+    std::string run;
+    int count = 0;
+    const auto flush = [&] {
+        if (count >= 2 && count <= kLongestWord)
+            words.push_back(run);
+        run.clear();
+        count = 0;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned cp = n == 1 ? lead : lead & (0x7Fu >> n);
+        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        if (cp >= 0x4E00 && cp <= 0x9FFF) {
+            run += text.substr(i, n);
+            ++count;
+        } else {
+            flush();
+        }
+        i += n;
+    }
+    flush();
+    return words;
+}
+
 TextShrink MeasureTextShrink(const WordTableLayout& table, int smallest)
 {
     const std::vector<std::vector<double>> rooms = CellRooms(table);
@@ -142,8 +175,17 @@ TextShrink MeasureTextShrink(const WordTableLayout& table, int smallest)
             if (UnbreakableRuns(cell.text).empty() || size <= 0)
                 continue;
             const int least = std::min(size, smallest);
-            const int fitted = HalfPointsBreakingBetweenWords(ScreenTextMeasurer(), cell.text, rooms[r][c], Face(),
-                                                              format.bold.value_or(false), size, least);
+            int fitted = HalfPointsBreakingBetweenWords(ScreenTextMeasurer(), cell.text, rooms[r][c], Face(),
+                                                        format.bold.value_or(false), size, least);
+            // A word processor breaks Chinese between any two characters:
+            // a caption's Chinese term keeps to one line only at a size at
+            // which it fits whole.
+            const std::vector<std::string> chinese = ChineseWords(cell.text);
+            if (fitted > 0 && !chinese.empty()) {
+                const int whole = FittingHalfPoints(ScreenTextMeasurer(), chinese, rooms[r][c], Face(),
+                                                    format.bold.value_or(false), size, least);
+                fitted = whole > 0 ? std::min(fitted, whole) : 0;
+            }
             shrink.wholeWordsEach = shrink.wholeWordsEach && fitted > 0;
             shrink.factor = std::min(shrink.factor, static_cast<double>(fitted > 0 ? fitted : least) / size);
         }
@@ -776,12 +818,13 @@ bool CCarryCapacityReport::WriteChartWithSummary(const CCaseReportModel& model, 
         for (std::size_t g = 0; g < 3; ++g) {
             row.cells.push_back(Cell(model.m_strResultBlock[6 * r + 2 * g], 4, 0));
             row.cells.push_back(Cell(":", 1, 0));
-            // The first group's values (the pile ID among them) take the
-            // gap after them too: a long ID then wraps at its hyphens
-            // rather than inside a word.
-            row.cells.push_back(Cell(model.m_strResultBlock[6 * r + 2 * g + 1], g == 0 ? 6 : 4, 2));
-            if (g == 1)
-                row.cells.push_back(Cell("", 2, 0));
+            // The first group's values (the pile ID among them) take half
+            // the gap after them too, so that a long ID needs less shrinking
+            // to keep its words whole; the other half keeps the value, set
+            // right, apart from the next caption.
+            row.cells.push_back(Cell(model.m_strResultBlock[6 * r + 2 * g + 1], g == 0 ? 5 : 4, 2));
+            if (g < 2)
+                row.cells.push_back(Cell("", g == 0 ? 1 : 2, 0));
         }
         table.rows.push_back(row);
     }

@@ -56,6 +56,22 @@ bool CReportItemList::IsFirstDateOnly() const
     return false;
 }
 
+bool CReportItemList::FirstDateHoldsOwnTime() const
+{
+    for (const CReportItem& item : m_Items) {
+        if (!item.HasData())
+            continue;
+        const std::string& date = item.m_strProject[kTestDate];
+        if (!HoldsTime(date))
+            return false;
+        const std::string joined = " " + item.m_strProject[kTestTime];
+        const bool endsWithTime = date.size() > joined.size()
+                                  && date.compare(date.size() - joined.size(), joined.size(), joined) == 0;
+        return !endsWithTime || HoldsTime(date.substr(0, date.size() - joined.size()));
+    }
+    return true;
+}
+
 void CReportItemList::AdjustDates(int format)
 {
     for (CReportItem& item : m_Items) {

@@ -23,6 +23,10 @@ public:
     // The test date of the first item with data holds no time (no ':');
     // false when it does or when no item has data.
     bool IsFirstDateOnly() const;
+    // The test date of the first item with data holds a time of its own,
+    // not the test time an output in format One joined to it; true when no
+    // item has data.
+    bool FirstDateHoldsOwnTime() const;
     // Joins or cuts the test dates of the items with data for a report
     // format: format One (0) appends the test time to a date without one,
     // format Four (3) cuts a date with a time before its last blank; other

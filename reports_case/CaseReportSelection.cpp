@@ -214,12 +214,15 @@ bool CCaseReportModel::CheckSelection()
 void CCaseReportModel::ApplyDateCaptionRule()
 {
     // The caption follows what the date cell holds in this format, not what
-    // an earlier output left in the items.
+    // an earlier output left in the items. Format Four names a date cut
+    // from a date with its time "Date Test"; a date without a time keeps
+    // its caption.
+    const bool ownTime = m_Items.FirstDateHoldsOwnTime();
     m_Items.AdjustDates(m_nFormat);
     if (m_nFormat == 0) {
         if (m_Items.GetCount() > 0 && !m_Items.IsFirstDateOnly())
             m_strProjectCaptions[kTestDate] = m_strProjectCaptions[kTestTime];
-    } else if (m_nFormat == 3) {
+    } else if (m_nFormat == 3 && ownTime) {
         m_strProjectCaptions[kTestDate] = g_UiLanguage == 1 ? "Date Test" : "检测日期";
     } else {
         m_strProjectCaptions[kTestDate] = g_UiLanguage == 1 ? "Date Testing" : "检测日期";

@@ -28,6 +28,8 @@ void CDlgPrintContent::OpenFrame(const QString& title, bool preview)
     frame->setWindowModality(Qt::ApplicationModal);
     CPrintView* view = frame->GetView();
     view->SetPageRange(1, GetPageTotal());
+    if (m_MakeDialogStep)
+        view->SetDialogStep(m_MakeDialogStep());
     if (preview)
         view->StartPreview();
     else

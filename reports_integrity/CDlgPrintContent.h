@@ -4,7 +4,12 @@
 
 #include "ReportPageRun.h"
 
+#include "PrintDialogStep.h"
+
 #include <QDialog>
+
+#include <functional>
+#include <memory>
 
 class QString;
 
@@ -26,6 +31,12 @@ public:
     void Preview(const QString& title);
     void Print(const QString& title);
 
+    // The print dialog a print asks; the system's print dialog unless set.
+    void SetPrintDialogStep(std::function<std::unique_ptr<PrintDialogStep>()> make)
+    {
+        m_MakeDialogStep = std::move(make);
+    }
+
     // --- PrintOwner ---
     void PrintFrameClosed() override;
 
@@ -38,4 +49,5 @@ private:
 
     // Hidden while a frame is open; may be null.
     QWidget* m_pMainWindow;
+    std::function<std::unique_ptr<PrintDialogStep>()> m_MakeDialogStep;
 };

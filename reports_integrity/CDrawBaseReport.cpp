@@ -73,37 +73,55 @@ HeaderFooterPlan ComposeHeaderFooter(const CPrintPageSettings& settings, int pag
         plan.header = {true, settings.m_strHeader, settings.m_nHeaderPosition, settings.m_nHeaderHeight};
     }
     const bool footer = settings.IsFooterPrinted();
+    BandLine& line = plan.footer;
     if (settings.m_nPageNumberChecked == 0) {
         if (footer) {
-            const int e = std::max(settings.m_nFooterHeight, settings.GetFooterExtentMm(measurer));
-            plan.footer = {true, settings.m_strFooter, settings.m_nFooterPosition, e};
+            line.shown = true;
+            line.heightMm = std::max(settings.m_nFooterHeight, settings.GetFooterExtentMm(measurer));
+            line.alignment = settings.m_nFooterPosition;
         }
+    } else {
+        // A page number needs a band of at least 5 mm even when the footer
+        // distance is smaller.
+        line.shown = true;
+        line.heightMm = std::max(5, settings.m_nFooterHeight);
+    }
+    if (!line.shown)
+        return plan;
+    // Measured in the font the band draws with, so that a footer text too
+    // long for the line is broken where the print needs it.
+    const double pixelHeight = MmToPixels(BandFontMm(line.heightMm));
+    std::vector<std::string> lines = settings.WrapFooter(measurer, pixelHeight);
+    // The last line of a long footer text shares the line of the page
+    // number; the lines before it stand above.
+    CPrintPageSettings last = settings;
+    if (!lines.empty()) {
+        last.m_strFooter = lines.back();
+        lines.pop_back();
+        plan.footerAbove = lines;
+        plan.footerAboveAlignment = settings.m_nFooterPosition;
+    }
+    if (settings.m_nPageNumberChecked == 0) {
+        line.text = last.m_strFooter;
         return plan;
     }
     const std::string number = settings.FormatPageNumber(page, pageCount);
-    // A page number needs a band of at least 5 mm even when the footer
-    // distance is smaller.
-    BandLine& line = plan.footer;
-    line.shown = true;
-    line.heightMm = std::max(5, settings.m_nFooterHeight);
     if (!footer) {
         line.text = number;
         line.alignment = settings.m_nPageNumberAlign;
     } else if (settings.m_nPageNumberAlign == settings.m_nFooterPosition) {
-        line.text = settings.m_strFooter + " " + number;
+        line.text = last.m_strFooter + " " + number;
         line.alignment = settings.m_nFooterPosition;
     } else {
         // Two items at different places on one left-aligned line, spaced
         // with blanks.
-        // Measured in the font the band draws with, so the blanks fill the
-        // line as it is printed.
         std::string lead;
         std::string gap;
-        settings.SplitFooterLine(lead, gap, measurer, MmToPixels(BandFontMm(line.heightMm)));
+        last.SplitFooterLine(lead, gap, measurer, pixelHeight);
         line.alignment = 0;
         line.text = settings.m_nPageNumberAlign < settings.m_nFooterPosition
-                        ? lead + number + gap + settings.m_strFooter
-                        : lead + settings.m_strFooter + gap + number;
+                        ? lead + number + gap + last.m_strFooter
+                        : lead + last.m_strFooter + gap + number;
     }
     return plan;
 }
@@ -240,20 +258,47 @@ void CDrawBaseReport::DrawHeaderFooter(DeviceContext& dc, const LogicalRect& are
                      QString::fromStdString(plan.header.text), QString::fromStdString(settings.m_strHeaderFont));
     }
     if (plan.footer.shown) {
+        // The footer's last line ends the footer distance above the paper's
+        // bottom edge, as the header's line starts its distance below the
+        // top edge and as a Word page has them; a long footer text's first
+        // lines stand above it. The band below the area holds them all.
         const LogicalRect band{area.left, area.bottom, area.right,
-                               Trunc(area.bottom - plan.footer.heightMm * u * out)};
+                               Trunc(PaperBottom(dc) + settings.m_nFooterHeight * u * out)};
+        const QString face = QString::fromStdString(settings.m_strFooterFont);
         // Page numbers print in the footer's font even without a footer.
+        const int lines = static_cast<int>(plan.footerAbove.size());
+        for (int i = 0; i < lines; ++i) {
+            const int below = lines - i;
+            DrawBandText(dc, band, plan.footerAboveAlignment, true, plan.footer.heightMm,
+                         QString::fromStdString(plan.footerAbove[static_cast<std::size_t>(i)]), face, below,
+                         lines + 1);
+        }
         DrawBandText(dc, band, plan.footer.alignment, true, plan.footer.heightMm,
-                     QString::fromStdString(plan.footer.text), QString::fromStdString(settings.m_strFooterFont));
+                     QString::fromStdString(plan.footer.text), face, 0, lines + 1);
     }
 }
 
+int CDrawBaseReport::PaperBottom(const DeviceContext& dc) const
+{
+    const QSize size = dc.DeviceSize();
+    if (!dc.IsPrinting())
+        return size.height();
+    // The device's origin is its first printable point; the paper goes on
+    // for the unprintable bottom edge below the printable height.
+    const double printable = size.height() * 254.0 / std::max(1, dc.LogPixelsY());
+    return -Trunc(printable + 0.5) - m_rcDeviceMargins[3];
+}
+
 void CDrawBaseReport::DrawBandText(DeviceContext& dc, const LogicalRect& band, int alignment, bool isFooter,
-                                   int heightMm, const QString& text, const QString& face)
+                                   int heightMm, const QString& text, const QString& face, int linesBelow,
+                                   int linesTotal)
 {
     const double u = UnitsPerMm(dc);
     const int down = Down(dc);
-    const int edge = dc.IsPrinting() ? Trunc((m_rcDeviceMargins[1] / 10) * u) : 1;
+    // The unprintable edge to the tenth of a millimetre: whole millimetres
+    // would set the header up to 0.9 mm lower on a printer that has one
+    // than on the whole sheet of a PDF.
+    const int edge = dc.IsPrinting() ? Trunc((m_rcDeviceMargins[1] / 10.0) * u) : 1;
     const double fontMm = BandFontMm(heightMm);
 
     const LogicalFont previous = dc.GetFont();
@@ -267,11 +312,19 @@ void CDrawBaseReport::DrawBandText(DeviceContext& dc, const LogicalRect& band, i
         // The header line's top stands the band's height below the paper's
         // top edge, which lies edge units above the device's origin.
         line.top = (band.bottom - band.top) - down * edge;
+        // A printer whose unprintable edge reaches below that prints the
+        // line whole at the first row it can print, not cut.
+        if (dc.IsPrinting() && (line.top * down) < 0)
+            line.top = 0;
     } else {
-        // The footer line sits in the middle of its band, below the area;
-        // a band lower than a line starts at the area's bottom edge.
-        const int bandHeight = std::abs(band.Height());
-        line.top = band.top + down * std::max(0, (bandHeight - lineHeight) / 2);
+        // The band reaches from the area's bottom to the footer distance
+        // above the paper's edge, where the last line ends; the lines of a
+        // long footer stack upward from there, and none enters the area.
+        const int total = std::max(linesTotal, linesBelow + 1) * lineHeight;
+        int bottom = band.bottom;
+        if ((bottom - down * total - band.top) * down < 0)
+            bottom = band.top + down * total;
+        line.top = bottom - down * (linesBelow + 1) * lineHeight;
     }
     line.bottom = line.top + down * lineHeight;
     DrawTextInRect(dc, line, text, alignment, 1);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class CBasePrintContent;
 class CPrintPageSettings;
@@ -33,6 +34,10 @@ struct HeaderFooterPlan {
     BandLine header;
     // The footer text, the page number, or both on one line.
     BandLine footer;
+    // A footer text too long for its line: its first lines, printed above
+    // the footer line with the footer's alignment, top line first.
+    std::vector<std::string> footerAbove;
+    int footerAboveAlignment = 0;
 };
 HeaderFooterPlan ComposeHeaderFooter(const CPrintPageSettings& settings, int page, int pageCount,
                                      const TextMeasurer& measurer = ScreenTextMeasurer());
@@ -95,8 +100,12 @@ public:
 
 protected:
     void DrawHeaderFooter(DeviceContext& dc, const LogicalRect& area, int page);
+    // A footer line stands linesBelow lines above the last of the
+    // linesTotal lines of the footer.
     void DrawBandText(DeviceContext& dc, const LogicalRect& band, int alignment, bool isFooter, int heightMm,
-                      const QString& text, const QString& face);
+                      const QString& text, const QString& face, int linesBelow = 0, int linesTotal = 1);
+    // The paper's bottom edge in the logical units of dc.
+    int PaperBottom(const DeviceContext& dc) const;
     // The face of the report texts in the user interface's language.
     static QString ReportFace();
 

@@ -345,11 +345,8 @@ void CDrawIntergrityReport::DrawFooterBlock(DeviceContext& dc)
     const LogicalFont previous = SelectReportFont(dc, 9.0f, ReportFace());
     QString text;
     if (m_Content.m_nReportStyle == 0) {
-        // The day the report is made, as every date of the report is
-        // written: a page without it went out with blanks no one fills.
-        const CalendarDate today = TodayDate();
-        text = (English() ? QStringLiteral("Report Date: ") : QStringLiteral("提交报告时间："))
-               + QString::asprintf("%04d-%02d-%02d", today.year, today.month, today.day);
+        // Left blank for the day the report is handed in, written by hand.
+        text = English() ? QStringLiteral("Report Date:    /  /   ") : QStringLiteral("提交报告时间：    年  月  日");
     } else {
         const std::string caption = English() ? "Date Test" : "检测日期";
         const std::string value = m_pDictionary != nullptr ? m_pDictionary->Lookup(caption, "") : std::string();

@@ -8,6 +8,7 @@
 #include "MathOperation.h"
 #include "PileDrivingBlowRecord.h"
 #include "ResultSummary.h"
+#include "ResultSummary.h"
 #include "TestParamBlock.h"
 
 #include <algorithm>
@@ -113,11 +114,11 @@ std::string Fixed(double value, int decimals)
     return MathOperation::FormatNumber(value, 'f', decimals);
 }
 
+// The values of the table with two decimals, rounded as the window rounds
+// them.
 std::string Fixed2(float value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-    return text;
+    return FormatFixed2(value);
 }
 
 } // namespace
@@ -324,7 +325,8 @@ void CPileDrivingReportDictionary::SetValues(const CTestInfo& info, const TestPa
 void CPileDrivingReportDictionary::SetBlowValues(int row, const PileDrivingBlowRecord& record)
 {
     const bool english = English();
-    StoreValue(english ? "No." : "序号", std::to_string(row));
+    // The average row is no blow: it has no number, only "AVG" as its blow.
+    StoreValue(english ? "No." : "序号", record.blowNumber == 0 ? std::string() : std::to_string(row));
     StoreValue(english ? "BL#" : "锤号", record.blowNumber == 0 ? "AVG" : std::to_string(record.blowNumber));
     StoreValue(english ? "E-depth" : "入土桩长", Fixed2(record.embeddedLength));
     StoreValue(english ? "Time" : "时间", MathOperation::LocalTimeText(static_cast<std::time_t>(record.time)));

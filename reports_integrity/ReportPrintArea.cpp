@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "ReportPrintArea.h"
 
+#include "CDrawBaseReport.h"
 #include "CPrintPageSettings.h"
+#include "PageUnits.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -25,12 +27,32 @@ int PixelsToTenthMm(int pixels, int dpi)
 
 std::array<int, 4> WantedMarginsMm(const CPrintPageSettings& settings, const TextMeasurer& measurer)
 {
+    // The bands print at least in 10.5 pt (BandFontMm): the header's line
+    // from its distance below the paper's edge, the footer's lines up to
+    // its distance above the bottom edge, a long footer text in as many
+    // lines as it takes. The area keeps clear of them all.
+    const auto linesMm = [&](int lines, int bandMm, const std::string& face) {
+        const double px = MmToPixels(BandFontMm(bandMm));
+        return static_cast<int>(std::ceil(lines * measurer.FontHeight(px, face) * 25.4 / 96.0));
+    };
+    int header = settings.GetHeaderExtentMm(measurer);
+    if (settings.IsHeaderPrinted())
+        header = std::max(header, settings.m_nHeaderHeight + linesMm(1, settings.m_nHeaderHeight,
+                                                                      settings.m_strHeaderFont));
+    int footer = settings.GetFooterExtentMm(measurer);
+    if (footer > 0) {
+        const int band = settings.m_nPageNumberChecked != 0 ? std::max(5, settings.m_nFooterHeight)
+                                                            : std::max(settings.m_nFooterHeight, footer);
+        const std::size_t lines = settings.WrapFooter(measurer, MmToPixels(BandFontMm(band))).size();
+        footer = std::max(footer, settings.m_nFooterHeight
+                                      + linesMm(static_cast<int>(std::max<std::size_t>(lines, 1)), band,
+                                                settings.m_strFooterFont));
+    }
     // The gutter is white room on the binding side, as the Word reports
     // have it.
     const int left = settings.GetLeftMarginWithGutterMm();
-    const int top = std::max(settings.m_nTopMargin, settings.GetHeaderExtentMm(measurer)) + settings.GetTopGutterMm();
-    return {left, top, settings.m_nRightMargin,
-            std::max(settings.m_nBottomMargin, settings.GetFooterExtentMm(measurer))};
+    const int top = std::max(settings.m_nTopMargin, header) + settings.GetTopGutterMm();
+    return {left, top, settings.m_nRightMargin, std::max(settings.m_nBottomMargin, footer)};
 }
 
 LogicalRect PaperPrintArea(const std::array<int, 4>& marginsMm, int paperWidthMm, int paperHeightMm)

@@ -8,6 +8,7 @@
 #include "MathOperation.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
+#include "ResultSummary.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -38,9 +39,10 @@ int IndexOf(int id)
         : -1;
 }
 
+// Two decimals, rounded as the reports and the workbook round them.
 QString Fixed2(float value)
 {
-    return QString::asprintf("%.2f", static_cast<double>(value));
+    return QString::fromStdString(FormatFixed2(value));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "BusyWindow.h"
 #include "CEditListCtrl.h"
+#include "ResultSummary.h"
 #include "CWorkerJob.h"
 #include "CommandIds.h"
 #include "CprogressDlg.h"
@@ -52,9 +53,10 @@ std::string UiStd(const std::string& english, const std::string& chinese)
     return g_UiLanguage == 1 ? english : chinese;
 }
 
+// Two decimals, rounded as the reports and the workbook round them.
 QString Fixed2(float value)
 {
-    return QString::asprintf("%.2f", static_cast<double>(value));
+    return QString::fromStdString(FormatFixed2(value));
 }
 
 CEditListCtrl* MakeTable(QWidget* parent, const QString& name)

@@ -207,23 +207,32 @@ TEST(CPrintTableTest, LeftAndRightTextsSitInsideTheCellMiddle)
     EXPECT_EQ(dc.texts[1].align, DeviceContext::AlignRight);
 }
 
-// A turned font runs the text up the cell: it is cut by the cell's height
-// and stands half a line left of and below the centre.
-TEST(CPrintTableTest, VerticalTextIsCutByTheCellHeight)
+// A turned font runs the text up the cell. A text longer than the cell is
+// high is set smaller until it fits whole, never cut and never over the
+// borders; it stands centred both ways, the middle of its line at the
+// cell's centre.
+TEST(CPrintTableTest, VerticalTextFitsTheCellWhole)
 {
-    Canvas canvas;
-    RecordingDC dc(canvas.painter);
-    CPrintTable table;
-    table.Attach(&dc, 0, 0, 61, 201);
-    table.DrawGrid(1, 1, QPen(Qt::black), false);
-    const LogicalFont font{-20, 400, 900, QStringLiteral("DejaVu Sans")};
-    dc.SelectFont(font);
-    const DeviceContext::TextMetrics metrics = dc.GetTextMetrics();
-    ASSERT_GT(metrics.aveCharWidth, 0);
-
-    const QString text(60, QLatin1Char('8'));
-    table.DrawCellTextCentered(0, 0, text, font, true);
-    ASSERT_EQ(dc.texts.size(), 1u);
-    EXPECT_EQ(dc.texts[0].text, text.left(200 / metrics.aveCharWidth));
-    EXPECT_EQ(dc.texts[0].at, QPoint(30 - metrics.height / 2, 100 + metrics.height / 2));
+    for (const int count : {3, 60}) {
+        SCOPED_TRACE(count);
+        Canvas canvas;
+        RecordingDC dc(canvas.painter);
+        CPrintTable table;
+        table.Attach(&dc, 0, 0, 61, 201);
+        table.DrawGrid(1, 1, QPen(Qt::black), false);
+        const LogicalFont font{-20, 400, 900, QStringLiteral("DejaVu Sans")};
+        const QString text(count, QLatin1Char('8'));
+        table.DrawCellTextCentered(0, 0, text, font, true);
+        ASSERT_EQ(dc.texts.size(), 1u);
+        const DrawnText& drawn = dc.texts[0];
+        EXPECT_EQ(drawn.text, text);
+        EXPECT_EQ(drawn.align & DeviceContext::AlignCenter, DeviceContext::AlignCenter);
+        dc.SelectFont(drawn.font);
+        const int length = dc.GetTextExtent(text).width();
+        EXPECT_LE(length, 200) << "runs over the cell's borders";
+        if (count == 3) {
+            EXPECT_EQ(drawn.font.height, -20) << "a short text keeps its size";
+        }
+        EXPECT_EQ(drawn.at, QPoint(30 - dc.GetTextMetrics().height / 2, 100));
+    }
 }

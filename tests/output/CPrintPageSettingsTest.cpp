@@ -469,3 +469,73 @@ TEST(CPrintPageSettingsTest, SplitFooterLine)
 }
 
 } // namespace
+
+// A footer text longer than its line breaks between words into lines that
+// leave the page number its room on the line it shares, never through the
+// number. Every character is 2 mm wide here, so the 190 mm line holds 95;
+// the number is measured as "101" with two blanks: 5 characters. Sixty
+// words of five letters (six with the blank) fill 15 a line in 90
+// characters, 7 in 45, 14 in 85 and 16 in 95.
+TEST(CPrintPageSettingsTest, WrapFooterLeavesTheNumberItsRoom)
+{
+    const HalfEmMeasurer fake;
+    const double px = MmToPixels(4.0);
+    CPrintPageSettings s;
+    s.m_nFooterChecked = 1;
+    s.m_nPageNumberFormat = 0;
+    s.m_nStartNumber = 1;
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += (i > 0 ? " w" : "w") + std::to_string(1000 + i);
+    s.m_strFooter = text;
+    struct Case {
+        const char* name;
+        int numbers, footer, number;
+        int room; // characters
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"footer left, number right", 1, 0, 2, 90, 4},   {"footer right, number left", 1, 2, 0, 90, 4},
+        {"number centred", 1, 0, 1, 45, 9},              {"footer centred, number right", 1, 1, 2, 85, 5},
+        {"both at one place", 1, 2, 2, 90, 4},           {"no page numbers", 0, 0, 2, 95, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.m_nPageNumberChecked = c.numbers;
+        s.m_nFooterPosition = c.footer;
+        s.m_nPageNumberAlign = c.number;
+        const std::vector<std::string> lines = s.WrapFooter(fake, px);
+        EXPECT_EQ(lines.size(), c.lines);
+        std::string joined;
+        for (const std::string& line : lines) {
+            EXPECT_LE(static_cast<int>(line.size()), c.room) << line;
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined, text) << "broken only at blanks, nothing lost";
+    }
+
+    // A short text stays one line; a footer that is not printed has none.
+    s.m_nPageNumberChecked = 1;
+    s.m_strFooter = "Checked by QA";
+    EXPECT_EQ(s.WrapFooter(fake, px), std::vector<std::string>{"Checked by QA"});
+    s.m_nFooterChecked = 0;
+    EXPECT_TRUE(s.WrapFooter(fake, px).empty());
+
+    // Chinese breaks between any two characters; a word longer than the
+    // line between its letters.
+    s.m_nFooterChecked = 1;
+    s.m_nFooterPosition = 0;
+    s.m_nPageNumberAlign = 2;
+    std::string chinese;
+    for (int i = 0; i < 100; ++i)
+        chinese += "检";
+    s.m_strFooter = chinese;
+    std::vector<std::string> lines = s.WrapFooter(fake, px);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 90u * 3u);
+    s.m_strFooter = std::string(100, 'W');
+    lines = s.WrapFooter(fake, px);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::string(90, 'W'));
+    EXPECT_EQ(lines[1], std::string(10, 'W'));
+}

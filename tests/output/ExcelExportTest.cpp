@@ -575,6 +575,22 @@ TEST_F(ExcelExportTest, TestDatesShowAsTheRecordWritesThem)
     }
     // 6 May 2023 is day 45052 of the spreadsheet calendar.
     EXPECT_EQ(cells.at("A1").value, "45052");
+
+    // A date written with two-digit months and days keeps two digits for
+    // any day of the year: 18 April 2025 stored as "2025-04-18" is a
+    // yyyy-mm-dd cell, so that the 8th shows as 2025-04-08, never 2025-04-8.
+    ASSERT_TRUE(excel.Create());
+    ASSERT_TRUE(excel.OpenSheet("sheet1"));
+    excel.SetDate(1, 1, "2025-04-18");
+    excel.SetDate(2, 1, "2025-11-08");
+    ASSERT_TRUE(excel.SaveAs(folder / "two-digits.xlsx", error)) << error;
+    const StoredCells twoDigits = ReadStoredCells(docx::Unzip(folder / "two-digits.xlsx"));
+    for (const char* cell : {"A1", "A2"}) {
+        SCOPED_TRACE(cell);
+        std::string code = twoDigits.at(cell).format;
+        std::erase(code, '"');
+        EXPECT_EQ(code, "yyyy-mm-dd");
+    }
 }
 
 TEST(COfficeExcelTest, SheetWritesAndFits)

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -146,6 +147,49 @@ TEST(CDlgPrintPageTest, FontOfTheOtherLanguageIsKept)
     EXPECT_EQ(dialog.GetHeaderFont()->currentText(), QStringLiteral("宋体"));
     ClickShownButton(dialog, QStringLiteral("OK"));
     EXPECT_EQ(settings.m_strHeaderFont, "宋体");
+}
+
+// The header and footer fields take as much text as the stored settings
+// hold whole, 259 bytes: 259 Latin letters, 86 Chinese characters (three
+// bytes each); what is typed beyond that is not taken, and OK stores the
+// text the field shows.
+TEST(CDlgPrintPageTest, BandTextsTakeWhatTheSettingsStoreWhole)
+{
+    const LanguageScope english{kEnglish};
+    struct Case {
+        const char* name;
+        QString typed;
+        int kept;
+    };
+    const Case cases[] = {
+        {"Latin", QString(300, QLatin1Char('a')), 259},
+        {"Chinese", QString(100, QChar(0x68C0)), 86},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPrintPageSettings settings = Settings();
+        CDlgPrintPage dialog(&settings);
+        dialog.show();
+        for (QLineEdit* field : {dialog.GetHeaderText(), dialog.GetFooterText()}) {
+            field->setFocus();
+            field->selectAll();
+            // Latin letters from the keyboard, Chinese from the input
+            // method, a character at a time.
+            for (const QChar ch : c.typed) {
+                if (ch.unicode() < 0x80) {
+                    QTest::keyClick(field, ch.toLatin1());
+                } else {
+                    QInputMethodEvent event;
+                    event.setCommitString(QString(ch));
+                    QCoreApplication::sendEvent(field, &event);
+                }
+            }
+            EXPECT_EQ(field->text(), c.typed.left(c.kept));
+        }
+        ClickShownButton(dialog, QStringLiteral("OK"));
+        EXPECT_EQ(settings.m_strFooter, c.typed.left(c.kept).toStdString());
+        EXPECT_EQ(settings.m_strHeader, c.typed.left(c.kept).toStdString());
+    }
 }
 
 // The size edits open with 800 x 600; a rejected entry is reported and the
@@ -355,9 +399,12 @@ TEST(BMPOutDlgTest, PrintedPictureFollowsThePageSettings)
     const PdfWord* number = words.Find(1, "Page");
     ASSERT_TRUE(header != nullptr && footer != nullptr && number != nullptr);
     EXPECT_NEAR(header->xMax, width - 12 * kPointsPerMm, 2.0);
-    EXPECT_GE(header->yMin, 15 * kPointsPerMm - 0.5);
+    // The header's line starts its 8 mm below the paper's top edge, the
+    // footer's (the number's) ends its 3 mm above the bottom edge, as a
+    // Word page has them.
+    EXPECT_NEAR(header->yMin, 8 * kPointsPerMm, 1.0 * kPointsPerMm);
     EXPECT_NEAR(footer->xMin, 30 * kPointsPerMm, 2.0);
-    EXPECT_LE(number->yMax, height - 18 * kPointsPerMm + 0.5);
+    EXPECT_NEAR(height - number->yMax, 3 * kPointsPerMm, 1.5 * kPointsPerMm);
 
     // The black picture, at 72 dpi one pixel a point.
     const std::string pdftoppm = FindProgram("pdftoppm");

@@ -278,11 +278,12 @@ TEST(WordPagesTest, HeaderAndFooterForEachPosition)
          {{false, "-"}, {true, arabic}, {false, "-"}}},
         {"number only, Chinese", kChinese, false, true, 0, 2, 2, 1, "right",
          {{false, "第"}, {true, arabic}, {false, "页"}}},
-        {"number only, English", kEnglish, false, true, 0, 2, 2, 1, "right", {{false, "Page "}, {true, arabic}}},
+        // No-break spaces: a long footer never breaks the number.
+        {"number only, English", kEnglish, false, true, 0, 2, 2, 1, "right", {{false, "Page\u00A0"}, {true, arabic}}},
         {"number of the total, English", kEnglish, false, true, 0, 2, 3, 1, "right",
-         {{false, "Page "}, {true, arabic}, {false, " of "}, {true, total}}},
+         {{false, "Page\u00A0"}, {true, arabic}, {false, "\u00A0of\u00A0"}, {true, total}}},
         {"number of the total, Chinese", kChinese, false, true, 0, 2, 3, 1, "right",
-         {{false, "第"}, {true, arabic}, {false, "页 共"}, {true, total}, {false, "页"}}},
+         {{false, "第"}, {true, arabic}, {false, "页\u00A0共"}, {true, total}, {false, "页"}}},
         {"no number below start 0", kEnglish, true, true, 1, 1, 0, -1, "center", {{false, "Footer"}}},
     };
     for (const Case& c : cases) {

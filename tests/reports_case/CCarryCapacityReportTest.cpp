@@ -321,9 +321,10 @@ TEST_F(CapacityReportTest, TablesHaveTheirGridsSpansBordersAndRowHeights)
         const auto rows = Rows(table);
         ASSERT_EQ(rows.size(), 5u);
         for (const XMLElement* row : rows) {
-            // The first group's values take the gap after them: room for a
-            // long pile ID to wrap at its hyphens.
-            EXPECT_EQ(Spans(row), (std::vector<int>{4, 1, 6, 4, 1, 4, 2, 4, 1, 4}));
+            // The first group's values take half the gap after them (room
+            // for a long pile ID); the other half keeps them apart from
+            // the next caption.
+            EXPECT_EQ(Spans(row), (std::vector<int>{4, 1, 5, 1, 4, 1, 4, 2, 4, 1, 4}));
             const XMLElement* height = docx::Find(row, "w:trHeight");
             ASSERT_NE(height, nullptr);
             // 15 pt, grown where a value wraps.

@@ -361,9 +361,12 @@ TEST(CCaseReportModelTest, DateCaptionRule)
     EXPECT_EQ(model.m_strProjectCaptions[7], "Time Testing");
     EXPECT_EQ(model.m_Items.GetAt(0).m_strProject[7], "2021-05-06 10:11:12");
 
+    // Format Four prints the date alone, under its own caption: the date
+    // holds no time of its own ("Date Test" names a date cut from a date
+    // with its time).
     model.m_nFormat = 3;
     model.CheckSelection();
-    EXPECT_EQ(model.m_strProjectCaptions[7], "Date Test");
+    EXPECT_EQ(model.m_strProjectCaptions[7], "Date Testing");
     EXPECT_EQ(model.m_Items.GetAt(0).m_strProject[7], "2021-05-06");
 
     // Whatever ran before, each format shows what belongs to it.

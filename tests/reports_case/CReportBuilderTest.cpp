@@ -64,9 +64,11 @@ TEST(ReportFrame, MarginsGutterAndBands)
     frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
     EXPECT_EQ(frame.gutterFrom, QPoint(307, 188));
 
-    // Page number, header and footer: the number's band at the bottom,
-    // then the footer (8 mm + u) above it, the header (9 mm + u) at the
-    // top. Their texts are 10.5 pt at the printer's 600 dpi: 87.5 units.
+    // Page number, header and footer: the header's line starts its 9 mm
+    // (212.6 units) below the paper's top edge, the footer's line and the
+    // number at different places share one line that ends 8 mm (189
+    // units) above the bottom edge, 7016 - 189 = 6827, as a Word page has
+    // them. Their texts are 10.5 pt at the printer's 600 dpi: 87.5 units.
     settings.m_nGutterWidth = 0;
     settings.m_nPageNumberChecked = 1;
     settings.m_nPageNumberAlign = 2;
@@ -80,29 +82,37 @@ TEST(ReportFrame, MarginsGutterAndBands)
     frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
     EXPECT_NEAR(frame.headerFontHeight, 87.5, 1.0);
     EXPECT_NEAR(frame.footerFontHeight, 87.5, 1.0);
-    EXPECT_EQ(frame.content, (LogicalRect{307, 307 + 270, 4652, 6708 - 174 - 246}));
-    EXPECT_EQ(frame.headerAt, QPoint((307 + 4652) / 2, 307));
+    EXPECT_EQ(frame.headerAt, QPoint((307 + 4652) / 2, 212));
     EXPECT_EQ(frame.headerAlign, DeviceContext::AlignCenter);
-    // The footer's line ends above the number's band, the number's inside
-    // the page's margin.
-    EXPECT_EQ(frame.footerAt.x(), 307);
-    EXPECT_LE(frame.footerAt.y() + frame.footerFontHeight * 6 / 5, 6534);
-    EXPECT_GE(frame.footerAt.y(), frame.content.bottom);
-    EXPECT_EQ(frame.pageNumberAt, QPoint(4652, 6534 + 69));
+    // The content keeps below the header's line, and takes no more room
+    // from the 13 mm margin than that line needs.
+    EXPECT_GE(frame.content.top, 212 + frame.headerFontHeight);
+    EXPECT_LE(frame.content.top, 212 + 2 * frame.headerFontHeight);
+    ASSERT_EQ(frame.footerLines, std::vector<QString>{QStringLiteral("Foot")});
+    EXPECT_EQ(frame.footerAt[0].x(), 307);
+    EXPECT_EQ(frame.footerAt[0].y(), frame.pageNumberAt.y()) << "footer and number on one line";
+    EXPECT_EQ(frame.pageNumberAt.x(), 4652);
     EXPECT_EQ(frame.pageNumberAlign, DeviceContext::AlignRight);
-    EXPECT_LE(frame.pageNumberAt.y() + frame.footerFontHeight, 6708);
+    EXPECT_LE(frame.pageNumberAt.y() + frame.footerFontHeight, 6827);
+    EXPECT_GE(frame.pageNumberAt.y() + 2 * frame.footerFontHeight, 6827);
+    EXPECT_LE(frame.content.bottom, frame.pageNumberAt.y());
+    EXPECT_EQ(frame.content.left, 307);
+    EXPECT_EQ(frame.content.right, 4652);
 
     // A band distance of 0 gives the 14 pt the page settings state.
     settings.m_nHeaderHeight = 0;
     frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
     EXPECT_NEAR(frame.headerFontHeight, 116.7, 1.0);
-    EXPECT_GE(frame.content.top, 307 + frame.headerFontHeight) << "the header's line stays above the content";
+    EXPECT_GE(frame.content.top, frame.headerFontHeight) << "the header's line stays above the content";
 
-    // Checked bands without a text take no room.
+    // Checked bands without a text take no room; the number alone keeps
+    // clear of the content.
     settings.m_strHeader.clear();
     settings.m_strFooter.clear();
     frame = MakeReportFrameLayout(kA4At600, 4960, 600.0f, settings, 0, 1);
-    EXPECT_EQ(frame.content, (LogicalRect{307, 307, 4652, 6534}));
+    EXPECT_FALSE(frame.header || frame.footer);
+    EXPECT_EQ(frame.content.top, 307);
+    EXPECT_LE(frame.content.bottom, frame.pageNumberAt.y());
 }
 
 TEST(ReportFrame, PageNumberTexts)

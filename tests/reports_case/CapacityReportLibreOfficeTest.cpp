@@ -7,13 +7,20 @@
 #include "CapacityReportFixture.h"
 #include "MessageSink.h"
 #include "WholeWords.h"
+#include "PdfWords.h"
 #include "RunProgram.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
+#include <QRegularExpression>
+#include <QString>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -169,6 +176,9 @@ TEST(CapacityReportLibreOfficeTest, TablesKeepTheirWordsWholeBetweenWideMargins)
     RecordingMessageSink sink;
     scratch::ScratchFolder folder;
     std::vector<std::string> documents;
+    // Format Five's result grid: the captions of its second and third
+    // columns, by document.
+    std::map<std::string, std::vector<std::string>> gridCaptions;
     for (const int language : {kEnglish, kChinese}) {
         for (int format = 0; format < 5; ++format) {
             LanguageScope caseLanguage(language);
@@ -179,6 +189,10 @@ TEST(CapacityReportLibreOfficeTest, TablesKeepTheirWordsWholeBetweenWideMargins)
             const std::string name = (language == kEnglish ? "en-" : "zh-") + std::to_string(format + 1);
             documents.push_back(folder / (name + ".docx"));
             ASSERT_NO_FATAL_FAILURE(WriteReport(report, documents.back()));
+            if (format == 4)
+                for (std::size_t r = 0; r < 5; ++r)
+                    for (std::size_t g = 1; g < 3; ++g)
+                        gridCaptions[documents.back()].push_back(report.model->m_strResultBlock[6 * r + 2 * g]);
         }
     }
     EXPECT_EQ(sink.count(), 0u);
@@ -190,6 +204,82 @@ TEST(CapacityReportLibreOfficeTest, TablesKeepTheirWordsWholeBetweenWideMargins)
         ASSERT_TRUE(ReadPdfWords(std::filesystem::path(document).replace_extension(".pdf").string(), words));
         for (const std::string& stretch : BrokenCellStretches(document, words))
             ADD_FAILURE() << "\"" << stretch << "\" broken over two lines";
+
+        // A value set right in the grid ends 2 mm at least before the
+        // caption that follows it on its line ("1828.23 RSU (kN)" read as
+        // one run).
+        for (const std::string& caption : gridCaptions[document]) {
+            const std::string first = caption.substr(0, caption.find(' '));
+            if (first.empty())
+                continue;
+            const std::vector<PdfWord>& page = words.words;
+            // The caption in the grid: a ":" follows it on its line.
+            const auto inGrid = [&](const PdfWord& w) {
+                return w.text == first && std::any_of(page.begin(), page.end(), [&](const PdfWord& colon) {
+                           // A caption broken over two lines stands
+                           // half a line off its ":".
+                           return colon.page == w.page && colon.text == ":" && std::abs(colon.yMax - w.yMax) <= 8.0
+                                  && colon.xMin > w.xMax && colon.xMin < w.xMax + 60.0;
+                       });
+            };
+            const auto at = std::find_if(page.begin(), page.end(), inGrid);
+            ASSERT_NE(at, page.end()) << first;
+            const PdfWord* before = nullptr;
+            for (const PdfWord& w : page)
+                if (w.page == at->page && std::abs(w.yMax - at->yMax) <= 8.0 && w.xMax <= at->xMin + 0.5
+                    && (before == nullptr || w.xMax > before->xMax))
+                    before = &w;
+            ASSERT_NE(before, nullptr) << first << " at " << at->xMin << "," << at->yMax;
+            EXPECT_GE(at->xMin - before->xMax, 2.0 * 72.0 / 25.4)
+                << "\"" << before->text << "\" runs into \"" << caption << "\"";
+        }
+    }
+}
+
+// The Chinese captions of the result tables of formats Two and Three keep
+// each term whole on its line ("桩身截面积", then "(m²)" below), never
+// "桩身截面" over "积(m²)", on a page of 160 mm text behind a gutter, where
+// a word processor would break the term between two of its characters.
+TEST(CapacityReportLibreOfficeTest, ChineseCaptionTermsStayWhole)
+{
+    const OfficeTools tools = FindOfficeTools();
+    ASSERT_TRUE(tools.Found()) << kInstallOfficeTools;
+    LanguageScope chinese(kChinese);
+    RecordingMessageSink sink;
+    scratch::ScratchFolder folder;
+    std::vector<std::string> documents;
+    std::vector<std::vector<std::string>> terms;
+    for (const int format : {1, 2}) {
+        SampleCaseReport report;
+        report.Make(format, 1);
+        report.page.m_nLeftMargin = 25;
+        report.page.m_nRightMargin = 15;
+        report.page.m_nGutterPosition = 0;
+        report.page.m_nGutterWidth = 10;
+        documents.push_back(folder / ("zh-" + std::to_string(format + 1) + ".docx"));
+        ASSERT_NO_FATAL_FAILURE(WriteReport(report, documents.back()));
+        // The terms of the captions: their runs of Chinese characters.
+        std::vector<std::string> captionTerms;
+        for (std::size_t c = 0; c < 9; ++c) {
+            const QString caption = QString::fromStdString(report.model->m_strPileTable[c]);
+            static const QRegularExpression kTerm(QStringLiteral("[\\x{4E00}-\\x{9FFF}]{2,}"));
+            for (const QRegularExpressionMatch& m : kTerm.globalMatch(caption))
+                captionTerms.push_back(m.captured().toStdString());
+        }
+        ASSERT_FALSE(captionTerms.empty());
+        terms.push_back(captionTerms);
+    }
+    ASSERT_NO_FATAL_FAILURE(ConvertToPdf(tools, folder, documents));
+    for (std::size_t d = 0; d < documents.size(); ++d) {
+        SCOPED_TRACE(documents[d]);
+        PdfWords words;
+        ASSERT_TRUE(ReadPdfWords(std::filesystem::path(documents[d]).replace_extension(".pdf").string(), words));
+        for (const std::string& term : terms[d]) {
+            const bool whole = std::any_of(words.words.begin(), words.words.end(), [&](const PdfWord& w) {
+                return w.page == 1 && w.text.find(term) != std::string::npos;
+            });
+            EXPECT_TRUE(whole) << "\"" << term << "\" broken over two lines";
+        }
     }
 }
 

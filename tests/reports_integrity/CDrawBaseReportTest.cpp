@@ -240,3 +240,32 @@ TEST(CDrawBaseReportTest, PrintedPageNumberEndsAtTheRightSide)
     EXPECT_LE(end, kArea.right - twoDigits + 1);
     EXPECT_GE(end, kArea.right - twoDigits - 2 * blank);
 }
+
+// A printer that cannot print the top 12 mm of the sheet: a header set 9 mm
+// below the paper's edge prints whole at the first row the printer
+// reaches (the device's origin), not cut off above it; with a 5 mm edge it
+// stands at its 9 mm, 4 mm below that row.
+TEST(CDrawBaseReportTest, HeaderStaysOnThePrintableSheet)
+{
+    CPrintPageSettings s = BaseSettings();
+    s.m_nHeaderChecked = 1;
+    s.m_strHeader = "Lab A";
+    s.m_nHeaderHeight = 9;
+    CIntergrityPrintContent content(&s, std::string());
+    for (const int edge : {120, 50}) {
+        SCOPED_TRACE(edge);
+        EmptyReport report(&content, nullptr);
+        report.SetDeviceMargins(0, edge, 0, 0);
+        Canvas canvas(2100, 2970);
+        canvas.image.setDotsPerMeterX(10000);
+        canvas.image.setDotsPerMeterY(10000);
+        RecordingDC dc(canvas.painter, true);
+        dc.SetMapMode(DeviceContext::MapLoMetric);
+        // 20 mm from the paper's top edge, y up from the printable origin.
+        report.DrawPage(dc, LogicalRect{130, edge - 200, 1970, -2700}, 0);
+        const DrawnText* header = dc.FindText(QStringLiteral("Lab A"));
+        ASSERT_NE(header, nullptr);
+        const int expected = std::min(0, edge - 90);
+        EXPECT_NEAR(header->at.y(), expected, 2);
+    }
+}

@@ -13,6 +13,7 @@
 #include "RunProgram.h"
 #include "TestParamBlock.h"
 #include "UiLanguageScope.h"
+#include "../draw/RecordingDC.h"
 #include "../files/ScratchFolder.h"
 
 #include <QFile>
@@ -298,6 +299,96 @@ TEST(CDrawIntergrityReportTest, MarkerGeometry)
     EXPECT_FALSE(p.defectShown);
     p = PlanCurveMarkers(chart, 0, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, tenPerMs, all);
     EXPECT_FALSE(p.headShown || p.bottomShown || p.defectShown || p.dummyShown || p.reflectTextShown);
+}
+
+// The Universal page leaves the day the report is handed in blank, to be
+// written by hand, in either language.
+TEST(CDrawIntergrityReportTest, FooterDateLine)
+{
+    struct Case {
+        int language;
+        int style;
+        const char* footer;
+    };
+    const Case cases[] = {
+        {kEnglish, 0, "Report Date:    /  /   "},
+        {kChinese, 0, "提交报告时间：    年  月  日"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.footer);
+        LanguageScope language(c.language);
+        Pile pile;
+        pile.content.m_nReportStyle = c.style;
+        CDrawIntergrityReport report(&pile.content, &pile.dictionary);
+        Canvas canvas(2100, 2970);
+        canvas.image.setDotsPerMeterX(10000);
+        canvas.image.setDotsPerMeterY(10000);
+        RecordingDC dc(canvas.painter, true);
+        dc.SetMapMode(DeviceContext::MapLoMetric);
+        report.DrawPage(dc, LogicalRect{130, -130, 1970, -2840}, 0);
+        EXPECT_NE(dc.FindText(QString::fromUtf8(c.footer)), nullptr);
+    }
+}
+
+// The longest project name, test unit and operator the record's fields
+// take (100 characters each) and the longest captions, on a page between
+// 40 mm margins in either language: no text of the tables crosses a border
+// of its cell or leaves the page's area. A text is read where it is drawn, in the font
+// it is drawn with, against the border lines drawn beside it.
+TEST(CDrawIntergrityReportTest, LongestTextsStayInTheirCells)
+{
+    for (const int language : {kEnglish, kChinese}) {
+        SCOPED_TRACE(language);
+        LanguageScope scope(language);
+        Pile pile;
+        CTestInfo info;
+        info.m_strProjectName = std::string(100, 'W');
+        info.m_strTestCompany = "Harbour Road Geotechnical Testing and Inspection Services of the Eastern District";
+        info.m_strOperator = std::string(60, 'M') + " " + std::string(39, 'M');
+        info.m_strPileId = "PILE-0123456789-ABCDEFGHIJ";
+        pile.dictionary.SetValues(info, TestParamBlock(), pile.calc, DataFileType::Qtv);
+        pile.content.m_nFlags.fill(1);
+        CDrawIntergrityReport report(&pile.content, &pile.dictionary);
+        Canvas canvas(2100, 2970);
+        canvas.image.setDotsPerMeterX(10000);
+        canvas.image.setDotsPerMeterY(10000);
+        RecordingDC dc(canvas.painter, true);
+        dc.SetMapMode(DeviceContext::MapLoMetric);
+        const LogicalRect area{400, -400, 1700, -2570};
+        report.DrawPage(dc, area, 0);
+        ASSERT_FALSE(dc.texts.empty());
+        const std::vector<DrawnText> texts = dc.texts;
+        const std::vector<DrawnLine> lines = dc.lines;
+        for (const DrawnText& t : texts) {
+            dc.SelectFont(t.font);
+            const QSize extent = dc.GetTextExtent(t.text);
+            const int left = t.at.x();
+            const int right = left + extent.width();
+            // y up: the text reaches from its top down by its height.
+            const int top = t.at.y();
+            const int bottom = top - std::abs(extent.height());
+            if (top > area.top)
+                continue; // the header band above the area
+            // The tables: the title's 16.5 mm, the project table and the
+            // pile table end 38 + 4 x 10 mm below the area's top.
+            if (bottom < area.top - 780)
+                continue;
+            EXPECT_GE(left, area.left) << t.text.toStdString();
+            EXPECT_LE(right, area.right) << t.text.toStdString();
+            for (const DrawnLine& l : lines) {
+                if (l.from.x() != l.to.x())
+                    continue;
+                const int lineTop = std::max(l.from.y(), l.to.y());
+                const int lineBottom = std::min(l.from.y(), l.to.y());
+                const int mid = (top + bottom) / 2;
+                if (mid > lineTop || mid < lineBottom)
+                    continue;
+                EXPECT_FALSE(l.from.x() > left && l.from.x() < right)
+                    << "\"" << t.text.toStdString() << "\" from " << left << " to " << right << " crosses the border at "
+                    << l.from.x();
+            }
+        }
+    }
 }
 
 // A record of one sample has no duration: the charts stay white, nothing

@@ -106,8 +106,8 @@ protected:
 };
 
 // Every row number and blow number is drawn once over the table pages, and
-// the average row once, after the last blow; the dialog's page count is the
-// painter's.
+// the average row once, after the last blow, without a number of its own;
+// the dialog's page count is the painter's.
 TEST_F(CDrawPileDrivingReportTest, EveryBlowOnceOverTheTablePages)
 {
     for (const int n : {34, 35, 36, 70}) {
@@ -124,7 +124,7 @@ TEST_F(CDrawPileDrivingReportTest, EveryBlowOnceOverTheTablePages)
             EXPECT_EQ(seen[QString::number(b)], 2) << b;
         }
         EXPECT_EQ(seen[QStringLiteral("AVG")], 1);
-        EXPECT_EQ(seen[QString::number(n + 1)], 1) << "the average row's number";
+        EXPECT_EQ(seen[QString::number(n + 1)], 0) << "the average row is no blow and has no number";
         // The average row ends the last page.
         const auto& last = pages.back();
         EXPECT_EQ(last.back(), QStringLiteral("AVG"));

@@ -174,8 +174,9 @@ TEST(CReportDictionaryTest, PileDrivingProjectAndBlowTexts)
         record.etr = 55.0f;
         record.time = static_cast<std::uint32_t>(LocalTime(2024, 1, 2, 8, 5, 3));
         dictionary.SetBlowValues(4, record);
+        // The average row is no blow: "AVG" and no row number.
         EXPECT_EQ(dictionary.Lookup(en ? "BL#" : "锤号", ""), "AVG");
-        EXPECT_EQ(dictionary.Lookup(en ? "No." : "序号", ""), "4");
+        EXPECT_EQ(dictionary.Lookup(en ? "No." : "序号", "none"), "");
         EXPECT_EQ(dictionary.Lookup(en ? "Time" : "时间", ""), "08:05:03");
         EXPECT_EQ(dictionary.Lookup(en ? "E-depth\r\n(m)" : "入土桩长\r\n(m)", ""), "7.13");
         EXPECT_EQ(dictionary.Lookup("EMX\r\n(kN.m)", ""), "31.46");
@@ -183,6 +184,13 @@ TEST(CReportDictionaryTest, PileDrivingProjectAndBlowTexts)
         record.blowNumber = 12;
         dictionary.SetBlowValues(5, record);
         EXPECT_EQ(dictionary.Lookup(en ? "BL#" : "锤号", ""), "12");
+        EXPECT_EQ(dictionary.Lookup(en ? "No." : "序号", ""), "5");
+        // An embedded length halfway between two hundredths (16.125 m,
+        // exact in binary) is written as "%.2f" writes it, to the even
+        // hundredth, as the window's tables show it.
+        record.embeddedLength = 16.125f;
+        dictionary.SetBlowValues(5, record);
+        EXPECT_EQ(dictionary.Lookup(en ? "E-depth\r\n(m)" : "入土桩长\r\n(m)", ""), "16.12");
     }
 }
 

@@ -2,6 +2,12 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CDlgIntergrityPrint.h"
 
+#include "CDlgPrintPage.h"
+#include "PrintTestSupport.h"
+#include "RunProgram.h"
+#include "WhenDialogOpens.h"
+#include "../tools/QueryToolRun.h"
+
 #include "AppSettings.h"
 #include "BusyWindowWatch.h"
 #include "CCaseCalc.h"
@@ -24,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -62,10 +69,12 @@ TEST(ReportPrintAreaTest, HeaderAndFooterBandsTallerThanTheMarginsMoveTheArea)
     settings.m_nFooterChecked = 1;
     settings.m_strFooter = "Checked";
     const FixedMeasurer measurer;
-    const int header = settings.GetHeaderExtentMm(measurer);
-    const int footer = settings.GetFooterExtentMm(measurer);
-    ASSERT_GT(header, 5);
-    ASSERT_GT(footer, 5);
+    // Each band reaches from its distance (3 mm) over a line of its text,
+    // 40 px = 10.6 mm high, to 14 mm from the paper's edge.
+    ASSERT_EQ(settings.m_nHeaderHeight, 3);
+    ASSERT_EQ(settings.m_nFooterHeight, 3);
+    const int header = 14;
+    const int footer = 14;
     const std::array<int, 4> wanted = WantedMarginsMm(settings, measurer);
     EXPECT_EQ(wanted, (std::array<int, 4>{20, header, 15, footer}));
 
@@ -599,6 +608,88 @@ TEST_F(IntegrityDialogTest, EachPageDrawsItsPileAndThePictureKeepsTextsAndCurves
     EXPECT_TRUE(QFile::exists(picture));
     EXPECT_EQ(PileId(fresh->m_Dictionary), "/d/P1.cas");
     EXPECT_EQ(fresh->m_nLastDrawnPile, 0);
+}
+
+// The ink of the band of rows from the paper's top edge down to stopMm, in
+// mm from that edge, of page 1 of a PDF rendered at 300 dpi: top and
+// bottom; top above bottom when there is none.
+struct BandInk {
+    double top = 1e9;
+    double bottom = -1e9;
+};
+BandInk TopBandInk(const QString& pdf, double stopMm, const QString& scratch)
+{
+    BandInk ink;
+    const std::string tool = FindProgram("pdftoppm");
+    const std::string stem = (scratch + QStringLiteral("/page")).toStdString();
+    if (tool.empty()
+        || !RunProgram({tool, "-gray", "-r", "300", "-f", "1", "-l", "1", "-singlefile", pdf.toStdString(), stem},
+                       stem + ".log", std::chrono::seconds(60)))
+        return ink;
+    const QImage page(QString::fromStdString(stem + ".pgm"));
+    const double mmPerDot = 25.4 / 300.0;
+    for (int y = 0; y < page.height() && (y + 1) * mmPerDot <= stopMm; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+                ink.top = std::min(ink.top, y * mmPerDot);
+                ink.bottom = std::max(ink.bottom, (y + 1) * mmPerDot);
+            }
+    return ink;
+}
+
+// Printed from the dialog through the printer of the print frame, with
+// that printer's own unprintable edge as the system's print dialog leaves
+// it, the page of the report's own setup (top margin 13 mm, header 9 mm)
+// prints its header whole and where the command-line tool's PDF of the
+// same settings has it: the header's letters start 9 mm below the paper's
+// edge and reach as far down as the tool's.
+TEST_F(IntegrityDialogTest, PrintedHeaderStandsWholeWhereTheToolPrintsIt)
+{
+    LanguageScope english(kEnglish);
+    ASSERT_FALSE(FindProgram("pdftoppm").empty()) << "poppler-utils";
+    auto dialog = Shown();
+    WhenDialogOpens<CDlgPrintPage>([](CDlgPrintPage& page) {
+        page.GetHeaderText()->setFocus();
+        QTest::keyClicks(page.GetHeaderText(), QStringLiteral("Zephyr Lab"));
+        ClickShownButton(page, QStringLiteral("OK"));
+    });
+    ClickShownButton(*dialog, QStringLiteral("PageSetup"));
+    ASSERT_EQ(settings.m_nTopMargin, 13);
+    ASSERT_EQ(settings.m_nHeaderHeight, 9);
+    ASSERT_EQ(settings.m_strHeader, "Zephyr Lab");
+
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    dialog->SetPrintDialogStep([printed] { return std::make_unique<ScriptedPrintDialog>(true, printed); });
+    ClickShownButton(*dialog, QStringLiteral("Print"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(printed).size() > 0; }, 20000)) << "nothing printed";
+
+    // The tool with the options the dialog stored when it printed.
+    const QString config = dir.filePath(QStringLiteral("config"));
+    const QString folder = config + QStringLiteral("/Velmaris Technology/Tarvex");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("IntergrityPrintConfig.xml")),
+                            folder + QStringLiteral("/IntergrityPrintConfig.xml")));
+    const QString written = dir.filePath(QStringLiteral("tool.pdf"));
+    const ToolRun tool = RunQueryTool({QStringLiteral("report"), QStringLiteral("integrity"),
+                                       QString::fromStdString(Sample("P12.cas")), QStringLiteral("--lang"),
+                                       QStringLiteral("en"), QStringLiteral("--pdf"), written},
+                                      config);
+    ASSERT_EQ(tool.exitCode, 0) << tool.err;
+
+    // Above the 14 mm the header's line needs there is only the header.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("a"))) && QDir().mkpath(dir.filePath(QStringLiteral("b"))));
+    const BandInk window = TopBandInk(printed, 14.0, dir.filePath(QStringLiteral("a")));
+    const BandInk reference = TopBandInk(written, 14.0, dir.filePath(QStringLiteral("b")));
+    ASSERT_LT(reference.top, reference.bottom) << "no header in the tool's page";
+    ASSERT_LT(window.top, window.bottom) << "no header printed";
+    // A 10.5 pt line is 4.3 mm high; its capitals start within 2 mm
+    // below its top, and from there to the descenders' end take 3 mm.
+    EXPECT_GE(reference.top, 9.0);
+    EXPECT_LT(reference.top, 11.0);
+    EXPECT_GT(reference.bottom - reference.top, 3.0);
+    // Two dots at 300 dpi are 0.17 mm.
+    EXPECT_NEAR(window.top, reference.top, 0.17);
+    EXPECT_NEAR(window.bottom, reference.bottom, 0.17);
 }
 
 } // namespace

@@ -616,10 +616,12 @@ TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
             const PdfWord* header = pdf.Find(page, "CurveHeaderText");
             const PdfWord* footer = pdf.Find(page, "CurveFooterText");
             ASSERT_TRUE(header != nullptr && footer != nullptr);
-            EXPECT_GE(header->yMin, 20 * kPointsPerMm - kSlack);
+            // The header's line starts its 8 mm below the paper's top
+            // edge, the footer's ends its 3 mm above the bottom edge.
+            EXPECT_NEAR(header->yMin, 8 * kPointsPerMm, 1.0 * kPointsPerMm);
             EXPECT_NEAR((header->xMin + header->xMax) / 2, (left + right) / 2, 2.0) << "centred";
             EXPECT_NEAR(footer->xMin, left, 2.0);
-            EXPECT_LE(footer->yMax, height - 20 * kPointsPerMm + kSlack);
+            EXPECT_NEAR(height - footer->yMax, 3 * kPointsPerMm, 1.5 * kPointsPerMm);
             const std::string number = std::to_string(page);
             const std::string total = std::to_string(pages);
             // The number ends at the right margin, not in it.
@@ -641,8 +643,8 @@ TEST_F(CurvePrintFrame, PagesStandInsideThePageSettingsFrame)
                     continue;
                 EXPECT_GE(w.xMin, left - kSlack) << w.text;
                 EXPECT_LE(w.xMax, right + kSlack) << w.text;
-                EXPECT_GE(w.yMin, header->yMax - kSlack) << w.text;
-                EXPECT_LE(w.yMax, footer->yMin + kSlack) << w.text;
+                EXPECT_GE(w.yMin, std::max(header->yMax, 20 * kPointsPerMm) - kSlack) << w.text;
+                EXPECT_LE(w.yMax, std::min(footer->yMin, height - 20 * kPointsPerMm) + kSlack) << w.text;
             }
         }
         // Nothing of the page was cut off: its first and last rows are there.

@@ -287,6 +287,19 @@ TEST_F(PileDrivingMonitorTest, SidePanelValuesMakeTheGroups)
         EXPECT_FALSE(UpdatedCommand(frame, id)->isEnabled()) << id;
 }
 
+// A length halfway between two hundredths (16.125 m, exact in binary) reads
+// the same in the side panel and the group table as in the reports and the
+// workbook: "%.2f" as C writes it, to the even hundredth, 16.12.
+TEST_F(PileDrivingMonitorTest, AHalfwayLengthReadsAsTheReportsWriteIt)
+{
+    EnterLengths("16.125", "17.125", "0.5");
+    ASSERT_EQ(view.GroupTable()->rowCount(), 2);
+    EXPECT_EQ(Cell(view.GroupTable(), 1, 1), QStringLiteral("16.12"));
+    EXPECT_EQ(Cell(view.GroupTable(), 0, 1), QStringLiteral("16.62"));
+    CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
+    EXPECT_EQ(page.Field(CSideInfoPileDriving::kInitialField)->text(), QStringLiteral("16.12"));
+}
+
 // Hammer counts typed into the group table: the engineer moves blows from
 // step to step. A text that is no count, or a sum past the record's blows,
 // is refused with its message and leaves the cell; a count taken moves the

@@ -130,7 +130,11 @@ void ExpectWordsApart(const std::string& pdf, bool checkHeight)
             const PdfWord& a = page[i];
             EXPECT_GE(a.xMin, margin) << "page " << p + 1 << ": " << a.text;
             EXPECT_LE(a.xMax, width - margin) << "page " << p + 1 << ": " << a.text;
-            if (checkHeight) {
+            // The page's own number stands in the footer band, its
+            // distance (3 mm by default) above the paper's edge, below the
+            // margin.
+            const bool pageNumber = a.text == std::to_string(p + 1) && a.yMin > height - margin;
+            if (checkHeight && !pageNumber) {
                 EXPECT_GE(a.yMin, margin) << "page " << p + 1 << ": " << a.text;
                 EXPECT_LE(a.yMax, height - margin) << "page " << p + 1 << ": " << a.text;
             }

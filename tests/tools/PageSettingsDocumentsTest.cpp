@@ -41,7 +41,19 @@ constexpr double kMmPerDot = 25.4 / kDpi;
 constexpr double kToleranceMm = kMmPerDot + 0.5;
 
 const char kHeader[] = "Zephyr Lab";
-const char kFooter[] = "Checked by QA";
+// The longest footer the page dialog takes (259 bytes, what the stored
+// settings hold whole): far more than a line, so it breaks over several.
+std::string Footer()
+{
+    std::string text;
+    while (text.size() < 259)
+        text += "Checked by QA against the driving criteria agreed with the resident engineer; ";
+    text.resize(259);
+    while (text.back() == ' ')
+        text.back() = 'x';
+    return text;
+}
+const std::string kFooter = Footer();
 
 // A page setup as the page dialog stores it, lengths in mm.
 struct PageSetup {
@@ -88,7 +100,7 @@ QString StoredSettings(const PageSetup& s)
             .arg(height);
     };
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CaseResConfig><PrintSettings>")
-           + band("PageHeader", kHeader, s.header) + band("PageFooter", kFooter, s.footer)
+           + band("PageHeader", kHeader, s.header) + band("PageFooter", kFooter.c_str(), s.footer)
            + QStringLiteral("<PageNumbers><Checked>1</Checked><HorizontalAlginment>%1</HorizontalAlginment>"
                             "<PageNumberFormat>%2</PageNumberFormat><StartNumber>1</StartNumber></PageNumbers>")
                  .arg(s.numberAlign)
@@ -137,9 +149,6 @@ struct Document {
     const char* outputOption;
     // Written into Word (read through the office suite) rather than printed.
     bool word;
-    // The footer text and the page number make one line; the printed CASE
-    // pages and Curve Print give the number a band below the footer.
-    bool oneFooterLine = true;
 };
 
 std::vector<Document> Documents()
@@ -151,12 +160,8 @@ std::vector<Document> Documents()
         {"integrity report in Word", {"report", "integrity", p07, p12, "--lang", "en"}, "--docx", true},
         {"printed pile-driving report", {"report", "driving", p07, "--lang", "en"}, "--pdf", false},
         {"pile-driving report in Word", {"report", "driving", p07, "--lang", "en"}, "--docx", true},
-        {"printed CASE report, format 1",
-         {"report", "case", p12, "--format", "1", "--lang", "en"},
-         "--pdf",
-         false,
-         false},
-        {"Curve Print of the CASE result", {"print", p12, "--mode", "4", "--lang", "en"}, "--pdf", false, false},
+        {"printed CASE report, format 1", {"report", "case", p12, "--format", "1", "--lang", "en"}, "--pdf", false},
+        {"Curve Print of the CASE result", {"print", p12, "--mode", "4", "--lang", "en"}, "--pdf", false},
     };
     static const char* const kWordFormats[] = {"CASE report in Word, format 1", "CASE report in Word, format 2",
                                                "CASE report in Word, format 3", "CASE report in Word, format 4",
@@ -301,40 +306,51 @@ void CheckPages(const std::string& pdf, const PageSetup& setup, const Document& 
             EXPECT_GT(ink.gutterLine, 100.0) << "no binding line in the gutter";
         }
 
-        // The page number counts the document's own pages; it and the
-        // footer text each stand whole on a line, the same one where the
-        // report composes them into one.
-        const std::string footerText = Squeezed(kFooter);
+        // The page number counts the document's own pages and stands whole
+        // on one line; the footer text, broken over lines, reads whole in
+        // order above it or beside it, and no word of it touches the
+        // number.
         const std::string number = Squeezed(PageNumberText(setup, p, pages));
-        int footerLine = -1;
-        int numberLine = -1;
         const std::vector<std::string> lines = PageLines(words, p);
+        std::string page;
+        int numberLine = -1;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (footerLine < 0 && lines[i].find(footerText) != std::string::npos)
-                footerLine = static_cast<int>(i);
+            page += lines[i];
             if (lines[i].find(number) != std::string::npos)
                 numberLine = static_cast<int>(i);
         }
         std::string bottom;
-        for (std::size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i)
+        for (std::size_t i = lines.size() > 7 ? lines.size() - 7 : 0; i < lines.size(); ++i)
             bottom += "\n  " + lines[i];
-        EXPECT_GE(footerLine, 0) << "no whole footer; the lowest lines:" << bottom;
-        EXPECT_GE(numberLine, 0) << "no whole " << number << "; the lowest lines:" << bottom;
-        if (document.oneFooterLine) {
-            EXPECT_EQ(footerLine, numberLine) << "footer and page number on two lines:" << bottom;
-        }
+        EXPECT_NE(page.find(Squeezed(kFooter)), std::string::npos) << "no whole footer; the lowest lines:" << bottom;
+        ASSERT_GE(numberLine, 0) << "no whole " << number << "; the lowest lines:" << bottom;
+        // The number's words: the parts of it on the lowest line that has
+        // them.
+        const std::vector<PdfWord> onPage = words.OnPage(p);
+        const auto partOfNumber = [&](const PdfWord& w) { return number.find(w.text) != std::string::npos; };
+        double numberBottom = 0.0;
+        for (const PdfWord& w : onPage)
+            if (partOfNumber(w))
+                numberBottom = std::max(numberBottom, w.yMax);
+        std::vector<PdfWord> numberWords;
+        std::vector<PdfWord> others;
+        for (const PdfWord& w : onPage)
+            (partOfNumber(w) && std::abs(w.yMax - numberBottom) <= 2.0 ? numberWords : others).push_back(w);
+        // A millimetre at least between the number and a word of its line.
+        const double gap = 1.0 / kMmPerPoint;
+        for (const PdfWord& n : numberWords)
+            for (const PdfWord& w : others)
+                if (std::abs(w.yMax - n.yMax) <= 2.0 && w.xMax + gap > n.xMin && w.xMin < n.xMax + gap)
+                    ADD_FAILURE() << "\"" << w.text << "\" touches the page number's \"" << n.text << "\"";
 
-        // Word lays its header and footer out at the distances set: the
-        // header's line starts there below the top edge, the footer's ends
-        // there above the bottom edge.
-        if (document.word) {
-            const PdfWord* header = words.Find(p, "Zephyr");
-            const PdfWord* footer = words.Find(p, "Checked");
-            ASSERT_NE(header, nullptr) << "no header";
-            ASSERT_NE(footer, nullptr) << "no footer";
-            EXPECT_NEAR(header->yMin * kMmPerPoint, setup.header, 2.0) << "header line's top";
-            EXPECT_NEAR(paperHeight - footer->yMax * kMmPerPoint, setup.footer, 2.0) << "footer line's bottom";
-        }
+        // Every document lays its header and footer out at the distances
+        // set, from the paper's edges, as Word does: the header's line
+        // starts there below the top edge, the footer's last line (the
+        // number's) ends there above the bottom edge.
+        const PdfWord* header = words.Find(p, "Zephyr");
+        ASSERT_NE(header, nullptr) << "no header";
+        EXPECT_NEAR(header->yMin * kMmPerPoint, setup.header, 2.0) << "header line's top";
+        EXPECT_NEAR(paperHeight - numberBottom * kMmPerPoint, setup.footer, 2.0) << "footer line's bottom";
     }
 
     // The tables narrow with the text between the margins and the gutter;
