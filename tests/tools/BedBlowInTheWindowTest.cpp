@@ -19,6 +19,7 @@
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
 #include "ContextMenuChoice.h"
+#include "FileDialogAnswer.h"
 #include "FileDialogs.h"
 #include "FrameCommand.h"
 #include "MessageSink.h"
@@ -37,6 +38,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -62,6 +64,7 @@ namespace {
 using namespace CommandIds;
 
 constexpr int kAutoCalculate = 1;
+constexpr int kViewResult = 5;
 
 // The bed's pile of that id with its blow.
 struct Bed {
@@ -547,4 +550,102 @@ TEST(BedBlowInTheWindowTest, AutoCalculateFindsTheSoilOfTheSampleDrivesLastBlow)
     EXPECT_NEAR(shaft, kShaft, 0.15 * kShaft);
     EXPECT_NEAR(toe, kToe, 0.15 * kToe);
     EXPECT_NEAR(total, kTotal, 0.05 * kTotal);
+}
+
+namespace {
+
+// A 10 m, 0.4 m square concrete pile on rock: a toe of 8,000 kN on a 1 mm
+// quake, which the 0.35 m drop of B02's ram moves well short of it. The
+// model's toe may take 20 MPa over the area the toe bears on, the 1.6 m
+// perimeter's circle of 1.6^2 / (4 pi) m2: 4,074 kN, half the rock's.
+Bed PileOnRock()
+{
+    Bed bed = BedPile("B02");
+    bed.pile.id = "R10";
+    bed.pile.pile.sections = {{10.0, 0.16}};
+    bed.pile.perimeter = 1.6;
+    bed.pile.pile.toeResistance = 8000.0;
+    bed.pile.pile.toeQuake = 0.001;
+    bed.blow = pilesim::MakeBedBlow(bed.pile);
+    return bed;
+}
+constexpr double kPi = 3.14159265358979;
+const double kRockToeBound = 20000.0 * 1.6 * 1.6 / (4.0 * kPi);
+
+// The values the tool's JSON names on a bound, in its own words.
+std::vector<std::string> BoundTexts(const std::string& json)
+{
+    std::vector<std::string> texts;
+    const std::string tag = "\"text\": \"";
+    for (auto at = json.find(tag, json.find("\"on_bounds\"")); at != std::string::npos; at = json.find(tag, at + 1)) {
+        const auto start = at + tag.size();
+        texts.push_back(json.substr(start, json.find('"', start) - start));
+    }
+    return texts;
+}
+
+} // namespace
+
+// The pile on rock, fitted in the window with Auto Calculate and by
+// `tarvex-inspect fit` from the same blow and pile: its toe resistance ends
+// on its upper bound, so neither gives it as found. The window's box says
+// the toe carries at least the bound and names every other value on a
+// bound; the Result box shows Rd and R with "≥" and says why in its
+// title; the tool gives no toe, the same least toe and the same values on
+// bounds. Saved as a .fit and opened again, the record says so still.
+TEST(BedBlowInTheWindowTest, AToeOnItsUpperBoundIsALowerBoundInTheWindowTheToolAndTheFit)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    const Bed bed = PileOnRock();
+    ASSERT_LT(bed.blow.maxToeDisplacement, bed.blow.toeQuake);
+    ProgramWindow window;
+    window.OpenForMatching(WriteRecord(folder, bed));
+    EXPECT_TRUE(window.AutoCalculate().empty());
+    const auto& boxes = sink.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string& text = boxes[0].text;
+    char bound[64];
+    std::snprintf(bound, sizeof bound, "ended on its upper bound of %.0f kN", kRockToeBound);
+    EXPECT_NE(text.find(bound), std::string::npos) << text;
+    const QString rd = window.Match().ResultEdit(1)->text();
+    ASSERT_TRUE(rd.startsWith(QStringLiteral("\u2265 "))) << rd.toStdString();
+    EXPECT_NEAR(rd.mid(2).toDouble(), kRockToeBound, 1.0);
+    EXPECT_TRUE(window.Match().ResultEdit(2)->text().startsWith(QStringLiteral("\u2265 ")));
+    EXPECT_NE(window.Match().ResultBox()->title(), QStringLiteral("Result"));
+
+    const std::string csv = folder.filePath(QStringLiteral("R10.csv")).toStdString();
+    ASSERT_TRUE(pilesim::WriteBlowCsv(bed.blow, csv));
+    const std::string json = RunFit(pilesim::FitCommandOptions(bed.blow, csv));
+    EXPECT_NE(json.find("\"toe_mobilised\": false"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"toe_on_upper_bound\": true"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"toe\": null"), std::string::npos) << json;
+    EXPECT_NEAR(Value(json, "toe_at_least"), rd.mid(2).toDouble(), 1.0);
+    // The window names the same values on bounds as the tool, the toe's
+    // resistance apart, which its first sentence gives.
+    for (const std::string& named : BoundTexts(json)) {
+        if (named.rfind("toe resistance", 0) != 0) {
+            EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
+        }
+    }
+    const bool matches = json.find("\"matches_blow\": true") != std::string::npos;
+    EXPECT_EQ(text.find("does not match the blow") == std::string::npos, matches) << text;
+
+    // Stored as a .fit from the result mode and opened again, the record
+    // gives no toe either, and names the same values on bounds.
+    QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
+    const QString fit = folder.filePath(QStringLiteral("R10.fit"));
+    {
+        FileDialogAnswer answer(fit);
+        window.Command(kSaveResultRecord);
+    }
+    const ToolRun opened = RunQueryTool({QStringLiteral("open"), fit});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    const std::string stored = opened.out.substr(opened.out.find("\"fit\""));
+    EXPECT_NE(stored.find("\"toe_mobilised\": false"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"toe_on_upper_bound\": true"), std::string::npos) << stored;
+    EXPECT_NEAR(Value(stored, "toe_at_least"), kRockToeBound, 1.0);
+    EXPECT_EQ(BoundTexts(stored), BoundTexts(json));
 }
