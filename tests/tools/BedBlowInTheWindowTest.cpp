@@ -19,10 +19,12 @@
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
 #include "ContextMenuChoice.h"
+#include "DocxContents.h"
 #include "FileDialogAnswer.h"
 #include "FileDialogs.h"
 #include "FrameCommand.h"
 #include "MessageSink.h"
+#include "PdfWords.h"
 #include "PileTestBed.h"
 #include "QueryToolRun.h"
 #include "QtMessageSink.h"
@@ -38,6 +40,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -648,4 +651,37 @@ TEST(BedBlowInTheWindowTest, AToeOnItsUpperBoundIsALowerBoundInTheWindowTheToolA
     EXPECT_NE(stored.find("\"toe_on_upper_bound\": true"), std::string::npos) << stored;
     EXPECT_NEAR(Value(stored, "toe_at_least"), kRockToeBound, 1.0);
     EXPECT_EQ(BoundTexts(stored), BoundTexts(json));
+
+    // Its printed pages and its Word report give the toe and the total as
+    // the least they are, and say why.
+    const QString pdf = folder.filePath(QStringLiteral("R10.pdf"));
+    const ToolRun printed = RunQueryTool({QStringLiteral("print"), fit, QStringLiteral("--mode"), QStringLiteral("5"),
+                                          QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    PdfWords words;
+    ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
+    std::string page;
+    for (const PdfWord& word : words.words)
+        page += word.text + " ";
+    const QString docx = folder.filePath(QStringLiteral("R10.docx"));
+    const ToolRun reported = RunQueryTool({QStringLiteral("report"), QStringLiteral("record"), fit,
+                                           QStringLiteral("--mode"), QStringLiteral("5"), QStringLiteral("--out"), docx});
+    ASSERT_EQ(reported.exitCode, 0) << reported.err;
+    const docx::Parts parts = docx::Unzip(docx.toStdString());
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
+    const std::string word = docx::Text(document.RootElement());
+    char toeAtLeast[64];
+    std::snprintf(toeAtLeast, sizeof toeAtLeast, "At Toe:\u2265%.1f", kRockToeBound);
+    for (const auto& [name, content] : {std::pair{"printed", page}, std::pair{"Word", word}}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(content.find(toeAtLeast), std::string::npos) << content.substr(0, 400);
+        EXPECT_NE(content.find("Capacity:\u2265"), std::string::npos) << content.substr(0, 400);
+        EXPECT_NE(content.find(bound), std::string::npos) << content;
+        for (const std::string& named : BoundTexts(json)) {
+            if (named.rfind("toe resistance", 0) != 0) {
+                EXPECT_NE(content.find(named), std::string::npos) << named;
+            }
+        }
+    }
 }
