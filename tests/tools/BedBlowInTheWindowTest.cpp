@@ -6,6 +6,7 @@
 // the view's own Auto Calculate button.
 #include "AutoFitProgressWatch.h"
 #include "BedRecordWriter.h"
+#include "CBndSetDlg.h"
 #include "CCaseAnTabView.h"
 #include "CCaseResTabView.h"
 #include "CCaseCalc.h"
@@ -35,6 +36,7 @@
 #include "TestParamBlock.h"
 #include "ToolJsonValue.h"
 #include "UiLanguageScope.h"
+#include "WhenDialogOpens.h"
 #include "WaveSelDlg.h"
 
 #include <QAbstractButton>
@@ -67,6 +69,7 @@ namespace {
 using namespace CommandIds;
 
 constexpr int kAutoCalculate = 1;
+constexpr int kBorderSet = 3;
 constexpr int kViewResult = 5;
 
 // The bed's pile of that id with its blow.
@@ -684,4 +687,34 @@ TEST(BedBlowInTheWindowTest, AToeOnItsUpperBoundIsALowerBoundInTheWindowTheToolA
             }
         }
     }
+}
+
+// The sample's .fit record, a 0.4 m square pile (1.6 m round, 0.16 m2),
+// opened in the window: "Default" in "Border Set" gives the toe the bound
+// every other record kind gives it, 20 MPa over the area the toe bears on,
+// the circle its perimeter encloses (1.6^2 / (4 pi) m2, larger than the
+// section): 4,074 kN. The record's segments keep that perimeter; the model
+// used to be built with the 1 m of a record without a section, which gave
+// the section's 0.16 m2 and 3,200 kN.
+TEST(BedBlowInTheWindowTest, BorderSetDefaultOnAFitRecordGivesTheDocumentedToeBound)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    ProgramWindow window;
+    {
+        FileDialogAnswer answer(QString::fromStdString(Sample("P07-20.fit")));
+        window.Command(kOpenWaveFile);
+    }
+    ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeMatchAnalysis);
+    const double bound = 20000.0 * 1.6 * 1.6 / (4.0 * kPi);
+    QString shown;
+    WhenDialogOpens<CBndSetDlg>([&shown](CBndSetDlg& dialog) {
+        QTest::mouseClick(dialog.DefaultButton(), Qt::LeftButton);
+        shown = dialog.BottomEdit(0)->text();
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+    EXPECT_NEAR(shown.toDouble(), bound, 1.0) << shown.toStdString();
+    EXPECT_NEAR(window.Model().GetDefaultUpper('R'), bound, 1.0);
 }
