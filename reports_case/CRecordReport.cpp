@@ -9,6 +9,7 @@
 #include "CTestInfo.h"
 #include "CTvxModel.h"
 #include "DateText.h"
+#include "DriftNotice.h"
 #include "ForceUnit.h"
 #include "ProgramUtils.h"
 #include "TestParamBlock.h"
@@ -259,6 +260,14 @@ void CRecordReport::WriteBlowSummary(const CTestInfo* info, const TestParamBlock
         // Without the channel rows the capacity picture goes below the table.
         m_wdSel->EndKey(WordSelection::kStory, 0);
         PictureAtSelection(capacityPicture);
+    }
+    // Every value above is read from ZV: a record whose drift correction
+    // moved it far says so below them.
+    const std::string drift = DriftNoticeText(FindDriftNotice(*record, *calc), g_UiLanguage != 1);
+    if (!drift.empty()) {
+        m_wdSel->EndKey(WordSelection::kStory, 0);
+        m_wdSel->TypeParagraph();
+        m_wdSel->TypeText(drift);
     }
 }
 

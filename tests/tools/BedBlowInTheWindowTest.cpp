@@ -46,6 +46,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -717,4 +718,74 @@ TEST(BedBlowInTheWindowTest, BorderSetDefaultOnAFitRecordGivesTheDocumentedToeBo
     QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
     EXPECT_NEAR(shown.toDouble(), bound, 1.0) << shown.toStdString();
     EXPECT_NEAR(window.Model().GetDefaultUpper('R'), bound, 1.0);
+}
+
+// B15, a 42 m steel pipe with its shaft strongest near the toe, recorded for
+// 51.15 ms as the bed records it, once faded to rest at the end and once cut
+// while the pile still moves. The velocity drift correction brings the cut
+// record's end to rest along a ramp from the rise, and by the toe's
+// reflection the ramp has moved ZV by a share of what the record still held
+// at its end, (t2 - rise) / (end - rise) of it: Result Info in the window
+// and `tarvex-inspect open` say that this record may end before the pile
+// came to rest, and by how much; of the record that ends at rest they say
+// nothing.
+TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    for (const bool atRest : {true, false}) {
+        SCOPED_TRACE(atRest ? "at rest" : "cut");
+        Bed bed = BedPile("B15");
+        bed.pile.endsAtRest = atRest;
+        bed.pile.id = atRest ? "B15" : "C15";
+        bed.blow = pilesim::MakeBedBlow(bed.pile);
+        const QString record = WriteRecord(folder, bed);
+        const ToolRun opened = RunQueryTool({QStringLiteral("open"), record});
+        ASSERT_EQ(opened.exitCode, 0) << opened.err;
+        const std::string drift = opened.out.substr(opened.out.find("\"drift\""));
+        EXPECT_NE(drift.find(atRest ? "\"may_end_before_rest\": false" : "\"may_end_before_rest\": true"),
+                  std::string::npos)
+            << drift.substr(0, 300);
+
+        ProgramWindow window;
+        {
+            FileDialogAnswer answer(record);
+            window.Command(kOpenWaveFile);
+        }
+        auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
+        ASSERT_NE(description, nullptr);
+        const std::string shown = description->toPlainText().toStdString();
+        const std::size_t notice = shown.find("The record may end before the pile came to rest");
+        if (atRest) {
+            EXPECT_EQ(notice, std::string::npos) << shown;
+            continue;
+        }
+        ASSERT_NE(notice, std::string::npos) << shown;
+        // What the record still held at its end, in ZV, and the share of it
+        // the ramp reaches by the reflection: at least 2L/c of the time from
+        // the rise to the end, and never all of it.
+        const std::size_t n = bed.blow.zv.size();
+        const double tail = std::fabs(bed.blow.zv[n - 2]);
+        const double twoLc = 2.0 * bed.blow.length / bed.blow.waveSpeed;
+        const double span = static_cast<double>(n - 2) * static_cast<double>(bed.blow.dtMs) - 5.0;
+        const std::optional<double> moved = NumberBefore(shown, " kN", notice);
+        ASSERT_TRUE(moved) << shown;
+        EXPECT_GT(*moved, tail * twoLc / span) << shown;
+        EXPECT_LT(*moved, tail) << shown;
+        EXPECT_NEAR(Value(drift, "zv_moved"), *moved, 0.5);
+
+        // The CASE report of the blow says so too.
+        const QString docx = folder.filePath(QStringLiteral("C15.docx"));
+        const ToolRun reported = RunQueryTool({QStringLiteral("report"), QStringLiteral("record"), record,
+                                               QStringLiteral("--mode"), QStringLiteral("2"), QStringLiteral("--out"),
+                                               docx});
+        ASSERT_EQ(reported.exitCode, 0) << reported.err;
+        const docx::Parts parts = docx::Unzip(docx.toStdString());
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
+        const std::string word = docx::Text(document.RootElement());
+        EXPECT_NE(word.find(shown.substr(notice, shown.find('\n', notice) - notice)), std::string::npos) << word;
+    }
 }
