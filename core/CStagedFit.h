@@ -45,7 +45,7 @@ struct ToeMobilisation {
 
 ToeMobilisation FindToeMobilisation(const CTvxModel& model);
 
-// What the fit of the verdict did not find, a sentence each: why the toe
+// What the verdict says the fit did not find, a sentence each: why the toe
 // resistance is a lower bound (its upper bound, or a toe the blow did not
 // mobilise), the other values on a bound, and a model that does not match
 // the blow. Nothing for a model the blow settles.
@@ -64,8 +64,8 @@ constexpr float kOnBoundShare = 0.01f;
 // A fit that ends with a match quality above this does not match the blow.
 // The fits of the test bed's piles, soils the model can take, end between
 // 0.02 and 0.3 (the highest a short H pile driven hard onto rock); a soil
-// the model cannot take (a toe far above its bound, the shaft made up to
-// stand in for it) ends above 1. Half way, on the log scale, leaves each
+// the model cannot take (a toe twice its bound, the shaft made up to stand
+// in for it) ended at 1.2. About half way between on a log scale leaves each
 // side room for its noise.
 constexpr float kMatchingMq = 0.5f;
 
