@@ -75,11 +75,17 @@ bench: setup
 # simulated piles (tools/pilesim), from the program's defaults as
 # `tarvex-inspect fit` runs it: the soil found against the soil each blow was
 # made with, the match quality and the time of each fit on one core.
+# The bed's own noise and four other draws of it (FIT_BED_SEEDS), one table
+# each: a fit that holds only under one draw of the noise is tuned to it.
 FIT_BED_CORE ?= 2
+FIT_BED_SEEDS ?= 0 7777 31337 1000 5000
 fit-bed: setup
 	cmake --preset release $(CMAKE_FLAGS)
 	cmake --build build-release -j $(JOBS) --target tarvex-fitbed
-	taskset -c $(FIT_BED_CORE) ./build-release/tools/bench/tarvex-fitbed
+	for seed in $(FIT_BED_SEEDS); do \
+	  echo "noise seed $$seed"; \
+	  taskset -c $(FIT_BED_CORE) ./build-release/tools/bench/tarvex-fitbed --noise-seed $$seed || exit 1; \
+	done
 
 # Every fuzz target for FUZZ_TIME seconds on its seeds (tests/data/fuzz/<name>
 # for fuzz_<name>), JOBS of them at a time; needs clang with libFuzzer. New

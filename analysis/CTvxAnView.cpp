@@ -202,16 +202,14 @@ const CTvxModel& CTvxAnView::Model() const
 
 bool CTvxAnView::loadNewMatchData()
 {
-    const float perimeter = m_State.GetTestParams().perimeter;
-    if (!LoadModelFromCase(Model(), m_State.GetCaseCalc(), perimeter)) {
+    const TestParamBlock& params = m_State.GetTestParams();
+    if (!LoadModelForBlow(Model(), m_State.GetCaseCalc(), params.perimeter, params.testLength,
+                          params.embeddedLength)) {
         ShowMessage(Chinese() ? "当前锤击的力和速度无法建立拟合模型。"
                               : "The force and velocity of this blow give no pile model to match.",
                     Chinese() ? "错误" : "Error", MsgBox::MB_OK | MsgBox::MB_ICONERROR);
         return false;
     }
-    // The pile between the gauges and the ground stands in air.
-    const TestParamBlock& params = m_State.GetTestParams();
-    Model().SetGradeDepth(params.testLength - params.embeddedLength);
     m_bHasData = true;
     m_State.GetFitResults().ResetResults();
     FillModelGrid();
@@ -387,16 +385,18 @@ int CTvxAnView::OnAutoCalculate()
     RefreshAll();
     // A cancelled fit leaves the best model so far, which the blow has not
     // settled: what its toe shows says nothing of the pile.
-    if (!outcome.cancelled && !outcome.toe.mobilised)
-        ShowToeNotMobilised(outcome.toe);
+    if (!outcome.cancelled &&
+        (!outcome.toe.mobilised || !outcome.toe.bounds.empty() || !outcome.toe.matchesBlow))
+        ShowFitVerdict(outcome.toe);
     return outcome.steps;
 }
 
-void CTvxAnView::ShowToeNotMobilised(const ToeMobilisation& toe)
+void CTvxAnView::ShowFitVerdict(const ToeMobilisation& toe)
 {
     // The fitted toe resistance is one of many that answer this blow alike:
     // say by which rule, with the two lengths compared, and what the blow
-    // does show, the least the toe and the pile carry.
+    // does show, the least the toe and the pile carry. Then what else the
+    // bounds settled rather than the blow, and a model that does not match.
     const CTvxModel& m = Model();
     const float total = m.GetShaftResistance() + toe.resistance;
     const float gap = m.GetToeValue('G');
@@ -405,15 +405,19 @@ void CTvxAnView::ShowToeNotMobilised(const ToeMobilisation& toe)
         std::snprintf(text, sizeof text, "%.*f", digits, static_cast<double>(value));
         return std::string(text);
     };
+    const FitVerdictNotes notes = FitVerdictSentences(toe, Chinese());
     const std::string quake = fixed(m.GetToeValue('Q'), 2);
     std::string text;
-    if (Chinese()) {
+    if (toe.onUpperBound) {
+        text = notes.toe + (Chinese() ? "总阻力至少为 " + fixed(total, 0) + " kN。"
+                                      : " The pile carries at least " + fixed(total, 0) + " kN.");
+    } else if (!toe.mobilised && Chinese()) {
         const std::string rule = gap > 0.0f ? "桩端间隙 " + fixed(gap, 2) + " mm 加桩端弹限 " + quake + " mm 再加弹限的十分之一"
                                             : "桩端弹限 " + quake + " mm 再加其十分之一";
         text = "本次锤击未能激发桩端阻力：桩端最大位移 " + fixed(toe.maxDisplacement, 2) + " mm，未达到显示桩端阻力所需的 " +
                fixed(toe.needed, 2) + " mm（" + rule + "），拟合的桩端阻力无法由此锤击确定。桩端阻力至少为 " +
                fixed(toe.resistance, 0) + " kN，总阻力至少为 " + fixed(total, 0) + " kN。";
-    } else {
+    } else if (!toe.mobilised) {
         const std::string rule = gap > 0.0f ? "its gap of " + fixed(gap, 2) + " mm, its quake of " + quake +
                                                   " mm and a tenth of the quake"
                                             : "its quake of " + quake + " mm and a tenth of it";
@@ -421,6 +425,10 @@ void CTvxAnView::ShowToeNotMobilised(const ToeMobilisation& toe)
                " mm, stays short of the " + fixed(toe.needed, 2) + " mm that shows a toe's resistance (" + rule +
                "), so this blow cannot tell the toe resistance. The toe carries at least " + fixed(toe.resistance, 0) +
                " kN and the pile at least " + fixed(total, 0) + " kN.";
+    }
+    for (const std::string& more : {notes.bounds, notes.mismatch}) {
+        if (!more.empty())
+            text += (text.empty() || Chinese() ? "" : " ") + more;
     }
     ShowMessage(text, Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
 }
@@ -551,11 +559,23 @@ void CTvxAnView::UpdateResultFields()
     m_ResultEdits[1]->setText(toe.mobilised ? Fixed2(m.GetToeResistance()) : atLeast(toe.resistance));
     m_ResultEdits[2]->setText(toe.mobilised ? Fixed2(m.GetTotalResistance())
                                             : atLeast(m.GetShaftResistance() + toe.resistance));
-    const QString why = toe.mobilised ? QString()
-                                      : Text("The blow did not mobilise the toe: at least this much.",
-                                             "本次锤击未能激发桩端阻力：此为下限。");
-    m_ResultEdits[1]->setToolTip(why);
-    m_ResultEdits[2]->setToolTip(why);
+    // What the blow did not settle stays in sight: the box's title says it
+    // in a word, every field's tip in full.
+    const FitVerdictNotes notes = FitVerdictSentences(toe, Chinese());
+    QString why;
+    for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch}) {
+        if (!sentence.empty())
+            why += (why.isEmpty() || Chinese() ? QString() : QStringLiteral(" ")) + QString::fromStdString(sentence);
+    }
+    QString title = QStringLiteral("Result");
+    if (!toe.matchesBlow)
+        title = Text("Result: no match", "结果：不匹配");
+    else if (!toe.bounds.empty() || !toe.mobilised)
+        title = Text("Result: not all found", "结果：未全部确定");
+    m_pResultGroup->setTitle(title);
+    m_pResultGroup->setToolTip(why);
+    for (QLineEdit* edit : m_ResultEdits)
+        edit->setToolTip(why);
     m_ResultEdits[3]->setText(QString::fromStdString(MatchQualityText(
         m_State.GetMatchView().resultMode, m_ButtonState.calculate, m.GetMatchQuality(), Chinese())));
     FitMatchQualityText();

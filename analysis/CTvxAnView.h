@@ -93,6 +93,7 @@ public:
     QLineEdit* ValueEdit(int row) const { return m_ValueEdits[static_cast<std::size_t>(row)]; }
     QLabel* ValueLabel(int row) const { return m_ValueLabels[static_cast<std::size_t>(row)]; }
     QGroupBox* ValueGroup() const { return m_pValueGroup1; }
+    QGroupBox* ResultBox() const { return m_pResultGroup; }
     QLineEdit* ResultEdit(int row) const { return m_ResultEdits[static_cast<std::size_t>(row)]; }
     QPushButton* Button(int index) const { return m_Buttons[static_cast<std::size_t>(index)]; }
     BtmSetTabPage* ToePage() const { return m_pPageToe; }
@@ -113,7 +114,7 @@ protected:
 
 private:
     // After Auto Calculate: the blow did not drive the toe past its quake.
-    void ShowToeNotMobilised(const ToeMobilisation& toe);
+    void ShowFitVerdict(const ToeMobilisation& toe);
     class WavePanelWidget;
     // Buttons in the order Calculate, Auto Calculate, Fit Setting, Border
     // Set, Result Store, View Result.

@@ -5,6 +5,7 @@
 #include "CBaselineTool.h"
 #include "ChannelLoadCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -13,6 +14,16 @@ namespace {
 bool NearZero(float v)
 {
     return std::fabs(v) <= 1e-5f;
+}
+
+// The sample the tail drift removal brings to 0 (the last but one), as it
+// stands before the removal; 0 where a start index changes nothing.
+template <class Samples>
+float TailValue(const Samples& x, int count, int start)
+{
+    if (start < 0 || count < 2 || start >= count - 1)
+        return 0.0f;
+    return x[static_cast<std::size_t>(count - 2)];
 }
 
 } // namespace
@@ -24,6 +35,7 @@ void CAccelChannel::Reset()
     m_bDriftApplied = false;
     m_bTailAtRest = true;
     m_nDriftIndex = -1;
+    m_fDriftRemoved = 0.0f;
     m_Scaled.fill(0.0f);
     m_Sum.fill(0.0f);
     m_Accel.fill(0.0f);
@@ -53,6 +65,7 @@ void CAccelChannel::SetDataEx(int mode, const float* raw, int count, float dt, f
     m_bDriftFound = false;
     m_bDriftApplied = false;
     m_nDriftIndex = -1;
+    m_fDriftRemoved = 0.0f;
     m_bTailAtRest = count >= 2 && NearZero(raw[count - 1]) && NearZero(raw[count - 2]);
     Load(raw, s1alt, s2alt);
 }
@@ -102,6 +115,7 @@ void CAccelChannel::DeriveCurves()
         m_nDriftIndex = tool.FindRiseStart(m_Velocity.data(), m_nCount);
         m_bDriftFound = true;
     } else {
+        m_fDriftRemoved = TailValue(m_Velocity, m_nCount, m_nDriftIndex);
         tool.RemoveTailDrift(m_Velocity.data(), m_nCount, m_nDriftIndex);
     }
     ComputeDisplacementAndZv();
@@ -179,8 +193,19 @@ void CAccelChannel::ApplyDriftCorrection(int index)
 {
     if (!m_bDriftFound)
         return;
+    m_fDriftRemoved = TailValue(m_Velocity, m_nCount, index);
     CBaselineTool().RemoveTailDrift(m_Velocity.data(), m_nCount, index);
     ComputeDisplacementAndZv();
     m_nDriftIndex = index;
     m_bDriftApplied = true;
+}
+
+float CAccelChannel::GetDriftZvRemovedAt(int i) const
+{
+    const int start = GetDriftStart();
+    const int last = m_nCount - 2;
+    if (start < 0 || i <= start || last <= start)
+        return 0.0f;
+    const float ramp = static_cast<float>(std::min(i, last) - start) / static_cast<float>(last - start);
+    return ramp * m_fDriftRemoved * m_fRho * m_fC * m_fArea;
 }

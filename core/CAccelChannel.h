@@ -60,6 +60,14 @@ public:
     // Removes the velocity's tail drift after index and keeps doing so at
     // every later integration; nothing until a drift index has been found.
     void ApplyDriftCorrection(int index);
+    // The velocity (m/s) the drift correction took off the end of the record,
+    // and the sample it ramps up from; 0 and -1 while no correction is
+    // applied. A record that ends while the pile still moves loses that
+    // motion to the correction, along the ramp.
+    float GetDriftRemoved() const { return m_bDriftApplied ? m_fDriftRemoved : 0.0f; }
+    int GetDriftStart() const { return m_bDriftApplied ? m_nDriftIndex : -1; }
+    // The ZV (kN) the drift correction took off sample i.
+    float GetDriftZvRemovedAt(int i) const;
 
     CWaveAdjust& GetAccelAdjust() { return m_AccelAdjust; }
     CWaveAdjust& GetVelocityAdjust() { return m_VelAdjust; }
@@ -98,4 +106,5 @@ private:
     bool m_bDriftFound = false;
     int m_nDriftIndex = -1;
     bool m_bDriftApplied = false;
+    float m_fDriftRemoved = 0.0f;
 };

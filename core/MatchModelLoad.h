@@ -5,6 +5,8 @@
 #include "CCaseCalc.h"
 #include "CForwardSimulation.h"
 
+#include <cmath>
+
 // Builds the signal-matching model from the CASE computation: the pile
 // (density, wave speeds, area, sample count and interval of the
 // computation; the length, perimeter and pile damping given), the measured
@@ -31,4 +33,24 @@ template <class Model>
 bool LoadModelFromCase(Model& model, const CCaseCalc& calc, float perimeter)
 {
     return LoadModelFromCase(model, calc, calc.GetLength(), perimeter, kDefaultPileDamping);
+}
+
+// The perimeter (m) the model takes for a pile given without one: its unit
+// shaft resistances then read as kN per metre of pile.
+inline constexpr float kModelPerimeterNotGiven = 1.0f;
+
+// A new analysis of a blow, the same in the window and in the command-line
+// tool, so that one blow gives one model and one verdict: the perimeter as
+// the engineer gives it (kModelPerimeterNotGiven where none, none above 0 or
+// no number is given; it also sets the area the toe bears on and so the
+// toe's default bound), the ground the embedded length puts below the test
+// length (the length below the gauges).
+template <class Model>
+bool LoadModelForBlow(Model& model, const CCaseCalc& calc, float perimeter, float testLength, float embeddedLength)
+{
+    const float given = std::isfinite(perimeter) && perimeter > 0.0f ? perimeter : kModelPerimeterNotGiven;
+    if (!LoadModelFromCase(model, calc, given))
+        return false;
+    model.SetGradeDepth(testLength - embeddedLength);
+    return true;
 }

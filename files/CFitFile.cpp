@@ -12,6 +12,7 @@
 #include "PileParamCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <memory>
 
@@ -367,4 +368,13 @@ std::span<const float> CFitFile::GetSegmentValues(int k) const
     if (k < 0 || k >= kArrays)
         return {};
     return m_Segments[static_cast<std::size_t>(k)];
+}
+
+float StoredPerimeter(const CFitFile& rec)
+{
+    static_assert(CFitFile::kSegmentLetters[5] == 'C');
+    const std::span<const float> perimeters = rec.GetSegmentValues(5);
+    if (perimeters.empty() || !std::isfinite(perimeters.front()) || !(perimeters.front() > 0.0f))
+        return 0.0f;
+    return perimeters.front();
 }

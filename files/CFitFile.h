@@ -215,6 +215,12 @@ private:
     std::string m_strFault;
 };
 
+// The perimeter (m) the stored pile was fitted with, its top segment's;
+// 0 where the record keeps none above 0. The model built for the record
+// takes it, so that the area the toe bears on, and with it the toe's default
+// bound in "Border Set", is the pile's as in the analysis that stored it.
+float StoredPerimeter(const CFitFile& rec);
+
 // Puts the stored layers of a record into a pile model: thickness and the
 // R, Q and J bounds of each layer. A template over the model so that the
 // restore order can be checked on a recording model.

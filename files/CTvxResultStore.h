@@ -82,9 +82,11 @@ bool RestoreFitResult(const StoredFitResult& result, const CCaseCalc& calc, Mode
     const FitSettingsBlock& st = rec.GetSettings();
     const FitSoilBlock& soil = rec.GetSoil();
 
-    // The stored segments carry their own perimeter and fit the stored
-    // length.
-    if (!LoadModelFromCase(model, calc, w.pileLength, kPerimeterNotGiven, w.pileDamping))
+    // The stored segments carry their own perimeter, which the model takes
+    // too, and fit the stored length.
+    const float perimeter = StoredPerimeter(rec);
+    if (!LoadModelFromCase(model, calc, w.pileLength, perimeter > 0.0f ? perimeter : kModelPerimeterNotGiven,
+                           w.pileDamping))
         return false;
     fillModelGrid();
 

@@ -88,10 +88,12 @@ bool FrameState::ReadFitFile(const std::string& path)
     // The model, built from the CASE waves as the analysis command builds
     // it, with the pile damping the stored fit settled on (the automatic fit
     // moves it): a value no pile has gives the default.
-    // The stored segments carry their own perimeter; the pile's length is
-    // the stored one, which they fit.
+    // The stored segments carry their own perimeter, which the model takes
+    // too (the area the toe bears on); the pile's length is the stored one,
+    // which they fit.
     CTvxModel& model = *m_pTvxModel;
-    LoadModelFromCase(model, calc, w.pileLength, kPerimeterNotGiven,
+    const float perimeter = StoredPerimeter(*rec);
+    LoadModelFromCase(model, calc, w.pileLength, perimeter > 0.0f ? perimeter : kModelPerimeterNotGiven,
                       w.pileDamping >= 0.0f && w.pileDamping <= 1.0f ? w.pileDamping : kDefaultPileDamping);
 
     // Results kept from another analysis do not belong to this one.

@@ -8,6 +8,7 @@
 #include "CaseReflection.h"
 #include "CChannelSettings.h"
 #include "DataFileType.h"
+#include "DriftNotice.h"
 #include "FrameState.h"
 #include "WaveSelection.h"
 
@@ -146,10 +147,14 @@ std::optional<ResultSummary> ComputeResultSummary(const FrameState& frame, int m
         const CCaseCalc& calc = frame.GetCaseCalc();
         if (const std::string fault = CaseReflectionFault(calc); !fault.empty())
             return NoCaseValue(frame.GetShownBlow(), fault);
-        return FormatResultSummary(calc, frame.GetShownBlow(), fileType, toDisplay);
+        ResultSummary summary = FormatResultSummary(calc, frame.GetShownBlow(), fileType, toDisplay);
+        summary.drift = DriftNoticeText(FindDriftNotice(frame.GetBlowRecord(), calc), g_UiLanguage != 1);
+        return summary;
     }
     const std::unique_ptr<CCaseCalc> calc = MakeBlowCaseCalc(frame);
     if (const std::string fault = BlowReflectionFault(frame, *calc); !fault.empty())
         return NoCaseValue(frame.GetShownBlow(), fault);
-    return FormatResultSummary(*calc, frame.GetShownBlow(), fileType, toDisplay);
+    ResultSummary summary = FormatResultSummary(*calc, frame.GetShownBlow(), fileType, toDisplay);
+    summary.drift = DriftNoticeText(FindDriftNotice(frame.GetBlowRecord(), *calc), g_UiLanguage != 1);
+    return summary;
 }

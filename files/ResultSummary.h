@@ -32,6 +32,10 @@ struct ResultSummary {
     std::string csx, tsx, tsn;
     std::string bta;
     std::string description;
+    // Where the velocity drift correction moved ZV so far that the record
+    // may end before the pile came to rest: says so, with how far; empty
+    // otherwise.
+    std::string drift;
     // Item of the integrity-class list (0 for class 1 to 3 for class 4);
     // -1 when the blow has no class.
     int classItem = -1;

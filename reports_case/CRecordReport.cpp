@@ -5,9 +5,11 @@
 #include "AppSettings.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "CStagedFit.h"
 #include "CTestInfo.h"
 #include "CTvxModel.h"
 #include "DateText.h"
+#include "DriftNotice.h"
 #include "ForceUnit.h"
 #include "ProgramUtils.h"
 #include "TestParamBlock.h"
@@ -259,6 +261,14 @@ void CRecordReport::WriteBlowSummary(const CTestInfo* info, const TestParamBlock
         m_wdSel->EndKey(WordSelection::kStory, 0);
         PictureAtSelection(capacityPicture);
     }
+    // Every value above is read from ZV: a record whose drift correction
+    // moved it far says so below them.
+    const std::string drift = DriftNoticeText(FindDriftNotice(*record, *calc), g_UiLanguage != 1);
+    if (!drift.empty()) {
+        m_wdSel->EndKey(WordSelection::kStory, 0);
+        m_wdSel->TypeParagraph();
+        m_wdSel->TypeText(drift);
+    }
 }
 
 void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* info, const std::string& resultPicture)
@@ -273,14 +283,26 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
     m_wdSel->SetFont(font);
 
     const std::string unit = UnitText();
-    const float total = ToDisplayForce(model->GetTotalResistance());
-    m_wdSel->TypeText(Fmt("Trial %d, Rult= %.1f + 0.0 %s %s", info->m_nBlowCount, D(total), unit.c_str(),
+    // A toe the blow did not settle gives the least the toe and the pile
+    // carry, marked as such, and the sentences below say why.
+    const ToeMobilisation verdict = FindToeMobilisation(*model);
+    const char* atLeast = verdict.mobilised ? "" : "\u2265";
+    const float toe = ToDisplayForce(verdict.mobilised ? model->GetToeResistance() : verdict.resistance);
+    const float total = ToDisplayForce(model->GetShaftResistance()) + toe;
+    m_wdSel->TypeText(Fmt("Trial %d, Rult= %s%.1f + 0.0 %s %s", info->m_nBlowCount, atLeast, D(total), unit.c_str(),
                           MatchedCurvesText(model->GetMatchCurve()).c_str()));
     m_wdSel->EndKey(WordSelection::kStory, 0);
     m_wdSel->TypeParagraph();
-    m_wdSel->TypeText(Fmt("Total Tarvex Capacity:%.1f;Along Shaft:%.1f;At Toe:%.1f %s", D(total),
-                          D(ToDisplayForce(model->GetShaftResistance())),
-                          D(ToDisplayForce(model->GetToeResistance())), unit.c_str()));
+    m_wdSel->TypeText(Fmt("Total Tarvex Capacity:%s%.1f;Along Shaft:%.1f;At Toe:%s%.1f %s", atLeast, D(total),
+                          D(ToDisplayForce(model->GetShaftResistance())), atLeast, D(toe), unit.c_str()));
+    const FitVerdictNotes notes = FitVerdictSentences(verdict, g_UiLanguage != 1);
+    for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch}) {
+        if (sentence.empty())
+            continue;
+        m_wdSel->EndKey(WordSelection::kStory, 0);
+        m_wdSel->TypeParagraph();
+        m_wdSel->TypeText(sentence);
+    }
 
     // The segment table: one row a soil segment between the captions and
     // the rows of the shaft's averages and of the toe.

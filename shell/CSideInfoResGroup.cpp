@@ -120,7 +120,12 @@ void CSideInfoResGroup::Show(const ResultSummary& s)
     for (std::size_t i = 0; i < texts.size(); ++i)
         m_Fields[i]->setText(QString::fromStdString(*texts[i]));
     m_pClass->setCurrentIndex(s.classItem);
-    m_pDescription->setPlainText(QString::fromStdString(s.description));
+    // A record that may end before the pile came to rest says so below the
+    // blow's description: every value above is read from its ZV.
+    std::string description = s.description;
+    if (!s.drift.empty())
+        description += (description.empty() ? "" : "\n") + s.drift;
+    m_pDescription->setPlainText(QString::fromStdString(description));
 }
 
 void CSideInfoResGroup::OnIntegrityClassChanged(int item)

@@ -5,6 +5,7 @@
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CRecordReport.h"
+#include "CStagedFit.h"
 #include "CTvxModel.h"
 #include "CaseChartPrinter.h"
 #include "DeviceContext.h"
@@ -13,6 +14,8 @@
 #include "TestParamBlock.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -233,20 +236,28 @@ void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintIn
 {
     SelectFont(dc, kTvxFontHeight);
     const QString unit = GetForceUnitText();
-    const float total = model.GetTotalResistance();
+    // A toe the blow did not settle gives the least the toe and the pile
+    // carry, marked as such; the soil-model page says why.
+    const ToeMobilisation verdict = FindToeMobilisation(model);
+    const QString atLeast = verdict.mobilised ? QString() : QStringLiteral("\u2265");
+    const float toe = verdict.mobilised ? model.GetToeResistance() : verdict.resistance;
+    const float total = model.GetShaftResistance() + toe;
     dc.TextOut(kLeft, kTop,
                QStringLiteral("Trial %1, Rult= %2 + 0.0 %3 %4")
                    .arg(input.blowCount)
-                   .arg(Fixed(ToDisplayForce(total)), unit, TvxComparisonText(model.GetMatchCurve())));
+                   .arg(atLeast + Fixed(ToDisplayForce(total)), unit, TvxComparisonText(model.GetMatchCurve())));
     const QString capacity = QStringLiteral("Total TARVEX Capacity:%1;Along Shaft:%2;At Toe:%3 %4")
-                                 .arg(Fixed(ToDisplayForce(total)), Fixed(ToDisplayForce(model.GetShaftResistance())),
-                                      Fixed(ToDisplayForce(model.GetToeResistance())), unit);
+                                 .arg(atLeast + Fixed(ToDisplayForce(total)),
+                                      Fixed(ToDisplayForce(model.GetShaftResistance())),
+                                      atLeast + Fixed(ToDisplayForce(toe)), unit);
     const int h = dc.GetTextExtent(capacity).height();
     dc.TextOut(kLeft, kTop - 3 * h / 2, capacity);
 
     const int tableTop = kTop - 3 * h;
     const int captionBottom = tableTop - 6 * h;
-    const int rows = TvxPrintPaging::kRowsFirstPage;
+    // The table ends at the toe: a short pile's model has fewer segments
+    // than the page has rows.
+    const int rows = std::clamp(model.GetSegmentCount(), 0, static_cast<int>(TvxPrintPaging::kRowsFirstPage));
     Line(dc, kLeft, tableTop, kRight, tableTop);
     TableRowLines(dc, captionBottom, rows);
     ColumnLines(dc, tableTop, captionBottom - kPitch * rows);
@@ -349,6 +360,32 @@ void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model,
 
     // The picture shows the model as it stands now.
     model.Run();
+
+    // What the blow did not settle, below the table and above the picture,
+    // wrapped to the page's width.
+    const FitVerdictNotes notes = FitVerdictSentences(FindToeMobilisation(model), false);
+    QStringList lines;
+    for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch}) {
+        QString line;
+        for (const QString& word : QString::fromStdString(sentence).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && dc.GetTextExtent(longer).width() > kWidth) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        if (!line.isEmpty())
+            lines << line;
+    }
+    const int lineHeight = dc.GetTextMetrics().height;
+    for (int k = 0; k < lines.size(); ++k) {
+        const int y = kTop - kPitch * rows - 2 * kTvxTextDrop - k * lineHeight;
+        if (y - lineHeight < kPictureBottom + kPictureHeight)
+            break;
+        dc.TextOut(kLeft, y, lines[k]);
+    }
     if (picture)
         PrintUpright(dc, LogicalRect{0, kPictureBottom + kPictureHeight, kPictureWidth, kPictureBottom}, picture);
 }

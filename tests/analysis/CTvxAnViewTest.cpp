@@ -583,7 +583,9 @@ TEST_F(CTvxAnViewTest, ToeFieldsAfterAutoCalculateShowTwoDecimals)
     }
     ASSERT_TRUE(anyFiner) << "the fit left only two-decimal toe values: nothing to round";
 
-    // Enter in the damping field as it stands keeps every fitted value.
+    // Enter in the damping field as it stands keeps every fitted value and
+    // says nothing (what the fit did not settle it has said already).
+    sink.clear();
     const std::array<float, 4> fitted = {m.GetToeValue('G'), m.GetToeValue('R'), m.GetToeValue('Q'),
                                          m.GetToeValue('J')};
     QTest::keyClick(page->Edit(3), Qt::Key_Return);

@@ -164,7 +164,7 @@ TEST(CurvePrintPaging, PagesAndRoutesBySegmentCount)
     }
 }
 
-TEST(CurvePrintPages, SummaryShowsTwentyEightRowsAndTheCapacity)
+TEST(CurvePrintPages, SummaryTableOfAShortPileEndsAtTheToe)
 {
     ForceUnitScope kN(0);
     const auto model = MakeModel(8.0f);
@@ -191,22 +191,22 @@ TEST(CurvePrintPages, SummaryShowsTwentyEightRowsAndTheCapacity)
     EXPECT_EQ(second->at.x(), 50);
     EXPECT_LT(second->at.y(), -30 - 16);
 
-    // Column 0: the caption's three lines, then the numbers 0 to 27.
+    // Column 0: the caption's three lines, then one row a segment: the
+    // table ends at the toe, with the force there the toe's (total less the
+    // whole shaft) at the pile's length below the gauges.
     const std::vector<QString> numbers = ColumnTexts(dc, 0);
-    ASSERT_EQ(numbers.size(), 3U + 28U);
+    ASSERT_EQ(numbers.size(), 3U + static_cast<std::size_t>(n));
     EXPECT_EQ(numbers[3], QStringLiteral("0"));
-    EXPECT_EQ(numbers.back(), QStringLiteral("27"));
-    // Rows past the pile: distance goes on, resistance and damping are 0,
-    // the force is the toe's (total less the whole shaft).
+    EXPECT_EQ(numbers.back(), QString::number(n - 1));
     const QString toe = QString::number(static_cast<double>(model->GetToeResistance()), 'f', 1);
     const std::vector<QString> forces = ColumnTexts(dc, 4);
     const std::vector<QString> ru = ColumnTexts(dc, 3);
-    const std::vector<QString> damping = ColumnTexts(dc, 8);
+    const std::vector<QString> distance = ColumnTexts(dc, 1);
     const std::vector<QString> depth = ColumnTexts(dc, 2);
-    ASSERT_EQ(depth.size(), 4U + 28U);
+    ASSERT_EQ(depth.size(), 4U + static_cast<std::size_t>(n));
     EXPECT_EQ(forces.back(), toe);
-    EXPECT_EQ(ru.back(), QStringLiteral("0.0"));
-    EXPECT_EQ(damping.back(), QStringLiteral("0.00"));
+    EXPECT_EQ(distance.back(), QStringLiteral("8.0"));
+    EXPECT_EQ(depth.back(), QStringLiteral("6.0"));
     const float ls = model->GetSegmentLength();
     EXPECT_EQ(depth[4], QString::number(static_cast<double>(ls - 2.0f), 'f', 1));
     // Captions name the force unit.

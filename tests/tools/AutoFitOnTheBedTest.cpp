@@ -98,6 +98,8 @@ TEST_P(AutoFitOnTheBed, FindsTheSoilOrSaysTheToeIsNotMobilised)
     int exitCode = -1;
     const std::string json = RunFit(args, exitCode);
     ASSERT_EQ(exitCode, 0) << json;
+    // Every soil of the bed is one the model can take: its fit matches.
+    EXPECT_EQ(Raw(json, "matches_blow"), "true") << json;
 
     const double shaft = Value(json, "shaft");
     const double toe = Value(json, "toe");
@@ -181,3 +183,26 @@ INSTANTIATE_TEST_SUITE_P(Bed, AutoFitOnTheBed, testing::Range<std::size_t>(0, pi
                          [](const testing::TestParamInfo<std::size_t>& param) {
                              return pilesim::TestBedPiles().at(param.param).id;
                          });
+
+// A fit stopped after its first few trials leaves the model far off the blow
+// (B07's start matches it at about 2.5): the tool says that the model does
+// not match the blow, with the level it judged by, instead of giving its
+// soil as found.
+TEST(AutoFitOnTheBedVerdict, AFitStoppedEarlySaysTheModelDoesNotMatchTheBlow)
+{
+    scratch::ScratchFolder folder;
+    for (const pilesim::BedPile& pile : pilesim::TestBedPiles()) {
+        if (pile.id != "B07")
+            continue;
+        const pilesim::BedBlow blow = pilesim::MakeBedBlow(pile);
+        const std::string csv = folder / "B07.csv";
+        ASSERT_TRUE(pilesim::WriteBlowCsv(blow, csv));
+        std::vector<std::string> args = pilesim::FitCommandOptions(blow, csv);
+        args.insert(args.end(), {"--steps", "3"});
+        int rc = -1;
+        const std::string json = RunFit(args, rc);
+        ASSERT_EQ(rc, 0) << json;
+        EXPECT_GT(Value(json, "mq_end"), Value(json, "mq_matching_level")) << json;
+        EXPECT_EQ(Raw(json, "matches_blow"), "false") << json;
+    }
+}

@@ -6,6 +6,7 @@
 // the view's own Auto Calculate button.
 #include "AutoFitProgressWatch.h"
 #include "BedRecordWriter.h"
+#include "CBndSetDlg.h"
 #include "CCaseAnTabView.h"
 #include "CCaseResTabView.h"
 #include "CCaseCalc.h"
@@ -19,9 +20,12 @@
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
 #include "ContextMenuChoice.h"
+#include "DocxContents.h"
+#include "FileDialogAnswer.h"
 #include "FileDialogs.h"
 #include "FrameCommand.h"
 #include "MessageSink.h"
+#include "PdfWords.h"
 #include "PileTestBed.h"
 #include "QueryToolRun.h"
 #include "QtMessageSink.h"
@@ -32,13 +36,17 @@
 #include "TestParamBlock.h"
 #include "ToolJsonValue.h"
 #include "UiLanguageScope.h"
+#include "WhenDialogOpens.h"
 #include "WaveSelDlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,6 +70,8 @@ namespace {
 using namespace CommandIds;
 
 constexpr int kAutoCalculate = 1;
+constexpr int kBorderSet = 3;
+constexpr int kViewResult = 5;
 
 // The bed's pile of that id with its blow.
 struct Bed {
@@ -547,4 +557,235 @@ TEST(BedBlowInTheWindowTest, AutoCalculateFindsTheSoilOfTheSampleDrivesLastBlow)
     EXPECT_NEAR(shaft, kShaft, 0.15 * kShaft);
     EXPECT_NEAR(toe, kToe, 0.15 * kToe);
     EXPECT_NEAR(total, kTotal, 0.05 * kTotal);
+}
+
+namespace {
+
+// A 10 m, 0.4 m square concrete pile on rock: a toe of 8,000 kN on a 1 mm
+// quake, which the 0.35 m drop of B02's ram moves well short of it. The
+// model's toe may take 20 MPa over the area the toe bears on, the 1.6 m
+// perimeter's circle of 1.6^2 / (4 pi) m2: 4,074 kN, half the rock's.
+Bed PileOnRock()
+{
+    Bed bed = BedPile("B02");
+    bed.pile.id = "R10";
+    bed.pile.pile.sections = {{10.0, 0.16}};
+    bed.pile.perimeter = 1.6;
+    bed.pile.pile.toeResistance = 8000.0;
+    bed.pile.pile.toeQuake = 0.001;
+    bed.blow = pilesim::MakeBedBlow(bed.pile);
+    return bed;
+}
+constexpr double kPi = 3.14159265358979;
+const double kRockToeBound = 20000.0 * 1.6 * 1.6 / (4.0 * kPi);
+
+// The values the tool's JSON names on a bound, in its own words.
+std::vector<std::string> BoundTexts(const std::string& json)
+{
+    std::vector<std::string> texts;
+    const std::string tag = "\"text\": \"";
+    for (auto at = json.find(tag, json.find("\"on_bounds\"")); at != std::string::npos; at = json.find(tag, at + 1)) {
+        const auto start = at + tag.size();
+        texts.push_back(json.substr(start, json.find('"', start) - start));
+    }
+    return texts;
+}
+
+} // namespace
+
+// The pile on rock, fitted in the window with Auto Calculate and by
+// `tarvex-inspect fit` from the same blow and pile: its toe resistance ends
+// on its upper bound, so neither gives it as found. The window's box says
+// the toe carries at least the bound and names every other value on a
+// bound; the Result box shows Rd and R with "≥" and says why in its
+// title; the tool gives no toe, the same least toe and the same values on
+// bounds. Saved as a .fit and opened again, the record says so still.
+TEST(BedBlowInTheWindowTest, AToeOnItsUpperBoundIsALowerBoundInTheWindowTheToolAndTheFit)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    const Bed bed = PileOnRock();
+    ASSERT_LT(bed.blow.maxToeDisplacement, bed.blow.toeQuake);
+    ProgramWindow window;
+    window.OpenForMatching(WriteRecord(folder, bed));
+    EXPECT_TRUE(window.AutoCalculate().empty());
+    const auto& boxes = sink.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string& text = boxes[0].text;
+    char bound[64];
+    std::snprintf(bound, sizeof bound, "ended on its upper bound of %.0f kN", kRockToeBound);
+    EXPECT_NE(text.find(bound), std::string::npos) << text;
+    const QString rd = window.Match().ResultEdit(1)->text();
+    ASSERT_TRUE(rd.startsWith(QStringLiteral("\u2265 "))) << rd.toStdString();
+    EXPECT_NEAR(rd.mid(2).toDouble(), kRockToeBound, 1.0);
+    EXPECT_TRUE(window.Match().ResultEdit(2)->text().startsWith(QStringLiteral("\u2265 ")));
+    EXPECT_NE(window.Match().ResultBox()->title(), QStringLiteral("Result"));
+
+    const std::string csv = folder.filePath(QStringLiteral("R10.csv")).toStdString();
+    ASSERT_TRUE(pilesim::WriteBlowCsv(bed.blow, csv));
+    const std::string json = RunFit(pilesim::FitCommandOptions(bed.blow, csv));
+    EXPECT_NE(json.find("\"toe_mobilised\": false"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"toe_on_upper_bound\": true"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"toe\": null"), std::string::npos) << json;
+    EXPECT_NEAR(Value(json, "toe_at_least"), rd.mid(2).toDouble(), 1.0);
+    // The window names the same values on bounds as the tool, the toe's
+    // resistance apart, which its first sentence gives.
+    for (const std::string& named : BoundTexts(json)) {
+        if (named.rfind("toe resistance", 0) != 0) {
+            EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
+        }
+    }
+    const bool matches = json.find("\"matches_blow\": true") != std::string::npos;
+    EXPECT_EQ(text.find("does not match the blow") == std::string::npos, matches) << text;
+
+    // Stored as a .fit from the result mode and opened again, the record
+    // gives no toe either, and names the same values on bounds.
+    QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
+    const QString fit = folder.filePath(QStringLiteral("R10.fit"));
+    {
+        FileDialogAnswer answer(fit);
+        window.Command(kSaveResultRecord);
+    }
+    const ToolRun opened = RunQueryTool({QStringLiteral("open"), fit});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    const std::string stored = opened.out.substr(opened.out.find("\"fit\""));
+    EXPECT_NE(stored.find("\"toe_mobilised\": false"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"toe_on_upper_bound\": true"), std::string::npos) << stored;
+    EXPECT_NEAR(Value(stored, "toe_at_least"), kRockToeBound, 1.0);
+    EXPECT_EQ(BoundTexts(stored), BoundTexts(json));
+
+    // Its printed pages and its Word report give the toe and the total as
+    // the least they are, and say why.
+    const QString pdf = folder.filePath(QStringLiteral("R10.pdf"));
+    const ToolRun printed = RunQueryTool({QStringLiteral("print"), fit, QStringLiteral("--mode"), QStringLiteral("5"),
+                                          QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    PdfWords words;
+    ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
+    std::string page;
+    for (const PdfWord& word : words.words)
+        page += word.text + " ";
+    const QString docx = folder.filePath(QStringLiteral("R10.docx"));
+    const ToolRun reported = RunQueryTool({QStringLiteral("report"), QStringLiteral("record"), fit,
+                                           QStringLiteral("--mode"), QStringLiteral("5"), QStringLiteral("--out"), docx});
+    ASSERT_EQ(reported.exitCode, 0) << reported.err;
+    const docx::Parts parts = docx::Unzip(docx.toStdString());
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
+    const std::string word = docx::Text(document.RootElement());
+    char toeAtLeast[64];
+    std::snprintf(toeAtLeast, sizeof toeAtLeast, "At Toe:\u2265%.1f", kRockToeBound);
+    for (const auto& [name, content] : {std::pair{"printed", page}, std::pair{"Word", word}}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(content.find(toeAtLeast), std::string::npos) << content.substr(0, 400);
+        EXPECT_NE(content.find("Capacity:\u2265"), std::string::npos) << content.substr(0, 400);
+        EXPECT_NE(content.find(bound), std::string::npos) << content;
+        for (const std::string& named : BoundTexts(json)) {
+            if (named.rfind("toe resistance", 0) != 0) {
+                EXPECT_NE(content.find(named), std::string::npos) << named;
+            }
+        }
+    }
+}
+
+// The sample's .fit record, a 0.4 m square pile (1.6 m round, 0.16 m2),
+// opened in the window: "Default" in "Border Set" gives the toe the bound
+// every other record kind gives it, 20 MPa over the area the toe bears on,
+// the circle its perimeter encloses (1.6^2 / (4 pi) m2, larger than the
+// section): 4,074 kN. The record's segments keep that perimeter; the model
+// used to be built with the 1 m of a record without a section, which gave
+// the section's 0.16 m2 and 3,200 kN.
+TEST(BedBlowInTheWindowTest, BorderSetDefaultOnAFitRecordGivesTheDocumentedToeBound)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    ProgramWindow window;
+    {
+        FileDialogAnswer answer(QString::fromStdString(Sample("P07-20.fit")));
+        window.Command(kOpenWaveFile);
+    }
+    ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeMatchAnalysis);
+    const double bound = 20000.0 * 1.6 * 1.6 / (4.0 * kPi);
+    QString shown;
+    WhenDialogOpens<CBndSetDlg>([&shown](CBndSetDlg& dialog) {
+        QTest::mouseClick(dialog.DefaultButton(), Qt::LeftButton);
+        shown = dialog.BottomEdit(0)->text();
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+    EXPECT_NEAR(shown.toDouble(), bound, 1.0) << shown.toStdString();
+    EXPECT_NEAR(window.Model().GetDefaultUpper('R'), bound, 1.0);
+}
+
+// B15, a 42 m steel pipe with its shaft strongest near the toe, recorded for
+// 51.15 ms as the bed records it, once faded to rest at the end and once cut
+// while the pile still moves. The velocity drift correction brings the cut
+// record's end to rest along a ramp from the rise, and by the toe's
+// reflection the ramp has moved ZV by a share of what the record still held
+// at its end, (t2 - rise) / (end - rise) of it: Result Info in the window
+// and `tarvex-inspect open` say that this record may end before the pile
+// came to rest, and by how much; of the record that ends at rest they say
+// nothing.
+TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    for (const bool atRest : {true, false}) {
+        SCOPED_TRACE(atRest ? "at rest" : "cut");
+        Bed bed = BedPile("B15");
+        bed.pile.endsAtRest = atRest;
+        bed.pile.id = atRest ? "B15" : "C15";
+        bed.blow = pilesim::MakeBedBlow(bed.pile);
+        const QString record = WriteRecord(folder, bed);
+        const ToolRun opened = RunQueryTool({QStringLiteral("open"), record});
+        ASSERT_EQ(opened.exitCode, 0) << opened.err;
+        const std::string drift = opened.out.substr(opened.out.find("\"drift\""));
+        EXPECT_NE(drift.find(atRest ? "\"may_end_before_rest\": false" : "\"may_end_before_rest\": true"),
+                  std::string::npos)
+            << drift.substr(0, 300);
+
+        ProgramWindow window;
+        {
+            FileDialogAnswer answer(record);
+            window.Command(kOpenWaveFile);
+        }
+        auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
+        ASSERT_NE(description, nullptr);
+        const std::string shown = description->toPlainText().toStdString();
+        const std::size_t notice = shown.find("The record may end before the pile came to rest");
+        if (atRest) {
+            EXPECT_EQ(notice, std::string::npos) << shown;
+            continue;
+        }
+        ASSERT_NE(notice, std::string::npos) << shown;
+        // What the record still held at its end, in ZV, and the share of it
+        // the ramp reaches by the reflection: at least 2L/c of the time from
+        // the rise to the end, and never all of it.
+        const std::size_t n = bed.blow.zv.size();
+        const double tail = std::fabs(bed.blow.zv[n - 2]);
+        const double twoLc = 2.0 * bed.blow.length / bed.blow.waveSpeed;
+        const double span = static_cast<double>(n - 2) * static_cast<double>(bed.blow.dtMs) - 5.0;
+        const std::optional<double> moved = NumberBefore(shown, " kN", notice);
+        ASSERT_TRUE(moved) << shown;
+        EXPECT_GT(*moved, tail * twoLc / span) << shown;
+        EXPECT_LT(*moved, tail) << shown;
+        EXPECT_NEAR(Value(drift, "zv_moved"), *moved, 0.5);
+
+        // The CASE report of the blow says so too.
+        const QString docx = folder.filePath(QStringLiteral("C15.docx"));
+        const ToolRun reported = RunQueryTool({QStringLiteral("report"), QStringLiteral("record"), record,
+                                               QStringLiteral("--mode"), QStringLiteral("2"), QStringLiteral("--out"),
+                                               docx});
+        ASSERT_EQ(reported.exitCode, 0) << reported.err;
+        const docx::Parts parts = docx::Unzip(docx.toStdString());
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
+        const std::string word = docx::Text(document.RootElement());
+        EXPECT_NE(word.find(shown.substr(notice, shown.find('\n', notice) - notice)), std::string::npos) << word;
+    }
 }

@@ -53,7 +53,8 @@ double ToeOfHand(double embedded)
 // program's capacities against: P07-20 stood 17 m deep, 1.6 x 626 =
 // 1001.6 kN on its shaft and 0.16 x 8500 = 1360 kN at its toe; the damaged
 // P12 16 m deep, 1.6 x 562.5 = 900 kN and 0.16 x 8000 = 1280 kN. The fit
-// sample holds exactly that soil, as the program reads it back: a model
+// sample holds exactly that soil, as the program reads it back, and
+// reproduces its blow with it: a model
 // whose segments took the unit resistance at their top holds some 17 kN
 // less.
 TEST(SampleSoilTest, TheFitSampleHoldsTheSoilItsBlowWasMadeWith)
@@ -80,6 +81,12 @@ TEST(SampleSoilTest, TheFitSampleHoldsTheSoilItsBlowWasMadeWith)
     EXPECT_NEAR(Value(fit.output, "shaft", at), ShaftOfHand(17.0), 1.0);
     EXPECT_NEAR(Value(fit.output, "toe", at), ToeOfHand(17.0), 1.0);
     EXPECT_NEAR(Value(fit.output, "total", at), ShaftOfHand(17.0) + ToeOfHand(17.0), 1.0);
+    // With every other parameter of that soil (its quakes and damping, its
+    // full unloading, no pile damping) the model reproduces its blow: the
+    // match quality lies far below the level of a model that does not
+    // match, and near the fits of the bed's piles.
+    EXPECT_LT(Value(fit.output, "mq", at), 0.1) << fit.output;
+    EXPECT_NE(fit.output.find("\"matches_blow\": true", at), std::string::npos) << fit.output;
 
     // No blow of that name: a usage error, and nothing printed.
     const ShellToolRun none = RunSampleGen({"--soil", "P07-21"});

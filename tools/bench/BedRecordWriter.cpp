@@ -85,7 +85,12 @@ bool BedRecordWriter::Write(const pilesim::BedPile& pile, const pilesim::BedBlow
     p.strainSensitivity = {kStrainSensitivity, kStrainSensitivity, 0.0f, 0.0f};
     p.strainReplay = {1.0f, 1.0f, 1.0f, 1.0f};
     p.strainPair = {true, true, false, false};
+    // The record keeps the section, from which the reader takes the
+    // perimeter: a square of the pile's perimeter gives the window the
+    // perimeter the engineer gives the tool.
     p.perimeter = static_cast<float>(blow.perimeter);
+    p.sectionShape = 2;
+    p.sectionDims = {p.perimeter / 4.0f, p.perimeter / 4.0f, 0.0f, 0.0f};
     p.density = density;
     p.ratio = 0.02f;
     // The ram's fall from its speed at impact, with the hammer's losses.

@@ -378,7 +378,8 @@ BedBlow MakeBedBlow(const BedPile& bedPile)
         const double f = sim.force[i] + ins.forceOffset + ins.forceNoise * noise.Normal();
         if (i > 0)
             wander += (ins.accelOffset + ins.accelNoise * noise.Normal()) * sim.recordStep;
-        velocity[i] = sim.velocity[i] * RestFade(static_cast<double>(count - 1 - i) * sim.recordStep) + wander;
+        const double fade = bedPile.endsAtRest ? RestFade(static_cast<double>(count - 1 - i) * sim.recordStep) : 1.0;
+        velocity[i] = sim.velocity[i] * fade + wander;
         blow.force[i] = static_cast<float>(f);
         blow.maxForce = std::max(blow.maxForce, sim.force[i]);
         blow.maxVelocity = std::max(blow.maxVelocity, sim.velocity[i]);
@@ -386,13 +387,13 @@ BedBlow MakeBedBlow(const BedPile& bedPile)
     const auto impact = static_cast<std::size_t>(std::lround(bedPile.settings.impactAt / sim.recordStep));
     const auto restSamples = static_cast<std::size_t>(std::lround(kRest / sim.recordStep));
     const std::size_t rest = count > restSamples ? count - 1 - restSamples : 0;
-    if (impact < rest) {
+    if (impact < rest && bedPile.endsAtRest) {
         const double atRest = velocity[rest];
         const auto span = static_cast<double>(rest - impact);
         for (std::size_t i = impact + 1; i <= rest; ++i)
             velocity[i] -= atRest * static_cast<double>(i - impact) / span;
     }
-    for (std::size_t i = rest; i < count; ++i)
+    for (std::size_t i = rest; i < count && bedPile.endsAtRest; ++i)
         velocity[i] = 0.0;
     for (std::size_t i = 0; i < count; ++i)
         blow.zv[i] = static_cast<float>(sim.gaugeImpedance * velocity[i]);

@@ -43,6 +43,9 @@ struct BedPile {
     double perimeter = 0.0;  // m, as the engineer gives it
     // False where the engineer gives the program no embedded length.
     bool embeddedLengthGiven = true;
+    // False for a record cut while the pile still moves: the velocity is
+    // recorded as it is to the last sample, neither faded nor held at rest.
+    bool endsAtRest = true;
     // Whether the fit's method was left untuned on this pile: chosen before
     // the method was tuned on the others, so that its figures here show how
     // it holds on piles it has not seen.

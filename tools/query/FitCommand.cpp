@@ -127,6 +127,26 @@ void WriteCapacities(JsonWriter& json, const CTvxModel& model, const ToeMobilisa
     }
     json.Member("toe_max_displacement", toe.maxDisplacement);
     json.Member("toe_needed_displacement", toe.needed);
+    json.Key("toe_on_upper_bound");
+    json.Bool(toe.onUpperBound);
+    // What the blow did not settle: the values the bounds held, and whether
+    // the model matches the blow at all.
+    json.Key("on_bounds");
+    json.Begin('[');
+    static constexpr const char* kNames[] = {"shaft_resistance", "shaft_quake", "shaft_damping",
+                                             "toe_resistance",   "toe_quake",   "toe_damping"};
+    for (const BoundHit& hit : toe.bounds) {
+        json.Begin('{');
+        json.Member("value", std::string(kNames[static_cast<std::size_t>(hit.value)]));
+        json.Member("bound", std::string(hit.upper ? "upper" : "lower"));
+        json.Member("at", hit.bound);
+        json.Member("text", BoundHitText(hit, false));
+        json.End('}');
+    }
+    json.End(']');
+    json.Key("matches_blow");
+    json.Bool(toe.matchesBlow);
+    json.Member("mq_matching_level", kMatchingMq);
 }
 
 namespace {
@@ -267,17 +287,18 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
         }
     }
 
-    // The model as the signal-matching analysis builds it from the CASE
-    // computation, with the perimeter of a record that gives none unless
-    // the engineer gives one.
+    // The model as the window's signal-matching analysis builds it from the
+    // CASE computation: the perimeter of a record that gives none unless the
+    // engineer gives one; the ground at the gauges unless the embedded
+    // length is given.
+    static_assert(kPerimeterNotGiven == kModelPerimeterNotGiven);
     auto model = std::make_unique<CTvxModel>();
-    if (!LoadModelFromCase(*model, *calc, options.perimeter.value_or(kPerimeterNotGiven))) {
+    if (!LoadModelForBlow(*model, *calc, options.perimeter.value_or(kPerimeterNotGiven), calc->GetLength(),
+                          options.embeddedLength.value_or(calc->GetLength()))) {
         parsed.Error() << "the model cannot be built: it needs a pile of at least two segments (a "
                           "length of at least 1 m), a wave speed above 0 and a top impedance above 0\n";
         return 1;
     }
-    if (options.embeddedLength)
-        model->SetGradeDepth(model->GetPileLength() - *options.embeddedLength);
     if (!ApplySections(*model, calc->GetArea(), options.sections, parsed))
         return 1;
 

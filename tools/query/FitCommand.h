@@ -30,7 +30,9 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
 void PrintFitUsage(std::ostream& out);
 
 // The capacities of the model as members of the open object: shaft,
-// toe_mobilised, toe and total (null where the blow did not mobilise the
-// toe, then toe_at_least and total_at_least, the least they carry),
-// toe_max_displacement and toe_needed_displacement (what the rule compares).
+// toe_mobilised, toe and total (null where the toe's resistance is not
+// known, then toe_at_least and total_at_least, the least they carry),
+// toe_max_displacement and toe_needed_displacement (what the rule compares),
+// toe_on_upper_bound, on_bounds (the values that ended on a bound),
+// matches_blow and mq_matching_level.
 void WriteCapacities(JsonWriter& json, const CTvxModel& model, const ToeMobilisation& toe);

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CaseReflection.h"
+#include "DriftNotice.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CStagedFit.h"
@@ -237,6 +238,44 @@ void WriteCase(JsonWriter& json, const FrameState& frame)
     WriteCaseValues(*calc, MethodName(calc->GetMethod()), json, fileType);
 }
 
+// How far the velocity drift correction moved the blow's ZV by 2L/c, with
+// the CASE computation the case member gives, and whether the record may
+// therefore end before the pile came to rest. Null without a blow.
+void WriteDrift(JsonWriter& json, const FrameState& frame)
+{
+    json.Key("drift");
+    const int mode = frame.GetFunctionMode();
+    std::unique_ptr<CCaseCalc> made;
+    const CCaseCalc* calc = &frame.GetCaseCalc();
+    if (mode != FrameState::ModeCaseAnalysis && mode != FrameState::ModeCaseResult) {
+        if (frame.GetBlowRecord().GetCount() < 1) {
+            json.Null();
+            return;
+        }
+        made = MakeBlowCaseCalc(frame);
+        calc = made.get();
+    }
+    if (calc->GetCount() < 1) {
+        json.Null();
+        return;
+    }
+    const DriftNotice notice = FindDriftNotice(frame.GetBlowRecord(), *calc);
+    json.Begin('{');
+    json.Member("zv_moved", notice.zvMoved);
+    json.Member("zv_peak", notice.zvPeak);
+    json.Member("share", notice.share);
+    json.Member("share_noticed", kDriftNoticeShare);
+    json.Key("may_end_before_rest");
+    json.Bool(notice.mayEndBeforeRest);
+    if (notice.mayEndBeforeRest) {
+        json.Member("notice", DriftNoticeText(notice, false));
+    } else {
+        json.Key("notice");
+        json.Null();
+    }
+    json.End('}');
+}
+
 // A fit result record: the match quality it stores, the one this
 // program's model gives its stored soil, the capacities of that soil and
 // the notice the window shows when the two match qualities differ. Null for
@@ -277,6 +316,7 @@ void WriteState(const FrameState& frame, std::ostream& out)
     WriteChannels(json, frame.GetBlowRecord());
     WriteWaveSelection(json, frame);
     WriteCase(json, frame);
+    WriteDrift(json, frame);
     WriteFit(json, frame);
     json.End('}');
 }

@@ -266,6 +266,14 @@ bool SampleWriter::WriteFitResult(const std::string& path, const DrivingSample::
     model.SetToeValue('R', static_cast<float>(SoilOf(blow).toe));
     model.SetToeValue('Q', kToeQuake);
     model.SetToeValue('J', kToeDamping);
+    // The blow's soil unloads along its loading line, to its full
+    // resistance, and its pile has no damping of its own: the model's
+    // defaults (unloading to 80 % of it, 2 % pile damping) would not be the
+    // soil the blow was made with and would match it far worse.
+    model.SetShaftRuRatio(1.0f);
+    model.SetShaftQuRatio(1.0f);
+    model.SetToeQuRatio(1.0f);
+    model.SetPileDamping(0.0f);
     model.SetMatchCurve('F');
     model.Run();
 

@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+#include <string>
+
+class CBlowRecord;
+class CCaseCalc;
+
+// The velocity drift correction brings the end of a record to rest along a
+// ramp from the rise. A record that ends while the pile still moves (cut
+// short, or a pile that rebounds slowly) loses that motion to the ramp, and
+// the ramp reaches back into the blow: ZV rises before the toe's answer is
+// back, and every value read from it with it. The correction stays as it
+// is; this says how far it moved ZV by the time the toe's reflection is
+// back (t1 + 2L/c, where it has moved furthest before the values the CASE
+// method and the signal matching read most).
+struct DriftNotice {
+    float zvMoved = 0.0f; // kN, averaged over the valid channels
+    float zvPeak = 0.0f;  // kN, the largest ZV of the blow
+    float share = 0.0f;   // zvMoved / zvPeak
+    bool mayEndBeforeRest = false;
+};
+
+// A correction that moves ZV by more than this share of its peak by t1 +
+// 2L/c says that the record ended before the pile came to rest. An
+// accelerometer's offset that drifts the velocity by 0.02 m/s over a record
+// of 50 ms moves a blow of 5,000 kN by a few kN by then, well under 1 %; a
+// record of a 42 m pipe cut at 51 ms while its head still moves, by 8 %.
+constexpr float kDriftNoticeShare = 0.03f;
+
+DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc);
+
+// "The record may end before the pile came to rest: ..." ; empty when it
+// does not.
+std::string DriftNoticeText(const DriftNotice& notice, bool chinese);
