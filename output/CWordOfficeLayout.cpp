@@ -7,6 +7,7 @@
 
 #include "AppSettings.h"
 #include "PageUnits.h"
+#include "TextMeasurer.h"
 #include "WordXml.h"
 
 #include <tinyxml2.h>
@@ -234,11 +235,7 @@ public:
         bool anyWide = false;
         int previous = -1;
         for (std::size_t i = 0; i < text.size();) {
-            const auto lead = static_cast<unsigned char>(text[i]);
-            const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            unsigned cp = n == 1 ? lead : lead & (0x7Fu >> n);
-            for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+            const auto [cp, n] = Utf8CharAt(text, i);
             const int wide = cp >= 0x2E80 ? 1 : 0;
             anyWide = anyWide || wide != 0;
             if (previous >= 0 && wide != previous)

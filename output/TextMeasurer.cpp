@@ -121,6 +121,17 @@ int FittingHalfPoints(const TextMeasurer& measurer, const std::vector<std::strin
     return 0;
 }
 
+Utf8Char Utf8CharAt(const std::string& text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    Utf8Char c;
+    c.length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    c.codePoint = c.length == 1 ? lead : lead & (0x7Fu >> c.length);
+    for (std::size_t k = 1; k < c.length && at + k < text.size(); ++k)
+        c.codePoint = (c.codePoint << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3Fu);
+    return c;
+}
+
 std::vector<std::string> UnbreakableRuns(const std::string& text)
 {
     std::vector<std::string> runs;
@@ -132,7 +143,7 @@ std::vector<std::string> UnbreakableRuns(const std::string& text)
     };
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::size_t length = Utf8CharAt(text, i).length;
         const std::string character = text.substr(i, length);
         i += length;
         if (length == 1 && (lead == ' ' || lead == '\t' || lead == '\r' || lead == '\n' || lead == '\v')) {
@@ -161,7 +172,7 @@ std::vector<std::string> WrapToWidth(const std::string& text, double width,
     bool inRun = false;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::size_t length = Utf8CharAt(text, i).length;
         const std::string character = text.substr(i, length);
         i += length;
         if (length == 1 && (lead == ' ' || lead == '\t' || lead == '\r' || lead == '\n' || lead == '\v')) {
@@ -200,8 +211,7 @@ std::vector<std::string> WrapToWidth(const std::string& text, double width,
         // A word wider than the line: as many of its characters a line as
         // fit, at least one.
         for (std::size_t i = 0; i < piece.run.size();) {
-            const auto lead = static_cast<unsigned char>(piece.run[i]);
-            const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            const std::size_t length = Utf8CharAt(piece.run, i).length;
             const std::string character = piece.run.substr(i, length);
             i += length;
             if (!line.empty() && !fits(line + character)) {
@@ -230,7 +240,7 @@ bool BreaksBetweenWords(const TextMeasurer& measurer, const std::string& text, d
     std::vector<Chance> chances;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::size_t length = Utf8CharAt(text, i).length;
         const bool wide = length >= 3;
         if (wide && i > 0)
             chances.push_back({i, false});

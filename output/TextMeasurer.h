@@ -37,6 +37,15 @@ std::string BlanksForWidth(const TextMeasurer& measurer, double pixelHeight, con
 int FittingHalfPoints(const TextMeasurer& measurer, const std::vector<std::string>& texts, double roomPt,
                       const std::string& face, bool bold, int largest, int smallest);
 
+// One character of a UTF-8 text: its code point and the bytes its lead
+// byte says it takes (a character cut short at the text's end keeps the
+// bytes there are in its code point).
+struct Utf8Char {
+    unsigned codePoint = 0;
+    std::size_t length = 1;
+};
+Utf8Char Utf8CharAt(const std::string& text, std::size_t at);
+
 // The stretches of a text a line must not break: a line breaks at a blank
 // (or a line or paragraph break, a tab) or beside a Chinese character
 // (three bytes and more in UTF-8), nowhere else.

@@ -145,11 +145,7 @@ std::vector<std::string> ChineseWords(const std::string& text)
         count = 0;
     };
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        unsigned cp = n == 1 ? lead : lead & (0x7Fu >> n);
-        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        const auto [cp, n] = Utf8CharAt(text, i);
         if (cp >= 0x4E00 && cp <= 0x9FFF) {
             run += text.substr(i, n);
             ++count;
