@@ -16,6 +16,7 @@
 #include "MatchModelLoad.h"
 #include "MessageSink.h"
 #include "ModelSetPage.h"
+#include "ProgramUtils.h"
 #include "ResultSummary.h"
 #include "SoilModelPanel.h"
 
@@ -794,10 +795,10 @@ void CTvxAnView::OnWindowEndPoint()
     // such a window, so say so here instead of letting the fit refuse it.
     if (!WindowSegmentValid(k, m.GetSegmentCount())) {
         const std::string last = std::to_string(m.GetSegmentCount() - 1);
-        ShowMessage(Chinese() ? "窗口终点超出最后一个桩段（" + last + "），请把标记移到 2L/c 之前。"
-                              : "The window end lies past the last segment (" + last
-                                    + "); move the marker before 2L/c.",
-                    Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+        ShowMessageBox(Chinese() ? "窗口终点超出最后一个桩段（" + last + "），请把标记移到 2L/c 之前。"
+                                 : "The window end lies past the last segment (" + last
+                                       + "); move the marker before 2L/c.",
+                       MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
         return;
     }
     m_State.GetMatchView().lastSegment = k;
