@@ -9,6 +9,10 @@
 #include "AppSettings.h"
 #include "CCaseResPSDlg.h"
 #include "CDlgIntergrityPrint.h"
+#include "CDlgPileDrivingReportSettings.h"
+#include "CPilingDrivingView.h"
+#include "CTarvexApp.h"
+#include "CSideInfoPileDriving.h"
 #include "CTreeCtrlBT.h"
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
@@ -24,7 +28,9 @@
 #include "../files/ScratchFolder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -33,6 +39,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -209,4 +216,50 @@ TEST(DamagedRecordInTheWindowTest, OpeningItFromTheTreeSaysWhyOnce)
         EXPECT_EQ(Texts(window.sink), std::vector<std::string>{Refusal(folder.damaged, language)});
         EXPECT_EQ(window.frame.frameState().GetFilePath(), folder.sound);
     }
+}
+
+// A damaged options file of the pile-driving report is set aside: the
+// window says so once, with the file and where it was kept, as it does for
+// the other reports' options, and the dialog opens with the defaults.
+TEST(DamagedRecordInTheWindowTest, ThePileDrivingReportSaysTheOptionsFileItSetsAside)
+{
+    LanguageScope scope(kEnglish);
+    ConfigHomeScope config;
+    appSettings() = AppSettings();
+    InitGlobalTables();
+    const QString folder = GetSettingsFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string options = (folder + QStringLiteral("PileDrivingPrintConfig.xml")).toStdString();
+    CaseFolder::Write(options, "garbage<<<");
+    RecordingMessageSink sink;
+    CMainFrame frame;
+    // The monitor's view, its report commands run by the frame as the
+    // program installs them.
+    CPilingDrivingView::InstallInto(frame)->SetReportRunner(
+        [&frame](CPilingDrivingView& view, int mode) { frame.OnPileDrivingReport(view, mode); });
+    frame.resize(1366, 768);
+    frame.show();
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
+    RunFrameCommand(frame, CommandIds::kPileDrivingMode);
+    // The monitor's steps from the side panel's three lengths, each taken
+    // with Enter, the deepest first: P07 is driven from 7.5 to 17 m.
+    CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
+    for (const auto& [id, text] : {std::pair{CSideInfoPileDriving::kLastField, "17"},
+                                   std::pair{CSideInfoPileDriving::kInitialField, "7.5"},
+                                   std::pair{CSideInfoPileDriving::kIncrementField, "0.5"}}) {
+        QLineEdit* field = page.Field(id);
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromLatin1(text));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    ASSERT_TRUE(sink.messages().empty()) << sink.messages()[0].text;
+    RunReportCommand<CDlgPileDrivingReportSettings>(frame, CommandIds::kPileReportSettings,
+                                                    [](CDlgPileDrivingReportSettings&) { return true; });
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(options + ".bad")));
+    EXPECT_EQ(Texts(sink), std::vector<std::string>{"The report options file " + options
+                                                    + " could not be read. It was kept as "
+                                                      "PileDrivingPrintConfig.xml.bad and the default settings are "
+                                                      "used."});
 }
