@@ -46,20 +46,28 @@ namespace {
 
 using scratch::ScratchFolder;
 
-// A folder with the sample P12.cas and a copy whose peak marker t1 (CASE
-// data block at 256, t1 at 163,889 in it) is put at 0 ms, before the onset
-// t0 = 7.8 ms: no blow has its peak before it starts.
+// A folder with the sample P12.cas and a copy of it, which Damage() turns
+// into a record whose peak marker t1 (CASE data block at 256, t1 at
+// 163,889 in it) is at 0 ms, before the onset t0 = 7.8 ms: no blow has its
+// peak before it starts.
 struct CaseFolder {
     ScratchFolder folder;
     std::string sound = folder / "P12.cas";
     std::string damaged = folder / "P12 t1.cas";
+    QByteArray bytes;
 
     CaseFolder()
     {
         QFile in(QString::fromStdString(Sample("P12.cas")));
         EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-        const QByteArray bytes = in.readAll();
+        bytes = in.readAll();
         Write(sound, bytes);
+        Restore();
+    }
+
+    void Restore() const { Write(damaged, bytes); }
+    void Damage() const
+    {
         QByteArray t1 = bytes;
         const float zero = 0.0f;
         std::memcpy(t1.data() + 256 + 163889, &zero, sizeof zero);
@@ -139,26 +147,41 @@ struct Window {
         EXPECT_TRUE(frame.OpenDataFile(QString::fromStdString(folder.sound)));
     }
 
-    // Ticks the damaged file for the reports with a double click on its
-    // row, as the engineer does; P12.cas, open, is ticked already.
-    void TickDamaged()
+    // The copy ticked for the reports as the engineer ticks a file: a
+    // click opens it, the double click's second press ticks it, and a click
+    // on P12.cas (ticked since it opened) goes back to it. Then the copy
+    // is overwritten by a damaged record, as a copy still being written or
+    // a file replaced by another program is, before the report reads it.
+    void TickTheCopyAndDamageIt(const CaseFolder& folder)
     {
+        folder.Restore();
         CTreeCtrlBT& tree = Tree(frame);
-        QTreeWidgetItem* item = FileItem(tree, "P12 t1.cas");
-        ASSERT_NE(item, nullptr) << "the damaged file is not listed";
-        ASSERT_EQ(CTreeCtrlBT::ItemData(item), 0);
-        tree.scrollToItem(item);
-        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(item).center());
-        ASSERT_EQ(CTreeCtrlBT::ItemData(item), 1);
+        QTreeWidgetItem* copy = FileItem(tree, "P12 t1.cas");
+        QTreeWidgetItem* open = FileItem(tree, "P12.cas");
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(open, nullptr);
+        ASSERT_EQ(CTreeCtrlBT::ItemData(copy), 0);
+        const auto at = [&tree](QTreeWidgetItem* item) {
+            tree.scrollToItem(item);
+            return tree.visualItemRect(item).center();
+        };
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, at(copy));
+        ASSERT_EQ(frame.frameState().GetFilePath(), folder.damaged);
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, at(copy));
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, at(open));
+        ASSERT_EQ(frame.frameState().GetFilePath(), folder.sound);
+        ASSERT_EQ(CTreeCtrlBT::ItemData(copy), 1);
+        ASSERT_EQ(CTreeCtrlBT::ItemData(open), 1);
         ASSERT_EQ(sink.count(), 0u) << sink.messages()[0].text;
+        folder.Damage();
     }
 };
 
 } // namespace
 
-// The CASE report dialog said only "File Not Open" for a damaged result
-// file ticked in the tree, without the file or why, and left it out of the
-// report. It says it once, with both; the sound pile is reported.
+// The CASE report dialog said only "File Not Open" for a ticked result file
+// it found damaged, without the file or why, and left it out of the report.
+// It says it once, with both; the sound pile is reported.
 TEST(DamagedRecordInTheWindowTest, TheCaseReportSaysTheDamagedFileItLeavesOut)
 {
     const CaseFolder folder;
@@ -166,7 +189,7 @@ TEST(DamagedRecordInTheWindowTest, TheCaseReportSaysTheDamagedFileItLeavesOut)
         SCOPED_TRACE(language);
         LanguageScope scope(language);
         Window window(folder);
-        window.TickDamaged();
+        window.TickTheCopyAndDamageIt(folder);
         int items = -1;
         RunReportCommand<CCaseResPSDlg>(window.frame, CommandIds::kCapacityReport, [&](CCaseResPSDlg& dialog) {
             items = dialog.m_Model.m_Items.GetCount();
@@ -186,7 +209,7 @@ TEST(DamagedRecordInTheWindowTest, TheIntegrityReportSaysTheDamagedFileItLeavesO
         SCOPED_TRACE(language);
         LanguageScope scope(language);
         Window window(folder);
-        window.TickDamaged();
+        window.TickTheCopyAndDamageIt(folder);
         RunReportCommand<CDlgIntergrityPrint>(window.frame, CommandIds::kIntegrityReport,
                                               [&](CDlgIntergrityPrint&) { return window.sink.count() > 0; });
         const std::string said = language == kEnglish
@@ -199,11 +222,12 @@ TEST(DamagedRecordInTheWindowTest, TheIntegrityReportSaysTheDamagedFileItLeavesO
     }
 }
 
-// A click on the damaged file's row opens it as the File menu does: refused
+// A click on a damaged file's row opens it as the File menu does: refused
 // once, with the reason, and the record open stays.
 TEST(DamagedRecordInTheWindowTest, OpeningItFromTheTreeSaysWhyOnce)
 {
     const CaseFolder folder;
+    folder.Damage();
     for (const int language : {kEnglish, kChinese}) {
         SCOPED_TRACE(language);
         LanguageScope scope(language);
