@@ -478,6 +478,11 @@ public:
     // CASE analysis mode. False, after "File Not Open" and with nothing
     // changed, when the file cannot be read or is refused.
     bool ReadCasFile(const std::string& path);
+    // A CASE result file read on its own, as a report reads the files
+    // ticked in the list: ReadCasFile, with a refusal said once as the open
+    // routine says it, the file and the reason (GetOpenFailure), in place of
+    // the reader's "File Not Open"; the notices of a file read follow it.
+    bool ReadListedCasFile(const std::string& path);
     // Makes the record's curves the current blow record with the overall
     // wave speed waveSpeedL (km/s). A channel whose pair flag is 0 stays
     // empty; in sensor mode 1 the accelerometer flags and factors serve both
@@ -584,6 +589,9 @@ public:
 private:
     // Records the failure, shows its message and returns false.
     bool RefuseOpen(const std::string& path, const OpenFailure& failure);
+    // The reader of the type refused the file: its kind, or what in it is
+    // damaged, told by RefuseOpen.
+    bool RefuseReadFile(const std::string& path, int type);
     // A reader refuses the file it reads because what it holds cannot be a
     // measured blow; the open routine tells the reason with the file's
     // name. Always false, for the reader to return.

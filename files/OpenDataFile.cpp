@@ -90,6 +90,38 @@ bool FrameState::RefuseOpen(const std::string& path, const OpenFailure& failure)
     return false;
 }
 
+bool FrameState::RefuseReadFile(const std::string& path, int type)
+{
+    OpenFailure failure;
+    failure.type = type;
+    // A file of another kind is told as such, whatever its reader found
+    // wrong in it; a damaged one with what is wrong.
+    failure.reason = ClassifyRefusedFile(path, type);
+    failure.detail = std::exchange(m_strRecordFault, std::string());
+    if (failure.reason == OpenFailure::NotThisType)
+        failure.detail.clear();
+    else if (failure.detail.empty())
+        failure.detail = DiagnoseRefusedFile(path, type);
+    return RefuseOpen(path, failure);
+}
+
+bool FrameState::ReadListedCasFile(const std::string& path)
+{
+    m_OpenFailure = OpenFailure();
+    m_strRecordFault.clear();
+    OpenFailure checked = CheckReadableFile(path);
+    checked.type = DataFileType::CaseResult;
+    if (checked.reason != OpenFailure::None)
+        return RefuseOpen(path, checked);
+    NoticeHold notices;
+    if (!ReadCasFile(path)) {
+        notices.Release(false);
+        return RefuseReadFile(path, DataFileType::CaseResult);
+    }
+    notices.Release(true);
+    return true;
+}
+
 bool FrameState::RefuseDamagedRecord(std::string reason)
 {
     m_strRecordFault = std::move(reason);
@@ -118,17 +150,7 @@ bool FrameState::OpenDataFile(const std::string& path)
     // The reader's own box gives way to the one message of the refusal.
     const auto refused = [&] {
         notices.Release(false);
-        OpenFailure failure;
-        failure.type = type;
-        // A file of another kind is told as such, whatever its reader
-        // found wrong in it; a damaged one with what is wrong.
-        failure.reason = ClassifyRefusedFile(path, type);
-        failure.detail = std::exchange(m_strRecordFault, std::string());
-        if (failure.reason == OpenFailure::NotThisType)
-            failure.detail.clear();
-        else if (failure.detail.empty())
-            failure.detail = DiagnoseRefusedFile(path, type);
-        return RefuseOpen(path, failure);
+        return RefuseReadFile(path, type);
     };
 
     // A failed open goes back to all of this, the list included, so that

@@ -312,7 +312,12 @@ std::string ReaderRefusalText(int type)
     }
 }
 
+std::string OpenFailureReason(const OpenFailure& failure)
+{
+    return ReasonText(failure);
+}
+
 std::string OpenFailureText(const std::string& path, const OpenFailure& failure)
 {
-    return (g_UiLanguage == 1 ? "Cannot open " + path + ":\n" : "无法打开 " + path + "：\n") + ReasonText(failure);
+    return (g_UiLanguage == 1 ? "Cannot open " + path + ":\n" : "无法打开 " + path + "：\n") + OpenFailureReason(failure);
 }

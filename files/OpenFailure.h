@@ -55,6 +55,9 @@ std::string X01RefusalReason();
 // The message a type's reader has always shown for a file it refuses, in
 // the interface language; empty for a reader that has none.
 std::string ReaderRefusalText(int type);
+// Why the file was refused, in the interface language, without its name:
+// the line OpenFailureText gives under the name.
+std::string OpenFailureReason(const OpenFailure& failure);
 // The message of a refused open in the interface language: the file, then
 // the reason on a line of its own. A damaged record is told with its
 // reader's own message where it has one.

@@ -218,7 +218,8 @@ bool MakeCasFileReportItem(const std::string& path, const std::string& enlargedE
     const auto savedThresholds = g_BetaThresholds;
     FrameState frame;
     frame.SetFilePath(path);
-    bool read = frame.ReadCasFile(path);
+    // A refused file is said once, with its name and why.
+    bool read = frame.ReadListedCasFile(path);
     if (read) {
         CaseReportContext context = MakeFrameReportContext(frame, forceFactor);
         context.fileType = DataFileType::CaseResult;

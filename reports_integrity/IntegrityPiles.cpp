@@ -11,6 +11,7 @@
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
+#include "OpenFailure.h"
 #include "ResultSummary.h"
 
 #include <memory>
@@ -123,7 +124,7 @@ std::string SkippedPilesText(const std::vector<SkippedPile>& skipped)
         return {};
     std::string text = g_UiLanguage == 1 ? "These files are left out of the report:" : "以下文件未能读取，未输出到报告：";
     for (const SkippedPile& pile : skipped)
-        text += "\n" + pile.path + (pile.reason.empty() ? std::string() : ": " + pile.reason);
+        text += "\n" + pile.path + (pile.reason.empty() ? std::string() : (g_UiLanguage == 1 ? ": " : "：") + pile.reason);
     return text;
 }
 
@@ -189,6 +190,9 @@ bool AppendPileFromFile(const std::string& path, CReportDictionary& dictionary, 
             } else {
                 dictionary.AppendValues(frame.GetTestInfo(), frame.GetTestParams(), calc, appSettings().m_nFileType);
             }
+        } else if (frame.GetOpenFailure().reason != OpenFailure::None) {
+            // The list names the file: the reason alone follows it.
+            reason = OpenFailureReason(frame.GetOpenFailure());
         } else {
             reason = sink.Text();
         }

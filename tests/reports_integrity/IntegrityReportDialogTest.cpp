@@ -316,7 +316,8 @@ TEST(IntegrityPilesTest, MarkedFilesBecomePiles)
         ASSERT_EQ(loaded.skipped.size(), 1u);
         EXPECT_EQ(loaded.skipped[0].path, "/d/bad.cas");
         EXPECT_EQ(loaded.skipped[0].reason, "damaged");
-        EXPECT_NE(SkippedPilesText(loaded.skipped).find("/d/bad.cas: damaged"), std::string::npos);
+        // A Chinese list sets its reason off with the full-width colon.
+        EXPECT_NE(SkippedPilesText(loaded.skipped).find("/d/bad.cas：damaged"), std::string::npos);
     }
     {
         CReportDictionary dictionary;
@@ -372,8 +373,12 @@ TEST(IntegrityPilesTest, FileReadBesideLeavesTheOpenRecordSettingsAlone)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a record");
     file.close();
-    EXPECT_FALSE(AppendPileFromFile(damaged, dictionary, reason));
-    EXPECT_NE(reason.find("P99.cas"), std::string::npos) << reason;
+    {
+        // The reason follows the file's name in the list: said alone.
+        LanguageScope english(kEnglish);
+        EXPECT_FALSE(AppendPileFromFile(damaged, dictionary, reason));
+        EXPECT_EQ(reason, "It is not a CASE result record.");
+    }
     EXPECT_EQ(dictionary.GetPileCount(), 2);
     EXPECT_EQ(appSettings().m_nFileType, DataFileType::CaseResult);
     appSettings().m_nFileType = fileType;

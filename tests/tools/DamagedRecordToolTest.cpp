@@ -7,6 +7,7 @@
 #include "QueryToolRun.h"
 #include "TestPaths.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -340,4 +341,114 @@ TEST(DamagedRecordToolTest, DrivingLeavesOutTheBlowsWhoseToeReflectionIsPastTheR
     EXPECT_EQ(report.exitCode, 1) << report.err;
     EXPECT_NE(report.err.find(reason(7)), std::string::npos) << report.err;
     EXPECT_FALSE(std::filesystem::exists(pdf.toStdString()));
+}
+
+// What no sensor, blow or result can hold, one record of each kind: a
+// negative accelerometer sensitivity (it turned a concrete pile's wave round,
+// RMX 10,099 kN for 2,317), an interval too coarse for a blow's rise, a
+// numbered text's force sample that is no number (read as 0 kN), a CASE
+// result whose peak comes before the blow's onset, a fit record's negative
+// sensitivity and an area no pile has. Every command that takes a record
+// refuses each once, with the file and the reason, exits 1 and writes
+// nothing; the list of report batch names it with its reason.
+TEST(DamagedRecordToolTest, EveryCommandSaysOnceWhatNoSensorOrBlowHas)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    const std::string samples = SamplesDir();
+    struct Record {
+        std::string path;
+        std::string reason;
+        std::string reasonZh;
+    };
+    std::vector<Record> records;
+    // QTV: accelerometer 1's sensitivity, stored × 98, an f64 at byte 163.
+    records.push_back({folder + "/P07-A1.QTV", "File Not Open: channel A1: sensitivity -1 (a sensor has 0.0001 to 1000000).",
+                       "文件打开失败：通道 A1：灵敏度 -1（传感器的取值为 0.0001 至 1000000）。"});
+    WriteWith(samples + "/P07-20.QTV", records.back().path, 163, -98.0);
+    // QTV: the sample interval, an i16 of µs at byte 138; the blow has 50.
+    records.push_back({folder + "/P07-dt.QTV", "File Not Open: sample interval 1000 µs (a measured blow has 1 to 200 µs).",
+                       "文件打开失败：采样间隔 1000 µs（实测锤击的取值为 1 至 200 µs）。"});
+    WriteWith(samples + "/P07-20.QTV", records.back().path, 138, std::int16_t{1000});
+    // Numbered text: force sample 37, the fifth column of line 80.
+    records.push_back({folder + "/P07-nan.000", "000 File Not Open: line 80: force sample 37 is \"nan\", not a number.",
+                       "000 文件打开失败：第 80 行：力第 37 个采样值“nan”不是数值。"});
+    {
+        const std::vector<std::uint8_t> bytes = ReadBytes(samples + "/P07-20.000");
+        std::string text(bytes.begin(), bytes.end());
+        std::size_t line80 = 0;
+        for (int line = 1; line < 80; ++line)
+            line80 = text.find('\n', line80) + 1;
+        text.replace(line80 + 20, 5, "  nan");
+        std::ofstream(records.back().path, std::ios::binary) << text;
+    }
+    // CASE result: t1 (the CASE data block at 256, t1 at 163,889 in it) at
+    // 0 ms, before the onset t0 = 7.8 ms.
+    records.push_back({folder + "/P12-t1.cas",
+                       "File Not Open: the peak marker t1 0 ms is not after the onset marker t0 7.8 ms.",
+                       "文件打开失败：峰值标记 t1 0 ms 不在起始标记 t0 7.8 ms 之后。"});
+    WriteWith(samples + "/P12.cas", records.back().path, 256 + 163889, 0.0f);
+    // Fit record: accelerometer 2's sensitivity in the wave block at 289.
+    records.push_back({folder + "/P07-A2.fit",
+                       "Can't Open File: channel A2: sensitivity -1 (a sensor has 0.0001 to 1000000).",
+                       "Can't Open File：通道 A2：灵敏度 -1（传感器的取值为 0.0001 至 1000000）。"});
+    WriteWith(samples + "/P07-20.fit", records.back().path, 289 + 163888 + 4, -1.0f);
+    // VMD: the area, an f32 at 12 in the blow header at 166; the largest
+    // bored pile, 5 m across, has 19.6 m².
+    records.push_back({folder + "/P12-area.VMD", ".VMD File Error: area 100 m² (a pile has 0.0001 to 20 m²).",
+                       ".VMD 文件错误：截面积 100 m²（桩的取值为 0.0001 至 20 m²）。"});
+    WriteWith(samples + "/P12.VMD", records.back().path, 166 + 12, 100.0f);
+
+    const QString out = dir.path() + QStringLiteral("/out");
+    for (const Record& r : records) {
+        const QString file = QString::fromStdString(r.path);
+        const struct {
+            const char* name;
+            QStringList args;
+            QString written;
+        } commands[] = {
+            {"open", {"open", file}, {}},
+            {"save-as", {"save-as", file, "--out", out + ".W01"}, out + ".W01"},
+            {"render", {"render", file, "--tab", "FZV-WDWU", "--out", out + ".png"}, out + ".png"},
+            {"picture", {"picture", file, "--format", "bmp", "--out", out + ".bmp"}, out + ".bmp"},
+            {"print", {"print", file, "--mode", "2", "--pdf", out + "-print.pdf"}, out + "-print.pdf"},
+            {"export", {"export", file, "--kind", "original", "--out", out + ".xlsx"}, out + ".xlsx"},
+            {"integrity", {"integrity", file, "--out", out + ".pdf"}, out + ".pdf"},
+            {"driving", {"driving", file}, {}},
+            {"report case", {"report", "case", file, "--format", "1", "--pdf", out + "-case.pdf"}, out + "-case.pdf"},
+            {"report integrity", {"report", "integrity", file, "--lang", "en", "--pdf", out + "-ri.pdf"},
+             out + "-ri.pdf"},
+            {"report record", {"report", "record", file, "--mode", "2", "--out", out + ".docx"}, out + ".docx"},
+            {"report driving", {"report", "driving", file, "--pdf", out + "-rd.pdf"}, out + "-rd.pdf"},
+        };
+        for (const auto& c : commands) {
+            SCOPED_TRACE(r.path + ": " + c.name);
+            const ToolRun run = RunQueryTool(c.args, dir.path());
+            EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+            EXPECT_NE(run.err.find(r.path), std::string::npos) << run.err;
+            const std::string& said = run.err.find(r.reason) != std::string::npos ? r.reason : r.reasonZh;
+            const std::size_t at = run.err.find(said);
+            EXPECT_NE(at, std::string::npos) << run.err;
+            if (at != std::string::npos) {
+                EXPECT_EQ(run.err.find(said, at + 1), std::string::npos) << "said twice:\n" << run.err;
+            }
+            EXPECT_EQ(run.out.find('{'), std::string::npos) << run.out;
+            if (!c.written.isEmpty()) {
+                EXPECT_FALSE(std::filesystem::exists(c.written.toStdString()));
+            }
+        }
+    }
+
+    // Report batch takes CASE result files from its list: the damaged one
+    // is skipped with its reason, the sound one written.
+    const std::string list = folder + "/piles.lst";
+    std::ofstream(list) << samples << "/P12.cas\n" << records[3].path << "\n";
+    const QString batchFolder = dir.path() + QStringLiteral("/batch");
+    ASSERT_TRUE(QDir().mkpath(batchFolder));
+    const ToolRun batch = RunQueryTool({"report", "batch", QString::fromStdString(list), batchFolder}, dir.path());
+    EXPECT_EQ(batch.exitCode, 1) << batch.out << batch.err;
+    EXPECT_NE(batch.out.find("\"path\": \"" + records[3].path + "\""), std::string::npos) << batch.out;
+    EXPECT_NE(batch.out.find("the peak marker t1 0 ms is not after the onset marker t0 7.8 ms"), std::string::npos)
+        << batch.out;
 }

@@ -146,6 +146,17 @@ TEST(TarvexInspectTest, CaseRefusesBadInput)
     std::string many = "time_ms,force_kN,zv_kN\n";
     for (int i = 0; i <= 4096; ++i)
         many += std::to_string(i) + ",1,1\n";
+    // The rigid-plastic toe's blow with its second sample (0.125 ms, both
+    // waves 0) replaced: a blow the CASE method takes but for that sample.
+    const auto withSample2 = [](const std::string& name, const std::string& row) {
+        std::string text = scratch::ReadText(kFixture);
+        const std::string sound = "\n0.125,0,0\n";
+        const std::size_t at = text.find(sound);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            text.replace(at, sound.size(), "\n" + row + "\n");
+        return WriteFile(name, text);
+    };
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -170,12 +181,10 @@ TEST(TarvexInspectTest, CaseRefusesBadInput)
         // RMX 250 million kN, a wave speed of 500 m/s, 90,000 kg/m³ and Jc 5
         // a CASE result. The pile: EA = 4² × 2048 × 0.125 = 4096 kN per
         // thousandth, Z = 2048 × 4 × 0.125 = 1024 kN·s/m.
-        {"force of 1e9 kN",
-         CaseArgs(WriteFile("huge.csv", "time_ms,force_kN,zv_kN\n0,0,0\n0.125,1e9,1\n0.25,0,0\n"), "0"), 1,
+        {"force of 1e9 kN", CaseArgs(withSample2("huge.csv", "0.125,1e9,0"), "0"), 1,
          "force sample 2 is 1e+09 kN, a strain of 244140624 µε (no strain gauge on a pile reads more than 10000 µε)"},
         // 1e5 kN of ZV is 97.65625 m/s.
-        {"ZV of 1e5 kN",
-         CaseArgs(WriteFile("fast.csv", "time_ms,force_kN,zv_kN\n0,0,0\n0.125,1,100000\n0.25,0,0\n"), "0"), 1,
+        {"ZV of 1e5 kN", CaseArgs(withSample2("fast.csv", "0.125,0,100000"), "0"), 1,
          "velocity (ZV) sample 2 is 100000 kN, 97.65625 m/s (a pile head moves at most 50 m/s)"},
         {"wave speed 0.5 km/s", WithOption(CaseArgs(kFixture, "0"), "--material-wave-speed", "0.5"), 1,
          "--material-wave-speed: wave speed 500 m/s (a pile has 1500 to 10000 m/s)"},

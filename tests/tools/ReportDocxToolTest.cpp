@@ -52,7 +52,7 @@ TEST(ReportDocxToolTest, RefusalsWriteNothing)
         {{kSample, QStringLiteral("--format"), QStringLiteral("1")}, 2, "missing output"},
         {{home.filePath(QStringLiteral("none.cas")), QStringLiteral("--format"), QStringLiteral("1"),
           QStringLiteral("--docx"), out},
-         1, "could not be read"},
+         1, "none.cas:\nThe file does not exist."},
         {{kSample, QStringLiteral("--format"), QStringLiteral("1"), QStringLiteral("--docx"),
           home.filePath(QStringLiteral("missing/report.docx"))},
          1, "missing does not exist."},

@@ -6,7 +6,6 @@
 
 #include "AppSettings.h"
 #include "CCaseResConfig.h"
-#include "CCasFile.h"
 #include "CMainFrame.h"
 #include "CTarvexApp.h"
 #include "CaseReportItemSource.h"
@@ -14,17 +13,14 @@
 #include "CaseReportPrinter.h"
 #include "CaseReportValues.h"
 #include "CollectingSink.h"
-#include "DataFileType.h"
 #include "ForceUnit.h"
 #include "JsonWriter.h"
 #include "OffscreenApp.h"
-#include "OpenFailure.h"
 #include "RenderCommand.h"
 #include "ToolArgs.h"
 
 #include <QFileInfo>
 
-#include <sstream>
 
 namespace {
 
@@ -77,23 +73,9 @@ bool AddItems(CaseReportJob& job, CollectingSink& sink, std::ostream& err)
                 return false; // the open routine's message has named the file and why
         }
         if (!added) {
-            // The refusal once, with the file and why: the open routine's
-            // message names both; the result-file reader's box says only
-            // "File Not Open", so its reason is told here in its place.
-            std::string fault;
-            if (IsCaseResultFile(path)) {
-                CCasFile probe;
-                if (!probe.Read(path))
-                    fault = probe.GetFault();
-            }
-            if (!fault.empty()) {
-                std::ostringstream replaced;
-                sink.Flush(replaced);
-                err << "tarvex-inspect " << kCommand << ": Cannot open " << path << ":\n"
-                    << ReaderRefusalText(DataFileType::CaseResult) << ": " << fault << ".\n";
-            } else if (!sink.Flush(err)) {
+            // The reader's refusal names the file and why, once.
+            if (!sink.Flush(err))
                 err << "tarvex-inspect " << kCommand << ": " << path << " could not be read\n";
-            }
             return false;
         }
     }
