@@ -125,7 +125,10 @@ void DrawTextInBox(DeviceContext& dc, const QString& text, int x, int y, int wid
             dc.SelectFont(font);
             lines = WrapToRoom(dc, text, room);
             lineHeight = std::abs(dc.GetTextExtent(QStringLiteral("X")).height());
-            if (static_cast<long long>(lines.size()) * lineHeight <= std::abs(height))
+            // The same pad clear of the top and bottom borders: lines that
+            // fill the box to its borders touch them.
+            if (static_cast<long long>(lines.size()) * lineHeight + 2 * (std::abs(extent.height()) / 5)
+                <= std::abs(height))
                 break;
         }
         const int block = static_cast<int>(lines.size()) * lineHeight;
