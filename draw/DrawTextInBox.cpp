@@ -58,9 +58,17 @@ QStringList WrapToRoom(DeviceContext& dc, const QString& text, int room)
     QStringList pieces;
     QStringList before;
     QString blanks;
+    // A closing bracket or mark stays with what it closes, an opening
+    // bracket with what it opens: "（µs）" never breaks before its "）".
+    static const QString closing = QStringLiteral(")）」』】》〉，。、：；！？");
+    static const QString opening = QStringLiteral("(（「『【《〈");
     for (const QChar ch : text) {
+        const bool joins = !pieces.isEmpty() && blanks.isEmpty() && !pieces.back().isEmpty()
+                           && (closing.contains(ch) || opening.contains(pieces.back().back()));
         if (ch.isSpace()) {
             blanks += ch;
+        } else if (joins) {
+            pieces.back() += ch;
         } else if (ch.unicode() >= 0x2E80 || pieces.isEmpty() || !blanks.isEmpty() || pieces.back().isEmpty()
                    || pieces.back().back().unicode() >= 0x2E80) {
             pieces.append(QString(ch));
