@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,12 @@ std::vector<Printed> Documents(Family family, bool chinese, const QString& scrat
         break;
     }
     return documents;
+}
+
+// The case as the test's name gives it, for the listing CTest reads.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << FamilyName(c.family) << " under setup " << c.setup;
 }
 
 class PrintedCellsTest : public testing::TestWithParam<Case> {};
