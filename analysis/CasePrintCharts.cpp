@@ -8,6 +8,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -66,7 +67,11 @@ void DrawCapacityChart(QPainter& painter, const CCaseCalc& calc, const QRect& r)
         const int y = static_cast<int>(bottomF - static_cast<float>(i) * q);
         painter.drawLine(left, y, right, y);
         const QString label = QString::fromStdString(labels[static_cast<std::size_t>(i)]);
-        TextAtTop(painter, static_cast<int>(static_cast<float>(left - TextWidth(label, 5)) - static_cast<float>(u) / 3.0f),
+        // Set right by its measured width: digits are wider than the
+        // font's average letter, and a five-digit capacity placed by its
+        // count of letters would run over the value axis.
+        const int labelWidth = std::max(TextWidth(label, 5), painter.fontMetrics().horizontalAdvance(label));
+        TextAtTop(painter, static_cast<int>(static_cast<float>(left - labelWidth) - static_cast<float>(u) / 3.0f),
                   static_cast<int>(bottomF - static_cast<float>(i) * q - 6.0f), label);
     }
     painter.drawLine(right, bottom, right, top);

@@ -61,7 +61,7 @@ endfunction()
 # goes by the times it measured once a build tree has run its tests; these
 # serve a fresh one, as CI's is.
 set(_tarvex_test_costs
-  PageSettingsDocumentsTest=60 DocumentTextsTest=35 IntegrityMarkersOnCurvesTest=22 ExcelExportTest=20 LongestTextReportTest=12
+  PageSettingsDocumentsTest=60 DocumentTextsTest=35 PrintedCellsTest=25 IntegrityMarkersOnCurvesTest=22 ExcelExportTest=20 LongestTextReportTest=12
   CapacityReportLibreOfficeTest=8 IntegrityWordLibreOfficeTest=7 RecordReportLibreOfficeTest=6
   WordPagesLibreOfficeTest=6 WordLibreOfficeTest=6 OutputTargetToolTest=5 PictureLibreOfficeTest=5
   CDrawIntergrityReportTest=5 DamagedRecordToolTest=4 CStagedFitTest=3 PdfWriteToolTest=2

@@ -124,7 +124,10 @@ FittedText FitText(DeviceContext& dc, const QString& text, LogicalFont font, int
         fitted.font = font;
         fitted.lines = WrapToWidth(dc, text, std::max(width, 1));
         fitted.lineHeight = dc.GetTextMetrics().height;
-        const bool fits = static_cast<int>(fitted.lines.size()) * fitted.lineHeight <= height;
+        // Broken lines keep a little room clear of the top and bottom
+        // borders: a block that fills the cell touches its borders.
+        const int lines = static_cast<int>(fitted.lines.size());
+        const bool fits = lines * fitted.lineHeight + (lines > 1 ? fitted.lineHeight / 6 : 0) <= height;
         if (fits || std::abs(font.height) <= smallest)
             break;
         fitted.asAsked = false;

@@ -58,9 +58,17 @@ QStringList WrapToRoom(DeviceContext& dc, const QString& text, int room)
     QStringList pieces;
     QStringList before;
     QString blanks;
+    // A closing bracket or mark stays with what it closes, an opening
+    // bracket with what it opens: "（µs）" never breaks before its "）".
+    static const QString closing = QStringLiteral(")）」』】》〉，。、：；！？");
+    static const QString opening = QStringLiteral("(（「『【《〈");
     for (const QChar ch : text) {
+        const bool joins = !pieces.isEmpty() && blanks.isEmpty() && !pieces.back().isEmpty()
+                           && (closing.contains(ch) || opening.contains(pieces.back().back()));
         if (ch.isSpace()) {
             blanks += ch;
+        } else if (joins) {
+            pieces.back() += ch;
         } else if (ch.unicode() >= 0x2E80 || pieces.isEmpty() || !blanks.isEmpty() || pieces.back().isEmpty()
                    || pieces.back().back().unicode() >= 0x2E80) {
             pieces.append(QString(ch));
@@ -125,7 +133,10 @@ void DrawTextInBox(DeviceContext& dc, const QString& text, int x, int y, int wid
             dc.SelectFont(font);
             lines = WrapToRoom(dc, text, room);
             lineHeight = std::abs(dc.GetTextExtent(QStringLiteral("X")).height());
-            if (static_cast<long long>(lines.size()) * lineHeight <= std::abs(height))
+            // The same pad clear of the top and bottom borders: lines that
+            // fill the box to its borders touch them.
+            if (static_cast<long long>(lines.size()) * lineHeight + 2 * (std::abs(extent.height()) / 5)
+                <= std::abs(height))
                 break;
         }
         const int block = static_cast<int>(lines.size()) * lineHeight;

@@ -310,6 +310,20 @@ std::vector<std::string> CPrintPageSettings::WrapFooter(const TextMeasurer& meas
     return WrapToWidth(m_strFooter, room, measure);
 }
 
+std::vector<std::string> CPrintPageSettings::WrapHeader(const TextMeasurer& measurer, double pixelHeight) const
+{
+    if (!IsHeaderPrinted())
+        return {};
+    const std::string& face = m_strHeaderFont;
+    const auto measure = [&](const std::string& text) { return measurer.TextWidth(text, pixelHeight, face); };
+    const int leftGutter = GetLeftMarginWithGutterMm() - m_nLeftMargin;
+    // A quarter of the line at least where the margins leave less.
+    const double width = std::max(MmToPixels(GetPrintableWidthMm() - leftGutter), MmToPixels(GetPrintableWidthMm()) / 4.0);
+    if (measure(m_strHeader) <= width)
+        return {m_strHeader};
+    return WrapToWidth(m_strHeader, width, measure);
+}
+
 double CPrintPageSettings::GetGutterLineMm() const
 {
     constexpr double kLineMm = 8.0;

@@ -86,6 +86,11 @@ public:
     // fits; none when the footer text is not printed.
     std::vector<std::string> WrapFooter(const TextMeasurer& measurer, double pixelHeight,
                                         bool numberBeside = true) const;
+    // The header text in the lines it takes at pixelHeight in the header
+    // font, each as wide as the printable width beside the gutter: one line
+    // holding the whole text when it fits; none when the header is not
+    // printed.
+    std::vector<std::string> WrapHeader(const TextMeasurer& measurer, double pixelHeight) const;
     // Margins, distances, bands and the line grid of the Word reports; the
     // page's own size is left as it is.
     void ToWordPageLayout(CWordPageLayout& layout) const;

@@ -106,7 +106,14 @@ ReportFrameLayout MakeReportFrameLayout(const LogicalRect& rect, int pageWidth, 
         frame.headerAlign = AlignFor(settings.m_nHeaderPosition);
         const int top = static_cast<int>(static_cast<float>(rect.top) + static_cast<float>(settings.m_nHeaderHeight) * k);
         frame.headerAt = QPoint(XFor(settings.m_nHeaderPosition, L, R), top);
-        T = std::max(T, top + frame.headerFontHeight * 3 / 2 + gap);
+        frame.headerStep = frame.headerFontHeight * 3 / 2;
+        // A header text longer than the line breaks into lines below it,
+        // and the content keeps clear of them all.
+        const double pixelHeight = static_cast<double>(static_cast<float>(frame.headerFontHeight) / k) * 96.0 / 25.4;
+        for (const std::string& text : settings.WrapHeader(measurer, pixelHeight))
+            frame.headerLines.push_back(QString::fromStdString(text));
+        const int count = std::max(1, static_cast<int>(frame.headerLines.size()));
+        T = std::max(T, top + count * frame.headerStep + gap);
     }
 
     // The footer's lines end the footer distance above the paper's bottom
@@ -201,7 +208,9 @@ void DrawPageBands(DeviceContext& dc, const ReportFrameLayout& frame, const CPri
     if (frame.header) {
         dc.SelectFont(FrameFont(frame.headerFontHeight, QString::fromStdString(settings.m_strHeaderFont)));
         dc.SetTextAlign(frame.headerAlign);
-        dc.TextOut(frame.headerAt.x(), frame.headerAt.y(), QString::fromStdString(settings.m_strHeader));
+        for (std::size_t i = 0; i < frame.headerLines.size(); ++i)
+            dc.TextOut(frame.headerAt.x(), frame.headerAt.y() + static_cast<int>(i) * frame.headerStep,
+                       frame.headerLines[i]);
     }
     if (frame.footer) {
         dc.SelectFont(FrameFont(frame.footerFontHeight, QString::fromStdString(settings.m_strFooterFont)));

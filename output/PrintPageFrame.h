@@ -31,7 +31,12 @@ struct ReportFrameLayout {
     QPoint pageNumberAt;
     int pageNumberAlign = 0;
     bool header = false;
+    // The header text's lines, top line first: the first at headerAt, each
+    // further one headerStep lower; a text too long for one line is broken
+    // into several.
     QPoint headerAt;
+    std::vector<QString> headerLines;
+    int headerStep = 0;
     int headerAlign = 0;
     bool footer = false;
     // The footer text's lines, top line first, each at its point with the

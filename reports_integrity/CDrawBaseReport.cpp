@@ -71,6 +71,14 @@ HeaderFooterPlan ComposeHeaderFooter(const CPrintPageSettings& settings, int pag
     HeaderFooterPlan plan;
     if (settings.IsHeaderPrinted()) {
         plan.header = {true, settings.m_strHeader, settings.m_nHeaderPosition, settings.m_nHeaderHeight};
+        // Measured in the band's font: a text longer than the line goes on
+        // in lines below it.
+        std::vector<std::string> lines =
+            settings.WrapHeader(measurer, MmToPixels(BandFontMm(settings.m_nHeaderHeight)));
+        if (lines.size() > 1) {
+            plan.header.text = lines.front();
+            plan.headerBelow.assign(lines.begin() + 1, lines.end());
+        }
     }
     const bool footer = settings.IsFooterPrinted();
     BandLine& line = plan.footer;
@@ -254,8 +262,12 @@ void CDrawBaseReport::DrawHeaderFooter(DeviceContext& dc, const LogicalRect& are
     const HeaderFooterPlan plan = ComposeHeaderFooter(settings, page, m_nPageCount, PageTextMeasurer(dc));
     if (plan.header.shown) {
         const LogicalRect band{area.left, Trunc(area.top + plan.header.heightMm * u * out), area.right, area.top};
+        const QString face = QString::fromStdString(settings.m_strHeaderFont);
         DrawBandText(dc, band, plan.header.alignment, false, plan.header.heightMm,
-                     QString::fromStdString(plan.header.text), QString::fromStdString(settings.m_strHeaderFont));
+                     QString::fromStdString(plan.header.text), face);
+        for (std::size_t i = 0; i < plan.headerBelow.size(); ++i)
+            DrawBandText(dc, band, plan.header.alignment, false, plan.header.heightMm,
+                         QString::fromStdString(plan.headerBelow[i]), face, static_cast<int>(i) + 1);
     }
     if (plan.footer.shown) {
         // The footer's last line ends the footer distance above the paper's
@@ -316,6 +328,8 @@ void CDrawBaseReport::DrawBandText(DeviceContext& dc, const LogicalRect& band, i
         // line whole at the first row it can print, not cut.
         if (dc.IsPrinting() && (line.top * down) < 0)
             line.top = 0;
+        // The further lines of a long header, each a line lower.
+        line.top += down * linesBelow * lineHeight;
     } else {
         // The band reaches from the area's bottom to the footer distance
         // above the paper's edge, where the last line ends; the lines of a

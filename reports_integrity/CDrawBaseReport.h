@@ -31,7 +31,10 @@ double BandFontMm(int bandHeightMm);
 // What the header and footer bands of page index page (from 0) of a run of
 // pageCount pages show.
 struct HeaderFooterPlan {
+    // The header's first line; a header text too long for it goes on in
+    // headerBelow, top line first.
     BandLine header;
+    std::vector<std::string> headerBelow;
     // The footer text, the page number, or both on one line.
     BandLine footer;
     // A footer text too long for its line: its first lines, printed above
@@ -101,7 +104,8 @@ public:
 protected:
     void DrawHeaderFooter(DeviceContext& dc, const LogicalRect& area, int page);
     // A footer line stands linesBelow lines above the last of the
-    // linesTotal lines of the footer.
+    // linesTotal lines of the footer; a header line linesBelow lines below
+    // the header's first.
     void DrawBandText(DeviceContext& dc, const LogicalRect& band, int alignment, bool isFooter, int heightMm,
                       const QString& text, const QString& face, int linesBelow = 0, int linesTotal = 1);
     // The paper's bottom edge in the logical units of dc.

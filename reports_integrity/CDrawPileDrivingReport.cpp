@@ -28,6 +28,20 @@ bool English()
 constexpr double kWrapFactor = 1.2;
 constexpr double kWrapTolerance = 0.0001;
 
+// Sets the selected face no taller than two thirds of a table row: the
+// rows share the page's height, and on landscape paper or between wide
+// margins they are lower than the report's size, whose texts would then
+// touch or cross the rows' borders.
+void FitFontToRow(DeviceContext& dc, int rowHeight)
+{
+    LogicalFont font = dc.GetFont();
+    const int most = std::abs(rowHeight) * 2 / 3;
+    if (most > 0 && std::abs(font.height) > most) {
+        font.height = font.height < 0 ? -most : most;
+        dc.SelectFont(font);
+    }
+}
+
 } // namespace
 
 CDrawPileDrivingReport::CDrawPileDrivingReport(CPileDrivingPrintContent* content,
@@ -53,6 +67,7 @@ void CDrawPileDrivingReport::DrawPage(DeviceContext& dc, const LogicalRect& area
     LogicalFont bold = dc.GetFont();
     bold.weight = 700;
     dc.SelectFont(bold);
+    FitFontToRow(dc, m_nRowHeight);
     const QPen previousPen = dc.GetPen();
     dc.SelectPen(QPen(Qt::black, 0));
     if (page < m_Content.m_nTablePageCount)
@@ -100,6 +115,7 @@ int CDrawPileDrivingReport::MeasureHeaderExtraRows(DeviceContext& dc, const Logi
     LogicalFont bold = dc.GetFont();
     bold.weight = 700;
     dc.SelectFont(bold);
+    FitFontToRow(dc, m_nRowHeight);
     int extra = 0;
     for (const int lines : HeaderRowLines(dc))
         extra += lines - 1;

@@ -36,9 +36,13 @@ std::array<int, 4> WantedMarginsMm(const CPrintPageSettings& settings, const Tex
         return static_cast<int>(std::ceil(lines * measurer.FontHeight(px, face) * 25.4 / 96.0));
     };
     int header = settings.GetHeaderExtentMm(measurer);
-    if (settings.IsHeaderPrinted())
-        header = std::max(header, settings.m_nHeaderHeight + linesMm(1, settings.m_nHeaderHeight,
-                                                                      settings.m_strHeaderFont));
+    if (settings.IsHeaderPrinted()) {
+        const std::size_t lines =
+            settings.WrapHeader(measurer, MmToPixels(BandFontMm(settings.m_nHeaderHeight))).size();
+        header = std::max(header, settings.m_nHeaderHeight
+                                      + linesMm(static_cast<int>(std::max<std::size_t>(lines, 1)),
+                                                settings.m_nHeaderHeight, settings.m_strHeaderFont));
+    }
     int footer = settings.GetFooterExtentMm(measurer);
     if (footer > 0) {
         const int band = settings.m_nPageNumberChecked != 0 ? std::max(5, settings.m_nFooterHeight)

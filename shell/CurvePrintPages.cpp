@@ -9,6 +9,7 @@
 #include "CTvxModel.h"
 #include "CaseChartPrinter.h"
 #include "DeviceContext.h"
+#include "DrawTextInBox.h"
 #include "ForceUnit.h"
 #include "PrintUpright.h"
 #include "TestParamBlock.h"
@@ -430,11 +431,20 @@ void PrintCasePage(DeviceContext& dc, const CasePageHeader& header, const QStrin
         Line(dc, kLeft, rowTop(i), kRight, rowTop(i));
     for (const int x : {kLeft, kCaseHeaderSplit, kRight})
         Line(dc, x, rowTop(0), x, rowTop(2));
-    dc.TextOut(kLeft + kInset, textY(0), QStringLiteral("Project:") + header.project);
-    dc.TextOut(kCaseHeaderSplit + kInset, textY(0), QStringLiteral("Model:") + header.instrumentModel);
-    dc.TextOut(kLeft + kInset, textY(1), QStringLiteral("Pile No.:") + header.pileId);
+    // A project name or instrument model wider than its cell breaks into
+    // lines the row holds, set smaller where needed, never over the border.
+    const auto headerCell = [&](int row, int left, int right, const QString& text) {
+        const int room = right - left - 2 * kInset;
+        if (dc.GetTextExtent(text).width() <= room)
+            dc.TextOut(left + kInset, textY(row), text);
+        else
+            DrawTextInBox(dc, text, left + kInset, rowTop(row), room, -kPitch, 0, 1);
+    };
+    headerCell(0, kLeft, kCaseHeaderSplit, QStringLiteral("Project:") + header.project);
+    headerCell(0, kCaseHeaderSplit, kRight, QStringLiteral("Model:") + header.instrumentModel);
+    headerCell(1, kLeft, kCaseHeaderSplit, QStringLiteral("Pile No.:") + header.pileId);
     // The date of printing, named so that nobody reads it as the test date.
-    dc.TextOut(kCaseHeaderSplit + kInset, textY(1), QStringLiteral("Printed:") + header.date);
+    headerCell(1, kCaseHeaderSplit, kRight, QStringLiteral("Printed:") + header.date);
 
     // Quantity rows 2 to 23 in the left column; the last line spans the page.
     const int quantityBottom = rowTop(2 + kCaseQuantityRows);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -94,5 +96,46 @@ TEST(DrawTextInBoxTest, BoxNarrowerThanOneCharacterTakesOneCharacterARow)
         ASSERT_EQ(dc.texts.size(), 3u);
         EXPECT_EQ(dc.texts[1].at.y() - dc.texts[0].at.y(), 100);
         EXPECT_EQ(dc.texts[2].at.y() - dc.texts[1].at.y(), 100);
+    }
+}
+
+// A caption with a unit in brackets, too wide for its cell, breaks between
+// its words: "（µs）" stays whole on the next line rather than leaving its
+// "）" alone there, and a block of lines that would fill the cell from
+// border to border is set smaller so that it keeps clear of them.
+TEST(DrawTextInBoxTest, BrokenCaptionKeepsItsBracketsAndClearOfTheBorders)
+{
+    const struct {
+        QString text;
+        std::vector<QString> lines;
+    } cases[] = {
+        {QStringLiteral("桩底反射时间（µs）"), {QStringLiteral("桩底反射时间"), QStringLiteral("（µs）")}},
+        {QStringLiteral("波速（m/s）"), {QStringLiteral("波速"), QStringLiteral("（m/s）")}},
+        {QStringLiteral("Reflex Time(µs)"), {QStringLiteral("Reflex"), QStringLiteral("Time(µs)")}},
+    };
+    for (const bool printing : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text.toStdString() + (printing ? ", printing" : ""));
+            Canvas canvas;
+            RecordingDC dc(canvas.painter, printing);
+            dc.SelectFont(kFont);
+            const int cy = std::abs(dc.GetTextExtent(c.text).height());
+            int widest = 0;
+            for (const QString& line : c.lines)
+                widest = std::max(widest, dc.GetTextExtent(line).width());
+            // Room for the wider line beside a fifth of a line's height
+            // on either side, and for four lines down.
+            const int width = widest + 2 * (cy / 5) + 2;
+            const int d = printing ? -1 : 1;
+            DrawTextInBox(dc, c.text, 0, 0, width, d * 4 * cy, 1, 1);
+            EXPECT_EQ(dc.TextsOnly(), c.lines);
+
+            // Two lines' height and no more: the lines are set smaller.
+            dc.texts.clear();
+            DrawTextInBox(dc, c.text, 0, 0, width, d * 2 * cy, 1, 1);
+            ASSERT_EQ(dc.texts.size(), 2u);
+            for (const DrawnText& t : dc.texts)
+                EXPECT_LT(std::abs(t.font.height), std::abs(kFont.height)) << t.text.toStdString();
+        }
     }
 }
