@@ -5,6 +5,7 @@
 // whole text stands wherever the report prints the record's own, and no
 // text runs out of the page's content area or over another.
 #include "DocxContents.h"
+#include "LongestTextRecords.h"
 #include "PdfWords.h"
 #include "QueryToolRun.h"
 #include "RunProgram.h"
@@ -37,23 +38,14 @@ constexpr double kPointsPerMm = 72.0 / 25.4;
 // The report's margins: the page settings' defaults, 10 mm all round.
 constexpr double kMarginMm = 10.0;
 
-// The sample CASE record with its project name (50 bytes at 24) and pile ID
-// (20 bytes at 196) replaced, zero-padded as a writer leaves them.
+// The sample CASE record with its project name and pile ID replaced,
+// zero-padded as a writer leaves them.
 bool WriteRecord(const QString& path, const QString& project, const QString& pileId)
 {
-    QFile sample(QString::fromStdString(Sample("P12.cas")));
-    if (!sample.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes = sample.readAll();
-    const auto put = [&bytes](int offset, int size, const QString& text) {
-        QByteArray field = text.toLatin1();
-        field.resize(size, '\0');
-        bytes.replace(offset, size, field);
-    };
-    put(24, 50, project);
-    put(24 + 172, 20, pileId);
-    QFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    longesttexts::RecordTexts texts;
+    texts.project = project.toLatin1();
+    texts.pileId = pileId.toLatin1();
+    return longesttexts::WriteCaseRecord(QString::fromStdString(Sample("P12.cas")), path, texts);
 }
 
 QString Squeezed(QString text)

@@ -11,6 +11,7 @@
 // number counts the pages of the document, a Word report puts its header
 // and footer at the distances set and keeps every word of its tables
 // whole. The printed documents are also printed on landscape paper.
+#include "PageSetups.h"
 #include "PdfWords.h"
 #include "QueryToolRun.h"
 #include "RunProgram.h"
@@ -40,107 +41,11 @@ constexpr double kMmPerDot = 25.4 / kDpi;
 // A dot of anti-aliasing and half a millimetre more.
 constexpr double kToleranceMm = kMmPerDot + 0.5;
 
+using pagesetups::kSetups;
+using pagesetups::PageSetup;
+
 const char kHeader[] = "Zephyr Lab";
-// The longest footer the page dialog takes (259 bytes, what the stored
-// settings hold whole): far more than a line, so it breaks over several.
-std::string Footer()
-{
-    std::string text;
-    while (text.size() < 259)
-        text += "Checked by QA against the driving criteria agreed with the resident engineer; ";
-    text.resize(259);
-    while (text.back() == ' ')
-        text.back() = 'x';
-    return text;
-}
-const std::string kFooter = Footer();
-
-// A page setup as the page dialog stores it, lengths in mm.
-struct PageSetup {
-    const char* name;
-    int left;
-    int right;
-    int top;
-    int bottom;
-    // 0 left, 1 top.
-    int gutterPosition;
-    int gutter;
-    int header;
-    int footer;
-    // 1 "-3-", 3 "Page 3 of 7".
-    int numberFormat;
-    // 0 left, 1 centre, 2 right; the footer text stands at the left.
-    int numberAlign;
-    // The printed documents on landscape paper, as the print dialog may
-    // choose it; the Word reports keep their own portrait page and are
-    // not written for this setup.
-    bool landscape = false;
-
-    int LeftGutter() const { return gutterPosition == 0 ? gutter : 0; }
-    int TopGutter() const { return gutterPosition == 1 ? gutter : 0; }
-};
-
-// Each setup hits a fault a layout with fixed widths or a forgotten gutter
-// shows: a 160 mm text column behind a 10 mm gutter, a gutter at the top,
-// a 130 mm column between 40 mm margins, a page laid out for A4 portrait
-// on landscape paper with the narrowest margins and the widest gutter.
-const PageSetup kSetups[] = {
-    {"25/15/20/20 mm, 10 mm gutter left, header 9, footer 8, Page n of N", 25, 15, 20, 20, 0, 10, 9, 8, 3, 2},
-    {"20 mm all round, 10 mm gutter at the top, -n- centred", 20, 20, 20, 20, 1, 10, 9, 8, 1, 1},
-    {"40 mm all round, no gutter, Page n of N", 40, 40, 40, 40, 0, 0, 9, 8, 3, 2},
-    {"landscape, 10/10/15/15 mm, 20 mm gutter left, -n- centred", 10, 10, 15, 15, 0, 20, 9, 8, 1, 1, true},
-};
-
-QString StoredSettings(const PageSetup& s)
-{
-    const auto band = [](const char* name, const char* text, int height) {
-        return QStringLiteral("<%1><Content>%2</Content><Checked>1</Checked><Position>0</Position>"
-                              "<Height>%3</Height><FontFamilyIndex>Times New Roman</FontFamilyIndex></%1>")
-            .arg(QLatin1String(name), QLatin1String(text))
-            .arg(height);
-    };
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CaseResConfig><PrintSettings>")
-           + band("PageHeader", kHeader, s.header) + band("PageFooter", kFooter.c_str(), s.footer)
-           + QStringLiteral("<PageNumbers><Checked>1</Checked><HorizontalAlginment>%1</HorizontalAlginment>"
-                            "<PageNumberFormat>%2</PageNumberFormat><StartNumber>1</StartNumber></PageNumbers>")
-                 .arg(s.numberAlign)
-                 .arg(s.numberFormat)
-           + QStringLiteral("<PageMargins><Left>%1</Left><Right>%2</Right><Top>%3</Top><Bottom>%4</Bottom>"
-                            "</PageMargins>")
-                 .arg(s.left)
-                 .arg(s.right)
-                 .arg(s.top)
-                 .arg(s.bottom)
-           + QStringLiteral("<gutterSettings><GutterPosition>%1</GutterPosition><GutterWidth>%2</GutterWidth>"
-                            "</gutterSettings></PrintSettings></CaseResConfig>\n")
-                 .arg(s.gutterPosition)
-                 .arg(s.gutter);
-}
-
-// The setup stored where the CASE, integrity and pile-driving report
-// dialogs keep it. The CASE report dialog stores its format and a
-// selection with it (a file without them reads as none, and the page
-// settings as the defaults): format 1 with F-ZV, DW-UW, Origin and Results
-// Info.
-bool StoreSetup(const QString& configHome, const PageSetup& setup)
-{
-    const QString folder = configHome + QStringLiteral("/Velmaris Technology/Tarvex");
-    if (!QDir().mkpath(folder))
-        return false;
-    const QString selection = QStringLiteral(
-        "<ReportStyle>0</ReportStyle><Report1><WaveSelCheck>1;1;0;0;0;0;0;0;1;1</WaveSelCheck>"
-        "<ProjInfoCheck>1;1;0;0;1;1;1;0;0;1</ProjInfoCheck><PileInfoCheck>1;1;0;0;1;1;1;1;1;1;1;0;0;0</PileInfoCheck>"
-        "<ResSelCheck>0;1;1;0;1;0;1;1;1;0;1;1;1;0</ResSelCheck><IntegralityIndex>0</IntegralityIndex></Report1>");
-    for (const char* name : {"CaseResConfig.xml", "IntergrityPrintConfig.xml", "PileDrivingPrintConfig.xml"}) {
-        QString text = StoredSettings(setup);
-        if (std::string(name) == "CaseResConfig.xml")
-            text.replace(QStringLiteral("</CaseResConfig>"), selection + QStringLiteral("</CaseResConfig>"));
-        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-            return false;
-    }
-    return true;
-}
+const std::string kFooter = pagesetups::LongestFooter();
 
 struct Document {
     const char* name;
@@ -383,7 +288,7 @@ TEST(PageSettingsDocumentsTest, EveryDocumentKeepsItsPageUnderEverySetup)
     for (std::size_t s = 0; s < std::size(kSetups); ++s) {
         SCOPED_TRACE(kSetups[s].name);
         const QString config = dir.filePath(QStringLiteral("config-%1").arg(s));
-        ASSERT_TRUE(StoreSetup(config, kSetups[s]));
+        ASSERT_TRUE(pagesetups::StoreSetup(config, kSetups[s], kHeader, kFooter));
         for (std::size_t d = 0; d < documents.size(); ++d) {
             const Document& document = documents[d];
             if (kSetups[s].landscape && document.word)
