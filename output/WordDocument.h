@@ -98,6 +98,8 @@ public:
     RunFormat FormatAt(int pos);
     // w:jc of every paragraph the stretch touches ("left", "center", ...).
     void SetAlignment(int start, int end, const char* jc);
+    // The left and right indents of every paragraph the stretch touches.
+    void SetIndent(int start, int end, int leftTwips, int rightTwips);
     // The paragraph style of every paragraph the stretch touches.
     void SetParagraphStyle(int start, int end, const std::string& styleId);
 

@@ -659,6 +659,19 @@ void WordDocument::SetAlignment(int start, int end, const char* jc)
     m_modified = true;
 }
 
+void WordDocument::SetIndent(int start, int end, int leftTwips, int rightTwips)
+{
+    const std::vector<ParagraphEntry> index = Index();
+    const std::size_t last = EntryAt(std::max(start, end - 1));
+    for (std::size_t i = EntryAt(start); i <= last; ++i) {
+        XMLElement* pPr = WordXml::EnsureFirstChild(index[i].p, "w:pPr");
+        XMLElement* ind = WordXml::EnsureChild(pPr, "w:ind", WordXml::kParagraphPropertyOrder);
+        ind->SetAttribute("w:left", leftTwips);
+        ind->SetAttribute("w:right", rightTwips);
+    }
+    m_modified = true;
+}
+
 void WordDocument::SetParagraphStyle(int start, int end, const std::string& styleId)
 {
     const std::vector<ParagraphEntry> index = Index();

@@ -128,6 +128,9 @@ bool CCustomDocReport::InsertCurvePicture(int row, int column)
         SelectCell(row, column);
         m_wdSel->EndKey(WordSelection::kLine, 0);
         m_wdSel->TypeParagraph();
+        // The caption keeps its indent off the cell's border; the picture,
+        // as wide as the cell, takes none.
+        m_wdDoc->SetIndent(m_wdSel->Start(), m_wdSel->Start(), 0, 0);
     }
     return m_nPictureWidthMm >= 1 && m_nPictureHeightMm > 0;
 }
