@@ -42,7 +42,8 @@ void DrawInkAt(QPainter& painter, const QString& text, double x, double baseline
 // A table of two rows (y 100, 120, 140 pt) and three columns (x 50, 150,
 // 250, 350 pt): texts inside their cells pass, in English, in Chinese and
 // beside a large title whose letters are longer strokes than the check's
-// shortest line; a text running over a column's border, one whose last
+// shortest line, and so do a chart's labels that its y axis ends on or a
+// dotted marker line runs through; a text running over a column's border, one whose last
 // letter reaches into a border, one set too tall for its row and a caption
 // printed over a value are each found, and nothing else.
 TEST(CellBordersTest, FindsEveryTextOverABorderAndNoTextInside)
@@ -85,6 +86,18 @@ TEST(CellBordersTest, FindsEveryTextOverABorderAndNoTextInside)
         small.setPixelSize(static_cast<int>(7 * kUnit));
         painter.setFont(small);
         DrawInkAt(painter, QStringLiteral("RSU"), valueEnd - 2.0, 133);
+        // A chart below the table: its y axis ends on the "0" under the
+        // time axis, a dotted marker line runs through the "1".
+        painter.setFont(text);
+        painter.drawLine(QPointF(60 * kUnit, 160 * kUnit), QPointF(300 * kUnit, 160 * kUnit));
+        const QRectF zero = QFontMetricsF(text, &writer).tightBoundingRect(QStringLiteral("0"));
+        DrawInkAt(painter, QStringLiteral("0"), 60 - zero.width() / kUnit / 2, 172);
+        painter.drawLine(QPointF(60 * kUnit, 150 * kUnit), QPointF(60 * kUnit, (172 * kUnit + zero.top())));
+        DrawInkAt(painter, QStringLiteral("1"), 148, 172);
+        painter.setPen(QPen(Qt::black, 0.3 * kUnit, Qt::DotLine));
+        const double one = 148 + QFontMetricsF(text, &writer).tightBoundingRect(QStringLiteral("1")).width() / kUnit / 2;
+        painter.drawLine(QPointF(one * kUnit, 150 * kUnit), QPointF(one * kUnit, 190 * kUnit));
+        painter.setPen(QPen(Qt::black, 0.5 * kUnit));
         QFont chinese(QStringLiteral("Noto Sans CJK SC"));
         chinese.setPixelSize(static_cast<int>(9 * kUnit));
         painter.setFont(chinese);
@@ -103,8 +116,8 @@ TEST(CellBordersTest, FindsEveryTextOverABorderAndNoTextInside)
         (l.down ? down : across).push_back(l.at);
     std::sort(across.begin(), across.end());
     std::sort(down.begin(), down.end());
-    const std::vector<double> rows{100, 120, 140};
-    const std::vector<double> columns{50, 150, 250, 350};
+    const std::vector<double> rows{100, 120, 140, 160};
+    const std::vector<double> columns{50, 60, 150, 250, 350};
     ASSERT_EQ(across.size(), rows.size()) << page.Describe();
     ASSERT_EQ(down.size(), columns.size()) << page.Describe();
     for (std::size_t i = 0; i < rows.size(); ++i)

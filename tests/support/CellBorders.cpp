@@ -287,12 +287,15 @@ void CheckRenderedPage(const QImage& picture, double pointsToDots, const Options
             const int along1 = l.down ? b.y1 : b.x1;
             const int across0 = l.down ? b.x0 : b.y0;
             const int across1 = l.down ? b.x1 : b.y1;
-            if (along1 < l.from || along0 > l.to || across1 < l.first - clearance || across0 > l.last + clearance)
+            // A border passes the word: it reaches past its ink at both
+            // ends. A line that ends at a word (an axis's tick at its
+            // label, a leader) is no border of its cell.
+            if (l.from >= along0 || l.to <= along1 || across1 < l.first - clearance || across0 > l.last + clearance)
                 continue;
             bool before = false;
             bool after = false;
             bool near = false;
-            for (int a = std::max(along0, l.from); a <= std::min(along1, l.to); ++a)
+            for (int a = along0; a <= along1; ++a)
                 for (int c = across0; c <= across1; ++c) {
                     const int x = l.down ? c : a;
                     const int y = l.down ? a : c;

@@ -5,13 +5,15 @@
 // Whether the texts of a printed page stay inside their table cells, read
 // off the page as a reader sees it: the page rendered with pdftoppm, the
 // words and their boxes from pdftotext -bbox-layout. The ruled lines are
-// found in the pixels (long straight runs of dark dots, across and down);
-// a word is at fault when a line runs through its ink (ink on both sides
-// of the line), when its ink touches a line that passes beside it, or
-// when it touches a word of another cell (a line stands between the two)
-// or prints over any other word. Works on any PDF: the printed reports as
-// they are, the Word documents and workbooks after the office suite made
-// PDFs of them.
+// found in the pixels (long straight solid runs of dark dots, across and
+// down; a dotted marker line of a chart breaks into dots and is none);
+// a word is at fault when a line that passes it (reaching past its ink at
+// both ends) runs through its ink (ink on both sides of the line) or
+// touches it, when it touches a word beside it on its line (a value run
+// into the next cell's caption), or when it prints over any other word.
+// A line that ends at a word, as an axis's tick at its label, is no
+// border of it. Works on any PDF: the printed reports as they are, the
+// Word documents and workbooks after the office suite made PDFs of them.
 //
 // Link tarvex_test_cell_borders (Qt Gui). The programs come from
 // poppler-utils, which scripts/setup installs; a page that cannot be read
@@ -69,9 +71,10 @@ struct Finding {
 };
 
 struct Options {
-    // Dots per inch of the rendering: 144 gives two dots to a point, so a
-    // hairline border is one dot and a clearance of half a point is seen.
-    int dpi = 144;
+    // Dots per inch of the rendering: four dots to a point, so a hairline
+    // border is a dot or two, a clearance of half a point is seen and a
+    // dotted line shows its gaps.
+    int dpi = 288;
     // The shortest run that is a ruled line, points. A glyph's stroke is
     // never taken for one: a run inside a single word's box is no line.
     double minLineLength = 12.0;
