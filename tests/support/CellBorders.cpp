@@ -215,7 +215,19 @@ void CheckRenderedPage(const QImage& picture, double pointsToDots, const Options
     for (const Word& w : page.words)
         if (!ignored(w.box) && w.box.xMax > w.box.xMin && w.box.yMax > w.box.yMin) {
             words.push_back(w);
-            boxes.push_back(toDots(w.box));
+            // A dot in from the box's edges: the box is the font's, and
+            // a neighbour's stroke (an axis's stub beside its number) may
+            // reach into its outermost dots; a letter's ink does not.
+            Dots d = toDots(w.box);
+            if (d.x1 - d.x0 > 2) {
+                ++d.x0;
+                --d.x1;
+            }
+            if (d.y1 - d.y0 > 2) {
+                ++d.y0;
+                --d.y1;
+            }
+            boxes.push_back(d);
         }
     std::vector<int> owner(ink.size(), -1);
     for (std::size_t i = 0; i < boxes.size(); ++i)
@@ -234,7 +246,7 @@ void CheckRenderedPage(const QImage& picture, double pointsToDots, const Options
         for (LineDots& l : FindLines(ink, width, height, down, minLength, maxThickness)) {
             const Dots d = down ? Dots{l.first, l.from, l.last, l.to} : Dots{l.from, l.first, l.to, l.last};
             const bool inWord = std::any_of(boxes.begin(), boxes.end(), [&](const Dots& b) {
-                return d.x0 >= b.x0 - 1 && d.x1 <= b.x1 + 1 && d.y0 >= b.y0 - 1 && d.y1 <= b.y1 + 1;
+                return d.x0 >= b.x0 - 2 && d.x1 <= b.x1 + 2 && d.y0 >= b.y0 - 2 && d.y1 <= b.y1 + 2;
             });
             if (!inWord)
                 lines.push_back(std::move(l));
