@@ -42,6 +42,10 @@ constexpr int kGridLeftPadding = 60;
 constexpr int kGridRightPadding = 10;
 // One millimetre, in twips.
 constexpr int kTextPadding = 57;
+// Room above and below the text of a ruled table's rows, in twips (three
+// quarters of a point): without it a bracket or a descender of a row's
+// text touches the border under it.
+constexpr int kRuledRowPadding = 15;
 // Format Five's grid rows are 15 pt; a row whose value wraps (a long pile
 // ID) grows rather than cut its second line off.
 constexpr int kSummaryRowHeight = 15 * kTwipsPerPoint;
@@ -418,6 +422,8 @@ bool CCarryCapacityReport::InsertPictureHere(const CapacityReportPicture& pictur
 
 bool CCarryCapacityReport::AddTableInColumn(WordTableLayout table)
 {
+    if (table.borders && table.topPaddingTwips < 0 && table.bottomPaddingTwips < 0)
+        table.topPaddingTwips = table.bottomPaddingTwips = kRuledRowPadding;
     FitTable(table, TextWidthTwips());
     return AddTable(table);
 }
