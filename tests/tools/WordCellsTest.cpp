@@ -28,8 +28,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +72,8 @@ struct Written {
     std::string name;
     QStringList arguments;
     const char* outputOption;
+    // A page of it holds a picture alone (format 1's result summary).
+    bool pictureOnlyPage = false;
 };
 
 // The documents of a family in one language, made from the records with
@@ -83,7 +89,7 @@ std::vector<Written> Documents(Family family, bool chinese, const QString& scrat
         for (int format = 1; format <= 5; ++format)
             documents.push_back({"CASE report, format " + std::to_string(format),
                                  {"report", "case", cas, "--format", QString::number(format), "--lang", lang},
-                                 "--docx"});
+                                 "--docx", format == 1});
         break;
     case Family::Integrity:
         documents.push_back({"integrity report, Universal",
@@ -129,6 +135,30 @@ bool BlankPictures(const std::string& docx, const std::string& copy)
     return docx::Zip(copy, parts);
 }
 
+const std::string kHeader = pagesetups::LongestBandText("Zephyr Lab quality records; ");
+const std::string kFooter = pagesetups::LongestFooter();
+
+// A word of the header, the footer or the page number.
+bool BandWord(const std::string& word)
+{
+    static const std::set<std::string> tokens = [] {
+        std::set<std::string> out{"Page", "of"};
+        for (const std::string* text : {&kHeader, &kFooter}) {
+            std::istringstream in(*text);
+            for (std::string t; in >> t;)
+                out.insert(t);
+        }
+        return out;
+    }();
+    if (tokens.count(word) != 0)
+        return true;
+    std::string rest = word;
+    for (const char* part : {"第", "页", "共", "-"})
+        for (std::size_t at = rest.find(part); at != std::string::npos; at = rest.find(part))
+            rest.erase(at, std::strlen(part));
+    return rest.find_first_not_of("0123456789") == std::string::npos;
+}
+
 class WordCellsTest : public testing::TestWithParam<Case> {};
 
 // Every document of the family under the case's setup, in both languages,
@@ -145,15 +175,21 @@ TEST_P(WordCellsTest, NoTextCrossesACellBorder)
     const QString config = dir.filePath(QStringLiteral("config"));
     // A Word report keeps its own portrait page: the landscape setup's
     // margins, gutter and bands are those of a portrait page here.
-    ASSERT_TRUE(pagesetups::StoreSetup(config, setup, pagesetups::LongestBandText("Zephyr Lab quality records; "),
-                                       pagesetups::LongestFooter()));
+    ASSERT_TRUE(pagesetups::StoreSetup(config, setup, kHeader, kFooter));
     const QString out = dir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(out));
     std::vector<std::string> convert = {tools.soffice,
                                         "-env:UserInstallation=file://"
                                             + dir.filePath(QStringLiteral("profile")).toStdString(),
                                         "--headless", "--convert-to", "pdf", "--outdir", out.toStdString()};
-    std::vector<std::pair<std::string, QString>> written;
+    // Each document's name, its pages as read, and whether a page may hold
+    // a picture alone.
+    struct Read {
+        std::string name;
+        QString pdf;
+        bool pictureOnlyPage;
+    };
+    std::vector<Read> written;
     for (const bool chinese : {false, true}) {
         const QString tag = chinese ? QStringLiteral("zh") : QStringLiteral("en");
         // A pile of four times the sample's section: five-digit forces.
@@ -177,18 +213,23 @@ TEST_P(WordCellsTest, NoTextCrossesACellBorder)
             const QString tables = out + QStringLiteral("/%1-%2-tables.docx").arg(tag).arg(d);
             ASSERT_TRUE(BlankPictures(docx.toStdString(), tables.toStdString())) << name;
             convert.push_back(tables.toStdString());
-            written.emplace_back(name, out + QStringLiteral("/%1-%2-tables.pdf").arg(tag).arg(d));
+            written.push_back({name, out + QStringLiteral("/%1-%2-tables.pdf").arg(tag).arg(d), document.pictureOnlyPage});
         }
     }
     ASSERT_TRUE(RunProgram(convert, out.toStdString() + "/soffice.log", std::chrono::seconds(600)))
         << kInstallOfficeTools;
-    for (const auto& [name, pdf] : written) {
-        SCOPED_TRACE(name);
-        const std::vector<cellborders::Page> pages = cellborders::CheckPdf(pdf.toStdString());
+    for (const Read& document : written) {
+        SCOPED_TRACE(document.name);
+        const std::vector<cellborders::Page> pages = cellborders::CheckPdf(document.pdf.toStdString());
         ASSERT_FALSE(pages.empty());
         for (const cellborders::Page& page : pages) {
             ASSERT_TRUE(page.error.empty()) << page.Describe();
             EXPECT_TRUE(page.findings.empty()) << page.Describe();
+            // No page is left with nothing but its header and footer (a
+            // full page's last empty paragraph pushed onto one of its own).
+            const bool text = std::any_of(page.words.begin(), page.words.end(),
+                                          [](const cellborders::Word& w) { return !BandWord(w.text); });
+            EXPECT_TRUE(text || document.pictureOnlyPage) << "page " << page.number << " holds nothing";
         }
     }
     // Kept for a look at the pages when the test is run by hand.
