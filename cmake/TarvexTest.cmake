@@ -66,6 +66,8 @@ set(_tarvex_test_costs
   WordPagesLibreOfficeTest=6 WordLibreOfficeTest=6 OutputTargetToolTest=5 PictureLibreOfficeTest=5
   CDrawIntergrityReportTest=5 DamagedRecordToolTest=4 CStagedFitTest=3 PdfWriteToolTest=2
   BedBlowInTheWindowTest=2 GbkPathToolTest=2 ReportToolTest=2)
+# The Word documents and workbooks read on the office suite's pages.
+list(APPEND _tarvex_test_costs WordCellsTest=50 IntegrityWordPagesTest=30 WorkbookCellsTest=25)
 foreach(entry IN LISTS _tarvex_test_costs)
   string(REPLACE "=" ";" entry "${entry}")
   list(GET entry 0 test)

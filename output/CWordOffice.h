@@ -106,6 +106,12 @@ public:
     void WriteHeaderFooter(const CPrintPageSettings& settings, const TextMeasurer& measurer = ScreenTextMeasurer());
     void WriteHeader(const CPrintPageSettings& settings);
     void WriteFooter(const CPrintPageSettings& settings, const TextMeasurer& measurer = ScreenTextMeasurer());
+    // The heights in points of the header's and the footer's text as
+    // WriteHeader and WriteFooter write them for the section at the
+    // insertion point (their lines, a line with Chinese in it the taller);
+    // 0 for a band the settings do not write.
+    void GetBandHeights(const CPrintPageSettings& settings, float& header, float& footer,
+                        const TextMeasurer& measurer = ScreenTextMeasurer());
     // Page fields are worked out by the program that shows the document;
     // this only unlocks any locked page field so that it is. True.
     bool UpdatePageFields();
@@ -155,6 +161,20 @@ public:
     // less the paddings. False outside a table
     // or when the row's height is not fixed in the document.
     bool GetCellContentSize(float& width, float& height);
+    // Lowers the rows of an exact height that the first cell of the
+    // selection covers (a picture's) until the page that holds the cell
+    // holds all of its text as well: the room between the header and
+    // footer bands the settings write (or the margins, where they are
+    // larger), less what the page's other paragraphs and rows take with
+    // their texts wrapped in their widths, reckoned on the tall side as an
+    // office suite may set them. Rows are never raised; true when they were
+    // lowered. Without settings the bands are the distances. An empty
+    // cell right of a cell with text is reckoned with the text valueOf
+    // gives for that caption (a value still to be filled in; none when
+    // valueOf is empty or gives an empty text).
+    using ValueOfCaption = std::function<std::string(const std::string& caption)>;
+    bool FitCellRowsToPage(const CPrintPageSettings* settings, const ValueOfCaption& valueOf = {},
+                           const TextMeasurer& measurer = ScreenTextMeasurer());
 
     bool GoToBookmark(const std::string& name);
     // A bookmark of that name over the selection; false for an empty name.

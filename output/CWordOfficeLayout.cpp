@@ -263,6 +263,107 @@ float BandFontSize(int distanceMm)
     return std::max(FontSizeForBandHeight(distanceMm), 10.5f);
 }
 
+// The pieces of the footer's one paragraph and its alignment, as the
+// settings write it: the text, broken into lines where it leaves the page
+// number no room, and the number.
+std::vector<RunText> FooterPieces(const CPrintPageSettings& settings, const TextMeasurer& measurer, int& alignment)
+{
+    const bool footer = settings.IsFooterPrinted();
+    const bool numbers = settings.m_nPageNumberChecked != 0;
+    if (!footer && !numbers)
+        return {};
+    // A negative start number means no number at all; otherwise the
+    // section's numbering starts there, as on the printed pages.
+    const bool field = numbers && settings.m_nStartNumber >= 0;
+    std::vector<RunText> pieces;
+    auto number = [&]() {
+        if (!field)
+            return;
+        // As the printed pages write it (CPrintPageSettings::FormatPageNumber).
+        const bool english = g_UiLanguage == 1;
+        if (settings.m_nPageNumberFormat == 2 && english)
+            pieces.insert(pieces.end(), {{"Page\u00A0", RunText::Text}, {"", RunText::Field}});
+        else if (settings.m_nPageNumberFormat == 2)
+            pieces.insert(pieces.end(), {{"第", RunText::Text}, {"", RunText::Field}, {"页", RunText::Text}});
+        else if (settings.m_nPageNumberFormat == 1)
+            // The dashes as text: a word processor that knows no dash
+            // switch of the field (LibreOffice) would drop them.
+            pieces.insert(pieces.end(), {{"-", RunText::Text}, {"", RunText::Field}, {"-", RunText::Text}});
+        else if (settings.m_nPageNumberFormat == 3 && english)
+            // No-break spaces: the number is never broken over two lines.
+            pieces.insert(pieces.end(), {{"Page\u00A0", RunText::Text},
+                                         {"", RunText::Field},
+                                         {"\u00A0of\u00A0", RunText::Text},
+                                         {"", RunText::Total}});
+        else if (settings.m_nPageNumberFormat == 3)
+            pieces.insert(pieces.end(), {{"第", RunText::Text},
+                                         {"", RunText::Field},
+                                         {"页\u00A0共", RunText::Text},
+                                         {"", RunText::Total},
+                                         {"页", RunText::Text}});
+        else
+            pieces.push_back({"", RunText::Field});
+    };
+    alignment = 0;
+    if (footer && numbers) {
+        if (settings.m_nPageNumberAlign == settings.m_nFooterPosition) {
+            // The printed page keeps the number in a line of its own below
+            // the footer text; so does the document.
+            alignment = settings.m_nFooterPosition;
+            pieces.push_back({settings.m_strFooter, RunText::Text});
+            if (field)
+                pieces.push_back({"", RunText::Break});
+            number();
+        } else {
+            // Measured in the size the footer is written in: blanks worked
+            // out for a smaller font would push the right-hand text onto a
+            // second line.
+            std::string lead, gap;
+            const double px = static_cast<double>(BandFontSize(settings.m_nFooterHeight)) / 72.0 * 96.0;
+            const WordLineMeasurer lineMeasurer(measurer);
+            // A footer text too long to leave the number its room is
+            // broken into lines; the number shares the last one. The lines
+            // above it stand at the footer's place in this left-aligned
+            // paragraph by the blanks before them.
+            std::vector<std::string> lines = settings.WrapFooter(lineMeasurer, px);
+            CPrintPageSettings last = settings;
+            if (!lines.empty()) {
+                last.m_strFooter = lines.back();
+                lines.pop_back();
+            }
+            const double width = MmToPixels(settings.GetPrintableWidthMm());
+            for (const std::string& above : lines) {
+                const double free = width - lineMeasurer.TextWidth(above, px, settings.m_strFooterFont);
+                const double before = settings.m_nFooterPosition == 2   ? free
+                                      : settings.m_nFooterPosition == 1 ? free / 2.0
+                                                                        : 0.0;
+                pieces.push_back({BlanksForWidth(lineMeasurer, px, settings.m_strFooterFont, before), RunText::Blanks});
+                pieces.push_back({above, RunText::Text});
+                pieces.push_back({"", RunText::Break});
+            }
+            last.SplitFooterLine(lead, gap, lineMeasurer, px);
+            if (settings.m_nPageNumberAlign < settings.m_nFooterPosition) {
+                pieces.push_back({lead, RunText::Blanks});
+                number();
+                pieces.push_back({gap, RunText::Blanks});
+                pieces.push_back({last.m_strFooter, RunText::Text});
+            } else {
+                pieces.push_back({lead, RunText::Blanks});
+                pieces.push_back({last.m_strFooter, RunText::Text});
+                pieces.push_back({gap, RunText::Blanks});
+                number();
+            }
+        }
+    } else if (footer) {
+        alignment = settings.m_nFooterPosition;
+        pieces.push_back({settings.m_strFooter, RunText::Text});
+    } else {
+        alignment = settings.m_nPageNumberAlign;
+        number();
+    }
+    return pieces;
+}
+
 } // namespace
 
 XMLElement* CWordOffice::PageSetup()
@@ -404,99 +505,11 @@ void CWordOffice::WriteHeader(const CPrintPageSettings& settings)
 
 void CWordOffice::WriteFooter(const CPrintPageSettings& settings, const TextMeasurer& measurer)
 {
-    const bool footer = settings.IsFooterPrinted();
-    const bool numbers = settings.m_nPageNumberChecked != 0;
-    if ((!footer && !numbers) || m_wdDoc == nullptr)
+    if ((!settings.IsFooterPrinted() && settings.m_nPageNumberChecked == 0) || m_wdDoc == nullptr)
         return;
-    // A negative start number means no number at all; otherwise the
-    // section's numbering starts there, as on the printed pages.
-    const bool field = numbers && settings.m_nStartNumber >= 0;
-    std::vector<RunText> pieces;
-    auto number = [&]() {
-        if (!field)
-            return;
-        // As the printed pages write it (CPrintPageSettings::FormatPageNumber).
-        const bool english = g_UiLanguage == 1;
-        if (settings.m_nPageNumberFormat == 2 && english)
-            pieces.insert(pieces.end(), {{"Page\u00A0", RunText::Text}, {"", RunText::Field}});
-        else if (settings.m_nPageNumberFormat == 2)
-            pieces.insert(pieces.end(), {{"第", RunText::Text}, {"", RunText::Field}, {"页", RunText::Text}});
-        else if (settings.m_nPageNumberFormat == 1)
-            // The dashes as text: a word processor that knows no dash
-            // switch of the field (LibreOffice) would drop them.
-            pieces.insert(pieces.end(), {{"-", RunText::Text}, {"", RunText::Field}, {"-", RunText::Text}});
-        else if (settings.m_nPageNumberFormat == 3 && english)
-            // No-break spaces: the number is never broken over two lines.
-            pieces.insert(pieces.end(), {{"Page\u00A0", RunText::Text},
-                                         {"", RunText::Field},
-                                         {"\u00A0of\u00A0", RunText::Text},
-                                         {"", RunText::Total}});
-        else if (settings.m_nPageNumberFormat == 3)
-            pieces.insert(pieces.end(), {{"第", RunText::Text},
-                                         {"", RunText::Field},
-                                         {"页\u00A0共", RunText::Text},
-                                         {"", RunText::Total},
-                                         {"页", RunText::Text}});
-        else
-            pieces.push_back({"", RunText::Field});
-    };
     int alignment = 0;
-    if (footer && numbers) {
-        if (settings.m_nPageNumberAlign == settings.m_nFooterPosition) {
-            // The printed page keeps the number in a line of its own below
-            // the footer text; so does the document.
-            alignment = settings.m_nFooterPosition;
-            pieces.push_back({settings.m_strFooter, RunText::Text});
-            if (field)
-                pieces.push_back({"", RunText::Break});
-            number();
-        } else {
-            // Measured in the size the footer is written in: blanks worked
-            // out for a smaller font would push the right-hand text onto a
-            // second line.
-            std::string lead, gap;
-            const double px = static_cast<double>(BandFontSize(settings.m_nFooterHeight)) / 72.0 * 96.0;
-            const WordLineMeasurer lineMeasurer(measurer);
-            // A footer text too long to leave the number its room is
-            // broken into lines; the number shares the last one. The lines
-            // above it stand at the footer's place in this left-aligned
-            // paragraph by the blanks before them.
-            std::vector<std::string> lines = settings.WrapFooter(lineMeasurer, px);
-            CPrintPageSettings last = settings;
-            if (!lines.empty()) {
-                last.m_strFooter = lines.back();
-                lines.pop_back();
-            }
-            const double width = MmToPixels(settings.GetPrintableWidthMm());
-            for (const std::string& above : lines) {
-                const double free = width - lineMeasurer.TextWidth(above, px, settings.m_strFooterFont);
-                const double before = settings.m_nFooterPosition == 2   ? free
-                                      : settings.m_nFooterPosition == 1 ? free / 2.0
-                                                                        : 0.0;
-                pieces.push_back({BlanksForWidth(lineMeasurer, px, settings.m_strFooterFont, before), RunText::Blanks});
-                pieces.push_back({above, RunText::Text});
-                pieces.push_back({"", RunText::Break});
-            }
-            last.SplitFooterLine(lead, gap, lineMeasurer, px);
-            if (settings.m_nPageNumberAlign < settings.m_nFooterPosition) {
-                pieces.push_back({lead, RunText::Blanks});
-                number();
-                pieces.push_back({gap, RunText::Blanks});
-                pieces.push_back({last.m_strFooter, RunText::Text});
-            } else {
-                pieces.push_back({lead, RunText::Blanks});
-                pieces.push_back({last.m_strFooter, RunText::Text});
-                pieces.push_back({gap, RunText::Blanks});
-                number();
-            }
-        }
-    } else if (footer) {
-        alignment = settings.m_nFooterPosition;
-        pieces.push_back({settings.m_strFooter, RunText::Text});
-    } else {
-        alignment = settings.m_nPageNumberAlign;
-        number();
-    }
+    const std::vector<RunText> pieces = FooterPieces(settings, measurer, alignment);
+    const bool field = settings.m_nPageNumberChecked != 0 && settings.m_nStartNumber >= 0;
     const char* code = " PAGE \\* Arabic ";
     const std::string name = NewPartName(*m_wdDoc, "footer");
     const std::string id = m_wdDoc->SetRelatedPart(
@@ -532,4 +545,63 @@ bool CWordOffice::UpdatePageFields()
             stack.push_back(c);
     }
     return true;
+}
+
+namespace {
+
+bool HasChinese(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char c = Utf8CharAt(text, i);
+        if (c.codePoint >= 0x2E80)
+            return true;
+        i += c.length;
+    }
+    return false;
+}
+
+// Lines of a band's text in the width, as a word processor fills them, and
+// their height: a line with Chinese in it is set in a Chinese face, whose
+// lines are taller.
+float BandTextHeight(const std::vector<std::string>& paragraphs, float size, float widthPt, const std::string& face,
+                     const TextMeasurer& measurer)
+{
+    const double px = static_cast<double>(size) / 72.0 * 96.0;
+    const auto measure = [&](const std::string& s) {
+        // Points, a tenth wider: bold or a wider substitute face never
+        // takes more.
+        return measurer.TextWidth(s, px, face) * 72.0 / 96.0 * 1.1;
+    };
+    float height = 0.0f;
+    for (const std::string& text : paragraphs) {
+        const std::size_t lines = std::max<std::size_t>(1, WrapToWidth(text, widthPt, measure).size());
+        height += static_cast<float>(lines) * size * (HasChinese(text) ? 1.45f : 1.2f);
+    }
+    return height;
+}
+
+} // namespace
+
+void CWordOffice::GetBandHeights(const CPrintPageSettings& settings, float& header, float& footer,
+                                 const TextMeasurer& measurer)
+{
+    header = footer = 0.0f;
+    const float width = static_cast<float>(TextWidthTwips()) / 20.0f;
+    if (settings.IsHeaderPrinted())
+        header = BandTextHeight({settings.m_strHeader}, BandFontSize(settings.m_nHeaderHeight), width,
+                                settings.m_strHeaderFont, measurer);
+    if (!settings.IsFooterPrinted() && settings.m_nPageNumberChecked == 0)
+        return;
+    int alignment = 0;
+    std::vector<std::string> lines(1);
+    for (const RunText& piece : FooterPieces(settings, measurer, alignment)) {
+        if (piece.kind == RunText::Break)
+            lines.emplace_back();
+        else if (piece.kind == RunText::Field || piece.kind == RunText::Total)
+            lines.back() += "999";
+        // The blanks only place the texts on lines the writer broke.
+        else if (piece.kind == RunText::Text)
+            lines.back() += piece.text;
+    }
+    footer = BandTextHeight(lines, BandFontSize(settings.m_nFooterHeight), width, settings.m_strFooterFont, measurer);
 }

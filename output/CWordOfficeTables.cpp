@@ -6,6 +6,7 @@
 
 #include "MathOperation.h"
 #include "TextMeasurer.h"
+#include "WordCellGeometry.h"
 #include "WordXml.h"
 
 #include <QBuffer>
@@ -84,9 +85,9 @@ bool EmfFrameMm(const std::string& bytes, double& widthMm, double& heightMm)
     return true;
 }
 
-// The width of a cell in points: its own when stated in twips, else the
-// grid columns it spans.
-float CellWidth(XMLElement* cell)
+} // namespace
+
+float CellWidthPoints(XMLElement* cell)
 {
     const XMLElement* tcPr = cell->FirstChildElement("w:tcPr");
     const XMLElement* tcW = tcPr != nullptr ? tcPr->FirstChildElement("w:tcW") : nullptr;
@@ -114,8 +115,6 @@ float CellWidth(XMLElement* cell)
         twips += grid[static_cast<std::size_t>(i)]->IntAttribute("w:w", 0);
     return static_cast<float>(twips) / 20.0f;
 }
-
-} // namespace
 
 XMLElement* CWordOffice::CurrentTable()
 {
@@ -314,7 +313,7 @@ bool CWordOffice::GetCellContentSize(float& width, float& height)
     XMLElement* cell = m_wdDoc->CellAt(m_wdSel->Start());
     if (cell == nullptr)
         return false;
-    const float w = CellWidth(cell);
+    const float w = CellWidthPoints(cell);
     const float h = WordDocument::CoveredRowHeight(cell);
     if (!(w > 0.0f) || !(h > 0.0f))
         return false;

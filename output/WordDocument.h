@@ -98,6 +98,12 @@ public:
     RunFormat FormatAt(int pos);
     // w:jc of every paragraph the stretch touches ("left", "center", ...).
     void SetAlignment(int start, int end, const char* jc);
+    // The left and right indents of every paragraph the stretch touches.
+    void SetIndent(int start, int end, int leftTwips, int rightTwips);
+    // Every paragraph the stretch touches: no space before or after, lines
+    // of lineTwips by rule ("exact", "atLeast", or "auto" in 240ths of a
+    // line), on the document's line grid or off it.
+    void SetLineSpacing(int start, int end, int lineTwips, const char* rule, bool onGrid);
     // The paragraph style of every paragraph the stretch touches.
     void SetParagraphStyle(int start, int end, const std::string& styleId);
 

@@ -659,6 +659,35 @@ void WordDocument::SetAlignment(int start, int end, const char* jc)
     m_modified = true;
 }
 
+void WordDocument::SetIndent(int start, int end, int leftTwips, int rightTwips)
+{
+    const std::vector<ParagraphEntry> index = Index();
+    const std::size_t last = EntryAt(std::max(start, end - 1));
+    for (std::size_t i = EntryAt(start); i <= last; ++i) {
+        XMLElement* pPr = WordXml::EnsureFirstChild(index[i].p, "w:pPr");
+        XMLElement* ind = WordXml::EnsureChild(pPr, "w:ind", WordXml::kParagraphPropertyOrder);
+        ind->SetAttribute("w:left", leftTwips);
+        ind->SetAttribute("w:right", rightTwips);
+    }
+    m_modified = true;
+}
+
+void WordDocument::SetLineSpacing(int start, int end, int lineTwips, const char* rule, bool onGrid)
+{
+    const std::vector<ParagraphEntry> index = Index();
+    const std::size_t last = EntryAt(std::max(start, end - 1));
+    for (std::size_t i = EntryAt(start); i <= last; ++i) {
+        XMLElement* pPr = WordXml::EnsureFirstChild(index[i].p, "w:pPr");
+        WordXml::EnsureChild(pPr, "w:snapToGrid", WordXml::kParagraphPropertyOrder)->SetAttribute("w:val", onGrid ? 1 : 0);
+        XMLElement* spacing = WordXml::EnsureChild(pPr, "w:spacing", WordXml::kParagraphPropertyOrder);
+        spacing->SetAttribute("w:before", 0);
+        spacing->SetAttribute("w:after", 0);
+        spacing->SetAttribute("w:line", lineTwips);
+        spacing->SetAttribute("w:lineRule", rule);
+    }
+    m_modified = true;
+}
+
 void WordDocument::SetParagraphStyle(int start, int end, const std::string& styleId)
 {
     const std::vector<ParagraphEntry> index = Index();

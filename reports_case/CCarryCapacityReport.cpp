@@ -42,6 +42,14 @@ constexpr int kGridLeftPadding = 60;
 constexpr int kGridRightPadding = 10;
 // One millimetre, in twips.
 constexpr int kTextPadding = 57;
+// Room below the text of a ruled table's rows, in twips (half a point):
+// without it a bracket or a descender of a row's text touches the border
+// under it. Above, the line's own ascent leaves room; more would lengthen a
+// page that is full and push its last lines onto a page of their own.
+constexpr int kRuledRowPadding = 10;
+// The line of the empty paragraph a document ends with after its last
+// table: a point.
+constexpr int kTrailingLineTwips = 20;
 // Format Five's grid rows are 15 pt; a row whose value wraps (a long pile
 // ID) grows rather than cut its second line off.
 constexpr int kSummaryRowHeight = 15 * kTwipsPerPoint;
@@ -367,6 +375,21 @@ void CCarryCapacityReport::GoToEnd()
         m_wdSel->EndKey(WordSelection::kStory, 0);
 }
 
+void CCarryCapacityReport::ShrinkTrailingParagraph()
+{
+    if (m_wdDoc == nullptr)
+        return;
+    // A table that fills its page would otherwise leave a page behind it
+    // that holds nothing but this paragraph.
+    const int mark = m_wdDoc->StoryLength() - 1;
+    if (mark < 0 || m_wdDoc->ParagraphStart(mark) != mark)
+        return;
+    m_wdDoc->SetLineSpacing(mark, mark + 1, kTrailingLineTwips, "exact", false);
+    RunFormat tiny;
+    tiny.halfPoints = 2;
+    m_wdDoc->ApplyRunFormat(mark, mark + 1, tiny);
+}
+
 void CCarryCapacityReport::NewParagraphAtEnd()
 {
     if (m_wdSel == nullptr)
@@ -418,6 +441,8 @@ bool CCarryCapacityReport::InsertPictureHere(const CapacityReportPicture& pictur
 
 bool CCarryCapacityReport::AddTableInColumn(WordTableLayout table)
 {
+    if (table.borders && table.bottomPaddingTwips < 0)
+        table.bottomPaddingTwips = kRuledRowPadding;
     FitTable(table, TextWidthTwips());
     return AddTable(table);
 }
@@ -547,6 +572,7 @@ bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const Capa
             return false;
         }
     }
+    ShrinkTrailingParagraph();
     return true;
 }
 

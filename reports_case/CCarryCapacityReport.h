@@ -69,6 +69,9 @@ public:
 private:
     void NewParagraphAtEnd();
     void GoToEnd();
+    // The empty paragraph a document must end with after its last table
+    // takes (almost) no room.
+    void ShrinkTrailingParagraph();
     // The selection's font in the interface language's face.
     void SetReportFont(float size, bool bold);
     // A centred bold 12 pt title line, then the 7 pt text of the table

@@ -103,6 +103,16 @@ bool CCustomDocReport::InsertCurvePicture(int row, int column)
 {
     if (!SelectCell(row, column))
         return false;
+    // A picture row of a fixed height made for the template's own margins
+    // is lowered until its page holds the rest of the page's text with it
+    // under the margins, header and footer set; the picture takes the
+    // cell's new height.
+    // Values not yet filled in (tables the template fills after this one)
+    // are reckoned with.
+    FitCellRowsToPage(m_pPageSettings, [this](const std::string& caption) {
+        return m_pDictionary != nullptr ? m_pDictionary->Lookup(caption, std::string()) : std::string();
+    });
+    SelectCell(row, column);
     float width = kDefaultPictureWidthPt;
     float height = kDefaultPictureHeightPt;
     if (!GetCellContentSize(width, height)) {
@@ -118,6 +128,9 @@ bool CCustomDocReport::InsertCurvePicture(int row, int column)
         SelectCell(row, column);
         m_wdSel->EndKey(WordSelection::kLine, 0);
         m_wdSel->TypeParagraph();
+        // The caption keeps its indent off the cell's border; the picture,
+        // as wide as the cell, takes none.
+        m_wdDoc->SetIndent(m_wdSel->Start(), m_wdSel->Start(), 0, 0);
     }
     return m_nPictureWidthMm >= 1 && m_nPictureHeightMm > 0;
 }

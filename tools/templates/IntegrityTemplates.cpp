@@ -20,6 +20,8 @@ constexpr int kTextWidth = 10434;
 // The curve cell: 440 pt high (155 mm; 145 mm under its caption line).
 constexpr int kCurveRowHeight = 8800;
 constexpr int kRowHeight = 454;
+// The inner padding of the cells at the sides, twips (1 mm).
+constexpr int kCellPadding = 57;
 
 std::string Escape(const std::string& text)
 {
@@ -63,10 +65,15 @@ std::string Marked(const std::string& name, const std::string& content, int& nex
            + "\"/>";
 }
 
-std::string Paragraph(const std::string& content, const char* jc = "left", int spaceAfter = 0)
+// indent: left and right, twips (the caption of a cell without padding
+// keeps off its borders).
+std::string Paragraph(const std::string& content, const char* jc = "left", int spaceAfter = 0, int indent = 0)
 {
-    return "<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"" + std::to_string(spaceAfter)
-           + "\"/><w:jc w:val=\"" + jc + "\"/></w:pPr>" + content + "</w:p>";
+    const std::string ind = indent > 0 ? "<w:ind w:left=\"" + std::to_string(indent) + "\" w:right=\""
+                                             + std::to_string(indent) + "\"/>"
+                                       : std::string();
+    return "<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"" + std::to_string(spaceAfter) + "\"/>" + ind
+           + "<w:jc w:val=\"" + jc + "\"/></w:pPr>" + content + "</w:p>";
 }
 
 struct Cell {
@@ -108,7 +115,9 @@ std::string Table(const std::vector<int>& grid, const std::vector<Row>& rows)
             if (cell.flush)
                 xml += "<w:tcMar><w:left w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"0\" w:type=\"dxa\"/></w:tcMar>";
             xml += std::string("<w:vAlign w:val=\"") + (cell.flush ? "top" : "center") + "\"/></w:tcPr>";
-            xml += Paragraph(cell.content, cell.jc);
+            // The curve cell's caption stands off its borders as the other
+            // cells' texts do; the picture below it spans the cell.
+            xml += Paragraph(cell.content, cell.jc, 0, cell.flush ? kCellPadding : 0);
             xml += "</w:tc>";
         }
         xml += "</w:tr>";
