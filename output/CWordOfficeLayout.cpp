@@ -4,6 +4,7 @@
 // and line grid of a section, and the header and footer bands with their
 // page numbers.
 #include "CWordOffice.h"
+#include "WordCellGeometry.h"
 
 #include "AppSettings.h"
 #include "PageUnits.h"
@@ -547,8 +548,6 @@ bool CWordOffice::UpdatePageFields()
     return true;
 }
 
-namespace {
-
 bool HasChinese(const std::string& text)
 {
     for (std::size_t i = 0; i < text.size();) {
@@ -559,6 +558,8 @@ bool HasChinese(const std::string& text)
     }
     return false;
 }
+
+namespace {
 
 // Lines of a band's text in the width, as a word processor fills them, and
 // their height: a line with Chinese in it is set in a Chinese face, whose

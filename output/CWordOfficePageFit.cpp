@@ -22,8 +22,6 @@ using tinyxml2::XMLElement;
 
 namespace {
 
-// Drawing sizes are in English Metric Units.
-constexpr double kEmuPerPoint = 12700.0;
 // A line of Latin text and one with Chinese in it, in ems of the font
 // size: the office suites set Chinese in faces with tall lines.
 constexpr float kLatinLine = 1.2f;
@@ -39,17 +37,6 @@ bool Is(const XMLElement* e, const char* name)
 float TwipsAttribute(const XMLElement* e, const char* attribute)
 {
     return e != nullptr ? static_cast<float>(e->IntAttribute(attribute, 0)) / 20.0f : 0.0f;
-}
-
-bool HasChinese(const std::string& text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const Utf8Char c = Utf8CharAt(text, i);
-        if (c.codePoint >= 0x2E80)
-            return true;
-        i += c.length;
-    }
-    return false;
 }
 
 // 0: no page break in the block; 1: one before any of its text (the block

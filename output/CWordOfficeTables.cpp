@@ -32,8 +32,6 @@ namespace {
 // The picture export writes pictures of a few megabytes; anything this
 // large is not one of them.
 constexpr std::streamoff kMaxPictureBytes = 64 * 1024 * 1024;
-// Drawing sizes are in English Metric Units.
-constexpr double kEmuPerPoint = 12700.0;
 
 std::vector<XMLElement*> Children(XMLElement* parent, const char* name)
 {
