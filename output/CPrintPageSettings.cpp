@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
@@ -18,6 +19,18 @@ using tinyxml2::XMLElement;
 namespace {
 
 constexpr int kPageWidthMm = 210;
+
+// A band's text in the lines it takes in room, a quarter of the line at
+// least where the margins or a page number leave less: one line holding
+// the whole text when it fits.
+std::vector<std::string> WrapBandText(const std::string& text, double room, double line,
+                                      const std::function<double(const std::string&)>& measure)
+{
+    room = std::max(room, line / 4.0);
+    if (measure(text) <= room)
+        return {text};
+    return WrapToWidth(text, room, measure);
+}
 
 // Word page layouts take points at 28.3527 to the centimetre.
 float MmToLayoutPoints(int mm)
@@ -302,12 +315,7 @@ std::vector<std::string> CPrintPageSettings::WrapFooter(const TextMeasurer& meas
         else
             room = width - number;
     }
-    // A number too wide to leave a footer its room: the text takes what
-    // is left of a quarter line at least.
-    room = std::max(room, width / 4.0);
-    if (measure(m_strFooter) <= room)
-        return {m_strFooter};
-    return WrapToWidth(m_strFooter, room, measure);
+    return WrapBandText(m_strFooter, room, width, measure);
 }
 
 std::vector<std::string> CPrintPageSettings::WrapHeader(const TextMeasurer& measurer, double pixelHeight) const
@@ -316,12 +324,9 @@ std::vector<std::string> CPrintPageSettings::WrapHeader(const TextMeasurer& meas
         return {};
     const std::string& face = m_strHeaderFont;
     const auto measure = [&](const std::string& text) { return measurer.TextWidth(text, pixelHeight, face); };
-    const int leftGutter = GetLeftMarginWithGutterMm() - m_nLeftMargin;
-    // A quarter of the line at least where the margins leave less.
-    const double width = std::max(MmToPixels(GetPrintableWidthMm() - leftGutter), MmToPixels(GetPrintableWidthMm()) / 4.0);
-    if (measure(m_strHeader) <= width)
-        return {m_strHeader};
-    return WrapToWidth(m_strHeader, width, measure);
+    // The printable width already leaves the gutter out.
+    const double width = MmToPixels(GetPrintableWidthMm());
+    return WrapBandText(m_strHeader, width, width, measure);
 }
 
 double CPrintPageSettings::GetGutterLineMm() const
