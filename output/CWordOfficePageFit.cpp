@@ -19,6 +19,7 @@
 #include <vector>
 
 using tinyxml2::XMLElement;
+using WordXml::IsName;
 
 namespace {
 
@@ -29,11 +30,6 @@ constexpr float kChineseLine = 1.45f;
 // The least a picture row keeps, points (a hand's breadth of curves).
 constexpr float kLeastRowHeight = 72.0f;
 
-bool Is(const XMLElement* e, const char* name)
-{
-    return e != nullptr && std::strcmp(e->Name(), name) == 0;
-}
-
 float TwipsAttribute(const XMLElement* e, const char* attribute)
 {
     return e != nullptr ? static_cast<float>(e->IntAttribute(attribute, 0)) / 20.0f : 0.0f;
@@ -43,7 +39,7 @@ float TwipsAttribute(const XMLElement* e, const char* attribute)
 // starts a page); 2: one after text (the next block starts a page).
 int PageBreakIn(const XMLElement* block)
 {
-    const XMLElement* pPr = Is(block, "w:p") ? block->FirstChildElement("w:pPr") : nullptr;
+    const XMLElement* pPr = IsName(block, "w:p") ? block->FirstChildElement("w:pPr") : nullptr;
     if (pPr != nullptr && pPr->FirstChildElement("w:pageBreakBefore") != nullptr)
         return 1;
     bool text = false;
@@ -53,12 +49,12 @@ int PageBreakIn(const XMLElement* block)
     while (!stack.empty()) {
         const XMLElement* e = stack.back();
         stack.pop_back();
-        if (Is(e, "w:br")) {
+        if (IsName(e, "w:br")) {
             const char* type = e->Attribute("w:type");
             if (type != nullptr && std::strcmp(type, "page") == 0)
                 return text ? 2 : 1;
-        } else if (Is(e, "w:t") || Is(e, "w:drawing")) {
-            text = text || (e->GetText() != nullptr && e->GetText()[0] != '\0') || Is(e, "w:drawing");
+        } else if (IsName(e, "w:t") || IsName(e, "w:drawing")) {
+            text = text || (e->GetText() != nullptr && e->GetText()[0] != '\0') || IsName(e, "w:drawing");
         }
         for (const XMLElement* c = e->LastChildElement(); c != nullptr; c = c->PreviousSiblingElement())
             stack.push_back(c);
@@ -74,7 +70,7 @@ std::string CellText(const XMLElement* cell)
     while (!stack.empty()) {
         const XMLElement* e = stack.back();
         stack.pop_back();
-        if (Is(e, "w:t") && e->GetText() != nullptr)
+        if (IsName(e, "w:t") && e->GetText() != nullptr)
             text += e->GetText();
         for (const XMLElement* c = e->LastChildElement(); c != nullptr; c = c->PreviousSiblingElement())
             stack.push_back(c);
@@ -119,22 +115,22 @@ struct Reckoner {
         while (!stack.empty()) {
             const XMLElement* e = stack.back();
             stack.pop_back();
-            if (Is(e, "w:pPr") || Is(e, "w:rPr"))
+            if (IsName(e, "w:pPr") || IsName(e, "w:rPr"))
                 continue;
-            if (Is(e, "w:r")) {
+            if (IsName(e, "w:r")) {
                 const XMLElement* rPr = e->FirstChildElement("w:rPr");
                 const XMLElement* sz = rPr != nullptr ? rPr->FirstChildElement("w:sz") : nullptr;
                 const float runSize = sz != nullptr ? static_cast<float>(sz->IntAttribute("w:val", 0)) / 2.0f : 0.0f;
                 size = std::max(size, runSize > 0.0f ? runSize : defaultSize);
-            } else if (Is(e, "w:t") && e->GetText() != nullptr) {
+            } else if (IsName(e, "w:t") && e->GetText() != nullptr) {
                 lines.back() += e->GetText();
-            } else if (Is(e, "w:tab")) {
+            } else if (IsName(e, "w:tab")) {
                 lines.back() += "    ";
-            } else if (Is(e, "w:br")) {
+            } else if (IsName(e, "w:br")) {
                 const char* type = e->Attribute("w:type");
                 if (type == nullptr || std::strcmp(type, "textWrapping") == 0)
                     lines.emplace_back();
-            } else if (Is(e, "wp:extent")) {
+            } else if (IsName(e, "wp:extent")) {
                 picture = std::max(picture, static_cast<float>(static_cast<double>(e->Int64Attribute("cy", 0)) / kEmuPerPoint));
             }
             for (const XMLElement* c = e->LastChildElement(); c != nullptr; c = c->PreviousSiblingElement())
@@ -181,9 +177,9 @@ struct Reckoner {
     {
         float height = 0.0f;
         for (const XMLElement* c = container->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
-            if (Is(c, "w:p"))
+            if (IsName(c, "w:p"))
                 height += Paragraph(c, width, text);
-            else if (Is(c, "w:tbl"))
+            else if (IsName(c, "w:tbl"))
                 height += Table(c);
         }
         return height;
@@ -198,7 +194,7 @@ struct Reckoner {
         const XMLElement* first = skipCell->Parent() != nullptr ? skipCell->Parent()->ToElement() : nullptr;
         if (row == first)
             return true;
-        if (first == nullptr || first->Parent() != row->Parent() || !WordXml::IsName(first, "w:tr"))
+        if (first == nullptr || first->Parent() != row->Parent() || !IsName(first, "w:tr"))
             return false;
         const XMLElement* tcPr = skipCell->FirstChildElement("w:tcPr");
         if (WordXml::Attr(tcPr != nullptr ? tcPr->FirstChildElement("w:vMerge") : nullptr, "w:val") != "restart")
@@ -345,23 +341,26 @@ bool CWordOffice::FitCellRowsToPage(const CPrintPageSettings* settings, const Va
     reckon.valueOf = &valueOf;
     const float width = static_cast<float>(TextWidthTwips()) / 20.0f;
     const auto height = [&](const XMLElement* b) {
-        return Is(b, "w:p") ? reckon.Paragraph(b, width) : Is(b, "w:tbl") ? reckon.Table(b) : 0.0f;
+        return IsName(b, "w:p") ? reckon.Paragraph(b, width) : IsName(b, "w:tbl") ? reckon.Table(b) : 0.0f;
     };
     float others = height(block);
-    if (PageBreakIn(block) != 1)
+    const int own = PageBreakIn(block);
+    if (own != 1)
         for (const XMLElement* b = block->PreviousSiblingElement(); b != nullptr; b = b->PreviousSiblingElement()) {
-            if (PageBreakIn(b) == 2)
+            const int pageBreak = PageBreakIn(b);
+            if (pageBreak == 2)
                 break;
             others += height(b);
-            if (PageBreakIn(b) == 1)
+            if (pageBreak == 1)
                 break;
         }
-    if (PageBreakIn(block) != 2)
+    if (own != 2)
         for (const XMLElement* b = block->NextSiblingElement(); b != nullptr; b = b->NextSiblingElement()) {
-            if (PageBreakIn(b) == 1)
+            const int pageBreak = PageBreakIn(b);
+            if (pageBreak == 1)
                 break;
             others += height(b);
-            if (PageBreakIn(b) == 2)
+            if (pageBreak == 2)
                 break;
         }
 
