@@ -77,8 +77,9 @@ struct CaseFolder {
     static void Write(const std::string& path, const QByteArray& bytes)
     {
         QFile out(QString::fromStdString(path));
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+        ASSERT_TRUE(out.flush());
     }
 };
 

@@ -381,7 +381,9 @@ TEST(DamagedRecordToolTest, EveryCommandSaysOnceWhatNoSensorOrBlowHas)
         for (int line = 1; line < 80; ++line)
             line80 = text.find('\n', line80) + 1;
         text.replace(line80 + 20, 5, "  nan");
-        std::ofstream(records.back().path, std::ios::binary) << text;
+        std::ofstream out(records.back().path, std::ios::binary);
+        out << text;
+        ASSERT_TRUE(out.flush()) << records.back().path;
     }
     // CASE result: t1 (the CASE data block at 256, t1 at 163,889 in it) at
     // 0 ms, before the onset t0 = 7.8 ms.
@@ -443,7 +445,9 @@ TEST(DamagedRecordToolTest, EveryCommandSaysOnceWhatNoSensorOrBlowHas)
     // Report batch takes CASE result files from its list: the damaged one
     // is skipped with its reason, the sound one written.
     const std::string list = folder + "/piles.lst";
-    std::ofstream(list) << samples << "/P12.cas\n" << records[3].path << "\n";
+    std::ofstream listOut(list);
+    listOut << samples << "/P12.cas\n" << records[3].path << "\n";
+    ASSERT_TRUE(listOut.flush()) << list;
     const QString batchFolder = dir.path() + QStringLiteral("/batch");
     ASSERT_TRUE(QDir().mkpath(batchFolder));
     const ToolRun batch = RunQueryTool({"report", "batch", QString::fromStdString(list), batchFolder}, dir.path());
