@@ -559,6 +559,23 @@ bool HasChinese(const std::string& text)
     return false;
 }
 
+std::size_t WrappedLineCount(const std::string& text, float widthPt, float sizePt, const std::string& face,
+                             const TextMeasurer& measurer)
+{
+    const double px = static_cast<double>(sizePt) / 72.0 * 96.0;
+    const auto measure = [&](const std::string& s) { return measurer.TextWidth(s, px, face) * 72.0 / 96.0 * 1.1; };
+    return std::max<std::size_t>(1, WrapToWidth(text, widthPt, measure).size());
+}
+
+float NaturalLineHeight(const std::string& text, float sizePt)
+{
+    // In ems of the font size: the office suites set Chinese in faces with
+    // tall lines.
+    constexpr float kLatinLine = 1.2f;
+    constexpr float kChineseLine = 1.45f;
+    return sizePt * (HasChinese(text) ? kChineseLine : kLatinLine);
+}
+
 namespace {
 
 // Lines of a band's text in the width, as a word processor fills them, and
@@ -567,17 +584,10 @@ namespace {
 float BandTextHeight(const std::vector<std::string>& paragraphs, float size, float widthPt, const std::string& face,
                      const TextMeasurer& measurer)
 {
-    const double px = static_cast<double>(size) / 72.0 * 96.0;
-    const auto measure = [&](const std::string& s) {
-        // Points, a tenth wider: bold or a wider substitute face never
-        // takes more.
-        return measurer.TextWidth(s, px, face) * 72.0 / 96.0 * 1.1;
-    };
     float height = 0.0f;
-    for (const std::string& text : paragraphs) {
-        const std::size_t lines = std::max<std::size_t>(1, WrapToWidth(text, widthPt, measure).size());
-        height += static_cast<float>(lines) * size * (HasChinese(text) ? 1.45f : 1.2f);
-    }
+    for (const std::string& text : paragraphs)
+        height += static_cast<float>(WrappedLineCount(text, widthPt, size, face, measurer))
+                  * NaturalLineHeight(text, size);
     return height;
 }
 

@@ -23,10 +23,6 @@ using WordXml::IsName;
 
 namespace {
 
-// A line of Latin text and one with Chinese in it, in ems of the font
-// size: the office suites set Chinese in faces with tall lines.
-constexpr float kLatinLine = 1.2f;
-constexpr float kChineseLine = 1.45f;
 // The least a picture row keeps, points (a hand's breadth of curves).
 constexpr float kLeastRowHeight = 72.0f;
 
@@ -148,16 +144,10 @@ struct Reckoner {
         float height = TwipsAttribute(spacing, "w:before") + TwipsAttribute(spacing, "w:after");
         const char* rule = spacing != nullptr ? spacing->Attribute("w:lineRule") : nullptr;
         const float stated = TwipsAttribute(spacing, "w:line");
-        const double px = static_cast<double>(size) / 72.0 * 96.0;
         for (const std::string& line : lines) {
-            const bool chinese = HasChinese(line);
-            // Points, a tenth wider: bold or a wider face standing in for
-            // a missing one never takes more.
-            const auto measure = [&](const std::string& s) {
-                return measurer.TextWidth(s, px, chinese ? "宋体" : "Times New Roman") * 72.0 / 96.0 * 1.1;
-            };
-            const std::size_t count = std::max<std::size_t>(1, WrapToWidth(line, width, measure).size());
-            float lineHeight = size * (chinese ? kChineseLine : kLatinLine);
+            const std::size_t count =
+                WrappedLineCount(line, width, size, HasChinese(line) ? "宋体" : "Times New Roman", measurer);
+            float lineHeight = NaturalLineHeight(line, size);
             if (rule != nullptr && std::strcmp(rule, "exact") == 0 && stated > 0.0f)
                 lineHeight = stated;
             else if (rule != nullptr && std::strcmp(rule, "atLeast") == 0)
