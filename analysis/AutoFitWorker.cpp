@@ -91,6 +91,7 @@ AutoFitOutcome RunAutoFitOnWorker(CTvxModel& model, QWidget* parent,
         });
         outcome.cancelled = fit.Cancelled();
         outcome.startMatchQuality = fit.StartMatchQuality();
+        outcome.broughtInside = fit.BroughtInsideBounds();
         outcome.matchQuality = model.GetMatchQuality();
         outcome.toe = FindToeMobilisation(model);
     });

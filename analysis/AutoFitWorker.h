@@ -5,6 +5,7 @@
 #include "CStagedFit.h"
 
 #include <functional>
+#include <vector>
 
 class CTvxModel;
 class QWidget;
@@ -16,6 +17,8 @@ struct AutoFitOutcome {
     float matchQuality = 0.0f;
     // How far the blow drives the toe of the fitted model.
     ToeMobilisation toe;
+    // The values the fit brought onto their bounds before it searched.
+    std::vector<BroughtInside> broughtInside;
 };
 
 // Runs the automatic fit (CStagedFit) from the model as it stands on a

@@ -273,6 +273,7 @@ void CTvxAnView::ResetForNewData()
     m_State.GetMatchView().firstSegment = 0;
     m_State.GetMatchView().lastSegment = m.GetSegmentCount() - 1;
     m_State.GetMatchView().resultMode = false;
+    m_BroughtInside.clear();
     SetDisplayLetter('N');
     ApplyButtons(ButtonsAfterNewData());
     m_State.GetMatchView().fitWindow = false;
@@ -382,12 +383,16 @@ int CTvxAnView::OnAutoCalculate()
     });
     m_pSoil->SetFrozen(false);
     m_bFitRunning = false;
+    m_BroughtInside = BroughtInsideSentence(outcome.broughtInside, Chinese());
     m_State.GetFitResults().StoreAutoResult(m_State);
     RefreshAll();
     // A cancelled fit leaves the best model so far, which the blow has not
-    // settled: what its toe shows says nothing of the pile.
-    if (!outcome.cancelled &&
-        (!outcome.toe.mobilised || !outcome.toe.bounds.empty() || !outcome.toe.matchesBlow))
+    // settled: what its toe shows says nothing of the pile. That it moved
+    // the engineer's values onto their bounds it says all the same.
+    if (outcome.cancelled && !m_BroughtInside.empty())
+        ShowMessage(m_BroughtInside, Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
+    else if (!outcome.cancelled && (!outcome.toe.mobilised || !outcome.toe.bounds.empty() ||
+                                    !outcome.toe.matchesBlow || !m_BroughtInside.empty()))
         ShowFitVerdict(outcome.toe);
     return outcome.steps;
 }
@@ -427,7 +432,7 @@ void CTvxAnView::ShowFitVerdict(const ToeMobilisation& toe)
                "), so this blow cannot tell the toe resistance. The toe carries at least " + fixed(toe.resistance, 0) +
                " kN and the pile at least " + fixed(total, 0) + " kN.";
     }
-    for (const std::string& more : {notes.bounds, notes.mismatch}) {
+    for (const std::string& more : {notes.bounds, notes.mismatch, m_BroughtInside}) {
         if (!more.empty())
             text += (text.empty() || Chinese() ? "" : " ") + more;
     }
@@ -536,6 +541,7 @@ void CTvxAnView::UpdateCursorValues()
 // them again, so that no quality of the model before stays on the screen.
 void CTvxAnView::OnSegmentValuesChanged()
 {
+    m_BroughtInside.clear();
     if (m_State.GetMatchView().resultMode) {
         Model().Run();
         RedrawWaves(true);
@@ -564,7 +570,7 @@ void CTvxAnView::UpdateResultFields()
     // in a word, every field's tip in full.
     const FitVerdictNotes notes = FitVerdictSentences(toe, Chinese());
     QString why;
-    for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch}) {
+    for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch, m_BroughtInside}) {
         if (!sentence.empty())
             why += (why.isEmpty() || Chinese() ? QString() : QStringLiteral(" ")) + QString::fromStdString(sentence);
     }
@@ -573,6 +579,8 @@ void CTvxAnView::UpdateResultFields()
         title = Text("Result: no match", "结果：不匹配");
     else if (!toe.bounds.empty() || !toe.mobilised)
         title = Text("Result: not all found", "结果：未全部确定");
+    else if (!m_BroughtInside.empty())
+        title = Text("Result: start moved into bounds", "结果：初值已移入边界");
     m_pResultGroup->setTitle(title);
     m_pResultGroup->setToolTip(why);
     for (QLineEdit* edit : m_ResultEdits)

@@ -158,6 +158,10 @@ private:
     bool m_bHasData = false;
     // The automatic fit's worker owns the model: nothing is drawn from it.
     bool m_bFitRunning = false;
+    // What the last Auto Calculate did to the model on screen before it
+    // searched: the values it brought onto their bounds. Stays with the
+    // result until the model or the record changes.
+    std::string m_BroughtInside;
     // Where the layout puts the MQ field when it shows a number.
     int m_nMqEditX = 0;
     int m_nMqEditWidth = 63;

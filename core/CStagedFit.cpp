@@ -91,171 +91,7 @@ MatchCurves MatchCurvesOf(const CTvxModel& m)
     }
 }
 
-// A toe shows its limit once it has moved past its quake by this share of it:
-// short of that, a larger resistance with a proportionally larger quake
-// answers the blow the same.
-constexpr float kMobilisedSlip = 0.1f;
-
-// Whether value lies on its upper (or lower) bound, within kOnBoundShare of
-// the span between them. A span of nothing is no search.
-std::optional<bool> OnBound(float value, float lower, float upper)
-{
-    const float span = upper - lower;
-    if (!(span > 1e-6f) || !std::isfinite(value))
-        return std::nullopt;
-    if (value >= upper - kOnBoundShare * span)
-        return true;
-    if (value <= lower + kOnBoundShare * span)
-        return false;
-    return std::nullopt;
-}
-
-// The searched values of the model that sit on a bound: of the groups the
-// fit settings tick, the toe's resistance, quake and damping and, over the
-// segments the fit moves (below the ground, in the fit window), the shaft's.
-// A resistance of nothing on a lower bound of 0 is soil that is not there,
-// found as such, and is not named.
-std::vector<BoundHit> ValuesOnBounds(const CTvxModel& model, const CPileSoilModel& pile)
-{
-    std::vector<BoundHit> hits;
-    const auto check = [&hits](BoundHit::Value value, float x, float lower, float upper) {
-        const std::optional<bool> upperHit = OnBound(x, lower, upper);
-        if (!upperHit)
-            return;
-        const bool resistance = value == BoundHit::Value::ToeResistance || value == BoundHit::Value::ShaftResistance;
-        if (!*upperHit && resistance && !(lower > 0.0f))
-            return;
-        const bool known = std::any_of(hits.begin(), hits.end(), [&](const BoundHit& h) {
-            return h.value == value && h.upper == *upperHit;
-        });
-        if (!known)
-            hits.push_back({value, *upperHit, *upperHit ? upper : lower});
-    };
-    if (model.IsOptimised('B')) {
-        check(BoundHit::Value::ToeResistance, pile.toe[kToeR], pile.toeLower[kToeR], pile.toeUpper[kToeR]);
-        check(BoundHit::Value::ToeQuake, pile.toe[kToeQ], pile.toeLower[kToeQ], pile.toeUpper[kToeQ]);
-        check(BoundHit::Value::ToeDamping, pile.toe[kToeJ], pile.toeLower[kToeJ], pile.toeUpper[kToeJ]);
-    }
-    int first = 0;
-    int last = pile.segmentCount - 1;
-    if (model.HasOptimiseRange())
-        model.GetOptimiseRange(first, last);
-    first = std::max(first, 0);
-    last = std::min(last, pile.segmentCount - 1);
-    for (int i = first; i <= last; ++i) {
-        if (model.IsAboveGrade(i))
-            continue;
-        const SegmentRecord& s = pile.segments[At(i)];
-        const SegmentRecord& lo = pile.lower[At(i)];
-        const SegmentRecord& hi = pile.upper[At(i)];
-        if (model.IsOptimised('R'))
-            check(BoundHit::Value::ShaftResistance, s[kSegR], lo[kSegR], hi[kSegR]);
-        if (model.IsOptimised('Q'))
-            check(BoundHit::Value::ShaftQuake, s[kSegQ], lo[kSegQ], hi[kSegQ]);
-        if (model.IsOptimised('J'))
-            check(BoundHit::Value::ShaftDamping, s[kSegJ], lo[kSegJ], hi[kSegJ]);
-    }
-    return hits;
-}
-
 } // namespace
-
-ToeMobilisation FindToeMobilisation(const CTvxModel& model)
-{
-    ToeMobilisation found;
-    const CPileSoilModel& pile = g_PileSoilModel;
-    if (pile.segmentCount < 2 || pile.stepCount < 1 || pile.segments == nullptr || pile.velocityAtStep == nullptr ||
-        model.GetStepCount() != pile.stepCount)
-        return found;
-    const CForwardSimulation simulation(pile.segments.get(), pile.toe, pile.segmentLength, pile.step,
-                                        pile.segmentCount, pile.stepCount);
-    std::vector<PileNodeState> previous(At(pile.segmentCount));
-    std::vector<PileNodeState> next(At(pile.segmentCount));
-    ToeSoilState toeState;
-    for (int k = 0; k < pile.stepCount; ++k) {
-        simulation.Step(pile.velocityAtStep[k], previous, next, toeState, CForwardSimulation::kVelocityPrescribed);
-        std::swap(previous, next);
-        found.maxDisplacement = std::max(found.maxDisplacement, previous.back().u);
-    }
-    const ToeRecord& toe = pile.toe;
-    const float reach = found.maxDisplacement - toe[kToeG];
-    const float quake = toe[kToeQ];
-    found.matchQuality = model.GetMatchQuality();
-    found.matchesBlow = std::isfinite(found.matchQuality) && found.matchQuality <= kMatchingMq;
-    found.bounds = ValuesOnBounds(model, pile);
-    found.onUpperBound = !found.bounds.empty() && found.bounds.front().value == BoundHit::Value::ToeResistance &&
-                         found.bounds.front().upper;
-    if (!(quake > 0.0f) || !(toe[kToeR] > 0.0f)) {
-        found.mobilised = !found.onUpperBound;
-        return found;
-    }
-    found.resistance = toe[kToeR] * std::clamp(reach / quake, 0.0f, 1.0f);
-    found.needed = toe[kToeG] + (1.0f + kMobilisedSlip) * quake;
-    found.mobilised = reach >= (1.0f + kMobilisedSlip) * quake && !found.onUpperBound;
-    return found;
-}
-
-std::string BoundHitText(const BoundHit& hit, bool chinese)
-{
-    struct Names {
-        const char* english;
-        const char* chinese;
-        const char* unit;
-        int digits;
-    };
-    static constexpr Names kNames[] = {
-        {"shaft resistance", "桩侧阻力", "kPa", 1}, {"shaft quake", "桩侧弹限", "mm", 2},
-        {"shaft damping", "桩侧阻尼", "s/m", 2},    {"toe resistance", "桩端阻力", "kN", 0},
-        {"toe quake", "桩端弹限", "mm", 2},         {"toe damping", "桩端阻尼", "s/m", 2},
-    };
-    const Names& n = kNames[static_cast<std::size_t>(hit.value)];
-    char bound[48];
-    std::snprintf(bound, sizeof bound, "%.*f %s", n.digits, static_cast<double>(hit.bound), n.unit);
-    if (chinese)
-        return std::string(n.chinese) + (hit.upper ? "在其上限 " : "在其下限 ") + bound;
-    return std::string(n.english) + (hit.upper ? " on its upper bound of " : " on its lower bound of ") + bound;
-}
-
-FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, bool chinese)
-{
-    FitVerdictNotes notes;
-    const auto whole = [](float kN) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.0f", static_cast<double>(kN));
-        return std::string(text);
-    };
-    if (verdict.onUpperBound) {
-        notes.toe = chinese ? "桩端阻力停在其上限 " + whole(verdict.resistance) +
-                                  " kN：锤击可能激发更大的阻力，桩端阻力至少为 " + whole(verdict.resistance) + " kN。"
-                            : "The toe resistance ended on its upper bound of " + whole(verdict.resistance) +
-                                  " kN: the blow may call up more, so the toe carries at least " +
-                                  whole(verdict.resistance) + " kN.";
-    } else if (!verdict.mobilised) {
-        notes.toe = chinese ? "本次锤击未能激发桩端阻力：桩端阻力至少为 " + whole(verdict.resistance) + " kN。"
-                            : "The blow did not mobilise the toe: the toe carries at least " +
-                                  whole(verdict.resistance) + " kN.";
-    }
-    std::string list;
-    for (const BoundHit& hit : verdict.bounds) {
-        if (hit.value == BoundHit::Value::ToeResistance && hit.upper)
-            continue;
-        list += (list.empty() ? "" : chinese ? "；" : "; ") + BoundHitText(hit, chinese);
-    }
-    if (!list.empty())
-        notes.bounds = chinese ? "以下参数停在边界上，由边界而非锤击决定：" + list + "。"
-                               : "On a bound, held there by the bounds and not settled by the blow: " + list + ".";
-    if (!verdict.matchesBlow) {
-        char text[160];
-        if (chinese)
-            std::snprintf(text, sizeof text, "模型与锤击不匹配：拟合质量 %.2f 高于 %.2f。",
-                          static_cast<double>(verdict.matchQuality), static_cast<double>(kMatchingMq));
-        else
-            std::snprintf(text, sizeof text, "The model does not match the blow: its match quality of %.2f is above %.2f.",
-                          static_cast<double>(verdict.matchQuality), static_cast<double>(kMatchingMq));
-        notes.mismatch = text;
-    }
-    return notes;
-}
 
 CStagedFit::CStagedFit(CTvxModel& model) : m_Model(model), m_Pile(g_PileSoilModel) {}
 
@@ -863,16 +699,22 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
     m_bStopped = false;
     m_bBestIsBase = true;
     m_Ends.clear();
+    m_BroughtInside.clear();
 
+    const char curve = m_Model.GetMatchCurve();
+    const bool compares = curve == 'F' || curve == 'V' || curve == 'U' || curve == 'D';
+    const bool searches = compares && m_nMaxTrials > 0 && m_Pile.segments != nullptr && m_Pile.upper != nullptr &&
+                          m_Pile.lower != nullptr;
+    // The start is the model on screen inside the bounds: the fit keeps its
+    // start where no trial beats it, and a start outside would end there.
+    if (searches)
+        BringInsideBounds();
     m_Model.Run();
     m_fStart = m_Model.GetMatchQuality();
     m_fStartWorst = Worst(m_fStart);
     m_fBest = m_fStartWorst;
     m_fBestValue = Worst(SearchValue());
-    const char curve = m_Model.GetMatchCurve();
-    const bool compares = curve == 'F' || curve == 'V' || curve == 'U' || curve == 'D';
-    if (!compares || m_nMaxTrials == 0 || m_Pile.segments == nullptr || m_Pile.upper == nullptr ||
-        m_Pile.lower == nullptr)
+    if (!searches)
         return 0;
 
     m_BaseSegments.assign(m_Pile.segments.get(), m_Pile.segments.get() + m_Pile.segmentCount);
@@ -912,6 +754,80 @@ int CStagedFit::Run(const std::function<bool(int, float)>& onTrial, int maxTrial
     }
     m_Model.Run();
     return m_nTrials;
+}
+
+void CStagedFit::BringInsideBounds()
+{
+    CPileSoilModel& pile = m_Pile;
+    // One entry a value and bound, holding the value furthest past it.
+    const auto note = [this](BoundHit::Value value, bool upper, float bound, float was, float top, float bottom) {
+        for (BroughtInside& m : m_BroughtInside) {
+            if (m.hit.value == value && m.hit.upper == upper && m.hit.bound == bound) {
+                m.was = upper ? std::max(m.was, was) : std::min(m.was, was);
+                m.hit.top = std::min(m.hit.top, top);
+                m.hit.bottom = std::max(m.hit.bottom, bottom);
+                return;
+            }
+        }
+        m_BroughtInside.push_back({{value, upper, bound, top, bottom}, was});
+    };
+    const auto inside = [&note](BoundHit::Value value, float& x, float lower, float upper, float top, float bottom) {
+        if (!(upper >= lower) || !std::isfinite(x))
+            return;
+        if (x > upper) {
+            note(value, true, upper, x, top, bottom);
+            x = upper;
+        } else if (x < lower) {
+            note(value, false, lower, x, top, bottom);
+            x = lower;
+        }
+    };
+    if (m_Model.IsOptimised('B')) {
+        inside(BoundHit::Value::ToeResistance, pile.toe[kToeR], pile.toeLower[kToeR], pile.toeUpper[kToeR], -1, -1);
+        inside(BoundHit::Value::ToeQuake, pile.toe[kToeQ], pile.toeLower[kToeQ], pile.toeUpper[kToeQ], -1, -1);
+        inside(BoundHit::Value::ToeDamping, pile.toe[kToeJ], pile.toeLower[kToeJ], pile.toeUpper[kToeJ], -1, -1);
+    }
+    int first = 0;
+    int last = pile.segmentCount - 1;
+    if (m_Model.HasOptimiseRange())
+        m_Model.GetOptimiseRange(first, last);
+    first = std::max(first, 0);
+    last = std::min(last, pile.segmentCount - 1);
+    for (int i = first; i <= last; ++i) {
+        if (m_Model.IsAboveGrade(i))
+            continue;
+        SegmentRecord& s = pile.segments[At(i)];
+        const SegmentRecord& lo = pile.lower[At(i)];
+        const SegmentRecord& hi = pile.upper[At(i)];
+        const float top = static_cast<float>(i) * pile.segmentLength;
+        const float bottom = top + pile.segmentLength;
+        if (m_Model.IsOptimised('R'))
+            inside(BoundHit::Value::ShaftResistance, s[kSegR], lo[kSegR], hi[kSegR], top, bottom);
+        if (m_Model.IsOptimised('Q'))
+            inside(BoundHit::Value::ShaftQuake, s[kSegQ], lo[kSegQ], hi[kSegQ], top, bottom);
+        if (m_Model.IsOptimised('J'))
+            inside(BoundHit::Value::ShaftDamping, s[kSegJ], lo[kSegJ], hi[kSegJ], top, bottom);
+    }
+    // A shaft value moved onto one bound along the pile needs no stretch.
+    for (BroughtInside& m : m_BroughtInside) {
+        const bool shaft = m.hit.value == BoundHit::Value::ShaftResistance ||
+                           m.hit.value == BoundHit::Value::ShaftQuake || m.hit.value == BoundHit::Value::ShaftDamping;
+        const bool alone = std::count_if(m_BroughtInside.begin(), m_BroughtInside.end(), [&m](const BroughtInside& o) {
+                               return o.hit.value == m.hit.value && o.hit.upper == m.hit.upper;
+                           }) == 1;
+        if (!shaft || alone) {
+            m.hit.top = -1.0f;
+            m.hit.bottom = -1.0f;
+        }
+    }
+    if (m_BroughtInside.empty())
+        return;
+    // The unloading values follow the loading ones, as after every trial.
+    pile.SetShaftRuRatio(pile.shaftRuRatio);
+    pile.SetShaftQuRatio(pile.shaftQuRatio);
+    pile.SetShaftRnRatio(pile.shaftRnRatio);
+    pile.SetToeQuRatio(pile.toeQuRatio);
+    pile.SetToeRnRatio(pile.toeRnRatio);
 }
 
 void CStagedFit::RestoreBase()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CPileSoilModel.h"
+#include "FitVerdict.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,63 +12,6 @@
 #include <vector>
 
 class CTvxModel;
-
-// A value the fit searches that ended on one of its bounds, or within
-// kOnBoundShare of the span between its bounds from it: the bound settled it,
-// not the blow, and the soil may lie beyond.
-struct BoundHit {
-    enum class Value { ShaftResistance, ShaftQuake, ShaftDamping, ToeResistance, ToeQuake, ToeDamping };
-    Value value = Value::ToeResistance;
-    bool upper = true; // on the upper bound, else on the lower one
-    float bound = 0.0f; // the bound, in the value's unit (kPa, mm, s/m, kN)
-};
-// "toe quake on its lower bound of 0.50 mm"
-std::string BoundHitText(const BoundHit& hit, bool chinese);
-
-// How far the blow drives the toe of the model into its soil, the model run
-// with the measured top velocity. A toe that slips too little past its quake
-// shows its stiffness but not its limit: the blow then gives only the static
-// resistance it called up, a lower bound of the toe's capacity. A toe whose
-// resistance ended on its upper bound is no more known: the blow may call up
-// more than the bound lets the model have. With it, what else of the model
-// the blow did not settle: every searched value on a bound, and whether the
-// model matches the blow at all.
-struct ToeMobilisation {
-    float maxDisplacement = 0.0f; // mm, the toe's largest displacement
-    float resistance = 0.0f;      // kN, the largest static toe resistance called up
-    float needed = 0.0f;          // mm, the displacement that shows the limit: gap, quake and a tenth of it
-    bool mobilised = true;        // whether the toe's resistance is known: it slipped far enough, off its upper bound
-    bool onUpperBound = false;    // the toe resistance ended on its upper bound
-    std::vector<BoundHit> bounds; // every searched value on a bound, the toe resistance's first
-    float matchQuality = 0.0f;
-    bool matchesBlow = true;      // the match quality is at most kMatchingMq
-};
-
-ToeMobilisation FindToeMobilisation(const CTvxModel& model);
-
-// What the verdict says the fit did not find, a sentence each: why the toe
-// resistance is a lower bound (its upper bound, or a toe the blow did not
-// mobilise), the other values on a bound, and a model that does not match
-// the blow. Nothing for a model the blow settles.
-struct FitVerdictNotes {
-    std::string toe;
-    std::string bounds;
-    std::string mismatch;
-};
-FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, bool chinese);
-
-// A value within this share of the span between its bounds from one of them
-// sits on it: the fit's search holds a value that the slopes drive outwards
-// on its bound, and its last steps move a value by a few thousandths of the
-// span.
-constexpr float kOnBoundShare = 0.01f;
-// A fit that ends with a match quality above this does not match the blow.
-// The fits of the test bed's piles, soils the model can take, end between
-// 0.02 and 0.3 (the highest a short H pile driven hard onto rock); a soil
-// the model cannot take (a toe twice its bound, the shaft made up to stand
-// in for it) ended at 1.2. About half way between on a log scale leaves each
-// side room for its noise.
-constexpr float kMatchingMq = 0.5f;
 
 // The automatic fit of the signal matching: it moves the soil of the model on
 // screen until the computed curve matches the measured one, in stages, as an
@@ -144,6 +88,9 @@ public:
     int Run(const std::function<bool(int trials, float bestMatchQuality)>& onTrial, int maxTrials = kMaxTrials);
 
     float StartMatchQuality() const { return m_fStart; }
+    // The values of the model on screen the fit found outside their bounds
+    // and brought onto them before it searched.
+    const std::vector<BroughtInside>& BroughtInsideBounds() const { return m_BroughtInside; }
     bool Cancelled() const { return m_bCancelled; }
 
 private:
@@ -194,6 +141,10 @@ private:
         float toe = 0.0f;   // kN
     };
 
+    // Brings every value the fit searches that lies outside its bounds onto
+    // the bound it passed, in the model on screen, and notes it: the search
+    // starts inside the engineer's bounds and so ends inside them.
+    void BringInsideBounds();
     Snapshot TakeSnapshot() const;
     void PutSnapshot(const Snapshot& snapshot);
     // The match quality of the windows from the onset through the toe's
@@ -298,6 +249,7 @@ private:
     float m_fStartWorst = 0.0f;
     // The ends of the searches of stage 3.
     std::vector<End> m_Ends;
+    std::vector<BroughtInside> m_BroughtInside;
     // Whether the best model is the one on screen (no trial beat it).
     bool m_bBestIsBase = true;
 };

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -304,3 +305,84 @@ TEST_F(CStagedFitTest, MovesOnlyWhatItMay)
     EXPECT_LE(model->GetMatchQuality(), longWindow.StartMatchQuality());
 }
 
+
+// The engineer holds the toe below what the model on screen has: the blow
+// was made with a 1400 kN toe, the model shows it, and the toe's upper
+// bound is set to 1000 kN. The fit starts from the toe on that bound, says
+// it moved it there from 1400 kN, and ends inside the bound, however much
+// the blow wants more toe.
+TEST_F(CStagedFitTest, StartsAndEndsInsideTheBoundsInForce)
+{
+    const KnownSoil soil = kSoils[1];
+    ModelMadeBlow blow(*model, soil);
+    model->SetDefaultBounds('R', 1000.0f, 0.0f);
+    model->ApplyLayerBounds();
+    ASSERT_FLOAT_EQ(model->GetToeValue('R'), soil.toe);
+
+    CStagedFit fit(*model);
+    fit.Run(nullptr, 1500);
+    EXPECT_LE(model->GetToeValue('R'), 1000.0f);
+    const std::vector<BroughtInside>& moved = fit.BroughtInsideBounds();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].hit.value, BoundHit::Value::ToeResistance);
+    EXPECT_TRUE(moved[0].hit.upper);
+    EXPECT_FLOAT_EQ(moved[0].hit.bound, 1000.0f);
+    EXPECT_FLOAT_EQ(moved[0].was, soil.toe);
+    EXPECT_NE(BroughtInsideSentence(moved, false).find("toe resistance from 1400 kN to its upper bound of 1000 kN"),
+              std::string::npos);
+}
+
+// A toe on its upper bound of 1400 kN whose quake of 30 mm the blow never
+// passes (a 3 m/s blow of 6 ms moves the top about 11 mm), under a shaft
+// whose two layers hold it on upper bounds of 30 and 60 kPa. The verdict
+// names the toe's bound, 1400 kN, and apart from it the least the blow
+// shows the toe carries, less than the bound; each layer's shaft is named
+// with its own bound and where it lies.
+TEST_F(CStagedFitTest, TheVerdictNamesEachBoundInForce)
+{
+    const KnownSoil soil = kSoils[1];
+    ModelMadeBlow blow(*model, soil);
+    model->SetDefaultBounds('R', soil.toe, 0.0f);
+    model->SetDefaultBounds('Q', 40.0f, 1.0f);
+    model->SetToeValue('Q', 30.0f);
+    model->SetLayerCount(2);
+    model->SetLayerThickness(0, 10.0f);
+    model->SetLayerThickness(1, 10.0f);
+    model->SetLayerBounds('R', 0, 30.0f, 0.0f);
+    model->SetLayerBounds('R', 1, 60.0f, 0.0f);
+    model->ApplyLayerBounds();
+    const float h = model->GetSegmentLength();
+    int upperSegments = 0;
+    for (int i = 0; i < model->GetSegmentCount(); ++i) {
+        const bool upperLayer = static_cast<float>(i) * h < 10.0f;
+        upperSegments += upperLayer ? 1 : 0;
+        model->SetSegmentValue('R', i, upperLayer ? 30.0f : 60.0f);
+    }
+    model->Run();
+
+    const ToeMobilisation verdict = FindToeMobilisation(*model);
+    ASSERT_TRUE(verdict.onUpperBound);
+    EXPECT_FALSE(verdict.mobilised);
+    EXPECT_LT(verdict.maxDisplacement, 30.0f);
+    EXPECT_GT(verdict.resistance, 0.0f);
+    EXPECT_LT(verdict.resistance, soil.toe);
+    const float split = static_cast<float>(upperSegments) * h;
+    char upperLayer[96];
+    char lowerLayer[96];
+    std::snprintf(upperLayer, sizeof upperLayer, "shaft resistance on its upper bound of 30.0 kPa (0.0\u2013%.1f m)",
+                  static_cast<double>(split));
+    std::snprintf(lowerLayer, sizeof lowerLayer, "shaft resistance on its upper bound of 60.0 kPa (%.1f\u2013%.1f m)",
+                  static_cast<double>(split), static_cast<double>(static_cast<float>(model->GetSegmentCount()) * h));
+    for (const bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "Chinese" : "English");
+        const FitVerdictNotes notes = FitVerdictSentences(verdict, chinese);
+        char least[16];
+        std::snprintf(least, sizeof least, "%.0f kN", static_cast<double>(verdict.resistance));
+        EXPECT_NE(notes.toe.find(chinese ? "上限 1400 kN" : "upper bound of 1400 kN"), std::string::npos) << notes.toe;
+        EXPECT_NE(notes.toe.find(least), std::string::npos) << notes.toe;
+        if (!chinese) {
+            EXPECT_NE(notes.bounds.find(upperLayer), std::string::npos) << notes.bounds;
+            EXPECT_NE(notes.bounds.find(lowerLayer), std::string::npos) << notes.bounds;
+        }
+    }
+}

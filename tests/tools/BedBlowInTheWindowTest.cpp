@@ -789,3 +789,100 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
         EXPECT_NE(word.find(shown.substr(notice, shown.find('\n', notice) - notice)), std::string::npos) << word;
     }
 }
+
+// P07-20.fit holds the soil the blow was made with, its toe 1360 kN. The
+// engineer holds the toe below that, 900 kN, in Border Set and runs Auto
+// Calculate: the fit starts from the toe on that bound and says so, never
+// ends above it, and every message names the bound the engineer set. The
+// blow wants more toe than 900 kN, so the toe ends on the bound and is
+// given as at least what the blow called up, no more than 900 kN. Saved and
+// opened by the tool, printed and written to Word, the record says the
+// same.
+TEST(BedBlowInTheWindowTest, AutoCalculateKeepsToABoundSetBelowTheModelsValue)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    ProgramWindow window;
+    {
+        FileDialogAnswer answer(QString::fromStdString(Sample("P07-20.fit")));
+        window.Command(kOpenWaveFile);
+    }
+    ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeMatchAnalysis);
+    ASSERT_NEAR(window.Model().GetToeValue('R'), 1360.0, 1.0);
+    constexpr double kBound = 900.0;
+    WhenDialogOpens<CBndSetDlg>([](CBndSetDlg& dialog) {
+        QLineEdit* upper = dialog.BottomEdit(0);
+        upper->selectAll();
+        QTest::keyClicks(upper, QStringLiteral("900"));
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+    if (window.Model().GetMatchCurve() != 'F') {
+        ASSERT_TRUE(window.ChooseFromWaveMenu(QStringLiteral("ZV->F")));
+    }
+
+    EXPECT_TRUE(window.AutoCalculate().empty());
+    const auto& boxes = sink.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string& text = boxes[0].text;
+    EXPECT_NE(text.find("toe resistance from 1360 kN to its upper bound of 900 kN"), std::string::npos) << text;
+    EXPECT_NE(text.find("The toe resistance ended on its upper bound of 900 kN"), std::string::npos) << text;
+    EXPECT_LE(window.Model().GetToeValue('R'), kBound + 0.01);
+    const std::optional<double> atLeast = NumberBefore(text, " kN", text.find("carries at least"));
+    ASSERT_TRUE(atLeast) << text;
+    EXPECT_LE(*atLeast, kBound) << text;
+    const QString rd = window.Match().ResultEdit(1)->text();
+    ASSERT_TRUE(rd.startsWith(QStringLiteral("\u2265 "))) << rd.toStdString();
+    EXPECT_NEAR(rd.mid(2).toDouble(), *atLeast, 0.5);
+    EXPECT_TRUE(window.Match().ResultBox()->toolTip().contains(QStringLiteral("to its upper bound of 900 kN")))
+        << window.Match().ResultBox()->toolTip().toStdString();
+    // Border Set still shows the engineer's bound.
+    QString shown;
+    WhenDialogOpens<CBndSetDlg>([&shown](CBndSetDlg& dialog) {
+        shown = dialog.BottomEdit(0)->text();
+        dialog.reject();
+    });
+    QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+    EXPECT_NEAR(shown.toDouble(), kBound, 0.01) << shown.toStdString();
+
+    // Saved and opened again by the tool: the same toe, the same bound.
+    QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
+    const QString fit = folder.filePath(QStringLiteral("P07-20-bound.fit"));
+    {
+        FileDialogAnswer answer(fit);
+        window.Command(kSaveResultRecord);
+    }
+    const ToolRun opened = RunQueryTool({QStringLiteral("open"), fit});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    const std::string stored = opened.out.substr(opened.out.find("\"fit\""));
+    EXPECT_NE(stored.find("\"toe_on_upper_bound\": true"), std::string::npos) << stored;
+    EXPECT_NEAR(Value(stored, "toe_at_least"), *atLeast, 0.5) << stored;
+    const std::vector<std::string> named = BoundTexts(stored);
+    ASSERT_FALSE(named.empty()) << stored;
+    EXPECT_EQ(named.front(), "toe resistance on its upper bound of 900 kN");
+
+    // Printed and in Word, the sentence names the same bound.
+    const QString pdf = folder.filePath(QStringLiteral("P07-20-bound.pdf"));
+    const ToolRun printed = RunQueryTool({QStringLiteral("print"), fit, QStringLiteral("--mode"), QStringLiteral("5"),
+                                          QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    PdfWords words;
+    ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
+    std::string page;
+    for (const PdfWord& word : words.words)
+        page += word.text + " ";
+    const QString docx = folder.filePath(QStringLiteral("P07-20-bound.docx"));
+    const ToolRun reported = RunQueryTool({QStringLiteral("report"), QStringLiteral("record"), fit,
+                                           QStringLiteral("--mode"), QStringLiteral("5"), QStringLiteral("--out"), docx});
+    ASSERT_EQ(reported.exitCode, 0) << reported.err;
+    const docx::Parts parts = docx::Unzip(docx.toStdString());
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
+    const std::string word = docx::Text(document.RootElement());
+    for (const auto& [name, content] : {std::pair{"printed", page}, std::pair{"Word", word}}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(content.find("ended on its upper bound of 900 kN"), std::string::npos) << content;
+    }
+}

@@ -1,0 +1,260 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "FitVerdict.h"
+
+#include "CForwardSimulation.h"
+#include "CPileSoilModel.h"
+#include "CTvxModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+std::size_t VerdictIndex(int i)
+{
+    return static_cast<std::size_t>(i);
+}
+
+// A toe shows its limit once it has moved past its quake by this share of it:
+// short of that, a larger resistance with a proportionally larger quake
+// answers the blow the same.
+constexpr float kMobilisedSlip = 0.1f;
+
+// Whether value lies on its upper (or lower) bound, within kOnBoundShare of
+// the span between them. A span of nothing is no search.
+std::optional<bool> OnBound(float value, float lower, float upper)
+{
+    const float span = upper - lower;
+    if (!(span > 1e-6f) || !std::isfinite(value))
+        return std::nullopt;
+    if (value >= upper - kOnBoundShare * span)
+        return true;
+    if (value <= lower + kOnBoundShare * span)
+        return false;
+    return std::nullopt;
+}
+
+bool IsShaft(BoundHit::Value value)
+{
+    return value == BoundHit::Value::ShaftResistance || value == BoundHit::Value::ShaftQuake ||
+           value == BoundHit::Value::ShaftDamping;
+}
+
+// The searched values of the model that sit on a bound: of the groups the
+// fit settings tick, the toe's resistance, quake and damping and, over the
+// segments the fit moves (below the ground, in the fit window), the shaft's.
+// A resistance of nothing on a lower bound of 0 is soil that is not there,
+// found as such, and is not named. A shaft value whose layers give it
+// different bounds is named once for each bound it sits on, with the
+// stretch of the pile where it does.
+std::vector<BoundHit> ValuesOnBounds(const CTvxModel& model, const CPileSoilModel& pile)
+{
+    std::vector<BoundHit> hits;
+    const auto check = [&hits](BoundHit::Value value, float x, float lower, float upper, float top, float bottom) {
+        const std::optional<bool> upperHit = OnBound(x, lower, upper);
+        if (!upperHit)
+            return;
+        const bool resistance = value == BoundHit::Value::ToeResistance || value == BoundHit::Value::ShaftResistance;
+        if (!*upperHit && resistance && !(lower > 0.0f))
+            return;
+        const float bound = *upperHit ? upper : lower;
+        const auto known = std::find_if(hits.begin(), hits.end(), [&](const BoundHit& h) {
+            return h.value == value && h.upper == *upperHit && h.bound == bound;
+        });
+        if (known == hits.end()) {
+            hits.push_back({value, *upperHit, bound, top, bottom});
+        } else {
+            known->top = std::min(known->top, top);
+            known->bottom = std::max(known->bottom, bottom);
+        }
+    };
+    if (model.IsOptimised('B')) {
+        check(BoundHit::Value::ToeResistance, pile.toe[kToeR], pile.toeLower[kToeR], pile.toeUpper[kToeR], -1, -1);
+        check(BoundHit::Value::ToeQuake, pile.toe[kToeQ], pile.toeLower[kToeQ], pile.toeUpper[kToeQ], -1, -1);
+        check(BoundHit::Value::ToeDamping, pile.toe[kToeJ], pile.toeLower[kToeJ], pile.toeUpper[kToeJ], -1, -1);
+    }
+    int first = 0;
+    int last = pile.segmentCount - 1;
+    if (model.HasOptimiseRange())
+        model.GetOptimiseRange(first, last);
+    first = std::max(first, 0);
+    last = std::min(last, pile.segmentCount - 1);
+    for (int i = first; i <= last; ++i) {
+        if (model.IsAboveGrade(i))
+            continue;
+        const SegmentRecord& s = pile.segments[VerdictIndex(i)];
+        const SegmentRecord& lo = pile.lower[VerdictIndex(i)];
+        const SegmentRecord& hi = pile.upper[VerdictIndex(i)];
+        const float top = static_cast<float>(i) * pile.segmentLength;
+        const float bottom = top + pile.segmentLength;
+        if (model.IsOptimised('R'))
+            check(BoundHit::Value::ShaftResistance, s[kSegR], lo[kSegR], hi[kSegR], top, bottom);
+        if (model.IsOptimised('Q'))
+            check(BoundHit::Value::ShaftQuake, s[kSegQ], lo[kSegQ], hi[kSegQ], top, bottom);
+        if (model.IsOptimised('J'))
+            check(BoundHit::Value::ShaftDamping, s[kSegJ], lo[kSegJ], hi[kSegJ], top, bottom);
+    }
+    // A shaft value on one bound along the pile needs no stretch.
+    for (BoundHit& hit : hits) {
+        const bool alone = std::count_if(hits.begin(), hits.end(), [&hit](const BoundHit& other) {
+                               return other.value == hit.value && other.upper == hit.upper;
+                           }) == 1;
+        if (!IsShaft(hit.value) || alone) {
+            hit.top = -1.0f;
+            hit.bottom = -1.0f;
+        }
+    }
+    return hits;
+}
+
+std::string Whole(float kN)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(kN));
+    return text;
+}
+
+struct ValueNames {
+    const char* english;
+    const char* chinese;
+    const char* unit;
+    int digits;
+};
+const ValueNames& NamesOf(BoundHit::Value value)
+{
+    static constexpr ValueNames kNames[] = {
+        {"shaft resistance", "桩侧阻力", "kPa", 1}, {"shaft quake", "桩侧弹限", "mm", 2},
+        {"shaft damping", "桩侧阻尼", "s/m", 2},    {"toe resistance", "桩端阻力", "kN", 0},
+        {"toe quake", "桩端弹限", "mm", 2},         {"toe damping", "桩端阻尼", "s/m", 2},
+    };
+    return kNames[static_cast<std::size_t>(value)];
+}
+
+std::string InUnit(float value, const ValueNames& n)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f %s", n.digits, static_cast<double>(value), n.unit);
+    return text;
+}
+
+} // namespace
+
+ToeMobilisation FindToeMobilisation(const CTvxModel& model)
+{
+    ToeMobilisation found;
+    const CPileSoilModel& pile = g_PileSoilModel;
+    if (pile.segmentCount < 2 || pile.stepCount < 1 || pile.segments == nullptr || pile.velocityAtStep == nullptr ||
+        model.GetStepCount() != pile.stepCount)
+        return found;
+    const CForwardSimulation simulation(pile.segments.get(), pile.toe, pile.segmentLength, pile.step,
+                                        pile.segmentCount, pile.stepCount);
+    std::vector<PileNodeState> previous(VerdictIndex(pile.segmentCount));
+    std::vector<PileNodeState> next(VerdictIndex(pile.segmentCount));
+    ToeSoilState toeState;
+    for (int k = 0; k < pile.stepCount; ++k) {
+        simulation.Step(pile.velocityAtStep[k], previous, next, toeState, CForwardSimulation::kVelocityPrescribed);
+        std::swap(previous, next);
+        found.maxDisplacement = std::max(found.maxDisplacement, previous.back().u);
+    }
+    const ToeRecord& toe = pile.toe;
+    const float reach = found.maxDisplacement - toe[kToeG];
+    const float quake = toe[kToeQ];
+    found.matchQuality = model.GetMatchQuality();
+    found.matchesBlow = std::isfinite(found.matchQuality) && found.matchQuality <= kMatchingMq;
+    found.bounds = ValuesOnBounds(model, pile);
+    found.onUpperBound = !found.bounds.empty() && found.bounds.front().value == BoundHit::Value::ToeResistance &&
+                         found.bounds.front().upper;
+    if (found.onUpperBound)
+        found.upperBound = found.bounds.front().bound;
+    if (!(quake > 0.0f) || !(toe[kToeR] > 0.0f)) {
+        found.mobilised = !found.onUpperBound;
+        return found;
+    }
+    found.resistance = toe[kToeR] * std::clamp(reach / quake, 0.0f, 1.0f);
+    found.needed = toe[kToeG] + (1.0f + kMobilisedSlip) * quake;
+    found.mobilised = reach >= (1.0f + kMobilisedSlip) * quake && !found.onUpperBound;
+    return found;
+}
+
+std::string BoundHitText(const BoundHit& hit, bool chinese)
+{
+    const ValueNames& n = NamesOf(hit.value);
+    std::string text = chinese ? std::string(n.chinese) + (hit.upper ? "在其上限 " : "在其下限 ") + InUnit(hit.bound, n)
+                               : std::string(n.english) + (hit.upper ? " on its upper bound of " : " on its lower bound of ") +
+                                     InUnit(hit.bound, n);
+    if (hit.top >= 0.0f && hit.bottom > hit.top) {
+        char stretch[64];
+        std::snprintf(stretch, sizeof stretch, chinese ? "（%.1f–%.1f m）" : " (%.1f\u2013%.1f m)",
+                      static_cast<double>(hit.top), static_cast<double>(hit.bottom));
+        text += stretch;
+    }
+    return text;
+}
+
+FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, bool chinese)
+{
+    FitVerdictNotes notes;
+    // The bound in force, and apart from it the least the record shows the
+    // toe carries: a toe on its bound that did not pass its quake called up
+    // less than the bound.
+    if (verdict.onUpperBound) {
+        notes.toe = chinese ? "桩端阻力停在其上限 " + Whole(verdict.upperBound) +
+                                  " kN：锤击可能激发更大的阻力，桩端阻力至少为 " + Whole(verdict.resistance) + " kN。"
+                            : "The toe resistance ended on its upper bound of " + Whole(verdict.upperBound) +
+                                  " kN: the blow may call up more, so the toe carries at least " +
+                                  Whole(verdict.resistance) + " kN.";
+    } else if (!verdict.mobilised) {
+        notes.toe = chinese ? "本次锤击未能激发桩端阻力：桩端阻力至少为 " + Whole(verdict.resistance) + " kN。"
+                            : "The blow did not mobilise the toe: the toe carries at least " +
+                                  Whole(verdict.resistance) + " kN.";
+    }
+    std::string list;
+    for (const BoundHit& hit : verdict.bounds) {
+        if (hit.value == BoundHit::Value::ToeResistance && hit.upper)
+            continue;
+        list += (list.empty() ? "" : chinese ? "；" : "; ") + BoundHitText(hit, chinese);
+    }
+    if (!list.empty())
+        notes.bounds = chinese ? "以下参数停在边界上，由边界而非锤击决定：" + list + "。"
+                               : "On a bound, held there by the bounds and not settled by the blow: " + list + ".";
+    if (!verdict.matchesBlow) {
+        char text[160];
+        if (chinese)
+            std::snprintf(text, sizeof text, "模型与锤击不匹配：拟合质量 %.2f 高于 %.2f。",
+                          static_cast<double>(verdict.matchQuality), static_cast<double>(kMatchingMq));
+        else
+            std::snprintf(text, sizeof text, "The model does not match the blow: its match quality of %.2f is above %.2f.",
+                          static_cast<double>(verdict.matchQuality), static_cast<double>(kMatchingMq));
+        notes.mismatch = text;
+    }
+    return notes;
+}
+
+std::string BroughtInsideSentence(const std::vector<BroughtInside>& moved, bool chinese)
+{
+    std::string list;
+    for (const BroughtInside& m : moved) {
+        // "toe resistance from 1360 kN to its upper bound of 900 kN"
+        const ValueNames& n = NamesOf(m.hit.value);
+        std::string item = chinese ? std::string(n.chinese) + "由 " + InUnit(m.was, n) +
+                                         (m.hit.upper ? " 移至其上限 " : " 移至其下限 ") + InUnit(m.hit.bound, n)
+                                   : std::string(n.english) + " from " + InUnit(m.was, n) +
+                                         (m.hit.upper ? " to its upper bound of " : " to its lower bound of ") +
+                                         InUnit(m.hit.bound, n);
+        if (m.hit.top >= 0.0f && m.hit.bottom > m.hit.top) {
+            char stretch[64];
+            std::snprintf(stretch, sizeof stretch, chinese ? "（%.1f–%.1f m）" : " (%.1f\u2013%.1f m)",
+                          static_cast<double>(m.hit.top), static_cast<double>(m.hit.bottom));
+            item += stretch;
+        }
+        list += (list.empty() ? "" : chinese ? "；" : "; ") + item;
+    }
+    if (list.empty())
+        return {};
+    return chinese ? "拟合开始前，超出边界的参数已移至边界：" + list + "。"
+                   : "Before the search, values outside their bounds were brought onto them: " + list + ".";
+}

@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+// What a fitted model of the signal matching shows of the pile and what it
+// does not: the toe the blow did not drive far enough, values the bounds
+// held rather than the blow, a model that does not match the blow, and the
+// sentences the window, the tool and the reports give for them.
+
+#include <string>
+#include <vector>
+
+class CTvxModel;
+
+// A value the fit searches that ended on one of its bounds, or within
+// kOnBoundShare of the span between its bounds from it: the bound settled it,
+// not the blow, and the soil may lie beyond.
+struct BoundHit {
+    enum class Value { ShaftResistance, ShaftQuake, ShaftDamping, ToeResistance, ToeQuake, ToeDamping };
+    Value value = Value::ToeResistance;
+    bool upper = true; // on the upper bound, else on the lower one
+    float bound = 0.0f; // the bound, in the value's unit (kPa, mm, s/m, kN)
+    // Where layers give one shaft value different bounds, the stretch of the
+    // pile (m below its top) whose segments sit on this one; both below 0
+    // where the value has one bound along the pile.
+    float top = -1.0f;
+    float bottom = -1.0f;
+};
+// "toe quake on its lower bound of 0.50 mm", "shaft resistance on its upper
+// bound of 40.0 kPa (4.0-8.0 m)"
+std::string BoundHitText(const BoundHit& hit, bool chinese);
+
+// How far the blow drives the toe of the model into its soil, the model run
+// with the measured top velocity. A toe that slips too little past its quake
+// shows its stiffness but not its limit: the blow then gives only the static
+// resistance it called up, a lower bound of the toe's capacity. A toe whose
+// resistance ended on its upper bound is no more known: the blow may call up
+// more than the bound lets the model have. With it, what else of the model
+// the blow did not settle: every searched value on a bound, and whether the
+// model matches the blow at all.
+struct ToeMobilisation {
+    float maxDisplacement = 0.0f; // mm, the toe's largest displacement
+    // kN, the largest static toe resistance the blow called up: the least the
+    // toe carries where its resistance is not known. Below the upper bound
+    // where the toe sits on it without passing its quake.
+    float resistance = 0.0f;
+    float needed = 0.0f;          // mm, the displacement that shows the limit: gap, quake and a tenth of it
+    bool mobilised = true;        // whether the toe's resistance is known: it slipped far enough, off its upper bound
+    bool onUpperBound = false;    // the toe resistance ended on its upper bound
+    float upperBound = 0.0f;      // kN, that bound, where it did
+    std::vector<BoundHit> bounds; // every searched value on a bound, the toe resistance's first
+    float matchQuality = 0.0f;
+    bool matchesBlow = true;      // the match quality is at most kMatchingMq
+};
+
+ToeMobilisation FindToeMobilisation(const CTvxModel& model);
+
+// What the verdict says the fit did not find, a sentence each: why the toe
+// resistance is a lower bound (its upper bound, or a toe the blow did not
+// mobilise), the other values on a bound, and a model that does not match
+// the blow. Nothing for a model the blow settles.
+struct FitVerdictNotes {
+    std::string toe;
+    std::string bounds;
+    std::string mismatch;
+};
+FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, bool chinese);
+
+// A value the automatic fit found outside its bounds in the model on screen
+// and brought onto the bound before it searched: the bound, and the value
+// it had (for the shaft, the one furthest out).
+struct BroughtInside {
+    BoundHit hit;
+    float was = 0.0f;
+};
+// The sentence that says so; empty for none.
+std::string BroughtInsideSentence(const std::vector<BroughtInside>& moved, bool chinese);
+
+// A value within this share of the span between its bounds from one of them
+// sits on it: the fit's search holds a value that the slopes drive outwards
+// on its bound, and its last steps move a value by a few thousandths of the
+// span.
+constexpr float kOnBoundShare = 0.01f;
+// A fit that ends with a match quality above this does not match the blow.
+// The fits of the test bed's piles, soils the model can take, end between
+// 0.02 and 0.3 (the highest a short H pile driven hard onto rock); a soil
+// the model cannot take (a toe twice its bound, the shaft made up to stand
+// in for it) ended at 1.2. About half way between on a log scale leaves each
+// side room for its noise.
+constexpr float kMatchingMq = 0.5f;

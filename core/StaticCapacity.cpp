@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#include "StaticCapacity.h"
+
+#include <charconv>
+
+bool IsNoCapacity(float value)
+{
+    return value < -0.005f;
+}
+
+std::string CapacityText(float value)
+{
+    char text[64];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 2);
+    std::string shown(text, written.ec == std::errc() ? written.ptr : text);
+    if (IsNoCapacity(value))
+        shown += kNoCapacityMark;
+    return shown;
+}
+
+std::string NoCapacityNote(bool chinese)
+{
+    return chinese ? "* 小于 0：不是承载力：阻尼系数 Jc 对本次锤击过大（易打）。"
+                   : "* Below 0: not a capacity: the damping factor Jc is too high for this blow (easy driving).";
+}
+
+std::string NoCapacityBrief(bool chinese)
+{
+    return chinese ? "* 小于 0：不是承载力，Jc 对本次锤击过大" : "* below 0: not a capacity, Jc too high for this blow";
+}
+
+bool IsMarkedNoCapacity(const std::string& shown)
+{
+    return !shown.empty() && shown.back() == kNoCapacityMark[0];
+}
+
+std::string AverageOfNoCapacityNote(int blows, int below, bool chinese)
+{
+    if (below <= 0)
+        return {};
+    if (chinese)
+        return "AVG：全部 " + std::to_string(blows) + " 次锤击的平均值，其中 " + std::to_string(below) + " 次小于 0。";
+    return "AVG: the mean of all " + std::to_string(blows) + " blows, " + std::to_string(below) + " of them below 0.";
+}
+
+bool HasNoCapacity(const PileDrivingBlowRecord& record)
+{
+    return !record.IsEmpty() && (IsNoCapacity(record.rsp) || IsNoCapacity(record.rmx) || IsNoCapacity(record.rsu));
+}

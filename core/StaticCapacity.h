@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
+// A static capacity of the CASE method (RSP, RMX, RSU, ...) below 0 is no
+// capacity: in easy driving the soil resists little, and a damping factor Jc
+// too high for the blow takes off more damping than the blow met. The value
+// stays as the formula gives it, marked wherever it is shown, with the
+// reason beside it.
+
+#include "PileDrivingBlowRecord.h"
+
+#include <string>
+
+// The mark a capacity below 0 carries, and the note that explains it.
+inline constexpr const char* kNoCapacityMark = "*";
+
+// Below 0 by more than its two decimals show.
+bool IsNoCapacity(float value);
+// "%.2f", marked where the value is no capacity: "-555.12*".
+std::string CapacityText(float value);
+// What the mark means, a sentence.
+std::string NoCapacityNote(bool chinese);
+// The same in a few words, for a line beside the values.
+std::string NoCapacityBrief(bool chinese);
+// Whether a shown value carries the mark.
+bool IsMarkedNoCapacity(const std::string& shown);
+// What an average row averages where some of its blows' capacities are
+// below 0: "AVG: the mean of all 20 blows, 4 of them below 0." Empty where
+// none is.
+std::string AverageOfNoCapacityNote(int blows, int below, bool chinese);
+// Whether a blow's RSP, RMX or RSU is below 0.
+bool HasNoCapacity(const PileDrivingBlowRecord& record);
