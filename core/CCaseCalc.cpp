@@ -700,7 +700,9 @@ float CCaseCalc::CalcMaxCompressionStress() const
 {
     if (MathOperation::IsEqual(m_fArea, 0.0f, kEps))
         return 0.0f;
-    return m_ForceSeries.PeakValue(true) / m_fArea;
+    // The blow's compression peak, wherever in the record the blow lies: a
+    // record cut shortly after a late impact holds it in its second half.
+    return m_ForceSeries.PeakValue(false) / m_fArea;
 }
 
 float CCaseCalc::CalcTensionStressAt(int j) const

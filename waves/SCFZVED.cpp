@@ -147,12 +147,12 @@ void SCFZVED::PaintPage(QPainter& painter, int w, int h)
     DrawForcePanel(painter, QRect(0, 0, w, h / 2));
     DrawEnergyPanel(painter, QRect(0, h / 2, w, h - h / 2));
 
-    // The first marker at the ZV maximum of the whole record, the second
-    // 2L/c later.
+    // The first marker at the impact's peak of ZV, by the rule the CASE
+    // analysis places it with, the second 2L/c later.
     const CWaveSeries& zv = Curve(CBlowRecord::kChosenZv);
     const float duration = zv.Duration();
     const float twoLc = 2.0f * m_pRecord->GetPileLength() / m_pRecord->GetWaveSpeed();
-    m_nMarker1 = TruncToIndex(zv.PeakTime() * static_cast<float>(w) / duration + 0.5f);
+    m_nMarker1 = TruncToIndex(zv.FirstPeakTime() * static_cast<float>(w) / duration + 0.5f);
     m_nMarker2 = AddClamped(m_nMarker1, TruncToIndex(twoLc * static_cast<float>(w) / duration + 0.5f));
 
     painter.save();

@@ -79,17 +79,17 @@ void SWUWDWPAGE::ComputeWaves()
     const CWaveSeries& zv = *ZvSeries();
     const int count = std::clamp(m_pRecord->GetCount(), 0, CBlowRecord::kMaxSamples);
 
-    // Each blow looks for its own peak: a blow without a positive ZV in the
-    // window must not inherit the markers of the blow before.
+    // Each blow looks for its own peak, by the rule the CASE analysis places
+    // its first marker with, wherever in the record the blow lies: the
+    // impact's peak of ZV, not a toe reflection above it. A blow without a
+    // positive ZV must not inherit the markers of the blow before.
     m_nPeakIndex = kInitialPeakIndex;
-    float runningMax = 0.0f;
+    const int impact = zv.FirstPeakIndex();
+    if (impact >= 0 && impact < count && zv.ValueAt(impact) > 0.0f)
+        m_nPeakIndex = impact;
     for (int i = 0; i < count; ++i) {
         const float f = force.ValueAt(i);
         const float z = zv.ValueAt(i);
-        if (i >= kPeakWindowFirst && i <= kPeakWindowLast && z > runningMax) {
-            m_nPeakIndex = i;
-            runningMax = z;
-        }
         const auto u = static_cast<std::size_t>(i);
         m_fWaveUp[u] = (f - z) / 2.0f;
         m_fWaveDown[u] = (f + z) / 2.0f;

@@ -39,10 +39,7 @@ public:
     // Width of the value column right of the plot.
     static constexpr int kValueColumnWidth = ValueColumn::kWidth;
     static constexpr int kRows = 10;
-    // The window in which the ZV peak for the markers is looked for.
-    static constexpr int kPeakWindowFirst = 65;
-    static constexpr int kPeakWindowLast = 399;
-    // The peak index before any blow had one in the window.
+    // The peak index of a blow without a positive ZV.
     static constexpr int kInitialPeakIndex = 64;
 
     SWUWDWPAGE(FrameState& state, WaveViewState& view, QWidget* parent = nullptr);

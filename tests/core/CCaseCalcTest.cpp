@@ -774,3 +774,16 @@ TEST_F(CCaseCalcTest, CalcByMethodFollowsTheStoredMethod)
     calc->SetMethod(9);
     EXPECT_FLOAT_EQ(calc->CalcByMethod(), calc->CalcRSP());
 }
+
+// A record cut 7 ms after a late impact: the triangle's apex at sample 64
+// of 120 lies in the record's second half. CSX is the blow's compression
+// peak over the area, FMX / A = 2400 / 0.125 = 19200 kPa, wherever in the
+// record the blow lies; t1 sits at the apex, 8 ms.
+TEST_F(CCaseCalcTest, CsxIsThePeakOfALateBlow)
+{
+    constexpr int kCut = 120;
+    const std::vector<float> wd = Triangle(kCut);
+    const auto calc = Load(FromWaves(wd, std::vector<float>(wd.size(), 0.0f)), 0.5f);
+    EXPECT_FLOAT_EQ(calc->GetPeakTime(), static_cast<float>(kApex) * kDt);
+    EXPECT_NEAR(calc->CalcMaxCompressionStress(), kPeak / kArea, 1e-1);
+}

@@ -198,6 +198,24 @@ TEST_F(SWUWDWPAGETest, WindowPeakIsFoundAfreshForEveryBlow)
     EXPECT_EQ(page->GetWindowPeakIndex(), SWUWDWPAGE::kInitialPeakIndex);
 }
 
+// A blow whose impact lies late in the record, 500 samples (25 ms) later
+// than the synthetic one: its peak at sample 620, 31 ms, and 2L/c = 10 ms
+// after it, where the CASE analysis puts t1 and t2, not at the start of the
+// record where no blow is.
+TEST_F(SWUWDWPAGETest, MarkersFollowALateImpact)
+{
+    SyntheticBlow::Fill(state.GetBlowRecord(), 1.0f, 500);
+    page->ComputeWaves();
+    SetPlotWidth(256);
+    const QImage& image = Render();
+    EXPECT_EQ(page->GetWindowPeakIndex(), SyntheticBlow::kPeakIndex + 500);
+    EXPECT_NEAR(page->GetWindowPeakTime(), 31.0f, 1e-4f);
+    EXPECT_NEAR(page->Get2LcEndTime(), 41.0f, 1e-4f);
+    // trunc(31 x 256 / 51.15 + 0.5) and trunc(41 x 256 / 51.15 + 0.5).
+    EXPECT_TRUE(ColumnHas(image, 155, kMarkerGreen));
+    EXPECT_TRUE(ColumnHas(image, 205, kMarkerGreen));
+}
+
 // Guards the picture: grey bands, F and ZV in the upper panel with their
 // legends, WD in the lower one.
 TEST_F(SWUWDWPAGETest, RenderedPictureShowsCurvesAndLegends)

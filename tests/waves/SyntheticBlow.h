@@ -48,15 +48,16 @@ struct SyntheticBlow {
     }
 
     // zvScale 0 gives a blow without any ZV, whose peak the window cannot
-    // find.
-    static void Fill(CBlowRecord& record, float zvScale = 1.0f)
+    // find; later moves the whole blow that many samples later in the
+    // record.
+    static void Fill(CBlowRecord& record, float zvScale = 1.0f, int later = 0)
     {
         record.Init(kDensity, kWaveSpeed, kWaveSpeed, kArea, kLength, kSamples, kDt, 10.0f);
         auto* force = const_cast<float*>(record.GetDerivedData(CBlowRecord::kChosenForce));
         auto* zv = const_cast<float*>(record.GetDerivedData(CBlowRecord::kChosenZv));
         for (int i = 0; i < kSamples; ++i) {
-            force[i] = Force(i);
-            zv[i] = zvScale * Zv(i);
+            force[i] = Force(i - later);
+            zv[i] = zvScale * Zv(i - later);
         }
     }
 };
