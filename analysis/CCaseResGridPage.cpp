@@ -94,6 +94,15 @@ void CCaseResGridPage::paint(QPainter& painter, const QRect& r) const
     const CaseValueTables tables = MakeCaseValueTables(*m_pCaseCalc, GetForceUnitText().toStdString(),
                                                        &ToDisplayForce, appSettings().m_nFileType);
     DrawTable(painter, QRect(inner.left(), inner.top(), iw, ih * 7 / 15), tables.capacities, font, pen, true);
+    // Why a marked capacity is none, in the band below its table.
+    if (!tables.note.empty()) {
+        painter.save();
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(inner.left(), inner.top() + ih * 7 / 15, iw, ih / 2 - ih * 7 / 15),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(tables.note));
+        painter.restore();
+    }
     DrawTable(painter, QRect(inner.left(), inner.top() + ih / 2, iw, ih * 2 / 15), tables.singles, font, pen, false);
     DrawTable(painter, QRect(inner.left(), inner.top() + ih * 2 / 3, iw, ih / 3), tables.maxima, font, pen, false);
 }

@@ -5,6 +5,8 @@
 #include "CCaseCalc.h"
 #include "CapacityJc.h"
 #include "ResultSummary.h"
+#include "AppSettings.h"
+#include "StaticCapacity.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +61,13 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
     CaseValueTables t;
     const float area = calc.GetArea();
     const auto stress = [area](float kN) { return FormatFixed2(kN / area / 1000.0f); };
+    // A static capacity below 0 is marked as none, in kN and in MPa alike.
+    const auto capacity = [&t](float kN, const std::string& shown) {
+        if (!IsNoCapacity(kN))
+            return shown;
+        t.note = NoCapacityNote(g_UiLanguage != 1);
+        return shown + kNoCapacityMark;
+    };
 
     auto& cap = t.capacities;
     const char* const methods[] = {"RSP", "RMX", "RSU"};
@@ -75,16 +84,18 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
         const float r[] = {calc.CalcRSP(given, -1.0f, -1.0f), calc.CalcRMX(given, -1.0f, -1.0f),
                            calc.CalcRSU(given, -1.0f, -1.0f)};
         for (std::size_t m = 0; m < 3; ++m) {
-            cap[1 + 2 * m][col] = FormatFixed2(toDisplay(r[m]));
-            cap[2 + 2 * m][col] = stress(r[m]);
+            cap[1 + 2 * m][col] = capacity(r[m], FormatFixed2(toDisplay(r[m])));
+            cap[2 + 2 * m][col] = capacity(r[m], stress(r[m]));
         }
     }
 
     t.singles[0] = {"RAU(" + unit + ")", "RA2(" + unit + ")", "RSW(" + unit + ")", "RMN(" + unit + ")",
                     "CFB(" + unit + ")", "SFT(" + unit + ")"};
     t.singles[1] = {FormatFixed2(toDisplay(calc.CalcRAU())), FormatFixed2(toDisplay(calc.CalcRA2())),
-                    FormatFixed2(toDisplay(calc.CalcRSW(-1.0f, -1.0f, -1.0f))),
-                    FormatFixed2(toDisplay(calc.CalcRMN(-1.0f, -1.0f, -1.0f))),
+                    capacity(calc.CalcRSW(-1.0f, -1.0f, -1.0f),
+                             FormatFixed2(toDisplay(calc.CalcRSW(-1.0f, -1.0f, -1.0f)))),
+                    capacity(calc.CalcRMN(-1.0f, -1.0f, -1.0f),
+                             FormatFixed2(toDisplay(calc.CalcRMN(-1.0f, -1.0f, -1.0f)))),
                     FormatFixed2(toDisplay(calc.CalcCFB())), FormatFixed2(toDisplay(calc.CalcSFT()))};
 
     const float z = CaseImpedance(calc);

@@ -26,6 +26,9 @@ struct CaseValueTables {
     // One column a quantity: name, SI unit, SI value, imperial unit,
     // imperial value.
     std::array<std::array<std::string, 10>, 5> maxima;
+    // Where a static capacity above is below 0 and so marked: why it is
+    // none; empty otherwise.
+    std::string note;
 };
 
 // fileType: the record type shown (appSettings().m_nFileType), which

@@ -10,6 +10,7 @@
 #include "DataFileType.h"
 #include "DriftNotice.h"
 #include "FrameState.h"
+#include "StaticCapacity.h"
 #include "WaveSelection.h"
 
 #include <algorithm>
@@ -41,9 +42,14 @@ ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType,
     const float impedance = calc.GetArea() * calc.GetMaterialWaveSpeed() * calc.GetDensity();
     ResultSummary s;
     s.blow = std::to_string(blow);
-    s.rsp = FormatFixed2(toDisplay(calc.CalcRSP(-1.0f, -1.0f, -1.0f)));
-    s.rmx = FormatFixed2(toDisplay(calc.CalcRMX(-1.0f, -1.0f, -1.0f)));
-    s.rsu = FormatFixed2(toDisplay(calc.CalcRSU(-1.0f, -1.0f, -1.0f)));
+    const float rsp = calc.CalcRSP(-1.0f, -1.0f, -1.0f);
+    const float rmx = calc.CalcRMX(-1.0f, -1.0f, -1.0f);
+    const float rsu = calc.CalcRSU(-1.0f, -1.0f, -1.0f);
+    s.rsp = CapacityText(toDisplay(rsp));
+    s.rmx = CapacityText(toDisplay(rmx));
+    s.rsu = CapacityText(toDisplay(rsu));
+    if (IsNoCapacity(rsp) || IsNoCapacity(rmx) || IsNoCapacity(rsu))
+        s.capacityNote = NoCapacityNote(g_UiLanguage != 1);
     s.fmx = FormatFixed2(toDisplay(calc.GetForceSeries().PeakValue()));
     s.vmx = FormatFixed2(calc.GetZVSeries().PeakValue() / impedance);
     s.emx = FormatFixed2(calc.GetEnergySeries().PeakValue() / 1000.0f);

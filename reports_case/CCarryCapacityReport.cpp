@@ -12,6 +12,7 @@
 #include "DeviceContext.h"
 #include "FileErrorMessage.h"
 #include "TextMeasurer.h"
+#include "StaticCapacity.h"
 
 #include <QPainter>
 
@@ -720,7 +721,11 @@ bool CCarryCapacityReport::WriteResultHead(const CCaseReportModel& model, const 
     const std::string& rsu = model.m_strResultValues[kResultRsu];
     WordTableRow capacity;
     capacity.cells = {Cell(std::string(Tr("CASE Ultimate Capacity(", "CASE 极限承载力(")) + unit + ")", 2, 0),
-                      Cell(rsp + " (RSP);     " + rmx + " (RMX);     " + rsu + " (RSU)", 7, 0)};
+                      Cell(rsp + " (RSP);     " + rmx + " (RMX);     " + rsu + " (RSU)" +
+                               (IsMarkedNoCapacity(rsp) || IsMarkedNoCapacity(rmx) || IsMarkedNoCapacity(rsu)
+                                    ? "     " + NoCapacityBrief(g_UiLanguage != 1)
+                                    : std::string()),
+                           7, 0)};
     table.rows.push_back(capacity);
     const std::string& beta = model.m_strResultValues[CCaseReportModel::kIntegrity];
     WordTableRow betaRow;

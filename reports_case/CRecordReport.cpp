@@ -15,6 +15,7 @@
 #include "TestParamBlock.h"
 #include "TextMeasurer.h"
 #include "WordTableBuilder.h"
+#include "StaticCapacity.h"
 
 #include <QImageReader>
 #include <QString>
@@ -114,14 +115,19 @@ std::vector<std::string> CaseQuantityEntries(int blowCount, const CBlowRecord& r
         std::string text = Fmt("%s:%.*f", name, decimals, D(value));
         return unit.empty() ? text : text + " " + unit;
     };
+    // A static capacity below 0 is marked as none; the note under the
+    // summary says why.
+    const auto capacity = [&force](const char* name, float value) {
+        return std::string(name) + ":" + CapacityText(value) + " " + force;
+    };
     return {
         Fmt("NOBN:%d", blowCount),
         entry("LGPI", 0.0f, 2, "m"),
         entry("LTPI", record.GetPileLength(), 2, "m"),
         entry("JCCA", calc.GetJc(), 2, ""),
-        entry("RPCA", ToDisplayForce(calc.CalcRSP(-1.0f, -1.0f, -1.0f)), 2, force),
-        entry("RXCA", ToDisplayForce(calc.CalcRMX(-1.0f, -1.0f, -1.0f)), 2, force),
-        entry("RUCA", ToDisplayForce(calc.CalcRSU(-1.0f, -1.0f, -1.0f)), 2, force),
+        capacity("RPCA", ToDisplayForce(calc.CalcRSP(-1.0f, -1.0f, -1.0f))),
+        capacity("RXCA", ToDisplayForce(calc.CalcRMX(-1.0f, -1.0f, -1.0f))),
+        capacity("RUCA", ToDisplayForce(calc.CalcRSU(-1.0f, -1.0f, -1.0f))),
         // The fourth bar of the capacity chart.
         entry("RSYB", ToDisplayForce(calc.CalcEnergyFormula(-1.0f)), 2, force),
         entry("FCMX", ToDisplayForce(calc.GetForceSeries().PeakValue()), 2, force),
@@ -264,10 +270,15 @@ void CRecordReport::WriteBlowSummary(const CTestInfo* info, const TestParamBlock
     // Every value above is read from ZV: a record whose drift correction
     // moved it far says so below them.
     const std::string drift = DriftNoticeText(FindDriftNotice(*record, *calc), g_UiLanguage != 1);
-    if (!drift.empty()) {
+    const bool none = IsNoCapacity(calc->CalcRSP(-1.0f, -1.0f, -1.0f)) ||
+                      IsNoCapacity(calc->CalcRMX(-1.0f, -1.0f, -1.0f)) ||
+                      IsNoCapacity(calc->CalcRSU(-1.0f, -1.0f, -1.0f));
+    for (const std::string& note : {none ? NoCapacityNote(g_UiLanguage != 1) : std::string(), drift}) {
+        if (note.empty())
+            continue;
         m_wdSel->EndKey(WordSelection::kStory, 0);
         m_wdSel->TypeParagraph();
-        m_wdSel->TypeText(drift);
+        m_wdSel->TypeText(note);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CPrintTable.h"
 #include "CReportBuilder.h"
+#include "StaticCapacity.h"
 
 #include <algorithm>
 
@@ -183,7 +184,9 @@ void CReportBlockPainter::DrawCaseCapacityLine(const LogicalRect& rect)
     const auto& v = m_owner.m_strResultValues;
     put(a, (g_UiLanguage == 1 ? QStringLiteral("CASE Ultimate Capacity(") : QStringLiteral("CASE 极限承载力("))
                + Q(m_owner.GetForceUnit()) + QStringLiteral(")"));
-    put(b, Q(v[kRsp] + " (RSP);     " + v[kRmx] + " (RMX);     " + v[kRsu] + " (RSU)"));
+    const bool none = IsMarkedNoCapacity(v[kRsp]) || IsMarkedNoCapacity(v[kRmx]) || IsMarkedNoCapacity(v[kRsu]);
+    put(b, Q(v[kRsp] + " (RSP);     " + v[kRmx] + " (RMX);     " + v[kRsu] + " (RSU)" +
+             (none ? "     " + NoCapacityBrief(g_UiLanguage != 1) : std::string())));
     DrawCellEdges(dc, a, true);
     DrawCellEdges(dc, b, true);
 

@@ -15,6 +15,7 @@
 #include "MathOperation.h"
 #include "ResultSummary.h"
 #include "TestParamBlock.h"
+#include "StaticCapacity.h"
 
 #include <cstdio>
 #include <optional>
@@ -177,22 +178,23 @@ void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const
                       context.enlargedEnd,
                       Fixed(calc.GetWaveSpeed() * 1000.0f, 0)};
 
-    // -1: the stored Jc and markers.
+    // -1: the stored Jc and markers. A static capacity below 0 is marked as
+    // none.
     item.m_strResult = {
-        Fixed(calc.CalcRMX(-1.0f, -1.0f, -1.0f) * force, 2),
+        CapacityText(calc.CalcRMX(-1.0f, -1.0f, -1.0f) * force),
         Fixed(impedance > 0.0f ? calc.GetZVSeries().PeakValue() / impedance : 0.0f, 2),
         Fixed(calc.CalcMaxCompressionStress() / 1000.0f, 2),
         Fixed((calc.GetBetaDefectTime() - calc.GetPeakTime()) * calc.GetWaveSpeed() / 2.0f, 2),
         Fixed(calc.GetDisplacementSeries().PeakValue(), 2),
-        Fixed(calc.CalcRSU(-1.0f, -1.0f, -1.0f) * force, 2),
+        CapacityText(calc.CalcRSU(-1.0f, -1.0f, -1.0f) * force),
         Fixed(FinalDisplacementDFN(calc.GetDisplacementSeries(), context.fileType), 2),
         Fixed(calc.CalcMaxTensionStress() / 1000.0f, 2),
-        Fixed(calc.CalcRSP(-1.0f, -1.0f, -1.0f) * force, 2),
+        CapacityText(calc.CalcRSP(-1.0f, -1.0f, -1.0f) * force),
         Fixed(calc.CalcTotalResistance(-1.0f, -1.0f, -1.0f) * force, 2),
         Fixed(calc.GetForceSeries().PeakValue() * force, 2),
         Fixed(calc.GetEnergySeries().PeakValue() / 1000.0f, 2),
         Fixed(calc.GetBeta(), 2),
-        Fixed(calc.CalcRMN(-1.0f, -1.0f, -1.0f) * force, 2)};
+        CapacityText(calc.CalcRMN(-1.0f, -1.0f, -1.0f) * force)};
     item.m_strRau = Fixed(calc.CalcRAU() * force, 2);
     item.m_strClass = MathOperation::ToRomanText(calc.GetIntegrityClass());
 }

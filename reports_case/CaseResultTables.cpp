@@ -9,6 +9,7 @@
 #include "CaseResultValues.h"
 #include "EmfPaintDevice.h"
 #include "ResultSummary.h"
+#include "StaticCapacity.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -98,12 +99,12 @@ CaseSummaryTables MakeSummaryTables(const CaseReportDrawing& data)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const JcTableRow& r = rows[i];
         t.capacities[10 - i] = {Format("Jc=%.2f", r.jc),
-                                FormatFixed2(ToReportForce(data, r.rsp)),
-                                stress(r.rsp),
-                                FormatFixed2(ToReportForce(data, r.rmx)),
-                                stress(r.rmx),
-                                FormatFixed2(ToReportForce(data, r.rsu)),
-                                stress(r.rsu)};
+                                CapacityText(ToReportForce(data, r.rsp)),
+                                stress(r.rsp) + (IsNoCapacity(r.rsp) ? kNoCapacityMark : ""),
+                                CapacityText(ToReportForce(data, r.rmx)),
+                                stress(r.rmx) + (IsNoCapacity(r.rmx) ? kNoCapacityMark : ""),
+                                CapacityText(ToReportForce(data, r.rsu)),
+                                stress(r.rsu) + (IsNoCapacity(r.rsu) ? kNoCapacityMark : "")};
     }
     for (std::size_t k = 0; k < 6; ++k)
         t.further[5 - k] = {shared.singles[0][k], shared.singles[1][k]};
@@ -128,9 +129,9 @@ JcTableTexts MakeJcTableTexts(const CaseReportDrawing& data)
     const auto rows = ComputeJcTable(*data.calc);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         t[0][i + 1] = Format("%.1f", rows[i].jc);
-        t[1][i + 1] = FormatFixed2(ToReportForce(data, rows[i].rsp));
-        t[2][i + 1] = FormatFixed2(ToReportForce(data, rows[i].rmx));
-        t[3][i + 1] = FormatFixed2(ToReportForce(data, rows[i].rsu));
+        t[1][i + 1] = CapacityText(ToReportForce(data, rows[i].rsp));
+        t[2][i + 1] = CapacityText(ToReportForce(data, rows[i].rmx));
+        t[3][i + 1] = CapacityText(ToReportForce(data, rows[i].rsu));
     }
     return t;
 }

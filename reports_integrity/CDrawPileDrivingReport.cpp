@@ -284,7 +284,8 @@ void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
                 m_pDrivingDictionary->SetBlowValues(index + 1, m_entries[static_cast<std::size_t>(index)].average);
                 filled = true;
             } else if (r == rows.count && rows.average) {
-                m_pDrivingDictionary->SetBlowValues(n + 1, CPileDrivingStats::AverageAll(m_entries));
+                m_pDrivingDictionary->SetBlowValues(n + 1, CPileDrivingStats::AverageAll(m_entries),
+                                                    DrivingNoCapacityBlows(m_entries) > 0);
                 filled = true;
             }
         }
@@ -307,9 +308,21 @@ void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
     DrawCornerLines(dc, m_rcBody.left, m_rcBody.top, m_rcBody.right, m_rcBody.bottom, true);
     // Under the table with the average row, in the line the layout keeps
     // free below it.
-    if (const std::string note = DrivingLeftOutNote(m_leftOut, English()); rows.average && !note.empty())
+    // A note wider than the line is set smaller until it fits.
+    if (const std::string note = DrivingTableNote(m_leftOut, m_entries, English()); rows.average && !note.empty()) {
+        const QString text = QString::fromStdString(note);
+        const LogicalFont font = dc.GetFont();
+        const int room = std::abs(m_rcBody.Width());
+        const int wide = dc.GetTextExtent(text).width();
+        if (wide > room && room > 0) {
+            LogicalFont smaller = font;
+            smaller.height = static_cast<int>(static_cast<long long>(font.height) * room / wide);
+            dc.SelectFont(smaller);
+        }
         DrawTextInRect(dc, {m_rcBody.left, m_rcBody.bottom, m_rcBody.right, m_rcBody.bottom + Down(dc) * m_nLineHeight},
-                       QString::fromStdString(note), 0, 1);
+                       text, 0, 1);
+        dc.SelectFont(font);
+    }
 }
 
 void CDrawPileDrivingReport::DrawFigure(QPainter& painter, const QRect& area, int figure, int mode) const

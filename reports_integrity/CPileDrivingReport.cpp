@@ -89,7 +89,8 @@ public:
             WriteTitle();
             WriteHeaderTable(widthPt);
             WriteBlowTable(pages[p], widthPt);
-            if (const std::string note = DrivingLeftOutNote(m_figures.LeftOutBlows(), g_UiLanguage == 1);
+            if (const std::string note =
+                    DrivingTableNote(m_figures.LeftOutBlows(), m_figures.Blows(), g_UiLanguage == 1);
                 pages[p].average && !note.empty()) {
                 m_wdSel->EndKey(WordSelection::kStory, 0);
                 m_wdSel->SetFont(TableFont(m_content.GetFontName(), false));
@@ -237,7 +238,8 @@ private:
             if (r < page.count)
                 m_dictionary.SetBlowValues(index + 1, m_figures.Blows()[static_cast<std::size_t>(index)].average);
             else
-                m_dictionary.SetBlowValues(index + 1, CPileDrivingStats::AverageAll(m_figures.Blows()));
+                m_dictionary.SetBlowValues(index + 1, CPileDrivingStats::AverageAll(m_figures.Blows()),
+                                           DrivingNoCapacityBlows(m_figures.Blows()) > 0);
             for (std::size_t c = 0; c < columns.size(); ++c) {
                 const std::string value = Value(m_content.GetColumnCaption(columns[c]));
                 table.SetText(r + 2, static_cast<int>(c) + 1, value);

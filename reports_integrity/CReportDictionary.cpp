@@ -8,7 +8,7 @@
 #include "MathOperation.h"
 #include "PileDrivingBlowRecord.h"
 #include "ResultSummary.h"
-#include "ResultSummary.h"
+#include "StaticCapacity.h"
 #include "TestParamBlock.h"
 
 #include <algorithm>
@@ -322,18 +322,23 @@ void CPileDrivingReportDictionary::SetValues(const CTestInfo& info, const TestPa
     StoreValue(english ? "Instrument Testing" : "检测仪器", info.m_strInstrumentModel);
 }
 
-void CPileDrivingReportDictionary::SetBlowValues(int row, const PileDrivingBlowRecord& record)
+void CPileDrivingReportDictionary::SetBlowValues(int row, const PileDrivingBlowRecord& record,
+                                                 bool averagesNoCapacity)
 {
     const bool english = English();
-    // The average row is no blow: it has no number, only "AVG" as its blow.
+    // The average row is no blow: it has no number, only "AVG" as its blow,
+    // marked where it averages a capacity below 0.
     StoreValue(english ? "No." : "序号", record.blowNumber == 0 ? std::string() : std::to_string(row));
-    StoreValue(english ? "BL#" : "锤号", record.blowNumber == 0 ? "AVG" : std::to_string(record.blowNumber));
+    StoreValue(english ? "BL#" : "锤号", record.blowNumber == 0 ? (averagesNoCapacity ? "AVG*" : "AVG")
+                                                                 : std::to_string(record.blowNumber));
     StoreValue(english ? "E-depth" : "入土桩长", Fixed2(record.embeddedLength));
     StoreValue(english ? "Time" : "时间", MathOperation::LocalTimeText(static_cast<std::time_t>(record.time)));
     const std::pair<const char*, float> results[] = {
         {"CSX", record.csx}, {"CSI", record.csi}, {"EMX", record.emx}, {"FMX", record.fmx},
         {"RSP", record.rsp}, {"RMX", record.rmx}, {"RSU", record.rsu}, {"ETR", record.etr},
     };
-    for (const auto& [key, value] : results)
-        StoreValue(key, Fixed2(value));
+    for (const auto& [key, value] : results) {
+        const bool capacity = key == std::string("RSP") || key == std::string("RMX") || key == std::string("RSU");
+        StoreValue(key, capacity ? CapacityText(value) : Fixed2(value));
+    }
 }

@@ -103,7 +103,7 @@ public:
                    int fileType) override;
     // The texts of one row of the per-blow table; blow number 0 is the
     // average row ("AVG").
-    void SetBlowValues(int row, const PileDrivingBlowRecord& record);
+    void SetBlowValues(int row, const PileDrivingBlowRecord& record, bool averagesNoCapacity = false);
 
 protected:
     void InitCaptions() override;

@@ -3,6 +3,8 @@
 #include "PileDrivingReportLayout.h"
 
 #include "CPileDrivingPrintContent.h"
+#include "PileDrivingBlowEntry.h"
+#include "StaticCapacity.h"
 
 #include <algorithm>
 
@@ -15,6 +17,29 @@ std::string DrivingLeftOutNote(const std::vector<int>& blows, bool english)
         list += (list.empty() ? "" : english ? ", " : "、") + std::to_string(blow);
     return english ? "Blows left out (their records cannot be analysed): " + list + "."
                    : "未列出的锤击（其记录无法分析）：" + list + "。";
+}
+
+int DrivingNoCapacityBlows(const std::vector<PileDrivingBlowEntry>& entries)
+{
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const PileDrivingBlowEntry& e) {
+        return e.IsValid() && HasNoCapacity(e.average);
+    }));
+}
+
+std::string DrivingTableNote(const std::vector<int>& leftOut, const std::vector<PileDrivingBlowEntry>& entries,
+                             bool english)
+{
+    std::string note = DrivingLeftOutNote(leftOut, english);
+    const int below = DrivingNoCapacityBlows(entries);
+    if (below > 0) {
+        const int blows = static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const PileDrivingBlowEntry& e) {
+            return e.IsValid() && !e.average.IsEmpty();
+        }));
+        const std::string separator = english ? " " : "";
+        note += (note.empty() ? "" : separator) + NoCapacityNote(!english) + separator +
+                AverageOfNoCapacityNote(blows, below, !english);
+    }
+    return note;
 }
 
 int DataRowsPerPage(int rowsPerPage, int headerExtraRows)

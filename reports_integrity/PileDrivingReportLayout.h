@@ -9,6 +9,7 @@
 #include <vector>
 
 class CPileDrivingPrintContent;
+struct PileDrivingBlowEntry;
 
 // The layout of the pile-driving records report that the drawn pages, the
 // Word document and the report dialog share, so that the three agree on
@@ -23,6 +24,13 @@ inline const char* DrivingReportTitle(bool english)
 // The line under the blow table that names the blows the records leave out
 // (their records cannot be analysed), in blow order; empty when none was.
 std::string DrivingLeftOutNote(const std::vector<int>& blows, bool english);
+// The blows whose RSP, RMX or RSU is below 0, of those of the entries.
+int DrivingNoCapacityBlows(const std::vector<PileDrivingBlowEntry>& entries);
+// What the line under the table with the average row says: the blows left
+// out, and where a static capacity is below 0, that it is none, why, and
+// what the average row averages. Empty for nothing to say.
+std::string DrivingTableNote(const std::vector<int>& leftOut, const std::vector<PileDrivingBlowEntry>& entries,
+                             bool english);
 
 // Rows of a table page that the two rows of column captions leave for data.
 inline constexpr int kDrivingCaptionRows = 2;

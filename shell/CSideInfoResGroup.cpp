@@ -123,8 +123,10 @@ void CSideInfoResGroup::Show(const ResultSummary& s)
     // A record that may end before the pile came to rest says so below the
     // blow's description: every value above is read from its ZV.
     std::string description = s.description;
-    if (!s.drift.empty())
-        description += (description.empty() ? "" : "\n") + s.drift;
+    for (const std::string* note : {&s.capacityNote, &s.drift}) {
+        if (!note->empty())
+            description += (description.empty() ? "" : "\n") + *note;
+    }
     m_pDescription->setPlainText(QString::fromStdString(description));
 }
 

@@ -18,6 +18,7 @@
 #include "ProgramUtils.h"
 #include "ScreenUtils.h"
 #include "SideInfoFields.h"
+#include "StaticCapacity.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -540,15 +541,31 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
         return;
     m_pBlowTable->setRowCount(static_cast<int>(blows.size()) + 1);
     const auto cells = [](const QString& first, const QString& second, const PileDrivingBlowRecord& r) {
-        return QStringList{first,         second,        Fixed2(r.embeddedLength), Fixed2(r.csx), Fixed2(r.csi),
-                           Fixed2(r.emx), Fixed2(r.fmx), Fixed2(r.rsp),            Fixed2(r.rmx), Fixed2(r.rsu),
-                           Fixed2(r.etr), BlowTimeText(r.time)};
+        const auto capacity = [](float value) { return QString::fromStdString(CapacityText(value)); };
+        return QStringList{first,           second,          Fixed2(r.embeddedLength), Fixed2(r.csx), Fixed2(r.csi),
+                           Fixed2(r.emx),   Fixed2(r.fmx),   capacity(r.rsp),          capacity(r.rmx),
+                           capacity(r.rsu), Fixed2(r.etr),   BlowTimeText(r.time)};
     };
-    // The average on top, then the blows numbered from 1.
-    SetRow(m_pBlowTable, 0, cells(QStringLiteral("0"), QStringLiteral("AVG"), entry.average));
+    // The average on top, then the blows numbered from 1. A capacity below
+    // 0 is marked, and the average of a group that holds one says so.
+    const int below = static_cast<int>(std::count_if(blows.begin(), blows.end(), HasNoCapacity));
+    const bool chinese = g_UiLanguage != 1;
+    SetRow(m_pBlowTable, 0,
+           cells(QStringLiteral("0"), below > 0 ? QStringLiteral("AVG*") : QStringLiteral("AVG"), entry.average));
     for (std::size_t k = 0; k < blows.size(); ++k)
         SetRow(m_pBlowTable, static_cast<int>(k) + 1,
                cells(QString::number(k + 1), QString::number(blows[k].blowNumber), blows[k]));
+    const QString note =
+        below > 0 || HasNoCapacity(entry.average)
+            ? QString::fromStdString(NoCapacityNote(chinese) + (chinese ? "" : " ") +
+                                     AverageOfNoCapacityNote(static_cast<int>(blows.size()), below, chinese))
+            : QString();
+    for (int row = 0; row < m_pBlowTable->rowCount(); ++row) {
+        for (int column = 0; column < m_pBlowTable->columnCount(); ++column) {
+            if (QTableWidgetItem* item = m_pBlowTable->item(row, column))
+                item->setToolTip(item->text().endsWith(QLatin1Char('*')) ? note : QString());
+        }
+    }
     m_pBlowTable->selectRow(0);
     FitColumns(m_pBlowTable, BlowTitles());
 }
