@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -510,8 +509,6 @@ TEST_F(CTvxAnViewTest, AutoCalculateWindowHoldsItsTitleAndKeepsItsSize)
         QString title;
         int titleRoom = 0;
         QTimer watch;
-        QElapsedTimer clock;
-        clock.start();
         QObject::connect(&watch, &QTimer::timeout, [&] {
             auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
             if (progress == nullptr)
@@ -531,8 +528,10 @@ TEST_F(CTvxAnViewTest, AutoCalculateWindowHoldsItsTitleAndKeepsItsSize)
                 EXPECT_GE(label->contentsRect().width(), QFontMetrics(label->font()).horizontalAdvance(label->text()))
                     << label->text().toStdString();
             }
-            // A few reports are enough; a slow machine stops at the deadline.
-            if (reports.size() >= 4 || clock.elapsed() > 20000)
+            // A few reports are enough. The worker reports on its own clock
+            // until the fit ends, so a slow machine only takes longer to
+            // show them.
+            if (reports.size() >= 4)
                 progress->cancel();
         });
         watch.start(5);
