@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CCaseCalc.h"
 #include "ResultSummary.h"
+#include "StaticCapacity.h"
 
 #include <cmath>
 #include <cstdio>
@@ -113,7 +114,8 @@ CaseInfoRows MakeCaseInfoRows(const CCaseCalc& calc, float t, int forceUnit, flo
     rows.values = {force(f.PeakValue()), force(zv.PeakValue()), force(f.ValueAt(i)), force(zv.ValueAt(i)),
                    FormatCaseValue(t), FormatCaseValue(calc.GetTimeAfterPeak(t)),
                    FormatCaseValue(calc.GetLength()), FormatCaseValue(calc.GetDepthAtTime(t)), speed,
-                   force(calc.CalcByMethod()), FormatCaseValue(calc.GetBeta())};
+                   CapacityText(ForceInUnit(calc.CalcByMethod(), forceUnit, gravity)),
+                   FormatCaseValue(calc.GetBeta())};
     if (g_UiLanguage != 1)
         rows.captions[10] = "β";
     return rows;

@@ -63,7 +63,8 @@ TEST(CaseValueTables, JcColumnMatchesTheAnalysisPage)
     const CaseInfoRows rows = MakeCaseInfoRows(calc, 0.0f, 0, 9.8f);
     const CaseValueTables t = MakeCaseValueTables(calc, "kN", &InKN, DataFileType::Vmd);
     EXPECT_EQ(t.capacities[1][3], rows.values[9]);
-    EXPECT_EQ(t.capacities[1][3], "-960.00");
+    // A free toe holds nothing: an RSP below 0 is no capacity and says so.
+    EXPECT_EQ(t.capacities[1][3], "-960.00*");
 }
 
 // Peak 2400 kN down and half of it back up from the soil: RSP = RMX = RSU =

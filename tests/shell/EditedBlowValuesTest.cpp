@@ -326,8 +326,11 @@ TEST_P(EditedBlowValuesTest, TheMonitorShowsEveryBlowAsTheResultPanelDoes)
                                     fixed(r->csx)};
     };
     const auto panelOf = [](const std::vector<QString>& results) {
-        // RSP, RMX, RSU, FMX, then EMX and CSX of the panel's order.
-        return std::vector<QString>{results[0], results[1], results[2], results[3], results[5], results[8]};
+        // RSP, RMX, RSU, FMX, then EMX and CSX of the panel's order; the
+        // numbers, without the mark a capacity below 0 carries.
+        const auto number = [](QString text) { return text.remove(QLatin1Char('*')); };
+        return std::vector<QString>{number(results[0]), number(results[1]), number(results[2]), results[3],
+                                    results[5],         results[8]};
     };
 
     program.Command(CommandIds::kPileDrivingMode);
