@@ -70,7 +70,10 @@ class CTvxModel;
 // knots also follow the gauges' noise, and a little better match is no sign
 // of a truer shaft. The model ends with the end kept unless its match
 // quality is worse than the start's: a fit never ends worse than it began,
-// and one run again from its own result can only improve it.
+// and one run again from its own result can only improve it. The start is
+// the model on screen with every value the fit moves brought inside its
+// bounds first, so that keeping the start never leaves a value outside the
+// bounds the engineer set.
 class CStagedFit {
 public:
     // An engineer waits a few seconds at most: the fit stops after this many
