@@ -255,7 +255,15 @@ TEST_F(ExcelExportTest, PileDrivingTableReadsBackCellByCell)
             }
             const auto calc = MakeBlowCaseCalc(*other);
             const ResultSummary s = FormatResultSummary(*calc, blow, DataFileType::Vmd, ToDisplayForce);
-            expectedT[blow] = {s.rsp, s.rmx, s.rsu, s.fmx, s.csx, s.tsx, s.emx, s.dmx, s.bta, s.dfn};
+            // The workbook holds numbers to compute with: a capacity below
+            // 0 is the panel's number without the mark the panel gives it.
+            const auto number = [](std::string text) {
+                if (!text.empty() && text.back() == '*')
+                    text.pop_back();
+                return text;
+            };
+            expectedT[blow] = {number(s.rsp), number(s.rmx), number(s.rsu), s.fmx, s.csx,
+                               s.tsx,         s.emx,         s.dmx,         s.bta, s.dfn};
         }
     }
 
