@@ -580,7 +580,7 @@ void CTvxAnView::UpdateResultFields()
     else if (!toe.bounds.empty() || !toe.mobilised)
         title = Text("Result: not all found", "结果：未全部确定");
     else if (!m_BroughtInside.empty())
-        title = Text("Result: start moved into bounds", "结果：初值已移入边界");
+        title = Text("Result: start on bounds", "结果：初值移至边界");
     m_pResultGroup->setTitle(title);
     m_pResultGroup->setToolTip(why);
     for (QLineEdit* edit : m_ResultEdits)
