@@ -558,7 +558,9 @@ void FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
     if (m_nFunctionMode == ModePileDriving)
         StoreEmbeddedLengths(pileDrivingRows);
     if (SaveVmdxFile(m_strVmdxPath, 3)) {
-        std::string text = english ? "Save VMDX End" : "保存VMDX文件完成";
+        // Later saves write to the file of the first without a dialog: the
+        // message names it every time.
+        std::string text = (english ? "Save VMDX End: " : "保存VMDX文件完成：") + m_strVmdxPath;
         // The engineer learns which blows no longer stand at the length
         // their record held.
         if (!m_VmdxChangedLengths.empty()) {

@@ -491,6 +491,13 @@ void SideInfoView::ApplyEdits()
     const std::string refusal = SideInfoCommit::ApplyEdits(m_State, ReadPages());
     if (!refusal.empty())
         ShowMessage(refusal, SideInfoCommit::RefusalCaption(), MsgBox::MB_OK);
+    // The monitor's tables and charts show the blows as they now stand:
+    // the length committed for the blow shown and whatever else the
+    // commit changed.
+    if (refusal.empty() && m_State.GetFunctionMode() == FrameState::ModePileDriving) {
+        if (auto* view = dynamic_cast<CPilingDrivingView*>(m_Frame.GetFunctionView(FrameState::ModePileDriving)))
+            view->Refresh();
+    }
     m_bCommitting = false;
 }
 

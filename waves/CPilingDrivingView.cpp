@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "BusyWindow.h"
+#include "CChannelSettings.h"
 #include "CEditListCtrl.h"
 #include "ResultSummary.h"
 #include "CWorkerJob.h"
@@ -518,8 +519,7 @@ void CPilingDrivingView::FillGroupTable()
     }
     const int selected = m_Monitor.SelectedGroup();
     if (selected >= 0) {
-        FillBlowTable(m_Monitor.GetEntry(selected));
-        m_pGroupTable->selectRow(selected);
+        ShowGroup(selected);
         m_pGroupTable->setFocus();
     } else {
         m_pBlowTable->setRowCount(0);
@@ -565,14 +565,67 @@ void CPilingDrivingView::ShowBlowRange(const std::vector<PileDrivingBlowRecord>&
     }
     m_pMessageBar->setText(QString::fromStdString(
         FormatBlowRange(blows.front().blowNumber, blows.back().blowNumber, m_State.GetTestInfo().m_nBlowCount)));
+}
+
+bool CPilingDrivingView::FollowGroup(int row)
+{
+    if (m_State.GetFunctionMode() != FrameState::ModePileDriving)
+        return true;
+    const std::vector<PileDrivingBlowRecord> blows = m_Monitor.GroupBlows(m_Monitor.GetEntry(row));
+    const int current = m_State.GetCurrentBlow();
+    if (blows.empty() || std::any_of(blows.begin(), blows.end(), [current](const PileDrivingBlowRecord& b) {
+            return b.blowNumber == current;
+        }))
+        return true;
+    if (!m_State.SelectHammerBlow(blows.back().blowNumber, 0))
+        return false;
+    m_State.RefreshSideInfo();
+    return true;
+}
+
+void CPilingDrivingView::ShowGroup(int row)
+{
     // The side panel's blow values are those of the group shown: its last
     // blow, the one the status bar ends with, becomes current unless a
-    // blow of the group already is.
-    const int current = m_State.GetCurrentBlow();
-    const bool shown = std::any_of(blows.begin(), blows.end(),
-                                   [current](const PileDrivingBlowRecord& b) { return b.blowNumber == current; });
-    if (!shown && m_State.SelectHammerBlow(blows.back().blowNumber, 0))
-        m_State.RefreshSideInfo();
+    // blow of the group already is. Where the record keeps its blow (held
+    // after Save As VMDX, or a blow that cannot be read) the group of that
+    // blow stays shown, so that the tables, the status bar and the panel
+    // never name two blows.
+    if (!FollowGroup(row)) {
+        const int current = m_State.GetCurrentBlow();
+        const std::vector<PileDrivingBlowEntry>& groups = m_Monitor.Groups();
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            const std::vector<PileDrivingBlowRecord> blows = m_Monitor.GroupBlows(groups[i]);
+            if (std::any_of(blows.begin(), blows.end(),
+                            [current](const PileDrivingBlowRecord& b) { return b.blowNumber == current; })) {
+                row = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    m_Monitor.SelectGroup(row);
+    ShowCurrentLength();
+    FillBlowTable(m_Monitor.GetEntry(row));
+    m_pGroupTable->selectRow(row);
+}
+
+void CPilingDrivingView::ShowCurrentLength()
+{
+    if (m_State.GetFunctionMode() != FrameState::ModePileDriving)
+        return;
+    // The steps may have moved the blow shown: the side panel shows, and
+    // the next commit starts from, the length its row says, which Save As
+    // VMDX writes.
+    const int blow = m_State.GetCurrentBlow();
+    const PileDrivingBlowRecord* record = m_Monitor.Records().FindRecord(blow);
+    if (record == nullptr || record->embeddedLength == m_State.GetTestParams().embeddedLength)
+        return;
+    TestParamBlock p = m_State.GetTestParams();
+    p.embeddedLength = record->embeddedLength;
+    m_State.ApplyTestParams(p);
+    if (m_State.GetRecordKind() > 1)
+        m_State.GetChannelSettings().SetEmbeddedLengthAt(blow - 1, record->embeddedLength);
+    m_State.RefreshSideInfo();
 }
 
 void CPilingDrivingView::OnListClick(int row)
@@ -584,8 +637,7 @@ void CPilingDrivingView::OnListClick(int row)
         m_pGroupTable->clearSelection();
         return;
     }
-    FillBlowTable(m_Monitor.GetEntry(selected));
-    m_pGroupTable->selectRow(selected);
+    ShowGroup(selected);
     m_pGroupTable->setFocus();
 }
 
@@ -643,7 +695,7 @@ bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString&
         if (QTableWidgetItem* cell = m_pGroupTable->item(static_cast<int>(i), 2); cell != nullptr && i != static_cast<std::size_t>(row))
             cell->setText(HammerCountText(groups[i]));
     }
-    FillBlowTable(m_Monitor.GetEntry(row));
+    ShowGroup(row);
     update();
     return true;
 }
