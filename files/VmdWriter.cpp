@@ -193,12 +193,15 @@ void FillTexts(VmdTestInfo& info, const CTestInfo& source)
 
 // Sensor mode 0: the replay factors of the four channels by the blow's
 // channel choice: one chosen channel keeps its table's factor and the others
-// get 0; both channels of the first pair (choice 0) keep tables 1 and 2.
+// get 0; both channels of the first pair (choice 0) keep tables 1 and 2, and
+// the third and fourth channels, outside that choice, keep the factors the
+// blow was recorded with: saving an edit of the blow is no reason to change
+// them.
 void PlaceByChoice(Factors4& replay, int choice, const CChannelSettings& settings, int blowIndex,
                    int firstChannel)
 {
-    replay.fill(0.0f);
     if (choice >= 1 && choice <= 4) {
+        replay.fill(0.0f);
         const auto k = static_cast<std::size_t>(choice - 1);
         replay[k] = settings.GetBlowAdjustFactor(blowIndex, firstChannel + choice - 1);
     } else {

@@ -574,6 +574,8 @@ void CMainFrame::fileOpened()
 
 void CMainFrame::SetFunctionMode(int mode)
 {
+    if (mode != m_State.GetFunctionMode())
+        m_pSidePanel->TakeTypedValues();
     m_State.SetFunctionMode(mode);
 }
 

@@ -25,6 +25,7 @@
 #include <QLayout>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -192,6 +193,7 @@ CPilingDrivingView::CPilingDrivingView(FrameState& state, QWidget* parent)
     });
     // A press below the last row reaches no cell: the view sees it first.
     m_pGroupTable->viewport()->installEventFilter(this);
+    m_pGroupTable->installEventFilter(this);
     SetTitles();
 
     for (const int q : kCheckedQuantities) {
@@ -263,6 +265,18 @@ bool CPilingDrivingView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pGroupTable->viewport() && event->type() == QEvent::MouseButtonPress
         && !m_pGroupTable->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
         OnListClick(-1);
+    // Home and End choose the first and the last group, as Ctrl+Home and
+    // Ctrl+End do; the table's own would only move along the row.
+    if (watched == m_pGroupTable && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int rows = m_pGroupTable->rowCount();
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier
+            && rows > 0) {
+            const int row = key->key() == Qt::Key_Home ? 0 : rows - 1;
+            m_pGroupTable->setCurrentCell(row, std::max(m_pGroupTable->currentColumn(), 0));
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

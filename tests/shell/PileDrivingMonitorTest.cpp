@@ -320,16 +320,21 @@ TEST_F(PileDrivingMonitorTest, HammerCountEdits)
         EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("1"));
         EXPECT_EQ(Cell(view.GroupTable(), 0, 3), QStringLiteral("20"));
     };
-    for (const char* text : {"0", "-2", "2.5", "x", "99999999999999999999999"})
+    for (const char* text : {"0", "-2", "2.5", "x"})
         refused(text, kPositive);
     // 21 blows are more than the record holds: the refusal says how many
-    // the group may take, all 20 while it is the only one that has any.
-    sink.clear();
-    TypeHammerCount(0, QStringLiteral("21"));
-    ASSERT_EQ(sink.count(), 1u);
-    EXPECT_NE(sink.messages()[0].text.find("at most 20,"), std::string::npos) << sink.messages()[0].text;
-    EXPECT_NE(sink.messages()[0].text.find("record's 20 hammers"), std::string::npos) << sink.messages()[0].text;
-    EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("1"));
+    // the group may take, all 20 while it is the only one that has any. So
+    // do counts past what an int holds, which were told they were no
+    // positive integer.
+    for (const char* text : {"21", "2147483648", "99999999999999999999999"}) {
+        SCOPED_TRACE(text);
+        sink.clear();
+        TypeHammerCount(0, QString::fromLatin1(text));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_NE(sink.messages()[0].text.find("at most 20,"), std::string::npos) << sink.messages()[0].text;
+        EXPECT_NE(sink.messages()[0].text.find("record's 20 hammers"), std::string::npos) << sink.messages()[0].text;
+        EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("1"));
+    }
 
     // Left by the focus: the question, No keeps everything.
     sink.clear();
@@ -384,8 +389,8 @@ TEST_F(PileDrivingMonitorTest, HammerCountEdits)
     EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("1"));
 }
 
-// The arrow and page keys in the group table choose a group as a click
-// does: its blows in the blow table and in the status bar. Without groups
+// The arrow, page, Home and End keys in the group table choose a group as
+// a click does: its blows in the blow table and in the status bar. Without groups
 // the status bar names no blow. P07's 20 blows in steps at 1.5, 1.0, 0.5
 // and 0 m: blow 20, blow 19, blow 18, and blows 1 to 17 on the shallowest.
 TEST_F(PileDrivingMonitorTest, GroupTableKeysChooseAsAClickDoes)
@@ -402,7 +407,11 @@ TEST_F(PileDrivingMonitorTest, GroupTableKeysChooseAsAClickDoes)
     } steps[] = {{Qt::Key_Down, 1, 19, 19},
                  {Qt::Key_PageDown, 3, 1, 17},
                  {Qt::Key_Up, 2, 18, 18},
-                 {Qt::Key_PageUp, 0, 20, 20}};
+                 {Qt::Key_PageUp, 0, 20, 20},
+                 // Home and End chose nothing: they choose the first and
+                 // the last group.
+                 {Qt::Key_End, 3, 1, 17},
+                 {Qt::Key_Home, 0, 20, 20}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.row);
         QTest::keyClick(groups, step.key);
@@ -597,6 +606,16 @@ TEST_F(PileDrivingMonitorTest, EveryLengthCommitReachesTheTablesThePanelAndTheFi
         EXPECT_EQ(Cell(groups, 1, 1), QStringLiteral("16.60"));
         EXPECT_EQ(field->text(), QStringLiteral("16.60"));
         savedLengths("typed.VMDX", {{18, 16.0f}, {19, 16.6f}, {20, 17.0f}});
+        // The edited blow keeps the replay factors of the channels it does
+        // not have (the third and fourth): the save set them to 0.
+        CVmdFile source;
+        CVmdFile saved;
+        ASSERT_TRUE(source.Read(kSample.toStdString(), 19));
+        ASSERT_TRUE(saved.Read((folder / "typed.VMDX"), 19));
+        for (const std::size_t k : {2u, 3u}) {
+            EXPECT_EQ(saved.GetBlowHeader().accelReplay[k], source.GetBlowHeader().accelReplay[k]) << k;
+            EXPECT_EQ(saved.GetBlowHeader().strainReplay[k], source.GetBlowHeader().strainReplay[k]) << k;
+        }
     }
     {
         SCOPED_TRACE("a hammer count, then a length typed");
