@@ -168,6 +168,35 @@ void FitColumns(CEditListCtrl* table, const QStringList& titles)
     }
 }
 
+// The width a table needs to show every column whole, its captions on two
+// lines where they have two words: what FitColumns can fit without a
+// sideways scroll.
+int WholeWidth(CEditListCtrl* table, const QStringList& titles)
+{
+    if (table == nullptr)
+        return 0;
+    QHeaderView* header = table->horizontalHeader();
+    const QStringList shown = [&titles] {
+        QStringList lines;
+        for (const QString& title : titles)
+            lines << TwoLineCaption(title);
+        return lines;
+    }();
+    const QStringList was = [table] {
+        QStringList labels;
+        for (int c = 0; c < table->columnCount(); ++c)
+            labels << (table->horizontalHeaderItem(c) != nullptr ? table->horizontalHeaderItem(c)->text() : QString());
+        return labels;
+    }();
+    table->setHorizontalHeaderLabels(shown);
+    auto* view = static_cast<QAbstractItemView*>(table);
+    int total = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < static_cast<int>(titles.size()); ++c)
+        total += std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c));
+    table->setHorizontalHeaderLabels(was);
+    return total;
+}
+
 } // namespace
 
 CPilingDrivingView::CPilingDrivingView(FrameState& state, QWidget* parent)
@@ -293,7 +322,11 @@ void CPilingDrivingView::Layout(int cx, int cy)
 {
     const int m = ScaleByDpi(5);
     const int tableHeight = cy / 2 < ScaleByDpi(400) ? cy / 2 : ScaleByDpi(400);
-    const int w1 = static_cast<int>(std::trunc(static_cast<float>(cx) * 0.3f));
+    // The group table takes three tenths of the width, or what it needs to
+    // show its four columns whole where that is more (a small window), up
+    // to half: the blow table, with twelve columns, scrolls sideways anyway.
+    const int w1 = std::max(static_cast<int>(std::trunc(static_cast<float>(cx) * 0.3f)),
+                            std::min(WholeWidth(m_pGroupTable, GroupTitles()), cx / 2 - 2 * m));
     const QRect groupRect(m, m, w1, tableHeight);
     const QRect blowRect(2 * m + w1, m, cx - m - (2 * m + w1), tableHeight);
     for (const auto& [table, rect] : {std::pair{m_pGroupTable, groupRect}, std::pair{m_pBlowTable, blowRect}}) {
@@ -539,7 +572,11 @@ void CPilingDrivingView::FillGroupTable()
         m_pBlowTable->setRowCount(0);
         ShowBlowRange({});
     }
-    FitColumns(m_pGroupTable, GroupTitles());
+    // New rows may need wider columns: the tables are laid out again.
+    if (!m_bPainting && width() >= 3 && height() >= 3)
+        Layout(width(), height());
+    else
+        FitColumns(m_pGroupTable, GroupTitles());
 }
 
 void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)

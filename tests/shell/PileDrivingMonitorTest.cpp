@@ -22,6 +22,7 @@
 
 #include "../files/ScratchFolder.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -642,5 +643,29 @@ TEST_F(PileDrivingMonitorTest, EveryLengthCommitReachesTheTablesThePanelAndTheFi
         EXPECT_EQ(Cell(blows, 1, 2), QStringLiteral("16.50"));
         EXPECT_EQ(field->text(), QStringLiteral("16.50"));
         savedLengths("stepped.VMDX", {{20, 16.5f}});
+    }
+}
+
+// At 1024 x 640 the group table was narrower than its four columns: it
+// scrolled sideways and a column was cut. Every caption line and every
+// value now fits its column, and the columns fit the table.
+TEST_F(PileDrivingMonitorTest, TheGroupTableShowsEveryColumnWholeInASmallWindow)
+{
+    CEditListCtrl* groups = view.GroupTable();
+    const int wide = view.width();
+    frame.resize(1024, 640);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.width() < wide; }));
+    ASSERT_EQ(groups->rowCount(), 20);
+    int columns = 0;
+    for (int c = 0; c < groups->columnCount(); ++c)
+        columns += groups->columnWidth(c);
+    EXPECT_LE(columns, groups->viewport()->width());
+    const QFontMetrics header = groups->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < groups->columnCount(); ++c) {
+        SCOPED_TRACE(c);
+        for (const QString& line : groups->horizontalHeaderItem(c)->text().split(QLatin1Char('\n')))
+            EXPECT_LE(header.horizontalAdvance(line), groups->columnWidth(c)) << line.toStdString();
+        for (int row = 0; row < groups->rowCount(); ++row)
+            EXPECT_LE(groups->fontMetrics().horizontalAdvance(Cell(groups, row, c)), groups->columnWidth(c));
     }
 }
