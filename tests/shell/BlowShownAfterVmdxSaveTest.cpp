@@ -101,4 +101,10 @@ TEST(BlowShownAfterVmdxSaveTest, TheTreeAndTheStatusBarStayOnTheBlowShown)
     EXPECT_EQ(TickedBlows(tree), std::vector<int>{8});
     EXPECT_EQ(frame.GetMessageBar()->text().toStdString(), "No.8 of 20 Blows");
     EXPECT_EQ(sink.count(), 1u);
+    // Del would show another blow: it asks nothing and keeps the blow.
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(frame.frameState().GetCurrentBlow(), 8);
+    EXPECT_TRUE(frame.frameState().IsBlowValid(8));
+    EXPECT_EQ(TickedBlows(tree), std::vector<int>{8});
+    EXPECT_EQ(sink.count(), 1u);
 }
