@@ -719,10 +719,13 @@ bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString&
             std::max<std::int64_t>(total - CPileDrivingStats::SumHammerCountsBefore(m_Monitor.Groups(), row), 0);
         const std::string m = std::to_string(most);
         const std::string n = std::to_string(total);
-        ShowInfoBox(UiStd("The total number of hammers is out of range: of the record's " + n
+        // The count typed is named as typed: one past what an int holds
+        // was read as the largest int.
+        const std::string typed = newText.toStdString();
+        ShowInfoBox(UiStd("Hammer Count \"" + typed + "\" is out of range: of the record's " + n
                               + " hammers this group takes at most " + m + ", please re-enter.",
-                          "当前累计锤数已超过数据包含的总锤数：数据共 " + n + " 锤，本组至多 " + m
-                              + " 锤，请重新输入。"));
+                          "锤数“" + typed + "”超出范围，当前累计锤数已超过数据包含的总锤数：数据共 " + n
+                              + " 锤，本组至多 " + m + " 锤，请重新输入。"));
         break;
     }
     case Edit::LeavesBlowsOut:

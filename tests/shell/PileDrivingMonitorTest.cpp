@@ -334,6 +334,8 @@ TEST_F(PileDrivingMonitorTest, HammerCountEdits)
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_NE(sink.messages()[0].text.find("at most 20,"), std::string::npos) << sink.messages()[0].text;
         EXPECT_NE(sink.messages()[0].text.find("record's 20 hammers"), std::string::npos) << sink.messages()[0].text;
+        EXPECT_EQ(sink.messages()[0].text.rfind(std::string("Hammer Count \"") + text + "\"", 0), 0u)
+            << sink.messages()[0].text;
         EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("1"));
     }
 
