@@ -212,15 +212,18 @@ bool CBndSetDlg::CommitCellEdit(int row, int column, const QString& text)
     return true;
 }
 
-bool CBndSetDlg::ReadToeBounds(ToeBounds& toe) const
+bool CBndSetDlg::ReadToeBounds(ToeBounds& toe)
 {
     std::array<float, 6> values{};
     const std::array<float, 6> old = {toe.rUpper, toe.rLower, toe.qUpper, toe.qLower, toe.jUpper, toe.jLower};
     for (std::size_t k = 0; k < values.size(); ++k) {
         const CellRange range = ToeCellRange(static_cast<int>(k));
         if (!ReadModelValue(m_Bottom[k], ModelField{ToeLabel(static_cast<int>(k)), range.min, range.max}, old[k],
-                            values[k]))
+                            values[k])) {
+            // The message names the value kept: the field shows it again.
+            ShowModelValue(m_Bottom[k], old[k]);
             return false;
+        }
     }
     toe = {values[0], values[1], values[2], values[3], values[4], values[5]};
     return true;

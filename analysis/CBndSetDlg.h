@@ -60,7 +60,7 @@ protected:
 private:
     void SetRow(int row, const BndSetLogic::LayerRow& values);
     std::optional<float> CellNumber(int row, int column) const;
-    bool ReadToeBounds(BndSetLogic::ToeBounds& toe) const;
+    bool ReadToeBounds(BndSetLogic::ToeBounds& toe);
     void ShowToeBounds(const BndSetLogic::ToeBounds& toe);
 
     CTvxModel* m_pModel = nullptr;

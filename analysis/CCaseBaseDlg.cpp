@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -133,11 +134,29 @@ void CCaseBaseDlg::ApplyLayout()
         m_Groups[g]->setGeometry(ToRect(page.groups[g]));
         m_Groups[g]->lower();
     }
+    // A force of five digits with its sign and two decimals ("-21439.85")
+    // shows whole: where a box is narrower than that, it takes the room
+    // beside it, towards the group's frame and then towards its label's
+    // text, so that no digit is cut off in front.
+    const int right = page.groups[0].x + page.groups[0].width - 4;
     for (std::size_t row = 0; row < CasePageLayout::kRows; ++row) {
-        m_Labels[row]->setGeometry(ToRect(page.labels[row]));
-        m_Edits[row]->setGeometry(ToRect(page.edits[row]));
-        m_Labels[row]->setVisible(page.shown[row]);
-        m_Edits[row]->setVisible(page.shown[row]);
+        QLabel* label = m_Labels[row];
+        QLineEdit* edit = m_Edits[row];
+        label->setGeometry(ToRect(page.labels[row]));
+        QRect box = ToRect(page.edits[row]);
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const QMargins margins = edit->textMargins();
+        const int need = edit->fontMetrics().horizontalAdvance(QStringLiteral("-88888.88")) + 2 * frame + 6
+                         + margins.left() + margins.right();
+        if (box.width() < need) {
+            const int wider = std::min(need - box.width(), std::max(0, right - box.right()));
+            box.setRight(box.right() + wider);
+            const int labelEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text()) + 4;
+            box.setLeft(std::max(box.left() - (need - box.width()), std::min(labelEnd, box.left())));
+        }
+        edit->setGeometry(box);
+        label->setVisible(page.shown[row]);
+        edit->setVisible(page.shown[row]);
     }
     update();
 }

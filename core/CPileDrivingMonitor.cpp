@@ -258,11 +258,22 @@ void CPileDrivingMonitor::RefreshBlow(const DrivingBlowValues& values, ForceConv
     const float length = record->embeddedLength;
     const float own = OwnLength(values.blow);
     *record = MakeRecord(values, toDisplay);
-    // A length the engineer gave the blow here stays; otherwise the blow
-    // stands at its own length, also after it was edited elsewhere.
-    const bool edited = std::binary_search(m_EditedBlows.begin(), m_EditedBlows.end(), values.blow);
-    record->embeddedLength = edited || MathOperation::IsEqual(own, values.embeddedLength, kTol)
-        ? length : values.embeddedLength;
+    // A length the steps gave the blow here stays while the blow keeps its
+    // own; a length committed for the blow since (the side panel's) is the
+    // engineer's latest word and wins over the steps.
+    const bool committed = !MathOperation::IsEqual(own, values.embeddedLength, kTol);
+    record->embeddedLength = committed ? values.embeddedLength : length;
+    if (committed) {
+        const auto at = std::lower_bound(m_EditedBlows.begin(), m_EditedBlows.end(), values.blow);
+        if (at != m_EditedBlows.end() && *at == values.blow)
+            m_EditedBlows.erase(at);
+        // A step stands where its first blow stands: the group table and
+        // the charts move with it.
+        for (PileDrivingBlowEntry& g : m_Groups) {
+            if (g.IsValid() && g.firstBlow == values.blow)
+                g.embeddedLength = values.embeddedLength;
+        }
+    }
     for (DrivingBlowValues& v : m_Values) {
         if (v.blow == values.blow) {
             v = values;

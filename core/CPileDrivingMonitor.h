@@ -34,9 +34,11 @@ public:
     // record's blows, valid or not.
     void BuildBlowRecords(std::vector<DrivingBlowValues> values, float currentTestLength, int blowCount,
                           PileDrivingLengths& lengths, ForceConverter toDisplay);
-    // The current blow computed again: its record takes the new values (not
-    // its length) and the groups their new averages. ownEmbeddedLength: the
-    // blow's own embedded length now. Nothing when the blow has no record.
+    // A blow computed again: its record takes the new values and the groups
+    // their new averages. Its length stays where the steps put it, unless
+    // the blow's own embedded length changed since (a length committed for
+    // it): the record then takes that length, and a group that begins with
+    // the blow stands at it. Nothing when the blow has no record.
     void RefreshBlow(const DrivingBlowValues& values, ForceConverter toDisplay);
     // Every record's forces in the unit toDisplay gives, and the averages
     // with them.

@@ -40,6 +40,8 @@ ParamText TextOf(PileParam param)
         return {"test length (below the gauges)", "测点下桩长", "m", 1.0f};
     case PileParam::Area:
         return {"area", "截面积", "m²", 1.0f};
+    case PileParam::Perimeter:
+        return {"perimeter", "周长", "m", 1.0f};
     case PileParam::WaveSpeed:
         return {"wave speed", "波速", "m/s", 1000.0f};
     case PileParam::OverallWaveSpeed:
@@ -114,6 +116,13 @@ PileParamRange PileParamCheck::Range(PileParam param)
         // beyond every one of them (100 m² from a damaged field gave
         // capacities of 1.6 million kN).
         return {1e-4f, 20.0f, true};
+    case PileParam::Perimeter:
+        // Of the sections the area takes: 1 cm² has 3.5 cm round a circle
+        // and 4 cm round a square, so 1 cm is below every one; 20 m² has
+        // 16 m round a circle and 24 m round a 2 m x 10 m panel, and the
+        // H and thin-walled sections with more perimeter per area are far
+        // smaller: 100 m is beyond every pile.
+        return {0.01f, 100.0f, true};
     case PileParam::WaveSpeed:
     case PileParam::OverallWaveSpeed:
         // Every pile material carries a stress wave at 1500 to 10000 m/s:
@@ -273,7 +282,7 @@ std::string PileParamCheck::Number(float value)
     // A value near 0 is no such hair: 0.0001 m² stays 0.0001.
     const float whole = std::round(value);
     if ((whole != 0.0f || value == 0.0f) && std::fabs(value) < 1e9f
-        && std::fabs(value - whole) < std::max(1e-3f, std::fabs(value) * 1e-6f))
+        && std::fabs(value - whole) < std::fabs(value) * 1e-6f)
         return std::to_string(static_cast<long long>(whole));
     // Plain digits where they are as short to read (0.0001, not 1e-04).
     std::array<char, 64> text{};

@@ -16,6 +16,7 @@ enum class PileParam {
     EmbeddedLength,   // m
     TestLength,       // m, the pile below the gauges
     Area,             // m²
+    Perimeter,        // m, the section's circumference
     WaveSpeed,        // c at the gauges, km/s (told in m/s)
     OverallWaveSpeed, // c_L, km/s (told in m/s)
     Density,          // kg/m³

@@ -86,8 +86,23 @@ void FrameState::ApplyKeptEdits(VmdBlowHeader& h, const TestParamBlock& p)
 
 bool FrameState::SelectHammerBlow(int blow, int flag)
 {
-    if (m_TestInfo.m_nBlowCount == 1 || m_bVmdxSaved || m_bSaving)
+    if (m_TestInfo.m_nBlowCount == 1 || m_bSaving)
         return false;
+    if (m_bVmdxSaved) {
+        // The saved file is rewritten in place by the next save, blow by
+        // the slot it was written to: the blow shown stays until the record
+        // is opened again. Said once, so that a key held down is no row of
+        // messages.
+        if (blow != m_nCurrentBlow && !m_bSwitchHeldTold) {
+            m_bSwitchHeldTold = true;
+            ShowInfoBox(g_UiLanguage == 1
+                            ? "The record was saved as a VMDX file: open it again to show another blow. Blow "
+                                  + std::to_string(m_nCurrentBlow) + " stays shown."
+                            : "记录已保存为VMDX文件：请重新打开文件后再显示其他锤。当前仍显示第"
+                                  + std::to_string(m_nCurrentBlow) + "锤。");
+        }
+        return false;
+    }
     // A private copy of the record switches with its own settings.
     const ThreadSettingsScope own(m_pOwnSettings.get());
     // The loaders read the channel choices of the current blow, so the

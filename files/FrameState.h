@@ -98,7 +98,14 @@ public:
     // The record was written as .VMDX: blow switching stops until the next
     // VMD-family read. SetVmdxSaved stands for that save where none ran.
     bool IsVmdxSaved() const { return m_bVmdxSaved; }
-    void SetVmdxSaved(bool saved) { m_bVmdxSaved = saved; }
+    void SetVmdxSaved(bool saved)
+    {
+        m_bVmdxSaved = saved;
+        m_bSwitchHeldTold = false;
+    }
+    // The blow shown is the only one the record shows now (a VMDX save
+    // holds it): a control that would show another keeps this one.
+    bool IsBlowSwitchHeld() const { return m_bVmdxSaved && m_TestInfo.m_nBlowCount > 1; }
 
     const std::string& GetFilePath() const { return m_strFilePath; }
     void SetFilePath(const std::string& path) { m_strFilePath = path; }
@@ -328,8 +335,10 @@ public:
     // per-blow lengths, Jc and replay factors of the channel settings (a
     // .VMDX blow with its own header), an X01 or W01 blow through its
     // loader, which gets flag. Nothing for a one-blow record, during a save
-    // or after a VMDX save. The current blow changes only when the blow has
-    // loaded; a VMD-family blow that cannot be read shows "File Moved!".
+    // or after a VMDX save; after that save the first attempt to show
+    // another blow says that the record must be opened again. The current
+    // blow changes only when the blow has loaded; a VMD-family blow that
+    // cannot be read shows "File Moved!".
     // True when the blow was loaded.
     bool SelectHammerBlow(int blow, int flag);
     // Loads the current blow again after an edit of the sensor factors, by
@@ -632,6 +641,8 @@ private:
     PileDrivingLengths m_PileDrivingLengths;
     bool m_bSaving = false;
     bool m_bVmdxSaved = false;
+    // The engineer was told once that the saved record shows no other blow.
+    bool m_bSwitchHeldTold = false;
     bool m_bPileSetLoadFlag = false;
     std::string m_strBelledInfo;
     bool m_bReplayFactorsChanged = false;

@@ -158,6 +158,7 @@ bool FrameState::ReadVmdFile(const std::string& path)
     // A VMDX save of the record open before must not keep blow 1 from
     // becoming current.
     m_bVmdxSaved = false;
+    m_bSwitchHeldTold = false;
     SelectHammerBlow(first, 0);
     if (wasShowingWaves) {
         m_pBlowRecord->SelectCurve('N', 0);

@@ -193,12 +193,15 @@ void FillTexts(VmdTestInfo& info, const CTestInfo& source)
 
 // Sensor mode 0: the replay factors of the four channels by the blow's
 // channel choice: one chosen channel keeps its table's factor and the others
-// get 0; both channels of the first pair (choice 0) keep tables 1 and 2.
+// get 0; both channels of the first pair (choice 0) keep tables 1 and 2, and
+// the third and fourth channels, outside that choice, keep the factors the
+// blow was recorded with: saving an edit of the blow is no reason to change
+// them.
 void PlaceByChoice(Factors4& replay, int choice, const CChannelSettings& settings, int blowIndex,
                    int firstChannel)
 {
-    replay.fill(0.0f);
     if (choice >= 1 && choice <= 4) {
+        replay.fill(0.0f);
         const auto k = static_cast<std::size_t>(choice - 1);
         replay[k] = settings.GetBlowAdjustFactor(blowIndex, firstChannel + choice - 1);
     } else {
@@ -558,7 +561,9 @@ void FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
     if (m_nFunctionMode == ModePileDriving)
         StoreEmbeddedLengths(pileDrivingRows);
     if (SaveVmdxFile(m_strVmdxPath, 3)) {
-        std::string text = english ? "Save VMDX End" : "保存VMDX文件完成";
+        // Later saves write to the file of the first without a dialog: the
+        // message names it every time.
+        std::string text = (english ? "Save VMDX End: " : "保存VMDX文件完成：") + m_strVmdxPath;
         // The engineer learns which blows no longer stand at the length
         // their record held.
         if (!m_VmdxChangedLengths.empty()) {

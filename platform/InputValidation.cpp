@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 // anchoredPattern wraps the pattern in \A(?: )\z: a plain "$" would also
@@ -33,12 +35,14 @@ bool IsPositiveInteger(const QString& text)
 
 bool CheckHammerCount(const QString& text, int& count)
 {
-    bool fits = false;
-    const int value = IsPositiveInteger(text) ? text.toInt(&fits) : 0;
-    if (!fits) {
+    if (!IsPositiveInteger(text)) {
         ShowInfoBox(g_UiLanguage == 1 ? "The hammer count must be a positive integer!" : "锤数必须是正整数!");
         return false;
     }
-    count = value;
+    // A positive integer too large for an int is still a count: more blows
+    // than any record holds, which the group table refuses with its range.
+    bool fits = false;
+    const int value = text.toInt(&fits);
+    count = fits ? value : std::numeric_limits<int>::max();
     return true;
 }

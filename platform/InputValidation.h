@@ -15,7 +15,8 @@ bool IsNonNegativeDecimal6(const QString& text);
 // -2, +3, 2.5, 007.
 bool IsPositiveInteger(const QString& text);
 
-// Reads a hammer count typed into a group table: a positive integer that an
-// int holds. Anything else, however many digits it has, shows the program's
-// positive-integer message and returns false with count unchanged.
+// Reads a hammer count typed into a group table: a positive integer, one
+// too large for an int read as the largest int (more blows than a record
+// has). Anything else shows the program's positive-integer message and
+// returns false with count unchanged.
 bool CheckHammerCount(const QString& text, int& count);

@@ -574,6 +574,8 @@ void CMainFrame::fileOpened()
 
 void CMainFrame::SetFunctionMode(int mode)
 {
+    if (mode != m_State.GetFunctionMode())
+        m_pSidePanel->TakeTypedValues();
     m_State.SetFunctionMode(mode);
 }
 
@@ -692,6 +694,12 @@ bool CMainFrame::IsEditingWidget(const QWidget* widget)
 bool CMainFrame::DeleteCurrentBlow()
 {
     const int blow = m_State.GetCurrentBlow();
+    // Deleting the blow shown shows another, which a record saved as VMDX
+    // no longer does: the switch says why, and the blow stays in the list.
+    if (m_State.IsBlowSwitchHeld()) {
+        m_State.SelectHammerBlow(blow > 1 ? blow - 1 : blow + 1, 0);
+        return true;
+    }
     const QString question = g_UiLanguage == 1 ? QStringLiteral("Are you sure you want to delete the data of Hammer %1?")
                                                : QStringLiteral("确定要删除第%1锤数据吗?");
     const std::string caption = g_UiLanguage == 1 ? "Information" : "提示";

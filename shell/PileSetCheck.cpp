@@ -6,6 +6,7 @@
 #include "GlobalTables.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
+#include "PileParamCheck.h"
 #include "ProgramUtils.h"
 #include "SideInfoCommit.h"
 #include "SideInfoFields.h"
@@ -20,9 +21,6 @@ namespace PileSetCheck {
 namespace {
 
 constexpr float kTolerance = 0.0001f;
-// What the parameter block keeps for the area and the perimeter.
-constexpr float kStoredMaximum = 10000.0f;
-
 bool English()
 {
     return g_UiLanguage == 1;
@@ -228,12 +226,31 @@ bool Compute(int code, Section& section, Texts& texts)
 
 bool CheckStoredRange(const Section& section)
 {
-    const auto inRange = [](float v) { return v > 0.0f && v <= kStoredMaximum; };
-    if (inRange(section.area) && inRange(section.perimeter))
-        return true;
-    Warn(English() ? "The area and perimeter must be greater than 0 and at most 10000 !"
-                   : "截面积和周长必须大于0且不大于10000!");
-    return false;
+    // The ranges every reader and the side panel hold a pile to: a section
+    // taken here is one the record, once saved, can be opened with again.
+    const Texts shown = Format(section);
+    const struct {
+        PileParam param;
+        float value;
+        const std::string& text;
+        const char* english;
+        const char* chinese;
+    } values[] = {
+        {PileParam::Area, section.area, shown.area, "CSA(m²)", "截面积(m²)"},
+        {PileParam::Perimeter, section.perimeter, shown.perimeter, "Circumference(m)", "周长(m)"},
+    };
+    for (const auto& v : values) {
+        const PileParamRange range = PileParamCheck::Range(v.param);
+        if (range.Holds(v.value))
+            continue;
+        const std::string low = PileParamCheck::Number(range.low);
+        const std::string high = PileParamCheck::Number(range.high);
+        Warn(English() ? std::string(v.english) + " " + v.text + " is outside " + low + " to " + high
+                             + ": no pile has it."
+                       : std::string(v.chinese) + " " + v.text + " 超出" + low + "到" + high + "的范围：没有这样的桩。");
+        return false;
+    }
+    return true;
 }
 
 } // namespace PileSetCheck

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,15 @@ SideInfoView::SideInfoView(CMainFrame& frame, QWidget* parent)
 // them. The scroll area itself, focused, still pages.
 bool SideInfoView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut && m_bFieldEdited && !m_bCommitting) {
+        // The field's own menu and another window taking the focus (a
+        // message box, the desktop) are no leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field != nullptr && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason
+            && (m_pPilePage->isAncestorOf(field) || m_pSensitivityPage->isAncestorOf(field)))
+            ApplyEdits();
+    }
     if (watched == m_pScroll && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         QWidget* focus = QApplication::focusWidget();
@@ -187,6 +197,16 @@ void SideInfoView::CreatePages()
     connect(m_pTree, &CTreeCtrlBT::checkToggled, this, &SideInfoView::OnTreeDblClk);
 
     m_pScroll->setWidget(content);
+
+    // A value typed and then left (Tab, a click elsewhere) is taken as
+    // Enter takes it, or refused with its message: a field never goes on
+    // showing a value the program does not use.
+    for (QWidget* page : {static_cast<QWidget*>(m_pPilePage), static_cast<QWidget*>(m_pSensitivityPage)}) {
+        for (QLineEdit* field : page->findChildren<QLineEdit*>()) {
+            connect(field, &QLineEdit::textEdited, this, [this] { m_bFieldEdited = true; });
+            field->installEventFilter(this);
+        }
+    }
 }
 
 QSize SideInfoView::sizeHint() const
@@ -239,6 +259,7 @@ void SideInfoView::Refresh(int mode)
     if (!m_pPileDrivingPanel->isHidden())
         m_pPileDrivingPage->InitFields();
 
+    m_bFieldEdited = false;
     const bool modeChanged = mode != m_nLastMode;
     m_nLastMode = mode;
     ApplyEnabling(mode, modeChanged);
@@ -478,6 +499,12 @@ void SideInfoView::StoreProjectInfo()
 {
     if (m_bCommitting)
         return;
+    // A value typed and not yet entered when the mode changes is taken or
+    // refused now, not dropped without a word by the next refresh.
+    if (m_bFieldEdited) {
+        ApplyEdits();
+        return;
+    }
     m_bCommitting = true;
     SideInfoCommit::StoreProjectInfo(m_State, ReadPages());
     m_bCommitting = false;
@@ -491,7 +518,20 @@ void SideInfoView::ApplyEdits()
     const std::string refusal = SideInfoCommit::ApplyEdits(m_State, ReadPages());
     if (!refusal.empty())
         ShowMessage(refusal, SideInfoCommit::RefusalCaption(), MsgBox::MB_OK);
+    // The monitor's tables and charts show the blows as they now stand:
+    // the length committed for the blow shown and whatever else the
+    // commit changed.
+    if (refusal.empty() && m_State.GetFunctionMode() == FrameState::ModePileDriving) {
+        if (auto* view = dynamic_cast<CPilingDrivingView*>(m_Frame.GetFunctionView(FrameState::ModePileDriving)))
+            view->Refresh();
+    }
     m_bCommitting = false;
+}
+
+void SideInfoView::TakeTypedValues()
+{
+    if (m_bFieldEdited)
+        ApplyEdits();
 }
 
 void SideInfoView::OnReplayFactorChanged(int reason)

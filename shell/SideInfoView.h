@@ -58,6 +58,7 @@ public:
     // A replay factor or a check box of the replay page changed (reason as
     // CSenAdjustDlg::ChangeReason).
     void OnReplayFactorChanged(int reason);
+    void TakeTypedValues() override;
     // What the pages hold now.
     SidePageTexts ReadPages() const;
 
@@ -124,6 +125,9 @@ private:
     // Set while edits are being stored: the message boxes of a refusal move
     // the focus, which must not store the same fields again.
     bool m_bCommitting = false;
+    // A value was typed into a pile or sensitivity field since the pages
+    // last showed the values in force.
+    bool m_bFieldEdited = false;
     // The date texts last refused, construction date then test date, so
     // that each is reported once.
     std::array<std::string, 2> m_RefusedDates;

@@ -40,4 +40,7 @@ public:
     // Before a switch of function mode: stores the project texts, the
     // dates and the pile ID the engineer edited.
     virtual void StoreProjectInfo() {}
+    // Values typed and not yet entered are taken or refused as Enter would,
+    // before the mode changes and the panel shows the values in force.
+    virtual void TakeTypedValues() {}
 };

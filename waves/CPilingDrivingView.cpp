@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "BusyWindow.h"
+#include "CChannelSettings.h"
 #include "CEditListCtrl.h"
 #include "ResultSummary.h"
 #include "CWorkerJob.h"
@@ -25,6 +26,7 @@
 #include <QLayout>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -167,6 +169,35 @@ void FitColumns(CEditListCtrl* table, const QStringList& titles)
     }
 }
 
+// The width a table needs to show every column whole, its captions on two
+// lines where they have two words: what FitColumns can fit without a
+// sideways scroll.
+int WholeWidth(CEditListCtrl* table, const QStringList& titles)
+{
+    if (table == nullptr)
+        return 0;
+    QHeaderView* header = table->horizontalHeader();
+    const QStringList shown = [&titles] {
+        QStringList lines;
+        for (const QString& title : titles)
+            lines << TwoLineCaption(title);
+        return lines;
+    }();
+    const QStringList was = [table] {
+        QStringList labels;
+        for (int c = 0; c < table->columnCount(); ++c)
+            labels << (table->horizontalHeaderItem(c) != nullptr ? table->horizontalHeaderItem(c)->text() : QString());
+        return labels;
+    }();
+    table->setHorizontalHeaderLabels(shown);
+    auto* view = static_cast<QAbstractItemView*>(table);
+    int total = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < static_cast<int>(titles.size()); ++c)
+        total += std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c));
+    table->setHorizontalHeaderLabels(was);
+    return total;
+}
+
 } // namespace
 
 CPilingDrivingView::CPilingDrivingView(FrameState& state, QWidget* parent)
@@ -192,6 +223,7 @@ CPilingDrivingView::CPilingDrivingView(FrameState& state, QWidget* parent)
     });
     // A press below the last row reaches no cell: the view sees it first.
     m_pGroupTable->viewport()->installEventFilter(this);
+    m_pGroupTable->installEventFilter(this);
     SetTitles();
 
     for (const int q : kCheckedQuantities) {
@@ -263,6 +295,18 @@ bool CPilingDrivingView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pGroupTable->viewport() && event->type() == QEvent::MouseButtonPress
         && !m_pGroupTable->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
         OnListClick(-1);
+    // Home and End choose the first and the last group, as Ctrl+Home and
+    // Ctrl+End do; the table's own would only move along the row.
+    if (watched == m_pGroupTable && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int rows = m_pGroupTable->rowCount();
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier
+            && rows > 0) {
+            const int row = key->key() == Qt::Key_Home ? 0 : rows - 1;
+            m_pGroupTable->setCurrentCell(row, std::max(m_pGroupTable->currentColumn(), 0));
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -279,7 +323,11 @@ void CPilingDrivingView::Layout(int cx, int cy)
 {
     const int m = ScaleByDpi(5);
     const int tableHeight = cy / 2 < ScaleByDpi(400) ? cy / 2 : ScaleByDpi(400);
-    const int w1 = static_cast<int>(std::trunc(static_cast<float>(cx) * 0.3f));
+    // The group table takes three tenths of the width, or what it needs to
+    // show its four columns whole where that is more (a small window), up
+    // to half: the blow table, with twelve columns, scrolls sideways anyway.
+    const int w1 = std::max(static_cast<int>(std::trunc(static_cast<float>(cx) * 0.3f)),
+                            std::min(WholeWidth(m_pGroupTable, GroupTitles()), cx / 2 - 2 * m));
     const QRect groupRect(m, m, w1, tableHeight);
     const QRect blowRect(2 * m + w1, m, cx - m - (2 * m + w1), tableHeight);
     for (const auto& [table, rect] : {std::pair{m_pGroupTable, groupRect}, std::pair{m_pBlowTable, blowRect}}) {
@@ -519,14 +567,17 @@ void CPilingDrivingView::FillGroupTable()
     }
     const int selected = m_Monitor.SelectedGroup();
     if (selected >= 0) {
-        FillBlowTable(m_Monitor.GetEntry(selected));
-        m_pGroupTable->selectRow(selected);
+        ShowGroup(selected);
         m_pGroupTable->setFocus();
     } else {
         m_pBlowTable->setRowCount(0);
         ShowBlowRange({});
     }
-    FitColumns(m_pGroupTable, GroupTitles());
+    // New rows may need wider columns: the tables are laid out again.
+    if (!m_bPainting && width() >= 3 && height() >= 3)
+        Layout(width(), height());
+    else
+        FitColumns(m_pGroupTable, GroupTitles());
 }
 
 void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
@@ -582,14 +633,67 @@ void CPilingDrivingView::ShowBlowRange(const std::vector<PileDrivingBlowRecord>&
     }
     m_pMessageBar->setText(QString::fromStdString(
         FormatBlowRange(blows.front().blowNumber, blows.back().blowNumber, m_State.GetTestInfo().m_nBlowCount)));
+}
+
+bool CPilingDrivingView::FollowGroup(int row)
+{
+    if (m_State.GetFunctionMode() != FrameState::ModePileDriving)
+        return true;
+    const std::vector<PileDrivingBlowRecord> blows = m_Monitor.GroupBlows(m_Monitor.GetEntry(row));
+    const int current = m_State.GetCurrentBlow();
+    if (blows.empty() || std::any_of(blows.begin(), blows.end(), [current](const PileDrivingBlowRecord& b) {
+            return b.blowNumber == current;
+        }))
+        return true;
+    if (!m_State.SelectHammerBlow(blows.back().blowNumber, 0))
+        return false;
+    m_State.RefreshSideInfo();
+    return true;
+}
+
+void CPilingDrivingView::ShowGroup(int row)
+{
     // The side panel's blow values are those of the group shown: its last
     // blow, the one the status bar ends with, becomes current unless a
-    // blow of the group already is.
-    const int current = m_State.GetCurrentBlow();
-    const bool shown = std::any_of(blows.begin(), blows.end(),
-                                   [current](const PileDrivingBlowRecord& b) { return b.blowNumber == current; });
-    if (!shown && m_State.SelectHammerBlow(blows.back().blowNumber, 0))
-        m_State.RefreshSideInfo();
+    // blow of the group already is. Where the record keeps its blow (held
+    // after Save As VMDX, or a blow that cannot be read) the group of that
+    // blow stays shown, so that the tables, the status bar and the panel
+    // never name two blows.
+    if (!FollowGroup(row)) {
+        const int current = m_State.GetCurrentBlow();
+        const std::vector<PileDrivingBlowEntry>& groups = m_Monitor.Groups();
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            const std::vector<PileDrivingBlowRecord> blows = m_Monitor.GroupBlows(groups[i]);
+            if (std::any_of(blows.begin(), blows.end(),
+                            [current](const PileDrivingBlowRecord& b) { return b.blowNumber == current; })) {
+                row = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    m_Monitor.SelectGroup(row);
+    ShowCurrentLength();
+    FillBlowTable(m_Monitor.GetEntry(row));
+    m_pGroupTable->selectRow(row);
+}
+
+void CPilingDrivingView::ShowCurrentLength()
+{
+    if (m_State.GetFunctionMode() != FrameState::ModePileDriving)
+        return;
+    // The steps may have moved the blow shown: the side panel shows, and
+    // the next commit starts from, the length its row says, which Save As
+    // VMDX writes.
+    const int blow = m_State.GetCurrentBlow();
+    const PileDrivingBlowRecord* record = m_Monitor.Records().FindRecord(blow);
+    if (record == nullptr || record->embeddedLength == m_State.GetTestParams().embeddedLength)
+        return;
+    TestParamBlock p = m_State.GetTestParams();
+    p.embeddedLength = record->embeddedLength;
+    m_State.ApplyTestParams(p);
+    if (m_State.GetRecordKind() > 1)
+        m_State.GetChannelSettings().SetEmbeddedLengthAt(blow - 1, record->embeddedLength);
+    m_State.RefreshSideInfo();
 }
 
 void CPilingDrivingView::OnListClick(int row)
@@ -601,8 +705,7 @@ void CPilingDrivingView::OnListClick(int row)
         m_pGroupTable->clearSelection();
         return;
     }
-    FillBlowTable(m_Monitor.GetEntry(selected));
-    m_pGroupTable->selectRow(selected);
+    ShowGroup(selected);
     m_pGroupTable->setFocus();
 }
 
@@ -633,10 +736,13 @@ bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString&
             std::max<std::int64_t>(total - CPileDrivingStats::SumHammerCountsBefore(m_Monitor.Groups(), row), 0);
         const std::string m = std::to_string(most);
         const std::string n = std::to_string(total);
-        ShowInfoBox(UiStd("The total number of hammers is out of range: of the record's " + n
+        // The count typed is named as typed: one past what an int holds
+        // was read as the largest int.
+        const std::string typed = newText.toStdString();
+        ShowInfoBox(UiStd("Hammer Count \"" + typed + "\" is out of range: of the record's " + n
                               + " hammers this group takes at most " + m + ", please re-enter.",
-                          "当前累计锤数已超过数据包含的总锤数：数据共 " + n + " 锤，本组至多 " + m
-                              + " 锤，请重新输入。"));
+                          "锤数“" + typed + "”超出范围，当前累计锤数已超过数据包含的总锤数：数据共 " + n
+                              + " 锤，本组至多 " + m + " 锤，请重新输入。"));
         break;
     }
     case Edit::LeavesBlowsOut:
@@ -660,7 +766,7 @@ bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString&
         if (QTableWidgetItem* cell = m_pGroupTable->item(static_cast<int>(i), 2); cell != nullptr && i != static_cast<std::size_t>(row))
             cell->setText(HammerCountText(groups[i]));
     }
-    FillBlowTable(m_Monitor.GetEntry(row));
+    ShowGroup(row);
     update();
     return true;
 }

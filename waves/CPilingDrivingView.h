@@ -112,6 +112,13 @@ private:
     // The blows of the blow table in the status bar, in pile driving.
     void ShowBlowRange(const std::vector<PileDrivingBlowRecord>& blows);
     void FillBlowTable(const PileDrivingBlowEntry& entry);
+    // Group row in the blow table and the status bar, one of its blows
+    // current; the group of the current blow where that blow must stay.
+    void ShowGroup(int row);
+    // False when the record keeps a blow outside group row.
+    bool FollowGroup(int row);
+    // The frame's embedded length of the current blow made its row's.
+    void ShowCurrentLength();
     void SyncCheckBoxes();
     void SetTitles();
     // Every column as wide as its caption and values need (see FitColumns).

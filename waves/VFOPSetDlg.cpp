@@ -48,6 +48,7 @@ VFOPSetDlg::VFOPSetDlg(QWidget* parent) : QDialog(parent)
         curveGrid->addWidget(field, row, 1);
         if (percent)
             curveGrid->addWidget(new QLabel(QStringLiteral("%"), curve), row, 2);
+        m_Captions[field] = UiText(english, chinese) + (percent ? QStringLiteral("(%)") : QString());
         return field;
     };
     m_pShift = addRow(0, "Move Left/Right Points Quantity", "左右移动点数", "edit1338", false);
@@ -81,6 +82,11 @@ VFOPSetDlg::VFOPSetDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
+QString VFOPSetDlg::FieldCaption(QLineEdit* field) const
+{
+    return m_Captions.value(field);
+}
+
 void VFOPSetDlg::showEvent(QShowEvent* event)
 {
     const AppSettings& settings = appSettings();
@@ -111,8 +117,17 @@ bool VFOPSetDlg::ReadRange(QLineEdit* field, int lo, int hi, int& value)
         value = typed;
         return true;
     }
-    ShowRangeMessage(g_UiLanguage == 1 ? QStringLiteral("Please enter an integer between %1 and %2.").arg(lo).arg(hi)
-                                       : QStringLiteral("请输入一个介于%1和%2之间的整数。").arg(lo).arg(hi));
+    // Three of the fields share a range: the message names the one refused
+    // and what was typed there.
+    ShowRangeMessage(g_UiLanguage == 1
+                         ? QStringLiteral("%1: \"%2\" is not an integer between %3 and %4.")
+                               .arg(FieldCaption(field), field->text())
+                               .arg(lo)
+                               .arg(hi)
+                         : QStringLiteral("%1：“%2”不是介于%3和%4之间的整数。")
+                               .arg(FieldCaption(field), field->text())
+                               .arg(lo)
+                               .arg(hi));
     field->setFocus();
     field->selectAll();
     return false;
@@ -138,7 +153,8 @@ void VFOPSetDlg::accept()
         if (MathOperation::CheckInputRange(m_pGravity->text().toStdString(), typed) == 1) {
             // Written as a test for inside so that a NaN counts as outside.
             if (!(typed >= kMinGravity && typed <= kMaxGravity)) {
-                ShowRangeMessage(QStringLiteral("Please enter a number between %1 and %2.")
+                ShowRangeMessage(QStringLiteral("g(m/s2): \"%1\" is not a number between %2 and %3.")
+                                     .arg(m_pGravity->text())
                                      .arg(static_cast<double>(kMinGravity), 0, 'f', 2)
                                      .arg(static_cast<double>(kMaxGravity), 0, 'f', 2));
                 m_pGravity->setFocus();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <QString>
 
 class QComboBox;
 class QLineEdit;
@@ -34,9 +36,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Reads the field as an integer within lo..hi; otherwise says so, puts
-    // the focus there and returns false.
+    // Reads the field as an integer within lo..hi; otherwise says so with
+    // the field's caption and the text typed, puts the focus there and
+    // returns false.
     bool ReadRange(QLineEdit* field, int lo, int hi, int& value);
+    // The caption beside a step field, with its unit.
+    QString FieldCaption(QLineEdit* field) const;
 
     QLineEdit* m_pShift;
     QLineEdit* m_pMove;
@@ -45,4 +50,5 @@ private:
     QWidget* m_pUnitGroup;
     QComboBox* m_pForceUnit;
     QLineEdit* m_pGravity;
+    QHash<const QLineEdit*, QString> m_Captions;
 };

@@ -11,6 +11,7 @@
 #include "CCaseCalc.h"
 #include "CaseTestBlow.h"
 #include "FrameState.h"
+#include "SidePanel.h"
 #include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "DrawnPlotAxes.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTest>
 
@@ -365,3 +368,58 @@ TEST(CaseViewSample, OpeningTheCasRecordShowsItsMarkers)
 }
 
 } // namespace
+
+namespace {
+
+// The width the box gives its text: inside its frame and the line edit's
+// own two-pixel margins.
+int TextRoom(const QLineEdit& edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    return contents.width() - 4 - margins.left() - margins.right();
+}
+
+} // namespace
+
+// At 1024 x 640 the CASE page cut the first digit off five-digit forces
+// ("1439.85" for FMX 21439.85). P12's pile of 0.16 m² gives FMX near
+// 3426 kN; with 1 m² typed into the side panel the same strain gives 6.25
+// times that, some 21,400 kN, and every readout shows its whole text.
+TEST(CaseViewSample, FiveDigitReadoutsShowWholeInASmallWindow)
+{
+    LanguageScope english(kEnglish);
+    appSettings() = AppSettings{};
+    CMainFrame frame;
+    CCaseAnTabView* view = CCaseAnTabView::InstallInto(frame);
+    frame.resize(1024, 640);
+    frame.show();
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P12.cas"))));
+    auto* area = frame.GetSidePanel()->widget()->findChild<QLineEdit*>(QStringLiteral("Area"));
+    ASSERT_NE(area, nullptr);
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(area, QStringLiteral("1"));
+    QTest::keyClick(area, Qt::Key_Return);
+    CCaseBaseDlg* page = view->GetPage(0);
+    ASSERT_TRUE(page->isVisible());
+    ASSERT_EQ(page->GetInfoLabel(0)->text(), QStringLiteral("FMX(kN)"));
+    EXPECT_NEAR(page->GetInfoEdit(0)->text().toDouble(), 3426.0 * 6.25, 0.03 * 3426.0 * 6.25);
+    for (int row = 0; row < 18; ++row) {
+        const QLineEdit* edit = page->GetInfoEdit(row);
+        if (!edit->isVisible())
+            continue;
+        SCOPED_TRACE(page->GetInfoLabel(row)->text().toStdString() + " " + edit->text().toStdString());
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), TextRoom(*edit));
+        // The box stays right of its caption's text.
+        const QLabel* label = page->GetInfoLabel(row);
+        EXPECT_GE(edit->x(), label->x() + label->fontMetrics().horizontalAdvance(label->text()));
+    }
+    // The longest a force shows: a sign, five digits and two decimals.
+    EXPECT_LE(page->GetInfoEdit(0)->fontMetrics().horizontalAdvance(QStringLiteral("-88888.88")),
+              TextRoom(*page->GetInfoEdit(0)));
+}

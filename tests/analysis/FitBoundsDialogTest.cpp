@@ -240,6 +240,8 @@ TEST_F(DialogTest, BoundsBottomCheck)
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text.rfind("Ql Lower limit:", 0), 0u) << sink.messages()[0].text;
     EXPECT_TRUE(dlg.isVisible());
+    // The refused text went on showing; the field shows the value kept.
+    EXPECT_FLOAT_EQ(dlg.BottomEdit(3)->text().toFloat(), before);
 
     dlg.BottomEdit(3)->setText("2");
     // Each toe edit takes only what a toe can hold: no negative resistance,
@@ -259,6 +261,7 @@ TEST_F(DialogTest, BoundsBottomCheck)
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text.rfind(r.message, 0), 0u) << sink.messages()[0].text;
         EXPECT_TRUE(dlg.isVisible());
+        EXPECT_NE(dlg.BottomEdit(r.edit)->text(), QString::fromLatin1(r.text));
         dlg.BottomEdit(r.edit)->setText(kept);
     }
 

@@ -58,6 +58,8 @@ TEST(PileParamCheckTest, NamesTheParameterItsValueAndItsRange)
         // across, has 19.6 m².
         {PileParam::Area, 100.0f, "area 100 m² (a pile has 0.0001 to 20 m²)"},
         {PileParam::Area, 19.6f, ""},
+        // Told as "area 20 m²" beside a range that ends at 20.
+        {PileParam::Area, 20.001f, "area 20.001 m² (a pile has 0.0001 to 20 m²)"},
         {PileParam::Sensitivity, 1e30f, "sensitivity 1e+30 (a sensor has 0.0001 to 1000000)"},
         {PileParam::ReplayFactor, kNaN, "replay factor nan (at most 1000000 in size)"},
         // A negative sensitivity turned a concrete pile's wave round: RMX

@@ -168,10 +168,13 @@ TEST_F(BlowSwitchTest, GuardsAndTheReopenAfterAVmdxSave)
     frame.SetSaving(true);
     EXPECT_FALSE(frame.SelectHammerBlow(2, 0));
     frame.SetSaving(false);
+    EXPECT_EQ(sink.count(), 0u);
+    // After a VMDX save the engineer is told once why the blow stays.
     frame.SetVmdxSaved(true);
     EXPECT_FALSE(frame.SelectHammerBlow(2, 0));
+    EXPECT_FALSE(frame.SelectHammerBlow(3, 0));
     EXPECT_EQ(frame.GetCurrentBlow(), 6);
-    EXPECT_EQ(sink.count(), 0u);
+    EXPECT_EQ(sink.count(), 1u);
 
     ASSERT_TRUE(frame.OpenDataFile(path));
     EXPECT_EQ(frame.GetCurrentBlow(), 1);

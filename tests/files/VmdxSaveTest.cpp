@@ -166,7 +166,7 @@ TEST_F(VmdxSaveTest, InvalidBlowsAreLeftOutAndTheOthersRenumbered)
 
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "Save VMDX End");
+    EXPECT_EQ(sink.messages()[0].text, "Save VMDX End: " + target.path());
     EXPECT_TRUE(frame.IsVmdxSaved());
     EXPECT_FALSE(frame.IsSaving());
     EXPECT_EQ(frame.GetVmdxPath(), target.path());
@@ -324,7 +324,7 @@ TEST_F(VmdxSaveTest, AOneBlowRecordIsSaved)
     OpenRecord(vmdfix::Layout{.blows = 1}, 1);
     Save();
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "Save VMDX End");
+    EXPECT_EQ(sink.messages()[0].text, "Save VMDX End: " + target.path());
     EXPECT_EQ(Slot(0).GetTestInfo().blowCount, 1);
 }
 
@@ -359,7 +359,7 @@ TEST_F(VmdxSaveTest, ALaterSaveRewritesTheHeaderAndTheCurrentBlowOnly)
     Save();
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(sink.count(), 3u);
-    EXPECT_EQ(sink.messages().back().text, "Save VMDX End\nThe embedded length of blow 4 was changed.");
+    EXPECT_EQ(sink.messages().back().text, "Save VMDX End: " + target.path() + "\nThe embedded length of blow 4 was changed.");
 
     const std::vector<std::uint8_t> second = vmdfix::ReadFile(target.path());
     ASSERT_EQ(second.size(), first.size());
@@ -436,11 +436,11 @@ TEST_F(VmdxSaveTest, PileDrivingRowsReachTheEmbeddedLengthOfEveryWrittenBlow)
     EXPECT_EQ(Slot(9).GetBlowHeader().embeddedLength, 12.25f);
     EXPECT_EQ(frame.GetChannelSettings().GetBlowEmbeddedLength(1999), 18.0f);
     // The engineer learns which blows left the length their record held.
-    EXPECT_EQ(sink.messages().back().text, "Save VMDX End\nThe embedded length of blows 1-2, 10 was changed.");
+    EXPECT_EQ(sink.messages().back().text, "Save VMDX End: " + target.path() + "\nThe embedded length of blows 1-2, 10 was changed.");
     // A later save rewrites the current blow only, and names it alone.
     g_UiLanguage = 0;
     frame.OnSaveAsVmdx([this] { return target.path(); }, rows);
-    EXPECT_EQ(sink.messages().back().text, "保存VMDX文件完成\n第1锤的入土桩长已更改。");
+    EXPECT_EQ(sink.messages().back().text, "保存VMDX文件完成：" + target.path() + "\n第1锤的入土桩长已更改。");
 }
 
 // Outside pile driving the monitor's rows are not consulted.

@@ -47,8 +47,10 @@ TEST(InputValidationTest, PositiveInteger)
     EXPECT_FALSE(IsPositiveInteger(kArabicIndicOne));
 }
 
-// A count the pattern takes but an int cannot hold is refused with the same
-// message as any other bad count, and leaves the count alone.
+// A count the pattern takes but an int cannot hold was refused as no
+// positive integer; it is a count beyond every record's blows, read as the
+// largest int, so that the group table refuses it with its range. Anything
+// else is refused and leaves the count alone.
 TEST(InputValidationTest, HammerCount)
 {
     struct CountCase {
@@ -59,8 +61,8 @@ TEST(InputValidationTest, HammerCount)
     const CountCase cases[] = {
         {"3", true, 3},
         {"2147483647", true, 2147483647},
-        {"2147483648", false, -5},
-        {"1234567890123456789012345", false, -5}, // 25 digits
+        {"2147483648", true, 2147483647},
+        {"1234567890123456789012345", true, 2147483647}, // 25 digits
         {"0", false, -5},
         {"-2", false, -5},
         {"2.5", false, -5},

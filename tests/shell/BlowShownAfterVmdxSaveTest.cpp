@@ -3,7 +3,8 @@
 // After Save As VMDX the record keeps the blow it shows until a file is
 // opened again. Down then moved the blow tree's tick and the status bar to
 // blow 9 while the waves, BL# and RSP stayed on blow 8: the window said one
-// blow and showed another. Driven through the frame's command and real key
+// blow and showed another; then the keys did nothing without a word. The
+// first attempt says why. Driven through the frame's command and real key
 // presses.
 #include "AppSettings.h"
 #include "CMainFrame.h"
@@ -76,6 +77,7 @@ TEST(BlowShownAfterVmdxSaveTest, TheTreeAndTheStatusBarStayOnTheBlowShown)
         ASSERT_EQ(answer.asked.size(), 1u);
     }
     ASSERT_TRUE(frame.frameState().IsVmdxSaved());
+    sink.clear();
 
     for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}) {
         SCOPED_TRACE(key == Qt::Key_Down ? "Down" : "Up");
@@ -87,6 +89,10 @@ TEST(BlowShownAfterVmdxSaveTest, TheTreeAndTheStatusBarStayOnTheBlowShown)
         EXPECT_EQ(panel.GetResultGroup()->GetField(CSideInfoResGroup::Blow)->text(), QStringLiteral("8"));
         EXPECT_EQ(panel.GetResultGroup()->GetField(CSideInfoResGroup::Rsp)->text(), rsp);
     }
+    // The first key said why the blow stays; the others say it no more.
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text,
+              "The record was saved as a VMDX file: open it again to show another blow. Blow 8 stays shown.");
     // A click on another blow keeps them together as well.
     QTreeWidgetItem* third = tree.topLevelItem(0)->child(2);
     tree.scrollToItem(third);
@@ -94,4 +100,11 @@ TEST(BlowShownAfterVmdxSaveTest, TheTreeAndTheStatusBarStayOnTheBlowShown)
     EXPECT_EQ(frame.frameState().GetCurrentBlow(), 8);
     EXPECT_EQ(TickedBlows(tree), std::vector<int>{8});
     EXPECT_EQ(frame.GetMessageBar()->text().toStdString(), "No.8 of 20 Blows");
+    EXPECT_EQ(sink.count(), 1u);
+    // Del would show another blow: it asks nothing and keeps the blow.
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(frame.frameState().GetCurrentBlow(), 8);
+    EXPECT_TRUE(frame.frameState().IsBlowValid(8));
+    EXPECT_EQ(TickedBlows(tree), std::vector<int>{8});
+    EXPECT_EQ(sink.count(), 1u);
 }

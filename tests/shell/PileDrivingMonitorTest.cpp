@@ -22,6 +22,7 @@
 
 #include "../files/ScratchFolder.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -153,12 +154,12 @@ TEST_F(PileDrivingMonitorTest, SaveAsKeepsEveryBlowsLength)
 
     RunFrameCommand(frame, CommandIds::kOriginalWave);
     save();
-    EXPECT_EQ(sink.messages().at(0).text, "Save VMDX End");
+    EXPECT_EQ(sink.messages().at(0).text, "Save VMDX End: " + target.string());
     EXPECT_EQ(lengthsIn(target.string()), own);
 
     OpenInPileDriving();
     save();
-    EXPECT_EQ(sink.messages().at(0).text, "Save VMDX End");
+    EXPECT_EQ(sink.messages().at(0).text, "Save VMDX End: " + target.string());
     EXPECT_EQ(lengthsIn(target.string()), own);
 
     // Steps of 1 m: pairs of blows; three blows on the deepest step move
@@ -169,7 +170,8 @@ TEST_F(PileDrivingMonitorTest, SaveAsKeepsEveryBlowsLength)
     TypeHammerCount(0, QStringLiteral("3"));
     ASSERT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("3"));
     save();
-    EXPECT_EQ(sink.messages().at(0).text, "Save VMDX End\nThe embedded length of blows 2-20 was changed.");
+    EXPECT_EQ(sink.messages().at(0).text,
+              "Save VMDX End: " + target.string() + "\nThe embedded length of blows 2-20 was changed.");
     const std::vector<float> saved = lengthsIn(target.string());
     EXPECT_FLOAT_EQ(saved[0], 7.5f);
     EXPECT_NEAR(saved[19], 16.5f + 2.0f / 3.0f, 1e-4f);
@@ -319,16 +321,23 @@ TEST_F(PileDrivingMonitorTest, HammerCountEdits)
         EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("1"));
         EXPECT_EQ(Cell(view.GroupTable(), 0, 3), QStringLiteral("20"));
     };
-    for (const char* text : {"0", "-2", "2.5", "x", "99999999999999999999999"})
+    for (const char* text : {"0", "-2", "2.5", "x"})
         refused(text, kPositive);
     // 21 blows are more than the record holds: the refusal says how many
-    // the group may take, all 20 while it is the only one that has any.
-    sink.clear();
-    TypeHammerCount(0, QStringLiteral("21"));
-    ASSERT_EQ(sink.count(), 1u);
-    EXPECT_NE(sink.messages()[0].text.find("at most 20,"), std::string::npos) << sink.messages()[0].text;
-    EXPECT_NE(sink.messages()[0].text.find("record's 20 hammers"), std::string::npos) << sink.messages()[0].text;
-    EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("1"));
+    // the group may take, all 20 while it is the only one that has any. So
+    // do counts past what an int holds, which were told they were no
+    // positive integer.
+    for (const char* text : {"21", "2147483648", "99999999999999999999999"}) {
+        SCOPED_TRACE(text);
+        sink.clear();
+        TypeHammerCount(0, QString::fromLatin1(text));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_NE(sink.messages()[0].text.find("at most 20,"), std::string::npos) << sink.messages()[0].text;
+        EXPECT_NE(sink.messages()[0].text.find("record's 20 hammers"), std::string::npos) << sink.messages()[0].text;
+        EXPECT_EQ(sink.messages()[0].text.rfind(std::string("Hammer Count \"") + text + "\"", 0), 0u)
+            << sink.messages()[0].text;
+        EXPECT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("1"));
+    }
 
     // Left by the focus: the question, No keeps everything.
     sink.clear();
@@ -383,8 +392,8 @@ TEST_F(PileDrivingMonitorTest, HammerCountEdits)
     EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("1"));
 }
 
-// The arrow and page keys in the group table choose a group as a click
-// does: its blows in the blow table and in the status bar. Without groups
+// The arrow, page, Home and End keys in the group table choose a group as
+// a click does: its blows in the blow table and in the status bar. Without groups
 // the status bar names no blow. P07's 20 blows in steps at 1.5, 1.0, 0.5
 // and 0 m: blow 20, blow 19, blow 18, and blows 1 to 17 on the shallowest.
 TEST_F(PileDrivingMonitorTest, GroupTableKeysChooseAsAClickDoes)
@@ -401,7 +410,11 @@ TEST_F(PileDrivingMonitorTest, GroupTableKeysChooseAsAClickDoes)
     } steps[] = {{Qt::Key_Down, 1, 19, 19},
                  {Qt::Key_PageDown, 3, 1, 17},
                  {Qt::Key_Up, 2, 18, 18},
-                 {Qt::Key_PageUp, 0, 20, 20}};
+                 {Qt::Key_PageUp, 0, 20, 20},
+                 // Home and End chose nothing: they choose the first and
+                 // the last group.
+                 {Qt::Key_End, 3, 1, 17},
+                 {Qt::Key_Home, 0, 20, 20}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.row);
         QTest::keyClick(groups, step.key);
@@ -457,7 +470,8 @@ TEST_F(PileDrivingMonitorTest, SidePanelLengthIsTheShownBlowsAndAnEditChangesOnl
     const std::filesystem::path target = folder / "tarvex-one-blow.VMDX";
     SaveAsVmdx(target.string());
     ASSERT_FALSE(sink.messages().empty());
-    EXPECT_EQ(sink.messages().back().text, "Save VMDX End\nThe embedded length of blow 18 was changed.");
+    EXPECT_EQ(sink.messages().back().text,
+              "Save VMDX End: " + target.string() + "\nThe embedded length of blow 18 was changed.");
     for (int b = 1; b <= 20; ++b) {
         CVmdFile file;
         ASSERT_TRUE(file.Read(target.string(), b));
@@ -473,4 +487,187 @@ TEST_F(PileDrivingMonitorTest, SidePanelLengthIsTheShownBlowsAndAnEditChangesOnl
     EXPECT_EQ(frame.frameState().GetCurrentBlow(), 18);
     EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.18 of 20 Blows"));
     EXPECT_EQ(panel.GetTree()->currentItem(), panel.GetTree()->FindBlowItem(18));
+}
+
+// After Save As VMDX the record keeps the blow it shows until it is opened
+// again. A click on another group and Down in the group table moved the
+// status bar and the blow table to blow 11 while the panel, and the length
+// typed there, stayed with blow 15. Now nothing moves, the engineer is told
+// once, a length typed goes to the blow shown and the second save, which
+// asks for no name, names the file it rewrote (P07: blow b at 7.0 + 0.5 b
+// m, one group per blow, the deepest first: row 5 holds blow 15, row 8
+// blow 12).
+TEST_F(PileDrivingMonitorTest, AfterSaveAsVmdxTheGroupOfTheBlowShownStays)
+{
+    CEditListCtrl* groups = view.GroupTable();
+    const auto clickGroup = [groups](int row) {
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                          groups->visualRect(groups->model()->index(row, 0)).center());
+    };
+    SideInfoView& panel = *static_cast<SideInfoView*>(frame.GetSidePanel());
+    CPILEINFODlg& pile = *panel.GetPilePage();
+    auto* field = pile.findChild<QLineEdit*>(QStringLiteral("EmbeddedLength"));
+    ASSERT_NE(field, nullptr);
+    clickGroup(5);
+    ASSERT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.15 of 20 Blows"));
+
+    const scratch::ScratchFolder folder;
+    const std::filesystem::path target = folder / "held.VMDX";
+    SaveAsVmdx(target.string());
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "Save VMDX End: " + target.string());
+    sink.clear();
+
+    const auto stillFifteen = [&] {
+        EXPECT_EQ(frame.frameState().GetCurrentBlow(), 15);
+        EXPECT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.15 of 20 Blows"));
+        EXPECT_EQ(groups->currentRow(), 5);
+        EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("15"));
+        EXPECT_TRUE(pile.GetEmbeddedLengthCaption()->text().contains(QStringLiteral("No.15")))
+            << pile.GetEmbeddedLengthCaption()->text().toStdString();
+        EXPECT_EQ(field->text(), QStringLiteral("14.50"));
+    };
+    clickGroup(8);
+    stillFifteen();
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text,
+              "The record was saved as a VMDX file: open it again to show another blow. Blow 15 stays shown.");
+    QTest::keyClick(groups, Qt::Key_Down);
+    stillFifteen();
+    clickGroup(8);
+    stillFifteen();
+    EXPECT_EQ(sink.count(), 1u) << "told once";
+
+    sink.clear();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("14.30"));
+    QTest::keyClick(field, Qt::Key_Return);
+    for (const auto& message : sink.messages())
+        ADD_FAILURE() << message.text;
+    {
+        sink.clear();
+        const FileDialogAnswer answer(QString::fromStdString(folder / "never.VMDX"));
+        RunFrameCommand(frame, CommandIds::kSaveAsVmdx);
+        EXPECT_TRUE(answer.asked.empty());
+    }
+    ASSERT_FALSE(sink.messages().empty());
+    EXPECT_EQ(sink.messages().back().text.substr(0, 15 + target.string().size()),
+              "Save VMDX End: " + target.string());
+
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(target.string())));
+    for (const int b : {12, 15}) {
+        CVmdFile file;
+        ASSERT_TRUE(file.Read(target.string(), b));
+        EXPECT_NEAR(file.GetBlowHeader().embeddedLength, b == 15 ? 14.3f : 13.0f, 1e-4f) << "blow " << b;
+    }
+}
+
+// Every commit of a length reaches the blow table, the group table, the
+// side panel and the saved file alike: a length typed in the side panel
+// (it stayed 16.50 in the table while the file got 16.60), a hammer count
+// (the panel kept 17.00 while the row said 17.33, and a length typed then
+// was lost in the file) and the side panel's initial length (the row said
+// 16.50, the panel 17.00). P07: blow b at 7.0 + 0.5 b m, one group per
+// blow; three blows on the deepest step, 17.00 m with steps of 0.5 m, stand
+// at 17.00, 17.17 and 17.33; with steps from 8 to 17 m by 0.5 m the deepest
+// step, blow 20's, is 17 - 0.5 = 16.50 m.
+TEST_F(PileDrivingMonitorTest, EveryLengthCommitReachesTheTablesThePanelAndTheFile)
+{
+    CEditListCtrl* groups = view.GroupTable();
+    CEditListCtrl* blows = view.BlowTable();
+    auto* field = static_cast<SideInfoView*>(frame.GetSidePanel())->GetPilePage()->findChild<QLineEdit*>(
+        QStringLiteral("EmbeddedLength"));
+    ASSERT_NE(field, nullptr);
+    const auto typeLength = [field](const char* text) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromLatin1(text));
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    const scratch::ScratchFolder folder;
+    const auto savedLengths = [&](const char* name, std::initializer_list<std::pair<int, float>> expected) {
+        const std::string target = folder / name;
+        SaveAsVmdx(target);
+        for (const auto& [blow, length] : expected) {
+            CVmdFile file;
+            ASSERT_TRUE(file.Read(target, blow));
+            EXPECT_NEAR(file.GetBlowHeader().embeddedLength, length, 1e-4f) << name << ", blow " << blow;
+        }
+    };
+
+    {
+        SCOPED_TRACE("a length typed in the side panel");
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                          groups->visualRect(groups->model()->index(1, 0)).center());
+        ASSERT_EQ(field->text(), QStringLiteral("16.50"));
+        typeLength("16.60");
+        EXPECT_EQ(sink.count(), 0u) << sink.messages().at(0).text;
+        EXPECT_EQ(Cell(blows, 1, 1), QStringLiteral("19"));
+        EXPECT_EQ(Cell(blows, 1, 2), QStringLiteral("16.60"));
+        EXPECT_EQ(Cell(blows, 0, 2), QStringLiteral("16.60"));
+        EXPECT_EQ(Cell(groups, 1, 1), QStringLiteral("16.60"));
+        EXPECT_EQ(field->text(), QStringLiteral("16.60"));
+        savedLengths("typed.VMDX", {{18, 16.0f}, {19, 16.6f}, {20, 17.0f}});
+        // The edited blow keeps the replay factors of the channels it does
+        // not have (the third and fourth): the save set them to 0.
+        CVmdFile source;
+        CVmdFile saved;
+        ASSERT_TRUE(source.Read(kSample.toStdString(), 19));
+        ASSERT_TRUE(saved.Read((folder / "typed.VMDX"), 19));
+        for (const std::size_t k : {2u, 3u}) {
+            EXPECT_EQ(saved.GetBlowHeader().accelReplay[k], source.GetBlowHeader().accelReplay[k]) << k;
+            EXPECT_EQ(saved.GetBlowHeader().strainReplay[k], source.GetBlowHeader().strainReplay[k]) << k;
+        }
+    }
+    {
+        SCOPED_TRACE("a hammer count, then a length typed");
+        OpenInPileDriving();
+        sink.clear();
+        TypeHammerCount(0, QStringLiteral("3"));
+        ASSERT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.18-20 of 20 Blows"));
+        EXPECT_EQ(Cell(blows, 3, 2), QStringLiteral("17.33"));
+        EXPECT_EQ(field->text(), QStringLiteral("17.33"));
+        typeLength("17.40");
+        EXPECT_EQ(sink.count(), 0u) << sink.messages().at(0).text;
+        EXPECT_EQ(Cell(blows, 1, 2), QStringLiteral("17.00"));
+        EXPECT_EQ(Cell(blows, 2, 2), QStringLiteral("17.17"));
+        EXPECT_EQ(Cell(blows, 3, 2), QStringLiteral("17.40"));
+        EXPECT_EQ(field->text(), QStringLiteral("17.40"));
+        savedLengths("counted.VMDX", {{18, 17.0f}, {19, 17.0f + 0.5f / 3.0f}, {20, 17.4f}});
+    }
+    {
+        SCOPED_TRACE("the side panel's initial length");
+        OpenInPileDriving();
+        EnterLengths("8", "17", "0.5");
+        ASSERT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.20 of 20 Blows"));
+        EXPECT_EQ(Cell(groups, 0, 1), QStringLiteral("16.50"));
+        EXPECT_EQ(Cell(blows, 1, 2), QStringLiteral("16.50"));
+        EXPECT_EQ(field->text(), QStringLiteral("16.50"));
+        savedLengths("stepped.VMDX", {{20, 16.5f}});
+    }
+}
+
+// At 1024 x 640 the group table was narrower than its four columns: it
+// scrolled sideways and a column was cut. Every caption line and every
+// value now fits its column, and the columns fit the table.
+TEST_F(PileDrivingMonitorTest, TheGroupTableShowsEveryColumnWholeInASmallWindow)
+{
+    CEditListCtrl* groups = view.GroupTable();
+    const int wide = view.width();
+    frame.resize(1024, 640);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.width() < wide; }));
+    ASSERT_EQ(groups->rowCount(), 20);
+    int columns = 0;
+    for (int c = 0; c < groups->columnCount(); ++c)
+        columns += groups->columnWidth(c);
+    EXPECT_LE(columns, groups->viewport()->width());
+    const QFontMetrics header = groups->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < groups->columnCount(); ++c) {
+        SCOPED_TRACE(c);
+        for (const QString& line : groups->horizontalHeaderItem(c)->text().split(QLatin1Char('\n')))
+            EXPECT_LE(header.horizontalAdvance(line), groups->columnWidth(c)) << line.toStdString();
+        for (int row = 0; row < groups->rowCount(); ++row)
+            EXPECT_LE(groups->fontMetrics().horizontalAdvance(Cell(groups, row, c)), groups->columnWidth(c));
+    }
 }

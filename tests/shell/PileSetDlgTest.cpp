@@ -114,7 +114,7 @@ TEST_F(PileSetDlgTest, ChecksAndComputesEachShape)
     RecordingMessageSink sink;
     EXPECT_FALSE(PileSetCheck::CheckStoredRange(big));
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "The area and perimeter must be greater than 0 and at most 10000 !");
+    EXPECT_EQ(sink.messages()[0].text, "CSA(m²) 62500.0000 is outside 0.0001 to 20: no pile has it.");
 
     g_UiLanguage = 0;
     Texts hollow{{"0.5", "0", "0.6"}, "", ""};
@@ -225,6 +225,51 @@ TEST_F(PileSetDlgTest, DropHeightAndHammerWeightRefuseBadValues)
             EXPECT_EQ(dialog.GetField(f.field)->text(), f.kept);
             EXPECT_FLOAT_EQ(state.GetTestParams().dropHeight, 1.5f);
             EXPECT_FLOAT_EQ(state.GetTestParams().hammerWeight, 60.0f);
+        }
+    }
+}
+
+// Parameter Setting took an area of 25 m² (it allowed up to 10000) which
+// the side panel and every reader refuse: the record then showed FMX
+// 117,249 kN and Save As VMDX wrote a file the program would not open
+// again. The dialog holds the area and the perimeter to the ranges a pile
+// has, as the side panel and the readers do: up to 20 m² (beyond the
+// largest bored pile, 5 m across, 19.6 m²) and 0.01 to 100 m round.
+TEST_F(PileSetDlgTest, AreaAndPerimeterHoldToTheRangesOfAPile)
+{
+    const struct {
+        const char* area;
+        const char* perimeter;
+        const char* refusal; // empty: taken
+    } cases[] = {
+        {"25", "18", "CSA(m²) 25.0000 is outside 0.0001 to 20: no pile has it."},
+        {"20.001", "16", "CSA(m²) 20.0010 is outside 0.0001 to 20: no pile has it."},
+        {"20", "15.9", ""},
+        {"0.16", "150", "Circumference(m) 150.00000 is outside 0.01 to 100: no pile has it."},
+        {"0.0004", "0.005", "Circumference(m) 0.00500 is outside 0.01 to 100: no pile has it."},
+        {"0.0004", "0.08", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.area << " m², " << c.perimeter << " m");
+        SetSection(2, {0.4f, 0.4f, 0.0f, 0.0f}, 0.16f, 1.6f);
+        PileSetDlg dialog(state);
+        dialog.show();
+        dialog.GetShapeCombo()->setCurrentIndex(PileSetCheck::ShapeToRow(4));
+        dialog.GetField(3)->setText(QString::fromLatin1(c.area));
+        dialog.GetField(4)->setText(QString::fromLatin1(c.perimeter));
+        RecordingMessageSink sink;
+        ClickShownButton(dialog, QStringLiteral("OK"));
+        const bool taken = std::string(c.refusal).empty();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, taken);
+        if (taken) {
+            EXPECT_EQ(sink.count(), 0u) << sink.messages().at(0).text;
+            EXPECT_FLOAT_EQ(state.GetTestParams().area, std::stof(c.area));
+            EXPECT_FLOAT_EQ(state.GetTestParams().perimeter, std::stof(c.perimeter));
+        } else {
+            ASSERT_EQ(sink.count(), 1u);
+            EXPECT_EQ(sink.messages()[0].text, c.refusal);
+            EXPECT_FLOAT_EQ(state.GetTestParams().area, 0.16f);
+            EXPECT_FLOAT_EQ(state.GetTestParams().perimeter, 1.6f);
         }
     }
 }

@@ -445,7 +445,7 @@ TEST_F(SideInfoViewTest, AnEditedSensitivityReachesTheSavedVmdxAndItsCaseValues)
         RunFrameCommand(frame, CommandIds::kSaveAsVmdx);
     }
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "Save VMDX End");
+    EXPECT_EQ(sink.messages()[0].text, "Save VMDX End: " + QFile::encodeName(saved).toStdString());
 
     ASSERT_TRUE(frame.OpenDataFile(saved));
     EXPECT_EQ(a1->text(), QStringLiteral("6.86"));

@@ -9,6 +9,9 @@
 #include "CCaseAnTabView.h"
 #include "CCaseResTabView.h"
 #include "CMainFrame.h"
+#include "CPilingDrivingView.h"
+#include "CommandIds.h"
+#include "FrameCommand.h"
 #include "CPILEINFODlg.h"
 #include "CSideInfoResGroup.h"
 #include "FrameState.h"
@@ -54,6 +57,8 @@ const Typed kRefused[] = {
     {"Area", "0", "CSA(m²)", "0.0001 to 20", "截面积(m²)"},
     // Beyond the largest bored pile, 5 m across (19.6 m²).
     {"Area", "100", "CSA(m²)", "0.0001 to 20", "截面积(m²)"},
+    // Just past the range: told as itself, never as "area 20 m²".
+    {"Area", "20.001", "area 20.001 m²", "0.0001 to 20", "截面积(m²)"},
     {"Density", "0", "Density(kg/m³)", "100 to 23000", "密度(kg/m³)"},
     {"TestLength", "0", "Test Length(m)", "1 to 1000", "测点下桩长(m)"},
     {"PileLength", "0", "Pile Length(m)", "1 to 1000", "桩长(m)"},
@@ -133,6 +138,75 @@ TEST_P(SidePanelPileValuesTest, ValuesNoPileHasAreRefusedWithTheFieldAndItsRange
     QTest::keyClick(embedded, Qt::Key_Return);
     EXPECT_EQ(sink.count(), 0u);
     EXPECT_EQ(embedded->text(), QStringLiteral("15.00"));
+}
+
+// A value typed and left by Tab, by a click on another field or by a switch
+// of mode was neither taken nor refused: the Test Length box showed 25
+// while 19 m stayed in force and RMX was computed from it, and the mode
+// switch put 19.00 back without a word. Left, it is taken or refused as
+// Enter takes or refuses it (the sample pile is 20 m long, so 25 m below
+// the gauges is refused and 18 m taken), and the box shows the value in
+// force.
+TEST_P(SidePanelPileValuesTest, AValueLeftWithoutEnterIsTakenOrRefused)
+{
+    LanguageScope language(GetParam());
+    CMainFrame frame;
+    SWTabView::InstallInto(frame);
+    CPilingDrivingView::InstallInto(frame);
+    frame.resize(1366, 768);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
+    auto& panel = *static_cast<SideInfoView*>(frame.GetSidePanel());
+    panel.GetProjectTab()->setCurrentIndex(1);
+    const auto fieldOf = [&panel](const char* name) {
+        return panel.GetPilePage()->findChild<QLineEdit*>(QString::fromLatin1(name));
+    };
+    enum class Leave { Tab, ClickDensity, ModeSwitch };
+    const struct {
+        const char* text;
+        Leave leave;
+        float inForce; // m, the test length that holds afterwards
+    } cases[] = {
+        {"25", Leave::Tab, 19.0f},
+        {"18", Leave::ClickDensity, 18.0f},
+        {"25", Leave::ClickDensity, 18.0f},
+        // Typed in Pile Driving Mode, where the monitor shows blow 20 with
+        // its own 19 m, and left by Original Wave.
+        {"17.5", Leave::ModeSwitch, 17.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " left by " + std::to_string(static_cast<int>(c.leave)));
+        if (c.leave == Leave::ModeSwitch) {
+            RunFrameCommand(frame, CommandIds::kPileDrivingMode);
+            ASSERT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 19.0f);
+        }
+        RecordingMessageSink sink;
+        QLineEdit* field = fieldOf("TestLength");
+        ASSERT_NE(field, nullptr);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromLatin1(c.text));
+        switch (c.leave) {
+        case Leave::Tab:
+            QTest::keyClick(field, Qt::Key_Tab);
+            break;
+        case Leave::ClickDensity:
+            QTest::mouseClick(fieldOf("Density"), Qt::LeftButton);
+            break;
+        case Leave::ModeSwitch:
+            RunFrameCommand(frame, CommandIds::kOriginalWave);
+            break;
+        }
+        const bool refused = std::string(c.text) == "25";
+        ASSERT_EQ(sink.count(), refused ? 1u : 0u) << sink.messages().at(0).text;
+        if (refused) {
+            EXPECT_NE(sink.messages()[0].text.find("25"), std::string::npos) << sink.messages()[0].text;
+        }
+        EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, c.inForce);
+        EXPECT_FLOAT_EQ(fieldOf("TestLength")->text().toFloat(), c.inForce);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SidePanelPileValuesTest, ::testing::Values(kEnglish, kChinese));

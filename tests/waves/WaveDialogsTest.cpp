@@ -100,11 +100,13 @@ TEST(VFOPSetDlgTest, OutOfRangeStepsStoreNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"edit1338", "51", "Please enter an integer between 1 and 50."},
-        {"edit1338", "0", "Please enter an integer between 1 and 50."},
-        {"edit1339", "101", "Please enter an integer between 1 and 100."},
-        {"edit1340", "2.5", "Please enter an integer between 1 and 100."},
-        {"edit1346", "", "Please enter an integer between 1 and 100."},
+        // Three fields share 1 to 100: each message names its field and
+        // what was typed there.
+        {"edit1338", "51", "Move Left/Right Points Quantity: \"51\" is not an integer between 1 and 50."},
+        {"edit1338", "0", "Move Left/Right Points Quantity: \"0\" is not an integer between 1 and 50."},
+        {"edit1339", "101", "Move Up And Down Ratio(%): \"101\" is not an integer between 1 and 100."},
+        {"edit1340", "2.5", "Magnify And Reduce Ratio(%): \"2.5\" is not an integer between 1 and 100."},
+        {"edit1346", "", "Rotate Up And Down Ratio(%): \"\" is not an integer between 1 and 100."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed);
@@ -171,7 +173,8 @@ TEST(VFOPSetDlgTest, GravityOutsideItsRangeIsRefused)
         ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
         EXPECT_TRUE(dialog.isVisible());
         ASSERT_EQ(sink.count(), 1u);
-        EXPECT_EQ(sink.messages()[0].text, "Please enter a number between 1.00 and 20.00.");
+        EXPECT_EQ(sink.messages()[0].text,
+                  std::string("g(m/s2): \"") + typed + "\" is not a number between 1.00 and 20.00.");
         EXPECT_FLOAT_EQ(appSettings().m_fGravity, 9.8f);
         EXPECT_EQ(appSettings().m_nAdjustSteps[0], 1);
     }
