@@ -401,8 +401,9 @@ bool ExcelExport::Save(const std::string& path)
     else
         WriteOriginalSamples(excel, sheet, m_Names, m_Curves);
     int error = 0;
-    if (!excel.SaveAs(path, error)) {
-        m_strError = WriteErrorText(path, error);
+    std::string failed;
+    if (!excel.SaveAs(path, error, &failed)) {
+        m_strError = WriteErrorText(failed, error);
         return false;
     }
     return true;

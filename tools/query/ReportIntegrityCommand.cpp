@@ -160,7 +160,9 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
         const IntegrityWordResult result = WriteIntegrityWordReport(request);
         sink.Flush(err);
         if (!result.ok) {
-            err << "tarvex-inspect " << kCommand << ": " << result.message << "\n";
+            // A picture that failed on its way has been told by the sink.
+            if (!result.message.empty())
+                err << "tarvex-inspect " << kCommand << ": " << result.message << "\n";
             return 1;
         }
         pages = result.pages;
