@@ -474,6 +474,11 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
                      }),
                      "File Not Open: the peak marker t1 52 ms lies outside the record (the record lasts 0 to 51.15 "
                      "ms)"});
+    // The peak far past the end with t2 where it was: it read as "t2 is not
+    // after t1", which names the wrong marker.
+    cases.push_back({"t1 1000 ms.cas", cas([](CasDataBlock& d) { d.t1 = 1000.0f; }),
+                     "File Not Open: the peak marker t1 1000 ms lies outside the record (the record lasts 0 to 51.15 "
+                     "ms)"});
 
     // Fit records: the case block at 256 (Jc first), the wave block at 289.
     const std::vector<std::uint8_t> fit = vmdfix::ReadFile(kSamples + "/P07-20.fit");
@@ -485,6 +490,10 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
     cases.push_back({"L.fit", With(fit, wave + 163880, 0.0f), "Can't Open File: " + Length("0")});
     cases.push_back({"A2 -1.fit", With(fit, wave + 163888 + 4, -1.0f),
                      "Can't Open File: " + Gain("A2", "sensitivity", "-1")});
+    // t1 at 25 in the case block; P07-20.fit holds 1024 samples at 50 µs.
+    cases.push_back({"t1 1000 ms.fit", With(fit, 256 + 25, 1000.0f),
+                     "Can't Open File: the peak marker t1 1000 ms lies outside the record (the record lasts 0 to "
+                     "51.15 ms)"});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

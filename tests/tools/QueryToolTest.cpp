@@ -447,6 +447,11 @@ TEST(TarvexInspectTest, FitRefusesBadInput)
         {"unknown option", with({"--method", "rsp"}), 2, "unknown option --method"},
         {"missing file", FitArgs("/nonexistent/blow.csv"), 1, "cannot open the file"},
         {"one segment", with({}, "0.9"), 1, "--length: test length (below the gauges) 0.9 m (a pile has 1 to 1000 m)"},
+        // The toe of a 1,000 m pile at 4 km/s answers 2L/c = 500 ms after
+        // the peak, long after this record ends: it left no trace the fit
+        // could match (it gave toe 1,000 kN, "mobilised", "matches").
+        {"a toe reflection past the record's end", with({}, "1000"), 1,
+         "test length 1000 m at a wave speed of 4000 m/s: the toe's reflection returns at t1 + 2L/c = "},
         {"embedded length 2000 m", with({"--embedded-length", "2000"}), 1,
          "--embedded-length: embedded length 2000 m (a pile has 0 to 1000 m)"},
         {"section of 100 m²", with({"--area-below", "5:100"}), 1, "--area-below: area 100 m² (a pile has 0.0001 to 20 m²)"},
