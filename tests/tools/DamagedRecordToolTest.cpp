@@ -412,8 +412,9 @@ TEST(DamagedRecordToolTest, EveryCommandSaysOnceWhatNoSensorOrBlowHas)
     };
     std::vector<Record> records;
     // QTV: accelerometer 1's sensitivity, stored × 98, an f64 at byte 163.
-    records.push_back({folder + "/P07-A1.QTV", "File Not Open: channel A1: sensitivity -1 (a sensor has 0.0001 to 1000000).",
-                       "文件打开失败：通道 A1：灵敏度 -1（传感器的取值为 0.0001 至 1000000）。"});
+    records.push_back({folder + "/P07-A1.QTV",
+                       "File Not Open: channel A1: sensitivity -1 (a sensor has 0.0001 to 1000000) (the file stores -98).",
+                       "文件打开失败：通道 A1：灵敏度 -1（传感器的取值为 0.0001 至 1000000）（文件中存储为 -98）。"});
     WriteWith(samples + "/P07-20.QTV", records.back().path, 163, -98.0);
     // QTV: the sample interval, an i16 of µs at byte 138; the blow has 50.
     records.push_back({folder + "/P07-dt.QTV", "File Not Open: sample interval 1000 µs (a measured blow has 1 to 200 µs).",
