@@ -315,12 +315,13 @@ std::string CFitFile::ModelFault() const
         const char* english;
         const char* chinese;
         const char* unit;
-        // Whether a value below 0 is no pile's too (every value must be a
+        // Whether a value below low is no pile's too (every value must be a
         // number).
-        bool notNegative;
+        bool bounded;
+        float low = 0.0f;
     };
     const auto check = [](const Field& f, float value, int segment) -> std::string {
-        if (std::isfinite(value) && (!f.notNegative || value >= 0.0f))
+        if (std::isfinite(value) && (!f.bounded || value >= f.low))
             return {};
         std::string what = filefault::Say(f.english, f.chinese);
         if (segment > 0)
@@ -329,8 +330,11 @@ std::string CFitFile::ModelFault() const
         std::string number = PileParamCheck::Number(value);
         if (f.unit[0] != '\0')
             number += std::string(" ") + f.unit;
-        const std::string range = std::isfinite(value) ? filefault::Say("a model's value is 0 or more", "模型取值不小于 0")
-                                                       : filefault::Say("a model's value is a number", "模型取值须为数");
+        const std::string low = PileParamCheck::Number(f.low);
+        const std::string range = std::isfinite(value)
+                                      ? (g_UiLanguage == 1 ? "a model's value is " + low + " or more"
+                                                           : "模型取值不小于 " + low)
+                                      : filefault::Say("a model's value is a number", "模型取值须为数");
         return g_UiLanguage == 1 ? what + " " + number + " (" + range + ")" : what + " " + number + "（" + range + "）";
     };
     // In file order, as CFitFile::kSegmentLetters has them.
@@ -352,7 +356,9 @@ std::string CFitFile::ModelFault() const
     }
     const std::array<std::pair<Field, float>, 8> own{{
         {{"toe gap", "桩端间隙", "mm", true}, m_Soil.toeGap},
-        {{"toe resistance", "桩端阻力", "kN", true}, m_Soil.toeR},
+        // The toe page takes a toe resistance down to -100 kN, and a record
+        // the program saved with one opens again.
+        {{"toe resistance", "桩端阻力", "kN", true, -100.0f}, m_Soil.toeR},
         {{"toe quake", "桩端弹限", "mm", true}, m_Soil.toeQ},
         {{"toe damping", "桩端阻尼", "s/m", true}, m_Soil.toeJ},
         {{"toe plug weight", "桩端土塞重", "", true}, m_Soil.toePlugWeight},

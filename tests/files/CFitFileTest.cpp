@@ -253,9 +253,10 @@ TEST_F(CFitFileTest, WriteStampsTheTagAndRoundTripsByteForByte)
 // A stored model that cannot be the fitted pile's: fewer segments than the
 // pile's model has (the rest kept their starting values: one stored segment
 // gave 11,650 kN of shaft where 1,002 were kept, none a total of 2,525 kN),
-// a negative resistance (a toe of -1 kN read as mobilised), or a damping or
-// quake that is no number (NaN damping took the match quality from 0.054 to
-// 0.57). Each is refused with the field and the value the file holds.
+// a negative shaft resistance, quake or damping, a toe resistance below the
+// toe page's -100 kN, or a value that is no number (NaN damping took the
+// match quality from 0.054 to 0.57). Each is refused with the field and the
+// value the file holds.
 TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
 {
     // The fixture's pile: 20 m in segments of 0.5 m, 40 segments.
@@ -280,8 +281,11 @@ TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
          "shaft damping of segment 40 nan s/m (a model's value is a number)"},
         {"infinite impedance", [&](Image& i) { i.PutF32(segmentAt(3, 2), std::numeric_limits<float>::infinity()); },
          "impedance of segment 3 inf (a model's value is a number)"},
-        {"toe resistance -1 kN", [](Image& i) { i.PutF32(kSoil + 1416, -1.0f); },
-         "toe resistance -1 kN (a model's value is 0 or more)"},
+        // The toe page takes a toe resistance down to -100 kN.
+        {"toe resistance -101 kN", [](Image& i) { i.PutF32(kSoil + 1416, -101.0f); },
+         "toe resistance -101 kN (a model's value is -100 or more)"},
+        {"toe resistance NaN", [](Image& i) { i.PutF32(kSoil + 1416, std::nanf("")); },
+         "toe resistance nan kN (a model's value is a number)"},
         {"negative toe quake", [](Image& i) { i.PutF32(kSoil + 1420, -2.5f); },
          "toe quake -2.5 mm (a model's value is 0 or more)"},
         {"toe damping NaN", [](Image& i) { i.PutF32(kSoil + 1424, std::nanf("")); },
