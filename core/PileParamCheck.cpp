@@ -279,10 +279,12 @@ std::string PileParamCheck::Number(float value)
     // Values converted from another unit land a hair beside a whole number
     // (-0.001 km/s is -1.0000000475 m/s, 32.767 km/s 32766.998 m/s), within
     // the float's own precision; such a value is told as that number.
-    // A value near 0 is no such hair: 0.0001 m² stays 0.0001.
+    // A value near 0 is no such hair: 0.0001 m² stays 0.0001; nor is a
+    // value a ten-thousandth off, which the engineer typed: 0.9999 m is no
+    // 1 m, and a refusal must not quote the range's own end.
     const float whole = std::round(value);
     if ((whole != 0.0f || value == 0.0f) && std::fabs(value) < 1e9f
-        && std::fabs(value - whole) < std::fabs(value) * 1e-6f)
+        && std::fabs(value - whole) <= std::fabs(value) * 1e-6f)
         return std::to_string(static_cast<long long>(whole));
     // Plain digits where they are as short to read (0.0001, not 1e-04).
     std::array<char, 64> text{};

@@ -103,6 +103,26 @@ std::string TwoPairGains(const std::array<float, 2>& accelSens, const std::array
     return Gains(gains);
 }
 
+std::string TwoPairGains(const std::array<float, 2>& accelSens, const std::array<float, 2>& strainSens,
+                         const std::array<double, 4>& stored, const FourFlags& used)
+{
+    const std::array<ChannelGain, 4> gains{{{"A1", accelSens[0], 1.0f, used[0]},
+                                            {"A2", accelSens[1], 1.0f, used[1]},
+                                            {"e1", strainSens[0], 1.0f, used[2]},
+                                            {"e2", strainSens[1], 1.0f, used[3]}}};
+    for (std::size_t c = 0; c < gains.size(); ++c) {
+        const std::string fault = Gains(std::span(gains).subspan(c, 1));
+        if (fault.empty())
+            continue;
+        // Where the reader did not convert it, the value told is the file's.
+        if (static_cast<float>(stored[c]) == gains[c].sensitivity)
+            return fault;
+        const std::string value = PileParamCheck::Number(static_cast<float>(stored[c]));
+        return fault + (English() ? " (the file stores " + value + ")" : "（文件中存储为 " + value + "）");
+    }
+    return {};
+}
+
 std::string Samples(std::span<const float> samples, const char* block, const char* blockZh)
 {
     for (std::size_t i = 0; i < samples.size(); ++i) {

@@ -54,6 +54,11 @@ std::string FourPairGains(const std::array<float, 4>& accelSens, const std::arra
                           const FourFlags& accelUsed, const FourFlags& strainUsed);
 std::string TwoPairGains(const std::array<float, 2>& accelSens, const std::array<float, 2>& strainSens,
                          const FourFlags& used = {true, true, true, true});
+// The same for a format that stores the sensitivities in its own unit
+// (A1, A2, e1, e2 as stored): the fault is followed by the value the file
+// holds, which the engineer finds in it: "... (the file stores -4900)".
+std::string TwoPairGains(const std::array<float, 2>& accelSens, const std::array<float, 2>& strainSens,
+                         const std::array<double, 4>& stored, const FourFlags& used = {true, true, true, true});
 // What a block of samples measures, in the units the blow record keeps,
 // with the largest size an instrument on a pile can give. A sample beyond it
 // is a damaged byte (one flipped bit in an exponent gave 6.7e16 m/s), never

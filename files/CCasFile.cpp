@@ -307,15 +307,21 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
     if (m_Data.count < 1 || m_Data.count > CasDataBlock::kMaxSamples)
         return refuse(filefault::Value(filefault::Say("sample count", "采样点数"), m_Data.count,
                                        filefault::Say("a record has 1 to 4096", "记录为 1 至 4096")));
-    if (!(m_Data.t2 > m_Data.t1))
-        return refuse(filefault::Say("the second marker t2 is not after the first t1",
-                                     "第二标记 t2 不在第一标记 t1 之后"));
+    // c_L is 2L / (t2 - t1): a t2 not after t1 gives none. A peak marker
+    // outside the record is told as that, before what it makes of t2
+    // (t1 = 1,000 ms in a 51 ms record read as "t2 is not after t1").
+    std::string fault = blowfault::Sampling(m_Data.dt * 1000.0f, m_Data.count);
+    if (fault.empty() && !(m_Data.t2 > m_Data.t1)) {
+        fault = blowfault::Markers(m_Data.t0, m_Data.t1, m_Data.count, m_Data.dt);
+        if (fault.empty())
+            fault = filefault::Say("the second marker t2 is not after the first t1", "第二标记 t2 不在第一标记 t1 之后");
+    }
+    if (!fault.empty())
+        return refuse(fault);
     // A pile no pile can be gives capacities all the same: each value is
     // named with the range a pile has. The record's c_L is the one its
     // markers give, 2L / (t2 - t1).
-    std::string fault = blowfault::Sampling(m_Data.dt * 1000.0f, m_Data.count);
-    if (fault.empty())
-        fault = PileParamCheck::Check(PileParam::TestLength, m_Data.length);
+    fault = PileParamCheck::Check(PileParam::TestLength, m_Data.length);
     if (fault.empty()) {
         fault = PileParamCheck::Check(PileParam::OverallWaveSpeed, GetOverallWaveSpeed());
         if (!fault.empty())

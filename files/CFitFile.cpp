@@ -248,9 +248,6 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
     if (m_Wave.count < 1 || m_Wave.count > FitWaveBlock::kMaxSamples)
         return refuse(filefault::Value(filefault::Say("sample count", "采样点数"), m_Wave.count,
                                        filefault::Say("a record has 1 to 4096", "记录为 1 至 4096")));
-    if (!(m_Case.t2 > m_Case.t1))
-        return refuse(filefault::Say("the second marker t2 is not after the first t1",
-                                     "第二标记 t2 不在第一标记 t1 之后"));
     // A pile no pile can be gives a model and capacities all the same: each
     // value is named with the range a pile has. The fit's pile has one wave
     // speed, c_L = c.
@@ -264,9 +261,12 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
         .count = m_Wave.count,
         .dt = m_Wave.dt,
     });
-    // A peak at or before the onset, or outside the record, is no blow's.
+    // A peak at or before the onset, or outside the record, is no blow's;
+    // told as that before what it makes of t2.
     if (fault.empty())
         fault = blowfault::Markers(m_Case.t0, m_Case.t1, m_Wave.count, m_Wave.dt);
+    if (fault.empty() && !(m_Case.t2 > m_Case.t1))
+        fault = filefault::Say("the second marker t2 is not after the first t1", "第二标记 t2 不在第一标记 t1 之后");
     if (!fault.empty())
         return refuse(fault);
 
@@ -274,7 +274,10 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
     // model stays within its bounds.
     const std::int32_t n = m_Soil.segmentCount;
     const int modelSegments = ModelSegmentCount(m_Wave.pileLength);
-    if (n < 0 || modelSegments < 0 || modelSegments > kMaxModelSegments || n > modelSegments)
+    // A model of fewer segments leaves the rest at their starting values
+    // (one stored segment gave a shaft of 11,650 kN where 1,002 was kept):
+    // the record is the pile's only with every segment of its model.
+    if (n < 0 || modelSegments < 0 || modelSegments > kMaxModelSegments || n != modelSegments)
         return refuse(filefault::Value(filefault::Say("segment count", "桩段数"), n,
                                        (g_UiLanguage == 1 ? "the pile's model has "
                                                           : "该桩的模型有 ")
@@ -294,7 +297,81 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
         for (float& v : values)
             in.readF32(v);
     }
-    return in.ok();
+    if (!in.ok())
+        return refuse(filefault::CutShort(image.size(), needed));
+    fault = ModelFault();
+    if (!fault.empty())
+        return refuse(fault);
+    return true;
+}
+
+std::string CFitFile::ModelFault() const
+{
+    // The model keeps its starting value in place of one it cannot take,
+    // without a word: a NaN damping changed the match quality from 0.054
+    // to 0.57, and a toe of -1 kN read as a mobilised toe. Such a value is
+    // no fitted pile's, so the record is refused with it.
+    struct Field {
+        const char* english;
+        const char* chinese;
+        const char* unit;
+        // Whether a value below low is no pile's too (every value must be a
+        // number).
+        bool bounded;
+        float low = 0.0f;
+    };
+    const auto check = [](const Field& f, float value, int segment) -> std::string {
+        if (std::isfinite(value) && (!f.bounded || value >= f.low))
+            return {};
+        std::string what = filefault::Say(f.english, f.chinese);
+        if (segment > 0)
+            what += (g_UiLanguage == 1 ? " of segment " : "（第 ") + std::to_string(segment)
+                    + (g_UiLanguage == 1 ? "" : " 段）");
+        std::string number = PileParamCheck::Number(value);
+        if (f.unit[0] != '\0')
+            number += std::string(" ") + f.unit;
+        const std::string low = PileParamCheck::Number(f.low);
+        const std::string range = std::isfinite(value)
+                                      ? (g_UiLanguage == 1 ? "a model's value is " + low + " or more"
+                                                           : "模型取值不小于 " + low)
+                                      : filefault::Say("a model's value is a number", "模型取值须为数");
+        return g_UiLanguage == 1 ? what + " " + number + " (" + range + ")" : what + " " + number + "（" + range + "）";
+    };
+    // In file order, as CFitFile::kSegmentLetters has them.
+    static constexpr std::array<Field, kArrays> kSegmentFields{{
+        {"shaft resistance", "桩侧阻力", "kPa", true},
+        {"shaft quake", "桩侧弹限", "mm", true},
+        {"shaft damping", "桩侧阻尼", "s/m", true},
+        {"impedance", "阻抗", "", false},
+        {"area", "面积", "m²", false},
+        {"perimeter", "周长", "m", false},
+    }};
+    for (std::size_t k = 0; k < kArrays; ++k) {
+        const std::vector<float>& values = m_Segments[k];
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            std::string fault = check(kSegmentFields[k], values[i], static_cast<int>(i) + 1);
+            if (!fault.empty())
+                return fault;
+        }
+    }
+    const std::array<std::pair<Field, float>, 8> own{{
+        {{"toe gap", "桩端间隙", "mm", true}, m_Soil.toeGap},
+        // The toe page takes a toe resistance down to -100 kN, and a record
+        // the program saved with one opens again.
+        {{"toe resistance", "桩端阻力", "kN", true, -100.0f}, m_Soil.toeR},
+        {{"toe quake", "桩端弹限", "mm", true}, m_Soil.toeQ},
+        {{"toe damping", "桩端阻尼", "s/m", true}, m_Soil.toeJ},
+        {{"toe plug weight", "桩端土塞重", "", true}, m_Soil.toePlugWeight},
+        {{"toe radiation weight", "桩端辐射质量", "", true}, m_Soil.toeRadiationWeight},
+        {{"toe radiation damping", "桩端辐射阻尼", "", true}, m_Soil.toeRadiationDamping},
+        {{"pile damping", "桩身阻尼", "", true}, m_Wave.pileDamping},
+    }};
+    for (const auto& [field, value] : own) {
+        std::string fault = check(field, value, 0);
+        if (!fault.empty())
+            return fault;
+    }
+    return {};
 }
 
 bool CFitFile::ReadHeader(const std::string& path)

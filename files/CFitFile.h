@@ -204,6 +204,9 @@ public:
 
 private:
     bool Parse(std::span<const std::uint8_t> image);
+    // The first stored model value no fitted pile has (a NaN, a negative
+    // resistance, quake or damping), told with its value; empty when sound.
+    std::string ModelFault() const;
 
     ResultTagBlock m_Tag;
     ResultInfoBlock m_Info;

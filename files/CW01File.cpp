@@ -195,6 +195,9 @@ public:
     // Where the stream stopped: the start of the last item read, and
     // whether it stopped because the file ends before that item does.
     std::size_t Offset() const { return m_nItemStart; }
+    // What is wrong with the item at Offset(), where the stream itself is
+    // whole there; empty when nothing more is known.
+    const std::string& Why() const { return m_strWhy; }
     bool Ended() const { return !m_In.ok() || m_In.remaining() == 0 || m_nItemEnd > m_In.size(); }
 
     bool ReadIdentification()
@@ -202,7 +205,11 @@ public:
         Head h;
         Payload p;
         do {
-            if (!ReadHead(h) || h.group != kGroupIdent || !ReadPayload(h, p))
+            if (!ReadHead(h))
+                return false;
+            if (h.group != kGroupIdent)
+                return Misplaced(h, "the identification", "标识");
+            if (!ReadPayload(h, p))
                 return false;
         } while (!h.IsEnd());
         return true;
@@ -219,8 +226,11 @@ public:
         Head h;
         Payload p;
         for (;;) {
-            if (!ReadHead(h) || (h.group != kGroupHeader && h.group != kGroupTable)
-                || !ReadPayload(h, p))
+            if (!ReadHead(h))
+                return false;
+            if (h.group != kGroupHeader && h.group != kGroupTable)
+                return Misplaced(h, "the record header", "记录头");
+            if (!ReadPayload(h, p))
                 return false;
             if (h.IsEnd())
                 return true;
@@ -292,7 +302,8 @@ public:
                     return false;
                 if (h.IsEnd())
                     return true;
-                ReadBlowItem(h, p, blow);
+                if (!ReadBlowItem(h, p, blow))
+                    return false;
                 break;
             case kGroupChannel:
                 if (m_bHeaderOnly) {
@@ -315,7 +326,7 @@ public:
             default:
                 // Groups 1, 4 and 7 and codes outside 1 to 8 have no place
                 // in a blow.
-                return false;
+                return Misplaced(h, "a blow", "锤击");
             }
         }
     }
@@ -366,8 +377,43 @@ private:
         }
     }
 
-    static void ReadBlowItem(const Head& h, const Payload& p, W01Blow& blow)
+    bool Misplaced(const Head& h, const char* english, const char* chinese)
     {
+        m_strWhy = g_UiLanguage == 1
+                       ? "an item of group " + std::to_string(h.group) + " has no place in " + english
+                       : std::string(chinese) + "中不应有第 " + std::to_string(h.group) + " 组的项";
+        return false;
+    }
+
+    // A value of the blow's pile stored in other than its eight bytes would
+    // leave the field at 0 without a word: a Jc of 0 took RMX from 2,316 to
+    // 3,874 kN. Such an item is damaged, and so is the blow.
+    bool ReadBlowItem(const Head& h, const Payload& p, W01Blow& blow)
+    {
+        struct ValueItem {
+            std::uint8_t item;
+            const char* english;
+            const char* chinese;
+        };
+        static constexpr std::array<ValueItem, 8> kValues{{
+            {kItemArea, "area", "面积"},
+            {kItemTestLength, "length below the gauges", "传感器以下桩长"},
+            {kItemModulus, "elastic modulus", "弹性模量"},
+            {kItemDensity, "density", "密度"},
+            {kItemWaveSpeedL, "overall wave speed", "平均波速"},
+            {kItemWaveSpeed, "wave speed", "波速"},
+            {kItemInterval, "sample interval", "采样间隔"},
+            {kItemJc, "Jc", "Jc"},
+        }};
+        for (const ValueItem& v : kValues) {
+            if (v.item == h.item && p.size != 8) {
+                m_strWhy = g_UiLanguage == 1 ? std::string("the ") + v.english + " item holds "
+                                                   + std::to_string(p.size) + " bytes (its value takes 8)"
+                                             : std::string(v.chinese) + "项有 " + std::to_string(p.size)
+                                                   + " 字节（其值应为 8 字节）";
+                return false;
+            }
+        }
         switch (h.item) {
         case kItemStamp:
             if (p.size == 16)
@@ -402,6 +448,7 @@ private:
         default:
             break;
         }
+        return true;
     }
 
     // Records before the first channel begin record (k = -1) have no slot
@@ -489,6 +536,7 @@ private:
     bool m_bHeaderOnly;
     std::size_t m_nItemStart = 0;
     std::size_t m_nItemEnd = 0;
+    std::string m_strWhy;
 };
 
 // The channels were not read in header-only mode and stay as they were.
@@ -696,7 +744,11 @@ bool CW01File::ReadImage(std::span<const std::uint8_t> image, W01Record& rec, in
     W01Record parsed = rec;
     W01Parser parser(image, m_bHeaderOnly);
     const auto refuse = [&] {
-        m_strFault = parser.Ended() ? filefault::EndsEarly(image.size()) : filefault::DamagedAt(parser.Offset());
+        if (parser.Ended())
+            m_strFault = filefault::EndsEarly(image.size());
+        else
+            m_strFault = filefault::DamagedAt(parser.Offset())
+                         + (parser.Why().empty() ? std::string() : (g_UiLanguage == 1 ? ": " : "：") + parser.Why());
         return false;
     };
     if (!parser.ReadIdentification() || !parser.ReadHeader(parsed.info))

@@ -578,6 +578,11 @@ public:
     // or the times cannot be set. Nothing is reported.
     static bool StampFileTime(const std::string& path, const std::string& testDate,
                               const std::string& testTime = {});
+    // The test's moment as a file that stores a clock reading of this
+    // machine's zone keeps it: the test date and time the record shows,
+    // read in the local zone, where they are a date and a time of day; the
+    // test parameters' stamp otherwise.
+    std::int32_t ShownTestStamp() const;
 
     // --- Result records: saving and the analysis history ---
     // Save Result Record after its dialog, in the function mode's format:

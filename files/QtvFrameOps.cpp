@@ -76,7 +76,12 @@ bool FrameState::ReadQtvFile(const std::string& path)
         .dt = rec.m_fDt,
     });
     if (fault.empty())
-        fault = blowfault::TwoPairGains(rec.m_fAccelSensitivity, rec.m_fStrainSensitivity);
+        // The file keeps the accelerometers' sensitivities times 98.
+        fault = blowfault::TwoPairGains(
+            rec.m_fAccelSensitivity, rec.m_fStrainSensitivity,
+            std::array<double, 4>{static_cast<double>(rec.m_fAccelSensitivity[0]) * 98.0,
+             static_cast<double>(rec.m_fAccelSensitivity[1]) * 98.0,
+             static_cast<double>(rec.m_fStrainSensitivity[0]), static_cast<double>(rec.m_fStrainSensitivity[1])});
     static constexpr std::array<const char*, 4> kNames{"A1", "A2", "e1", "e2"};
     for (std::size_t c = 0; c < rec.m_Channels.size() && fault.empty(); ++c)
         fault = blowfault::Channel(kNames[c], rec.m_Channels[c],

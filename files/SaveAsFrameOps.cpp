@@ -20,6 +20,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <fcntl.h>
 #include <string_view>
 #include <utility>
@@ -323,6 +324,30 @@ bool FrameState::OnSaveAs(const SaveAsChoice& choice)
         StampFileTime(path, m_TestInfo.m_strTestDate, m_TestInfo.m_strTestTime);
     m_bSaving = false;
     return saved;
+}
+
+std::int32_t FrameState::ShownTestStamp() const
+{
+    // A W01 record counts its reading as UTC, so its stamp read in another
+    // zone is another clock (09:53:45 came back as 17:53:45 at UTC+8, and a
+    // test at 23:30:05 on the next day); the date and time shown are the
+    // test's own.
+    const std::int32_t stamp = m_TestParams.testTime;
+    CalendarDate date;
+    int hour = -1;
+    int minute = -1;
+    int second = -1;
+    if (!ParseDateText(m_TestInfo.m_strTestDate, date))
+        return stamp;
+    MathOperation::ParseTime(m_TestInfo.m_strTestTime, hour, minute, second);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return stamp;
+    bool moved = false;
+    const std::time_t local = LocalTimeOf(date.year, date.month, date.day, hour, minute, second, &moved);
+    if (local == static_cast<std::time_t>(-1) || moved || local < std::numeric_limits<std::int32_t>::min()
+        || local > std::numeric_limits<std::int32_t>::max())
+        return stamp;
+    return static_cast<std::int32_t>(local);
 }
 
 bool FrameState::StampFileTime(const std::string& path, const std::string& testDate, const std::string& testTime)

@@ -83,8 +83,15 @@ State Inspect(const std::string& path, std::string* why)
     bool link = false;
     if (S_ISLNK(st.st_mode)) {
         link = true;
-        if (::stat(path.c_str(), &st) != 0)
-            return State::Missing;
+        if (::stat(path.c_str(), &st) != 0) {
+            // A link that leads back to itself names no file: the settings
+            // it stands for were ignored without a word.
+            if (errno != ELOOP)
+                return State::Missing;
+            if (why != nullptr)
+                *why = English() ? "it is a link that leads back to itself" : "它是循环的链接";
+            return State::Refused;
+        }
     }
     if (!S_ISREG(st.st_mode)) {
         if (why != nullptr) {

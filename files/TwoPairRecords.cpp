@@ -87,16 +87,9 @@ float AccelSampleAt(const CBlowRecord& rec, int channel, int j)
 
 float ResampledAcceleration(const CWaveSeries* series, int i, int count, int samples)
 {
-    if (series == nullptr || count < 1 || samples < 1)
+    if (series == nullptr)
         return 0.0f;
-    const int last = ResampledIndex(i, count, samples);
-    if (count <= samples)
-        return series->ValueAt(last);
-    const int first = i > 0 ? ResampledIndex(i - 1, count, samples) + 1 : 0;
-    double sum = 0.0;
-    for (int j = first; j <= last; ++j)
-        sum += static_cast<double>(series->ValueAt(j));
-    return static_cast<float>(sum * static_cast<double>(samples) / static_cast<double>(count));
+    return ResampledAccelerationOf([series](int j) { return series->ValueAt(j); }, i, count, samples);
 }
 
 float AccelSampleOver(const CBlowRecord& rec, int channel, int i, int count, int samples)

@@ -66,5 +66,21 @@ float AccelSampleAt(const CBlowRecord& rec, int channel, int j);
 // a pick of every second sample would drop the change of velocity of the
 // others. From a blow no longer than kept, the sample picked.
 float ResampledAcceleration(const CWaveSeries* series, int i, int count, int samples);
+// The same of samples read through sample(j), j from 0 to count - 1: one
+// resampling for the curves of the record and the channels of a file.
+template <class SampleAt>
+float ResampledAccelerationOf(const SampleAt& sample, int i, int count, int samples)
+{
+    if (count < 1 || samples < 1)
+        return 0.0f;
+    const int last = ResampledIndex(i, count, samples);
+    if (count <= samples)
+        return sample(last);
+    const int first = i > 0 ? ResampledIndex(i - 1, count, samples) + 1 : 0;
+    double sum = 0.0;
+    for (int j = first; j <= last; ++j)
+        sum += static_cast<double>(sample(j));
+    return static_cast<float>(sum * static_cast<double>(samples) / static_cast<double>(count));
+}
 float AccelSampleOver(const CBlowRecord& rec, int channel, int i, int count, int samples);
 float StrainSampleAt(const CBlowRecord& rec, int channel, int j, bool equivalent);

@@ -78,14 +78,6 @@ std::int32_t FlagAt(const std::array<bool, 4>& flags, int k)
     return IsChannelIndex(k) && flags[static_cast<std::size_t>(k)] ? 1 : 0;
 }
 
-// Output sample i of n takes source sample trunc(m i / n), the last one at
-// most; integer arithmetic so that every second sample of 2048 is exact.
-int SourceIndex(int m, int n, int i)
-{
-    const std::int64_t j = static_cast<std::int64_t>(m) * i / n;
-    return static_cast<int>(std::min<std::int64_t>(j, m - 1));
-}
-
 // n samples of the curve's m; zeros for a channel without data.
 Buffer ResampleCurve(const CWaveSeries* series, int m, int n)
 {
@@ -93,7 +85,7 @@ Buffer ResampleCurve(const CWaveSeries* series, int m, int n)
     if (series == nullptr || m < 1)
         return out;
     for (int i = 0; i < n; ++i)
-        out[static_cast<std::size_t>(i)] = series->ValueAt(SourceIndex(m, n, i));
+        out[static_cast<std::size_t>(i)] = series->ValueAt(ResampledIndex(i, m, n));
     return out;
 }
 
@@ -117,18 +109,10 @@ Buffer ResampleSamples(std::span<const float> samples, int n, bool acceleration)
     Buffer out(static_cast<std::size_t>(n), 0.0f);
     if (m < 1)
         return out;
-    for (int i = 0; i < n; ++i) {
-        const int last = SourceIndex(m, n, i);
-        if (!acceleration || m <= n) {
-            out[static_cast<std::size_t>(i)] = samples[static_cast<std::size_t>(last)];
-            continue;
-        }
-        const int first = i > 0 ? SourceIndex(m, n, i - 1) + 1 : 0;
-        double sum = 0.0;
-        for (int j = first; j <= last; ++j)
-            sum += static_cast<double>(samples[static_cast<std::size_t>(j)]);
-        out[static_cast<std::size_t>(i)] = static_cast<float>(sum * n / m);
-    }
+    const auto at = [samples](int j) { return samples[static_cast<std::size_t>(j)]; };
+    for (int i = 0; i < n; ++i)
+        out[static_cast<std::size_t>(i)] =
+            acceleration ? ResampledAccelerationOf(at, i, m, n) : at(ResampledIndex(i, m, n));
     return out;
 }
 
@@ -297,8 +281,8 @@ bool FrameState::SaveVmdFile(const std::string& path, int strainA, int strainB, 
     // count field says 1024 and the interval below keeps the time axis.
     info.sampleCount = kFileSamples;
     info.blowCount = 1;
-    info.testDate = DateSeconds(m_TestInfo.m_strTestDate, p.testTime);
-    info.constructionDate = DateSeconds(m_TestInfo.m_strConstructionDate, p.testTime);
+    info.testDate = DateSeconds(m_TestInfo.m_strTestDate, ShownTestStamp());
+    info.constructionDate = DateSeconds(m_TestInfo.m_strConstructionDate, ShownTestStamp());
 
     VmdBlowHeader h;
     h.pileLength = p.pileLength;
@@ -315,7 +299,7 @@ bool FrameState::SaveVmdFile(const std::string& path, int strainA, int strainB, 
     h.jc = p.jc;
     h.dropHeight = p.dropHeight;
     h.hammerWeight = p.hammerWeight;
-    h.testTime = p.testTime;
+    h.testTime = ShownTestStamp();
     // In the a-a arrangement the strain choices pick the second accelerometer
     // pair, which sits in channels 3 and 4.
     const int secondA = aa ? 2 + strainA : 2;
@@ -360,12 +344,11 @@ bool FrameState::SaveVmdFile(const std::string& path, int strainA, int strainB, 
 
 void FrameState::FillVmd3TestInfo(VmdTestInfo& info, bool fromSource) const
 {
-    const TestParamBlock& p = m_TestParams;
     FillTexts(info, m_TestInfo);
     if (!fromSource)
         info.sampleCount = m_pBlowRecord->GetCount();
-    info.testDate = DateSeconds(m_TestInfo.m_strTestDate, p.testTime, kVmd3ClockOffset);
-    info.constructionDate = DateSeconds(m_TestInfo.m_strConstructionDate, p.testTime, kVmd3ClockOffset);
+    info.testDate = DateSeconds(m_TestInfo.m_strTestDate, ShownTestStamp(), kVmd3ClockOffset);
+    info.constructionDate = DateSeconds(m_TestInfo.m_strConstructionDate, ShownTestStamp(), kVmd3ClockOffset);
 }
 
 void FrameState::FillVmd3BlowHeader(VmdBlowHeader& h, std::int32_t sectionShape,
@@ -392,8 +375,8 @@ void FrameState::FillVmd3BlowHeader(VmdBlowHeader& h, std::int32_t sectionShape,
     // The readers take the energy from the drop height and the hammer.
     h.dropHeight = p.dropHeight;
     const bool fromVmdFamily = appSettings().m_nFileType == 0;
-    h.testTime = fromVmdFamily ? p.testTime
-                               : static_cast<std::int32_t>(static_cast<std::int64_t>(p.testTime)
+    h.testTime = fromVmdFamily ? ShownTestStamp()
+                               : static_cast<std::int32_t>(static_cast<std::int64_t>(ShownTestStamp())
                                                            + kVmd3ClockOffset);
     h.embeddedLength = p.embeddedLength;
     h.sectionShape = sectionShape;
@@ -610,8 +593,8 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
     // field says so whatever the source or the record held.
     info.sampleCount = kFileSamples;
     info.blowCount = static_cast<std::int32_t>(valid.size());
-    info.testDate = DateSeconds(m_TestInfo.m_strTestDate, p.testTime);
-    info.constructionDate = DateSeconds(m_TestInfo.m_strConstructionDate, p.testTime);
+    info.testDate = DateSeconds(m_TestInfo.m_strTestDate, ShownTestStamp());
+    info.constructionDate = DateSeconds(m_TestInfo.m_strConstructionDate, ShownTestStamp());
 
     // A later save rewrites only the header and the current blow, which is
     // right only while the file holds the blows the last save put there.

@@ -55,7 +55,13 @@ std::string W01BlowFault(const W01Record& rec)
         .dt = b.fInterval * 1000.0f,
     });
     if (fault.empty())
+        // The file keeps an accelerometer's sensitivity times 9.8 x 5000
+        // and a strain gauge's as 1000 over it.
         fault = blowfault::TwoPairGains(b.fAccelSens, b.fStrainSens,
+                                        std::array<double, 4>{static_cast<double>(b.fAccelSens[0]) * 49000.0,
+                                         static_cast<double>(b.fAccelSens[1]) * 49000.0,
+                                         1000.0 / static_cast<double>(b.fStrainSens[0]),
+                                         1000.0 / static_cast<double>(b.fStrainSens[1])},
                                         {b.nAccelCount[0] > 0, b.nAccelCount[1] > 0, b.nStrainCount[0] > 0,
                                          b.nStrainCount[1] > 0});
     // The strain gauges' counts are read through the parameter table's c_L.

@@ -451,16 +451,24 @@ bool IsWholePackage(const std::string& path)
 
 } // namespace
 
-bool COfficeExcel::SaveAs(const std::string& path, int& error) const
+bool COfficeExcel::SaveAs(const std::string& path, int& error, std::string* failed) const
 {
     error = 0;
     errno = 0;
+    if (failed != nullptr)
+        *failed = path;
     SafeSaveFile save(path);
     if (path.empty() || !save.Begin()) {
         error = path.empty() || errno == 0 ? ENOENT : errno;
         return false;
     }
-    lxw_workbook* workbook = workbook_new(save.GetTempPath().c_str());
+    // The library writes each part through a file of its own before it
+    // packs them: in the program's private temporary folder, which goes
+    // with the program, so that none is left behind.
+    std::string tempFolder = EnsureTempFolder() ? GetTempFolder() : std::string();
+    lxw_workbook_options options{};
+    options.tmpdir = tempFolder.empty() ? nullptr : tempFolder.data();
+    lxw_workbook* workbook = workbook_new_opt(save.GetTempPath().c_str(), &options);
     if (workbook == nullptr) {
         error = errno != 0 ? errno : EIO;
         return false;
@@ -541,6 +549,14 @@ bool COfficeExcel::SaveAs(const std::string& path, int& error) const
     const lxw_error closed = WithoutStderr([workbook] { return workbook_close(workbook); });
     // The errno of a write that failed inside the library, if any.
     const int closeErrno = errno;
+    // The package itself was written (the library checks its own writes
+    // to it), so a full disk behind a short part was the temporary
+    // folder's, not the target's. A file-size limit binds both alike and
+    // is told as the target cut short.
+    const bool partFailed = closed == LXW_ERROR_CREATING_TMPFILE
+                            || (closed == LXW_NO_ERROR && closeErrno != 0 && closeErrno != EFBIG);
+    if (partFailed && failed != nullptr && !tempFolder.empty())
+        *failed = tempFolder;
     if (!ok || closed != LXW_NO_ERROR) {
         error = closeErrno != 0 ? closeErrno : EIO;
         return false;

@@ -66,8 +66,10 @@ public:
     // Writes the workbook to path: a temporary file in the same folder,
     // renamed over path only once complete, so a failure leaves no
     // half-written file and an older file at path as it was. False with
-    // error holding an errno value when it could not be saved.
-    bool SaveAs(const std::string& path, int& error) const;
+    // error holding an errno value when it could not be saved; failed, when
+    // given, names what failed: path, or the program's temporary folder
+    // where the library's part files had no room.
+    bool SaveAs(const std::string& path, int& error, std::string* failed = nullptr) const;
 
     // Display width of a text in character cells: the widest of its lines,
     // East-Asian wide characters counting two.

@@ -256,6 +256,12 @@ bool ExcelExport::RunStep(int index)
     // blow is a switch.
     if (!m_pCopy->SelectHammerBlow(blow, 0)) {
         const std::string why = kept.First();
+        // A damaged blow hides none of the others: it is left out of the
+        // table and named, as the monitor's table leaves it out.
+        if (m_pCopy->IsHammerMarkedInvalid(blow)) {
+            m_LeftOut.push_back({blow, why});
+            return true;
+        }
         Fail("Blow " + std::to_string(blow) + " could not be read" + (why.empty() ? "." : ": " + why),
              "无法读取第" + std::to_string(blow) + "锤" + (why.empty() ? "。" : ": " + why));
         return false;
@@ -401,8 +407,9 @@ bool ExcelExport::Save(const std::string& path)
     else
         WriteOriginalSamples(excel, sheet, m_Names, m_Curves);
     int error = 0;
-    if (!excel.SaveAs(path, error)) {
-        m_strError = WriteErrorText(path, error);
+    std::string failed;
+    if (!excel.SaveAs(path, error, &failed)) {
+        m_strError = WriteErrorText(failed, error);
         return false;
     }
     return true;

@@ -89,9 +89,10 @@ public:
     // Rows of data written (blows, or samples).
     int Rows() const { return m_nRows; }
     // The driving table's blows without a CASE value (their toe reflection
-    // returns at or past their record's end), left out of it, named with
-    // why; empty when none was.
+    // returns at or past their record's end) or whose record is damaged,
+    // left out of it, named with why; empty when none was.
     std::string LeftOutText() const;
+    const std::vector<DrivingLeftOutBlow>& LeftOut() const { return m_LeftOut; }
     // True when the frame's record can be exported as kind at all (the
     // force kind has nothing for X01 and W01 records).
     static bool Applies(const FrameState& frame, ExcelExportKind kind);

@@ -56,6 +56,10 @@ bool IsCompletePdf(const std::string& path)
     if (!file.ReadAt(tailStart, tailBytes))
         return false;
     std::string_view tail(reinterpret_cast<const char*>(tailBytes.data()), tailBytes.size());
+    // The PDF engine ends every file with a line end after "%%EOF": a file
+    // without it lost its last byte to a full disk.
+    if (!tail.ends_with('\n'))
+        return false;
     while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r' || tail.back() == ' '))
         tail.remove_suffix(1);
     if (!tail.ends_with("%%EOF"))

@@ -53,7 +53,8 @@ private:
 };
 
 // Whether the file at path is a complete PDF: its trailer names the offset
-// of a cross-reference table that is there, and "%%EOF" ends the file. Used
+// of a cross-reference table that is there, and "%%EOF" and its line end
+// end the file. Used
 // on a PDF just written, where a failed write leaves the tail cut off or a
 // stretch missing before it.
 bool IsCompletePdf(const std::string& path);

@@ -4,12 +4,14 @@
 
 #include "CBmpWriter.h"
 #include "CWordOffice.h"
+#include "FileErrorMessage.h"
 #include "ProgramUtils.h"
 
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cmath>
 
 QImage RenderPicture(const PicturePainter& paint, int width, int height)
@@ -49,8 +51,12 @@ bool ExportPictureToWord(CWordOffice& word, const PicturePainter& paint, int wid
         return false;
     const std::string path = file.fileName().toStdString();
     file.close();
-    if (!CBmpWriter::SaveBitmapBmp24(path, RenderPicture(paint, width, height)))
+    if (!CBmpWriter::SaveBitmapBmp24(path, RenderPicture(paint, width, height))) {
+        // The picture on its way is named: the document's own folder may
+        // have room where the temporary folder has none.
+        ShowWriteErrorMessage(path, errno != 0 ? errno : EIO);
         return false;
+    }
     if (!word.NewDocument(""))
         return false;
     // A picture wider than the text column is scaled down to fit it, as a

@@ -117,7 +117,9 @@ RecordReportResult WriteRecordReport(FrameState& state, const RecordReportPictur
                                 &state.GetCaseCalc(), waves.Path(), capacity.Path());
     }
     if (writeError != 0) {
-        ShowWriteErrorMessage(show ? unwritten : outputPath, writeError);
+        // The picture is named, not the report: the report's own folder may
+        // have room where the temporary folder has none.
+        ShowWriteErrorMessage(unwritten, writeError);
         if (!show) {
             report.ReleaseAll();
             return RecordReportResult::NotSaved;

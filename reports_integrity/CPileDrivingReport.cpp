@@ -9,17 +9,20 @@
 #include "CPrintPageSettings.h"
 #include "CReportDictionary.h"
 #include "CWordOffice.h"
+#include "FileErrorMessage.h"
 #include "PileDrivingReportLayout.h"
 #include "TextMeasurer.h"
 #include "WordDocument.h"
 #include "WordSelection.h"
 #include "WordTableBuilder.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -110,15 +113,23 @@ public:
         m_wdSel->SetFont(TableFont(m_content.GetFontName(), true));
         m_wdSel->TypeText(g_UiLanguage == 1 ? "Figure" : "附图");
         m_wdSel->TypeParagraph();
+        // A figure that cannot pass through the temporary folder leaves the
+        // report incomplete: it is refused, naming the temporary, rather
+        // than saved over the engineer's old one without its charts.
         QTemporaryDir folder;
-        if (!folder.isValid())
+        if (!folder.isValid()) {
+            ShowWriteErrorMessage(QDir::tempPath().toStdString(), errno != 0 ? errno : EIO);
             return false;
+        }
         for (int i = 0; i < m_content.m_nFigurePageCount; ++i) {
             // A metafile keeps the charts' lines and texts sharp at any zoom.
             const QString file = folder.filePath(QStringLiteral("figure%1.emf").arg(i));
+            errno = 0;
             if (!m_figures.ExportFigureEmf(i, static_cast<int>(widthMm), static_cast<int>(heightMm),
-                                           file.toStdString()))
-                continue;
+                                           file.toStdString())) {
+                ShowWriteErrorMessage(file.toStdString(), errno != 0 ? errno : EIO);
+                return false;
+            }
             m_wdSel->EndKey(WordSelection::kStory, 0);
             InsertPictureAtSelection(file.toStdString(), widthMm * kPointsPerMm, heightMm * kPointsPerMm);
             m_wdSel->EndKey(WordSelection::kStory, 0);
@@ -294,7 +305,10 @@ bool WritePileDrivingReport(const CPileDrivingPrintContent& content, CPileDrivin
         const LogicalRect area = CDrawPileDrivingReport::A4PrintArea(*settings);
         heightMm = static_cast<float>(area.top - area.bottom) / 10.0f;
     }
-    writer.WriteFigurePages(widthMm, std::max(widthMm / 2.0f, heightMm - kFigureCaptionMm));
+    if (!writer.WriteFigurePages(widthMm, std::max(widthMm / 2.0f, heightMm - kFigureCaptionMm))) {
+        writer.ReleaseAll();
+        return false;
+    }
     if (settings != nullptr)
         writer.WriteHeaderFooter(*settings);
     const bool saved = writer.SaveAs(path);

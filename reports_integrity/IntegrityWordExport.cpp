@@ -109,11 +109,10 @@ IntegrityWordResult WriteIntegrityWordReport(const IntegrityWordRequest& request
     }
     int error = writer->PictureWriteError();
     // A report without the curves it was to hold is not saved over the
-    // engineer's old one.
-    if (error != 0) {
-        result.message = WriteErrorText(request.outputPath, error);
+    // engineer's old one. The picture that failed has said so under its
+    // own name; the report's folder is not blamed for the temporary's.
+    if (error != 0)
         return result;
-    }
     if (!writer->m_wdDoc->Save(request.outputPath, error)) {
         result.message = WriteErrorText(request.outputPath, error != 0 ? error : EIO);
         return result;

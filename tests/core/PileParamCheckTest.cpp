@@ -42,6 +42,8 @@ TEST(PileParamCheckTest, NamesTheParameterItsValueAndItsRange)
         // printed "LE(m) 0.00 ... Pile Level I".
         {PileParam::TestLength, 1e-30f, "test length (below the gauges) 1e-30 m (a pile has 1 to 1000 m)"},
         {PileParam::TestLength, 0.99f, "test length (below the gauges) 0.99 m (a pile has 1 to 1000 m)"},
+        // Refused, it was told as "1 m (a pile has 1 to 1000 m)".
+        {PileParam::TestLength, 0.9999f, "test length (below the gauges) 0.9999 m (a pile has 1 to 1000 m)"},
         {PileParam::TestLength, 1.0f, ""},
         {PileParam::Area, 1e-30f, "area 1e-30 m² (a pile has 0.0001 to 20 m²)"},
         {PileParam::Area, 0.00049f, ""}, // a steel bar micropile of 25 mm

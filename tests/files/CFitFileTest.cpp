@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -248,17 +250,59 @@ TEST_F(CFitFileTest, WriteStampsTheTagAndRoundTripsByteForByte)
     EXPECT_TRUE(sink.messages().empty());
 }
 
-TEST_F(CFitFileTest, NoSegmentsGiveEmptyArrays)
+// A stored model that cannot be the fitted pile's: fewer segments than the
+// pile's model has (the rest kept their starting values: one stored segment
+// gave 11,650 kN of shaft where 1,002 were kept, none a total of 2,525 kN),
+// a negative shaft resistance, quake or damping, a toe resistance below the
+// toe page's -100 kN, or a value that is no number (NaN damping took the
+// match quality from 0.054 to 0.57). Each is refused with the field and the
+// value the file holds.
+TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
 {
-    FitSpec recipe;
-    recipe.segments = 0;
-    const Image img = MakeFit(recipe);
-    ASSERT_EQ(img.bytes.size(), 165774u);
-    auto rec = std::make_unique<CFitFile>();
-    ASSERT_TRUE(rec->ReadImage(img.bytes));
-    for (int k = 0; k < CFitFile::kArrays; ++k)
-        EXPECT_TRUE(rec->GetSegmentValues(k).empty());
-    EXPECT_EQ(rec->MakeImage(), img.bytes);
+    // The fixture's pile: 20 m in segments of 0.5 m, 40 segments.
+    const auto segmentAt = [](int k, int i) { return kArrays + 4 * static_cast<std::size_t>(k * 40 + i); };
+    struct Case {
+        const char* name;
+        std::function<void(Image&)> damage;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no segments", [](Image& i) { i.PutI32(kSoil + 1476, 0); },
+         "segment count 0 (the pile's model has 40 segments)"},
+        {"one segment", [](Image& i) { i.PutI32(kSoil + 1476, 1); },
+         "segment count 1 (the pile's model has 40 segments)"},
+        {"one segment short", [](Image& i) { i.PutI32(kSoil + 1476, 39); },
+         "segment count 39 (the pile's model has 40 segments)"},
+        {"negative shaft resistance", [&](Image& i) { i.PutF32(segmentAt(0, 6), -5.0f); },
+         "shaft resistance of segment 7 -5 kPa (a model's value is 0 or more)"},
+        {"negative shaft quake", [&](Image& i) { i.PutF32(segmentAt(1, 0), -0.5f); },
+         "shaft quake of segment 1 -0.5 mm (a model's value is 0 or more)"},
+        {"shaft damping NaN", [&](Image& i) { i.PutF32(segmentAt(2, 39), std::nanf("")); },
+         "shaft damping of segment 40 nan s/m (a model's value is a number)"},
+        {"infinite impedance", [&](Image& i) { i.PutF32(segmentAt(3, 2), std::numeric_limits<float>::infinity()); },
+         "impedance of segment 3 inf (a model's value is a number)"},
+        // The toe page takes a toe resistance down to -100 kN.
+        {"toe resistance -101 kN", [](Image& i) { i.PutF32(kSoil + 1416, -101.0f); },
+         "toe resistance -101 kN (a model's value is -100 or more)"},
+        {"toe resistance NaN", [](Image& i) { i.PutF32(kSoil + 1416, std::nanf("")); },
+         "toe resistance nan kN (a model's value is a number)"},
+        {"negative toe quake", [](Image& i) { i.PutF32(kSoil + 1420, -2.5f); },
+         "toe quake -2.5 mm (a model's value is 0 or more)"},
+        {"toe damping NaN", [](Image& i) { i.PutF32(kSoil + 1424, std::nanf("")); },
+         "toe damping nan s/m (a model's value is a number)"},
+        {"pile damping NaN", [](Image& i) { i.PutF32(kWave + kPileLength + 4, std::nanf("")); },
+         "pile damping nan (a model's value is a number)"},
+        {"negative pile damping", [](Image& i) { i.PutF32(kWave + kPileLength + 4, -0.02f); },
+         "pile damping -0.02 (a model's value is 0 or more)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image img = MakeFit({});
+        c.damage(img);
+        auto rec = std::make_unique<CFitFile>();
+        EXPECT_FALSE(rec->ReadImage(img.bytes));
+        EXPECT_EQ(rec->GetFault(), c.message);
+    }
 }
 
 TEST_F(CFitFileTest, RefusesDamagedRecordsAndKeepsWhatItHeld)
@@ -474,7 +518,6 @@ TEST_F(ReadFitFileTest, NoFitWindowResetsTheRangeButKeepsTheSegments)
 {
     FitSpec recipe;
     recipe.fitWindow = 0;
-    recipe.segments = 0;
     TempFile file("nowindow.fit");
     WriteFile(file.path(), MakeFit(recipe).bytes);
     FrameState state;
@@ -484,9 +527,8 @@ TEST_F(ReadFitFileTest, NoFitWindowResetsTheRangeButKeepsTheSegments)
     EXPECT_FALSE(state.GetMatchView().fitWindow);
     EXPECT_EQ(state.GetMatchView().firstSegment, 5);
     EXPECT_EQ(state.GetMatchView().lastSegment, 20);
-    // No stored segment values: the rebuilt model keeps its own.
     EXPECT_EQ(model.GetSegmentCount(), 40);
-    EXPECT_NE(model.GetSegmentValue('Z', 0), SegmentValue(3, 0));
+    EXPECT_EQ(model.GetSegmentValue('Z', 0), SegmentValue(3, 0));
 }
 
 // --- Saving and reopening the live analysis ---------------------------------------------

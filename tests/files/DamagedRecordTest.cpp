@@ -376,8 +376,10 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
     cases.push_back({"A1.QTV", With(qtv, 163, static_cast<double>(inf)),
                      "File Not Open: " + Gain("A1", "sensitivity", "inf")});
     // The sensitivity is stored × 98: -98 is -1, which gave RMX 10,099 kN
-    // for 2,317 and 74 MPa of tension in a concrete pile.
-    cases.push_back({"A1 -1.QTV", With(qtv, 163, -98.0), "File Not Open: " + Gain("A1", "sensitivity", "-1")});
+    // for 2,317 and 74 MPa of tension in a concrete pile. The message names
+    // what the file holds too, which the engineer finds in it.
+    cases.push_back({"A1 -1.QTV", With(qtv, 163, -98.0),
+                     "File Not Open: " + Gain("A1", "sensitivity", "-1") + " (the file stores -98)"});
     cases.push_back({"e2 -1.5.QTV", With(qtv, 187, -1.5), "File Not Open: " + Gain("e2", "sensitivity", "-1.5")});
     cases.push_back({"area 100.QTV", With(qtv, 147, 100.0), "File Not Open: " + Area("100")});
     // 1,000 µs for 50 µs gave VMX 44.5 m/s and EMX 7,071 kJ from a 25 kJ
@@ -399,7 +401,7 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
     cases.push_back({"A1.W01", With(w01, W01Value(w01, 9, 6), static_cast<double>(inf)),
                      "Damaged record: " + Gain("A1", "sensitivity", "inf")});
     cases.push_back({"A1 -1.W01", With(w01, W01Value(w01, 9, 6), -49000.0),
-                     "Damaged record: " + Gain("A1", "sensitivity", "-1")});
+                     "Damaged record: " + Gain("A1", "sensitivity", "-1") + " (the file stores -49000)"});
 
     // The other analyser's numbered text: LE and SP outside what the
     // format takes, AR 0 cm².
@@ -474,6 +476,11 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
                      }),
                      "File Not Open: the peak marker t1 52 ms lies outside the record (the record lasts 0 to 51.15 "
                      "ms)"});
+    // The peak far past the end with t2 where it was: it read as "t2 is not
+    // after t1", which names the wrong marker.
+    cases.push_back({"t1 1000 ms.cas", cas([](CasDataBlock& d) { d.t1 = 1000.0f; }),
+                     "File Not Open: the peak marker t1 1000 ms lies outside the record (the record lasts 0 to 51.15 "
+                     "ms)"});
 
     // Fit records: the case block at 256 (Jc first), the wave block at 289.
     const std::vector<std::uint8_t> fit = vmdfix::ReadFile(kSamples + "/P07-20.fit");
@@ -485,6 +492,10 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
     cases.push_back({"L.fit", With(fit, wave + 163880, 0.0f), "Can't Open File: " + Length("0")});
     cases.push_back({"A2 -1.fit", With(fit, wave + 163888 + 4, -1.0f),
                      "Can't Open File: " + Gain("A2", "sensitivity", "-1")});
+    // t1 at 25 in the case block; P07-20.fit holds 1024 samples at 50 µs.
+    cases.push_back({"t1 1000 ms.fit", With(fit, 256 + 25, 1000.0f),
+                     "Can't Open File: the peak marker t1 1000 ms lies outside the record (the record lasts 0 to "
+                     "51.15 ms)"});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -188,7 +188,7 @@ TEST_F(OpenDataFileTest, ARefusedFileIsToldWhichAndWhyAndThePreviousStays)
          "The file's format is invalid: X01 records are written by Save As only; the program does not open them.",
          "X01"},
         // Its first item is of no group a W01 record starts with.
-        {"W01", std::vector<std::uint8_t>(64, 0), "Damaged record: damaged at byte 0.", "W01"},
+        {"W01", std::vector<std::uint8_t>(64, 0), "Damaged record: damaged at byte 0: an item of group 0 has no place in the identification.", "W01"},
         {"cas", signed40("TvxCas-1"), "File Not Open: " + cut(40, 164897), "CASE result"},
         {"fit", signed40("Fit"), "Can't Open File: " + cut(40, 165774), "fit result"},
     };

@@ -247,7 +247,17 @@ inline vmdfix::Image MakeFit(const std::string& testDate)
     img.PutF32(kWave + 163880, 20.0f);
     img.PutBytes(kSettings, "SS");
     img.PutBytes(kSettings + 20, "F");
-    img.PutI32(kSoil + 1476, 0);
+    // The model of a 20 m pile has 40 segments of 0.5 m: no resistance, a
+    // quake of 2.5 mm, damping 0.5 s/m, and the section of 0.2 m² at 4 km/s
+    // and 2,400 kg/m³ (Z = 0.2 x 2400 x 4000 N·s/m = 1,920 kN·s/m; the
+    // perimeter that of a square of 0.2 m², 1.789 m).
+    constexpr int kSegments = 40;
+    img.PutI32(kSoil + 1476, kSegments);
+    const std::array<float, 6> segment = {0.0f, 2.5f, 0.5f, 1920.0f, 0.2f, 1.789f};
+    img.Grow(kArrays + 4 * segment.size() * kSegments);
+    for (std::size_t k = 0; k < segment.size(); ++k)
+        for (std::size_t i = 0; i < kSegments; ++i)
+            img.PutF32(kArrays + 4 * (k * kSegments + i), segment[k]);
     return img;
 }
 

@@ -488,6 +488,63 @@ TEST(W01RecordTest, RefusesRecordsOfTheWrongGroup)
     }
 }
 
+// A value of the blow's pile stored in other than its eight bytes: the
+// reader passed it by and the blow opened with 0 there, without a word (a
+// Jc of 0 took RMX from 2,316 to 3,874 kN). Refused at that item, naming it
+// and its length; a record of the wrong group is named as such.
+TEST(W01RecordTest, RefusesAValueItemOfTheWrongLength)
+{
+    GlobalsScope globals;
+    // Identification 20 bytes (begin, 15 bytes of creator text, u32, end).
+    const auto withItem = [](int item, int length) {
+        Stream s;
+        PutIdentification(s);
+        PutHeader(s, 1);
+        const std::size_t at = s.bytes.size();
+        s.Empty(0, 5);
+        s.Head(item, 5, length);
+        s.Raw(0x3FD999999999999AULL, length);
+        PutBlow(s, MakeBlow(1));
+        return std::pair{s.bytes, at + 4};
+    };
+    struct Case {
+        const char* name;
+        int item;
+        int length;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Jc in four bytes", 13, 4, "the Jc item holds 4 bytes (its value takes 8)"},
+        {"Jc in two bytes", 13, 2, "the Jc item holds 2 bytes (its value takes 8)"},
+        {"area in no bytes but the end's", 3, 0, "the area item holds 0 bytes (its value takes 8)"},
+        {"wave speed in four bytes", 11, 4, "the wave speed item holds 4 bytes (its value takes 8)"},
+        {"sample interval in two bytes", 12, 2, "the sample interval item holds 2 bytes (its value takes 8)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [image, at] = withItem(c.item, c.length);
+        const auto rec = Sentinel();
+        CW01File file;
+        EXPECT_FALSE(file.ReadImage(image, *rec, 1));
+        EXPECT_EQ(file.GetFault(), "damaged at byte " + std::to_string(at) + ": " + c.why);
+        EXPECT_EQ(rec->info.strProject, "untouched");
+    }
+    {
+        SCOPED_TRACE("group 7 inside a blow");
+        Stream s;
+        PutIdentification(s);
+        PutHeader(s, 1);
+        s.Empty(0, 5);
+        const std::size_t at = s.bytes.size();
+        s.U32(2, 7, 1);
+        PutBlow(s, MakeBlow(1));
+        const auto rec = Sentinel();
+        CW01File file;
+        EXPECT_FALSE(file.ReadImage(s.bytes, *rec, 1));
+        EXPECT_EQ(file.GetFault(), "damaged at byte " + std::to_string(at) + ": an item of group 7 has no place in a blow");
+    }
+}
+
 TEST(W01RecordTest, RefusesEveryTruncatedStream)
 {
     const std::vector<std::uint8_t> image = MakeBlows(1);

@@ -294,8 +294,9 @@ TEST_F(RecordReportTest, APictureThatCannotBeMadeIsReported)
 
 // A disk that takes no file beyond 200 kB refuses both pictures of the blow
 // summary, bitmaps of 693 kB and 340 kB. The report to be saved is not
-// written and the message names it; the report to be looked at is shown
-// without them and the message names the picture the disk refused.
+// written; the report to be looked at is shown without them. Either way the
+// message names the picture the disk refused, not the report: the report's
+// folder may have room where the temporary folder has none.
 TEST_F(RecordReportTest, APictureTheDiskRefusesIsTold)
 {
     FrameState state;
@@ -309,8 +310,12 @@ TEST_F(RecordReportTest, APictureTheDiskRefusesIsTold)
     const std::string saved = m_folder / "full.docx";
     EXPECT_TRUE(filesizelimit::Run(kLimit, [&] {
         RecordingMessageSink sink;
-        return WriteRecordReport(state, AllPictures(), saved) == RecordReportResult::NotSaved && sink.count() == 1u
-               && sink.messages()[0].text == limitReached + saved + "." && !std::filesystem::exists(saved);
+        if (WriteRecordReport(state, AllPictures(), saved) != RecordReportResult::NotSaved || sink.count() != 1u)
+            return false;
+        const std::string& told = sink.messages()[0].text;
+        const std::string picture = limitReached + temp + "/record_";
+        return told.rfind(picture, 0) == 0 && told.compare(told.size() - 5, 5, ".bmp.") == 0
+               && !std::filesystem::exists(saved) && LeftInTempFolder() == 0;
     }));
 
     EXPECT_TRUE(filesizelimit::Run(kLimit, [&] {

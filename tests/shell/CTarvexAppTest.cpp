@@ -699,6 +699,29 @@ TEST_F(CTarvexAppTest, SettingsFilesTooLargeAreKeptAside)
     }
 }
 
+// A settings file that is a link leading back to itself names no file:
+// its settings were ignored without a word. It is said, and left as it is.
+TEST_F(CTarvexAppTest, ASettingsLinkThatLoopsIsSaidAndLeftAlone)
+{
+    WriteSettingsFile("Language.ini", Int32s({1033}));
+    const QString config = SettingsFile("DERVOConfig.ini");
+    ASSERT_TRUE(QFile::link(config, config));
+    RecordingMessageSink sink;
+    {
+        CTarvexApp app;
+        UseRecordingFrame(app);
+        ASSERT_TRUE(app.InitInstance({}));
+        app.ExitInstance();
+    }
+    const std::string file = QFile::encodeName(config).toStdString();
+    const auto it = std::find_if(sink.messages().begin(), sink.messages().end(),
+                                 [&file](const auto& m) { return m.text.find(file) != std::string::npos; });
+    ASSERT_NE(it, sink.messages().end());
+    EXPECT_EQ(it->text, "The settings file " + file
+                            + " is not read: it is a link that leads back to itself. The defaults are used.");
+    EXPECT_TRUE(QFileInfo(config).isSymLink());
+}
+
 TEST(WindowPlacementTest, ChoosesTheLastGeometryOnlyWhenItIsUsable)
 {
     const QRect screen(0, 0, 1600, 1000);

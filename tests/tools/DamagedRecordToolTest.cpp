@@ -275,6 +275,54 @@ TEST(DamagedRecordToolTest, DrivingShowsTheSoundBlowsAndNamesTheDamagedOne)
     EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).toStdString().find("left out"), std::string::npos);
 }
 
+// The damaged blow is the first, the one a record opens on: the open
+// routine names it and the monitor's list names it again (it was said twice),
+// and the workbook refused the whole record ("Blow 1 could not be read"),
+// even with blow 2 made current. Every many-blow output leaves out that blow
+// only, keeps the other 19 and names it once.
+TEST(DamagedRecordToolTest, ADamagedFirstBlowLeavesOnlyItselfOutNamedOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    // Sample 301 of e2 (the sixth channel) of blow 1 is not a number.
+    const std::string path = folder + "/P07.VMDX";
+    WriteWith(SamplesDir() + "/P07.VMDX", path, 166 + 284 + 4 * (5 * 1024 + 300),
+              std::numeric_limits<float>::quiet_NaN());
+    const std::string reason = "Blow 1 of " + path + " cannot be shown (channel e2 sample 301 is not a number); it is "
+                               "marked invalid.";
+    const auto times = [](const std::string& text, const std::string& part) {
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    const QString record = QString::fromStdString(path);
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"driving", {"driving", record}, 3, "\"left_out\": ["},
+        {"report driving", {"report", "driving", record, "--pdf", dir.path() + "/driving.pdf"}, 3, "\"blows\": 19,"},
+        {"report driving docx", {"report", "driving", record, "--docx", dir.path() + "/driving.docx"}, 3,
+         "\"blows\": 19,"},
+        {"export", {"export", record, "--kind", "driving", "--out", dir.path() + "/a.xlsx"}, 0, "\"rows\": 19,"},
+        {"export of blow 2", {"export", record, "--kind", "driving", "--out", dir.path() + "/b.xlsx", "--blow", "2"}, 0,
+         "\"rows\": 19,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = RunQueryTool(c.args, dir.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(times(run.err, reason), 1) << run.err;
+        EXPECT_NE(run.err.find("other 19 blows; 1 blow was left out."), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find(c.kept), std::string::npos) << run.out;
+    }
+}
+
 // The monitor computed CASE values of blows whose toe reflection returns
 // after their record ends (the wave up there taken as 0). P07's blows hold
 // 1024 samples at 50 µs: the record ends at 1023 · 0.05 = 51.15 ms. Their
@@ -364,8 +412,9 @@ TEST(DamagedRecordToolTest, EveryCommandSaysOnceWhatNoSensorOrBlowHas)
     };
     std::vector<Record> records;
     // QTV: accelerometer 1's sensitivity, stored × 98, an f64 at byte 163.
-    records.push_back({folder + "/P07-A1.QTV", "File Not Open: channel A1: sensitivity -1 (a sensor has 0.0001 to 1000000).",
-                       "文件打开失败：通道 A1：灵敏度 -1（传感器的取值为 0.0001 至 1000000）。"});
+    records.push_back({folder + "/P07-A1.QTV",
+                       "File Not Open: channel A1: sensitivity -1 (a sensor has 0.0001 to 1000000) (the file stores -98).",
+                       "文件打开失败：通道 A1：灵敏度 -1（传感器的取值为 0.0001 至 1000000）（文件中存储为 -98）。"});
     WriteWith(samples + "/P07-20.QTV", records.back().path, 163, -98.0);
     // QTV: the sample interval, an i16 of µs at byte 138; the blow has 50.
     records.push_back({folder + "/P07-dt.QTV", "File Not Open: sample interval 1000 µs (a measured blow has 1 to 200 µs).",

@@ -13,6 +13,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -38,16 +41,50 @@ struct ToolResult {
     std::string err;
 };
 
+// Where the tool's temporary files go (TMPDIR) in a home of RunTool's.
+std::string TempIn(const std::string& home)
+{
+    return home + "/tmp";
+}
+
+// Makes the folder a full disk for this process and its children: a tmpfs
+// of one page, filled, mounted over it in a mount namespace of their own
+// (the rest of the machine sees the folder as it was). Only system calls,
+// so that it may run between fork and exec; false when it could not.
+bool MountFullFolder(const std::string& folder)
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k") != 0)
+        return false;
+    const std::string fill = folder + "/fill";
+    const int fd = ::open(fill.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    char block[512] = {};
+    while (::write(fd, block, sizeof block) > 0) {
+    }
+    const bool full = errno == ENOSPC;
+    ::close(fd);
+    return full;
+}
+
 // Runs the tool with the arguments as bytes (a GBK name cannot pass
 // through a QString), in a home of its own, without a display; a file-size
-// limit when given. A tool that hangs is ended after two minutes.
-ToolResult RunTool(const std::vector<std::string>& args, const std::string& home, rlim_t fileSize = 0)
+// limit when given, and a full temporary folder when asked. A tool that
+// hangs is ended after two minutes.
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& home, rlim_t fileSize = 0,
+                   bool fullTemp = false)
 {
     const std::string errPath = home + "/stderr.txt";
-    const std::string tmp = home + "/tmp";
+    const std::string tmp = TempIn(home);
     std::filesystem::create_directories(tmp);
+    // A runtime folder as a session has it (the user's only): one Qt would
+    // not take is made afresh in the temporary folder.
+    const std::string runtime = home + "/run";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     std::vector<std::string> env = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
-                                    "XDG_CACHE_HOME=" + home + "/cache", "XDG_RUNTIME_DIR=" + home, "TMPDIR=" + tmp,
+                                    "XDG_CACHE_HOME=" + home + "/cache", "XDG_RUNTIME_DIR=" + runtime, "TMPDIR=" + tmp,
                                     "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
     std::vector<char*> envp;
     for (std::string& e : env)
@@ -69,6 +106,8 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& home
         ::dup2(null, 0);
         ::dup2(null, 1);
         ::dup2(err, 2);
+        if (fullTemp && !MountFullFolder(tmp))
+            ::_exit(97);
         if (fileSize > 0) {
             const rlimit limit{fileSize, fileSize};
             ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -92,23 +131,26 @@ struct Writer {
     // The output's extension; "%1" in the arguments is the output path.
     const char* extension;
     std::vector<std::string> args;
+    // Whether parts of the output pass through temporary files on their
+    // way (a Word document's pictures, a workbook's sheets).
+    bool throughTemp = false;
 };
 
 const Writer kWriters[] = {
-    {"export", "xlsx", {"export", Sample("P07.VMDX"), "--kind", "driving", "--out", "%1"}},
-    {"export original", "xlsx", {"export", Sample("P07.VMDX"), "--kind", "original", "--out", "%1"}},
-    {"export force", "xlsx", {"export", Sample("P12.VMD"), "--kind", "force", "--out", "%1"}},
+    {"export", "xlsx", {"export", Sample("P07.VMDX"), "--kind", "driving", "--out", "%1"}, true},
+    {"export original", "xlsx", {"export", Sample("P07.VMDX"), "--kind", "original", "--out", "%1"}, true},
+    {"export force", "xlsx", {"export", Sample("P12.VMD"), "--kind", "force", "--out", "%1"}, true},
     {"report case pdf", "pdf", {"report", "case", Sample("P12.cas"), "--format", "1", "--pdf", "%1"}},
-    {"report case docx", "docx", {"report", "case", Sample("P12.cas"), "--format", "1", "--docx", "%1"}},
-    {"report record", "docx", {"report", "record", Sample("P12.cas"), "--mode", "2", "--out", "%1"}},
-    {"report integrity docx", "docx", {"report", "integrity", Sample("P12.cas"), "--docx", "%1"}},
+    {"report case docx", "docx", {"report", "case", Sample("P12.cas"), "--format", "1", "--docx", "%1"}, true},
+    {"report record", "docx", {"report", "record", Sample("P12.cas"), "--mode", "2", "--out", "%1"}, true},
+    {"report integrity docx", "docx", {"report", "integrity", Sample("P12.cas"), "--docx", "%1"}, true},
     {"report integrity pdf", "pdf", {"report", "integrity", Sample("P12.cas"), "--pdf", "%1"}},
-    {"report driving docx", "docx", {"report", "driving", Sample("P07.VMDX"), "--docx", "%1"}},
+    {"report driving docx", "docx", {"report", "driving", Sample("P07.VMDX"), "--docx", "%1"}, true},
     {"report driving pdf", "pdf", {"report", "driving", Sample("P07.VMDX"), "--pdf", "%1"}},
     {"print", "pdf", {"print", Sample("P12.cas"), "--mode", "4", "--pdf", "%1"}},
     {"picture bmp", "bmp", {"picture", Sample("P07.VMDX"), "--format", "bmp", "--out", "%1"}},
     {"picture emf", "emf", {"picture", Sample("P07.VMDX"), "--format", "emf", "--out", "%1"}},
-    {"picture docx", "docx", {"picture", Sample("P07.VMDX"), "--format", "docx", "--out", "%1"}},
+    {"picture docx", "docx", {"picture", Sample("P07.VMDX"), "--format", "docx", "--out", "%1"}, true},
     {"integrity pdf", "pdf", {"integrity", Sample("P12.cas"), "--out", "%1"}},
     {"integrity bmp", "bmp", {"integrity", Sample("P12.cas"), "--out", "%1"}},
     {"integrity emf", "emf", {"integrity", Sample("P12.cas"), "--out", "%1"}},
@@ -267,11 +309,50 @@ TEST_F(OutputTargetToolTest, AGbkNameIsWrittenWithItsBytes)
     }
 }
 
-// A disk that fills up during the write (a file-size limit of 4 KiB, below
-// every output and every picture a report holds) keeps the old file byte
-// for byte, leaves no temporary, and the failure says why (naming the
-// output, or the picture of it that hit the limit first).
+// A disk that fills up during the write keeps the old file byte for byte,
+// leaves no temporary file or folder, and the failure names the file that
+// hit the limit and why. The limits lie below the first part (4 KiB), and
+// between the parts: half the whole output and one byte short of it. A
+// Word document's picture larger than the document without it was dropped
+// at such a limit, and the cut document said to be written.
 TEST_F(OutputTargetToolTest, AFullDiskKeepsTheOldFile)
+{
+    const std::string old = "the engineer's earlier file";
+    for (const Writer& w : kWriters) {
+        std::string home, out;
+        Fresh(home, out);
+        // The whole output, under the name the runs below give it.
+        const std::string target = out + "/out." + w.extension;
+        const ToolResult first = RunTool(WithOut(w, target), home);
+        ASSERT_EQ(first.exitCode, 0) << w.name << ": " << first.err;
+        const auto size = static_cast<rlim_t>(std::filesystem::file_size(target));
+        ASSERT_GT(size, 4096u) << w.name;
+        for (const rlim_t limit : {rlim_t{4096}, size / 2, size - 1}) {
+            SCOPED_TRACE(std::string(w.name) + " under a limit of " + std::to_string(limit) + " of "
+                         + std::to_string(size) + " bytes");
+            std::ofstream(target, std::ios::trunc) << old;
+
+            const ToolResult run = RunTool(WithOut(w, target), home, limit);
+            EXPECT_EQ(run.exitCode, 1) << run.err;
+            // The output itself, or a temporary of the run's own.
+            const bool named = run.err.find(target) != std::string::npos
+                               || run.err.find(TempIn(home) + "/") != std::string::npos;
+            EXPECT_TRUE(named) << run.err;
+            EXPECT_TRUE(Says(run.err, "", "The file size limit was reached while accessing ", "时达到了文件大小限制")
+                        || Says(run.err, "", " was cut short while it was written", "在写入时被截断"))
+                << run.err;
+            EXPECT_EQ(ReadAll(target), old);
+            EXPECT_EQ(Names(out), std::vector<std::string>{std::string("out.") + w.extension});
+            EXPECT_EQ(Names(TempIn(home)), std::vector<std::string>{});
+        }
+    }
+}
+
+// A temporary folder that takes no more, on a machine whose output folder
+// has room: an output whose parts pass through temporary files is refused,
+// naming the temporary that failed and not the output; the old file stays.
+// The rest do not need the temporary folder and are written whole.
+TEST_F(OutputTargetToolTest, AFullTemporaryFolderIsToldAsItself)
 {
     const std::string old = "the engineer's earlier file";
     for (const Writer& w : kWriters) {
@@ -281,10 +362,20 @@ TEST_F(OutputTargetToolTest, AFullDiskKeepsTheOldFile)
         const std::string target = out + "/out." + w.extension;
         std::ofstream(target) << old;
 
-        const ToolResult run = RunTool(WithOut(w, target), home, 4096);
-        EXPECT_EQ(run.exitCode, 1) << run.err;
-        EXPECT_TRUE(Says(run.err, "", "The file size limit was reached while accessing ", "时达到了文件大小限制")) << run.err;
-        EXPECT_EQ(ReadAll(target), old);
+        const ToolResult run = RunTool(WithOut(w, target), home, 0, true);
+        ASSERT_NE(run.exitCode, 97) << "mounting a full tmpfs needs root, as CI runs";
+        if (w.throughTemp) {
+            EXPECT_EQ(run.exitCode, 1) << run.err;
+            const bool english = run.err.find("Disk full while accessing " + TempIn(home) + "/") != std::string::npos;
+            const bool chinese = run.err.find("访问 " + TempIn(home) + "/") != std::string::npos
+                                 && run.err.find("时磁盘已满") != std::string::npos;
+            EXPECT_TRUE(english || chinese) << run.err;
+            EXPECT_EQ(run.err.find(target), std::string::npos) << run.err;
+            EXPECT_EQ(ReadAll(target), old);
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_TRUE(IsFileOfKind(ReadAll(target), w.extension));
+        }
         EXPECT_EQ(Names(out), std::vector<std::string>{std::string("out.") + w.extension});
     }
 }

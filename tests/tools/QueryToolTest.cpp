@@ -197,6 +197,11 @@ TEST(TarvexInspectTest, CaseRefusesBadInput)
          "--area: area 100 m² (a pile has 0.0001 to 20 m²)"},
         {"length 2000 m", WithOption(CaseArgs(kFixture, "0"), "--length", "2000"), 1,
          "--length: test length (below the gauges) 2000 m (a pile has 1 to 1000 m)"},
+        // Both were told only "must be above 0", without the value or range.
+        {"length 0", WithOption(CaseArgs(kFixture, "0"), "--length", "0"), 1,
+         "--length: test length (below the gauges) 0 m (a pile has 1 to 1000 m)"},
+        {"wave speed 0", WithOption(CaseArgs(kFixture, "0"), "--wave-speed", "0"), 1,
+         "--wave-speed: overall wave speed 0 m/s (a pile has 1500 to 10000 m/s)"},
         {"bad option value", CaseArgs(kFixture, "x"), 2, "--jc: 'x' is not a number"},
         {"markers out of order", [] {
              std::vector<std::string> a = CaseArgs(kFixture, "0");
@@ -211,6 +216,19 @@ TEST(TarvexInspectTest, CaseRefusesBadInput)
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
     }
+}
+
+// A spreadsheet saving "CSV UTF-8" starts the file with a byte-order mark;
+// the blow was refused as having no header. The same blow with the mark
+// gives the same values as without it.
+TEST(TarvexInspectTest, CaseReadsACsvThatStartsWithAByteOrderMark)
+{
+    const std::string marked = WriteFile("bom.csv", "\xEF\xBB\xBF" + scratch::ReadText(kFixture));
+    const Result plain = RunQueryTool(CaseArgs(kFixture, "0"));
+    const Result withMark = RunQueryTool(CaseArgs(marked, "0"));
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_EQ(withMark.exitCode, 0) << withMark.output;
+    EXPECT_EQ(withMark.output, plain.output);
 }
 
 // The integrity values: the rigid-plastic toe's pile is sound (BETA 1 at the
@@ -447,6 +465,11 @@ TEST(TarvexInspectTest, FitRefusesBadInput)
         {"unknown option", with({"--method", "rsp"}), 2, "unknown option --method"},
         {"missing file", FitArgs("/nonexistent/blow.csv"), 1, "cannot open the file"},
         {"one segment", with({}, "0.9"), 1, "--length: test length (below the gauges) 0.9 m (a pile has 1 to 1000 m)"},
+        // The toe of a 1,000 m pile at 4 km/s answers 2L/c = 500 ms after
+        // the peak, long after this record ends: it left no trace the fit
+        // could match (it gave toe 1,000 kN, "mobilised", "matches").
+        {"a toe reflection past the record's end", with({}, "1000"), 1,
+         "test length 1000 m at a wave speed of 4000 m/s: the toe's reflection returns at t1 + 2L/c = "},
         {"embedded length 2000 m", with({"--embedded-length", "2000"}), 1,
          "--embedded-length: embedded length 2000 m (a pile has 0 to 1000 m)"},
         {"section of 100 m²", with({"--area-below", "5:100"}), 1, "--area-below: area 100 m² (a pile has 0.0001 to 20 m²)"},

@@ -211,7 +211,7 @@ TEST(ReportToolTest, ADamagedRecordIsRefusedOnceWithItsReason)
         std::string said;
     } cases[] = {
         {cas, "File Not Open: the peak marker t1 0 ms is not after the onset marker t0 7.8 ms."},
-        {qtv, "File Not Open: channel A1: sensitivity -1 (a sensor has 0.0001 to 1000000)."},
+        {qtv, "File Not Open: channel A1: sensitivity -1 (a sensor has 0.0001 to 1000000) (the file stores -98)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

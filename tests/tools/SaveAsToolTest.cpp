@@ -5,6 +5,7 @@
 // would check it: the written file opened again and compared with the blow.
 #include "QueryToolRun.h"
 #include "TestPaths.h"
+#include "TimeZoneScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +108,57 @@ TEST(SaveAsToolTest, EveryFormatReopensAsTheSameBlow)
                     << text.key << " came back as " << t1[QLatin1String(text.key)].toString().toStdString()
                     << " without a word: " << saved.err;
             }
+        }
+    }
+}
+
+// A W01 record keeps its test's clock reading; the tool's Save As into a
+// VMD or VMD3 stored it shifted by the zone's offset (09:53:45 reopened at
+// 17:53:45 at UTC+8 and at 05:53:45 at UTC-4; a test at 23:30:05 landed on
+// the next day), where the window's kept it. P07-20.W01 with its test
+// moved to 23:30:05 on 18 April 2025, saved and reopened in a zone east and
+// one west of Greenwich, shows that date and time again.
+TEST(SaveAsToolTest, AW01TestTimeKeepsItsClockInEveryZone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The date-time record (item 18 of group 5, 16 bytes): year, month,
+    // weekday, day, hour, minute, second, milliseconds.
+    QFile sample(QString::fromStdString(Sample("P07-20.W01")));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QByteArray bytes = sample.readAll();
+    const qsizetype at = bytes.indexOf(QByteArray("\x12\x05\x10\x00", 4));
+    ASSERT_GE(at, 0);
+    const auto put = [&](int field, int value) {
+        bytes[at + 4 + 2 * field] = static_cast<char>(value & 0xFF);
+        bytes[at + 5 + 2 * field] = static_cast<char>(value >> 8);
+    };
+    put(4, 23);
+    put(5, 30);
+    put(6, 5);
+    const QString record = dir.filePath(QStringLiteral("late.W01"));
+    QFile late(record);
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+    ASSERT_EQ(late.write(bytes), bytes.size());
+    late.close();
+
+    for (const char* zone : {"CST-8", "EST5EDT"}) {
+        const TimeZoneScope scope(zone);
+        const ToolRun opened = RunQueryTool({QStringLiteral("open"), record});
+        ASSERT_EQ(opened.exitCode, 0) << opened.err;
+        const QJsonObject info = Json(opened)[QStringLiteral("test_info")].toObject();
+        ASSERT_EQ(info[QStringLiteral("test_date")].toString(), QStringLiteral("2025Y4M18D")) << zone;
+        ASSERT_EQ(info[QStringLiteral("test_time")].toString(), QStringLiteral("23:30:5")) << zone;
+        for (const char* name : {"late.VMD", "late.VMD3"}) {
+            SCOPED_TRACE(std::string(zone) + ", " + name);
+            const QString out = dir.filePath(QString::fromLatin1(name));
+            const ToolRun saved = RunQueryTool({QStringLiteral("save-as"), record, QStringLiteral("--out"), out});
+            ASSERT_EQ(saved.exitCode, 0) << saved.err;
+            const ToolRun reopened = RunQueryTool({QStringLiteral("open"), out});
+            ASSERT_EQ(reopened.exitCode, 0) << reopened.err;
+            const QJsonObject again = Json(reopened)[QStringLiteral("test_info")].toObject();
+            EXPECT_EQ(again[QStringLiteral("test_date")].toString().toStdString(), "2025Y4M18D");
+            EXPECT_EQ(again[QStringLiteral("test_time")].toString().toStdString(), "23:30:5");
         }
     }
 }

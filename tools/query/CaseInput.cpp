@@ -33,13 +33,9 @@ bool CaseInput::TakePile(ToolArgs& args, bool jcRequired)
 
 bool CaseInput::Finish(ToolArgs& args)
 {
-    if (!args.TakeRequired("csv", csv) || !args.CheckAllTaken())
-        return false;
-    if (!(length > 0.0f) || !(waveSpeed > 0.0f)) {
-        args.Error() << "--length and --wave-speed must be above 0\n";
-        return false;
-    }
-    return true;
+    // A length or wave speed no pile has is told by Load with its value
+    // and the range a pile has.
+    return args.TakeRequired("csv", csv) && args.CheckAllTaken();
 }
 
 std::string CaseInput::PileFault() const

@@ -22,8 +22,7 @@ struct CaseInput {
     // Takes --length, --wave-speed, --material-wave-speed, --density and
     // --area, then --jc: required when jcRequired, else when given.
     bool TakePile(ToolArgs& args, bool jcRequired);
-    // Takes --csv, refuses any option left over, then a length or wave
-    // speed not above 0.
+    // Takes --csv and refuses any option left over.
     bool Finish(ToolArgs& args);
     // The first pile value no pile has, with its option, its value and the
     // range a pile has; empty when every one can be a pile's.

@@ -54,6 +54,10 @@ public:
         return any;
     }
 
+    // Forgets the messages that say text: a reason the command writes
+    // itself, in its list of what it left out, is said there once.
+    void Forget(const std::string& text) { std::erase(m_Texts, text); }
+
 private:
     std::string m_strPrefix;
     std::string m_strGoneOn;

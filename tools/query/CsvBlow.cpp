@@ -61,6 +61,10 @@ bool ReadCsvBlow(const std::string& path, int maxSamples, CsvBlow& blow, std::st
         error = path + ": the file is empty; it needs the header time_ms,force_kN,zv_kN";
         return false;
     }
+    // A spreadsheet saving "CSV UTF-8" puts a byte-order mark before the
+    // header: it is no part of the first column's name.
+    if (line.starts_with("\xEF\xBB\xBF"))
+        line.erase(0, 3);
     std::array<std::string, 3> fields;
     if (!SplitThree(line, fields) || fields[0] != "time_ms" || fields[1] != "force_kN" ||
         fields[2] != "zv_kN") {

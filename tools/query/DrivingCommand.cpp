@@ -78,13 +78,17 @@ int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::s
         sink.Flush(err);
         return 1;
     }
-    sink.Flush(err);
     DrivingRecordJob job(frame);
     if (!job.Run()) {
+        sink.Flush(err);
         err << "tarvex-inspect " << command << ": " << job.ErrorText() << "\n";
         return 1;
     }
     leftOut = job.LeftOut();
+    // A damaged blow the open routine named is named once, in the list.
+    for (const DrivingLeftOutBlow& b : leftOut)
+        sink.Forget(b.reason);
+    sink.Flush(err);
     if (!leftOut.empty())
         err << "tarvex-inspect " << command << ": " << job.LeftOutText() << "\n";
     // Every blow left out: no record to show, the reasons are the answer.

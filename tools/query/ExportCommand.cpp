@@ -85,6 +85,10 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     ExcelExport job(*frame, kind);
     for (int i = 0; i < job.StepCount() && job.RunStep(i); ++i) {
     }
+    // A damaged blow the open routine named is named once, in the list of
+    // the blows left out.
+    for (const DrivingLeftOutBlow& b : job.LeftOut())
+        sink.Forget(b.reason);
     if (!job.Save(options.out)) {
         sink.Flush(err);
         err << "tarvex-inspect export: " << job.ErrorText() << "\n";

@@ -10,6 +10,7 @@
 #include "CStaticLoadSim.h"
 #include "CTvxModel.h"
 #include "CaseInput.h"
+#include "CaseReflection.h"
 #include "PileParamCheck.h"
 #include "ToolArgs.h"
 #include "JsonWriter.h"
@@ -271,6 +272,13 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
     const std::unique_ptr<CCaseCalc> calc = options.input.Load(parsed);
     if (!calc)
         return 1;
+    // A toe whose reflection returns after the record's end has left no
+    // trace in it: the fit would set its resistance freely and call it
+    // mobilised. Refused with its reach, as the CASE values are.
+    if (const std::string fault = CaseReflectionFault(*calc); !fault.empty()) {
+        parsed.Error() << options.input.csv << ": " << fault << "\n";
+        return 1;
+    }
     // The lengths and areas the engineer adds are held to a pile's ranges
     // as the pile's own are.
     if (options.embeddedLength) {

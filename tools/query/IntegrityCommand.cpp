@@ -13,7 +13,6 @@
 #include "FrameState.h"
 #include "JsonWriter.h"
 #include "OffscreenApp.h"
-#include "PdfFileSave.h"
 #include "ReportPrintArea.h"
 #include "ResultSummary.h"
 #include "ToolArgs.h"
@@ -109,32 +108,19 @@ bool ParseOptions(const std::vector<std::string>& list, IntegrityOptions& option
 bool PrintPage(CDrawIntergrityReport& painter, const CPrintPageSettings& settings, const std::string& out,
                std::string& why)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpA4Pdf(printer, out);
-    PdfFileSave pdf(printer);
-    if (!pdf.Begin()) {
-        why = pdf.ErrorText();
-        return false;
-    }
-    QPainter qp;
-    if (!qp.begin(&printer)) {
-        pdf.Commit(false);
-        why = pdf.ErrorText();
-        return false;
-    }
-    DeviceContext dc(qp, true);
-    dc.SetMapMode(DeviceContext::MapLoMetric);
-    // A4 with the margins the print run of the dialog gives, y up.
-    const LogicalRect paper = PaperPrintArea(WantedMarginsMm(settings), 210, 297);
-    const LogicalRect area{paper.left, -paper.top, paper.right, -paper.bottom};
-    painter.SetPageCount(1);
-    painter.DrawPage(dc, area, 0);
-    const bool ended = qp.end();
-    MendPrintedPdf(printer);
-    if (pdf.Commit(ended))
-        return true;
-    why = pdf.ErrorText();
-    return false;
+    return PrintA4Pdf(
+        out, false,
+        [&](QPrinter&, QPainter& qp) {
+            DeviceContext dc(qp, true);
+            dc.SetMapMode(DeviceContext::MapLoMetric);
+            // A4 with the margins the print run of the dialog gives, y up.
+            const LogicalRect paper = PaperPrintArea(WantedMarginsMm(settings), 210, 297);
+            const LogicalRect area{paper.left, -paper.top, paper.right, -paper.bottom};
+            painter.SetPageCount(1);
+            painter.DrawPage(dc, area, 0);
+            return true;
+        },
+        why);
 }
 
 } // namespace

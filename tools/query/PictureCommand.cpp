@@ -89,13 +89,11 @@ int WritePicture(const PictureOptions& options, std::ostream& out, std::ostream&
     } else {
         CWordOffice word;
         errno = 0;
+        // A picture that failed on its way into the document is told by
+        // the export itself, under the temporary's name.
         const bool made = ExportPictureToWord(word, paint, options.width, options.height);
-        // The picture on its way into the document failed as the document
-        // would have: told as the document's failure.
         error = made ? 0 : errno;
         ok = made && painted && word.SaveAs(written);
-        // The private temporary folder that held the picture on its way.
-        DeleteTempFolder();
     }
     if (!painted) {
         // Only what this run wrote goes; a failed write left the path as

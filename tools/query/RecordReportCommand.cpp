@@ -67,7 +67,6 @@ int RunRecordReportCommand(const std::vector<std::string>& args, std::ostream& o
     CollectingSink sink("report");
     const RecordReportResult result = frame.WriteRecordReport(outPath);
     sink.Flush(err);
-    DeleteTempFolder();
     if (result == RecordReportResult::NothingInThisMode) {
         err << "tarvex-inspect report record: mode " << frame.GetFunctionMode() << " writes no record report\n";
         return 1;

@@ -17,7 +17,6 @@
 #include "FrameState.h"
 #include "JsonWriter.h"
 #include "OffscreenApp.h"
-#include "PdfFileSave.h"
 #include "PileDrivingCharts.h"
 #include "PileDrivingReportLayout.h"
 #include "ToolArgs.h"
@@ -34,40 +33,23 @@ namespace {
 bool PrintPages(CDrawPileDrivingReport& painter, const CPrintPageSettings& settings, int pages, const std::string& out,
                 bool landscape, std::string& why)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpA4Pdf(printer, out, landscape);
-    const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
-    const LogicalRect area = CDrawPileDrivingReport::PaperPrintArea(settings, qRound(paper.width()),
-                                                                    qRound(paper.height()));
-    PdfFileSave pdf(printer);
-    if (!pdf.Begin()) {
-        why = pdf.ErrorText();
-        return false;
-    }
-    QPainter qp;
-    if (!qp.begin(&printer)) {
-        pdf.Commit(false);
-        why = pdf.ErrorText();
-        return false;
-    }
-    painter.SetPageCount(pages);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0 && !printer.newPage()) {
-            qp.end();
-            pdf.Commit(false);
-            why = pdf.ErrorText();
-            return false;
-        }
-        DeviceContext dc(qp, true);
-        dc.SetMapMode(DeviceContext::MapLoMetric);
-        painter.DrawPage(dc, area, page);
-    }
-    const bool ended = qp.end();
-    MendPrintedPdf(printer);
-    if (pdf.Commit(ended))
-        return true;
-    why = pdf.ErrorText();
-    return false;
+    return PrintA4Pdf(
+        out, landscape,
+        [&](QPrinter& printer, QPainter& qp) {
+            const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+            const LogicalRect area =
+                CDrawPileDrivingReport::PaperPrintArea(settings, qRound(paper.width()), qRound(paper.height()));
+            painter.SetPageCount(pages);
+            for (int page = 0; page < pages; ++page) {
+                if (page > 0 && !printer.newPage())
+                    return false;
+                DeviceContext dc(qp, true);
+                dc.SetMapMode(DeviceContext::MapLoMetric);
+                painter.DrawPage(dc, area, page);
+            }
+            return true;
+        },
+        why);
 }
 
 } // namespace

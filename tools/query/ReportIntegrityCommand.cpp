@@ -17,7 +17,6 @@
 #include "JsonWriter.h"
 #include "LocalPath.h"
 #include "OffscreenApp.h"
-#include "PdfFileSave.h"
 #include "ReportPageRun.h"
 #include "ToolArgs.h"
 
@@ -54,38 +53,26 @@ private:
 // why says what failed; the file at path is then as it was.
 bool PrintPdf(IntegrityPdfRun& run, const std::string& path, bool landscape, int& pages, std::string& why)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpA4Pdf(printer, path, landscape);
-    PdfFileSave pdf(printer);
-    if (!pdf.Begin()) {
-        why = pdf.ErrorText();
-        return false;
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        pdf.Commit(false);
-        why = pdf.ErrorText();
-        return false;
-    }
-    DeviceContext dc(painter, true);
-    CPrintInfo info;
-    info.drawRect = QRect(QPoint(0, 0), dc.DeviceSize());
-    run.BeginPrinting(dc, info);
-    for (int page = 1; page <= info.maxPage; ++page) {
-        if (page > 1)
-            printer.newPage();
-        info.currentPage = page;
-        run.PreparePage(dc, info);
-        run.PrintPage(dc, info);
-    }
-    run.EndPrinting(info);
-    pages = info.maxPage;
-    const bool ended = painter.end();
-    MendPrintedPdf(printer);
-    if (pdf.Commit(ended))
-        return true;
-    why = pdf.ErrorText();
-    return false;
+    return PrintA4Pdf(
+        path, landscape,
+        [&](QPrinter& printer, QPainter& painter) {
+            DeviceContext dc(painter, true);
+            CPrintInfo info;
+            info.drawRect = QRect(QPoint(0, 0), dc.DeviceSize());
+            run.BeginPrinting(dc, info);
+            bool paged = true;
+            for (int page = 1; page <= info.maxPage && paged; ++page) {
+                if (page > 1)
+                    paged = printer.newPage();
+                info.currentPage = page;
+                run.PreparePage(dc, info);
+                run.PrintPage(dc, info);
+            }
+            run.EndPrinting(info);
+            pages = info.maxPage;
+            return paged;
+        },
+        why);
 }
 
 } // namespace
@@ -160,7 +147,9 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
         const IntegrityWordResult result = WriteIntegrityWordReport(request);
         sink.Flush(err);
         if (!result.ok) {
-            err << "tarvex-inspect " << kCommand << ": " << result.message << "\n";
+            // A picture that failed on its way has been told by the sink.
+            if (!result.message.empty())
+                err << "tarvex-inspect " << kCommand << ": " << result.message << "\n";
             return 1;
         }
         pages = result.pages;

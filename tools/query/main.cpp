@@ -11,6 +11,7 @@
 #include "FitCommand.h"
 #include "GlobalTables.h"
 #include "OpenCommand.h"
+#include "ProgramUtils.h"
 #include "SaveAsCommand.h"
 #ifdef TARVEX_INSPECT_RENDER
 #include "DrivingCommand.h"
@@ -62,15 +63,8 @@ void PrintUsage(std::ostream& out)
 #endif
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int RunCommand(const std::vector<std::string>& args)
 {
-    // A write beyond the file-size limit fails with EFBIG and is told like
-    // a full disk; the default action would end the tool mid-save.
-    std::signal(SIGXFSZ, SIG_IGN);
-    InitGlobalTables();
-    const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         PrintUsage(std::cerr);
         return 2;
@@ -116,4 +110,20 @@ int main(int argc, char** argv)
     std::cerr << "tarvex-inspect: unknown command '" << args[0] << "'\n";
     PrintUsage(std::cerr);
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A write beyond the file-size limit fails with EFBIG and is told like
+    // a full disk; the default action would end the tool mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
+    InitGlobalTables();
+    const int code = RunCommand(std::vector<std::string>(argv + 1, argv + argc));
+    // The private temporary folder a command made on its way (a window's
+    // frame makes one, a picture passes through it) goes with the run,
+    // whether the command succeeded or not.
+    DeleteTempFolder();
+    return code;
 }
