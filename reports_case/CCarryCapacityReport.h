@@ -72,6 +72,10 @@ private:
     // The empty paragraph a document must end with after its last table
     // takes (almost) no room.
     void ShrinkTrailingParagraph();
+    // Ends one item and opens the next with a paragraph of ordinary
+    // spacing; returns the position of that paragraph, which is to start
+    // the item's page.
+    int StartNextItemPage();
     // The selection's font in the interface language's face.
     void SetReportFont(float size, bool bold);
     // A centred bold 12 pt title line, then the 7 pt text of the table
