@@ -10,6 +10,7 @@
 #include "CaseReportCharts.h"
 #include "CaseResultTables.h"
 #include "DeviceContext.h"
+#include "DriftNotice.h"
 #include "FileErrorMessage.h"
 #include "TextMeasurer.h"
 
@@ -548,6 +549,7 @@ bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const Capa
             error = cannotInsert;
             return false;
         }
+        WriteDriftNotice(data);
     }
 
     if (model.m_nCurveChecks[kOrigin] != 0 && model.m_nFormat == 0) {
@@ -591,6 +593,25 @@ bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const Capa
         }
     }
     return true;
+}
+
+void CCarryCapacityReport::WriteDriftNotice(const CaseReportDrawing& data)
+{
+    if (data.calc == nullptr || data.record == nullptr)
+        return;
+    // Every value above is read from ZV: a record whose drift correction
+    // moved it far says so under them, as its printed page does.
+    const std::string notice = DriftNoticeText(FindDriftNotice(*data.record, *data.calc), !English());
+    if (notice.empty())
+        return;
+    GoToEnd();
+    if (m_wdSel->Start() > m_wdDoc->ParagraphStart(m_wdSel->Start()))
+        m_wdSel->TypeParagraph();
+    m_wdSel->SetAlignment(0);
+    SetReportFont(8.0f, false);
+    m_wdSel->TypeText(notice);
+    GoToEnd();
+    m_wdSel->TypeParagraph();
 }
 
 bool CCarryCapacityReport::WriteResultSummaryPage(const CapacityReportPicture& picture)
