@@ -7,6 +7,7 @@
 
 #include <tinyxml2.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,16 @@ public:
     void SetReportDefaults();
     void SetPileDrivingDefaults();
 
+    // The most a header or footer text holds, in bytes of UTF-8: what the
+    // page setup dialog takes.
+    static constexpr std::size_t kBandTextBytes = 259;
+
     // Reads the parent's PrintSettings element. A missing element or group
     // leaves its fields as they are; inside a group that is present, a
-    // missing, empty or non-numeric value reads as an empty text or 0.
+    // missing, empty or non-numeric value reads as an empty text or 0. A
+    // header or footer text longer than kBandTextBytes (written into the
+    // file by hand) is cut to it at a whole character, and a message says
+    // so once, naming source.
     // Settings that leave no page (negative sizes, margins wider or taller
     // than the sheet) are refused: the fields stay as they were, and a
     // message names source, the file they were read from. False then.
