@@ -296,7 +296,7 @@ std::string CPrintPageSettings::FormatPageNumber(int index, int pageCount) const
 }
 
 bool CPrintPageSettings::SplitFooterLine(std::string& leadIn, std::string& gap, const TextMeasurer& measurer,
-                                         double pixelHeight) const
+                                         double pixelHeight, const std::string& number) const
 {
     leadIn.clear();
     gap.clear();
@@ -304,10 +304,11 @@ bool CPrintPageSettings::SplitFooterLine(std::string& leadIn, std::string& gap, 
         return false;
     const double px = pixelHeight > 0.0 ? pixelHeight : MmToPixels(m_nFooterHeight / 3.0);
     const std::string& face = m_strFooterFont;
-    // Page 100 stands for the widest number a report is likely to reach,
-    // so the line does not shift from page to page.
+    // Without the page's own number, page 100 stands for the widest a
+    // report is likely to reach, so the line does not shift from page to
+    // page.
     const double wf = measurer.TextWidth(m_strFooter, px, face);
-    const double wp = measurer.TextWidth(FormatPageNumber(100, 100), px, face);
+    const double wp = measurer.TextWidth(number.empty() ? FormatPageNumber(100, 100) : number, px, face);
     const bool footerFirst = m_nFooterPosition < m_nPageNumberAlign;
     const int a = footerFirst ? m_nFooterPosition : m_nPageNumberAlign;
     const int b = footerFirst ? m_nPageNumberAlign : m_nFooterPosition;

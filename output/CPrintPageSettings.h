@@ -83,9 +83,13 @@ public:
     // is lead-in, the left item, gap, the right item. False, with both
     // empty, when there is no such line. The text is measured in the
     // footer font at a third of the footer distance, or at pixelHeight
-    // when that is given (a Word footer is written at another size).
+    // when that is given (a Word footer is written at another size). The
+    // number is measured as number where the page's own is known (a
+    // printed page); else as the widest a report is likely to reach (a
+    // Word footer's field).
     bool SplitFooterLine(std::string& leadIn, std::string& gap,
-                         const TextMeasurer& measurer = ScreenTextMeasurer(), double pixelHeight = 0.0) const;
+                         const TextMeasurer& measurer = ScreenTextMeasurer(), double pixelHeight = 0.0,
+                         const std::string& number = {}) const;
     // The footer text in the lines it takes at pixelHeight in the footer
     // font: each as wide as the room the printable width leaves it beside
     // the page number on its line (a number printed at the footer's own

@@ -505,6 +505,15 @@ TEST(CPrintPageSettingsTest, SplitFooterLine)
         }
     }
 
+    // A printed page knows its number: page 7 (one character) ends at the
+    // right edge after a footer on the left, not where page 101 would.
+    // 718.1 px - 6 - 1 characters = 119 blanks.
+    s.m_nFooterPosition = 0;
+    s.m_nPageNumberAlign = 2;
+    ASSERT_TRUE(s.SplitFooterLine(lead, gap, fake, 0.0, "7"));
+    EXPECT_EQ(lead, "");
+    EXPECT_EQ(gap.size(), 119u);
+
     // A footer wider than the line: the gap is empty, never negative.
     s.m_nFooterPosition = 0;
     s.m_nPageNumberAlign = 2;
