@@ -95,7 +95,7 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
     {
-        constexpr qsizetype kStoredBytes = 259;
+        constexpr auto kStoredBytes = static_cast<qsizetype>(CPrintPageSettings::kBandTextBytes);
         return input.toUtf8().size() <= kStoredBytes ? Acceptable : Invalid;
     }
 };

@@ -114,6 +114,23 @@ bool CPrintPageSettings::LeavesAPage() const
     return m_nLeftMargin + m_nRightMargin + m_nGutterWidth < 210 && m_nTopMargin + m_nBottomMargin < 297;
 }
 
+namespace {
+
+// Cuts text to CPrintPageSettings::kBandTextBytes at the start of a UTF-8
+// character; true when it was longer.
+bool CutToBandTextBytes(std::string& text)
+{
+    std::size_t n = CPrintPageSettings::kBandTextBytes;
+    if (text.size() <= n)
+        return false;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    text.resize(n);
+    return true;
+}
+
+} // namespace
+
 bool CPrintPageSettings::LoadFromXml(XMLElement* parent, const std::string& source)
 {
     XMLElement* settings = XmlFindChild(parent, "PrintSettings");
@@ -133,6 +150,23 @@ bool CPrintPageSettings::LoadFromXml(XMLElement* parent, const std::string& sour
     };
     band("PageHeader", m_strHeader, m_nHeaderChecked, m_nHeaderPosition, m_nHeaderHeight, m_strHeaderFont);
     band("PageFooter", m_strFooter, m_nFooterChecked, m_nFooterPosition, m_nFooterHeight, m_strFooterFont);
+    // A text the dialog could not have taken (600 bytes of a footer pushed
+    // a report's figure off its page) is held to what it takes.
+    const bool headerCut = CutToBandTextBytes(m_strHeader);
+    const bool footerCut = CutToBandTextBytes(m_strFooter);
+    if (headerCut || footerCut) {
+        const bool both = headerCut && footerCut;
+        if (g_UiLanguage == 1) {
+            const std::string which = both ? "header and footer texts" : headerCut ? "header text" : "footer text";
+            ShowInfoBox("The page " + which + (source.empty() ? "" : " in " + source) + (both ? " are" : " is")
+                        + " longer than the " + std::to_string(kBandTextBytes) + " bytes the page setup takes; "
+                        + (both ? "they are" : "it is") + " cut to them.");
+        } else {
+            const std::string which = both ? "页眉和页脚文字" : headerCut ? "页眉文字" : "页脚文字";
+            ShowInfoBox((source.empty() ? "" : source + " 中的") + which + "超过页面设置可容纳的 "
+                        + std::to_string(kBandTextBytes) + " 字节，已截短。");
+        }
+    }
     auto ints = [settings](const char* group, std::initializer_list<std::pair<const char*, int*>> fields) {
         XMLElement* g = XmlFindChild(settings, group);
         if (g == nullptr)
@@ -262,7 +296,7 @@ std::string CPrintPageSettings::FormatPageNumber(int index, int pageCount) const
 }
 
 bool CPrintPageSettings::SplitFooterLine(std::string& leadIn, std::string& gap, const TextMeasurer& measurer,
-                                         double pixelHeight) const
+                                         double pixelHeight, const std::string& number) const
 {
     leadIn.clear();
     gap.clear();
@@ -270,10 +304,11 @@ bool CPrintPageSettings::SplitFooterLine(std::string& leadIn, std::string& gap, 
         return false;
     const double px = pixelHeight > 0.0 ? pixelHeight : MmToPixels(m_nFooterHeight / 3.0);
     const std::string& face = m_strFooterFont;
-    // Page 100 stands for the widest number a report is likely to reach,
-    // so the line does not shift from page to page.
+    // Without the page's own number, page 100 stands for the widest a
+    // report is likely to reach, so the line does not shift from page to
+    // page.
     const double wf = measurer.TextWidth(m_strFooter, px, face);
-    const double wp = measurer.TextWidth(FormatPageNumber(100, 100), px, face);
+    const double wp = measurer.TextWidth(number.empty() ? FormatPageNumber(100, 100) : number, px, face);
     const bool footerFirst = m_nFooterPosition < m_nPageNumberAlign;
     const int a = footerFirst ? m_nFooterPosition : m_nPageNumberAlign;
     const int b = footerFirst ? m_nPageNumberAlign : m_nFooterPosition;

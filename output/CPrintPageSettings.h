@@ -7,6 +7,7 @@
 
 #include <tinyxml2.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,16 @@ public:
     void SetReportDefaults();
     void SetPileDrivingDefaults();
 
+    // The most a header or footer text holds, in bytes of UTF-8: what the
+    // page setup dialog takes.
+    static constexpr std::size_t kBandTextBytes = 259;
+
     // Reads the parent's PrintSettings element. A missing element or group
     // leaves its fields as they are; inside a group that is present, a
-    // missing, empty or non-numeric value reads as an empty text or 0.
+    // missing, empty or non-numeric value reads as an empty text or 0. A
+    // header or footer text longer than kBandTextBytes (written into the
+    // file by hand) is cut to it at a whole character, and a message says
+    // so once, naming source.
     // Settings that leave no page (negative sizes, margins wider or taller
     // than the sheet) are refused: the fields stay as they were, and a
     // message names source, the file they were read from. False then.
@@ -75,9 +83,13 @@ public:
     // is lead-in, the left item, gap, the right item. False, with both
     // empty, when there is no such line. The text is measured in the
     // footer font at a third of the footer distance, or at pixelHeight
-    // when that is given (a Word footer is written at another size).
+    // when that is given (a Word footer is written at another size). The
+    // number is measured as number where the page's own is known (a
+    // printed page); else as the widest a report is likely to reach (a
+    // Word footer's field).
     bool SplitFooterLine(std::string& leadIn, std::string& gap,
-                         const TextMeasurer& measurer = ScreenTextMeasurer(), double pixelHeight = 0.0) const;
+                         const TextMeasurer& measurer = ScreenTextMeasurer(), double pixelHeight = 0.0,
+                         const std::string& number = {}) const;
     // The footer text in the lines it takes at pixelHeight in the footer
     // font: each as wide as the room the printable width leaves it beside
     // the page number on its line (a number printed at the footer's own

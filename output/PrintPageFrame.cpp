@@ -192,7 +192,9 @@ void KeepContentPrintable(ReportFrameLayout& frame, const DeviceContext& dc)
 void DrawPageBands(DeviceContext& dc, const ReportFrameLayout& frame, const CPrintPageSettings& settings)
 {
     dc.SetTextColor(Qt::black);
-    dc.SelectFont(FrameFont(frame.footerFontHeight, QStringLiteral("Verdana")));
+    // The page number stands in the footer's face: it shares the footer's
+    // line, whose room was measured in that face.
+    dc.SelectFont(FrameFont(frame.footerFontHeight, QString::fromStdString(settings.m_strFooterFont)));
 
     if (frame.gutter) {
         QPen pen(Qt::black);

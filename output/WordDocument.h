@@ -106,6 +106,11 @@ public:
     void SetLineSpacing(int start, int end, int lineTwips, const char* rule, bool onGrid);
     // The paragraph style of every paragraph the stretch touches.
     void SetParagraphStyle(int start, int end, const std::string& styleId);
+    // Every paragraph the stretch touches starts a new page.
+    void SetPageBreakBefore(int start, int end);
+    // Every paragraph the stretch touches drops its own formatting for its
+    // style's (a section's settings stay).
+    void ClearParagraphFormat(int start, int end);
 
     // The first position of the paragraph that holds pos, and the
     // position of its mark.

@@ -699,6 +699,37 @@ void WordDocument::SetParagraphStyle(int start, int end, const std::string& styl
     m_modified = true;
 }
 
+void WordDocument::SetPageBreakBefore(int start, int end)
+{
+    const std::vector<ParagraphEntry> index = Index();
+    const std::size_t last = EntryAt(std::max(start, end - 1));
+    for (std::size_t i = EntryAt(start); i <= last; ++i) {
+        XMLElement* pPr = WordXml::EnsureFirstChild(index[i].p, "w:pPr");
+        WordXml::EnsureChild(pPr, "w:pageBreakBefore", WordXml::kParagraphPropertyOrder);
+    }
+    m_modified = true;
+}
+
+void WordDocument::ClearParagraphFormat(int start, int end)
+{
+    const std::vector<ParagraphEntry> index = Index();
+    const std::size_t last = EntryAt(std::max(start, end - 1));
+    for (std::size_t i = EntryAt(start); i <= last; ++i) {
+        XMLElement* pPr = index[i].p->FirstChildElement("w:pPr");
+        if (pPr == nullptr)
+            continue;
+        for (XMLElement* c = pPr->FirstChildElement(); c != nullptr;) {
+            XMLElement* next = c->NextSiblingElement();
+            if (!IsName(c, "w:sectPr"))
+                pPr->DeleteChild(c);
+            c = next;
+        }
+        if (pPr->FirstChildElement() == nullptr)
+            index[i].p->DeleteChild(pPr);
+    }
+    m_modified = true;
+}
+
 std::string WordDocument::GetText(int start, int end)
 {
     std::string out;

@@ -10,6 +10,7 @@
 #include "CaseReportCharts.h"
 #include "CaseResultTables.h"
 #include "DeviceContext.h"
+#include "DriftNotice.h"
 #include "FileErrorMessage.h"
 #include "TextMeasurer.h"
 #include "StaticCapacity.h"
@@ -391,6 +392,28 @@ void CCarryCapacityReport::ShrinkTrailingParagraph()
     m_wdDoc->ApplyRunFormat(mark, mark + 1, tiny);
 }
 
+int CCarryCapacityReport::StartNextItemPage()
+{
+    GoToEnd();
+    // A picture, the result summary, may end the item: it keeps its line.
+    if (m_wdSel->Start() > m_wdDoc->ParagraphStart(m_wdSel->Start()))
+        m_wdSel->TypeParagraph();
+    // The item's last paragraph takes no room, as the document's last one
+    // does, and the next item starts on a new page in a paragraph of the
+    // ordinary spacing, as the first item starts the document: in the
+    // point-high paragraph its charts were cut to a point and its titles
+    // ran over the table above.
+    m_wdSel->TypeParagraph();
+    const int start = m_wdSel->Start();
+    const int mark = start - 1;
+    m_wdDoc->SetLineSpacing(mark, mark + 1, kTrailingLineTwips, "exact", false);
+    RunFormat tiny;
+    tiny.halfPoints = 2;
+    m_wdDoc->ApplyRunFormat(mark, mark + 1, tiny);
+    m_wdDoc->ClearParagraphFormat(start, start + 1);
+    return start;
+}
+
 void CCarryCapacityReport::NewParagraphAtEnd()
 {
     if (m_wdSel == nullptr)
@@ -460,25 +483,21 @@ bool CCarryCapacityReport::ExportCaseReport(CCaseReportModel& model, const CPrin
                    static_cast<float>(page.m_nBottomMargin), static_cast<float>(page.m_nRightMargin));
     SetHeaderFooterDistance(static_cast<float>(page.m_nHeaderHeight), static_cast<float>(page.m_nFooterHeight));
     const int n = model.GetPageItemCount();
-    const bool resultInfo = model.m_nCurveChecks[kResultInfo] != 0;
     for (int i = 0; i < n; ++i) {
         model.LoadItem(i);
-        if (i > 0) {
-            GoToEnd();
-            if (resultInfo) {
-                m_wdSel->InsertBreak(WordSelection::kPageBreak);
-                GoToEnd();
-            } else {
-                NewPage();
-            }
-        }
+        const int start = i > 0 ? StartNextItemPage() : 0;
         if (!BuildReport(model, sources, error)) {
             char prefix[96];
             std::snprintf(prefix, sizeof prefix, Tr("Report item %d: ", "报告项 %d："), i + 1);
             error = prefix + error;
             return false;
         }
+        // Set once the item is written: each paragraph typed after its
+        // first would take the page break over too.
+        if (i > 0)
+            m_wdDoc->SetPageBreakBefore(start, start + 1);
     }
+    ShrinkTrailingParagraph();
     m_wdSel->HomeKey(WordSelection::kStory, 0);
     WriteHeaderFooter(page);
     return true;
@@ -531,6 +550,7 @@ bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const Capa
             error = cannotInsert;
             return false;
         }
+        WriteDriftNotice(data);
     }
 
     if (model.m_nCurveChecks[kOrigin] != 0 && model.m_nFormat == 0) {
@@ -573,8 +593,26 @@ bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const Capa
             return false;
         }
     }
-    ShrinkTrailingParagraph();
     return true;
+}
+
+void CCarryCapacityReport::WriteDriftNotice(const CaseReportDrawing& data)
+{
+    if (data.calc == nullptr || data.record == nullptr)
+        return;
+    // Every value above is read from ZV: a record whose drift correction
+    // moved it far says so under them, as its printed page does.
+    const std::string notice = DriftNoticeText(FindDriftNotice(*data.record, *data.calc), !English());
+    if (notice.empty())
+        return;
+    GoToEnd();
+    if (m_wdSel->Start() > m_wdDoc->ParagraphStart(m_wdSel->Start()))
+        m_wdSel->TypeParagraph();
+    m_wdSel->SetAlignment(0);
+    SetReportFont(8.0f, false);
+    m_wdSel->TypeText(notice);
+    GoToEnd();
+    m_wdSel->TypeParagraph();
 }
 
 bool CCarryCapacityReport::WriteResultSummaryPage(const CapacityReportPicture& picture)

@@ -11,6 +11,7 @@ class CBlowRecord;
 class CCaseCalc;
 class CCaseReportModel;
 class CPrintPageSettings;
+struct CaseReportDrawing;
 
 // What the capacity report draws its charts from besides the report model:
 // the open record (shown when the report holds no item), whether the
@@ -72,6 +73,12 @@ private:
     // The empty paragraph a document must end with after its last table
     // takes (almost) no room.
     void ShrinkTrailingParagraph();
+    // Ends one item and opens the next with a paragraph of ordinary
+    // spacing; returns the position of that paragraph, which is to start
+    // the item's page.
+    int StartNextItemPage();
+    // The drift correction's notice of the item's record under its values.
+    void WriteDriftNotice(const CaseReportDrawing& data);
     // The selection's font in the interface language's face.
     void SetReportFont(float size, bool bold);
     // A centred bold 12 pt title line, then the 7 pt text of the table

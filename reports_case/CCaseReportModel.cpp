@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CaseReportPages.h"
+#include "DriftNotice.h"
 #include "MathOperation.h"
 
 #include <algorithm>
@@ -350,6 +351,13 @@ bool CCaseReportModel::LoadItem(int index)
     RefreshTableValues();
     m_nLoadedItem = index;
     return true;
+}
+
+std::string CCaseReportModel::ReportDriftNotice() const
+{
+    if (m_pReportCalc == nullptr || m_pReportRecord == nullptr)
+        return {};
+    return DriftNoticeText(FindDriftNotice(*m_pReportRecord, *m_pReportCalc), g_UiLanguage != 1);
 }
 
 int CCaseReportModel::GetPageItemCount() const

@@ -80,6 +80,10 @@ public:
     // Makes item index the loaded one: its texts become the values and the
     // charts read its copies. False, nothing changed, outside the list.
     bool LoadItem(int index);
+    // The sentence of the record drawn (the loaded item's, or the open
+    // one's) whose velocity drift correction moved ZV far; empty when it
+    // has none to say. Every CASE value of the report is read from ZV.
+    std::string ReportDriftNotice() const;
     // The number of items, at least 1 (the texts of the open record print
     // when there is none).
     int GetPageItemCount() const;

@@ -8,6 +8,7 @@
 
 #include <QBrush>
 #include <QPen>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -59,15 +60,59 @@ LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc
     DrawPageBands(dc, frame, settings);
 
     const LogicalRect& c = frame.content;
-    if (!border)
-        return c;
-    dc.SelectPen(ReportLinePen());
-    dc.MoveTo(c.left, c.top);
-    dc.LineTo(c.right - 1, c.top);
-    dc.LineTo(c.right - 1, c.bottom - 1);
-    dc.LineTo(c.left, c.bottom - 1);
-    dc.LineTo(c.left, c.top);
-    return c;
+    const int noticeTop = DrawDriftNotice(c, dc);
+    if (border) {
+        dc.SelectPen(ReportLinePen());
+        dc.MoveTo(c.left, c.top);
+        dc.LineTo(c.right - 1, c.top);
+        dc.LineTo(c.right - 1, c.bottom - 1);
+        dc.LineTo(c.left, c.bottom - 1);
+        dc.LineTo(c.left, c.top);
+        if (noticeTop < c.bottom) {
+            dc.MoveTo(c.left, noticeTop);
+            dc.LineTo(c.right - 1, noticeTop);
+        }
+    }
+    return {c.left, c.top, c.right, noticeTop};
+}
+
+int CReportBuilder::DrawDriftNotice(const LogicalRect& content, DeviceContext& dc) const
+{
+    const QString notice = QString::fromStdString(m_pOwner->ReportDriftNotice());
+    if (notice.isEmpty())
+        return content.bottom;
+    // 8 pt, in lines as wide as the content less a millimetre each side.
+    LogicalFont font;
+    font.height = -static_cast<int>(std::lround(8.0 * dc.LogPixelsY() / 72.0));
+    font.face = g_UiLanguage == 1 ? QStringLiteral("Arial") : QStringLiteral("宋体");
+    dc.SelectFont(font);
+    const int pad = static_cast<int>(std::lround(dc.LogPixelsX() / 25.4));
+    const int room = content.right - content.left - 2 * pad;
+    // Words where the text has blanks, characters where it has none (a
+    // Chinese sentence).
+    QStringList lines;
+    QString line;
+    const bool words = notice.contains(QLatin1Char(' '));
+    const QStringList pieces = words ? notice.split(QLatin1Char(' ')) : notice.split(QString(), Qt::SkipEmptyParts);
+    for (const QString& piece : pieces) {
+        const QString joined = line.isEmpty() ? piece : line + (words ? QStringLiteral(" ") : QString()) + piece;
+        if (!line.isEmpty() && dc.GetTextExtent(joined).width() > room) {
+            lines.push_back(line);
+            line = piece;
+        } else {
+            line = joined;
+        }
+    }
+    if (!line.isEmpty())
+        lines.push_back(line);
+    const int lineHeight = dc.GetTextExtent(QStringLiteral("Ag")).height();
+    const int top = content.bottom - static_cast<int>(lines.size()) * lineHeight - 2 * pad;
+    const int saved = dc.GetTextAlign();
+    dc.SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignTop);
+    for (int i = 0; i < lines.size(); ++i)
+        dc.TextOut(content.left + pad, top + pad + i * lineHeight, lines[i]);
+    dc.SetTextAlign(saved);
+    return top;
 }
 
 BlockItemCounts CReportBuilder::CountBlockItems() const

@@ -219,6 +219,9 @@ void CCaseReportModel::ApplyDateCaptionRule()
     // its caption.
     const bool ownTime = m_Items.FirstDateHoldsOwnTime();
     m_Items.AdjustDates(m_nFormat);
+    // The texts loaded from an item are those of the format before: the
+    // next page drawn loads its item again.
+    m_nLoadedItem = -1;
     if (m_nFormat == 0) {
         if (m_Items.GetCount() > 0 && !m_Items.IsFirstDateOnly())
             m_strProjectCaptions[kTestDate] = m_strProjectCaptions[kTestTime];

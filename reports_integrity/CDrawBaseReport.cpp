@@ -125,7 +125,9 @@ HeaderFooterPlan ComposeHeaderFooter(const CPrintPageSettings& settings, int pag
         // with blanks.
         std::string lead;
         std::string gap;
-        last.SplitFooterLine(lead, gap, measurer, pixelHeight);
+        // The page's own number: "Page 1 of 2" measured as "Page 100 of
+        // 100" stood some millimetres short of the right margin.
+        last.SplitFooterLine(lead, gap, measurer, pixelHeight, number);
         line.alignment = 0;
         line.text = settings.m_nPageNumberAlign < settings.m_nFooterPosition
                         ? lead + number + gap + last.m_strFooter

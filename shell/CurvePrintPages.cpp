@@ -133,12 +133,19 @@ QStringList TableCaptions()
 TvxPrintPaging CountTvxPrintPages(int segments)
 {
     TvxPrintPaging paging;
-    const int rest = segments - TvxPrintPaging::kRowsFirstPage;
-    if (rest > 0) {
-        paging.fullPages = rest / TvxPrintPaging::kRowsPerPage;
-        paging.lastRows = rest % TvxPrintPaging::kRowsPerPage;
-        paging.printPages = paging.fullPages + 3;
+    if (segments + TvxPrintPaging::kAverageRows <= TvxPrintPaging::kRowsFirstPage)
+        return paging;
+    paging.averagesOnFirstPage = false;
+    const int rest = std::max(0, segments - TvxPrintPaging::kRowsFirstPage);
+    paging.fullPages = rest / TvxPrintPaging::kRowsPerPage;
+    paging.lastRows = rest % TvxPrintPaging::kRowsPerPage;
+    // The last segments and the averages would run past the page's foot:
+    // the segments end a continuation page, the averages stand alone.
+    if (paging.lastRows + TvxPrintPaging::kAverageRows > TvxPrintPaging::kRowsPerPage) {
+        ++paging.fullPages;
+        paging.lastRows = 0;
     }
+    paging.printPages = paging.fullPages + 3;
     return paging;
 }
 
@@ -233,6 +240,37 @@ QString TvxComparisonText(char matchCurve)
 
 // --- The signal-matching pages -----------------------------------------------------
 
+namespace {
+
+// The table's last rows: m segment rows from first, their top line at
+// rowsTop, then "Avg. Shaft" and "Toe"; the column lines run up to
+// columnsTop (the caption band's top on the first page).
+void SegmentRowsWithAverages(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input, int columnsTop,
+                             int rowsTop, int first, int m)
+{
+    TableRowLines(dc, rowsTop, m + TvxPrintPaging::kAverageRows);
+    // The first three columns of the two average rows form one cell.
+    for (int k = 0; k <= kTableColumns; ++k) {
+        const int bottom = k == 1 || k == 2 ? rowsTop - kPitch * m : rowsTop - kPitch * (m + 2);
+        Line(dc, ColumnLineX(k), columnsTop, ColumnLineX(k), bottom);
+    }
+    TableRows(dc, TvxSegmentRows(model, first + m, input.gradeOffset), first, m, rowsTop);
+
+    const TvxAverages mean = TvxShaftAverages(model);
+    const int avgY = rowsTop - kPitch * m - kTvxTextDrop;
+    dc.TextOut(kLeft + kInset, avgY, QStringLiteral("Avg. Shaft"));
+    dc.TextOut(ColumnTextX(3), avgY, Fixed(mean.ru));
+    dc.TextOut(ColumnTextX(6), avgY, Fixed(mean.unitDepth));
+    dc.TextOut(ColumnTextX(7), avgY, Fixed(mean.unitArea));
+    dc.TextOut(ColumnTextX(8), avgY, Fixed(mean.damping, 2));
+    const int toeY = avgY - kPitch;
+    dc.TextOut(kLeft + kInset, toeY, QStringLiteral("Toe"));
+    dc.TextOut(ColumnTextX(3), toeY, Fixed(ToDisplayForce(model.GetToeValue('R'))));
+    dc.TextOut(ColumnTextX(8), toeY, Fixed(model.GetToeValue('J'), 2));
+}
+
+} // namespace
+
 void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input)
 {
     SelectFont(dc, kTvxFontHeight);
@@ -259,9 +297,12 @@ void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintIn
     // The table ends at the toe: a short pile's model has fewer segments
     // than the page has rows.
     const int rows = std::clamp(model.GetSegmentCount(), 0, static_cast<int>(TvxPrintPaging::kRowsFirstPage));
+    const bool averages = CountTvxPrintPages(model.GetSegmentCount()).averagesOnFirstPage;
     Line(dc, kLeft, tableTop, kRight, tableTop);
-    TableRowLines(dc, captionBottom, rows);
-    ColumnLines(dc, tableTop, captionBottom - kPitch * rows);
+    if (!averages) {
+        TableRowLines(dc, captionBottom, rows);
+        ColumnLines(dc, tableTop, captionBottom - kPitch * rows);
+    }
 
     // Each caption line starts a new text line inside the caption band.
     const QStringList captions = TableCaptions();
@@ -275,7 +316,10 @@ void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintIn
             dc.TextOut(ColumnTextX(k), y, lines[i]);
         }
     }
-    TableRows(dc, TvxSegmentRows(model, rows, input.gradeOffset), 0, rows, captionBottom);
+    if (averages)
+        SegmentRowsWithAverages(dc, model, input, tableTop, captionBottom, 0, rows);
+    else
+        TableRows(dc, TvxSegmentRows(model, rows, input.gradeOffset), 0, rows, captionBottom);
 }
 
 void PrintTvxContinuation(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input, int page)
@@ -283,10 +327,12 @@ void PrintTvxContinuation(DeviceContext& dc, const CTvxModel& model, const TvxPr
     if (page < 2)
         return;
     SelectFont(dc, kTvxFontHeight);
-    const int rows = TvxPrintPaging::kRowsPerPage;
+    const int first = TvxPrintPaging::kRowsFirstPage + (page - 2) * TvxPrintPaging::kRowsPerPage;
+    // The table ends at the toe here too, when the averages take a page
+    // of their own.
+    const int rows = std::clamp(model.GetSegmentCount() - first, 0, static_cast<int>(TvxPrintPaging::kRowsPerPage));
     TableRowLines(dc, kTop, rows);
     ColumnLines(dc, kTop, kTop - kPitch * rows);
-    const int first = TvxPrintPaging::kRowsFirstPage + (page - 2) * rows;
     TableRows(dc, TvxSegmentRows(model, first + rows, input.gradeOffset), first, rows, kTop);
 }
 
@@ -294,27 +340,8 @@ void PrintTvxLastTable(DeviceContext& dc, const CTvxModel& model, const TvxPrint
                        const TvxPrintPaging& paging)
 {
     SelectFont(dc, kTvxFontHeight);
-    const int m = paging.lastRows;
-    TableRowLines(dc, kTop, m + 2);
-    // The first three columns of the two average rows form one cell.
-    for (int k = 0; k <= kTableColumns; ++k) {
-        const int bottom = k == 1 || k == 2 ? kTop - kPitch * m : kTop - kPitch * (m + 2);
-        Line(dc, ColumnLineX(k), kTop, ColumnLineX(k), bottom);
-    }
     const int first = TvxPrintPaging::kRowsFirstPage + paging.fullPages * TvxPrintPaging::kRowsPerPage;
-    TableRows(dc, TvxSegmentRows(model, first + m, input.gradeOffset), first, m, kTop);
-
-    const TvxAverages mean = TvxShaftAverages(model);
-    const int avgY = kTop - kPitch * m - kTvxTextDrop;
-    dc.TextOut(kLeft + kInset, avgY, QStringLiteral("Avg. Shaft"));
-    dc.TextOut(ColumnTextX(3), avgY, Fixed(mean.ru));
-    dc.TextOut(ColumnTextX(6), avgY, Fixed(mean.unitDepth));
-    dc.TextOut(ColumnTextX(7), avgY, Fixed(mean.unitArea));
-    dc.TextOut(ColumnTextX(8), avgY, Fixed(mean.damping, 2));
-    const int toeY = avgY - kPitch;
-    dc.TextOut(kLeft + kInset, toeY, QStringLiteral("Toe"));
-    dc.TextOut(ColumnTextX(3), toeY, Fixed(ToDisplayForce(model.GetToeValue('R'))));
-    dc.TextOut(ColumnTextX(8), toeY, Fixed(model.GetToeValue('J'), 2));
+    SegmentRowsWithAverages(dc, model, input, kTop, kTop, first, paging.lastRows);
 }
 
 void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model,

@@ -40,15 +40,21 @@ constexpr int kCurvePageHeight = 1100;
 struct TvxPrintPaging {
     static constexpr int kRowsFirstPage = 28;
     static constexpr int kRowsPerPage = 34;
+    // The rows of "Avg. Shaft" and "Toe" that close the table.
+    static constexpr int kAverageRows = 2;
     int printPages = 2;
     int fullPages = 0;
     // Segment rows on the last table page.
     int lastRows = 0;
+    // The averages close the table on the first page.
+    bool averagesOnFirstPage = true;
 };
 
-// Up to 28 segments: the summary and the soil-model page. Beyond, the
-// further segments fill full continuation pages of 34 rows and the rest
-// goes onto a last table page, which also holds the averages.
+// Up to 26 segments: the summary, which closes the table with the
+// averages, and the soil-model page. Beyond, the further segments fill
+// continuation pages of up to 34 rows and the rest goes onto a last table
+// page, which holds the averages: the two rows of averages never fall off
+// a page that the segments fill.
 TvxPrintPaging CountTvxPrintPages(int segments);
 
 enum class TvxPrintPage { Summary, Continuation, LastTable, SoilModel, None };
@@ -98,9 +104,10 @@ struct TvxPrintInput {
     float gradeOffset = 0.0f;
 };
 
-// Page 1: the two result lines, the caption band and 28 table rows.
+// Page 1: the two result lines, the caption band and up to 28 table rows,
+// closed with the averages where they fit.
 void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input);
-// Page page (from 2): 34 further rows.
+// Page page (from 2): up to 34 further rows.
 void PrintTvxContinuation(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input, int page);
 // The rows left after the full pages, then "Avg. Shaft" and "Toe".
 void PrintTvxLastTable(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input,

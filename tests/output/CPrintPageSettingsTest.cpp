@@ -3,6 +3,7 @@
 #include "CPrintPageSettings.h"
 
 #include "HalfEmMeasurer.h"
+#include "MessageSink.h"
 #include "PageUnits.h"
 #include "UiLanguageScope.h"
 
@@ -28,10 +29,10 @@ std::string Print(const XMLDocument& doc)
 CPrintPageSettings Distinct()
 {
     CPrintPageSettings s;
-    // 100 Chinese characters: 300 bytes of UTF-8, longer than the 259-byte
-    // text fields of older option files, and kept whole.
+    // 86 Chinese characters: 258 bytes of UTF-8, the most of them the
+    // 259-byte text of the page setup holds, kept whole.
     s.m_strHeader.clear();
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 86; ++i)
         s.m_strHeader += "桩";
     s.m_nHeaderChecked = 1;
     s.m_nHeaderPosition = 2;
@@ -142,7 +143,7 @@ TEST(CPrintPageSettingsTest, XmlRoundTripKeepsNamesAndBytes)
     loaded.SetPileDrivingDefaults();
     loaded.LoadFromXml(reread.RootElement());
     ExpectStoredFieldsEqual(loaded, original);
-    EXPECT_EQ(loaded.m_strHeader.size(), 300u);
+    EXPECT_EQ(loaded.m_strHeader.size(), 258u);
 
     // Saving again into the file it came from: one element, same bytes.
     loaded.SaveToXml(&reread, reread.RootElement());
@@ -155,6 +156,64 @@ TEST(CPrintPageSettingsTest, XmlRoundTripKeepsNamesAndBytes)
     loaded.SaveToXml(&reread, again);
     EXPECT_STREQ(again->LastChildElement()->Name(), "PrintSettings");
     EXPECT_EQ(again->FirstChildElement("PrintSettings")->NextSiblingElement("PrintSettings"), nullptr);
+}
+
+// A header or footer written into the settings file by hand, longer than
+// the 259 bytes the page setup dialog takes (600 bytes of a Chinese footer
+// pushed a report's figure off its page), is held to them when the file is
+// read, at a whole character, and the engineer is told once, with the file
+// named; a text the dialog could have taken is read whole.
+TEST(CPrintPageSettingsTest, BandTextsLongerThanTheDialogTakesAreCutOnce)
+{
+    std::string chinese600;
+    for (int i = 0; i < 200; ++i)
+        chinese600 += "桩";
+    std::string chinese258;
+    for (int i = 0; i < 86; ++i)
+        chinese258 += "桩";
+    const struct {
+        const char* name;
+        int language;
+        std::string header;
+        std::string footer;
+        std::string headerRead;
+        std::string footerRead;
+        std::string told;
+    } cases[] = {
+        {"a long Chinese footer", kEnglish, "Zephyr Lab", chinese600, "Zephyr Lab", chinese258,
+         "The page footer text in /cfg/CaseResConfig.xml is longer than the 259 bytes the page setup takes; it is cut "
+         "to them."},
+        {"both long", kEnglish, std::string(260, 'h'), chinese600, std::string(259, 'h'), chinese258,
+         "The page header and footer texts in /cfg/CaseResConfig.xml are longer than the 259 bytes the page setup "
+         "takes; they are cut to them."},
+        {"in Chinese", kChinese, chinese600, "", chinese258, "",
+         "/cfg/CaseResConfig.xml 中的页眉文字超过页面设置可容纳的 259 字节，已截短。"},
+        {"as long as the dialog takes", kEnglish, std::string(259, 'h'), chinese258, std::string(259, 'h'),
+         chinese258, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LanguageScope language(c.language);
+        CPrintPageSettings written;
+        written.m_strHeader = c.header;
+        written.m_strFooter = c.footer;
+        XMLDocument doc;
+        XMLElement* root = doc.NewElement("CaseResConfig");
+        doc.InsertEndChild(root);
+        written.SaveToXml(&doc, root);
+
+        RecordingMessageSink sink;
+        CPrintPageSettings read;
+        read.LoadFromXml(root, "/cfg/CaseResConfig.xml");
+        EXPECT_EQ(read.m_strHeader, c.headerRead);
+        EXPECT_EQ(read.m_strFooter, c.footerRead);
+        if (c.told.empty()) {
+            EXPECT_EQ(sink.count(), 0u);
+        } else {
+            ASSERT_EQ(sink.count(), 1u);
+            EXPECT_EQ(sink.messages()[0].text, c.told);
+        }
+    }
 }
 
 // What a file leaves out keeps the preset; what a present group leaves
@@ -445,6 +504,15 @@ TEST(CPrintPageSettingsTest, SplitFooterLine)
             EXPECT_EQ(lead, "");
         }
     }
+
+    // A printed page knows its number: page 7 (one character) ends at the
+    // right edge after a footer on the left, not where page 101 would.
+    // 718.1 px - 6 - 1 characters = 119 blanks.
+    s.m_nFooterPosition = 0;
+    s.m_nPageNumberAlign = 2;
+    ASSERT_TRUE(s.SplitFooterLine(lead, gap, fake, 0.0, "7"));
+    EXPECT_EQ(lead, "");
+    EXPECT_EQ(gap.size(), 119u);
 
     // A footer wider than the line: the gap is empty, never negative.
     s.m_nFooterPosition = 0;

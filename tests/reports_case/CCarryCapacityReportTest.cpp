@@ -84,11 +84,14 @@ struct WrittenDocument {
             out.push_back(t);
         return out;
     }
+    // Page break characters and paragraphs that start a new page.
     int PageBreaks() const
     {
         int n = 0;
         for (const XMLElement* br : All(body, "w:br"))
             n += std::string(br->Attribute("w:type") ? br->Attribute("w:type") : "") == "page";
+        for (const XMLElement* pPr : All(body, "w:pPr"))
+            n += pPr->FirstChildElement("w:pageBreakBefore") != nullptr;
         return n;
     }
     // Section breaks inside the text (the body's own last section aside).

@@ -20,6 +20,8 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <tinyxml2.h>
 
 #include <cstdlib>
@@ -259,6 +261,44 @@ TEST_F(RecordReportTest, SignalMatchingTablesShowTheModelsOwnValues)
         EXPECT_EQ(soil[6][1].text, "") << "cell (7,2)";
         EXPECT_EQ(soil[5][2].text, "") << "cell (6,3)";
         EXPECT_EQ(report.pictures, 1);
+    }
+}
+
+// The segment table in Word closes with "Avg. Shaft" and "Toe" whatever
+// the number of segments, as the printed one does: counts that fill the
+// printed first page with the closing rows, and one and two over it.
+TEST_F(RecordReportTest, SegmentTableKeepsItsClosingRowsWhateverTheSegmentCount)
+{
+    FrameState state;
+    ASSERT_TRUE(state.OpenDataFile(Sample("P07-20.fit")));
+    state.SetFunctionMode(FrameState::ModeMatchResult);
+    CTvxModel& model = state.GetTvxModel();
+    constexpr int kSamples = 1024;
+    std::vector<float> force(kSamples);
+    std::vector<float> zv(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        force[static_cast<std::size_t>(i)] = 2000.0f * std::sin(static_cast<float>(i) / 300.0f);
+        zv[static_cast<std::size_t>(i)] = 2000.0f * std::cos(static_cast<float>(i) / 300.0f);
+    }
+    for (const int segments : {26, 27, 28, 29}) {
+        SCOPED_TRACE(std::to_string(segments) + " segments");
+        // The pile as long as makes that many segments of the model's own
+        // length, sought in steps of 5 cm.
+        for (int cm = 100; cm < 10000 && model.GetSegmentCount() != segments; cm += 5) {
+            model.SetPileParams(100.0f, 3.1f, 3.1f, static_cast<float>(cm) / 100.0f, 1.0f, 4.0f, kSamples, 0.025f);
+            model.SetMeasuredArrays(force.data(), zv.data());
+        }
+        ASSERT_EQ(model.GetSegmentCount(), segments);
+        const std::string path = m_folder / ("match-" + std::to_string(segments) + ".docx");
+        ASSERT_EQ(WriteRecordReport(state, AllPictures(), path), RecordReportResult::Saved);
+        Report report;
+        Read(path, report);
+        ASSERT_FALSE(report.tables.empty());
+        const docx::TableView& seg = report.tables[0];
+        ASSERT_EQ(seg.size(), static_cast<std::size_t>(segments + 3));
+        EXPECT_EQ(seg[static_cast<std::size_t>(segments)][0].text, std::to_string(segments - 1));
+        EXPECT_EQ(seg[static_cast<std::size_t>(segments + 1)][0].text, "Avg. Shaft");
+        EXPECT_EQ(seg[static_cast<std::size_t>(segments + 2)][0].text, "Toe");
     }
 }
 

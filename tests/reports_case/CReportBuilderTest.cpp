@@ -163,8 +163,10 @@ TEST(ReportFrame, DrawsTheNumberOfTheBuildersPage)
     const LogicalRect content = builder.DrawFrame({0, 0, 1240, 1754}, dc);
     const DrawnText* number = dc.FindText("Page 4 of 9");
     ASSERT_NE(number, nullptr);
-    // 10.5 pt at 150 dpi: 22 pixels.
+    // 10.5 pt at 150 dpi: 22 pixels, in the footer's face (the number
+    // shares the footer's line and was measured in it).
     EXPECT_EQ(std::abs(number->fontHeight), 22);
+    EXPECT_EQ(number->font.face.toStdString(), settings.m_strFooterFont);
     // The border frames the content; the gutter is white room of 3 mm with
     // a thin line in it, 1.5 mm from the edge.
     const int g = static_cast<int>(1.5f * 150.0f / 25.4f);

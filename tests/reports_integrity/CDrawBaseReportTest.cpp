@@ -90,10 +90,11 @@ TEST(CDrawBaseReportTest, HeaderFooterComposition)
 
 // Footer left, page number right: one left-aligned line whose blanks are
 // measured in the band's own font. A 20 mm band prints in 14.5 pt (5.12 mm):
-// 2.56 mm a character on a 184 mm line; the number is measured as "101"
-// (7.7 mm) and the footer is 15.3 mm, so (184 - 7.7 - 15.3) / 2.56 = 62.9
-// gives 62 blanks. Measured at the footer distance's third (6.7 mm) it
-// would be 46.
+// 2.56 mm a character on a 184 mm line; the number is the page's own, "1"
+// (2.56 mm), and the footer is 15.3 mm, so (184 - 2.56 - 15.3) / 2.56 =
+// 64.9 gives 64 blanks. Measured at the footer distance's third (6.7 mm)
+// it would be 47; measured as page 101, 62, and the number stood two
+// characters short of the right side.
 TEST(CDrawBaseReportTest, FooterAndPageNumberAtDifferentPlaces)
 {
     const HalfEmMeasurer measurer;
@@ -107,14 +108,14 @@ TEST(CDrawBaseReportTest, FooterAndPageNumberAtDifferentPlaces)
     s.m_nPageNumberAlign = 2;
     ASSERT_NEAR(BandFontMm(20), 14.5 * 25.4 / 72.0, 1e-9);
     HeaderFooterPlan plan = ComposeHeaderFooter(s, 0, 0, measurer);
-    EXPECT_EQ(plan.footer.text, "Footer" + std::string(62, ' ') + "1");
+    EXPECT_EQ(plan.footer.text, "Footer" + std::string(64, ' ') + "1");
     EXPECT_EQ(plan.footer.alignment, 0);
 
     // Number left of the footer: the number comes first.
     s.m_nFooterPosition = 2;
     s.m_nPageNumberAlign = 0;
     plan = ComposeHeaderFooter(s, 0, 0, measurer);
-    EXPECT_EQ(plan.footer.text, "1" + std::string(62, ' ') + "Footer");
+    EXPECT_EQ(plan.footer.text, "1" + std::string(64, ' ') + "Footer");
 }
 
 // The binding line of every gutter the page dialog allows (1 to 5 mm) and
@@ -203,9 +204,9 @@ TEST(CDrawBaseReportTest, BandsArePrintedOutsideTheArea)
 
 // Footer left and page number right on paper: the blanks between them are
 // measured in the printed font, so the number ends at the area's right
-// side, not where screen metrics would put it. The line is spaced for a
-// three-digit number, so page 1 ends short by two digits and less than two
-// blanks.
+// side, not where screen metrics would put it. The line is spaced for the
+// page's own number, so page 1 ends short of the side by less than a
+// blank (spaced for a three-digit number it stood two digits short).
 TEST(CDrawBaseReportTest, PrintedPageNumberEndsAtTheRightSide)
 {
     CPrintPageSettings s = BaseSettings();
@@ -236,9 +237,8 @@ TEST(CDrawBaseReportTest, PrintedPageNumberEndsAtTheRightSide)
     dc.SelectFont(font);
     const int end = line.at.x() + dc.GetTextExtent(line.text).width();
     const int blank = dc.GetTextExtent(QStringLiteral(" ")).width();
-    const int twoDigits = dc.GetTextExtent(QStringLiteral("10")).width();
-    EXPECT_LE(end, kArea.right - twoDigits + 1);
-    EXPECT_GE(end, kArea.right - twoDigits - 2 * blank);
+    EXPECT_LE(end, kArea.right + 1);
+    EXPECT_GE(end, kArea.right - blank - 1);
 }
 
 // A printer that cannot print the top 12 mm of the sheet: a header set 9 mm

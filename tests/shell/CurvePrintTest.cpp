@@ -141,14 +141,19 @@ TEST(CurvePrintPaging, PagesAndRoutesBySegmentCount)
         int lastRows;
         std::vector<P> route; // pages 1..pages
     };
+    // The first page holds 28 rows, a continuation page 34; the two rows of
+    // averages close the table on the page that has room for both.
     const Case cases[] = {
         {0, 2, 0, 0, {P::Summary, P::SoilModel}},
         {20, 2, 0, 0, {P::Summary, P::SoilModel}},
-        {28, 2, 0, 0, {P::Summary, P::SoilModel}},
+        {26, 2, 0, 0, {P::Summary, P::SoilModel}},
+        {27, 3, 0, 0, {P::Summary, P::LastTable, P::SoilModel}},
+        {28, 3, 0, 0, {P::Summary, P::LastTable, P::SoilModel}},
         {29, 3, 0, 1, {P::Summary, P::LastTable, P::SoilModel}},
-        {61, 3, 0, 33, {P::Summary, P::LastTable, P::SoilModel}},
+        {60, 3, 0, 32, {P::Summary, P::LastTable, P::SoilModel}},
+        {61, 4, 1, 0, {P::Summary, P::Continuation, P::LastTable, P::SoilModel}},
         {62, 4, 1, 0, {P::Summary, P::Continuation, P::LastTable, P::SoilModel}},
-        {95, 4, 1, 33, {P::Summary, P::Continuation, P::LastTable, P::SoilModel}},
+        {95, 5, 2, 0, {P::Summary, P::Continuation, P::Continuation, P::LastTable, P::SoilModel}},
         {96, 5, 2, 0, {P::Summary, P::Continuation, P::Continuation, P::LastTable, P::SoilModel}},
     };
     for (const Case& c : cases) {
@@ -193,11 +198,14 @@ TEST(CurvePrintPages, SummaryTableOfAShortPileEndsAtTheToe)
 
     // Column 0: the caption's three lines, then one row a segment: the
     // table ends at the toe, with the force there the toe's (total less the
-    // whole shaft) at the pile's length below the gauges.
+    // whole shaft) at the pile's length below the gauges, and closes with
+    // the averages on this page, which has room for them.
     const std::vector<QString> numbers = ColumnTexts(dc, 0);
-    ASSERT_EQ(numbers.size(), 3U + static_cast<std::size_t>(n));
+    ASSERT_EQ(numbers.size(), 3U + static_cast<std::size_t>(n) + 2U);
     EXPECT_EQ(numbers[3], QStringLiteral("0"));
-    EXPECT_EQ(numbers.back(), QString::number(n - 1));
+    EXPECT_EQ(numbers[2 + static_cast<std::size_t>(n)], QString::number(n - 1));
+    EXPECT_EQ(numbers[3 + static_cast<std::size_t>(n)], QStringLiteral("Avg. Shaft"));
+    EXPECT_EQ(numbers.back(), QStringLiteral("Toe"));
     const QString toe = QString::number(static_cast<double>(model->GetToeResistance()), 'f', 1);
     const std::vector<QString> forces = ColumnTexts(dc, 4);
     const std::vector<QString> ru = ColumnTexts(dc, 3);
@@ -523,6 +531,77 @@ TEST_F(CurvePrintFrame, MatchDocumentOnLoEnglishPages)
         owner.PrintPage(all, info);
     EXPECT_NE(all.FindText(QStringLiteral("-1.5")), nullptr);
     EXPECT_NE(all.FindText(QStringLiteral("17.0")), nullptr);
+}
+
+// The printed table closes with "Avg. Shaft" and "Toe" whatever the
+// number of segments: a model whose segment rows filled the first page
+// exactly lost both rows, as did a last page its segments filled. Each
+// count here is printed through Curve Print; every segment's row, then the
+// two closing rows, stand on the paper, once each.
+TEST_F(CurvePrintFrame, TableKeepsItsClosingRowsWhateverTheSegmentCount)
+{
+    Open("P07-20.fit");
+    CTvxModel& model = frame.frameState().GetTvxModel();
+    // 26 rows of segments with the two closing rows fill the first page of
+    // 28 rows, 27 and 28 overrun it; 61 and 62 overrun a continuation page
+    // of 34.
+    for (const int segments : {26, 27, 28, 29, 61, 62}) {
+        SCOPED_TRACE(std::to_string(segments) + " segments");
+        constexpr int kSamples = 1024;
+        std::vector<float> force(kSamples, 0.0f);
+        std::vector<float> zv(kSamples, 0.0f);
+        for (int i = 0; i < kSamples; ++i) {
+            force[static_cast<std::size_t>(i)] = 2000.0f * std::sin(static_cast<float>(i) / 300.0f);
+            zv[static_cast<std::size_t>(i)] = 2000.0f * std::cos(static_cast<float>(i) / 300.0f);
+        }
+        // The pile as long as makes that many segments of the model's own
+        // length, sought in steps of 5 cm.
+        for (int cm = 100; cm < 10000 && model.GetSegmentCount() != segments; cm += 5) {
+            model.SetPileParams(100.0f, 3.1f, 3.1f, static_cast<float>(cm) / 100.0f, 1.0f, 4.0f, kSamples, 0.025f);
+            model.SetMeasuredArrays(force.data(), zv.data());
+        }
+        ASSERT_EQ(model.GetSegmentCount(), segments);
+        SetResistance(model);
+        frame.SetFunctionMode(FrameState::ModeMatchAnalysis);
+        const int pages = PrintToPdf();
+        PdfWords words;
+        ASSERT_TRUE(ReadPdfWords(dir.filePath(QStringLiteral("curve.pdf")).toStdString(), words))
+            << kInstallOfficeTools;
+        ASSERT_EQ(static_cast<int>(words.pages.size()), pages);
+
+        // The words in the table's first column (its text starts 10/100
+        // inch inside the table's left edge, half an inch in): the segment
+        // numbers, "Avg." and "Toe".
+        std::vector<const PdfWord*> first;
+        double left = 1e9;
+        for (const PdfWord& w : words.words)
+            if (w.text == "Avg.")
+                left = std::min(left, w.xMin);
+        ASSERT_LT(left, 1e9) << "no \"Avg. Shaft\" printed";
+        // The soil-model page, the last, lists its parameters there.
+        for (const PdfWord& w : words.words)
+            if (std::abs(w.xMin - left) < 2.0 && w.page < pages)
+                first.push_back(&w);
+        std::sort(first.begin(), first.end(), [](const PdfWord* a, const PdfWord* b) {
+            return a->page != b->page ? a->page < b->page : a->yMin < b->yMin;
+        });
+        std::vector<std::string> column;
+        for (const PdfWord* w : first) {
+            const double height = words.pages[static_cast<std::size_t>(w->page - 1)].second;
+            EXPECT_LE(w->yMax, height) << "\"" << w->text << "\" below the paper";
+            column.push_back(w->text);
+        }
+        std::vector<std::string> expected;
+        for (int g = 0; g < segments; ++g)
+            expected.push_back(std::to_string(g));
+        expected.push_back("Avg.");
+        expected.push_back("Toe");
+        // The captions' first lines stand in that column too, above the
+        // rows: the rows are the column's last words.
+        ASSERT_GE(column.size(), expected.size());
+        EXPECT_EQ(std::vector<std::string>(column.end() - static_cast<std::ptrdiff_t>(expected.size()), column.end()),
+                  expected);
+    }
 }
 
 TEST_F(CurvePrintFrame, CommandsPrintAndPreviewTheModesDocument)

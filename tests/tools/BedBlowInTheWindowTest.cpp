@@ -786,7 +786,52 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
         tinyxml2::XMLDocument document;
         ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
         const std::string word = docx::Text(document.RootElement());
-        EXPECT_NE(word.find(shown.substr(notice, shown.find('\n', notice) - notice)), std::string::npos) << word;
+        const std::string sentence = shown.substr(notice, shown.find('\n', notice) - notice);
+        EXPECT_NE(word.find(sentence), std::string::npos) << word;
+
+        // So does the CASE capacity report the client receives, in every
+        // format, printed and in Word, in both languages: the same kN.
+        char kN[32];
+        std::snprintf(kN, sizeof kN, "%.0f kN", *moved);
+        for (const char* language : {"en", "zh"}) {
+            const std::string expected =
+                std::string(language) == "en" ? sentence
+                                              : std::string("记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了 ") + kN;
+            for (int format = 1; format <= 5; ++format) {
+                for (const bool inWord : {false, true}) {
+                    SCOPED_TRACE(std::string(language) + " format " + std::to_string(format) + (inWord ? " Word" : " printed"));
+                    const QString out = folder.filePath(QStringLiteral("C15-case.") + (inWord ? "docx" : "pdf"));
+                    const ToolRun report = RunQueryTool({QStringLiteral("report"), QStringLiteral("case"), record,
+                                                         QStringLiteral("--format"), QString::number(format),
+                                                         QString::fromLatin1(inWord ? "--docx" : "--pdf"), out,
+                                                         QStringLiteral("--lang"), QString::fromLatin1(language)});
+                    ASSERT_EQ(report.exitCode, 0) << report.err;
+                    std::string text;
+                    if (inWord) {
+                        const docx::Parts caseParts = docx::Unzip(out.toStdString());
+                        tinyxml2::XMLDocument caseDocument;
+                        ASSERT_EQ(caseDocument.Parse(caseParts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
+                        text = docx::Text(caseDocument.RootElement());
+                    } else {
+                        // The printed lines wrap the sentence: read as one line.
+                        PdfWords words;
+                        ASSERT_TRUE(ReadPdfWords(out.toStdString(), words));
+                        for (const PdfWord& w : words.words)
+                            text += (text.empty() || std::string(language) == "zh" ? "" : " ") + w.text;
+                    }
+                    const std::string wanted = std::string(language) == "zh" && !inWord
+                                                   ? [&] {
+                                                         std::string joined;
+                                                         for (const char c : expected)
+                                                             if (c != ' ')
+                                                                 joined += c;
+                                                         return joined;
+                                                     }()
+                                                   : expected;
+                    EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text.substr(0, 2000);
+                }
+            }
+        }
     }
 }
 

@@ -60,12 +60,15 @@ std::vector<Document> Documents()
 {
     const QString p07 = QString::fromStdString(Sample("P07.VMDX"));
     const QString p12 = QString::fromStdString(Sample("P12.cas"));
+    // The CASE reports of two piles: a result file and a data file taken
+    // into the analysis, each with its own pages.
+    const QString qtv = QString::fromStdString(Sample("P07-20.QTV"));
     std::vector<Document> documents = {
         {"printed integrity report of two piles", {"report", "integrity", p07, p12, "--lang", "en"}, "--pdf", false},
         {"integrity report in Word", {"report", "integrity", p07, p12, "--lang", "en"}, "--docx", true},
         {"printed pile-driving report", {"report", "driving", p07, "--lang", "en"}, "--pdf", false},
         {"pile-driving report in Word", {"report", "driving", p07, "--lang", "en"}, "--docx", true},
-        {"printed CASE report, format 1", {"report", "case", p12, "--format", "1", "--lang", "en"}, "--pdf", false},
+        {"printed CASE report, format 1", {"report", "case", p12, qtv, "--format", "1", "--lang", "en"}, "--pdf", false},
         {"Curve Print of the CASE result", {"print", p12, "--mode", "4", "--lang", "en"}, "--pdf", false},
     };
     static const char* const kWordFormats[] = {"CASE report in Word, format 1", "CASE report in Word, format 2",
@@ -73,7 +76,7 @@ std::vector<Document> Documents()
                                                "CASE report in Word, format 5"};
     for (int format = 1; format <= 5; ++format)
         documents.push_back({kWordFormats[format - 1],
-                             {"report", "case", p12, "--format", QString::number(format), "--lang", "en"},
+                             {"report", "case", p12, qtv, "--format", QString::number(format), "--lang", "en"},
                              "--docx",
                              true});
     return documents;
