@@ -782,32 +782,7 @@ void CStagedFit::BringInsideBounds()
             x = lower;
         }
     };
-    if (m_Model.IsOptimised('B')) {
-        inside(BoundHit::Value::ToeResistance, pile.toe[kToeR], pile.toeLower[kToeR], pile.toeUpper[kToeR], -1, -1);
-        inside(BoundHit::Value::ToeQuake, pile.toe[kToeQ], pile.toeLower[kToeQ], pile.toeUpper[kToeQ], -1, -1);
-        inside(BoundHit::Value::ToeDamping, pile.toe[kToeJ], pile.toeLower[kToeJ], pile.toeUpper[kToeJ], -1, -1);
-    }
-    int first = 0;
-    int last = pile.segmentCount - 1;
-    if (m_Model.HasOptimiseRange())
-        m_Model.GetOptimiseRange(first, last);
-    first = std::max(first, 0);
-    last = std::min(last, pile.segmentCount - 1);
-    for (int i = first; i <= last; ++i) {
-        if (m_Model.IsAboveGrade(i))
-            continue;
-        SegmentRecord& s = pile.segments[At(i)];
-        const SegmentRecord& lo = pile.lower[At(i)];
-        const SegmentRecord& hi = pile.upper[At(i)];
-        const float top = static_cast<float>(i) * pile.segmentLength;
-        const float bottom = top + pile.segmentLength;
-        if (m_Model.IsOptimised('R'))
-            inside(BoundHit::Value::ShaftResistance, s[kSegR], lo[kSegR], hi[kSegR], top, bottom);
-        if (m_Model.IsOptimised('Q'))
-            inside(BoundHit::Value::ShaftQuake, s[kSegQ], lo[kSegQ], hi[kSegQ], top, bottom);
-        if (m_Model.IsOptimised('J'))
-            inside(BoundHit::Value::ShaftDamping, s[kSegJ], lo[kSegJ], hi[kSegJ], top, bottom);
-    }
+    ForEachSearchedValue(m_Model, pile, inside);
     // A shaft value moved onto one bound along the pile needs no stretch.
     for (BroughtInside& m : m_BroughtInside) {
         const bool shaft = m.hit.value == BoundHit::Value::ShaftResistance ||

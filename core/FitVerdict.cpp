@@ -44,6 +44,39 @@ bool IsShaft(BoundHit::Value value)
            value == BoundHit::Value::ShaftDamping;
 }
 
+// ForEachSearchedValue's walk, for a pile whose values are changed or, as
+// a const pile, only read.
+template <typename Pile, typename Visit>
+void VisitSearchedValues(const CTvxModel& model, Pile& pile, const Visit& visit)
+{
+    if (model.IsOptimised('B')) {
+        visit(BoundHit::Value::ToeResistance, pile.toe[kToeR], pile.toeLower[kToeR], pile.toeUpper[kToeR], -1, -1);
+        visit(BoundHit::Value::ToeQuake, pile.toe[kToeQ], pile.toeLower[kToeQ], pile.toeUpper[kToeQ], -1, -1);
+        visit(BoundHit::Value::ToeDamping, pile.toe[kToeJ], pile.toeLower[kToeJ], pile.toeUpper[kToeJ], -1, -1);
+    }
+    int first = 0;
+    int last = pile.segmentCount - 1;
+    if (model.HasOptimiseRange())
+        model.GetOptimiseRange(first, last);
+    first = std::max(first, 0);
+    last = std::min(last, pile.segmentCount - 1);
+    for (int i = first; i <= last; ++i) {
+        if (model.IsAboveGrade(i))
+            continue;
+        auto& s = pile.segments[VerdictIndex(i)];
+        const SegmentRecord& lo = pile.lower[VerdictIndex(i)];
+        const SegmentRecord& hi = pile.upper[VerdictIndex(i)];
+        const float top = static_cast<float>(i) * pile.segmentLength;
+        const float bottom = top + pile.segmentLength;
+        if (model.IsOptimised('R'))
+            visit(BoundHit::Value::ShaftResistance, s[kSegR], lo[kSegR], hi[kSegR], top, bottom);
+        if (model.IsOptimised('Q'))
+            visit(BoundHit::Value::ShaftQuake, s[kSegQ], lo[kSegQ], hi[kSegQ], top, bottom);
+        if (model.IsOptimised('J'))
+            visit(BoundHit::Value::ShaftDamping, s[kSegJ], lo[kSegJ], hi[kSegJ], top, bottom);
+    }
+}
+
 // The searched values of the model that sit on a bound: of the groups the
 // fit settings tick, the toe's resistance, quake and damping and, over the
 // segments the fit moves (below the ground, in the fit window), the shaft's.
@@ -72,32 +105,7 @@ std::vector<BoundHit> ValuesOnBounds(const CTvxModel& model, const CPileSoilMode
             known->bottom = std::max(known->bottom, bottom);
         }
     };
-    if (model.IsOptimised('B')) {
-        check(BoundHit::Value::ToeResistance, pile.toe[kToeR], pile.toeLower[kToeR], pile.toeUpper[kToeR], -1, -1);
-        check(BoundHit::Value::ToeQuake, pile.toe[kToeQ], pile.toeLower[kToeQ], pile.toeUpper[kToeQ], -1, -1);
-        check(BoundHit::Value::ToeDamping, pile.toe[kToeJ], pile.toeLower[kToeJ], pile.toeUpper[kToeJ], -1, -1);
-    }
-    int first = 0;
-    int last = pile.segmentCount - 1;
-    if (model.HasOptimiseRange())
-        model.GetOptimiseRange(first, last);
-    first = std::max(first, 0);
-    last = std::min(last, pile.segmentCount - 1);
-    for (int i = first; i <= last; ++i) {
-        if (model.IsAboveGrade(i))
-            continue;
-        const SegmentRecord& s = pile.segments[VerdictIndex(i)];
-        const SegmentRecord& lo = pile.lower[VerdictIndex(i)];
-        const SegmentRecord& hi = pile.upper[VerdictIndex(i)];
-        const float top = static_cast<float>(i) * pile.segmentLength;
-        const float bottom = top + pile.segmentLength;
-        if (model.IsOptimised('R'))
-            check(BoundHit::Value::ShaftResistance, s[kSegR], lo[kSegR], hi[kSegR], top, bottom);
-        if (model.IsOptimised('Q'))
-            check(BoundHit::Value::ShaftQuake, s[kSegQ], lo[kSegQ], hi[kSegQ], top, bottom);
-        if (model.IsOptimised('J'))
-            check(BoundHit::Value::ShaftDamping, s[kSegJ], lo[kSegJ], hi[kSegJ], top, bottom);
-    }
+    VisitSearchedValues(model, pile, check);
     // A shaft value on one bound along the pile needs no stretch.
     for (BoundHit& hit : hits) {
         const bool alone = std::count_if(hits.begin(), hits.end(), [&hit](const BoundHit& other) {
@@ -142,6 +150,11 @@ std::string InUnit(float value, const ValueNames& n)
 }
 
 } // namespace
+
+void ForEachSearchedValue(const CTvxModel& model, CPileSoilModel& pile, const SearchedValueVisit& visit)
+{
+    VisitSearchedValues(model, pile, visit);
+}
 
 ToeMobilisation FindToeMobilisation(const CTvxModel& model)
 {

@@ -7,9 +7,11 @@
 // held rather than the blow, a model that does not match the blow, and the
 // sentences the window, the tool and the reports give for them.
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class CPileSoilModel;
 class CTvxModel;
 
 // A value the fit searches that ended on one of its bounds, or within
@@ -54,6 +56,15 @@ struct ToeMobilisation {
 };
 
 ToeMobilisation FindToeMobilisation(const CTvxModel& model);
+
+// Calls visit on each value of the pile the fit searches, of the groups the
+// model's fit settings tick: the toe's resistance, quake and damping (the
+// stretch -1, -1), then the shaft's of each segment the fit moves (below the
+// ground, in the fit window), with the segment's stretch (m below the top).
+// visit may change the value; it gets the value's bounds beside it.
+using SearchedValueVisit =
+    std::function<void(BoundHit::Value value, float& x, float lower, float upper, float top, float bottom)>;
+void ForEachSearchedValue(const CTvxModel& model, CPileSoilModel& pile, const SearchedValueVisit& visit);
 
 // What the verdict says the fit did not find, a sentence each: why the toe
 // resistance is a lower bound (its upper bound, or a toe the blow did not
