@@ -29,6 +29,16 @@ QPen ReportLinePen()
     return pen;
 }
 
+void DrawReportBorder(DeviceContext& dc, const LogicalRect& rect)
+{
+    dc.SelectPen(ReportLinePen());
+    dc.MoveTo(rect.left, rect.top);
+    dc.LineTo(rect.right - 1, rect.top);
+    dc.LineTo(rect.right - 1, rect.bottom - 1);
+    dc.LineTo(rect.left, rect.bottom - 1);
+    dc.LineTo(rect.left, rect.top);
+}
+
 CReportBuilder::CReportBuilder(CCaseReportModel* owner, int format) : m_pOwner(owner), m_nFormat(format) {}
 
 CReportBuilder::~CReportBuilder() = default;
@@ -62,12 +72,7 @@ LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc
     const LogicalRect& c = frame.content;
     const int noticeTop = DrawDriftNotice(c, dc);
     if (border) {
-        dc.SelectPen(ReportLinePen());
-        dc.MoveTo(c.left, c.top);
-        dc.LineTo(c.right - 1, c.top);
-        dc.LineTo(c.right - 1, c.bottom - 1);
-        dc.LineTo(c.left, c.bottom - 1);
-        dc.LineTo(c.left, c.top);
+        DrawReportBorder(dc, c);
         if (noticeTop < c.bottom) {
             dc.MoveTo(c.left, noticeTop);
             dc.LineTo(c.right - 1, noticeTop);

@@ -76,3 +76,7 @@ std::array<int, 10> EffectiveProjectChecks(const CCaseReportModel& model);
 
 // A solid black pen one device unit wide.
 QPen ReportLinePen();
+
+// The frame around a page's content, in that pen, inside the rect's right
+// and bottom edges.
+void DrawReportBorder(DeviceContext& dc, const LogicalRect& rect);

@@ -96,10 +96,5 @@ void CReportOne::DrawPage(int subPage, QRect pageRect, DeviceContext* context)
     painter.DrawResultBlock(bands.result, bands.pileResultRows, true);
     painter.DrawProjectBlock(bands.project, bands.projectSensorRows, true);
     painter.DrawSensorBlock(bands.sensor, bands.projectSensorRows, true);
-    dc.SelectPen(ReportLinePen());
-    dc.MoveTo(content.left, content.top);
-    dc.LineTo(content.right - 1, content.top);
-    dc.LineTo(content.right - 1, content.bottom - 1);
-    dc.LineTo(content.left, content.bottom - 1);
-    dc.LineTo(content.left, content.top);
+    DrawReportBorder(dc, content);
 }
