@@ -13,6 +13,7 @@
 #include "GlobalTables.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
+#include "SineRecordModel.h"
 #include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
@@ -273,21 +274,9 @@ TEST_F(RecordReportTest, SegmentTableKeepsItsClosingRowsWhateverTheSegmentCount)
     ASSERT_TRUE(state.OpenDataFile(Sample("P07-20.fit")));
     state.SetFunctionMode(FrameState::ModeMatchResult);
     CTvxModel& model = state.GetTvxModel();
-    constexpr int kSamples = 1024;
-    std::vector<float> force(kSamples);
-    std::vector<float> zv(kSamples);
-    for (int i = 0; i < kSamples; ++i) {
-        force[static_cast<std::size_t>(i)] = 2000.0f * std::sin(static_cast<float>(i) / 300.0f);
-        zv[static_cast<std::size_t>(i)] = 2000.0f * std::cos(static_cast<float>(i) / 300.0f);
-    }
     for (const int segments : {26, 27, 28, 29}) {
         SCOPED_TRACE(std::to_string(segments) + " segments");
-        // The pile as long as makes that many segments of the model's own
-        // length, sought in steps of 5 cm.
-        for (int cm = 100; cm < 10000 && model.GetSegmentCount() != segments; cm += 5) {
-            model.SetPileParams(100.0f, 3.1f, 3.1f, static_cast<float>(cm) / 100.0f, 1.0f, 4.0f, kSamples, 0.025f);
-            model.SetMeasuredArrays(force.data(), zv.data());
-        }
+        SetSineRecordOfSegments(model, segments);
         ASSERT_EQ(model.GetSegmentCount(), segments);
         const std::string path = m_folder / ("match-" + std::to_string(segments) + ".docx");
         ASSERT_EQ(WriteRecordReport(state, AllPictures(), path), RecordReportResult::Saved);

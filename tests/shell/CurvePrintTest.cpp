@@ -31,6 +31,7 @@
 #include "SWTabView.h"
 #include "CPILEINFODlg.h"
 #include "SideInfoView.h"
+#include "SineRecordModel.h"
 #include "TestParamBlock.h"
 
 #include <QApplication>
@@ -96,16 +97,8 @@ const DrawnText* TextAt(const RecordingDC& dc, int x, int y)
 // count follows the length.
 std::unique_ptr<CTvxModel> MakeModel(float length)
 {
-    constexpr int kSamples = 1024;
-    std::vector<float> force(kSamples);
-    std::vector<float> zv(kSamples);
-    for (int i = 0; i < kSamples; ++i) {
-        force[static_cast<std::size_t>(i)] = 2000.0f * std::sin(static_cast<float>(i) / 300.0f);
-        zv[static_cast<std::size_t>(i)] = 2000.0f * std::cos(static_cast<float>(i) / 300.0f);
-    }
     auto model = std::make_unique<CTvxModel>();
-    model->SetPileParams(100.0f, 3.1f, 3.1f, length, 1.0f, 4.0f, kSamples, 0.025f);
-    model->SetMeasuredArrays(force.data(), zv.data());
+    SetSineRecord(*model, length);
     return model;
 }
 
@@ -547,19 +540,7 @@ TEST_F(CurvePrintFrame, TableKeepsItsClosingRowsWhateverTheSegmentCount)
     // of 34.
     for (const int segments : {26, 27, 28, 29, 61, 62}) {
         SCOPED_TRACE(std::to_string(segments) + " segments");
-        constexpr int kSamples = 1024;
-        std::vector<float> force(kSamples, 0.0f);
-        std::vector<float> zv(kSamples, 0.0f);
-        for (int i = 0; i < kSamples; ++i) {
-            force[static_cast<std::size_t>(i)] = 2000.0f * std::sin(static_cast<float>(i) / 300.0f);
-            zv[static_cast<std::size_t>(i)] = 2000.0f * std::cos(static_cast<float>(i) / 300.0f);
-        }
-        // The pile as long as makes that many segments of the model's own
-        // length, sought in steps of 5 cm.
-        for (int cm = 100; cm < 10000 && model.GetSegmentCount() != segments; cm += 5) {
-            model.SetPileParams(100.0f, 3.1f, 3.1f, static_cast<float>(cm) / 100.0f, 1.0f, 4.0f, kSamples, 0.025f);
-            model.SetMeasuredArrays(force.data(), zv.data());
-        }
+        SetSineRecordOfSegments(model, segments);
         ASSERT_EQ(model.GetSegmentCount(), segments);
         SetResistance(model);
         frame.SetFunctionMode(FrameState::ModeMatchAnalysis);
