@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -72,18 +71,6 @@ struct Opened {
 
     std::string ConfigText() const { return scratch::ReadText(dialog->config()->GetConfigFilePath()); }
 };
-
-// Clicks the dialog's push button of that caption, as the engineer does.
-void Click(QWidget& dialog, const char* caption)
-{
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == QString::fromUtf8(caption) && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << caption << " shown";
-}
 
 // Picks the report format below (Down) or above (Up) the chosen one with
 // the keyboard, as a choice from the list does.
@@ -260,7 +247,7 @@ TEST(CCaseResPSDlgTest, EveryEndSavesTheConfiguration)
             dlg.resultBox(1)->setChecked(false);
         const std::string mode = how;
         if (mode == "cancel")
-            Click(dlg, "Cancel");
+            ClickShownButton(dlg, QStringLiteral("Cancel"));
         else if (mode == "close")
             dlg.close();
         else if (mode == "enter")
@@ -297,19 +284,19 @@ TEST(CCaseResPSDlgTest, OutputsCheckTheSelectionFirst)
         printing = d.m_Model.m_bPrinting;
     };
     RecordingMessageSink sink;
-    Click(dlg, "Print Preview");
+    ClickShownButton(dlg, QStringLiteral("Print Preview"));
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(printing);
-    Click(dlg, "Output to Word");
+    ClickShownButton(dlg, QStringLiteral("Output to Word"));
     EXPECT_EQ(words, 1);
     EXPECT_FALSE(printing);
-    Click(dlg, "Print");
+    ClickShownButton(dlg, QStringLiteral("Print"));
     EXPECT_EQ(Texts(sink), std::vector<std::string>{"This output is not available in this version."});
 
     sink.clear();
     QTest::mouseClick(dlg.curveBox(4), Qt::LeftButton);
     ASSERT_TRUE(dlg.curveBox(4)->isChecked());
-    Click(dlg, "Print Preview");
+    ClickShownButton(dlg, QStringLiteral("Print Preview"));
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(Texts(sink), std::vector<std::string>{"Choose no more than 2 waveforms!"});
 
@@ -375,7 +362,7 @@ TEST(CCaseResPSDlgTest, CancelledTemplateLeavesTheHeaderAsItWas)
         ClickShownButton(headers, QStringLiteral("OK"));
         return true;
     };
-    Click(dlg, "Headers Setting");
+    ClickShownButton(dlg, QStringLiteral("Headers Setting"));
     dlg.headers = [](CCaseHeadSetdlg& headers) {
         headers.show();
         headers.templateList()->setCurrentIndex(0);
@@ -383,7 +370,7 @@ TEST(CCaseResPSDlgTest, CancelledTemplateLeavesTheHeaderAsItWas)
         headers.reject();
         return false;
     };
-    Click(dlg, "Headers Setting");
+    ClickShownButton(dlg, QStringLiteral("Headers Setting"));
 
     ASSERT_TRUE(dlg.LoadItem(0));
     EXPECT_EQ(model.m_strHeaderCaptions[2], "Weather");
@@ -395,7 +382,7 @@ TEST(CCaseResPSDlgTest, CancelledTemplateLeavesTheHeaderAsItWas)
         headers.reject();
         return false;
     };
-    Click(dlg, "Headers Setting");
+    ClickShownButton(dlg, QStringLiteral("Headers Setting"));
     dlg.reject();
 }
 

@@ -9,6 +9,7 @@
 #include "CMainFrame.h"
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
+#include "FrameCommand.h"
 #include "MessageSink.h"
 #include "ShownButtons.h"
 #include "CPrintFrame.h"
@@ -23,11 +24,9 @@
 
 #include "../files/ScratchFolder.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -36,18 +35,6 @@
 #include <string>
 
 namespace {
-
-// Clicks the dialog's push button of that caption, as the engineer does.
-void Click(QWidget& dialog, const char* caption)
-{
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == QString::fromUtf8(caption) && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << caption << " shown";
-}
 
 // Ticks (on) or clears the check box of that caption, as the engineer
 // does, unless it already is.
@@ -151,7 +138,7 @@ TEST(CaseReportWindowPrintTest, EachFormatPrintsItsOwnDateTextsWhateverWasPrinte
             // Seven project items at most, the time counted apart.
             for (const char* item : {"HAMMER WEIGHT", "DROP HEIGHT"})
                 Tick(*dialog, item, false);
-            Click(*dialog, "Print Preview");
+            ClickShownButton(*dialog, QStringLiteral("Print Preview"));
             CPrintFrame* preview = ShownPreview();
             if (preview == nullptr)
                 break;
@@ -164,11 +151,7 @@ TEST(CaseReportWindowPrintTest, EachFormatPrintsItsOwnDateTextsWhateverWasPrinte
         }
         ClickShownButton(*dialog, QStringLiteral("Cancel"));
     });
-    QAction* command = frame.GetCommands().action(CommandIds::kCapacityReport);
-    ASSERT_NE(command, nullptr);
-    frame.GetCommands().Update(command);
-    ASSERT_TRUE(command->isEnabled());
-    command->trigger();
+    RunFrameCommand(frame, CommandIds::kCapacityReport);
     ASSERT_TRUE(built) << "the dialog built no items";
     for (const RecordingMessageSink::Message& m : sink.messages())
         ADD_FAILURE() << "told: " << m.text;
