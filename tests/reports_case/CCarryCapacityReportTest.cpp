@@ -10,6 +10,7 @@
 #include "SideInfoView.h"
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
+#include "FrameCommand.h"
 
 #include "CapacityReportFixture.h"
 #include "CaseJcTable.h"
@@ -21,7 +22,6 @@
 #include "UiLanguageScope.h"
 #include "../files/ScratchFolder.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -587,11 +587,7 @@ TEST_F(CapacityReportTest, FrameCommandWritesTheOpenPileToTheNamedDocument)
         }
         ClickShownButton(*dialog, QStringLiteral("Cancel"));
     });
-    QAction* command = frame.GetCommands().action(CommandIds::kCapacityReport);
-    ASSERT_NE(command, nullptr);
-    frame.GetCommands().Update(command);
-    ASSERT_TRUE(command->isEnabled());
-    command->trigger();
+    RunFrameCommand(frame, CommandIds::kCapacityReport);
     CWordOffice::SetOpenFunction(previous);
 
     ASSERT_TRUE(clicked);
