@@ -119,15 +119,11 @@ bool VFOPSetDlg::ReadRange(QLineEdit* field, int lo, int hi, int& value)
     }
     // Three of the fields share a range: the message names the one refused
     // and what was typed there.
-    ShowRangeMessage(g_UiLanguage == 1
-                         ? QStringLiteral("%1: \"%2\" is not an integer between %3 and %4.")
-                               .arg(FieldCaption(field), field->text())
-                               .arg(lo)
-                               .arg(hi)
-                         : QStringLiteral("%1：“%2”不是介于%3和%4之间的整数。")
-                               .arg(FieldCaption(field), field->text())
-                               .arg(lo)
-                               .arg(hi));
+    // One substitution for all four: a typed "%1" is quoted as it stands,
+    // not filled with the range.
+    ShowRangeMessage((g_UiLanguage == 1 ? QStringLiteral("%1: \"%2\" is not an integer between %3 and %4.")
+                                        : QStringLiteral("%1：“%2”不是介于%3和%4之间的整数。"))
+                         .arg(FieldCaption(field), field->text(), QString::number(lo), QString::number(hi)));
     field->setFocus();
     field->selectAll();
     return false;
@@ -154,9 +150,9 @@ void VFOPSetDlg::accept()
             // Written as a test for inside so that a NaN counts as outside.
             if (!(typed >= kMinGravity && typed <= kMaxGravity)) {
                 ShowRangeMessage(QStringLiteral("g(m/s2): \"%1\" is not a number between %2 and %3.")
-                                     .arg(m_pGravity->text())
-                                     .arg(static_cast<double>(kMinGravity), 0, 'f', 2)
-                                     .arg(static_cast<double>(kMaxGravity), 0, 'f', 2));
+                                     .arg(m_pGravity->text(),
+                                          QString::number(static_cast<double>(kMinGravity), 'f', 2),
+                                          QString::number(static_cast<double>(kMaxGravity), 'f', 2)));
                 m_pGravity->setFocus();
                 m_pGravity->selectAll();
                 return;

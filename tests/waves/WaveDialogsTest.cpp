@@ -107,6 +107,9 @@ TEST(VFOPSetDlgTest, OutOfRangeStepsStoreNothing)
         {"edit1339", "101", "Move Up And Down Ratio(%): \"101\" is not an integer between 1 and 100."},
         {"edit1340", "2.5", "Magnify And Reduce Ratio(%): \"2.5\" is not an integer between 1 and 100."},
         {"edit1346", "", "Rotate Up And Down Ratio(%): \"\" is not an integer between 1 and 100."},
+        // What was typed is quoted as it stands, also where it looks like
+        // a place for the range.
+        {"edit1339", "%1", "Move Up And Down Ratio(%): \"%1\" is not an integer between 1 and 100."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed);
