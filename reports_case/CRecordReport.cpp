@@ -8,6 +8,7 @@
 #include "CStagedFit.h"
 #include "CTestInfo.h"
 #include "CTvxModel.h"
+#include "CaseJcTable.h"
 #include "DateText.h"
 #include "DriftNotice.h"
 #include "ForceUnit.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -153,6 +155,26 @@ std::vector<std::string> CaseQuantityEntries(int blowCount, const CBlowRecord& r
     };
 }
 
+std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCalc& calc, bool jcTable)
+{
+    const bool chinese = g_UiLanguage != 1;
+    bool none = IsNoCapacity(calc.CalcRSP(-1.0f, -1.0f, -1.0f)) || IsNoCapacity(calc.CalcRMX(-1.0f, -1.0f, -1.0f)) ||
+                IsNoCapacity(calc.CalcRSU(-1.0f, -1.0f, -1.0f));
+    if (jcTable && !none) {
+        for (const JcTableRow& row : ComputeJcTable(calc))
+            none = none || IsNoCapacity(row.rsp) || IsNoCapacity(row.rmx) || IsNoCapacity(row.rsu);
+    }
+    std::vector<std::string> notes;
+    if (none)
+        notes.push_back(NoCapacityNote(chinese));
+    // Every CASE value is read from ZV: a record whose drift correction
+    // moved it far says so under them.
+    std::string drift = DriftNoticeText(FindDriftNotice(record, calc), chinese);
+    if (!drift.empty())
+        notes.push_back(std::move(drift));
+    return notes;
+}
+
 std::vector<std::string> CRecordReport::BlowSummaryEntries(const CTestInfo& info, const CBlowRecord& record,
                                                            const CCaseCalc& calc)
 {
@@ -267,15 +289,7 @@ void CRecordReport::WriteBlowSummary(const CTestInfo* info, const TestParamBlock
         m_wdSel->EndKey(WordSelection::kStory, 0);
         PictureAtSelection(capacityPicture);
     }
-    // Every value above is read from ZV: a record whose drift correction
-    // moved it far says so below them.
-    const std::string drift = DriftNoticeText(FindDriftNotice(*record, *calc), g_UiLanguage != 1);
-    const bool none = IsNoCapacity(calc->CalcRSP(-1.0f, -1.0f, -1.0f)) ||
-                      IsNoCapacity(calc->CalcRMX(-1.0f, -1.0f, -1.0f)) ||
-                      IsNoCapacity(calc->CalcRSU(-1.0f, -1.0f, -1.0f));
-    for (const std::string& note : {none ? NoCapacityNote(g_UiLanguage != 1) : std::string(), drift}) {
-        if (note.empty())
-            continue;
+    for (const std::string& note : CaseValueNotes(*record, *calc, false)) {
         m_wdSel->EndKey(WordSelection::kStory, 0);
         m_wdSel->TypeParagraph();
         m_wdSel->TypeText(note);
