@@ -827,6 +827,13 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                                  inWord,
                                  true});
         }
+        // The pile-driving workbook holds the blow's values as numbers; a
+        // line under its table names the blow, as the driving report does.
+        documents.push_back({"pile-driving workbook",
+                             {QStringLiteral("export"), record, QStringLiteral("--kind"), QStringLiteral("driving"),
+                              QStringLiteral("--out"), folder.filePath(QStringLiteral("C15-driving.xlsx"))},
+                             false,
+                             true});
         for (const char* language : {"en", "zh"}) {
             const bool zh = std::string(language) == "zh";
             for (const Document& written : documents) {
@@ -846,7 +853,14 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                 ASSERT_EQ(report.exitCode, 0) << report.err;
                 const std::string out = written.arguments.at(written.arguments.size() - 1).toStdString();
                 std::string text;
-                if (written.inWord) {
+                const bool workbook = out.ends_with(".xlsx");
+                if (workbook) {
+                    // The sentence holds nothing XML escapes: read as stored.
+                    const docx::Parts sheetParts = docx::Unzip(out);
+                    for (const char* part : {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"})
+                        if (sheetParts.count(part) != 0)
+                            text += sheetParts.at(part);
+                } else if (written.inWord) {
                     const docx::Parts caseParts = docx::Unzip(out);
                     tinyxml2::XMLDocument caseDocument;
                     ASSERT_EQ(caseDocument.Parse(caseParts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
@@ -858,7 +872,7 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                     for (const PdfWord& w : words.words)
                         text += (text.empty() || zh ? "" : " ") + w.text;
                 }
-                const std::string wanted = zh && !written.inWord
+                const std::string wanted = zh && !written.inWord && !workbook
                                                ? [&] {
                                                      std::string joined;
                                                      for (const char c : expected)
