@@ -172,23 +172,3 @@ void DrawTextInBox(DeviceContext& dc, const QString& text, int x, int y, int wid
         top = y + height + d * cy;
     dc.TextOut(left, top, text);
 }
-
-QStringList WrapToWidth(const DeviceContext& dc, const QString& text, int width)
-{
-    QStringList lines;
-    QString line;
-    const bool words = text.contains(QLatin1Char(' '));
-    const QStringList pieces = words ? text.split(QLatin1Char(' ')) : text.split(QString(), Qt::SkipEmptyParts);
-    for (const QString& piece : pieces) {
-        const QString joined = line.isEmpty() ? piece : line + (words ? QStringLiteral(" ") : QString()) + piece;
-        if (!line.isEmpty() && dc.GetTextExtent(joined).width() > width) {
-            lines.push_back(line);
-            line = piece;
-        } else {
-            line = joined;
-        }
-    }
-    if (!line.isEmpty())
-        lines.push_back(line);
-    return lines;
-}

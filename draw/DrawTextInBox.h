@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class DeviceContext;
 
@@ -17,8 +16,3 @@ void DrawCornerLines(DeviceContext& dc, int x1, int y1, int x2, int y2, bool top
 // into equal rows of equal character counts, at least one character a row.
 void DrawTextInBox(DeviceContext& dc, const QString& text, int x, int y, int width, int height,
                    int horizontal, int vertical);
-
-// The text in lines no wider than width in the selected font: broken at
-// blanks where it has them, else between characters (a Chinese sentence).
-// A word wider than width stands alone on its line.
-QStringList WrapToWidth(const DeviceContext& dc, const QString& text, int width);

@@ -3,7 +3,6 @@
 #include "CCaseReportModel.h"
 
 #include "AppSettings.h"
-#include "CRecordReport.h"
 #include "CaseReportPages.h"
 #include "MathOperation.h"
 

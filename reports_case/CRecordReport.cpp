@@ -8,7 +8,7 @@
 #include "CStagedFit.h"
 #include "CTestInfo.h"
 #include "CTvxModel.h"
-#include "CaseJcTable.h"
+#include "CaseReportValues.h"
 #include "DateText.h"
 #include "DriftNotice.h"
 #include "ForceUnit.h"
@@ -153,26 +153,6 @@ std::vector<std::string> CaseQuantityEntries(int blowCount, const CBlowRecord& r
         // page to the line.
         entry("EA/C", ToDisplayForce(impedance), 1, force + ".s/m"),
     };
-}
-
-std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCalc& calc, bool jcTable)
-{
-    const bool chinese = g_UiLanguage != 1;
-    bool none = IsNoCapacity(calc.CalcRSP(-1.0f, -1.0f, -1.0f)) || IsNoCapacity(calc.CalcRMX(-1.0f, -1.0f, -1.0f)) ||
-                IsNoCapacity(calc.CalcRSU(-1.0f, -1.0f, -1.0f));
-    if (jcTable && !none) {
-        for (const JcTableRow& row : ComputeJcTable(calc))
-            none = none || IsNoCapacity(row.rsp) || IsNoCapacity(row.rmx) || IsNoCapacity(row.rsu);
-    }
-    std::vector<std::string> notes;
-    if (none)
-        notes.push_back(NoCapacityNote(chinese));
-    // Every CASE value is read from ZV: a record whose drift correction
-    // moved it far says so under them.
-    std::string drift = DriftNoticeText(FindDriftNotice(record, calc), chinese);
-    if (!drift.empty())
-        notes.push_back(std::move(drift));
-    return notes;
 }
 
 std::vector<std::string> CRecordReport::BlowSummaryEntries(const CTestInfo& info, const CBlowRecord& record,

@@ -19,13 +19,6 @@ struct TestParamBlock;
 // of the settings.
 std::vector<std::string> CaseQuantityEntries(int blowCount, const CBlowRecord& record, const CCaseCalc& calc);
 
-// The sentences a page of a blow's CASE values carries under them, in the
-// interface language, only those that apply: why a capacity below 0 is
-// none (where RSP, RMX or RSU is below 0 at the record's Jc, or, with
-// jcTable, at one of the Jc table's), then the notice of a velocity drift
-// correction that moved ZV far.
-std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCalc& calc, bool jcTable);
-
 // The record report: the results of the current record written into a
 // Word document, in the CASE modes as a blow summary of four-letter
 // quantity codes with two pictures, in the signal-matching modes as the

@@ -5,7 +5,7 @@
 #include "AppSettings.h"
 #include "CCaseReportModel.h"
 #include "CPrintPageSettings.h"
-#include "DrawTextInBox.h"
+#include "CPrintTable.h"
 
 #include <QBrush>
 #include <QPen>

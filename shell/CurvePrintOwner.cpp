@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CurvePrintOwner.h"
 
-#include "CRecordReport.h"
 #include "CTvxModel.h"
+#include "CaseReportValues.h"
 #include "DeviceContext.h"
 #include "FrameState.h"
 #include "PrintPageFrame.h"

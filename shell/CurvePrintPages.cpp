@@ -4,6 +4,7 @@
 
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "CPrintTable.h"
 #include "CRecordReport.h"
 #include "CStagedFit.h"
 #include "CTvxModel.h"
