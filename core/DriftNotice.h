@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CBlowRecord;
 class CCaseCalc;
@@ -34,3 +35,15 @@ DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc);
 // "The record may end before the pile came to rest: ..." ; empty when it
 // does not.
 std::string DriftNoticeText(const DriftNotice& notice, bool chinese);
+
+// A blow of a driving record and its notice.
+struct BlowDriftNotice {
+    int blow = 0;
+    DriftNotice notice;
+};
+
+// The notice of a table of blows, one sentence for all: "The records of
+// blows 3, 7 may end before the pile came to rest: ..." ("The record of
+// blow 3" for one) with the largest move among them; empty when none of
+// them gives notice.
+std::string DriftNoticeBlowsText(const std::vector<BlowDriftNotice>& blows, bool chinese);

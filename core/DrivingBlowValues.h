@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "DriftNotice.h"
+
 #include <cstdint>
 
 // Every value the driving tables take from one blow, computed once per blow
@@ -26,4 +28,6 @@ struct DrivingBlowValues {
     float dmx = 0.0f;               // mm
     float dfn = 0.0f;               // mm
     float beta = 0.0f;
+    // How far the velocity drift correction moved the blow's ZV.
+    DriftNotice drift;
 };

@@ -48,9 +48,8 @@ int TextWidth(const DeviceContext& dc, const QString& text)
     return dc.GetTextExtent(text).width();
 }
 
-// The text in lines no wider than width in the selected font: broken at
-// blanks and before the "(" of a name(unit); a word that is wider than the
-// width on its own is broken between characters.
+} // namespace
+
 QStringList WrapToWidth(const DeviceContext& dc, const QString& text, int width)
 {
     struct Word {
@@ -100,6 +99,8 @@ QStringList WrapToWidth(const DeviceContext& dc, const QString& text, int width)
         lines << line;
     return lines;
 }
+
+namespace {
 
 struct FittedText {
     LogicalFont font;

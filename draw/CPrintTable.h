@@ -5,8 +5,15 @@
 #include "DeviceContext.h"
 
 #include <QString>
+#include <QStringList>
 
 class QPen;
+
+// The text in lines no wider than width in the selected font: broken at
+// blanks and before the "(" of a name(unit); a word that is wider than the
+// width on its own (a Chinese sentence without blanks) is broken between
+// characters. At least one line.
+QStringList WrapToWidth(const DeviceContext& dc, const QString& text, int width);
 
 // A printed table: a rectangle cut into equal rows and columns, its grid
 // lines and texts placed in cells. Cells count from 0, rows from the top

@@ -7,6 +7,7 @@
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
 #include "DataFileType.h"
+#include "DriftNotice.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ResultSummary.h"
@@ -46,6 +47,7 @@ DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& b
     v.dmx = calc->GetDisplacementSeries().PeakValue();
     v.dfn = FinalDisplacementDFN(calc->GetDisplacementSeries(), appSettings().m_nFileType);
     v.beta = calc->GetBeta();
+    v.drift = FindDriftNotice(frame.GetBlowRecord(), *calc);
     if (noCase != nullptr)
         *noCase = BlowReflectionFault(frame, *calc);
     return v;

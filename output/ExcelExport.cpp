@@ -113,6 +113,14 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
             excel.SetNumber(r, static_cast<int>(c) + 5, values[c], 2);
         ++r;
     }
+    // Every CASE value of the table is read from ZV: the blows whose drift
+    // correction moved it far are named under the table, as the report
+    // names them.
+    std::vector<BlowDriftNotice> drift;
+    for (const DrivingTableRow& row : rows)
+        drift.push_back({row.blow, row.drift});
+    if (const std::string note = DriftNoticeBlowsText(drift, !english); !note.empty())
+        excel.SetCell(r + 1, 1, note);
     excel.SetPrintTitleRows(12, 12);
 
     for (int h = 1; h <= 11; ++h)
@@ -308,6 +316,7 @@ DrivingTableRow ExcelExport::ComputeRow(const FrameState& from, int blow, std::s
     row.dmx = v.dmx;
     row.beta = v.beta;
     row.dfn = v.dfn;
+    row.drift = v.drift;
     return row;
 }
 

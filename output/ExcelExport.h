@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CTestInfo.h"
+#include "DriftNotice.h"
 #include "DrivingRecordJob.h"
 #include "TestParamBlock.h"
 
@@ -38,6 +39,8 @@ struct DrivingTableRow {
     float emx = 0.0f;             // kN.m
     float dmx = 0.0f, dfn = 0.0f; // mm
     float beta = 0.0f;
+    // How far the velocity drift correction moved the blow's ZV.
+    DriftNotice drift;
 };
 
 // The samples of the statistics sheet: 1,024 each, as stored in the file.

@@ -4,7 +4,6 @@
 
 #include "AppSettings.h"
 #include "CaseReportPages.h"
-#include "DriftNotice.h"
 #include "MathOperation.h"
 
 #include <algorithm>
@@ -353,11 +352,11 @@ bool CCaseReportModel::LoadItem(int index)
     return true;
 }
 
-std::string CCaseReportModel::ReportDriftNotice() const
+std::vector<std::string> CCaseReportModel::ReportNotes() const
 {
     if (m_pReportCalc == nullptr || m_pReportRecord == nullptr)
         return {};
-    return DriftNoticeText(FindDriftNotice(*m_pReportRecord, *m_pReportCalc), g_UiLanguage != 1);
+    return CaseValueNotes(*m_pReportRecord, *m_pReportCalc, true);
 }
 
 int CCaseReportModel::GetPageItemCount() const

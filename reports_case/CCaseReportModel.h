@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 class CBlowRecord;
 class CCaseCalc;
@@ -80,10 +81,11 @@ public:
     // Makes item index the loaded one: its texts become the values and the
     // charts read its copies. False, nothing changed, outside the list.
     bool LoadItem(int index);
-    // The sentence of the record drawn (the loaded item's, or the open
-    // one's) whose velocity drift correction moved ZV far; empty when it
-    // has none to say. Every CASE value of the report is read from ZV.
-    std::string ReportDriftNotice() const;
+    // The sentences under the values of the record drawn (the loaded
+    // item's, or the open one's): why a capacity below 0 among them or its
+    // Jc table's is none, and the notice of a velocity drift correction
+    // that moved ZV far; empty when it has none to say.
+    std::vector<std::string> ReportNotes() const;
     // The number of items, at least 1 (the texts of the open record print
     // when there is none).
     int GetPageItemCount() const;

@@ -8,6 +8,7 @@
 #include "CStagedFit.h"
 #include "CTestInfo.h"
 #include "CTvxModel.h"
+#include "CaseReportValues.h"
 #include "DateText.h"
 #include "DriftNotice.h"
 #include "ForceUnit.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -267,15 +269,7 @@ void CRecordReport::WriteBlowSummary(const CTestInfo* info, const TestParamBlock
         m_wdSel->EndKey(WordSelection::kStory, 0);
         PictureAtSelection(capacityPicture);
     }
-    // Every value above is read from ZV: a record whose drift correction
-    // moved it far says so below them.
-    const std::string drift = DriftNoticeText(FindDriftNotice(*record, *calc), g_UiLanguage != 1);
-    const bool none = IsNoCapacity(calc->CalcRSP(-1.0f, -1.0f, -1.0f)) ||
-                      IsNoCapacity(calc->CalcRMX(-1.0f, -1.0f, -1.0f)) ||
-                      IsNoCapacity(calc->CalcRSU(-1.0f, -1.0f, -1.0f));
-    for (const std::string& note : {none ? NoCapacityNote(g_UiLanguage != 1) : std::string(), drift}) {
-        if (note.empty())
-            continue;
+    for (const std::string& note : CaseValueNotes(*record, *calc, false)) {
         m_wdSel->EndKey(WordSelection::kStory, 0);
         m_wdSel->TypeParagraph();
         m_wdSel->TypeText(note);

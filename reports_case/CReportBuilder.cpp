@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CCaseReportModel.h"
 #include "CPrintPageSettings.h"
+#include "CPrintTable.h"
 
 #include <QBrush>
 #include <QPen>
@@ -70,7 +71,7 @@ LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc
     DrawPageBands(dc, frame, settings);
 
     const LogicalRect& c = frame.content;
-    const int noticeTop = DrawDriftNotice(c, dc);
+    const int noticeTop = DrawValueNotes(c, dc);
     if (border) {
         DrawReportBorder(dc, c);
         if (noticeTop < c.bottom) {
@@ -81,10 +82,10 @@ LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc
     return {c.left, c.top, c.right, noticeTop};
 }
 
-int CReportBuilder::DrawDriftNotice(const LogicalRect& content, DeviceContext& dc) const
+int CReportBuilder::DrawValueNotes(const LogicalRect& content, DeviceContext& dc) const
 {
-    const QString notice = QString::fromStdString(m_pOwner->ReportDriftNotice());
-    if (notice.isEmpty())
+    const std::vector<std::string> notes = m_pOwner->ReportNotes();
+    if (notes.empty())
         return content.bottom;
     // 8 pt, in lines as wide as the content less a millimetre each side.
     LogicalFont font;
@@ -93,23 +94,9 @@ int CReportBuilder::DrawDriftNotice(const LogicalRect& content, DeviceContext& d
     dc.SelectFont(font);
     const int pad = static_cast<int>(std::lround(dc.LogPixelsX() / 25.4));
     const int room = content.right - content.left - 2 * pad;
-    // Words where the text has blanks, characters where it has none (a
-    // Chinese sentence).
     QStringList lines;
-    QString line;
-    const bool words = notice.contains(QLatin1Char(' '));
-    const QStringList pieces = words ? notice.split(QLatin1Char(' ')) : notice.split(QString(), Qt::SkipEmptyParts);
-    for (const QString& piece : pieces) {
-        const QString joined = line.isEmpty() ? piece : line + (words ? QStringLiteral(" ") : QString()) + piece;
-        if (!line.isEmpty() && dc.GetTextExtent(joined).width() > room) {
-            lines.push_back(line);
-            line = piece;
-        } else {
-            line = joined;
-        }
-    }
-    if (!line.isEmpty())
-        lines.push_back(line);
+    for (const std::string& note : notes)
+        lines += WrapToWidth(dc, QString::fromStdString(note), room);
     const int lineHeight = dc.GetTextExtent(QStringLiteral("Ag")).height();
     const int top = content.bottom - static_cast<int>(lines.size()) * lineHeight - 2 * pad;
     const int saved = dc.GetTextAlign();

@@ -50,12 +50,13 @@ public:
     // White page, gutter, page number, running header and footer and, when
     // asked, the border on a device whose whole printable page is the
     // context's; returns the content rectangle inside them.
-    // A record whose velocity drift correction moved ZV far says so at the
-    // foot of the content, and the page is laid out above it.
+    // A record with a capacity below 0 among its values or its Jc table's,
+    // or whose velocity drift correction moved ZV far, says so at the foot
+    // of the content, and the page is laid out above it.
     LogicalRect DrawFrame(const LogicalRect& rect, DeviceContext& dc, bool border = true) const;
-    // Draws the drift notice at the foot of content; returns the top of
-    // what it took (content's bottom when there is none).
-    int DrawDriftNotice(const LogicalRect& content, DeviceContext& dc) const;
+    // Draws those notes at the foot of content; returns the top of what
+    // they took (content's bottom when there is none).
+    int DrawValueNotes(const LogicalRect& content, DeviceContext& dc) const;
     // The checked items of the four blocks as the pages print them.
     BlockItemCounts CountBlockItems() const;
 

@@ -9,7 +9,9 @@
 #include "CReportItem.h"
 #include "CStrainChannel.h"
 #include "CTestInfo.h"
+#include "CaseJcTable.h"
 #include "DataFileType.h"
+#include "DriftNotice.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MathOperation.h"
@@ -19,6 +21,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -235,4 +238,24 @@ bool MakeCasFileReportItem(const std::string& path, const std::string& enlargedE
     appSettings() = savedSettings;
     g_BetaThresholds = savedThresholds;
     return read;
+}
+
+std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCalc& calc, bool jcTable)
+{
+    const bool chinese = g_UiLanguage != 1;
+    bool none = IsNoCapacity(calc.CalcRSP(-1.0f, -1.0f, -1.0f)) || IsNoCapacity(calc.CalcRMX(-1.0f, -1.0f, -1.0f)) ||
+                IsNoCapacity(calc.CalcRSU(-1.0f, -1.0f, -1.0f));
+    if (jcTable && !none) {
+        for (const JcTableRow& row : ComputeJcTable(calc))
+            none = none || IsNoCapacity(row.rsp) || IsNoCapacity(row.rmx) || IsNoCapacity(row.rsu);
+    }
+    std::vector<std::string> notes;
+    if (none)
+        notes.push_back(NoCapacityNote(chinese));
+    // Every CASE value is read from ZV: a record whose drift correction
+    // moved it far says so under them.
+    std::string drift = DriftNoticeText(FindDriftNotice(record, calc), chinese);
+    if (!drift.empty())
+        notes.push_back(std::move(drift));
+    return notes;
 }

@@ -5,6 +5,7 @@
 #include "DateText.h"
 
 #include <string>
+#include <vector>
 
 class CBlowRecord;
 class CCaseCalc;
@@ -61,3 +62,10 @@ std::string GetSectionSizeText(const TestParamBlock& params);
 // channels (mV/(m/s2)). "0.00" when fewer than two channels hold data.
 std::string StrainRatioText(const TestParamBlock& params, const CBlowRecord& record, int sensorMode);
 std::string AccelRatioText(const TestParamBlock& params, const CBlowRecord& record);
+
+// The sentences a page of a blow's CASE values carries under them, in the
+// interface language, only those that apply: why a capacity below 0 is
+// none (where RSP, RMX or RSU is below 0 at the record's Jc, or, with
+// jcTable, at one of the Jc table's), then the notice of a velocity drift
+// correction that moved ZV far.
+std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCalc& calc, bool jcTable);

@@ -284,6 +284,7 @@ void CDlgPileDrivingReportSettings::FeedPainter(CDrawPileDrivingReport& painter)
     if (m_Context.blows)
         painter.SetBlows(*m_Context.blows);
     painter.SetLeftOutBlows(m_Context.leftOutBlows);
+    painter.SetDriftBlows(m_Context.driftBlows);
     painter.SetChartDrawer(m_Context.drawChart);
 }
 

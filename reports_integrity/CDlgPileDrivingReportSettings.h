@@ -26,6 +26,8 @@ struct PileDrivingDialogContext {
     std::optional<std::vector<PileDrivingBlowEntry>> blows;
     // The blows the monitor left out, named under the table.
     std::vector<int> leftOutBlows;
+    // The blows whose velocity drift correction gave notice.
+    std::vector<BlowDriftNotice> driftBlows;
     // The monitor's own chart routine, drawn off screen.
     DrivingChartDrawer drawChart;
     // Fills the dictionary with the open record's texts.

@@ -309,7 +309,7 @@ void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
     // Under the table with the average row, in the line the layout keeps
     // free below it.
     // A note wider than the line is set smaller until it fits.
-    if (const std::string note = DrivingTableNote(m_leftOut, m_entries, English()); rows.average && !note.empty()) {
+    if (const std::string note = DrivingTableNote(m_leftOut, m_entries, m_drift, English()); rows.average && !note.empty()) {
         const QString text = QString::fromStdString(note);
         const LogicalFont font = dc.GetFont();
         const int room = std::abs(m_rcBody.Width());

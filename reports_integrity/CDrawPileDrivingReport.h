@@ -4,6 +4,7 @@
 
 #include "CDrawBaseReport.h"
 #include "CPileDrivingPrintContent.h"
+#include "DriftNotice.h"
 #include "PileDrivingBlowEntry.h"
 
 #include <QImage>
@@ -35,6 +36,10 @@ public:
     // The blows the records leave out, named under the table.
     void SetLeftOutBlows(std::vector<int> blows) { m_leftOut = std::move(blows); }
     const std::vector<int>& LeftOutBlows() const { return m_leftOut; }
+    // The blows whose velocity drift correction gave notice, named under
+    // the table.
+    void SetDriftBlows(std::vector<BlowDriftNotice> blows) { m_drift = std::move(blows); }
+    const std::vector<BlowDriftNotice>& DriftBlows() const { return m_drift; }
     void SetChartDrawer(DrivingChartDrawer drawer) { m_drawChart = std::move(drawer); }
 
     void DrawPage(DeviceContext& dc, const LogicalRect& area, int page) override;
@@ -86,6 +91,7 @@ private:
     CPileDrivingReportDictionary* m_pDrivingDictionary;
     std::vector<PileDrivingBlowEntry> m_entries;
     std::vector<int> m_leftOut;
+    std::vector<BlowDriftNotice> m_drift;
     DrivingChartDrawer m_drawChart;
     int m_nCurPage = 0;
     LogicalRect m_rcHeader;

@@ -93,7 +93,8 @@ public:
             WriteHeaderTable(widthPt);
             WriteBlowTable(pages[p], widthPt);
             if (const std::string note =
-                    DrivingTableNote(m_figures.LeftOutBlows(), m_figures.Blows(), g_UiLanguage == 1);
+                    DrivingTableNote(m_figures.LeftOutBlows(), m_figures.Blows(), m_figures.DriftBlows(),
+                                     g_UiLanguage == 1);
                 pages[p].average && !note.empty()) {
                 m_wdSel->EndKey(WordSelection::kStory, 0);
                 m_wdSel->SetFont(TableFont(m_content.GetFontName(), false));

@@ -3,6 +3,7 @@
 #include "PileDrivingReportLayout.h"
 
 #include "CPileDrivingPrintContent.h"
+#include "DrivingBlowValues.h"
 #include "PileDrivingBlowEntry.h"
 #include "StaticCapacity.h"
 
@@ -26,8 +27,17 @@ int DrivingNoCapacityBlows(const std::vector<PileDrivingBlowEntry>& entries)
     }));
 }
 
+std::vector<BlowDriftNotice> DrivingDriftBlows(const std::vector<DrivingBlowValues>& values)
+{
+    std::vector<BlowDriftNotice> blows;
+    for (const DrivingBlowValues& v : values)
+        if (v.drift.mayEndBeforeRest)
+            blows.push_back({v.blow, v.drift});
+    return blows;
+}
+
 std::string DrivingTableNote(const std::vector<int>& leftOut, const std::vector<PileDrivingBlowEntry>& entries,
-                             bool english)
+                             const std::vector<BlowDriftNotice>& drift, bool english)
 {
     std::string note = DrivingLeftOutNote(leftOut, english);
     const int below = DrivingNoCapacityBlows(entries);
@@ -39,6 +49,9 @@ std::string DrivingTableNote(const std::vector<int>& leftOut, const std::vector<
         note += (note.empty() ? "" : separator) + NoCapacityNote(!english) + separator +
                 AverageOfNoCapacityNote(blows, below, !english);
     }
+    // Every CASE value of the table is read from ZV.
+    if (const std::string moved = DriftNoticeBlowsText(drift, !english); !moved.empty())
+        note += (note.empty() ? "" : english ? " " : "") + moved;
     return note;
 }
 

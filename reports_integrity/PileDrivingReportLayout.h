@@ -3,12 +3,14 @@
 #pragma once
 
 #include "DeviceContext.h"
+#include "DriftNotice.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 class CPileDrivingPrintContent;
+struct DrivingBlowValues;
 struct PileDrivingBlowEntry;
 
 // The layout of the pile-driving records report that the drawn pages, the
@@ -26,11 +28,14 @@ inline const char* DrivingReportTitle(bool english)
 std::string DrivingLeftOutNote(const std::vector<int>& blows, bool english);
 // The blows whose RSP, RMX or RSU is below 0, of those of the entries.
 int DrivingNoCapacityBlows(const std::vector<PileDrivingBlowEntry>& entries);
+// The blows of the values whose velocity drift correction gave notice.
+std::vector<BlowDriftNotice> DrivingDriftBlows(const std::vector<DrivingBlowValues>& values);
 // What the line under the table with the average row says: the blows left
-// out, and where a static capacity is below 0, that it is none, why, and
-// what the average row averages. Empty for nothing to say.
+// out; where a static capacity is below 0, that it is none, why, and what
+// the average row averages; and the blows whose records may end before the
+// pile came to rest. Empty for nothing to say.
 std::string DrivingTableNote(const std::vector<int>& leftOut, const std::vector<PileDrivingBlowEntry>& entries,
-                             bool english);
+                             const std::vector<BlowDriftNotice>& drift, bool english);
 
 // Rows of a table page that the two rows of column captions leave for data.
 inline constexpr int kDrivingCaptionRows = 2;

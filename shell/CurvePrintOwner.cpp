@@ -3,6 +3,7 @@
 #include "CurvePrintOwner.h"
 
 #include "CTvxModel.h"
+#include "CaseReportValues.h"
 #include "DeviceContext.h"
 #include "FrameState.h"
 #include "PrintPageFrame.h"
@@ -63,20 +64,25 @@ void CCurvePrintOwner::PrintPage(DeviceContext& dc, CPrintInfo& info)
         DrawPageBands(dc, frame, *m_pSettings);
         room = frame.content;
     }
-    // The pages are laid out on 8 by 11 inches; a smaller room (landscape
-    // paper, wide margins) gets the whole page shrunk to fit rather than a
-    // page cut off.
-    const double across = room.Width() * 100.0 / std::max(1, dc.LogPixelsX()) / kCurvePageWidth;
-    const double down = room.Height() * 100.0 / std::max(1, dc.LogPixelsY()) / kCurvePageHeight;
     QPainter& painter = dc.Painter();
     painter.save();
     painter.translate(room.left, room.top);
     dc.SetMapMode(DeviceContext::MapLoEnglish);
+    dc.SetPageScale(1.0);
+    // The CASE page's notes, measured at full size, reach below its lists.
+    QStringList notes;
+    if (!IsMatchMode())
+        notes = CaseNoteLines(dc, CaseValueNotes(m_State.GetBlowRecord(), m_State.GetCaseCalc(), false));
+    // The pages are laid out on 8 by 11 inches; a smaller room (landscape
+    // paper, wide margins) gets the whole page shrunk to fit rather than a
+    // page cut off.
+    const double across = room.Width() * 100.0 / std::max(1, dc.LogPixelsX()) / kCurvePageWidth;
+    const double down = room.Height() * 100.0 / std::max(1, dc.LogPixelsY()) / CasePageHeight(static_cast<int>(notes.size()));
     dc.SetPageScale(std::min({1.0, across, down}));
     if (IsMatchMode())
         PrintTarvexPage(dc, info.currentPage);
     else
-        PrintCasePage(dc);
+        PrintCasePage(dc, notes);
     dc.SetPageScale(1.0);
     painter.restore();
 }
@@ -100,7 +106,7 @@ void CCurvePrintOwner::PrintTarvexPage(DeviceContext& dc, int page)
     }
 }
 
-void CCurvePrintOwner::PrintCasePage(DeviceContext& dc)
+void CCurvePrintOwner::PrintCasePage(DeviceContext& dc, const QStringList& notes)
 {
     const CTestInfo& info = m_State.GetTestInfo();
     const QDate date = m_PrintDate.isValid() ? m_PrintDate : QDate::currentDate();
@@ -110,5 +116,5 @@ void CCurvePrintOwner::PrintCasePage(DeviceContext& dc)
     header.pileId = QString::fromStdString(info.m_strPileId);
     header.date = date.toString(QStringLiteral("yyyy-MM-dd"));
     ::PrintCasePage(dc, header, CaseQuantityTexts(m_State.GetCaseCalc(), m_State.GetBlowRecord(), info.m_nBlowCount),
-                    CaseChannelTexts(m_State.GetTestParams()), m_Charts ? m_Charts() : nullptr);
+                    CaseChannelTexts(m_State.GetTestParams()), m_Charts ? m_Charts() : nullptr, notes);
 }

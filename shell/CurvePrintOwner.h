@@ -47,7 +47,8 @@ public:
 
     // Page page (from 1) of the signal-matching document.
     void PrintTarvexPage(DeviceContext& dc, int page);
-    void PrintCasePage(DeviceContext& dc);
+    // The CASE page, with its notes in lines (CaseNoteLines).
+    void PrintCasePage(DeviceContext& dc, const QStringList& notes = {});
 
 private:
     bool IsMatchMode() const;

@@ -4,6 +4,7 @@
 
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "CPrintTable.h"
 #include "CRecordReport.h"
 #include "CStagedFit.h"
 #include "CTvxModel.h"
@@ -42,6 +43,11 @@ constexpr int kCaseChannelRight = 400;
 constexpr int kCaseHeaderSplit = kLeft + 3 * kWidth / 4;
 constexpr int kCaseQuantityRows = 22;
 constexpr int kCaseChannelRows = 8;
+// The notes under the lists: smaller type, 6 below the last line.
+constexpr int kCaseNoteFontHeight = 16;
+constexpr int kCaseNotePitch = 20;
+constexpr int kCaseNoteDrop = 6;
+constexpr int kCaseListsBottom = -kTop + kPitch * (2 + kCaseQuantityRows + kCaseChannelRows);
 
 // The final-result picture: 8 by 6.8 inches, its top edge 3.49 inches
 // below the top of the printable area (under the soil-model table).
@@ -446,8 +452,28 @@ std::vector<std::pair<QString, QString>> CaseChannelTexts(const TestParamBlock& 
     return rows;
 }
 
+QStringList CaseNoteLines(DeviceContext& dc, const std::vector<std::string>& notes)
+{
+    SelectFont(dc, kCaseNoteFontHeight);
+    // A little short of the width: the page may be drawn a little smaller
+    // than it is measured, and type does not shrink in exact proportion.
+    const int room = (kWidth - 2 * kInset) * 96 / 100;
+    QStringList lines;
+    for (const std::string& note : notes)
+        lines += WrapToWidth(dc, QString::fromStdString(note), room);
+    return lines;
+}
+
+int CasePageHeight(int noteLines)
+{
+    if (noteLines <= 0)
+        return kCurvePageHeight;
+    return std::max(kCurvePageHeight, kCaseListsBottom + kCaseNoteDrop + noteLines * kCaseNotePitch);
+}
+
 void PrintCasePage(DeviceContext& dc, const CasePageHeader& header, const QStringList& quantities,
-                   const std::vector<std::pair<QString, QString>>& channels, CaseChartPrinter* charts)
+                   const std::vector<std::pair<QString, QString>>& channels, CaseChartPrinter* charts,
+                   const QStringList& noteLines)
 {
     SelectFont(dc, kCaseFontHeight);
     const auto rowTop = [](int row) { return kTop - kPitch * row; };
@@ -495,6 +521,13 @@ void PrintCasePage(DeviceContext& dc, const CasePageHeader& header, const QStrin
         dc.TextOut(kLeft + kInset, y, channels[j].first);
         dc.TextOut(kCaseQuantityRight + kInset, y, channels[j].second);
     }
+
+    // The notes say what the values above cannot: why one marked "*" is no
+    // capacity, and that the record may end before the pile came to rest.
+    SelectFont(dc, kCaseNoteFontHeight);
+    for (int i = 0; i < noteLines.size(); ++i)
+        dc.TextOut(kLeft + kInset, channelBottom - kCaseNoteDrop - i * kCaseNotePitch, noteLines[i]);
+    SelectFont(dc, kCaseFontHeight);
 
     // The charts fill the cells right of the two lists, 10 inside the lines.
     if (charts != nullptr) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -136,6 +137,13 @@ QStringList CaseQuantityTexts(const CCaseCalc& calc, const CBlowRecord& blow, in
 // "RPE".
 std::vector<std::pair<QString, QString>> CaseChannelTexts(const TestParamBlock& params);
 
+// The notes that go under the lists (why a capacity below 0 is none, the
+// drift correction's notice), in lines as wide as the page in their font.
+QStringList CaseNoteLines(DeviceContext& dc, const std::vector<std::string>& notes);
+// How far down the page reaches with that many note lines, 0.01 inch.
+int CasePageHeight(int noteLines);
+
 // The whole page; charts may be null (the page then has no charts).
 void PrintCasePage(DeviceContext& dc, const CasePageHeader& header, const QStringList& quantities,
-                   const std::vector<std::pair<QString, QString>>& channels, CaseChartPrinter* charts);
+                   const std::vector<std::pair<QString, QString>>& channels, CaseChartPrinter* charts,
+                   const QStringList& noteLines = {});

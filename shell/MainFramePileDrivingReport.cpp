@@ -8,6 +8,7 @@
 #include "CPilingDrivingView.h"
 #include "CTarvexApp.h"
 #include "PileDrivingCharts.h"
+#include "PileDrivingReportLayout.h"
 
 void CMainFrame::OnPileDrivingReport(CPilingDrivingView& view, int mode)
 {
@@ -15,6 +16,7 @@ void CMainFrame::OnPileDrivingReport(CPilingDrivingView& view, int mode)
     // The report lists every blow once, whatever the grouping.
     context.blows = view.Monitor().BlowEntries();
     context.leftOutBlows = view.LeftOutBlows();
+    context.driftBlows = DrivingDriftBlows(view.Monitor().Values());
     const CPileDrivingMonitor* monitor = &view.Monitor();
     const FrameState* state = &m_State;
     // The report's charts are the monitor's own, drawn off screen.

@@ -789,47 +789,99 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
         const std::string sentence = shown.substr(notice, shown.find('\n', notice) - notice);
         EXPECT_NE(word.find(sentence), std::string::npos) << word;
 
-        // So does the CASE capacity report the client receives, in every
-        // format, printed and in Word, in both languages: the same kN.
+        // So does every document that shows the record's CASE values, in
+        // both languages, with the same kN: the CASE capacity report the
+        // client receives in every format, printed and in Word; Curve
+        // Print's CASE analysis and result pages; the pile-driving report,
+        // printed and in Word, which names the blow.
         char kN[32];
         std::snprintf(kN, sizeof kN, "%.0f kN", *moved);
+        struct Document {
+            std::string name;
+            QStringList arguments;
+            bool inWord;
+            bool driving;
+        };
+        std::vector<Document> documents;
+        for (int format = 1; format <= 5; ++format) {
+            for (const bool inWord : {false, true}) {
+                const QString out = folder.filePath(QStringLiteral("C15-case.") + (inWord ? "docx" : "pdf"));
+                documents.push_back({"CASE report format " + std::to_string(format) + (inWord ? " Word" : " printed"),
+                                     {QStringLiteral("report"), QStringLiteral("case"), record, QStringLiteral("--format"),
+                                      QString::number(format), QString::fromLatin1(inWord ? "--docx" : "--pdf"), out},
+                                     inWord,
+                                     false});
+            }
+        }
+        for (const char* mode : {"2", "4"})
+            documents.push_back({std::string("Curve Print mode ") + mode,
+                                 {QStringLiteral("print"), record, QStringLiteral("--mode"), QString::fromLatin1(mode),
+                                  QStringLiteral("--pdf"), folder.filePath(QStringLiteral("C15-curve.pdf"))},
+                                 false,
+                                 false});
+        for (const bool inWord : {false, true}) {
+            const QString out = folder.filePath(QStringLiteral("C15-driving.") + (inWord ? "docx" : "pdf"));
+            documents.push_back({std::string("pile-driving report") + (inWord ? " Word" : " printed"),
+                                 {QStringLiteral("report"), QStringLiteral("driving"), record,
+                                  QString::fromLatin1(inWord ? "--docx" : "--pdf"), out},
+                                 inWord,
+                                 true});
+        }
+        // The pile-driving workbook holds the blow's values as numbers; a
+        // line under its table names the blow, as the driving report does.
+        documents.push_back({"pile-driving workbook",
+                             {QStringLiteral("export"), record, QStringLiteral("--kind"), QStringLiteral("driving"),
+                              QStringLiteral("--out"), folder.filePath(QStringLiteral("C15-driving.xlsx"))},
+                             false,
+                             true});
         for (const char* language : {"en", "zh"}) {
-            const std::string expected =
-                std::string(language) == "en" ? sentence
-                                              : std::string("记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了 ") + kN;
-            for (int format = 1; format <= 5; ++format) {
-                for (const bool inWord : {false, true}) {
-                    SCOPED_TRACE(std::string(language) + " format " + std::to_string(format) + (inWord ? " Word" : " printed"));
-                    const QString out = folder.filePath(QStringLiteral("C15-case.") + (inWord ? "docx" : "pdf"));
-                    const ToolRun report = RunQueryTool({QStringLiteral("report"), QStringLiteral("case"), record,
-                                                         QStringLiteral("--format"), QString::number(format),
-                                                         QString::fromLatin1(inWord ? "--docx" : "--pdf"), out,
-                                                         QStringLiteral("--lang"), QString::fromLatin1(language)});
-                    ASSERT_EQ(report.exitCode, 0) << report.err;
-                    std::string text;
-                    if (inWord) {
-                        const docx::Parts caseParts = docx::Unzip(out.toStdString());
-                        tinyxml2::XMLDocument caseDocument;
-                        ASSERT_EQ(caseDocument.Parse(caseParts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
-                        text = docx::Text(caseDocument.RootElement());
-                    } else {
-                        // The printed lines wrap the sentence: read as one line.
-                        PdfWords words;
-                        ASSERT_TRUE(ReadPdfWords(out.toStdString(), words));
-                        for (const PdfWord& w : words.words)
-                            text += (text.empty() || std::string(language) == "zh" ? "" : " ") + w.text;
-                    }
-                    const std::string wanted = std::string(language) == "zh" && !inWord
-                                                   ? [&] {
-                                                         std::string joined;
-                                                         for (const char c : expected)
-                                                             if (c != ' ')
-                                                                 joined += c;
-                                                         return joined;
-                                                     }()
-                                                   : expected;
-                    EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text.substr(0, 2000);
+            const bool zh = std::string(language) == "zh";
+            for (const Document& written : documents) {
+                SCOPED_TRACE(std::string(language) + " " + written.name);
+                // The driving report names the blow and gives the largest
+                // move of its blows: of this one blow, the same kN.
+                const std::string expected =
+                    written.driving
+                        ? (zh ? std::string("锤击 1 的记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了最多 ") + kN
+                              : std::string("The record of blow 1 may end before the pile came to rest: the velocity "
+                                            "drift correction moved ZV by up to ") +
+                                    kN)
+                        : (zh ? std::string("记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了 ") + kN
+                              : sentence);
+                const ToolRun report = RunQueryTool(written.arguments +
+                                                    QStringList{QStringLiteral("--lang"), QString::fromLatin1(language)});
+                ASSERT_EQ(report.exitCode, 0) << report.err;
+                const std::string out = written.arguments.at(written.arguments.size() - 1).toStdString();
+                std::string text;
+                const bool workbook = out.ends_with(".xlsx");
+                if (workbook) {
+                    // The sentence holds nothing XML escapes: read as stored.
+                    const docx::Parts sheetParts = docx::Unzip(out);
+                    for (const char* part : {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"})
+                        if (sheetParts.count(part) != 0)
+                            text += sheetParts.at(part);
+                } else if (written.inWord) {
+                    const docx::Parts caseParts = docx::Unzip(out);
+                    tinyxml2::XMLDocument caseDocument;
+                    ASSERT_EQ(caseDocument.Parse(caseParts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
+                    text = docx::Text(caseDocument.RootElement());
+                } else {
+                    // The printed lines wrap the sentence: read as one line.
+                    PdfWords words;
+                    ASSERT_TRUE(ReadPdfWords(out, words));
+                    for (const PdfWord& w : words.words)
+                        text += (text.empty() || zh ? "" : " ") + w.text;
                 }
+                const std::string wanted = zh && !written.inWord && !workbook
+                                               ? [&] {
+                                                     std::string joined;
+                                                     for (const char c : expected)
+                                                         if (c != ' ')
+                                                             joined += c;
+                                                     return joined;
+                                                 }()
+                                               : expected;
+                EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text.substr(0, 2000);
             }
         }
     }

@@ -50,6 +50,39 @@ Shown Read(const QString& text)
             text.endsWith(QLatin1Char('*'))};
 }
 
+// The reason the program gives, in each language.
+struct Reason {
+    int language;
+    const char* lang;
+    const char* text;
+};
+const Reason kReasons[] = {
+    {kEnglish, "en", "Below 0: not a capacity: the damping factor Jc is too high for this blow"},
+    {kChinese, "zh", "小于 0：不是承载力：阻尼系数 Jc 对本次锤击过大"}};
+
+std::string WithoutBlanks(const std::string& text)
+{
+    std::string kept;
+    for (const char c : text)
+        if (c != ' ')
+            kept += c;
+    return kept;
+}
+
+// A printed number with the mark: "-555.12*" or "RPCA:-555.12*".
+bool IsMarkedNumber(const std::string& word)
+{
+    if (word.size() < 3 || word.back() != '*')
+        return false;
+    const std::size_t minus = word.rfind('-');
+    if (minus == std::string::npos || minus + 1 >= word.size() - 1)
+        return false;
+    for (std::size_t i = minus + 1; i + 1 < word.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(word[i])) && word[i] != '.')
+            return false;
+    return true;
+}
+
 void Settle()
 {
     for (int i = 0; i < 5; ++i)
@@ -63,14 +96,8 @@ void Settle()
 // the program.
 TEST(NoCapacityShownTest, ResultInfoMarksBlowOnesRspAndSaysWhy)
 {
-    struct Case {
-        int language;
-        const char* reason;
-    };
-    const Case cases[] = {{kEnglish, "Below 0: not a capacity: the damping factor Jc is too high for this blow"},
-                          {kChinese, "小于 0：不是承载力：阻尼系数 Jc 对本次锤击过大"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.reason);
+    for (const Reason& c : kReasons) {
+        SCOPED_TRACE(c.text);
         LanguageScope language(c.language);
         RecordingMessageSink sink;
         CMainFrame frame;
@@ -94,7 +121,7 @@ TEST(NoCapacityShownTest, ResultInfoMarksBlowOnesRspAndSaysWhy)
         const Shown shown = Read(rsp->text());
         EXPECT_LT(shown.value, 0.0) << rsp->text().toStdString();
         EXPECT_TRUE(shown.marked) << rsp->text().toStdString();
-        EXPECT_TRUE(description->toPlainText().contains(QString::fromUtf8(c.reason)))
+        EXPECT_TRUE(description->toPlainText().contains(QString::fromUtf8(c.text)))
             << description->toPlainText().toStdString();
     }
 }
@@ -189,6 +216,63 @@ TEST(NoCapacityShownTest, DrivingReportsMarkValuesBelowZeroAndSayWhatTheAverageH
             ++end;
         if (end > at + 1 && word.find('.', at) < end) {
             EXPECT_EQ(end < word.size() ? word[end] : ' ', '*') << word.substr(at, 16);
+        }
+    }
+}
+
+// Blow 1 printed: the CASE analysis and result pages of Curve Print, and
+// the CASE capacity report's pages with the result summary (Format 1) and
+// the Jc table (Format 3). Every page that prints a capacity marked "*"
+// says under it why, in the language of the program, so that a reader of
+// the paper alone knows the mark is no misprint.
+TEST(NoCapacityShownTest, PrintedCasePagesSayWhyAMarkedValueIsNoCapacity)
+{
+    QTemporaryDir folder;
+    struct Document {
+        const char* name;
+        QStringList arguments;
+    };
+    const QString pdf = folder.filePath(QStringLiteral("P07.pdf"));
+    const Document documents[] = {
+        {"Curve Print, CASE analysis",
+         {QStringLiteral("print"), kSample, QStringLiteral("--blow"), QStringLiteral("1"), QStringLiteral("--mode"),
+          QStringLiteral("2"), QStringLiteral("--pdf"), pdf}},
+        {"Curve Print, CASE result",
+         {QStringLiteral("print"), kSample, QStringLiteral("--blow"), QStringLiteral("1"), QStringLiteral("--mode"),
+          QStringLiteral("4"), QStringLiteral("--pdf"), pdf}},
+        {"CASE report, Format 1",
+         {QStringLiteral("report"), QStringLiteral("case"), kSample, QStringLiteral("--format"), QStringLiteral("1"),
+          QStringLiteral("--pdf"), pdf}},
+        {"CASE report, Format 3",
+         {QStringLiteral("report"), QStringLiteral("case"), kSample, QStringLiteral("--format"), QStringLiteral("3"),
+          QStringLiteral("--pdf"), pdf}},
+    };
+    for (const Reason& reason : kReasons) {
+        for (const Document& document : documents) {
+            SCOPED_TRACE(std::string(reason.lang) + ", " + document.name);
+            const ToolRun run =
+                RunQueryTool(document.arguments + QStringList{QStringLiteral("--lang"), QString::fromLatin1(reason.lang)});
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            PdfWords words;
+            ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
+            int markedPages = 0;
+            for (int page = 1; page <= static_cast<int>(words.pages.size()); ++page) {
+                std::string text;
+                bool marked = false;
+                for (const PdfWord& w : words.OnPage(page)) {
+                    text += w.text + " ";
+                    marked = marked || IsMarkedNumber(w.text);
+                }
+                if (!marked)
+                    continue;
+                ++markedPages;
+                // The printed lines wrap the sentence, and a Chinese one
+                // may be cut anywhere: read without blanks.
+                EXPECT_NE(WithoutBlanks(text).find(WithoutBlanks(reason.text)), std::string::npos)
+                    << "page " << page << ": " << text;
+            }
+            // Blow 1's RSP is below 0 on every one of these documents.
+            EXPECT_GE(markedPages, 1);
         }
     }
 }

@@ -121,6 +121,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     for (const DrivingLeftOutBlow& b : leftOut)
         leftOutBlows.push_back(b.blow);
     pages.SetLeftOutBlows(std::move(leftOutBlows));
+    pages.SetDriftBlows(DrivingDriftBlows(monitor.Values()));
     const int total = content.m_nTablePageCount + content.m_nFigurePageCount;
     bool written = false;
     std::string target;
