@@ -36,8 +36,8 @@ JcTableTexts MakeJcTableTexts(const CaseReportDrawing& data);
 // The summary title of the interface language (it ends with a blank).
 std::string SummaryTitle();
 
-// The summary on a page: it covers 10 x trunc(dpi / 96) more than rect on
-// every side.
+// The summary on a page: sideways when rect is taller than wide, upright
+// (the tables turned to read across the page) when it is wider.
 void DrawResultSummary(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect);
 // The summary as a metafile picture of rect's size at path (".emf" made its
 // extension); everything stays inside the picture. False, nothing written,
