@@ -10,9 +10,10 @@
 #include <vector>
 
 // The numeric results of a report item as printed tables: the result
-// summary (a title column and three tables written sideways, so that they
-// read when the page is turned a quarter turn clockwise) and the table
-// comparing the capacities for Jc = 0.0 to 1.0.
+// summary (on portrait paper a title column and three tables written
+// sideways, so that they read when the page is turned a quarter turn
+// clockwise; on landscape paper the same upright) and the table comparing
+// the capacities for Jc = 0.0 to 1.0.
 
 // Cell texts by grid row (from the top of the page) and column. Turned a
 // quarter turn, the bottom grid row is the first column of the table read.
