@@ -60,13 +60,28 @@ int CaptionTenths(const LogicalRect& outer, bool wide)
     return Trunc(OuterDiagonal(outer, wide) / 1.5 * 0.2);
 }
 
+// The caption font stands to the tick font as their tenths do.
+int LeastCaptionHeight(int leastTick)
+{
+    return leastTick * 6 / 5;
+}
+
+// The point font of these tenths, at least least units high.
+LogicalFont FontAtLeast(int tenths, int least)
+{
+    LogicalFont font = DeviceContext::PointFont(tenths, FontFace());
+    if (std::abs(font.height) < least)
+        font.height = -least;
+    return font;
+}
+
 } // namespace
 
-LogicalRect CPrintWaveChart::PlotArea(const LogicalRect& outer, bool wide)
+LogicalRect CPrintWaveChart::PlotArea(const LogicalRect& outer, bool wide, int leastTickHeight)
 {
     const int s = outer.bottom < outer.top ? -1 : 1;
-    const int th = std::abs(DeviceContext::PointFont(TickTenths(outer, wide), FontFace()).height);
-    const int ch = std::abs(DeviceContext::PointFont(CaptionTenths(outer, wide), FontFace()).height);
+    const int th = std::abs(FontAtLeast(TickTenths(outer, wide), leastTickHeight).height);
+    const int ch = std::abs(FontAtLeast(CaptionTenths(outer, wide), LeastCaptionHeight(leastTickHeight)).height);
     // Room for the value labels left and right of the curves, for the legend
     // row above them and for the two rows of time labels below them.
     // A line of text is up to one and a half times its character height
@@ -88,7 +103,7 @@ bool CPrintWaveChart::Attach(DeviceContext* dc, int left, int top, int right, in
 {
     m_pDC = dc;
     m_outer = {left, top, right, bottom};
-    const LogicalRect plot = PlotArea(m_outer, m_nWide != 0);
+    const LogicalRect plot = PlotArea(m_outer, m_nWide != 0, m_nLeastTick);
     m_nLeft = plot.left;
     m_nTop = plot.top;
     m_nRight = plot.right;
@@ -136,7 +151,7 @@ int CPrintWaveChart::CaptionFontTenths() const
 int CPrintWaveChart::SelectAxisPenAndTickFont()
 {
     m_pDC->SelectPen(QPen(Qt::black, 1));
-    m_pDC->SelectFont(DeviceContext::PointFont(TickFontTenths(), FontFace()));
+    m_pDC->SelectFont(FontAtLeast(TickFontTenths(), m_nLeastTick));
     m_pDC->SetTextAlign(DeviceContext::AlignLeft | DeviceContext::AlignTop);
     return std::abs(m_pDC->GetFont().height);
 }
@@ -151,7 +166,7 @@ int CPrintWaveChart::LabelEvery(float valueStep, int lineHeight) const
 
 void CPrintWaveChart::SelectCaptionFont()
 {
-    m_pDC->SelectFont(DeviceContext::PointFont(CaptionFontTenths(), FontFace()));
+    m_pDC->SelectFont(FontAtLeast(CaptionFontTenths(), LeastCaptionHeight(m_nLeastTick)));
 }
 
 void CPrintWaveChart::SelectCaptionTextFont(int tickHeight)

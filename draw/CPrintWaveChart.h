@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <algorithm>
+
 class CWaveSeries;
 class QBrush;
 class QPen;
@@ -29,8 +31,8 @@ public:
     // The area of the curves inside a chart's rectangle: the room around it
     // holds the value labels (left, and right for a second axis), the
     // legends (above) and the time numbers with their captions (below).
-    // wide as SetWide.
-    static LogicalRect PlotArea(const LogicalRect& outer, bool wide);
+    // wide as SetWide, leastTickHeight as SetLeastTickHeight.
+    static LogicalRect PlotArea(const LogicalRect& outer, bool wide, int leastTickHeight = 0);
 
     // Binds the chart to the context and rectangle, fills the rectangle with
     // the background (white when null) and selects a black pen of width 2.
@@ -42,6 +44,11 @@ public:
     void SetUnitFactor(float factor) { m_fUnitFactor = factor; }
     // When set, the chart's width counts double in the font sizes.
     void SetWide(bool wide) { m_nWide = wide ? 1 : 0; }
+    // The least character height of the tick numbers, device units (0 for
+    // none); the captions keep their proportion to them. A chart that is
+    // low on its page (across landscape paper) would otherwise print its
+    // numbers smaller than a reader can take in. Call before Attach.
+    void SetLeastTickHeight(int height) { m_nLeastTick = std::max(0, height); }
 
     QPoint WorldToDevice(float x, float y) const;
     QPoint GetOrigin() const { return WorldToDevice(0.0f, 0.0f); }
@@ -85,5 +92,6 @@ private:
     DeviceContext* m_pDC = nullptr;
     int m_nCurveCount = 0;
     int m_nWide = 0;
+    int m_nLeastTick = 0;
     float m_fUnitFactor = 9.8f;
 };

@@ -25,6 +25,7 @@ public:
     explicit CReportBlockPainter(const CCaseReportModel& owner, DeviceContext* dc = nullptr);
 
     void SetDC(DeviceContext* dc) { m_pDC = dc; }
+    DeviceContext* GetDC() const { return m_pDC; }
 
     void DrawHeaderBlock(const LogicalRect& rect);
     void DrawProjectBlock(const LogicalRect& rect, int rows, bool ruled);

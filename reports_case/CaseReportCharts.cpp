@@ -133,6 +133,48 @@ std::vector<int> CheckedKinds(const std::array<int, 8>& checks)
     return kinds;
 }
 
+namespace {
+
+// A height of that many points on a page printed on landscape paper, in
+// the context's device units; 0 elsewhere.
+int LandscapePoints(const DeviceContext& dc, double points)
+{
+    const QSize page = dc.DeviceSize();
+    if (!dc.IsPrinting() || page.width() <= page.height())
+        return 0;
+    return static_cast<int>(std::lround(points * dc.LogPixelsY() / 72.0));
+}
+
+} // namespace
+
+int LeastPrintedTextHeight(const DeviceContext& dc)
+{
+    return LandscapePoints(dc, 7.0);
+}
+
+int LeastChartNumberHeight(const DeviceContext& dc)
+{
+    return LandscapePoints(dc, 5.5);
+}
+
+LogicalFont AtLeastPrintedSize(DeviceContext& dc, LogicalFont font)
+{
+    const int least = LeastPrintedTextHeight(dc);
+    if (least <= 0)
+        return font;
+    if (font.height <= 0) {
+        font.height = std::min(font.height, -least);
+        return font;
+    }
+    const LogicalFont selected = dc.GetFont();
+    LogicalFont probe = font;
+    probe.height = -least;
+    dc.SelectFont(probe);
+    font.height = std::max(font.height, dc.GetTextMetrics().height);
+    dc.SelectFont(selected);
+    return font;
+}
+
 int ChartGap(int groupHeight)
 {
     return std::max(groupHeight / 300, 2);
@@ -225,7 +267,7 @@ void DrawResultCurves(DeviceContext& dc, const CaseReportDrawing& data, const Lo
     if (kinds.size() == 1) {
         CPrintWaveChart chart;
         DrawResultChart(dc, data, rect, kinds[0], chart);
-        const LogicalRect plot = CPrintWaveChart::PlotArea(rect, false);
+        const LogicalRect plot = CPrintWaveChart::PlotArea(rect, false, LeastChartNumberHeight(dc));
         DrawTimeMarkers(dc, data, plot, plot);
     } else {
         const int g = ChartGap(rect.Height());
@@ -236,8 +278,8 @@ void DrawResultCurves(DeviceContext& dc, const CaseReportDrawing& data, const Lo
         DrawResultChart(dc, data, upperRect, kinds[0], upper);
         CPrintWaveChart lower;
         DrawResultChart(dc, data, lowerRect, kinds[1], lower);
-        const LogicalRect top = CPrintWaveChart::PlotArea(upperRect, false);
-        const LogicalRect bottom = CPrintWaveChart::PlotArea(lowerRect, false);
+        const LogicalRect top = CPrintWaveChart::PlotArea(upperRect, false, LeastChartNumberHeight(dc));
+        const LogicalRect bottom = CPrintWaveChart::PlotArea(lowerRect, false, LeastChartNumberHeight(dc));
         DrawTimeMarkers(dc, data, {top.left, top.top, top.right, bottom.bottom}, top);
     }
 }
@@ -267,7 +309,7 @@ void DrawFourWaveformChart(DeviceContext& dc, const CaseReportDrawing& data, con
         chart.SetWide(wide);
         DrawResultChart(dc, data, cells[i], kinds[i], chart);
         if (i == 0 && arrangement == 0) {
-            const LogicalRect plot = CPrintWaveChart::PlotArea(cells[0], wide);
+            const LogicalRect plot = CPrintWaveChart::PlotArea(cells[0], wide, LeastChartNumberHeight(dc));
             DrawTimeMarkers(dc, data, plot, plot);
         }
     }
@@ -301,6 +343,7 @@ void DrawResultChart(DeviceContext& dc, const CaseReportDrawing& data, const Log
     const ResultKind& info = kKinds[kind];
     const int scale = ScreenScale(dc);
     const QBrush white(Qt::white);
+    chart.SetLeastTickHeight(LeastChartNumberHeight(dc));
     chart.Attach(&dc, rect.left, rect.top, rect.right, rect.bottom, &white);
 
     const CWaveSeries* first = FirstCurve(calc, kind);
@@ -344,6 +387,7 @@ void DrawOriginChart(DeviceContext& dc, const CaseReportDrawing& data, const Log
     const OriginChannel channel = GetOriginChannel(index, data.sensorMode);
     const int scale = ScreenScale(dc);
     const QBrush white(Qt::white);
+    chart.SetLeastTickHeight(LeastChartNumberHeight(dc));
     chart.Attach(&dc, rect.left, rect.top, rect.right, rect.bottom, &white);
 
     const float y = 1.1f * curve->AbsPeak();
@@ -355,7 +399,7 @@ void DrawOriginChart(DeviceContext& dc, const CaseReportDrawing& data, const Log
     chart.DrawSeries(*curve, QString(), CurvePen(channel.pen, scale));
 
     // The channel's name in the row above its curve, clear of it.
-    const LogicalRect plot = CPrintWaveChart::PlotArea(rect, false);
+    const LogicalRect plot = CPrintWaveChart::PlotArea(rect, false, LeastChartNumberHeight(dc));
     dc.SelectFont(LogicalFont{std::max(1, (plot.top - rect.top) * 4 / 5), 400, 0, QStringLiteral("Verdana")});
     dc.SetTextAlign(DeviceContext::AlignRight | DeviceContext::AlignTop);
     dc.TextOut(plot.right, rect.top, channel.label);

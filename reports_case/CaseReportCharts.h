@@ -79,6 +79,23 @@ std::vector<int> CheckedKinds(const std::array<int, 8>& checks);
 // --- Geometry ----------------------------------------------------------------
 // The grey gap left between charts stacked in a group of that height.
 int ChartGap(int groupHeight);
+// The least character height of the texts of a page printed on landscape
+// paper, in the context's device units: 7 pt, about what the rows of a
+// portrait page give them. The rows of a landscape page are a third lower
+// than a portrait page's and would otherwise shrink their texts with them.
+// 0 on portrait paper (whose pages keep their proportions) and off the
+// printed page (a Word picture keeps those of its own size).
+int LeastPrintedTextHeight(const DeviceContext& dc);
+// The same for the numbers of a chart: 5.5 pt, what those of a chart
+// across a portrait page get. A chart a quarter of a landscape page high
+// keeps room for its curves and for more than one number on its value
+// axis.
+int LeastChartNumberHeight(const DeviceContext& dc);
+// The font, made no smaller than LeastPrintedTextHeight on the context: a
+// cell height (positive) grows to the cell of a font of that character
+// height, a character height (negative) to that height. The context's font
+// stays selected.
+LogicalFont AtLeastPrintedSize(DeviceContext& dc, LogicalFont font);
 // Where a marker at time t (ms) stands in a chart of that width showing
 // duration / timeScale from its left edge. Single precision on purpose, so
 // that the marker lands on the pixel the curve's sample does.

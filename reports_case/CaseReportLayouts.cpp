@@ -101,5 +101,12 @@ void SetReportBlockFonts(CReportBlockPainter& painter, int rowUnit)
     painter.m_titleFont = ReportBlockFont(rowUnit / 2, 700);
     painter.m_itemFont = ReportBlockFont(rowUnit / 2, 400);
     painter.m_headerFont = ReportBlockFont(static_cast<int>(rowUnit / 1.8), 700);
+    // The rows of a landscape page are lower than a portrait page's; their
+    // texts keep a size the reader takes in all the same.
+    if (DeviceContext* dc = painter.GetDC()) {
+        painter.m_titleFont = AtLeastPrintedSize(*dc, painter.m_titleFont);
+        painter.m_itemFont = AtLeastPrintedSize(*dc, painter.m_itemFont);
+        painter.m_headerFont = AtLeastPrintedSize(*dc, painter.m_headerFont);
+    }
 }
 

@@ -64,6 +64,46 @@ void DrawSidewaysTable(DeviceContext& dc, const LogicalRect& r,
                                        true);
 }
 
+// The same table for a reader who holds the page upright: the bottom grid
+// row of the sideways table becomes the first column, its left grid column
+// the top row.
+template <std::size_t Rows, std::size_t Columns>
+void DrawUprightTable(DeviceContext& dc, const LogicalRect& r,
+                      const std::array<std::array<std::string, Columns>, Rows>& cells, const LogicalFont& font)
+{
+    CPrintTable table;
+    table.Attach(&dc, r.left, r.top, r.right, r.bottom);
+    table.DrawGrid(static_cast<int>(Columns), static_cast<int>(Rows), QPen(Qt::black, 1), true);
+    for (std::size_t row = 0; row < Columns; ++row)
+        for (std::size_t column = 0; column < Rows; ++column)
+            table.DrawCellTextCentered(static_cast<int>(row), static_cast<int>(column),
+                                       QString::fromStdString(cells[Rows - 1 - column][row]), font, false);
+}
+
+// The summary on a page wider than tall (landscape paper): the title band
+// across the top and the three tables under it, each across the page, in
+// the proportions the sideways summary has on a portrait page.
+void DrawUprightSummary(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect, int s)
+{
+    const int w = rect.Width();
+    const int h = rect.Height();
+    dc.SelectFont(ArialFont(h / 32, 700, 0));
+    dc.SetTextAlign(DeviceContext::AlignCenter | DeviceContext::AlignTop);
+    dc.TextOut(rect.left + w / 2, rect.top + 5 * s, QString::fromStdString(SummaryTitle()));
+    const int a = (h * 15) / 16;
+    const int top1 = rect.top + h / 16;
+    const int top2 = rect.top + h / 16 + a / 2;
+    const int top3 = rect.top + h / 16 + a * 2 / 3;
+    const LogicalRect capacities{rect.left, top1, rect.right, top1 + a * 7 / 15};
+    const LogicalRect further{rect.left, top2, rect.right, top2 + a * 2 / 15};
+    const LogicalRect maxima{rect.left, top3, rect.right, top3 + a * 5 / 15};
+    const CaseSummaryTables tables = MakeSummaryTables(data);
+    const LogicalFont font = ArialFont(capacities.Height() / 25, 400, 0);
+    DrawUprightTable(dc, capacities, tables.capacities, font);
+    DrawUprightTable(dc, further, tables.further, font);
+    DrawUprightTable(dc, maxima, tables.maxima, font);
+}
+
 void DrawSummaryTitle(DeviceContext& dc, int x, int y, int titleWidth)
 {
     dc.SelectFont(ArialFont(titleWidth / 2, 700, 900));
@@ -151,6 +191,12 @@ void DrawResultSummary(DeviceContext& dc, const CaseReportDrawing& data, const L
     const int oy = rect.top;
     const int w = rect.Width();
     const int h = rect.Height();
+    // Sideways, the summary reads when a portrait page is turned; on paper
+    // that is already wider than tall it stands upright.
+    if (w > h) {
+        DrawUprightSummary(dc, data, rect, s);
+        return;
+    }
     DrawSummaryTitle(dc, ox + 5 * s, oy + h / 2, w / 16);
     const int a = (w * 15) / 16;
     const int left1 = w / 16;
@@ -211,7 +257,7 @@ void DrawJcTable(DeviceContext& dc, const CaseReportDrawing& data, const Logical
     CPrintTable table;
     table.Attach(&dc, rect.left, bandBottom, rect.right, rect.bottom);
     table.DrawGrid(4, 12, QPen(Qt::black, 1), false);
-    const LogicalFont cell = ArialFont(t / 2, 400, 0);
+    const LogicalFont cell = AtLeastPrintedSize(dc, ArialFont(t / 2, 400, 0));
     for (std::size_t row = 0; row < 4; ++row)
         for (std::size_t c = 0; c < 12; ++c)
             table.DrawCellTextLeft(static_cast<int>(row), static_cast<int>(c), QString::fromStdString(texts[row][c]),

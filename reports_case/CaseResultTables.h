@@ -10,9 +10,10 @@
 #include <vector>
 
 // The numeric results of a report item as printed tables: the result
-// summary (a title column and three tables written sideways, so that they
-// read when the page is turned a quarter turn clockwise) and the table
-// comparing the capacities for Jc = 0.0 to 1.0.
+// summary (on portrait paper a title column and three tables written
+// sideways, so that they read when the page is turned a quarter turn
+// clockwise; on landscape paper the same upright) and the table comparing
+// the capacities for Jc = 0.0 to 1.0.
 
 // Cell texts by grid row (from the top of the page) and column. Turned a
 // quarter turn, the bottom grid row is the first column of the table read.
@@ -36,8 +37,8 @@ JcTableTexts MakeJcTableTexts(const CaseReportDrawing& data);
 // The summary title of the interface language (it ends with a blank).
 std::string SummaryTitle();
 
-// The summary on a page: it covers 10 x trunc(dpi / 96) more than rect on
-// every side.
+// The summary on a page: sideways when rect is taller than wide, upright
+// (the tables turned to read across the page) when it is wider.
 void DrawResultSummary(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect);
 // The summary as a metafile picture of rect's size at path (".emf" made its
 // extension); everything stays inside the picture. False, nothing written,
