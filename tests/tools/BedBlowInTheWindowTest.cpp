@@ -591,6 +591,30 @@ std::vector<std::string> BoundTexts(const std::string& json)
     return texts;
 }
 
+// The texts of a fit record's printed signal-matching pages (mode 5) and of
+// its Word record report, as the tool writes them into FOLDER under STEM.
+void ReadPrintedAndWordTexts(const QString& fit, const QTemporaryDir& folder, const QString& stem, std::string& printedText,
+                             std::string& wordText)
+{
+    const QString pdf = folder.filePath(stem + QStringLiteral(".pdf"));
+    const ToolRun printed = RunQueryTool({QStringLiteral("print"), fit, QStringLiteral("--mode"), QStringLiteral("5"),
+                                          QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    PdfWords words;
+    ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
+    printedText.clear();
+    for (const PdfWord& word : words.words)
+        printedText += word.text + " ";
+    const QString docx = folder.filePath(stem + QStringLiteral(".docx"));
+    const ToolRun reported = RunQueryTool({QStringLiteral("report"), QStringLiteral("record"), fit,
+                                           QStringLiteral("--mode"), QStringLiteral("5"), QStringLiteral("--out"), docx});
+    ASSERT_EQ(reported.exitCode, 0) << reported.err;
+    const docx::Parts parts = docx::Unzip(docx.toStdString());
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
+    wordText = docx::Text(document.RootElement());
+}
+
 } // namespace
 
 // The pile on rock, fitted in the window with Auto Calculate and by
@@ -658,23 +682,9 @@ TEST(BedBlowInTheWindowTest, AToeOnItsUpperBoundIsALowerBoundInTheWindowTheToolA
 
     // Its printed pages and its Word report give the toe and the total as
     // the least they are, and say why.
-    const QString pdf = folder.filePath(QStringLiteral("R10.pdf"));
-    const ToolRun printed = RunQueryTool({QStringLiteral("print"), fit, QStringLiteral("--mode"), QStringLiteral("5"),
-                                          QStringLiteral("--pdf"), pdf});
-    ASSERT_EQ(printed.exitCode, 0) << printed.err;
-    PdfWords words;
-    ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
     std::string page;
-    for (const PdfWord& word : words.words)
-        page += word.text + " ";
-    const QString docx = folder.filePath(QStringLiteral("R10.docx"));
-    const ToolRun reported = RunQueryTool({QStringLiteral("report"), QStringLiteral("record"), fit,
-                                           QStringLiteral("--mode"), QStringLiteral("5"), QStringLiteral("--out"), docx});
-    ASSERT_EQ(reported.exitCode, 0) << reported.err;
-    const docx::Parts parts = docx::Unzip(docx.toStdString());
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
-    const std::string word = docx::Text(document.RootElement());
+    std::string word;
+    ASSERT_NO_FATAL_FAILURE(ReadPrintedAndWordTexts(fit, folder, QStringLiteral("R10"), page, word));
     char toeAtLeast[64];
     std::snprintf(toeAtLeast, sizeof toeAtLeast, "At Toe:\u2265%.1f", kRockToeBound);
     for (const auto& [name, content] : {std::pair{"printed", page}, std::pair{"Word", word}}) {
@@ -961,23 +971,9 @@ TEST(BedBlowInTheWindowTest, AutoCalculateKeepsToABoundSetBelowTheModelsValue)
     EXPECT_EQ(named.front(), "toe resistance on its upper bound of 900 kN");
 
     // Printed and in Word, the sentence names the same bound.
-    const QString pdf = folder.filePath(QStringLiteral("P07-20-bound.pdf"));
-    const ToolRun printed = RunQueryTool({QStringLiteral("print"), fit, QStringLiteral("--mode"), QStringLiteral("5"),
-                                          QStringLiteral("--pdf"), pdf});
-    ASSERT_EQ(printed.exitCode, 0) << printed.err;
-    PdfWords words;
-    ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
     std::string page;
-    for (const PdfWord& word : words.words)
-        page += word.text + " ";
-    const QString docx = folder.filePath(QStringLiteral("P07-20-bound.docx"));
-    const ToolRun reported = RunQueryTool({QStringLiteral("report"), QStringLiteral("record"), fit,
-                                           QStringLiteral("--mode"), QStringLiteral("5"), QStringLiteral("--out"), docx});
-    ASSERT_EQ(reported.exitCode, 0) << reported.err;
-    const docx::Parts parts = docx::Unzip(docx.toStdString());
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
-    const std::string word = docx::Text(document.RootElement());
+    std::string word;
+    ASSERT_NO_FATAL_FAILURE(ReadPrintedAndWordTexts(fit, folder, QStringLiteral("P07-20-bound"), page, word));
     for (const auto& [name, content] : {std::pair{"printed", page}, std::pair{"Word", word}}) {
         SCOPED_TRACE(name);
         EXPECT_NE(content.find("ended on its upper bound of 900 kN"), std::string::npos) << content;
