@@ -11,6 +11,8 @@ public:
     explicit CReportFive(CCaseReportModel* owner) : CReportBuilder(owner, 4) {}
     void DrawPage(int subPage, QRect rect, DeviceContext* dc) override;
     // Where sub-page 0 puts its parts in the content rectangle of a device
-    // of dpiY dots per inch.
-    static ResultPageBands Bands(const LogicalRect& content, int dpiY);
+    // of dpiY dots per inch. On landscape paper (uprightRowUnit, see
+    // UprightRowUnit) the texts keep the portrait page's row unit and the
+    // four charts stand two by two, where the width is.
+    static ResultPageBands Bands(const LogicalRect& content, int dpiY, int uprightRowUnit = 0);
 };

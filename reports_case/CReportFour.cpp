@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace {
 
@@ -44,36 +45,72 @@ ReportFourContent ReportFourSubPage(const std::array<int, 10>& curveChecks, int 
     }
 }
 
-ReportFourBands MakeReportFourBands(const LogicalRect& content, bool twoHeaderRows, const BlockItemCounts& counts)
+namespace {
+
+// The lists stacked from top in the column from x0 to x1, their heights in
+// units of r. Many checked items would run the column past the content's
+// bottom, into the footer: then every list shrinks alike until the column
+// fits.
+std::array<LogicalRect, 4> StackLists(std::span<const int> units, int x0, int x1, int top, int bottom, int r)
+{
+    long total = 0;
+    for (const int u : units)
+        total += u;
+    const long room = std::max(bottom - top, 0);
+    std::array<LogicalRect, 4> lists{};
+    int y = top;
+    long stacked = 0;
+    for (std::size_t i = 0; i < units.size() && i < lists.size(); ++i) {
+        stacked += units[i];
+        const long scaled = total * r > room ? stacked * room / total : stacked * r;
+        lists[i] = {x0, y, x1, top + static_cast<int>(scaled)};
+        y = lists[i].bottom;
+    }
+    return lists;
+}
+
+} // namespace
+
+ReportFourBands MakeReportFourBands(const LogicalRect& content, bool twoHeaderRows, const BlockItemCounts& counts,
+                                    int uprightRowUnit)
 {
     const auto [L, T, R, B] = content;
     ReportFourBands bands;
-    const int r = (B - T) / 40;
+    const int r = uprightRowUnit > 0 ? LandscapeRowUnit(uprightRowUnit, content, 20) : (B - T) / 40;
     const int c = (R - L) / 8;
     const int k = twoHeaderRows ? 2 : 1;
     const int x0 = static_cast<int>(R - 2.6 * c);
     bands.rowUnit = r;
     bands.title = {L, T, R, T + k * r};
     bands.chart = {L, T + k * r, static_cast<int>(L + 5.4 * c), B};
-    // Many checked items would run the column past the content's bottom,
-    // into the footer: then every list shrinks alike until the column fits.
     const std::array<int, 4> units = ListUnits(counts, k);
-    const int top = T + k * r;
+    // Over the lists the title's tall glyphs (a Chinese face's) need room
+    // below its band.
+    const int top = T + k * r + (uprightRowUnit > 0 ? r / 2 : 0);
+    std::array<LogicalRect, 4> lists;
     const long total = static_cast<long>(units[0]) + units[1] + units[2] + units[3];
-    const long room = std::max(B - top, 0);
-    int y = top;
-    long stacked = 0;
-    const auto stack = [&](int listUnits) {
-        stacked += listUnits;
-        const long scaled = total * r > room ? stacked * room / total : stacked * r;
-        const LogicalRect list{x0, y, R, top + static_cast<int>(scaled)};
-        y = list.bottom;
-        return list;
-    };
-    bands.result = stack(units[0]);
-    bands.pile = stack(units[1]);
-    bands.project = stack(units[2]);
-    bands.sensor = stack(units[3]);
+    if (uprightRowUnit > 0 && total * r > B - top) {
+        // A landscape page is too low for the lists one under the other:
+        // the results and the pile stand in one column, the project and the
+        // sensors in a second beside it, each as wide as the column of a
+        // portrait page.
+        const int x1 = R - 2 * c;
+        const int xa = R - 4 * c;
+        bands.chart.right = xa;
+        const auto first = StackLists(std::span<const int>(units).first(2), xa, x1, top, B, r);
+        const auto second = StackLists(std::span<const int>(units).last(2), x1, R, top, B, r);
+        lists = {first[0], first[1], second[0], second[1]};
+    } else {
+        lists = StackLists(units, x0, R, top, B, r);
+    }
+    // Across landscape paper the page's middle lies over the chart's
+    // legend: the title heads the lists.
+    if (uprightRowUnit > 0)
+        bands.title.left = lists[0].left;
+    bands.result = lists[0];
+    bands.pile = lists[1];
+    bands.project = lists[2];
+    bands.sensor = lists[3];
     return bands;
 }
 
@@ -86,7 +123,8 @@ void CReportFour::DrawPage(int subPage, QRect pageRect, DeviceContext* context)
     dc.SelectPen(ReportLinePen());
     const CCaseReportModel& model = *m_pOwner;
     const BlockItemCounts counts = CountBlockItems();
-    const ReportFourBands bands = MakeReportFourBands(content, m_pOwner->m_bTwoHeaderRows, counts);
+    const ReportFourBands bands =
+        MakeReportFourBands(content, m_pOwner->m_bTwoHeaderRows, counts, UprightRowUnit(dc, content));
     CReportBlockPainter painter(*m_pOwner, &dc);
     SetReportBlockFonts(painter, bands.rowUnit);
 

@@ -20,7 +20,12 @@ struct ReportFourBands {
     LogicalRect project;
     LogicalRect sensor;
 };
-ReportFourBands MakeReportFourBands(const LogicalRect& content, bool twoHeaderRows, const BlockItemCounts& counts);
+// Where a page puts its parts. On landscape paper (uprightRowUnit, see
+// UprightRowUnit) the lists keep the portrait page's row unit; when they
+// do not fit one under the other they stand in two columns beside the
+// chart.
+ReportFourBands MakeReportFourBands(const LogicalRect& content, bool twoHeaderRows, const BlockItemCounts& counts,
+                                    int uprightRowUnit = 0);
 
 // Format Four: "Case Result", the four-waveform chart in a column on the
 // left and unruled information lists on the right; free item choice.

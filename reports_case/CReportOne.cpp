@@ -42,15 +42,35 @@ ReportOneContent ReportOneSubPage(const std::array<int, 10>& curveChecks, int su
     return ReportOneContent::Summary;
 }
 
-ReportOneBands MakeReportOneBands(const LogicalRect& content, bool twoHeaderRows, const BlockItemCounts& counts)
+ReportOneBands MakeReportOneBands(const LogicalRect& content, bool twoHeaderRows, const BlockItemCounts& counts,
+                                  int uprightRowUnit)
 {
     const auto [L, T, R, B] = content;
     ReportOneBands bands;
-    const int r = (B - T) / 40;
     const int k = twoHeaderRows ? 2 : 1;
-    bands.rowUnit = r;
     bands.projectSensorRows = std::max(counts.project, counts.sensor);
     bands.pileResultRows = std::max(counts.pile, counts.result);
+    if (uprightRowUnit > 0) {
+        // Beside the chart the blocks have the page's height: their rows
+        // share it, and only a page too low for a row unit each makes the
+        // row unit, and with it the texts, smaller.
+        const int rows = bands.projectSensorRows + bands.pileResultRows + 2;
+        const int r = LandscapeRowUnit(uprightRowUnit, content, k + rows);
+        bands.rowUnit = r;
+        const int top = T + k * r;
+        const int xs = L + (R - L) / 2;
+        const int xMid = xs + (R - xs) / 2;
+        const int y2 = top + (B - top) * (bands.projectSensorRows + 1) / rows;
+        bands.header = {L, T, R, top};
+        bands.project = {xs, top, xMid, y2};
+        bands.sensor = {xMid, top, R, y2};
+        bands.pile = {xs, y2, xMid, B};
+        bands.result = {xMid, y2, R, B};
+        bands.chart = {L, top, xs, B};
+        return bands;
+    }
+    const int r = (B - T) / 40;
+    bands.rowUnit = r;
     const int xMid = L + (R - L) / 2;
     const int y2 = B - (bands.pileResultRows + 1) * r;
     const int y1 = y2 - (bands.projectSensorRows + 1) * r;
@@ -70,7 +90,8 @@ void CReportOne::DrawPage(int subPage, QRect pageRect, DeviceContext* context)
     const CaseReportDrawing drawing = ReportPageDrawing(*m_pOwner);
     const LogicalRect content = DrawFrame(rect, dc);
     const CCaseReportModel& model = *m_pOwner;
-    const ReportOneBands bands = MakeReportOneBands(content, m_pOwner->m_bTwoHeaderRows, CountBlockItems());
+    const ReportOneBands bands =
+        MakeReportOneBands(content, m_pOwner->m_bTwoHeaderRows, CountBlockItems(), UprightRowUnit(dc, content));
     CReportBlockPainter painter(*m_pOwner, &dc);
     SetReportBlockFonts(painter, bands.rowUnit);
 

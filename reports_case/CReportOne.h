@@ -30,7 +30,12 @@ struct ReportOneBands {
     LogicalRect pile;
     LogicalRect result;
 };
-ReportOneBands MakeReportOneBands(const LogicalRect& content, bool twoHeaderRows, const BlockItemCounts& counts);
+// Where a page puts its parts. On landscape paper (uprightRowUnit, see
+// UprightRowUnit) the texts keep the portrait page's row unit, the chart
+// takes the left half of the page under the header and the four blocks
+// stand in the right half, two by two as across a portrait page.
+ReportOneBands MakeReportOneBands(const LogicalRect& content, bool twoHeaderRows, const BlockItemCounts& counts,
+                                  int uprightRowUnit = 0);
 
 // Format One: information blocks under the result or Origin curves; the
 // engineer chooses the items.

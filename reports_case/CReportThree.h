@@ -12,6 +12,8 @@ public:
     explicit CReportThree(CCaseReportModel* owner) : CReportBuilder(owner, 2) {}
     void DrawPage(int subPage, QRect rect, DeviceContext* dc) override;
     // Where sub-page 0 puts its parts in the content rectangle of a device
-    // of dpiY dots per inch.
-    static ResultPageBands Bands(const LogicalRect& content, int dpiY);
+    // of dpiY dots per inch. On landscape paper (uprightRowUnit, see
+    // UprightRowUnit) the texts keep the portrait page's row unit; the Jc
+    // table runs down beside the chart, which takes the rest of the width.
+    static ResultPageBands Bands(const LogicalRect& content, int dpiY, int uprightRowUnit = 0);
 };

@@ -12,6 +12,8 @@ public:
     explicit CReportTwo(CCaseReportModel* owner) : CReportBuilder(owner, 1) {}
     void DrawPage(int subPage, QRect rect, DeviceContext* dc) override;
     // Where sub-page 0 puts its parts in the content rectangle of a device
-    // of dpiY dots per inch.
-    static ResultPageBands Bands(const LogicalRect& content, int dpiY);
+    // of dpiY dots per inch. On landscape paper (uprightRowUnit, see
+    // UprightRowUnit) the texts keep the portrait page's row unit and the
+    // chart fills the width and the height the blocks leave.
+    static ResultPageBands Bands(const LogicalRect& content, int dpiY, int uprightRowUnit = 0);
 };

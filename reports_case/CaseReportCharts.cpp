@@ -133,14 +133,19 @@ std::vector<int> CheckedKinds(const std::array<int, 8>& checks)
     return kinds;
 }
 
+bool IsPrintedLandscape(const DeviceContext& dc)
+{
+    const QSize page = dc.DeviceSize();
+    return dc.IsPrinting() && page.width() > page.height();
+}
+
 namespace {
 
 // A height of that many points on a page printed on landscape paper, in
 // the context's device units; 0 elsewhere.
 int LandscapePoints(const DeviceContext& dc, double points)
 {
-    const QSize page = dc.DeviceSize();
-    if (!dc.IsPrinting() || page.width() <= page.height())
+    if (!IsPrintedLandscape(dc))
         return 0;
     return static_cast<int>(std::lround(points * dc.LogPixelsY() / 72.0));
 }

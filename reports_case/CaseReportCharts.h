@@ -79,6 +79,9 @@ std::vector<int> CheckedKinds(const std::array<int, 8>& checks);
 // --- Geometry ----------------------------------------------------------------
 // The grey gap left between charts stacked in a group of that height.
 int ChartGap(int groupHeight);
+// Whether the context prints a page on landscape paper (wider than high).
+// A Word picture and the screen are no printed page.
+bool IsPrintedLandscape(const DeviceContext& dc);
 // The least character height of the texts of a page printed on landscape
 // paper, in the context's device units: 7 pt, about what the rows of a
 // portrait page give them. The rows of a landscape page are a third lower

@@ -14,6 +14,8 @@
 
 #include <QBrush>
 
+#include <algorithm>
+
 std::unique_ptr<CReportBuilder> MakeCaseReportBuilder(int format, CCaseReportModel& model)
 {
     switch (format) {
@@ -57,25 +59,41 @@ void DrawReportTitleLine(DeviceContext& dc, const LogicalRect& band, const Logic
 }
 
 bool BeginResultPage(const CReportBuilder& builder, const CCaseReportModel& model, int subPage,
-                     const LogicalRect& rect, DeviceContext& dc, const QString& chineseTitleFace,
-                     LogicalRect& content)
+                     const LogicalRect& rect, DeviceContext& dc, LogicalRect& content)
 {
     content = builder.DrawFrame(rect, dc, false);
     dc.SelectPen(ReportLinePen());
     if (subPage == 1)
         DrawResultSummary(dc, ReportPageDrawing(model), content);
-    if (subPage != 0)
-        return false;
-    const ResultPageBands bands = ResultPageTitleBands(content);
-    DrawReportTitleLine(dc, bands.title, ReportBlockFont(bands.rowUnit, 700, chineseTitleFace));
-    return true;
+    return subPage == 0;
 }
 
-ResultPageBands ResultPageTitleBands(const LogicalRect& content)
+void DrawResultPageTitle(DeviceContext& dc, const ResultPageBands& bands, const QString& chineseTitleFace)
+{
+    DrawReportTitleLine(dc, bands.title, ReportBlockFont(bands.rowUnit, 700, chineseTitleFace));
+}
+
+int UprightRowUnit(const DeviceContext& dc, const LogicalRect& content)
+{
+    if (!IsPrintedLandscape(dc))
+        return 0;
+    // Held upright, the paper's long side runs down the page: the content
+    // grows by what the width exceeds the height by, with the same margins,
+    // header and footer above and below it.
+    const QSize page = dc.DeviceSize();
+    return (content.Height() + page.width() - page.height()) / 40;
+}
+
+int LandscapeRowUnit(int uprightRowUnit, const LogicalRect& content, int leastRows)
+{
+    return std::max(std::min(uprightRowUnit, content.Height() / std::max(leastRows, 1)), 1);
+}
+
+ResultPageBands ResultPageTitleBands(const LogicalRect& content, int rowUnit)
 {
     const auto [L, T, R, B] = content;
     ResultPageBands bands;
-    const int r = (B - T) / 40;
+    const int r = rowUnit > 0 ? rowUnit : (B - T) / 40;
     bands.rowUnit = r;
     bands.title = {L, T, R, T + 2 * r - r / 3};
     return bands;

@@ -14,6 +14,7 @@
 #include <QBrush>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -261,5 +262,27 @@ void DrawJcTable(DeviceContext& dc, const CaseReportDrawing& data, const Logical
     for (std::size_t row = 0; row < 4; ++row)
         for (std::size_t c = 0; c < 12; ++c)
             table.DrawCellTextLeft(static_cast<int>(row), static_cast<int>(c), QString::fromStdString(texts[row][c]),
+                                   cell);
+}
+
+void DrawJcTableDown(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect, int rowUnit)
+{
+    const int t = rowUnit;
+    const int bandBottom = std::min(rect.top + 2 * t, rect.bottom);
+    dc.SetTextAlign(dc.GetTextAlign() | DeviceContext::AlignCenter);
+    dc.SelectFont(ArialFont(t, 700, 0));
+    dc.TextOut((rect.left + rect.right) / 2, (rect.top + bandBottom) / 2, QString::fromUtf8(JcTableTitle()));
+
+    const JcTableTexts texts = MakeJcTableTexts(data);
+    constexpr int kRows = static_cast<int>(std::tuple_size_v<JcTableTexts::value_type>);
+    constexpr int kColumns = static_cast<int>(std::tuple_size_v<JcTableTexts>);
+    CPrintTable table;
+    table.Attach(&dc, rect.left, bandBottom, rect.right, std::min(rect.bottom, bandBottom + kRows * t));
+    table.DrawGrid(kRows, kColumns, QPen(Qt::black, 1), false);
+    const LogicalFont cell = AtLeastPrintedSize(dc, ArialFont(t / 2, 400, 0));
+    for (int row = 0; row < kRows; ++row)
+        for (int c = 0; c < kColumns; ++c)
+            table.DrawCellTextLeft(row, c,
+                                   QString::fromStdString(texts[static_cast<std::size_t>(c)][static_cast<std::size_t>(row)]),
                                    cell);
 }

@@ -49,3 +49,8 @@ bool SaveResultSummaryEmf(const CaseReportDrawing& data, const std::string& path
 void DrawResultTable(DeviceContext& dc, const CaseReportDrawing& data, const std::vector<LogicalRect>& rects);
 // The Jc comparison table under its title, without grid lines.
 void DrawJcTable(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect);
+// The same table turned to run down the page, for a column beside a chart:
+// its title two row units high, then a row for the captions and one for
+// each Jc, a row unit each (less where the rectangle is lower). Its texts
+// are as large as those of the table across a page of that row unit.
+void DrawJcTableDown(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect, int rowUnit);

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -285,6 +287,69 @@ TEST(ReportLayouts, ResultPageBands)
     const ResultPageBands five = CReportFive::Bands(content, 600);
     EXPECT_EQ(five.chart, (LogicalRect{0, 200, 1000, 3400}));
     EXPECT_EQ(five.resultList, (LogicalRect{0, 3400, 1000, 4000}));
+}
+
+// A landscape page laid out as a portrait one squeezed its blocks into
+// rows a third lower, and their texts with them, and put a chart's curves
+// into a quarter of the page's height. Across landscape paper the parts
+// keep the row unit of the paper held upright, stand beside one another
+// where the width is, and none runs into another or off the content.
+TEST(ReportLayouts, LandscapeBandsKeepTheUprightRowUnitAndNeverOverlap)
+{
+    // A4 across at 600 dpi, 10/10/15/15 mm margins and a 20 mm gutter:
+    // the content 257 x 180 mm, 6070 x 4252 units; held upright the same
+    // setup gives a content 297 - 30 = 267 mm high, a row unit of
+    // 267 / 40 mm = 157 units.
+    const LogicalRect content{709, 354, 6779, 4606};
+    constexpr int kUpright = 157;
+    const auto inside = [&](const LogicalRect& r) {
+        return r.left >= content.left && r.right <= content.right && r.top >= content.top &&
+               r.bottom <= content.bottom && r.left <= r.right && r.top <= r.bottom;
+    };
+    const auto overlap = [](const LogicalRect& a, const LogicalRect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    const auto check = [&](const char* name, int rowUnit, int expectedUnit, std::vector<LogicalRect> parts) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(rowUnit, expectedUnit);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(inside(parts[i])) << "part " << i;
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(overlap(parts[i], parts[j])) << "parts " << i << " and " << j;
+        }
+    };
+
+    // Format One, the items of a usual report: 6 project, 9 pile and 9
+    // result entries make 1 + 7 + 10 rows, well inside the page's 27.
+    ReportOneBands one = MakeReportOneBands(content, false, {6, 0, 9, 9}, kUpright);
+    check("One", one.rowUnit, kUpright, {one.header, one.chart, one.project, one.sensor, one.pile, one.result});
+    EXPECT_LE(one.chart.right, one.project.left) << "the blocks stand beside the chart";
+    EXPECT_GE(one.chart.Width(), content.Width() / 3);
+    // Every item and two header rows: 2 + 11 + 15 rows do not fit 157
+    // units each; the unit is 4252 / 28 = 151, as large as the page holds.
+    one = MakeReportOneBands(content, true, {10, 6, 14, 14}, kUpright);
+    check("One, every item", one.rowUnit, 4252 / 28,
+          {one.header, one.chart, one.project, one.sensor, one.pile, one.result});
+
+    const ResultPageBands two = CReportTwo::Bands(content, 600, kUpright);
+    check("Two", two.rowUnit, kUpright, {two.title, two.capacity, two.chart, two.infoGrid});
+    EXPECT_LT(two.chart.bottom, two.ruleY);
+    const ResultPageBands three = CReportThree::Bands(content, 600, kUpright);
+    check("Three", three.rowUnit, kUpright, {three.title, three.capacity, three.chart, three.jcTable, three.infoGrid});
+    EXPECT_TRUE(three.jcDown);
+    EXPECT_LE(three.chart.right, three.jcTable.left) << "the Jc table stands beside the chart";
+    EXPECT_GE(three.jcTable.Height(), 14 * kUpright) << "its title and 12 rows";
+    const ResultPageBands five = CReportFive::Bands(content, 600, kUpright);
+    check("Five", five.rowUnit, kUpright, {five.title, five.chart, five.resultList});
+    EXPECT_EQ(five.chartArrangement, 1) << "two by two across the width";
+
+    // Format Four: 9 results, 9 pile and 6 project entries take 9 + 10 + 7
+    // units, more than the page's height: two columns of lists.
+    const ReportFourBands four = MakeReportFourBands(content, false, {6, 0, 9, 9}, kUpright);
+    check("Four", four.rowUnit, kUpright, {four.title, four.chart, four.result, four.pile, four.project});
+    EXPECT_LE(four.chart.right, std::min(four.result.left, four.project.left));
+    EXPECT_EQ(four.result.Height(), 9 * kUpright);
+    EXPECT_EQ(four.project.Height(), 7 * kUpright);
 }
 
 TEST(ReportLayouts, EveryFormatHasItsLayout)

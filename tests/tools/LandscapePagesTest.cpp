@@ -5,8 +5,11 @@
 // the paper, not a portrait page turned. No text is smaller than the
 // smallest the same report prints on portrait paper (a chart squeezed
 // into a quarter of a landscape page's height printed its numbers at
-// under 4 pt), and every page reads with the paper held as it lies (the
-// result summary stood sideways).
+// under 4 pt), every text of the blocks, tables and titles is as large as
+// the same text on the format's own portrait page (the blocks of a
+// portrait page squeezed into a landscape page's lower rows printed at
+// 7 pt what portrait paper prints at 8.4), and every page reads with the
+// paper held as it lies (the result summary stood sideways).
 #include "PageSetups.h"
 #include "PdfWords.h"
 #include "QueryToolRun.h"
@@ -20,6 +23,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,22 +61,62 @@ bool ReadsAcross(const PdfWord& w)
     return w.xMax - w.xMin > w.yMax - w.yMin;
 }
 
-// The size of the page's texts as the reader sees them: a word's box is
-// as high as a line of its font across the text's direction, which is the
-// box's height on a page that reads across and its width on one that is
-// turned (most of its long words run down the page).
-double SmallestText(const std::vector<PdfWord>& words)
+// Whether the page is turned: most of its long words run down it.
+bool IsTurned(const std::vector<PdfWord>& words)
 {
     int across = 0;
     int down = 0;
     for (const PdfWord& w : words)
         if (IsLong(w))
             ++(ReadsAcross(w) ? across : down);
-    const bool turned = down > across;
+    return down > across;
+}
+
+// The size of a word's text as the reader sees it: a word's box is as high
+// as a line of its font across the text's direction, which is the box's
+// height on a page that reads across and its width on one that is turned.
+double TextSize(const PdfWord& w, bool turned)
+{
+    return turned ? w.xMax - w.xMin : w.yMax - w.yMin;
+}
+
+double SmallestText(const std::vector<PdfWord>& words)
+{
+    const bool turned = IsTurned(words);
     double smallest = std::numeric_limits<double>::max();
     for (const PdfWord& w : words)
-        smallest = std::min(smallest, turned ? w.xMax - w.xMin : w.yMax - w.yMin);
+        smallest = std::min(smallest, TextSize(w, turned));
     return smallest;
+}
+
+// The words a chart prints: its axes' numbers and units, the time axis's
+// names and the curves' names. A chart on landscape paper may print them
+// smaller than across a portrait page (no smaller than the smallest text
+// of that page); every other text is a block's, a table's or a title.
+bool IsChartWord(const std::string& text)
+{
+    static const std::set<std::string> names = {
+        "(kN)", "(mm)", "(kN.m)", "(t)", "(t.m)", "T(/10ms)", "2L/C", "F", "ZV", "WU", "WD", "UW", "DW",
+        "Energy", "D", "Rsk", "Tp", "A1", "A2", "A3", "A4", "e1", "e2", "e3", "e4", "ε1", "ε2", "ε3", "ε4"};
+    if (names.count(text) != 0)
+        return true;
+    // An axis's numbers are whole; a block's values carry their decimals.
+    return text.find_first_not_of("-0123456789") == std::string::npos;
+}
+
+// Each text of the page's blocks with the sizes it is printed in, smallest
+// first: a text printed twice (the project's name in the header and in its
+// block) is compared size for size.
+std::map<std::string, std::vector<double>> BlockTextSizes(const std::vector<PdfWord>& words)
+{
+    const bool turned = IsTurned(words);
+    std::map<std::string, std::vector<double>> sizes;
+    for (const PdfWord& w : words)
+        if (!IsChartWord(w.text))
+            sizes[w.text].push_back(TextSize(w, turned));
+    for (auto& [text, size] : sizes)
+        std::sort(size.begin(), size.end());
+    return sizes;
 }
 
 struct Printed {
@@ -138,6 +183,31 @@ TEST(LandscapePagesTest, EveryFormatReadsUprightWithNoTextSmallerThanOnPortraitP
                 }
                 // A device dot of the printed page (1200 dpi) is 0.06 pt.
                 EXPECT_GE(SmallestText(words), portraitSmallest - 0.06);
+            }
+            // Every text of the blocks and tables at least as large as on
+            // the format's own portrait page, which holds the same texts;
+            // the pages with charts, before the summary (which portrait
+            // paper prints turned).
+            const Printed& upright = portrait[static_cast<std::size_t>(p.format - 1)];
+            ASSERT_EQ(upright.words.pages.size(), p.words.pages.size()) << "format " << p.format;
+            for (std::size_t page = 1; page < p.words.pages.size(); ++page) {
+                SCOPED_TRACE("format " + std::to_string(p.format) + ", page " + std::to_string(page));
+                const auto across = BlockTextSizes(p.words.OnPage(static_cast<int>(page)));
+                const auto reference = BlockTextSizes(upright.words.OnPage(static_cast<int>(page)));
+                int compared = 0;
+                for (const auto& [text, sizes] : across) {
+                    const auto found = reference.find(text);
+                    if (found == reference.end())
+                        continue;
+                    for (std::size_t i = 0; i < std::min(sizes.size(), found->second.size()); ++i) {
+                        ++compared;
+                        EXPECT_GE(sizes[i], found->second[i] - 0.06)
+                            << "\"" << text << "\" is " << sizes[i] << " pt high, on portrait paper "
+                            << found->second[i] << " pt";
+                    }
+                }
+                // The page's blocks were read: they hold dozens of words.
+                EXPECT_GT(compared, 20);
             }
             // The summary's title reads left to right along its line.
             const int last = static_cast<int>(p.words.pages.size());
