@@ -92,7 +92,7 @@ ReportFourBands MakeReportFourBands(const LogicalRect& content, bool twoHeaderRo
     if (uprightRowUnit > 0 && total * r > B - top) {
         // A landscape page is too low for the lists one under the other:
         // the results and the pile stand in one column, the project and the
-        // sensors in a second beside it, each as wide as the column of a
+        // sensors in a second beside it, each wider than the column of a
         // portrait page.
         const int x1 = R - 2 * c;
         const int xa = R - 4 * c;
