@@ -274,7 +274,11 @@ void CDlgPileDrivingReportSettings::Paginate()
     CDrawPileDrivingReport measure(&m_Content, &m_Dictionary);
     FeedPainter(measure);
     m_nHeaderExtraRows = measure.MeasureHeaderExtraRowsOnA4(m_Context.pageSettings);
-    m_Content.m_nTablePageCount = CountTablePages(measure.BlowCount(), m_Content.m_nRowsPerPage, m_nHeaderExtraRows);
+    // The printed pages give the notes under the table the rows they need;
+    // in Word they run on in the document's own flow.
+    const int noteRows = measure.MeasureNoteRowsOnPaper(m_Context.pageSettings, 210, 297);
+    m_Content.m_nTablePageCount =
+        CountTablePages(measure.BlowCount(), m_Content.m_nRowsPerPage, m_nHeaderExtraRows, noteRows);
     m_Content.m_nFigurePageCount = CountFigurePages(m_Content);
     m_nPageCount = m_Content.m_nTablePageCount + m_Content.m_nFigurePageCount;
 }
