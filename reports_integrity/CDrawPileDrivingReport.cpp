@@ -94,7 +94,7 @@ void CDrawPileDrivingReport::LayoutPage(DeviceContext& dc, const LogicalRect& ar
     m_nRowHeight = headerRows + rows == 0
         ? 0
         : (area.Height() - 2 * m_nLineHeight * down - titleHeight) / (headerRows + rows);
-    m_nHeaderExtraRows = MeasureHeaderExtraRows(dc, area);
+    m_nHeaderExtraRows = m_nFixedHeaderRows >= 0 ? m_nFixedHeaderRows : MeasureHeaderExtraRows(dc, area);
     // The header grows by the lines its texts wrap into, and the table gives
     // those rows up, so nothing is drawn over the table.
     const int headerTop = area.top + titleHeight;
@@ -102,7 +102,7 @@ void CDrawPileDrivingReport::LayoutPage(DeviceContext& dc, const LogicalRect& ar
     if (tablePage) {
         const int top = m_rcHeader.bottom + down * m_nLineHeight;
         m_rcBody = {area.left, top, area.right, top + (rows - m_nHeaderExtraRows) * m_nRowHeight};
-        m_nNoteRows = MeasureNoteRows(dc, area);
+        m_nNoteRows = m_nFixedNoteRows >= 0 ? m_nFixedNoteRows : MeasureNoteRows(dc, area);
     } else {
         m_rcBody = {area.left, area.top + m_nRowHeight, area.right, area.bottom};
     }
@@ -158,11 +158,16 @@ int CDrawPileDrivingReport::MeasureNoteRowsOnPaper(const CPrintPageSettings* set
     // Laid out as a table page is, before the pages are counted.
     const int page0 = m_nCurPage;
     const int tablePages = m_Content.m_nTablePageCount;
+    const int fixedHeader = m_nFixedHeaderRows;
+    const int fixedNotes = m_nFixedNoteRows;
     m_nCurPage = 0;
     m_Content.m_nTablePageCount = std::max(1, tablePages);
+    m_nFixedHeaderRows = m_nFixedNoteRows = -1;
     LayoutPage(dc, PaperPrintArea(settings != nullptr ? *settings : defaults, paperWidthMm, paperHeightMm));
     m_nCurPage = page0;
     m_Content.m_nTablePageCount = tablePages;
+    m_nFixedHeaderRows = fixedHeader;
+    m_nFixedNoteRows = fixedNotes;
     return m_nNoteRows;
 }
 

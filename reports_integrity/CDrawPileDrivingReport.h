@@ -60,6 +60,15 @@ public:
     // size of its values. The pagination of the printed pages takes them
     // from the page with the average row.
     int MeasureNoteRowsOnPaper(const CPrintPageSettings* settings, int paperWidthMm, int paperHeightMm);
+    // The rows the header's wrapped texts and the notes take on the
+    // printed pages, as the pages were counted with them, so that every
+    // blow and the average row stand on the pages counted whatever the
+    // printer's text metrics; -1 measures them on each page.
+    void SetCountedRows(int headerExtraRows, int noteRows)
+    {
+        m_nFixedHeaderRows = headerExtraRows;
+        m_nFixedNoteRows = noteRows;
+    }
     // The area of a sheet of paper (whole mm) inside the margins and the
     // header and footer bands, in 0.1 mm with y up; A4PrintArea on an A4
     // portrait sheet.
@@ -115,4 +124,6 @@ private:
     int m_nLineHeight = 0;
     int m_nHeaderExtraRows = 0;
     int m_nNoteRows = 0;
+    int m_nFixedHeaderRows = -1;
+    int m_nFixedNoteRows = -1;
 };

@@ -128,6 +128,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     pages.SetChartDrawer(drawChart);
     pages.SetLeftOutBlows(std::move(leftOutBlows));
     pages.SetDriftBlows(DrivingDriftBlows(monitor.Values()));
+    pages.SetCountedRows(extra, noteRows);
     const int total = content.m_nTablePageCount + content.m_nFigurePageCount;
     bool written = false;
     std::string target;
