@@ -197,6 +197,9 @@ public:
     // paragraph before it (its title) with them; a table longer than a page
     // still breaks where it must.
     static void KeepTableTogether(tinyxml2::XMLElement* table);
+    // The table's first row, its captions, stays whole and on the page of
+    // the row after it: no page ends with a table's captions alone.
+    static void KeepFirstRowWithNext(tinyxml2::XMLElement* table);
     // The table row that holds pos is never split over two pages (a caption
     // and the picture under it in one cell); false outside a table.
     bool KeepRowWhole(int pos);

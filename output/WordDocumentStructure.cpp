@@ -299,6 +299,17 @@ void WordDocument::KeepTableTogether(XMLElement* table)
     }
 }
 
+void WordDocument::KeepFirstRowWithNext(XMLElement* table)
+{
+    XMLElement* row = table != nullptr ? table->FirstChildElement("w:tr") : nullptr;
+    if (row == nullptr || row->NextSiblingElement("w:tr") == nullptr)
+        return;
+    KeepRowFromSplitting(row);
+    for (XMLElement* cell = row->FirstChildElement("w:tc"); cell != nullptr; cell = cell->NextSiblingElement("w:tc"))
+        for (XMLElement* p = cell->FirstChildElement("w:p"); p != nullptr; p = p->NextSiblingElement("w:p"))
+            WordXml::EnsureChild(WordXml::EnsureFirstChild(p, "w:pPr"), "w:keepNext", WordXml::kParagraphPropertyOrder);
+}
+
 bool WordDocument::KeepRowWhole(int pos)
 {
     XMLElement* cell = CellAt(pos);

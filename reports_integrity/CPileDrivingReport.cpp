@@ -273,6 +273,8 @@ private:
         tinyxml2::XMLElement* element = table.Insert(*m_wdDoc, m_wdSel->Start(), font, 1, kNarrowCellMarginTwips);
         if (element != nullptr)
             BoldCaptionRow(table, element, static_cast<int>(columns.size()));
+        // The column captions never end a page without a blow under them.
+        WordDocument::KeepFirstRowWithNext(element);
         m_wdSel->EndKey(WordSelection::kStory, 0);
     }
 
