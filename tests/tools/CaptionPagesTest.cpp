@@ -92,6 +92,16 @@ std::vector<Document> Documents()
          "--docx",
          "zh",
          integrityZh},
+        {"printed integrity report of two piles",
+         {"report", "integrity", driving, result},
+         "--pdf",
+         "en",
+         integrityEn},
+        {"printed integrity report of two piles",
+         {"report", "integrity", driving, result},
+         "--pdf",
+         "zh",
+         integrityZh},
     };
 }
 
