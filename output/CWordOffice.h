@@ -175,6 +175,11 @@ public:
     using ValueOfCaption = std::function<std::string(const std::string& caption)>;
     bool FitCellRowsToPage(const CPrintPageSettings* settings, const ValueOfCaption& valueOf = {},
                            const TextMeasurer& measurer = ScreenTextMeasurer());
+    // The height in points between the header and footer bands of the
+    // section at the insertion point: the paper less the larger of each
+    // margin and its band (its distance and the text the settings write
+    // there; the distances alone without settings). 0 without a document.
+    float PageRoomPt(const CPrintPageSettings* settings, const TextMeasurer& measurer = ScreenTextMeasurer());
 
     bool GoToBookmark(const std::string& name);
     // A bookmark of that name over the selection; false for an empty name.

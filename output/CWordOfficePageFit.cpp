@@ -274,6 +274,25 @@ XMLElement* BodyBlock(XMLElement* e, const XMLElement* body)
 
 } // namespace
 
+float CWordOffice::PageRoomPt(const CPrintPageSettings* settings, const TextMeasurer& measurer)
+{
+    if (m_wdDoc == nullptr || m_wdSel == nullptr)
+        return 0.0f;
+    const XMLElement* sect = m_wdDoc->SectionAt(m_wdSel->Start());
+    if (sect == nullptr)
+        return 0.0f;
+    const XMLElement* size = sect->FirstChildElement("w:pgSz");
+    const XMLElement* margins = sect->FirstChildElement("w:pgMar");
+    const float pageHeight = size != nullptr ? TwipsAttribute(size, "w:h") : 841.9f;
+    float header = 0.0f, footer = 0.0f;
+    if (settings != nullptr)
+        GetBandHeights(*settings, header, footer, measurer);
+    const float top = std::max(TwipsAttribute(margins, "w:top") + TwipsAttribute(margins, "w:gutter"),
+                               TwipsAttribute(margins, "w:header") + header);
+    const float bottom = std::max(TwipsAttribute(margins, "w:bottom"), TwipsAttribute(margins, "w:footer") + footer);
+    return pageHeight - top - bottom;
+}
+
 bool CWordOffice::FitCellRowsToPage(const CPrintPageSettings* settings, const ValueOfCaption& valueOf,
                                     const TextMeasurer& measurer)
 {
@@ -307,17 +326,7 @@ bool CWordOffice::FitCellRowsToPage(const CPrintPageSettings* settings, const Va
     if (exact.empty())
         return false;
 
-    // The room between the bands of the page.
-    const XMLElement* size = sect->FirstChildElement("w:pgSz");
-    const XMLElement* margins = sect->FirstChildElement("w:pgMar");
-    const float pageHeight = size != nullptr ? TwipsAttribute(size, "w:h") : 841.9f;
-    float header = 0.0f, footer = 0.0f;
-    if (settings != nullptr)
-        GetBandHeights(*settings, header, footer, measurer);
-    const float top = std::max(TwipsAttribute(margins, "w:top") + TwipsAttribute(margins, "w:gutter"),
-                               TwipsAttribute(margins, "w:header") + header);
-    const float bottom = std::max(TwipsAttribute(margins, "w:bottom"), TwipsAttribute(margins, "w:footer") + footer);
-    const float room = pageHeight - top - bottom;
+    const float room = PageRoomPt(settings, measurer);
 
     // What the page's other blocks take: from the block that starts the
     // page to the one before the block that starts the next.

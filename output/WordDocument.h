@@ -108,6 +108,10 @@ public:
     void SetParagraphStyle(int start, int end, const std::string& styleId);
     // Every paragraph the stretch touches starts a new page.
     void SetPageBreakBefore(int start, int end);
+    // Every paragraph the stretch touches stays on the page of the
+    // paragraph (or table row) that follows it: a caption with the figure
+    // or table it stands over.
+    void SetKeepWithNext(int start, int end);
     // Every paragraph the stretch touches drops its own formatting for its
     // style's (a section's settings stay).
     void ClearParagraphFormat(int start, int end);
@@ -188,6 +192,17 @@ public:
     // a vertical merge continues it into; 0 when a row's height is not
     // fixed.
     static float CoveredRowHeight(tinyxml2::XMLElement* cell);
+
+    // The table's rows stay whole and together on one page, and the
+    // paragraph before it (its title) with them; a table longer than a page
+    // still breaks where it must.
+    static void KeepTableTogether(tinyxml2::XMLElement* table);
+    // The table's first row, its captions, stays whole and on the page of
+    // the row after it: no page ends with a table's captions alone.
+    static void KeepFirstRowWithNext(tinyxml2::XMLElement* table);
+    // The table row that holds pos is never split over two pages (a caption
+    // and the picture under it in one cell); false outside a table.
+    bool KeepRowWhole(int pos);
 
     // The position of the paragraph after the table, one made when the
     // table is the last thing in its container; added tells which.

@@ -255,6 +255,72 @@ XMLElement* WordDocument::TableAt(int pos)
     return table;
 }
 
+namespace {
+
+// The row's properties, after any table-wide exceptions it states.
+XMLElement* RowProperties(XMLElement* row)
+{
+    if (XMLElement* trPr = row->FirstChildElement("w:trPr"))
+        return trPr;
+    XMLElement* trPr = row->GetDocument()->NewElement("w:trPr");
+    if (XMLElement* exceptions = row->FirstChildElement("w:tblPrEx"))
+        row->InsertAfterChild(exceptions, trPr);
+    else
+        row->InsertFirstChild(trPr);
+    return trPr;
+}
+
+void KeepRowFromSplitting(XMLElement* row)
+{
+    XMLElement* trPr = RowProperties(row);
+    if (trPr->FirstChildElement("w:cantSplit") == nullptr)
+        trPr->InsertEndChild(row->GetDocument()->NewElement("w:cantSplit"));
+}
+
+} // namespace
+
+void WordDocument::KeepTableTogether(XMLElement* table)
+{
+    if (table == nullptr)
+        return;
+    XMLElement* lastRow = nullptr;
+    for (XMLElement* row = table->FirstChildElement("w:tr"); row != nullptr; row = row->NextSiblingElement("w:tr"))
+        lastRow = row;
+    for (XMLElement* row = table->FirstChildElement("w:tr"); row != nullptr; row = row->NextSiblingElement("w:tr")) {
+        KeepRowFromSplitting(row);
+        if (row == lastRow)
+            break;
+        // A row whose paragraphs keep with the next keeps with the next row.
+        for (XMLElement* cell = row->FirstChildElement("w:tc"); cell != nullptr;
+             cell = cell->NextSiblingElement("w:tc"))
+            for (XMLElement* p = cell->FirstChildElement("w:p"); p != nullptr; p = p->NextSiblingElement("w:p"))
+                WordXml::EnsureChild(WordXml::EnsureFirstChild(p, "w:pPr"), "w:keepNext",
+                                     WordXml::kParagraphPropertyOrder);
+    }
+}
+
+void WordDocument::KeepFirstRowWithNext(XMLElement* table)
+{
+    XMLElement* row = table != nullptr ? table->FirstChildElement("w:tr") : nullptr;
+    if (row == nullptr || row->NextSiblingElement("w:tr") == nullptr)
+        return;
+    KeepRowFromSplitting(row);
+    for (XMLElement* cell = row->FirstChildElement("w:tc"); cell != nullptr; cell = cell->NextSiblingElement("w:tc"))
+        for (XMLElement* p = cell->FirstChildElement("w:p"); p != nullptr; p = p->NextSiblingElement("w:p"))
+            WordXml::EnsureChild(WordXml::EnsureFirstChild(p, "w:pPr"), "w:keepNext", WordXml::kParagraphPropertyOrder);
+}
+
+bool WordDocument::KeepRowWhole(int pos)
+{
+    XMLElement* cell = CellAt(pos);
+    XMLNode* row = cell != nullptr ? cell->Parent() : nullptr;
+    if (row == nullptr || !IsName(row, "w:tr"))
+        return false;
+    KeepRowFromSplitting(row->ToElement());
+    m_modified = true;
+    return true;
+}
+
 XMLElement* WordDocument::CellAt(int pos)
 {
     XMLElement* body = Body();

@@ -710,6 +710,17 @@ void WordDocument::SetPageBreakBefore(int start, int end)
     m_modified = true;
 }
 
+void WordDocument::SetKeepWithNext(int start, int end)
+{
+    const std::vector<ParagraphEntry> index = Index();
+    const std::size_t last = EntryAt(std::max(start, end - 1));
+    for (std::size_t i = EntryAt(start); i <= last; ++i) {
+        XMLElement* pPr = WordXml::EnsureFirstChild(index[i].p, "w:pPr");
+        WordXml::EnsureChild(pPr, "w:keepNext", WordXml::kParagraphPropertyOrder);
+    }
+    m_modified = true;
+}
+
 void WordDocument::ClearParagraphFormat(int start, int end)
 {
     const std::vector<ParagraphEntry> index = Index();

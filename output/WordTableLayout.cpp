@@ -206,6 +206,8 @@ XMLElement* WordDocument::InsertTable(int pos, const WordTableLayout& layout)
     for (const WordTableRow& row : layout.rows)
         AddRow(tbl, layout, row, gridWidth);
 
+    if (layout.keepTogether)
+        KeepTableTogether(tbl);
     InsertBlocksBefore(pos, *root);
     return TableAt(pos);
 }

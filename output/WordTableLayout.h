@@ -78,4 +78,6 @@ struct WordTableLayout {
     int verticalAlignment = 1;
     RunFormat format;
     WordTableParagraphs paragraphs = WordTableParagraphs::Compact;
+    // The rows stay together on one page (WordDocument::KeepTableTogether).
+    bool keepTogether = false;
 };

@@ -426,9 +426,13 @@ void CCarryCapacityReport::WriteSmallTableTitle(const std::string& title)
 {
     m_wdSel->SetAlignment(1);
     SetReportFont(12.0f, true);
+    const int start = m_wdSel->Start();
     m_wdSel->TypeText(title);
     GoToEnd();
     m_wdSel->TypeParagraph();
+    // A title never ends a page whose next holds its table. Set on the
+    // title alone: the paragraph typed after it would take the property.
+    m_wdDoc->SetKeepWithNext(start, start);
     SetReportFont(7.0f, false);
 }
 
@@ -439,6 +443,8 @@ WordTableLayout CCarryCapacityReport::SmallTable(int columns, int verticalAlignm
     table.format = ReportFont(7.0f, false);
     table.alignment = 1;
     table.verticalAlignment = verticalAlignment;
+    // A small table stands whole under its title.
+    table.keepTogether = true;
     return table;
 }
 

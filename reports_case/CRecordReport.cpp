@@ -366,7 +366,8 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
     segments.SetText(n + 3, 2, Fmt("%.1f", D(ToDisplayForce(model->GetToeValue('R')))));
     segments.SetText(n + 3, 7, Fmt("%.2f", D(model->GetToeValue('J'))));
     m_wdSel->EndKey(WordSelection::kStory, 0);
-    segments.Insert(*m_wdDoc, m_wdSel->Start(), font, 0);
+    // Its captions never end a page without a row under them.
+    WordDocument::KeepFirstRowWithNext(segments.Insert(*m_wdDoc, m_wdSel->Start(), font, 0));
 
     m_wdSel->EndKey(WordSelection::kStory, 0);
     m_wdSel->TypeParagraph();

@@ -113,6 +113,8 @@ bool CCustomDocReport::InsertCurvePicture(int row, int column)
         return m_pDictionary != nullptr ? m_pDictionary->Lookup(caption, std::string()) : std::string();
     });
     SelectCell(row, column);
+    // The placeholder's caption and the picture under it share one page.
+    m_wdDoc->KeepRowWhole(m_wdSel->Start());
     float width = kDefaultPictureWidthPt;
     float height = kDefaultPictureHeightPt;
     if (!GetCellContentSize(width, height)) {

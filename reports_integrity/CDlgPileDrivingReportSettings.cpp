@@ -274,7 +274,11 @@ void CDlgPileDrivingReportSettings::Paginate()
     CDrawPileDrivingReport measure(&m_Content, &m_Dictionary);
     FeedPainter(measure);
     m_nHeaderExtraRows = measure.MeasureHeaderExtraRowsOnA4(m_Context.pageSettings);
-    m_Content.m_nTablePageCount = CountTablePages(measure.BlowCount(), m_Content.m_nRowsPerPage, m_nHeaderExtraRows);
+    // The printed pages give the notes under the table the rows they need;
+    // in Word they run on in the document's own flow.
+    m_nNoteRows = measure.MeasureNoteRowsOnPaper(m_Context.pageSettings, 210, 297);
+    m_Content.m_nTablePageCount =
+        CountTablePages(measure.BlowCount(), m_Content.m_nRowsPerPage, m_nHeaderExtraRows, m_nNoteRows);
     m_Content.m_nFigurePageCount = CountFigurePages(m_Content);
     m_nPageCount = m_Content.m_nTablePageCount + m_Content.m_nFigurePageCount;
 }
@@ -286,6 +290,7 @@ void CDlgPileDrivingReportSettings::FeedPainter(CDrawPileDrivingReport& painter)
     painter.SetLeftOutBlows(m_Context.leftOutBlows);
     painter.SetDriftBlows(m_Context.driftBlows);
     painter.SetChartDrawer(m_Context.drawChart);
+    painter.SetCountedRows(m_nHeaderExtraRows, m_nNoteRows);
 }
 
 QString CDlgPileDrivingReportSettings::ReportTitle() const

@@ -100,6 +100,9 @@ public:
     PileDrivingReportOutputs m_Outputs;
     // Rows the header's wrapped texts take from each table page.
     int m_nHeaderExtraRows = 0;
+    // Rows the notes under the table take on the printed page that holds
+    // the average row, as the pages were counted.
+    int m_nNoteRows = 0;
     // Where Word output saves the document; empty: a new document in the
     // user's documents, opened with the desktop's program.
     std::string m_strWordOutputPath;

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CDrawIntergrityReport.h"
 #include "CPileDrivingStats.h"
+#include "CPrintTable.h"
 #include "CPrintPageSettings.h"
 #include "CReportDictionary.h"
 #include "DrawTextInBox.h"
@@ -93,7 +94,7 @@ void CDrawPileDrivingReport::LayoutPage(DeviceContext& dc, const LogicalRect& ar
     m_nRowHeight = headerRows + rows == 0
         ? 0
         : (area.Height() - 2 * m_nLineHeight * down - titleHeight) / (headerRows + rows);
-    m_nHeaderExtraRows = MeasureHeaderExtraRows(dc, area);
+    m_nHeaderExtraRows = m_nFixedHeaderRows >= 0 ? m_nFixedHeaderRows : MeasureHeaderExtraRows(dc, area);
     // The header grows by the lines its texts wrap into, and the table gives
     // those rows up, so nothing is drawn over the table.
     const int headerTop = area.top + titleHeight;
@@ -101,9 +102,73 @@ void CDrawPileDrivingReport::LayoutPage(DeviceContext& dc, const LogicalRect& ar
     if (tablePage) {
         const int top = m_rcHeader.bottom + down * m_nLineHeight;
         m_rcBody = {area.left, top, area.right, top + (rows - m_nHeaderExtraRows) * m_nRowHeight};
+        m_nNoteRows = m_nFixedNoteRows >= 0 ? m_nFixedNoteRows : MeasureNoteRows(dc, area);
     } else {
         m_rcBody = {area.left, area.top + m_nRowHeight, area.right, area.bottom};
     }
+}
+
+LogicalFont CDrawPileDrivingReport::SelectValueFont(DeviceContext& dc) const
+{
+    const LogicalFont previous =
+        SelectReportFont(dc, m_Content.m_fFontSize, QString::fromStdString(m_Content.GetFontName()));
+    FitFontToRow(dc, m_nRowHeight);
+    LogicalFont regular = dc.GetFont();
+    regular.weight = 400;
+    dc.SelectFont(regular);
+    return previous;
+}
+
+QStringList CDrawPileDrivingReport::NoteLines(DeviceContext& dc) const
+{
+    QStringList lines;
+    const int width = std::abs(m_rcBody.Width());
+    for (const std::string& note : DrivingTableNotes(m_leftOut, m_entries, m_drift, English()))
+        lines += WrapToWidth(dc, QString::fromStdString(note), width);
+    return lines;
+}
+
+int CDrawPileDrivingReport::MeasureNoteRows(DeviceContext& dc, const LogicalRect& area)
+{
+    if (m_nRowHeight == 0)
+        return 0;
+    const LogicalFont previous = SelectValueFont(dc);
+    const QStringList lines = NoteLines(dc);
+    const long long need = static_cast<long long>(lines.size()) * std::abs(GetLineHeight(&dc));
+    dc.SelectFont(previous);
+    // The line the layout keeps free under the table holds what it can.
+    const long long free = std::abs(area.bottom - m_rcBody.bottom);
+    if (need <= free)
+        return 0;
+    const long long row = std::abs(m_nRowHeight);
+    return static_cast<int>((need - free + row - 1) / row);
+}
+
+int CDrawPileDrivingReport::MeasureNoteRowsOnPaper(const CPrintPageSettings* settings, int paperWidthMm,
+                                                   int paperHeightMm)
+{
+    CPrintPageSettings defaults;
+    defaults.SetPileDrivingDefaults();
+    QImage page(paperWidthMm * 10, paperHeightMm * 10, QImage::Format_RGB32);
+    page.setDotsPerMeterX(10000);
+    page.setDotsPerMeterY(10000);
+    QPainter painter(&page);
+    DeviceContext dc(painter, true);
+    dc.SetMapMode(DeviceContext::MapLoMetric);
+    // Laid out as a table page is, before the pages are counted.
+    const int page0 = m_nCurPage;
+    const int tablePages = m_Content.m_nTablePageCount;
+    const int fixedHeader = m_nFixedHeaderRows;
+    const int fixedNotes = m_nFixedNoteRows;
+    m_nCurPage = 0;
+    m_Content.m_nTablePageCount = std::max(1, tablePages);
+    m_nFixedHeaderRows = m_nFixedNoteRows = -1;
+    LayoutPage(dc, PaperPrintArea(settings != nullptr ? *settings : defaults, paperWidthMm, paperHeightMm));
+    m_nCurPage = page0;
+    m_Content.m_nTablePageCount = tablePages;
+    m_nFixedHeaderRows = fixedHeader;
+    m_nFixedNoteRows = fixedNotes;
+    return m_nNoteRows;
 }
 
 int CDrawPileDrivingReport::MeasureHeaderExtraRows(DeviceContext& dc, const LogicalRect& area)
@@ -247,7 +312,7 @@ void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
     DrawHeaderTable(dc);
     const std::vector<int> columns = ShownColumns(m_Content);
     const std::vector<DrivingTablePage> pages =
-        PaginateBlowTable(BlowCount(), m_Content.m_nRowsPerPage, m_nHeaderExtraRows);
+        PaginateBlowTable(BlowCount(), m_Content.m_nRowsPerPage, m_nHeaderExtraRows, m_nNoteRows);
     if (columns.empty() || page < 0 || static_cast<std::size_t>(page) >= pages.size())
         return;
     const DrivingTablePage& rows = pages[static_cast<std::size_t>(page)];
@@ -272,11 +337,16 @@ void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
         }
     }
 
-    const int dataRows = DataRowsPerPage(m_Content.m_nRowsPerPage, m_nHeaderExtraRows);
+    // The page with the average row gives the notes under the table the
+    // rows they need.
+    const int capacity = DataRowsPerPage(m_Content.m_nRowsPerPage, m_nHeaderExtraRows);
+    const int noteRows = rows.average ? std::clamp(m_nNoteRows, 0, capacity - 1) : 0;
+    const int dataRows = capacity - noteRows;
+    const int bodyBottom = m_rcBody.bottom - noteRows * m_nRowHeight;
     const int n = BlowCount();
     for (int r = 0; r < dataRows; ++r) {
         const int y1 = captionBottom + r * m_nRowHeight;
-        const int y2 = r + 1 == dataRows ? m_rcBody.bottom : y1 + m_nRowHeight;
+        const int y2 = r + 1 == dataRows ? bodyBottom : y1 + m_nRowHeight;
         bool filled = false;
         if (m_pDrivingDictionary != nullptr) {
             if (r < rows.count) {
@@ -305,24 +375,19 @@ void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
         }
         dc.SelectFont(bold);
     }
-    DrawCornerLines(dc, m_rcBody.left, m_rcBody.top, m_rcBody.right, m_rcBody.bottom, true);
-    // Under the table with the average row, in the line the layout keeps
-    // free below it.
-    // A note wider than the line is set smaller until it fits.
-    if (const std::string note = DrivingTableNote(m_leftOut, m_entries, m_drift, English()); rows.average && !note.empty()) {
-        const QString text = QString::fromStdString(note);
-        const LogicalFont font = dc.GetFont();
-        const int room = std::abs(m_rcBody.Width());
-        const int wide = dc.GetTextExtent(text).width();
-        if (wide > room && room > 0) {
-            LogicalFont smaller = font;
-            smaller.height = static_cast<int>(static_cast<long long>(font.height) * room / wide);
-            dc.SelectFont(smaller);
-        }
-        DrawTextInRect(dc, {m_rcBody.left, m_rcBody.bottom, m_rcBody.right, m_rcBody.bottom + Down(dc) * m_nLineHeight},
-                       text, 0, 1);
-        dc.SelectFont(font);
+    DrawCornerLines(dc, m_rcBody.left, m_rcBody.top, m_rcBody.right, bodyBottom, true);
+    // Under the table with the average row, each note wrapped onto the
+    // lines it needs in the face and size of the table's values.
+    if (!rows.average)
+        return;
+    const LogicalFont font = SelectValueFont(dc);
+    const int line = Down(dc) * std::abs(GetLineHeight(&dc));
+    int y = bodyBottom;
+    for (const QString& text : NoteLines(dc)) {
+        DrawTextInRect(dc, {m_rcBody.left, y, m_rcBody.right, y + line}, text, 0, 1);
+        y += line;
     }
+    dc.SelectFont(font);
 }
 
 void CDrawPileDrivingReport::DrawFigure(QPainter& painter, const QRect& area, int figure, int mode) const

@@ -8,6 +8,7 @@
 #include "PileDrivingBlowEntry.h"
 
 #include <QImage>
+#include <QStringList>
 #include <QRect>
 
 #include <functional>
@@ -53,6 +54,21 @@ public:
     int MeasureHeaderExtraRowsOnA4(const CPrintPageSettings* settings);
     // The same on a sheet of paper of that size (whole mm), as printed.
     int MeasureHeaderExtraRowsOnPaper(const CPrintPageSettings* settings, int paperWidthMm, int paperHeightMm);
+    // The rows of the table the notes under it take beyond the line kept
+    // free below the table, on a sheet of paper of that size (whole mm),
+    // as printed: the notes wrapped to the table's width in the face and
+    // size of its values. The pagination of the printed pages takes them
+    // from the page with the average row.
+    int MeasureNoteRowsOnPaper(const CPrintPageSettings* settings, int paperWidthMm, int paperHeightMm);
+    // The rows the header's wrapped texts and the notes take on the
+    // printed pages, as the pages were counted with them, so that every
+    // blow and the average row stand on the pages counted whatever the
+    // printer's text metrics; -1 measures them on each page.
+    void SetCountedRows(int headerExtraRows, int noteRows)
+    {
+        m_nFixedHeaderRows = headerExtraRows;
+        m_nFixedNoteRows = noteRows;
+    }
     // The area of a sheet of paper (whole mm) inside the margins and the
     // header and footer bands, in 0.1 mm with y up; A4PrintArea on an A4
     // portrait sheet.
@@ -86,6 +102,14 @@ private:
     // Draws figure index figure into area of a picture; mode as the drawer's.
     void DrawFigure(QPainter& painter, const QRect& area, int figure, int mode) const;
     std::string HeaderValue(int item) const;
+    // Selects the face the table's values are drawn in; returns the one
+    // selected before.
+    LogicalFont SelectValueFont(DeviceContext& dc) const;
+    // The notes under the table in lines no wider than the table, in the
+    // selected face.
+    QStringList NoteLines(DeviceContext& dc) const;
+    // Rows of the table the notes take on a table page laid out.
+    int MeasureNoteRows(DeviceContext& dc, const LogicalRect& area);
 
     CPileDrivingPrintContent m_Content;
     CPileDrivingReportDictionary* m_pDrivingDictionary;
@@ -99,4 +123,7 @@ private:
     int m_nRowHeight = 0;
     int m_nLineHeight = 0;
     int m_nHeaderExtraRows = 0;
+    int m_nNoteRows = 0;
+    int m_nFixedHeaderRows = -1;
+    int m_nFixedNoteRows = -1;
 };

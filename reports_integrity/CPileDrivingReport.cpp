@@ -92,14 +92,16 @@ public:
             WriteTitle();
             WriteHeaderTable(widthPt);
             WriteBlowTable(pages[p], widthPt);
-            if (const std::string note =
-                    DrivingTableNote(m_figures.LeftOutBlows(), m_figures.Blows(), m_figures.DriftBlows(),
-                                     g_UiLanguage == 1);
-                pages[p].average && !note.empty()) {
-                m_wdSel->EndKey(WordSelection::kStory, 0);
-                m_wdSel->SetFont(TableFont(m_content.GetFontName(), false));
-                m_wdSel->TypeText(note);
-                m_wdSel->TypeParagraph();
+            // Each note a paragraph of its own under the table, in the
+            // table's face and size at least, wrapped by the word processor.
+            if (pages[p].average) {
+                for (const std::string& note : DrivingTableNotes(m_figures.LeftOutBlows(), m_figures.Blows(),
+                                                                 m_figures.DriftBlows(), g_UiLanguage == 1)) {
+                    m_wdSel->EndKey(WordSelection::kStory, 0);
+                    m_wdSel->SetFont(TableFont(m_content.GetFontName(), false));
+                    m_wdSel->TypeText(note);
+                    m_wdSel->TypeParagraph();
+                }
             }
             if (p + 1 < pages.size() || m_content.m_nFigurePageCount > 0)
                 NewPage();
@@ -112,8 +114,11 @@ public:
             return true;
         m_wdSel->EndKey(WordSelection::kStory, 0);
         m_wdSel->SetFont(TableFont(m_content.GetFontName(), true));
+        const int caption = m_wdSel->Start();
         m_wdSel->TypeText(g_UiLanguage == 1 ? "Figure" : "附图");
         m_wdSel->TypeParagraph();
+        // The caption goes on the page of the figure under it.
+        m_wdDoc->SetKeepWithNext(caption, caption);
         // A figure that cannot pass through the temporary folder leaves the
         // report incomplete: it is refused, naming the temporary, rather
         // than saved over the engineer's old one without its charts.
@@ -150,8 +155,11 @@ private:
         title.halfPoints = kTitleHalfPoints;
         m_wdSel->SetFont(title);
         m_wdSel->SetAlignment(1);
+        const int titleStart = m_wdSel->Start();
         m_wdSel->TypeText(DrivingReportTitle(g_UiLanguage == 1));
         m_wdSel->TypeParagraph();
+        // The title stands on the page of the tables it heads.
+        m_wdDoc->SetKeepWithNext(titleStart, titleStart);
         m_wdSel->SetAlignment(0);
     }
 
@@ -216,7 +224,7 @@ private:
         m_wdSel->EndKey(WordSelection::kStory, 0);
         RunFormat font = TableFont(m_content.GetFontName(), true);
         font.halfPoints = size;
-        table.Insert(*m_wdDoc, m_wdSel->Start(), font, 1);
+        WordDocument::KeepTableTogether(table.Insert(*m_wdDoc, m_wdSel->Start(), font, 1));
         m_wdSel->EndKey(WordSelection::kStory, 0);
         m_wdSel->TypeParagraph();
     }
@@ -265,6 +273,8 @@ private:
         tinyxml2::XMLElement* element = table.Insert(*m_wdDoc, m_wdSel->Start(), font, 1, kNarrowCellMarginTwips);
         if (element != nullptr)
             BoldCaptionRow(table, element, static_cast<int>(columns.size()));
+        // The column captions never end a page without a blow under them.
+        WordDocument::KeepFirstRowWithNext(element);
         m_wdSel->EndKey(WordSelection::kStory, 0);
     }
 
@@ -306,6 +316,12 @@ bool WritePileDrivingReport(const CPileDrivingPrintContent& content, CPileDrivin
         const LogicalRect area = CDrawPileDrivingReport::A4PrintArea(*settings);
         heightMm = static_cast<float>(area.top - area.bottom) / 10.0f;
     }
+    // A header or footer of several lines takes more of the Word page than
+    // of the printed one, where its band is one line: the figure keeps to
+    // the room the word processor leaves it, or it would go on to a page
+    // of its own and leave its caption alone.
+    if (const float roomPt = writer.PageRoomPt(settings); roomPt > 0.0f)
+        heightMm = std::min(heightMm, roomPt / kPointsPerMm);
     if (!writer.WriteFigurePages(widthMm, std::max(widthMm / 2.0f, heightMm - kFigureCaptionMm))) {
         writer.ReleaseAll();
         return false;

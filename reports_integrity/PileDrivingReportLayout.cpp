@@ -36,23 +36,25 @@ std::vector<BlowDriftNotice> DrivingDriftBlows(const std::vector<DrivingBlowValu
     return blows;
 }
 
-std::string DrivingTableNote(const std::vector<int>& leftOut, const std::vector<PileDrivingBlowEntry>& entries,
-                             const std::vector<BlowDriftNotice>& drift, bool english)
+std::vector<std::string> DrivingTableNotes(const std::vector<int>& leftOut,
+                                           const std::vector<PileDrivingBlowEntry>& entries,
+                                           const std::vector<BlowDriftNotice>& drift, bool english)
 {
-    std::string note = DrivingLeftOutNote(leftOut, english);
+    std::vector<std::string> notes;
+    if (std::string leftOutNote = DrivingLeftOutNote(leftOut, english); !leftOutNote.empty())
+        notes.push_back(std::move(leftOutNote));
     const int below = DrivingNoCapacityBlows(entries);
     if (below > 0) {
         const int blows = static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const PileDrivingBlowEntry& e) {
             return e.IsValid() && !e.average.IsEmpty();
         }));
-        const std::string separator = english ? " " : "";
-        note += (note.empty() ? "" : separator) + NoCapacityNote(!english) + separator +
-                AverageOfNoCapacityNote(blows, below, !english);
+        notes.push_back(NoCapacityNote(!english) + (english ? " " : "") +
+                        AverageOfNoCapacityNote(blows, below, !english));
     }
     // Every CASE value of the table is read from ZV.
-    if (const std::string moved = DriftNoticeBlowsText(drift, !english); !moved.empty())
-        note += (note.empty() ? "" : english ? " " : "") + moved;
-    return note;
+    if (std::string moved = DriftNoticeBlowsText(drift, !english); !moved.empty())
+        notes.push_back(std::move(moved));
+    return notes;
 }
 
 int DataRowsPerPage(int rowsPerPage, int headerExtraRows)
@@ -60,12 +62,15 @@ int DataRowsPerPage(int rowsPerPage, int headerExtraRows)
     return std::max(1, rowsPerPage - kDrivingCaptionRows - std::max(0, headerExtraRows));
 }
 
-std::vector<DrivingTablePage> PaginateBlowTable(int blows, int rowsPerPage, int headerExtraRows)
+std::vector<DrivingTablePage> PaginateBlowTable(int blows, int rowsPerPage, int headerExtraRows, int noteRows)
 {
     std::vector<DrivingTablePage> pages;
     if (blows <= 0)
         return pages;
     const int capacity = DataRowsPerPage(rowsPerPage, headerExtraRows);
+    // The average row always finds its page; notes longer than the rest of
+    // a page run on under it.
+    const int notes = std::clamp(noteRows, 0, capacity - 1);
     // The average row takes one row after the last blow, like a blow.
     int next = 0;
     bool averageDone = false;
@@ -74,16 +79,16 @@ std::vector<DrivingTablePage> PaginateBlowTable(int blows, int rowsPerPage, int 
         page.first = next;
         page.count = std::min(capacity, blows - next);
         next += page.count;
-        page.average = next == blows && page.count < capacity;
+        page.average = next == blows && page.count + notes < capacity;
         averageDone = page.average;
         pages.push_back(page);
     }
     return pages;
 }
 
-int CountTablePages(int blows, int rowsPerPage, int headerExtraRows)
+int CountTablePages(int blows, int rowsPerPage, int headerExtraRows, int noteRows)
 {
-    return static_cast<int>(PaginateBlowTable(blows, rowsPerPage, headerExtraRows).size());
+    return static_cast<int>(PaginateBlowTable(blows, rowsPerPage, headerExtraRows, noteRows).size());
 }
 
 int CountFigurePages(const CPileDrivingPrintContent& content)

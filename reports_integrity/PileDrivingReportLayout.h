@@ -30,12 +30,13 @@ std::string DrivingLeftOutNote(const std::vector<int>& blows, bool english);
 int DrivingNoCapacityBlows(const std::vector<PileDrivingBlowEntry>& entries);
 // The blows of the values whose velocity drift correction gave notice.
 std::vector<BlowDriftNotice> DrivingDriftBlows(const std::vector<DrivingBlowValues>& values);
-// What the line under the table with the average row says: the blows left
-// out; where a static capacity is below 0, that it is none, why, and what
-// the average row averages; and the blows whose records may end before the
-// pile came to rest. Empty for nothing to say.
-std::string DrivingTableNote(const std::vector<int>& leftOut, const std::vector<PileDrivingBlowEntry>& entries,
-                             const std::vector<BlowDriftNotice>& drift, bool english);
+// The notes under the table with the average row, each a sentence or two
+// of its own: the blows left out; where a static capacity is below 0, that
+// it is none, why, and what the average row averages; and the blows whose
+// records may end before the pile came to rest. Empty for nothing to say.
+std::vector<std::string> DrivingTableNotes(const std::vector<int>& leftOut,
+                                           const std::vector<PileDrivingBlowEntry>& entries,
+                                           const std::vector<BlowDriftNotice>& drift, bool english);
 
 // Rows of a table page that the two rows of column captions leave for data.
 inline constexpr int kDrivingCaptionRows = 2;
@@ -55,14 +56,17 @@ struct DrivingTablePage {
 // whose texts need headerExtraRows more rows takes them from the table on
 // every page (its values are the same on each), so the rows move on to the
 // following pages instead of being lost or overdrawn. A page always keeps
-// at least one data row.
-std::vector<DrivingTablePage> PaginateBlowTable(int blows, int rowsPerPage, int headerExtraRows = 0);
+// at least one data row. The notes under the table take noteRows rows of
+// the page that holds the average row: where they do not fit under it,
+// the average row and the notes go on to a page of their own.
+std::vector<DrivingTablePage> PaginateBlowTable(int blows, int rowsPerPage, int headerExtraRows = 0,
+                                                int noteRows = 0);
 
 // Data rows one table page holds.
 int DataRowsPerPage(int rowsPerPage, int headerExtraRows = 0);
 
 // Table pages of that report (the size of PaginateBlowTable's result).
-int CountTablePages(int blows, int rowsPerPage, int headerExtraRows = 0);
+int CountTablePages(int blows, int rowsPerPage, int headerExtraRows = 0, int noteRows = 0);
 
 // Figure pages: one when the curves are merged into one figure, else one per
 // chosen curve.

@@ -77,6 +77,34 @@ TEST(PileDrivingPagination, EveryBlowOnceWhateverTheHeaderTakes)
     EXPECT_EQ(PaginateBlowTable(70, 37, 1), (std::vector<P>{{0, 34, false}, {34, 34, false}, {68, 2, true}}));
 }
 
+// The notes under the table need rows of the page with the average row:
+// where the blows leave them too few, the average row and the notes go on
+// to a page of their own, and no blow is lost. A page holds 35 data rows.
+TEST(PileDrivingPagination, TheNotesTakeRowsOfTheAveragePage)
+{
+    const struct {
+        int blows;
+        int noteRows;
+        std::vector<P> pages;
+    } cases[] = {
+        // 30 blows, the average and 3 rows of notes: 34 of 35 rows.
+        {30, 3, {{0, 30, true}}},
+        // 31 and 3 fill the page to its last row: it still holds them.
+        {31, 3, {{0, 31, true}}},
+        // 32 blows leave the average row, not the notes, room.
+        {32, 3, {{0, 32, false}, {32, 0, true}}},
+        {35, 3, {{0, 35, false}, {35, 0, true}}},
+        // Notes longer than a page keep a row for the average.
+        {10, 80, {{0, 10, false}, {10, 0, true}}},
+        {0, 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.blows << " blows, " << c.noteRows << " rows of notes");
+        EXPECT_EQ(PaginateBlowTable(c.blows, 37, 0, c.noteRows), c.pages);
+        EXPECT_EQ(CountTablePages(c.blows, 37, 0, c.noteRows), static_cast<int>(c.pages.size()));
+    }
+}
+
 TEST(PileDrivingHeaderTable, SpansFollowTheItemsOfARow)
 {
     CPrintPageSettings settings;

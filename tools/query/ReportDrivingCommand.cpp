@@ -111,17 +111,24 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     // header that wraps takes its rows from the table in the count too: on
     // landscape paper (only ever asked for a PDF) the header is wider and
     // may wrap less.
-    const int extra = painter.MeasureHeaderExtraRowsOnPaper(&settings, landscape ? 297 : 210, landscape ? 210 : 297);
-    content.m_nTablePageCount = CountTablePages(painter.BlowCount(), content.m_nRowsPerPage, extra);
+    std::vector<int> leftOutBlows;
+    for (const DrivingLeftOutBlow& b : leftOut)
+        leftOutBlows.push_back(b.blow);
+    // The notes under the table, wrapped, may take rows of its last page.
+    painter.SetLeftOutBlows(leftOutBlows);
+    painter.SetDriftBlows(DrivingDriftBlows(monitor.Values()));
+    const int paperWidth = landscape ? 297 : 210;
+    const int paperHeight = landscape ? 210 : 297;
+    const int extra = painter.MeasureHeaderExtraRowsOnPaper(&settings, paperWidth, paperHeight);
+    const int noteRows = pdf ? painter.MeasureNoteRowsOnPaper(&settings, paperWidth, paperHeight) : 0;
+    content.m_nTablePageCount = CountTablePages(painter.BlowCount(), content.m_nRowsPerPage, extra, noteRows);
     content.m_nFigurePageCount = CountFigurePages(content);
     CDrawPileDrivingReport pages(&content, &dictionary);
     pages.SetBlows(monitor.BlowEntries());
     pages.SetChartDrawer(drawChart);
-    std::vector<int> leftOutBlows;
-    for (const DrivingLeftOutBlow& b : leftOut)
-        leftOutBlows.push_back(b.blow);
     pages.SetLeftOutBlows(std::move(leftOutBlows));
     pages.SetDriftBlows(DrivingDriftBlows(monitor.Values()));
+    pages.SetCountedRows(extra, noteRows);
     const int total = content.m_nTablePageCount + content.m_nFigurePageCount;
     bool written = false;
     std::string target;
