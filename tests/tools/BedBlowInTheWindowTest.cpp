@@ -5,6 +5,7 @@
 // taken to the signal matching through the frame's commands and fitted with
 // the view's own Auto Calculate button.
 #include "AutoFitProgressWatch.h"
+#include "BMPOutDlg.h"
 #include "BedRecordWriter.h"
 #include "CBndSetDlg.h"
 #include "CCaseAnTabView.h"
@@ -28,6 +29,7 @@
 #include "PdfWords.h"
 #include "PileTestBed.h"
 #include "QueryToolRun.h"
+#include "RunProgram.h"
 #include "QtMessageSink.h"
 #include "SWTabView.h"
 #include "ShownButtons.h"
@@ -43,6 +45,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -51,6 +55,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -60,9 +65,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -730,6 +738,69 @@ TEST(BedBlowInTheWindowTest, BorderSetDefaultOnAFitRecordGivesTheDocumentedToeBo
     EXPECT_NEAR(window.Model().GetDefaultUpper('R'), bound, 1.0);
 }
 
+namespace {
+
+// B15 as the bed records it, faded to rest at the end of its 51.15 ms; or
+// cut while the pile still moves, as C15.
+Bed PipeRecordedFor51Ms(bool atRest)
+{
+    Bed bed = BedPile("B15");
+    bed.pile.endsAtRest = atRest;
+    bed.pile.id = atRest ? "B15" : "C15";
+    bed.blow = pilesim::MakeBedBlow(bed.pile);
+    return bed;
+}
+
+// The text with no white space: the office suite sets a metafile's text
+// in runs of letters and lines of its own, and pdftotext puts spaces and
+// line breaks where it finds them.
+std::string WithoutSpaces(const std::string& text)
+{
+    std::string joined;
+    for (const char c : text)
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\f' && c != '\t')
+            joined += c;
+    return joined;
+}
+
+// "Output image" of the page on show: the "EMF" button, the picture's name
+// typed into the save dialog and Enter, "Cancel" to the question whether
+// to show it in its folder, then "Exit".
+void OutputImageAsEmf(ProgramWindow& window, RecordingMessageSink& sink, const QString& path, bool zh)
+{
+    sink.pushAnswer(MsgBox::IDCANCEL);
+    bool named = false;
+    WhenDialogOpens<BMPOutDlg>([&named, path, zh](BMPOutDlg& dialog) {
+        QTimer answer;
+        answer.setInterval(20);
+        int tries = 0;
+        QObject::connect(&answer, &QTimer::timeout, [&answer, &named, &tries, path] {
+            auto* save = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = save != nullptr ? save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (name == nullptr) {
+                // Ten seconds without the save dialog: the test ends and fails.
+                if (++tries > 500)
+                    answer.stop();
+                return;
+            }
+            answer.stop();
+            named = true;
+            // Pasted, so that no completion list opens over the field.
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        answer.start();
+        ClickShownButton(dialog, zh ? QStringLiteral("EMF文件") : QStringLiteral("EMF"));
+        answer.stop();
+        ClickShownButton(dialog, zh ? QStringLiteral("退出") : QStringLiteral("Exit"));
+    });
+    window.Command(kOutputImage);
+    EXPECT_TRUE(named);
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+} // namespace
+
 // B15, a 42 m steel pipe with its shaft strongest near the toe, recorded for
 // 51.15 ms as the bed records it, once faded to rest at the end and once cut
 // while the pile still moves. The velocity drift correction brings the cut
@@ -747,10 +818,7 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
     QTemporaryDir folder;
     for (const bool atRest : {true, false}) {
         SCOPED_TRACE(atRest ? "at rest" : "cut");
-        Bed bed = BedPile("B15");
-        bed.pile.endsAtRest = atRest;
-        bed.pile.id = atRest ? "B15" : "C15";
-        bed.blow = pilesim::MakeBedBlow(bed.pile);
+        const Bed bed = PipeRecordedFor51Ms(atRest);
         const QString record = WriteRecord(folder, bed);
         const ToolRun opened = RunQueryTool({QStringLiteral("open"), record});
         ASSERT_EQ(opened.exitCode, 0) << opened.err;
@@ -893,6 +961,120 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                                                : expected;
                 EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text.substr(0, 2000);
             }
+        }
+    }
+}
+
+// The picture of a CASE page is what the engineer pastes into a report:
+// "Output image" as EMF in the window, and `tarvex-inspect picture`. Of the
+// record cut before the pile came to rest (C15) the CASE analysis page and
+// the CASE result's value tables say so under their content, the sentence
+// Result Info shows beside the page, with its kN, in either language; the
+// pictures of the same pipe recorded to rest (B15) and of the sample P12
+// say nothing of it. The office suite reads the metafiles' texts back. A
+// BMP is drawn by the same painting routine as the EMF, into pixels no
+// reader turns back into words.
+TEST(BedBlowInTheWindowTest, ThePicturesOfTheCasePagesSayWhenTheRecordMayEndBeforeRest)
+{
+    const OfficeTools office = FindOfficeTools();
+    ASSERT_TRUE(office.Found()) << kInstallOfficeTools;
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    const std::vector<std::pair<std::string, QString>> records = {
+        {"C15", WriteRecord(folder, PipeRecordedFor51Ms(false))},
+        {"B15", WriteRecord(folder, PipeRecordedFor51Ms(true))},
+        {"P12", QString::fromStdString(Sample("P12.VMD"))}};
+    // Each picture, with a text every picture of its page shows (so that a
+    // picture read as nothing fails) and the notice it must carry, none
+    // for a record that ends at rest.
+    struct Picture {
+        std::string name;
+        std::string path;
+        std::string pageText;
+        std::string notice;
+    };
+    std::vector<Picture> pictures;
+    for (const bool zh : {false, true}) {
+        const LanguageScope language(zh ? kChinese : kEnglish);
+        const std::string lead = zh ? "记录可能在桩停止运动之前结束" : "The record may end before the pile came to rest";
+        for (const auto& [name, record] : records) {
+            const std::string traced = name + (zh ? " zh" : " en");
+            SCOPED_TRACE(traced);
+            RecordingMessageSink sink;
+            ProgramWindow window;
+            {
+                FileDialogAnswer answer(record);
+                window.Command(kOpenWaveFile);
+            }
+            window.Command(kCaseAnalysis);
+            ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeCaseAnalysis);
+            auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
+            ASSERT_NE(description, nullptr);
+            const std::string shown = description->toPlainText().toStdString();
+            const std::size_t at = shown.find(lead);
+            ASSERT_EQ(at != std::string::npos, name == "C15") << shown;
+            const std::string sentence = at == std::string::npos ? "" : shown.substr(at, shown.find('\n', at) - at);
+
+            // The CASE analysis page on show, then the CASE result's value
+            // tables, their tab clicked.
+            const QString stem = folder.filePath(QString::fromStdString(name + (zh ? "-zh" : "-en")));
+            ASSERT_NO_FATAL_FAILURE(OutputImageAsEmf(window, sink, stem + QStringLiteral("-analysis.emf"), zh));
+            pictures.push_back({traced + " window analysis", (stem + QStringLiteral("-analysis")).toStdString(), "ZV",
+                                sentence});
+            window.Command(kResultInterface);
+            ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeCaseResult);
+            auto* result = dynamic_cast<CCaseResTabView*>(window.Frame().GetActiveView());
+            ASSERT_NE(result, nullptr);
+            auto* tabs = result->findChild<QTabBar*>();
+            ASSERT_NE(tabs, nullptr);
+            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+            ProgramWindow::Settle();
+            ASSERT_EQ(result->currentPage(), 1);
+            ASSERT_NO_FATAL_FAILURE(OutputImageAsEmf(window, sink, stem + QStringLiteral("-values.emf"), zh));
+            pictures.push_back({traced + " window values", (stem + QStringLiteral("-values")).toStdString(), "RMX",
+                                sentence});
+
+            // The tool, the same two pages.
+            for (const auto& [mode, tab, pageText] : {std::tuple{"2", "FZV/WDWU", "ZV"},
+                                                      std::tuple{"4", "Value Result", "RMX"}}) {
+                const QString out = stem + QStringLiteral("-tool") + QString::fromLatin1(mode);
+                const ToolRun run = RunQueryTool({QStringLiteral("picture"), record, QStringLiteral("--mode"),
+                                                  QString::fromLatin1(mode), QStringLiteral("--tab"),
+                                                  QString::fromLatin1(tab), QStringLiteral("--format"),
+                                                  QStringLiteral("emf"), QStringLiteral("--out"),
+                                                  out + QStringLiteral(".emf"), QStringLiteral("--lang"),
+                                                  QString::fromLatin1(zh ? "zh" : "en")});
+                ASSERT_EQ(run.exitCode, 0) << run.err;
+                pictures.push_back({traced + " tool mode " + mode, out.toStdString(), pageText, sentence});
+            }
+        }
+    }
+
+    // The office suite turns every metafile into a PDF in one run.
+    std::vector<std::string> convert = {office.soffice,
+                                        "-env:UserInstallation=file://" + folder.path().toStdString() + "/profile",
+                                        "--headless",
+                                        "--convert-to",
+                                        "pdf",
+                                        "--outdir",
+                                        folder.path().toStdString()};
+    for (const Picture& picture : pictures)
+        convert.push_back(picture.path + ".emf");
+    ASSERT_TRUE(RunProgram(convert, folder.filePath(QStringLiteral("soffice.log")).toStdString(),
+                           std::chrono::seconds(600)));
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        ASSERT_TRUE(RunProgram({office.pdftotext, picture.path + ".pdf", "-"}, picture.path + ".txt",
+                               std::chrono::seconds(60)));
+        std::ifstream in(picture.path + ".txt");
+        const std::string text = WithoutSpaces(std::string(std::istreambuf_iterator<char>(in), {}));
+        ASSERT_NE(text.find(picture.pageText), std::string::npos) << text;
+        if (picture.notice.empty()) {
+            for (const char* lead : {"Therecordmayendbeforethepilecametorest", "记录可能在桩停止运动之前结束"})
+                EXPECT_EQ(text.find(lead), std::string::npos) << text;
+        } else {
+            EXPECT_NE(text.find(WithoutSpaces(picture.notice)), std::string::npos)
+                << picture.notice << "\n" << text;
         }
     }
 }
