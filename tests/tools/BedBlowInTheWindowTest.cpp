@@ -48,6 +48,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -799,7 +800,36 @@ void OutputImageAsEmf(ProgramWindow& window, RecordingMessageSink& sink, const Q
     EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
 
+// The texts of the metafiles STEM.emf, as the office suite draws them:
+// converted to PDF in one run, read by pdftotext, white space dropped.
+std::vector<std::string> MetafileTexts(const QTemporaryDir& folder, const std::vector<std::string>& stems)
+{
+    const OfficeTools office = FindOfficeTools();
+    EXPECT_TRUE(office.Found()) << kInstallOfficeTools;
+    std::vector<std::string> convert = {office.soffice,
+                                        "-env:UserInstallation=file://" + folder.path().toStdString() + "/profile",
+                                        "--headless",
+                                        "--convert-to",
+                                        "pdf",
+                                        "--outdir",
+                                        folder.path().toStdString()};
+    for (const std::string& stem : stems)
+        convert.push_back(stem + ".emf");
+    EXPECT_TRUE(RunProgram(convert, folder.filePath(QStringLiteral("soffice.log")).toStdString(),
+                           std::chrono::seconds(600)));
+    std::vector<std::string> texts;
+    for (const std::string& stem : stems) {
+        EXPECT_TRUE(RunProgram({office.pdftotext, stem + ".pdf", "-"}, stem + ".txt", std::chrono::seconds(60)))
+            << stem;
+        std::ifstream in(stem + ".txt");
+        texts.push_back(WithoutSpaces(std::string(std::istreambuf_iterator<char>(in), {})));
+    }
+    return texts;
+}
+
 } // namespace
+
+// B15, a 42 m steel pipe with its shaft strongest near the toe, recorded for} // namespace
 
 // B15, a 42 m steel pipe with its shaft strongest near the toe, recorded for
 // 51.15 ms as the bed records it, once faded to rest at the end and once cut
@@ -976,8 +1006,6 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
 // reader turns back into words.
 TEST(BedBlowInTheWindowTest, ThePicturesOfTheCasePagesSayWhenTheRecordMayEndBeforeRest)
 {
-    const OfficeTools office = FindOfficeTools();
-    ASSERT_TRUE(office.Found()) << kInstallOfficeTools;
     ConfigHomeScope config;
     QTemporaryDir folder;
     const std::vector<std::pair<std::string, QString>> records = {
@@ -1050,24 +1078,15 @@ TEST(BedBlowInTheWindowTest, ThePicturesOfTheCasePagesSayWhenTheRecordMayEndBefo
         }
     }
 
-    // The office suite turns every metafile into a PDF in one run.
-    std::vector<std::string> convert = {office.soffice,
-                                        "-env:UserInstallation=file://" + folder.path().toStdString() + "/profile",
-                                        "--headless",
-                                        "--convert-to",
-                                        "pdf",
-                                        "--outdir",
-                                        folder.path().toStdString()};
+    std::vector<std::string> stems;
     for (const Picture& picture : pictures)
-        convert.push_back(picture.path + ".emf");
-    ASSERT_TRUE(RunProgram(convert, folder.filePath(QStringLiteral("soffice.log")).toStdString(),
-                           std::chrono::seconds(600)));
-    for (const Picture& picture : pictures) {
+        stems.push_back(picture.path);
+    const std::vector<std::string> texts = MetafileTexts(folder, stems);
+    ASSERT_EQ(texts.size(), pictures.size());
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        const Picture& picture = pictures[k];
         SCOPED_TRACE(picture.name);
-        ASSERT_TRUE(RunProgram({office.pdftotext, picture.path + ".pdf", "-"}, picture.path + ".txt",
-                               std::chrono::seconds(60)));
-        std::ifstream in(picture.path + ".txt");
-        const std::string text = WithoutSpaces(std::string(std::istreambuf_iterator<char>(in), {}));
+        const std::string& text = texts[k];
         ASSERT_NE(text.find(picture.pageText), std::string::npos) << text;
         if (picture.notice.empty()) {
             for (const char* lead : {"Therecordmayendbeforethepilecametorest", "记录可能在桩停止运动之前结束"})
@@ -1075,6 +1094,93 @@ TEST(BedBlowInTheWindowTest, ThePicturesOfTheCasePagesSayWhenTheRecordMayEndBefo
         } else {
             EXPECT_NE(text.find(WithoutSpaces(picture.notice)), std::string::npos)
                 << picture.notice << "\n" << text;
+        }
+    }
+}
+
+// The pile-driving monitor shows each blow's RSP, RMX and RSU in its blow
+// table: under the table it names the blows whose drift correction moved
+// ZV far, with the largest move, as the driving report does; on screen
+// and in the picture `tarvex-inspect picture` makes of it. The cut pipe (C15) saved
+// as the driving record the monitor opens: blow 1, with the kN Result
+// Info gives it, in either language; the same pipe recorded to rest (B15)
+// shows no note.
+TEST(BedBlowInTheWindowTest, ThePileDrivingMonitorNamesTheBlowsThatMayEndBeforeRest)
+{
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    std::vector<std::string> stems;
+    std::vector<std::string> expected;
+    for (const auto& [atRest, zh] : {std::pair{false, false}, std::pair{false, true}, std::pair{true, false}}) {
+        const Bed bed = PipeRecordedFor51Ms(atRest);
+        const std::string name = bed.pile.id + (zh ? "-zh" : "-en");
+        SCOPED_TRACE(name);
+        const LanguageScope language(zh ? kChinese : kEnglish);
+        RecordingMessageSink sink;
+        ProgramWindow window;
+        {
+            FileDialogAnswer answer(WriteRecord(folder, bed));
+            window.Command(kOpenWaveFile);
+        }
+        auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
+        ASSERT_NE(description, nullptr);
+        const std::string shown = description->toPlainText().toStdString();
+        // "... moved ZV by 447 kN (8 % of its peak) by 2L/c." in Result
+        // Info; "... moved ZV by up to 447 kN ..." for the blows of a
+        // driving record.
+        const std::string moved = zh ? "改变了 " : "moved ZV by ";
+        const std::size_t at = shown.find(moved);
+        ASSERT_EQ(at == std::string::npos, atRest) << shown;
+        const std::string note =
+            atRest ? std::string()
+                   : (zh ? std::string("锤击 1 的记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了最多 ")
+                         : std::string("The record of blow 1 may end before the pile came to rest: the velocity drift "
+                                       "correction moved ZV by up to ")) +
+                         shown.substr(at + moved.size(), shown.find('\n', at) - at - moved.size());
+
+        const QString driving = folder.filePath(QString::fromStdString(name + ".VMDX"));
+        {
+            FileDialogAnswer answer(driving);
+            window.Command(kSaveAsVmdx);
+        }
+        {
+            FileDialogAnswer answer(driving);
+            window.Command(kOpenWaveFile);
+        }
+        window.Command(kPileDrivingMode);
+        ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModePileDriving);
+        auto* monitor = dynamic_cast<CPilingDrivingView*>(window.Frame().GetActiveView());
+        ASSERT_NE(monitor, nullptr);
+        ASSERT_EQ(monitor->BlowTable()->rowCount(), 2); // the average and blow 1
+        QLabel* shownNote = monitor->DriftNote();
+        EXPECT_EQ(shownNote->isVisible(), !atRest);
+        EXPECT_EQ(shownNote->text().toStdString(), note);
+        if (!atRest) {
+            // Whole, under the blow table, inside the view.
+            EXPECT_GE(shownNote->geometry().top(), monitor->BlowTable()->geometry().bottom());
+            EXPECT_LE(shownNote->geometry().bottom(), monitor->height());
+            EXPECT_GE(shownNote->height(), shownNote->heightForWidth(shownNote->width()));
+        }
+        // The window offers no "Output image" of the monitor; the tool
+        // draws its picture.
+        const QString stem = folder.filePath(QString::fromStdString(name + "-monitor"));
+        const ToolRun run = RunQueryTool({QStringLiteral("picture"), driving, QStringLiteral("--mode"),
+                                          QStringLiteral("6"), QStringLiteral("--format"), QStringLiteral("emf"),
+                                          QStringLiteral("--out"), stem + QStringLiteral(".emf"),
+                                          QStringLiteral("--lang"), QString::fromLatin1(zh ? "zh" : "en")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        stems.push_back(stem.toStdString());
+        expected.push_back(note);
+    }
+    const std::vector<std::string> texts = MetafileTexts(folder, stems);
+    ASSERT_EQ(texts.size(), stems.size());
+    for (std::size_t k = 0; k < stems.size(); ++k) {
+        SCOPED_TRACE(stems[k]);
+        ASSERT_NE(texts[k].find("RMX"), std::string::npos) << texts[k];
+        if (expected[k].empty()) {
+            EXPECT_EQ(texts[k].find("cametorest"), std::string::npos) << texts[k];
+        } else {
+            EXPECT_NE(texts[k].find(WithoutSpaces(expected[k])), std::string::npos) << expected[k] << "\n" << texts[k];
         }
     }
 }
