@@ -1161,6 +1161,13 @@ TEST(BedBlowInTheWindowTest, ThePileDrivingMonitorNamesTheBlowsThatMayEndBeforeR
             EXPECT_LE(shownNote->geometry().bottom(), monitor->height());
             EXPECT_GE(shownNote->height(), shownNote->heightForWidth(shownNote->width()));
         }
+        // `tarvex-inspect driving` gives the blows' values with the same
+        // sentence.
+        const ToolRun values = RunQueryTool({QStringLiteral("driving"), driving, QStringLiteral("--lang"),
+                                             QString::fromLatin1(zh ? "zh" : "en")});
+        ASSERT_EQ(values.exitCode, 0) << values.err;
+        EXPECT_NE(values.out.find("\"drift_notice\": \"" + note + "\""), std::string::npos) << values.out;
+
         // The window offers no "Output image" of the monitor; the tool
         // draws its picture.
         const QString stem = folder.filePath(QString::fromStdString(name + "-monitor"));
