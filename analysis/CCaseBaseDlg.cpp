@@ -240,11 +240,17 @@ void CCaseBaseDlg::paint(QPainter& painter, const QRect& r)
         DriftNoticeText(FindDriftNotice(m_State.GetBlowRecord(), *m_pCaseCalc), g_UiLanguage != 1));
     const QFont noticeFont = PageNoticeFont(h);
     const QRect band = PageNoticeBand(painter, QRect(0, 0, w, h), drift, noticeFont);
-    if (band.height() > 0 && h - band.height() >= h / 2) {
+    // A page too small for both keeps the notice: the values drawn above
+    // it are never shown without it.
+    if (band.height() > 0) {
         DrawPageNotice(painter, band, drift, noticeFont);
         h -= band.height();
     }
     m_nPlotHeight = h;
+    if (h < 2) {
+        painter.restore();
+        return;
+    }
     DrawFZVPlot(painter, QRect(0, 0, w, h / 2));
     DrawPagePlot(painter, QRect(0, h / 2, w, h - h / 2));
     DrawMarkerLines(painter, QRect(0, 0, w, h));

@@ -235,12 +235,18 @@ void CCaseResPicDlg::paint(QPainter& painter, const QRect& r)
         QString::fromStdString(DriftNoticeText(FindDriftNotice(m_State.GetBlowRecord(), calc), g_UiLanguage != 1));
     const QFont noticeFont = PageNoticeFont(h);
     const QRect band = PageNoticeBand(painter, QRect(0, 0, w, h), drift, noticeFont);
-    if (band.height() > 0 && (h - band.height()) / 4 > 4) {
+    // A page too small for both keeps the notice: the values drawn above
+    // it are never shown without it.
+    if (band.height() > 0) {
         DrawPageNotice(painter, band, drift, noticeFont);
         h -= band.height();
         m_nPlotHeight = h;
     }
     const int q = h / 4;
+    if (q <= 4) {
+        painter.restore();
+        return;
+    }
     const int widthFactor = PenWidthFactor(painter);
 
     // One plotter serves the four panels in turn.
