@@ -1101,7 +1101,8 @@ TEST(BedBlowInTheWindowTest, ThePicturesOfTheCasePagesSayWhenTheRecordMayEndBefo
 // The pile-driving monitor shows each blow's RSP, RMX and RSU in its blow
 // table: under the table it names the blows whose drift correction moved
 // ZV far, with the largest move, as the driving report does; on screen
-// and in the picture `tarvex-inspect picture` makes of it. The cut pipe (C15) saved
+// and in the picture `tarvex-inspect picture` makes of it, whose metafile
+// holds the table's values as the screen shows them. The cut pipe (C15) saved
 // as the driving record the monitor opens: blow 1, with the kN Result
 // Info gives it, in either language; the same pipe recorded to rest (B15)
 // shows no note.
@@ -1111,6 +1112,7 @@ TEST(BedBlowInTheWindowTest, ThePileDrivingMonitorNamesTheBlowsThatMayEndBeforeR
     QTemporaryDir folder;
     std::vector<std::string> stems;
     std::vector<std::string> expected;
+    std::vector<std::string> values;
     for (const auto& [atRest, zh] : {std::pair{false, false}, std::pair{false, true}, std::pair{true, false}}) {
         const Bed bed = PipeRecordedFor51Ms(atRest);
         const std::string name = bed.pile.id + (zh ? "-zh" : "-en");
@@ -1151,7 +1153,17 @@ TEST(BedBlowInTheWindowTest, ThePileDrivingMonitorNamesTheBlowsThatMayEndBeforeR
         ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModePileDriving);
         auto* monitor = dynamic_cast<CPilingDrivingView*>(window.Frame().GetActiveView());
         ASSERT_NE(monitor, nullptr);
-        ASSERT_EQ(monitor->BlowTable()->rowCount(), 2); // the average and blow 1
+        CEditListCtrl* table = monitor->BlowTable();
+        ASSERT_EQ(table->rowCount(), 2); // the average and blow 1
+        // Blow 1's RMX as the table shows it: the picture shows it too.
+        std::string rmx;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem* header = table->horizontalHeaderItem(column);
+            if (header != nullptr && header->text().startsWith(QStringLiteral("RMX")) && table->item(1, column))
+                rmx = table->item(1, column)->text().toStdString();
+        }
+        ASSERT_FALSE(rmx.empty());
+        values.push_back(rmx);
         QLabel* shownNote = monitor->DriftNote();
         EXPECT_EQ(shownNote->isVisible(), !atRest);
         EXPECT_EQ(shownNote->text().toStdString(), note);
@@ -1163,10 +1175,10 @@ TEST(BedBlowInTheWindowTest, ThePileDrivingMonitorNamesTheBlowsThatMayEndBeforeR
         }
         // `tarvex-inspect driving` gives the blows' values with the same
         // sentence.
-        const ToolRun values = RunQueryTool({QStringLiteral("driving"), driving, QStringLiteral("--lang"),
-                                             QString::fromLatin1(zh ? "zh" : "en")});
-        ASSERT_EQ(values.exitCode, 0) << values.err;
-        EXPECT_NE(values.out.find("\"drift_notice\": \"" + note + "\""), std::string::npos) << values.out;
+        const ToolRun blows = RunQueryTool({QStringLiteral("driving"), driving, QStringLiteral("--lang"),
+                                            QString::fromLatin1(zh ? "zh" : "en")});
+        ASSERT_EQ(blows.exitCode, 0) << blows.err;
+        EXPECT_NE(blows.out.find("\"drift_notice\": \"" + note + "\""), std::string::npos) << blows.out;
 
         // The window offers no "Output image" of the monitor; the tool
         // draws its picture.
@@ -1183,7 +1195,7 @@ TEST(BedBlowInTheWindowTest, ThePileDrivingMonitorNamesTheBlowsThatMayEndBeforeR
     ASSERT_EQ(texts.size(), stems.size());
     for (std::size_t k = 0; k < stems.size(); ++k) {
         SCOPED_TRACE(stems[k]);
-        ASSERT_NE(texts[k].find("RMX"), std::string::npos) << texts[k];
+        EXPECT_NE(texts[k].find(values[k]), std::string::npos) << values[k] << "\n" << texts[k];
         if (expected[k].empty()) {
             EXPECT_EQ(texts[k].find("cametorest"), std::string::npos) << texts[k];
         } else {
