@@ -88,7 +88,8 @@ void CCaseResGridPage::paint(QPainter& painter, const QRect& r) const
     const QRect page(r.left() + 20, r.top() + 20, r.width() - 40, r.height() - 40);
     if (page.width() < 1 || page.height() < 15)
         return;
-    const QFont font = CellHeightFont(QStringLiteral("Arial"), std::max(1, static_cast<int>(static_cast<float>(page.height()) / 37.5f)));
+    const QFont font = CellHeightFont(QStringLiteral("Arial"),
+                                      std::max(1, static_cast<int>(static_cast<float>(page.height()) / 37.5f)));
     const QPen pen(Qt::black, 1, Qt::SolidLine);
     // The drift notice under the tables, a white band of the tables' own
     // spacing above it; the tables keep their shares of what is left.

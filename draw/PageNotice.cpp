@@ -44,7 +44,7 @@ QRect PageNoticeBand(const QPainter& painter, const QRect& page, const QString& 
     const int width = std::max(1, page.width() - 2 * inset);
     const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 1 << 20), kNoticeTextFlags, text);
     // Never more than the page: a page too small for its notice gives all
-    // of itself to it rather than cut the sentence.
+    // of itself to it, and its content none.
     const int height = std::min(page.height(), wrapped.height() + 2 * inset);
     return QRect(page.left(), page.bottom() + 1 - height, page.width(), height);
 }

@@ -10,9 +10,9 @@ class QPainter;
 
 // A sentence the engineer must read with a page's values (a record that may
 // end before the pile came to rest), set under the page's content across
-// its whole width: wrapped at words, black on white, never clipped. The
-// page's content shares what is left above it, so that the notice stands
-// over no curve and no value, on screen as in the picture of the page.
+// its whole width: wrapped at words, black on white. The page's content
+// shares what is left above it, so that the notice stands over no curve
+// and no value, on screen as in the picture of the page.
 
 // A sans font for the notice on a page of that height, as large as a table
 // row of the page's value tables and never below 9 pixels.
