@@ -935,6 +935,13 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                                  inWord,
                                  true});
         }
+        // The integrity report's BETA is read from the same ZV: under its
+        // signal curves.
+        documents.push_back({"integrity report printed",
+                             {QStringLiteral("report"), QStringLiteral("integrity"), record, QStringLiteral("--pdf"),
+                              folder.filePath(QStringLiteral("C15-integrity.pdf"))},
+                             false,
+                             false});
         // The pile-driving workbook holds the blow's values as numbers; a
         // line under its table names the blow, as the driving report does.
         documents.push_back({"pile-driving workbook",
@@ -999,11 +1006,12 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
 // "Output image" as EMF in the window, and `tarvex-inspect picture`. Of the
 // record cut before the pile came to rest (C15) the CASE analysis page and
 // the CASE result's value tables say so under their content, the sentence
-// Result Info shows beside the page, with its kN, in either language; the
-// pictures of the same pipe recorded to rest (B15) and of the sample P12
-// say nothing of it. The office suite reads the metafiles' texts back. A
-// BMP is drawn by the same painting routine as the EMF, into pixels no
-// reader turns back into words.
+// Result Info shows beside the page, with its kN, in either language; so
+// do the integrity report's signal curves (the picture its Word report
+// holds), under which its BETA is read. The pictures of the same pipe
+// recorded to rest (B15) and of the sample P12 say nothing of it. The
+// office suite reads the metafiles' texts back. A BMP is drawn by the same
+// painting routine as the EMF, into pixels no reader turns back into words.
 TEST(BedBlowInTheWindowTest, ThePicturesOfTheCasePagesSayWhenTheRecordMayEndBeforeRest)
 {
     ConfigHomeScope config;
@@ -1075,6 +1083,14 @@ TEST(BedBlowInTheWindowTest, ThePicturesOfTheCasePagesSayWhenTheRecordMayEndBefo
                 ASSERT_EQ(run.exitCode, 0) << run.err;
                 pictures.push_back({traced + " tool mode " + mode, out.toStdString(), pageText, sentence});
             }
+            // The integrity report's signal curves, the picture its Word
+            // report holds, under the BETA read from them.
+            const QString integrity = stem + QStringLiteral("-integrity");
+            const ToolRun curves = RunQueryTool({QStringLiteral("integrity"), record, QStringLiteral("--out"),
+                                                 integrity + QStringLiteral(".emf"), QStringLiteral("--lang"),
+                                                 QString::fromLatin1(zh ? "zh" : "en")});
+            ASSERT_EQ(curves.exitCode, 0) << curves.err;
+            pictures.push_back({traced + " integrity curves", integrity.toStdString(), "ZV", sentence});
         }
     }
 
