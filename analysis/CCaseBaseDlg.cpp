@@ -8,8 +8,10 @@
 #include "CCaseCalc.h"
 #include "CurvePen.h"
 #include "DrawWaveTool.h"
+#include "DriftNotice.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
+#include "PageNotice.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -228,10 +230,27 @@ void CCaseBaseDlg::paint(QPainter& painter, const QRect& r)
     if (m_pCaseCalc == nullptr)
         return;
     const int w = r.width();
-    const int h = r.height();
+    int h = r.height();
     painter.save();
     painter.translate(r.topLeft());
     painter.fillRect(QRect(0, 0, w, h), QColor(180, 180, 180));
+    // Where the blow's drift correction moved ZV far, the notice stands
+    // under the two plots, which share the height left above it.
+    const QString drift = QString::fromStdString(
+        DriftNoticeText(FindDriftNotice(m_State.GetBlowRecord(), *m_pCaseCalc), g_UiLanguage != 1));
+    const QFont noticeFont = PageNoticeFont(h);
+    const QRect band = PageNoticeBand(painter, QRect(0, 0, w, h), drift, noticeFont);
+    // A page too small for both keeps the notice: the values drawn above
+    // it are never shown without it.
+    if (band.height() > 0) {
+        DrawPageNotice(painter, band, drift, noticeFont);
+        h -= band.height();
+    }
+    m_nPlotHeight = h;
+    if (h < 2) {
+        painter.restore();
+        return;
+    }
     DrawFZVPlot(painter, QRect(0, 0, w, h / 2));
     DrawPagePlot(painter, QRect(0, h / 2, w, h - h / 2));
     DrawMarkerLines(painter, QRect(0, 0, w, h));
@@ -499,13 +518,15 @@ void CCaseBaseDlg::DrawMarkerLines(QPainter& painter, const QRect& r)
 void CCaseBaseDlg::DrawCursors(QPainter& painter, int width, int height) const
 {
     painter.save();
+    // Down through the plots, not through the notice under them.
+    const int bottom = std::min(height, m_nPlotHeight) - 1;
     if (m_ptHover.x() < width) {
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-        painter.drawLine(m_ptHover.x(), 0, m_ptHover.x(), height - 1);
+        painter.drawLine(m_ptHover.x(), 0, m_ptHover.x(), bottom);
     }
     if (m_ptClick.x() < width) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.drawLine(m_ptClick.x(), 0, m_ptClick.x(), height - 1);
+        painter.drawLine(m_ptClick.x(), 0, m_ptClick.x(), bottom);
     }
     painter.restore();
 }

@@ -172,6 +172,9 @@ private:
     int m_nReflectX = 0;
     // The lower edge of the F-ZV curves, where the 2L/c span stands.
     int m_nSpanBottom = 0;
+    // The height of the plots in the last picture drawn: the notice under
+    // them takes the rest.
+    int m_nPlotHeight = 1 << 20;
     QImage m_bmpPage;
     float m_fHoverPos = 0.0f;
     float m_fClickPos = 0.0f;

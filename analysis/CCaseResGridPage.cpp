@@ -5,7 +5,9 @@
 #include "AppSettings.h"
 #include "CGridBitmap.h"
 #include "CaseResultValues.h"
+#include "DriftNotice.h"
 #include "ForceUnit.h"
+#include "PageNotice.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -83,13 +85,26 @@ void CCaseResGridPage::paint(QPainter& painter, const QRect& r) const
         return;
     // A 20-pixel white margin all round; the tables take 0 to 7/15, 1/2 to
     // 19/30 and 2/3 to 1 of the inner height, with white bands between.
-    const QRect inner(r.left() + 20, r.top() + 20, r.width() - 40, r.height() - 40);
+    const QRect page(r.left() + 20, r.top() + 20, r.width() - 40, r.height() - 40);
+    if (page.width() < 1 || page.height() < 15)
+        return;
+    const QFont font = CellHeightFont(QStringLiteral("Arial"),
+                                      std::max(1, static_cast<int>(static_cast<float>(page.height()) / 37.5f)));
+    const QPen pen(Qt::black, 1, Qt::SolidLine);
+    // The drift notice under the tables, a white band of the tables' own
+    // spacing above it; the tables keep their shares of what is left.
+    const QString drift = m_pBlowRecord != nullptr
+                              ? QString::fromStdString(
+                                    DriftNoticeText(FindDriftNotice(*m_pBlowRecord, *m_pCaseCalc), g_UiLanguage != 1))
+                              : QString();
+    const QRect band = PageNoticeBand(painter, page, drift, font);
+    DrawPageNotice(painter, band, drift, font);
+    const int below = band.height() > 0 ? band.height() + page.height() / 30 : 0;
+    const QRect inner(page.left(), page.top(), page.width(), page.height() - below);
     const int iw = inner.width();
     const int ih = inner.height();
-    if (iw < 1 || ih < 15)
+    if (ih < 15)
         return;
-    const QFont font = CellHeightFont(QStringLiteral("Arial"), std::max(1, static_cast<int>(static_cast<float>(ih) / 37.5f)));
-    const QPen pen(Qt::black, 1, Qt::SolidLine);
 
     const CaseValueTables tables = MakeCaseValueTables(*m_pCaseCalc, GetForceUnitText().toStdString(),
                                                        &ToDisplayForce, appSettings().m_nFileType);

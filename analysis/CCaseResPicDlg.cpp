@@ -8,7 +8,10 @@
 #include "CasePageLayout.h"
 #include "CurvePen.h"
 #include "DrawWaveTool.h"
+#include "DriftNotice.h"
 #include "ForceUnit.h"
+#include "FrameState.h"
+#include "PageNotice.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -194,7 +197,8 @@ void CCaseResPicDlg::DrawCursorLine(QPainter& painter, int width, int height) co
         return;
     painter.save();
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    painter.drawLine(m_ptCursor.x(), 0, m_ptCursor.x(), height - 1);
+    // Down through the plots, not through the notice under them.
+    painter.drawLine(m_ptCursor.x(), 0, m_ptCursor.x(), std::min(height, m_nPlotHeight) - 1);
     painter.restore();
 }
 
@@ -215,16 +219,34 @@ float CCaseResPicDlg::TravelTime() const
 void CCaseResPicDlg::paint(QPainter& painter, const QRect& r)
 {
     const int w = r.width();
-    const int h = r.height();
+    int h = r.height();
     painter.save();
     painter.translate(r.topLeft());
     painter.fillRect(QRect(0, 0, w, h), QColor(180, 180, 180));
-    const int q = h / 4;
-    if (m_pCaseCalc == nullptr || w < 1 || q <= 4) {
+    m_nPlotHeight = h;
+    if (m_pCaseCalc == nullptr || w < 1 || h / 4 <= 4) {
         painter.restore();
         return;
     }
     const CCaseCalc& calc = *m_pCaseCalc;
+    // Where the blow's drift correction moved ZV far, the notice stands
+    // under the four plots, which share the height left above it.
+    const QString drift =
+        QString::fromStdString(DriftNoticeText(FindDriftNotice(m_State.GetBlowRecord(), calc), g_UiLanguage != 1));
+    const QFont noticeFont = PageNoticeFont(h);
+    const QRect band = PageNoticeBand(painter, QRect(0, 0, w, h), drift, noticeFont);
+    // A page too small for both keeps the notice: the values drawn above
+    // it are never shown without it.
+    if (band.height() > 0) {
+        DrawPageNotice(painter, band, drift, noticeFont);
+        h -= band.height();
+        m_nPlotHeight = h;
+    }
+    const int q = h / 4;
+    if (q <= 4) {
+        painter.restore();
+        return;
+    }
     const int widthFactor = PenWidthFactor(painter);
 
     // One plotter serves the four panels in turn.

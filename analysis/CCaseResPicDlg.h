@@ -74,6 +74,9 @@ private:
     QImage m_bitmap;
     float m_fCursorFrac = 0.0f;
     QPoint m_ptCursor;
+    // The height of the plots in the last picture drawn: the notice under
+    // them takes the rest.
+    int m_nPlotHeight = 1 << 20;
     QWidget* m_pPlotFrame = nullptr;
     std::array<QGroupBox*, 4> m_Groups{};
     std::array<std::array<QLabel*, 4>, 4> m_Labels{};

@@ -23,6 +23,7 @@ CCaseResTabView::CCaseResTabView(FrameState& state, QWidget* parent) : QWidget(p
     m_pTabs->addTab(english ? QStringLiteral("Value Result") : QStringLiteral("结果汇总"));
     m_pPicPage = new CCaseResPicDlg(m_State, this);
     m_pGridPage = new CCaseResGridPage(this);
+    m_pGridPage->SetBlowRecord(&m_State.GetBlowRecord());
     m_pGridPage->hide();
     connect(m_pTabs, &QTabBar::currentChanged, this, [this](int index) { OnTabSelChange(index); });
 }

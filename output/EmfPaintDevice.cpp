@@ -243,7 +243,11 @@ public:
             m_bClipSaved = false;
             QPainter* p = painter();
             if (p && p->hasClipping()) {
-                const QRect clip = p->worldTransform().mapRect(p->clipBoundingRect()).toAlignedRect();
+                // Through the engine's whole matrix, as the drawing is: a
+                // widget rendered into the picture draws its children with
+                // their offset in it, not in the painter's world transform,
+                // and their clip must move with them.
+                const QRect clip = m_Transform.mapRect(p->clipBoundingRect()).toAlignedRect();
                 Emit(Record(kEmrSaveDc));
                 Emit(Record(kEmrIntersectClipRect).I32(clip.left()).I32(clip.top()).I32(clip.right() + 1)
                          .I32(clip.bottom() + 1));

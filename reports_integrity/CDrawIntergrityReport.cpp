@@ -6,6 +6,8 @@
 #include "CReportDictionary.h"
 #include "CBmpWriter.h"
 #include "CCaseCalc.h"
+#include "DriftNotice.h"
+#include "PageNotice.h"
 #include "CPrintWaveChart.h"
 #include "CurvePen.h"
 #include "DateText.h"
@@ -376,7 +378,26 @@ QPen CDrawIntergrityReport::CreateSecondCurvePen(int chart) const
 
 void CDrawIntergrityReport::DrawCurvesBlock(DeviceContext& dc)
 {
-    const LogicalRect& block = m_Layout.curves;
+    const LogicalRect& frame = m_Layout.curves;
+    LogicalRect block = frame;
+    // Where the pile's drift correction moved ZV far, the notice stands at
+    // the foot of the block, under the charts it bent and the BETA read
+    // from them: on the page and in the block's picture the Word report
+    // holds.
+    const QString drift = m_pDictionary != nullptr
+                              ? QString::fromStdString(DriftNoticeText(m_pDictionary->GetCurrentDrift(), !English()))
+                              : QString();
+    if (!drift.isEmpty()) {
+        const QPointF a = dc.ToDevice(frame.left, frame.top);
+        const QPointF b = dc.ToDevice(frame.right, frame.bottom);
+        const QRect device = QRectF(a, b).normalized().toAlignedRect().adjusted(1, 0, -1, -1);
+        QFont font(ReportFace());
+        font.setPointSizeF(8.0);
+        const QRect band = PageNoticeBand(dc.Painter(), device, drift, font);
+        DrawPageNotice(dc.Painter(), band, drift, font);
+        const double unitsPerPixel = 1.0 / std::max(1e-9, std::fabs(dc.ToDevice(0.0, 1.0).y()));
+        block.bottom -= Down(dc) * static_cast<int>(std::ceil(band.height() * unitsPerPixel));
+    }
     const bool twoCharts = m_Content.m_nFlags[CIntergrityPrintContent::printDW2UW] != 0;
     const CurveBlockLayout layout = LayOutCurveBlock(block, dc.IsPrinting(), UnitsPerMm(dc), twoCharts);
 
@@ -385,7 +406,7 @@ void CDrawIntergrityReport::DrawCurvesBlock(DeviceContext& dc)
     const int previousAlign = dc.GetTextAlign();
     if (dc.IsPrinting()) {
         dc.SelectPen(QPen(Qt::black, 0));
-        DrawFrame(dc, block);
+        DrawFrame(dc, frame);
         SelectReportFont(dc, 9.0f, ReportFace());
         DrawTextInRect(dc, layout.caption, English() ? QStringLiteral("Signal Curve:") : QStringLiteral("信号曲线："),
                        0, 1);

@@ -201,6 +201,7 @@ void CReportDictionary::SetValues(const CTestInfo& info, const TestParamBlock& p
         m_Values[m_ValueKeys[i]] = texts[i];
     m_CalcCopies.clear();
     m_CalcCopies.push_back(std::make_unique<CCaseCalc>(calc));
+    m_Drift.assign(1, DriftNotice{});
 }
 
 void CReportDictionary::AppendValues(const CTestInfo& info, const TestParamBlock& params, const CCaseCalc& calc,
@@ -211,6 +212,7 @@ void CReportDictionary::AppendValues(const CTestInfo& info, const TestParamBlock
     for (int i = 0; i < kValueCount; ++i)
         m_Lists[m_ValueKeys[i]].push_back(texts[i].empty() ? "/" : texts[i]);
     m_CalcCopies.push_back(std::make_unique<CCaseCalc>(calc));
+    m_Drift.emplace_back();
     ++m_nAccumulatedPiles;
 }
 
@@ -233,6 +235,7 @@ void CReportDictionary::ResetValues()
     m_Lists.clear();
     m_nAccumulatedPiles = 0;
     m_CalcCopies.clear();
+    m_Drift.clear();
     for (const std::string& key : m_ValueKeys)
         m_Lists[key];
 }
@@ -242,6 +245,19 @@ const CCaseCalc* CReportDictionary::GetCurrentCalc() const
     if (m_nSelectedPile < 0 || static_cast<std::size_t>(m_nSelectedPile) >= m_CalcCopies.size())
         return nullptr;
     return m_CalcCopies[static_cast<std::size_t>(m_nSelectedPile)].get();
+}
+
+void CReportDictionary::SetDrift(const DriftNotice& drift)
+{
+    if (!m_Drift.empty())
+        m_Drift.back() = drift;
+}
+
+DriftNotice CReportDictionary::GetCurrentDrift() const
+{
+    if (m_nSelectedPile < 0 || static_cast<std::size_t>(m_nSelectedPile) >= m_Drift.size())
+        return {};
+    return m_Drift[static_cast<std::size_t>(m_nSelectedPile)];
 }
 
 std::string CReportDictionary::StripUnit(const std::string& text)

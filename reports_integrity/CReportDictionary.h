@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "DriftNotice.h"
+
 #include <array>
 #include <map>
 #include <memory>
@@ -51,6 +53,10 @@ public:
     int GetPileCount() const { return m_nAccumulatedPiles; }
     // The copy of the selected pile, owned here; null without one.
     const CCaseCalc* GetCurrentCalc() const;
+    // How far the velocity drift correction moved ZV, of the pile last set
+    // or appended; of the selected pile.
+    void SetDrift(const DriftNotice& drift);
+    DriftNotice GetCurrentDrift() const;
 
     // The current text of a caption, or defaultText.
     std::string Lookup(const std::string& caption, const std::string& defaultText) const;
@@ -88,6 +94,8 @@ private:
     std::map<std::string, std::vector<std::string>> m_Lists;
     std::vector<std::string> m_ValueKeys;
     std::vector<std::unique_ptr<CCaseCalc>> m_CalcCopies;
+    // One a copy.
+    std::vector<DriftNotice> m_Drift;
     int m_nSelectedPile = 0;
     int m_nAccumulatedPiles = 0;
 };

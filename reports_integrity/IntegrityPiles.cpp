@@ -152,15 +152,17 @@ std::string FramePileSource::OpenFilePath() const
 void FramePileSource::SetOpenValues(CReportDictionary& dictionary) const
 {
     std::unique_ptr<CCaseCalc> fresh;
-    dictionary.SetValues(m_Frame.GetTestInfo(), m_Frame.GetTestParams(), FrameCaseCalc(m_Frame, fresh),
-                         appSettings().m_nFileType);
+    const CCaseCalc& calc = FrameCaseCalc(m_Frame, fresh);
+    dictionary.SetValues(m_Frame.GetTestInfo(), m_Frame.GetTestParams(), calc, appSettings().m_nFileType);
+    dictionary.SetDrift(FindDriftNotice(m_Frame.GetBlowRecord(), calc));
 }
 
 void FramePileSource::AppendOpenValues(CReportDictionary& dictionary) const
 {
     std::unique_ptr<CCaseCalc> fresh;
-    dictionary.AppendValues(m_Frame.GetTestInfo(), m_Frame.GetTestParams(), FrameCaseCalc(m_Frame, fresh),
-                            appSettings().m_nFileType);
+    const CCaseCalc& calc = FrameCaseCalc(m_Frame, fresh);
+    dictionary.AppendValues(m_Frame.GetTestInfo(), m_Frame.GetTestParams(), calc, appSettings().m_nFileType);
+    dictionary.SetDrift(FindDriftNotice(m_Frame.GetBlowRecord(), calc));
 }
 
 bool FramePileSource::AppendFileValues(const std::string& path, CReportDictionary& dictionary, std::string& reason)
@@ -189,6 +191,7 @@ bool AppendPileFromFile(const std::string& path, CReportDictionary& dictionary, 
                 reason = std::move(noCase);
             } else {
                 dictionary.AppendValues(frame.GetTestInfo(), frame.GetTestParams(), calc, appSettings().m_nFileType);
+                dictionary.SetDrift(FindDriftNotice(frame.GetBlowRecord(), calc));
             }
         } else if (frame.GetOpenFailure().reason != OpenFailure::None) {
             // The list names the file: the reason alone follows it.

@@ -10,6 +10,7 @@
 #include "CWorkerJob.h"
 #include "CommandIds.h"
 #include "CprogressDlg.h"
+#include "DriftNotice.h"
 #include "DrivingRecordJob.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
@@ -207,6 +208,11 @@ CPilingDrivingView::CPilingDrivingView(FrameState& state, QWidget* parent)
     setAutoFillBackground(true);
     m_pGroupTable = MakeTable(this, QStringLiteral("GroupTable"));
     m_pBlowTable = MakeTable(this, QStringLiteral("BlowTable"));
+    m_pDriftNote = new QLabel(this);
+    m_pDriftNote->setObjectName(QStringLiteral("DriftNote"));
+    m_pDriftNote->setWordWrap(true);
+    m_pDriftNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pDriftNote->hide();
     m_pGroupTable->SetColumnEditable(2, true);
     m_pGroupTable->SetEditValidator([](QWidget* owner, int row, int column, const QString& newText,
                                        const QString& oldText) {
@@ -329,7 +335,17 @@ void CPilingDrivingView::Layout(int cx, int cy)
     const int w1 = std::max(static_cast<int>(std::trunc(static_cast<float>(cx) * 0.3f)),
                             std::min(WholeWidth(m_pGroupTable, GroupTitles()), cx / 2 - 2 * m));
     const QRect groupRect(m, m, w1, tableHeight);
-    const QRect blowRect(2 * m + w1, m, cx - m - (2 * m + w1), tableHeight);
+    QRect blowRect(2 * m + w1, m, cx - m - (2 * m + w1), tableHeight);
+    // The drift note takes the foot of the blow table's place, wrapped to
+    // its width; the table keeps at least half of it.
+    if (m_pDriftNote != nullptr && !m_pDriftNote->text().isEmpty() && blowRect.width() >= 3) {
+        const int noteHeight =
+            std::min(m_pDriftNote->heightForWidth(blowRect.width()), blowRect.height() / 2 - m);
+        if (noteHeight > 0) {
+            blowRect.setHeight(blowRect.height() - noteHeight - m);
+            m_pDriftNote->setGeometry(blowRect.left(), blowRect.bottom() + 1 + m, blowRect.width(), noteHeight);
+        }
+    }
     for (const auto& [table, rect] : {std::pair{m_pGroupTable, groupRect}, std::pair{m_pBlowTable, blowRect}}) {
         if (table != nullptr && rect.width() >= 3 && rect.height() >= 3)
             table->setGeometry(rect);
@@ -388,6 +404,8 @@ bool CPilingDrivingView::paintPage(int index, QPainter& painter, const QRect& re
     // The tables and boxes as the screen shows them, then the charts.
     for (QWidget* child : {static_cast<QWidget*>(m_pGroupTable), static_cast<QWidget*>(m_pBlowTable)})
         child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    if (!m_pDriftNote->isHidden())
+        m_pDriftNote->render(&painter, m_pDriftNote->pos(), QRegion(), QWidget::DrawChildren);
     for (const int q : kCheckedQuantities) {
         QCheckBox* box = m_CheckBoxes[static_cast<std::size_t>(q)];
         box->render(&painter, box->pos(), QRegion(), QWidget::DrawChildren);
@@ -412,6 +430,7 @@ void CPilingDrivingView::Refresh()
     // use.
     m_Monitor.ConvertForces(&ToDisplayForce);
     SetTitles();
+    UpdateDriftNote();
     if (computed) {
         RefreshGroupTable();
     } else {
@@ -421,6 +440,18 @@ void CPilingDrivingView::Refresh()
         update();
     }
     SyncCheckBoxes();
+}
+
+void CPilingDrivingView::UpdateDriftNote()
+{
+    std::vector<BlowDriftNotice> blows;
+    for (const DrivingBlowValues& values : m_Monitor.Values())
+        blows.push_back({values.blow, values.drift});
+    const QString note = QString::fromStdString(DriftNoticeBlowsText(blows, g_UiLanguage != 1));
+    m_pDriftNote->setText(note);
+    m_pDriftNote->setVisible(!note.isEmpty());
+    if (!m_bPainting && width() >= 3 && height() >= 3)
+        Layout(width(), height());
 }
 
 bool CPilingDrivingView::RefreshRecords()

@@ -86,6 +86,9 @@ public:
 
     CEditListCtrl* GroupTable() const { return m_pGroupTable; }
     CEditListCtrl* BlowTable() const { return m_pBlowTable; }
+    // Under the blow table: the blows whose velocity drift correction moved
+    // ZV far, as the driving report names them; hidden when none did.
+    QLabel* DriftNote() const { return m_pDriftNote; }
     QCheckBox* CurveCheckBox(int q) const;
     // The column titles in the interface language and the force unit now.
     static QStringList GroupTitles();
@@ -121,6 +124,7 @@ private:
     void ShowCurrentLength();
     void SyncCheckBoxes();
     void SetTitles();
+    void UpdateDriftNote();
     // Every column as wide as its caption and values need (see FitColumns).
     void FitTableColumns();
     QRect ChartArea(const QSize& size) const;
@@ -132,6 +136,7 @@ private:
     QLabel* m_pMessageBar = nullptr;
     CEditListCtrl* m_pGroupTable = nullptr;
     CEditListCtrl* m_pBlowTable = nullptr;
+    QLabel* m_pDriftNote = nullptr;
     std::array<QCheckBox*, 7> m_CheckBoxes{};
     PileDrivingCharts::CurveFlags m_CurveFlags = PileDrivingCharts::DefaultCurveFlags();
     JobRunner m_Runner;

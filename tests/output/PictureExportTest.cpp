@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QTableWidget>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,56 @@ TEST(EmfPictureTest, HeaderFieldsAndVectorRecords)
     ASSERT_EQ(U32(emf, text + 44), 3u);
     EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(emf.constData() + text + U32(emf, text + 48)), 3),
               QStringLiteral("Fmx"));
+}
+
+// A window's widgets drawn into a metafile, as "Output image" draws the
+// pile-driving monitor's tables: a child widget's text stands inside the
+// clip it is drawn under. The clip used to stay where the child would
+// stand at the picture's origin, and the office suite showed the tables'
+// cells empty, though their texts were in the file.
+TEST(EmfPictureTest, AChildWidgetsTextStandsInsideItsClip)
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto* table = new QTableWidget(2, 2, &window);
+    table->setGeometry(180, 60, 200, 120);
+    table->setItem(1, 1, new QTableWidgetItem(QStringLiteral("4176.85")));
+    EmfPaintDevice device({}, 400, 200, EmfReference{1920, 1080, 508, 286});
+    {
+        QPainter painter(&device);
+        window.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    const QByteArray emf = device.Bytes();
+    ASSERT_FALSE(Records(emf).empty());
+    // The records in order: the clip in force at each text.
+    std::vector<QRect> clips;
+    int texts = 0;
+    for (qsizetype at = 0; at + 8 <= emf.size(); at += U32(emf, at + 4)) {
+        const std::uint32_t type = U32(emf, at);
+        if (type == 33) // SaveDC: the clip so far holds
+            clips.push_back(clips.empty() ? QRect() : clips.back());
+        else if (type == 34 && !clips.empty()) // RestoreDC
+            clips.pop_back();
+        else if (type == 30 && !clips.empty()) // IntersectClipRect
+            clips.back() = QRect(QPoint(I32(emf, at + 8), I32(emf, at + 12)),
+                                 QPoint(I32(emf, at + 16) - 1, I32(emf, at + 20) - 1));
+        if (type != 84 || U32(emf, at + 44) != 7u)
+            continue;
+        const QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(emf.constData() + at + U32(emf, at + 48)), 7);
+        if (text != QStringLiteral("4176.85"))
+            continue;
+        ++texts;
+        const QPoint reference(I32(emf, at + 36), I32(emf, at + 40));
+        EXPECT_TRUE(table->geometry().contains(reference)) << reference.x() << "," << reference.y();
+        // The cell's text is drawn clipped to its cell.
+        ASSERT_FALSE(clips.empty());
+        ASSERT_FALSE(clips.back().isNull());
+        EXPECT_TRUE(clips.back().contains(reference))
+            << clips.back().x() << "," << clips.back().y() << " " << clips.back().width() << "x"
+            << clips.back().height();
+    }
+    EXPECT_EQ(texts, 1);
 }
 
 // A chart's texts drawn in the common faces name those faces in the

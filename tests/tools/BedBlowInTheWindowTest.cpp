@@ -5,6 +5,7 @@
 // taken to the signal matching through the frame's commands and fitted with
 // the view's own Auto Calculate button.
 #include "AutoFitProgressWatch.h"
+#include "BMPOutDlg.h"
 #include "BedRecordWriter.h"
 #include "CBndSetDlg.h"
 #include "CCaseAnTabView.h"
@@ -28,6 +29,7 @@
 #include "PdfWords.h"
 #include "PileTestBed.h"
 #include "QueryToolRun.h"
+#include "RunProgram.h"
 #include "QtMessageSink.h"
 #include "SWTabView.h"
 #include "ShownButtons.h"
@@ -43,7 +45,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -51,6 +56,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -60,9 +66,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -730,6 +739,98 @@ TEST(BedBlowInTheWindowTest, BorderSetDefaultOnAFitRecordGivesTheDocumentedToeBo
     EXPECT_NEAR(window.Model().GetDefaultUpper('R'), bound, 1.0);
 }
 
+namespace {
+
+// B15 as the bed records it, faded to rest at the end of its 51.15 ms; or
+// cut while the pile still moves, as C15.
+Bed PipeRecordedFor51Ms(bool atRest)
+{
+    Bed bed = BedPile("B15");
+    bed.pile.endsAtRest = atRest;
+    bed.pile.id = atRest ? "B15" : "C15";
+    bed.blow = pilesim::MakeBedBlow(bed.pile);
+    return bed;
+}
+
+// The text with no white space: the office suite sets a metafile's text
+// in runs of letters and lines of its own, and pdftotext puts spaces and
+// line breaks where it finds them.
+std::string WithoutSpaces(const std::string& text)
+{
+    std::string joined;
+    for (const char c : text)
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\f' && c != '\t')
+            joined += c;
+    return joined;
+}
+
+// "Output image" of the page on show: the "EMF" button, the picture's name
+// typed into the save dialog and Enter, "Cancel" to the question whether
+// to show it in its folder, then "Exit".
+void OutputImageAsEmf(ProgramWindow& window, RecordingMessageSink& sink, const QString& path, bool zh)
+{
+    sink.pushAnswer(MsgBox::IDCANCEL);
+    bool named = false;
+    WhenDialogOpens<BMPOutDlg>([&named, path, zh](BMPOutDlg& dialog) {
+        QTimer answer;
+        answer.setInterval(20);
+        int tries = 0;
+        QObject::connect(&answer, &QTimer::timeout, [&answer, &named, &tries, path] {
+            auto* save = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = save != nullptr ? save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (name == nullptr) {
+                // Ten seconds without the save dialog: the test ends and fails.
+                if (++tries > 500)
+                    answer.stop();
+                return;
+            }
+            answer.stop();
+            named = true;
+            // Pasted, so that no completion list opens over the field.
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        answer.start();
+        ClickShownButton(dialog, zh ? QStringLiteral("EMF文件") : QStringLiteral("EMF"));
+        answer.stop();
+        ClickShownButton(dialog, zh ? QStringLiteral("退出") : QStringLiteral("Exit"));
+    });
+    window.Command(kOutputImage);
+    EXPECT_TRUE(named);
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+// The texts of the metafiles STEM.emf, as the office suite draws them:
+// converted to PDF in one run, read by pdftotext, white space dropped.
+std::vector<std::string> MetafileTexts(const QTemporaryDir& folder, const std::vector<std::string>& stems)
+{
+    const OfficeTools office = FindOfficeTools();
+    EXPECT_TRUE(office.Found()) << kInstallOfficeTools;
+    std::vector<std::string> convert = {office.soffice,
+                                        "-env:UserInstallation=file://" + folder.path().toStdString() + "/profile",
+                                        "--headless",
+                                        "--convert-to",
+                                        "pdf",
+                                        "--outdir",
+                                        folder.path().toStdString()};
+    for (const std::string& stem : stems)
+        convert.push_back(stem + ".emf");
+    EXPECT_TRUE(RunProgram(convert, folder.filePath(QStringLiteral("soffice.log")).toStdString(),
+                           std::chrono::seconds(600)));
+    std::vector<std::string> texts;
+    for (const std::string& stem : stems) {
+        EXPECT_TRUE(RunProgram({office.pdftotext, stem + ".pdf", "-"}, stem + ".txt", std::chrono::seconds(60)))
+            << stem;
+        std::ifstream in(stem + ".txt");
+        texts.push_back(WithoutSpaces(std::string(std::istreambuf_iterator<char>(in), {})));
+    }
+    return texts;
+}
+
+} // namespace
+
+// B15, a 42 m steel pipe with its shaft strongest near the toe, recorded for} // namespace
+
 // B15, a 42 m steel pipe with its shaft strongest near the toe, recorded for
 // 51.15 ms as the bed records it, once faded to rest at the end and once cut
 // while the pile still moves. The velocity drift correction brings the cut
@@ -747,10 +848,7 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
     QTemporaryDir folder;
     for (const bool atRest : {true, false}) {
         SCOPED_TRACE(atRest ? "at rest" : "cut");
-        Bed bed = BedPile("B15");
-        bed.pile.endsAtRest = atRest;
-        bed.pile.id = atRest ? "B15" : "C15";
-        bed.blow = pilesim::MakeBedBlow(bed.pile);
+        const Bed bed = PipeRecordedFor51Ms(atRest);
         const QString record = WriteRecord(folder, bed);
         const ToolRun opened = RunQueryTool({QStringLiteral("open"), record});
         ASSERT_EQ(opened.exitCode, 0) << opened.err;
@@ -837,6 +935,13 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                                  inWord,
                                  true});
         }
+        // The integrity report's BETA is read from the same ZV: under its
+        // signal curves.
+        documents.push_back({"integrity report printed",
+                             {QStringLiteral("report"), QStringLiteral("integrity"), record, QStringLiteral("--pdf"),
+                              folder.filePath(QStringLiteral("C15-integrity.pdf"))},
+                             false,
+                             false});
         // The pile-driving workbook holds the blow's values as numbers; a
         // line under its table names the blow, as the driving report does.
         documents.push_back({"pile-driving workbook",
@@ -893,6 +998,224 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                                                : expected;
                 EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text.substr(0, 2000);
             }
+        }
+    }
+}
+
+// The picture of a CASE page is what the engineer pastes into a report:
+// "Output image" as EMF in the window, and `tarvex-inspect picture`. Of the
+// record cut before the pile came to rest (C15) the CASE analysis page and
+// the CASE result's value tables say so under their content, the sentence
+// Result Info shows beside the page, with its kN, in either language; so
+// do the integrity report's signal curves (the picture its Word report
+// holds), under which its BETA is read. The pictures of the same pipe
+// recorded to rest (B15) and of the sample P12 say nothing of it. The
+// office suite reads the metafiles' texts back. A BMP is drawn by the same
+// painting routine as the EMF, into pixels no reader turns back into words.
+TEST(BedBlowInTheWindowTest, ThePicturesOfTheCasePagesSayWhenTheRecordMayEndBeforeRest)
+{
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    const std::vector<std::pair<std::string, QString>> records = {
+        {"C15", WriteRecord(folder, PipeRecordedFor51Ms(false))},
+        {"B15", WriteRecord(folder, PipeRecordedFor51Ms(true))},
+        {"P12", QString::fromStdString(Sample("P12.VMD"))}};
+    // Each picture, with a text every picture of its page shows (so that a
+    // picture read as nothing fails) and the notice it must carry, none
+    // for a record that ends at rest.
+    struct Picture {
+        std::string name;
+        std::string path;
+        std::string pageText;
+        std::string notice;
+    };
+    std::vector<Picture> pictures;
+    for (const bool zh : {false, true}) {
+        const LanguageScope language(zh ? kChinese : kEnglish);
+        const std::string lead = zh ? "记录可能在桩停止运动之前结束" : "The record may end before the pile came to rest";
+        for (const auto& [name, record] : records) {
+            const std::string traced = name + (zh ? " zh" : " en");
+            SCOPED_TRACE(traced);
+            RecordingMessageSink sink;
+            ProgramWindow window;
+            {
+                FileDialogAnswer answer(record);
+                window.Command(kOpenWaveFile);
+            }
+            window.Command(kCaseAnalysis);
+            ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeCaseAnalysis);
+            auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
+            ASSERT_NE(description, nullptr);
+            const std::string shown = description->toPlainText().toStdString();
+            const std::size_t at = shown.find(lead);
+            ASSERT_EQ(at != std::string::npos, name == "C15") << shown;
+            const std::string sentence = at == std::string::npos ? "" : shown.substr(at, shown.find('\n', at) - at);
+
+            // The CASE analysis page on show, then the CASE result's value
+            // tables, their tab clicked.
+            const QString stem = folder.filePath(QString::fromStdString(name + (zh ? "-zh" : "-en")));
+            ASSERT_NO_FATAL_FAILURE(OutputImageAsEmf(window, sink, stem + QStringLiteral("-analysis.emf"), zh));
+            pictures.push_back({traced + " window analysis", (stem + QStringLiteral("-analysis")).toStdString(), "ZV",
+                                sentence});
+            window.Command(kResultInterface);
+            ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeCaseResult);
+            auto* result = dynamic_cast<CCaseResTabView*>(window.Frame().GetActiveView());
+            ASSERT_NE(result, nullptr);
+            auto* tabs = result->findChild<QTabBar*>();
+            ASSERT_NE(tabs, nullptr);
+            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+            ProgramWindow::Settle();
+            ASSERT_EQ(result->currentPage(), 1);
+            ASSERT_NO_FATAL_FAILURE(OutputImageAsEmf(window, sink, stem + QStringLiteral("-values.emf"), zh));
+            pictures.push_back({traced + " window values", (stem + QStringLiteral("-values")).toStdString(), "RMX",
+                                sentence});
+
+            // The tool, the same two pages.
+            for (const auto& [mode, tab, pageText] : {std::tuple{"2", "FZV/WDWU", "ZV"},
+                                                      std::tuple{"4", "Value Result", "RMX"}}) {
+                const QString out = stem + QStringLiteral("-tool") + QString::fromLatin1(mode);
+                const ToolRun run = RunQueryTool({QStringLiteral("picture"), record, QStringLiteral("--mode"),
+                                                  QString::fromLatin1(mode), QStringLiteral("--tab"),
+                                                  QString::fromLatin1(tab), QStringLiteral("--format"),
+                                                  QStringLiteral("emf"), QStringLiteral("--out"),
+                                                  out + QStringLiteral(".emf"), QStringLiteral("--lang"),
+                                                  QString::fromLatin1(zh ? "zh" : "en")});
+                ASSERT_EQ(run.exitCode, 0) << run.err;
+                pictures.push_back({traced + " tool mode " + mode, out.toStdString(), pageText, sentence});
+            }
+            // The integrity report's signal curves, the picture its Word
+            // report holds, under the BETA read from them.
+            const QString integrity = stem + QStringLiteral("-integrity");
+            const ToolRun curves = RunQueryTool({QStringLiteral("integrity"), record, QStringLiteral("--out"),
+                                                 integrity + QStringLiteral(".emf"), QStringLiteral("--lang"),
+                                                 QString::fromLatin1(zh ? "zh" : "en")});
+            ASSERT_EQ(curves.exitCode, 0) << curves.err;
+            pictures.push_back({traced + " integrity curves", integrity.toStdString(), "ZV", sentence});
+        }
+    }
+
+    std::vector<std::string> stems;
+    for (const Picture& picture : pictures)
+        stems.push_back(picture.path);
+    const std::vector<std::string> texts = MetafileTexts(folder, stems);
+    ASSERT_EQ(texts.size(), pictures.size());
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        const Picture& picture = pictures[k];
+        SCOPED_TRACE(picture.name);
+        const std::string& text = texts[k];
+        ASSERT_NE(text.find(picture.pageText), std::string::npos) << text;
+        if (picture.notice.empty()) {
+            for (const char* lead : {"Therecordmayendbeforethepilecametorest", "记录可能在桩停止运动之前结束"})
+                EXPECT_EQ(text.find(lead), std::string::npos) << text;
+        } else {
+            EXPECT_NE(text.find(WithoutSpaces(picture.notice)), std::string::npos)
+                << picture.notice << "\n" << text;
+        }
+    }
+}
+
+// The pile-driving monitor shows each blow's RSP, RMX and RSU in its blow
+// table: under the table it names the blows whose drift correction moved
+// ZV far, with the largest move, as the driving report does; on screen
+// and in the picture `tarvex-inspect picture` makes of it, whose metafile
+// holds the table's values as the screen shows them. The cut pipe (C15) saved
+// as the driving record the monitor opens: blow 1, with the kN Result
+// Info gives it, in either language; the same pipe recorded to rest (B15)
+// shows no note.
+TEST(BedBlowInTheWindowTest, ThePileDrivingMonitorNamesTheBlowsThatMayEndBeforeRest)
+{
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    std::vector<std::string> stems;
+    std::vector<std::string> expected;
+    std::vector<std::string> values;
+    for (const auto& [atRest, zh] : {std::pair{false, false}, std::pair{false, true}, std::pair{true, false}}) {
+        const Bed bed = PipeRecordedFor51Ms(atRest);
+        const std::string name = bed.pile.id + (zh ? "-zh" : "-en");
+        SCOPED_TRACE(name);
+        const LanguageScope language(zh ? kChinese : kEnglish);
+        RecordingMessageSink sink;
+        ProgramWindow window;
+        {
+            FileDialogAnswer answer(WriteRecord(folder, bed));
+            window.Command(kOpenWaveFile);
+        }
+        auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
+        ASSERT_NE(description, nullptr);
+        const std::string shown = description->toPlainText().toStdString();
+        // "... moved ZV by 447 kN (8 % of its peak) by 2L/c." in Result
+        // Info; "... moved ZV by up to 447 kN ..." for the blows of a
+        // driving record.
+        const std::string moved = zh ? "改变了 " : "moved ZV by ";
+        const std::size_t at = shown.find(moved);
+        ASSERT_EQ(at == std::string::npos, atRest) << shown;
+        const std::string note =
+            atRest ? std::string()
+                   : (zh ? std::string("锤击 1 的记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了最多 ")
+                         : std::string("The record of blow 1 may end before the pile came to rest: the velocity drift "
+                                       "correction moved ZV by up to ")) +
+                         shown.substr(at + moved.size(), shown.find('\n', at) - at - moved.size());
+
+        const QString driving = folder.filePath(QString::fromStdString(name + ".VMDX"));
+        {
+            FileDialogAnswer answer(driving);
+            window.Command(kSaveAsVmdx);
+        }
+        {
+            FileDialogAnswer answer(driving);
+            window.Command(kOpenWaveFile);
+        }
+        window.Command(kPileDrivingMode);
+        ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModePileDriving);
+        auto* monitor = dynamic_cast<CPilingDrivingView*>(window.Frame().GetActiveView());
+        ASSERT_NE(monitor, nullptr);
+        CEditListCtrl* table = monitor->BlowTable();
+        ASSERT_EQ(table->rowCount(), 2); // the average and blow 1
+        // Blow 1's RMX as the table shows it: the picture shows it too.
+        std::string rmx;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem* header = table->horizontalHeaderItem(column);
+            if (header != nullptr && header->text().startsWith(QStringLiteral("RMX")) && table->item(1, column))
+                rmx = table->item(1, column)->text().toStdString();
+        }
+        ASSERT_FALSE(rmx.empty());
+        values.push_back(rmx);
+        QLabel* shownNote = monitor->DriftNote();
+        EXPECT_EQ(shownNote->isVisible(), !atRest);
+        EXPECT_EQ(shownNote->text().toStdString(), note);
+        if (!atRest) {
+            // Whole, under the blow table, inside the view.
+            EXPECT_GE(shownNote->geometry().top(), monitor->BlowTable()->geometry().bottom());
+            EXPECT_LE(shownNote->geometry().bottom(), monitor->height());
+            EXPECT_GE(shownNote->height(), shownNote->heightForWidth(shownNote->width()));
+        }
+        // `tarvex-inspect driving` gives the blows' values with the same
+        // sentence.
+        const ToolRun blows = RunQueryTool({QStringLiteral("driving"), driving, QStringLiteral("--lang"),
+                                            QString::fromLatin1(zh ? "zh" : "en")});
+        ASSERT_EQ(blows.exitCode, 0) << blows.err;
+        EXPECT_NE(blows.out.find("\"drift_notice\": \"" + note + "\""), std::string::npos) << blows.out;
+
+        // The window offers no "Output image" of the monitor; the tool
+        // draws its picture.
+        const QString stem = folder.filePath(QString::fromStdString(name + "-monitor"));
+        const ToolRun run = RunQueryTool({QStringLiteral("picture"), driving, QStringLiteral("--mode"),
+                                          QStringLiteral("6"), QStringLiteral("--format"), QStringLiteral("emf"),
+                                          QStringLiteral("--out"), stem + QStringLiteral(".emf"),
+                                          QStringLiteral("--lang"), QString::fromLatin1(zh ? "zh" : "en")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        stems.push_back(stem.toStdString());
+        expected.push_back(note);
+    }
+    const std::vector<std::string> texts = MetafileTexts(folder, stems);
+    ASSERT_EQ(texts.size(), stems.size());
+    for (std::size_t k = 0; k < stems.size(); ++k) {
+        SCOPED_TRACE(stems[k]);
+        EXPECT_NE(texts[k].find(values[k]), std::string::npos) << values[k] << "\n" << texts[k];
+        if (expected[k].empty()) {
+            EXPECT_EQ(texts[k].find("cametorest"), std::string::npos) << texts[k];
+        } else {
+            EXPECT_NE(texts[k].find(WithoutSpaces(expected[k])), std::string::npos) << expected[k] << "\n" << texts[k];
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "CPileDrivingMonitor.h"
 #include "CPilingDrivingView.h"
 #include "CollectingSink.h"
+#include "DriftNotice.h"
 #include "DrivingRecordJob.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
@@ -171,6 +172,12 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     json.Member("initial", lengths.initial);
     json.Member("last", lengths.last);
     json.Member("increment", lengths.increment);
+    // The blows whose drift correction moved ZV far, in the sentence the
+    // monitor and the driving report show; empty when none did.
+    std::vector<BlowDriftNotice> drift;
+    for (const DrivingBlowValues& values : monitor.Values())
+        drift.push_back({values.blow, values.drift});
+    json.Member("drift_notice", DriftNoticeBlowsText(drift, g_UiLanguage != 1));
     WriteLeftOut(json, leftOut);
     json.End('}');
     return leftOut.empty() ? 0 : kBlowsLeftOut;

@@ -178,6 +178,7 @@ int RunIntegrityCommand(const std::vector<std::string>& args, std::ostream& out,
         content.m_nFlags[static_cast<std::size_t>(flag)] = 0;
     CReportDictionary dictionary;
     dictionary.SetValues(frame->GetTestInfo(), frame->GetTestParams(), *calc, appSettings().m_nFileType);
+    dictionary.SetDrift(FindDriftNotice(frame->GetBlowRecord(), *calc));
 
     CDrawIntergrityReport painter(&content, &dictionary);
     bool written = false;
