@@ -238,14 +238,9 @@ void CCaseBaseDlg::paint(QPainter& painter, const QRect& r)
     // under the two plots, which share the height left above it.
     const QString drift = QString::fromStdString(
         DriftNoticeText(FindDriftNotice(m_State.GetBlowRecord(), *m_pCaseCalc), g_UiLanguage != 1));
-    const QFont noticeFont = PageNoticeFont(h);
-    const QRect band = PageNoticeBand(painter, QRect(0, 0, w, h), drift, noticeFont);
     // A page too small for both keeps the notice: the values drawn above
     // it are never shown without it.
-    if (band.height() > 0) {
-        DrawPageNotice(painter, band, drift, noticeFont);
-        h -= band.height();
-    }
+    h = DrawPageNoticeAtFoot(painter, QRect(0, 0, w, h), drift);
     m_nPlotHeight = h;
     if (h < 2) {
         painter.restore();

@@ -233,15 +233,10 @@ void CCaseResPicDlg::paint(QPainter& painter, const QRect& r)
     // under the four plots, which share the height left above it.
     const QString drift =
         QString::fromStdString(DriftNoticeText(FindDriftNotice(m_State.GetBlowRecord(), calc), g_UiLanguage != 1));
-    const QFont noticeFont = PageNoticeFont(h);
-    const QRect band = PageNoticeBand(painter, QRect(0, 0, w, h), drift, noticeFont);
     // A page too small for both keeps the notice: the values drawn above
     // it are never shown without it.
-    if (band.height() > 0) {
-        DrawPageNotice(painter, band, drift, noticeFont);
-        h -= band.height();
-        m_nPlotHeight = h;
-    }
+    h = DrawPageNoticeAtFoot(painter, QRect(0, 0, w, h), drift);
+    m_nPlotHeight = h;
     const int q = h / 4;
     if (q <= 4) {
         painter.restore();

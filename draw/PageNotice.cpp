@@ -62,3 +62,11 @@ void DrawPageNotice(QPainter& painter, const QRect& band, const QString& text, c
     painter.drawText(band.adjusted(inset, inset, -inset, 0), kNoticeTextFlags, text);
     painter.restore();
 }
+
+int DrawPageNoticeAtFoot(QPainter& painter, const QRect& page, const QString& text)
+{
+    const QFont font = PageNoticeFont(page.height());
+    const QRect band = PageNoticeBand(painter, page, text, font);
+    DrawPageNotice(painter, band, text, font);
+    return page.height() - band.height();
+}

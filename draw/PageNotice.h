@@ -24,3 +24,8 @@ QRect PageNoticeBand(const QPainter& painter, const QRect& page, const QString& 
 
 // Draws text into the band PageNoticeBand gave.
 void DrawPageNotice(QPainter& painter, const QRect& band, const QString& text, const QFont& font);
+
+// Draws text at the foot of page in the font of a page of that height and
+// returns the height left above it for the page's content: the whole page
+// without text, 0 where the notice takes all of a page too small for it.
+int DrawPageNoticeAtFoot(QPainter& painter, const QRect& page, const QString& text);

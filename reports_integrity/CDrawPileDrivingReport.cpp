@@ -43,6 +43,24 @@ void FitFontToRow(DeviceContext& dc, int rowHeight)
     }
 }
 
+// What measure gives on a printed sheet of paper of that size (whole mm),
+// in 0.1 mm, for the area the settings (null: the report's defaults) leave
+// inside its margins and bands.
+int MeasureOnPaper(const CPrintPageSettings* settings, int paperWidthMm, int paperHeightMm,
+                   const std::function<int(DeviceContext&, const LogicalRect&)>& measure)
+{
+    CPrintPageSettings defaults;
+    defaults.SetPileDrivingDefaults();
+    QImage page(paperWidthMm * 10, paperHeightMm * 10, QImage::Format_RGB32);
+    page.setDotsPerMeterX(10000);
+    page.setDotsPerMeterY(10000);
+    QPainter painter(&page);
+    DeviceContext dc(painter, true);
+    dc.SetMapMode(DeviceContext::MapLoMetric);
+    return measure(dc, CDrawPileDrivingReport::PaperPrintArea(settings != nullptr ? *settings : defaults,
+                                                              paperWidthMm, paperHeightMm));
+}
+
 } // namespace
 
 CDrawPileDrivingReport::CDrawPileDrivingReport(CPileDrivingPrintContent* content,
@@ -147,28 +165,22 @@ int CDrawPileDrivingReport::MeasureNoteRows(DeviceContext& dc, const LogicalRect
 int CDrawPileDrivingReport::MeasureNoteRowsOnPaper(const CPrintPageSettings* settings, int paperWidthMm,
                                                    int paperHeightMm)
 {
-    CPrintPageSettings defaults;
-    defaults.SetPileDrivingDefaults();
-    QImage page(paperWidthMm * 10, paperHeightMm * 10, QImage::Format_RGB32);
-    page.setDotsPerMeterX(10000);
-    page.setDotsPerMeterY(10000);
-    QPainter painter(&page);
-    DeviceContext dc(painter, true);
-    dc.SetMapMode(DeviceContext::MapLoMetric);
-    // Laid out as a table page is, before the pages are counted.
-    const int page0 = m_nCurPage;
-    const int tablePages = m_Content.m_nTablePageCount;
-    const int fixedHeader = m_nFixedHeaderRows;
-    const int fixedNotes = m_nFixedNoteRows;
-    m_nCurPage = 0;
-    m_Content.m_nTablePageCount = std::max(1, tablePages);
-    m_nFixedHeaderRows = m_nFixedNoteRows = -1;
-    LayoutPage(dc, PaperPrintArea(settings != nullptr ? *settings : defaults, paperWidthMm, paperHeightMm));
-    m_nCurPage = page0;
-    m_Content.m_nTablePageCount = tablePages;
-    m_nFixedHeaderRows = fixedHeader;
-    m_nFixedNoteRows = fixedNotes;
-    return m_nNoteRows;
+    return MeasureOnPaper(settings, paperWidthMm, paperHeightMm, [this](DeviceContext& dc, const LogicalRect& area) {
+        // Laid out as a table page is, before the pages are counted.
+        const int page0 = m_nCurPage;
+        const int tablePages = m_Content.m_nTablePageCount;
+        const int fixedHeader = m_nFixedHeaderRows;
+        const int fixedNotes = m_nFixedNoteRows;
+        m_nCurPage = 0;
+        m_Content.m_nTablePageCount = std::max(1, tablePages);
+        m_nFixedHeaderRows = m_nFixedNoteRows = -1;
+        LayoutPage(dc, area);
+        m_nCurPage = page0;
+        m_Content.m_nTablePageCount = tablePages;
+        m_nFixedHeaderRows = fixedHeader;
+        m_nFixedNoteRows = fixedNotes;
+        return m_nNoteRows;
+    });
 }
 
 int CDrawPileDrivingReport::MeasureHeaderExtraRows(DeviceContext& dc, const LogicalRect& area)
@@ -209,16 +221,8 @@ int CDrawPileDrivingReport::MeasureHeaderExtraRowsOnA4(const CPrintPageSettings*
 int CDrawPileDrivingReport::MeasureHeaderExtraRowsOnPaper(const CPrintPageSettings* settings, int paperWidthMm,
                                                           int paperHeightMm)
 {
-    CPrintPageSettings defaults;
-    defaults.SetPileDrivingDefaults();
-    QImage page(paperWidthMm * 10, paperHeightMm * 10, QImage::Format_RGB32);
-    page.setDotsPerMeterX(10000);
-    page.setDotsPerMeterY(10000);
-    QPainter painter(&page);
-    DeviceContext dc(painter, true);
-    dc.SetMapMode(DeviceContext::MapLoMetric);
-    return MeasureHeaderExtraRows(
-        dc, PaperPrintArea(settings != nullptr ? *settings : defaults, paperWidthMm, paperHeightMm));
+    return MeasureOnPaper(settings, paperWidthMm, paperHeightMm,
+                          [this](DeviceContext& dc, const LogicalRect& area) { return MeasureHeaderExtraRows(dc, area); });
 }
 
 std::string CDrawPileDrivingReport::HeaderValue(int item) const

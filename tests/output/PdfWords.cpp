@@ -69,3 +69,12 @@ bool ReadPdfWords(const std::string& pdf, PdfWords& out)
     }
     return !out.pages.empty();
 }
+
+std::string WithoutBlanks(const std::string& text)
+{
+    std::string kept;
+    for (const char c : text)
+        if (c != ' ')
+            kept += c;
+    return kept;
+}

@@ -30,3 +30,7 @@ struct PdfWords {
 
 // Reads the PDF's words with pdftotext; false when the tool fails.
 bool ReadPdfWords(const std::string& pdf, PdfWords& out);
+
+// The text without its blanks: a page's lines break a sentence where
+// they will, so texts are compared without them.
+std::string WithoutBlanks(const std::string& text);

@@ -63,3 +63,10 @@ OfficeTools FindOfficeTools()
 {
     return {FindProgram("soffice"), FindProgram("pdftotext"), FindProgram("pdfinfo")};
 }
+
+std::vector<std::string> OfficePdfConversion(const OfficeTools& tools, const std::string& profileDir,
+                                             const std::string& outDir)
+{
+    return {tools.soffice, "-env:UserInstallation=file://" + profileDir, "--headless", "--convert-to", "pdf",
+            "--outdir", outDir};
+}

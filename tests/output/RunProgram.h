@@ -22,6 +22,11 @@ struct OfficeTools {
     bool Found() const { return !soffice.empty() && !pdftotext.empty() && !pdfinfo.empty(); }
 };
 OfficeTools FindOfficeTools();
+// The office suite's command that converts the documents appended to it
+// into PDFs in outDir, headless and with a profile of its own in
+// profileDir, so that no two runs share one.
+std::vector<std::string> OfficePdfConversion(const OfficeTools& tools, const std::string& profileDir,
+                                             const std::string& outDir);
 
 // scripts/setup installs the office suite and the PDF tools, so a test that
 // needs them fails where they are missing: a skip would pass a machine that

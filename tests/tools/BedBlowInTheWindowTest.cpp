@@ -806,13 +806,8 @@ std::vector<std::string> MetafileTexts(const QTemporaryDir& folder, const std::v
 {
     const OfficeTools office = FindOfficeTools();
     EXPECT_TRUE(office.Found()) << kInstallOfficeTools;
-    std::vector<std::string> convert = {office.soffice,
-                                        "-env:UserInstallation=file://" + folder.path().toStdString() + "/profile",
-                                        "--headless",
-                                        "--convert-to",
-                                        "pdf",
-                                        "--outdir",
-                                        folder.path().toStdString()};
+    std::vector<std::string> convert =
+        OfficePdfConversion(office, folder.path().toStdString() + "/profile", folder.path().toStdString());
     for (const std::string& stem : stems)
         convert.push_back(stem + ".emf");
     EXPECT_TRUE(RunProgram(convert, folder.filePath(QStringLiteral("soffice.log")).toStdString(),

@@ -109,9 +109,7 @@ std::string PageText(const PdfWords& words, int page)
 {
     std::string text;
     for (const PdfWord& w : words.OnPage(page))
-        for (const char c : w.text)
-            if (c != ' ')
-                text += c;
+        text += WithoutBlanks(w.text);
     return text;
 }
 
@@ -135,10 +133,8 @@ TEST(CaptionPagesTest, EveryCaptionStandsOnThePageOfWhatItCaptions)
     const auto name = [&out](std::size_t setup, std::size_t document, const char* extension) {
         return out + QStringLiteral("/setup%1-doc%2.%3").arg(setup).arg(document).arg(QLatin1String(extension));
     };
-    std::vector<std::string> convert = {tools.soffice,
-                                        "-env:UserInstallation=file://"
-                                            + dir.filePath(QStringLiteral("profile")).toStdString(),
-                                        "--headless", "--convert-to", "pdf", "--outdir", out.toStdString()};
+    std::vector<std::string> convert =
+        OfficePdfConversion(tools, dir.filePath(QStringLiteral("profile")).toStdString(), out.toStdString());
     for (std::size_t s = 0; s < std::size(setups); ++s) {
         const QString config = dir.filePath(QStringLiteral("config-%1").arg(s));
         ASSERT_TRUE(pagesetups::StoreSetup(config, setups[s], band, band));

@@ -6,6 +6,7 @@
 #include "DocxContents.h"
 #include "QueryToolRun.h"
 #include "TestPaths.h"
+#include "VmdxSampleLayout.h"
 
 #include <QDir>
 #include <QProcess>
@@ -82,7 +83,7 @@ TEST(DamagedRecordToolTest, EveryCommandRefusesARecordNoPileCanBe)
     // blow's samples follow its 284-byte header, 1024 to a channel, A1 to
     // A4 first), a strain of 1e33 ‰.
     const std::string huge = folder + "/P12-huge.VMD";
-    WriteWith(samples + "/P12.VMD", huge, 166 + 284 + 4 * (4 * 1024 + 400), 1e30f);
+    WriteWith(samples + "/P12.VMD", huge, vmdxlayout::SampleAt(1, 4, 400), 1e30f);
     // A QTV record of zeros: no blow in it.
     const std::string zeros = folder + "/P07-zeros.QTV";
     {
@@ -208,11 +209,9 @@ TEST(DamagedRecordToolTest, DrivingShowsTheSoundBlowsAndNamesTheDamagedOne)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string folder = dir.path().toStdString();
-    // 20 blows of 284 header bytes and 8 x 1024 samples from byte 166:
-    // sample 301 of e2 (the sixth channel) of blow 7 is not a number.
+    // Sample 301 of e2 (the sixth channel) of blow 7 is not a number.
     const std::string path = folder + "/P07.VMDX";
-    const std::size_t blow7 = 166 + 6 * (284 + 32 * 1024);
-    WriteWith(SamplesDir() + "/P07.VMDX", path, blow7 + 284 + 4 * (5 * 1024 + 300),
+    WriteWith(SamplesDir() + "/P07.VMDX", path, vmdxlayout::SampleAt(7, 5, 300),
               std::numeric_limits<float>::quiet_NaN());
     const std::string reason = "Blow 7 of " + path + " cannot be shown (channel e2 sample 301 is not a number); it is "
                                "marked invalid.";
@@ -287,7 +286,7 @@ TEST(DamagedRecordToolTest, ADamagedFirstBlowLeavesOnlyItselfOutNamedOnce)
     const std::string folder = dir.path().toStdString();
     // Sample 301 of e2 (the sixth channel) of blow 1 is not a number.
     const std::string path = folder + "/P07.VMDX";
-    WriteWith(SamplesDir() + "/P07.VMDX", path, 166 + 284 + 4 * (5 * 1024 + 300),
+    WriteWith(SamplesDir() + "/P07.VMDX", path, vmdxlayout::SampleAt(1, 5, 300),
               std::numeric_limits<float>::quiet_NaN());
     const std::string reason = "Blow 1 of " + path + " cannot be shown (channel e2 sample 301 is not a number); it is "
                                "marked invalid.";
@@ -339,7 +338,7 @@ TEST(DamagedRecordToolTest, DrivingLeavesOutTheBlowsWhoseToeReflectionIsPastTheR
     const std::string folder = dir.path().toStdString();
     // The test length is the second f32 of each blow's 284-byte header; the
     // blows start at byte 166, each 284 + 8 · 1024 · 4 bytes long.
-    const auto testLength = [](int blow) { return 166 + static_cast<std::size_t>(blow - 1) * (284 + 32 * 1024) + 4; };
+    const auto testLength = [](int blow) { return vmdxlayout::BlowAt(blow) + 4; };
     const auto reason = [](int blow) {
         return "Blow " + std::to_string(blow)
                + ": test length 90 m at a wave speed of 4000 m/s: the toe's reflection returns at t1 + 2L/c = 9.65 + "

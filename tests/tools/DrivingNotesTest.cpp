@@ -13,6 +13,7 @@
 #include "QueryToolRun.h"
 #include "RunProgram.h"
 #include "TestPaths.h"
+#include "VmdxSampleLayout.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -34,19 +35,11 @@ namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
 
-// P07.VMDX: the test information at byte 50 (its blow count at 50 + 64),
-// then 20 blows from byte 166, each a 284-byte header and eight channels of
-// 1024 single floats, the accelerometers A1 to A4 first, then e1 to e4.
-constexpr std::size_t kBlowCountAt = 50 + 64;
-constexpr std::size_t kFirstBlow = 166;
-constexpr std::size_t kSamples = 1024;
-constexpr std::size_t kBlowBytes = 284 + 32 * kSamples;
-
-std::size_t Channel(int blow, int channel)
-{
-    return kFirstBlow + static_cast<std::size_t>(blow - 1) * kBlowBytes + 284
-           + 4 * static_cast<std::size_t>(channel) * kSamples;
-}
+using vmdxlayout::kBlowCountAt;
+using vmdxlayout::kFirstBlow;
+using vmdxlayout::kSamples;
+using vmdxlayout::SampleAt;
+constexpr std::size_t kBlowBytes = vmdxlayout::BlowBytes();
 
 // P07 with all three notes to give. Blow 7 damaged: sample 301 of e2 is not
 // a number. Blow 12's accelerometers read 1 % of their peak too high all
@@ -66,9 +59,9 @@ bool WriteRecord(const std::string& path, int copies)
     if (blows != 20)
         return false;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    std::memcpy(bytes.data() + Channel(7, 5) + 4 * 300, &nan, sizeof nan);
+    std::memcpy(bytes.data() + SampleAt(7, 5, 300), &nan, sizeof nan);
     for (int a = 0; a < 4; ++a) {
-        float* samples = reinterpret_cast<float*>(bytes.data() + Channel(12, a));
+        float* samples = reinterpret_cast<float*>(bytes.data() + SampleAt(12, a));
         float peak = 0.0f;
         for (std::size_t i = 0; i < kSamples; ++i)
             peak = std::max(peak, std::fabs(samples[i]));
@@ -82,15 +75,6 @@ bool WriteRecord(const std::string& path, int copies)
     std::memcpy(bytes.data() + kBlowCountAt, &blows, sizeof blows);
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return true;
-}
-
-std::string WithoutBlanks(const std::string& text)
-{
-    std::string kept;
-    for (const char c : text)
-        if (c != ' ')
-            kept += c;
-    return kept;
 }
 
 // The words of a line under the table, in reading order.
@@ -165,10 +149,8 @@ TEST(DrivingNotesTest, EveryNoteStandsWholeAtTheTablesSize)
 
     const QString out = dir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(out));
-    std::vector<std::string> convert = {tools.soffice,
-                                        "-env:UserInstallation=file://"
-                                            + dir.filePath(QStringLiteral("profile")).toStdString(),
-                                        "--headless", "--convert-to", "pdf", "--outdir", out.toStdString()};
+    std::vector<std::string> convert =
+        OfficePdfConversion(tools, dir.filePath(QStringLiteral("profile")).toStdString(), out.toStdString());
     for (const Language& language : kLanguages) {
         for (const char* kind : {"pdf", "docx"}) {
             const QString path = out + QStringLiteral("/%1-%2.%3").arg(QLatin1String(language.lang),

@@ -60,15 +60,6 @@ const Reason kReasons[] = {
     {kEnglish, "en", "Below 0: not a capacity: the damping factor Jc is too high for this blow"},
     {kChinese, "zh", "小于 0：不是承载力：阻尼系数 Jc 对本次锤击过大"}};
 
-std::string WithoutBlanks(const std::string& text)
-{
-    std::string kept;
-    for (const char c : text)
-        if (c != ' ')
-            kept += c;
-    return kept;
-}
-
 // A printed number with the mark: "-555.12*" or "RPCA:-555.12*".
 bool IsMarkedNumber(const std::string& word)
 {

@@ -178,10 +178,8 @@ TEST_P(WordCellsTest, NoTextCrossesACellBorder)
     ASSERT_TRUE(pagesetups::StoreSetup(config, setup, kHeader, kFooter));
     const QString out = dir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(out));
-    std::vector<std::string> convert = {tools.soffice,
-                                        "-env:UserInstallation=file://"
-                                            + dir.filePath(QStringLiteral("profile")).toStdString(),
-                                        "--headless", "--convert-to", "pdf", "--outdir", out.toStdString()};
+    std::vector<std::string> convert =
+        OfficePdfConversion(tools, dir.filePath(QStringLiteral("profile")).toStdString(), out.toStdString());
     // Each document's name, its pages as read, and whether a page may hold
     // a picture alone.
     struct Read {

@@ -79,10 +79,8 @@ TEST(WorkbookCellsTest, NoNumberOrTextIsCutByItsColumn)
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(out));
-    std::vector<std::string> convert = {tools.soffice,
-                                        "-env:UserInstallation=file://"
-                                            + dir.filePath(QStringLiteral("profile")).toStdString(),
-                                        "--headless", "--convert-to", "pdf", "--outdir", out.toStdString()};
+    std::vector<std::string> convert =
+        OfficePdfConversion(tools, dir.filePath(QStringLiteral("profile")).toStdString(), out.toStdString());
     std::vector<std::pair<std::string, QString>> written;
     for (const bool chinese : {false, true}) {
         const QString tag = chinese ? QStringLiteral("zh") : QStringLiteral("en");
