@@ -193,9 +193,9 @@ public:
     // fixed.
     static float CoveredRowHeight(tinyxml2::XMLElement* cell);
 
-    // The table's rows stay whole and together on one page, and the
-    // paragraph before it (its title) with them; a table longer than a page
-    // still breaks where it must.
+    // The table's rows stay whole and together on one page; a table longer
+    // than a page still breaks where it must. Its title keeps with it where
+    // the title's writer sets it to (SetKeepWithNext).
     static void KeepTableTogether(tinyxml2::XMLElement* table);
     // The table's first row, its captions, stays whole and on the page of
     // the row after it: no page ends with a table's captions alone.
