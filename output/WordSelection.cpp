@@ -153,11 +153,6 @@ void WordSelection::SetAlignment(int alignment)
     m_doc.SetAlignment(m_span->start, m_span->end, kJc[alignment]);
 }
 
-void WordSelection::SetKeepWithNext()
-{
-    m_doc.SetKeepWithNext(m_span->start, m_span->end);
-}
-
 void WordSelection::SetStyle(const std::string& styleId)
 {
     if (!styleId.empty())

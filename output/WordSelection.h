@@ -59,9 +59,6 @@ public:
     // value changes nothing.
     void SetAlignment(int alignment);
     void SetStyle(const std::string& styleId);
-    // The paragraphs the selection touches stay on the page of what
-    // follows them (ParagraphFormat.KeepWithNext).
-    void SetKeepWithNext();
 
     bool InTable() const;
     int CurrentPage() const;
