@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "DriftNotice.h"
 
+#include "BlowRuns.h"
 #include "CAccelChannel.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
@@ -55,17 +56,18 @@ std::string DriftNoticeText(const DriftNotice& notice, bool chinese)
 
 std::string DriftNoticeBlowsText(const std::vector<BlowDriftNotice>& blows, bool chinese)
 {
-    std::string list;
+    std::vector<int> named;
     const DriftNotice* largest = nullptr;
     for (const BlowDriftNotice& b : blows) {
         if (!b.notice.mayEndBeforeRest)
             continue;
-        list += (list.empty() ? "" : chinese ? "、" : ", ") + std::to_string(b.blow);
+        named.push_back(b.blow);
         if (largest == nullptr || b.notice.share > largest->share)
             largest = &b.notice;
     }
     if (largest == nullptr)
         return {};
+    const std::string list = BlowRunsText(named, chinese);
     // The list may be long (a record holds up to 2,000 blows): the
     // sentence is built around it, not printed into a fixed buffer.
     char figures[96];
@@ -76,7 +78,7 @@ std::string DriftNoticeBlowsText(const std::vector<BlowDriftNotice>& blows, bool
         return "锤击 " + list + " 的记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了最多 " + figures;
     }
     std::snprintf(figures, sizeof figures, "%.0f kN (%.0f %% of its peak) by 2L/c.", moved, percent);
-    const bool one = list.find(',') == std::string::npos;
+    const bool one = named.size() == 1;
     return (one ? "The record of blow " : "The records of blows ") + list +
            " may end before the pile came to rest: the velocity drift correction moved ZV by up to " + figures;
 }

@@ -43,7 +43,7 @@ struct BlowDriftNotice {
 };
 
 // The notice of a table of blows, one sentence for all: "The records of
-// blows 3, 7 may end before the pile came to rest: ..." ("The record of
-// blow 3" for one) with the largest move among them; empty when none of
-// them gives notice.
+// blows 3, 7, 12–19 may end before the pile came to rest: ..." ("The record
+// of blow 3" for one; a run of blows by its ends) with the largest move
+// among them; empty when none of them gives notice.
 std::string DriftNoticeBlowsText(const std::vector<BlowDriftNotice>& blows, bool chinese);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "PileDrivingReportLayout.h"
 
+#include "BlowRuns.h"
 #include "CPileDrivingPrintContent.h"
 #include "DrivingBlowValues.h"
 #include "PileDrivingBlowEntry.h"
@@ -13,9 +14,7 @@ std::string DrivingLeftOutNote(const std::vector<int>& blows, bool english)
 {
     if (blows.empty())
         return {};
-    std::string list;
-    for (const int blow : blows)
-        list += (list.empty() ? "" : english ? ", " : "、") + std::to_string(blow);
+    const std::string list = BlowRunsText(blows, !english);
     return english ? "Blows left out (their records cannot be analysed): " + list + "."
                    : "未列出的锤击（其记录无法分析）：" + list + "。";
 }

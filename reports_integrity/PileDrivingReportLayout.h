@@ -24,7 +24,8 @@ inline const char* DrivingReportTitle(bool english)
 }
 
 // The line under the blow table that names the blows the records leave out
-// (their records cannot be analysed), in blow order; empty when none was.
+// (their records cannot be analysed), in blow order, a run of blows by its
+// ends; empty when none was.
 std::string DrivingLeftOutNote(const std::vector<int>& blows, bool english);
 // The blows whose RSP, RMX or RSU is below 0, of those of the entries.
 int DrivingNoCapacityBlows(const std::vector<PileDrivingBlowEntry>& entries);

@@ -48,7 +48,8 @@ constexpr std::size_t kBlowBytes = vmdxlayout::BlowBytes();
 // per cent of its peak by 2L/c. P07's first blows give capacities below 0
 // (NoCapacityShownTest). The first `copies` blows follow again after the
 // 20th, as a record of a longer drive, so that the table fills its page.
-bool WriteRecord(const std::string& path, int copies)
+bool WriteRecord(const std::string& path, int copies, const std::vector<int>& damaged = {7},
+                 const std::vector<int>& drifting = {12})
 {
     std::ifstream in(Sample("P07.VMDX"), std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -59,14 +60,17 @@ bool WriteRecord(const std::string& path, int copies)
     if (blows != 20)
         return false;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    std::memcpy(bytes.data() + SampleAt(7, 5, 300), &nan, sizeof nan);
-    for (int a = 0; a < 4; ++a) {
-        float* samples = reinterpret_cast<float*>(bytes.data() + SampleAt(12, a));
-        float peak = 0.0f;
-        for (std::size_t i = 0; i < kSamples; ++i)
-            peak = std::max(peak, std::fabs(samples[i]));
-        for (std::size_t i = 0; i < kSamples; ++i)
-            samples[i] += 0.01f * peak;
+    for (const int blow : damaged)
+        std::memcpy(bytes.data() + SampleAt(blow, 5, 300), &nan, sizeof nan);
+    for (const int blow : drifting) {
+        for (int a = 0; a < 4; ++a) {
+            float* samples = reinterpret_cast<float*>(bytes.data() + SampleAt(blow, a));
+            float peak = 0.0f;
+            for (std::size_t i = 0; i < kSamples; ++i)
+                peak = std::max(peak, std::fabs(samples[i]));
+            for (std::size_t i = 0; i < kSamples; ++i)
+                samples[i] += 0.01f * peak;
+        }
     }
     const std::vector<char> first(bytes.begin() + kFirstBlow,
                                   bytes.begin() + static_cast<std::ptrdiff_t>(kFirstBlow + copies * kBlowBytes));
@@ -229,6 +233,65 @@ TEST(DrivingNotesTest, EveryNoteStandsWholeAtTheTablesSize)
                         << "\"" << w.text << "\" on page " << line.page << " below the text's bottom";
                 }
             }
+        }
+    }
+}
+
+// A long drive gives a short note: three or more consecutive blows left out
+// or drifting are named by the first and the last, as an engineer writes
+// them, in the printed and the Word report and in the tool's answer.
+TEST(DrivingNotesTest, ARunOfBlowsIsNamedByItsEnds)
+{
+    const OfficeTools tools = FindOfficeTools();
+    ASSERT_TRUE(tools.Found()) << kInstallOfficeTools;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Blows 2, 3 and 4 damaged; blows 6, 9, 10 and 14 to 19 read 1 % of
+    // their peak too high, as blow 12 above: two stand alone, the rest run.
+    const std::string record = dir.filePath(QStringLiteral("P07-runs.VMDX")).toStdString();
+    ASSERT_TRUE(WriteRecord(record, 0, {2, 3, 4}, {6, 9, 10, 14, 15, 16, 17, 18, 19}));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    std::vector<std::string> convert =
+        OfficePdfConversion(tools, dir.filePath(QStringLiteral("profile")).toStdString(), out.toStdString());
+    const struct {
+        const char* lang;
+        const char* leftOut;
+        const char* drifting;
+    } languages[] = {
+        {"en", "Blowsleftout(theirrecordscannotbeanalysed):2–4.", "Therecordsofblows6,9,10,14–19mayend"},
+        {"zh", "未列出的锤击（其记录无法分析）：2–4。", "锤击6、9、10、14–19的记录可能"},
+    };
+    for (const auto& language : languages) {
+        const ToolRun blows = RunQueryTool({QStringLiteral("driving"), QString::fromStdString(record),
+                                            QStringLiteral("--lang"), QString::fromLatin1(language.lang)});
+        // Exit 3: the damaged blows left out.
+        ASSERT_EQ(blows.exitCode, 3) << blows.err;
+        EXPECT_NE(WithoutBlanks(blows.out).find(std::string("\"drift_notice\":\"") + language.drifting),
+                  std::string::npos)
+            << blows.out;
+        for (const char* kind : {"pdf", "docx"}) {
+            const QString path = out + QStringLiteral("/%1-%2.%3").arg(QLatin1String(language.lang),
+                                                                       QLatin1String(kind), QLatin1String(kind));
+            const ToolRun run = RunQueryTool({"report", "driving", QString::fromStdString(record), "--lang",
+                                              language.lang, QStringLiteral("--") + kind, path});
+            ASSERT_EQ(run.exitCode, 3) << run.err;
+            if (std::string(kind) == "docx")
+                convert.push_back(path.toStdString());
+        }
+    }
+    ASSERT_TRUE(RunProgram(convert, out.toStdString() + "/soffice.log", std::chrono::seconds(300)))
+        << kInstallOfficeTools;
+    for (const auto& language : languages) {
+        for (const char* pdf : {"-pdf.pdf", "-docx.pdf"}) {
+            SCOPED_TRACE(std::string(language.lang) + pdf);
+            PdfWords words;
+            ASSERT_TRUE(ReadPdfWords(out.toStdString() + "/" + language.lang + pdf, words)) << kInstallOfficeTools;
+            std::string text;
+            for (const PdfWord& w : words.words)
+                text += w.text;
+            EXPECT_NE(text.find(language.leftOut), std::string::npos) << text;
+            EXPECT_NE(text.find(language.drifting), std::string::npos) << text;
         }
     }
 }
