@@ -180,6 +180,15 @@ public:
     // margin and its band (its distance and the text the settings write
     // there; the distances alone without settings). 0 without a document.
     float PageRoomPt(const CPrintPageSettings* settings, const TextMeasurer& measurer = ScreenTextMeasurer());
+    // The paragraphs and tables of the body.
+    int BodyBlockCount();
+    // Shrinks the pictures of each page from the body's block firstBlock
+    // (from 0) on, in their own shape, as far as their page needs to hold
+    // them with its other text under the settings' margins, header and
+    // footer (a picture in a cell merged down beside rows keeps its size).
+    // Never larger, never below half; true when a picture was changed.
+    bool FitPicturesToPages(int firstBlock, const CPrintPageSettings* settings,
+                            const TextMeasurer& measurer = ScreenTextMeasurer());
 
     bool GoToBookmark(const std::string& name);
     // A bookmark of that name over the selection; false for an empty name.

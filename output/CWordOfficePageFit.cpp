@@ -379,3 +379,130 @@ bool CWordOffice::FitCellRowsToPage(const CPrintPageSettings* settings, const Va
     m_wdDoc->MarkModified();
     return true;
 }
+
+namespace {
+
+// A picture's size as it was written: its extent and its shape's, EMU.
+struct PlacedExtent {
+    XMLElement* e = nullptr;
+    long long cx = 0;
+    long long cy = 0;
+};
+
+// The pictures that set the height of their lines or cells. A picture in a
+// cell merged down beside rows of text is left as it is: those rows, as
+// tall as the picture or taller, hold the page's height as much as it.
+void CollectPictures(XMLElement* e, std::vector<PlacedExtent>& pictures)
+{
+    if (IsName(e, "w:drawing")) {
+        XMLElement* inl = e->FirstChildElement("wp:inline");
+        XMLElement* extent = inl != nullptr ? inl->FirstChildElement("wp:extent") : nullptr;
+        if (extent == nullptr || extent->Int64Attribute("cx", 0) <= 0 || extent->Int64Attribute("cy", 0) <= 0)
+            return;
+        pictures.push_back({extent, extent->Int64Attribute("cx", 0), extent->Int64Attribute("cy", 0)});
+        // The shape's own size, under its transform (other a:ext elements
+        // are extension lists').
+        std::vector<XMLElement*> stack{inl};
+        while (!stack.empty()) {
+            XMLElement* x = stack.back();
+            stack.pop_back();
+            if (IsName(x, "a:ext") && x->Parent() != nullptr && IsName(x->Parent()->ToElement(), "a:xfrm"))
+                pictures.push_back({x, x->Int64Attribute("cx", 0), x->Int64Attribute("cy", 0)});
+            for (XMLElement* c = x->FirstChildElement(); c != nullptr; c = c->NextSiblingElement())
+                stack.push_back(c);
+        }
+        return;
+    }
+    if (IsName(e, "w:tc")) {
+        const XMLElement* tcPr = e->FirstChildElement("w:tcPr");
+        if (tcPr != nullptr && tcPr->FirstChildElement("w:vMerge") != nullptr)
+            return;
+    }
+    for (XMLElement* c = e->FirstChildElement(); c != nullptr; c = c->NextSiblingElement())
+        CollectPictures(c, pictures);
+}
+
+} // namespace
+
+int CWordOffice::BodyBlockCount()
+{
+    XMLElement* body = m_wdDoc != nullptr ? m_wdDoc->Body() : nullptr;
+    int count = 0;
+    for (const XMLElement* b = body != nullptr ? body->FirstChildElement() : nullptr; b != nullptr;
+         b = b->NextSiblingElement())
+        count += IsName(b, "w:p") || IsName(b, "w:tbl") ? 1 : 0;
+    return count;
+}
+
+bool CWordOffice::FitPicturesToPages(int firstBlock, const CPrintPageSettings* settings, const TextMeasurer& measurer)
+{
+    if (m_wdDoc == nullptr || m_wdSel == nullptr)
+        return false;
+    XMLElement* body = m_wdDoc->Body();
+    const XMLElement* sect = m_wdDoc->SectionAt(m_wdSel->Start());
+    const float room = PageRoomPt(settings, measurer);
+    if (body == nullptr || sect == nullptr || room <= 0.0f)
+        return false;
+
+    Reckoner reckon{*m_wdDoc, measurer};
+    const XMLElement* grid = sect->FirstChildElement("w:docGrid");
+    const std::string gridType = WordXml::Attr(grid, "w:type");
+    if (!gridType.empty() && gridType != "default")
+        reckon.pitch = TwipsAttribute(grid, "w:linePitch");
+    reckon.defaultSize = m_wdDoc->DefaultFontSize();
+    const float width = static_cast<float>(TextWidthTwips()) / 20.0f;
+    // A grid line to spare: the office suites round a line or two up.
+    const float fits = room - std::max(reckon.pitch, 14.0f);
+
+    std::vector<XMLElement*> blocks;
+    int index = 0;
+    for (XMLElement* b = body->FirstChildElement(); b != nullptr; b = b->NextSiblingElement())
+        if ((IsName(b, "w:p") || IsName(b, "w:tbl")) && index++ >= firstBlock)
+            blocks.push_back(b);
+
+    bool changed = false;
+    for (std::size_t i = 0; i < blocks.size();) {
+        // The blocks of one page: up to a page or section break.
+        std::vector<XMLElement*> page{blocks[i]};
+        bool ends = PageBreakIn(blocks[i]) == 2;
+        for (++i; !ends && i < blocks.size() && PageBreakIn(blocks[i]) != 1; ++i) {
+            page.push_back(blocks[i]);
+            ends = PageBreakIn(blocks[i]) == 2;
+        }
+        std::vector<PlacedExtent> pictures;
+        for (XMLElement* b : page)
+            CollectPictures(b, pictures);
+        if (pictures.empty())
+            continue;
+        // The page's height with its pictures at a share of the size they
+        // were written at.
+        const auto heightAt = [&](double scale) {
+            for (const PlacedExtent& p : pictures) {
+                p.e->SetAttribute("cx", static_cast<int64_t>(std::llround(static_cast<double>(p.cx) * scale)));
+                p.e->SetAttribute("cy", static_cast<int64_t>(std::llround(static_cast<double>(p.cy) * scale)));
+            }
+            float height = 0.0f;
+            for (const XMLElement* b : page)
+                height += IsName(b, "w:p") ? reckon.Paragraph(b, width) : reckon.Table(b);
+            return height;
+        };
+        // Pictures are never made larger, and none goes below half its
+        // size: a page that cannot hold them then keeps them whole and
+        // lets them run on.
+        constexpr double kLeast = 0.5;
+        if (heightAt(1.0) <= fits || heightAt(kLeast) > fits) {
+            heightAt(1.0);
+            continue;
+        }
+        double low = kLeast, high = 1.0;
+        for (int step = 0; step < 14; ++step) {
+            const double mid = (low + high) / 2.0;
+            (heightAt(mid) <= fits ? low : high) = mid;
+        }
+        heightAt(low);
+        changed = true;
+    }
+    if (changed)
+        m_wdDoc->MarkModified();
+    return changed;
+}

@@ -492,6 +492,8 @@ bool CCarryCapacityReport::ExportCaseReport(CCaseReportModel& model, const CPrin
     for (int i = 0; i < n; ++i) {
         model.LoadItem(i);
         const int start = i > 0 ? StartNextItemPage() : 0;
+        // The item's first paragraph is the one its page starts in.
+        const int firstBlock = i > 0 ? BodyBlockCount() - 1 : 0;
         if (!BuildReport(model, sources, error)) {
             char prefix[96];
             std::snprintf(prefix, sizeof prefix, Tr("Report item %d: ", "报告项 %d："), i + 1);
@@ -502,6 +504,10 @@ bool CCarryCapacityReport::ExportCaseReport(CCaseReportModel& model, const CPrin
         // first would take the page break over too.
         if (i > 0)
             m_wdDoc->SetPageBreakBefore(start, start + 1);
+        // Charts of a fixed size would run over the page that wide margins
+        // and a header and footer of several lines leave, and take the
+        // tables under them to a page of their own.
+        FitPicturesToPages(firstBlock, &page);
     }
     ShrinkTrailingParagraph();
     m_wdSel->HomeKey(WordSelection::kStory, 0);

@@ -54,6 +54,8 @@ struct Document {
     const char* outputOption;
     // Written into Word (read through the office suite) rather than printed.
     bool word;
+    // The CASE report's pages of each of its two piles; 0 for the others.
+    int pagesPerPile = 0;
 };
 
 std::vector<Document> Documents()
@@ -74,11 +76,16 @@ std::vector<Document> Documents()
     static const char* const kWordFormats[] = {"CASE report in Word, format 1", "CASE report in Word, format 2",
                                                "CASE report in Word, format 3", "CASE report in Word, format 4",
                                                "CASE report in Word, format 5"};
+    // The stored selection ticks the curves, the measured channels and
+    // the result summary: format One gives each a page of its own (the
+    // other formats leave the last two out), the others put a pile's
+    // charts and tables on one page.
     for (int format = 1; format <= 5; ++format)
         documents.push_back({kWordFormats[format - 1],
                              {"report", "case", p12, qtv, "--format", QString::number(format), "--lang", "en"},
                              "--docx",
-                             true});
+                             true,
+                             format == 1 ? 3 : 1});
     return documents;
 }
 
@@ -190,6 +197,21 @@ void CheckPages(const std::string& pdf, const PageSetup& setup, const Document& 
     const int pages = static_cast<int>(words.pages.size());
     ASSERT_GT(pages, 0);
     ASSERT_EQ(static_cast<int>(images.size()), pages) << kInstallOfficeTools;
+    // Each pile's charts and tables keep to its own pages: a chart of the
+    // size made for narrow margins took the last rows of a pile's table to
+    // a page of their own. Every chart labels its time axis "T(/10ms)"
+    // (which the PDF's words may break inside the number): each pile
+    // shows four charts (format One six, in two pictures).
+    if (document.pagesPerPile > 0) {
+        EXPECT_EQ(pages, 2 * document.pagesPerPile);
+        for (int pile = 0; pile < 2; ++pile) {
+            int charts = 0;
+            for (int p = pile * document.pagesPerPile + 1; p <= (pile + 1) * document.pagesPerPile && p <= pages; ++p)
+                for (const PdfWord& w : words.OnPage(p))
+                    charts += w.text.find("ms)") != std::string::npos ? 1 : 0;
+            EXPECT_EQ(charts, document.pagesPerPile == 3 ? 6 : 4) << "pile " << pile + 1;
+        }
+    }
     for (int p = 1; p <= pages; ++p) {
         SCOPED_TRACE(testing::Message() << "page " << p << " of " << pages);
         const auto [widthPt, heightPt] = words.pages[static_cast<std::size_t>(p) - 1];
