@@ -264,6 +264,19 @@ struct Reckoner {
     }
 };
 
+// A reckoner of the section's blocks: on its line grid, if it has one, and
+// in the document's own default size.
+Reckoner SectionReckoner(WordDocument& doc, const TextMeasurer& measurer, const XMLElement* sect)
+{
+    Reckoner reckon{doc, measurer};
+    const XMLElement* grid = sect->FirstChildElement("w:docGrid");
+    const std::string gridType = WordXml::Attr(grid, "w:type");
+    if (!gridType.empty() && gridType != "default")
+        reckon.pitch = TwipsAttribute(grid, "w:linePitch");
+    reckon.defaultSize = doc.DefaultFontSize();
+    return reckon;
+}
+
 // The body block (paragraph or table) that holds e.
 XMLElement* BodyBlock(XMLElement* e, const XMLElement* body)
 {
@@ -330,12 +343,7 @@ bool CWordOffice::FitCellRowsToPage(const CPrintPageSettings* settings, const Va
 
     // What the page's other blocks take: from the block that starts the
     // page to the one before the block that starts the next.
-    Reckoner reckon{*m_wdDoc, measurer};
-    const XMLElement* grid = sect->FirstChildElement("w:docGrid");
-    const std::string gridType = WordXml::Attr(grid, "w:type");
-    if (!gridType.empty() && gridType != "default")
-        reckon.pitch = TwipsAttribute(grid, "w:linePitch");
-    reckon.defaultSize = m_wdDoc->DefaultFontSize();
+    Reckoner reckon = SectionReckoner(*m_wdDoc, measurer, sect);
     reckon.skipCell = cell;
     reckon.valueOf = &valueOf;
     const float width = static_cast<float>(TextWidthTwips()) / 20.0f;
@@ -444,12 +452,7 @@ bool CWordOffice::FitPicturesToPages(int firstBlock, const CPrintPageSettings* s
     if (body == nullptr || sect == nullptr || room <= 0.0f)
         return false;
 
-    Reckoner reckon{*m_wdDoc, measurer};
-    const XMLElement* grid = sect->FirstChildElement("w:docGrid");
-    const std::string gridType = WordXml::Attr(grid, "w:type");
-    if (!gridType.empty() && gridType != "default")
-        reckon.pitch = TwipsAttribute(grid, "w:linePitch");
-    reckon.defaultSize = m_wdDoc->DefaultFontSize();
+    Reckoner reckon = SectionReckoner(*m_wdDoc, measurer, sect);
     const float width = static_cast<float>(TextWidthTwips()) / 20.0f;
     // A grid line to spare: the office suites round a line or two up.
     const float fits = room - std::max(reckon.pitch, 14.0f);
