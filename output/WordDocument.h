@@ -237,6 +237,9 @@ public:
     tinyxml2::XMLElement* Body();
 
 private:
+    // Sets the on/off paragraph property flag (e.g. "w:keepNext") on the
+    // paragraphs of [start, end).
+    void SetParagraphFlag(int start, int end, const char* flag);
     WordDocument();
 
     struct ParagraphEntry {

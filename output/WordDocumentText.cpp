@@ -699,26 +699,25 @@ void WordDocument::SetParagraphStyle(int start, int end, const std::string& styl
     m_modified = true;
 }
 
-void WordDocument::SetPageBreakBefore(int start, int end)
+void WordDocument::SetParagraphFlag(int start, int end, const char* flag)
 {
     const std::vector<ParagraphEntry> index = Index();
     const std::size_t last = EntryAt(std::max(start, end - 1));
     for (std::size_t i = EntryAt(start); i <= last; ++i) {
         XMLElement* pPr = WordXml::EnsureFirstChild(index[i].p, "w:pPr");
-        WordXml::EnsureChild(pPr, "w:pageBreakBefore", WordXml::kParagraphPropertyOrder);
+        WordXml::EnsureChild(pPr, flag, WordXml::kParagraphPropertyOrder);
     }
     m_modified = true;
 }
 
+void WordDocument::SetPageBreakBefore(int start, int end)
+{
+    SetParagraphFlag(start, end, "w:pageBreakBefore");
+}
+
 void WordDocument::SetKeepWithNext(int start, int end)
 {
-    const std::vector<ParagraphEntry> index = Index();
-    const std::size_t last = EntryAt(std::max(start, end - 1));
-    for (std::size_t i = EntryAt(start); i <= last; ++i) {
-        XMLElement* pPr = WordXml::EnsureFirstChild(index[i].p, "w:pPr");
-        WordXml::EnsureChild(pPr, "w:keepNext", WordXml::kParagraphPropertyOrder);
-    }
-    m_modified = true;
+    SetParagraphFlag(start, end, "w:keepNext");
 }
 
 void WordDocument::ClearParagraphFormat(int start, int end)
