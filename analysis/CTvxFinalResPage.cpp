@@ -5,6 +5,7 @@
 #include "CStaticLoadSim.h"
 #include "CTvxModel.h"
 #include "CTvxModelDrawer.h"
+#include "FitVerdict.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -23,10 +24,17 @@ QStringList CTvxFinalResPage::ValueLines() const
     const auto n = static_cast<std::size_t>(std::max(test.GetRecordCount(), 0));
     const auto top = test.GetTopRecords();
     const auto toe = test.GetToeRecords();
+    // A toe the blow did not settle (on its upper bound, or not driven past
+    // its quake) gives the least the toe and the pile carry, as the Result
+    // box does.
+    const ToeMobilisation verdict = FindToeMobilisation(m);
+    const float toeValue = verdict.mobilised ? m.GetToeResistance() : verdict.resistance;
+    const float total = verdict.mobilised ? m.GetTotalResistance() : m.GetShaftResistance() + verdict.resistance;
     return TvxResPageLayout::FinalValueLines(
-        m.GetTotalResistance(), m.GetShaftResistance(), m.GetToeResistance(),
+        total, m.GetShaftResistance(), toeValue,
         TvxResPageLayout::SettlementAfterLoading(top.first(std::min(n, top.size())), test.GetLoadingCount()),
-        TvxResPageLayout::SettlementAfterLoading(toe.first(std::min(n, toe.size())), test.GetLoadingCount()));
+        TvxResPageLayout::SettlementAfterLoading(toe.first(std::min(n, toe.size())), test.GetLoadingCount()),
+        !verdict.mobilised);
 }
 
 void CTvxFinalResPage::DrawValues(QPainter& painter, int w, int h)

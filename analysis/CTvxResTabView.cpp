@@ -146,8 +146,15 @@ void CTvxResTabView::FillResultGrid()
         SetCell(0, column, label);
         const FitWaveBlock* w = r != nullptr ? &r->record->GetWave() : nullptr;
         SetCell(1, column, w != nullptr ? Fixed2(w->shaftResistance) : QString());
-        SetCell(2, column, w != nullptr ? Fixed2(w->toeResistance) : QString());
-        SetCell(3, column, w != nullptr ? Fixed2(w->totalResistance) : QString());
+        // A toe the blow did not settle gives the least the toe and the pile
+        // carry, as the Result box does.
+        const bool atLeast = r != nullptr && !r->toeMobilised;
+        const auto least = [](float kN) { return QStringLiteral("\u2265 ") + Fixed2(kN); };
+        SetCell(2, column, w == nullptr ? QString() : atLeast ? least(r->toeAtLeast) : Fixed2(w->toeResistance));
+        SetCell(3, column,
+                w == nullptr ? QString()
+                : atLeast    ? least(w->shaftResistance + r->toeAtLeast)
+                             : Fixed2(w->totalResistance));
         SetCell(4, column, w != nullptr ? Fixed2(w->matchQuality) : QString());
         SetCell(5, column,
                 r != nullptr ? QStringLiteral("%1 #%2").arg(QFileInfo(QString::fromStdString(r->file)).fileName()).arg(r->blow)

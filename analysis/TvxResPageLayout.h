@@ -49,7 +49,10 @@ std::vector<Panel> FinalPagePanels(int w, int h, char matchCurve);
 // The value column beside the narrowed load-settlement panel: five lines,
 // the first at valueOrigin, each 20 pixels below the last.
 QPoint ValueOrigin(int w, int h);
-QStringList FinalValueLines(float total, float shaft, float toe, float topSettlement, float toeSettlement);
+// With atLeast, total and toe are the least the pile and the toe carry (a
+// toe the blow did not settle) and read "Ru ≥ ...", "Rd ≥ ...".
+QStringList FinalValueLines(float total, float shaft, float toe, float topSettlement, float toeSettlement,
+                            bool atLeast = false);
 // The displacement of the record at the index equal to the number of loading
 // steps (the first step after the turn); 0 when the test has no such record.
 float SettlementAfterLoading(std::span<const PileNodeState> records, int loadingCount);

@@ -16,6 +16,10 @@ namespace {
 constexpr float kEps = 0.0001f;
 // Tolerance of the automatic capacity search.
 constexpr float kAutoEps = 0.005f;
+// The stresses are forces over the section. A square millimetre is far
+// below any pile's section: only an area below it (none entered, or 0)
+// leaves the stresses at 0 rather than dividing by it.
+constexpr float kLeastStressArea = 0.000001f;
 
 // Truncation towards zero as the processor does it: a value that does not
 // fit an int (or NaN, from a zero dt or wave speed) gives INT_MIN, and every
@@ -420,8 +424,10 @@ void CCaseCalc::CalcResistanceCurves()
     const int n = TravelSamples();
     if (n < 0 || n >= 1024)
         return;
+    // Each sample pairs WD with the WU 2L/c later; the curves end where that
+    // WU lies past the record rather than pair WD with nothing.
     const int first = std::max(GetPeakIndex(), 0);
-    const int last = std::min(GetReflectIndex(), m_nCount - 1);
+    const int last = std::min(GetReflectIndex(), m_nCount - 1 - n);
     for (int i = first; i <= last; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const float wu = At(m_WU, static_cast<long long>(i) + n);
@@ -437,7 +443,7 @@ void CCaseCalc::CalcStressCurves()
     std::fill_n(m_CompressionStress.begin(), count, 0.0f);
     // Without an area there is no stress to show; the curves stay 0, as the
     // maximum compression stress does.
-    if (!MathOperation::IsEqual(m_fArea, 0.0f, kEps)) {
+    if (HasStressArea()) {
         const int first = std::max(GetPeakIndex(), 0);
         const int last = std::min(GetReflectIndex(), m_nCount - 1);
         for (int i = first; i <= last; ++i) {
@@ -453,15 +459,15 @@ void CCaseCalc::CalcTensionStressCurve()
     if (m_nCount < 1)
         return;
     std::fill_n(m_TensionStress.begin(), static_cast<std::size_t>(m_nCount), 0.0f);
-    if (MathOperation::IsEqual(m_fArea, 0.0f, kEps))
+    if (!HasStressArea())
         return;
-    const int i1 = GetPeakIndex();
-    long long nt = TensionTravelSamples();
-    if (i1 + nt >= m_nCount - 1)
-        nt = m_nCount - 1 - i1;
-    if (nt <= 0)
+    const long long i1 = GetPeakIndex();
+    const long long nt = TensionTravelSamples();
+    // The wave up 2L/c after t1 meets each wave down before it. A record
+    // that ends before that wave up has no pair: a shorter travel time would
+    // pair waves the pile never brought together, so the curve stays 0.
+    if (nt <= 0 || i1 + nt > m_nCount - 1)
         return;
-    // i1 + nt <= N - 1 here, so every index below lies in the record.
     const long long top = i1 + nt;
     for (long long k = 0; k <= nt; ++k) {
         const float up = At(m_ZV, top) - At(m_Force, top);
@@ -477,6 +483,11 @@ float CCaseCalc::At(const Samples& curve, long long i) const
     if (i < 0 || i >= m_nCount)
         return 0.0f;
     return curve[static_cast<std::size_t>(i)];
+}
+
+bool CCaseCalc::HasStressArea() const
+{
+    return m_fArea >= kLeastStressArea;
 }
 
 int CCaseCalc::TravelSamples() const
@@ -581,12 +592,13 @@ float CCaseCalc::CalcRMX(float jc, float t1, float t2) const
     const float j = JcForOthers(jc);
     const long long count = m_nCount;
     const long long i1 = std::min<long long>(GivenIndex(t1, GetPeakIndex()), count - 1);
-    long long i2 = GivenIndex(t2, GetReflectIndex());
+    const long long i2 = GivenIndex(t2, GetReflectIndex());
     const long long w = TruncToInt(30.0f / m_fDt);
-    // A record shorter than the 30 ms window after t2 pulls the window back so
-    // that it ends inside the record.
-    if (i2 + w >= count)
-        i2 = count - w - 1;
+    // Every shift keeps WD and WU t2 - t1 apart, the travel time the pair
+    // needs. A record that ends less than 30 ms after t2 scans the shifts it
+    // holds; moving t2 back instead would add a WU that left the toe at
+    // another time than the WD beside it (on a long pile or a late impact,
+    // a capacity far above the soil's). No shift in the record gives 0.
     // Only shifts k with both i1 + k and i2 + k in the record count; the
     // range is worked out first so that a tiny dt cannot make the loop long.
     const long long kFirst = std::max({0LL, -i1, -i2});
@@ -698,7 +710,7 @@ float CCaseCalc::CalcSFT() const
 
 float CCaseCalc::CalcMaxCompressionStress() const
 {
-    if (MathOperation::IsEqual(m_fArea, 0.0f, kEps))
+    if (!HasStressArea())
         return 0.0f;
     // The blow's compression peak, wherever in the record the blow lies: a
     // record cut shortly after a late impact holds it in its second half.
@@ -707,7 +719,7 @@ float CCaseCalc::CalcMaxCompressionStress() const
 
 float CCaseCalc::CalcTensionStressAt(int j) const
 {
-    if (m_nCount < 1 || MathOperation::IsEqual(m_fArea, 0.0f, kEps))
+    if (m_nCount < 1 || !HasStressArea())
         return 0.0f;
     const long long nt = TensionTravelSamples();
     if (j >= m_nCount - nt)

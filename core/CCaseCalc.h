@@ -219,6 +219,8 @@ private:
     // The samples of 2L/c_L and of the tension travel time.
     int TravelSamples() const;
     int TensionTravelSamples() const;
+    // Whether the section is one a stress can be given for.
+    bool HasStressArea() const;
     int GivenIndex(float t, int storedIndex) const;
     float JcForRsp(float jc) const;
     float JcForOthers(float jc) const;

@@ -769,7 +769,7 @@ void CStagedFit::BringInsideBounds()
                 return;
             }
         }
-        m_BroughtInside.push_back({{value, upper, bound, top, bottom}, was});
+        m_BroughtInside.push_back({{value, upper, bound, top, bottom, false, was}, was});
     };
     const auto inside = [&note](BoundHit::Value value, float& x, float lower, float upper, float top, float bottom) {
         if (!(upper >= lower) || !std::isfinite(x))

@@ -24,17 +24,23 @@ std::size_t VerdictIndex(int i)
 // answers the blow the same.
 constexpr float kMobilisedSlip = 0.1f;
 
-// Whether value lies on its upper (or lower) bound, within kOnBoundShare of
-// the span between them. A span of nothing is no search.
-std::optional<bool> OnBound(float value, float lower, float upper)
+// Where a value lies against its bounds: on the upper (or lower) one,
+// within kOnBoundShare of the span between them, or beyond it by more. A
+// span of nothing is no search.
+struct BoundPlace {
+    bool upper = true;
+    bool outside = false;
+};
+std::optional<BoundPlace> PlaceAgainstBounds(float value, float lower, float upper)
 {
     const float span = upper - lower;
     if (!(span > 1e-6f) || !std::isfinite(value))
         return std::nullopt;
-    if (value >= upper - kOnBoundShare * span)
-        return true;
-    if (value <= lower + kOnBoundShare * span)
-        return false;
+    const float near = kOnBoundShare * span;
+    if (value >= upper - near)
+        return BoundPlace{true, value > upper + near};
+    if (value <= lower + near)
+        return BoundPlace{false, value < lower - near};
     return std::nullopt;
 }
 
@@ -88,28 +94,29 @@ std::vector<BoundHit> ValuesOnBounds(const CTvxModel& model, const CPileSoilMode
 {
     std::vector<BoundHit> hits;
     const auto check = [&hits](BoundHit::Value value, float x, float lower, float upper, float top, float bottom) {
-        const std::optional<bool> upperHit = OnBound(x, lower, upper);
-        if (!upperHit)
+        const std::optional<BoundPlace> place = PlaceAgainstBounds(x, lower, upper);
+        if (!place)
             return;
         const bool resistance = value == BoundHit::Value::ToeResistance || value == BoundHit::Value::ShaftResistance;
-        if (!*upperHit && resistance && !(lower > 0.0f))
+        if (!place->upper && resistance && !(lower > 0.0f))
             return;
-        const float bound = *upperHit ? upper : lower;
+        const float bound = place->upper ? upper : lower;
         const auto known = std::find_if(hits.begin(), hits.end(), [&](const BoundHit& h) {
-            return h.value == value && h.upper == *upperHit && h.bound == bound;
+            return h.value == value && h.upper == place->upper && h.outside == place->outside && h.bound == bound;
         });
         if (known == hits.end()) {
-            hits.push_back({value, *upperHit, bound, top, bottom});
+            hits.push_back({value, place->upper, bound, top, bottom, place->outside, x});
         } else {
             known->top = std::min(known->top, top);
             known->bottom = std::max(known->bottom, bottom);
+            known->actual = place->upper ? std::max(known->actual, x) : std::min(known->actual, x);
         }
     };
     VisitSearchedValues(model, pile, check);
     // A shaft value on one bound along the pile needs no stretch.
     for (BoundHit& hit : hits) {
         const bool alone = std::count_if(hits.begin(), hits.end(), [&hit](const BoundHit& other) {
-                               return other.value == hit.value && other.upper == hit.upper;
+                               return other.value == hit.value && other.upper == hit.upper && other.outside == hit.outside;
                            }) == 1;
         if (!IsShaft(hit.value) || alone) {
             hit.top = -1.0f;
@@ -180,7 +187,7 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model)
     found.matchesBlow = std::isfinite(found.matchQuality) && found.matchQuality <= kMatchingMq;
     found.bounds = ValuesOnBounds(model, pile);
     found.onUpperBound = !found.bounds.empty() && found.bounds.front().value == BoundHit::Value::ToeResistance &&
-                         found.bounds.front().upper;
+                         found.bounds.front().upper && !found.bounds.front().outside;
     if (found.onUpperBound)
         found.upperBound = found.bounds.front().bound;
     if (!(quake > 0.0f) || !(toe[kToeR] > 0.0f)) {
@@ -196,9 +203,17 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model)
 std::string BoundHitText(const BoundHit& hit, bool chinese)
 {
     const ValueNames& n = NamesOf(hit.value);
-    std::string text = chinese ? std::string(n.chinese) + (hit.upper ? "在其上限 " : "在其下限 ") + InUnit(hit.bound, n)
-                               : std::string(n.english) + (hit.upper ? " on its upper bound of " : " on its lower bound of ") +
-                                     InUnit(hit.bound, n);
+    std::string text;
+    if (hit.outside) {
+        text = chinese ? std::string(n.chinese) + " " + InUnit(hit.actual, n) + (hit.upper ? " 高于其上限 " : " 低于其下限 ") +
+                             InUnit(hit.bound, n)
+                       : std::string(n.english) + " of " + InUnit(hit.actual, n) +
+                             (hit.upper ? " above its upper bound of " : " below its lower bound of ") + InUnit(hit.bound, n);
+    } else {
+        text = chinese ? std::string(n.chinese) + (hit.upper ? "在其上限 " : "在其下限 ") + InUnit(hit.bound, n)
+                       : std::string(n.english) + (hit.upper ? " on its upper bound of " : " on its lower bound of ") +
+                             InUnit(hit.bound, n);
+    }
     if (hit.top >= 0.0f && hit.bottom > hit.top) {
         char stretch[64];
         std::snprintf(stretch, sizeof stretch, chinese ? "（%.1f–%.1f m）" : " (%.1f\u2013%.1f m)",
@@ -226,14 +241,23 @@ FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, bool chinese
                                   Whole(verdict.resistance) + " kN.";
     }
     std::string list;
+    std::string outside;
     for (const BoundHit& hit : verdict.bounds) {
-        if (hit.value == BoundHit::Value::ToeResistance && hit.upper)
+        if (hit.value == BoundHit::Value::ToeResistance && hit.upper && !hit.outside)
             continue;
-        list += (list.empty() ? "" : chinese ? "；" : "; ") + BoundHitText(hit, chinese);
+        std::string& to = hit.outside ? outside : list;
+        to += (to.empty() ? "" : chinese ? "；" : "; ") + BoundHitText(hit, chinese);
     }
     if (!list.empty())
         notes.bounds = chinese ? "以下参数停在边界上，由边界而非锤击决定：" + list + "。"
                                : "On a bound, held there by the bounds and not settled by the blow: " + list + ".";
+    // A bound the value lies beyond did not hold it: the fit ended there
+    // under other bounds, or the bounds were changed after it.
+    if (!outside.empty()) {
+        const std::string sentence = chinese ? "以下参数超出当前边界，并非由边界决定：" + outside + "。"
+                                             : "Outside the bounds now set, so not held by them: " + outside + ".";
+        notes.bounds += (notes.bounds.empty() || chinese ? "" : " ") + sentence;
+    }
     if (!verdict.matchesBlow) {
         char text[160];
         if (chinese)

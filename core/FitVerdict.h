@@ -16,20 +16,27 @@ class CTvxModel;
 
 // A value the fit searches that ended on one of its bounds, or within
 // kOnBoundShare of the span between its bounds from it: the bound settled it,
-// not the blow, and the soil may lie beyond.
+// not the blow, and the soil may lie beyond. Or a value further beyond a
+// bound than that: a bound set after the fit (or a model read with bounds
+// of its own) that the value does not keep, which settled nothing.
 struct BoundHit {
     enum class Value { ShaftResistance, ShaftQuake, ShaftDamping, ToeResistance, ToeQuake, ToeDamping };
     Value value = Value::ToeResistance;
-    bool upper = true; // on the upper bound, else on the lower one
+    bool upper = true; // on (or above) the upper bound, else on (or below) the lower one
     float bound = 0.0f; // the bound, in the value's unit (kPa, mm, s/m, kN)
     // Where layers give one shaft value different bounds, the stretch of the
     // pile (m below its top) whose segments sit on this one; both below 0
     // where the value has one bound along the pile.
     float top = -1.0f;
     float bottom = -1.0f;
+    // Beyond the bound rather than on it, and the value that lies there (for
+    // a shaft value, the one furthest out).
+    bool outside = false;
+    float actual = 0.0f;
 };
 // "toe quake on its lower bound of 0.50 mm", "shaft resistance on its upper
-// bound of 40.0 kPa (4.0-8.0 m)"
+// bound of 40.0 kPa (4.0-8.0 m)", "toe resistance of 1360 kN above its upper
+// bound of 900 kN"
 std::string BoundHitText(const BoundHit& hit, bool chinese);
 
 // How far the blow drives the toe of the model into its soil, the model run
@@ -48,7 +55,7 @@ struct ToeMobilisation {
     float resistance = 0.0f;
     float needed = 0.0f;          // mm, the displacement that shows the limit: gap, quake and a tenth of it
     bool mobilised = true;        // whether the toe's resistance is known: it slipped far enough, off its upper bound
-    bool onUpperBound = false;    // the toe resistance ended on its upper bound
+    bool onUpperBound = false;    // the toe resistance ended on its upper bound (not beyond it)
     float upperBound = 0.0f;      // kN, that bound, where it did
     std::vector<BoundHit> bounds; // every searched value on a bound, the toe resistance's first
     float matchQuality = 0.0f;
@@ -68,8 +75,9 @@ void ForEachSearchedValue(const CTvxModel& model, CPileSoilModel& pile, const Se
 
 // What the verdict says the fit did not find, a sentence each: why the toe
 // resistance is a lower bound (its upper bound, or a toe the blow did not
-// mobilise), the other values on a bound, and a model that does not match
-// the blow. Nothing for a model the blow settles.
+// mobilise), the other values on a bound (and, a sentence of their own in
+// the same field, values outside the bounds in force), and a model that does
+// not match the blow. Nothing for a model the blow settles.
 struct FitVerdictNotes {
     std::string toe;
     std::string bounds;

@@ -3,6 +3,7 @@
 #include "CTvxResultStore.h"
 
 #include "CTvxModel.h"
+#include "FitVerdict.h"
 
 bool StoredFitResult::IsFromCurrentBlow(const FrameState& state) const
 {
@@ -13,6 +14,9 @@ void CTvxResultStore::SaveState(const FrameState& state, StoredFitResult& result
 {
     result.record = state.MakeFitRecord(false);
     result.shaftQuRatio = state.GetTvxModel().GetShaftQuRatio();
+    const ToeMobilisation verdict = FindToeMobilisation(state.GetTvxModel());
+    result.toeMobilised = verdict.mobilised;
+    result.toeAtLeast = verdict.resistance;
     result.blow = state.GetCurrentBlow();
     result.file = state.GetFilePath();
 }

@@ -20,6 +20,11 @@ struct StoredFitResult {
     // nullptr: nothing held yet.
     std::unique_ptr<CFitFile> record;
     float shaftQuRatio = 0.0f;
+    // Whether the blow settled the toe when the result was kept; where it
+    // did not (on its upper bound, or not driven past its quake), the least
+    // the toe carries, kN.
+    bool toeMobilised = true;
+    float toeAtLeast = 0.0f;
     int blow = 0;
     std::string file;
 

@@ -298,8 +298,10 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
                           MatchedCurvesText(model->GetMatchCurve()).c_str()));
     m_wdSel->EndKey(WordSelection::kStory, 0);
     m_wdSel->TypeParagraph();
-    m_wdSel->TypeText(Fmt("Total Tarvex Capacity:%s%.1f;Along Shaft:%.1f;At Toe:%s%.1f %s", atLeast, D(total),
-                          D(ToDisplayForce(model->GetShaftResistance())), atLeast, D(toe), unit.c_str()));
+    // The table's toe row gives the model's toe; this one the least.
+    m_wdSel->TypeText(Fmt("Total Tarvex Capacity:%s%.1f;Along Shaft:%.1f;At Toe:%s%.1f %s%s", atLeast, D(total),
+                          D(ToDisplayForce(model->GetShaftResistance())), atLeast, D(toe), unit.c_str(),
+                          verdict.mobilised ? "" : ", the least the blow shows"));
     const FitVerdictNotes notes = FitVerdictSentences(verdict, g_UiLanguage != 1);
     for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch}) {
         if (sentence.empty())
@@ -327,7 +329,8 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
     for (int c = 0; c < 9; ++c)
         segments.SetText(1, c + 1, captions[static_cast<std::size_t>(c)]);
     segments.SetRowFormat(1, Font(face, CaptionHalfPoints(captions, width / 9.0f, face)));
-    for (const auto& [row, label] : {std::pair{n + 2, "Avg. Shaft"}, std::pair{n + 3, "Toe"}}) {
+    for (const auto& [row, label] :
+         {std::pair{n + 2, "Avg. Shaft"}, std::pair{n + 3, verdict.mobilised ? "Toe" : "Toe (model)"}}) {
         segments.SetText(row, 1, label);
         segments.Merge(row, 1, row, 2);
         segments.Merge(row, 1, row, 2);

@@ -270,7 +270,10 @@ void SegmentRowsWithAverages(DeviceContext& dc, const CTvxModel& model, const Tv
     dc.TextOut(ColumnTextX(7), avgY, Fixed(mean.unitArea));
     dc.TextOut(ColumnTextX(8), avgY, Fixed(mean.damping, 2));
     const int toeY = avgY - kPitch;
-    dc.TextOut(kLeft + kInset, toeY, QStringLiteral("Toe"));
+    // Where the blow did not settle the toe, the summary above gives the
+    // least it carries and this row the model's toe: each says which.
+    const bool settled = FindToeMobilisation(model).mobilised;
+    dc.TextOut(kLeft + kInset, toeY, settled ? QStringLiteral("Toe") : QStringLiteral("Toe (model)"));
     dc.TextOut(ColumnTextX(3), toeY, Fixed(ToDisplayForce(model.GetToeValue('R'))));
     dc.TextOut(ColumnTextX(8), toeY, Fixed(model.GetToeValue('J'), 2));
 }
@@ -291,10 +294,12 @@ void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintIn
                QStringLiteral("Trial %1, Rult= %2 + 0.0 %3 %4")
                    .arg(input.blowCount)
                    .arg(atLeast + Fixed(ToDisplayForce(total)), unit, TvxComparisonText(model.GetMatchCurve())));
-    const QString capacity = QStringLiteral("Total TARVEX Capacity:%1;Along Shaft:%2;At Toe:%3 %4")
-                                 .arg(atLeast + Fixed(ToDisplayForce(total)),
-                                      Fixed(ToDisplayForce(model.GetShaftResistance())),
-                                      atLeast + Fixed(ToDisplayForce(toe)), unit);
+    QString capacity = QStringLiteral("Total TARVEX Capacity:%1;Along Shaft:%2;At Toe:%3 %4")
+                           .arg(atLeast + Fixed(ToDisplayForce(total)), Fixed(ToDisplayForce(model.GetShaftResistance())),
+                                atLeast + Fixed(ToDisplayForce(toe)), unit);
+    // The table's toe row gives the model's toe; this one the least.
+    if (!verdict.mobilised)
+        capacity += QStringLiteral(", the least the blow shows");
     const int h = dc.GetTextExtent(capacity).height();
     dc.TextOut(kLeft, kTop - 3 * h / 2, capacity);
 

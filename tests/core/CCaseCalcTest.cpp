@@ -3,6 +3,7 @@
 #include "CCaseCalc.h"
 
 #include "AppSettings.h"
+#include "RigidToeBlow.h"
 #include "SimulatedPileBlow.h"
 
 #include <gtest/gtest.h>
@@ -396,17 +397,19 @@ TEST_F(CCaseCalcTest, GivenTimesTruncateStoredMarkersRound)
     EXPECT_EQ(calc->GetReflectIndex(), kCount - 1);
 }
 
-// On a record that ends less than 30 ms after t2 the RMX window is pulled
-// back to end at the last sample and still scans w + 1 = 241 shifts. A lone
-// spike in WU shows which samples the window covers.
-TEST_F(CCaseCalcTest, RmxPullsItsWindowBackOnAShortRecord)
+// RMX pairs WD(t1 + k) with WU(t2 + k), 2L/c apart, for every shift k of
+// its 30 ms (240 samples) that the record holds. On a record ending 31
+// samples after t2 (sample 480 of 512) only a WU from t2 to the last sample
+// counts; a lone spike in WU shows which. A spike before t2 (300) belongs to
+// no pair of the scan.
+TEST_F(CCaseCalcTest, RmxScansOnlyThePairsTheRecordHolds)
 {
     constexpr int count = 512;  // 64 ms; t2 at 60 ms is sample 480
     struct Case {
         int spike;
-        float expected;  // (1 + Jc) * 100 inside the window, else 0
+        float expected;  // (1 + Jc) * 100 inside the scan, else 0
     };
-    const Case cases[] = {{270, 0.0f}, {271, 150.0f}, {300, 150.0f}, {511, 150.0f}};
+    const Case cases[] = {{300, 0.0f}, {479, 0.0f}, {480, 150.0f}, {495, 150.0f}, {511, 150.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spike);
         std::vector<float> wd(count, 0.0f), wu(count, 0.0f);
@@ -415,6 +418,62 @@ TEST_F(CCaseCalcTest, RmxPullsItsWindowBackOnAShortRecord)
         calc->SetTimes(1.0f, 2.0f, 60.0f);
         EXPECT_NEAR(calc->CalcRMX(0.5f), c.expected, 1e-3);
     }
+}
+
+// A toe that holds rigid up to R = 1500 kN and then yields, under a blow of
+// P = 2400 kN: every pair 2L/c apart gives min(2 WD, R), so RMX at Jc 0 is
+// R wherever the record ends after t2, and the tension the toe lets through
+// is (P - R) / A. Records that end less than 30 ms after t2: a short one,
+// a 35 m pile at 50 us over 1,024 samples, a late impact.
+TEST_F(CCaseCalcTest, CapacitiesKeepTheirPairingOnRecordsEndingSoonAfterT2)
+{
+    struct Case {
+        const char* name;
+        RigidToeBlow blow;
+    };
+    const Case cases[] = {
+        {"28 ms record, 20 m", {.dt = 0.125f, .count = 225, .apex = 8.0f, .length = 20.0f}},
+        {"35 m pile, 1024 x 50 us", {.dt = 0.05f, .count = 1024, .apex = 9.65f, .length = 35.0f}},
+        {"impact at 43.8 ms of 81.9 ms", {.dt = 0.05f, .count = 1639, .apex = 43.8f, .length = 20.0f}},
+        {"t2 2 ms before the end", {.dt = 0.05f, .count = 1024, .apex = 29.15f, .length = 40.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RigidToeBlow& b = c.blow;
+        ASSERT_LT(b.End() - (b.apex + b.Travel()), 30.0f);
+        auto calc = std::make_unique<CCaseCalc>();
+        ASSERT_TRUE(calc->SetPileParams(RigidToeBlow::kDensity, RigidToeBlow::kWaveSpeed, RigidToeBlow::kWaveSpeed,
+                                        RigidToeBlow::kArea, 0.0f, 1.0f, 10000.0f));
+        const std::vector<float> force = b.Force();
+        const std::vector<float> zv = b.Zv();
+        ASSERT_TRUE(calc->SetData(force.data(), zv.data(), b.count, b.dt));
+        ASSERT_TRUE(calc->SetPileLength(b.length));
+        ASSERT_NEAR(calc->GetPeakTime(), b.apex, 1e-4);
+        EXPECT_NEAR(calc->CalcRSP(), b.toe, 1e-2);
+        EXPECT_NEAR(calc->CalcRMX(), b.toe, 1e-2);
+        EXPECT_NEAR(calc->CalcMaxTensionStress(), (b.peak - b.toe) / RigidToeBlow::kArea, 1e-1);
+        EXPECT_NEAR(calc->GetTensionStressSeries().PeakValue(), (b.peak - b.toe) / RigidToeBlow::kArea, 1e-1);
+    }
+}
+
+// A record that ends before the wave up of t1 + 2L/c returns holds no pair:
+// no tension is paired from it, rather than a wave up of an earlier time.
+TEST_F(CCaseCalcTest, ARecordEndingBeforeTheReflectionPairsNoTension)
+{
+    // 2L/c = 20 ms = 400 samples from t1 = 9.65 ms: past the record's end at
+    // 9.65 + 19.95 ms.
+    const RigidToeBlow b{.dt = 0.05f, .count = 593, .apex = 9.65f, .length = 40.0f};
+    auto calc = std::make_unique<CCaseCalc>();
+    ASSERT_TRUE(calc->SetPileParams(RigidToeBlow::kDensity, RigidToeBlow::kWaveSpeed, RigidToeBlow::kWaveSpeed,
+                                    RigidToeBlow::kArea, 0.0f, 1.0f, 10000.0f));
+    const std::vector<float> force = b.Force();
+    const std::vector<float> zv = b.Zv();
+    ASSERT_TRUE(calc->SetData(force.data(), zv.data(), b.count, b.dt));
+    calc->SetPileLength(b.length);
+    calc->Recalc();
+    for (int i = 0; i < b.count; ++i)
+        ASSERT_FLOAT_EQ(calc->GetTensionStressSeries().ValueAt(i), 0.0f) << i;
+    EXPECT_FLOAT_EQ(calc->CalcMaxTensionStress(), 0.0f);
 }
 
 // RMX keeps the largest shifted RSP but never reports below 0.
@@ -463,8 +522,9 @@ TEST_F(CCaseCalcTest, AutomaticCapacities)
 }
 
 // The resistance curves between the markers: the static curve is RSP as a
-// function of time; WU beyond the record counts as 0; from 1024 samples of
-// travel time on the curves stay 0.
+// function of time; a sample whose WU 2L/c later lies past the record has
+// no pair and the curves stay 0 there, as they do from 1024 samples of
+// travel time on.
 TEST_F(CCaseCalcTest, ResistanceCurves)
 {
     const auto calc = LoadToe(Toe::Lumped, 0.0f, 1200.0f);
@@ -474,9 +534,11 @@ TEST_F(CCaseCalcTest, ResistanceCurves)
     EXPECT_NEAR(calc->GetFMinusZVSeries().ValueAt(i1), 0.0f, 1e-3);
     EXPECT_FLOAT_EQ(calc->GetTotalResistanceSeries().ValueAt(i1 - 1), 0.0f);
 
-    // 2L/c = 125 ms = 1000 samples: every WU[i + 1000] lies past the record.
+    // 2L/c = 125 ms = 1000 samples: every WU[i + 1000] from i = 24 on lies
+    // past the record, t1 (sample 64) among them.
     calc->SetTimes(1.0f, 8.0f, 133.0f);
-    EXPECT_NEAR(calc->GetTotalResistanceSeries().ValueAt(i1), kPeak, 1e-2);
+    EXPECT_FLOAT_EQ(calc->GetTotalResistanceSeries().ValueAt(i1), 0.0f);
+    EXPECT_FLOAT_EQ(calc->GetStaticResistanceSeries().ValueAt(i1), 0.0f);
     // 2L/c = 128 ms = 1024 samples.
     calc->SetTimes(1.0f, 8.0f, 136.0f);
     for (int i = 0; i < kCount; ++i) {

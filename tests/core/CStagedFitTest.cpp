@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include <cmath>
@@ -383,6 +384,57 @@ TEST_F(CStagedFitTest, TheVerdictNamesEachBoundInForce)
         if (!chinese) {
             EXPECT_NE(notes.bounds.find(upperLayer), std::string::npos) << notes.bounds;
             EXPECT_NE(notes.bounds.find(lowerLayer), std::string::npos) << notes.bounds;
+        }
+    }
+}
+
+// A bound set after the fit that the value does not keep held nothing: the
+// end-bearing soil's toe of 1400 kN under an upper bound of 1000 kN set
+// later lies above it, said as such and not as "on" it, and is no reason
+// to give the toe as a least value. Within 1 % of the span between the
+// bounds (0 and the upper one) the toe sits on its bound, from either side.
+TEST_F(CStagedFitTest, AValueBeyondABoundSetLaterIsOutsideIt)
+{
+    const KnownSoil soil = kSoils[1];
+    ModelMadeBlow blow(*model, soil);
+    struct Case {
+        float upper;
+        bool named;
+        bool outside;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {1000.0f, true, true, "toe resistance of 1400 kN above its upper bound of 1000 kN", "桩端阻力 1400 kN 高于其上限 1000 kN"},
+        {1395.0f, true, false, "toe resistance on its upper bound of 1395 kN", "桩端阻力在其上限 1395 kN"},
+        {1410.0f, true, false, "toe resistance on its upper bound of 1410 kN", "桩端阻力在其上限 1410 kN"},
+        {2000.0f, false, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upper);
+        model->SetDefaultBounds('R', c.upper, 0.0f);
+        model->ApplyLayerBounds();
+        ASSERT_FLOAT_EQ(model->GetToeValue('R'), soil.toe);
+        model->Run();
+        const ToeMobilisation verdict = FindToeMobilisation(*model);
+        const auto toe = std::find_if(verdict.bounds.begin(), verdict.bounds.end(), [](const BoundHit& hit) {
+            return hit.value == BoundHit::Value::ToeResistance;
+        });
+        ASSERT_EQ(toe != verdict.bounds.end(), c.named);
+        EXPECT_EQ(verdict.onUpperBound, c.named && !c.outside);
+        if (!c.named)
+            continue;
+        EXPECT_EQ(toe->outside, c.outside);
+        EXPECT_EQ(BoundHitText(*toe, false), c.english);
+        EXPECT_EQ(BoundHitText(*toe, true), c.chinese);
+        const FitVerdictNotes notes = FitVerdictSentences(verdict, false);
+        if (c.outside) {
+            EXPECT_EQ(notes.toe.find("upper bound"), std::string::npos) << notes.toe;
+            EXPECT_NE(notes.bounds.find(std::string("Outside the bounds now set, so not held by them: ") + c.english),
+                      std::string::npos)
+                << notes.bounds;
+        } else {
+            EXPECT_NE(notes.toe.find("ended on its upper bound"), std::string::npos) << notes.toe;
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "WheelGuard.h"
 #include "../files/SampleBlow.h"
 #include "../support/UiLanguageScope.h"
+#include "RigidToeBlow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -125,6 +126,37 @@ TEST_F(CSideInfoResGroupTest, RmxOf1960KiloNewtonsShows200Tonnes)
     box.RefreshResults(FrameState::ModeCaseAnalysis);
     EXPECT_EQ(Text(box, CSideInfoResGroup::Rmx), QStringLiteral("1960.00"));
     EXPECT_EQ(box.GetLabel(CSideInfoResGroup::Rmx)->text(), QStringLiteral("RMX(kN)"));
+}
+
+// A 35 m pile recorded at 50 µs for 1,024 samples: the record ends 24 ms
+// after t2 = 9.65 + 17.5 ms. Its toe holds rigid up to R = 1500 kN under a
+// blow of P = 2400 kN (RigidToeBlow.h): the box shows RMX = R at Jc 0, the
+// compression P / A = 19.20 MPa and the tension the toe lets through,
+// (P - R) / A = 7.20 MPa, on A = 0.125 m². A new section of 0.0001 m², the
+// smallest the program takes, scales the forces with the area and keeps
+// the strain: the stresses stay.
+TEST_F(CSideInfoResGroupTest, CaseValuesOfALongPileOnAShortRecord)
+{
+    const RigidToeBlow blow{.dt = 0.05f, .count = 1024, .apex = 9.65f, .length = 35.0f};
+    const std::vector<float> force = blow.Force();
+    const std::vector<float> zv = blow.Zv();
+    CCaseCalc& calc = Calc();
+    ASSERT_TRUE(calc.SetPileParams(RigidToeBlow::kDensity, RigidToeBlow::kWaveSpeed, RigidToeBlow::kWaveSpeed,
+                                   RigidToeBlow::kArea, 0.0f, 1.0f, 10000.0f));
+    ASSERT_TRUE(calc.SetData(force.data(), zv.data(), blow.count, blow.dt));
+    calc.SetPileLength(blow.length);
+    CSideInfoResGroup box(*m_Frame);
+    box.RefreshResults(FrameState::ModeCaseAnalysis);
+    EXPECT_EQ(Text(box, CSideInfoResGroup::Rsp), QStringLiteral("1500.00"));
+    EXPECT_EQ(Text(box, CSideInfoResGroup::Rmx), QStringLiteral("1500.00"));
+    EXPECT_EQ(Text(box, CSideInfoResGroup::Csx), QStringLiteral("19.20"));
+    EXPECT_EQ(Text(box, CSideInfoResGroup::Tsx), QStringLiteral("7.20"));
+
+    calc.SetPileSection(RigidToeBlow::kDensity, RigidToeBlow::kWaveSpeed, 0.0001f);
+    box.RefreshResults(FrameState::ModeCaseAnalysis);
+    EXPECT_EQ(Text(box, CSideInfoResGroup::Rmx), QStringLiteral("1.20"));
+    EXPECT_EQ(Text(box, CSideInfoResGroup::Csx), QStringLiteral("19.20"));
+    EXPECT_EQ(Text(box, CSideInfoResGroup::Tsx), QStringLiteral("7.20"));
 }
 
 // The engineer's choice of class forces the class of the CASE analysis;

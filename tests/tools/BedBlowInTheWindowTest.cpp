@@ -17,6 +17,7 @@
 #include "CTvxAnView.h"
 #include "CTvxModel.h"
 #include "CTreeCtrlBT.h"
+#include "CTvxFinalResPage.h"
 #include "CTvxResTabView.h"
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
@@ -51,6 +52,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -78,6 +80,7 @@ namespace {
 
 using namespace CommandIds;
 
+constexpr int kCalculate = 0;
 constexpr int kAutoCalculate = 1;
 constexpr int kBorderSet = 3;
 constexpr int kViewResult = 5;
@@ -1272,8 +1275,34 @@ TEST(BedBlowInTheWindowTest, AutoCalculateKeepsToABoundSetBelowTheModelsValue)
     QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
     EXPECT_NEAR(shown.toDouble(), kBound, 0.01) << shown.toStdString();
 
-    // Saved and opened again by the tool: the same toe, the same bound.
+    // The result mode gives the same least values, marked "≥" as the
+    // Result box marks them: the Result Preview's column, and the result
+    // store's columns of the automatic fit and of the state shown.
     QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
+    auto* result = dynamic_cast<CTvxResTabView*>(window.Frame().GetActiveView());
+    ASSERT_NE(result, nullptr);
+    const QStringList lines = result->FinalPage()->ValueLines();
+    ASSERT_GE(lines.size(), 3);
+    const QString shaftLine = lines[1];
+    ASSERT_TRUE(shaftLine.startsWith(QStringLiteral("Rs = "))) << shaftLine.toStdString();
+    const double shaft = shaftLine.mid(5).section(QLatin1Char(' '), 0, 0).toDouble();
+    const auto least = [](const QString& cell, const QString& lead) {
+        EXPECT_TRUE(cell.startsWith(lead)) << cell.toStdString();
+        return cell.mid(lead.size()).section(QLatin1Char(' '), 0, 0).toDouble();
+    };
+    EXPECT_NEAR(least(lines[2], QStringLiteral("Rd ≥ ")), *atLeast, 0.5) << lines[2].toStdString();
+    EXPECT_NEAR(least(lines[0], QStringLiteral("Ru ≥ ")), shaft + *atLeast, 0.5) << lines[0].toStdString();
+    for (const int column : {CTvxResTabView::kAutoColumn, CTvxResTabView::kCurStateColumn}) {
+        SCOPED_TRACE(column);
+        const QTableWidget* grid = result->GetResultGrid();
+        ASSERT_NE(grid->item(2, column), nullptr);
+        const double storedShaft = grid->item(1, column)->text().toDouble();
+        EXPECT_NEAR(storedShaft, shaft, 0.01);
+        EXPECT_NEAR(least(grid->item(2, column)->text(), QStringLiteral("≥ ")), *atLeast, 0.5);
+        EXPECT_NEAR(least(grid->item(3, column)->text(), QStringLiteral("≥ ")), storedShaft + *atLeast, 0.5);
+    }
+
+    // Saved and opened again by the tool: the same toe, the same bound.
     const QString fit = folder.filePath(QStringLiteral("P07-20-bound.fit"));
     {
         FileDialogAnswer answer(fit);
@@ -1295,5 +1324,57 @@ TEST(BedBlowInTheWindowTest, AutoCalculateKeepsToABoundSetBelowTheModelsValue)
     for (const auto& [name, content] : {std::pair{"printed", page}, std::pair{"Word", word}}) {
         SCOPED_TRACE(name);
         EXPECT_NE(content.find("ended on its upper bound of 900 kN"), std::string::npos) << content;
+        // The summary gives the least the toe carries, the table the
+        // model's toe: each says which it is.
+        EXPECT_NE(content.find("the least the blow shows"), std::string::npos) << content;
+        EXPECT_NE(content.find("Toe (model)"), std::string::npos) << content;
     }
+}
+
+// P07-20.fit holds a toe of 1360 kN. The engineer then sets its upper bound
+// to 900 kN in Border Set and calculates once, with no fit: the bound held
+// nothing, so the Result box's tip and the record the tool opens say the
+// toe lies above it, never that it sits on it, and the toe is no least
+// value for that.
+TEST(BedBlowInTheWindowTest, ABoundSetBelowAStoredToeIsSaidAsOutside)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    ProgramWindow window;
+    {
+        FileDialogAnswer answer(QString::fromStdString(Sample("P07-20.fit")));
+        window.Command(kOpenWaveFile);
+    }
+    ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeMatchAnalysis);
+    ASSERT_NEAR(window.Model().GetToeValue('R'), 1360.0, 1.0);
+    WhenDialogOpens<CBndSetDlg>([](CBndSetDlg& dialog) {
+        QLineEdit* upper = dialog.BottomEdit(0);
+        upper->selectAll();
+        QTest::keyClicks(upper, QStringLiteral("900"));
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+    QTest::mouseClick(window.Match().Button(kCalculate), Qt::LeftButton);
+    ProgramWindow::Settle();
+    ASSERT_NEAR(window.Model().GetToeValue('R'), 1360.0, 1.0);
+    const std::string said = "toe resistance of 1360 kN above its upper bound of 900 kN";
+    const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
+    EXPECT_NE(tip.find(said), std::string::npos) << tip;
+    EXPECT_EQ(tip.find("on its upper bound"), std::string::npos) << tip;
+
+    QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
+    const QString fit = folder.filePath(QStringLiteral("P07-20-later-bound.fit"));
+    {
+        FileDialogAnswer answer(fit);
+        window.Command(kSaveResultRecord);
+    }
+    const ToolRun opened = RunQueryTool({QStringLiteral("open"), fit});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    const std::string stored = opened.out.substr(opened.out.find("\"fit\""));
+    EXPECT_NE(stored.find("\"toe_on_upper_bound\": false"), std::string::npos) << stored;
+    const std::vector<std::string> named = BoundTexts(stored);
+    EXPECT_NE(std::find(named.begin(), named.end(), said), named.end()) << stored;
+    EXPECT_NE(stored.find("\"outside\": true"), std::string::npos) << stored;
 }

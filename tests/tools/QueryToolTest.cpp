@@ -6,6 +6,7 @@
 #include "X01Record.h"
 
 #include "../files/ScratchFolder.h"
+#include "RigidToeBlow.h"
 #include "ShellToolRun.h"
 #include "TestPaths.h"
 #include "ToolJsonValue.h"
@@ -139,6 +140,60 @@ TEST(TarvexInspectTest, CaseMovesTheMarkers)
     EXPECT_NEAR(Value(run.output, "L"), 20.0, 1e-6);
     EXPECT_NEAR(Value(run.output, "RSP"), 2800.0, 1e-2);
     EXPECT_NE(run.output.find("\"method\": \"rmx\""), std::string::npos) << run.output;
+}
+
+// The closed-form blow of a toe that holds rigid up to R and then yields
+// (RigidToeBlow.h): at Jc 0 RMX is R, the tension the toe lets through
+// (P - R) / A and the compression P / A, on records that end less than
+// 30 ms after t2 and at the smallest section the tool takes. A record that
+// ends before the toe's reflection returns has no CASE value, and the
+// tool says why.
+TEST(TarvexInspectTest, CaseValuesPairTheWavesOnRecordsEndingSoonAfterT2)
+{
+    struct Case {
+        const char* name;
+        RigidToeBlow blow;
+        const char* area;
+        double areaValue;
+    };
+    const Case cases[] = {
+        {"28 ms record", {.dt = 0.125f, .count = 225, .apex = 8.0f, .length = 20.0f}, "0.125", 0.125},
+        {"35 m pile, 1024 x 50 us", {.dt = 0.05f, .count = 1024, .apex = 9.65f, .length = 35.0f}, "0.125", 0.125},
+        {"impact at 43.8 ms of 81.9 ms", {.dt = 0.05f, .count = 1639, .apex = 43.8f, .length = 20.0f}, "0.125",
+         0.125},
+        // 2.4 kN on 0.0001 m²: 732 µε, 2.9 m/s.
+        {"section of 0.0001 m²",
+         {.dt = 0.05f, .count = 1024, .apex = 9.65f, .length = 35.0f, .peak = 2.4f, .toe = 1.5f}, "0.0001", 0.0001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RigidToeBlow& b = c.blow;
+        const std::string csv = WriteFile("pairing.csv", b.Csv());
+        const Result run = RunQueryTool({"case", "--csv", csv, "--length", std::to_string(b.length), "--wave-speed",
+                                         "4", "--material-wave-speed", "4", "--density", "2048", "--area", c.area,
+                                         "--jc", "0"},
+                                        true);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const double p = b.peak;
+        const double r = b.toe;
+        EXPECT_NEAR(Value(run.output, "t1"), b.apex, 1e-4);
+        EXPECT_NEAR(Value(run.output, "RSP"), r, 1e-2 * r / 1500.0);
+        EXPECT_NEAR(Value(run.output, "RMX"), r, 1e-2 * r / 1500.0);
+        // kPa
+        EXPECT_NEAR(Value(run.output, "CSX"), p / c.areaValue, 1e-5 * p / c.areaValue);
+        EXPECT_NEAR(Value(run.output, "TSX"), (p - r) / c.areaValue, 1e-5 * p / c.areaValue);
+    }
+
+    // t1 + 2L/c = 9.65 + 20 ms, past the record's end at 592 x 0.05 = 29.6 ms.
+    const RigidToeBlow late{.dt = 0.05f, .count = 593, .apex = 9.65f, .length = 40.0f};
+    const Result run = RunQueryTool(WithOption(CaseArgs(WriteFile("late.csv", late.Csv()), "0"), "--length", "40"),
+                                    true);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("returns at t1 + 2L/c = 9.65 + 20.00 = 29.65 ms, at or past the record's end at "
+                              "29.60 ms (593 samples at 50 µs), so the blow has no CASE value"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("\"RMX\""), std::string::npos) << run.output;
 }
 
 TEST(TarvexInspectTest, CaseRefusesBadInput)

@@ -141,6 +141,9 @@ void WriteCapacities(JsonWriter& json, const CTvxModel& model, const ToeMobilisa
         json.Member("value", std::string(kNames[static_cast<std::size_t>(hit.value)]));
         json.Member("bound", std::string(hit.upper ? "upper" : "lower"));
         json.Member("at", hit.bound);
+        // Beyond the bound (one set after the fit): the bound held nothing.
+        json.Key("outside");
+        json.Bool(hit.outside);
         json.Member("text", BoundHitText(hit, false));
         json.End('}');
     }
