@@ -24,14 +24,20 @@ configure: setup
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# TEST_USER=NAME runs the tests as that ordinary user when make runs as root
+# (CI does; scripts/as-user makes the user and hands it the build folder):
+# a test that passes only as root then fails where it is written.
+TEST_USER ?=
+as_test_user = $(if $(TEST_USER),./scripts/as-user $(TEST_USER) $(1))
+
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(call as_test_user,$(BUILD)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Rebuilds the tests of one folder of tests/ and reruns them, e.g.
 # `make check-core` after an edit in core/.
 check-%: configure
 	cmake --build $(BUILD) -j $(JOBS) --target tests-$*
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^$*$$'
+	$(call as_test_user,$(BUILD)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^$*$$'
 
 # Starts the program on a sample record from samples/ (see scripts/run).
 run: configure
@@ -49,7 +55,7 @@ pictures: configure
 asan-test: setup
 	cmake --preset asan $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	$(call as_test_user,build-asan) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # The busy-window and worker-job tests under ThreadSanitizer, with every
 # run that works on a worker: the pile-driving table, the spreadsheet export

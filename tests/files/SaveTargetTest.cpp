@@ -12,11 +12,14 @@
 #include "FolderNodes.h"
 #include "MessageSink.h"
 #include "OpenFixture.h"
+#include "OwnMounts.h"
 #include "SaveAsFormats.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,7 +28,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using openfix::TempFolder;
@@ -50,10 +52,20 @@ protected:
     }
 
     // Saves in a child with a deadline; the one message shown, or a note
-    // of what went wrong instead.
-    std::string RefusalOf(const Format& format, const std::string& path)
+    // of what went wrong instead. With deviceAt, the child first binds the
+    // null device over that file in mounts of its own, and says so when it
+    // could not (kSetUpFailed).
+    std::string RefusalOf(const Format& format, const std::string& path, const std::string& deviceAt = {})
     {
         const std::optional<std::string> said = childrun::Run(30, [&] {
+            if (!deviceAt.empty()) {
+                if (!ownmounts::Enter())
+                    return kSetUpFailed + "no user and mount namespace of its own: " + std::strerror(errno);
+                if (!ownmounts::BindNullDevice(deviceAt.c_str()))
+                    return kSetUpFailed + "the null device not bound over " + deviceAt + ": " + std::strerror(errno);
+                if (!ownmounts::DropCapabilities())
+                    return kSetUpFailed + "capabilities kept: " + std::strerror(errno);
+            }
             RecordingMessageSink sink;
             if (format.save(frame, path))
                 return std::string("saved");
@@ -61,6 +73,8 @@ protected:
         });
         return said.value_or("hung or crashed");
     }
+
+    static inline const std::string kSetUpFailed = "set-up failed: ";
 
     const openfix::TimeZoneScope zone;
     const openfix::GlobalsGuard globals;
@@ -76,34 +90,35 @@ TEST_F(SaveTargetTest, APipeADeviceOrALinkToNothingIsRefusedAndLeftAsItWas)
     const std::string device = " is a device, not a file; it was left as it was.";
     const std::string nothing = " is a link to a file that does not exist; nothing was written.";
     // Each case makes its node in a folder of its own: the target's name,
-    // and "node" for what a link at it names.
+    // and "node" for what a link at it names. A device is the null device
+    // bound over an empty file of the case's own (bindAt: "" the target,
+    // else that name) in the saving child's own mounts: any user may make
+    // it, and a save gone wrong never reaches the system's /dev/null. A
+    // rename over the bound device fails there, so a save that tried it
+    // says something other than the refusal.
     const struct {
         const char* kind;
         std::function<void(const std::string& dir, const std::string& target)> make;
+        const char* bindAt;
         const std::string& reason;
     } cases[] = {
-        {"pipe", [](const std::string&, const std::string& t) { ASSERT_EQ(::mkfifo(t.c_str(), 0644), 0); }, pipe},
-        // A device node of the test's own (the null device's numbers), never
-        // one of the system's; CI runs as root, which mknod needs.
-        {"device",
-         [](const std::string&, const std::string& t) {
-             ASSERT_EQ(::mknod(t.c_str(), S_IFCHR | 0600, ::makedev(1, 3)), 0) << "mknod needs root";
-         },
-         device},
+        {"pipe", [](const std::string&, const std::string& t) { ASSERT_EQ(::mkfifo(t.c_str(), 0644), 0); }, nullptr,
+         pipe},
+        {"device", [](const std::string&, const std::string& t) { ASSERT_TRUE(std::ofstream(t).good()); }, "", device},
         {"link to a pipe",
          [](const std::string& d, const std::string& t) {
              ASSERT_EQ(::mkfifo((d + "/node").c_str(), 0644), 0);
              ASSERT_EQ(::symlink("node", t.c_str()), 0);
          },
-         pipe},
+         nullptr, pipe},
         {"link to a device",
          [](const std::string& d, const std::string& t) {
-             ASSERT_EQ(::mknod((d + "/node").c_str(), S_IFCHR | 0600, ::makedev(1, 3)), 0) << "mknod needs root";
+             ASSERT_TRUE(std::ofstream(d + "/node").good());
              ASSERT_EQ(::symlink("node", t.c_str()), 0);
          },
-         device},
+         "node", device},
         {"link to nothing", [](const std::string&, const std::string& t) { ASSERT_EQ(::symlink("node", t.c_str()), 0); },
-         nothing},
+         nullptr, nothing},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -113,11 +128,18 @@ TEST_F(SaveTargetTest, APipeADeviceOrALinkToNothingIsRefusedAndLeftAsItWas)
             std::filesystem::create_directory(dir);
             const std::string target = dir + "/" + format.name;
             c.make(dir, target);
+            if (HasFatalFailure())
+                return;
             const Node before = NodeAt(target);
             const Node nodeBefore = NodeAt(dir + "/node");
             const std::vector<std::string> namesBefore = Names(dir);
+            std::string deviceAt;
+            if (c.bindAt != nullptr)
+                deviceAt = *c.bindAt != '\0' ? dir + "/" + c.bindAt : target;
 
-            EXPECT_EQ(RefusalOf(format, target), target + c.reason);
+            const std::string said = RefusalOf(format, target, deviceAt);
+            ASSERT_FALSE(said.starts_with(kSetUpFailed)) << said;
+            EXPECT_EQ(said, target + c.reason);
             EXPECT_EQ(NodeAt(target), before);
             EXPECT_EQ(NodeAt(dir + "/node"), nodeBefore);
             EXPECT_EQ(Names(dir), namesBefore);

@@ -5,6 +5,8 @@
 // A frame state holding a known blow, for the tests of the writers: a blow
 // record whose curves are the raw samples below (every factor 1), test
 // information and a parameter block with a distinct value in every field.
+// Its dates and clock times are UTC's: the test programs that include it
+// run in UTC whatever zone they are started in (UtcTestZone.h).
 
 #include "AppSettings.h"
 #include "CBlowRecord.h"
@@ -12,6 +14,7 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ScratchFolder.h"
+#include "UtcTestZone.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +40,7 @@ inline float StrainRaw(int k, int i)
     return 250.0f * static_cast<float>(4 * k + i % 8 + 1);
 }
 
-// 2023-05-06 09:15:03 UTC; the tests run with TZ=UTC.
+// 2023-05-06 09:15:03 UTC.
 constexpr std::int32_t kTestTime = 1683364503;
 // "2023Y5M6D" and "2023Y4M24D" at the test time's time of day.
 constexpr std::int32_t kTestDateSeconds = 1683364503;
@@ -151,8 +154,7 @@ private:
 
 // The ground of the Save As tests: the settings the writers read put back
 // afterwards, English, the program's clock stopped at 2023-11-14 22:13:20
-// UTC (the tests run with TZ=UTC), a scratch folder and the messages
-// recorded.
+// UTC, a scratch folder and the messages recorded.
 class SaveAsGround : public ::testing::Test {
 protected:
     SaveAsGround() : m_clock(1700000000) { g_UiLanguage = 1; }

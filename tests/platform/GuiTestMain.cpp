@@ -2,8 +2,12 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // main() of the widget tests: one QApplication for the whole run.
 #include <QApplication>
+#include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <pthread.h>
 
 int main(int argc, char** argv)
 {
@@ -18,5 +22,19 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Tests fork children that go on with Qt (a disk that takes no more, a
+    // step with a deadline). A child inherits the global thread pool's
+    // count of idle threads but not the threads, and work that Qt hands to
+    // the pool there (a large image's conversion) waits for ever: a program
+    // run whole hung where each case alone passed. The pool's threads end
+    // before each fork, so that the child starts its own (not where a
+    // thread of the pool forks: it would wait for itself).
+    ::pthread_atfork(
+        [] {
+            QThreadPool* pool = QThreadPool::globalInstance();
+            if (!pool->contains(QThread::currentThread()))
+                pool->waitForDone();
+        },
+        nullptr, nullptr);
     return RUN_ALL_TESTS();
 }

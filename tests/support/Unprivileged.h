@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
-// Permission cases that mean something when the suite runs as root (as CI
-// runs it): a folder without write permission stops only a user who is not
-// root. The check runs in a child process that gives up root first, as the
-// user "nobody"; as any other user it runs as that user.
+// Permission cases that mean something also when the suite runs as root (a
+// developer may run it so; CI runs it as an ordinary user): a folder without
+// write permission stops only a user who is not root. The check runs in a
+// child process that gives up root first, as the user "nobody"; as any
+// other user it runs as that user.
 
 #include <cerrno>
 #include <filesystem>

@@ -7,6 +7,7 @@
 // in GBK bytes (it came out with U+FFFD in place of them), and a disk that
 // fills up (a cut file stood in place of the old one).
 #include "FolderNodes.h"
+#include "OwnMounts.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,11 +24,9 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,16 +48,15 @@ std::string TempIn(const std::string& home)
 }
 
 // Makes the folder a full disk for this process and its children: a tmpfs
-// of one page, filled, mounted over it in a mount namespace of their own
-// (the rest of the machine sees the folder as it was). Only system calls,
-// so that it may run between fork and exec; false when it could not.
-bool MountFullFolder(const std::string& folder)
+// of one page, filled, mounted over it in mounts of their own
+// (ownmounts::Enter first; the rest of the machine sees the folder as it
+// was). Only system calls, so that it may run between fork and exec; false
+// when it could not.
+bool MountFullFolder(const char* folder, const char* fill)
 {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k") != 0)
+    if (::mount("tmpfs", folder, "tmpfs", 0, "size=4k") != 0)
         return false;
-    const std::string fill = folder + "/fill";
-    const int fd = ::open(fill.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fd = ::open(fill, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0)
         return false;
     char block[512] = {};
@@ -68,15 +67,36 @@ bool MountFullFolder(const std::string& folder)
     return full;
 }
 
+// Writes to the error output that the set-up of the tool's run failed, and
+// why, and ends the child with 97, before the tool is run. Only system calls.
+[[noreturn]] void SetUpFailed(const char* what)
+{
+    const char* reason = ::strerrorname_np(errno);
+    for (const char* text : {"set-up failed: ", what, ": ", reason != nullptr ? reason : "?", "\n"})
+        static_cast<void>(::write(2, text, std::strlen(text)));
+    ::_exit(97);
+}
+
+// What a run of the tool gets besides its home: a file-size limit (0:
+// none), a full temporary folder, and the null device bound over the file
+// at deviceAt (where a node of the test's own would need root to make).
+// The last two in mounts of the run's own, which any user may make.
+struct RunSetting {
+    rlim_t fileSize = 0;
+    bool fullTemp = false;
+    std::string deviceAt = {};
+};
+
 // Runs the tool with the arguments as bytes (a GBK name cannot pass
-// through a QString), in a home of its own, without a display; a file-size
-// limit when given, and a full temporary folder when asked. A tool that
-// hangs is ended after two minutes.
-ToolResult RunTool(const std::vector<std::string>& args, const std::string& home, rlim_t fileSize = 0,
-                   bool fullTemp = false)
+// through a QString), in a home of its own, without a display, with what
+// the setting asks for. A set-up that fails ends the run with 97 before
+// the tool starts, the reason on its error output. A tool that hangs is
+// ended after two minutes.
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& home, const RunSetting& setting = {})
 {
     const std::string errPath = home + "/stderr.txt";
     const std::string tmp = TempIn(home);
+    const std::string fill = tmp + "/fill";
     std::filesystem::create_directories(tmp);
     // A runtime folder as a session has it (the user's only): one Qt would
     // not take is made afresh in the temporary folder.
@@ -106,10 +126,14 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& home
         ::dup2(null, 0);
         ::dup2(null, 1);
         ::dup2(err, 2);
-        if (fullTemp && !MountFullFolder(tmp))
-            ::_exit(97);
-        if (fileSize > 0) {
-            const rlimit limit{fileSize, fileSize};
+        if ((setting.fullTemp || !setting.deviceAt.empty()) && !ownmounts::Enter())
+            SetUpFailed("no user and mount namespace of its own");
+        if (!setting.deviceAt.empty() && !ownmounts::BindNullDevice(setting.deviceAt.c_str()))
+            SetUpFailed("the null device not bound");
+        if (setting.fullTemp && !MountFullFolder(tmp.c_str(), fill.c_str()))
+            SetUpFailed("no full tmpfs over the temporary folder");
+        if (setting.fileSize > 0) {
+            const rlimit limit{setting.fileSize, setting.fileSize};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         // Kept across exec: SIGALRM ends a tool that hangs.
@@ -240,9 +264,11 @@ TEST_F(OutputTargetToolTest, APipeIsRefusedWithoutWaiting)
     }
 }
 
-// A link to a character device (a node of the test's own, made as root as
-// CI runs, with the null device's numbers): refused, the node and the link
-// as they were.
+// A link to a character device: refused, the node and the link as they
+// were. The device is the null device, bound over a file of the test's own
+// in the run's own mounts, so that any user may run this and a tool gone
+// wrong never reaches the system's /dev/null; renaming over it fails there,
+// so a tool that tried says something other than the refusal.
 TEST_F(OutputTargetToolTest, ALinkToADeviceIsRefusedAndTheNodeKept)
 {
     for (const Writer& w : kWriters) {
@@ -250,17 +276,18 @@ TEST_F(OutputTargetToolTest, ALinkToADeviceIsRefusedAndTheNodeKept)
         std::string home, out;
         Fresh(home, out);
         const std::string node = out + "/node";
-        ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0600, ::makedev(1, 3)), 0) << "mknod needs root, as CI runs";
+        ASSERT_TRUE(std::ofstream(node).good());
         const std::string target = out + "/out." + w.extension;
         ASSERT_EQ(::symlink("node", target.c_str()), 0);
-        const foldernodes::Node device = NodeAt(node);
+        const foldernodes::Node before = NodeAt(node);
 
-        const ToolResult run = RunTool(WithOut(w, target), home);
+        const ToolResult run = RunTool(WithOut(w, target), home, {.deviceAt = node});
+        ASSERT_NE(run.exitCode, 97) << run.err;
         EXPECT_EQ(run.exitCode, 1) << run.err;
         EXPECT_TRUE(Says(run.err, target, " is a device, not a file; it was left as it was.",
                          " 是设备，不是文件；未作任何改动。"))
             << run.err;
-        EXPECT_EQ(NodeAt(node), device);
+        EXPECT_EQ(NodeAt(node), before);
         EXPECT_TRUE(S_ISLNK(NodeAt(target).type));
         EXPECT_EQ(std::filesystem::read_symlink(target), "node");
         EXPECT_EQ(Names(out), (std::vector<std::string>{"node", std::string("out.") + w.extension}));
@@ -332,7 +359,7 @@ TEST_F(OutputTargetToolTest, AFullDiskKeepsTheOldFile)
                          + std::to_string(size) + " bytes");
             std::ofstream(target, std::ios::trunc) << old;
 
-            const ToolResult run = RunTool(WithOut(w, target), home, limit);
+            const ToolResult run = RunTool(WithOut(w, target), home, {.fileSize = limit});
             EXPECT_EQ(run.exitCode, 1) << run.err;
             // The output itself, or a temporary of the run's own.
             const bool named = run.err.find(target) != std::string::npos
@@ -362,8 +389,8 @@ TEST_F(OutputTargetToolTest, AFullTemporaryFolderIsToldAsItself)
         const std::string target = out + "/out." + w.extension;
         std::ofstream(target) << old;
 
-        const ToolResult run = RunTool(WithOut(w, target), home, 0, true);
-        ASSERT_NE(run.exitCode, 97) << "mounting a full tmpfs needs root, as CI runs";
+        const ToolResult run = RunTool(WithOut(w, target), home, {.fullTemp = true});
+        ASSERT_NE(run.exitCode, 97) << run.err;
         if (w.throughTemp) {
             EXPECT_EQ(run.exitCode, 1) << run.err;
             const bool english = run.err.find("Disk full while accessing " + TempIn(home) + "/") != std::string::npos;
@@ -417,7 +444,7 @@ TEST_F(OutputTargetToolTest, AWorkbookWhosePartIsCutShortKeepsTheOldFile)
         std::ofstream(target) << old;
         std::vector<std::string> second = args;
         second.push_back(target);
-        const ToolResult run = RunTool(second, home, static_cast<rlim_t>((package + largest) / 2));
+        const ToolResult run = RunTool(second, home, {.fileSize = static_cast<rlim_t>((package + largest) / 2)});
         EXPECT_EQ(run.exitCode, 1) << run.err;
         EXPECT_TRUE(Says(run.err, target,
                          " was cut short while it was written: the disk, or the space for temporary files, took no "
