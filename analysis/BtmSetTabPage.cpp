@@ -29,6 +29,22 @@ const std::array<ModelField, 4>& Fields()
     return fields;
 }
 
+// The range a typed toe value is held to: the model's own, within the
+// bounds the bounds dialog set for the toe, so that a value typed here is
+// one the fit may also reach (a toe resistance of -5 kN under a lower
+// bound of 0 is refused, as the fit never gives it). The gap has no bound
+// there.
+ModelField BoundField(const CTvxModel& model, std::size_t row)
+{
+    ModelField field = Fields()[row];
+    const char letter = kLetters[row];
+    if (letter == 'G')
+        return field;
+    field.min = std::max(field.min, model.GetDefaultLower(letter));
+    field.max = std::min(field.max, model.GetDefaultUpper(letter));
+    return field;
+}
+
 } // namespace
 
 BtmSetTabPage::BtmSetTabPage(QWidget* parent) : QWidget(parent)
@@ -37,6 +53,10 @@ BtmSetTabPage::BtmSetTabPage(QWidget* parent) : QWidget(parent)
         m_Labels[k] = new QLabel(Fields()[k].label, this);
         m_Edits[k] = new QLineEdit(QStringLiteral("0"), this);
         connect(m_Edits[k], &QLineEdit::returnPressed, this, &BtmSetTabPage::OnEnter);
+        // Tab, a click elsewhere or a switch of the view ends an edit as
+        // Enter does, with the same checks; a field left as it was shown
+        // stores nothing.
+        connect(m_Edits[k], &QLineEdit::editingFinished, this, &BtmSetTabPage::OnLeave);
     }
     // The four rows touching, with the captions and a usable field beside
     // them: below this the tab scrolls.
@@ -69,15 +89,31 @@ void BtmSetTabPage::StoreToModel()
             continue;
         const float old = m_pModel->GetToeValue(kLetters[k]);
         float value = old;
-        if (ReadModelValue(m_Edits[k], Fields()[k], old, value))
+        if (ReadModelValue(m_Edits[k], BoundField(*m_pModel, k), old, value))
             m_pModel->SetToeValue(kLetters[k], value);
     }
 }
 
 void BtmSetTabPage::OnEnter()
 {
+    // A refusal's message box takes the focus from the field, which ends
+    // its edit a second time.
+    if (m_bStoring)
+        return;
+    m_bStoring = true;
     StoreToModel();
     LoadFromModel();
+    m_bStoring = false;
+}
+
+void BtmSetTabPage::OnLeave()
+{
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (m_Edits[k]->text() != m_Shown[k]) {
+            OnEnter();
+            return;
+        }
+    }
 }
 
 void BtmSetTabPage::resizeEvent(QResizeEvent* event)

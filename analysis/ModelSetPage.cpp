@@ -53,6 +53,9 @@ ModelSetPage::ModelSetPage(QWidget* parent) : QWidget(parent)
         m_Labels[k] = new QLabel(fields[k].label, this);
         m_Edits[k] = new QLineEdit(QStringLiteral("0"), this);
         connect(m_Edits[k], &QLineEdit::returnPressed, this, &ModelSetPage::OnEnter);
+        // Tab, a click elsewhere or a switch of the view ends an edit as
+        // Enter does; a field left as it was shown stores nothing.
+        connect(m_Edits[k], &QLineEdit::editingFinished, this, &ModelSetPage::OnLeave);
     }
     // The smallest page on which the layout below keeps every box whole:
     // the five toe rows of 20-pixel fields 21 pixels apart under the box
@@ -99,8 +102,10 @@ void ModelSetPage::LoadFromModel()
         m.GetShaftRuRatio(), m.GetShaftRnRatio(), m.GetShaftQuRatio(), m.GetToeRnRatio(),
         m.GetToeQuRatio(),   m.GetToeValue('M'),  m.GetToeValue('m'),  m.GetToeValue('j'),
     };
-    for (std::size_t k = 0; k < kFieldCount; ++k)
+    for (std::size_t k = 0; k < kFieldCount; ++k) {
         ShowModelValue(m_Edits[k], values[k]);
+        m_Shown[k] = m_Edits[k]->text();
+    }
 }
 
 void ModelSetPage::StoreToModel()
@@ -140,8 +145,24 @@ void ModelSetPage::StoreToModel()
 
 void ModelSetPage::OnEnter()
 {
+    // A refusal's message box takes the focus from the field, which ends
+    // its edit a second time.
+    if (m_bStoring)
+        return;
+    m_bStoring = true;
     StoreToModel();
     LoadFromModel();
+    m_bStoring = false;
+}
+
+void ModelSetPage::OnLeave()
+{
+    for (std::size_t k = 0; k < kFieldCount; ++k) {
+        if (m_Edits[k]->text() != m_Shown[k]) {
+            OnEnter();
+            return;
+        }
+    }
 }
 
 void ModelSetPage::resizeEvent(QResizeEvent* event)

@@ -41,6 +41,9 @@ protected:
 
 private:
     void OnEnter();
+    // The edit ended without Enter: stores when a field holds other text
+    // than it was shown with.
+    void OnLeave();
 
     CTvxModel* m_pModel = nullptr;
     QGroupBox* m_pShaftGroup = nullptr;
@@ -49,4 +52,7 @@ private:
     QCheckBox* m_pToeExt = nullptr;
     std::array<QLabel*, kFieldCount> m_Labels{};
     std::array<QLineEdit*, kFieldCount> m_Edits{};
+    // What each field was given by the last load.
+    std::array<QString, kFieldCount> m_Shown{};
+    bool m_bStoring = false;
 };

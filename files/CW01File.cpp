@@ -722,6 +722,8 @@ void PrepareRecord(W01Record& rec)
 bool CW01File::Read(W01Record& rec, int blowNumber) const
 {
     m_strFault.clear();
+    m_nBlowsRead = 0;
+    m_bBytesRead = false;
     BinaryFile file;
     if (m_strPath.empty())
         return false;
@@ -742,6 +744,8 @@ bool CW01File::ReadImage(std::span<const std::uint8_t> image, W01Record& rec, in
     // Parsed into a copy: fields the file does not hold keep rec's values,
     // and a refused stream leaves rec as it was.
     W01Record parsed = rec;
+    m_nBlowsRead = 0;
+    m_bBytesRead = true;
     W01Parser parser(image, m_bHeaderOnly);
     const auto refuse = [&] {
         if (parser.Ended())
@@ -763,6 +767,7 @@ bool CW01File::ReadImage(std::span<const std::uint8_t> image, W01Record& rec, in
     for (std::int32_t b = 1; b <= parsed.info.nBlowCount; ++b) {
         if (!parser.ReadBlow(parsed.blow))
             return refuse();
+        m_nBlowsRead = b;
         if (b == blowNumber)
             break;
     }

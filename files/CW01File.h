@@ -47,6 +47,13 @@ public:
     // Why the last Read or ReadImage refused the file, in the interface
     // language.
     const std::string& GetFault() const { return m_strFault; }
+    // The blows the last Read or ReadImage parsed whole: after a refusal,
+    // the blows before the one the stream broke in (a header may state
+    // more blows than the file holds).
+    int GetBlowsRead() const { return m_nBlowsRead; }
+    // Whether the last read got the file's bytes: a refusal after it is
+    // the stream's, before it the file's (gone, unreadable).
+    bool GotBytes() const { return m_bBytesRead; }
 
     // Writes rec as a new one-blow file in place of the one at path (a
     // temporary file renamed over it). rec, given in the writer's units, is
@@ -61,4 +68,6 @@ public:
 
 private:
     mutable std::string m_strFault;
+    mutable int m_nBlowsRead = 0;
+    mutable bool m_bBytesRead = false;
 };

@@ -568,9 +568,9 @@ public:
     // The same for a result record (.cas, .cas2, .fit): the texts its
     // header's fields cannot hold whole. Save Result Record asks first too.
     std::vector<std::string> ResultRecordLosses() const;
-    // Shows that list, when there is one, and asks whether to save all the
-    // same; true to go on.
-    bool ConfirmResultRecordLosses() const;
+    // Shows that list, naming the format and the file at path, when there
+    // is one, and asks whether to save all the same; true to go on.
+    bool ConfirmResultRecordLosses(const std::string& path) const;
     // Sets the file's modification time to the test date (any form either
     // interface language writes) at the test time "h:m:s" (the clock's time
     // of day when there is none), local time; its access time 100 ns later.

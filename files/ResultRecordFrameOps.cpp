@@ -85,7 +85,7 @@ bool FrameState::SaveResultRecord(const std::string& path)
     m_pObserver->commitEdits();
     // A text cut by its field is said before anything is written, as Save
     // As says it.
-    if (!ConfirmResultRecordLosses()) {
+    if (!ConfirmResultRecordLosses(path)) {
         m_bSaving = false;
         return false;
     }

@@ -16,6 +16,7 @@
 
 #include "MessageSink.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -88,11 +89,23 @@ public:
 // Said before anything is written, so that the engineer can keep the record
 // in a format that holds it all: true when the list is empty or the
 // engineer saves all the same.
-bool ConfirmLosses(const std::vector<std::string>& losses, const char* englishCaption, const char* chineseCaption)
+bool ConfirmLosses(const std::vector<std::string>& losses, const std::string& path, const char* englishCaption,
+                   const char* chineseCaption)
 {
     if (losses.empty())
         return true;
-    std::string text = English() ? "The file will not keep:\n" : "该格式的文件不能保存：\n";
+    // The format is the one the file's extension names, so that the
+    // engineer sees which choice loses what, and where.
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    std::string format = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(dot + 1)
+                                                                                                  : std::string();
+    std::transform(format.begin(), format.end(), format.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    const std::string shown = ShownPathText(path);
+    std::string text = English() ? "The " + (format.empty() ? std::string() : format + " ") + "file " + shown
+                                       + " will not keep:\n"
+                                 : (format.empty() ? std::string() : format + " 格式的") + "文件 " + shown + " 不能保存：\n";
     for (const std::string& line : losses)
         text += "  " + line + "\n";
     text += English() ? "Save anyway?" : "仍然保存吗？";
@@ -102,9 +115,9 @@ bool ConfirmLosses(const std::vector<std::string>& losses, const char* englishCa
 
 } // namespace
 
-bool FrameState::ConfirmResultRecordLosses() const
+bool FrameState::ConfirmResultRecordLosses(const std::string& path) const
 {
-    return ConfirmLosses(ResultRecordLosses(), "Save Result Record", "保存单锤结果文件");
+    return ConfirmLosses(ResultRecordLosses(), path, "Save Result Record", "保存单锤结果文件");
 }
 
 std::vector<std::string> FrameState::ResultRecordLosses() const
@@ -269,7 +282,7 @@ bool FrameState::OnSaveAs(const SaveAsChoice& choice)
     m_bSaving = true;
     m_pObserver->commitEdits();
 
-    if (!ConfirmLosses(SaveAsLosses(choice), "Save As", "另存为")) {
+    if (!ConfirmLosses(SaveAsLosses(choice), choice.GetTargetPath(), "Save As", "另存为")) {
         m_bSaving = false;
         return false;
     }

@@ -89,6 +89,14 @@ public:
         const std::optional<float> value = Number(text, name);
         if (!value)
             return std::nullopt;
+        // A number too large to hold names the range it is outside of, not
+        // the infinity it reads as.
+        if (!std::isfinite(*value)) {
+            refused = true;
+            const PileParamRange range = PileParamCheck::Range(param);
+            ShowOutOfRange(text, English() ? name.english : name.chinese, range.low * divisor, range.high * divisor);
+            return std::nullopt;
+        }
         const float kept = *value / divisor;
         const std::string fault = PileParamCheck::Check(param, kept);
         if (!fault.empty()) {
@@ -443,6 +451,22 @@ bool BothZero(float a, float b)
     return a == 0.0f && b == 0.0f;
 }
 
+// Why the replay factors cannot be taken: a pair that gives the velocity,
+// or the force, with both factors 0 leaves the blow without that wave.
+// Empty when they can.
+std::string ReplayRefusal(const TestParamBlock& p)
+{
+    const int sensorMode = appSettings().m_nSensorMode;
+    if (BothZero(p.accelReplay[0], p.accelReplay[1]))
+        return English() ? "The replay factors of the accelerometers cannot all be zero!"
+                         : "加速度传感器调整系数不能全为零！";
+    if ((sensorMode == 1 && BothZero(p.accelReplay[2], p.accelReplay[3]))
+        || (sensorMode == 0 && BothZero(p.strainReplay[0], p.strainReplay[1])))
+        return English() ? "The replay factors of the strain sensors cannot all be zero!"
+                         : "应变传感器调整系数不能全为零！";
+    return {};
+}
+
 } // namespace
 
 SidePageTexts GetSidePageTexts(const FrameState& state)
@@ -474,9 +498,15 @@ bool ParseNumberText(const std::string& text, float& value)
         if (!part)
             return false;
     }
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX))
+    // A decimal number too large for a float is a number all the same: it
+    // reads as infinity, which every field's range refuses as out of range.
+    if (std::isnan(d))
         return false;
-    value = static_cast<float>(d);
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    if (std::fabs(d) > static_cast<double>(FLT_MAX))
+        value = d < 0.0 ? -kInfinity : kInfinity;
+    else
+        value = static_cast<float>(d);
     return true;
 }
 
@@ -590,7 +620,6 @@ std::string RefusalCaption()
 std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
 {
     state.SetChannelSelection(false);
-    const int sensorMode = appSettings().m_nSensorMode;
     const ShownState shown = ShownNow(state);
     FieldReader read;
     TestParamBlock p = state.GetTestParams();
@@ -598,14 +627,7 @@ std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
     // leaves the per-blow settings as they were too.
     AccelReplayStep(p, pages.sensors, shown, read);
     StrainReplayStep(p, pages.sensors, shown, read);
-    std::string refusal;
-    if (BothZero(p.accelReplay[0], p.accelReplay[1]))
-        refusal = English() ? "The replay factors of the accelerometers cannot all be zero!"
-                            : "加速度传感器调整系数不能全为零！";
-    else if ((sensorMode == 1 && BothZero(p.accelReplay[2], p.accelReplay[3]))
-             || (sensorMode == 0 && BothZero(p.strainReplay[0], p.strainReplay[1])))
-        refusal = English() ? "The replay factors of the strain sensors cannot all be zero!"
-                            : "应变传感器调整系数不能全为零！";
+    const std::string refusal = ReplayRefusal(p);
     if (!refusal.empty()) {
         state.RefreshSideInfo();
         return refusal;
@@ -635,10 +657,13 @@ std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
     return {};
 }
 
-bool OnReplayFactorChanged(FrameState& state, const SidePageTexts& pages, int reason)
+bool OnReplayFactorChanged(FrameState& state, const SidePageTexts& pages, int reason, std::string* refusal)
 {
     const ShownState shown = ShownNow(state);
     TestParamBlock p = state.GetTestParams();
+    // Factors the record itself holds at 0 (a CASE result keeps none) are
+    // no edit of the engineer's to refuse.
+    const bool refusedBefore = !ReplayRefusal(p).empty();
     const std::array<float, 4> accelBefore = {std::fabs(p.accelReplay[0]), std::fabs(p.accelReplay[1]),
                                               std::fabs(p.accelReplay[2]), std::fabs(p.accelReplay[3])};
     const std::array<float, 2> strainBefore = {std::fabs(p.strainReplay[0]), std::fabs(p.strainReplay[1])};
@@ -658,6 +683,14 @@ bool OnReplayFactorChanged(FrameState& state, const SidePageTexts& pages, int re
                 state.RefreshSideInfo();
             return false;
         }
+    }
+    // Leaving a factor field checks what Enter checks: the pages show the
+    // factors in force again and nothing is stored.
+    if (std::string why = ReplayRefusal(p); !why.empty() && !refusedBefore) {
+        state.RefreshSideInfo();
+        if (refusal != nullptr)
+            *refusal = std::move(why);
+        return false;
     }
 
     const int version = state.GetRecordKind();

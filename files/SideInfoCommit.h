@@ -24,9 +24,10 @@ struct SidePageTexts {
 // own text form), for callers that edit only some fields.
 SidePageTexts GetSidePageTexts(const FrameState& state);
 
-// A typed number: the whole text, blanks around it allowed, a finite
-// decimal number with a '.' point. False for anything else, empty text
-// included.
+// A typed number: the whole text, blanks around it allowed, a decimal
+// number with a '.' point; one too large for a float reads as infinity, so
+// that a range refuses it as out of range. False for anything else, empty
+// text included.
 bool ParseNumberText(const std::string& text, float& value);
 // The warning for a text that is not a number: the field (named in the
 // interface language) keeps its value.
@@ -62,7 +63,10 @@ std::string RefusalCaption();
 // The replay factors and the channel checks; reason 1 a check box was
 // toggled, 2 a factor field gained or lost the focus (nothing is done when
 // no factor of the two pairs changed). False when nothing was stored.
-bool OnReplayFactorChanged(FrameState& state, const SidePageTexts& pages, int reason);
+// Refused as ApplyEdits refuses, with the pages shown again: refusal, when
+// given, then holds the message for the caller to show.
+bool OnReplayFactorChanged(FrameState& state, const SidePageTexts& pages, int reason,
+                           std::string* refusal = nullptr);
 
 // The test time word for a typed time "h:m:s" on the local calendar day of
 // the stored word, read as the VMD family's reader shows it; the stored

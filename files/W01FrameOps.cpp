@@ -12,6 +12,7 @@
 #include "FileErrorMessage.h"
 #include "FrameObserver.h"
 #include "MathOperation.h"
+#include "PathText.h"
 #include "PileParamCheck.h"
 #include "ProgramUtils.h"
 #include "TwoPairRecords.h"
@@ -152,6 +153,21 @@ bool FrameState::ReadW01File(std::string path)
             m_DamagedBlows.push_back(blow);
         ShowInfoBox(blowfault::MarkedInvalid(path, 1, first - 1, firstFault));
     }
+    // A header that states more blows than the stream holds (one flipped
+    // byte in the count) opens the blows it holds: the stream is read
+    // through once, and the blows from the one it breaks in on are marked
+    // invalid and named with the reason.
+    if (first < blowCount) {
+        CW01File whole;
+        whole.m_strPath = path;
+        const auto last = std::make_unique<W01Record>();
+        if (!whole.Read(*last, blowCount)) {
+            const int missing = std::max(whole.GetBlowsRead() + 1, first + 1);
+            for (int blow = missing; blow <= blowCount; ++blow)
+                m_DamagedBlows.push_back(blow);
+            ShowInfoBox(blowfault::MarkedInvalid(path, missing, blowCount, whole.GetFault()));
+        }
+    }
     const W01Blow& b = rec->blow;
 
     m_bFileLoaded = true;
@@ -195,8 +211,18 @@ bool FrameState::LoadW01Blow(int mode, int /*flag*/, int blowNumber)
     const auto rec = std::make_unique<W01Record>();
     // -1: the reload after an edit of the sensor factors, of the blow shown.
     const int n = blowNumber == -1 ? std::max(m_nCurrentBlow, 1) : blowNumber;
+    // A blow the stream does not hold (a header that states more) is said
+    // and marked as a damaged one is, naming the file and the reason; the
+    // blow shown stays.
     if (!file.Read(*rec, n)) {
-        ShowInfoBox(g_UiLanguage == 1 ? "W01 File Not Open" : "W01 文件打开失败");
+        if (!file.GotBytes()) {
+            ShowInfoBox((g_UiLanguage == 1 ? "W01 File Not Open: " : "W01 文件打开失败：") + ShownPathText(m_strFilePath)
+                        + (g_UiLanguage == 1 ? ": " : "：") + file.GetFault());
+            return false;
+        }
+        SetHammerMarkedInvalid(n, true);
+        ShowInfoBox(blowfault::MarkedInvalid(m_strFilePath, n, n, file.GetFault()));
+        m_pObserver->redrawNeeded();
         return false;
     }
     W01Blow& b = rec->blow;

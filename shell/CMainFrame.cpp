@@ -31,6 +31,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QDockWidget>
@@ -574,8 +575,16 @@ void CMainFrame::fileOpened()
 
 void CMainFrame::SetFunctionMode(int mode)
 {
-    if (mode != m_State.GetFunctionMode())
+    if (mode != m_State.GetFunctionMode()) {
+        // A field of the view being left ends its edit before the view
+        // goes, as leaving it by Tab does: the value typed is taken or
+        // refused with the same checks, never dropped by the next view.
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QWidget* panel = m_pSidePanel->widget();
+        if (field != nullptr && field->window() == this && (panel == nullptr || !panel->isAncestorOf(field)))
+            field->clearFocus();
         m_pSidePanel->TakeTypedValues();
+    }
     m_State.SetFunctionMode(mode);
 }
 

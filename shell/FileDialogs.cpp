@@ -17,6 +17,30 @@ FileDialogs::Runner& CurrentRunner()
     return runner;
 }
 
+// The extension of the filter's first pattern ("VMD3" of "... (*.VMD3)");
+// empty for a filter of every file.
+QString FilterExtension(const QString& filter)
+{
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return {};
+    const QStringList patterns =
+        filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (patterns.isEmpty() || !patterns.first().startsWith(QLatin1String("*.")))
+        return {};
+    const QString extension = patterns.first().mid(2);
+    if (extension.isEmpty() || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
+        return {};
+    return extension;
+}
+
+QString ChosenFilter(const FileDialogs::Request& request)
+{
+    const int index = request.filterIndex;
+    return index >= 1 && index <= request.filters.size() ? request.filters[index - 1] : QString();
+}
+
 QString RunQtDialog(QWidget* parent, FileDialogs::Request& request)
 {
     QFileDialog dialog(parent);
@@ -35,6 +59,13 @@ QString RunQtDialog(QWidget* parent, FileDialogs::Request& request)
                               ? request.filterIndex
                               : 1;
         dialog.selectNameFilter(request.filters[index - 1]);
+        // The dialog asks before replacing the file really written: a
+        // name typed without an extension takes the chosen type's.
+        if (request.save) {
+            dialog.setDefaultSuffix(FilterExtension(request.filters[index - 1]));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterExtension(filter)); });
+        }
     }
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -50,7 +81,19 @@ QString RunQtDialog(QWidget* parent, FileDialogs::Request& request)
 QString FileDialogs::Run(QWidget* parent, Request& request)
 {
     const Runner& runner = CurrentRunner();
-    return runner ? runner(parent, request) : RunQtDialog(parent, request);
+    const QString chosen = runner ? runner(parent, request) : RunQtDialog(parent, request);
+    return request.save ? WithChosenExtension(chosen, request) : chosen;
+}
+
+QString FileDialogs::WithChosenExtension(const QString& path, const Request& request)
+{
+    if (path.isEmpty())
+        return path;
+    const QString name = QFileInfo(path).fileName();
+    const QString extension = FilterExtension(ChosenFilter(request));
+    if (name.isEmpty() || extension.isEmpty() || name.contains(QLatin1Char('.')))
+        return path;
+    return path + QLatin1Char('.') + extension;
 }
 
 FileDialogs::Runner FileDialogs::SetRunner(Runner runner)

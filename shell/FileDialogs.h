@@ -31,7 +31,13 @@ public:
     // Shows the dialog; the chosen path, or an empty text when cancelled.
     using Runner = std::function<QString(QWidget* parent, Request& request)>;
 
+    // A save dialog's name typed without an extension takes the one of the
+    // file type chosen (the first pattern of its filter), so that the type
+    // the engineer chose is the one written.
     static QString Run(QWidget* parent, Request& request);
+    // That rule alone: path as it is when its name has an extension or the
+    // chosen filter names none ("*.*").
+    static QString WithChosenExtension(const QString& path, const Request& request);
     // Replaces the dialog (nullptr: Qt's file dialog again); returns the
     // previous runner.
     static Runner SetRunner(Runner runner);

@@ -47,6 +47,11 @@ std::optional<float> ReadField(const std::string& text, const std::string& label
         ShowNotANumber(text, label);
         return std::nullopt;
     }
+    // A number too large to hold is a number all the same, and no pile's.
+    if (!std::isfinite(value)) {
+        ShowNoPileValue(text, label, English() ? "no pile has a value this large" : "没有这样大的桩参数");
+        return std::nullopt;
+    }
     return value;
 }
 

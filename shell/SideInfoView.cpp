@@ -207,6 +207,10 @@ void SideInfoView::CreatePages()
             field->installEventFilter(this);
         }
     }
+    // The replay page stores a factor when its field is left; one typed
+    // when the mode changes is taken or refused then, as Enter would.
+    for (QLineEdit* field : m_pReplayPage->findChildren<QLineEdit*>())
+        connect(field, &QLineEdit::textEdited, this, [this] { m_bFieldEdited = true; });
 }
 
 QSize SideInfoView::sizeHint() const
@@ -539,7 +543,12 @@ void SideInfoView::OnReplayFactorChanged(int reason)
     if (m_bCommitting)
         return;
     m_bCommitting = true;
-    SideInfoCommit::OnReplayFactorChanged(m_State, ReadPages(), reason);
+    // The box takes the focus from the field: no second commit while it is
+    // up.
+    std::string refusal;
+    SideInfoCommit::OnReplayFactorChanged(m_State, ReadPages(), reason, &refusal);
+    if (!refusal.empty())
+        ShowMessage(refusal, SideInfoCommit::RefusalCaption(), MsgBox::MB_OK);
     m_bCommitting = false;
 }
 

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "AutoFitProgressWatch.h"
 #include "BtmSetTabPage.h"
+#include "CBndSetDlg.h"
 #include "CCaseCalc.h"
 #include "CPileSoilModel.h"
 #include "CStagedFit.h"
@@ -17,6 +18,8 @@
 #include "ResultSummary.h"
 #include "DrawnPlotAxes.h"
 #include "ShownButtons.h"
+#include "WhenDialogOpens.h"
+#include "FrameCommand.h"
 #include "TestPaths.h"
 
 #include <QApplication>
@@ -46,6 +49,7 @@ namespace {
 // The view's first two buttons.
 constexpr int kCalculate = 0;
 constexpr int kAutoCalculate = 1;
+constexpr int kBorderSet = 3;
 
 class CTvxAnViewTest : public ::testing::Test {
 protected:
@@ -386,6 +390,105 @@ TEST_F(CTvxAnViewTest, ToePageStoresOnEnterAndRefusesWhatIsNoNumber)
     EXPECT_EQ(view.ResultEdit(1)->text(), "450.00");
 }
 
+// A toe value typed into Bottom Set was held to the model's own caps only,
+// and stored on Enter only: a toe resistance of -5 kN was taken under
+// Border Set's lower bound of 0, and one left by Tab or a click stayed in
+// its field unstored until the next refresh put the old value back. However
+// the field is left, the value is held to the toe's bounds Border Set holds
+// and, within them, stored.
+TEST_F(CTvxAnViewTest, ToePageHoldsEveryWayOfLeavingToTheToeBounds)
+{
+    ASSERT_TRUE(view.loadNewMatchData());
+    CTvxModel& m = state.GetTvxModel();
+    BtmSetTabPage* page = view.ToePage();
+    const auto type = [](QLineEdit* edit, const char* text) {
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 3, edit->height() / 2));
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    };
+    enum Way { Enter, Tab, Click };
+    const auto leave = [page](QLineEdit* edit, Way way) {
+        if (way == Enter) {
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else if (way == Tab) {
+            QTest::keyClick(edit, Qt::Key_Tab);
+        } else {
+            QLineEdit* other = page->Edit(0);
+            QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(other->width() - 3, other->height() / 2));
+        }
+        EXPECT_TRUE(way == Enter || !edit->hasFocus());
+    };
+    // Border Set's toe bounds as the engineer sets them in its dialog: Rl
+    // 100 to 2000 kN, the others as they are (Ql 0.5 to 9.99 mm, Js 0.1 to
+    // 1.5).
+    const auto setRlBounds = [this](const char* upper, const char* lower) {
+        WhenDialogOpens<CBndSetDlg>([upper, lower](CBndSetDlg& dialog) {
+            for (const auto& [k, text] : {std::pair{0, upper}, std::pair{1, lower}}) {
+                dialog.BottomEdit(k)->selectAll();
+                QTest::keyClicks(dialog.BottomEdit(k), QString::fromLatin1(text));
+            }
+            QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(view.Button(kBorderSet), Qt::LeftButton);
+        // The view is the active window again once the dialog is closed,
+        // as the window system makes it.
+        QApplication::setActiveWindow(&view);
+    };
+    struct Case {
+        const char* typed;
+        int row; // 1 Rl, 2 Ql, 3 Js
+        bool taken;
+        const char* range; // in the refusal
+    };
+    // Within the model's own caps (Rl up to 5000 kN, Ql up to 50 mm, Js up
+    // to 10) but outside the bounds, and inside them.
+    const Case cases[] = {
+        {"-5", 1, false, "must lie in 100 .. 2000"},   {"50", 1, false, "must lie in 100 .. 2000"},
+        {"2500", 1, false, "must lie in 100 .. 2000"}, {"1500", 1, true, nullptr},
+        {"0.3", 2, false, "must lie in 0.5 .. 9.99"},  {"12", 2, false, "must lie in 0.5 .. 9.99"},
+        {"4", 2, true, nullptr},                       {"2", 3, false, "must lie in 0.1 .. 1.5"},
+        {"0.8", 3, true, nullptr},
+    };
+    setRlBounds("2000", "100");
+    ASSERT_TRUE(sink.messages().empty()) << sink.messages()[0].text;
+    static constexpr std::array<char, 4> kLetters = {'G', 'R', 'Q', 'J'};
+    for (const Way way : {Enter, Tab, Click}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (way == Enter ? " Enter" : way == Tab ? " Tab" : " click"));
+            const char letter = kLetters[static_cast<std::size_t>(c.row)];
+            m.SetToeValue('R', 1000.0f);
+            m.SetToeValue('Q', 2.5f);
+            m.SetToeValue('J', 0.5f);
+            page->LoadFromModel();
+            const float before = m.GetToeValue(letter);
+            const QString shown = page->Edit(c.row)->text();
+            sink.clear();
+            type(page->Edit(c.row), c.typed);
+            leave(page->Edit(c.row), way);
+            if (c.taken) {
+                EXPECT_TRUE(sink.messages().empty()) << sink.messages()[0].text;
+                EXPECT_FLOAT_EQ(m.GetToeValue(letter), std::stof(c.typed));
+                EXPECT_EQ(page->Edit(c.row)->text().toDouble(), std::stod(c.typed));
+            } else {
+                ASSERT_EQ(sink.count(), 1u) << "said once";
+                EXPECT_NE(sink.messages()[0].text.find(c.range), std::string::npos) << sink.messages()[0].text;
+                EXPECT_FLOAT_EQ(m.GetToeValue(letter), before);
+                EXPECT_EQ(page->Edit(c.row)->text(), shown);
+            }
+        }
+    }
+    // Border Set's default lower bound of the toe resistance is 0: -5 kN
+    // is refused there too.
+    setRlBounds("2000", "0");
+    sink.clear();
+    type(page->Edit(1), "-5");
+    leave(page->Edit(1), Enter);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("Rl(kN): the value must lie in 0 .. 2000"), std::string::npos)
+        << sink.messages()[0].text;
+    EXPECT_FLOAT_EQ(m.GetToeValue('R'), 1000.0f);
+}
+
 TEST_F(CTvxAnViewTest, ModelPageRatiosAndExtensions)
 {
     ASSERT_TRUE(view.loadNewMatchData());
@@ -428,6 +531,48 @@ TEST(CTvxAnViewInFrame, FitRecordReachesTheView)
     // at the toe.
     EXPECT_EQ(view.ResultEdit(2)->text(), "2361.60");
     EXPECT_TRUE(view.Button(4)->isEnabled());
+    g_PileSoilModel.Free();
+}
+
+// A toe resistance typed into Bottom Set and left by a switch of the mode
+// (Result Interface chosen with the field still being typed in) was
+// dropped without a word; it is checked and stored as Enter stores it.
+TEST(CTvxAnViewInFrame, AToeValueBeingTypedIsCheckedWhenTheModeChanges)
+{
+    g_UiLanguage = 1;
+    RecordingMessageSink sink;
+    CMainFrame frame;
+    CTvxAnView& view = *CTvxAnView::InstallInto(frame);
+    frame.resize(1400, 900);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
+    ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
+    const CTvxModel& m = frame.frameState().GetTvxModel();
+    const float toe = m.GetToeValue('R');
+    QLineEdit* rl = view.ToePage()->Edit(1);
+    const auto typeAndSwitch = [&](const char* text) {
+        sink.clear();
+        QTest::mouseClick(rl, Qt::LeftButton, Qt::NoModifier, QPoint(rl->width() - 3, rl->height() / 2));
+        ASSERT_TRUE(rl->hasFocus());
+        QTest::keyClick(rl, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(rl, QString::fromLatin1(text));
+        RunFrameCommand(frame, CommandIds::kResultInterface);
+        EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchResult);
+    };
+    // The record's lower bound of the toe resistance is 0 kN.
+    ASSERT_EQ(m.GetDefaultLower('R'), 0.0f);
+    typeAndSwitch("-5");
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("Rl(kN): the value must lie in 0 .. "), std::string::npos)
+        << sink.messages()[0].text;
+    EXPECT_FLOAT_EQ(m.GetToeValue('R'), toe);
+
+    RunFrameCommand(frame, CommandIds::kAnalysisInterface);
+    ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
+    typeAndSwitch("1200");
+    EXPECT_TRUE(sink.messages().empty()) << sink.messages()[0].text;
+    EXPECT_FLOAT_EQ(m.GetToeValue('R'), 1200.0f);
     g_PileSoilModel.Free();
 }
 

@@ -428,9 +428,9 @@ TEST_F(SaveResultRecordTest, ALongPileIdIsToldBeforeSaving)
     CTestInfo info = m_frame.GetTestInfo();
     info.m_strPileId = "P07-NORTH-ABUTMENT-LONGID-0042";
     m_frame.SetTestInfo(info);
-    const char* told = "The file will not keep:\n"
-                       "  Pile ID (only \"P07-NORTH-ABUTMENT-\" of \"P07-NORTH-ABUTMENT-LONGID-0042\")\n"
-                       "Save anyway?";
+    const char* losses = " will not keep:\n"
+                         "  Pile ID (only \"P07-NORTH-ABUTMENT-\" of \"P07-NORTH-ABUTMENT-LONGID-0042\")\n"
+                         "Save anyway?";
     for (const int mode : {FrameState::ModeCaseAnalysis, FrameState::ModeMatchAnalysis}) {
         SCOPED_TRACE(mode);
         m_frame.SetFunctionMode(mode);
@@ -439,7 +439,9 @@ TEST_F(SaveResultRecordTest, ALongPileIdIsToldBeforeSaving)
         m_sink.pushAnswer(MsgBox::IDCANCEL);
         EXPECT_FALSE(m_frame.SaveResultRecord(path));
         ASSERT_EQ(m_sink.count(), 1u);
-        EXPECT_EQ(m_sink.messages()[0].text, told);
+        // The notice names the format and the file it is about.
+        EXPECT_EQ(m_sink.messages()[0].text, std::string(mode == FrameState::ModeCaseAnalysis ? "The CAS file " : "The FIT file ")
+                                                 + path + losses);
         EXPECT_EQ(m_sink.messages()[0].caption, "Save Result Record");
         EXPECT_FALSE(std::filesystem::exists(path));
         EXPECT_FALSE(m_frame.IsSaving());

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -921,6 +922,50 @@ TEST_F(W01FrameTest, ChineseDatesAndARefusedFileKeepTheState)
     EXPECT_EQ(frame.GetTestInfo().m_strProjectName, "Harbour Pier");
 }
 
+// One flipped byte in the blow count: the header states 5 blows, the stream
+// holds 2. The record listed No.1 to No.5, and choosing blow 4 said only
+// "W01 File Not Open", naming neither the file nor why. The blows it holds
+// open; the others are marked invalid at once and named with the file and
+// the reason, on opening and when chosen, as a damaged blow is.
+TEST_F(W01FrameTest, AHeaderPromisingBlowsTheFileLacksOpensTheBlowsItHolds)
+{
+    std::vector<std::uint8_t> bytes = MakeBlows(2);
+    // The record header's blow count: group 2, item 4, an i32.
+    const std::array<std::uint8_t, 4> head{4, 2, 4, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), head.begin(), head.end());
+    ASSERT_NE(at, bytes.end());
+    ASSERT_EQ(at[4], 2);
+    at[4] = 5;
+    const TempFile file("five.w01");
+    vmdfix::WriteFile(file.path(), bytes);
+    // The stream ends after blow 2, with the begin record of a blow that
+    // never comes: blow 3 is cut short at the file's last byte.
+    const std::string cut = "cut short at byte " + std::to_string(bytes.size());
+
+    RecordingMessageSink sink;
+    ASSERT_TRUE(frame.OpenDataFile(file.path()));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, "Blows 3 to 5 of " + file.path() + " cannot be shown (blow 3: " + cut
+                                           + "); they are marked invalid.");
+    EXPECT_EQ(frame.GetCurrentBlow(), 1);
+    EXPECT_EQ(frame.GetTestInfo().m_nBlowCount, 5);
+    for (int blow = 1; blow <= 5; ++blow)
+        EXPECT_EQ(frame.IsHammerMarkedInvalid(blow), blow >= 3) << blow;
+
+    // Blow 2 is held: it is shown. Blow 4 is not: it is named, and blow 2
+    // stays shown.
+    sink.clear();
+    ASSERT_TRUE(frame.SelectHammerBlow(2, 1));
+    EXPECT_EQ(frame.GetCurrentBlow(), 2);
+    EXPECT_EQ(sink.count(), 0u);
+    EXPECT_FALSE(frame.SelectHammerBlow(4, 1));
+    EXPECT_EQ(frame.GetCurrentBlow(), 2);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text,
+              "Blow 4 of " + file.path() + " cannot be shown (" + cut + "); it is marked invalid.");
+    EXPECT_FLOAT_EQ(frame.GetBlowRecord().GetStrainChannel(0)->GetStrainCurve()->GetSeries()->ValueAt(500), 2.0f);
+}
+
 TEST_F(W01FrameTest, BlowSwitchKeepsThePileDataAndReloadTakesTheCurrentBlow)
 {
     const TempFile file("three.w01");
@@ -959,7 +1004,8 @@ TEST_F(W01FrameTest, BlowSwitchKeepsThePileDataAndReloadTakesTheCurrentBlow)
     frame.SetFilePath(file.path() + ".gone");
     EXPECT_FALSE(frame.LoadW01Blow(0, 0, 2));
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "W01 File Not Open");
+    EXPECT_EQ(sink.messages()[0].text,
+              "W01 File Not Open: " + file.path() + ".gone: it could not be read (No such file or directory)");
     EXPECT_EQ(frame.GetTestParams().testTime, Utc(2023, 5, 6, 9, 5, 3));
 }
 

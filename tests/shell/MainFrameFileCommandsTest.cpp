@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -372,6 +373,89 @@ TEST(MainFrameFileCommandsTest, SaveDialogsStartInTheRecordsFolder)
         EXPECT_TRUE(asked.save);
         EXPECT_EQ(asked.folder, folder) << asked.filters.join(QStringLiteral(";")).toStdString();
     }
+}
+
+// Save As with "(*.VMD3)" chosen and "P07set" typed wrote P07set.W01, a
+// format the dialog does not offer and that keeps less: this system's file
+// dialog adds no extension of its own, and the format came from the typed
+// extension only. In every save dialog of the window a name typed without
+// an extension takes the one of the file type chosen, and the notice of
+// what a format cannot keep names the format and the file.
+TEST(MainFrameFileCommandsTest, ANameWithoutAnExtensionTakesTheTypeChosen)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString record = folder.filePath(QStringLiteral("P07.VMDX"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Sample("P07.VMDX")), record));
+    QFile(record).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    struct Case {
+        const char* name;
+        int command;
+        int filter; // 1-based, as chosen in the dialog
+        const char* typed;
+        const char* written;
+        bool reopens;
+    };
+    const Case cases[] = {
+        {"Save As, QTV", kSaveAs, 1, "set1", "set1.QTV", true},
+        {"Save As, VMD3", kSaveAs, 2, "P07set", "P07set.VMD3", true},
+        {"Save As, numbered text", kSaveAs, 3, "set3", "set3.000", true},
+        // The open routine reads X01 blow by blow only.
+        {"Save As, X01", kSaveAs, 4, "set4", "set4.X01", false},
+        {"Save As VMDX", kSaveAsVmdx, 1, "set5", "set5.VMDX", true},
+        // Without the CASE view its F and ZV are not computed: the file is
+        // written, but holds no blow to open.
+        {"Save As QTV", kSaveAsQtv, 1, "set6", "set6.QTV", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMessageSink sink;
+        CMainFrame frame;
+        ASSERT_TRUE(frame.OpenDataFile(record));
+        // Save As QTV writes the CASE analysis's F and ZV.
+        if (c.command == kSaveAsQtv)
+            frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+        const QString typed = folder.filePath(QString::fromLatin1(c.typed));
+        const std::string written = folder.filePath(QString::fromLatin1(c.written)).toStdString();
+        FileDialogAnswer answer([&](FileDialogs::Request& request) {
+            request.filterIndex = c.filter;
+            return typed;
+        });
+        if (c.command == kSaveAs)
+            WhenDialogOpens<QTVSaveDlg>([](QTVSaveDlg& dialog) { ClickShownButton(dialog, QStringLiteral("Save")); });
+        RunFrameCommand(frame, c.command);
+        ASSERT_EQ(answer.asked.size(), 1u);
+        EXPECT_TRUE(std::filesystem::exists(written));
+        EXPECT_FALSE(std::filesystem::exists(typed.toStdString()));
+        EXPECT_FALSE(std::filesystem::exists(typed.toStdString() + ".W01"));
+        std::string extension = c.written;
+        extension = extension.substr(extension.find('.') + 1);
+        for (const auto& message : sink.messages()) {
+            if (message.text.find("will not keep") != std::string::npos) {
+                EXPECT_EQ(message.text.rfind("The " + extension + " file " + written + " will not keep:\n", 0), 0u)
+                    << message.text;
+            }
+        }
+        if (c.reopens) {
+            FrameState reopened;
+            EXPECT_TRUE(reopened.OpenDataFile(written));
+        }
+    }
+    // The fit records' dialog offers three spellings; the one chosen is
+    // the one written.
+    RecordingMessageSink sink;
+    CMainFrame frame;
+    frame.SetFunctionMode(FrameState::ModeMatchResult);
+    const QString typed = folder.filePath(QStringLiteral("result"));
+    FileDialogAnswer answer([&](FileDialogs::Request& request) {
+        request.filterIndex = 2;
+        return typed;
+    });
+    RunFrameCommand(frame, kSaveResultRecord);
+    EXPECT_TRUE(std::filesystem::exists((typed + ".FIT").toStdString()));
+    EXPECT_FALSE(std::filesystem::exists((typed + ".fit").toStdString()));
 }
 
 // A fit record holds no VMD blows: Save As VMDX says so, naming the record,

@@ -320,7 +320,7 @@ TEST_F(SaveAsCommandTest, EachWrittenFormatReopens)
         {"pile.VMD", 1, "pile.VMD2", ZvOnly, 4, 1, "P-07"},
         {"pile.VMD2", 0, "pile.VMD2", Exact, 3, 0, "P-07"},
         {"pile.000", 0, "pile.000", Means, 1, 0, nullptr},
-        {"pile", 0, "pile.W01", Counts, 0, 0, "P-07"},
+        {"pile.w01", 0, "pile.W01", Counts, 0, 0, "P-07"},
         {"pile.x01", 0, "pile.X01", Refused, 0, 0, nullptr},
     };
     constexpr int kF1 = 2;
@@ -417,7 +417,7 @@ TEST_F(SaveAsCommandTest, EachWrittenFormatReopens)
 }
 
 // A name the format's extension changes names another file than the one
-// the dialog asked about ("pile" typed is written as pile.W01): a file
+// the dialog asked about ("pile.w01" typed is written as pile.W01): a file
 // there is replaced only when the engineer says so.
 TEST_F(SaveAsCommandTest, AnotherFileIsReplacedOnlyWhenAsked)
 {
@@ -433,10 +433,10 @@ TEST_F(SaveAsCommandTest, AnotherFileIsReplacedOnlyWhenAsked)
         m_sink.clear();
         m_sink.pushAnswer(MsgBox::IDOK);
         m_sink.pushAnswer(answer);
-        window.SaveAs(m_folder / "pile");
+        window.SaveAs(m_folder / "pile.w01");
         ASSERT_EQ(m_sink.count(), 2u);
         const std::string& notice = m_sink.messages().front().text;
-        EXPECT_EQ(notice.rfind("The file will not keep:\n", 0), 0u) << notice;
+        EXPECT_EQ(notice.rfind("The W01 file " + w01 + " will not keep:\n", 0), 0u) << notice;
         EXPECT_NE(notice.find("  Test Company (\"Velmaris Lab\")\n"), std::string::npos) << notice;
         EXPECT_NE(notice.find("  Operator (\"Chen\")\n"), std::string::npos) << notice;
         EXPECT_EQ(m_sink.messages().back().text, asked);

@@ -322,6 +322,56 @@ TEST(DamagedRecordToolTest, ADamagedFirstBlowLeavesOnlyItselfOutNamedOnce)
     }
 }
 
+// One flipped byte in a W01 header's blow count: it states 5 blows, the
+// stream holds the one blow of P07-20. `driving`, `report driving` and
+// `export --kind driving` exited 1 with "Blow 2 could not be read" and
+// dropped the sound blow 1. They keep blow 1 and name blows 2 to 5 with
+// the file and the reason, as they name a damaged blow of a VMDX.
+TEST(DamagedRecordToolTest, AW01HeaderPromisingBlowsItLacksKeepsTheBlowItHolds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.path().toStdString() + "/P07-five.W01";
+    std::vector<std::uint8_t> bytes = ReadBytes(SamplesDir() + "/P07-20.W01");
+    // The record header's blow count: group 2, item 4, an i32.
+    const std::array<std::uint8_t, 4> head{4, 2, 4, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), head.begin(), head.end());
+    ASSERT_NE(at, bytes.end());
+    ASSERT_EQ(at[4], 1);
+    at[4] = 5;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    // The stream ends after blow 1 with the begin record of a blow that
+    // never comes.
+    const auto reason = [&](int blow) {
+        return "Blow " + std::to_string(blow) + " of " + path + " cannot be shown (cut short at byte "
+               + std::to_string(bytes.size()) + "); it is marked invalid.";
+    };
+    const QString record = QString::fromStdString(path);
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"driving", {"driving", record}, 3, "\"blow\": 1, \"embedded_length\""},
+        {"report driving", {"report", "driving", record, "--pdf", dir.path() + "/driving.pdf"}, 3, "\"blows\": 1,"},
+        {"export", {"export", record, "--kind", "driving", "--out", dir.path() + "/a.xlsx"}, 0, "\"rows\": 1,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = RunQueryTool(c.args, dir.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.out.find(c.kept), std::string::npos) << run.out;
+        for (int blow = 2; blow <= 5; ++blow)
+            EXPECT_NE(run.err.find(reason(blow)), std::string::npos) << blow << "\n" << run.err;
+        EXPECT_NE(run.err.find("The pile-driving records show the other 1 blows; 4 blows were left out."),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
 // The monitor computed CASE values of blows whose toe reflection returns
 // after their record ends (the wave up there taken as 0). P07's blows hold
 // 1024 samples at 50 µs: the record ends at 1023 · 0.05 = 51.15 ms. Their
