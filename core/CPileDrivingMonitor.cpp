@@ -56,13 +56,18 @@ void CPileDrivingMonitor::Clear()
     m_nSelected = -1;
     m_bLengthsFromBlows = false;
     m_bHasOwnLengths = false;
+    m_fTypedIncrement = 0.0f;
+    m_fSavedIncrement = 0.0f;
 }
 
 void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values, float currentTestLength,
-                                           int blowCount, PileDrivingLengths& lengths, ForceConverter toDisplay)
+                                           int blowCount, PileDrivingLengths& lengths, ForceConverter toDisplay,
+                                           float savedIncrement)
 {
     m_nBlowCount = blowCount;
     Clear();
+    m_fSavedIncrement = savedIncrement > 0.0f ? savedIncrement : 0.0f;
+    m_fTypedIncrement = m_fSavedIncrement;
     m_Values = std::move(values);
     lengths.last = 0.0f;
     for (const DrivingBlowValues& v : m_Values) {
@@ -109,72 +114,17 @@ float CPileDrivingMonitor::OwnLength(std::int32_t blow) const
 
 float CPileDrivingMonitor::GroupByOwnLengths()
 {
-    m_Groups.clear();
-    const std::vector<PileDrivingBlowRecord>& records = m_Records.Records();
-    // Lengths spread by InterpolateLength rise at every blow; blows that
-    // share a length were recorded so, one length per step.
-    bool shared = false;
-    for (std::size_t k = 0; k + 1 < records.size(); ++k)
-        shared = shared || MathOperation::IsEqual(records[k].embeddedLength, records[k + 1].embeddedLength, kTol);
-    float estimate = 0.0f;
-    if (!shared && m_Records.BuildEntries(estimate, m_Groups)) {
-        CPileDrivingStats::SortEntries(m_Groups, CPileDrivingStats::kDeepestFirst);
-        return estimate;
-    }
-    // The most common rise between neighbouring blows is the step.
-    std::vector<std::pair<float, int>> rises;
-    for (std::size_t k = 0; k + 1 < records.size(); ++k) {
-        const float rise = records[k + 1].embeddedLength - records[k].embeddedLength;
-        if (!MathOperation::IsGreater(rise, 0.0f, kTol))
-            continue;
-        auto it = std::find_if(rises.begin(), rises.end(),
-                               [&](const auto& r) { return MathOperation::IsEqual(r.first, rise, kTol); });
-        if (it == rises.end())
-            rises.emplace_back(rise, 1);
-        else
-            ++it->second;
-    }
-    float increment = 0.0f;
-    int best = 0;
-    for (const auto& [rise, count] : rises) {
-        if (count > best) {
-            best = count;
-            increment = rise;
-        }
-    }
+    // The step the engineer gave wins over the one the lengths suggest.
+    float increment = m_fTypedIncrement;
+    if (!(increment > 0.0f))
+        increment = m_Records.EstimateIncrement();
     GroupBySteps(increment);
-    return increment;
+    return std::max(increment, 0.0f);
 }
 
 void CPileDrivingMonitor::GroupBySteps(float increment)
 {
-    m_Groups.clear();
-    const std::vector<PileDrivingBlowRecord>& records = m_Records.Records();
-    // Made in blow order, listed deepest (latest) first.
-    std::vector<PileDrivingBlowEntry> steps;
-    for (const PileDrivingBlowRecord& r : records) {
-        if (!steps.empty()) {
-            const float base = steps.back().embeddedLength;
-            const float rise = r.embeddedLength - base;
-            if (MathOperation::IsEqual(rise, 0.0f, kTol)
-                || (MathOperation::IsGreater(rise, 0.0f, kTol) && MathOperation::IsLess(rise, increment, kTol))) {
-                steps.back().hammerCount = r.blowNumber - steps.back().firstBlow + 1;
-                continue;
-            }
-            // Blows between two steps that have no record (marked invalid)
-            // belong to the step before them, so that the steps follow on.
-            steps.back().hammerCount = r.blowNumber - steps.back().firstBlow;
-        }
-        PileDrivingBlowEntry step;
-        step.firstBlow = r.blowNumber;
-        step.hammerCount = 1;
-        step.embeddedLength = r.embeddedLength;
-        steps.push_back(step);
-    }
-    m_Groups.assign(steps.rbegin(), steps.rend());
-    for (PileDrivingBlowEntry& g : m_Groups)
-        m_Records.AverageRange(g);
-    NumberGroups();
+    m_Records.GroupByIncrement(increment, m_Groups);
 }
 
 void CPileDrivingMonitor::NumberGroups()
@@ -317,6 +267,9 @@ bool CPileDrivingMonitor::RebuildGroupTable(const PileDrivingLengths& lengths)
         const bool sameEnds = same(m_fInitial, m_EntryLengths.initial) && same(m_fLast, m_EntryLengths.last);
         const bool sameIncrement = same(m_fIncrement, m_EntryLengths.increment);
         RestoreOwnLengths();
+        // A step typed is the engineer's; the entry's step back again is
+        // the record's own (or the one it was saved with).
+        m_fTypedIncrement = sameIncrement ? m_fSavedIncrement : std::max(m_fIncrement, 0.0f);
         if (m_bHasOwnLengths && sameEnds) {
             // The record's own lengths stay; the increment only says how
             // far a step reaches.
@@ -329,7 +282,12 @@ bool CPileDrivingMonitor::RebuildGroupTable(const PileDrivingLengths& lengths)
                 m_Groups.clear();
         } else {
             m_bLengthsFromBlows = false;
-            MakeDefaultGroups(!(sameEnds && sameIncrement));
+            // Steps that move the blows are the engineer's, whatever their
+            // increment: the saved record keeps it with the lengths.
+            const bool moves = !(sameEnds && sameIncrement);
+            if (moves)
+                m_fTypedIncrement = std::max(m_fIncrement, 0.0f);
+            MakeDefaultGroups(moves);
         }
     } else if (!m_bLengthsFromBlows) {
         MakeDefaultGroups(false);
@@ -381,8 +339,10 @@ CPileDrivingMonitor::HammerEdit CPileDrivingMonitor::ApplyHammerCount(int row, s
         g.firstBlow = static_cast<std::int32_t>(next - held);
         next = g.firstBlow;
     }
-    // The blows of the changed groups now stand in their groups' steps.
+    // The blows of the changed groups now stand in their groups' steps,
+    // spread by the increment, which the saved record keeps with them.
     SpreadGroups(first, m_Groups.size(), true);
+    m_fTypedIncrement = m_fIncrement;
     return HammerEdit::Applied;
 }
 
@@ -449,6 +409,17 @@ std::vector<std::pair<int, float>> CPileDrivingMonitor::EmbeddedLengths() const
         const PileDrivingBlowRecord* r = m_Records.FindRecord(blow);
         if (r != nullptr && r->embeddedLength != OwnLength(blow))
             rows.emplace_back(blow, r->embeddedLength);
+    }
+    return rows;
+}
+
+std::vector<std::pair<int, float>> CPileDrivingMonitor::RecordLengths() const
+{
+    std::vector<std::pair<int, float>> rows;
+    rows.reserve(m_Values.size());
+    for (const DrivingBlowValues& v : m_Values) {
+        if (const PileDrivingBlowRecord* r = m_Records.FindRecord(v.blow))
+            rows.emplace_back(v.blow, r->embeddedLength);
     }
     return rows;
 }

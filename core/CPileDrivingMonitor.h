@@ -32,8 +32,11 @@ public:
     // 0), the last the longest test length, the increment a twentieth of the
     // difference, and the groups are the default ones. blowCount: the
     // record's blows, valid or not.
+    // savedIncrement: the step an engineer gave the record before it was
+    // saved (0 for none); it groups the blows' own lengths in place of the
+    // step they suggest.
     void BuildBlowRecords(std::vector<DrivingBlowValues> values, float currentTestLength, int blowCount,
-                          PileDrivingLengths& lengths, ForceConverter toDisplay);
+                          PileDrivingLengths& lengths, ForceConverter toDisplay, float savedIncrement = 0.0f);
     // A blow computed again: its record takes the new values and the groups
     // their new averages. Its length stays where the steps put it, unless
     // the blow's own embedded length changed since (a length committed for
@@ -97,6 +100,10 @@ public:
     float Initial() const { return m_fInitial; }
     float Last() const { return m_fLast; }
     float Increment() const { return m_fIncrement; }
+    // The step the engineer gave (the side panel's, or the one the record
+    // was saved with) that the groups use, for the saved record; 0 while
+    // the groups use the step the lengths suggest.
+    float TypedIncrement() const { return m_fTypedIncrement; }
 
     // The record field of quantity q (0 for any other q).
     static float SelectQuantity(int q, const PileDrivingBlowRecord& record);
@@ -108,6 +115,10 @@ public:
     // per-blow table of a saved record. Empty while every blow stands at
     // the length its record holds.
     std::vector<std::pair<int, float>> EmbeddedLengths() const;
+    // Every record's length as the tables show it, in blow order: what a
+    // saved record keeps, so that a blow an edit moved back to its own
+    // length is saved there too.
+    std::vector<std::pair<int, float>> RecordLengths() const;
     // Every record as an entry of its own (one blow, its values as the
     // average), in blow order: the rows of the records report, which lists
     // every blow once whatever the grouping, and whose average row is then
@@ -117,13 +128,11 @@ public:
     void Clear();
 
 private:
-    // The groups of the blows' own lengths: those the lengths were spread
-    // over by InterpolateLength when the statistics recognise them and no
-    // two neighbouring blows share a length, else GroupBySteps with the most
-    // common rise between blows. Returns the increment they stand for.
+    // The groups of the blows' own lengths by the step the engineer gave,
+    // else by the step the lengths suggest (CPileDrivingStats). Returns the
+    // increment they stand for.
     float GroupByOwnLengths();
-    // Blows of equal length, and blows less than increment deeper than the
-    // first blow of their step, form one group.
+    // CPileDrivingStats::GroupByIncrement into the groups.
     void GroupBySteps(float increment);
     // One group per step from the last length up (see RebuildGroupTable);
     // movesAreEdits: the groups spread their lengths over their blows, and
@@ -151,6 +160,8 @@ private:
     PileDrivingLengths m_EntryLengths;
     // Blows whose length an edit of the engineer set.
     std::vector<std::int32_t> m_EditedBlows;
+    float m_fTypedIncrement = 0.0f;
+    float m_fSavedIncrement = 0.0f;
     int m_nBlowCount = 0;
     float m_fInitial = 0.0f;
     float m_fLast = 0.0f;

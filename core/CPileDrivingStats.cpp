@@ -13,10 +13,44 @@ namespace {
 
 constexpr float kTol = CPileDrivingStats::kLengthTolerance;
 
-// How far a rise per blow may miss a whole number of blows per group and
-// still be taken for one. Counts, not lengths: float lengths of tens of
-// metres carry about 1e-5 relative error over a group, far inside this.
-constexpr double kWholeBlowsTolerance = 0.01;
+// Sets (how far a blow went in) closer than this are one set: lengths
+// typed to the millimetre, or spread in single precision over tens of
+// metres, differ by far less.
+constexpr double kSetTolerance = 0.0005;
+// How far a whole number of sets may miss a step and still make it.
+constexpr double kStepTolerance = 0.001;
+
+// Whether step is a whole number (at least 1) of sets.
+bool IsWholeMultiple(double step, double set)
+{
+    if (!(set > 0.0) || step < set - kStepTolerance)
+        return false;
+    const double blows = std::round(step / set);
+    return blows >= 1.0 && std::abs(step - blows * set) <= kStepTolerance;
+}
+
+// The smallest step of which every set is a whole multiple, up to limit;
+// false when there is none.
+bool CommonMultiple(const std::vector<double>& sets, double limit, double& step)
+{
+    const double largest = *std::max_element(sets.begin(), sets.end());
+    for (int n = 1; n * largest <= limit + kStepTolerance && n <= 100000; ++n) {
+        const double candidate = n * largest;
+        if (std::all_of(sets.begin(), sets.end(), [&](double s) { return IsWholeMultiple(candidate, s); })) {
+            step = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A step found from float lengths lands a few millionths off the decimal
+// value typed or spread; it is given that value when it is that close.
+float Decimal(double step)
+{
+    const double rounded = std::round(step * 10000.0) / 10000.0;
+    return static_cast<float>(std::abs(rounded - step) <= 1e-5 ? rounded : step);
+}
 
 // Ascending by length; equal lengths keep their order (the sorts are
 // stable), which the tolerant comparison could not promise a sort.
@@ -143,148 +177,169 @@ void CPileDrivingStats::InterpolateLength(std::int32_t s, std::int32_t c, float 
     });
 }
 
-std::vector<CPileDrivingStats::Run> CPileDrivingStats::FindRuns() const
+std::vector<std::size_t> CPileDrivingStats::BlowOrder() const
 {
-    const std::size_t n = m_records.size();
-    if (n < 2)
-        return {};
-    for (std::size_t j = 0; j + 1 < n; ++j) {
-        if (m_records[j].blowNumber < 1 || m_records[j + 1].blowNumber <= m_records[j].blowNumber)
-            return {};
-    }
-    const auto blow = [&](std::size_t j) { return std::int64_t{m_records[j].blowNumber}; };
-    const auto len = [&](std::size_t j) { return m_records[j].embeddedLength; };
-    // Rise per blow from record j to record j + 1. It belongs to record j's
-    // group: a group's lengths run on to where the next group begins.
-    const auto d = [&](std::size_t j) { return (len(j + 1) - len(j)) / static_cast<float>(blow(j + 1) - blow(j)); };
-
-    std::vector<Run> runs;
-    const auto finish = [&](std::size_t first, std::size_t last) {
-        Run run;
-        run.first = first;
-        run.last = last;
-        run.firstBlow = m_records[first].blowNumber;
-        if (last == n - 1) {
-            // The deepest run: its last blow has nothing after it, so its
-            // rise counts one step past the last record.
-            run.blows = blow(last) - blow(first) + 1;
-            run.step = (len(last) - len(first)) / static_cast<float>(blow(last) - blow(first));
-            run.rise = run.step * static_cast<float>(run.blows);
-        } else {
-            // It ends where the next run begins; the rise is measured, not
-            // multiplied, so long runs of small steps keep their precision.
-            run.blows = blow(last + 1) - blow(first);
-            run.rise = len(last + 1) - len(first);
-            run.step = run.rise / static_cast<float>(run.blows);
-        }
-        runs.push_back(run);
-    };
-
-    // Walk from the deepest record up; a run keeps going while the rise per
-    // blow stays within the tolerance of the rise where the run began.
-    std::size_t runLast = n - 1;
-    float current = d(n - 2);
-    for (std::size_t j = n - 2; j-- > 0;) {
-        const float dj = d(j);
-        if (!MathOperation::IsEqual(dj, current, kTol)) {
-            finish(j + 1, runLast);
-            current = dj;
-            runLast = j;
-        }
-    }
-    finish(0, runLast);
-    return runs;
+    std::vector<std::size_t> order;
+    order.reserve(m_byBlow.size());
+    ForEachBlow(1, std::numeric_limits<std::int32_t>::max(), [&](std::size_t p) { order.push_back(p); });
+    return order;
 }
 
 float CPileDrivingStats::EstimateIncrement() const
 {
-    const std::vector<Run> runs = FindRuns();
-    if (runs.size() < 2)
+    const std::vector<std::size_t> order = BlowOrder();
+    if (order.size() < 2)
         return -1.0f;
-    float threshold = m_records.back().embeddedLength;
-    bool lowered = false;
-    int bestCount = 0;
-    std::size_t best = 0;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        int count = 0;
-        for (std::size_t k = 0; k < runs.size(); ++k) {
-            if (k != i && MathOperation::IsEqual(runs[k].rise, runs[i].rise, kTol))
-                ++count;
-        }
-        if (count > bestCount) {
-            bestCount = count;
-            best = i;
-        }
-        if (MathOperation::IsLess(runs[i].rise, threshold, kTol)) {
-            threshold = runs[i].rise;
-            lowered = true;
-        }
+    // How far each blow went in: the rise to the next record over the blows
+    // between (a blow without a record went in too). Blows at the same
+    // length as the next one, or below it, tell nothing of the step.
+    struct Stretch {
+        double set = 0.0;       // the rise per blow where the stretch began
+        double rise = 0.0;
+        std::int64_t blows = 0;
+        std::vector<double> sets;
+    };
+    std::vector<Stretch> stretches; // runs of equal sets, in blow order
+    for (std::size_t j = 0; j + 1 < order.size(); ++j) {
+        const PileDrivingBlowRecord& r = m_records[order[j]];
+        const PileDrivingBlowRecord& next = m_records[order[j + 1]];
+        const double rise = static_cast<double>(next.embeddedLength) - static_cast<double>(r.embeddedLength);
+        const std::int64_t blows = std::int64_t{next.blowNumber} - r.blowNumber;
+        const double set = rise / static_cast<double>(blows);
+        if (!(set > static_cast<double>(kTol)))
+            continue;
+        if (stretches.empty() || std::abs(set - stretches.back().set) > kSetTolerance)
+            stretches.push_back({set, 0.0, 0, {}});
+        Stretch& s = stretches.back();
+        s.rise += rise;
+        s.blows += blows;
+        s.sets.push_back(set);
     }
-    if (bestCount > 0)
-        return runs[best].rise;
-    return lowered ? threshold : -1.0f;
+    if (stretches.empty())
+        return -1.0f;
+    const auto mean = [](const Stretch& s) { return s.rise / static_cast<double>(s.blows); };
+    const Stretch& last = stretches.back();
+    // The whole drive went in by one set: every blow is a step.
+    if (stretches.size() == 1)
+        return Decimal(mean(last));
+
+    // The sets before the last stretch, gathered into their values.
+    std::vector<double> earlier;
+    for (std::size_t k = 0; k + 1 < stretches.size(); ++k)
+        earlier.insert(earlier.end(), stretches[k].sets.begin(), stretches[k].sets.end());
+    std::sort(earlier.begin(), earlier.end());
+    std::vector<std::pair<double, int>> values; // mean, how many sets
+    double sum = 0.0;
+    for (std::size_t k = 0; k < earlier.size(); ++k) {
+        if (k == 0 || earlier[k] - earlier[k - 1] > kSetTolerance) {
+            if (!values.empty())
+                values.back().first = sum / values.back().second;
+            values.emplace_back(earlier[k], 0);
+            sum = 0.0;
+        }
+        sum += earlier[k];
+        ++values.back().second;
+    }
+    values.back().first = sum / values.back().second;
+    // A set met once is a length typed off or one blow going in far: the
+    // step comes from the sets that repeat, where some do.
+    std::vector<double> repeated;
+    for (const auto& [value, count] : values) {
+        if (count >= 2)
+            repeated.push_back(value);
+    }
+    if (repeated.empty()) {
+        for (const auto& value : values)
+            repeated.push_back(value.first);
+    }
+    const double span = static_cast<double>(m_records[order.back()].embeddedLength)
+                        - static_cast<double>(m_records[order.front()].embeddedLength);
+    double step = 0.0;
+    if (!CommonMultiple(repeated, std::max(span / 2.0, *std::max_element(repeated.begin(), repeated.end())), step)) {
+        // No common step: the set most blows went in by.
+        const auto most = std::max_element(values.begin(), values.end(), [](const auto& a, const auto& b) {
+            return a.second != b.second ? a.second < b.second : a.first < b.first;
+        });
+        step = most->first;
+    }
+    // A stretch between two others holds whole steps. Where every such
+    // stretch (two or more) rises by the same wider step than the sets
+    // give, each is one step of hammer counts that share a factor: that is
+    // the step.
+    if (stretches.size() >= 4) {
+        const double common = stretches[1].rise;
+        bool single = common > step && IsWholeMultiple(common, step);
+        for (std::size_t k = 2; single && k + 1 < stretches.size(); ++k)
+            single = std::abs(stretches[k].rise - common) <= kStepTolerance;
+        if (single)
+            step = common;
+    }
+    // The last stretch may end the drive inside a step: a last group of
+    // fewer blows, its lengths spread over the whole step, goes in by a set
+    // of its own. Its blows and the one that would have begun the next
+    // step then make a whole step.
+    const double lastSet = mean(last);
+    if (!(lastSet <= step + kStepTolerance && IsWholeMultiple(step, lastSet))) {
+        const double whole = static_cast<double>(last.blows + 1) * lastSet;
+        if (IsWholeMultiple(whole, step))
+            step = whole;
+    }
+    return Decimal(step);
 }
 
-// Within a run every blow rises by the same step, so its groups all hold
-// increment / step blows: the run is cut into pieces of that many. A run
-// whose step gives no whole count is one group. Where a run does not hold a
-// whole number of groups, the odd piece is the shallowest group when the run
-// is the shallowest (a first group cut short at the initial length) and the
-// deepest group otherwise (a last group of one blow has no rise of its own
-// and so joins the run above it). Every record lands in exactly one group,
-// and each group starts at the length its first blow was given.
 bool CPileDrivingStats::BuildEntries(float& increment, std::vector<PileDrivingBlowEntry>& entries) const
 {
     entries.clear();
     increment = EstimateIncrement();
     if (MathOperation::IsLess(increment, 0.0f, kTol))
         return false;
-    const std::vector<Run> runs = FindRuns();
-    if (runs.empty())
-        return false;
+    GroupByIncrement(increment, entries);
+    return !entries.empty();
+}
 
-    // Pieces are made deepest first, as the entries are listed.
-    const auto addGroup = [&](const Run& run, std::int64_t firstBlow, std::int64_t blows) {
-        PileDrivingBlowEntry entry;
-        entry.number = static_cast<std::int32_t>(entries.size());
-        entry.firstBlow = static_cast<std::int32_t>(firstBlow);
-        entry.hammerCount = static_cast<std::int32_t>(blows);
-        const PileDrivingBlowRecord* first = FindRecord(entry.firstBlow);
-        entry.embeddedLength = first != nullptr
-            ? first->embeddedLength
-            : m_records[run.first].embeddedLength + static_cast<float>(firstBlow - run.firstBlow) * run.step;
-        AverageRange(entry);
-        entries.push_back(entry);
-    };
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const Run& run = runs[r];
-        std::int64_t perGroup = 0;
-        if (run.step > 0.0f) {
-            const double blowsPerGroup = static_cast<double>(increment) / static_cast<double>(run.step);
-            const double whole = std::round(blowsPerGroup);
-            if (whole >= 1.0 && std::abs(blowsPerGroup - whole) <= kWholeBlowsTolerance
-                && whole <= static_cast<double>(run.blows))
-                perGroup = static_cast<std::int64_t>(whole);
+void CPileDrivingStats::GroupByIncrement(float increment, std::vector<PileDrivingBlowEntry>& entries) const
+{
+    entries.clear();
+    const std::vector<std::size_t> order = BlowOrder();
+    const bool stepped = MathOperation::IsGreater(increment, 0.0f, kTol);
+    std::vector<PileDrivingBlowEntry> steps; // in blow order
+    bool closed = false;
+    for (std::size_t j = 0; j < order.size(); ++j) {
+        const PileDrivingBlowRecord& r = m_records[order[j]];
+        // A blow that goes in by more than a step has a group of its own.
+        bool far = false;
+        if (stepped && j + 1 < order.size()) {
+            const PileDrivingBlowRecord& next = m_records[order[j + 1]];
+            const float set = (next.embeddedLength - r.embeddedLength)
+                              / static_cast<float>(std::int64_t{next.blowNumber} - r.blowNumber);
+            far = MathOperation::IsGreater(set, increment, kTol);
         }
-        if (perGroup == 0) {
-            addGroup(run, run.firstBlow, run.blows);
-            continue;
+        if (!steps.empty()) {
+            PileDrivingBlowEntry& open = steps.back();
+            const float rise = r.embeddedLength - open.embeddedLength;
+            const bool within = MathOperation::IsEqual(rise, 0.0f, kTol)
+                                || (stepped && rise > 0.0f && MathOperation::IsLess(rise, increment, kTol));
+            if (within && !far && !closed) {
+                open.hammerCount = r.blowNumber - open.firstBlow + 1;
+                continue;
+            }
+            // Blows without a record before this one count with the group
+            // before it, so that the groups follow on.
+            open.hammerCount = r.blowNumber - open.firstBlow;
         }
-        const bool shallowest = r + 1 == runs.size();
-        const std::int64_t odd = run.blows % perGroup;
-        const std::int64_t oddFirst = shallowest ? run.firstBlow : run.firstBlow + run.blows - odd;
-        const std::int64_t fullFirst = shallowest ? run.firstBlow + odd : run.firstBlow;
-        if (odd != 0 && !shallowest)
-            addGroup(run, oddFirst, odd);
-        for (std::int64_t g = run.blows / perGroup; g-- > 0;)
-            addGroup(run, fullFirst + g * perGroup, perGroup);
-        if (odd != 0 && shallowest)
-            addGroup(run, oddFirst, odd);
+        PileDrivingBlowEntry step;
+        step.firstBlow = r.blowNumber;
+        step.hammerCount = 1;
+        step.embeddedLength = r.embeddedLength;
+        steps.push_back(step);
+        closed = far;
     }
+    entries.assign(steps.rbegin(), steps.rend());
     const auto m = static_cast<std::int32_t>(entries.size());
-    for (PileDrivingBlowEntry& entry : entries)
-        entry.number = m - entry.number;
-    return true;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].number = m - static_cast<std::int32_t>(i);
+        AverageRange(entries[i]);
+    }
 }
 
 void CPileDrivingStats::SortRecords(int order)

@@ -46,18 +46,34 @@ public:
     // the next one begins. Nothing for c < 1.
     void InterpolateLength(std::int32_t s, std::int32_t c, float length, float increment);
 
-    // The typical rise of embedded length per group, -1 when none can be
-    // found: the records are cut into runs over which the rise per blow stays
-    // the same; a run's value is its rise; the value most often repeated wins
-    // (the deepest on a tie), else the smallest one below the last record's
-    // length. Needs at least two records with rising blow numbers.
+    // The depth step the blows were counted over, -1 when none can be found
+    // (fewer than two records, or no blow deeper than the one before it).
+    // Each blow's set (how far it went in) is that step divided by a whole
+    // number of blows: the step is the smallest common multiple of the sets
+    // that repeat along the drive, widened to the rise of the stretches of
+    // equal sets between others where every one of them (two or more) rises
+    // by that one wider step; a last stretch that fits no such step is a
+    // last group of its own, shorter in blows, when its blows and one more
+    // make a whole step. A set that occurs once elsewhere (a length typed
+    // off, a blow going in far) does not change the step. A drive that went
+    // in by one set throughout is a step per blow.
     float EstimateIncrement() const;
 
-    // Sets increment to EstimateIncrement() and cuts every record into
-    // groups of that rise (see the .cpp). The entries run from the deepest
-    // group to the shallowest, numbered so that the shallowest is 1, each
-    // with its averages. False, with no entries, when there is no estimate.
+    // Sets increment to EstimateIncrement() and groups the records by it
+    // (GroupByIncrement). False, with no entries, when there is no estimate.
     bool BuildEntries(float& increment, std::vector<PileDrivingBlowEntry>& entries) const;
+
+    // The groups of the records, one per step of embedded length, in blow
+    // order: a group begins at a blow and holds the blows after it that
+    // stand less than increment deeper than it (or at its length), so that
+    // no group holds blows an increment or more apart and every record is in
+    // exactly one group. A blow that goes in by more than the increment is a
+    // group of its own. A group stands at its first blow's length; blows
+    // without a record between two groups count with the earlier one. The
+    // entries run from the deepest (latest) group to the shallowest,
+    // numbered so that the shallowest is 1, each with its averages. With an
+    // increment of 0 or less only blows of equal length share a group.
+    void GroupByIncrement(float increment, std::vector<PileDrivingBlowEntry>& entries) const;
 
     // By embedded length, equal lengths in their old order: kShallowestFirst
     // ascending with empty records last, kDeepestFirst descending with empty
@@ -82,19 +98,8 @@ public:
     static std::int64_t SumHammerCountsBefore(const std::vector<PileDrivingBlowEntry>& entries, int i);
 
 private:
-    // A stretch of records whose lengths rise by the same amount per blow.
-    struct Run {
-        std::size_t first = 0;       // positions in m_records
-        std::size_t last = 0;
-        std::int32_t firstBlow = 0;
-        std::int64_t blows = 0;      // blow numbers it covers
-        float step = 0.0f;           // rise per blow
-        float rise = 0.0f;           // step * blows
-    };
-
-    // Deepest run first; empty unless there are two or more records whose
-    // blow numbers rise.
-    std::vector<Run> FindRuns() const;
+    // The positions of the first record of each blow, in blow order.
+    std::vector<std::size_t> BlowOrder() const;
     // Calls visit(position) for the first record of each blow in
     // [firstBlow, lastBlow], in blow order.
     template <typename Visit>

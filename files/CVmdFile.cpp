@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +32,15 @@ constexpr std::uint64_t kLongestFile =
 
 // Bytes of the file header that carry data: magic, kind and two offsets.
 constexpr std::size_t kFileHeaderSize = CVmdFile::kMagicSize + 3 * 4;
+
+// The pile-driving step an engineer gave a record, kept in the unused
+// bytes after the file header: a tag, then the step (f32, m). Files of the
+// instruments leave these bytes as they like; only the tag makes them a
+// step, and only a plausible one.
+constexpr std::uint64_t kDrivingStepOffset = kFileHeaderSize;
+constexpr std::array<char, 4> kDrivingStepTag = {'D', 'S', 'T', 'P'};
+constexpr std::size_t kDrivingStepSize = 8;
+constexpr float kLongestDrivingStep = 1000.0f;
 
 // Where the bytes come from: an open file or an image in memory. Both check
 // the range against their size before they copy.
@@ -80,6 +90,7 @@ struct Layout {
     std::int32_t blowOffset = 0;
     VmdTestInfo info;
     std::uint64_t recordSize = 0;
+    float drivingStep = 0.0f;
 };
 
 // Reads the file header and the test information and checks them against
@@ -100,6 +111,18 @@ bool ReadLayout(const ByteSource& src, Layout& out, std::string& fault)
     header.readI32(out.blowOffset);
     if (!header.ok())
         return false;
+    // The step is read only where the test information leaves room for it.
+    if (out.infoOffset >= static_cast<std::int32_t>(kDrivingStepOffset + kDrivingStepSize)) {
+        std::array<std::uint8_t, kDrivingStepSize> step{};
+        if (src.ReadAt(kDrivingStepOffset, step)) {
+            ByteReader in(step);
+            std::array<char, 4> tag{};
+            float value = 0.0f;
+            if (in.readBytes(std::span<char>(tag)) && in.readF32(value) && tag == kDrivingStepTag
+                && std::isfinite(value) && value > 0.0f && value <= kLongestDrivingStep)
+                out.drivingStep = value;
+        }
+    }
     if (out.infoOffset < 0 || out.blowOffset < 0) {
         const bool info = out.infoOffset < 0;
         fault = filefault::Value(info ? filefault::Say("offset of the test information", "测试信息的位置")
@@ -351,8 +374,9 @@ void CVmdFile::Release()
 }
 
 void CVmdFile::AdoptHeader(const Magic& magic, std::int32_t kind, const VmdTestInfo& info,
-                           const VmdBlowHeader& header)
+                           const VmdBlowHeader& header, float drivingStep)
 {
+    m_fDrivingStep = drivingStep;
     m_Magic = magic;
     m_nKind = kind;
     m_TestInfo = info;
@@ -371,7 +395,8 @@ bool CVmdFile::Read(const std::string& path, int blow)
     Parsed parsed;
     if (!ParseBlow(FileSource(file), blow, parsed, m_strFault))
         return false;
-    AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header);
+    AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
+                parsed.layout.drivingStep);
     m_Channels = std::move(parsed.channels);
     return true;
 }
@@ -382,7 +407,8 @@ bool CVmdFile::ReadImage(std::span<const std::uint8_t> image, int blow)
     Parsed parsed;
     if (!ParseBlow(ImageSource(image), blow, parsed, m_strFault))
         return false;
-    AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header);
+    AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
+                parsed.layout.drivingStep);
     m_Channels = std::move(parsed.channels);
     return true;
 }
@@ -398,7 +424,8 @@ bool CVmdFile::ReadHeader(const std::string& path)
     Parsed parsed;
     if (!ParseHeader(FileSource(file), parsed, m_strFault))
         return false;
-    AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header);
+    AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
+                parsed.layout.drivingStep);
     return true;
 }
 
@@ -408,7 +435,8 @@ bool CVmdFile::ReadHeaderImage(std::span<const std::uint8_t> image)
     Parsed parsed;
     if (!ParseHeader(ImageSource(image), parsed, m_strFault))
         return false;
-    AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header);
+    AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
+                parsed.layout.drivingStep);
     return true;
 }
 
@@ -574,6 +602,23 @@ bool CVmdFile::WriteHeader(const std::string& path, const VmdTestInfo& info, int
     info.Write(block);
     // Bytes 22 to 49 of an existing file are left as they are.
     return file.WriteAt(0, head.data()) && file.WriteAt(kTestInfoOffset, block.data());
+}
+
+bool CVmdFile::WriteDrivingStep(const std::string& path, float step)
+{
+    BinaryFile file;
+    if (!file.Open(path, BinaryFile::Mode::Update))
+        return false;
+    ByteWriter out;
+    const bool kept = std::isfinite(step) && step > 0.0f && step <= kLongestDrivingStep;
+    if (kept) {
+        out.writeBytes(std::span<const char>(kDrivingStepTag));
+        out.writeF32(step);
+    } else {
+        const std::array<std::uint8_t, kDrivingStepSize> none{};
+        out.writeBytes(std::span<const std::uint8_t>(none));
+    }
+    return file.WriteAt(kDrivingStepOffset, out.data());
 }
 
 bool CVmdFile::WriteBlow(const std::string& path, const VmdBlowHeader& header,

@@ -19,7 +19,8 @@ class ByteWriter;
 //
 // File header at offset 0: a 10-byte zero-padded magic, the kind code, the
 // offset of the test information and the offset of the first blow record
-// (i32 each); bytes 22 to 49 are unused. Blow k (from 1) starts at the first
+// (i32 each); bytes 22 to 49 are unused (the program keeps a pile-driving
+// step there, see WriteDrivingStep). Blow k (from 1) starts at the first
 // blow offset + (k - 1) x (284 + 32 N). Little-endian throughout; texts are
 // fixed-width ANSI fields.
 
@@ -165,6 +166,10 @@ public:
     // existing one.
     static bool WriteHeader(const std::string& path, const VmdTestInfo& info, int kind,
                             std::string_view magic);
+    // Keeps the pile-driving step the engineer gave the record (m) in the
+    // unused bytes of an existing file's header; a step of 0 (none) clears
+    // them.
+    static bool WriteDrivingStep(const std::string& path, float step);
     // Writes one blow record of 1024 samples per channel into slot (from 0)
     // of an existing or new file. Strain samples are divided by 1000. A
     // buffer shorter than 1024 samples is completed with zeros.
@@ -211,12 +216,15 @@ public:
     // Dimensions 1 to 4 in mm.
     const std::array<float, 4>& GetSectionDims() const { return m_SectionDims; }
     bool IsVersion2() const { return m_bVersion2; }
+    // The pile-driving step WriteDrivingStep kept in the file read, m; 0
+    // when it keeps none.
+    float GetDrivingStep() const { return m_fDrivingStep; }
 
 private:
     static Magic MakeMagic(std::string_view text);
     void SetDefaultSection();
     void AdoptHeader(const Magic& magic, std::int32_t kind, const VmdTestInfo& info,
-                     const VmdBlowHeader& header);
+                     const VmdBlowHeader& header, float drivingStep);
 
     Magic m_Magic{};
     std::int32_t m_nKind = 0;
@@ -228,4 +236,5 @@ private:
     std::int32_t m_nSectionShape = 2;
     std::array<float, 4> m_SectionDims{};
     bool m_bVersion2 = false;
+    float m_fDrivingStep = 0.0f;
 };

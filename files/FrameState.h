@@ -463,9 +463,12 @@ public:
 
     // The command Save As VMDX: checks the record and the marks, asks for a
     // path on the first save of the record (later saves reuse it), stores
-    // the pile-driving rows in pile-driving mode, writes, and confirms.
+    // the pile-driving rows and step in pile-driving mode, writes, and
+    // confirms. pileDrivingStep: the step the engineer gave the groups (0
+    // none); below 0 (outside pile-driving mode) the record keeps the one
+    // it carries.
     void OnSaveAsVmdx(const VmdxPathChooser& choosePath,
-                      std::span<const EmbeddedLengthRow> pileDrivingRows = {});
+                      std::span<const EmbeddedLengthRow> pileDrivingRows = {}, float pileDrivingStep = -1.0f);
     // Writes the valid blows of the record as a .VMDX file, the current one
     // with the frame's values. After a first save it rewrites only the
     // header and the current blow, unless the valid blows or the file no
@@ -475,8 +478,12 @@ public:
     // blow itself (CChannelSettings::IsEmbeddedLengthSet).
     bool SaveVmdxFile(const std::string& path, int kind);
     // Stores the embedded lengths of the rows, in blow order, into the
-    // per-blow table; rows of blows outside 1..2000 are skipped.
-    void StoreEmbeddedLengths(std::span<const EmbeddedLengthRow> rows);
+    // per-blow table; rows of blows outside 1..2000 are skipped. True when
+    // the length of a blow other than the current one changed.
+    bool StoreEmbeddedLengths(std::span<const EmbeddedLengthRow> rows);
+    // The pile-driving step the engineer gave the open record, as a .VMDX
+    // file keeps it (CVmdFile::GetDrivingStep); 0 for none.
+    float GetSavedDrivingStep() const { return m_fDrivingStep; }
     // The path of the first .VMDX save of the open record.
     const std::string& GetVmdxPath() const { return m_strVmdxPath; }
 
@@ -676,6 +683,11 @@ private:
     // slot order, as the last save wrote them.
     std::vector<int> m_VmdxBlows;
     std::vector<int> m_VmdxChangedLengths;
+    // The next .VMDX save writes every blow: blows other than the current
+    // one took new lengths.
+    bool m_bVmdxRewriteAll = false;
+    // See GetSavedDrivingStep.
+    float m_fDrivingStep = 0.0f;
     // The signal-matching model of the program; large, on the heap.
     std::unique_ptr<CTvxModel> m_pTvxModel;
     std::unique_ptr<CTvxResultStore> m_pFitResults;

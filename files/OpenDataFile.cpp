@@ -238,7 +238,10 @@ bool FrameState::OpenFileByType(const std::string& path, int type)
     for (const int blow : std::exchange(m_DamagedBlows, {}))
         SetHammerMarkedInvalid(blow, true);
     m_bVmdxSaved = false;
+    m_bVmdxRewriteAll = false;
     m_bSwitchHeldTold = false;
+    if (type != DataFileType::Vmd)
+        m_fDrivingStep = 0.0f;
     // Only the VMD family stores per-blow lengths and Jc; every other
     // record starts each blow from its own parameters rather than from what
     // the previous record left in the tables.

@@ -79,6 +79,9 @@ bool FrameState::ReadVmdFile(const std::string& path)
         appSettings().m_nSensorMode = 0;
     }
     m_nRecordKind = kind;
+    // The step an engineer gave the pile-driving groups before the record
+    // was saved groups its blows again.
+    m_fDrivingStep = file.GetDrivingStep();
 
     // Every blow starts with blow 1's settings; the engineer edits them per
     // blow later.

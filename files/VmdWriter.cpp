@@ -495,21 +495,31 @@ bool FrameState::SaveVmd3File(const std::string& path, int strainA, int strainB,
     return written;
 }
 
-void FrameState::StoreEmbeddedLengths(std::span<const EmbeddedLengthRow> rows)
+bool FrameState::StoreEmbeddedLengths(std::span<const EmbeddedLengthRow> rows)
 {
     std::vector<EmbeddedLengthRow> sorted(rows.begin(), rows.end());
     // Stable, so that of two rows of one blow the later one wins, as it
     // does in the monitor's table.
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const EmbeddedLengthRow& a, const EmbeddedLengthRow& b) { return a.blow < b.blow; });
-    for (const EmbeddedLengthRow& row : sorted) {
-        if (row.blow >= 1 && row.blow <= CChannelSettings::kMaxBlows)
-            m_pChannelSettings->SetEmbeddedLengthAt(row.blow - 1, row.embeddedLength);
+    bool others = false;
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+        const EmbeddedLengthRow& row = sorted[k];
+        if (row.blow < 1 || row.blow > CChannelSettings::kMaxBlows)
+            continue;
+        if (k + 1 < sorted.size() && sorted[k + 1].blow == row.blow)
+            continue; // a later row of the blow holds
+        const int i = row.blow - 1;
+        const bool kept = m_pChannelSettings->IsEmbeddedLengthSet(i)
+                          && m_pChannelSettings->GetBlowEmbeddedLength(i) == row.embeddedLength;
+        others = others || (!kept && row.blow != m_nCurrentBlow);
+        m_pChannelSettings->SetEmbeddedLengthAt(i, row.embeddedLength);
     }
+    return others;
 }
 
 void FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
-                              std::span<const EmbeddedLengthRow> pileDrivingRows)
+                              std::span<const EmbeddedLengthRow> pileDrivingRows, float pileDrivingStep)
 {
     const bool english = g_UiLanguage == 1;
     if (m_TestInfo.m_nBlowCount >= 2 && CountValidBlows() < 2) {
@@ -541,8 +551,14 @@ void FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
         m_strVmdxPath = path;
     }
     m_bSaving = true;
-    if (m_nFunctionMode == ModePileDriving)
-        StoreEmbeddedLengths(pileDrivingRows);
+    if (m_nFunctionMode == ModePileDriving) {
+        // A later save writes only the current blow: lengths that moved
+        // other blows (a hammer count, the side panel's steps) make it
+        // write them all, so that the file holds what the table shows.
+        m_bVmdxRewriteAll = StoreEmbeddedLengths(pileDrivingRows) || m_bVmdxRewriteAll;
+        if (pileDrivingStep >= 0.0f)
+            m_fDrivingStep = pileDrivingStep;
+    }
     if (SaveVmdxFile(m_strVmdxPath, 3)) {
         // Later saves write to the file of the first without a dialog: the
         // message names it every time.
@@ -598,13 +614,14 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
 
     // A later save rewrites only the header and the current blow, which is
     // right only while the file holds the blows the last save put there.
-    const bool whole = !m_bVmdxSaved || path != m_strVmdxPath || valid != m_VmdxBlows
+    const bool whole = !m_bVmdxSaved || path != m_strVmdxPath || valid != m_VmdxBlows || m_bVmdxRewriteAll
                        || !VmdxFileMatches(path, valid.size());
 
     SafeSaveFile save(path);
     int error = 0;
     if (!RunStep(error, [&] { return save.Begin(!whole); })
-        || !RunStep(error, [&] { return CVmdFile::WriteHeader(save.GetTempPath(), info, kind, "QTVPDA5FX"); })) {
+        || !RunStep(error, [&] { return CVmdFile::WriteHeader(save.GetTempPath(), info, kind, "QTVPDA5FX"); })
+        || !RunStep(error, [&] { return CVmdFile::WriteDrivingStep(save.GetTempPath(), m_fDrivingStep); })) {
         ShowWriteErrorMessage(path, error);
         return false;
     }
@@ -714,6 +731,7 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
         return false;
     }
     m_bVmdxSaved = true;
+    m_bVmdxRewriteAll = false;
     m_VmdxBlows = std::move(valid);
     m_VmdxChangedLengths = std::move(changed);
     return true;

@@ -138,10 +138,13 @@ void CMainFrame::OnSaveAsVmdx()
 {
     // In the pile-driving mode the monitor's lengths go into the record.
     std::vector<FrameState::EmbeddedLengthRow> rows;
+    float step = -1.0f;
     const auto* monitor = dynamic_cast<const CPilingDrivingView*>(GetFunctionView(FrameState::ModePileDriving));
     if (monitor != nullptr && m_State.GetFunctionMode() == FrameState::ModePileDriving) {
         for (const auto& [blow, length] : monitor->EmbeddedLengths())
             rows.push_back({blow, length});
+        // The step the engineer gave the groups goes with the lengths.
+        step = monitor->Monitor().TypedIncrement();
     }
     m_State.OnSaveAsVmdx(
         [this] {
@@ -151,7 +154,7 @@ void CMainFrame::OnSaveAsVmdx()
             request.folder = FileDialogs::RecordFolder(m_State.GetFilePath());
             return FileSystemPath(FileDialogs::Run(this, request));
         },
-        rows);
+        rows, step);
 }
 
 void CMainFrame::OnUpdateCurveSetting(CommandState& state) const

@@ -306,6 +306,46 @@ bool CPilingDrivingView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pGroupTable && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const int rows = m_pGroupTable->rowCount();
+        // While the saved record keeps its blow, a key that would choose
+        // another group is answered as a click there is (the group of the
+        // blow shown stays, the engineer is told once), and the table does
+        // not move its highlight off that group.
+        if (m_State.IsBlowSwitchHeld() && m_State.GetFunctionMode() == FrameState::ModePileDriving && rows > 0) {
+            const int at = std::max(m_pGroupTable->currentRow(), 0);
+            const int page = std::max(1, m_pGroupTable->viewport()->height()
+                                             / std::max(1, m_pGroupTable->verticalHeader()->defaultSectionSize()));
+            int target = at;
+            bool moves = true;
+            switch (key->key()) {
+            case Qt::Key_Up:
+                target = at - 1;
+                break;
+            case Qt::Key_Down:
+                target = at + 1;
+                break;
+            case Qt::Key_PageUp:
+                target = at - page;
+                break;
+            case Qt::Key_PageDown:
+                target = at + page;
+                break;
+            case Qt::Key_Home:
+                target = 0;
+                break;
+            case Qt::Key_End:
+                target = rows - 1;
+                break;
+            default:
+                moves = false;
+                break;
+            }
+            if (moves) {
+                target = std::clamp(target, 0, rows - 1);
+                if (target != m_Monitor.SelectedGroup())
+                    OnListClick(target);
+                return true;
+            }
+        }
         if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier
             && rows > 0) {
             const int row = key->key() == Qt::Key_Home ? 0 : rows - 1;
@@ -534,8 +574,14 @@ void CPilingDrivingView::TakeBlowRecords(DrivingRecordJob& job)
     m_LeftOutBlows.clear();
     for (const DrivingRecordJob::LeftOutBlow& b : job.LeftOut())
         m_LeftOutBlows.push_back(b.blow);
+    // The step the engineer gave: the one the record was saved with, or
+    // on records made again for the same file, the one typed since.
+    float step = m_State.GetSavedDrivingStep();
+    if (!m_State.GetPileDrivingLengths().reset && m_Monitor.TypedIncrement() > 0.0f)
+        step = m_Monitor.TypedIncrement();
     m_Monitor.BuildBlowRecords(std::move(job.Values()), m_State.GetTestParams().testLength,
-                               m_State.GetTestInfo().m_nBlowCount, m_State.GetPileDrivingLengths(), &ToDisplayForce);
+                               m_State.GetTestInfo().m_nBlowCount, m_State.GetPileDrivingLengths(), &ToDisplayForce,
+                               step);
     if (!leftOut.empty())
         ShowInfoBox(leftOut);
 }
@@ -672,7 +718,11 @@ bool CPilingDrivingView::FollowGroup(int row)
         return true;
     const std::vector<PileDrivingBlowRecord> blows = m_Monitor.GroupBlows(m_Monitor.GetEntry(row));
     const int current = m_State.GetCurrentBlow();
-    if (blows.empty() || std::any_of(blows.begin(), blows.end(), [current](const PileDrivingBlowRecord& b) {
+    // A group without blows (pushed past blow 1) shows none; while the
+    // saved record keeps its blow, that blow's group stays shown instead.
+    if (blows.empty())
+        return !m_State.IsBlowSwitchHeld();
+    if (std::any_of(blows.begin(), blows.end(), [current](const PileDrivingBlowRecord& b) {
             return b.blowNumber == current;
         }))
         return true;

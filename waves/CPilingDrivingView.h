@@ -81,7 +81,7 @@ public:
     // The blows the last build of the records left out, in blow order.
     const std::vector<int>& LeftOutBlows() const { return m_LeftOutBlows; }
     // The records' lengths for the per-blow table of a saved .VMDX record.
-    std::vector<std::pair<int, float>> EmbeddedLengths() const { return m_Monitor.EmbeddedLengths(); }
+    std::vector<std::pair<int, float>> EmbeddedLengths() const { return m_Monitor.RecordLengths(); }
     const PileDrivingCharts::CurveFlags& CurveFlags() const { return m_CurveFlags; }
 
     CEditListCtrl* GroupTable() const { return m_pGroupTable; }

@@ -336,6 +336,75 @@ TEST(CPileDrivingMonitorTest, SidePanelOnRecordedLengths)
     EXPECT_TRUE(m.EmbeddedLengths().empty());
 }
 
+// The step the engineer types groups the blows' own lengths and is the one
+// a saved record keeps; a record saved with a step is grouped by it again,
+// not by the step its lengths suggest, until another is typed. Each group's
+// averages are those of its own blows (RMX 100 kN x blow number).
+TEST(CPileDrivingMonitorTest, TheStepTheEngineerGaveWinsAndIsKept)
+{
+    std::vector<float> own;
+    for (int b = 1; b <= 20; ++b)
+        own.push_back(7.0f + 0.5f * static_cast<float>(b));
+    own[19] = 16.7f; // the last blow went in 0.2 m
+    const auto expectAverages = [](const CPileDrivingMonitor& m) {
+        for (const PileDrivingBlowEntry& g : m.Groups()) {
+            float sum = 0.0f;
+            for (int b = g.firstBlow; b < g.firstBlow + g.hammerCount; ++b)
+                sum += 100.0f * static_cast<float>(b);
+            EXPECT_NEAR(g.average.rmx, sum / static_cast<float>(g.hammerCount), 1e-3f) << "group " << g.number;
+        }
+    };
+    {
+        SCOPED_TRACE("as recorded");
+        CPileDrivingMonitor m;
+        PileDrivingLengths lengths;
+        m.BuildBlowRecords(blows(20, 19.0f, own), 19.0f, 20, lengths, &kN);
+        ASSERT_TRUE(m.RebuildGroupTable(lengths));
+        EXPECT_NEAR(lengths.increment, 0.5f, kTol);
+        EXPECT_EQ(m.Groups().size(), 19u);
+        expectGroups({groupsOf(m).front()}, {{19, 16.5f, 2, 19}});
+        EXPECT_EQ(m.TypedIncrement(), 0.0f) << "no step typed";
+        expectAverages(m);
+
+        lengths.reset = false;
+        lengths.increment = 1.0f;
+        m.RequestRebuild();
+        ASSERT_TRUE(m.RebuildGroupTable(lengths));
+        EXPECT_EQ(m.Groups().size(), 10u);
+        EXPECT_EQ(m.TypedIncrement(), 1.0f);
+        expectAverages(m);
+        lengths.increment = 0.5f;
+        m.RequestRebuild();
+        ASSERT_TRUE(m.RebuildGroupTable(lengths));
+        EXPECT_EQ(m.Groups().size(), 19u);
+        EXPECT_EQ(m.TypedIncrement(), 0.0f) << "the record's own step again";
+
+        // A hammer count spreads lengths by the step: the saved record
+        // keeps it with them.
+        ASSERT_EQ(m.ApplyHammerCount(0, 3), CPileDrivingMonitor::HammerEdit::Applied);
+        EXPECT_NEAR(m.TypedIncrement(), 0.5f, kTol);
+    }
+    {
+        SCOPED_TRACE("saved with a step of 1 m");
+        CPileDrivingMonitor m;
+        PileDrivingLengths lengths;
+        m.BuildBlowRecords(blows(20, 19.0f, own), 19.0f, 20, lengths, &kN, 1.0f);
+        ASSERT_TRUE(m.RebuildGroupTable(lengths));
+        EXPECT_NEAR(lengths.increment, 1.0f, kTol);
+        EXPECT_EQ(m.TypedIncrement(), 1.0f);
+        expectGroups(groupsOf(m), {{10, 16.5f, 2, 19}, {9, 15.5f, 2, 17}, {8, 14.5f, 2, 15}, {7, 13.5f, 2, 13},
+                                   {6, 12.5f, 2, 11}, {5, 11.5f, 2, 9}, {4, 10.5f, 2, 7}, {3, 9.5f, 2, 5},
+                                   {2, 8.5f, 2, 3}, {1, 7.5f, 2, 1}});
+        expectAverages(m);
+        // The panel's values entered unchanged keep the saved step.
+        lengths.reset = false;
+        m.RequestRebuild();
+        ASSERT_TRUE(m.RebuildGroupTable(lengths));
+        EXPECT_EQ(m.Groups().size(), 10u);
+        EXPECT_EQ(m.TypedIncrement(), 1.0f);
+    }
+}
+
 // Blows without lengths of their own (all at one length): the default
 // groups from the first blow's length, or from 0 when it is the test
 // length, to the test length; every blow in one of them.

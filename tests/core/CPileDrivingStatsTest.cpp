@@ -104,9 +104,63 @@ TEST(CPileDrivingStatsTest, InterpolateLengthEndsWhereTheNextGroupBegins)
     }
 }
 
-// The increment estimate and the groups cut with it, for lengths typed in
-// and for lengths the monitor spread itself. The groups must come back as
-// they were made: by the blows' own numbers, every blow in one group.
+namespace {
+
+// Lengths from `from`, each blow going in by the next set of `sets`.
+std::vector<float> driven(float from, const std::vector<std::pair<int, double>>& sets)
+{
+    std::vector<float> lengths{from};
+    double at = static_cast<double>(from);
+    for (const auto& [blows, set] : sets) {
+        for (int k = 0; k < blows; ++k) {
+            at += set;
+            lengths.push_back(static_cast<float>(at));
+        }
+    }
+    return lengths;
+}
+
+// P07's drive: blow b at 7.0 + 0.5 b m, with some blows typed otherwise.
+std::vector<float> p07(std::initializer_list<std::pair<int, float>> typed = {})
+{
+    std::vector<float> lengths;
+    for (int b = 1; b <= 20; ++b)
+        lengths.push_back(7.0f + 0.5f * static_cast<float>(b));
+    for (const auto& [blow, length] : typed)
+        lengths[static_cast<std::size_t>(blow - 1)] = length;
+    return lengths;
+}
+
+// A group's blows lie less than one increment deeper than its first blow,
+// which gives the group its length; a blow that goes in by more than the
+// increment is alone in its group.
+void expectGroupsWithinOneStep(const CPileDrivingStats& stats, const std::vector<PileDrivingBlowEntry>& entries,
+                               float increment)
+{
+    for (const PileDrivingBlowEntry& e : entries) {
+        const PileDrivingBlowRecord* first = stats.FindRecord(e.firstBlow);
+        ASSERT_NE(first, nullptr) << "group " << e.number;
+        EXPECT_EQ(e.embeddedLength, first->embeddedLength) << "group " << e.number;
+        for (int b = e.firstBlow; b < e.firstBlow + e.hammerCount; ++b) {
+            const PileDrivingBlowRecord* r = stats.FindRecord(b);
+            if (r == nullptr)
+                continue;
+            EXPECT_GE(r->embeddedLength, e.embeddedLength - kTol) << "blow " << b;
+            EXPECT_LT(r->embeddedLength, e.embeddedLength + increment - kTol) << "blow " << b;
+            const PileDrivingBlowRecord* next = stats.FindRecord(b + 1);
+            if (next != nullptr && next->embeddedLength - r->embeddedLength > increment + kTol) {
+                EXPECT_EQ(e.hammerCount, 1) << "blow " << b << " went in by more than a step";
+            }
+        }
+    }
+}
+
+} // namespace
+
+// The increment estimate and the groups made with it, for lengths typed in
+// and for lengths the monitor spread itself: the step the blows were
+// counted over, the groups as they were made (by the blows' own numbers,
+// every blow in one group, none holding blows a step or more apart).
 TEST(CPileDrivingStatsTest, EstimateAndGroups)
 {
     struct Case {
@@ -118,28 +172,38 @@ TEST(CPileDrivingStatsTest, EstimateAndGroups)
     const std::vector<Case> cases = {
         {"six records: groups of 4 and 2 from 1.0 m",
          recordsAt({1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f}), 1.0f, {{2, 2.0f, 2, 5}, {1, 1.0f, 4, 1}}},
-        {"groups of 3, 3, 2: the two threes merge into one run of 2.0",
+        {"groups of 3, 3, 2: the last group of two blows spread over the whole step",
          spreadGroups({3, 3, 2}, 1.0f, 1.0f), 1.0f, {{3, 3.0f, 2, 7}, {2, 2.0f, 3, 4}, {1, 1.0f, 3, 1}}},
-        {"equal hammer counts form one run: no estimate", spreadGroups({2, 2, 2}, 1.0f, 1.0f), -1.0f, {}},
-        {"two records", recordsAt({1.0f, 2.0f}), -1.0f, {}},
+        {"one set throughout: every blow a step", spreadGroups({2, 2, 2}, 1.0f, 1.0f), 0.5f,
+         {{6, 3.5f, 1, 6}, {5, 3.0f, 1, 5}, {4, 2.5f, 1, 4}, {3, 2.0f, 1, 3}, {2, 1.5f, 1, 2}, {1, 1.0f, 1, 1}}},
+        {"two records", recordsAt({1.0f, 2.0f}), 1.0f, {{2, 2.0f, 1, 2}, {1, 1.0f, 1, 1}}},
         {"one record", recordsAt({1.0f}), -1.0f, {}},
-        {"run values 1.5 and 1.0 below the last length 3.0: the smallest wins",
-         recordsAt({0.75f, 1.25f, 1.75f, 2.25f, 2.5f, 2.75f, 3.0f}), 1.0f,
-         {{3, 2.25f, 4, 4}, {2, 1.25f, 2, 2}, {1, 0.75f, 1, 1}}},
+        {"no blow deeper than the one before", recordsAt({2.0f, 2.0f, 1.5f}), -1.0f, {}},
+        {"sets of 0.5 m, then 0.25 m: counted over 0.5 m",
+         recordsAt({0.75f, 1.25f, 1.75f, 2.25f, 2.5f, 2.75f, 3.0f}), 0.5f,
+         {{5, 2.75f, 2, 6}, {4, 2.25f, 2, 4}, {3, 1.75f, 1, 3}, {2, 1.25f, 1, 2}, {1, 0.75f, 1, 1}}},
         {"single-blow shallowest group", spreadGroups({1, 3, 2}, 1.0f, 1.0f), 1.0f,
          {{3, 3.0f, 2, 5}, {2, 2.0f, 3, 2}, {1, 1.0f, 1, 1}}},
-        // Cut as written from the end, this gave 2.25 m from blow 4 and
-        // 1.5 m from blow 2 and left blow 1 out: the single deepest blow has
-        // no rise of its own.
-        {"seven records: groups of 2, 4 and 1 from 1.0 m",
-         recordsAt({1.0f, 1.5f, 2.0f, 2.25f, 2.5f, 2.75f, 3.0f}), 1.0f,
-         {{3, 3.0f, 1, 7}, {2, 2.0f, 4, 3}, {1, 1.0f, 2, 1}}},
-        // By position the gap at blow 3 reads as a double step, no run
-        // repeats and the groups point at the wrong blows.
+        // Cut from the end by runs of equal sets, this gave 2.25 m from
+        // blow 4 and 1.5 m from blow 2 and left blow 1 out.
+        {"seven records: sets of 0.5 m, then 0.25 m, a last blow alone",
+         recordsAt({1.0f, 1.5f, 2.0f, 2.25f, 2.5f, 2.75f, 3.0f}), 0.5f,
+         {{5, 3.0f, 1, 7}, {4, 2.5f, 2, 5}, {3, 2.0f, 2, 3}, {2, 1.5f, 1, 2}, {1, 1.0f, 1, 1}}},
+        // By position the gap at blow 3 reads as a double step.
         {"blow 3 invalid: groups of 4 and 3 by blow number",
          spreadGroups({4, 3}, 1.0f, 1.0f, {3}), 1.0f, {{2, 2.0f, 3, 5}, {1, 1.0f, 4, 1}}},
         {"the last blow of a group invalid", spreadGroups({4, 3, 5}, 1.0f, 0.5f, {4}), 0.5f,
          {{3, 2.0f, 5, 8}, {2, 1.5f, 3, 5}, {1, 1.0f, 4, 1}}},
+        // Near refusal, counted over 0.5 m: one blow a step, then two, then
+        // five; the drive stops two blows into its last step. The estimate
+        // was 0.7 m, a step no blow has, and the groups spanned 3 m.
+        {"sets shrinking from 0.5 to 0.25 to 0.1 m",
+         recordsAt({7.5f, 8.0f, 8.5f, 9.0f, 9.5f, 10.0f, 10.5f, 11.0f, 11.25f, 11.5f, 11.75f, 12.0f, 12.25f, 12.5f,
+                    12.6f, 12.7f, 12.8f, 12.9f, 13.0f, 13.1f}),
+         0.5f,
+         {{12, 13.0f, 2, 19}, {11, 12.5f, 5, 14}, {10, 12.0f, 2, 12}, {9, 11.5f, 2, 10}, {8, 11.0f, 2, 8},
+          {7, 10.5f, 1, 7}, {6, 10.0f, 1, 6}, {5, 9.5f, 1, 5}, {4, 9.0f, 1, 4}, {3, 8.5f, 1, 3}, {2, 8.0f, 1, 2},
+          {1, 7.5f, 1, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +224,46 @@ TEST(CPileDrivingStatsTest, EstimateAndGroups)
         }
         if (built) {
             expectEveryRecordGroupedOnce(c.stats, entries);
+            expectGroupsWithinOneStep(c.stats, entries, increment);
         }
+    }
+}
+
+// Drives as engineers type or the monitor spreads them: the estimate is
+// the step they were counted over whatever a single blow typed off or a
+// last short step does, and the groups keep every blow within a step of
+// its group's length. Cases of each kind the estimate was not tuned on.
+TEST(CPileDrivingStatsTest, TheStepOfDrivesWhoseSetsChange)
+{
+    struct Case {
+        std::string name;
+        CPileDrivingStats stats;
+        float step;
+        std::size_t groups;
+    };
+    const std::vector<Case> cases = {
+        {"P07 as recorded", recordsAt(p07()), 0.5f, 20},
+        // The estimate was 0.4 m and blows 1 to 18 one group at 7.5 m.
+        {"last blow typed short of a step, at 16.70 m", recordsAt(p07({{20, 16.7f}})), 0.5f, 19},
+        // The estimate was 1.4 m.
+        {"last blow typed past a step, at 17.20 m", recordsAt(p07({{20, 17.2f}})), 0.5f, 20},
+        {"a blow in the middle typed 0.2 m deep", recordsAt(p07({{10, 12.2f}})), 0.5f, 19},
+        {"a 35 m pile counted over 1 m, sets shrinking to a tenth",
+         recordsAt(driven(2.0f, {{10, 1.0f}, {12, 0.5f}, {15, 0.2f}, {17, 0.1f}})), 1.0f, 10 + 6 + 3 + 2},
+        {"counts 5, 7, 4, 9, 6, 3 spread over 0.25 m", spreadGroups({5, 7, 4, 9, 6, 3}, 10.0f, 0.25f), 0.25f, 6},
+        {"counts 4, 6, 8, 6, 4 (a common factor) spread over 0.5 m, the last step short",
+         spreadGroups({4, 6, 8, 6, 4, 2}, 8.0f, 0.5f), 0.5f, 6},
+        {"a blow invalid inside counts spread over 1 m", spreadGroups({3, 5, 4, 2}, 0.0f, 1.0f, {6}), 1.0f, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float increment = 0.0f;
+        std::vector<PileDrivingBlowEntry> entries;
+        ASSERT_TRUE(c.stats.BuildEntries(increment, entries));
+        EXPECT_NEAR(increment, c.step, kTol);
+        EXPECT_EQ(entries.size(), c.groups);
+        expectEveryRecordGroupedOnce(c.stats, entries);
+        expectGroupsWithinOneStep(c.stats, entries, increment);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -290,6 +291,58 @@ TEST(CVmdFileTest, WriteHeaderKeepsTheRestOfAnExistingFile)
     EXPECT_EQ(img.GetU32(50 + 64), 2u);
     EXPECT_EQ(std::vector<std::uint8_t>(img.bytes.begin() + 166, img.bytes.end()),
               std::vector<std::uint8_t>(old.begin() + 166, old.end()));
+}
+
+// The pile-driving step kept in the header's unused bytes reads back; bytes
+// there that other writers left (no tag, or a tag before a value no step
+// has) are no step, and neither are the first bytes of a test information
+// block that starts among them.
+TEST(CVmdFileTest, KeepsAPileDrivingStepInTheUnusedHeaderBytes)
+{
+    TempFile file("step.VMDX");
+    vmdfix::WriteFile(file.path(), MakeImage(Layout{}).bytes);
+    CVmdFile read;
+    ASSERT_TRUE(read.Read(file.path(), 1));
+    EXPECT_EQ(read.GetDrivingStep(), 0.0f);
+    ASSERT_TRUE(CVmdFile::WriteDrivingStep(file.path(), 0.25f));
+    ASSERT_TRUE(read.Read(file.path(), 1));
+    EXPECT_EQ(read.GetDrivingStep(), 0.25f);
+    ASSERT_TRUE(read.ReadHeader(file.path()));
+    EXPECT_EQ(read.GetDrivingStep(), 0.25f);
+    EXPECT_EQ(AnsiFieldText(read.GetTestInfo().projectName), "Harbour Pier") << "the rest stays";
+    ASSERT_TRUE(CVmdFile::WriteDrivingStep(file.path(), 0.0f));
+    ASSERT_TRUE(read.Read(file.path(), 1));
+    EXPECT_EQ(read.GetDrivingStep(), 0.0f) << "cleared";
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes; // from offset 22
+        std::int32_t infoOffset;
+    };
+    const auto tagged = [](float value) {
+        std::vector<std::uint8_t> bytes = {'D', 'S', 'T', 'P', 0, 0, 0, 0};
+        std::memcpy(bytes.data() + 4, &value, sizeof value);
+        return bytes;
+    };
+    const std::vector<Case> cases = {
+        {"garbage without the tag", {0x12, 0x34, 0x56, 0x78, 0, 0, 0x80, 0x3f}, 50},
+        {"the tag before a value no step has", tagged(std::nanf("")), 50},
+        {"the tag before a negative value", tagged(-0.5f), 50},
+        {"the tag before a huge value", tagged(1.0e30f), 50},
+        {"the tag inside a test information block that starts early", tagged(0.5f), 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout layout;
+        layout.infoOffset = c.infoOffset;
+        Image img = MakeImage(layout);
+        std::copy(c.bytes.begin(), c.bytes.end(), img.bytes.begin() + 22);
+        TempFile odd("odd.VMD");
+        vmdfix::WriteFile(odd.path(), img.bytes);
+        CVmdFile other;
+        ASSERT_TRUE(other.Read(odd.path(), 1));
+        EXPECT_EQ(other.GetDrivingStep(), 0.0f);
+    }
 }
 
 TEST(CVmdFileTest, WriteFXRewritesTheWholeFileAndReadsBack)

@@ -443,6 +443,29 @@ TEST_F(VmdxSaveTest, PileDrivingRowsReachTheEmbeddedLengthOfEveryWrittenBlow)
     EXPECT_EQ(sink.messages().back().text, "保存VMDX文件完成：" + target.path() + "\n第1锤的入土桩长已更改。");
 }
 
+// A later save wrote the current blow only, so a row that moved another
+// blow (a hammer count after the first save) never reached the file: such
+// a save writes every blow, and a step given with the rows is kept with
+// them.
+TEST_F(VmdxSaveTest, ALaterSaveWritesEveryBlowARowMoved)
+{
+    frame.SetFunctionMode(FrameState::ModePileDriving);
+    std::vector<FrameState::EmbeddedLengthRow> rows = {{1, 4.5f}, {10, 12.25f}};
+    frame.OnSaveAsVmdx([this] { return target.path(); }, rows, 0.25f);
+    EXPECT_EQ(Slot(0).GetDrivingStep(), 0.25f);
+    rows[1].embeddedLength = 13.0f;
+    frame.OnSaveAsVmdx([this] { return target.path(); }, rows, 0.5f);
+    EXPECT_EQ(Slot(0).GetBlowHeader().embeddedLength, 4.5f);
+    EXPECT_EQ(Slot(9).GetBlowHeader().embeddedLength, 13.0f);
+    EXPECT_EQ(Slot(0).GetDrivingStep(), 0.5f);
+    EXPECT_EQ(sink.messages().back().text,
+              "Save VMDX End: " + target.path() + "\nThe embedded length of blows 1, 10 was changed.");
+    // Saved from another mode, the record keeps the step it carries.
+    frame.SetFunctionMode(FrameState::ModeOriginalWaves);
+    frame.OnSaveAsVmdx([this] { return target.path(); });
+    EXPECT_EQ(Slot(0).GetDrivingStep(), 0.5f);
+}
+
 // Outside pile driving the monitor's rows are not consulted.
 TEST_F(VmdxSaveTest, RowsAreIgnoredOutsidePileDriving)
 {

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,45 @@ namespace {
 
 const QString kSample = QString::fromStdString(Sample("P07.VMDX"));
 const char* kPositive = "The hammer count must be a positive integer!";
+
+// A drive of P07's blows taken in turn whose blow b stands at lengths[b - 1],
+// written as a .VMDX record.
+std::string WriteDrive(const scratch::ScratchFolder& folder, const std::string& name,
+                       const std::vector<float>& lengths)
+{
+    const std::string path = folder / name;
+    CVmdFile first;
+    EXPECT_TRUE(first.Read(kSample.toStdString(), 1));
+    VmdTestInfo info = first.GetTestInfo();
+    info.blowCount = static_cast<std::int32_t>(lengths.size());
+    EXPECT_TRUE(CVmdFile::WriteHeader(path, info, first.GetKind(), "QTVPDA5FX"));
+    for (std::size_t k = 0; k < lengths.size(); ++k) {
+        CVmdFile blow;
+        EXPECT_TRUE(blow.Read(kSample.toStdString(), static_cast<int>(k % 20) + 1));
+        VmdBlowHeader header = blow.GetBlowHeader();
+        header.embeddedLength = lengths[k];
+        const CVmdFile::ChannelBuffers accel{blow.GetChannel(0), blow.GetChannel(1), blow.GetChannel(2),
+                                             blow.GetChannel(3)};
+        const CVmdFile::ChannelBuffers strain{blow.GetChannel(4), blow.GetChannel(5), blow.GetChannel(6),
+                                              blow.GetChannel(7)};
+        EXPECT_TRUE(CVmdFile::WriteBlow(path, header, accel, strain, static_cast<int>(k)));
+    }
+    return path;
+}
+
+// Lengths from `from`, blow after blow going in by the sets given (count,
+// set).
+std::vector<float> Driven(double from, std::initializer_list<std::pair<int, double>> sets)
+{
+    std::vector<float> lengths{static_cast<float>(from)};
+    for (const auto& [blows, set] : sets) {
+        for (int k = 0; k < blows; ++k) {
+            from += set;
+            lengths.push_back(static_cast<float>(from));
+        }
+    }
+    return lengths;
+}
 
 class PileDrivingMonitorTest : public ::testing::Test {
 protected:
@@ -117,6 +157,69 @@ protected:
     {
         const QTableWidgetItem* item = table->item(row, column);
         return item != nullptr ? item->text() : QString();
+    }
+
+    QString IncrementShown()
+    {
+        CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
+        return page.Field(CSideInfoPileDriving::kIncrementField)->text();
+    }
+
+    // Each group of the table clicked in turn, as the engineer reads it:
+    // the blows its blow table lists stand from the group's length, the
+    // first at it, to less than one increment (the side panel's) deeper;
+    // the average row's RMX is the mean of theirs; and the groups hold each
+    // of the record's blows once.
+    void ExpectGroupsHoldTheirDepths(int blowCount)
+    {
+        CEditListCtrl* groups = view.GroupTable();
+        CEditListCtrl* blows = view.BlowTable();
+        const double increment = IncrementShown().toDouble();
+        ASSERT_GT(increment, 0.0);
+        const auto number = [](QString text) { return text.remove(QLatin1Char('*')).toDouble(); };
+        std::vector<int> held(static_cast<std::size_t>(blowCount) + 1, 0);
+        for (int row = 0; row < groups->rowCount(); ++row) {
+            SCOPED_TRACE("group row " + std::to_string(row));
+            QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                              groups->visualRect(groups->model()->index(row, 0)).center());
+            const double length = Cell(groups, row, 1).toDouble();
+            const int n = blows->rowCount() - 1;
+            ASSERT_EQ(QString::number(n), Cell(groups, row, 2));
+            EXPECT_EQ(Cell(blows, 1, 1), Cell(groups, row, 3));
+            EXPECT_EQ(Cell(blows, 1, 2), Cell(groups, row, 1)) << "a group stands at its first blow's length";
+            double rmx = 0.0;
+            for (int r = 1; r <= n; ++r) {
+                const double at = Cell(blows, r, 2).toDouble();
+                EXPECT_GE(at, length) << "blow " << Cell(blows, r, 1).toStdString();
+                EXPECT_LT(at, length + increment - 1e-6) << "blow " << Cell(blows, r, 1).toStdString();
+                rmx += number(Cell(blows, r, 8));
+                const int blow = Cell(blows, r, 1).toInt();
+                ASSERT_TRUE(blow >= 1 && blow <= blowCount);
+                ++held[static_cast<std::size_t>(blow)];
+            }
+            EXPECT_NEAR(number(Cell(blows, 0, 8)), rmx / n, 0.011) << "the average RMX of the group's blows";
+        }
+        for (int b = 1; b <= blowCount; ++b)
+            EXPECT_EQ(held[static_cast<std::size_t>(b)], 1) << "blow " << b;
+    }
+
+    // The blow shown in Pile Driving Mode given a length in the side panel.
+    void TypeShownLength(const char* text)
+    {
+        auto* field = static_cast<SideInfoView*>(frame.GetSidePanel())->GetPilePage()->findChild<QLineEdit*>(
+            QStringLiteral("EmbeddedLength"));
+        ASSERT_NE(field, nullptr);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromLatin1(text));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    void Reopen(const std::string& path)
+    {
+        ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(path)));
+        RunFrameCommand(frame, CommandIds::kPileDrivingMode);
+        ASSERT_EQ(frame.frameState().GetFunctionMode(), FrameState::ModePileDriving);
     }
 
     // The blow times shown are the clock times of the recorder's UTC stamps.
@@ -532,8 +635,15 @@ TEST_F(PileDrivingMonitorTest, AfterSaveAsVmdxTheGroupOfTheBlowShownStays)
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text,
               "The record was saved as a VMDX file: open it again to show another blow. Blow 15 stays shown.");
-    QTest::keyClick(groups, Qt::Key_Down);
-    stillFifteen();
+    // Keys choose as a click does: none moves the highlight off blow 15's
+    // group either.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Up}) {
+        SCOPED_TRACE(key);
+        QTest::keyClick(groups, key);
+        stillFifteen();
+        EXPECT_EQ(groups->selectionModel()->selectedRows().size(), 1);
+        EXPECT_TRUE(groups->selectionModel()->isRowSelected(5));
+    }
     clickGroup(8);
     stillFifteen();
     EXPECT_EQ(sink.count(), 1u) << "told once";
@@ -670,4 +780,139 @@ TEST_F(PileDrivingMonitorTest, TheGroupTableShowsEveryColumnWholeInASmallWindow)
         for (int row = 0; row < groups->rowCount(); ++row)
             EXPECT_LE(groups->fontMetrics().horizontalAdvance(Cell(groups, row, c)), groups->columnWidth(c));
     }
+}
+
+// Drives as the engineer meets them, each grouped at the depths of its own
+// blows: every group's blows within one step of its length, its average RMX
+// that of its blows. Only P07's constant 0.5 m a blow was grouped right;
+// a last blow typed at 16.70 m and the record saved and reopened gave an
+// increment of 0.40 m and blows 1-18 one group at 7.50 m (RMX 48 % over the
+// blow there), the drive near refusal 0.70 m and groups 3 m deep.
+TEST_F(PileDrivingMonitorTest, EveryDriveIsGroupedAtTheDepthsOfItsBlows)
+{
+    const scratch::ScratchFolder folder;
+    // Near refusal, counted over 0.5 m: 0.5 m a blow, then 0.25 m, then
+    // 0.1 m.
+    const std::string refusal =
+        WriteDrive(folder, "refusal.VMDX", Driven(7.5, {{7, 0.5}, {6, 0.25}, {6, 0.1}}));
+    std::vector<float> typedInside = Driven(7.5, {{19, 0.5}});
+    typedInside[9] = 12.2f;
+    const std::string inside = WriteDrive(folder, "inside.VMDX", typedInside);
+    struct Case {
+        const char* name;
+        std::function<void()> drive;
+        int blows;
+        int groups;
+        const char* increment;
+    };
+    const std::vector<Case> cases = {
+        {"constant sets (P07 as shipped)", [] {}, 20, 20, "0.50"},
+        {"sets shrinking to refusal", [&] { Reopen(refusal); }, 20, 12, "0.50"},
+        {"a length typed in the middle", [&] { Reopen(inside); }, 20, 19, "0.50"},
+        {"a short last blow typed, saved and reopened",
+         [&] {
+             ASSERT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.20 of 20 Blows"));
+             TypeShownLength("16.70");
+             const std::string saved = folder / "short-last.VMDX";
+             SaveAsVmdx(saved);
+             Reopen(saved);
+             ASSERT_EQ(Cell(view.GroupTable(), 0, 1), QStringLiteral("16.50"));
+             ASSERT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("2"));
+         },
+         20, 19, "0.50"},
+        {"a last blow typed past a step, saved and reopened",
+         [&] {
+             TypeShownLength("17.20");
+             const std::string saved = folder / "long-last.VMDX";
+             SaveAsVmdx(saved);
+             Reopen(saved);
+         },
+         20, 20, "0.50"},
+        {"hammer counts spread, saved and reopened",
+         [&] {
+             EnterLengths("7.5", "17", "1");
+             TypeHammerCount(0, QStringLiteral("3"));
+             TypeHammerCount(3, QStringLiteral("4"));
+             const std::string saved = folder / "counts.VMDX";
+             SaveAsVmdx(saved);
+             Reopen(saved);
+         },
+         20, 9, "1.00"},
+        {"an increment typed, saved and reopened",
+         [&] {
+             EnterLengths("7.5", "17", "1");
+             const std::string saved = folder / "typed-step.VMDX";
+             SaveAsVmdx(saved);
+             Reopen(saved);
+         },
+         20, 10, "1.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenInPileDriving();
+        c.drive();
+        EXPECT_EQ(view.GroupTable()->rowCount(), c.groups);
+        EXPECT_EQ(IncrementShown(), QString::fromLatin1(c.increment));
+        ExpectGroupsHoldTheirDepths(c.blows);
+    }
+}
+
+// After Save As VMDX a hammer count still moves other blows: the next save
+// wrote only the blow shown, so the file kept blows 57-59 where they were
+// and reopened as 4 groups, one of 58 blows at 8.00 m. Now the save writes
+// every blow the table moved, and the reopened record shows the groups the
+// table showed (72 blows from 8.0 to 15.1 m, 0.1 m a blow; three blows on
+// blow 60's step push every shallower step two blows up: blow b <= 57
+// stands at 8.0 + 0.1 (b + 1) m, blows 58-60 at 13.90, 13.93 and 13.97 m).
+TEST_F(PileDrivingMonitorTest, AfterSaveAsVmdxAHammerCountReachesTheFile)
+{
+    const scratch::ScratchFolder folder;
+    const std::string drive = WriteDrive(folder, "drive-72.VMDX", Driven(8.0, {{71, 0.1}}));
+    Reopen(drive);
+    CEditListCtrl* groups = view.GroupTable();
+    ASSERT_EQ(groups->rowCount(), 72);
+    QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualRect(groups->model()->index(12, 0)).center());
+    ASSERT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.60 of 72 Blows"));
+    const std::string target = folder / "saved-72.VMDX";
+    SaveAsVmdx(target);
+
+    TypeHammerCount(12, QStringLiteral("3"));
+    ASSERT_EQ(Cell(groups, 12, 2), QStringLiteral("3"));
+    ASSERT_EQ(Cell(groups, 12, 3), QStringLiteral("58"));
+    ASSERT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.58-60 of 72 Blows"));
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown}) {
+        SCOPED_TRACE(key);
+        QTest::keyClick(groups, key);
+        EXPECT_EQ(groups->currentRow(), 12);
+        EXPECT_TRUE(groups->selectionModel()->isRowSelected(12));
+        EXPECT_EQ(Cell(view.BlowTable(), 1, 1), QStringLiteral("58"));
+        EXPECT_EQ(frame.frameState().GetCurrentBlow(), 60);
+    }
+    {
+        sink.clear();
+        const FileDialogAnswer answer(QString::fromStdString(folder / "never.VMDX"));
+        RunFrameCommand(frame, CommandIds::kSaveAsVmdx);
+        EXPECT_TRUE(answer.asked.empty());
+    }
+    ASSERT_FALSE(sink.messages().empty());
+    EXPECT_EQ(sink.messages().back().text,
+              "Save VMDX End: " + target + "\nThe embedded length of blows 1-60 was changed.");
+    for (int b = 1; b <= 72; ++b) {
+        double expected = 8.0 + 0.1 * (b - 1);
+        if (b <= 57)
+            expected = 8.0 + 0.1 * (b + 1);
+        else if (b <= 60)
+            expected = 13.9 + 0.1 / 3.0 * (b - 58);
+        CVmdFile file;
+        ASSERT_TRUE(file.Read(target, b));
+        EXPECT_NEAR(file.GetBlowHeader().embeddedLength, expected, 1e-4) << "blow " << b;
+    }
+
+    Reopen(target);
+    ASSERT_EQ(groups->rowCount(), 70);
+    EXPECT_EQ(IncrementShown(), QStringLiteral("0.10"));
+    EXPECT_EQ(Cell(groups, 12, 1), QStringLiteral("13.90"));
+    EXPECT_EQ(Cell(groups, 12, 2), QStringLiteral("3"));
+    EXPECT_EQ(Cell(groups, 12, 3), QStringLiteral("58"));
+    ExpectGroupsHoldTheirDepths(72);
 }

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -995,6 +996,81 @@ TEST(TarvexInspectTest, DrivingKeepsEveryBlowAtItsRecordedLength)
             }
         }
         EXPECT_EQ(next, 1);
+    }
+}
+
+// The groups `driving` prints for drives whose sets change, each at the
+// depth of its own blows: the increment is the step they were counted over
+// (or the one a saved record keeps), every blow lies in one group within a
+// step of the group's length, the first at it, and a group's RMX is the
+// mean of its blows'.
+TEST(TarvexInspectTest, DrivingGroupsEveryDriveAtTheDepthsOfItsBlows)
+{
+    const auto driven = [](double from, std::initializer_list<std::pair<int, double>> sets) {
+        std::vector<float> lengths{static_cast<float>(from)};
+        for (const auto& [blows, set] : sets) {
+            for (int k = 0; k < blows; ++k) {
+                from += set;
+                lengths.push_back(static_cast<float>(from));
+            }
+        }
+        return lengths;
+    };
+    std::vector<float> shortLast = driven(7.5, {{19, 0.5}});
+    shortLast[19] = 16.7f;
+    std::vector<float> longLast = driven(7.5, {{19, 0.5}});
+    longLast[19] = 17.2f;
+    const scratch::ScratchFolder folder;
+    const std::string stepped = WriteDrivingRecord(folder, "tarvex-stepped.VMDX", driven(7.5, {{19, 0.5}}));
+    ASSERT_TRUE(CVmdFile::WriteDrivingStep(stepped, 1.0f));
+    struct Case {
+        const char* name;
+        std::string path;
+        double increment;
+        std::size_t groups;
+    };
+    const std::vector<Case> cases = {
+        {"near refusal: 0.5, 0.25, then 0.1 m a blow",
+         WriteDrivingRecord(folder, "tarvex-refusal.VMDX", driven(7.5, {{7, 0.5}, {6, 0.25}, {6, 0.1}})), 0.5, 12},
+        {"a last blow 0.2 m", WriteDrivingRecord(folder, "tarvex-short.VMDX", shortLast), 0.5, 19},
+        {"a last blow 0.7 m", WriteDrivingRecord(folder, "tarvex-long.VMDX", longLast), 0.5, 20},
+        {"saved with a step of 1 m", stepped, 1.0, 10},
+    };
+    const std::regex blowPattern(R"re(\{"blow": (\d+), "embedded_length": ([-0-9.e]+),[^}]*"RMX": ([-0-9.e]+))re");
+    const std::regex groupPattern(
+        R"re(\{"number": \d+, "embedded_length": ([-0-9.e]+), "hammer_count": (\d+), "first_blow": (-?\d+), "average": \{[^}]*"RMX": ([-0-9.e]+))re");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result run = RunQueryTool({"driving", c.path}, true);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NEAR(Value(run.output, "increment"), c.increment, 1e-4);
+        std::map<int, std::pair<double, double>> blows; // length, RMX
+        for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), blowPattern);
+             it != std::sregex_iterator(); ++it)
+            blows[std::stoi((*it)[1])] = {std::stod((*it)[2]), std::stod((*it)[3])};
+        ASSERT_EQ(blows.size(), 20u);
+        std::size_t groups = 0;
+        std::map<int, int> held;
+        for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), groupPattern);
+             it != std::sregex_iterator(); ++it) {
+            ++groups;
+            const double length = std::stod((*it)[1]);
+            const int count = std::stoi((*it)[2]);
+            const int first = std::stoi((*it)[3]);
+            SCOPED_TRACE("group from blow " + std::to_string(first));
+            EXPECT_NEAR(blows.at(first).first, length, 1e-6);
+            double rmx = 0.0;
+            for (int b = first; b < first + count; ++b) {
+                EXPECT_GE(blows.at(b).first, length - 1e-6) << "blow " << b;
+                EXPECT_LT(blows.at(b).first, length + c.increment - 1e-4) << "blow " << b;
+                rmx += blows.at(b).second;
+                ++held[b];
+            }
+            EXPECT_NEAR(std::stod((*it)[4]), rmx / count, 0.01);
+        }
+        EXPECT_EQ(groups, c.groups);
+        for (int b = 1; b <= 20; ++b)
+            EXPECT_EQ(held[b], 1) << "blow " << b;
     }
 }
 

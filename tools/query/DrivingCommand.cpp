@@ -97,7 +97,7 @@ int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::s
         return 1;
     PileDrivingLengths& lengths = frame.GetPileDrivingLengths();
     monitor.BuildBlowRecords(std::move(job.Values()), frame.GetTestParams().testLength,
-                             frame.GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce);
+                             frame.GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce, frame.GetSavedDrivingStep());
     monitor.RebuildGroupTable(lengths);
     if (options.initial || options.last || options.increment) {
         // As the side panel's values make the groups.
