@@ -10,6 +10,7 @@
 #include "CTestInfo.h"
 #include "DataFileType.h"
 #include "MessageSink.h"
+#include "ProgramUtils.h"
 #include "TestParamBlock.h"
 #include "TestPaths.h"
 #include "UiLanguageScope.h"
@@ -633,8 +634,11 @@ TEST(IntegrityWordReportTest, EntryRefusesMissingMacroAndUnwritable)
         EXPECT_FALSE(std::filesystem::exists(c.out));
     }
     // A read-only folder stops only a user who is not root: that case runs
-    // as one.
+    // as one. The pictures pass through the program's temporary folder,
+    // which an earlier case of a run as root made root's: it goes to that
+    // user too, so that only the locked folder stops the report.
     unprivileged::Hand(folder.path());
+    unprivileged::Hand(GetTempFolder());
     EXPECT_TRUE(unprivileged::Run([&] {
         const IntegrityWordResult result =
             Export(kTemplates + "/QTVTARVEX.docx", folder / "locked/out.docx", content, dictionary, 1, pictures);

@@ -20,6 +20,7 @@
 #include "ContextMenuChoice.h"
 #include "MessageSink.h"
 #include "TestPaths.h"
+#include "UtcTestZone.h"
 #include "../support/UiLanguageScope.h"
 
 #include <QAction>
@@ -117,6 +118,8 @@ TEST_F(SideInfoViewTest, OpeningAMultiBlowSampleFillsTheTreeAndThePages)
     EXPECT_EQ(project.GetProjectNameEdit()->text(), QStringLiteral("Harbour Road Bridge"));
     EXPECT_EQ(project.GetTestDateEdit()->date(), QDate(2025, 4, 18));
     EXPECT_EQ(project.GetConstructionDateEdit()->date(), QDate(2025, 3, 20));
+    // The sample's test began at 09:30 UTC, the zone this program runs in
+    // (UtcTestZone.h): the page shows it in the machine's zone.
     EXPECT_EQ(project.GetTestTimeEdit()->time(), QTime(9, 30, 0));
     // Twenty blows: the test time belongs to the record, not to one blow.
     EXPECT_FALSE(project.GetTestTimeEdit()->isEnabled());

@@ -4,6 +4,7 @@
 #include "DocxContents.h"
 #include "QueryToolRun.h"
 #include "TestPaths.h"
+#include "UtcTestZone.h"
 
 #include <QColor>
 #include <QFile>
@@ -751,6 +752,8 @@ TEST(RenderToolTest, PileDrivingTablesAndPage)
     // The shallowest step holds every blow before the deeper ones.
     EXPECT_NE(out.find("{\"number\": 1, \"embedded_length\": 0, \"hammer_count\": 17, \"first_blow\": 1,"),
               std::string::npos);
+    // The sample's test began at 09:30 UTC; the tool runs in the zone of
+    // this program, UTC (UtcTestZone.h).
     EXPECT_NE(out.find("\"time\": \"09:30:00\""), std::string::npos) << "blow 1, local time of the test";
     // The monitor's capacity of a blow is the CASE capacity of that blow
     // opened alone.
