@@ -25,6 +25,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -92,6 +95,56 @@ TEST(FileDialogsTest, FiltersKeepTheProgramsWording)
         SCOPED_TRACE(c.mode);
         EXPECT_EQ(FileDialogs::SaveResultRecordFilters(c.mode, c.sensorMode), c.filters);
     }
+}
+
+// The file dialog itself, with "P07set" typed and "(*.VMD3)" chosen in its
+// type box: the name written is P07set.VMD3, so the question before
+// replacing a file there must be asked of that name. Asked of the name
+// typed, none was asked and the file there was replaced without a word.
+TEST(FileDialogsTest, TheSaveDialogAsksAboutTheFileOfTheChosenType)
+{
+    LanguageScope english(kEnglish);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString there = dir.filePath(QStringLiteral("P07set.VMD3"));
+    {
+        QFile file(there);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    FileDialogs::Request request;
+    request.save = true;
+    request.filters = FileDialogs::SaveAsFilters(1);
+    request.filterIndex = 1;
+    request.folder = dir.path();
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(types, nullptr);
+        ASSERT_NE(name, nullptr);
+        // The second type, "(*.VMD3)", chosen from the keyboard.
+        QTest::keyClick(types, Qt::Key_Down);
+        ASSERT_EQ(types->currentIndex(), 1);
+        QTest::keyClicks(name, QStringLiteral("P07set"));
+        // The question comes up inside the dialog: No keeps the file and
+        // the dialog open.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+        dialog->reject();
+    });
+    EXPECT_TRUE(FileDialogs::Run(nullptr, request).isEmpty());
+    EXPECT_TRUE(asked.contains(QStringLiteral("P07set.VMD3"))) << asked.toStdString();
+    QFile file(there);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("kept"));
 }
 
 TEST(MainFrameFileCommandsTest, SaveResultRecordIsEnabledWithAnAnalysis)
