@@ -287,7 +287,10 @@ TEST_F(RecordReportTest, SegmentTableKeepsItsClosingRowsWhateverTheSegmentCount)
         ASSERT_EQ(seg.size(), static_cast<std::size_t>(segments + 3));
         EXPECT_EQ(seg[static_cast<std::size_t>(segments)][0].text, std::to_string(segments - 1));
         EXPECT_EQ(seg[static_cast<std::size_t>(segments + 1)][0].text, "Avg. Shaft");
-        EXPECT_EQ(seg[static_cast<std::size_t>(segments + 2)][0].text, "Toe");
+        // "Toe", or "Toe (model)" where the sine blow does not settle the
+        // toe and the summary gives the least it carries.
+        const std::string& toe = seg[static_cast<std::size_t>(segments + 2)][0].text;
+        EXPECT_TRUE(toe == "Toe" || toe == "Toe (model)") << toe;
     }
 }
 

@@ -253,7 +253,10 @@ TEST(CurvePrintPages, ContinuationAndLastTableCarryTheSumAndTheMeans)
     EXPECT_EQ(at(7, avg->at.y()), QString::number((40.0 + 10.0 * (count - 1)) / count / 10.0, 'f', 1));
     EXPECT_EQ(at(8, avg->at.y()), QString::number((0.9 + 0.3 * (count - 1)) / count, 'f', 2));
     EXPECT_EQ(at(3, avg->at.y()), QString::number((4.0 + (count - 1)) * static_cast<double>(ru) / count, 'f', 1));
-    EXPECT_NE(last.FindText(QStringLiteral("Toe")), nullptr);
+    // "Toe", or "Toe (model)" where the blow does not settle the toe and
+    // the first page gives the least it carries.
+    EXPECT_TRUE(last.FindText(QStringLiteral("Toe")) != nullptr ||
+                last.FindText(QStringLiteral("Toe (model)")) != nullptr);
 }
 
 TEST(CurvePrintPages, SoilModelPageRatiosAndPicture)
