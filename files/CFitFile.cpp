@@ -357,7 +357,9 @@ std::string CFitFile::ModelFault() const
         }
     }
     const FitSoilBlock& soil = m_Soil;
-    // Every layer is restored, those below the pile too.
+    // Every layer is restored, those below the pile too. A layer of no
+    // thickness bounds no segment: its bounds are not read as the soil's
+    // (a record may leave the layers it does not use all 0).
     const Field thickness{"thickness", "厚度", "m", ModelRanges::LayerThickness()};
     const std::array<std::pair<Field, const FitSoilBlock::Layers*>, 6> bounds{{
         {{"upper bound of shaft resistance", "桩侧阻力上限", "kPa", ModelRanges::Segment('R')}, &soil.upperR},
@@ -372,7 +374,8 @@ std::string CFitFile::ModelFault() const
         const std::string where = " of layer " + n;
         const std::string whereZh = "第 " + n + " 层";
         std::string fault = check(thickness, soil.thickness[i], where, whereZh);
-        for (std::size_t b = 0; b < bounds.size() && fault.empty(); ++b)
+        const bool bounding = soil.thickness[i] > 0.0f;
+        for (std::size_t b = 0; b < bounds.size() && fault.empty() && bounding; ++b)
             fault = check(bounds[b].first, (*bounds[b].second)[i], where, whereZh);
         if (!fault.empty())
             return fault;

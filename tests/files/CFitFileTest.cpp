@@ -313,6 +313,10 @@ TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
          "upper bound of shaft resistance of layer 4 600 kPa (a model's value is 0 to 500)"},
         {"negative layer thickness", [&](Image& i) { i.PutF32(layerAt(0, 0), -1.0f); },
          "thickness of layer 1 -1 m (a model's value is 0 to 1000)"},
+        // A layer of no thickness bounds no segment; one that has some
+        // bounds the soil with every bound it holds.
+        {"layer quake bound of 0", [&](Image& i) { i.PutF32(layerAt(4, 49), 0.0f); },
+         "lower bound of shaft quake of layer 50 0 mm (a model's value is 0.1 to 10)"},
         {"shaft Ru/Rl above 1", [](Image& i) { i.PutF32(kSoil + 1400, 1.3f); },
          "shaft Ru/Rl 1.3 (a model's value is 0 to 1)"},
         {"toe Rn/Rl NaN", [](Image& i) { i.PutF32(kSoil + 1428, std::nanf("")); },
@@ -330,6 +334,17 @@ TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
         EXPECT_FALSE(rec->ReadImage(img.bytes));
         EXPECT_EQ(rec->GetFault(), c.message);
     }
+}
+
+// A record that leaves the layers it does not use all 0 (thickness and
+// bounds) opens: such a layer bounds no segment.
+TEST_F(CFitFileTest, TakesLayersOfNoThicknessWhateverTheirBounds)
+{
+    Image img = MakeFit({});
+    for (std::size_t table = 0; table < 7; ++table)
+        img.PutF32(kSoil + 200 * table + 4 * 49, 0.0f);
+    auto rec = std::make_unique<CFitFile>();
+    EXPECT_TRUE(rec->ReadImage(img.bytes)) << rec->GetFault();
 }
 
 TEST_F(CFitFileTest, RefusesDamagedRecordsAndKeepsWhatItHeld)
