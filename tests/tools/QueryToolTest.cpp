@@ -522,7 +522,7 @@ TEST(TarvexInspectTest, FitHoldsEachOptionToItsRange)
         double shaft = -1.0; // the start model's shaft where the case sets it
     };
     const std::string depthRange = "(a section changes more than 0, less than 20 m below the gauges, above the toe)";
-    const std::string embeddedRange = "(a pile of 20 m below the gauges is embedded more than 0, at most 20 m)";
+    const std::string embeddedRange = "(a pile in the ground is embedded more than 0 m)";
     const Case cases[] = {
         {"perimeter 0.01 m", {"--perimeter", "0.01"}, 0, "", 1270.0 * 0.01},
         {"perimeter 100 m", {"--perimeter", "100"}, 0, "", 1270.0 * 100.0},
@@ -533,7 +533,6 @@ TEST(TarvexInspectTest, FitHoldsEachOptionToItsRange)
          "--perimeter: perimeter 1000000 m (a pile has 0.01 to 100 m)"},
         {"embedded all 20 m", {"--embedded-length", "20"}, 0, ""},
         {"embedded 0.01 m", {"--embedded-length", "0.01"}, 0, ""},
-        {"embedded 20.01 m", {"--embedded-length", "20.01"}, 1, "--embedded-length: embedded length 20.01 m " + embeddedRange},
         {"embedded 0 m", {"--embedded-length", "0"}, 1, "--embedded-length: embedded length 0 m " + embeddedRange},
         {"embedded 2000 m", {"--embedded-length", "2000"}, 1,
          "--embedded-length: embedded length 2000 m (a pile has 0 to 1000 m)"},

@@ -99,16 +99,15 @@ std::string OptionFault(const FitOptions& options, float L)
             return "--perimeter: " + fault;
     }
     if (options.embeddedLength) {
-        // The ground lies on the pile below the gauges: a pile embedded
-        // deeper than that would have its ground above the gauges, and one
-        // not embedded at all stands on the ground. A millimetre's
-        // tolerance for a length worked out to the float.
+        // A pile in the ground at all: its length in the ground may pass
+        // the length below the gauges where the gauges stand below the
+        // ground (the window holds it to the whole pile, which the tool is
+        // not given).
         const float e = *options.embeddedLength;
         if (const std::string fault = PileParamCheck::Check(PileParam::EmbeddedLength, e); !fault.empty())
             return "--embedded-length: " + fault;
-        if (!(e > 0.0f) || e > L + 0.001f)
-            return "--embedded-length: embedded length " + Metres(e) + " (a pile of " + Metres(L) +
-                   " below the gauges is embedded more than 0, at most " + Metres(L) + ")";
+        if (!(e > 0.0f))
+            return "--embedded-length: embedded length " + Metres(e) + " (a pile in the ground is embedded more than 0 m)";
     }
     for (const SectionChange& change : options.sections) {
         if (!(change.depth > 0.0f && change.depth < L))
