@@ -65,7 +65,7 @@ int DefaultGridRows(float L)
 
 ToeBounds DefaultToeBounds(float area, float perimeter)
 {
-    return {CTvxModel::kDefaultToeUnitUpper * CTvxModel::ToeBearingArea(area, perimeter),
+    return {CTvxModel::DefaultToeResistanceUpper(area, perimeter),
             0.0f,
             CTvxModel::kDefaultToeQuakeUpper,
             CTvxModel::kDefaultToeQuakeLower,
@@ -75,18 +75,12 @@ ToeBounds DefaultToeBounds(float area, float perimeter)
 
 CellRange ToeCellRange(int k)
 {
-    // A toe resistance bound in kN, as far as a pile's toe goes; quake and
-    // damping bounds as a layer's cells take them.
-    switch (k / 2) {
-    case 0:
-        return {0.0f, kToeResistanceMax};
-    case 1:
-        return CellRangeFor(3);
-    case 2:
-        return CellRangeFor(5);
-    default:
+    // What the toe can hold of the letter (ModelRanges).
+    static constexpr char kLetters[] = {'R', 'Q', 'J'};
+    if (k < 0 || k >= 6)
         return {};
-    }
+    const ModelRange range = ModelRanges::Toe(kLetters[k / 2]);
+    return {range.low, range.high};
 }
 
 bool ToeBoundsCrossed(const ToeBounds& b)
@@ -107,23 +101,18 @@ std::string ColumnHeader(int column, bool chinese)
 
 CellRange CellRangeFor(int column)
 {
-    // The model keeps a bound only strictly inside its letter's range; these
-    // are the round numbers inside it.
-    switch (column) {
-    case 0:
-        return {0.0f, 1000.0f};
-    case 1:
-    case 2:
-        return {0.0f, 499.99f};
-    case 3:
-    case 4:
-        return {0.01f, 9.99f};
-    case 5:
-    case 6:
-        return {0.0f, 9.99f};
-    default:
-        return {};
+    // What the model holds of a layer's thickness and of each bound's
+    // letter (ModelRanges), so that the fit never ends on a value the model
+    // cannot hold.
+    static constexpr char kLetters[] = {'R', 'R', 'Q', 'Q', 'J', 'J'};
+    if (column == 0) {
+        const ModelRange range = ModelRanges::LayerThickness();
+        return {range.low, range.high};
     }
+    if (column < 1 || column >= kColumns)
+        return {};
+    const ModelRange range = ModelRanges::Segment(kLetters[column - 1]);
+    return {range.low, range.high};
 }
 
 PairCheck CheckPair(int column, float value, float other)

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "ModelRanges.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -49,15 +51,16 @@ bool ToeBoundsCrossed(const ToeBounds& b);
 
 // Column headers; "Thickness" is the only one with a Chinese text.
 std::string ColumnHeader(int column, bool chinese);
-// The value range a cell of the column takes: what the model keeps for a
-// bound of that letter, 0 to 1000 m for a thickness.
+// The value range a cell of the column takes: what the model holds of a
+// layer's thickness or of the bound's letter (ModelRanges).
 struct CellRange {
     float min = 0.0f;
     float max = 0.0f;
 };
 CellRange CellRangeFor(int column);
-// The range of toe edit k, in the order upper then lower of Rl, Ql, Js.
-constexpr float kToeResistanceMax = 100000.0f; // kN
+// The range of toe edit k, in the order upper then lower of Rl, Ql, Js:
+// what the toe holds of the letter.
+constexpr float kToeResistanceMax = ModelRanges::kToeResistanceMax; // kN
 CellRange ToeCellRange(int k);
 
 // A new value typed into column c against the other bound of its pair.

@@ -4,6 +4,7 @@
 
 #include "CTvxModel.h"
 #include "ModelFieldEdit.h"
+#include "ModelRanges.h"
 #include "ResultSummary.h"
 
 #include <QLabel>
@@ -16,15 +17,22 @@ namespace {
 
 constexpr std::array<char, 4> kLetters = {'G', 'R', 'Q', 'J'};
 
-// The ranges the model takes; the quake has no lower end because the model
-// lifts a quake below 0.1 mm to 0.1 mm itself.
+// The ranges the model takes (ModelRanges); the quake has no lower end
+// because the model lifts a quake below its least to its least itself.
+ModelField Field(const QString& label, char letter)
+{
+    const ModelRange range = ModelRanges::Toe(letter);
+    const float low = letter == 'Q' ? -std::numeric_limits<float>::max() : range.low;
+    return {label, low, range.high};
+}
+
 const std::array<ModelField, 4>& Fields()
 {
     static const std::array<ModelField, 4> fields = {{
-        {QStringLiteral("Gap(mm)"), 0.0f, 500.0f},
-        {QStringLiteral("Rl(kN)"), -100.0f, 5000.0f},
-        {QStringLiteral("Ql(mm)"), -std::numeric_limits<float>::max(), 50.0f},
-        {QStringLiteral("Js"), 0.0f, 10.0f},
+        Field(QStringLiteral("Gap(mm)"), 'G'),
+        Field(QStringLiteral("Rl(kN)"), 'R'),
+        Field(QStringLiteral("Ql(mm)"), 'Q'),
+        Field(QStringLiteral("Js"), 'J'),
     }};
     return fields;
 }

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CTvxModel.h"
 #include "ModelFieldEdit.h"
+#include "ModelRanges.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -26,15 +27,18 @@ bool Chinese()
 std::array<ModelField, ModelSetPage::kFieldCount> Fields()
 {
     const bool zh = Chinese();
+    const ModelRange plug = ModelRanges::Toe('M');
+    const ModelRange radiation = ModelRanges::Toe('m');
+    const ModelRange radiationDamping = ModelRanges::Toe('j');
     return {{
         {QStringLiteral("Ru/Rl")},
         {QStringLiteral("Rn/Rl")},
         {QStringLiteral("Qu/Ql")},
         {QStringLiteral("Rn/Rl")},
         {QStringLiteral("Qu/Ql")},
-        {zh ? QStringLiteral("土塞质量(kg)") : QStringLiteral("Soil Plug\nWeight(kg)"), 0.0f, 500000.0f},
-        {zh ? QStringLiteral("辐射质量(kg)") : QStringLiteral("Radiation\nWeight(kg)"), 0.0f, 500000.0f},
-        {zh ? QStringLiteral("辐射阻尼") : QStringLiteral("Radiation\nDamping"), 0.0f, 1.0f},
+        {zh ? QStringLiteral("土塞质量(kg)") : QStringLiteral("Soil Plug\nWeight(kg)"), plug.low, plug.high},
+        {zh ? QStringLiteral("辐射质量(kg)") : QStringLiteral("Radiation\nWeight(kg)"), radiation.low, radiation.high},
+        {zh ? QStringLiteral("辐射阻尼") : QStringLiteral("Radiation\nDamping"), radiationDamping.low, radiationDamping.high},
     }};
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "SoilModelLogic.h"
 
+#include "ModelRanges.h"
 #include "ResultSummary.h"
 
 #include <algorithm>
@@ -200,8 +201,10 @@ std::array<std::string, kGridColumns> GridRowTexts(const GridRow& row)
 SliderRange GridValueRange(char letter)
 {
     switch (letter) {
-    case 'R':
-        return {0.0f, 400.0f};
+    case 'R': {
+        const ModelRange range = ModelRanges::Segment('R');
+        return {range.low, range.high};
+    }
     case 'Q':
         return {1.0f, 5.0f};
     case 'J':

@@ -106,7 +106,7 @@ struct GridRow {
 };
 std::array<std::string, kGridColumns> GridRowTexts(const GridRow& row);
 // What a grid cell accepts for its letter: the slider's range, kept within
-// what the model stores (it leaves a unit resistance above 400 kPa as it was).
+// what the model holds (ModelRanges); R takes all of the model's range.
 SliderRange GridValueRange(char letter);
 
 } // namespace SoilModelLogic

@@ -3,6 +3,7 @@
 #include "CPileSoilModel.h"
 
 #include "CBlowRecord.h"
+#include "ModelRanges.h"
 #include "NumericGuards.h"
 
 #include <algorithm>
@@ -36,8 +37,9 @@ float UnloadingRatio(float ratio)
 }
 
 // The ratios with a lower limit (0.4 or 0.5), compared in double precision.
-float RatioAtLeast(float ratio, double lowest)
+float RatioAtLeast(float ratio, ModelRanges::Ratio which)
 {
+    const double lowest = static_cast<double>(ModelRanges::RatioRange(which).low);
     if (ratio > 1.0f)
         ratio = 1.0f;
     if (static_cast<double>(ratio) < lowest)
@@ -265,19 +267,19 @@ void CPileSoilModel::SetShaftQuRatio(float ratio)
 
 void CPileSoilModel::SetShaftRnRatio(float ratio)
 {
-    shaftRnRatio = RatioAtLeast(ratio, 0.5);
+    shaftRnRatio = RatioAtLeast(ratio, ModelRanges::Ratio::ShaftRn);
     ScaleSegments(*this, kSegRn, kSegR, shaftRnRatio);
 }
 
 void CPileSoilModel::SetToeQuRatio(float ratio)
 {
-    toeQuRatio = RatioAtLeast(ratio, 0.4);
+    toeQuRatio = RatioAtLeast(ratio, ModelRanges::Ratio::ToeQu);
     toe[kToeQu] = toe[kToeQ] * toeQuRatio;
 }
 
 void CPileSoilModel::SetToeRnRatio(float ratio)
 {
-    toeRnRatio = RatioAtLeast(ratio, 0.5);
+    toeRnRatio = RatioAtLeast(ratio, ModelRanges::Ratio::ToeRn);
     toe[kToeRn] = toe[kToeR] * toeRnRatio;
 }
 

@@ -7,6 +7,7 @@
 #include "CShaftSoilElement.h"
 #include "CToeSoilElement.h"
 #include "MatchQuality.h"
+#include "ModelRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -307,38 +308,37 @@ void CTvxModel::SetSegmentValue(char letter, int segment, float value)
     CPileSoilModel& pile = *m_pPile;
     if (!InRange(segment, pile.segmentCount))
         return;
+    const ModelRange range = ModelRanges::Segment(letter);
+    // A quake below its range is taken at its least: a quake of 0 would
+    // make the soil infinitely stiff.
+    if (letter == 'Q' && value < range.low)
+        value = range.low;
+    if (!range.Holds(value))
+        return;
     SegmentRecord& record = pile.segments[segment];
     switch (letter) {
     case 'Z':
-        if (value >= 10.0f && value <= 500000.0f)
-            record[kSegZ] = value;
+        record[kSegZ] = value;
         break;
     case 'J':
-        if (value >= 0.0f && value <= 10.0f)
-            record[kSegJ] = value;
+        record[kSegJ] = value;
         break;
     case 'R':
-        if (value >= 0.0f && value <= 400.0f && (value == 0.0f || !IsAboveGrade(segment))) {
+        if (value == 0.0f || !IsAboveGrade(segment)) {
             record[kSegR] = value;
             record[kSegRu] = pile.shaftRuRatio * value;
             record[kSegRn] = pile.shaftRnRatio * value;
         }
         break;
     case 'Q':
-        if (value < 0.1f)
-            value = 0.1f;
-        if (value <= 10.0f) {
-            record[kSegQ] = value;
-            record[kSegQu] = pile.shaftQuRatio * value;
-        }
+        record[kSegQ] = value;
+        record[kSegQu] = pile.shaftQuRatio * value;
         break;
     case 'A':
-        if (value >= 0.001f && value <= 500000.0f)
-            record[kSegA] = value;
+        record[kSegA] = value;
         break;
     case 'C':
-        if (value >= 0.001f && value <= 500000.0f)
-            record[kSegC] = value;
+        record[kSegC] = value;
         break;
     default:
         break;
@@ -373,40 +373,34 @@ void CTvxModel::SetToeValue(char letter, float value)
 {
     CPileSoilModel& pile = *m_pPile;
     ToeRecord& toe = pile.toe;
+    const ModelRange range = ModelRanges::Toe(letter);
+    if (letter == 'Q' && value < range.low)
+        value = range.low;
+    if (!range.Holds(value))
+        return;
     switch (letter) {
     case 'G':
-        if (value >= 0.0f && value <= 500.0f)
-            toe[kToeG] = value;
+        toe[kToeG] = value;
         break;
     case 'J':
-        if (value >= 0.0f && value <= 10.0f)
-            toe[kToeJ] = value;
+        toe[kToeJ] = value;
         break;
     case 'R':
-        if (value >= -100.0f && value <= 5000.0f) {
-            toe[kToeR] = value;
-            toe[kToeRn] = pile.toeRnRatio * value;
-        }
+        toe[kToeR] = value;
+        toe[kToeRn] = pile.toeRnRatio * value;
         break;
     case 'Q':
-        if (value < 0.1f)
-            value = 0.1f;
-        if (value <= 50.0f) {
-            toe[kToeQ] = value;
-            toe[kToeQu] = pile.toeQuRatio * value;
-        }
+        toe[kToeQ] = value;
+        toe[kToeQu] = pile.toeQuRatio * value;
         break;
     case 'M':
-        if (value >= 0.0f && value <= 500000.0f)
-            toe[kToePlugWeight] = value;
+        toe[kToePlugWeight] = value;
         break;
     case 'm':
-        if (value >= 0.0f && value <= 500000.0f)
-            toe[kToeRadiationWeight] = value;
+        toe[kToeRadiationWeight] = value;
         break;
     case 'j':
-        if (value >= 0.0f && value <= 1.0f)
-            toe[kToeRadiationDamping] = value;
+        toe[kToeRadiationDamping] = value;
         break;
     default:
         break;
@@ -508,7 +502,8 @@ float CTvxModel::GetToeQuRatio() const
 
 void CTvxModel::SetPileDamping(float damping)
 {
-    ::SetPileDamping(damping);
+    if (ModelRanges::PileDamping().Holds(damping))
+        ::SetPileDamping(damping);
 }
 
 float CTvxModel::GetPileDamping() const
@@ -530,23 +525,25 @@ void CTvxModel::SetLayerBounds(char letter, int layer, float upper, float lower)
     if (!InRange(layer, kMaxLayers))
         return;
     SoilLayer& l = m_Layers[At(layer)];
-    // Each letter accepts its own range, open at both ends.
-    const auto store = [](float value, float above, float below, float& target) {
-        if (value > above && value < below)
+    // A bound the model could not hold would let the fit end on a value
+    // that a saved record cannot give back.
+    const ModelRange range = ModelRanges::Segment(letter);
+    const auto store = [&range](float value, float& target) {
+        if (range.Holds(value))
             target = value;
     };
     switch (letter) {
     case 'R':
-        store(upper, -0.0001f, 500.0f, l.upperR);
-        store(lower, -0.0001f, 500.0f, l.lowerR);
+        store(upper, l.upperR);
+        store(lower, l.lowerR);
         break;
     case 'Q':
-        store(upper, 0.0f, 10.0f, l.upperQ);
-        store(lower, 0.0f, 10.0f, l.lowerQ);
+        store(upper, l.upperQ);
+        store(lower, l.lowerQ);
         break;
     case 'J':
-        store(upper, -0.0001f, 10.0f, l.upperJ);
-        store(lower, -0.0001f, 10.0f, l.lowerJ);
+        store(upper, l.upperJ);
+        store(lower, l.lowerJ);
         break;
     default:
         break;
@@ -596,7 +593,7 @@ float CTvxModel::GetLayerThickness(int layer) const
 
 void CTvxModel::SetLayerThickness(int layer, float thickness)
 {
-    if (!InRange(layer, kMaxLayers))
+    if (!InRange(layer, kMaxLayers) || !ModelRanges::LayerThickness().Holds(thickness))
         return;
     m_Layers[At(layer)].thickness = thickness;
 }
@@ -621,8 +618,12 @@ void CTvxModel::SetDefaultBounds(char letter, float upper, float lower)
     const int up = DefaultBoundIndex(letter, true);
     if (up < 0)
         return;
-    m_DefaultBounds[At(up)] = upper;
-    m_DefaultBounds[At(up + 1)] = lower;
+    // As a layer's: only a bound the toe can hold.
+    const ModelRange range = ModelRanges::Toe(letter);
+    if (range.Holds(upper))
+        m_DefaultBounds[At(up)] = upper;
+    if (range.Holds(lower))
+        m_DefaultBounds[At(up + 1)] = lower;
 }
 
 float CTvxModel::GetDefaultUpper(char letter) const
@@ -649,10 +650,15 @@ void CTvxModel::ApplyDefaultLayers()
         l.lowerJ = kDefaultDampingLower;
         l.thickness = 2.0f;
     }
-    SetDefaultBounds('R', kDefaultToeUnitUpper * ToeBearingArea(m_fArea, m_fPerimeter), 0.0f);
+    SetDefaultBounds('R', DefaultToeResistanceUpper(m_fArea, m_fPerimeter), 0.0f);
     SetDefaultBounds('Q', kDefaultToeQuakeUpper, kDefaultToeQuakeLower);
     SetDefaultBounds('J', kDefaultDampingUpper, kDefaultDampingLower);
     ApplyLayerBounds();
+}
+
+float CTvxModel::DefaultToeResistanceUpper(float area, float perimeter)
+{
+    return std::min(kDefaultToeUnitUpper * ToeBearingArea(area, perimeter), ModelRanges::kToeResistanceMax);
 }
 
 float CTvxModel::ToeBearingArea(float area, float perimeter)

@@ -51,8 +51,6 @@ public:
     static constexpr float kDefaultShaftQuakeLower = 0.5f;
     static constexpr float kDefaultShaftQuakeUpper = 6.0f;
     static constexpr float kDefaultToeQuakeLower = 0.5f;
-    // The most the bounds dialog's toe quake box takes (0.01 to 9.99 mm):
-    // a default above it is refused when the engineer presses OK there.
     static constexpr float kDefaultToeQuakeUpper = 9.99f;
     static constexpr float kDefaultDampingLower = 0.1f;
     static constexpr float kDefaultDampingUpper = 1.5f;
@@ -60,6 +58,10 @@ public:
     // perimeter encloses where that is larger, as under an H section or an
     // open pipe, whose soil plug the blow drives with it.
     static float ToeBearingArea(float area, float perimeter);
+    // The default upper bound of the toe resistance (kN): the default unit
+    // resistance over the toe's bearing area, at most what the toe can hold
+    // (ModelRanges).
+    static float DefaultToeResistanceUpper(float area, float perimeter);
 
     // Built at once from a 20 m test pile and sine test curves, so that every
     // operation has a model to work on.
@@ -143,11 +145,14 @@ public:
 
     // --- Segment and toe values -----------------------------------------------
     // Ignored for a segment outside the pile and for a value outside the
-    // letter's limits, and an R other than 0 for a segment above the ground;
-    // a stored R or Q carries into Ru, Rn or Qu.
+    // letter's range (ModelRanges; a quake below it is taken at its least),
+    // and an R other than 0 for a segment above the ground; a stored R or Q
+    // carries into Ru, Rn or Qu.
     void SetSegmentValue(char letter, int segment, float value);
     // -1 for another letter or a segment outside the pile.
     float GetSegmentValue(char letter, int segment) const;
+    // Ignored for a value outside the letter's range (ModelRanges; a quake
+    // below it is taken at its least).
     void SetToeValue(char letter, float value);
     // -1 for another letter.
     float GetToeValue(char letter) const;
@@ -167,6 +172,7 @@ public:
     float GetShaftQuRatio() const;
     float GetToeRnRatio() const;
     float GetToeQuRatio() const;
+    // Ignored outside ModelRanges::PileDamping.
     void SetPileDamping(float damping);
     float GetPileDamping() const;
 
@@ -174,8 +180,9 @@ public:
     // Ignored when negative; at most kMaxLayers.
     void SetLayerCount(int count);
     int GetLayerCount() const { return m_nLayerCount; }
-    // 'R', 'Q' or 'J'; each bound is stored only when it lies in the letter's
-    // range. A layer outside 0..kMaxLayers-1 is ignored.
+    // 'R', 'Q' or 'J'; each bound is stored only when it lies in the
+    // segment's range of the letter (ModelRanges). A layer outside
+    // 0..kMaxLayers-1 is ignored.
     void SetLayerBounds(char letter, int layer, float upper, float lower);
     // -1 for another letter or layer.
     float GetLayerUpper(char letter, int layer) const;
@@ -183,8 +190,10 @@ public:
     float GetLayerLower(char letter, int layer) const;
     // 0 for a layer outside the table.
     float GetLayerThickness(int layer) const;
+    // Ignored outside ModelRanges::LayerThickness.
     void SetLayerThickness(int layer, float thickness);
-    // The toe bounds of 'R', 'Q' or 'J'.
+    // The toe bounds of 'R', 'Q' or 'J'; each is stored only when it lies in
+    // the toe's range of the letter (ModelRanges).
     void SetDefaultBounds(char letter, float upper, float lower);
     float GetDefaultUpper(char letter) const;
     float GetDefaultLower(char letter) const;

@@ -9,12 +9,14 @@
 #include "ByteWriter.h"
 #include "FileFault.h"
 #include "MessageSink.h"
+#include "ModelRanges.h"
 #include "PileParamCheck.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -307,67 +309,101 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
 
 std::string CFitFile::ModelFault() const
 {
-    // The model keeps its starting value in place of one it cannot take,
+    // The model keeps its starting value in place of one it cannot hold,
     // without a word: a NaN damping changed the match quality from 0.054
-    // to 0.57, and a toe of -1 kN read as a mobilised toe. Such a value is
-    // no fitted pile's, so the record is refused with it.
+    // to 0.57, a toe of -1 kN read as a mobilised toe, and a shaft of
+    // 401 kPa in one segment opened as another soil. Such a value is no
+    // fitted pile's (the program's fit ends only on values the model
+    // holds), so the record is refused with it and the model's range.
     struct Field {
         const char* english;
         const char* chinese;
         const char* unit;
-        // Whether a value below low is no pile's too (every value must be a
-        // number).
-        bool bounded;
-        float low = 0.0f;
+        ModelRange range;
     };
-    const auto check = [](const Field& f, float value, int segment) -> std::string {
-        if (std::isfinite(value) && (!f.bounded || value >= f.low))
+    const auto check = [](const Field& f, float value, std::string_view where, std::string_view whereZh) -> std::string {
+        if (f.range.Holds(value))
             return {};
-        std::string what = filefault::Say(f.english, f.chinese);
-        if (segment > 0)
-            what += (g_UiLanguage == 1 ? " of segment " : "（第 ") + std::to_string(segment)
-                    + (g_UiLanguage == 1 ? "" : " 段）");
+        const bool english = g_UiLanguage == 1;
+        std::string what = english ? std::string(f.english) + std::string(where)
+                                   : std::string(whereZh) + std::string(f.chinese);
         std::string number = PileParamCheck::Number(value);
         if (f.unit[0] != '\0')
             number += std::string(" ") + f.unit;
-        const std::string low = PileParamCheck::Number(f.low);
-        const std::string range = std::isfinite(value)
-                                      ? (g_UiLanguage == 1 ? "a model's value is " + low + " or more"
-                                                           : "模型取值不小于 " + low)
-                                      : filefault::Say("a model's value is a number", "模型取值须为数");
-        return g_UiLanguage == 1 ? what + " " + number + " (" + range + ")" : what + " " + number + "（" + range + "）";
+        const std::string low = PileParamCheck::Number(f.range.low);
+        const std::string high = PileParamCheck::Number(f.range.high);
+        const std::string range = std::isnan(value)
+                                      ? filefault::Say("a model's value is a number", "模型取值须为数")
+                                      : (english ? "a model's value is " + low + " to " + high
+                                                 : "模型取值为 " + low + " 至 " + high);
+        return english ? what + " " + number + " (" + range + ")" : what + " " + number + "（" + range + "）";
     };
     // In file order, as CFitFile::kSegmentLetters has them.
-    static constexpr std::array<Field, kArrays> kSegmentFields{{
-        {"shaft resistance", "桩侧阻力", "kPa", true},
-        {"shaft quake", "桩侧弹限", "mm", true},
-        {"shaft damping", "桩侧阻尼", "s/m", true},
-        {"impedance", "阻抗", "", false},
-        {"area", "面积", "m²", false},
-        {"perimeter", "周长", "m", false},
+    static const std::array<Field, kArrays> kSegmentFields{{
+        {"shaft resistance", "桩侧阻力", "kPa", ModelRanges::Segment('R')},
+        {"shaft quake", "桩侧弹限", "mm", ModelRanges::Segment('Q')},
+        {"shaft damping", "桩侧阻尼", "s/m", ModelRanges::Segment('J')},
+        {"impedance", "阻抗", "", ModelRanges::Segment('Z')},
+        {"area", "面积", "m²", ModelRanges::Segment('A')},
+        {"perimeter", "周长", "m", ModelRanges::Segment('C')},
     }};
     for (std::size_t k = 0; k < kArrays; ++k) {
         const std::vector<float>& values = m_Segments[k];
         for (std::size_t i = 0; i < values.size(); ++i) {
-            std::string fault = check(kSegmentFields[k], values[i], static_cast<int>(i) + 1);
+            const std::string n = std::to_string(i + 1);
+            std::string fault = check(kSegmentFields[k], values[i], " of segment " + n, "第 " + n + " 段");
             if (!fault.empty())
                 return fault;
         }
     }
-    const std::array<std::pair<Field, float>, 8> own{{
-        {{"toe gap", "桩端间隙", "mm", true}, m_Soil.toeGap},
-        // The toe page takes a toe resistance down to -100 kN, and a record
-        // the program saved with one opens again.
-        {{"toe resistance", "桩端阻力", "kN", true, -100.0f}, m_Soil.toeR},
-        {{"toe quake", "桩端弹限", "mm", true}, m_Soil.toeQ},
-        {{"toe damping", "桩端阻尼", "s/m", true}, m_Soil.toeJ},
-        {{"toe plug weight", "桩端土塞重", "", true}, m_Soil.toePlugWeight},
-        {{"toe radiation weight", "桩端辐射质量", "", true}, m_Soil.toeRadiationWeight},
-        {{"toe radiation damping", "桩端辐射阻尼", "", true}, m_Soil.toeRadiationDamping},
-        {{"pile damping", "桩身阻尼", "", true}, m_Wave.pileDamping},
+    const FitSoilBlock& soil = m_Soil;
+    // Every layer is restored, those below the pile too. A layer of no
+    // thickness bounds no segment: its bounds are not read as the soil's
+    // (a record may leave the layers it does not use all 0).
+    const Field thickness{"thickness", "厚度", "m", ModelRanges::LayerThickness()};
+    const std::array<std::pair<Field, const FitSoilBlock::Layers*>, 6> bounds{{
+        {{"upper bound of shaft resistance", "桩侧阻力上限", "kPa", ModelRanges::Segment('R')}, &soil.upperR},
+        {{"lower bound of shaft resistance", "桩侧阻力下限", "kPa", ModelRanges::Segment('R')}, &soil.lowerR},
+        {{"upper bound of shaft quake", "桩侧弹限上限", "mm", ModelRanges::Segment('Q')}, &soil.upperQ},
+        {{"lower bound of shaft quake", "桩侧弹限下限", "mm", ModelRanges::Segment('Q')}, &soil.lowerQ},
+        {{"upper bound of shaft damping", "桩侧阻尼上限", "s/m", ModelRanges::Segment('J')}, &soil.upperJ},
+        {{"lower bound of shaft damping", "桩侧阻尼下限", "s/m", ModelRanges::Segment('J')}, &soil.lowerJ},
+    }};
+    for (std::size_t i = 0; i < static_cast<std::size_t>(FitSoilBlock::kLayers); ++i) {
+        const std::string n = std::to_string(i + 1);
+        const std::string where = " of layer " + n;
+        const std::string whereZh = "第 " + n + " 层";
+        std::string fault = check(thickness, soil.thickness[i], where, whereZh);
+        const bool bounding = soil.thickness[i] > 0.0f;
+        for (std::size_t b = 0; b < bounds.size() && fault.empty() && bounding; ++b)
+            fault = check(bounds[b].first, (*bounds[b].second)[i], where, whereZh);
+        if (!fault.empty())
+            return fault;
+    }
+    using Ratio = ModelRanges::Ratio;
+    const std::array<std::pair<Field, float>, 18> own{{
+        {{"toe gap", "桩端间隙", "mm", ModelRanges::Toe('G')}, soil.toeGap},
+        {{"toe resistance", "桩端阻力", "kN", ModelRanges::Toe('R')}, soil.toeR},
+        {{"toe quake", "桩端弹限", "mm", ModelRanges::Toe('Q')}, soil.toeQ},
+        {{"toe damping", "桩端阻尼", "s/m", ModelRanges::Toe('J')}, soil.toeJ},
+        {{"toe plug weight", "桩端土塞重", "kg", ModelRanges::Toe('M')}, soil.toePlugWeight},
+        {{"toe radiation weight", "桩端辐射质量", "kg", ModelRanges::Toe('m')}, soil.toeRadiationWeight},
+        {{"toe radiation damping", "桩端辐射阻尼", "", ModelRanges::Toe('j')}, soil.toeRadiationDamping},
+        {{"upper bound of toe resistance", "桩端阻力上限", "kN", ModelRanges::Toe('R')}, soil.toeUpperR},
+        {{"lower bound of toe resistance", "桩端阻力下限", "kN", ModelRanges::Toe('R')}, soil.toeLowerR},
+        {{"upper bound of toe quake", "桩端弹限上限", "mm", ModelRanges::Toe('Q')}, soil.toeUpperQ},
+        {{"lower bound of toe quake", "桩端弹限下限", "mm", ModelRanges::Toe('Q')}, soil.toeLowerQ},
+        {{"upper bound of toe damping", "桩端阻尼上限", "s/m", ModelRanges::Toe('J')}, soil.toeUpperJ},
+        {{"lower bound of toe damping", "桩端阻尼下限", "s/m", ModelRanges::Toe('J')}, soil.toeLowerJ},
+        {{"shaft Ru/Rl", "桩侧 Ru/Rl", "", ModelRanges::RatioRange(Ratio::ShaftRu)}, soil.shaftRuRatio},
+        {{"shaft Rn/Rl", "桩侧 Rn/Rl", "", ModelRanges::RatioRange(Ratio::ShaftRn)}, soil.shaftRnRatio},
+        // The file's one Qu/Ql, which the toe and the shaft take.
+        {{"Qu/Ql", "Qu/Ql", "", ModelRanges::RatioRange(Ratio::ToeQu)}, soil.quRatio},
+        {{"toe Rn/Rl", "桩端 Rn/Rl", "", ModelRanges::RatioRange(Ratio::ToeRn)}, soil.toeRnRatio},
+        {{"pile damping", "桩身阻尼", "", ModelRanges::PileDamping()}, m_Wave.pileDamping},
     }};
     for (const auto& [field, value] : own) {
-        std::string fault = check(field, value, 0);
+        std::string fault = check(field, value, "", "");
         if (!fault.empty())
             return fault;
     }

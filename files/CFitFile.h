@@ -204,8 +204,10 @@ public:
 
 private:
     bool Parse(std::span<const std::uint8_t> image);
-    // The first stored model value no fitted pile has (a NaN, a negative
-    // resistance, quake or damping), told with its value; empty when sound.
+    // The first stored model value outside the model's range of it
+    // (ModelRanges: a segment or toe value, a bound, a layer's thickness, a
+    // ratio, the pile's damping), told with its value and the range; empty
+    // when sound.
     std::string ModelFault() const;
 
     ResultTagBlock m_Tag;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <numeric>
 
 using namespace BndSetLogic;
@@ -87,6 +88,44 @@ TEST(BndSetLogicTest, ToeBoundsFromTheBearingArea)
     ToeBounds crossed = b;
     crossed.jLower = 2.0f;
     EXPECT_TRUE(ToeBoundsCrossed(crossed));
+}
+
+// Whatever "Border Set" takes as a bound the model holds as a value, so that
+// a fit ending on a bound is saved and reopened with it: each end of every
+// cell's range, and the default toe bound of a 10 m2 barrette (2 m x 5 m,
+// 14 m round: 20 MPa over the 14^2 / (4 pi) = 15.6 m2 its perimeter
+// encloses, 311,943 kN). The model once held at most 5,000 kN at the toe
+// and 400 kPa on the shaft, and a fit that ended above them reopened as
+// another soil.
+TEST(BndSetLogicTest, EveryBoundTheDialogTakesIsAValueTheModelHolds)
+{
+    auto model = std::make_unique<CTvxModel>();
+    constexpr char kLetters[] = {'R', 'R', 'Q', 'Q', 'J', 'J'};
+    const int segment = 30; // 15 m down the 20 m test pile, in the ground
+    for (int column = 1; column < kColumns; ++column) {
+        const CellRange range = CellRangeFor(column);
+        const char letter = kLetters[column - 1];
+        for (const float bound : {range.min, range.max}) {
+            SCOPED_TRACE(ColumnHeader(column, false) + " " + std::to_string(bound));
+            model->SetSegmentValue(letter, segment, bound);
+            EXPECT_FLOAT_EQ(model->GetSegmentValue(letter, segment), bound);
+        }
+    }
+    for (int k = 0; k < 6; ++k) {
+        const CellRange range = ToeCellRange(k);
+        const char letter = kLetters[k];
+        for (const float bound : {range.min, range.max}) {
+            SCOPED_TRACE(std::string("toe ") + letter + " " + std::to_string(bound));
+            model->SetToeValue(letter, bound);
+            EXPECT_FLOAT_EQ(model->GetToeValue(letter), bound);
+        }
+    }
+    const float barrette = DefaultToeBounds(10.0f, 14.0f).rUpper;
+    EXPECT_NEAR(barrette, 20000.0 * 14.0 * 14.0 / (4.0 * 3.14159265), 1.0);
+    EXPECT_LE(barrette, ToeCellRange(0).max);
+    model->SetToeValue('R', barrette);
+    EXPECT_FLOAT_EQ(model->GetToeValue('R'), barrette);
+    g_PileSoilModel.Free();
 }
 
 TEST(BndSetLogicTest, PairChecksAndMessages)

@@ -52,7 +52,7 @@ TEST(SoilModelLogicTest, SliderMapping)
     };
     const float topImpedance = 1568.0f; // 2450 kg/m3 x 4 km/s x 0.16 m2
     const Case cases[] = {
-        {'R', 0, 400.0f}, {'R', 1000, 0.0f}, {'R', 500, 200.0f},  {'Z', 0, 2352.0f}, {'Z', 1000, 10.0f},
+        {'R', 0, 500.0f}, {'R', 1000, 0.0f}, {'R', 500, 250.0f},  {'Z', 0, 2352.0f}, {'Z', 1000, 10.0f},
         {'Q', 0, 5.0f},   {'Q', 1000, 1.0f}, {'Q', 500, 3.0f},    {'J', 0, 2.0f},    {'J', 750, 0.5f},
     };
     for (const Case& c : cases) {
@@ -159,8 +159,8 @@ TEST(SoilModelLogicTest, GridColumnsAndTexts)
     EXPECT_EQ(GridHeader(5, true), "Smith系数");
     const auto texts = GridRowTexts({3, 1.5f, 12.5f, 48.0f, 2.5f, 0.75f});
     EXPECT_EQ(texts, (std::array<std::string, 6>{"3", "1.50", "12.50", "48.00", "2.50", "0.75"}));
-    // What a cell takes: the slider's range, R within what the model keeps.
-    EXPECT_FLOAT_EQ(GridValueRange('R').hi, 400.0f);
+    // What a cell takes: the slider's range, R all that the model holds.
+    EXPECT_FLOAT_EQ(GridValueRange('R').hi, 500.0f);
     EXPECT_FLOAT_EQ(GridValueRange('Q').lo, 1.0f);
     EXPECT_FLOAT_EQ(GridValueRange('J').hi, 2.0f);
 }

@@ -144,26 +144,26 @@ TEST_F(SoilModelPanelTest, DragThenSliderWritesTheRun)
     QTest::mouseRelease(Chart(), Qt::LeftButton, {}, Bar(k0 + 3));
     ASSERT_EQ(panel->Selection(), (Selection{k0 + 3, k0 + 7}));
 
-    // The top of the slider writes the most the model keeps, 400 kPa.
+    // The top of the slider writes the most the model holds, 500 kPa.
     panel->Slider()->setValue(0);
     for (int k = k0 + 3; k <= k0 + 7; ++k)
-        EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), 400.0f) << k;
-    panel->Slider()->setValue(500); // 400 kPa x (1 - 0.5)
+        EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), 500.0f) << k;
+    panel->Slider()->setValue(500); // 500 kPa x (1 - 0.5)
     for (int k = k0 + 3; k <= k0 + 7; ++k)
-        EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), 200.0f) << k;
+        EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k), 250.0f) << k;
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k0 + 2), before2);
     EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k0 + 8), before8);
-    EXPECT_EQ(Cell(k0 + 5, 2), "200.00");
+    EXPECT_EQ(Cell(k0 + 5, 2), "250.00");
     // Segments 31-35, 13.5 to 16 m below the ground, held the sand's mean
-    // 35 + 3 (z - 7) kPa over each, 55.25 to 61.25 (291.25); at 200 each
-    // they add 708.75 kPa x 0.5 m x 1.6 m = 567 kN to the shaft's 1001.6.
-    EXPECT_EQ(view.ResultEdit(0)->text(), "1568.60");
+    // 35 + 3 (z - 7) kPa over each, 55.25 to 61.25 (291.25); at 250 each
+    // they add 958.75 kPa x 0.5 m x 1.6 m = 767 kN to the shaft's 1001.6.
+    EXPECT_EQ(view.ResultEdit(0)->text(), "1768.60");
 
     // The right button clears the run: the slider writes nothing more.
     QTest::mouseClick(Chart(), Qt::RightButton, {}, Bar(k0 + 5));
     EXPECT_EQ(panel->Selection(), Selection{});
     panel->Slider()->setValue(900);
-    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k0 + 5), 200.0f);
+    EXPECT_FLOAT_EQ(Model().GetSegmentValue('R', k0 + 5), 250.0f);
 }
 
 // A release over a bar that no press on a bar began selects nothing, so the
@@ -265,7 +265,7 @@ TEST_F(SoilModelPanelTest, GridEditsRlQlJs)
         const char* text;
         const char* named;
     };
-    const Refusal refusals[] = {{2, "abc", "Rl:"}, {2, "450", "Rl:"}, {5, "2.5", "Js:"}, {4, "", "Ql:"}};
+    const Refusal refusals[] = {{2, "abc", "Rl:"}, {2, "501", "Rl:"}, {5, "2.5", "Js:"}, {4, "", "Ql:"}};
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.text);
         sink.clear();

@@ -286,9 +286,9 @@ TEST_F(CTvxModelTest, MatchWindows)
     EXPECT_FLOAT_EQ(model->GetReflectionTime(), 255.0f * step);
 }
 
-// Each letter stores only values inside its limits; a stored R or Q carries
-// into Ru, Rn or Qu through the ratios (0.8 after a build); a segment outside
-// the pile or another letter changes nothing.
+// Each letter stores only values inside its range, the ends included; a
+// stored R or Q carries into Ru, Rn or Qu through the ratios (0.8 after a
+// build); a segment outside the pile or another letter changes nothing.
 TEST_F(CTvxModelTest, SegmentValues)
 {
     struct Case {
@@ -300,12 +300,14 @@ TEST_F(CTvxModelTest, SegmentValues)
     const float z = model->GetSegmentValue('Z', s);
     const float r = model->GetSegmentValue('R', s);
     const Case cases[] = {
-        {'Z', 9.0f, z},        {'Z', 500.0f, 500.0f}, {'Z', 600000.0f, 500.0f},
+        {'Z', 0.005f, z},      {'Z', 500.0f, 500.0f}, {'Z', 5.1e6f, 500.0f},
+        {'Z', 0.01f, 0.01f},   {'Z', 5.0e6f, 5.0e6f},
         {'J', -0.1f, 1.0f},    {'J', 10.0f, 10.0f},   {'J', 10.5f, 10.0f},
-        {'R', 450.0f, r},      {'R', 400.0f, 400.0f}, {'R', -1.0f, 400.0f},
+        {'R', 501.0f, r},      {'R', 500.0f, 500.0f}, {'R', -1.0f, 500.0f},
         {'R', 40.0f, 40.0f},   {'Q', 0.05f, 0.1f},    {'Q', -3.0f, 0.1f},
-        {'Q', 12.0f, 0.1f},    {'Q', 2.0f, 2.0f},     {'A', 0.0005f, 1.0f},
-        {'A', 0.3f, 0.3f},     {'C', 0.0f, 4.0f},     {'C', 1.5f, 1.5f},
+        {'Q', 12.0f, 0.1f},    {'Q', 2.0f, 2.0f},     {'A', 0.00005f, 1.0f},
+        {'A', 0.3f, 0.3f},     {'A', 21.0f, 0.3f},    {'C', 0.0f, 4.0f},
+        {'C', 1.5f, 1.5f},     {'C', 101.0f, 1.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.letter) + " " + std::to_string(c.value));
@@ -316,8 +318,8 @@ TEST_F(CTvxModelTest, SegmentValues)
     EXPECT_FLOAT_EQ(segment[kSegRu], 32.0f);
     EXPECT_FLOAT_EQ(segment[kSegRn], 32.0f);
     EXPECT_FLOAT_EQ(segment[kSegQu], 1.6f);
-    // 450 is above 400: R, Ru and Rn stay.
-    model->SetSegmentValue('R', s, 450.0f);
+    // 501 is above 500: R, Ru and Rn stay.
+    model->SetSegmentValue('R', s, 501.0f);
     EXPECT_FLOAT_EQ(segment[kSegR], 40.0f);
     EXPECT_FLOAT_EQ(segment[kSegRu], 32.0f);
     EXPECT_FLOAT_EQ(segment[kSegRn], 32.0f);
@@ -341,7 +343,8 @@ TEST_F(CTvxModelTest, ToeValues)
     const Case cases[] = {
         {'G', 501.0f, 0.0f},      {'G', 2.0f, 2.0f},       {'J', 10.5f, 0.7f},
         {'J', 0.4f, 0.4f},        {'R', 900.0f, 900.0f},   {'R', -101.0f, 900.0f},
-        {'R', 5001.0f, 900.0f},   {'R', -100.0f, -100.0f}, {'R', 900.0f, 900.0f},
+        {'R', 1.0e6f, 1.0e6f},    {'R', 1.1e6f, 1.0e6f},   {'R', 120205.0f, 120205.0f},
+        {'R', -100.0f, -100.0f},  {'R', 900.0f, 900.0f},
         {'Q', 0.0f, 0.1f},        {'Q', 51.0f, 0.1f},      {'Q', 3.0f, 3.0f},
         {'M', -1.0f, 100.0f},     {'M', 200.0f, 200.0f},   {'m', 600000.0f, 1000.0f},
         {'m', 50.0f, 50.0f},      {'j', 1.5f, 0.5f},       {'j', 0.25f, 0.25f},
@@ -368,20 +371,35 @@ TEST_F(CTvxModelTest, Resistances)
     EXPECT_NEAR(model->GetTotalResistance(), 1400.0f, 1e-3f);
 }
 
+// A layer's bounds are the values its segments take: each bound is kept
+// from one end of the segment's range to the other, and refused a step past
+// it, so that the fit never ends on a value the model cannot hold.
 TEST_F(CTvxModelTest, LayerSettersIgnoreWhatIsOutOfRange)
 {
-    model->SetLayerBounds('R', 2, 500.0f, -0.0001f);
-    EXPECT_FLOAT_EQ(model->GetLayerUpper('R', 2), 300.0f);
-    EXPECT_FLOAT_EQ(model->GetLayerLower('R', 2), 0.0f);
-    model->SetLayerBounds('R', 2, 499.0f, 0.0f);
-    EXPECT_FLOAT_EQ(model->GetLayerUpper('R', 2), 499.0f);
-    EXPECT_FLOAT_EQ(model->GetLayerLower('R', 2), 0.0f);
-    model->SetLayerBounds('Q', 2, 10.0f, 0.0f);
-    EXPECT_FLOAT_EQ(model->GetLayerUpper('Q', 2), 6.0f);
-    EXPECT_FLOAT_EQ(model->GetLayerLower('Q', 2), 0.5f);
-    model->SetLayerBounds('J', 2, 9.5f, 0.0f);
-    EXPECT_FLOAT_EQ(model->GetLayerUpper('J', 2), 9.5f);
-    EXPECT_FLOAT_EQ(model->GetLayerLower('J', 2), 0.0f);
+    struct Case {
+        char letter;
+        float upper;
+        float lower;
+        float upperKept;
+        float lowerKept;
+    };
+    // The default layer: R 0 to 300 kPa, Q 0.5 to 6 mm, J 0.1 to 1.5 s/m.
+    const Case cases[] = {
+        {'R', 501.0f, -0.0001f, 300.0f, 0.0f}, {'R', 500.0f, 0.0f, 500.0f, 0.0f},
+        {'Q', 10.5f, 0.05f, 6.0f, 0.5f},       {'Q', 10.0f, 0.1f, 10.0f, 0.1f},
+        {'J', 10.01f, -0.01f, 1.5f, 0.1f},     {'J', 9.5f, 0.0f, 9.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter) + " " + std::to_string(c.upper));
+        model->SetLayerBounds(c.letter, 2, c.upper, c.lower);
+        EXPECT_FLOAT_EQ(model->GetLayerUpper(c.letter, 2), c.upperKept);
+        EXPECT_FLOAT_EQ(model->GetLayerLower(c.letter, 2), c.lowerKept);
+        // What the layer takes, its segments hold.
+        model->SetSegmentValue(c.letter, 9, c.upperKept);
+        EXPECT_FLOAT_EQ(model->GetSegmentValue(c.letter, 9), c.upperKept);
+        model->SetSegmentValue(c.letter, 9, c.lowerKept);
+        EXPECT_FLOAT_EQ(model->GetSegmentValue(c.letter, 9), c.lowerKept);
+    }
     model->SetLayerBounds('X', 2, 1.0f, 1.0f);
     EXPECT_FLOAT_EQ(model->GetLayerUpper('X', 2), -1.0f);
     EXPECT_FLOAT_EQ(model->GetLayerLower('X', 2), 0.0f);
@@ -404,8 +422,8 @@ TEST_F(CTvxModelTest, LayerSettersIgnoreWhatIsOutOfRange)
     // New bounds reach the segments through ApplyLayerBounds: layer 2 covers
     // the segments starting at 4.0 to 5.5 m.
     model->ApplyLayerBounds();
-    EXPECT_FLOAT_EQ(g_PileSoilModel.upper[8][kSegR], 499.0f);
-    EXPECT_FLOAT_EQ(g_PileSoilModel.upper[11][kSegR], 499.0f);
+    EXPECT_FLOAT_EQ(g_PileSoilModel.upper[8][kSegR], 500.0f);
+    EXPECT_FLOAT_EQ(g_PileSoilModel.upper[11][kSegR], 500.0f);
     EXPECT_FLOAT_EQ(g_PileSoilModel.upper[12][kSegR], 300.0f);
     EXPECT_FLOAT_EQ(g_PileSoilModel.upper[8][kSegJ], 9.5f);
 }

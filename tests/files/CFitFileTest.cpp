@@ -253,14 +253,15 @@ TEST_F(CFitFileTest, WriteStampsTheTagAndRoundTripsByteForByte)
 // A stored model that cannot be the fitted pile's: fewer segments than the
 // pile's model has (the rest kept their starting values: one stored segment
 // gave 11,650 kN of shaft where 1,002 were kept, none a total of 2,525 kN),
-// a negative shaft resistance, quake or damping, a toe resistance below the
-// toe page's -100 kN, or a value that is no number (NaN damping took the
-// match quality from 0.054 to 0.57). Each is refused with the field and the
-// value the file holds.
+// or a value outside the range the model holds of it: the model used to keep
+// its starting value in its place without a word (NaN damping took the
+// match quality from 0.054 to 0.57). Each is refused with the field, the
+// value the file holds and the model's range.
 TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
 {
     // The fixture's pile: 20 m in segments of 0.5 m, 40 segments.
     const auto segmentAt = [](int k, int i) { return kArrays + 4 * static_cast<std::size_t>(k * 40 + i); };
+    const auto layerAt = [](std::size_t table, std::size_t layer) { return kSoil + 200 * table + 4 * layer; };
     struct Case {
         const char* name;
         std::function<void(Image&)> damage;
@@ -274,26 +275,56 @@ TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
         {"one segment short", [](Image& i) { i.PutI32(kSoil + 1476, 39); },
          "segment count 39 (the pile's model has 40 segments)"},
         {"negative shaft resistance", [&](Image& i) { i.PutF32(segmentAt(0, 6), -5.0f); },
-         "shaft resistance of segment 7 -5 kPa (a model's value is 0 or more)"},
+         "shaft resistance of segment 7 -5 kPa (a model's value is 0 to 500)"},
+        {"shaft resistance above the model's", [&](Image& i) { i.PutF32(segmentAt(0, 0), 501.0f); },
+         "shaft resistance of segment 1 501 kPa (a model's value is 0 to 500)"},
         {"negative shaft quake", [&](Image& i) { i.PutF32(segmentAt(1, 0), -0.5f); },
-         "shaft quake of segment 1 -0.5 mm (a model's value is 0 or more)"},
+         "shaft quake of segment 1 -0.5 mm (a model's value is 0.1 to 10)"},
+        {"shaft quake below the model's", [&](Image& i) { i.PutF32(segmentAt(1, 3), 0.05f); },
+         "shaft quake of segment 4 0.05 mm (a model's value is 0.1 to 10)"},
         {"shaft damping NaN", [&](Image& i) { i.PutF32(segmentAt(2, 39), std::nanf("")); },
          "shaft damping of segment 40 nan s/m (a model's value is a number)"},
         {"infinite impedance", [&](Image& i) { i.PutF32(segmentAt(3, 2), std::numeric_limits<float>::infinity()); },
-         "impedance of segment 3 inf (a model's value is a number)"},
+         "impedance of segment 3 inf (a model's value is 0.01 to 5000000)"},
+        {"area of no pile", [&](Image& i) { i.PutF32(segmentAt(4, 0), 25.0f); },
+         "area of segment 1 25 m² (a model's value is 0.0001 to 20)"},
+        {"perimeter of no pile", [&](Image& i) { i.PutF32(segmentAt(5, 39), 150.0f); },
+         "perimeter of segment 40 150 m (a model's value is 0.01 to 100)"},
         // The toe page takes a toe resistance down to -100 kN.
         {"toe resistance -101 kN", [](Image& i) { i.PutF32(kSoil + 1416, -101.0f); },
-         "toe resistance -101 kN (a model's value is -100 or more)"},
+         "toe resistance -101 kN (a model's value is -100 to 1000000)"},
+        {"toe resistance above the model's", [](Image& i) { i.PutF32(kSoil + 1416, 1.5e6f); },
+         "toe resistance 1500000 kN (a model's value is -100 to 1000000)"},
         {"toe resistance NaN", [](Image& i) { i.PutF32(kSoil + 1416, std::nanf("")); },
          "toe resistance nan kN (a model's value is a number)"},
         {"negative toe quake", [](Image& i) { i.PutF32(kSoil + 1420, -2.5f); },
-         "toe quake -2.5 mm (a model's value is 0 or more)"},
+         "toe quake -2.5 mm (a model's value is 0.1 to 50)"},
+        {"toe gap above the model's", [](Image& i) { i.PutF32(kSoil + 1412, 501.0f); },
+         "toe gap 501 mm (a model's value is 0 to 500)"},
         {"toe damping NaN", [](Image& i) { i.PutF32(kSoil + 1424, std::nanf("")); },
          "toe damping nan s/m (a model's value is a number)"},
+        {"toe radiation damping above the model's", [](Image& i) { i.PutF32(kSoil + 1444, 1.5f); },
+         "toe radiation damping 1.5 (a model's value is 0 to 1)"},
+        {"toe bound above the model's", [](Image& i) { i.PutF32(kSoil + 1448, 2.0e6f); },
+         "upper bound of toe resistance 2000000 kN (a model's value is -100 to 1000000)"},
+        {"toe quake bound of 0", [](Image& i) { i.PutF32(kSoil + 1460, 0.0f); },
+         "lower bound of toe quake 0 mm (a model's value is 0.1 to 50)"},
+        {"layer bound above the model's", [&](Image& i) { i.PutF32(layerAt(1, 3), 600.0f); },
+         "upper bound of shaft resistance of layer 4 600 kPa (a model's value is 0 to 500)"},
+        {"negative layer thickness", [&](Image& i) { i.PutF32(layerAt(0, 0), -1.0f); },
+         "thickness of layer 1 -1 m (a model's value is 0 to 1000)"},
+        // A layer of no thickness bounds no segment; one that has some
+        // bounds the soil with every bound it holds.
+        {"layer quake bound of 0", [&](Image& i) { i.PutF32(layerAt(4, 49), 0.0f); },
+         "lower bound of shaft quake of layer 50 0 mm (a model's value is 0.1 to 10)"},
+        {"shaft Ru/Rl above 1", [](Image& i) { i.PutF32(kSoil + 1400, 1.3f); },
+         "shaft Ru/Rl 1.3 (a model's value is 0 to 1)"},
+        {"toe Rn/Rl NaN", [](Image& i) { i.PutF32(kSoil + 1428, std::nanf("")); },
+         "toe Rn/Rl nan (a model's value is a number)"},
         {"pile damping NaN", [](Image& i) { i.PutF32(kWave + kPileLength + 4, std::nanf("")); },
          "pile damping nan (a model's value is a number)"},
         {"negative pile damping", [](Image& i) { i.PutF32(kWave + kPileLength + 4, -0.02f); },
-         "pile damping -0.02 (a model's value is 0 or more)"},
+         "pile damping -0.02 (a model's value is 0 to 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,6 +334,17 @@ TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
         EXPECT_FALSE(rec->ReadImage(img.bytes));
         EXPECT_EQ(rec->GetFault(), c.message);
     }
+}
+
+// A record that leaves the layers it does not use all 0 (thickness and
+// bounds) opens: such a layer bounds no segment.
+TEST_F(CFitFileTest, TakesLayersOfNoThicknessWhateverTheirBounds)
+{
+    Image img = MakeFit({});
+    for (std::size_t table = 0; table < 7; ++table)
+        img.PutF32(kSoil + 200 * table + 4 * 49, 0.0f);
+    auto rec = std::make_unique<CFitFile>();
+    EXPECT_TRUE(rec->ReadImage(img.bytes)) << rec->GetFault();
 }
 
 TEST_F(CFitFileTest, RefusesDamagedRecordsAndKeepsWhatItHeld)
@@ -512,6 +554,35 @@ TEST_F(ReadFitFileTest, RestoresTheAnalysisFromTheRecord)
     EXPECT_EQ(p.sectionShape, 2);
     EXPECT_EQ(p.sectionDims, (std::array<float, 4>{1.0f, 1.0f, 0.1f, 0.0f}));
     EXPECT_EQ(p.perimeter, 4.0f);
+}
+
+// A record holds values the old caps of the model dropped without a word:
+// a segment at 401 kPa opened at its starting value (the shaft 1,034.6 kN,
+// MQ 0.071), a toe of 120,205 kN, which the fit gives a 10 m2 barrette
+// within its bound of 20 MPa over its bearing area, at 500 kN. The model
+// opened holds each as stored, and the shaft is the sum of R x C x 0.5 m.
+TEST_F(ReadFitFileTest, ValuesAboveTheOldCapsOpenAsStored)
+{
+    Image img = MakeFit({});
+    img.PutF32(kArrays + 4 * 5, 401.0f); // 'R' of segment 6
+    img.PutF32(kSoil + 1416, 120205.0f);
+    img.PutF32(kSoil + 1448, 311943.0f);
+    img.PutF32(kSoil + 1420, 25.0f); // a toe quake of 25 mm
+    TempFile file("caps.fit");
+    WriteFile(file.path(), img.bytes);
+    FrameState state;
+    ASSERT_TRUE(state.ReadFitFile(file.path()));
+    const CTvxModel& model = state.GetTvxModel();
+    EXPECT_EQ(model.GetSegmentValue('R', 5), 401.0f);
+    EXPECT_EQ(model.GetToeValue('R'), 120205.0f);
+    EXPECT_EQ(model.GetDefaultUpper('R'), 311943.0f);
+    EXPECT_EQ(model.GetToeValue('Q'), 25.0f);
+    double shaft = 0.0;
+    for (int i = 0; i < 40; ++i) {
+        const double r = i == 5 ? 401.0 : static_cast<double>(SegmentValue(0, i));
+        shaft += r * static_cast<double>(SegmentValue(5, i)) * 0.5;
+    }
+    EXPECT_NEAR(model.GetShaftResistance(), shaft, 1e-5 * shaft);
 }
 
 TEST_F(ReadFitFileTest, NoFitWindowResetsTheRangeButKeepsTheSegments)

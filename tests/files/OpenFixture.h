@@ -253,6 +253,14 @@ inline vmdfix::Image MakeFit(const std::string& testDate)
     // perimeter that of a square of 0.2 m², 1.789 m).
     constexpr int kSegments = 40;
     img.PutI32(kSoil + 1476, kSegments);
+    // The soil below the shaft as a new analysis has it: ratios 0.8, a toe
+    // of 500 kN on a 2.5 mm quake, damping 0.5 s/m, bounded by 0 to 4,000
+    // kN (20 MPa over 0.2 m²), 0.5 to 9.99 mm and 0.1 to 1.5 s/m. Its
+    // layers are left 0: a layer of no thickness bounds nothing.
+    const std::array<float, 18> soil = {0.8f, 0.8f, 0.8f, 0.0f, 500.0f, 2.5f, 0.5f, 0.8f, 0.0f,
+                                        100.0f, 1000.0f, 0.5f, 4000.0f, 0.0f, 9.99f, 0.5f, 1.5f, 0.1f};
+    for (std::size_t i = 0; i < soil.size(); ++i)
+        img.PutF32(kSoil + 1400 + 4 * i, soil[i]);
     const std::array<float, 6> segment = {0.0f, 2.5f, 0.5f, 1920.0f, 0.2f, 1.789f};
     img.Grow(kArrays + 4 * segment.size() * kSegments);
     for (std::size_t k = 0; k < segment.size(); ++k)

@@ -712,6 +712,118 @@ TEST(BedBlowInTheWindowTest, AToeOnItsUpperBoundIsALowerBoundInTheWindowTheToolA
     }
 }
 
+namespace {
+
+// A concrete pile of a large section on dense ground, struck by a ram
+// heavy enough for it: its toe resistance is far above the 5,000 kN the
+// model once held.
+struct LargeSection {
+    const char* id;
+    double length;    // m below the top
+    double area;      // m2
+    double perimeter; // m
+    double shaft;     // kN
+    double toe;       // kN
+    double ramMass;   // kg
+};
+
+Bed LargeSectionPile(const LargeSection& p)
+{
+    Bed bed = BedPile("B02");
+    bed.pile.id = p.id;
+    bed.pile.pile.sections = {{p.length, p.area}};
+    bed.pile.perimeter = p.perimeter;
+    bed.pile.pile.shaftResistance = p.shaft;
+    bed.pile.pile.shaftLayers = {{0.0, p.length, 0.6, 1.0}};
+    bed.pile.pile.toeResistance = p.toe;
+    bed.pile.pile.ram.ramMass = p.ramMass;
+    // The cushion in proportion to the section, as the bed's 0.25 m2 pile
+    // has 0.8e6 kN/m.
+    bed.pile.pile.ram.cushionStiffness = 0.8e6 * p.area / 0.25;
+    bed.blow = pilesim::MakeBedBlow(bed.pile);
+    return bed;
+}
+
+// What the fit leaves in the model: R, Q, J and Z of every segment, the
+// toe's G, R, Q and J, and the match quality.
+struct FittedModel {
+    std::vector<float> segments;
+    std::vector<float> toe;
+    double mq = 0.0;
+    double shaft = 0.0;
+};
+
+FittedModel FittedModelOf(const CTvxModel& model)
+{
+    FittedModel m;
+    for (int i = 0; i < model.GetSegmentCount(); ++i)
+        for (const char letter : {'R', 'Q', 'J', 'Z'})
+            m.segments.push_back(model.GetSegmentValue(letter, i));
+    for (const char letter : {'G', 'R', 'Q', 'J'})
+        m.toe.push_back(model.GetToeValue(letter));
+    m.mq = static_cast<double>(model.GetMatchQuality());
+    m.shaft = static_cast<double>(model.GetShaftResistance());
+    return m;
+}
+
+} // namespace
+
+// Piles of 1 m2 (a 1 m square, 4 m round) and of 10 m2 (a 2 m x 5 m
+// barrette, 14 m round), fitted with Auto Calculate within the default
+// bounds (the toe up to 20 MPa over its bearing area: 25,465 and 311,943
+// kN), saved with Save Result Record and opened again, in the window and
+// by `tarvex-inspect open`: the soil, the toe and the match quality are
+// those the fit ended on, and no notice says the fit was made with another
+// model. The model used to drop a toe above 5,000 kN on opening (P12 with
+// 1 m2: 11,028 kN saved, 500 kN and MQ 5.75 reopened).
+TEST(BedBlowInTheWindowTest, AFitOfALargeSectionReopensAsItWasSaved)
+{
+    const LargeSection piles[] = {
+        {"S01", 12.0, 1.0, 4.0, 1500.0, 9000.0, 40000.0},
+        {"S10", 20.0, 10.0, 14.0, 12000.0, 60000.0, 400000.0},
+    };
+    for (const LargeSection& pile : piles) {
+        SCOPED_TRACE(pile.id);
+        LanguageScope english(kEnglish);
+        ConfigHomeScope config;
+        RecordingMessageSink sink;
+        QTemporaryDir folder;
+        const Bed bed = LargeSectionPile(pile);
+        ProgramWindow window;
+        window.OpenForMatching(WriteRecord(folder, bed));
+        window.AutoCalculate();
+        const FittedModel fitted = FittedModelOf(window.Model());
+        // The case this guards: a toe above what the model once held.
+        ASSERT_GT(fitted.toe[1], 5000.0f);
+
+        QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
+        const QString fit = folder.filePath(QString::fromLatin1(pile.id) + QStringLiteral(".fit"));
+        {
+            FileDialogAnswer answer(fit);
+            window.Command(kSaveResultRecord);
+        }
+        ASSERT_TRUE(QFileInfo::exists(fit));
+        sink.clear();
+        {
+            FileDialogAnswer answer(fit);
+            window.Command(kOpenWaveFile);
+        }
+        ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeMatchAnalysis);
+        EXPECT_TRUE(sink.messages().empty()) << sink.messages().front().text;
+        const FittedModel reopened = FittedModelOf(window.Model());
+        EXPECT_EQ(reopened.segments, fitted.segments);
+        EXPECT_EQ(reopened.toe, fitted.toe);
+        EXPECT_NEAR(reopened.mq, fitted.mq, 1e-4 * fitted.mq);
+
+        const ToolRun opened = RunQueryTool({QStringLiteral("open"), fit});
+        ASSERT_EQ(opened.exitCode, 0) << opened.err;
+        const std::string stored = opened.out.substr(opened.out.find("\"fit\""));
+        EXPECT_NE(stored.find("\"notice\": null"), std::string::npos) << stored;
+        EXPECT_NEAR(Value(stored, "mq"), fitted.mq, 1e-4 * fitted.mq);
+        EXPECT_NEAR(Value(stored, "shaft"), fitted.shaft, 1e-4 * fitted.shaft);
+    }
+}
+
 // The sample's .fit record, a 0.4 m square pile (1.6 m round, 0.16 m2),
 // opened in the window: "Default" in "Border Set" gives the toe the bound
 // every other record kind gives it, 20 MPa over the area the toe bears on,

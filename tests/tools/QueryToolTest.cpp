@@ -264,6 +264,20 @@ TEST(TarvexInspectTest, CaseRefusesBadInput)
              a.insert(a.end(), {"--t2", "5"});
              return a;
          }(), 1, "t0 < t1 < t2"},
+        // t1 is 8 ms on this blow: a t2 of 48 ms gives the 20 m pile 2 x 20 m
+        // / 40 ms = 1 km/s, which a CASE record's reader refuses; the tool
+        // took it (the markers took 0.3 km/s and more).
+        {"markers giving no pile's wave speed", [] {
+             std::vector<std::string> a = CaseArgs(kFixture, "0");
+             a.insert(a.end(), {"--t2", "48"});
+             return a;
+         }(), 1,
+         "--t2: t1 8 ms and t2 48 ms give 2L/(t2 - t1) = overall wave speed 1000 m/s (a pile has 1500 to 10000 m/s)"},
+        {"a marker at 0 ms", [] {
+             std::vector<std::string> a = CaseArgs(kFixture, "0");
+             a.insert(a.end(), {"--t1", "0"});
+             return a;
+         }(), 2, "--t1: '0' is not a time above 0 ms"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -475,8 +489,9 @@ TEST(TarvexInspectTest, FitStepsAndPerimeter)
 // section at its top, the gauge section's 2450 kg/m3 x 4 km/s x 0.1 m2 =
 // 980 kN.s/m scaled by the areas: 0.05 m2 from 5 m down gives 490, 0.08 m2
 // from 12.2 m down 784. Over segments of 0.5 m the segment from 5 to 5.5 m
-// starts at the change and keeps the section above, as does the one from
-// 12 to 12.5 m that the second change cuts.
+// starts at the change and takes the new section (it kept the section above
+// and put the change half a metre deeper than the pile has it); the one from
+// 12 to 12.5 m, which the second change cuts, keeps the section above.
 TEST(TarvexInspectTest, FitTakesTheSectionsOfThePile)
 {
     std::vector<std::string> args = FitArgs(WriteRecoveryBlow());
@@ -486,7 +501,7 @@ TEST(TarvexInspectTest, FitTakesTheSectionsOfThePile)
     const struct {
         const char* bottom; // of the segment, below the gauges
         double impedance;
-    } segments[] = {{"0.5", 980.0}, {"5.5", 980.0}, {"6", 490.0}, {"12.5", 490.0}, {"13", 784.0}, {"20", 784.0}};
+    } segments[] = {{"0.5", 980.0}, {"5", 980.0}, {"5.5", 490.0}, {"12.5", 490.0}, {"13", 784.0}, {"20", 784.0}};
     for (const auto& s : segments) {
         SCOPED_TRACE(s.bottom);
         const auto at = run.output.find(std::string("{\"depth_below_gauges\": ") + s.bottom + ",");
@@ -517,7 +532,7 @@ TEST(TarvexInspectTest, FitRefusesBadInput)
                           "--material-wave-speed", "4", "--density", "2450"}, 2, "missing --area"},
         {"negative steps", with({"--steps", "-1"}), 2, "--steps: '-1' is not a whole number"},
         {"fractional steps", with({"--steps", "2.5"}), 2, "--steps: '2.5' is not a whole number"},
-        {"zero perimeter", with({"--perimeter", "0"}), 2, "--perimeter: '0' is not a length"},
+        {"perimeter not a number", with({"--perimeter", "x"}), 2, "--perimeter: 'x' is not a number"},
         {"unknown option", with({"--method", "rsp"}), 2, "unknown option --method"},
         {"missing file", FitArgs("/nonexistent/blow.csv"), 1, "cannot open the file"},
         {"one segment", with({}, "0.9"), 1, "--length: test length (below the gauges) 0.9 m (a pile has 1 to 1000 m)"},
@@ -532,12 +547,8 @@ TEST(TarvexInspectTest, FitRefusesBadInput)
         {"density 90000", WithOption(FitArgs(csv), "--density", "90000"), 1,
          "--density: density 90000 kg/m³ (a pile has 100 to 23000 kg/m³)"},
         {"section without area", with({"--area-below", "5"}), 2, "--area-below: '5' is not DEPTH:AREA"},
-        {"section of no area", with({"--area-below", "5:0"}), 2, "--area-below: '5:0' is not DEPTH:AREA"},
-        {"section at the gauges", with({"--area-below", "0:0.05"}), 2, "--area-below: '0:0.05' is not DEPTH:AREA"},
         {"sections upwards", with({"--area-below", "8:0.05,6:0.04"}), 2,
          "--area-below: the depths must grow down the pile ('6:0.04' after 8 m)"},
-        {"section below the toe", with({"--area-below", "20:0.05"}), 1,
-         "--area-below: 20 m is not above the toe, 20 m below the gauges"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -545,6 +556,70 @@ TEST(TarvexInspectTest, FitRefusesBadInput)
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
+    }
+}
+
+// Each option the engineer adds to a pile is held to what the window's side
+// panel and the records' readers hold it to, at both ends of its range:
+// the tool took a perimeter of 150 m (and of 1,000,000 m: a shaft of 1.2
+// million kN), of 0.0099 m, and an embedded length of 36 m for a 35 m pile,
+// which the window refuses. A value at an end is taken as given (the shaft
+// of the start model, 2540 x C x 0.5 kN, follows the perimeter; a pile
+// embedded all its length has its first segment 0.5 m below the ground);
+// one past it is refused with the option, its value and the range.
+TEST(TarvexInspectTest, FitHoldsEachOptionToItsRange)
+{
+    const std::string csv = WriteRecoveryBlow(); // a 20 m pile of 0.1 m2
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int exitCode;
+        std::string message; // empty: taken
+        double shaft = -1.0; // the start model's shaft where the case sets it
+    };
+    const std::string depthRange = "(a section changes more than 0, less than 20 m below the gauges, above the toe)";
+    const std::string embeddedRange = "(a pile in the ground is embedded more than 0 m)";
+    const Case cases[] = {
+        {"perimeter 0.01 m", {"--perimeter", "0.01"}, 0, "", 1270.0 * 0.01},
+        {"perimeter 100 m", {"--perimeter", "100"}, 0, "", 1270.0 * 100.0},
+        {"perimeter 0.0099 m", {"--perimeter", "0.0099"}, 1, "--perimeter: perimeter 0.0099 m (a pile has 0.01 to 100 m)"},
+        {"perimeter 0", {"--perimeter", "0"}, 1, "--perimeter: perimeter 0 m (a pile has 0.01 to 100 m)"},
+        {"perimeter 150 m", {"--perimeter", "150"}, 1, "--perimeter: perimeter 150 m (a pile has 0.01 to 100 m)"},
+        {"perimeter 1,000,000 m", {"--perimeter", "1000000"}, 1,
+         "--perimeter: perimeter 1000000 m (a pile has 0.01 to 100 m)"},
+        {"embedded all 20 m", {"--embedded-length", "20"}, 0, ""},
+        {"embedded 0.01 m", {"--embedded-length", "0.01"}, 0, ""},
+        {"embedded 0 m", {"--embedded-length", "0"}, 1, "--embedded-length: embedded length 0 m " + embeddedRange},
+        {"embedded 2000 m", {"--embedded-length", "2000"}, 1,
+         "--embedded-length: embedded length 2000 m (a pile has 0 to 1000 m)"},
+        {"section of 0.0001 m2", {"--area-below", "5:0.0001"}, 0, ""},
+        {"section of 20 m2 just above the toe", {"--area-below", "19.99:20"}, 0, ""},
+        {"section of 21 m2", {"--area-below", "5:21"}, 1, "--area-below: area 21 m² (a pile has 0.0001 to 20 m²)"},
+        {"section of no area", {"--area-below", "5:0"}, 1, "--area-below: area 0 m² (a pile has 0.0001 to 20 m²)"},
+        {"section at the gauges", {"--area-below", "0:0.05"}, 1, "--area-below: depth 0 m " + depthRange},
+        {"section at the toe", {"--area-below", "20:0.05"}, 1, "--area-below: depth 20 m " + depthRange},
+        {"Jc 1", {"--jc", "1"}, 0, ""},
+        {"Jc 1.01", {"--jc", "1.01"}, 1, "--jc: Jc 1.01 (a pile has 0 to 1)"},
+        {"steps 1000001", {"--steps", "1000001"}, 2, "--steps: '1000001' is not a whole number of 0 to 1000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = FitArgs(csv);
+        // The start model only: what is checked is what the tool takes.
+        if (c.options[0] != "--steps")
+            args.insert(args.end(), {"--steps", "0"});
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Result run = RunQueryTool(args, true);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        if (c.message.empty()) {
+            ASSERT_NE(run.output.find('{'), std::string::npos) << run.output;
+            if (c.shaft >= 0.0) {
+                EXPECT_NEAR(Value(run.output, "shaft"), c.shaft, 1e-4 * c.shaft);
+            }
+        } else {
+            EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
+        }
     }
 }
 

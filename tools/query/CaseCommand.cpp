@@ -9,6 +9,7 @@
 #include "ResultSummary.h"
 #include "ToolArgs.h"
 #include "JsonWriter.h"
+#include "PileParamCheck.h"
 
 #include <memory>
 #include <optional>
@@ -37,6 +38,25 @@ bool ParseOptions(const std::vector<std::string>& list, ToolArgs& args, CaseOpti
         options.method = *method;
     }
     return options.input.Finish(args);
+}
+
+std::string Ms(float t)
+{
+    return PileParamCheck::Number(t) + " ms";
+}
+
+// Markers moved by --t1 and --t2 the way the records' readers would refuse
+// them, named with their values: out of order, or giving the pile of length
+// L an overall wave speed 2L/(t2 - t1) no pile has. Empty when sound.
+std::string MarkerFault(const CaseOptions& options, float L, float t0, float t1, float t2)
+{
+    const std::string option = options.t1 && options.t2 ? "--t1, --t2" : options.t1 ? "--t1" : "--t2";
+    if (!(t0 < t1 && t1 < t2))
+        return option + ": t0 " + Ms(t0) + ", t1 " + Ms(t1) + ", t2 " + Ms(t2) + " (the markers keep t0 < t1 < t2)";
+    const float waveSpeed = 2.0f * L / (t2 - t1);
+    if (const std::string fault = PileParamCheck::Check(PileParam::OverallWaveSpeed, waveSpeed); !fault.empty())
+        return option + ": t1 " + Ms(t1) + " and t2 " + Ms(t2) + " give 2L/(t2 - t1) = " + fault;
+    return {};
 }
 
 int MethodNumber(const std::string& method)
@@ -126,8 +146,13 @@ int RunCaseCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return 1;
     calc->SetMethod(MethodNumber(options.method));
     if (options.t1 || options.t2) {
-        const float t1 = options.t1.value_or(-1.0f);
-        const float t2 = options.t2.value_or(-1.0f);
+        const float t0 = calc->GetOnsetTime();
+        const float t1 = options.t1.value_or(calc->GetPeakTime());
+        const float t2 = options.t2.value_or(calc->GetReflectTime());
+        if (const std::string fault = MarkerFault(options, calc->GetLength(), t0, t1, t2); !fault.empty()) {
+            parsed.Error() << fault << "\n";
+            return 1;
+        }
         if (!calc->CheckMarkers(-1.0f, t1, t2)) {
             parsed.Error() << "the markers must keep t0 < t1 < t2 and, with the length fixed, a "
                               "wave speed 2L/(t2 - t1) of 0.3 to 10 km/s\n";

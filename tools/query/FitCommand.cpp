@@ -43,7 +43,8 @@ struct FitOptions {
 
 // --area-below DEPTH:AREA[,DEPTH:AREA...]: the section changes the engineer
 // knows from the pile's drawings (a thicker wall in the head, a lighter
-// section below a splice), top down.
+// section below a splice), top down. Their depths and areas are held to the
+// pile with the other options (OptionFault).
 bool TakeSections(ToolArgs& args, std::vector<SectionChange>& sections)
 {
     const std::optional<std::string> text = args.Take("area-below");
@@ -56,9 +57,8 @@ bool TakeSections(ToolArgs& args, std::vector<SectionChange>& sections)
         const std::size_t colon = item.find(':');
         SectionChange change;
         if (colon == std::string::npos || !ParseNumber(item.substr(0, colon), change.depth) ||
-            !ParseNumber(item.substr(colon + 1), change.area) || !(change.depth > 0.0f) || !(change.area > 0.0f)) {
-            args.Error() << "--area-below: '" << item
-                         << "' is not DEPTH:AREA, a depth below the gauges above 0 m and an area above 0 m2\n";
+            !ParseNumber(item.substr(colon + 1), change.area)) {
+            args.Error() << "--area-below: '" << item << "' is not DEPTH:AREA, two numbers\n";
             return false;
         }
         if (!sections.empty() && !(change.depth > sections.back().depth)) {
@@ -77,11 +77,46 @@ bool TakeSections(ToolArgs& args, std::vector<SectionChange>& sections)
 bool ParseOptions(const std::vector<std::string>& list, ToolArgs& args, FitOptions& options)
 {
     if (!args.Collect(list) || !options.input.TakePile(args, false) ||
-        !args.TakePositive("perimeter", options.perimeter, "a length above 0 m") ||
-        !args.TakePositive("embedded-length", options.embeddedLength, "a length above 0 m") ||
+        !args.TakeOptionalNumber("perimeter", options.perimeter) ||
+        !args.TakeOptionalNumber("embedded-length", options.embeddedLength) ||
         !TakeSections(args, options.sections) || !args.TakeWhole("steps", 0, kStepsLimit, options.steps))
         return false;
     return options.input.Finish(args);
+}
+
+std::string Metres(float value)
+{
+    return PileParamCheck::Number(value) + " m";
+}
+
+// The first option that holds a value the window's side panel or a
+// record's reader would refuse for the pile of length L below the gauges,
+// with the option, its value and the range; empty when all are sound.
+std::string OptionFault(const FitOptions& options, float L)
+{
+    if (options.perimeter) {
+        if (const std::string fault = PileParamCheck::Check(PileParam::Perimeter, *options.perimeter); !fault.empty())
+            return "--perimeter: " + fault;
+    }
+    if (options.embeddedLength) {
+        // A pile in the ground at all: its length in the ground may pass
+        // the length below the gauges where the gauges stand below the
+        // ground (the window holds it to the whole pile, which the tool is
+        // not given).
+        const float e = *options.embeddedLength;
+        if (const std::string fault = PileParamCheck::Check(PileParam::EmbeddedLength, e); !fault.empty())
+            return "--embedded-length: " + fault;
+        if (!(e > 0.0f))
+            return "--embedded-length: embedded length " + Metres(e) + " (a pile in the ground is embedded more than 0 m)";
+    }
+    for (const SectionChange& change : options.sections) {
+        if (!(change.depth > 0.0f && change.depth < L))
+            return "--area-below: depth " + Metres(change.depth) + " (a section changes more than 0, less than " +
+                   Metres(L) + " below the gauges, above the toe)";
+        if (const std::string fault = PileParamCheck::Check(PileParam::Area, change.area); !fault.empty())
+            return "--area-below: " + fault;
+    }
+    return {};
 }
 
 // The curve of the model step resampled to the record's interval.
@@ -213,28 +248,24 @@ void WriteResult(const CTvxModel& model, const CStaticLoadSim& staticLoad, const
 // that a change cuts keeps the section above: the model's waves meet a
 // segment's impedance at the segment's top (the top node's own segment is
 // the gauge section's), so the reflection comes back when the pile's does.
-bool ApplySections(CTvxModel& model, float gaugeArea, const std::vector<SectionChange>& sections, ToolArgs& args)
+void ApplySections(CTvxModel& model, float gaugeArea, const std::vector<SectionChange>& sections)
 {
     if (sections.empty())
-        return true;
-    if (!(sections.back().depth < model.GetPileLength())) {
-        args.Error() << "--area-below: " << sections.back().depth << " m is not above the toe, "
-                     << model.GetPileLength() << " m below the gauges\n";
-        return false;
-    }
+        return;
     const float gaugeImpedance = model.GetSegmentValue('Z', 0);
     const float dL = model.GetSegmentLength();
     for (int i = 0; i < model.GetSegmentCount(); ++i) {
         const float top = static_cast<float>(i) * dL;
         float area = gaugeArea;
+        // A change at a segment's top, to a millimetre (L/n is seldom a
+        // float's exact metre), is the segment's own section.
         for (const SectionChange& change : sections) {
-            if (change.depth < top)
+            if (change.depth < top + 0.001f)
                 area = change.area;
         }
         model.SetSegmentValue('Z', i, gaugeImpedance * area / gaugeArea);
         model.SetSegmentValue('A', i, area);
     }
-    return true;
 }
 
 // Runs the automatic fit the signal-matching view runs, from the model as
@@ -284,18 +315,9 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
     // The lengths and areas the engineer adds are held to a pile's ranges
     // as the pile's own are.
-    if (options.embeddedLength) {
-        if (const std::string fault = PileParamCheck::Check(PileParam::EmbeddedLength, *options.embeddedLength);
-            !fault.empty()) {
-            parsed.Error() << "--embedded-length: " << fault << "\n";
-            return 1;
-        }
-    }
-    for (const SectionChange& change : options.sections) {
-        if (const std::string fault = PileParamCheck::Check(PileParam::Area, change.area); !fault.empty()) {
-            parsed.Error() << "--area-below: " << fault << "\n";
-            return 1;
-        }
+    if (const std::string fault = OptionFault(options, options.input.length); !fault.empty()) {
+        parsed.Error() << fault << "\n";
+        return 1;
     }
 
     // The model as the window's signal-matching analysis builds it from the
@@ -310,8 +332,7 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
                           "length of at least 1 m), a wave speed above 0 and a top impedance above 0\n";
         return 1;
     }
-    if (!ApplySections(*model, calc->GetArea(), options.sections, parsed))
-        return 1;
+    ApplySections(*model, calc->GetArea(), options.sections);
 
     const FitRun run = Fit(*model, options.steps);
 

@@ -131,6 +131,20 @@ bool ToolArgs::TakeNumber(const std::string& name, float& value)
     return true;
 }
 
+bool ToolArgs::TakeOptionalNumber(const std::string& name, std::optional<float>& value)
+{
+    const std::optional<std::string> text = Take(name);
+    if (!text)
+        return true;
+    float x = 0.0f;
+    if (!ParseNumber(*text, x)) {
+        Error() << "--" << name << ": '" << *text << "' is not a number\n";
+        return false;
+    }
+    value = x;
+    return true;
+}
+
 bool ToolArgs::TakePositive(const std::string& name, std::optional<float>& value, const char* what)
 {
     const std::optional<std::string> text = Take(name);

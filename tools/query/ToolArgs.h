@@ -37,6 +37,9 @@ public:
     bool TakeRequired(const std::string& name, std::string& value);
     // A required number: refused when it was not given or is not a number.
     bool TakeNumber(const std::string& name, float& value);
+    // An optional number: refused when it is not one. Its range is the
+    // command's to check, which names the value and the range.
+    bool TakeOptionalNumber(const std::string& name, std::optional<float>& value);
     // An optional number above 0; what names it in the refusal ("a time
     // above 0 ms").
     bool TakePositive(const std::string& name, std::optional<float>& value, const char* what);
