@@ -196,7 +196,14 @@ std::string FieldRefusedMessage(FieldCheck why, const std::string& label, float 
         return chinese ? label + " 的输入不是数字，保留原值 " + old + "。"
                        : label + ": the text typed is not a number; the value stays " + old + ".";
     }
-    const std::string range = FormatModelField(min) + " .. " + FormatModelField(max);
+    // A limit in full digits: the toe's cap of a million kN read as
+    // "1e+06" tells an engineer nothing.
+    const auto limit = [](float v) {
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+        return std::string(buf, res.ptr);
+    };
+    const std::string range = limit(min) + " .. " + limit(max);
     return chinese ? label + " 的取值范围是 " + range + "，保留原值 " + old + "。"
                    : label + ": the value must lie in " + range + "; the value stays " + old + ".";
 }

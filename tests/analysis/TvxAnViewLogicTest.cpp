@@ -181,6 +181,11 @@ TEST(TvxAnViewLogicTest, ModelFieldInput)
     EXPECT_NE(msg.find("120.5"), std::string::npos);
     const std::string range = FieldRefusedMessage(FieldCheck::OutOfRange, "Gap(mm)", 0.0f, 0.0f, 500.0f, false);
     EXPECT_NE(range.find("0 .. 500"), std::string::npos);
+    // The toe's cap is told in full digits, the bounds as typed.
+    const std::string cap = FieldRefusedMessage(FieldCheck::OutOfRange, "Ru(kN)", 0.0f, -100.0f, 1000000.0f, false);
+    EXPECT_NE(cap.find("-100 .. 1000000"), std::string::npos) << cap;
+    const std::string quake = FieldRefusedMessage(FieldCheck::OutOfRange, "Ql(mm)", 1.0f, 0.01f, 9.99f, false);
+    EXPECT_NE(quake.find("0.01 .. 9.99"), std::string::npos) << quake;
     EXPECT_EQ(FormatModelField(0.5f), "0.5");
     EXPECT_EQ(FormatModelField(1234567.0f), "1.23457e+06");
 }
