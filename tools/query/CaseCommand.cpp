@@ -153,11 +153,6 @@ int RunCaseCommand(const std::vector<std::string>& args, std::ostream& out, std:
             parsed.Error() << fault << "\n";
             return 1;
         }
-        if (!calc->CheckMarkers(-1.0f, t1, t2)) {
-            parsed.Error() << "the markers must keep t0 < t1 < t2 and, with the length fixed, a "
-                              "wave speed 2L/(t2 - t1) of 0.3 to 10 km/s\n";
-            return 1;
-        }
         calc->SetMarkers(-1.0f, t1, t2);
         calc->Recalc();
     }
