@@ -528,9 +528,10 @@ void CTvxModel::SetLayerBounds(char letter, int layer, float upper, float lower)
     // A bound the model could not hold would let the fit end on a value
     // that a saved record cannot give back.
     const ModelRange range = ModelRanges::Segment(letter);
-    const auto store = [&range](float value, float& target) {
-        if (range.Holds(value))
-            target = value;
+    const ModelRange bounds = ModelRanges::Bound(range, letter);
+    const auto store = [&range, &bounds](float value, float& target) {
+        if (bounds.Holds(value))
+            target = std::max(value, range.low);
     };
     switch (letter) {
     case 'R':
@@ -620,10 +621,11 @@ void CTvxModel::SetDefaultBounds(char letter, float upper, float lower)
         return;
     // As a layer's: only a bound the toe can hold.
     const ModelRange range = ModelRanges::Toe(letter);
-    if (range.Holds(upper))
-        m_DefaultBounds[At(up)] = upper;
-    if (range.Holds(lower))
-        m_DefaultBounds[At(up + 1)] = lower;
+    const ModelRange bounds = ModelRanges::Bound(range, letter);
+    if (bounds.Holds(upper))
+        m_DefaultBounds[At(up)] = std::max(upper, range.low);
+    if (bounds.Holds(lower))
+        m_DefaultBounds[At(up + 1)] = std::max(lower, range.low);
 }
 
 float CTvxModel::GetDefaultUpper(char letter) const

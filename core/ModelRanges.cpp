@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "ModelRanges.h"
 
+#include <algorithm>
+
 #include "PileParamCheck.h"
 
 namespace {
@@ -61,6 +63,13 @@ ModelRange ModelRanges::Toe(char letter)
     default:
         return {};
     }
+}
+
+ModelRange ModelRanges::Bound(ModelRange value, char letter)
+{
+    if (letter == 'Q')
+        value.low = std::min(value.low, 0.01f);
+    return value;
 }
 
 ModelRange ModelRanges::LayerThickness()

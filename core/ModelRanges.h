@@ -38,6 +38,11 @@ public:
     // radiation weight (kg), 'j' radiation damping. Empty for another
     // letter. The toe's bounds of R, Q and J take the same ranges.
     static ModelRange Toe(char letter);
+    // The bounds a value's range admits: the value's own range, but for a
+    // quake from 0.01 mm, the least quake bound Border Set once took. The
+    // model never holds a quake below its range's low end, so such a bound
+    // acts as that low end and is kept as it.
+    static ModelRange Bound(ModelRange value, char letter);
     // A soil layer's thickness (m).
     static ModelRange LayerThickness();
     // The pile's own damping.

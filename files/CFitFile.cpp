@@ -364,8 +364,8 @@ std::string CFitFile::ModelFault() const
     const std::array<std::pair<Field, const FitSoilBlock::Layers*>, 6> bounds{{
         {{"upper bound of shaft resistance", "桩侧阻力上限", "kPa", ModelRanges::Segment('R')}, &soil.upperR},
         {{"lower bound of shaft resistance", "桩侧阻力下限", "kPa", ModelRanges::Segment('R')}, &soil.lowerR},
-        {{"upper bound of shaft quake", "桩侧弹限上限", "mm", ModelRanges::Segment('Q')}, &soil.upperQ},
-        {{"lower bound of shaft quake", "桩侧弹限下限", "mm", ModelRanges::Segment('Q')}, &soil.lowerQ},
+        {{"upper bound of shaft quake", "桩侧弹限上限", "mm", ModelRanges::Bound(ModelRanges::Segment('Q'), 'Q')}, &soil.upperQ},
+        {{"lower bound of shaft quake", "桩侧弹限下限", "mm", ModelRanges::Bound(ModelRanges::Segment('Q'), 'Q')}, &soil.lowerQ},
         {{"upper bound of shaft damping", "桩侧阻尼上限", "s/m", ModelRanges::Segment('J')}, &soil.upperJ},
         {{"lower bound of shaft damping", "桩侧阻尼下限", "s/m", ModelRanges::Segment('J')}, &soil.lowerJ},
     }};
@@ -391,8 +391,8 @@ std::string CFitFile::ModelFault() const
         {{"toe radiation damping", "桩端辐射阻尼", "", ModelRanges::Toe('j')}, soil.toeRadiationDamping},
         {{"upper bound of toe resistance", "桩端阻力上限", "kN", ModelRanges::Toe('R')}, soil.toeUpperR},
         {{"lower bound of toe resistance", "桩端阻力下限", "kN", ModelRanges::Toe('R')}, soil.toeLowerR},
-        {{"upper bound of toe quake", "桩端弹限上限", "mm", ModelRanges::Toe('Q')}, soil.toeUpperQ},
-        {{"lower bound of toe quake", "桩端弹限下限", "mm", ModelRanges::Toe('Q')}, soil.toeLowerQ},
+        {{"upper bound of toe quake", "桩端弹限上限", "mm", ModelRanges::Bound(ModelRanges::Toe('Q'), 'Q')}, soil.toeUpperQ},
+        {{"lower bound of toe quake", "桩端弹限下限", "mm", ModelRanges::Bound(ModelRanges::Toe('Q'), 'Q')}, soil.toeLowerQ},
         {{"upper bound of toe damping", "桩端阻尼上限", "s/m", ModelRanges::Toe('J')}, soil.toeUpperJ},
         {{"lower bound of toe damping", "桩端阻尼下限", "s/m", ModelRanges::Toe('J')}, soil.toeLowerJ},
         {{"shaft Ru/Rl", "桩侧 Ru/Rl", "", ModelRanges::RatioRange(Ratio::ShaftRu)}, soil.shaftRuRatio},

@@ -386,7 +386,10 @@ TEST_F(CTvxModelTest, LayerSettersIgnoreWhatIsOutOfRange)
     // The default layer: R 0 to 300 kPa, Q 0.5 to 6 mm, J 0.1 to 1.5 s/m.
     const Case cases[] = {
         {'R', 501.0f, -0.0001f, 300.0f, 0.0f}, {'R', 500.0f, 0.0f, 500.0f, 0.0f},
-        {'Q', 10.5f, 0.05f, 6.0f, 0.5f},       {'Q', 10.0f, 0.1f, 10.0f, 0.1f},
+        {'Q', 10.5f, 0.005f, 6.0f, 0.5f},      {'Q', 10.0f, 0.1f, 10.0f, 0.1f},
+        // A quake bound Border Set once took (from 0.01 mm) acts as the
+        // least quake the model holds.
+        {'Q', 6.0f, 0.05f, 6.0f, 0.1f},
         {'J', 10.01f, -0.01f, 1.5f, 0.1f},     {'J', 9.5f, 0.0f, 9.5f, 0.0f},
     };
     for (const Case& c : cases) {

@@ -308,7 +308,7 @@ TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
         {"toe bound above the model's", [](Image& i) { i.PutF32(kSoil + 1448, 2.0e6f); },
          "upper bound of toe resistance 2000000 kN (a model's value is -100 to 1000000)"},
         {"toe quake bound of 0", [](Image& i) { i.PutF32(kSoil + 1460, 0.0f); },
-         "lower bound of toe quake 0 mm (a model's value is 0.1 to 50)"},
+         "lower bound of toe quake 0 mm (a model's value is 0.01 to 50)"},
         {"layer bound above the model's", [&](Image& i) { i.PutF32(layerAt(1, 3), 600.0f); },
          "upper bound of shaft resistance of layer 4 600 kPa (a model's value is 0 to 500)"},
         {"negative layer thickness", [&](Image& i) { i.PutF32(layerAt(0, 0), -1.0f); },
@@ -316,7 +316,7 @@ TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
         // A layer of no thickness bounds no segment; one that has some
         // bounds the soil with every bound it holds.
         {"layer quake bound of 0", [&](Image& i) { i.PutF32(layerAt(4, 49), 0.0f); },
-         "lower bound of shaft quake of layer 50 0 mm (a model's value is 0.1 to 10)"},
+         "lower bound of shaft quake of layer 50 0 mm (a model's value is 0.01 to 10)"},
         {"shaft Ru/Rl above 1", [](Image& i) { i.PutF32(kSoil + 1400, 1.3f); },
          "shaft Ru/Rl 1.3 (a model's value is 0 to 1)"},
         {"toe Rn/Rl NaN", [](Image& i) { i.PutF32(kSoil + 1428, std::nanf("")); },
@@ -343,6 +343,17 @@ TEST_F(CFitFileTest, TakesLayersOfNoThicknessWhateverTheirBounds)
     Image img = MakeFit({});
     for (std::size_t table = 0; table < 7; ++table)
         img.PutF32(kSoil + 200 * table + 4 * 49, 0.0f);
+    auto rec = std::make_unique<CFitFile>();
+    EXPECT_TRUE(rec->ReadImage(img.bytes)) << rec->GetFault();
+}
+
+// Border Set once took quake bounds from 0.01 mm: a fit saved with such a
+// bound opens, its bound acting as the least quake the model holds.
+TEST_F(CFitFileTest, TakesTheQuakeBoundsBorderSetOnceTook)
+{
+    Image img = MakeFit({});
+    img.PutF32(kSoil + 200 * 4, 0.05f); // the first layer's lower quake bound
+    img.PutF32(kSoil + 1460, 0.01f);     // the toe's lower quake bound
     auto rec = std::make_unique<CFitFile>();
     EXPECT_TRUE(rec->ReadImage(img.bytes)) << rec->GetFault();
 }
