@@ -6,6 +6,7 @@
 
 #include "CBlowRecord.h"
 #include "CQtvFile.h"
+#include "DataFileType.h"
 #include "DateText.h"
 #include "FrameObserver.h"
 #include "AppSettings.h"
@@ -96,10 +97,8 @@ bool ConfirmLosses(const std::vector<std::string>& losses, const std::string& pa
         return true;
     // The format is the one the file's extension names, so that the
     // engineer sees which choice loses what, and where.
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    std::string format = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(dot + 1)
-                                                                                                  : std::string();
+    std::string format;
+    DataFileType::GetNameExtension(path, format);
     std::transform(format.begin(), format.end(), format.begin(),
                    [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
     const std::string shown = ShownPathText(path);
