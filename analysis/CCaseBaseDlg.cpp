@@ -463,7 +463,8 @@ void CCaseBaseDlg::DrawPrintFrame(QPainter& painter, const QRect& plot, const CP
     };
     // The left caption has the 40 units between the picture's edge and its
     // ticks; a six-digit full scale ("109200.4") set at 6 units a letter
-    // ran past the edge and lost its first digit. Its font shrinks to fit.
+    // ran past the edge and lost its first digit. Its font shrinks to fit,
+    // three units clear of the edge.
     const auto block = [&](int edge, const CPlotCaption& caption, int room) {
         const QFont valueFont = FitFont(painter.font(), caption.value, room);
         const int measured = QFontMetrics(valueFont).horizontalAdvance(caption.value);
@@ -476,7 +477,7 @@ void CCaseBaseDlg::DrawPrintFrame(QPainter& painter, const QRect& plot, const CP
         painter.drawLine(edge - valueWidth, t + 17, edge, t + 17);
         textAt(edge - metrics.horizontalAdvance(caption.name), t + 21, caption.name);
     };
-    block(l - 10, left, 40);
+    block(l - 10, left, 37);
     block(r - 10, right, std::max(40, (r - l) / 2));
 
     if (box) {
