@@ -12,6 +12,7 @@
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "PageNotice.h"
+#include "ReadoutField.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -87,6 +88,7 @@ CCaseBaseDlg::CCaseBaseDlg(FrameState& state, CCaseAnTabView& view, QWidget* par
         m_Labels[row] = new QLabel(caption, this);
         m_Edits[row] = new QLineEdit(this);
         m_Edits[row]->setReadOnly(true);
+        MakeReadoutField(m_Edits[row]);
         m_Edits[row]->setFocusPolicy(Qt::NoFocus);
     }
     if (g_UiLanguage != 1)
@@ -411,6 +413,13 @@ QFont CCaseBaseDlg::CellFont(int height, int width)
     return font;
 }
 
+QFont CCaseBaseDlg::FitFont(QFont font, const QString& text, int room)
+{
+    while (room > 0 && font.pixelSize() > 4 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
 void CCaseBaseDlg::DrawPrintFrame(QPainter& painter, const QRect& plot, const CPlotCaption& left,
                                   const CPlotCaption& right, int scaleTop, QPoint origin, bool box) const
 {
@@ -452,15 +461,24 @@ void CCaseBaseDlg::DrawPrintFrame(QPainter& painter, const QRect& plot, const CP
     const auto textAt = [&](int x, int top, const QString& text) {
         painter.drawText(QPoint(x, top + metrics.ascent()), text);
     };
-    const auto block = [&](int edge, const CPlotCaption& caption) {
-        const int valueWidth = 6 * static_cast<int>(caption.value.size());
-        textAt(edge - valueWidth, t - 13, caption.value);
+    // The left caption has the 40 units between the picture's edge and its
+    // ticks; a six-digit full scale ("109200.4") set at 6 units a letter
+    // ran past the edge and lost its first digit. Its font shrinks to fit,
+    // three units clear of the edge.
+    const auto block = [&](int edge, const CPlotCaption& caption, int room) {
+        const QFont valueFont = FitFont(painter.font(), caption.value, room);
+        const int measured = QFontMetrics(valueFont).horizontalAdvance(caption.value);
+        const int valueWidth = std::min(room, std::max(6 * static_cast<int>(caption.value.size()), measured));
+        painter.save();
+        painter.setFont(valueFont);
+        painter.drawText(QPoint(edge - valueWidth, t - 13 + metrics.ascent()), caption.value);
+        painter.restore();
         textAt(edge - metrics.horizontalAdvance(caption.unit), t, caption.unit);
         painter.drawLine(edge - valueWidth, t + 17, edge, t + 17);
         textAt(edge - metrics.horizontalAdvance(caption.name), t + 21, caption.name);
     };
-    block(l - 10, left);
-    block(r - 10, right);
+    block(l - 10, left, 37);
+    block(r - 10, right, std::max(40, (r - l) / 2));
 
     if (box) {
         const int a = (b - plot.top()) / 7;

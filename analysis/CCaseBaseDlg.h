@@ -101,6 +101,9 @@ public:
     // A font whose text cells are height pixels high and whose characters
     // are width pixels wide on average: how the printed charts size text.
     static QFont CellFont(int height, int width);
+    // The font shrunk, as far as needed, so that the text takes at most
+    // room pixels: a number never loses a digit past the picture's edge.
+    static QFont FitFont(QFont font, const QString& text, int room);
 
 protected:
     virtual void DrawPagePlot(QPainter& /*painter*/, const QRect& /*r*/) {}

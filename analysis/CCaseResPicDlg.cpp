@@ -12,6 +12,7 @@
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "PageNotice.h"
+#include "ReadoutField.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -95,6 +96,7 @@ CCaseResPicDlg::CCaseResPicDlg(const FrameState& state, QWidget* parent) : QWidg
             m_Labels[g][row]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             m_Values[g][row] = new QLineEdit(this);
             m_Values[g][row]->setReadOnly(true);
+            MakeReadoutField(m_Values[g][row]);
             m_Values[g][row]->setFocusPolicy(Qt::NoFocus);
         }
     }

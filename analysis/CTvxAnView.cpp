@@ -19,6 +19,7 @@
 #include "ProgramUtils.h"
 #include "ResultSummary.h"
 #include "SoilModelPanel.h"
+#include "ReadoutField.h"
 
 #include <QBrush>
 #include <QFontMetrics>
@@ -112,6 +113,7 @@ CTvxAnView::CTvxAnView(FrameState& state, QWidget* parent)
         m_ValueLabels[k] = new QLabel(k >= 4 ? QString::fromLatin1(rowNames[k - 4]) : QString(), this);
         m_ValueEdits[k] = new QLineEdit(this);
         m_ValueEdits[k]->setReadOnly(true);
+        MakeReadoutField(m_ValueEdits[k]);
     }
 
     m_pModelGroup = new QGroupBox(this);
@@ -129,6 +131,7 @@ CTvxAnView::CTvxAnView(FrameState& state, QWidget* parent)
         m_ResultLabels[k] = new QLabel(QString::fromLatin1(resultNames[k]), this);
         m_ResultEdits[k] = new QLineEdit(this);
         m_ResultEdits[k]->setReadOnly(true);
+        MakeReadoutField(m_ResultEdits[k]);
     }
 
     m_pGrid = m_pSoil->Grid();

@@ -63,6 +63,18 @@ void DrawCapacityChart(QPainter& painter, const CCaseCalc& calc, const QRect& r)
     painter.setPen(QPen(QColor(155, 155, 155), 1, Qt::SolidLine));
     painter.setFont(CCaseBaseDlg::CellFont(12, 5));
     const std::vector<std::string> labels = CapacityGridLabels(scale);
+    // The labels stand left of the value axis, inside the chart's picture:
+    // the widest of them ("180000") shrinks the font as far as it needs,
+    // rather than losing its first digit past the picture's edge.
+    const int labelRoom = left - static_cast<int>(static_cast<float>(u) / 3.0f) - r.left() - 2;
+    QString widest;
+    for (const std::string& label : labels)
+        widest = std::max(widest, QString::fromStdString(label),
+                          [&painter](const QString& a, const QString& b) {
+                              return painter.fontMetrics().horizontalAdvance(a)
+                                     < painter.fontMetrics().horizontalAdvance(b);
+                          });
+    painter.setFont(CCaseBaseDlg::FitFont(painter.font(), widest, labelRoom));
     for (int i = 0; i <= scale.intervals; ++i) {
         const int y = static_cast<int>(bottomF - static_cast<float>(i) * q);
         painter.drawLine(left, y, right, y);

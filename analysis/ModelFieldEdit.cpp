@@ -27,7 +27,8 @@ bool ReadModelText(const QString& text, const ModelField& field, float oldValue,
     const bool chinese = g_UiLanguage != 1;
     // The label's line break belongs to the page layout, not the message.
     const std::string label = QString(field.label).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
-    ShowMessage(TvxAnViewLogic::FieldRefusedMessage(check, label, oldValue, field.min, field.max, chinese),
+    ShowMessage(TvxAnViewLogic::FieldRefusedMessage(check, label, oldValue, field.min, field.max, chinese,
+                                                    text.trimmed().toStdString()),
                 chinese ? "错误" : "Error", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
     return false;
 }

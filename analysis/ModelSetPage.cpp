@@ -22,20 +22,28 @@ bool Chinese()
     return g_UiLanguage != 1;
 }
 
-// The ratios have no range of their own: the model brings them into its
-// limits (an Rn/Rl of 0.3 becomes 0.5).
+// Each field takes the range the model keeps its value in; a ratio outside
+// is refused, not brought to the nearest end without a word (an Rn/Rl of
+// 0.3 would be 0.5).
+ModelField RatioField(const char* label, ModelRanges::Ratio ratio)
+{
+    const ModelRange range = ModelRanges::RatioRange(ratio);
+    return {QString::fromLatin1(label), range.low, range.high};
+}
+
 std::array<ModelField, ModelSetPage::kFieldCount> Fields()
 {
+    using Ratio = ModelRanges::Ratio;
     const bool zh = Chinese();
     const ModelRange plug = ModelRanges::Toe('M');
     const ModelRange radiation = ModelRanges::Toe('m');
     const ModelRange radiationDamping = ModelRanges::Toe('j');
     return {{
-        {QStringLiteral("Ru/Rl")},
-        {QStringLiteral("Rn/Rl")},
-        {QStringLiteral("Qu/Ql")},
-        {QStringLiteral("Rn/Rl")},
-        {QStringLiteral("Qu/Ql")},
+        RatioField("Ru/Rl", Ratio::ShaftRu),
+        RatioField("Rn/Rl", Ratio::ShaftRn),
+        RatioField("Qu/Ql", Ratio::ShaftQu),
+        RatioField("Rn/Rl", Ratio::ToeRn),
+        RatioField("Qu/Ql", Ratio::ToeQu),
         {zh ? QStringLiteral("土塞质量(kg)") : QStringLiteral("Soil Plug\nWeight(kg)"), plug.low, plug.high},
         {zh ? QStringLiteral("辐射质量(kg)") : QStringLiteral("Radiation\nWeight(kg)"), radiation.low, radiation.high},
         {zh ? QStringLiteral("辐射阻尼") : QStringLiteral("Radiation\nDamping"), radiationDamping.low, radiationDamping.high},

@@ -89,7 +89,8 @@ SliderRange SliderRangeFor(char param, float topImpedance)
         return GridValueRange(param);
     default:
         // The grid's range, which is what the model keeps: a slider running
-        // past it would write nothing over the top of its travel.
+        // past it would write nothing over the top of its travel, and one
+        // short of it could not give the values the fit reaches.
         return GridValueRange('R');
     }
 }
@@ -201,14 +202,14 @@ std::array<std::string, kGridColumns> GridRowTexts(const GridRow& row)
 SliderRange GridValueRange(char letter)
 {
     switch (letter) {
-    case 'R': {
-        const ModelRange range = ModelRanges::Segment('R');
+    case 'R':
+    case 'Q':
+    case 'J': {
+        // The model's own range: a value the fit or Border Set gives a
+        // segment (a quake of 0.5 or 6 mm) can be typed back.
+        const ModelRange range = ModelRanges::Segment(letter);
         return {range.low, range.high};
     }
-    case 'Q':
-        return {1.0f, 5.0f};
-    case 'J':
-        return {0.0f, 2.0f};
     default:
         return {};
     }

@@ -105,8 +105,8 @@ struct GridRow {
     float j = 0.0f;
 };
 std::array<std::string, kGridColumns> GridRowTexts(const GridRow& row);
-// What a grid cell accepts for its letter: the slider's range, kept within
-// what the model holds (ModelRanges); R takes all of the model's range.
+// What a grid cell and the slider take for a letter: all that the model
+// holds of it (ModelRanges).
 SliderRange GridValueRange(char letter);
 
 } // namespace SoilModelLogic

@@ -189,7 +189,7 @@ FieldCheck ReadModelField(const std::string& text, float min, float max, float& 
 }
 
 std::string FieldRefusedMessage(FieldCheck why, const std::string& label, float oldValue, float min, float max,
-                                bool chinese)
+                                bool chinese, const std::string& typed)
 {
     const std::string old = FormatModelField(oldValue);
     if (why == FieldCheck::NotANumber) {
@@ -204,8 +204,12 @@ std::string FieldRefusedMessage(FieldCheck why, const std::string& label, float 
         return std::string(buf, res.ptr);
     };
     const std::string range = limit(min) + " .. " + limit(max);
-    return chinese ? label + " 的取值范围是 " + range + "，保留原值 " + old + "。"
-                   : label + ": the value must lie in " + range + "; the value stays " + old + ".";
+    if (typed.empty()) {
+        return chinese ? label + " 的取值范围是 " + range + "，保留原值 " + old + "。"
+                       : label + ": the value must lie in " + range + "; the value stays " + old + ".";
+    }
+    return chinese ? label + " 的取值范围是 " + range + "，输入的 " + typed + " 不在其内，保留原值 " + old + "。"
+                   : label + ": the value must lie in " + range + ", not " + typed + "; the value stays " + old + ".";
 }
 
 std::string FormatModelField(float v)

@@ -100,9 +100,10 @@ enum class FieldCheck {
     OutOfRange,
 };
 FieldCheck ReadModelField(const std::string& text, float min, float max, float& value);
-// The message of a refused field: its label, why, and the value it keeps.
+// The message of a refused field: its label, why, the text typed (when
+// given, as typed: 1.0000001 is no 1) and the value it keeps.
 std::string FieldRefusedMessage(FieldCheck why, const std::string& label, float oldValue, float min, float max,
-                                bool chinese);
+                                bool chinese, const std::string& typed = {});
 // A model value as its field shows it: up to six significant digits.
 std::string FormatModelField(float v);
 

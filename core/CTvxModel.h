@@ -54,9 +54,12 @@ public:
     static constexpr float kDefaultToeQuakeUpper = 9.99f;
     static constexpr float kDefaultDampingLower = 0.1f;
     static constexpr float kDefaultDampingUpper = 1.5f;
-    // The area the toe bears on: the section's area, or the area the
-    // perimeter encloses where that is larger, as under an H section or an
-    // open pipe, whose soil plug the blow drives with it.
+    // The area the toe's default bound is taken over: the section's area,
+    // or that of a circle with the section's perimeter where that is
+    // larger, as under an H section or an open pipe, whose soil plug the
+    // blow drives with it. A record gives no shape, so a solid section
+    // other than a round one gets more than its area (1.27 times a
+    // square's).
     static float ToeBearingArea(float area, float perimeter);
     // The default upper bound of the toe resistance (kN): the default unit
     // resistance over the toe's bearing area, at most what the toe can hold

@@ -168,7 +168,12 @@ std::string PileParamCheck::Check(PileParam param, float value)
     if (Range(param).Holds(value))
         return {};
     const ParamText t = TextOf(param);
-    return Fault(Name(param), WithUnit(Number(value * t.toTold), t.unit), RangeText(param));
+    const PileParamRange r = Range(param);
+    const float told = value * t.toTold;
+    // A magnitude's range: the value's sign stays as typed.
+    const std::string number = r.ofMagnitude && told < 0.0f ? "-" + Refused(-told, r.low * t.toTold, r.high * t.toTold)
+                                                            : Refused(told, r.low * t.toTold, r.high * t.toTold);
+    return Fault(Name(param), WithUnit(number, t.unit), RangeText(param));
 }
 
 std::string PileParamCheck::Check(const PileBlowParams& blow)
@@ -293,4 +298,22 @@ std::string PileParamCheck::Number(float value)
                             ? std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed)
                             : std::to_chars(text.data(), text.data() + text.size(), value);
     return std::string(text.data(), result.ptr);
+}
+
+std::string PileParamCheck::Refused(float value, float low, float high)
+{
+    std::string text = Number(value);
+    float read = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (error != std::errc() || end != text.data() + text.size() || !(read >= low && read <= high))
+        return text;
+    // The short text reads as a value the range holds: the value's own
+    // digits, the shortest that read back as it.
+    std::array<char, 64> digits{};
+    const float size = std::fabs(value);
+    const auto result = size >= 1e-4f && size < 1e9f
+                            ? std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                            std::chars_format::fixed)
+                            : std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    return std::string(digits.data(), result.ptr);
 }

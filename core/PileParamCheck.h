@@ -65,4 +65,8 @@ public:
     static std::string Check(const PileBlowParams& blow);
     // The shortest text that reads back as the value: 0, -1, 3e+38, nan.
     static std::string Number(float value);
+    // A refused value as the refusal names it: Number, unless that text
+    // would read as a value the range holds (1.0000001 told "1" against
+    // "0 to 1"); then its digits in full, as typed.
+    static std::string Refused(float value, float low, float high);
 };

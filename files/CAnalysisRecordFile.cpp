@@ -3,6 +3,7 @@
 #include "CAnalysisRecordFile.h"
 
 #include "AtomicSave.h"
+#include "FileErrorMessage.h"
 #include "ProgramUtils.h"
 #include "XmlHelpers.h"
 
@@ -36,7 +37,7 @@ bool CAnalysisRecordFile::LoadOrCreate(XMLDocument& doc, int& error)
         if (loaded == tinyxml2::XML_SUCCESS)
             return true;
         // A file that opens but does not parse has no errno of its own.
-        error = loaded == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED && errno != 0 ? errno : EILSEQ;
+        error = loaded == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED && errno != 0 ? errno : kDamagedXmlError;
         return false;
     }
     if (ec) {

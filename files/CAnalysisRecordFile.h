@@ -25,7 +25,7 @@ public:
     // Loads the history into the document; a missing file gives the empty
     // document its XML declaration instead. False when the file exists but
     // cannot be read or parsed, or there is no path, with the errno of the
-    // failure in error (EILSEQ for a file that does not parse).
+    // failure in error (kDamagedXmlError for a file that does not parse).
     static bool LoadOrCreate(tinyxml2::XMLDocument& doc, int& error);
     // Adds the item as the last "Record" of the history and saves it,
     // indented, replacing the file only with a complete one. False, with

@@ -327,7 +327,7 @@ std::string CFitFile::ModelFault() const
         const bool english = g_UiLanguage == 1;
         std::string what = english ? std::string(f.english) + std::string(where)
                                    : std::string(whereZh) + std::string(f.chinese);
-        std::string number = PileParamCheck::Number(value);
+        std::string number = PileParamCheck::Refused(value, f.range.low, f.range.high);
         if (f.unit[0] != '\0')
             number += std::string(" ") + f.unit;
         const std::string low = PileParamCheck::Number(f.range.low);

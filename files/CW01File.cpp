@@ -757,9 +757,16 @@ bool CW01File::ReadImage(std::span<const std::uint8_t> image, W01Record& rec, in
     };
     if (!parser.ReadIdentification() || !parser.ReadHeader(parsed.info))
         return refuse();
+    // A record without a blow has nothing to show: refused for its count,
+    // not later for the empty blow's sample interval of 0 µs.
+    if (parsed.info.nBlowCount < 1) {
+        m_strFault = filefault::Value(filefault::Say("blow count", "锤击数"), parsed.info.nBlowCount,
+                                      filefault::Say("a record holds at least one blow", "记录至少有一锤"));
+        return false;
+    }
     // The folder list inserts this many blows: a damaged count is refused
     // here, where the file's size is known.
-    if (parsed.info.nBlowCount < 0 || static_cast<std::size_t>(parsed.info.nBlowCount) > image.size() / kSmallestBlow) {
+    if (static_cast<std::size_t>(parsed.info.nBlowCount) > image.size() / kSmallestBlow) {
         m_strFault = filefault::Value(filefault::Say("blow count", "锤击数"), parsed.info.nBlowCount,
                                       filefault::Say("more than the file's bytes can hold", "超出文件字节所能容纳的锤数"));
         return false;

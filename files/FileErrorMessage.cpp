@@ -36,6 +36,9 @@ std::string FileErrorText(const std::string& bytes, int error)
     case saverefusal::kBrokenLink:
         return english ? path + " is a link to a file that does not exist; nothing was written."
                        : path + " 是指向不存在的文件的链接；没有写入。";
+    case kDamagedXmlError:
+        return english ? path + " holds no complete XML (it is cut short or damaged); it was left as it was."
+                       : path + " 的 XML 内容不完整或已损坏；未作任何改动。";
     case saverefusal::kCutShort:
         return english ? path + " was cut short while it was written: the disk, or the space for temporary files,"
                                 " took no more (it is full, or the file size limit was reached)."

@@ -9,6 +9,9 @@
 // errno of the failed call, in the interface language. Shown with an OK
 // button and a warning icon under the program's name.
 std::string FileErrorText(const std::string& path, int error);
+// The error of a file that opens but holds no complete XML: cut short or
+// damaged. No errno says it (EILSEQ would tell of a multibyte character).
+constexpr int kDamagedXmlError = 0x10101;
 void ShowFileErrorMessage(const std::string& path, int error);
 // The same for a file being written: a missing folder is told as the
 // folder, not as if the file were missing.

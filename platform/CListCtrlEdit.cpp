@@ -13,6 +13,23 @@ CListCtrlEdit::CListCtrlEdit(CEditListCtrl* list, QWidget* parent)
 {
 }
 
+bool CListCtrlEdit::event(QEvent* event)
+{
+    // Tab and Backtab would move the list's current cell and leave the
+    // editor open over the old one, its text neither taken nor refused:
+    // they end the edit as Enter does.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            event->accept();
+            m_list->OnEndEdit(EditEnd::Enter);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void CListCtrlEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -575,17 +575,21 @@ void CMainFrame::fileOpened()
 
 void CMainFrame::SetFunctionMode(int mode)
 {
-    if (mode != m_State.GetFunctionMode()) {
-        // A field of the view being left ends its edit before the view
-        // goes, as leaving it by Tab does: the value typed is taken or
-        // refused with the same checks, never dropped by the next view.
-        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QWidget* panel = m_pSidePanel->widget();
-        if (field != nullptr && field->window() == this && (panel == nullptr || !panel->isAncestorOf(field)))
-            field->clearFocus();
-        m_pSidePanel->TakeTypedValues();
-    }
+    if (mode != m_State.GetFunctionMode())
+        TakeTypedValues();
     m_State.SetFunctionMode(mode);
+}
+
+void CMainFrame::TakeTypedValues()
+{
+    // A field of the view being left ends its edit before the view goes,
+    // as leaving it by Tab does: the value typed is taken or refused with
+    // the same checks, never dropped by the next view.
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QWidget* panel = m_pSidePanel->widget();
+    if (field != nullptr && field->window() == this && (panel == nullptr || !panel->isAncestorOf(field)))
+        field->clearFocus();
+    m_pSidePanel->TakeTypedValues();
 }
 
 void CMainFrame::UpdateMenusForMode(int newMode, int oldMode)
@@ -986,6 +990,9 @@ void CMainFrame::OnCaseAnalysis()
 {
     if (m_State.GetFunctionMode() >= FrameState::ModeCaseAnalysis || !m_WaveSelectRunner)
         return;
+    // A value typed and left by this command is taken or refused before
+    // Wave Select opens on the blow it belongs to.
+    TakeTypedValues();
     if (!m_WaveSelectRunner(m_State, this))
         return;
     m_pSidePanel->StoreProjectInfo();
@@ -1044,7 +1051,11 @@ void CMainFrame::OnHolvanAnalysis()
     if (mode != FrameState::ModeCaseAnalysis && mode != FrameState::ModeCaseResult)
         return;
     FunctionView* view = m_Views[static_cast<std::size_t>(FrameState::ModeMatchAnalysis)];
-    if (view == nullptr || !view->loadNewMatchData())
+    if (view == nullptr)
+        return;
+    // Taken or refused before the model is built from the blow.
+    TakeTypedValues();
+    if (!view->loadNewMatchData())
         return;
     m_pSidePanel->StoreProjectInfo();
     SetFunctionMode(FrameState::ModeMatchAnalysis);

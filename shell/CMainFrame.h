@@ -90,6 +90,10 @@ public:
     // toolbars and the side panel (hidden in signal-matching analysis).
     // Switching to the current mode repeats the whole switch.
     void SetFunctionMode(int mode);
+    // Ends the edit of a field being typed in, in the shown view or the
+    // side panel: the value is taken or refused, with its message, before
+    // a mode switch opens anything.
+    void TakeTypedValues();
     // Entering or leaving pile-driving mode: the side panel's layout, the
     // top-level menus (all but "Function Switch" grey in mode 6) and the
     // file buttons of the main toolbar.

@@ -9,6 +9,7 @@
 #include "FrameState.h"
 #include "ResultSummary.h"
 #include "SidePageField.h"
+#include "ReadoutField.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,6 +62,7 @@ CSideInfoResGroup::CSideInfoResGroup(FrameState& state, QWidget* parent) : QWidg
         // that the keys pressed next stay in the box and never reach the
         // blow list.
         m_Fields[i]->setReadOnly(true);
+        MakeReadoutField(m_Fields[i]);
         m_Fields[i]->setFocusPolicy(Qt::ClickFocus);
         grid->addWidget(m_Labels[i], f, 0, 1, 2);
         grid->addWidget(m_Fields[i], f, 2, 1, 2);

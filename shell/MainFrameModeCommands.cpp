@@ -51,6 +51,9 @@ SWTabView* CMainFrame::GetOriginalWaveView() const
 
 void CMainFrame::OnOriginalWave()
 {
+    // A value typed and left by the command is taken before the pages are
+    // made from the blow.
+    TakeTypedValues();
     if (SWTabView* tabs = GetOriginalWaveView())
         tabs->ReloadPages();
     m_pSidePanel->StoreProjectInfo();

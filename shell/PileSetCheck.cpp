@@ -250,9 +250,13 @@ bool CheckStoredRange(const Section& section)
             continue;
         const std::string low = PileParamCheck::Number(range.low);
         const std::string high = PileParamCheck::Number(range.high);
-        Warn(English() ? std::string(v.english) + " " + v.text + " is outside " + low + " to " + high
+        // The value as the dialog shows it, unless its rounding reads as
+        // inside the range (an area of 20.00004 m² shown "20.0000").
+        const std::string text =
+            range.Holds(CStringToFloat(v.text)) ? PileParamCheck::Refused(v.value, range.low, range.high) : v.text;
+        Warn(English() ? std::string(v.english) + " " + text + " is outside " + low + " to " + high
                              + ": no pile has it."
-                       : std::string(v.chinese) + " " + v.text + " 超出" + low + "到" + high + "的范围：没有这样的桩。");
+                       : std::string(v.chinese) + " " + text + " 超出" + low + "到" + high + "的范围：没有这样的桩。");
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "NumericGuards.h"
 #include "ValueColumn.h"
 #include "WaveViewState.h"
+#include "ReadoutField.h"
 
 #include <QBrush>
 #include <QFontMetrics>
@@ -74,6 +75,7 @@ CBaseWaveOrgPage::CBaseWaveOrgPage(FrameState& state, WaveViewState& view, int t
             auto* value = new QLineEdit(m_pForm);
             value->setObjectName(QStringLiteral("value%1").arg(1044 + 4 * slot + row));
             value->setReadOnly(true);
+            MakeReadoutField(value);
             m_pLabels[At(slot)][At(row)] = label;
             m_pValues[At(slot)][At(row)] = value;
         }

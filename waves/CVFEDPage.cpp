@@ -9,6 +9,7 @@
 #include "ForceUnit.h"
 #include "ValueColumn.h"
 #include "WavePanel.h"
+#include "ReadoutField.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -103,6 +104,7 @@ CVFEDPage::CVFEDPage(const FrameState& state, QWidget* parent) : QWidget(parent)
             auto* edit = new QLineEdit(this);
             edit->setObjectName(QStringLiteral("field%1").arg(kFirstEditId + n));
             edit->setReadOnly(true);
+            MakeReadoutField(edit);
             m_pCaptions[At(panel)][At(row)] = label;
             m_pEdits[At(panel)][At(row)] = edit;
         }

@@ -3,6 +3,7 @@
 #include "TwoPanelPage.h"
 
 #include "ValueColumn.h"
+#include "ReadoutField.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -40,6 +41,7 @@ void TwoPanelPage::MakeValueColumn(const QString& upperTitle, const QString& low
         auto* field = new QLineEdit(this);
         field->setObjectName(QStringLiteral("field%1").arg(row.fieldId));
         field->setReadOnly(true);
+        MakeReadoutField(field);
         m_pFields.push_back(field);
     }
 }

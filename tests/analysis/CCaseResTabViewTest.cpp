@@ -59,6 +59,62 @@ int CountColour(const QImage& image, int x, int y0, int y1, QRgb colour)
     return n;
 }
 
+// The columns of a field's pixels that its text inks: the first and the
+// last column, inside the field's frame, holding a dark pixel.
+std::pair<int, int> InkedColumns(QLineEdit* field)
+{
+    const QImage image = field->grab().toImage();
+    int first = -1;
+    int last = -1;
+    for (int x = 3; x < image.width() - 3; ++x) {
+        for (int y = 3; y < image.height() - 3; ++y) {
+            if (QColor(image.pixel(x, y)).lightness() < 180) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// A six-digit value lost its first digit: a read-only field scrolled to
+// the end of its text, so ZVMX read ".74617.25" for 174,617.25 kN. Every
+// field shows its whole number: the pixels its text inks span the width
+// the whole text takes in the field's font, at the screen's 1366 x 768
+// too.
+TEST(CaseResultPage, SixDigitValuesShowWhole)
+{
+    appSettings() = AppSettings{};
+    const LanguageScope english{kEnglish};
+    FrameState state;
+    // A blow of 174,617.25 kN going down: ZVMX is that peak.
+    ASSERT_TRUE(LoadFreeToeBlow(state.GetCaseCalc(), 174617.25f));
+    CCaseResTabView view(state);
+    view.SetCaseCalc(&state.GetCaseCalc());
+    for (const QSize size : {QSize(1000, 620), QSize(1366 - 200, 768 - 120)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        view.show();
+        view.ShowWaveTab();
+        const QLineEdit* zvmx = view.PicPage().GetRowValue(0, 1);
+        ASSERT_EQ(zvmx->text(), QStringLiteral("174617.25"));
+        for (int group = 0; group < 4; ++group) {
+            for (int row = 0; row < 4; ++row) {
+                QLineEdit* field = view.PicPage().GetRowValue(group, row);
+                const QString text = field->text();
+                SCOPED_TRACE(text.toStdString());
+                const auto [first, last] = InkedColumns(field);
+                ASSERT_GE(first, 0);
+                const int whole = QFontMetrics(field->font()).tightBoundingRect(text).width();
+                EXPECT_NEAR(last - first + 1, whole, 3) << field->font().pointSizeF();
+                EXPECT_LE(last, field->width() - 3);
+            }
+        }
+    }
+}
+
 // The tab selection decides which page shows and which the picture export
 // draws; ResetToWaveTab brings the plots back without touching the tab row.
 TEST_F(ResultView, TabsChooseThePageShownAndExported)

@@ -502,10 +502,36 @@ TEST_F(CTvxAnViewTest, ModelPageRatiosAndExtensions)
     EXPECT_TRUE(page->Edit(0)->isEnabled());
     EXPECT_TRUE(page->Edit(2)->isEnabled());
 
-    Type(page->Edit(1), "0.3");
-    EXPECT_EQ(page->Edit(1)->text(), "0.5");
-    EXPECT_FLOAT_EQ(m.GetShaftRnRatio(), 0.5f);
+    // A ratio outside what the model keeps is refused with its range, not
+    // moved to the range's end without a word (Rn/Rl 0.3 was taken as 0.5).
+    Type(page->Edit(1), "0.75");
+    EXPECT_FLOAT_EQ(m.GetShaftRnRatio(), 0.75f);
     EXPECT_TRUE(sink.messages().empty());
+    const struct {
+        int field;
+        const char* text;
+        const char* said;
+    } refused[] = {
+        {1, "0.3", "Rn/Rl: the value must lie in 0.5 .. 1, not 0.3;"},
+        {0, "1.2", "Ru/Rl: the value must lie in 0 .. 1, not 1.2;"},
+        {4, "0.35", "Qu/Ql: the value must lie in 0.4 .. 1, not 0.35;"},
+    };
+    ClickButton(page->ToeCheck());
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        sink.clear();
+        const float before[] = {m.GetShaftRuRatio(), m.GetShaftRnRatio(), m.GetShaftQuRatio(), m.GetToeRnRatio(),
+                                m.GetToeQuRatio()};
+        const QString shown = page->Edit(r.field)->text();
+        Type(page->Edit(r.field), r.text);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_NE(sink.messages()[0].text.find(r.said), std::string::npos) << sink.messages()[0].text;
+        const float after[] = {m.GetShaftRuRatio(), m.GetShaftRnRatio(), m.GetShaftQuRatio(), m.GetToeRnRatio(),
+                               m.GetToeQuRatio()};
+        for (int k = 0; k < 5; ++k)
+            EXPECT_FLOAT_EQ(after[k], before[k]) << k;
+        EXPECT_EQ(page->Edit(r.field)->text(), shown);
+    }
 }
 
 // Opening a fit record from the frame lands in the view, in result mode

@@ -53,7 +53,9 @@ TEST(SoilModelLogicTest, SliderMapping)
     const float topImpedance = 1568.0f; // 2450 kg/m3 x 4 km/s x 0.16 m2
     const Case cases[] = {
         {'R', 0, 500.0f}, {'R', 1000, 0.0f}, {'R', 500, 250.0f},  {'Z', 0, 2352.0f}, {'Z', 1000, 10.0f},
-        {'Q', 0, 5.0f},   {'Q', 1000, 1.0f}, {'Q', 500, 3.0f},    {'J', 0, 2.0f},    {'J', 750, 0.5f},
+        // Ql 0.1 to 10 mm and Js 0 to 10 s/m, all the model holds: a fitted
+        // quake of 0.5 or 6 mm is on the slider's travel.
+        {'Q', 0, 10.0f},  {'Q', 1000, 0.1f}, {'Q', 500, 5.05f},   {'J', 0, 10.0f},   {'J', 750, 2.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.param) + " at " + std::to_string(c.pos));
@@ -159,8 +161,10 @@ TEST(SoilModelLogicTest, GridColumnsAndTexts)
     EXPECT_EQ(GridHeader(5, true), "Smith系数");
     const auto texts = GridRowTexts({3, 1.5f, 12.5f, 48.0f, 2.5f, 0.75f});
     EXPECT_EQ(texts, (std::array<std::string, 6>{"3", "1.50", "12.50", "48.00", "2.50", "0.75"}));
-    // What a cell takes: the slider's range, R all that the model holds.
+    // What a cell takes: all the model holds (Rl 0 to 500 kPa, Ql 0.1 to
+    // 10 mm, Js 0 to 10 s/m), the slider's range too.
     EXPECT_FLOAT_EQ(GridValueRange('R').hi, 500.0f);
-    EXPECT_FLOAT_EQ(GridValueRange('Q').lo, 1.0f);
-    EXPECT_FLOAT_EQ(GridValueRange('J').hi, 2.0f);
+    EXPECT_FLOAT_EQ(GridValueRange('Q').lo, 0.1f);
+    EXPECT_FLOAT_EQ(GridValueRange('Q').hi, 10.0f);
+    EXPECT_FLOAT_EQ(GridValueRange('J').hi, 10.0f);
 }

@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 using SoilModelLogic::Selection;
 
 namespace {
@@ -69,16 +72,19 @@ protected:
     // The view's third button; its caption is in the language the view was
     // built in, before the case sets English.
     QPushButton* FitSettingButton() const { return view.Button(2); }
-    // Opens the grid's editor on a cell, types the text and presses Enter.
-    void TypeIntoCell(int row, int column, const QString& text)
+    // Opens the grid's editor on a cell, types the text and presses Enter
+    // (or the key given).
+    void TypeIntoCell(int row, int column, const QString& text, Qt::Key key = Qt::Key_Return)
     {
         CEditListCtrl* grid = panel->Grid();
         grid->setCurrentCell(row, column);
         const QRect cell = grid->visualItemRect(grid->item(row, column));
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         ASSERT_TRUE(grid->Editor() != nullptr && grid->Editor()->isVisible());
-        grid->Editor()->setText(text);
-        QTest::keyClick(grid->Editor(), Qt::Key_Return);
+        grid->Editor()->selectAll();
+        QTest::keyClick(grid->Editor(), Qt::Key_Backspace);
+        QTest::keyClicks(grid->Editor(), text);
+        QTest::keyClick(grid->Editor(), key);
     }
 
     // The wave cursor stands where the wave reflected by the middle of
@@ -265,7 +271,8 @@ TEST_F(SoilModelPanelTest, GridEditsRlQlJs)
         const char* text;
         const char* named;
     };
-    const Refusal refusals[] = {{2, "abc", "Rl:"}, {2, "501", "Rl:"}, {5, "2.5", "Js:"}, {4, "", "Ql:"}};
+    const Refusal refusals[] = {{2, "abc", "Rl:"}, {2, "501", "Rl:"}, {5, "10.5", "Js:"},
+                                {4, "", "Ql:"},    {4, "0.05", "Ql:"}, {4, "10.01", "Ql:"}};
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.text);
         sink.clear();
@@ -277,6 +284,45 @@ TEST_F(SoilModelPanelTest, GridEditsRlQlJs)
         EXPECT_EQ(Cell(k, r.column), cellBefore);
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text.rfind(r.named, 0), 0u) << sink.messages()[0].text;
+        // The refusal names what was typed.
+        if (*r.text != '\0' && std::string(r.text) != "abc") {
+            EXPECT_NE(sink.messages()[0].text.find(r.text), std::string::npos) << sink.messages()[0].text;
+        }
+    }
+}
+
+// Every value the model and Border Set take can be typed back, by Enter or
+// by Tab: a fitted quake of 0.5 or 6 mm, a damping of 2.5 s/m. Tab ends the
+// edit as Enter does: a value outside is refused with its message and the
+// editor closes on the value the model keeps.
+TEST_F(SoilModelPanelTest, GridTakesTheModelsRangeByEnterAndByTab)
+{
+    const int k = N() - 2;
+    CEditListCtrl* grid = panel->Grid();
+    const struct {
+        int column;
+        const char* text;
+        float expected; // the model's value afterwards, NAN for the old one
+    } cases[] = {
+        {4, "0.5", 0.5f}, {4, "6", 6.0f}, {5, "2.5", 2.5f}, {2, "500", 500.0f}, {2, "500.01", NAN}, {4, "10.5", NAN},
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + (key == Qt::Key_Tab ? " by Tab" : " by Enter"));
+            sink.clear();
+            const char letter = SoilModelLogic::GridColumnLetter(c.column);
+            const float before = Model().GetSegmentValue(letter, k);
+            TypeIntoCell(k, c.column, QString::fromLatin1(c.text), key);
+            EXPECT_FALSE(grid->Editor()->isVisible());
+            const bool refused = std::isnan(c.expected);
+            ASSERT_EQ(sink.count(), refused ? 1u : 0u);
+            const float now = Model().GetSegmentValue(letter, k);
+            EXPECT_FLOAT_EQ(now, refused ? before : c.expected);
+            EXPECT_FLOAT_EQ(Cell(k, c.column).toFloat(), std::round(now * 100.0f) / 100.0f);
+            if (refused) {
+                EXPECT_NE(sink.messages()[0].text.find(c.text), std::string::npos) << sink.messages()[0].text;
+            }
+        }
     }
 }
 

@@ -55,6 +55,12 @@ TEST(PileParamCheckTest, NamesTheParameterItsValueAndItsRange)
         {PileParam::Density, 0.0f, "density 0 kg/m³ (a pile has 100 to 23000 kg/m³)"},
         {PileParam::Density, 23000.0f, ""},
         {PileParam::Jc, 1.01f, "Jc 1.01 (a pile has 0 to 1)"},
+        // Refused, they were told rounded into the range: "Jc 1 (a pile has
+        // 0 to 1)", "perimeter 100 m (... 0.01 to 100 m)". A value a hair
+        // beside a whole number outside the range is still told whole.
+        {PileParam::Jc, 1.0000001f, "Jc 1.0000001 (a pile has 0 to 1)"},
+        {PileParam::Perimeter, 100.00001f, "perimeter 100.00001 m (a pile has 0.01 to 100 m)"},
+        {PileParam::Density, 99.99999f, "density 99.99999 kg/m³ (a pile has 100 to 23000 kg/m³)"},
         {PileParam::Jc, 0.0f, ""},
         // 100 m² gave RMX 1.6 million kN; the largest bored pile, 5 m
         // across, has 19.6 m².

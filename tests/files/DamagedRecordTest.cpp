@@ -906,6 +906,38 @@ TEST_F(DamagedRecordTest, DamagedBlowsOfADrivingRecordLeaveTheOthers)
     EXPECT_EQ(sink.count(), 0u) << "the job's messages stay in the job";
 }
 
+// A W01 header counting no blow was refused for the empty blow's "sample
+// interval 0 µs", one counting -1 for "more than the file's bytes can
+// hold": each is refused for its count, with the real reason.
+TEST_F(DamagedRecordTest, AW01HeaderIsRefusedForItsBlowCount)
+{
+    const std::vector<std::uint8_t> one = vmdfix::ReadFile(kSamples + "/P07-20.W01");
+    // The record header's blow count: item 4 of group 2, four bytes.
+    const std::array<std::uint8_t, 4> countHead{4, 2, 4, 0};
+    const auto countAt = std::search(one.begin(), one.end(), countHead.begin(), countHead.end());
+    ASSERT_NE(countAt, one.end());
+    const std::size_t at = static_cast<std::size_t>(countAt - one.begin()) + countHead.size();
+    const struct {
+        std::int32_t blows;
+        const char* reason;
+    } cases[] = {
+        {0, "blow count 0 (a record holds at least one blow)"},
+        {-1, "blow count -1 (a record holds at least one blow)"},
+        {2'000'000'000, "blow count 2000000000 (more than the file's bytes can hold)"},
+    };
+    const std::string path = folder / "count.W01";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blows);
+        vmdfix::WriteFile(path, With(one, at, c.blows));
+        RecordingMessageSink sink;
+        EXPECT_FALSE(frame.OpenDataFile(path));
+        ASSERT_EQ(sink.count(), 1u);
+        const std::string& message = sink.messages()[0].text;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_EQ(message.find("sample interval"), std::string::npos) << message;
+    }
+}
+
 // A W01 record of several blows whose blow 1 holds a strain no gauge reads
 // was refused whole; like the VMD family it opens at its first sound blow,
 // blow 1 marked invalid with the reason said, and the other blows stay.

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <tinyxml2.h>
 
 #include <ctime>
@@ -281,6 +282,35 @@ TEST_F(SaveResultRecordTest, AHistoryThatCannotBeWrittenIsTold)
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, c.text);
         EXPECT_EQ(sink.messages()[0].caption, "Tarvex");
+    }
+}
+
+// A history cut short in its XML was told with "Invalid or incomplete
+// multibyte or wide character": the record is saved, the history left as
+// it was, and the message says what is wrong with it.
+TEST_F(SaveResultRecordTest, ACutHistoryIsToldAsCut)
+{
+    m_frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
+    const std::string history = HistoryPath();
+    std::filesystem::create_directories(std::filesystem::path(history).parent_path());
+    const std::string cut = "<?xml version=\"1.0\"?>\n<ArrayOfRecord>\n  <Record>\n    <PileName>P-07</Pi";
+    { std::ofstream(history) << cut; }
+    const struct {
+        int language;
+        std::string text;
+    } cases[] = {
+        {1, "The analysis history was not updated:\n" + history
+                + " holds no complete XML (it is cut short or damaged); it was left as it was."},
+        {0, "分析历史记录未更新：\n" + history + " 的 XML 内容不完整或已损坏；未作任何改动。"},
+    };
+    for (const auto& c : cases) {
+        g_UiLanguage = c.language;
+        RecordingMessageSink sink;
+        EXPECT_TRUE(m_frame.SaveResultRecord(m_folder / "a.cas"));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, c.text);
+        std::ifstream in(history);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cut);
     }
 }
 

@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 
@@ -695,6 +696,71 @@ TEST_F(IntegrityDialogTest, PrintedHeaderStandsWholeWhereTheToolPrintsIt)
     // Two dots at 300 dpi are 0.17 mm.
     EXPECT_NEAR(window.top, reference.top, 0.17);
     EXPECT_NEAR(window.bottom, reference.bottom, 0.17);
+}
+
+// The pdftotext words of a PDF's pages, or an empty text when it cannot
+// be read.
+QString PdfText(const QString& pdf)
+{
+    const std::string tool = FindProgram("pdftotext");
+    const std::string out = (pdf + QStringLiteral(".txt")).toStdString();
+    if (tool.empty() || !RunProgram({tool, "-layout", pdf.toStdString(), out}, out + ".log", std::chrono::seconds(60)))
+        return {};
+    QFile file(QString::fromStdString(out));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The items ticked in the dialog (reviewer, test time, area, penetration)
+// were printed by the window and left out by the tool, which took the
+// format's defaults: the tool reports with the selection the dialog
+// stored, as report case does, and prints the same items.
+TEST_F(IntegrityDialogTest, TheToolPrintsTheItemsTheDialogTicked)
+{
+    LanguageScope english(kEnglish);
+    ASSERT_FALSE(FindProgram("pdftotext").empty()) << "poppler-utils";
+    auto dialog = Shown();
+    const auto tick = [&dialog](const char* caption) {
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+            if (box->text() == QString::fromLatin1(caption)) {
+                if (!box->isChecked())
+                    ClickShownButton(*dialog, box->text());
+                return box->isChecked();
+            }
+        }
+        return false;
+    };
+    for (const char* item : {"REVIEWER", "DATE", "TEST TIME", "CSA", "PENETRATION"})
+        ASSERT_TRUE(tick(item)) << item;
+
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    dialog->SetPrintDialogStep([printed] { return std::make_unique<ScriptedPrintDialog>(true, printed); });
+    ClickShownButton(*dialog, QStringLiteral("Print"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(printed).size() > 0; }, 20000)) << "nothing printed";
+
+    // The tool with the options the dialog stored when it printed.
+    const QString config = dir.filePath(QStringLiteral("config"));
+    const QString folder = config + QStringLiteral("/Velmaris Technology/Tarvex");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("IntergrityPrintConfig.xml")),
+                            folder + QStringLiteral("/IntergrityPrintConfig.xml")));
+    const QString written = dir.filePath(QStringLiteral("tool.pdf"));
+    const ToolRun tool = RunQueryTool({QStringLiteral("report"), QStringLiteral("integrity"),
+                                       QString::fromStdString(Sample("P12.cas")), QStringLiteral("--lang"),
+                                       QStringLiteral("en"), QStringLiteral("--pdf"), written},
+                                      config);
+    ASSERT_EQ(tool.exitCode, 0) << tool.err;
+
+    const QString window = PdfText(printed);
+    const QString reference = PdfText(written);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(reference.isEmpty());
+    // The captions of the ticked items, and of those the format always
+    // prints.
+    for (const char* caption : {"Reviewer", "Date Test/Time", "CSA(m²)", "Penetration(mm)", "Project Name", "Pile ID"}) {
+        SCOPED_TRACE(caption);
+        EXPECT_TRUE(window.contains(QString::fromUtf8(caption))) << window.toStdString();
+        EXPECT_TRUE(reference.contains(QString::fromUtf8(caption))) << reference.toStdString();
+    }
 }
 
 } // namespace

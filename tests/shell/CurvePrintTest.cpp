@@ -33,6 +33,7 @@
 #include "SideInfoView.h"
 #include "SineRecordModel.h"
 #include "TestParamBlock.h"
+#include "../analysis/CaseTestBlow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -741,6 +742,36 @@ TEST_F(CurvePrintFrame, CasePageWavePlotsKeepTheirTimeRowsBelowTheCurves)
         SCOPED_TRACE(size.width());
         const std::unique_ptr<PlotLayoutRecorder> recorder = RecordPrintWaves(size);
         EXPECT_EQ(PlotLayoutFaults(*recorder).join(QLatin1Char('\n')).toStdString(), "");
+    }
+}
+
+// A six-digit full scale lost its first digit past the picture's left edge:
+// "09200.4" for a wave down of 109,200.4 kN. Every number of the printed
+// wave plots stands whole inside the picture, and the caption over the
+// value axis left of it (the plots' axes stand 50 in from the edge).
+TEST_F(CurvePrintFrame, CasePageSixDigitScalesPrintWhole)
+{
+    Open("P12.cas");
+    // A blow of 109,200.4 kN going down and back from a free toe: WD's peak
+    // is that force.
+    ASSERT_TRUE(LoadFreeToeBlow(frame.frameState().GetCaseCalc(), 109200.4f));
+    for (const QSize size : {QSize(505, 706), QSize(1515, 2118)}) {
+        SCOPED_TRACE(size.width());
+        const std::unique_ptr<PlotLayoutRecorder> recorder = RecordPrintWaves(size);
+        const double axis = 50.0;
+        bool wdCaption = false;
+        for (const PlotLayoutRecorder::Text& t : recorder->texts) {
+            bool number = false;
+            t.text.toDouble(&number);
+            if (!number || t.text.size() < 6)
+                continue;
+            SCOPED_TRACE(t.text.toStdString());
+            EXPECT_GE(t.box.left(), 0.0);
+            EXPECT_GE(t.box.left(), t.clip.left());
+            if (t.box.right() <= axis + 1.0 && t.text == QStringLiteral("109200.4"))
+                wdCaption = true;
+        }
+        EXPECT_TRUE(wdCaption);
     }
 }
 

@@ -244,6 +244,8 @@ TEST_F(PileSetDlgTest, AreaAndPerimeterHoldToTheRangesOfAPile)
     } cases[] = {
         {"25", "18", "CSA(m²) 25.0000 is outside 0.0001 to 20: no pile has it."},
         {"20.001", "16", "CSA(m²) 20.0010 is outside 0.0001 to 20: no pile has it."},
+        // Shown to four places it read "20.0000", inside the range.
+        {"20.00004", "16", "CSA(m²) 20.00004 is outside 0.0001 to 20: no pile has it."},
         {"20", "15.9", ""},
         {"0.16", "150", "Circumference(m) 150.00000 is outside 0.01 to 100: no pile has it."},
         {"0.0004", "0.005", "Circumference(m) 0.00500 is outside 0.01 to 100: no pile has it."},

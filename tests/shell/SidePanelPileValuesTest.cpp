@@ -209,4 +209,49 @@ TEST_P(SidePanelPileValuesTest, AValueLeftWithoutEnterIsTakenOrRefused)
     }
 }
 
+// A Test Length typed and left by CASE Analysis was refused only after Wave
+// Select had opened on the blow and closed: the refusal is said first, and
+// Wave Select opens on the length in force. The command is cancelled in
+// Wave Select, so the mode stays.
+TEST_P(SidePanelPileValuesTest, AValueLeftByCaseAnalysisIsSaidBeforeWaveSelectOpens)
+{
+    LanguageScope language(GetParam());
+    CMainFrame frame;
+    SWTabView::InstallInto(frame);
+    frame.resize(1366, 768);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))));
+    const int mode = frame.GetFunctionMode();
+    ASSERT_LT(mode, FrameState::ModeCaseAnalysis);
+    auto& panel = *static_cast<SideInfoView*>(frame.GetSidePanel());
+    panel.GetProjectTab()->setCurrentIndex(1);
+    RecordingMessageSink sink;
+    int opened = 0;
+    std::size_t saidBeforeOpening = 0;
+    float lengthWhenOpened = 0.0f;
+    frame.SetWaveSelectRunner([&](FrameState& state, QWidget*) {
+        ++opened;
+        saidBeforeOpening = sink.count();
+        lengthWhenOpened = state.GetTestParams().testLength;
+        return false;
+    });
+    // The sample pile is 20 m long with 19 m below the gauges: 5000 m is
+    // no length below them.
+    QLineEdit* field = panel.GetPilePage()->findChild<QLineEdit*>(QStringLiteral("TestLength"));
+    ASSERT_NE(field, nullptr);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("5000"));
+    RunFrameCommand(frame, CommandIds::kCaseAnalysis);
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(saidBeforeOpening, 1u);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("5000"), std::string::npos) << sink.messages()[0].text;
+    EXPECT_FLOAT_EQ(lengthWhenOpened, 19.0f);
+    EXPECT_FLOAT_EQ(frame.frameState().GetTestParams().testLength, 19.0f);
+    EXPECT_EQ(frame.GetFunctionMode(), mode);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SidePanelPileValuesTest, ::testing::Values(kEnglish, kChinese));

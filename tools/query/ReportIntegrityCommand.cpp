@@ -82,8 +82,9 @@ void PrintReportIntegrityUsage(std::ostream& out)
     out << "usage: tarvex-inspect report integrity FILE... [--style 0|1] [--lang en|zh] (--docx OUT.docx | --pdf "
            "OUT.pdf\n"
            "         [--orientation portrait|landscape])\n"
-           "         the integrity report of the files (one pile and one page each) in report style 0\n"
-           "         (Universal) or 1 (JiangSu; Chinese only), into Word from the template or printed to a PDF\n";
+           "         the integrity report of the files (one pile and one page each) with the selection the\n"
+           "         integrity report dialog stored, in its style or in style 0 (Universal) or 1 (JiangSu;\n"
+           "         Chinese only), into Word from the template or printed to a PDF\n";
 }
 
 int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -102,7 +103,6 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
         PrintReportIntegrityUsage(err);
         return 2;
     }
-    const int style = styleOption.value_or(0);
 
     const OffscreenApp app;
     g_UiLanguage = english ? 1 : 0;
@@ -125,11 +125,17 @@ int RunReportIntegrityCommand(const std::vector<std::string>& args, std::ostream
     settings.SetReportDefaults();
     CIntergrityPrintContent content(&settings, GetSettingsFolder().toStdString());
     content.ResetDefaults();
-    // The page setup the integrity report dialog stored, as the window
-    // prints with it; the items stay those of the style.
-    content.LoadPageSettings();
-    // The items the dialog ticks for the style.
-    content.SelectStyle(ShownReportStyle(style, english));
+    // The selection the integrity report dialog stored, as the window
+    // reports with it: its page setup, its format and the items ticked for
+    // it (reviewer, test time, area, penetration ...). A format other than
+    // the stored one is chosen as the dialog's format list chooses it, with
+    // that format's items; so is the format without a stored selection.
+    const bool stored = content.Load();
+    if (!stored)
+        content.ResetDefaults();
+    const int style = ShownReportStyle(styleOption.value_or(content.m_nReportStyle), english);
+    if (!stored || style != content.m_nReportStyle)
+        content.SelectStyle(style);
     content.m_strForceUnit = GetForceUnitText().toStdString();
     content.m_fGravity = appSettings().m_fGravity;
     const int piles = dictionary.GetPileCount();
