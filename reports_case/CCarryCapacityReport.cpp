@@ -774,7 +774,8 @@ bool CCarryCapacityReport::WriteResultHead(const CCaseReportModel& model, const 
                       Cell(rsp + " (RSP);     " + rmx + " (RMX);     " + rsu + " (RSU)" +
                                (IsMarkedNoCapacity(rsp) || IsMarkedNoCapacity(rmx) || IsMarkedNoCapacity(rsu)
                                     ? "     " + NoCapacityBrief(g_UiLanguage != 1)
-                                    : std::string()),
+                                    : std::string()) +
+                               (IsMarkedAtLeast(rmx) ? "     " + RmxAtLeastBrief(g_UiLanguage != 1) : std::string()),
                            7, 0)};
     table.rows.push_back(capacity);
     const std::string& beta = model.m_strResultValues[CCaseReportModel::kIntegrity];
