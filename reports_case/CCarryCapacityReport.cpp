@@ -614,7 +614,11 @@ void CCarryCapacityReport::WriteDriftNotice(const CaseReportDrawing& data)
         return;
     // Every value above is read from ZV: a record whose drift correction
     // moved it far says so under them, as its printed page does.
-    const std::string notice = DriftNoticeText(FindDriftNotice(*data.record, *data.calc), !English());
+    std::string notice = DriftNoticeText(FindDriftNotice(*data.record, *data.calc), !English());
+    // So does a record that ends before RMX's scan does, with the span
+    // scanned.
+    if (const CCaseCalc::RmxScan rmx = data.calc->CalcRMXScan(-1.0f, -1.0f, -1.0f); rmx.cut)
+        notice += (notice.empty() ? "" : " ") + RmxAtLeastNote(rmx.scannedMs, rmx.fullMs, !English());
     if (notice.empty())
         return;
     GoToEnd();

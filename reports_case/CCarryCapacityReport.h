@@ -77,7 +77,9 @@ private:
     // spacing; returns the position of that paragraph, which is to start
     // the item's page.
     int StartNextItemPage();
-    // The drift correction's notice of the item's record under its values.
+    // The drift correction's notice of the item's record under its values,
+    // and why its RMX is the least it can be where the record cut RMX's
+    // scan short.
     void WriteDriftNotice(const CaseReportDrawing& data);
     // The selection's font in the interface language's face.
     void SetReportFont(float size, bool bold);
