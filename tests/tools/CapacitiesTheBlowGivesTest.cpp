@@ -131,6 +131,16 @@ TEST_F(CapacitiesTheBlowGives, CaseReportGivesRmxAsTheLeast)
             EXPECT_NE(text.find("\u2265"), std::string::npos) << text;
             EXPECT_NE(text.find(ScanNote(scanned)), std::string::npos) << text;
         }
+        // The Word Jc table's RMX row: the mark at each of its 11 Jc.
+        if (std::string(format) == "3") {
+            const std::size_t row = word.find("RMX(kN)\u2265");
+            ASSERT_NE(row, std::string::npos) << word;
+            const std::string cells = word.substr(row, word.find("RSU(kN)", row) - row);
+            std::size_t marks = 0;
+            for (std::size_t at = cells.find("\u2265"); at != std::string::npos; at = cells.find("\u2265", at + 1))
+                ++marks;
+            EXPECT_EQ(marks, 11u) << cells;
+        }
     }
 }
 
