@@ -93,10 +93,6 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
         cap[3][col] = AtLeastText(scan.cut, cap[3][col]);
         cap[4][col] = AtLeastText(scan.cut, cap[4][col]);
     }
-    if (scan.cut) {
-        const std::string note = RmxAtLeastNote(scan.scannedMs, scan.fullMs, g_UiLanguage != 1);
-        t.note += (t.note.empty() ? "" : "  ") + note;
-    }
 
     t.singles[0] = {"RAU(" + unit + ")", "RA2(" + unit + ")", "RSW(" + unit + ")", "RMN(" + unit + ")",
                     "CFB(" + unit + ")", "SFT(" + unit + ")"};
@@ -106,6 +102,12 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
                     capacity(calc.CalcRMN(-1.0f, -1.0f, -1.0f),
                              FormatFixed2(toDisplay(calc.CalcRMN(-1.0f, -1.0f, -1.0f)))),
                     FormatFixed2(toDisplay(calc.CalcCFB())), FormatFixed2(toDisplay(calc.CalcSFT()))};
+
+    // After every capacity above, which may set the note of one below 0.
+    if (scan.cut) {
+        const std::string note = RmxAtLeastNote(scan.scannedMs, scan.fullMs, g_UiLanguage != 1);
+        t.note += (t.note.empty() ? "" : "  ") + note;
+    }
 
     const float z = CaseImpedance(calc);
     const CWaveSeries& zv = calc.GetZVSeries();
