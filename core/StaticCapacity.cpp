@@ -91,5 +91,6 @@ std::string RmxAtLeastNote(float scannedMs, float fullMs, bool chinese)
 
 std::string RmxAtLeastBrief(bool chinese)
 {
-    return chinese ? "\u2265 记录截短了 RMX 的搜索，RMX 至少为此值" : "\u2265 the record cut RMX's scan short: RMX is at least this";
+    return chinese ? "\u2265 记录截短了 RMX 的搜索，RMX 至少为此值"
+                   : "\u2265 the record cut RMX's scan short: RMX is at least this";
 }

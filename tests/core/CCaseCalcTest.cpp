@@ -584,7 +584,8 @@ TEST_F(CCaseCalcTest, ResistanceCurvesRunOverTheSpanTheirMethodPairs)
     const Case cases[] = {
         {"50 m at 200 us, 51 ms", {.dt = 0.2f, .count = 256, .apex = 9.6f, .length = 50.0f}},
         {"50 m at 50 us, 1,024 samples", {.dt = 0.05f, .count = 1024, .apex = 9.65f, .length = 50.0f}},
-        {"60 m at 25 us, 4,096 samples: 1,200 of travel", {.dt = 0.025f, .count = 4096, .apex = 9.65f, .length = 60.0f}},
+        {"60 m at 25 us, 4,096 samples: 1,200 of travel",
+         {.dt = 0.025f, .count = 4096, .apex = 9.65f, .length = 60.0f}},
     };
     constexpr float jc = 0.4f;
     for (const Case& c : cases) {
