@@ -112,7 +112,13 @@ void CCaseResGridPage::paint(QPainter& painter, const QRect& r) const
     // Why a marked capacity is none, in the band below its table.
     if (!tables.note.empty()) {
         painter.save();
-        painter.setFont(font);
+        // The band holds one line: notes wider than the tables (a capacity
+        // below 0 and a cut RMX scan together) take a smaller font.
+        QFont noteFont = font;
+        const int wide = QFontMetrics(noteFont).horizontalAdvance(QString::fromStdString(tables.note));
+        if (wide > iw && noteFont.pixelSize() > 0)
+            noteFont.setPixelSize(std::max(1, noteFont.pixelSize() * iw / wide));
+        painter.setFont(noteFont);
         painter.setPen(Qt::black);
         painter.drawText(QRect(inner.left(), inner.top() + ih * 7 / 15, iw, ih / 2 - ih * 7 / 15),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(tables.note));

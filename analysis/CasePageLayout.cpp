@@ -114,7 +114,9 @@ CaseInfoRows MakeCaseInfoRows(const CCaseCalc& calc, float t, int forceUnit, flo
     rows.values = {force(f.PeakValue()), force(zv.PeakValue()), force(f.ValueAt(i)), force(zv.ValueAt(i)),
                    FormatCaseValue(t), FormatCaseValue(calc.GetTimeAfterPeak(t)),
                    FormatCaseValue(calc.GetLength()), FormatCaseValue(calc.GetDepthAtTime(t)), speed,
-                   CapacityText(ForceInUnit(calc.CalcByMethod(), forceUnit, gravity)),
+                   // An RMX whose scan the record cut short is the least it can be.
+                   AtLeastText(method == CCaseCalc::MethodRMX && calc.CalcRMXScan().cut,
+                               CapacityText(ForceInUnit(calc.CalcByMethod(), forceUnit, gravity))),
                    FormatCaseValue(calc.GetBeta())};
     if (g_UiLanguage != 1)
         rows.captions[10] = "β";

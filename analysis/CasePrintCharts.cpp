@@ -38,12 +38,16 @@ void DrawCapacityChart(QPainter& painter, const CCaseCalc& calc, const QRect& r)
     if (right <= left || bottom <= top)
         return;
 
+    // An RMX whose scan the record cut short is the least it can be; a
+    // record that states no hammer gives no formula capacity (0), so that no
+    // bar scales the chart to a value the blow did not give.
+    const CCaseCalc::RmxScan rmx = calc.CalcRMXScan();
     const struct {
         float value;
         int slot;
         const char* label;
     } bars[] = {{calc.CalcRSP(), 2, "RPCA,kN"},
-                {calc.CalcRMX(), 9, "RXCA,kN"},
+                {rmx.value, 9, rmx.cut ? "\u2265 RXCA,kN" : "RXCA,kN"},
                 {calc.CalcRSU(), 16, "RUCA,kN"},
                 // -1: the formula's elastic term takes the last displacement too.
                 {calc.CalcEnergyFormula(-1.0f), 23, "RSYB,kN"}};
@@ -108,7 +112,7 @@ void DrawCapacityChart(QPainter& painter, const CCaseCalc& calc, const QRect& r)
             painter.setBrush(QColor(255, 0, 0));
             painter.drawRect(QRect(QPoint(x0, static_cast<int>(bottomF - q / 5.0f)), QPoint(x1, bottom)));
         }
-        const QString label = QString::fromLatin1(bar.label);
+        const QString label = QString::fromUtf8(bar.label);
         TextAtTop(painter, left + bar.slot * u - std::abs(3 * u / 2 - TextWidth(label, 6) / 2), bottom + 5, label);
     }
     const QString method = QString::asprintf("Analysis Method (JCCA=%.2f)", static_cast<double>(calc.GetJc()));

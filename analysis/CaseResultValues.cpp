@@ -69,6 +69,7 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
         return shown + kNoCapacityMark;
     };
 
+    const CCaseCalc::RmxScan scan = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f);
     auto& cap = t.capacities;
     const char* const methods[] = {"RSP", "RMX", "RSU"};
     cap[0][0] = "Case";
@@ -87,6 +88,10 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
             cap[1 + 2 * m][col] = capacity(r[m], FormatFixed2(toDisplay(r[m])));
             cap[2 + 2 * m][col] = capacity(r[m], stress(r[m]));
         }
+        // The scan of RMX, cut short by the record or not, is the same at
+        // every Jc.
+        cap[3][col] = AtLeastText(scan.cut, cap[3][col]);
+        cap[4][col] = AtLeastText(scan.cut, cap[4][col]);
     }
 
     t.singles[0] = {"RAU(" + unit + ")", "RA2(" + unit + ")", "RSW(" + unit + ")", "RMN(" + unit + ")",
@@ -97,6 +102,12 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
                     capacity(calc.CalcRMN(-1.0f, -1.0f, -1.0f),
                              FormatFixed2(toDisplay(calc.CalcRMN(-1.0f, -1.0f, -1.0f)))),
                     FormatFixed2(toDisplay(calc.CalcCFB())), FormatFixed2(toDisplay(calc.CalcSFT()))};
+
+    // After every capacity above, which may set the note of one below 0.
+    if (scan.cut) {
+        const std::string note = RmxAtLeastNote(scan.scannedMs, scan.fullMs, g_UiLanguage != 1);
+        t.note += (t.note.empty() ? "" : "  ") + note;
+    }
 
     const float z = CaseImpedance(calc);
     const CWaveSeries& zv = calc.GetZVSeries();

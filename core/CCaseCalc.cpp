@@ -421,17 +421,24 @@ void CCaseCalc::CalcResistanceCurves()
     std::fill_n(m_FMinusZV.begin(), count, 0.0f);
     std::fill_n(m_TotalResistance.begin(), count, 0.0f);
     std::fill_n(m_StaticResistance.begin(), count, 0.0f);
-    const int n = TravelSamples();
-    if (n < 0 || n >= 1024)
-        return;
-    // Each sample pairs WD with the WU 2L/c later; the curves end where that
-    // WU lies past the record rather than pair WD with nothing.
+    // F - ZV pairs no later wave: it runs from t1 to t2 wherever the record
+    // holds them.
     const int first = std::max(GetPeakIndex(), 0);
-    const int last = std::min(GetReflectIndex(), m_nCount - 1 - n);
+    const int last = std::min(GetReflectIndex(), m_nCount - 1);
     for (int i = first; i <= last; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const float wu = At(m_WU, static_cast<long long>(i) + n);
         m_FMinusZV[k] = m_Force[k] - m_ZV[k];
+    }
+    // The total and static resistances pair WD with the WU 2L/c later, at
+    // any travel time: they end where that WU lies past the record rather
+    // than pair WD with nothing.
+    const int n = TravelSamples();
+    if (n < 0)
+        return;
+    const int paired = std::min(last, m_nCount - 1 - n);
+    for (int i = first; i <= paired; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const float wu = m_WU[k + static_cast<std::size_t>(n)];
         m_TotalResistance[k] = m_WD[k] + wu;
         m_StaticResistance[k] = (1.0f - m_fJc) * m_WD[k] + (1.0f + m_fJc) * wu;
     }
@@ -589,6 +596,11 @@ float CCaseCalc::CalcRSP(float jc, float t1, float t2) const
 
 float CCaseCalc::CalcRMX(float jc, float t1, float t2) const
 {
+    return CalcRMXScan(jc, t1, t2).value;
+}
+
+CCaseCalc::RmxScan CCaseCalc::CalcRMXScan(float jc, float t1, float t2) const
+{
     const float j = JcForOthers(jc);
     const long long count = m_nCount;
     const long long i1 = std::min<long long>(GivenIndex(t1, GetPeakIndex()), count - 1);
@@ -598,18 +610,23 @@ float CCaseCalc::CalcRMX(float jc, float t1, float t2) const
     // needs. A record that ends less than 30 ms after t2 scans the shifts it
     // holds; moving t2 back instead would add a WU that left the toe at
     // another time than the WD beside it (on a long pile or a late impact,
-    // a capacity far above the soil's). No shift in the record gives 0.
+    // a capacity far above the soil's). The larger RSP of a later shift is
+    // not in the record, so RMX of such a scan is the least it can be. No
+    // shift in the record gives 0.
     // Only shifts k with both i1 + k and i2 + k in the record count; the
     // range is worked out first so that a tiny dt cannot make the loop long.
     const long long kFirst = std::max({0LL, -i1, -i2});
     const long long kLast = std::min({w, count - 1 - i1, count - 1 - i2});
-    float best = 0.0f;
+    RmxScan scan;
     for (long long k = kFirst; k <= kLast; ++k) {
         const float r = (1.0f - j) * At(m_WD, i1 + k) + (1.0f + j) * At(m_WU, i2 + k);
-        if (MathOperation::IsGreater(r, best, kEps))
-            best = r;
+        if (MathOperation::IsGreater(r, scan.value, kEps))
+            scan.value = r;
     }
-    return best;
+    scan.cut = w > 0 && (kFirst > 0 || kLast < w);
+    scan.scannedMs = kLast > kFirst ? static_cast<float>(kLast - kFirst) * m_fDt : 0.0f;
+    scan.fullMs = w > 0 ? static_cast<float>(w) * m_fDt : 0.0f;
+    return scan;
 }
 
 float CCaseCalc::CalcRMN(float jc, float t1, float t2) const
@@ -751,8 +768,17 @@ float CCaseCalc::CalcMaxTensionStress() const
     return best < 0.0000001f ? 0.0f : best;
 }
 
+bool CCaseCalc::HasHammer() const
+{
+    return !(m_fHammerWeight == kHammerNotGiven && m_fDropHeight == kHammerNotGiven);
+}
+
 float CCaseCalc::CalcEnergyFormula(float rebound) const
 {
+    // A record that states no hammer gives no formula capacity; the
+    // placeholder hammer would give one of its own.
+    if (!HasHammer())
+        return 0.0f;
     const float pileWeight =
         static_cast<float>(static_cast<double>(m_fArea * m_fLength * m_fDensity / 1000.0f) * 9.81);
     const float set = m_DisplacementSeries.LastValue();

@@ -142,6 +142,16 @@ public:
     float CalcByMethod() const;
     float CalcRSP(float jc = -1.0f, float t1 = -1.0f, float t2 = -1.0f) const;
     float CalcRMX(float jc = -1.0f, float t1 = -1.0f, float t2 = -1.0f) const;
+    // RMX with how much of its 30 ms scan the record held. A record that
+    // ends before the scan's last shift cuts it short: value is then the
+    // least RMX can be.
+    struct RmxScan {
+        float value = 0.0f;     // kN
+        bool cut = false;       // the record ends before the scan's last shift
+        float scannedMs = 0.0f; // the shifts the record held, first to last
+        float fullMs = 0.0f;    // the whole scan
+    };
+    RmxScan CalcRMXScan(float jc = -1.0f, float t1 = -1.0f, float t2 = -1.0f) const;
     float CalcRMN(float jc = -1.0f, float t1 = -1.0f, float t2 = -1.0f) const;
     float CalcRSU(float jc = -1.0f, float t1 = -1.0f, float t2 = -1.0f) const;
     float CalcRAU() const { return CalcAutoResistance(0); }
@@ -159,8 +169,14 @@ public:
     float CalcMaxCompressionStress() const;
     float CalcMaxTensionStress() const;
     float CalcTensionStressAt(int j) const;
+    // The weight (kN) and drop (m) the program gives a record that states no
+    // hammer: no hammer drops 90 m.
+    static constexpr float kHammerNotGiven = 90.0f;
+    // Whether the hammer weight and drop are a record's own rather than the
+    // placeholder of one that states none.
+    bool HasHammer() const;
     // The pile-driving formula capacity; a rebound not above 0 is replaced by
-    // the final set.
+    // the final set. 0 without a hammer of the record's own.
     float CalcEnergyFormula(float rebound) const;
     float GetHammerEnergy() const { return m_fHammerWeight * m_fDropHeight; }
 

@@ -3,6 +3,7 @@
 #include "StaticCapacity.h"
 
 #include <charconv>
+#include <cstdio>
 
 bool IsNoCapacity(float value)
 {
@@ -48,4 +49,48 @@ std::string AverageOfNoCapacityNote(int blows, int below, bool chinese)
 bool HasNoCapacity(const PileDrivingBlowRecord& record)
 {
     return !record.IsEmpty() && (IsNoCapacity(record.rsp) || IsNoCapacity(record.rmx) || IsNoCapacity(record.rsu));
+}
+
+namespace {
+
+// Milliseconds to the microsecond, without trailing zeros: "0.125", "30".
+std::string Milliseconds(float ms)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(ms));
+    std::string shown(text);
+    while (!shown.empty() && shown.back() == '0')
+        shown.pop_back();
+    if (!shown.empty() && shown.back() == '.')
+        shown.pop_back();
+    return shown;
+}
+
+} // namespace
+
+std::string AtLeastText(bool atLeast, const std::string& shown)
+{
+    return atLeast ? kAtLeastMark + shown : shown;
+}
+
+bool IsMarkedAtLeast(const std::string& shown)
+{
+    return shown.rfind(kAtLeastMark, 0) == 0;
+}
+
+std::string RmxAtLeastNote(float scannedMs, float fullMs, bool chinese)
+{
+    const std::string scanned = Milliseconds(scannedMs);
+    const std::string full = Milliseconds(fullMs);
+    if (chinese)
+        return "\u2265 RMX：记录在其自 t1、t2 起 " + full + " ms 的搜索进行到 " + scanned +
+               " ms 时结束，RMX 至少为所示值。";
+    return "\u2265 RMX: the record ends " + scanned + " ms into its " + full +
+           " ms scan past t1 and t2, so RMX is at least the value shown.";
+}
+
+std::string RmxAtLeastBrief(bool chinese)
+{
+    return chinese ? "\u2265 记录截短了 RMX 的搜索，RMX 至少为此值"
+                   : "\u2265 the record cut RMX's scan short: RMX is at least this";
 }

@@ -31,3 +31,18 @@ bool IsMarkedNoCapacity(const std::string& shown);
 std::string AverageOfNoCapacityNote(int blows, int below, bool chinese);
 // Whether a blow's RSP, RMX or RSU is below 0.
 bool HasNoCapacity(const PileDrivingBlowRecord& record);
+
+// RMX scans the pairs 2L/c apart over 30 ms from t1 and t2; a record that
+// ends sooner holds part of that scan, and the RMX of that part is the least
+// the blow's RMX can be. Such a value is shown "≥ 420.00", with the span
+// the record held said in a note.
+inline constexpr const char* kAtLeastMark = "\u2265 ";
+// shown with the mark before it where atLeast holds.
+std::string AtLeastText(bool atLeast, const std::string& shown);
+// Whether a shown value carries the mark.
+bool IsMarkedAtLeast(const std::string& shown);
+// Why a marked RMX is the least it can be: a sentence with the span
+// scanned, and in a few words for a line beside the values (the sentence
+// stands under them).
+std::string RmxAtLeastNote(float scannedMs, float fullMs, bool chinese);
+std::string RmxAtLeastBrief(bool chinese);

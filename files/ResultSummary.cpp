@@ -43,13 +43,19 @@ ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType,
     ResultSummary s;
     s.blow = std::to_string(blow);
     const float rsp = calc.CalcRSP(-1.0f, -1.0f, -1.0f);
-    const float rmx = calc.CalcRMX(-1.0f, -1.0f, -1.0f);
+    const CCaseCalc::RmxScan scan = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f);
+    const float rmx = scan.value;
     const float rsu = calc.CalcRSU(-1.0f, -1.0f, -1.0f);
     s.rsp = CapacityText(toDisplay(rsp));
-    s.rmx = CapacityText(toDisplay(rmx));
+    s.rmx = AtLeastText(scan.cut, CapacityText(toDisplay(rmx)));
     s.rsu = CapacityText(toDisplay(rsu));
+    const bool chinese = g_UiLanguage != 1;
     if (IsNoCapacity(rsp) || IsNoCapacity(rmx) || IsNoCapacity(rsu))
-        s.capacityNote = NoCapacityNote(g_UiLanguage != 1);
+        s.capacityNote = NoCapacityNote(chinese);
+    if (scan.cut) {
+        s.capacityNote += (s.capacityNote.empty() ? "" : "\n") +
+                          RmxAtLeastNote(scan.scannedMs, scan.fullMs, chinese);
+    }
     s.fmx = FormatFixed2(toDisplay(calc.GetForceSeries().PeakValue()));
     s.vmx = FormatFixed2(calc.GetZVSeries().PeakValue() / impedance);
     s.emx = FormatFixed2(calc.GetEnergySeries().PeakValue() / 1000.0f);

@@ -24,7 +24,8 @@ using ForceConverter = float (*)(float kN);
 // The texts of the side panel's result summary, for one blow.
 struct ResultSummary {
     std::string blow;
-    // In the display force unit; a static capacity below 0 marked as none.
+    // In the display force unit; a static capacity below 0 marked as none,
+    // an RMX whose scan the record cut short as the least it can be.
     std::string rsp, rmx, rsu, fmx;
     // m/s, kN.m, mm, mm.
     std::string vmx, emx, dmx, dfn;
@@ -36,7 +37,8 @@ struct ResultSummary {
     // may end before the pile came to rest: says so, with how far; empty
     // otherwise.
     std::string drift;
-    // Where a static capacity above is below 0: why it is none; empty
+    // Where a static capacity above is below 0: why it is none; where the
+    // record cut RMX's scan short: why RMX is the least it can be. Empty
     // otherwise.
     std::string capacityNote;
     // Item of the integrity-class list (0 for class 1 to 3 for class 4);

@@ -10,6 +10,7 @@
 #include "CaseReportCharts.h"
 #include "CaseResultTables.h"
 #include "DeviceContext.h"
+#include "CaseReportValues.h"
 #include "DriftNotice.h"
 #include "FileErrorMessage.h"
 #include "TextMeasurer.h"
@@ -562,7 +563,7 @@ bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const Capa
             error = cannotInsert;
             return false;
         }
-        WriteDriftNotice(data);
+        WriteDriftNotice(data, format == 2);
     }
 
     if (model.m_nCurveChecks[kOrigin] != 0 && model.m_nFormat == 0) {
@@ -608,13 +609,17 @@ bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const Capa
     return true;
 }
 
-void CCarryCapacityReport::WriteDriftNotice(const CaseReportDrawing& data)
+void CCarryCapacityReport::WriteDriftNotice(const CaseReportDrawing& data, bool jcTable)
 {
     if (data.calc == nullptr || data.record == nullptr)
         return;
-    // Every value above is read from ZV: a record whose drift correction
-    // moved it far says so under them, as its printed page does.
-    const std::string notice = DriftNoticeText(FindDriftNotice(*data.record, *data.calc), !English());
+    // The notes of the printed page under the values: why a marked
+    // capacity is none (of the Jc table too where it is written), why a
+    // marked RMX is the least with the span scanned, and the drift
+    // correction's notice (every value above is read from ZV).
+    std::string notice;
+    for (const std::string& note : CaseValueNotes(*data.record, *data.calc, jcTable))
+        notice += (notice.empty() ? "" : " ") + note;
     if (notice.empty())
         return;
     GoToEnd();
@@ -774,7 +779,8 @@ bool CCarryCapacityReport::WriteResultHead(const CCaseReportModel& model, const 
                       Cell(rsp + " (RSP);     " + rmx + " (RMX);     " + rsu + " (RSU)" +
                                (IsMarkedNoCapacity(rsp) || IsMarkedNoCapacity(rmx) || IsMarkedNoCapacity(rsu)
                                     ? "     " + NoCapacityBrief(g_UiLanguage != 1)
-                                    : std::string()),
+                                    : std::string()) +
+                               (IsMarkedAtLeast(rmx) ? "     " + RmxAtLeastBrief(g_UiLanguage != 1) : std::string()),
                            7, 0)};
     table.rows.push_back(capacity);
     const std::string& beta = model.m_strResultValues[CCaseReportModel::kIntegrity];
@@ -858,9 +864,11 @@ bool CCarryCapacityReport::WriteCaseJcTable(const CCaseReportModel& model, const
     if (calc != nullptr) {
         for (const JcTableRow& jc : ComputeJcTable(*calc)) {
             rows[0].cells.push_back(Cell(text("%.1f", jc.jc)));
-            rows[1].cells.push_back(Cell(text("%.2f", jc.rsp * factor)));
-            rows[2].cells.push_back(Cell(text("%.2f", jc.rmx * factor)));
-            rows[3].cells.push_back(Cell(text("%.2f", jc.rsu * factor)));
+            // A capacity below 0 is marked as none, an RMX whose scan the
+            // record cut short as the least it can be, as on the printed page.
+            rows[1].cells.push_back(Cell(CapacityText(jc.rsp * factor)));
+            rows[2].cells.push_back(Cell(AtLeastText(jc.rmxAtLeast, CapacityText(jc.rmx * factor))));
+            rows[3].cells.push_back(Cell(CapacityText(jc.rsu * factor)));
         }
     }
     table.rows.assign(rows.begin(), rows.end());

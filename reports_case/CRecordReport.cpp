@@ -119,18 +119,21 @@ std::vector<std::string> CaseQuantityEntries(int blowCount, const CBlowRecord& r
     };
     // A static capacity below 0 is marked as none; the note under the
     // summary says why.
-    const auto capacity = [&force](const char* name, float value) {
-        return std::string(name) + ":" + CapacityText(value) + " " + force;
+    const auto capacity = [&force](const char* name, float value, bool atLeast = false) {
+        return std::string(name) + ":" + AtLeastText(atLeast, CapacityText(value)) + " " + force;
     };
+    const CCaseCalc::RmxScan rmx = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f);
     return {
         Fmt("NOBN:%d", blowCount),
         entry("LGPI", 0.0f, 2, "m"),
         entry("LTPI", record.GetPileLength(), 2, "m"),
         entry("JCCA", calc.GetJc(), 2, ""),
         capacity("RPCA", ToDisplayForce(calc.CalcRSP(-1.0f, -1.0f, -1.0f))),
-        capacity("RXCA", ToDisplayForce(calc.CalcRMX(-1.0f, -1.0f, -1.0f))),
+        // An RMX whose scan the record cut short is the least it can be.
+        capacity("RXCA", ToDisplayForce(rmx.value), rmx.cut),
         capacity("RUCA", ToDisplayForce(calc.CalcRSU(-1.0f, -1.0f, -1.0f))),
-        // The fourth bar of the capacity chart.
+        // The fourth bar of the capacity chart: 0 where the record states no
+        // hammer, as it gives none.
         entry("RSYB", ToDisplayForce(calc.CalcEnergyFormula(-1.0f)), 2, force),
         entry("FCMX", ToDisplayForce(calc.GetForceSeries().PeakValue()), 2, force),
         // kPa to MPa, J to kN.m.

@@ -186,7 +186,8 @@ void CReportBlockPainter::DrawCaseCapacityLine(const LogicalRect& rect)
                + Q(m_owner.GetForceUnit()) + QStringLiteral(")"));
     const bool none = IsMarkedNoCapacity(v[kRsp]) || IsMarkedNoCapacity(v[kRmx]) || IsMarkedNoCapacity(v[kRsu]);
     put(b, Q(v[kRsp] + " (RSP);     " + v[kRmx] + " (RMX);     " + v[kRsu] + " (RSU)" +
-             (none ? "     " + NoCapacityBrief(g_UiLanguage != 1) : std::string())));
+             (none ? "     " + NoCapacityBrief(g_UiLanguage != 1) : std::string()) +
+             (IsMarkedAtLeast(v[kRmx]) ? "     " + RmxAtLeastBrief(g_UiLanguage != 1) : std::string())));
     DrawCellEdges(dc, a, true);
     DrawCellEdges(dc, b, true);
 

@@ -21,7 +21,9 @@ std::array<JcTableRow, kJcTableRows> ComputeJcTable(const CCaseCalc& calc)
         JcTableRow& row = rows[static_cast<std::size_t>(i)];
         row.jc = jc;
         row.rsp = calc.CalcRSP(jc, -1.0f, -1.0f);
-        row.rmx = calc.CalcRMX(given, -1.0f, -1.0f);
+        const CCaseCalc::RmxScan rmx = calc.CalcRMXScan(given, -1.0f, -1.0f);
+        row.rmx = rmx.value;
+        row.rmxAtLeast = rmx.cut;
         row.rsu = calc.CalcRSU(given, -1.0f, -1.0f);
     }
     return rows;

@@ -14,6 +14,8 @@ struct JcTableRow {
     float rsp = 0.0f;
     float rmx = 0.0f;
     float rsu = 0.0f;
+    // The record ended before RMX's scan did: rmx is the least it can be.
+    bool rmxAtLeast = false;
 };
 
 constexpr int kJcTableRows = 11;

@@ -182,9 +182,10 @@ void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const
                       Fixed(calc.GetWaveSpeed() * 1000.0f, 0)};
 
     // -1: the stored Jc and markers. A static capacity below 0 is marked as
-    // none.
+    // none, an RMX whose scan the record cut short as the least it can be.
+    const CCaseCalc::RmxScan rmx = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f);
     item.m_strResult = {
-        CapacityText(calc.CalcRMX(-1.0f, -1.0f, -1.0f) * force),
+        AtLeastText(rmx.cut, CapacityText(rmx.value * force)),
         Fixed(impedance > 0.0f ? calc.GetZVSeries().PeakValue() / impedance : 0.0f, 2),
         Fixed(calc.CalcMaxCompressionStress() / 1000.0f, 2),
         Fixed((calc.GetBetaDefectTime() - calc.GetPeakTime()) * calc.GetWaveSpeed() / 2.0f, 2),
@@ -252,6 +253,9 @@ std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCa
     std::vector<std::string> notes;
     if (none)
         notes.push_back(NoCapacityNote(chinese));
+    // The scan is cut short by the record alike at every Jc of the table.
+    if (const CCaseCalc::RmxScan rmx = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f); rmx.cut)
+        notes.push_back(RmxAtLeastNote(rmx.scannedMs, rmx.fullMs, chinese));
     // Every CASE value is read from ZV: a record whose drift correction
     // moved it far says so under them.
     std::string drift = DriftNoticeText(FindDriftNotice(record, calc), chinese);

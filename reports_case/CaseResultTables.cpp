@@ -142,8 +142,9 @@ CaseSummaryTables MakeSummaryTables(const CaseReportDrawing& data)
         t.capacities[10 - i] = {Format("Jc=%.2f", r.jc),
                                 CapacityText(ToReportForce(data, r.rsp)),
                                 stress(r.rsp) + (IsNoCapacity(r.rsp) ? kNoCapacityMark : ""),
-                                CapacityText(ToReportForce(data, r.rmx)),
-                                stress(r.rmx) + (IsNoCapacity(r.rmx) ? kNoCapacityMark : ""),
+                                AtLeastText(r.rmxAtLeast, CapacityText(ToReportForce(data, r.rmx))),
+                                AtLeastText(r.rmxAtLeast,
+                                            stress(r.rmx) + (IsNoCapacity(r.rmx) ? kNoCapacityMark : "")),
                                 CapacityText(ToReportForce(data, r.rsu)),
                                 stress(r.rsu) + (IsNoCapacity(r.rsu) ? kNoCapacityMark : "")};
     }
@@ -171,7 +172,7 @@ JcTableTexts MakeJcTableTexts(const CaseReportDrawing& data)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         t[0][i + 1] = Format("%.1f", rows[i].jc);
         t[1][i + 1] = CapacityText(ToReportForce(data, rows[i].rsp));
-        t[2][i + 1] = CapacityText(ToReportForce(data, rows[i].rmx));
+        t[2][i + 1] = AtLeastText(rows[i].rmxAtLeast, CapacityText(ToReportForce(data, rows[i].rmx)));
         t[3][i + 1] = CapacityText(ToReportForce(data, rows[i].rsu));
     }
     return t;

@@ -15,6 +15,8 @@
 #include "FrameState.h"
 #include "UiLanguageScope.h"
 #include "DrawnPlotAxes.h"
+#include "PlotLayoutRecorder.h"
+#include "RigidToeBlow.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -283,6 +285,42 @@ TEST_F(ResultView, ValueTablesAtTheirBands)
     EXPECT_EQ(image.pixel(x, 20 + ih * 7 / 15 + 3), white);
     EXPECT_EQ(image.pixel(x, 20 + ih / 2 + ih * 2 / 15 + 3), white);
     EXPECT_EQ(image.pixel(10, 300), white);
+}
+
+// The line under the capacity table holds both notes, that a capacity
+// below 0 is none and that RMX is the least of a scan the record cut short,
+// within the page's 20-pixel margin: the rigid-plastic toe (RigidToeBlow.h)
+// of a 35 m pile recorded 24 ms past t2, at Jc 1, where RSP is below 0.
+TEST_F(ResultView, TheCapacityNotesStayWithinThePage)
+{
+    const RigidToeBlow b{.dt = 0.05f, .count = 1024, .apex = 9.65f, .length = 35.0f};
+    const std::vector<float> force = b.Force();
+    const std::vector<float> zv = b.Zv();
+    CCaseCalc& calc = state->GetCaseCalc();
+    ASSERT_TRUE(calc.SetPileParams(RigidToeBlow::kDensity, RigidToeBlow::kWaveSpeed, RigidToeBlow::kWaveSpeed,
+                                   RigidToeBlow::kArea, 1.0f, 1.0f, 50.0f));
+    ASSERT_TRUE(calc.SetData(force.data(), zv.data(), b.count, b.dt));
+    calc.SetPileLength(b.length);
+    ASSERT_LT(calc.CalcRSP(), 0.0f);
+    ASSERT_LT(calc.CalcRSW(), 0.0f);
+    ASSERT_TRUE(calc.CalcRMXScan().cut);
+    // A page as tall as a full-height window is wide: the table's font
+    // follows the height, the line's room the width.
+    constexpr int w = 900;
+    constexpr int h = 700;
+    PlotLayoutRecorder recorder(w, h);
+    {
+        QPainter painter(&recorder);
+        view->GridPage().paint(painter, QRect(0, 0, w, h));
+    }
+    const auto note = std::find_if(recorder.texts.begin(), recorder.texts.end(), [](const auto& t) {
+        return t.text.contains(QStringLiteral("\u2265 RMX")) && t.text.contains(QStringLiteral("not a capacity"));
+    });
+    ASSERT_NE(note, recorder.texts.end());
+    // Whole: inside the band it is drawn in, and inside the page's margin.
+    EXPECT_LE(note->box.right(), note->clip.right() + 0.5) << note->text.toStdString();
+    EXPECT_LE(note->box.right(), w - 20 + 0.5);
+    EXPECT_GE(note->box.left(), 20 - 0.5);
 }
 
 // Result Interface from the CASE analysis shows the result view on the same

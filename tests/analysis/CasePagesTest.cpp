@@ -11,6 +11,8 @@
 #include "DeviceContext.h"
 #include "FrameState.h"
 #include "DrawnPlotAxes.h"
+#include "RigidToeBlow.h"
+#include "ResultSummary.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -127,6 +130,39 @@ TEST_F(CasePages, PageGroupsAndUnitLabels)
     // WDX 2400 kN shows in tonnes.
     view->SelectTab(0);
     EXPECT_EQ(view->GetPage(0)->GetInfoEdit(11)->text(), QStringLiteral("244.90"));
+}
+
+// RskMX is the largest F - ZV from t1 to t2 wherever the record holds them:
+// long piles on records that end before t2 + 2L/c, where the reflection of
+// the toe (RigidToeBlow.h) arrives before t2, and a travel time of 1,200
+// samples. The value is worked from the blow's own force and ZV.
+TEST_F(CasePages, RskMaxIsTheLargestFMinusZvFromT1ToT2)
+{
+    const RigidToeBlow blows[] = {{.dt = 0.2f, .count = 256, .apex = 9.6f, .length = 50.0f},
+                                  {.dt = 0.05f, .count = 1024, .apex = 9.65f, .length = 50.0f},
+                                  {.dt = 0.025f, .count = 4096, .apex = 9.65f, .length = 60.0f}};
+    for (const RigidToeBlow& b : blows) {
+        SCOPED_TRACE(testing::Message() << b.length << " m at " << b.dt << " ms");
+        const std::vector<float> force = b.Force();
+        const std::vector<float> zv = b.Zv();
+        CCaseCalc& calc = state->GetCaseCalc();
+        ASSERT_TRUE(calc.SetPileParams(RigidToeBlow::kDensity, RigidToeBlow::kWaveSpeed, RigidToeBlow::kWaveSpeed,
+                                       RigidToeBlow::kArea, 0.5f, 1.0f, 50.0f));
+        ASSERT_TRUE(calc.SetData(force.data(), zv.data(), b.count, b.dt));
+        calc.SetPileLength(b.length);
+        view->onBlowLoaded(true);
+        const auto i1 = static_cast<std::size_t>(std::lround(b.apex / b.dt));
+        const auto i2 = static_cast<std::size_t>(std::lround((b.apex + b.Travel()) / b.dt));
+        ASSERT_LT(i2, force.size());
+        float rskMax = 0.0f;
+        for (std::size_t i = i1; i <= i2; ++i)
+            rskMax = std::max(rskMax, force[i] - zv[i]);
+        ASSERT_GT(rskMax, 0.9f * b.toe);
+        view->SelectTab(2);
+        EXPECT_EQ(view->GetPage(2)->GetInfoLabel(11)->text(), QStringLiteral("RskMX(kN)"));
+        EXPECT_EQ(view->GetPage(2)->GetInfoEdit(11)->text().toStdString(), FormatFixed2(rskMax));
+        view->SelectTab(0);
+    }
 }
 
 // The hover cursor refills the page rows: snapped onto t1 (sample 64 of the
@@ -297,6 +333,41 @@ TEST_F(CasePages, CapacityChartBars)
     for (int y = 40; y <= bottom; ++y)
         grey += image.pixel(left + 1, y) == qRgb(155, 155, 155) ? 1 : 0;
     EXPECT_EQ(grey, scale.intervals);  // the foot is covered by the axis
+}
+
+// A blow whose record states no hammer (the placeholder 90 kN dropped 90 m)
+// has no driving-formula capacity: no bar stands at its slot and the chart
+// scales to the capacities the blow gives, RMX = 1500 kN of the rigid toe
+// standing at least half the plot high.
+TEST_F(CasePages, CapacityChartScalesToTheCapacitiesTheBlowGives)
+{
+    const RigidToeBlow b;
+    const std::vector<float> force = b.Force();
+    const std::vector<float> zv = b.Zv();
+    CCaseCalc& calc = state->GetCaseCalc();
+    ASSERT_TRUE(calc.SetPileParams(RigidToeBlow::kDensity, RigidToeBlow::kWaveSpeed, RigidToeBlow::kWaveSpeed,
+                                   RigidToeBlow::kArea, 0.0f, CCaseCalc::kHammerNotGiven,
+                                   CCaseCalc::kHammerNotGiven));
+    ASSERT_TRUE(calc.SetData(force.data(), zv.data(), b.count, b.dt));
+    calc.SetPileLength(b.length);
+    ASSERT_GT(calc.GetDisplacementSeries().LastValue(), 0.0f);
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        view->DrawCapacityChart(painter, image.rect());
+    }
+    const int left = 50;
+    const int top = 40;
+    const int bottom = 400 - 30;
+    const int u = (600 - 10 - left) / 28;
+    const auto column = [&](int slot) { return QRect(left + slot * u + 1, top, 3 * u - 2, bottom - top - 1); };
+    EXPECT_EQ(CountIn(image, column(23), kBlack), 0);
+    const int rmxColumn = left + 9 * u + 3 * u / 2;
+    int height = 0;
+    while (height < bottom - top && image.pixel(rmxColumn, bottom - 1 - height) == kBlack)
+        ++height;
+    EXPECT_GE(height, (bottom - top) / 2);
 }
 
 // Capacities below zero draw red stubs and no bar: a blow whose force falls

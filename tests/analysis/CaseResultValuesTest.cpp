@@ -6,6 +6,7 @@
 #include "CasePageLayout.h"
 #include "CaseTestBlow.h"
 #include "DataFileType.h"
+#include "RigidToeBlow.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,39 @@ TEST(CaseValueTables, JcColumnMatchesTheAnalysisPage)
     EXPECT_EQ(t.capacities[1][3], rows.values[9]);
     // A free toe holds nothing: an RSP below 0 is no capacity and says so.
     EXPECT_EQ(t.capacities[1][3], "-960.00*");
+}
+
+// The toe of RigidToeBlow.h on a 35 m pile recorded for 1,024 samples at
+// 50 us: the record ends 24 ms after t2, before RMX's 30 ms scan does. The
+// CASE result page marks RMX as the least it can be in kN and MPa at every
+// Jc, and the line under the table says why with the span scanned; the
+// CASE analysis page does the same where RMX is the method. The same blow
+// recorded for 2,048 samples holds the whole scan and no value is marked.
+TEST(CaseValueTables, RmxOfAScanTheRecordCutsShortIsMarkedAsTheLeast)
+{
+    for (const int count : {1024, 2048}) {
+        SCOPED_TRACE(count);
+        const RigidToeBlow b{.dt = 0.05f, .count = count, .apex = 9.65f, .length = 35.0f};
+        const std::vector<float> force = b.Force();
+        const std::vector<float> zv = b.Zv();
+        CCaseCalc calc;
+        ASSERT_TRUE(calc.SetPileParams(RigidToeBlow::kDensity, RigidToeBlow::kWaveSpeed, RigidToeBlow::kWaveSpeed,
+                                       RigidToeBlow::kArea, 0.0f, 1.0f, 50.0f));
+        ASSERT_TRUE(calc.SetData(force.data(), zv.data(), b.count, b.dt));
+        calc.SetPileLength(b.length);
+        calc.SetMethod(CCaseCalc::MethodRMX);
+        const bool cut = count == 1024;
+        const CaseValueTables t = MakeCaseValueTables(calc, "kN", &InKN, DataFileType::Vmd);
+        for (std::size_t col = 1; col <= 11; ++col) {
+            for (const std::size_t row : {std::size_t{3}, std::size_t{4}})
+                EXPECT_EQ(t.capacities[row][col].rfind("\u2265 ", 0) == 0, cut) << t.capacities[row][col];
+            EXPECT_EQ(t.capacities[1][col].find("\u2265"), std::string::npos);
+        }
+        EXPECT_EQ(t.capacities[3][1], cut ? "\u2265 1500.00" : "1500.00");
+        EXPECT_EQ(t.note.find(" 24 ms") != std::string::npos, cut) << t.note;
+        const CaseInfoRows rows = MakeCaseInfoRows(calc, 0.0f, 0, 9.8f);
+        EXPECT_EQ(rows.values[9], cut ? "\u2265 1500.00" : "1500.00");
+    }
 }
 
 // Peak 2400 kN down and half of it back up from the soil: RSP = RMX = RSU =

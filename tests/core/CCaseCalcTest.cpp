@@ -420,6 +420,42 @@ TEST_F(CCaseCalcTest, RmxScansOnlyThePairsTheRecordHolds)
     }
 }
 
+// RMX whose scan the record cuts short is the least it can be, and says so
+// with the span it scanned: the rigid-plastic toe of 1200 kN at Jc 0.5,
+// t2 = 18 ms. Whole, the record holds the 30 ms after t2; cut 0.75 ms after
+// t2 (its last sample 0.625 ms after), the scan ends there; cut at t2, it
+// holds one shift.
+TEST_F(CCaseCalcTest, RmxOfAScanTheRecordCutsShortIsTheLeast)
+{
+    const std::vector<float> wd = Triangle(kCount);
+    const Blow whole = FromWaves(wd, Reflection(wd, Toe::Lumped, 1200.0f));
+    struct Case {
+        int count;
+        bool cut;
+        float scannedMs;
+    };
+    const Case cases[] = {{kCount, false, 30.0f}, {150, true, 0.625f}, {145, true, 0.0f}};
+    float wholeRmx = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        Blow blow = whole;
+        blow.force.resize(static_cast<std::size_t>(c.count));
+        blow.zv.resize(static_cast<std::size_t>(c.count));
+        const auto calc = Load(blow, 0.5f);
+        ASSERT_NEAR(calc->GetReflectTime(), 18.0f, 1e-4);
+        const CCaseCalc::RmxScan scan = calc->CalcRMXScan();
+        EXPECT_EQ(scan.cut, c.cut);
+        EXPECT_NEAR(scan.scannedMs, c.scannedMs, 1e-4);
+        EXPECT_NEAR(scan.fullMs, 30.0f, 1e-4);
+        EXPECT_FLOAT_EQ(scan.value, calc->CalcRMX());
+        if (!c.cut)
+            wholeRmx = scan.value;
+        else
+            EXPECT_LT(scan.value, wholeRmx);
+    }
+    EXPECT_NEAR(wholeRmx, 1200.0f, 1e-2);
+}
+
 // A toe that holds rigid up to R = 1500 kN and then yields, under a blow of
 // P = 2400 kN: every pair 2L/c apart gives min(2 WD, R), so RMX at Jc 0 is
 // R wherever the record ends after t2, and the tension the toe lets through
@@ -522,9 +558,7 @@ TEST_F(CCaseCalcTest, AutomaticCapacities)
 }
 
 // The resistance curves between the markers: the static curve is RSP as a
-// function of time; a sample whose WU 2L/c later lies past the record has
-// no pair and the curves stay 0 there, as they do from 1024 samples of
-// travel time on.
+// function of time.
 TEST_F(CCaseCalcTest, ResistanceCurves)
 {
     const auto calc = LoadToe(Toe::Lumped, 0.0f, 1200.0f);
@@ -533,18 +567,59 @@ TEST_F(CCaseCalcTest, ResistanceCurves)
     EXPECT_NEAR(calc->GetTotalResistanceSeries().ValueAt(i1), 1200.0f, 1e-2);
     EXPECT_NEAR(calc->GetFMinusZVSeries().ValueAt(i1), 0.0f, 1e-3);
     EXPECT_FLOAT_EQ(calc->GetTotalResistanceSeries().ValueAt(i1 - 1), 0.0f);
+}
 
-    // 2L/c = 125 ms = 1000 samples: every WU[i + 1000] from i = 24 on lies
-    // past the record, t1 (sample 64) among them.
-    calc->SetTimes(1.0f, 8.0f, 133.0f);
-    EXPECT_FLOAT_EQ(calc->GetTotalResistanceSeries().ValueAt(i1), 0.0f);
-    EXPECT_FLOAT_EQ(calc->GetStaticResistanceSeries().ValueAt(i1), 0.0f);
-    // 2L/c = 128 ms = 1024 samples.
-    calc->SetTimes(1.0f, 8.0f, 136.0f);
-    for (int i = 0; i < kCount; ++i) {
-        ASSERT_FLOAT_EQ(calc->GetTotalResistanceSeries().ValueAt(i), 0.0f) << i;
-        ASSERT_FLOAT_EQ(calc->GetStaticResistanceSeries().ValueAt(i), 0.0f) << i;
-        ASSERT_FLOAT_EQ(calc->GetFMinusZVSeries().ValueAt(i), 0.0f) << i;
+// Each curve runs over the span its method pairs: F - ZV pairs no later
+// wave and runs from t1 to t2; the total and static resistances pair WD(t)
+// with WU(t + 2L/c) and run from t1 to t2 wherever that WU lies in the
+// record, at any travel time. Long piles on short records, where t2 + 2L/c
+// lies past the end, and a travel time of more than 1,024 samples. The
+// blow is the closed-form toe of RigidToeBlow.h, WD and WU known apart.
+TEST_F(CCaseCalcTest, ResistanceCurvesRunOverTheSpanTheirMethodPairs)
+{
+    struct Case {
+        const char* name;
+        RigidToeBlow blow;
+    };
+    const Case cases[] = {
+        {"50 m at 200 us, 51 ms", {.dt = 0.2f, .count = 256, .apex = 9.6f, .length = 50.0f}},
+        {"50 m at 50 us, 1,024 samples", {.dt = 0.05f, .count = 1024, .apex = 9.65f, .length = 50.0f}},
+        {"60 m at 25 us, 4,096 samples: 1,200 of travel",
+         {.dt = 0.025f, .count = 4096, .apex = 9.65f, .length = 60.0f}},
+    };
+    constexpr float jc = 0.4f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RigidToeBlow& b = c.blow;
+        auto calc = std::make_unique<CCaseCalc>();
+        ASSERT_TRUE(calc->SetPileParams(RigidToeBlow::kDensity, RigidToeBlow::kWaveSpeed, RigidToeBlow::kWaveSpeed,
+                                        RigidToeBlow::kArea, jc, 1.0f, 50.0f));
+        const std::vector<float> force = b.Force();
+        const std::vector<float> zv = b.Zv();
+        ASSERT_TRUE(calc->SetData(force.data(), zv.data(), b.count, b.dt));
+        ASSERT_TRUE(calc->SetPileLength(b.length));
+        const int i1 = static_cast<int>(std::lround(b.apex / b.dt));
+        const int n = static_cast<int>(std::lround(b.Travel() / b.dt));
+        const int i2 = i1 + n;
+        ASSERT_LT(i2, b.count);
+        const int paired = std::min(i2, b.count - 1 - n);
+        float rskMax = 0.0f;
+        for (int i = 0; i < b.count; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const bool between = i >= i1 && i <= i2;
+            const float rsk = between ? force[k] - zv[k] : 0.0f;
+            rskMax = std::max(rskMax, rsk);
+            ASSERT_NEAR(calc->GetFMinusZVSeries().ValueAt(i), rsk, 1e-2) << i;
+            const bool pairs = i >= i1 && i <= paired;
+            const float total = pairs ? b.Down(i) + b.Up(i + n) : 0.0f;
+            const float statical = pairs ? (1.0f - jc) * b.Down(i) + (1.0f + jc) * b.Up(i + n) : 0.0f;
+            ASSERT_NEAR(calc->GetTotalResistanceSeries().ValueAt(i), total, 1e-2) << i;
+            ASSERT_NEAR(calc->GetStaticResistanceSeries().ValueAt(i), statical, 1e-2) << i;
+        }
+        // The toe's reflection arrives before t2: F - ZV = 2 WU rises to about
+        // the toe's R there, whatever the record holds after t2.
+        EXPECT_GT(rskMax, 0.9f * b.toe);
+        EXPECT_NEAR(calc->GetFMinusZVSeries().PeakValue(), rskMax, 1e-2);
     }
 }
 
@@ -626,6 +701,40 @@ TEST_F(CCaseCalcTest, EnergyFormulaWithoutSetOrReboundIsZero)
     const auto calc = Load(FromWaves(wd, wd), 0.0f);
     EXPECT_FLOAT_EQ(calc->GetDisplacementSeries().LastValue(), 0.0f);
     EXPECT_FLOAT_EQ(calc->CalcEnergyFormula(0.0f), 0.0f);
+}
+
+// A record that states no hammer carries the program's placeholder of 90 kN
+// dropped 90 m: it gives no driving-formula capacity, where any hammer the
+// record does state gives one (the formula grows with the drop).
+TEST_F(CCaseCalcTest, EnergyFormulaOnlyFromAHammerOfTheRecord)
+{
+    const std::vector<float> wd = Triangle(kCount);
+    const auto calc = Load(FromWaves(wd, Reflection(wd, Toe::Lumped, 1200.0f)), 0.0f);
+    ASSERT_GT(calc->GetDisplacementSeries().LastValue(), 0.0f);
+    const struct {
+        float drop;
+        float weight;
+        bool given;
+    } hammers[] = {{CCaseCalc::kHammerNotGiven, CCaseCalc::kHammerNotGiven, false},
+                   {1.0f, 90.0f, true},
+                   {90.0f, 25.0f, true},
+                   {1.0f, 25.0f, true}};
+    for (const auto& h : hammers) {
+        SCOPED_TRACE(testing::Message() << h.weight << " kN, " << h.drop << " m");
+        ASSERT_TRUE(calc->SetPileParams(kRho, kC, kC, kArea, 0.0f, h.drop, h.weight));
+        calc->Recalc();
+        EXPECT_EQ(calc->HasHammer(), h.given);
+        if (h.given)
+            EXPECT_GT(calc->CalcEnergyFormula(-1.0f), 0.0f);
+        else
+            EXPECT_FLOAT_EQ(calc->CalcEnergyFormula(-1.0f), 0.0f);
+    }
+    // A copy, as a report item keeps one, keeps the record's hammer.
+    ASSERT_TRUE(calc->SetPileParams(kRho, kC, kC, kArea, 0.0f, 2.0f, 25.0f));
+    const float twoMetres = calc->CalcEnergyFormula(-1.0f);
+    EXPECT_FLOAT_EQ(CCaseCalc(*calc).CalcEnergyFormula(-1.0f), twoMetres);
+    ASSERT_TRUE(calc->SetPileParams(kRho, kC, kC, kArea, 0.0f, 1.0f, 25.0f));
+    EXPECT_NEAR(calc->CalcEnergyFormula(-1.0f), twoMetres / 2.0f, 1e-3f * twoMetres);
 }
 
 // Markers under the two length locks: under 'L' moving t2 changes the wave

@@ -130,7 +130,8 @@ TEST_F(CSideInfoResGroupTest, RmxOf1960KiloNewtonsShows200Tonnes)
 
 // A 35 m pile recorded at 50 µs for 1,024 samples: the record ends 24 ms
 // after t2 = 9.65 + 17.5 ms. Its toe holds rigid up to R = 1500 kN under a
-// blow of P = 2400 kN (RigidToeBlow.h): the box shows RMX = R at Jc 0, the
+// blow of P = 2400 kN (RigidToeBlow.h): the box shows RMX = R at Jc 0 as
+// the least RMX can be (the record cuts its scan short), the
 // compression P / A = 19.20 MPa and the tension the toe lets through,
 // (P - R) / A = 7.20 MPa, on A = 0.125 m². A new section of 0.0001 m², the
 // smallest the program takes, scales the forces with the area and keeps
@@ -148,13 +149,18 @@ TEST_F(CSideInfoResGroupTest, CaseValuesOfALongPileOnAShortRecord)
     CSideInfoResGroup box(*m_Frame);
     box.RefreshResults(FrameState::ModeCaseAnalysis);
     EXPECT_EQ(Text(box, CSideInfoResGroup::Rsp), QStringLiteral("1500.00"));
-    EXPECT_EQ(Text(box, CSideInfoResGroup::Rmx), QStringLiteral("1500.00"));
+    // RMX's 30 ms scan past t2 ends with the record, 24 ms after t2: what it
+    // found is the least RMX can be, and the box says so with the span.
+    EXPECT_EQ(Text(box, CSideInfoResGroup::Rmx), QStringLiteral("\u2265 1500.00"));
+    const QString note = box.GetDescription()->toPlainText();
+    for (const QString& part : {QStringLiteral("\u2265 RMX"), QStringLiteral(" 24 ms"), QStringLiteral(" 30 ms")})
+        EXPECT_TRUE(note.contains(part)) << note.toStdString();
     EXPECT_EQ(Text(box, CSideInfoResGroup::Csx), QStringLiteral("19.20"));
     EXPECT_EQ(Text(box, CSideInfoResGroup::Tsx), QStringLiteral("7.20"));
 
     calc.SetPileSection(RigidToeBlow::kDensity, RigidToeBlow::kWaveSpeed, 0.0001f);
     box.RefreshResults(FrameState::ModeCaseAnalysis);
-    EXPECT_EQ(Text(box, CSideInfoResGroup::Rmx), QStringLiteral("1.20"));
+    EXPECT_EQ(Text(box, CSideInfoResGroup::Rmx), QStringLiteral("\u2265 1.20"));
     EXPECT_EQ(Text(box, CSideInfoResGroup::Csx), QStringLiteral("19.20"));
     EXPECT_EQ(Text(box, CSideInfoResGroup::Tsx), QStringLiteral("7.20"));
 }

@@ -119,12 +119,44 @@ TEST(TarvexInspectTest, CaseValuesOfARigidPlasticToe)
         // 100 kN a sample of ZV: 100 / 1024 m/s in 0.125 ms.
         {"AMX", 100.0 / 1024.0 / 0.000125, 1e-3},
         {"total", 1200.0, 1e-2},
-        // Hammer 10000 kN falling 1 m, pile weight 0.125 * 20 * 2048 / 1000 * 9.81.
-        {"energy_formula", 839639.37, 1.0},
     };
     for (const Expected& e : expected)
         EXPECT_NEAR(Value(json, e.key), e.value, e.tolerance) << e.key;
     EXPECT_NE(json.find("\"method\": \"rsp\""), std::string::npos) << json;
+    // The record holds the 30 ms after t2 that RMX scans; a CSV states no
+    // hammer, so the driving formula gives nothing.
+    EXPECT_NE(json.find("\"RMX_at_least\": false"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"RMX_text\": \"1200.00\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"energy_formula\": null"), std::string::npos) << json;
+}
+
+// The same blow cut 0.75 ms after t2 = 18 ms (150 samples, the last at
+// 18.625 ms) and one sample after t2 (146 samples): RMX scans only the
+// shifts the record holds and is given as the least it can be, with the
+// span scanned.
+TEST(TarvexInspectTest, CaseGivesRmxOfACutScanAsTheLeast)
+{
+    const std::string text = scratch::ReadText(kFixture);
+    struct Case {
+        int samples;
+        const char* rmx;
+        double scanned;
+    };
+    for (const Case& c : {Case{150, "\u2265 420.00", 0.625}, Case{146, "\u2265 180.00", 0.125}}) {
+        SCOPED_TRACE(c.samples);
+        // The header line and the first samples.
+        std::size_t end = 0;
+        for (int line = 0; line <= c.samples; ++line)
+            end = text.find('\n', end) + 1;
+        const Result run = RunQueryTool(CaseArgs(WriteFile("cut.csv", text.substr(0, end)), "0.3"), true);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string& json = run.output;
+        EXPECT_NE(json.find("\"RMX_at_least\": true"), std::string::npos) << json;
+        EXPECT_NE(json.find(std::string("\"RMX_text\": \"") + c.rmx + "\""), std::string::npos) << json;
+        EXPECT_NEAR(Value(json, "RMX_scanned_ms"), c.scanned, 1e-6);
+        EXPECT_NEAR(Value(json, "RMX_scan_ms"), 30.0, 1e-6);
+        EXPECT_NE(json.find("RMX is at least the value shown"), std::string::npos) << json;
+    }
 }
 
 // Moving t2 with the length fixed changes the wave speed; RSP then pairs the
@@ -180,6 +212,8 @@ TEST(TarvexInspectTest, CaseValuesPairTheWavesOnRecordsEndingSoonAfterT2)
         EXPECT_NEAR(Value(run.output, "t1"), b.apex, 1e-4);
         EXPECT_NEAR(Value(run.output, "RSP"), r, 1e-2 * r / 1500.0);
         EXPECT_NEAR(Value(run.output, "RMX"), r, 1e-2 * r / 1500.0);
+        // Each record ends less than 30 ms after t2.
+        EXPECT_NE(run.output.find("\"RMX_at_least\": true"), std::string::npos) << run.output;
         // kPa
         EXPECT_NEAR(Value(run.output, "CSX"), p / c.areaValue, 1e-5 * p / c.areaValue);
         EXPECT_NEAR(Value(run.output, "TSX"), (p - r) / c.areaValue, 1e-5 * p / c.areaValue);
@@ -842,13 +876,14 @@ TEST(TarvexInspectTest, OpenReadsTheSingleBlowSamples)
         const char* pileId;
         double length;
         bool sameCase;
+        bool hammer;  // the file states the hammer's weight and drop
     } samples[] = {
-        {"/P07-20.QTV", 1, "P07-20", 19.0, true},
+        {"/P07-20.QTV", 1, "P07-20", 19.0, true, true},
         // The numbered text file names the pile and keeps the length below
         // the gauges; it has no field for Jc.
-        {"/P07-20.000", 2, "P07", 19.0, false},
-        {"/P07-20.W01", 4, "P07", 19.0, true},
-        {"/P07-20.fit", 6, "P07", 19.0, true},
+        {"/P07-20.000", 2, "P07", 19.0, false, false},
+        {"/P07-20.W01", 4, "P07", 19.0, true, false},
+        {"/P07-20.fit", 6, "P07", 19.0, true, true},
     };
     for (const auto& s : samples) {
         SCOPED_TRACE(s.file);
@@ -874,6 +909,23 @@ TEST(TarvexInspectTest, OpenReadsTheSingleBlowSamples)
                             lastSample ? 0.1 : 0.01 * std::fabs(Value(recordCase, key)))
                     << key;
             }
+        }
+        // The driving formula from the file's own hammer, none without one.
+        EXPECT_EQ(cas.find("\"energy_formula\": null") == std::string::npos, s.hammer) << cas;
+        if (s.type == 1) {
+            // The QTV's hammer, 25 kN dropped 1.04 m, on its final set s (DFN,
+            // its last displacement sample), the rebound taken as s too:
+            // W H / (1.5 s) (0.25 P + W) / (W + P), P the weight of the pile
+            // of 0.16 m² x 19 m at 2450 kg/m³.
+            const std::string params = Section(json, "params");
+            const double w = Value(params, "hammer_weight");
+            const double h = Value(params, "drop_height");
+            ASSERT_NEAR(w, 25.0, 1e-6);
+            ASSERT_NEAR(h, 1.04, 1e-6);
+            const double pile = 0.16 * 19.0 * 2450.0 / 1000.0 * 9.81;
+            const double set = Value(cas, "DFN");
+            const double expected = w * h / (1.5 * set) * (0.25 * pile + w) / (w + pile) * 1000.0;
+            EXPECT_NEAR(Value(cas, "energy_formula"), expected, 1e-4 * expected);
         }
     }
 }

@@ -10,7 +10,9 @@
 #include "ToolArgs.h"
 #include "JsonWriter.h"
 #include "PileParamCheck.h"
+#include "StaticCapacity.h"
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -98,7 +100,15 @@ void WriteCaseValues(const CCaseCalc& calc, const std::string& method, JsonWrite
     json.Member("method", method);
     // The order of the CASE result table.
     json.Member("RSP", calc.CalcRSP());
-    json.Member("RMX", calc.CalcRMX());
+    // RMX of a scan the record cut short is the least it can be.
+    const CCaseCalc::RmxScan rmx = calc.CalcRMXScan();
+    json.Member("RMX", rmx.value);
+    json.Key("RMX_at_least");
+    json.Bool(rmx.cut);
+    json.Member("RMX_scanned_ms", rmx.scannedMs);
+    json.Member("RMX_scan_ms", rmx.fullMs);
+    json.Member("RMX_text", AtLeastText(rmx.cut, FormatFixed2(rmx.value)));
+    json.Member("RMX_note", rmx.cut ? RmxAtLeastNote(rmx.scannedMs, rmx.fullMs, false) : std::string());
     json.Member("RSU", calc.CalcRSU());
     json.Member("RAU", calc.CalcRAU());
     json.Member("RA2", calc.CalcRA2());
@@ -117,7 +127,9 @@ void WriteCaseValues(const CCaseCalc& calc, const std::string& method, JsonWrite
     json.Member("TSX", calc.CalcMaxTensionStress());
     json.Member("AMX", PeakAcceleration(calc, impedance));
     json.Member("total", calc.CalcTotalResistance());
-    json.Member("energy_formula", calc.CalcEnergyFormula(0.0f));
+    // None where the blow states no hammer of its own.
+    json.Member("energy_formula",
+                calc.HasHammer() ? calc.CalcEnergyFormula(0.0f) : std::numeric_limits<float>::quiet_NaN());
     json.Member("BETA", calc.GetBeta());
     json.Member("beta_time", calc.GetBetaDefectTime());
     json.Member("class", static_cast<float>(calc.GetIntegrityClass()));

@@ -13,10 +13,10 @@
 
 namespace {
 
-// The driving formula needs a hammer; the commands take none, so they use
-// the one the computation object starts with.
-constexpr float kDropHeight = 1.0f;
-constexpr float kHammerWeight = 10000.0f;
+// A CSV states no hammer: the blow is loaded with the placeholder of a
+// record that states none, so that it gives no driving-formula capacity.
+constexpr float kDropHeight = CCaseCalc::kHammerNotGiven;
+constexpr float kHammerWeight = CCaseCalc::kHammerNotGiven;
 
 } // namespace
 
