@@ -650,15 +650,19 @@ std::int16_t StoredSample(float x, bool accel)
 // One channel group: kind 0 accelerometer or 1 strain, index 0 or 1 within
 // its pair.
 void PutChannel(ByteWriter& out, int kind, int index, double factor,
-                const std::array<float, W01Blow::kSamples>& samples)
+                const std::array<float, W01Blow::kSamples>& samples, std::uint16_t stated)
 {
+    // A blow shorter than the record keeps its own samples at their own
+    // interval: the count item says how many the record holds.
+    const std::uint16_t count =
+        stated > 0 && stated < W01Blow::kSamples ? stated : static_cast<std::uint16_t>(W01Blow::kSamples);
     static constexpr std::array<const char*, 4> kNames{"A1", "A2", "F1", "F2"};
     const bool accel = kind == 0;
     const std::array<std::uint8_t, 2> begin{static_cast<std::uint8_t>(kind), 0x20};
     const std::array<std::uint8_t, 2> position{static_cast<std::uint8_t>(index), 0};
     PutBytes(out, kItemBegin, kGroupChannel, begin);
     PutBytes(out, 2, kGroupChannel, position);
-    PutU16(out, kItemSampleCount, kGroupChannel, W01Blow::kSamples);
+    PutU16(out, kItemSampleCount, kGroupChannel, count);
     PutU16(out, 5, kGroupChannel, 1);
     const std::string_view name = kNames[static_cast<std::size_t>(2 * kind + index)];
     PutBytes(out, kItemName, kGroupChannel,
@@ -676,10 +680,10 @@ void PutChannel(ByteWriter& out, int kind, int index, double factor,
     PutF64(out, 15, kGroupChannel, 1.0);
     if (!accel)
         PutF64(out, 18, kGroupChannel, 5.0);
-    PutHead(out, kItemSamples, kGroupChannel, static_cast<std::uint16_t>(2 + 2 * W01Blow::kSamples));
-    out.writeU16(W01Blow::kSamples);
-    for (const float x : samples)
-        out.writeI16(StoredSample(x, accel));
+    PutHead(out, kItemSamples, kGroupChannel, static_cast<std::uint16_t>(2 + 2 * count));
+    out.writeU16(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out.writeI16(StoredSample(samples[i], accel));
     PutEmpty(out, kItemEnd, kGroupChannel);
 }
 
@@ -850,10 +854,10 @@ std::vector<std::uint8_t> CW01File::WriteImage(W01Record& rec)
     PutF64(out, 16, kGroupBlow, 0.0);
     for (int index = 0; index < 2; ++index)
         PutChannel(out, 0, index, static_cast<double>(blow.fAccelSens[static_cast<std::size_t>(index)]),
-                   blow.fCh[static_cast<std::size_t>(index)]);
+                   blow.fCh[static_cast<std::size_t>(index)], blow.nAccelCount[static_cast<std::size_t>(index)]);
     for (int index = 0; index < 2; ++index)
         PutChannel(out, 1, index, static_cast<double>(blow.fStrainSens[static_cast<std::size_t>(index)]),
-                   blow.fCh[2 + static_cast<std::size_t>(index)]);
+                   blow.fCh[2 + static_cast<std::size_t>(index)], blow.nStrainCount[static_cast<std::size_t>(index)]);
     PutEmpty(out, kItemEnd, kGroupBlow);
     // The analyser ends its files with the begin record of a next blow.
     PutEmpty(out, kItemBegin, kGroupBlow);

@@ -261,9 +261,16 @@ public:
                      const Sensitivities& secondFactors);
     // Writes the current blow as a one-blow W01 file: the chosen strain
     // channels (0..3) as strain 1 and 2, the chosen accelerometers as
-    // accelerometers 1 and 2, 1024 samples spanning the blow. A file that
-    // cannot be written gets the file-error message.
+    // accelerometers 1 and 2; a blow of up to 1024 samples with its own
+    // samples, a longer one as 1024 samples spanning it. An impact within
+    // the samples a W01 reader takes the force's zero line from is moved
+    // later where the record has room or a quiet end. A file that cannot be
+    // written gets the file-error message.
     bool SaveAsW01File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
+    // Whether a W01 file keeps the force of the current blow: false where
+    // its impact lies within the samples the reader takes the force's zero
+    // line from and there is no room to move it later.
+    bool W01KeepsForce(int strainA, int strainB, int accelA, int accelB) const;
 
     // --- Numbered text files of the other analyser (.000 to .003) ---
     // The open routine's reader: imports a ".000" or ".001" file as blow 1

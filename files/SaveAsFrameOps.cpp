@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -167,8 +169,8 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
             list.Text(info.m_strPileId, "", "Pile ID", "桩号");
         else if (w01)
             list.Field(info.m_strPileId, 256, true, "Pile ID", "桩号");
-        list.Text(info.m_strTestCompany, qtv ? "QTV" : numbered ? "VELMARIS" : "", "Test Company", "检测单位");
-        list.Text(info.m_strOperator, qtv ? "None" : numbered ? "VOSKEL" : "", "Operator", "检测人员");
+        list.Text(info.m_strTestCompany, qtv ? "QTV" : numbered || w01 ? "VELMARIS" : "", "Test Company", "检测单位");
+        list.Text(info.m_strOperator, qtv ? "None" : numbered || w01 ? "VOSKEL" : "", "Operator", "检测人员");
     }
 
     // Dates: every format keeps the test date as a date, none keeps a text
@@ -230,16 +232,78 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
             list.Line(Named("Sensitivities", "灵敏度") + " (" + lost + ")");
     }
 
-    // Every format but .VMD3 holds 1024 samples a channel: a longer blow
-    // keeps every second (fourth, ...) sample over the same time.
-    const int count = m_pBlowRecord->GetCount();
+    // Samples and their interval. .VMD3 holds the blow's own samples, W01
+    // up to 1024 of them; the others 1024, so that a longer blow keeps
+    // every second (fourth, ...) sample over the same time and a shorter
+    // one is spread over them. Every format but W01 (seconds in double
+    // precision) keeps the interval in whole microseconds.
+    const CBlowRecord& record = *m_pBlowRecord;
+    const int count = record.GetCount();
     constexpr int kFileSamples = 1024;
-    if (format != SaveAsChoice::Vmd3 && count > kFileSamples) {
+    const int stored = format == SaveAsChoice::Vmd3 || (w01 && count <= kFileSamples) ? count : kFileSamples;
+    if (count > stored) {
         char line[160];
         std::snprintf(line, sizeof line,
                       English() ? " (%d of the %d samples, evenly over the blow)" : "（%d 个采样点中的 %d 个，均匀取自整锤）",
-                      English() ? kFileSamples : count, English() ? count : kFileSamples);
+                      English() ? stored : count, English() ? count : stored);
         list.Line(Named("Samples", "采样点") + line);
+    } else if (count > 0 && count < stored) {
+        char line[200];
+        if (stored % count == 0)
+            std::snprintf(line, sizeof line,
+                          English() ? " (each of the %d samples stored %d times)" : "（%d 个采样点每个重复保存 %d 次）",
+                          count, stored / count);
+        else
+            std::snprintf(line, sizeof line,
+                          English() ? " (the %d samples spread over %d)" : "（%d 个采样点被拉伸为 %d 个）", count, stored);
+        list.Line(Named("Samples", "采样点") + line);
+    }
+    if (count > 0 && !w01) {
+        const double spanUs = static_cast<double>(record.GetDt()) * 1000.0 * count / stored;
+        const double keptUs = std::trunc(static_cast<float>(spanUs));
+        if (std::fabs(keptUs - spanUs) > 0.0005 * spanUs) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          English() ? " (%.2f us stored as %.0f us)" : "（%.2f 微秒保存为 %.0f 微秒）", spanUs, keptUs);
+            list.Line(Named("Sample Interval", "采样间隔") + line);
+        }
+    }
+    // A W01 reader takes the mean of a force channel's first samples as
+    // its zero line: an impact among them, in a record with neither room
+    // nor a quiet end to move it later by, reopens with its force lowered.
+    if (w01 && !W01KeepsForce(choice.m_nStrainF1, choice.m_nStrainF2, choice.m_nAccelZv1, choice.m_nAccelZv2))
+        list.Line(Named("Force", "力")
+                  + Named(" (the impact lies within the first 80 samples, from which a W01 reader takes the "
+                          "force's zero line, and the record has no quiet end to move it later by)",
+                          "（冲击位于前 80 个采样点内，W01 读取时以其均值为力的零线，且记录末尾没有可后移的平静段）"));
+    // Only the VMD family keeps the pile's section and perimeter; the
+    // others reopen with the default square of 1 m and no perimeter.
+    if (!vmd) {
+        const bool defaultSection = p.sectionShape == 2 && p.sectionDims[0] == 1.0f && p.sectionDims[1] == 1.0f
+                                    && p.perimeter == kPerimeterNotGiven;
+        if (!defaultSection)
+            list.Line(Named("Pile Section", "桩截面") + Named(" (circumference ", "（周长 ") + Value(p.perimeter)
+                      + Named(" m)", " m）"));
+    }
+    // The numbered text file keeps the area in whole cm2 and the density
+    // in hundredths of a t/m3.
+    if (numbered) {
+        const float areaKept = std::trunc(p.area * 1000.0f * 10.0f) / 10000.0f;
+        if (std::fabs(areaKept - p.area) > 1e-7f) {
+            char line[120];
+            std::snprintf(line, sizeof line, English() ? " (%.7g kept as %.4f)" : "（%.7g 保存为 %.4f）",
+                          static_cast<double>(p.area), static_cast<double>(areaKept));
+            list.Line(Named("CSA(m²)", "截面积(m²)") + line);
+        }
+        char sp[32];
+        std::snprintf(sp, sizeof sp, "%.2f", static_cast<double>(p.density / 1000.0f));
+        const float densityKept = std::strtof(sp, nullptr) * 1000.0f;
+        if (std::fabs(densityKept - p.density) > 0.01f) {
+            char line[120];
+            std::snprintf(line, sizeof line, English() ? " (%.0f kept as %.0f)" : "（%.0f 保存为 %.0f）",
+                          static_cast<double>(p.density), static_cast<double>(densityKept));
+            list.Line(Named("Density(kg/m³)", "密度(kg/m³)") + line);
+        }
     }
     // A W01 file stores 16-bit counts: accelerations one count a m/s², strain
     // 200 counts a unit at each km/s of c_L above a zero line of 2048.

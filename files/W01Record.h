@@ -43,6 +43,8 @@ struct W01Blow {
     float fJc = 0.0f;
     float fTestLength = 0.0f; // m, pile below the gauges
     float fWaveSpeedL = 0.0f; // c_L, km/s (writer: m/s)
+    // Samples each channel holds; the writer stores that many (1024 for a
+    // count of 0 or above 1024).
     std::array<std::uint16_t, 2> nAccelCount{};
     // Sensitivity (writer: sensitivity x 9.8 x 5000).
     std::array<float, 2> fAccelSens{};

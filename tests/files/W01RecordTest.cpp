@@ -1045,6 +1045,7 @@ void LoadSyntheticBlow(FrameState& frame, int n, float dt, const std::function<f
     info.m_strProjectName = "Harbour Pier";
     info.m_strPileId = "P-17";
     info.m_strTestDate = "2024-3-5";
+    info.m_strTestTime = "0:10:20";
     frame.SetTestInfo(info);
 }
 
@@ -1115,7 +1116,11 @@ TEST_F(W01FrameTest, SaveThenOpenGivesTheBlowBack)
     EXPECT_GT(savedVelocity->PeakValue(), 0.3f);
 }
 
-TEST_F(W01FrameTest, EachSaveAndOpenMovesTheTestTimeByTheZoneOffset)
+// A W01 file stores the reading of the test's clock. Saved at UTC+8, each
+// save and open moved it by the zone's offset (09:05:03 came back as
+// 17:05:03, then 01:05:03); the test's time is the same after every save,
+// and the stamp the driving table breaks down locally is 09:05:03 local.
+TEST_F(W01FrameTest, EverySaveAndOpenKeepsTheTestTimeInAnotherZone)
 {
     const TimeZoneScope zone("CST-8");
     // A blow: a record of zeros is refused as holding none.
@@ -1125,23 +1130,26 @@ TEST_F(W01FrameTest, EachSaveAndOpenMovesTheTestTimeByTheZoneOffset)
     TestParamBlock p = frame.GetTestParams();
     p.testTime = Utc(2024, 3, 5, 1, 5, 3);
     frame.ApplyTestParams(p);
+    CTestInfo info = frame.GetTestInfo();
+    info.m_strTestTime = "9:5:3";
+    frame.SetTestInfo(info);
     const TempFile file("zone.W01");
-    frame.SaveAsW01File(file.path(), 0, 1, 0, 1);
+    ASSERT_TRUE(frame.SaveAsW01File(file.path(), 0, 1, 0, 1));
 
     FrameState other;
     other.SetFunctionMode(FrameState::ModeOriginalWaves);
     ASSERT_TRUE(other.ReadW01File(file.path()));
-    // The file holds the wall-clock reading 09:05:03; the reader counts it
-    // as UTC: the texts show the reading, the stamp is 8 hours later.
+    EXPECT_EQ(other.GetTestInfo().m_strTestDate, "2024Y3M5D");
     EXPECT_EQ(other.GetTestInfo().m_strTestTime, "9:5:3");
-    EXPECT_EQ(other.GetTestParams().testTime, Utc(2024, 3, 5, 9, 5, 3));
+    EXPECT_EQ(other.GetTestParams().testTime, Utc(2024, 3, 5, 1, 5, 3));
 
-    // Saved again from there, the reading becomes 17:05:03.
-    other.SaveAsW01File(file.path(), 0, 1, 0, 1);
+    const TempFile again("again.W01");
+    ASSERT_TRUE(other.SaveAsW01File(again.path(), 0, 1, 0, 1));
     FrameState third;
     third.SetFunctionMode(FrameState::ModeOriginalWaves);
-    ASSERT_TRUE(third.ReadW01File(file.path()));
-    EXPECT_EQ(third.GetTestInfo().m_strTestTime, "17:5:3");
+    ASSERT_TRUE(third.ReadW01File(again.path()));
+    EXPECT_EQ(third.GetTestInfo().m_strTestDate, "2024Y3M5D");
+    EXPECT_EQ(third.GetTestInfo().m_strTestTime, "9:5:3");
 }
 
 TEST_F(W01FrameTest, SaveToAFolderThatDoesNotExistReportsTheFileError)
