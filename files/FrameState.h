@@ -585,6 +585,10 @@ public:
     // Shows that list, naming the format and the file at path, when there
     // is one, and asks whether to save all the same; true to go on.
     bool ConfirmResultRecordLosses(const std::string& path) const;
+    // The same for Save As VMDX: the texts its 20-byte fields (the
+    // instrument's 40) cannot hold whole, asked of before the file at path
+    // is written; true to go on.
+    bool ConfirmVmdxLosses(const std::string& path) const;
     // Sets the file's modification time to the test date (any form either
     // interface language writes) at the test time "h:m:s" (the clock's time
     // of day when there is none), local time; its access time 100 ns later.

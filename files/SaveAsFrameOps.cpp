@@ -121,6 +121,20 @@ bool FrameState::ConfirmResultRecordLosses(const std::string& path) const
     return ConfirmLosses(ResultRecordLosses(), path, "Save Result Record", "保存单锤结果文件");
 }
 
+bool FrameState::ConfirmVmdxLosses(const std::string& path) const
+{
+    // The texts of the file's test information and blow headers, each in a
+    // 20-byte field with its terminator, the instrument in 40.
+    const CTestInfo& info = m_TestInfo;
+    LossList list;
+    list.Field(info.m_strProjectName, 20, true, "Project Name", "工程名称");
+    list.Field(info.m_strTestCompany, 20, true, "Test Company", "检测单位");
+    list.Field(info.m_strOperator, 20, true, "Operator", "检测人员");
+    list.Field(info.m_strPileId, 20, true, "Pile ID", "桩号");
+    list.Field(info.m_strInstrumentModel, 40, true, "Instrument", "仪器型号");
+    return ConfirmLosses(list.m_Lines, path, "Save As VMDX", "另存为VMDX");
+}
+
 std::vector<std::string> FrameState::ResultRecordLosses() const
 {
     // The header of both result records, each text in a field with its

@@ -548,7 +548,13 @@ void FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
         const std::string path = choosePath ? choosePath() : std::string();
         if (path.empty())
             return;
+        // A text its field cuts is said, and the engineer asked, before
+        // anything is written, as Save As does.
+        if (!ConfirmVmdxLosses(path))
+            return;
         m_strVmdxPath = path;
+    } else if (!ConfirmVmdxLosses(m_strVmdxPath)) {
+        return;
     }
     m_bSaving = true;
     if (m_nFunctionMode == ModePileDriving) {
