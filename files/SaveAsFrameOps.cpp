@@ -246,18 +246,18 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
             list.Line(Named("Sensitivities", "灵敏度") + " (" + lost + ")");
     }
 
-    // Samples and their interval. .VMD3 holds the blow's own samples, W01
-    // up to 1024 of them, the numbered text file 512 or 1024; the others
-    // 1024, so that a longer blow keeps
+    // Samples and their interval. .VMD3 holds the blow's own samples, W01,
+    // .VMD and .VMD2 up to 1024 of them, the numbered text file 512 or
+    // 1024; the others 1024, so that a longer blow keeps
     // every second (fourth, ...) sample over the same time and a shorter
     // one is spread over them. Every format but W01 (seconds in double
     // precision) keeps the interval in whole microseconds.
     const CBlowRecord& record = *m_pBlowRecord;
     const int count = record.GetCount();
     constexpr int kFileSamples = 1024;
-    const int stored = format == SaveAsChoice::Vmd3 || (w01 && count <= kFileSamples) || (numbered && count == 512)
-                           ? count
-                           : kFileSamples;
+    const bool ownSamples = format == SaveAsChoice::Vmd3 || ((w01 || vmd) && count <= kFileSamples)
+                            || (numbered && count == 512);
+    const int stored = ownSamples ? count : kFileSamples;
     if (count > stored) {
         char line[160];
         std::snprintf(line, sizeof line,

@@ -241,9 +241,9 @@ TEST_F(SaveAsCommandTest, DataAFormatCannotHoldIsNamedBeforehand)
 // impact among them came back with its force lowered and nothing said. A
 // short blow was spread over 1024 samples unsaid. Now the W01 file moves an
 // impact later where the record has room (the force reopens as recorded)
-// and names the force where it has neither room nor a quiet end; a format
-// of 1024 samples names the spreading; W01 keeps a short blow's own
-// samples.
+// and names the force where it has neither room nor a quiet end; W01 and
+// .VMD keep a short blow's own samples, QTV (1024 samples a channel) names
+// the spreading.
 TEST_F(SaveAsCommandTest, EarlyImpactsAndShortBlowsAreKeptOrNamedFirst)
 {
     struct Case {
@@ -257,7 +257,7 @@ TEST_F(SaveAsCommandTest, EarlyImpactsAndShortBlowsAreKeptOrNamedFirst)
     const Case cases[] = {
         // 1 ms into a record at 200 us: sample 5.
         {"short", 512, 0.2f, false, "short.W01", nullptr},
-        {"short", 512, 0.2f, false, "short.VMD", "Samples (each of the 512 samples stored 2 times)"},
+        {"short", 512, 0.2f, false, "short.VMD", nullptr},
         {"short", 512, 0.2f, false, "short.QTV", "Samples (each of the 512 samples stored 2 times)"},
         {"ringing", 1024, 0.1f, true, "ringing.W01", "Force (the impact lies within the first 80 samples"},
     };
@@ -314,7 +314,12 @@ TEST_F(SaveAsCommandTest, EarlyImpactsAndShortBlowsAreKeptOrNamedFirst)
         ASSERT_TRUE(reopened.OpenDataFile(QString::fromStdString(target)));
         const CBlowRecord& back = reopened.frameState().GetBlowRecord();
         EXPECT_NEAR(back.GetDt(), c.dt, 1e-6f);
-        EXPECT_GT(back.GetCount(), c.count);
+        // W01 moves the impact later, by rest samples put before it.
+        if (std::string(c.typed).ends_with(".W01")) {
+            EXPECT_GT(back.GetCount(), c.count);
+        } else {
+            EXPECT_EQ(back.GetCount(), c.count);
+        }
         EXPECT_NEAR(StrainCurve(back, 0)->AbsPeak(), peak, 0.002f);
     }
 }
