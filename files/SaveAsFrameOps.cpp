@@ -247,7 +247,7 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
     }
 
     // Samples and their interval. .VMD3 holds the blow's own samples, W01,
-    // .VMD and .VMD2 up to 1024 of them, the numbered text file 512 or
+    // QTV, .VMD and .VMD2 up to 1024 of them, the numbered text file 512 or
     // 1024; the others 1024, so that a longer blow keeps
     // every second (fourth, ...) sample over the same time and a shorter
     // one is spread over them. Every format but W01 (seconds in double
@@ -255,7 +255,7 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
     const CBlowRecord& record = *m_pBlowRecord;
     const int count = record.GetCount();
     constexpr int kFileSamples = 1024;
-    const bool ownSamples = format == SaveAsChoice::Vmd3 || ((w01 || vmd) && count <= kFileSamples)
+    const bool ownSamples = format == SaveAsChoice::Vmd3 || ((w01 || vmd || qtv) && count <= kFileSamples)
                             || (numbered && count == 512);
     const int stored = ownSamples ? count : kFileSamples;
     if (count > stored) {
@@ -293,9 +293,9 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
                   + Named(" (the impact lies within the first 80 samples, from which a W01 reader takes the "
                           "force's zero line, and the record has no quiet end to move it later by)",
                           "（冲击位于前 80 个采样点内，W01 读取时以其均值为力的零线，且记录末尾没有可后移的平静段）"));
-    // Only the VMD family keeps the pile's section and perimeter; the
-    // others reopen with the default square of 1 m and no perimeter.
-    if (!vmd) {
+    // Only the VMD family and QTV keep the pile's section and perimeter;
+    // the others reopen with the default square of 1 m and no perimeter.
+    if (!vmd && !qtv) {
         const bool defaultSection = p.sectionShape == 2 && p.sectionDims[0] == 1.0f && p.sectionDims[1] == 1.0f
                                     && p.perimeter == kPerimeterNotGiven;
         if (!defaultSection)

@@ -241,9 +241,8 @@ TEST_F(SaveAsCommandTest, DataAFormatCannotHoldIsNamedBeforehand)
 // impact among them came back with its force lowered and nothing said. A
 // short blow was spread over 1024 samples unsaid. Now the W01 file moves an
 // impact later where the record has room (the force reopens as recorded)
-// and names the force where it has neither room nor a quiet end; W01 and
-// .VMD keep a short blow's own samples, QTV (1024 samples a channel) names
-// the spreading.
+// and names the force where it has neither room nor a quiet end; W01,
+// .VMD and QTV keep a short blow's own samples.
 TEST_F(SaveAsCommandTest, EarlyImpactsAndShortBlowsAreKeptOrNamedFirst)
 {
     struct Case {
@@ -258,7 +257,7 @@ TEST_F(SaveAsCommandTest, EarlyImpactsAndShortBlowsAreKeptOrNamedFirst)
         // 1 ms into a record at 200 us: sample 5.
         {"short", 512, 0.2f, false, "short.W01", nullptr},
         {"short", 512, 0.2f, false, "short.VMD", nullptr},
-        {"short", 512, 0.2f, false, "short.QTV", "Samples (each of the 512 samples stored 2 times)"},
+        {"short", 512, 0.2f, false, "short.QTV", nullptr},
         {"ringing", 1024, 0.1f, true, "ringing.W01", "Force (the impact lies within the first 80 samples"},
     };
     for (const Case& c : cases) {
