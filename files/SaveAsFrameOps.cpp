@@ -293,9 +293,9 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
                   + Named(" (the impact lies within the first 80 samples, from which a W01 reader takes the "
                           "force's zero line, and the record has no quiet end to move it later by)",
                           "（冲击位于前 80 个采样点内，W01 读取时以其均值为力的零线，且记录末尾没有可后移的平静段）"));
-    // Only the VMD family and QTV keep the pile's section and perimeter;
+    // The VMD family, QTV and W01 keep the pile's section and perimeter;
     // the others reopen with the default square of 1 m and no perimeter.
-    if (!vmd && !qtv) {
+    if (numbered || x01) {
         const bool defaultSection = p.sectionShape == 2 && p.sectionDims[0] == 1.0f && p.sectionDims[1] == 1.0f
                                     && p.perimeter == kPerimeterNotGiven;
         if (!defaultSection)

@@ -105,6 +105,11 @@ void PutW01Params(TestParamBlock& p, const W01Blow& b)
     p.hammerWeight = 90.0f;
     p.testTime = LocalStampOfReading(b.tStamp);
     SetTwoPairDefaults(p);
+    if (b.bHasSection) {
+        p.sectionShape = b.nSectionShape;
+        p.sectionDims = b.fSectionDims;
+        p.perimeter = b.fPerimeter;
+    }
 }
 
 // The record's two pairs: the accelerometers, then the strain gauges.
@@ -438,6 +443,10 @@ bool FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB
     rec->info.strProject = m_TestInfo.m_strProjectName;
     rec->info.strPileId = m_TestInfo.m_strPileId;
     b.fCh = plan.ch;
+    b.bHasSection = true;
+    b.nSectionShape = p.sectionShape;
+    b.fSectionDims = p.sectionDims;
+    b.fPerimeter = p.perimeter;
     int error = 0;
     if (CW01File::Write(*rec, path, &error))
         return true;

@@ -53,6 +53,13 @@ struct W01Blow {
     std::array<float, 2> fStrainSens{};
     // Accelerometer 1, accelerometer 2, strain 1, strain 2.
     std::array<std::array<float, kSamples>, kChannels> fCh{};
+    // The pile's section, which the analyser's layout has no item for: the
+    // program keeps it in an item of its own behind a tag, which other
+    // readers pass over. The shape code, four dimensions (m), perimeter (m).
+    bool bHasSection = false;
+    std::int32_t nSectionShape = 0;
+    std::array<float, 4> fSectionDims{};
+    float fPerimeter = 0.0f;
 };
 
 // The in-memory form of one blow of a W01 file with the file's header.
