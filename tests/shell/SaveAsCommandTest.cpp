@@ -323,6 +323,67 @@ TEST_F(SaveAsCommandTest, EarlyImpactsAndShortBlowsAreKeptOrNamedFirst)
     }
 }
 
+// What a format rounds or has no field for was written unsaid: a .000
+// file keeps the area in whole cm2 (0.1234567 reopened as 0.1234 m2) and
+// the density in hundredths of a t/m3 (2333 as 2330), and no section (a
+// 1.414 m square reopened as the 1 m default); an X01 file spreads 925
+// samples 50 us apart over 1024 at a whole 45 us where they are 45.17.
+// Each is listed before the file is written, and Cancel writes nothing.
+TEST_F(SaveAsCommandTest, ValuesAFormatRoundsAreNamedFirst)
+{
+    const std::string recorded = m_folder / "square.VMD3";
+    {
+        FrameState maker;
+        sampleblow::LoadSampleBlow(maker);
+        constexpr int n = 925;
+        CBlowRecord& rec = maker.GetBlowRecord();
+        ASSERT_TRUE(rec.Init(2333.0f, 4.0f, 4.0f, 0.1234567f, 19.0f, n, 0.05f, 60.0f));
+        std::vector<float> accel(n);
+        std::vector<float> strain(n);
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) * 0.05f;
+            accel[static_cast<std::size_t>(i)] = 2000.0f * sampleblow::PulseSlope(t, 6.0f, 4.0f);
+            strain[static_cast<std::size_t>(i)] = 0.25f * sampleblow::Pulse(t, 6.0f, 4.0f);
+        }
+        const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
+        const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
+        rec.SetAccelData({accel.data(), accel.data(), nullptr, nullptr}, one, one, none, none);
+        rec.SetStrainData({strain.data(), strain.data(), nullptr, nullptr}, one, one, none, none);
+        TestParamBlock p = maker.GetTestParams();
+        p.area = 0.1234567f;
+        p.density = 2333.0f;
+        p.sectionShape = 2;
+        p.sectionDims = {1.414f, 1.414f, 0.0f, 0.0f};
+        p.perimeter = 5.656f;
+        maker.ApplyTestParams(p);
+        ASSERT_TRUE(maker.SaveVmd3File(recorded, 0, 1, 0, 1, 3));
+    }
+    CMainFrame window;
+    ASSERT_TRUE(window.OpenDataFile(QString::fromStdString(recorded)));
+    struct Case {
+        const char* typed;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"square.000",
+         {"CSA(m²) (0.1234567 kept as 0.1234)", "Density(kg/m³) (2333 kept as 2330)",
+          "Pile Section (circumference 5.66 m)", "Samples (the 925 samples spread over 1024)",
+          "Sample Interval (45.17 us stored as 45 us)"}},
+        {"square.X01", {"Pile Section (circumference 5.66 m)", "Samples (the 925 samples spread over 1024)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_sink.clear();
+        m_sink.pushAnswer(MsgBox::IDCANCEL);
+        SaveAsFrom(window, m_folder / c.typed);
+        ASSERT_GE(m_sink.count(), 1u);
+        const std::string notice = m_sink.messages()[0].text;
+        for (const std::string& line : c.named)
+            EXPECT_NE(notice.find(line), std::string::npos) << line << " in " << notice;
+        EXPECT_FALSE(std::filesystem::exists(m_folder / c.typed));
+    }
+}
+
 // A writer that cannot write says so; nothing is left claiming success.
 TEST_F(SaveAsCommandTest, WriterFailureIsReported)
 {
