@@ -248,10 +248,10 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
 
     // Samples and their interval. .VMD3 holds the blow's own samples, W01,
     // QTV, .VMD and .VMD2 up to 1024 of them, the numbered text file 512 or
-    // 1024; the others 1024, so that a longer blow keeps
-    // every second (fourth, ...) sample over the same time and a shorter
-    // one is spread over them. Every format but W01 (seconds in double
-    // precision) keeps the interval in whole microseconds.
+    // 1024, X01 1024: a longer blow keeps every second (fourth, ...) sample
+    // over the same time, a shorter one is spread over them. Every format
+    // but W01 (seconds in double precision) keeps the interval in whole
+    // microseconds.
     const CBlowRecord& record = *m_pBlowRecord;
     const int count = record.GetCount();
     constexpr int kFileSamples = 1024;
@@ -281,7 +281,7 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
         if (std::fabs(keptUs - spanUs) > 0.0005 * spanUs) {
             char line[160];
             std::snprintf(line, sizeof line,
-                          English() ? " (%.2f us stored as %.0f us)" : "（%.2f 微秒保存为 %.0f 微秒）", spanUs, keptUs);
+                          English() ? " (%.2f µs stored as %.0f µs)" : "（%.2f µs 保存为 %.0f µs）", spanUs, keptUs);
             list.Line(Named("Sample Interval", "采样间隔") + line);
         }
     }

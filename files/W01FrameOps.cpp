@@ -176,8 +176,10 @@ W01Samples PlanW01Samples(const CBlowRecord& blow, float overallWaveSpeed, int s
     std::array<double, 4> tolerance{};
     for (std::size_t c = 0; c < 4; ++c) {
         double peak = 0.0;
-        for (int i = 0; i < n; ++i)
-            peak = std::max(peak, std::fabs(c >= 2 ? counts(c, i) : static_cast<double>(source[c][static_cast<std::size_t>(i)])));
+        for (int i = 0; i < n; ++i) {
+            const double x = c >= 2 ? counts(c, i) : static_cast<double>(source[c][static_cast<std::size_t>(i)]);
+            peak = std::max(peak, std::fabs(x));
+        }
         tolerance[c] = c >= 2 ? std::max(2.0, 0.01 * peak) : 0.01 * peak;
     }
     const auto strainQuiet = [&](int i) {
@@ -431,7 +433,8 @@ bool FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB
     // A longer blow is kept as 1024 samples spanning it; a shorter one at
     // its own interval.
     const int span = std::max(count, 1);
-    b.fInterval = blow.GetDt() * static_cast<float>(span) / static_cast<float>(std::clamp(span, 1, kSamples)) / 1000.0f;
+    b.fInterval =
+        blow.GetDt() * static_cast<float>(span) / static_cast<float>(std::min(span, kSamples)) / 1000.0f;
     const auto stored = static_cast<std::uint16_t>(plan.count);
     b.nAccelCount = {stored, stored};
     b.nStrainCount = {stored, stored};

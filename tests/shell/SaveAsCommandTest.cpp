@@ -368,7 +368,7 @@ TEST_F(SaveAsCommandTest, ValuesAFormatRoundsAreNamedFirst)
         {"square.000",
          {"CSA(m²) (0.1234567 kept as 0.1234)", "Density(kg/m³) (2333 kept as 2330)",
           "Pile Section (circumference 5.66 m)", "Samples (the 925 samples spread over 1024)",
-          "Sample Interval (45.17 us stored as 45 us)"}},
+          "Sample Interval (45.17 µs stored as 45 µs)"}},
         {"square.X01", {"Pile Section (circumference 5.66 m)", "Samples (the 925 samples spread over 1024)"}},
     };
     for (const Case& c : cases) {
