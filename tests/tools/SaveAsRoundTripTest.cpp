@@ -62,13 +62,14 @@ struct Shape {
     int count;
     float dtMs;
     float onsetMs; // when the ram lands
+    bool damaged = false; // the damaged pile's blow (a crack BETA finds)
 };
 
 // Simulates the sample pile's last blow with the shape and writes it as a
 // .VMD3 record at path, in the zone the caller set.
 void WriteBlow(const Shape& shape, const std::string& path)
 {
-    const DrivingSample::Blow blow = DrivingSample::MakeBlows().back();
+    const DrivingSample::Blow blow = shape.damaged ? DrivingSample::MakeDamagedBlow() : DrivingSample::MakeBlows().back();
     const auto simulated = std::make_unique<SimulatedBlow>();
     ASSERT_TRUE(simulated->Simulate(blow, shape.count, shape.dtMs, shape.onsetMs));
     const auto writer = std::make_unique<SampleWriter>();
@@ -90,6 +91,9 @@ TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
         {"925 samples at 50 us", 925, 0.05f, DrivingSample::kOnset},
         {"1024 samples at 50 us", 1024, 0.05f, DrivingSample::kOnset},
         {"4096 samples at 25 us", 4096, 0.025f, DrivingSample::kOnset},
+        // Each of 512 samples stored twice at 100 us moved t0 and took BETA
+        // from 0.91 to 1.0 and the class from II to I.
+        {"damaged pile, 512 samples at 200 us", 512, 0.2f, DrivingSample::kOnset, true},
     };
     const char* const formats[] = {"QTV", "000", "VMD", "VMD2", "VMD3", "W01"};
     // UTC, eight hours east and five (four in summer) west.
@@ -166,6 +170,8 @@ TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
                     EXPECT_NEAR(Number(again, "case", key), expected, 0.01 * std::fabs(expected)) << key;
                 }
                 EXPECT_NEAR(Number(again, "case", "BETA"), Number(base, "case", "BETA"), 0.02);
+                EXPECT_EQ(again[QStringLiteral("case")].toObject()[QStringLiteral("class")],
+                          base[QStringLiteral("case")].toObject()[QStringLiteral("class")]);
             }
         }
     }
