@@ -421,10 +421,10 @@ bool FrameState::OnSaveAs(const SaveAsChoice& choice)
 
 std::int32_t FrameState::ShownTestStamp() const
 {
-    // A W01 record counts its reading as UTC, so its stamp read in another
-    // zone is another clock (09:53:45 came back as 17:53:45 at UTC+8, and a
-    // test at 23:30:05 on the next day); the date and time shown are the
-    // test's own.
+    // The date and time shown are the test's own, as the engineer may have
+    // typed them; the block's stamp only where they name no moment (a W01
+    // reading taken as this zone's clock came back 8 hours later at UTC+8,
+    // a test at 23:30:05 on the next day).
     const std::int32_t stamp = m_TestParams.testTime;
     CalendarDate date;
     int hour = -1;
