@@ -6,6 +6,7 @@
 
 #include "CBlowRecord.h"
 #include "CQtvFile.h"
+#include "CVmdFile.h"
 #include "DataFileType.h"
 #include "DateText.h"
 #include "FrameObserver.h"
@@ -89,6 +90,40 @@ public:
     std::vector<std::string> m_Lines;
 };
 
+// The lines of a format that keeps stored samples of a blow of count
+// samples dtMs apart: samples thinned or spread, and an interval the
+// format rounds where it keeps whole microseconds.
+void SampleLines(LossList& list, int count, int stored, float dtMs, bool wholeUs)
+{
+    if (count > stored) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      English() ? " (%d of the %d samples, evenly over the blow)" : "（%d 个采样点中的 %d 个，均匀取自整锤）",
+                      English() ? stored : count, English() ? count : stored);
+        list.Line(Named("Samples", "采样点") + line);
+    } else if (count > 0 && count < stored) {
+        char line[200];
+        if (stored % count == 0)
+            std::snprintf(line, sizeof line,
+                          English() ? " (each of the %d samples stored %d times)" : "（%d 个采样点每个重复保存 %d 次）",
+                          count, stored / count);
+        else
+            std::snprintf(line, sizeof line,
+                          English() ? " (the %d samples spread over %d)" : "（%d 个采样点被拉伸为 %d 个）", count, stored);
+        list.Line(Named("Samples", "采样点") + line);
+    }
+    if (count > 0 && wholeUs) {
+        const double spanUs = static_cast<double>(dtMs) * 1000.0 * count / stored;
+        const double keptUs = std::trunc(static_cast<float>(spanUs));
+        if (std::fabs(keptUs - spanUs) > 0.0005 * spanUs) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          English() ? " (%.2f µs stored as %.0f µs)" : "（%.2f µs 保存为 %.0f µs）", spanUs, keptUs);
+            list.Line(Named("Sample Interval", "采样间隔") + line);
+        }
+    }
+}
+
 // Said before anything is written, so that the engineer can keep the record
 // in a format that holds it all: true when the list is empty or the
 // engineer saves all the same.
@@ -132,6 +167,9 @@ bool FrameState::ConfirmVmdxLosses(const std::string& path) const
     list.Field(info.m_strOperator, 20, true, "Operator", "检测人员");
     list.Field(info.m_strPileId, 20, true, "Pile ID", "桩号");
     list.Field(info.m_strInstrumentModel, 40, true, "Instrument", "仪器型号");
+    // Every blow of the file holds 1024 samples: a record of another count
+    // is spread or thinned to them.
+    SampleLines(list, m_pBlowRecord->GetCount(), CVmdFile::kWriteSamples, m_pBlowRecord->GetDt(), true);
     return ConfirmLosses(list.m_Lines, path, "Save As VMDX", "另存为VMDX");
 }
 
@@ -258,33 +296,7 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
     const bool ownSamples = format == SaveAsChoice::Vmd3 || ((w01 || vmd || qtv) && count <= kFileSamples)
                             || (numbered && count == 512);
     const int stored = ownSamples ? count : kFileSamples;
-    if (count > stored) {
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      English() ? " (%d of the %d samples, evenly over the blow)" : "（%d 个采样点中的 %d 个，均匀取自整锤）",
-                      English() ? stored : count, English() ? count : stored);
-        list.Line(Named("Samples", "采样点") + line);
-    } else if (count > 0 && count < stored) {
-        char line[200];
-        if (stored % count == 0)
-            std::snprintf(line, sizeof line,
-                          English() ? " (each of the %d samples stored %d times)" : "（%d 个采样点每个重复保存 %d 次）",
-                          count, stored / count);
-        else
-            std::snprintf(line, sizeof line,
-                          English() ? " (the %d samples spread over %d)" : "（%d 个采样点被拉伸为 %d 个）", count, stored);
-        list.Line(Named("Samples", "采样点") + line);
-    }
-    if (count > 0 && !w01) {
-        const double spanUs = static_cast<double>(record.GetDt()) * 1000.0 * count / stored;
-        const double keptUs = std::trunc(static_cast<float>(spanUs));
-        if (std::fabs(keptUs - spanUs) > 0.0005 * spanUs) {
-            char line[160];
-            std::snprintf(line, sizeof line,
-                          English() ? " (%.2f µs stored as %.0f µs)" : "（%.2f µs 保存为 %.0f µs）", spanUs, keptUs);
-            list.Line(Named("Sample Interval", "采样间隔") + line);
-        }
-    }
+    SampleLines(list, count, stored, record.GetDt(), !w01);
     // A W01 reader takes the mean of a force channel's first samples as
     // its zero line: an impact among them, in a record with neither room
     // nor a quiet end to move it later by, reopens with its force lowered.

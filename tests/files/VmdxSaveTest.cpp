@@ -364,6 +364,21 @@ TEST_F(VmdxSaveTest, ACutTextIsListedBeforeTheFileIsWritten)
     EXPECT_EQ(MathOperation::AnsiToWide(file.GetTestInfo().projectName.data()), kept);
 }
 
+// Every blow of a .VMDX file holds 1024 samples: a record of 512 (a .VMD
+// that keeps a short blow's own samples) is spread over them, each sample
+// twice at half the interval. That is listed before anything is written.
+TEST_F(VmdxSaveTest, AShortRecordsSpreadingIsListedFirst)
+{
+    OpenRecord(vmdfix::Layout{.samples = 512, .blows = 1}, 1);
+    writerfix::LoadFrame(frame, 512);
+    sink.pushAnswer(MsgBox::IDCANCEL);
+    Save();
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("Samples (each of the 512 samples stored 2 times)"), std::string::npos)
+        << sink.messages()[0].text;
+    EXPECT_FALSE(std::filesystem::exists(target.path()));
+}
+
 TEST_F(VmdxSaveTest, CancellingTheDialogChangesNothing)
 {
     frame.OnSaveAsVmdx([] { return std::string(); });
