@@ -744,15 +744,19 @@ bool CPdaTextConverter::ScalePdaRecord(PdaRecord& rec)
     for (float& f : rec.forceBlock)
         f /= kf / 1000.0f;
 
-    // Velocities to accelerations by forward differences. The import never
-    // hands over an interval below 1 us; without one there is no
-    // acceleration to compute.
+    // Velocities to accelerations by backward differences: the program
+    // sums a sample's acceleration into the velocity of that same sample,
+    // so each velocity comes back beside the force of its own sample (a
+    // forward difference put it one sample ahead). The first sample is the
+    // velocity's zero. The import never hands over an interval below 1 us;
+    // without one there is no acceleration to compute.
     std::array<float, PdaRecord::kSamples>& v = rec.velocityBlock;
+    const std::size_t n = rec.sampleCount == 512 ? 512 : v.size();
     if (rec.sampleInterval >= 1) {
         const float dt = static_cast<float>(rec.sampleInterval) / 1000000.0f;
-        for (std::size_t i = 0; i + 1 < v.size(); ++i)
-            v[i] = (v[i + 1] - v[i]) / dt;
-        v[v.size() - 1] = v[v.size() - 2];
+        for (std::size_t i = n - 1; i > 0; --i)
+            v[i] = (v[i] - v[i - 1]) / dt;
+        v[0] = 0.0f;
     } else {
         v.fill(0.0f);
     }
@@ -793,15 +797,14 @@ bool CPdaTextConverter::UnscalePdaRecord(PdaRecord& rec)
     const auto kf = static_cast<float>(static_cast<double>(rec.waveSpeed) * kVelocityDivisorD);
     for (float& f : rec.forceBlock)
         f *= kf;
+    // The velocity of each sample: the accelerations summed up to and
+    // including it, as the program integrates them, so that it stands
+    // beside the force of its own sample. The first sample is at rest.
     const float dt = static_cast<float>(rec.sampleInterval) / 1000000.0f;
     std::array<float, PdaRecord::kSamples>& v = rec.velocityBlock;
-    float previous = v[0];
     v[0] = 0.0f;
-    for (std::size_t i = 1; i < v.size(); ++i) {
-        const float a = v[i];
-        v[i] = previous * dt * kVelocityDivisor + v[i - 1];
-        previous = a;
-    }
+    for (std::size_t i = 1; i < v.size(); ++i)
+        v[i] = v[i] * dt * kVelocityDivisor + v[i - 1];
     return true;
 }
 
@@ -824,6 +827,8 @@ std::string CPdaTextConverter::ExportPakText(PdaRecord& rec)
         return text;
     };
     const float pileLength = rec.pileLength > 0.0f ? rec.pileLength : rec.length;
+    // The layout holds blocks of 512 or 1024 samples.
+    const std::size_t samples = rec.sampleCount == 512 ? 512 : 1024;
     std::array<std::string, 11> header{
         IdentificationLine(),
         "Project Name - " + oneLine(rec.projectName) + ", Pile Name - " + oneLine(rec.pileName) + ", PD -",
@@ -843,7 +848,7 @@ std::string CPdaTextConverter::ExportPakText(PdaRecord& rec)
             + FixedColumn(0.0f, 6, 1, false) + FixedColumn(0.0f, 6, 1, false)
             + "  METRIC    F12    A12  ",
         "BN      1/     1; BCNT= 1250; SET=  0.000; CI=  0.000;BT=  0.000",
-        "SAM: 1024",
+        "SAM: " + std::to_string(samples),
         "FRE: " + std::to_string(1000000 / rec.sampleInterval),
     };
 
@@ -855,8 +860,8 @@ std::string CPdaTextConverter::ExportPakText(PdaRecord& rec)
     UnscalePdaRecord(rec);
     // Samples fill their five-character columns, so the widest value is
     // 99999 and the lowest -9999.
-    const auto block = [&text](const std::array<float, PdaRecord::kSamples>& values) {
-        for (std::size_t r = 0; r < 64; ++r) {
+    const auto block = [&text, samples](const std::array<float, PdaRecord::kSamples>& values) {
+        for (std::size_t r = 0; r < samples / 16; ++r) {
             for (std::size_t k = 0; k < 16; ++k)
                 text += IntColumn(values[16 * r + k], 5, false);
             text += "\r\n";

@@ -10,7 +10,9 @@
 #include "NumericGuards.h"
 #include "PathText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -62,6 +64,55 @@ std::size_t FindDateOffset(std::span<const std::uint8_t> image)
     return kTimeSearchStart + static_cast<std::size_t>(k) + kTime.size();
 }
 
+// The head's 64 blanks after the clock line: readers pass them over, so
+// the program keeps there what the layout has no field for, behind a tag.
+constexpr std::size_t kBlankBytes = 64;
+constexpr std::string_view kTag = "TVX1 ";
+
+std::string TagText(const CQtvFile& rec)
+{
+    if (rec.m_nCount >= CQtvFile::kSamples && !rec.m_bHasSection)
+        return {};
+    std::array<char, 128> text{};
+    const int count = std::clamp(rec.m_nCount, 1, CQtvFile::kSamples);
+    int n = 0;
+    if (rec.m_bHasSection)
+        n = std::snprintf(text.data(), text.size(), "%sN%d S%d %.6g %.6g %.6g %.6g P%.6g", kTag.data(), count,
+                          rec.m_nSectionShape, static_cast<double>(rec.m_fSectionDims[0]),
+                          static_cast<double>(rec.m_fSectionDims[1]), static_cast<double>(rec.m_fSectionDims[2]),
+                          static_cast<double>(rec.m_fSectionDims[3]), static_cast<double>(rec.m_fPerimeter));
+    // Without a section, or where its digits leave no room, the count alone.
+    if (n <= 0 || static_cast<std::size_t>(n) > kBlankBytes)
+        n = std::snprintf(text.data(), text.size(), "%sN%d", kTag.data(), count);
+    return std::string(text.data(), static_cast<std::size_t>(n));
+}
+
+// Reads the tag back; a head without it (any other writer's) leaves the
+// record's count at 1024 and gives no section.
+void ReadTag(std::span<const std::uint8_t> blanks, CQtvFile& rec)
+{
+    const std::string text(reinterpret_cast<const char*>(blanks.data()), blanks.size());
+    if (text.compare(0, kTag.size(), kTag) != 0)
+        return;
+    int count = 0;
+    int shape = 0;
+    std::array<float, 4> dims{};
+    float perimeter = 0.0f;
+    const int read = std::sscanf(text.c_str() + kTag.size(), "N%d S%d %f %f %f %f P%f", &count, &shape, &dims[0],
+                                 &dims[1], &dims[2], &dims[3], &perimeter);
+    if (read < 1 || count < 1 || count > CQtvFile::kSamples)
+        return;
+    rec.m_nCount = count;
+    const bool section = read == 7 && shape >= 0 && shape <= 8 && std::isfinite(perimeter) && perimeter > 0.0f
+                         && std::all_of(dims.begin(), dims.end(), [](float d) { return std::isfinite(d) && d >= 0.0f; });
+    if (section) {
+        rec.m_bHasSection = true;
+        rec.m_nSectionShape = shape;
+        rec.m_fSectionDims = dims;
+        rec.m_fPerimeter = perimeter;
+    }
+}
+
 } // namespace
 
 CQtvFile::CQtvFile() = default;
@@ -110,6 +161,7 @@ bool CQtvFile::ReadImage(std::span<const std::uint8_t> image)
         return false;
     CQtvFile rec = *this;
     rec.m_nCount = kSamples;
+    rec.m_bHasSection = false;
 
     ByteReader in(image);
     std::array<char, 10> site{};
@@ -124,7 +176,11 @@ bool CQtvFile::ReadImage(std::span<const std::uint8_t> image)
     rec.m_strDate = "20" + date;
     in.skip(1);
     in.readText(8, rec.m_strClock);
-    in.skip(69);
+    in.skip(1);
+    std::array<std::uint8_t, kBlankBytes> blanks{};
+    if (in.readBytes(std::span<std::uint8_t>(blanks)))
+        ReadTag(blanks, rec);
+    in.skip(69 - 1 - kBlankBytes);
 
     double testLength = 0.0;
     std::int16_t dtUs = 0;
@@ -207,7 +263,9 @@ std::vector<std::uint8_t> CQtvFile::MakeImage() const
     WriteAscii(out, "\nTime:10-01-01");
     out.writeU8(0);
     WriteAscii(out, "01-01-01\n");
-    WriteAscii(out, std::string(64, ' '));
+    std::string blanks = TagText(*this);
+    blanks.resize(kBlankBytes, ' ');
+    WriteAscii(out, blanks);
     out.writeU8(0x1E);
     out.writeU8(0x01);
     out.writeU16(1);
@@ -246,7 +304,6 @@ std::vector<std::uint8_t> CQtvFile::MakeImage() const
 
 bool CQtvFile::Write(const std::string& path, int* error)
 {
-    m_nCount = kSamples;
     int failure = 0;
     const bool ok = SaveFileAtomically(path, MakeImage(), failure);
     if (error != nullptr)

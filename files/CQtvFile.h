@@ -49,9 +49,9 @@ public:
     // channel: 16,640 with "Time:" where the writer puts it; nothing when
     // the head has no "Time:" mark, by which every later field is found.
     static std::optional<std::uint64_t> RecordSize(std::span<const std::uint8_t> image);
-    // Replaces the file at path with the record's image and sets the count
-    // to 1024. False when the file cannot be written; error then holds the
-    // errno (the writer shows no message).
+    // Replaces the file at path with the record's image. False when the
+    // file cannot be written; error then holds the errno (the writer shows
+    // no message).
     bool Write(const std::string& path, int* error = nullptr);
     // The 16,640 bytes Write stores.
     std::vector<std::uint8_t> MakeImage() const;
@@ -59,7 +59,17 @@ public:
     // without folder and extension.
     static std::string PileIdFromPath(const std::string& path);
 
+    // The samples of the blow: the file always holds 1024 a channel, a
+    // shorter blow first and its rest after it, its own count then kept in
+    // the head's blank bytes behind the tag "TVX1" (other readers pass the
+    // blanks over); 1024 without the tag.
     int m_nCount = kSamples;
+    // The pile's section, kept behind the same tag: the shape code, its
+    // four dimensions (m) and the perimeter (m).
+    bool m_bHasSection = false;
+    int m_nSectionShape = 0;
+    std::array<float, 4> m_fSectionDims{};
+    float m_fPerimeter = 0.0f;
     // The site text; the project name when the program writes the file.
     std::string m_strSite;
     // "20" and the 8-character date of the head, and the clock after it.

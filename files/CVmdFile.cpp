@@ -622,22 +622,23 @@ bool CVmdFile::WriteDrivingStep(const std::string& path, float step)
 }
 
 bool CVmdFile::WriteBlow(const std::string& path, const VmdBlowHeader& header,
-                         const ChannelBuffers& accel, const ChannelBuffers& strain, int slot)
+                         const ChannelBuffers& accel, const ChannelBuffers& strain, int slot, int samples)
 {
-    if (slot < 0)
+    if (slot < 0 || samples < 1)
         return false;
+    const auto n = static_cast<std::size_t>(samples);
     BinaryFile file;
     if (!file.Open(path, BinaryFile::Mode::Update))
         return false;
     ByteWriter out;
-    out.reserve(static_cast<std::size_t>(BlowRecordSize(kWriteSamples)));
+    out.reserve(static_cast<std::size_t>(BlowRecordSize(samples)));
     header.Write(out);
     for (const std::span<const float> channel : accel)
-        WriteSamples(out, channel, kWriteSamples, 0.0f);
+        WriteSamples(out, channel, n, 0.0f);
     for (const std::span<const float> channel : strain)
-        WriteSamples(out, channel, kWriteSamples, kStrainScale);
+        WriteSamples(out, channel, n, kStrainScale);
     const std::uint64_t offset = static_cast<std::uint64_t>(kFirstBlowOffset)
-                                 + static_cast<std::uint64_t>(slot) * BlowRecordSize(kWriteSamples);
+                                 + static_cast<std::uint64_t>(slot) * BlowRecordSize(samples);
     return file.WriteAt(offset, out.data());
 }
 

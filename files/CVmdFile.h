@@ -170,11 +170,13 @@ public:
     // unused bytes of an existing file's header; a step of 0 (none) clears
     // them.
     static bool WriteDrivingStep(const std::string& path, float step);
-    // Writes one blow record of 1024 samples per channel into slot (from 0)
-    // of an existing or new file. Strain samples are divided by 1000. A
-    // buffer shorter than 1024 samples is completed with zeros.
+    // Writes one blow record of samples (1024 unless given) per channel
+    // into slot (from 0) of an existing or new file whose test information
+    // states that count. Strain samples are divided by 1000. A buffer
+    // shorter is completed with zeros.
     static bool WriteBlow(const std::string& path, const VmdBlowHeader& header,
-                          const ChannelBuffers& accel, const ChannelBuffers& strain, int slot);
+                          const ChannelBuffers& accel, const ChannelBuffers& strain, int slot,
+                          int samples = kWriteSamples);
     // Writes the whole file from the object: magic "QTVPDA5FX", the kind,
     // the test information and, as many times as it gives blows, the blow
     // header and N samples of each channel buffer (zeros where a buffer is

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <string_view>
@@ -59,6 +60,11 @@ constexpr std::uint8_t kItemWaveSpeed = 11;
 constexpr std::uint8_t kItemInterval = 12;
 constexpr std::uint8_t kItemJc = 13;
 constexpr std::uint8_t kItemStamp = 18;
+// The program's own item: the pile's section behind the tag "TVXS", the
+// shape as i32, four dimensions and the perimeter as f64 (m).
+constexpr std::uint8_t kItemSection = 40;
+constexpr std::string_view kSectionTag = "TVXS";
+constexpr std::size_t kSectionBytes = 4 + 4 + 5 * 8;
 
 // Items of a channel (group 6).
 constexpr std::uint8_t kItemSampleCount = 4;
@@ -415,6 +421,9 @@ private:
             }
         }
         switch (h.item) {
+        case kItemSection:
+            ReadSection(p, blow);
+            break;
         case kItemStamp:
             if (p.size == 16)
                 blow.tStamp = StampFromDateTime(std::span<const std::uint8_t, 16>(p.bytes.data(), 16));
@@ -449,6 +458,32 @@ private:
             break;
         }
         return true;
+    }
+
+    // The section item where it carries the tag and a section a pile can
+    // have; any other item of that code is read past.
+    static void ReadSection(const Payload& p, W01Blow& blow)
+    {
+        if (p.size != kSectionBytes
+            || std::memcmp(p.bytes.data(), kSectionTag.data(), kSectionTag.size()) != 0)
+            return;
+        ByteReader in(p.View());
+        in.skip(kSectionTag.size());
+        std::int32_t shape = 0;
+        std::array<double, 5> values{};
+        in.readI32(shape);
+        for (double& v : values)
+            in.readF64(v);
+        const bool sound = in.ok() && shape >= 0 && shape <= 8 && std::isfinite(values[4]) && values[4] > 0.0
+                           && std::all_of(values.begin(), values.end(),
+                                          [](double v) { return std::isfinite(v) && v >= 0.0 && v < 1000.0; });
+        if (!sound)
+            return;
+        blow.bHasSection = true;
+        blow.nSectionShape = shape;
+        for (std::size_t i = 0; i < 4; ++i)
+            blow.fSectionDims[i] = static_cast<float>(values[i]);
+        blow.fPerimeter = static_cast<float>(values[4]);
     }
 
     // Records before the first channel begin record (k = -1) have no slot
@@ -650,15 +685,19 @@ std::int16_t StoredSample(float x, bool accel)
 // One channel group: kind 0 accelerometer or 1 strain, index 0 or 1 within
 // its pair.
 void PutChannel(ByteWriter& out, int kind, int index, double factor,
-                const std::array<float, W01Blow::kSamples>& samples)
+                const std::array<float, W01Blow::kSamples>& samples, std::uint16_t stated)
 {
+    // A blow shorter than the record keeps its own samples at their own
+    // interval: the count item says how many the record holds.
+    const std::uint16_t count =
+        stated > 0 && stated < W01Blow::kSamples ? stated : static_cast<std::uint16_t>(W01Blow::kSamples);
     static constexpr std::array<const char*, 4> kNames{"A1", "A2", "F1", "F2"};
     const bool accel = kind == 0;
     const std::array<std::uint8_t, 2> begin{static_cast<std::uint8_t>(kind), 0x20};
     const std::array<std::uint8_t, 2> position{static_cast<std::uint8_t>(index), 0};
     PutBytes(out, kItemBegin, kGroupChannel, begin);
     PutBytes(out, 2, kGroupChannel, position);
-    PutU16(out, kItemSampleCount, kGroupChannel, W01Blow::kSamples);
+    PutU16(out, kItemSampleCount, kGroupChannel, count);
     PutU16(out, 5, kGroupChannel, 1);
     const std::string_view name = kNames[static_cast<std::size_t>(2 * kind + index)];
     PutBytes(out, kItemName, kGroupChannel,
@@ -676,10 +715,10 @@ void PutChannel(ByteWriter& out, int kind, int index, double factor,
     PutF64(out, 15, kGroupChannel, 1.0);
     if (!accel)
         PutF64(out, 18, kGroupChannel, 5.0);
-    PutHead(out, kItemSamples, kGroupChannel, static_cast<std::uint16_t>(2 + 2 * W01Blow::kSamples));
-    out.writeU16(W01Blow::kSamples);
-    for (const float x : samples)
-        out.writeI16(StoredSample(x, accel));
+    PutHead(out, kItemSamples, kGroupChannel, static_cast<std::uint16_t>(2 + 2 * count));
+    out.writeU16(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out.writeI16(StoredSample(samples[i], accel));
     PutEmpty(out, kItemEnd, kGroupChannel);
 }
 
@@ -855,12 +894,21 @@ std::vector<std::uint8_t> CW01File::WriteImage(W01Record& rec)
     PutF64(out, kItemTestLength, kGroupBlow, static_cast<double>(blow.fTestLength));
     PutF64(out, kItemWaveSpeedL, kGroupBlow, static_cast<double>(blow.fWaveSpeedL));
     PutF64(out, 16, kGroupBlow, 0.0);
+    if (blow.bHasSection) {
+        ByteWriter section;
+        section.writeBytes(std::span<const char>(kSectionTag.data(), kSectionTag.size()));
+        section.writeI32(blow.nSectionShape);
+        for (const float d : blow.fSectionDims)
+            section.writeF64(static_cast<double>(d));
+        section.writeF64(static_cast<double>(blow.fPerimeter));
+        PutBytes(out, kItemSection, kGroupBlow, section.data());
+    }
     for (int index = 0; index < 2; ++index)
         PutChannel(out, 0, index, static_cast<double>(blow.fAccelSens[static_cast<std::size_t>(index)]),
-                   blow.fCh[static_cast<std::size_t>(index)]);
+                   blow.fCh[static_cast<std::size_t>(index)], blow.nAccelCount[static_cast<std::size_t>(index)]);
     for (int index = 0; index < 2; ++index)
         PutChannel(out, 1, index, static_cast<double>(blow.fStrainSens[static_cast<std::size_t>(index)]),
-                   blow.fCh[2 + static_cast<std::size_t>(index)]);
+                   blow.fCh[2 + static_cast<std::size_t>(index)], blow.nStrainCount[static_cast<std::size_t>(index)]);
     PutEmpty(out, kItemEnd, kGroupBlow);
     // The analyser ends its files with the begin record of a next blow.
     PutEmpty(out, kItemBegin, kGroupBlow);

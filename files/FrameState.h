@@ -261,9 +261,16 @@ public:
                      const Sensitivities& secondFactors);
     // Writes the current blow as a one-blow W01 file: the chosen strain
     // channels (0..3) as strain 1 and 2, the chosen accelerometers as
-    // accelerometers 1 and 2, 1024 samples spanning the blow. A file that
-    // cannot be written gets the file-error message.
+    // accelerometers 1 and 2; a blow of up to 1024 samples with its own
+    // samples, a longer one as 1024 samples spanning it. An impact within
+    // the samples a W01 reader takes the force's zero line from is moved
+    // later where the record has room or a quiet end. A file that cannot be
+    // written gets the file-error message.
     bool SaveAsW01File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
+    // Whether a W01 file keeps the force of the current blow: false where
+    // its impact lies within the samples the reader takes the force's zero
+    // line from and there is no room to move it later.
+    bool W01KeepsForce(int strainA, int strainB, int accelA, int accelB) const;
 
     // --- Numbered text files of the other analyser (.000 to .003) ---
     // The open routine's reader: imports a ".000" or ".001" file as blow 1
@@ -578,6 +585,10 @@ public:
     // Shows that list, naming the format and the file at path, when there
     // is one, and asks whether to save all the same; true to go on.
     bool ConfirmResultRecordLosses(const std::string& path) const;
+    // The same for Save As VMDX: the texts its 20-byte fields (the
+    // instrument's 40) cannot hold whole, asked of before the file at path
+    // is written; true to go on.
+    bool ConfirmVmdxLosses(const std::string& path) const;
     // Sets the file's modification time to the test date (any form either
     // interface language writes) at the test time "h:m:s" (the clock's time
     // of day when there is none), local time; its access time 100 ns later.

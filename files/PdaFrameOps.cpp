@@ -127,8 +127,10 @@ bool FrameState::Read000File(const std::string& path)
 bool FrameState::Load000Record(const PdaRecord& rec)
 {
     const auto dt = static_cast<float>(static_cast<double>(rec.sampleInterval) / 1000.0);
+    // A file of 512 samples is a blow of 512, not one of 1024 ending in zeros.
+    const int count = rec.sampleCount == 512 ? 512 : kSamples;
     const bool initialised = m_pBlowRecord->Init(rec.density2, rec.waveSpeed / 1000.0f, rec.waveSpeed / 1000.0f,
-                                                 rec.area / 1000.0f, rec.length, kSamples, dt, 1.0f);
+                                                 rec.area / 1000.0f, rec.length, count, dt, 1.0f);
     // Both channels of each pair carry the one block of the file.
     return LoadTwoPairRecord(initialised, {{rec.velocityBlock, rec.velocityBlock},
                                            {rec.accelSensitivity1, rec.accelSensitivity1},
@@ -144,10 +146,13 @@ bool FrameState::SaveAs000File(const std::string& path, int strainA, int strainB
     rec->area = p.area * 1000.0f;
     rec->waveSpeed = p.overallWaveSpeed * 1000.0f;
     rec->rawSpecificWeight = p.density / 1000.0f;
-    // 1024 samples span the whole blow: their interval is the blow's
-    // stretched by count / 1024.
+    // The layout holds 512 or 1024 samples: a blow of 512 keeps its own,
+    // any other is taken as 1024 spanning it, at the interval stretched by
+    // count / 1024.
     const int count = blow.GetCount();
-    rec->sampleInterval = IntervalUs(blow.GetDt() * static_cast<float>(count) / static_cast<float>(kSamples));
+    const int stored = count == 512 ? 512 : kSamples;
+    rec->sampleCount = stored;
+    rec->sampleInterval = IntervalUs(blow.GetDt() * static_cast<float>(count) / static_cast<float>(stored));
     // LE is the pile below the gauges, the length the analysis works with;
     // LP the whole pile.
     rec->length = p.testLength;
@@ -188,12 +193,12 @@ bool FrameState::SaveAs000File(const std::string& path, int strainA, int strainB
     const CChannelSettings& settings = *m_pChannelSettings;
     const int accelChoice = settings.GetBlowAccelChoice(m_nCurrentBlow - 1);
     const int strainChoice = settings.GetBlowStrainChoice(m_nCurrentBlow - 1);
-    for (int i = 0; i < kSamples; ++i) {
-        const int j = ResampledIndex(i, count, kSamples);
+    for (int i = 0; i < stored; ++i) {
+        const int j = ResampledIndex(i, count, stored);
         const auto k = static_cast<std::size_t>(i);
         rec->velocityBlock[k] =
-            ByChoice(accelChoice, AccelSampleOver(blow, accelA, i, count, kSamples),
-                     AccelSampleOver(blow, accelB, i, count, kSamples));
+            ByChoice(accelChoice, AccelSampleOver(blow, accelA, i, count, stored),
+                     AccelSampleOver(blow, accelB, i, count, stored));
         rec->forceBlock[k] = ByChoice(strainChoice, StrainSampleAt(blow, strainA, j, equivalent) / 1000.0f,
                                       StrainSampleAt(blow, strainB, j, equivalent) / 1000.0f);
     }

@@ -53,7 +53,7 @@ TwoPairData QtvPairs(const CQtvFile& rec)
 bool InitFromQtv(CBlowRecord& blow, const CQtvFile& rec)
 {
     return blow.Init(rec.m_fDensity2, rec.m_fWaveSpeed, rec.m_fOverallWaveSpeed, rec.m_fArea, rec.m_fTestLength,
-                     CQtvFile::kSamples, rec.m_fDt, rec.m_fHammerWeight);
+                     std::clamp(rec.m_nCount, 1, CQtvFile::kSamples), rec.m_fDt, rec.m_fHammerWeight);
 }
 
 } // namespace
@@ -136,6 +136,11 @@ bool FrameState::ReadQtvFile(const std::string& path)
     // 32 bits.
     block.testTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(written));
     SetTwoPairDefaults(block);
+    if (rec.m_bHasSection) {
+        block.sectionShape = rec.m_nSectionShape;
+        block.sectionDims = rec.m_fSectionDims;
+        block.perimeter = rec.m_fPerimeter;
+    }
     ApplyTestParams(block);
     SetChannelSelection(true);
     m_nRecordKind = 0;
@@ -215,12 +220,25 @@ bool FrameState::SaveAsQtvFile(const std::string& path, int strainA, int strainB
         rec.m_fStrainSensitivity = {SensitivityOf(p.strainSensitivity, strainA),
                                     SensitivityOf(p.strainSensitivity, strainB)};
     }
+    // The section, which the layout has no field for, behind the head's tag.
+    rec.m_bHasSection = true;
+    rec.m_nSectionShape = p.sectionShape;
+    rec.m_fSectionDims = p.sectionDims;
+    rec.m_fPerimeter = p.perimeter;
+    // A blow of up to 1024 samples keeps its own samples at its own
+    // interval, its count in the head; the rest of the 1024 holds the pile
+    // at rest after it (no acceleration, the last strain), for readers that
+    // take all 1024. A longer blow is kept as 1024 samples spanning it.
     const int count = blow.GetCount();
+    const int n = std::clamp(count, 1, CQtvFile::kSamples);
+    rec.m_nCount = n;
+    rec.m_fDt = blow.GetDt() * static_cast<float>(std::max(count, 1)) / static_cast<float>(n);
     for (int i = 0; i < CQtvFile::kSamples; ++i) {
-        const int j = ResampledIndex(i, count, CQtvFile::kSamples);
+        const int kept = std::min(i, n - 1);
+        const int j = ResampledIndex(kept, count, n);
         const auto k = static_cast<std::size_t>(i);
-        rec.m_Channels[0][k] = AccelSampleOver(blow, accelA, i, count, CQtvFile::kSamples);
-        rec.m_Channels[1][k] = AccelSampleOver(blow, accelB, i, count, CQtvFile::kSamples);
+        rec.m_Channels[0][k] = i < n ? AccelSampleOver(blow, accelA, i, count, n) : 0.0f;
+        rec.m_Channels[1][k] = i < n ? AccelSampleOver(blow, accelB, i, count, n) : 0.0f;
         rec.m_Channels[2][k] = StrainSampleAt(blow, strainA, j, aa);
         rec.m_Channels[3][k] = StrainSampleAt(blow, strainB, j, aa);
     }

@@ -6,6 +6,7 @@
 
 #include "CBlowRecord.h"
 #include "CQtvFile.h"
+#include "CVmdFile.h"
 #include "DataFileType.h"
 #include "DateText.h"
 #include "FrameObserver.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -87,6 +90,40 @@ public:
     std::vector<std::string> m_Lines;
 };
 
+// The lines of a format that keeps stored samples of a blow of count
+// samples dtMs apart: samples thinned or spread, and an interval the
+// format rounds where it keeps whole microseconds.
+void SampleLines(LossList& list, int count, int stored, float dtMs, bool wholeUs)
+{
+    if (count > stored) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      English() ? " (%d of the %d samples, evenly over the blow)" : "（%d 个采样点中的 %d 个，均匀取自整锤）",
+                      English() ? stored : count, English() ? count : stored);
+        list.Line(Named("Samples", "采样点") + line);
+    } else if (count > 0 && count < stored) {
+        char line[200];
+        if (stored % count == 0)
+            std::snprintf(line, sizeof line,
+                          English() ? " (each of the %d samples stored %d times)" : "（%d 个采样点每个重复保存 %d 次）",
+                          count, stored / count);
+        else
+            std::snprintf(line, sizeof line,
+                          English() ? " (the %d samples spread over %d)" : "（%d 个采样点被拉伸为 %d 个）", count, stored);
+        list.Line(Named("Samples", "采样点") + line);
+    }
+    if (count > 0 && wholeUs) {
+        const double spanUs = static_cast<double>(dtMs) * 1000.0 * count / stored;
+        const double keptUs = std::trunc(static_cast<float>(spanUs));
+        if (std::fabs(keptUs - spanUs) > 0.0005 * spanUs) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          English() ? " (%.2f µs stored as %.0f µs)" : "（%.2f µs 保存为 %.0f µs）", spanUs, keptUs);
+            list.Line(Named("Sample Interval", "采样间隔") + line);
+        }
+    }
+}
+
 // Said before anything is written, so that the engineer can keep the record
 // in a format that holds it all: true when the list is empty or the
 // engineer saves all the same.
@@ -117,6 +154,23 @@ bool ConfirmLosses(const std::vector<std::string>& losses, const std::string& pa
 bool FrameState::ConfirmResultRecordLosses(const std::string& path) const
 {
     return ConfirmLosses(ResultRecordLosses(), path, "Save Result Record", "保存单锤结果文件");
+}
+
+bool FrameState::ConfirmVmdxLosses(const std::string& path) const
+{
+    // The texts of the file's test information and blow headers, each in a
+    // 20-byte field with its terminator, the instrument in 40.
+    const CTestInfo& info = m_TestInfo;
+    LossList list;
+    list.Field(info.m_strProjectName, 20, true, "Project Name", "工程名称");
+    list.Field(info.m_strTestCompany, 20, true, "Test Company", "检测单位");
+    list.Field(info.m_strOperator, 20, true, "Operator", "检测人员");
+    list.Field(info.m_strPileId, 20, true, "Pile ID", "桩号");
+    list.Field(info.m_strInstrumentModel, 40, true, "Instrument", "仪器型号");
+    // Every blow of the file holds 1024 samples: a record of another count
+    // is spread or thinned to them.
+    SampleLines(list, m_pBlowRecord->GetCount(), CVmdFile::kWriteSamples, m_pBlowRecord->GetDt(), true);
+    return ConfirmLosses(list.m_Lines, path, "Save As VMDX", "另存为VMDX");
 }
 
 std::vector<std::string> FrameState::ResultRecordLosses() const
@@ -167,8 +221,8 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
             list.Text(info.m_strPileId, "", "Pile ID", "桩号");
         else if (w01)
             list.Field(info.m_strPileId, 256, true, "Pile ID", "桩号");
-        list.Text(info.m_strTestCompany, qtv ? "QTV" : numbered ? "VELMARIS" : "", "Test Company", "检测单位");
-        list.Text(info.m_strOperator, qtv ? "None" : numbered ? "VOSKEL" : "", "Operator", "检测人员");
+        list.Text(info.m_strTestCompany, qtv ? "QTV" : numbered || w01 ? "VELMARIS" : "", "Test Company", "检测单位");
+        list.Text(info.m_strOperator, qtv ? "None" : numbered || w01 ? "VOSKEL" : "", "Operator", "检测人员");
     }
 
     // Dates: every format keeps the test date as a date, none keeps a text
@@ -230,16 +284,55 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
             list.Line(Named("Sensitivities", "灵敏度") + " (" + lost + ")");
     }
 
-    // Every format but .VMD3 holds 1024 samples a channel: a longer blow
-    // keeps every second (fourth, ...) sample over the same time.
-    const int count = m_pBlowRecord->GetCount();
+    // Samples and their interval. .VMD3 holds the blow's own samples, W01,
+    // QTV, .VMD and .VMD2 up to 1024 of them, the numbered text file 512 or
+    // 1024, X01 1024: a longer blow keeps every second (fourth, ...) sample
+    // over the same time, a shorter one is spread over them. Every format
+    // but W01 (seconds in double precision) keeps the interval in whole
+    // microseconds.
+    const CBlowRecord& record = *m_pBlowRecord;
+    const int count = record.GetCount();
     constexpr int kFileSamples = 1024;
-    if (format != SaveAsChoice::Vmd3 && count > kFileSamples) {
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      English() ? " (%d of the %d samples, evenly over the blow)" : "（%d 个采样点中的 %d 个，均匀取自整锤）",
-                      English() ? kFileSamples : count, English() ? count : kFileSamples);
-        list.Line(Named("Samples", "采样点") + line);
+    const bool ownSamples = format == SaveAsChoice::Vmd3 || ((w01 || vmd || qtv) && count <= kFileSamples)
+                            || (numbered && count == 512);
+    const int stored = ownSamples ? count : kFileSamples;
+    SampleLines(list, count, stored, record.GetDt(), !w01);
+    // A W01 reader takes the mean of a force channel's first samples as
+    // its zero line: an impact among them, in a record with neither room
+    // nor a quiet end to move it later by, reopens with its force lowered.
+    if (w01 && !W01KeepsForce(choice.m_nStrainF1, choice.m_nStrainF2, choice.m_nAccelZv1, choice.m_nAccelZv2))
+        list.Line(Named("Force", "力")
+                  + Named(" (the impact lies within the first 80 samples, from which a W01 reader takes the "
+                          "force's zero line, and the record has no quiet end to move it later by)",
+                          "（冲击位于前 80 个采样点内，W01 读取时以其均值为力的零线，且记录末尾没有可后移的平静段）"));
+    // The VMD family, QTV and W01 keep the pile's section and perimeter;
+    // the others reopen with the default square of 1 m and no perimeter.
+    if (numbered || x01) {
+        const bool defaultSection = p.sectionShape == 2 && p.sectionDims[0] == 1.0f && p.sectionDims[1] == 1.0f
+                                    && p.perimeter == kPerimeterNotGiven;
+        if (!defaultSection)
+            list.Line(Named("Pile Section", "桩截面") + Named(" (circumference ", "（周长 ") + Value(p.perimeter)
+                      + Named(" m)", " m）"));
+    }
+    // The numbered text file keeps the area in whole cm2 and the density
+    // in hundredths of a t/m3.
+    if (numbered) {
+        const float areaKept = std::trunc(p.area * 1000.0f * 10.0f) / 10000.0f;
+        if (std::fabs(areaKept - p.area) > 1e-7f) {
+            char line[120];
+            std::snprintf(line, sizeof line, English() ? " (%.7g kept as %.4f)" : "（%.7g 保存为 %.4f）",
+                          static_cast<double>(p.area), static_cast<double>(areaKept));
+            list.Line(Named("CSA(m²)", "截面积(m²)") + line);
+        }
+        char sp[32];
+        std::snprintf(sp, sizeof sp, "%.2f", static_cast<double>(p.density / 1000.0f));
+        const float densityKept = std::strtof(sp, nullptr) * 1000.0f;
+        if (std::fabs(densityKept - p.density) > 0.01f) {
+            char line[120];
+            std::snprintf(line, sizeof line, English() ? " (%.0f kept as %.0f)" : "（%.0f 保存为 %.0f）",
+                          static_cast<double>(p.density), static_cast<double>(densityKept));
+            list.Line(Named("Density(kg/m³)", "密度(kg/m³)") + line);
+        }
     }
     // A W01 file stores 16-bit counts: accelerations one count a m/s², strain
     // 200 counts a unit at each km/s of c_L above a zero line of 2048.
@@ -340,10 +433,10 @@ bool FrameState::OnSaveAs(const SaveAsChoice& choice)
 
 std::int32_t FrameState::ShownTestStamp() const
 {
-    // A W01 record counts its reading as UTC, so its stamp read in another
-    // zone is another clock (09:53:45 came back as 17:53:45 at UTC+8, and a
-    // test at 23:30:05 on the next day); the date and time shown are the
-    // test's own.
+    // The date and time shown are the test's own, as the engineer may have
+    // typed them; the block's stamp only where they name no moment (a W01
+    // reading taken as this zone's clock came back 8 hours later at UTC+8,
+    // a test at 23:30:05 on the next day).
     const std::int32_t stamp = m_TestParams.testTime;
     CalendarDate date;
     int hour = -1;

@@ -13,6 +13,8 @@
 #include "TestParamBlock.h"
 
 #include <algorithm>
+#include <ctime>
+#include <limits>
 
 ReplayPairs FirstBlowReplayPairs(const CChannelSettings& settings)
 {
@@ -71,6 +73,19 @@ void SetUtcStampTexts(CTestInfo& info, std::int32_t stamp)
     info.m_strTestDate = StampDateText(stamp, StampClock::Utc);
     info.m_strConstructionDate = info.m_strTestDate;
     info.m_strTestTime = StampTimeText(stamp, StampClock::Utc);
+}
+
+std::int32_t LocalStampOfReading(std::int32_t utcReading)
+{
+    std::tm tm{};
+    if (!BreakDownStamp(utcReading, StampClock::Utc, tm))
+        return utcReading;
+    const std::time_t local =
+        LocalTimeOf(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    if (local == static_cast<std::time_t>(-1) || local < std::numeric_limits<std::int32_t>::min()
+        || local > std::numeric_limits<std::int32_t>::max())
+        return utcReading;
+    return static_cast<std::int32_t>(local);
 }
 
 int ResampledIndex(int i, int count, int samples)

@@ -49,6 +49,12 @@ void SetTwoPairDefaults(TestParamBlock& block);
 // holds the analyser's wall clock as if it were UTC: broken down as UTC,
 // it shows the reading as stored.
 void SetUtcStampTexts(CTestInfo& info, std::int32_t stamp);
+// The moment a reading counted as UTC (a W01 or X01 stamp) names in the
+// local zone, as the parameter block keeps every record's test time: the
+// driving table, the workbooks and the writers break it down locally and
+// so show the reading the side panel shows. The stamp itself when the
+// reading names no local time.
+std::int32_t LocalStampOfReading(std::int32_t utcReading);
 
 // Sample i of samples taken from a blow of count samples: every sample
 // when the counts agree, every second or fourth from a longer blow, each

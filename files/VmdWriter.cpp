@@ -277,9 +277,12 @@ bool FrameState::SaveVmdFile(const std::string& path, int strainA, int strainB, 
 
     VmdTestInfo info;
     FillTexts(info, m_TestInfo);
-    // The channels hold 1024 samples whatever the record's count, so the
-    // count field says 1024 and the interval below keeps the time axis.
-    info.sampleCount = kFileSamples;
+    // A blow of up to 1024 samples keeps its own samples at its own
+    // interval (each of 512 stored twice at half the interval moved the
+    // markers and BETA); a longer one 1024 spanning it, at the interval
+    // that keeps the time axis. The count field says which.
+    const int n = std::min(m, kFileSamples);
+    info.sampleCount = n;
     info.blowCount = 1;
     info.testDate = DateSeconds(m_TestInfo.m_strTestDate, ShownTestStamp());
     info.constructionDate = DateSeconds(m_TestInfo.m_strConstructionDate, ShownTestStamp());
@@ -314,17 +317,17 @@ bool FrameState::SaveVmdFile(const std::string& path, int strainA, int strainB, 
                       At(p.strainReplay, 3)};
     SetVmdChannelCodes(h);
     GetSectionMm(p, h.sectionShape, h.sectionDims);
-    h.sampleInterval = IntervalUs(rec.GetDt(), m, kFileSamples);
+    h.sampleInterval = IntervalUs(rec.GetDt(), m, n);
 
     std::array<Buffer, CVmdFile::kChannels> ch;
-    ch[0] = ResampleAcceleration(AccelSeries(rec, accelA), m, kFileSamples);
-    ch[1] = ResampleAcceleration(AccelSeries(rec, accelB), m, kFileSamples);
+    ch[0] = ResampleAcceleration(AccelSeries(rec, accelA), m, n);
+    ch[1] = ResampleAcceleration(AccelSeries(rec, accelB), m, n);
     if (aa) {
-        ch[2] = ResampleCurve(StrainSeries(rec, strainA), m, kFileSamples);
-        ch[3] = ResampleCurve(StrainSeries(rec, strainB), m, kFileSamples);
+        ch[2] = ResampleCurve(StrainSeries(rec, strainA), m, n);
+        ch[3] = ResampleCurve(StrainSeries(rec, strainB), m, n);
     } else {
-        ch[4] = ResampleCurve(StrainSeries(rec, strainA), m, kFileSamples);
-        ch[5] = ResampleCurve(StrainSeries(rec, strainB), m, kFileSamples);
+        ch[4] = ResampleCurve(StrainSeries(rec, strainA), m, n);
+        ch[5] = ResampleCurve(StrainSeries(rec, strainB), m, n);
     }
     // Empty buffers are written as zeros.
     const CVmdFile::ChannelBuffers accel{ch[0], ch[1], ch[2], ch[3]};
@@ -335,7 +338,7 @@ bool FrameState::SaveVmdFile(const std::string& path, int strainA, int strainB, 
     const bool written =
         RunStep(error, [&] { return save.Begin(); })
         && RunStep(error, [&] { return CVmdFile::WriteHeader(save.GetTempPath(), info, kind, "QTVPDA5"); })
-        && RunStep(error, [&] { return CVmdFile::WriteBlow(save.GetTempPath(), h, accel, strain, 0); })
+        && RunStep(error, [&] { return CVmdFile::WriteBlow(save.GetTempPath(), h, accel, strain, 0, n); })
         && RunStep(error, [&] { return save.Commit(); });
     if (!written)
         ShowWriteErrorMessage(path, error);
@@ -548,7 +551,13 @@ void FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
         const std::string path = choosePath ? choosePath() : std::string();
         if (path.empty())
             return;
+        // A text its field cuts is said, and the engineer asked, before
+        // anything is written, as Save As does.
+        if (!ConfirmVmdxLosses(path))
+            return;
         m_strVmdxPath = path;
+    } else if (!ConfirmVmdxLosses(m_strVmdxPath)) {
+        return;
     }
     m_bSaving = true;
     if (m_nFunctionMode == ModePileDriving) {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -102,8 +103,13 @@ void PutW01Params(TestParamBlock& p, const W01Blow& b)
     p.density = b.fDensity;
     p.dropHeight = 90.0f;
     p.hammerWeight = 90.0f;
-    p.testTime = b.tStamp;
+    p.testTime = LocalStampOfReading(b.tStamp);
     SetTwoPairDefaults(p);
+    if (b.bHasSection) {
+        p.sectionShape = b.nSectionShape;
+        p.sectionDims = b.fSectionDims;
+        p.perimeter = b.fPerimeter;
+    }
 }
 
 // The record's two pairs: the accelerometers, then the strain gauges.
@@ -120,6 +126,119 @@ float StrainFactor(float sensitivity)
     if (sensitivity == 0.0f)
         return std::numeric_limits<float>::infinity();
     return static_cast<float>(1000.0 / static_cast<double>(sensitivity));
+}
+
+// A W01 reader takes the mean of a strain channel's first samples as its
+// zero line.
+constexpr int kBaselineSamples = 80;
+
+// The samples of a blow as a W01 file holds them: the chosen accelerometers
+// and strain gauges (strain / 1000, the writer's unit before its scaling),
+// with quiet samples put before the blow where its impact would otherwise
+// fall within the zero line's samples.
+struct W01Samples {
+    int count = 0;
+    // Samples put before the blow; as many are dropped from its quiet end
+    // where the record has no room for them.
+    int lead = 0;
+    bool forceKept = true;
+    std::array<std::array<float, kSamples>, 4> ch{};
+};
+
+W01Samples PlanW01Samples(const CBlowRecord& blow, float overallWaveSpeed, int strainA, int strainB, int accelA,
+                          int accelB, bool equivalent)
+{
+    W01Samples plan;
+    const int m = blow.GetCount();
+    const int n = std::clamp(m, 0, kSamples);
+    std::array<std::array<float, kSamples>, 4> source{};
+    for (int i = 0; i < n; ++i) {
+        const int j = ResampledIndex(i, m, n);
+        const auto k = static_cast<std::size_t>(i);
+        source[0][k] = AccelSampleOver(blow, accelA, i, m, n);
+        source[1][k] = AccelSampleOver(blow, accelB, i, m, n);
+        source[2][k] = StrainSampleAt(blow, strainA, j, equivalent) / 1000.0f;
+        source[3][k] = StrainSampleAt(blow, strainB, j, equivalent) / 1000.0f;
+    }
+    plan.count = n;
+    plan.ch = source;
+    if (n < kBaselineSamples)
+        return plan;
+
+    // The strain as the file counts it (200 counts a unit at each km/s of
+    // c_L); a sample leaves the quiet before the impact when it moves from
+    // the first by more than 1 % of the channel's peak (2 counts at least,
+    // the gauges' noise).
+    const auto counts = [&](std::size_t c, int i) {
+        return std::trunc(static_cast<double>(source[c][static_cast<std::size_t>(i)])
+                          * static_cast<double>(overallWaveSpeed) * 1000.0 * 200.0);
+    };
+    std::array<double, 4> tolerance{};
+    for (std::size_t c = 0; c < 4; ++c) {
+        double peak = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const double x = c >= 2 ? counts(c, i) : static_cast<double>(source[c][static_cast<std::size_t>(i)]);
+            peak = std::max(peak, std::fabs(x));
+        }
+        tolerance[c] = c >= 2 ? std::max(2.0, 0.01 * peak) : 0.01 * peak;
+    }
+    const auto strainQuiet = [&](int i) {
+        return std::fabs(counts(2, i) - counts(2, 0)) <= tolerance[2]
+               && std::fabs(counts(3, i) - counts(3, 0)) <= tolerance[3];
+    };
+    int impact = 0;
+    while (impact < n && strainQuiet(impact))
+        ++impact;
+    if (impact >= kBaselineSamples)
+        return plan;
+
+    // Move the blow later by what the zero line needs, and a few samples
+    // more, so that the rise's first samples stay out of it too.
+    constexpr int kMargin = 4;
+    const int lead = kBaselineSamples - impact + kMargin;
+    const int dropped = std::max(0, n + lead - kSamples);
+    // A dropped end is quiet when the force stays at its rest and the pile
+    // moves no more than 0.1 % of its peak velocity over it: the velocity
+    // a record ends with is read as the accelerometers' drift.
+    const double dtSeconds = static_cast<double>(blow.GetDt()) * std::max(1, m) / std::max(1, n) / 1000.0;
+    for (std::size_t c = 0; c < 2; ++c) {
+        double v = 0.0;
+        double peak = 0.0;
+        double end = 0.0;
+        for (int i = 0; i < n; ++i) {
+            v += static_cast<double>(source[c][static_cast<std::size_t>(i)]) * dtSeconds;
+            peak = std::max(peak, std::fabs(v));
+            if (i == n - dropped - 1)
+                end = v;
+        }
+        if (dropped > 0 && std::fabs(v - end) > 0.001 * peak) {
+            plan.forceKept = false;
+            return plan;
+        }
+    }
+    for (int i = n - dropped; i < n; ++i) {
+        const bool quiet = strainQuiet(i)
+                           && std::fabs(static_cast<double>(source[0][static_cast<std::size_t>(i)])) <= tolerance[0]
+                           && std::fabs(static_cast<double>(source[1][static_cast<std::size_t>(i)])) <= tolerance[1];
+        if (!quiet) {
+            plan.forceKept = false;
+            return plan;
+        }
+    }
+    plan.lead = lead;
+    plan.count = n + lead - dropped;
+    for (std::size_t c = 0; c < 4; ++c) {
+        // Before the blow the pile rests: no acceleration, the strain of
+        // the blow's own first sample.
+        const float rest = c >= 2 ? source[c][0] : 0.0f;
+        for (int i = 0; i < plan.count; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            plan.ch[c][k] = i < lead ? rest : source[c][static_cast<std::size_t>(i - lead)];
+        }
+        for (int i = plan.count; i < kSamples; ++i)
+            plan.ch[c][static_cast<std::size_t>(i)] = 0.0f;
+    }
+    return plan;
 }
 
 } // namespace
@@ -288,6 +407,13 @@ bool FrameState::LoadW01Blow(const W01Record& rec, int mode, const std::array<fl
                            {accelReplay, strainReplay}, fileSens, secondFactors);
 }
 
+bool FrameState::W01KeepsForce(int strainA, int strainB, int accelA, int accelB) const
+{
+    return PlanW01Samples(*m_pBlowRecord, m_TestParams.overallWaveSpeed, strainA, strainB, accelA, accelB,
+                          appSettings().m_nSensorMode == 1)
+        .forceKept;
+}
+
 bool FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
 {
     const CBlowRecord& blow = *m_pBlowRecord;
@@ -302,24 +428,28 @@ bool FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB
     b.fDensity = p.density * 9.81f;
     b.fModulus = p.density * p.waveSpeed * p.waveSpeed * 1000000.0f;
     const int count = blow.GetCount();
-    // 1024 samples span the whole blow: their interval is the blow's
-    // stretched by count / 1024.
-    b.fInterval = blow.GetDt() * static_cast<float>(count) / static_cast<float>(kSamples) / 1000.0f;
+    const W01Samples plan = PlanW01Samples(blow, p.overallWaveSpeed, strainA, strainB, accelA, accelB,
+                                           appSettings().m_nSensorMode == 1);
+    // A longer blow is kept as 1024 samples spanning it; a shorter one at
+    // its own interval.
+    const int span = std::max(count, 1);
+    b.fInterval =
+        blow.GetDt() * static_cast<float>(span) / static_cast<float>(std::min(span, kSamples)) / 1000.0f;
+    const auto stored = static_cast<std::uint16_t>(plan.count);
+    b.nAccelCount = {stored, stored};
+    b.nStrainCount = {stored, stored};
     b.fAccelSens = {p.accelSensitivity[0] * 9.8f * 5000.0f, p.accelSensitivity[1] * 9.8f * 5000.0f};
     b.fStrainSens = {StrainFactor(p.strainSensitivity[0]), StrainFactor(p.strainSensitivity[1])};
-    b.tStamp = static_cast<std::int32_t>(MathOperation::ParseDate(m_TestInfo.m_strTestDate, p.testTime));
+    // The file stores the reading of the test's clock: the date and time
+    // the side panel shows, whatever the zone it is saved in.
+    b.tStamp = ShownTestStamp();
     rec->info.strProject = m_TestInfo.m_strProjectName;
     rec->info.strPileId = m_TestInfo.m_strPileId;
-
-    const bool equivalent = appSettings().m_nSensorMode == 1;
-    for (int i = 0; i < kSamples; ++i) {
-        const int j = ResampledIndex(i, count, kSamples);
-        const auto k = static_cast<std::size_t>(i);
-        b.fCh[0][k] = AccelSampleOver(blow, accelA, i, count, kSamples);
-        b.fCh[1][k] = AccelSampleOver(blow, accelB, i, count, kSamples);
-        b.fCh[2][k] = StrainSampleAt(blow, strainA, j, equivalent) / 1000.0f;
-        b.fCh[3][k] = StrainSampleAt(blow, strainB, j, equivalent) / 1000.0f;
-    }
+    b.fCh = plan.ch;
+    b.bHasSection = true;
+    b.nSectionShape = p.sectionShape;
+    b.fSectionDims = p.sectionDims;
+    b.fPerimeter = p.perimeter;
     int error = 0;
     if (CW01File::Write(*rec, path, &error))
         return true;

@@ -43,6 +43,8 @@ struct W01Blow {
     float fJc = 0.0f;
     float fTestLength = 0.0f; // m, pile below the gauges
     float fWaveSpeedL = 0.0f; // c_L, km/s (writer: m/s)
+    // Samples each channel holds; the writer stores that many (1024 for a
+    // count of 0 or above 1024).
     std::array<std::uint16_t, 2> nAccelCount{};
     // Sensitivity (writer: sensitivity x 9.8 x 5000).
     std::array<float, 2> fAccelSens{};
@@ -51,6 +53,13 @@ struct W01Blow {
     std::array<float, 2> fStrainSens{};
     // Accelerometer 1, accelerometer 2, strain 1, strain 2.
     std::array<std::array<float, kSamples>, kChannels> fCh{};
+    // The pile's section, which the analyser's layout has no item for: the
+    // program keeps it in an item of its own behind a tag, which other
+    // readers pass over. The shape code, four dimensions (m), perimeter (m).
+    bool bHasSection = false;
+    std::int32_t nSectionShape = 0;
+    std::array<float, 4> fSectionDims{};
+    float fPerimeter = 0.0f;
 };
 
 // The in-memory form of one blow of a W01 file with the file's header.

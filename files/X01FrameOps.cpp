@@ -98,7 +98,7 @@ bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)
     block.density = rec.fDensity;
     block.dropHeight = 90.0f;
     block.hammerWeight = 90.0f;
-    block.testTime = rec.tStamp;
+    block.testTime = LocalStampOfReading(rec.tStamp);
     SetTwoPairDefaults(block);
     ApplyTestParams(block);
     RefreshReloadedBlow();
@@ -138,7 +138,9 @@ bool FrameState::SaveAsX01File(const std::string& path, int strainA, int strainB
     rec.fWaveSpeed = p.waveSpeed * 1000.0f;
     rec.fWaveSpeedL = p.overallWaveSpeed * 1000.0f;
     rec.fJc = p.jc;
-    const std::time_t stamp = MathOperation::ParseDate(m_TestInfo.m_strTestDate, p.testTime);
+    // The file stores the reading of the test's clock, as the side panel
+    // shows it.
+    const std::time_t stamp = ShownTestStamp();
     rec.tStamp = static_cast<std::int32_t>(std::clamp<std::int64_t>(
         stamp, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     const int count = blow.GetCount();

@@ -165,6 +165,63 @@ TEST(CQtvFileTest, ReadsEveryFieldOfTheLayout)
     EXPECT_EQ(q.m_strOperator, "None");
 }
 
+// A QTV file holds 1024 samples a channel and no section. A shorter blow
+// was stretched over them at an interval cut to whole us (925 samples at
+// 50 us came back at 45 us, RMX 2.8 % off) and the section came back as the
+// 1 m default. The program keeps the blow's own count and the section in
+// the head's blanks, which readers pass over, behind a tag ("TVX1 "): read
+// back where it stands; a head of blanks, a tag without it, or a count no
+// record holds, give 1024 samples and no section.
+TEST(CQtvFileTest, TheHeadsBlanksKeepTheCountAndTheSection)
+{
+    struct Case {
+        const char* blanks; // at 62, behind the clock line
+        int count;
+        bool section;
+    };
+    const Case cases[] = {
+        {"TVX1 N925 S2 1.41421 1.41421 0 0 P5.65685", 925, true},
+        {"TVX1 N512", 512, false},
+        {"", 1024, false},
+        {"XYZ1 N925 S2 1 1 0 0 P4", 1024, false},
+        {"TVX1 N0 S2 1 1 0 0 P4", 1024, false},
+        {"TVX1 N5000", 1024, false},
+        {"TVX1 N700 S2 1 1 0 0 P-4", 700, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blanks);
+        QtvImage img = MakeQtv();
+        img.PutText(62, std::string(64, ' '));
+        img.PutText(62, c.blanks);
+        CQtvFile q;
+        ASSERT_TRUE(q.ReadImage(img.bytes));
+        ExpectFixtureValues(q);
+        EXPECT_EQ(q.m_nCount, c.count);
+        EXPECT_EQ(q.m_bHasSection, c.section);
+        if (c.section) {
+            EXPECT_EQ(q.m_nSectionShape, 2);
+            EXPECT_FLOAT_EQ(q.m_fSectionDims[0], 1.41421f);
+            EXPECT_FLOAT_EQ(q.m_fPerimeter, 5.65685f);
+        }
+    }
+    // Written and read back.
+    CQtvFile written;
+    ASSERT_TRUE(written.ReadImage(MakeQtv().bytes));
+    written.m_nCount = 925;
+    written.m_bHasSection = true;
+    written.m_nSectionShape = 2;
+    written.m_fSectionDims = {1.414f, 1.414f, 0.0f, 0.0f};
+    written.m_fPerimeter = 5.656f;
+    const std::vector<std::uint8_t> image = written.MakeImage();
+    ASSERT_EQ(image.size(), 16640u);
+    CQtvFile back;
+    ASSERT_TRUE(back.ReadImage(image));
+    EXPECT_EQ(back.m_nCount, 925);
+    EXPECT_TRUE(back.m_bHasSection);
+    EXPECT_FLOAT_EQ(back.m_fSectionDims[1], 1.414f);
+    EXPECT_FLOAT_EQ(back.m_fPerimeter, 5.656f);
+}
+
 // Other writers put a few more bytes into the head; every field after
 // "Time:" moves with it, the channels included.
 TEST(CQtvFileTest, FieldsFollowWhereTimeStands)

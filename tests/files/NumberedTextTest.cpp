@@ -469,15 +469,21 @@ TEST(NumberedTextTest, ScalingTheSamples)
     EXPECT_FLOAT_EQ(rec.area, 196.3f);
     EXPECT_EQ(rec.accelSensitivity1, 6.0f);
     EXPECT_EQ(rec.strainSensitivity2, 6.0f);
-    for (std::size_t i = 0; i < 510; ++i) {
-        ASSERT_NEAR(rec.velocityBlock[i], 1000.0f, 0.2f) << i;
+    // Each sample's acceleration is the change of velocity up to it, so the
+    // velocity summed back stands beside its own force (the one after it
+    // stood there): the first sample is the velocity's zero, every later
+    // one of the 512 the ramp's 1000 m/s2, the last one included.
+    EXPECT_EQ(rec.velocityBlock[0], 0.0f);
+    for (std::size_t i = 0; i < 512; ++i) {
+        if (i > 0) {
+            ASSERT_NEAR(rec.velocityBlock[i], 1000.0f, 0.2f) << i;
+        }
         ASSERT_NEAR(rec.forceBlock[i], 10.0f, 1e-5f) << i;
     }
-    // Beyond the 512 samples of the file everything is 0; the last
-    // acceleration repeats the one before.
+    // Beyond the 512 samples of the file everything is 0.
     EXPECT_EQ(rec.forceBlock[512], 0.0f);
-    EXPECT_EQ(rec.velocityBlock[600], 0.0f);
-    EXPECT_EQ(rec.velocityBlock[1023], rec.velocityBlock[1022]);
+    EXPECT_EQ(rec.velocityBlock[512], 0.0f);
+    EXPECT_EQ(rec.velocityBlock[1023], 0.0f);
 
     PdaRecord constant;
     constant.waveSpeed = 4000.0f;
@@ -728,7 +734,7 @@ TEST_F(NumberedTextFrameTest, ExportTakesTheSamplesByTheChannelChoices)
     };
     const std::array<Case, 5> cases{{
         {"2048 samples: every second one", 2048, 1, 0, 1, [](int i) { return 32.0 * i; }},
-        {"512 samples: each one twice", 512, 1, 0, 1, [](int i) { return 16.0 * (i / 2); }},
+        {"512 samples: their own", 512, 1, 0, 1, [](int i) { return 16.0 * i; }},
         {"choice 2: the second channel", 1024, 2, 0, 1, [](int i) { return 32.0 * i; }},
         {"choice 0: the mean", 1024, 0, 0, 1, [](int i) { return 24.0 * i; }},
         {"the same channel twice", 1024, 0, 0, 0, [](int i) { return 16.0 * i; }},
@@ -747,7 +753,10 @@ TEST_F(NumberedTextFrameTest, ExportTakesTheSamplesByTheChannelChoices)
         bool ok = false;
         const auto rec = Import(vmdfix::ReadFile(file.path()), ok);
         ASSERT_TRUE(ok);
-        for (int i = 0; i < 1024; ++i)
+        // The layout holds a blow of 512 samples as it is.
+        const int stored = c.count == 512 ? 512 : 1024;
+        EXPECT_EQ(rec->sampleCount, stored);
+        for (int i = 0; i < stored; ++i)
             ASSERT_NEAR(rec->forceBlock[static_cast<std::size_t>(i)], c.expected(i), 1.0) << i;
     }
 }
@@ -790,6 +799,41 @@ TEST_F(NumberedTextFrameTest, ExportThenImportGivesTheBlowBackWithinTheLayoutsRo
         ASSERT_NEAR(a->ValueAt(i), accel(i), 24.5f) << i;
         ASSERT_NEAR(e->ValueAt(i), strain(i), 1.0f / 3276.8f) << i;
     }
+}
+
+// A .000 file holds the velocity of each sample beside the force of the
+// same sample. The export wrote the velocity one sample late (the sum of
+// the accelerations before the sample), and the import read it back one
+// sample early, so the program's own files round-tripped while another
+// analyser's came in with the velocity one sample ahead of its force. A
+// single acceleration at sample 150 changes the written velocity at 150,
+// and the file read back gives it at 150 again.
+TEST_F(NumberedTextFrameTest, TheVelocityStandsBesideTheForceOfItsOwnSample)
+{
+    LoadSyntheticBlow(1024, 0.1f, [](int i) { return i == 150 ? 1000.0f : 0.0f; },
+                      [](int i) { return i >= 100 && i < 300 ? 1.0f : 0.0f; },
+                      [](int i) { return i >= 100 && i < 300 ? 1.0f : 0.0f; });
+    const TempFile file("aligned.000");
+    ASSERT_TRUE(frame.SaveAs000File(file.path(), 0, 1, 0, 1));
+    const std::vector<std::uint8_t> bytes = vmdfix::ReadFile(file.path());
+    const std::vector<std::string> lines = Lines(std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(lines.size(), 141u);
+    // Sample k of the velocity block: row 12 + k / 16, column k % 16.
+    const auto velocity = [&lines](int k) {
+        return std::stoi(lines[static_cast<std::size_t>(12 + k / 16)].substr(static_cast<std::size_t>(5 * (k % 16)), 5));
+    };
+    EXPECT_EQ(velocity(149), 0);
+    // 1000 m/s2 over 0.1 ms: 0.1 m/s, 81.92 counts.
+    EXPECT_EQ(velocity(150), 81);
+    EXPECT_EQ(velocity(151), 81);
+
+    FrameState other;
+    other.SetFunctionMode(FrameState::ModeOriginalWaves);
+    ASSERT_TRUE(other.Read000File(file.path()));
+    const CWaveSeries* a = other.GetBlowRecord().GetAccelChannel(0)->GetAccelCurve()->GetSeries();
+    EXPECT_NEAR(a->ValueAt(149), 0.0f, 1.0f);
+    EXPECT_NEAR(a->ValueAt(150), 1000.0f, 12.5f); // a count of 1/819.2 m/s over 0.1 ms
+    EXPECT_NEAR(a->ValueAt(151), 0.0f, 1.0f);
 }
 
 TEST(NumberedTextTest, ExportKeepsEveryValueInsideItsColumn)

@@ -221,23 +221,25 @@ TEST_F(VmdWriterTest, AStrainChoiceWithoutASecondAccelerometerGivesZeroFactors)
     EXPECT_EQ(h.accelReplay, (std::array<float, 4>{0.9f, 0.8f, 0.0f, 0.0f}));
 }
 
-// The file always holds 1024 values per channel; a record of another count
-// is resampled and the interval scaled so that the time axis stays. The
-// strain is picked; an accelerometer of a longer record keeps the
-// acceleration over the samples each kept one stands for (PairMeans).
-TEST_F(VmdWriterTest, AVmdFileHolds1024SamplesAtTheIntervalThatKeepsTheTimeAxis)
+// A record of up to 1024 samples keeps its own samples at its own interval
+// (700 samples were spread over 1024 at 34 us, each sample of 512 stored
+// twice, which moved t0 and BETA); a longer one is resampled to 1024 and
+// the interval scaled so that the time axis stays. The strain is picked; an
+// accelerometer of a longer record keeps the acceleration over the samples
+// each kept one stands for (PairMeans).
+TEST_F(VmdWriterTest, AVmdFileHoldsAShortBlowAsItIsAndALongOneAs1024Samples)
 {
     struct Case {
         int count;
+        int stored;
         std::int32_t interval; // us, worked by hand from 50 us
-        // Source samples of outputs 0, 1, 2, 511, 1023.
+        // Source samples of outputs 0, 1, 2, 511 and the last.
         std::array<int, 5> sources;
     };
     const Case cases[] = {
-        {1024, 50, {0, 1, 2, 511, 1023}},
-        {2048, 100, {0, 2, 4, 1022, 2046}},
-        // 700 / 1024 = 0.68...: sample 1 repeats sample 0; 50 x 700 / 1024 = 34.2.
-        {700, 34, {0, 0, 1, 349, 699}},
+        {1024, 1024, 50, {0, 1, 2, 511, 1023}},
+        {2048, 1024, 100, {0, 2, 4, 1022, 2046}},
+        {700, 700, 50, {0, 1, 2, 511, 699}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -245,11 +247,13 @@ TEST_F(VmdWriterTest, AVmdFileHolds1024SamplesAtTheIntervalThatKeepsTheTimeAxis)
         writerfix::LoadFrame(state, c.count);
         TempFile out("count.VMD");
         ASSERT_TRUE(state.SaveVmdFile(out.path(), 0, 1, 0, 1, 3));
-        EXPECT_EQ(std::filesystem::file_size(out.path()), 33218u);
+        // 166 bytes of head and test information, 284 of blow header, eight
+        // channels of 4-byte samples.
+        EXPECT_EQ(std::filesystem::file_size(out.path()), 166u + 284u + 32u * static_cast<unsigned>(c.stored));
         const CVmdFile file = ReadBack(out.path());
-        EXPECT_EQ(file.GetTestInfo().sampleCount, 1024);
+        EXPECT_EQ(file.GetTestInfo().sampleCount, c.stored);
         EXPECT_EQ(file.GetBlowHeader().sampleInterval, c.interval);
-        const std::array<int, 5> outputs{0, 1, 2, 511, 1023};
+        const std::array<int, 5> outputs{0, 1, 2, 511, c.stored - 1};
         for (std::size_t k = 0; k < outputs.size(); ++k) {
             const auto i = static_cast<std::size_t>(outputs[k]);
             const float accel = c.count <= 1024 ? AccelRaw(0, c.sources[k])

@@ -7,6 +7,7 @@
 #include "BlowValidity.h"
 #include "CChannelSettings.h"
 #include "CVmdFile.h"
+#include "MathOperation.h"
 #include "MessageSink.h"
 #include "VmdFixture.h"
 #include "WriterFixture.h"
@@ -326,6 +327,56 @@ TEST_F(VmdxSaveTest, AOneBlowRecordIsSaved)
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, "Save VMDX End: " + target.path());
     EXPECT_EQ(Slot(0).GetTestInfo().blowCount, 1);
+}
+
+// A 40-character Chinese project name (80 GBK bytes) went into the
+// format's 20-byte field with only "Save VMDX End". The cut is listed
+// first, naming what the file keeps, and the engineer asked: Cancel writes
+// nothing, OK writes the file with the kept part.
+TEST_F(VmdxSaveTest, ACutTextIsListedBeforeTheFileIsWritten)
+{
+    OpenRecord(vmdfix::Layout{.blows = 1}, 1);
+    CTestInfo info = frame.GetTestInfo();
+    std::string name;
+    for (int i = 0; i < 40; ++i)
+        name += "桥";
+    info.m_strProjectName = name;
+    frame.SetTestInfo(info);
+    // Nine characters and the terminator fill the 20 bytes.
+    const std::string kept = name.substr(0, 9 * std::string("桥").size());
+
+    sink.pushAnswer(MsgBox::IDCANCEL);
+    Save();
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("Project Name (only \"" + kept + "\" of \"" + name + "\")"),
+              std::string::npos)
+        << sink.messages()[0].text;
+    EXPECT_FALSE(std::filesystem::exists(target.path()));
+    EXPECT_FALSE(frame.IsVmdxSaved());
+
+    sink.clear();
+    sink.pushAnswer(MsgBox::IDOK);
+    Save();
+    ASSERT_EQ(sink.count(), 2u);
+    EXPECT_EQ(sink.messages()[1].text, "Save VMDX End: " + target.path());
+    CVmdFile file;
+    ASSERT_TRUE(file.Read(target.path(), 1));
+    EXPECT_EQ(MathOperation::AnsiToWide(file.GetTestInfo().projectName.data()), kept);
+}
+
+// Every blow of a .VMDX file holds 1024 samples: a record of 512 (a .VMD
+// that keeps a short blow's own samples) is spread over them, each sample
+// twice at half the interval. That is listed before anything is written.
+TEST_F(VmdxSaveTest, AShortRecordsSpreadingIsListedFirst)
+{
+    OpenRecord(vmdfix::Layout{.samples = 512, .blows = 1}, 1);
+    writerfix::LoadFrame(frame, 512);
+    sink.pushAnswer(MsgBox::IDCANCEL);
+    Save();
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("Samples (each of the 512 samples stored 2 times)"), std::string::npos)
+        << sink.messages()[0].text;
+    EXPECT_FALSE(std::filesystem::exists(target.path()));
 }
 
 TEST_F(VmdxSaveTest, CancellingTheDialogChangesNothing)

@@ -1045,6 +1045,7 @@ void LoadSyntheticBlow(FrameState& frame, int n, float dt, const std::function<f
     info.m_strProjectName = "Harbour Pier";
     info.m_strPileId = "P-17";
     info.m_strTestDate = "2024-3-5";
+    info.m_strTestTime = "0:10:20";
     frame.SetTestInfo(info);
 }
 
@@ -1115,7 +1116,66 @@ TEST_F(W01FrameTest, SaveThenOpenGivesTheBlowBack)
     EXPECT_GT(savedVelocity->PeakValue(), 0.3f);
 }
 
-TEST_F(W01FrameTest, EachSaveAndOpenMovesTheTestTimeByTheZoneOffset)
+// The analyser's layout has no item for the pile's section: a 1.414 m
+// square with a perimeter of 5.656 m reopened as the 1 m default with a
+// perimeter of 1 m. The program keeps it in an item of its own (item 40 of
+// the blow, tagged "TVXS"), which other readers pass over; an item of that
+// code without the tag, or with a section no pile has, is passed over too.
+TEST_F(W01FrameTest, TheSectionIsKeptInAnItemOfItsOwn)
+{
+    LoadSyntheticBlow(
+        frame, 1024, 0.1f, [](int i) { return i >= 100 && i < 200 ? 50.0f : 0.0f; }, [](int) { return 0.0f; });
+    TestParamBlock p = frame.GetTestParams();
+    p.sectionShape = 2;
+    p.sectionDims = {1.414f, 1.414f, 0.0f, 0.0f};
+    p.perimeter = 5.656f;
+    frame.ApplyTestParams(p);
+    const TempFile file("section.W01");
+    ASSERT_TRUE(frame.SaveAsW01File(file.path(), 0, 1, 0, 1));
+    FrameState other;
+    other.SetFunctionMode(FrameState::ModeOriginalWaves);
+    ASSERT_TRUE(other.ReadW01File(file.path()));
+    EXPECT_EQ(other.GetTestParams().sectionShape, 2);
+    EXPECT_FLOAT_EQ(other.GetTestParams().sectionDims[0], 1.414f);
+    EXPECT_FLOAT_EQ(other.GetTestParams().sectionDims[1], 1.414f);
+    EXPECT_FLOAT_EQ(other.GetTestParams().perimeter, 5.656f);
+
+    // The item's bytes: head 40, group 5, length 48, then the tag, the
+    // shape and five f64 values.
+    std::vector<std::uint8_t> bytes = vmdfix::ReadFile(file.path());
+    const std::array<std::uint8_t, 8> head{40, 5, 48, 0, 'T', 'V', 'X', 'S'};
+    const auto at = std::search(bytes.begin(), bytes.end(), head.begin(), head.end());
+    ASSERT_NE(at, bytes.end());
+    const auto item = static_cast<std::size_t>(at - bytes.begin());
+    struct Damage {
+        const char* what;
+        std::size_t offset; // from the item's head
+        std::uint8_t value;
+    };
+    const Damage damages[] = {
+        {"another tag", 7, 'X'},
+        {"a shape no pile has", 8, 9},
+        {"a negative perimeter", 4 + 4 + 4 + 4 * 8 + 7, 0xC0},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::vector<std::uint8_t> damaged = bytes;
+        damaged[item + d.offset] = d.value;
+        const TempFile copy("damaged.W01");
+        vmdfix::WriteFile(copy.path(), damaged);
+        CW01File reader;
+        reader.m_strPath = copy.path();
+        const auto rec = std::make_unique<W01Record>();
+        ASSERT_TRUE(reader.Read(*rec, 1));
+        EXPECT_FALSE(rec->blow.bHasSection);
+    }
+}
+
+// A W01 file stores the reading of the test's clock. Saved at UTC+8, each
+// save and open moved it by the zone's offset (09:05:03 came back as
+// 17:05:03, then 01:05:03); the test's time is the same after every save,
+// and the stamp the driving table breaks down locally is 09:05:03 local.
+TEST_F(W01FrameTest, EverySaveAndOpenKeepsTheTestTimeInAnotherZone)
 {
     const TimeZoneScope zone("CST-8");
     // A blow: a record of zeros is refused as holding none.
@@ -1125,23 +1185,26 @@ TEST_F(W01FrameTest, EachSaveAndOpenMovesTheTestTimeByTheZoneOffset)
     TestParamBlock p = frame.GetTestParams();
     p.testTime = Utc(2024, 3, 5, 1, 5, 3);
     frame.ApplyTestParams(p);
+    CTestInfo info = frame.GetTestInfo();
+    info.m_strTestTime = "9:5:3";
+    frame.SetTestInfo(info);
     const TempFile file("zone.W01");
-    frame.SaveAsW01File(file.path(), 0, 1, 0, 1);
+    ASSERT_TRUE(frame.SaveAsW01File(file.path(), 0, 1, 0, 1));
 
     FrameState other;
     other.SetFunctionMode(FrameState::ModeOriginalWaves);
     ASSERT_TRUE(other.ReadW01File(file.path()));
-    // The file holds the wall-clock reading 09:05:03; the reader counts it
-    // as UTC: the texts show the reading, the stamp is 8 hours later.
+    EXPECT_EQ(other.GetTestInfo().m_strTestDate, "2024Y3M5D");
     EXPECT_EQ(other.GetTestInfo().m_strTestTime, "9:5:3");
-    EXPECT_EQ(other.GetTestParams().testTime, Utc(2024, 3, 5, 9, 5, 3));
+    EXPECT_EQ(other.GetTestParams().testTime, Utc(2024, 3, 5, 1, 5, 3));
 
-    // Saved again from there, the reading becomes 17:05:03.
-    other.SaveAsW01File(file.path(), 0, 1, 0, 1);
+    const TempFile again("again.W01");
+    ASSERT_TRUE(other.SaveAsW01File(again.path(), 0, 1, 0, 1));
     FrameState third;
     third.SetFunctionMode(FrameState::ModeOriginalWaves);
-    ASSERT_TRUE(third.ReadW01File(file.path()));
-    EXPECT_EQ(third.GetTestInfo().m_strTestTime, "17:5:3");
+    ASSERT_TRUE(third.ReadW01File(again.path()));
+    EXPECT_EQ(third.GetTestInfo().m_strTestDate, "2024Y3M5D");
+    EXPECT_EQ(third.GetTestInfo().m_strTestTime, "9:5:3");
 }
 
 TEST_F(W01FrameTest, SaveToAFolderThatDoesNotExistReportsTheFileError)

@@ -236,6 +236,154 @@ TEST_F(SaveAsCommandTest, DataAFormatCannotHoldIsNamedBeforehand)
     }
 }
 
+// Blows unlike the samples, through the window's Save As. A W01 reader
+// takes the mean of a strain channel's first 80 samples as its zero: an
+// impact among them came back with its force lowered and nothing said. A
+// short blow was spread over 1024 samples unsaid. Now the W01 file moves an
+// impact later where the record has room (the force reopens as recorded)
+// and names the force where it has neither room nor a quiet end; W01,
+// .VMD and QTV keep a short blow's own samples.
+TEST_F(SaveAsCommandTest, EarlyImpactsAndShortBlowsAreKeptOrNamedFirst)
+{
+    struct Case {
+        const char* name;
+        int count;
+        float dt;
+        bool ringsToTheEnd; // a second pulse over the record's last samples
+        const char* typed;
+        const char* named; // in the list, or nullptr: the samples kept
+    };
+    const Case cases[] = {
+        // 1 ms into a record at 200 us: sample 5.
+        {"short", 512, 0.2f, false, "short.W01", nullptr},
+        {"short", 512, 0.2f, false, "short.VMD", nullptr},
+        {"short", 512, 0.2f, false, "short.QTV", nullptr},
+        {"ringing", 1024, 0.1f, true, "ringing.W01", "Force (the impact lies within the first 80 samples"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string recorded = m_folder / (std::string(c.name) + ".VMD3");
+        std::vector<float> strain(static_cast<std::size_t>(c.count));
+        {
+            FrameState maker;
+            sampleblow::LoadSampleBlow(maker);
+            CBlowRecord& rec = maker.GetBlowRecord();
+            ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 4.0f, 0.2f, 19.0f, c.count, c.dt, 60.0f));
+            std::vector<float> accel(static_cast<std::size_t>(c.count));
+            const float end = static_cast<float>(c.count - 10) * c.dt;
+            for (int i = 0; i < c.count; ++i) {
+                const float t = static_cast<float>(i) * c.dt;
+                const auto k = static_cast<std::size_t>(i);
+                accel[k] = 2000.0f * (sampleblow::PulseSlope(t, 1.0f, 4.0f)
+                                      + (c.ringsToTheEnd ? sampleblow::PulseSlope(t, end, 4.0f) : 0.0f));
+                strain[k] = 0.25f * (sampleblow::Pulse(t, 1.0f, 4.0f)
+                                     + (c.ringsToTheEnd ? sampleblow::Pulse(t, end, 4.0f) : 0.0f));
+            }
+            const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
+            const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
+            rec.SetAccelData({accel.data(), accel.data(), nullptr, nullptr}, one, one, none, none);
+            rec.SetStrainData({strain.data(), strain.data(), nullptr, nullptr}, one, one, none, none);
+            ASSERT_TRUE(maker.SaveVmd3File(recorded, 0, 1, 0, 1, 3));
+        }
+        CMainFrame window;
+        ASSERT_TRUE(window.OpenDataFile(QString::fromStdString(recorded)));
+        const float peak = StrainCurve(window.frameState().GetBlowRecord(), 0)->AbsPeak();
+        m_sink.clear();
+        // Saved all the same where there is a list.
+        m_sink.pushAnswer(MsgBox::IDOK);
+        const std::string target = m_folder / c.typed;
+        SaveAsFrom(window, target);
+        std::string notice;
+        for (const auto& m : m_sink.messages())
+            notice += m.text;
+        if (c.named == nullptr) {
+            // The record's texts the format has no field for may be listed;
+            // its samples and force are not.
+            for (const char* kept : {"Samples", "Sample Interval", "Force"})
+                EXPECT_EQ(notice.find(kept), std::string::npos) << notice;
+        } else {
+            EXPECT_NE(notice.find(c.named), std::string::npos) << notice;
+        }
+        ASSERT_TRUE(std::filesystem::exists(target));
+        if (c.named != nullptr)
+            continue;
+        // Reopened: the blow's own samples, the force as it was (within a
+        // count of the 200 a unit of strain takes at 4 km/s).
+        CMainFrame reopened;
+        ASSERT_TRUE(reopened.OpenDataFile(QString::fromStdString(target)));
+        const CBlowRecord& back = reopened.frameState().GetBlowRecord();
+        EXPECT_NEAR(back.GetDt(), c.dt, 1e-6f);
+        // W01 moves the impact later, by rest samples put before it.
+        if (std::string(c.typed).ends_with(".W01")) {
+            EXPECT_GT(back.GetCount(), c.count);
+        } else {
+            EXPECT_EQ(back.GetCount(), c.count);
+        }
+        EXPECT_NEAR(StrainCurve(back, 0)->AbsPeak(), peak, 0.002f);
+    }
+}
+
+// What a format rounds or has no field for was written unsaid: a .000
+// file keeps the area in whole cm2 (0.1234567 reopened as 0.1234 m2) and
+// the density in hundredths of a t/m3 (2333 as 2330), and no section (a
+// 1.414 m square reopened as the 1 m default); an X01 file spreads 925
+// samples 50 us apart over 1024 at a whole 45 us where they are 45.17.
+// Each is listed before the file is written, and Cancel writes nothing.
+TEST_F(SaveAsCommandTest, ValuesAFormatRoundsAreNamedFirst)
+{
+    const std::string recorded = m_folder / "square.VMD3";
+    {
+        FrameState maker;
+        sampleblow::LoadSampleBlow(maker);
+        constexpr int n = 925;
+        CBlowRecord& rec = maker.GetBlowRecord();
+        ASSERT_TRUE(rec.Init(2333.0f, 4.0f, 4.0f, 0.1234567f, 19.0f, n, 0.05f, 60.0f));
+        std::vector<float> accel(n);
+        std::vector<float> strain(n);
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) * 0.05f;
+            accel[static_cast<std::size_t>(i)] = 2000.0f * sampleblow::PulseSlope(t, 6.0f, 4.0f);
+            strain[static_cast<std::size_t>(i)] = 0.25f * sampleblow::Pulse(t, 6.0f, 4.0f);
+        }
+        const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
+        const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
+        rec.SetAccelData({accel.data(), accel.data(), nullptr, nullptr}, one, one, none, none);
+        rec.SetStrainData({strain.data(), strain.data(), nullptr, nullptr}, one, one, none, none);
+        TestParamBlock p = maker.GetTestParams();
+        p.area = 0.1234567f;
+        p.density = 2333.0f;
+        p.sectionShape = 2;
+        p.sectionDims = {1.414f, 1.414f, 0.0f, 0.0f};
+        p.perimeter = 5.656f;
+        maker.ApplyTestParams(p);
+        ASSERT_TRUE(maker.SaveVmd3File(recorded, 0, 1, 0, 1, 3));
+    }
+    CMainFrame window;
+    ASSERT_TRUE(window.OpenDataFile(QString::fromStdString(recorded)));
+    struct Case {
+        const char* typed;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"square.000",
+         {"CSA(m²) (0.1234567 kept as 0.1234)", "Density(kg/m³) (2333 kept as 2330)",
+          "Pile Section (circumference 5.66 m)", "Samples (the 925 samples spread over 1024)",
+          "Sample Interval (45.17 µs stored as 45 µs)"}},
+        {"square.X01", {"Pile Section (circumference 5.66 m)", "Samples (the 925 samples spread over 1024)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_sink.clear();
+        m_sink.pushAnswer(MsgBox::IDCANCEL);
+        SaveAsFrom(window, m_folder / c.typed);
+        ASSERT_GE(m_sink.count(), 1u);
+        const std::string notice = m_sink.messages()[0].text;
+        for (const std::string& line : c.named)
+            EXPECT_NE(notice.find(line), std::string::npos) << line << " in " << notice;
+        EXPECT_FALSE(std::filesystem::exists(m_folder / c.typed));
+    }
+}
+
 // A writer that cannot write says so; nothing is left claiming success.
 TEST_F(SaveAsCommandTest, WriterFailureIsReported)
 {

@@ -86,7 +86,7 @@ void FadeToRest(std::vector<float>& velocity)
 
 } // namespace
 
-bool SimulatedBlow::Simulate(const DrivingSample::Blow& blow, int count, float dt)
+bool SimulatedBlow::Simulate(const DrivingSample::Blow& blow, int count, float dt, float impact)
 {
     using namespace DrivingSample;
     force.clear();
@@ -97,7 +97,8 @@ bool SimulatedBlow::Simulate(const DrivingSample::Blow& blow, int count, float d
     pilesim::SimulationSettings settings;
     settings.recordStep = static_cast<double>(dt) / 1000.0;
     settings.samples = count;
-    settings.impactAt = static_cast<double>(kOnset) / 1000.0;
+    onset = impact;
+    settings.impactAt = static_cast<double>(impact) / 1000.0;
     // Only the record is kept: the pile need not come to rest.
     settings.settleTime = 0.0;
     const pilesim::SimulatedBlow simulated = pilesim::SimulatePile(PileOf(blow), settings);
@@ -115,7 +116,7 @@ std::vector<float> SimulatedBlow::Strain(float gain, float bending, float dt) co
     const float ea = kWaveSpeed * kWaveSpeed * kDensity * kArea;
     std::vector<float> out(force.size());
     for (std::size_t i = 0; i < force.size(); ++i) {
-        const float t = static_cast<float>(i) * dt - kOnset;
+        const float t = static_cast<float>(i) * dt - onset;
         const float bent = t > 0.0f ? bending * std::exp(-t / kBendingFade) : 0.0f;
         out[i] = (gain + bent) * force[i] / ea;
     }

@@ -17,10 +17,12 @@
 struct SimulatedBlow {
     std::vector<float> force;    // kN
     std::vector<float> velocity; // m/s
+    float onset = DrivingSample::kOnset; // ms into the record of the impact
 
-    // Simulates the blow with count samples dt ms apart. False, with both
-    // curves empty, when the simulator cannot simulate the pile.
-    bool Simulate(const DrivingSample::Blow& blow, int count, float dt);
+    // Simulates the blow with count samples dt ms apart, the ram landing
+    // onset ms into the record. False, with both curves empty, when the
+    // simulator cannot simulate the pile.
+    bool Simulate(const DrivingSample::Blow& blow, int count, float dt, float onset = DrivingSample::kOnset);
 
     // What one strain transducer reads (as a strain channel holds it:
     // force / (c^2 rho A), c in km/s): the force times gain, plus the share

@@ -1,0 +1,180 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Save As through tarvex-inspect on blows unlike the samples: an impact in
+// the first samples, 512, 925, 1,024 and 4,096 samples, 25 to 200 us apart,
+// written and opened in zones east and west of Greenwich. Each blow is
+// simulated by the pile simulator of tools/pilesim (the sample pile, its
+// last blow), put into a .VMD3 record, which holds any count at its own
+// interval, and saved from there into every format the open routine
+// reads. The written file opened again gives the blow's CASE values, its
+// section and its test date and time as the record gave them, within what
+// the format stores; what a format cannot keep is named on stderr before
+// the file is written.
+#include "DrivingSample.h"
+#include "MessageSink.h"
+#include "QueryToolRun.h"
+#include "SampleWriter.h"
+#include "SimulatedBlow.h"
+#include "TimeZoneScope.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+QJsonObject Json(const ToolRun& run)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+}
+
+double Number(const QJsonObject& object, const char* section, const char* key)
+{
+    return object[QLatin1String(section)].toObject()[QLatin1String(key)].toDouble();
+}
+
+// The numbers of a date or time text: 2025Y4M18D and 2025-04-18 both
+// give 2025, 4, 18.
+std::vector<int> Fields(const QString& text)
+{
+    std::vector<int> fields;
+    for (const QString& part : text.split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts))
+        fields.push_back(part.toInt());
+    return fields;
+}
+
+bool Names(const ToolRun& run, const char* what)
+{
+    return run.err.find(what) != std::string::npos;
+}
+
+struct Shape {
+    const char* name;
+    int count;
+    float dtMs;
+    float onsetMs; // when the ram lands
+    bool damaged = false; // the damaged pile's blow (a crack BETA finds)
+};
+
+// Simulates the sample pile's last blow with the shape and writes it as a
+// .VMD3 record at path, in the zone the caller set.
+void WriteBlow(const Shape& shape, const std::string& path)
+{
+    const DrivingSample::Blow blow = shape.damaged ? DrivingSample::MakeDamagedBlow() : DrivingSample::MakeBlows().back();
+    const auto simulated = std::make_unique<SimulatedBlow>();
+    ASSERT_TRUE(simulated->Simulate(blow, shape.count, shape.dtMs, shape.onsetMs));
+    const auto writer = std::make_unique<SampleWriter>();
+    ASSERT_TRUE(writer->LoadBlow(blow, *simulated, shape.dtMs, "P07"));
+    ASSERT_TRUE(writer->GetFrame().SaveVmd3File(path, 0, 1, 0, 1, 3));
+}
+
+TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The writers say what fails through the program's message sink.
+    RecordingMessageSink sink;
+
+    const Shape shapes[] = {
+        {"impact 2 ms into a 10 kHz record", 1024, 0.1f, 2.0f},
+        {"impact 2 ms into a 20 kHz record", 1024, 0.05f, 2.0f},
+        {"512 samples at 200 us", 512, 0.2f, DrivingSample::kOnset},
+        {"925 samples at 50 us", 925, 0.05f, DrivingSample::kOnset},
+        {"1024 samples at 50 us", 1024, 0.05f, DrivingSample::kOnset},
+        {"4096 samples at 25 us", 4096, 0.025f, DrivingSample::kOnset},
+        // Each of 512 samples stored twice at 100 us moved t0 and took BETA
+        // from 0.91 to 1.0 and the class from II to I.
+        {"damaged pile, 512 samples at 200 us", 512, 0.2f, DrivingSample::kOnset, true},
+    };
+    const char* const formats[] = {"QTV", "000", "VMD", "VMD2", "VMD3", "W01"};
+    // UTC, eight hours east and five (four in summer) west.
+    const char* const zones[] = {"UTC0", "CST-8", "EST5EDT"};
+    for (const char* zone : zones) {
+        const TimeZoneScope tz(zone);
+        for (const Shape& shape : shapes) {
+            const std::string source = dir.filePath(QStringLiteral("source.VMD3")).toStdString();
+            WriteBlow(shape, source);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            ASSERT_EQ(sink.count(), 0u) << sink.messages().front().text;
+            const ToolRun opened = RunQueryTool({QStringLiteral("open"), QString::fromStdString(source)});
+            ASSERT_EQ(opened.exitCode, 0) << shape.name << ": " << opened.err;
+            const QJsonObject base = Json(opened);
+            for (const char* format : formats) {
+                SCOPED_TRACE(std::string(zone) + ", " + shape.name + ", " + format);
+                const QString out = dir.filePath(QStringLiteral("saved.") + QLatin1String(format));
+                const ToolRun saved = RunQueryTool(
+                    {QStringLiteral("save-as"), QString::fromStdString(source), QStringLiteral("--out"), out});
+                ASSERT_EQ(saved.exitCode, 0) << saved.err;
+                const ToolRun reopened = RunQueryTool({QStringLiteral("open"), out});
+                ASSERT_EQ(reopened.exitCode, 0) << reopened.err;
+                const QJsonObject again = Json(reopened);
+
+                // The test's date and time in every format and zone (a QTV
+                // record writes them "2025-04-18" and "09:53:45").
+                for (const char* key : {"test_date", "test_time"}) {
+                    EXPECT_EQ(Fields(again[QStringLiteral("test_info")].toObject()[QLatin1String(key)].toString()),
+                              Fields(base[QStringLiteral("test_info")].toObject()[QLatin1String(key)].toString()))
+                        << key;
+                }
+                // Saved again from the reopened file into its own format
+                // (a W01 saved at UTC+8 gained 8 hours a save), and in the
+                // driving monitor's table, the same clock.
+                const QString twice = dir.filePath(QStringLiteral("twice.") + QLatin1String(format));
+                const ToolRun resaved = RunQueryTool({QStringLiteral("save-as"), out, QStringLiteral("--out"), twice});
+                ASSERT_EQ(resaved.exitCode, 0) << resaved.err;
+                const ToolRun third = RunQueryTool({QStringLiteral("open"), twice});
+                ASSERT_EQ(third.exitCode, 0) << third.err;
+                EXPECT_EQ(Fields(Json(third)[QStringLiteral("test_info")].toObject()[QStringLiteral("test_time")].toString()),
+                          Fields(base[QStringLiteral("test_info")].toObject()[QStringLiteral("test_time")].toString()));
+                const ToolRun driving = RunQueryTool({QStringLiteral("driving"), twice});
+                ASSERT_EQ(driving.exitCode, 0) << driving.err;
+                const QJsonObject row = Json(driving)[QStringLiteral("blows")].toArray().at(0).toObject();
+                EXPECT_EQ(Fields(row[QStringLiteral("time")].toString()),
+                          Fields(base[QStringLiteral("test_info")].toObject()[QStringLiteral("test_time")].toString()));
+                // The section, or its name in the list.
+                if (std::fabs(Number(again, "params", "perimeter") - Number(base, "params", "perimeter")) > 1e-4) {
+                    EXPECT_TRUE(Names(saved, "Pile Section")) << saved.err;
+                }
+                // Samples spread or thinned, or an interval the format
+                // rounds, change the time axis: said beforehand.
+                if (Names(saved, "Samples") || Names(saved, "Sample Interval") || Names(saved, "Force"))
+                    continue;
+                // Values from the force and velocity: within 1 % (the
+                // counts of QTV, .000 and W01 keep the force to well under
+                // 0.5 %, the accelerations to half a count a sample). A
+                // blow the format moved later keeps its own times: the rise
+                // and 2L/c within one sample.
+                const double dt = static_cast<double>(shape.dtMs) * std::max(1.0, shape.count / 1024.0);
+                EXPECT_NEAR(Number(again, "case", "t1") - Number(again, "case", "t0"),
+                            Number(base, "case", "t1") - Number(base, "case", "t0"), 1.01 * dt);
+                EXPECT_NEAR(Number(again, "case", "t2") - Number(again, "case", "t1"),
+                            Number(base, "case", "t2") - Number(base, "case", "t1"), 1.01 * dt);
+                const bool sameJc = std::fabs(Number(again, "params", "jc") - Number(base, "params", "jc")) < 1e-6;
+                if (!sameJc) {
+                    EXPECT_TRUE(Names(saved, "Jc")) << saved.err;
+                }
+                for (const char* key : {"FMX", "VMX", "EMX", "DMX", "CSX", "RSP", "RMX"}) {
+                    if (!sameJc && (std::string(key) == "RSP" || std::string(key) == "RMX"))
+                        continue;
+                    const double expected = Number(base, "case", key);
+                    EXPECT_NEAR(Number(again, "case", key), expected, 0.01 * std::fabs(expected)) << key;
+                }
+                EXPECT_NEAR(Number(again, "case", "BETA"), Number(base, "case", "BETA"), 0.02);
+                EXPECT_EQ(again[QStringLiteral("case")].toObject()[QStringLiteral("class")],
+                          base[QStringLiteral("case")].toObject()[QStringLiteral("class")]);
+            }
+        }
+    }
+}
+
+} // namespace
