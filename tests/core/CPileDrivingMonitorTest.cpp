@@ -345,7 +345,7 @@ TEST(CPileDrivingMonitorTest, TheStepTheEngineerGaveWinsAndIsKept)
     std::vector<float> own;
     for (int b = 1; b <= 20; ++b)
         own.push_back(7.0f + 0.5f * static_cast<float>(b));
-    own[19] = 16.7f; // the last blow went in 0.2 m
+    own[19] = 17.2f; // the last blow went in 0.7 m
     const auto expectAverages = [](const CPileDrivingMonitor& m) {
         for (const PileDrivingBlowEntry& g : m.Groups()) {
             float sum = 0.0f;
@@ -361,8 +361,8 @@ TEST(CPileDrivingMonitorTest, TheStepTheEngineerGaveWinsAndIsKept)
         m.BuildBlowRecords(blows(20, 19.0f, own), 19.0f, 20, lengths, &kN);
         ASSERT_TRUE(m.RebuildGroupTable(lengths));
         EXPECT_NEAR(lengths.increment, 0.5f, kTol);
-        EXPECT_EQ(m.Groups().size(), 19u);
-        expectGroups({groupsOf(m).front()}, {{19, 16.5f, 2, 19}});
+        EXPECT_EQ(m.Groups().size(), 20u);
+        expectGroups({groupsOf(m).front()}, {{20, 17.2f, 1, 20}});
         EXPECT_EQ(m.TypedIncrement(), 0.0f) << "no step typed";
         expectAverages(m);
 
@@ -376,7 +376,7 @@ TEST(CPileDrivingMonitorTest, TheStepTheEngineerGaveWinsAndIsKept)
         lengths.increment = 0.5f;
         m.RequestRebuild();
         ASSERT_TRUE(m.RebuildGroupTable(lengths));
-        EXPECT_EQ(m.Groups().size(), 19u);
+        EXPECT_EQ(m.Groups().size(), 20u);
         EXPECT_EQ(m.TypedIncrement(), 0.0f) << "the record's own step again";
 
         // A hammer count spreads lengths by the step: the saved record

@@ -808,7 +808,7 @@ TEST_F(PileDrivingMonitorTest, EveryDriveIsGroupedAtTheDepthsOfItsBlows)
     const std::vector<Case> cases = {
         {"constant sets (P07 as shipped)", [] {}, 20, 20, "0.50"},
         {"sets shrinking to refusal", [&] { Reopen(refusal); }, 20, 12, "0.50"},
-        {"a length typed in the middle", [&] { Reopen(inside); }, 20, 19, "0.50"},
+        {"a length typed in the middle", [&] { Reopen(inside); }, 20, 20, "0.50"},
         {"a short last blow typed, saved and reopened",
          [&] {
              ASSERT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.20 of 20 Blows"));
@@ -819,7 +819,8 @@ TEST_F(PileDrivingMonitorTest, EveryDriveIsGroupedAtTheDepthsOfItsBlows)
              ASSERT_EQ(Cell(view.GroupTable(), 0, 1), QStringLiteral("16.50"));
              ASSERT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("2"));
          },
-         20, 19, "0.50"},
+         // Two blows a metre, the drive ending inside its last metre.
+         20, 10, "1.00"},
         {"a last blow typed past a step, saved and reopened",
          [&] {
              TypeShownLength("17.20");
