@@ -121,13 +121,14 @@ bool DrawQuantityChart(int q, QPainter& painter, const QRect& cell, int backgrou
         if (it->IsValid() && !it->average.IsEmpty())
             points.emplace_back(CPileDrivingMonitor::SelectQuantity(q, it->average), it->embeddedLength);
     }
-    const float increment = monitor.Increment();
-    if (points.empty() || MathOperation::IsEqual(increment, 0.0f, kTol) || cell.width() < 3 || cell.height() < 3)
+    if (points.empty() || cell.width() < 3 || cell.height() < 3)
         return false;
+    // The depths are those of the groups: no depth is shown that no blow
+    // has (the panel's ends may reach past the blows).
     float vMin = static_cast<float>(points.front().x());
     float vMax = vMin;
-    float dMin = monitor.Initial();
-    float dMax = monitor.Last();
+    float dMin = static_cast<float>(points.front().y());
+    float dMax = dMin;
     for (const QPointF& p : points) {
         vMin = std::min(vMin, static_cast<float>(p.x()));
         vMax = std::max(vMax, static_cast<float>(p.x()));

@@ -376,8 +376,9 @@ TEST_F(PileDrivingMonitorTest, CancelledSaveDialogWritesNothing)
     EXPECT_TRUE(std::filesystem::exists(target));
 }
 
-// The side panel's values make the groups; with an increment of 0 there
-// are none and the report commands are greyed.
+// The side panel's values make the groups. An increment of 0 (or finer
+// than a millimetre) emptied the tables and charts as if all were well: it
+// is refused with the range it takes, and the groups stay.
 TEST_F(PileDrivingMonitorTest, SidePanelValuesMakeTheGroups)
 {
     EnterLengths("0", "2", "0.5");
@@ -386,10 +387,18 @@ TEST_F(PileDrivingMonitorTest, SidePanelValuesMakeTheGroups)
     EXPECT_EQ(Cell(view.GroupTable(), 3, 1), QStringLiteral("0.00"));
     EXPECT_EQ(Cell(view.GroupTable(), 3, 2), QStringLiteral("17"));
     EXPECT_EQ(Cell(view.GroupTable(), 3, 3), QStringLiteral("1"));
-    EnterLengths("0", "2", "0");
-    EXPECT_EQ(view.GroupTable()->rowCount(), 0);
-    for (int id = CommandIds::kPileReportSettings; id <= CommandIds::kPileReportPrint; ++id)
-        EXPECT_FALSE(UpdatedCommand(frame, id)->isEnabled()) << id;
+    for (const char* none : {"0", "0.000001"}) {
+        SCOPED_TRACE(none);
+        sink.clear();
+        EnterLengths("0", "2", none);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_NE(sink.messages()[0].text.find("it takes 0.001 to 2.00 m"), std::string::npos)
+            << sink.messages()[0].text;
+        EXPECT_EQ(IncrementShown(), QStringLiteral("0.50"));
+        EXPECT_EQ(view.GroupTable()->rowCount(), 4);
+        for (int id = CommandIds::kPileReportSettings; id <= CommandIds::kPileReportPrint; ++id)
+            EXPECT_TRUE(UpdatedCommand(frame, id)->isEnabled()) << id;
+    }
 }
 
 // A length halfway between two hundredths (16.125 m, exact in binary) reads
@@ -531,7 +540,8 @@ TEST_F(PileDrivingMonitorTest, GroupTableKeysChooseAsAClickDoes)
                   step.first == step.last ? QStringLiteral("No.%1 of 20 Blows").arg(step.first)
                                           : QStringLiteral("No.%1-%2 of 20 Blows").arg(step.first).arg(step.last));
     }
-    EnterLengths("0", "2", "0");
+    // A last length at the initial one: no step.
+    EnterLengths("0", "0", "0.5");
     ASSERT_EQ(groups->rowCount(), 0);
     EXPECT_EQ(view.BlowTable()->rowCount(), 0);
     EXPECT_FALSE(frame.GetMessageBar()->text().contains(QStringLiteral("Blows"))) << frame.GetMessageBar()->text().toStdString();

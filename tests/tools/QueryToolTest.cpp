@@ -1045,7 +1045,7 @@ TEST(TarvexInspectTest, DrivingKeepsEveryBlowAtItsRecordedLength)
                                                    2.0f + 2.0f / 3, 3.0f, 3.5f}),
          {1.0f, 1.0f + 1.0f / 3, 1.0f + 2.0f / 3, 2.0f, 2.0f + 1.0f / 3, 2.0f + 2.0f / 3, 3.0f, 3.5f}, 3, {2, 3, 3}},
         {"no lengths", WriteDrivingRecord(folder, "tarvex-none.VMDX", std::vector<float>(30, 10.0f)),
-         std::vector<float>(30, 10.0f), 20, {}},
+         std::vector<float>(30, 10.0f), 1, {30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
