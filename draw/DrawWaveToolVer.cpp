@@ -47,18 +47,32 @@ QString RoundLabel(float value, float step)
     return QString::number(v, 'f', decimals);
 }
 
-// In double: 15.0f / 0.005f in single precision falls just short of 3000
-// and would start a 15 m axis at 14.995.
+// A round step as the decimal it stands for: 0.005f is 0.0050000003 and
+// 15 m of it falls just short of 3000 steps, which started a 15 m axis at
+// 14.995.
+double DecimalStep(float step)
+{
+    double scale = 1.0;
+    for (int decimals = 0; decimals <= 6; ++decimals, scale *= 10.0) {
+        const double scaled = static_cast<double>(step) * scale;
+        if (std::abs(scaled - std::round(scaled)) <= 1.0e-4 * std::max(1.0, scaled))
+            return std::round(scaled) / scale;
+    }
+    return static_cast<double>(step);
+}
+
+// A value within a thousandth of a step of a multiple is that multiple:
+// lengths in single precision lie that close to the decimals they stand for.
 float RoundDown(float value, float step)
 {
-    const double steps = static_cast<double>(value) / static_cast<double>(step);
-    return static_cast<float>(std::floor(steps + 1.0e-4) * static_cast<double>(step));
+    const double decimal = DecimalStep(step);
+    return static_cast<float>(std::floor(static_cast<double>(value) / decimal + 1.0e-3) * decimal);
 }
 
 float RoundUp(float value, float step)
 {
-    const double steps = static_cast<double>(value) / static_cast<double>(step);
-    return static_cast<float>(std::ceil(steps - 1.0e-4) * static_cast<double>(step));
+    const double decimal = DecimalStep(step);
+    return static_cast<float>(std::ceil(static_cast<double>(value) / decimal - 1.0e-3) * decimal);
 }
 
 // The round step from step up whose ticks between the multiples around

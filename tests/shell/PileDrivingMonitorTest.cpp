@@ -927,3 +927,55 @@ TEST_F(PileDrivingMonitorTest, AfterSaveAsVmdxAHammerCountReachesTheFile)
     EXPECT_EQ(Cell(groups, 12, 3), QStringLiteral("58"));
     ExpectGroupsHoldTheirDepths(72);
 }
+
+// An edit is never undone by a later one. After a hammer count moved 70
+// blows, a length typed for the blow shown and then an increment typed put
+// the 70 blows back at their recorded lengths, and the save named blow 72
+// alone; the side panel's Last Embedded Length kept 15.10 with blow 72 at
+// 15.30. Now the count's lengths stay, the save names every blow it
+// rewrites, and the panel shows the deepest blow as it stands.
+TEST_F(PileDrivingMonitorTest, ALaterEditKeepsTheLengthsAHammerCountSpread)
+{
+    const scratch::ScratchFolder folder;
+    const std::string drive = WriteDrive(folder, "drive-72.VMDX", Driven(8.0, {{71, 0.1}}));
+    Reopen(drive);
+    CEditListCtrl* groups = view.GroupTable();
+    ASSERT_EQ(groups->rowCount(), 72);
+    const std::string target = folder / "saved-72.VMDX";
+    SaveAsVmdx(target);
+
+    // Three blows on the deepest step (blows 70-72 from 15.1 m): every
+    // shallower step two blows up, blow b <= 69 at 8.0 + 0.1 (b + 1) m.
+    TypeHammerCount(0, QStringLiteral("3"));
+    ASSERT_EQ(Cell(groups, 0, 3), QStringLiteral("70"));
+    const auto spread = [](int b) { return b >= 70 ? 15.1 + 0.1 / 3.0 * (b - 70) : 8.0 + 0.1 * (b + 1); };
+    ASSERT_EQ(frame.frameState().GetCurrentBlow(), 72);
+    TypeShownLength("15.30");
+    auto& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
+    EXPECT_EQ(page.Field(CSideInfoPileDriving::kLastField)->text(), QStringLiteral("15.30"));
+
+    QLineEdit* increment = page.Field(CSideInfoPileDriving::kIncrementField);
+    increment->setFocus();
+    QTest::keyClick(increment, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(increment, QStringLiteral("0.2"));
+    QTest::keyClick(increment, Qt::Key_Return);
+    ASSERT_EQ(IncrementShown(), QStringLiteral("0.20"));
+
+    const auto expected = [&](int b) { return b == 72 ? 15.3 : spread(b); };
+    for (int b = 1; b <= 72; ++b)
+        EXPECT_NEAR(view.Monitor().Records().FindRecord(b)->embeddedLength, expected(b), 1e-4) << "blow " << b;
+    sink.clear();
+    RunFrameCommand(frame, CommandIds::kSaveAsVmdx);
+    ASSERT_FALSE(sink.messages().empty());
+    EXPECT_EQ(sink.messages().back().text,
+              "Save VMDX End: " + target + "\nThe embedded length of blows 1-72 was changed.");
+    for (int b = 1; b <= 72; ++b) {
+        CVmdFile file;
+        ASSERT_TRUE(file.Read(target, b));
+        EXPECT_NEAR(file.GetBlowHeader().embeddedLength, expected(b), 1e-4) << "blow " << b;
+    }
+    // Reopened, the record is grouped by the step typed.
+    Reopen(target);
+    EXPECT_EQ(IncrementShown(), QStringLiteral("0.20"));
+    ExpectGroupsHoldTheirDepths(72);
+}
