@@ -103,6 +103,45 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
     for (std::ptrdiff_t i = tails.empty() ? -1 : static_cast<std::ptrdiff_t>(tails.back()); i >= 0;
          i = before[static_cast<std::size_t>(i)])
         inOrder[static_cast<std::size_t>(i)] = true;
+    // Of two runs as long, the one that goes in at every blow: a blow typed
+    // a step short (or deep) stands at the length of a blow beside it, and
+    // the run may take it in place of the blow between them.
+    const auto same = [](double a, double b) { return std::abs(a - b) <= static_cast<double>(kTol); };
+    for (std::size_t e = 0; e < points.size(); ++e) {
+        if (inOrder[e])
+            continue;
+        for (const int side : {1, -1}) {
+            // The blow of the run beside e, and the run's blows around it.
+            std::ptrdiff_t j = static_cast<std::ptrdiff_t>(e) + side;
+            while (j >= 0 && j < static_cast<std::ptrdiff_t>(points.size()) && !inOrder[static_cast<std::size_t>(j)])
+                j += side;
+            if (j < 0 || j >= static_cast<std::ptrdiff_t>(points.size()))
+                continue;
+            std::ptrdiff_t outer = j + side;
+            while (outer >= 0 && outer < static_cast<std::ptrdiff_t>(points.size())
+                   && !inOrder[static_cast<std::size_t>(outer)])
+                outer += side;
+            std::ptrdiff_t inner = static_cast<std::ptrdiff_t>(e) - side;
+            while (inner >= 0 && inner < static_cast<std::ptrdiff_t>(points.size())
+                   && !inOrder[static_cast<std::size_t>(inner)])
+                inner -= side;
+            const auto at = [&](std::ptrdiff_t i) { return points[static_cast<std::size_t>(i)].x; };
+            const bool hasOuter = outer >= 0 && outer < static_cast<std::ptrdiff_t>(points.size());
+            const bool hasInner = inner >= 0 && inner < static_cast<std::ptrdiff_t>(points.size());
+            // e in j's place keeps the run in order ...
+            const double x = points[e].x;
+            const bool fits = side > 0 ? (!hasInner || at(inner) <= x) && (!hasOuter || x <= at(outer))
+                                       : (!hasOuter || at(outer) <= x) && (!hasInner || x <= at(inner));
+            // ... and j only repeats a length the run has beside it.
+            const bool repeats = (hasOuter && same(at(j), at(outer))) || (hasInner && same(at(j), at(inner)));
+            const bool eRepeats = (hasOuter && same(x, at(outer))) || (hasInner && same(x, at(inner)));
+            if (fits && repeats && !eRepeats) {
+                inOrder[e] = true;
+                inOrder[static_cast<std::size_t>(j)] = false;
+                break;
+            }
+        }
+    }
     double previous = 0.0;
     bool any = false;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -140,8 +179,15 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, doub
             out.back().endFitted = i + 1;
             continue;
         }
-        if (!out.empty())
-            misfits += static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(k - out.back().k - 1, 0), 1000));
+        if (!out.empty()) {
+            // A step the drive passed with no blow, unless blows without a
+            // length that places them (out of depth order, or without a
+            // record) lie between: they may have been its blows.
+            const std::int64_t passed = std::max<std::int64_t>(k - out.back().k - 1, 0);
+            const std::int64_t between = points[i].blow - points[out.back().endFitted - 1].blow - 1;
+            if (passed > between)
+                misfits += static_cast<int>(std::min<std::int64_t>(passed, 1000));
+        }
         Cut cut;
         cut.k = k;
         cut.first = out.empty() ? points.front().blow : points[i].blow;
@@ -208,7 +254,8 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, doub
             // whole share of the step before the second step begins.
             const std::int64_t next = out[1].first;
             const double end = start + delta;
-            misfits += best(cut, end, next, next - cut.first, next - cut.first, end - first.x, next - first.blow);
+            // Blows before its first placed one may be of a step before.
+            misfits += best(cut, end, next, next - first.blow, next - first.blow, end - first.x, next - first.blow);
         } else if (g + 1 < out.size()) {
             misfits += count(cut, start, cut.first, static_cast<double>(out[g + 1].first - cut.first));
         } else if (g > 0) {

@@ -440,6 +440,35 @@ TEST(CPileDrivingStatsTest, LengthsOfOneSetDoNotTellTheStep)
     EXPECT_TRUE(counted.told);
 }
 
+// A blow typed a metre short, or a metre deep, breaks the depth order: it
+// is named, places no step, and stays in the group of its number.
+TEST(CPileDrivingStatsTest, ABlowOutOfDepthOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<float> lengths;
+        std::vector<std::int32_t> out;
+        std::size_t groups; // the blow out of order with the one before it
+    };
+    const std::vector<Case> cases = {
+        {"blow 10 typed 1 m short", p07({{10, 11.0f}}), {10}, 19},
+        {"blow 10 typed 1 m deep", p07({{10, 13.0f}}), {10}, 19},
+        {"the first blow typed deep", p07({{1, 30.0f}}), {1}, 19},
+        {"in order", p07(), {}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CPileDrivingStats stats = recordsAt(c.lengths);
+        EXPECT_EQ(stats.OutOfDepthOrder(), c.out);
+        float increment = 0.0f;
+        std::vector<PileDrivingBlowEntry> entries;
+        ASSERT_TRUE(stats.BuildEntries(increment, entries));
+        EXPECT_NEAR(increment, 0.5f, kTol);
+        EXPECT_EQ(entries.size(), c.groups);
+        expectEveryRecordGroupedOnce(stats, entries);
+    }
+}
+
 // A driving record of thousands of blows is grouped whole, its last blow
 // included: nothing stops at blow 2000.
 TEST(CPileDrivingStatsTest, LongRecordIsGroupedToItsLastBlow)

@@ -979,3 +979,32 @@ TEST_F(PileDrivingMonitorTest, ALaterEditKeepsTheLengthsAHammerCountSpread)
     EXPECT_EQ(IncrementShown(), QStringLiteral("0.20"));
     ExpectGroupsHoldTheirDepths(72);
 }
+
+// A blow typed a metre short sat as a group of its own between deeper ones
+// and nothing said so. It now stays in the group of the blows around it,
+// and the blow table marks its length as out of depth order.
+TEST_F(PileDrivingMonitorTest, ABlowOutOfDepthOrderIsMarked)
+{
+    const scratch::ScratchFolder folder;
+    std::vector<float> lengths = Driven(7.5, {{19, 0.5}});
+    lengths[9] = 11.0f; // blow 10, at 12.0 m in the drive
+    Reopen(WriteDrive(folder, "short-typed.VMDX", lengths));
+    CEditListCtrl* groups = view.GroupTable();
+    ASSERT_EQ(groups->rowCount(), 19);
+    int marked = 0;
+    for (int row = 0; row < groups->rowCount(); ++row) {
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                          groups->visualRect(groups->model()->index(row, 0)).center());
+        for (int r = 1; r < view.BlowTable()->rowCount(); ++r) {
+            const bool out = Cell(view.BlowTable(), r, 1) == QStringLiteral("10");
+            EXPECT_EQ(Cell(view.BlowTable(), r, 2).endsWith(QStringLiteral(" !")), out) << "row " << row;
+            if (out) {
+                ++marked;
+                EXPECT_EQ(Cell(view.BlowTable(), r, 2), QStringLiteral("11.00 !"));
+                EXPECT_EQ(Cell(groups, row, 1), QStringLiteral("11.50")) << "with blow 9, whose step it is in";
+                EXPECT_FALSE(view.BlowTable()->item(r, 2)->toolTip().isEmpty());
+            }
+        }
+    }
+    EXPECT_EQ(marked, 1);
+}
