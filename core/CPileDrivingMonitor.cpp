@@ -311,7 +311,6 @@ bool CPileDrivingMonitor::RebuildGroupTable(const PileDrivingLengths& lengths)
     m_fLast = lengths.last;
     m_fIncrement = lengths.increment;
     m_nSelected = -1;
-    m_bEstimated = false;
     if (m_bRebuildRequest) {
         const auto same = [](float a, float b) { return MathOperation::IsEqual(a, b, kTol); };
         const bool sameEnds = same(m_fInitial, m_EntryLengths.initial) && same(m_fLast, m_EntryLengths.last);
@@ -338,12 +337,14 @@ bool CPileDrivingMonitor::RebuildGroupTable(const PileDrivingLengths& lengths)
             // the lengths. A record without lengths of its own is spread
             // so on every request, as the panel's values stand.
             m_bLengthsFromBlows = false;
+            m_bEstimated = false;
             m_fTypedIncrement = std::max(m_fIncrement, 0.0f);
             RestoreOwnLengths();
             MakeDefaultGroups(true);
             m_bSpreadBySteps = m_bHasOwnLengths;
         }
     } else if (!m_bLengthsFromBlows) {
+        m_bEstimated = false;
         MakeOneGroup();
     }
     m_bRebuildRequest = false;

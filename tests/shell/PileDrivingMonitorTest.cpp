@@ -1008,3 +1008,21 @@ TEST_F(PileDrivingMonitorTest, ABlowOutOfDepthOrderIsMarked)
     }
     EXPECT_EQ(marked, 1);
 }
+
+// Where every blow went in alike (P07: 0.5 m a blow) the lengths cannot
+// tell the step counted over: the side panel says the increment is an
+// estimate until a step is typed. A drive whose sets change tells it.
+TEST_F(PileDrivingMonitorTest, TheSidePanelSaysWhenTheIncrementIsAnEstimate)
+{
+    CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
+    EXPECT_TRUE(page.EstimateNote()->isVisibleTo(&page));
+    EnterLengths("7.5", "17", "1");
+    EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page)) << "a step typed";
+
+    const scratch::ScratchFolder folder;
+    Reopen(WriteDrive(folder, "counted.VMDX", Driven(7.5, {{7, 0.5}, {6, 0.25}, {6, 0.1}})));
+    EXPECT_EQ(IncrementShown(), QStringLiteral("0.50"));
+    EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
+    Reopen(kSample.toStdString());
+    EXPECT_TRUE(page.EstimateNote()->isVisibleTo(&page));
+}
