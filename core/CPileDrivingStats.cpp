@@ -20,10 +20,10 @@ constexpr double kShortestStep = CPileDrivingStats::kShortestIncrement;
 // more.
 constexpr double kLongestUsualStep = 2.0;
 // How many steps are tried before the search settles for the best fit.
-constexpr std::size_t kMostCandidates = 200000;
+constexpr std::size_t kMostCandidates = 50000;
 // How many length checks the search for the best fit of lengths typed off
 // may take; the strict search ends long before.
-constexpr std::int64_t kMostChecks = 20000000;
+constexpr std::int64_t kMostChecks = 4000000;
 
 // A step found from float lengths lands a few millionths off the decimal
 // value typed or spread; it is given that value when it is that close.
@@ -169,53 +169,7 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, doub
     out.clear();
     if (points.empty() || !(delta > 0.0))
         return 0;
-    const auto stepOf = [&](double x) { return static_cast<std::int64_t>(std::floor((x - origin + tol) / delta)); };
-    int misfits = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!points[i].fitted)
-            continue;
-        const std::int64_t k = stepOf(points[i].x);
-        if (!out.empty() && out.back().k == k) {
-            out.back().endFitted = i + 1;
-            continue;
-        }
-        if (!out.empty()) {
-            // A step the drive passed with no blow, unless blows without a
-            // length that places them (out of depth order, or without a
-            // record) lie between: they may have been its blows.
-            const std::int64_t passed = std::max<std::int64_t>(k - out.back().k - 1, 0);
-            const std::int64_t between = points[i].blow - points[out.back().endFitted - 1].blow - 1;
-            if (passed > between)
-                misfits += static_cast<int>(std::min<std::int64_t>(passed, 1000));
-        }
-        Cut cut;
-        cut.k = k;
-        cut.first = out.empty() ? points.front().blow : points[i].blow;
-        cut.firstFitted = i;
-        cut.endFitted = i + 1;
-        out.push_back(cut);
-    }
-    if (out.empty())
-        return 0;
     const std::int64_t lastBlow = points.back().blow;
-    // A step whose first blow has no record (or one out of depth order)
-    // begins that many blows before its first fitted blow.
-    for (std::size_t g = 1; g < out.size(); ++g) {
-        Cut& cut = out[g];
-        const Point& first = points[cut.firstFitted];
-        const double start = origin + static_cast<double>(cut.k) * delta;
-        if (std::abs(first.x - start) <= tol)
-            continue;
-        const Point& last = points[cut.endFitted - 1];
-        const std::int64_t floorBlow = points[out[g - 1].endFitted - 1].blow + 1;
-        if (cut.endFitted - cut.firstFitted < 2 || first.blow <= floorBlow)
-            continue;
-        const double set = (last.x - first.x) / static_cast<double>(last.blow - first.blow);
-        if (!(set > 0.0))
-            continue;
-        const auto back = static_cast<std::int64_t>(std::llround((first.x - start) / set));
-        cut.first = std::max(floorBlow, first.blow - std::max<std::int64_t>(back, 0));
-    }
     // The misfits of one step's blows spread from `at` (the length of blow
     // `from`) by delta / c.
     const auto count = [&](const Cut& cut, double at, std::int64_t from, double c) {
@@ -244,27 +198,92 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, doub
         }
         return fewest;
     };
-    for (std::size_t g = 0; g < out.size() && misfits <= limit; ++g) {
+    // The misfits of step g, once the step after it is known (or g is the
+    // last).
+    const auto check = [&](std::size_t g) {
         const Cut& cut = out[g];
         const double start = origin + static_cast<double>(cut.k) * delta;
         const Point& first = points[cut.firstFitted];
         const Point& last = points[cut.endFitted - 1];
         if (g == 0 && out.size() > 1) {
             // The record may begin inside the first step: its blows end a
-            // whole share of the step before the second step begins.
+            // whole share of the step before the second step begins. Blows
+            // before its first placed one may be of a step before.
             const std::int64_t next = out[1].first;
             const double end = start + delta;
-            // Blows before its first placed one may be of a step before.
-            misfits += best(cut, end, next, next - first.blow, next - first.blow, end - first.x, next - first.blow);
-        } else if (g + 1 < out.size()) {
-            misfits += count(cut, start, cut.first, static_cast<double>(out[g + 1].first - cut.first));
-        } else if (g > 0) {
+            return best(cut, end, next, next - first.blow, next - first.blow, end - first.x, next - first.blow);
+        }
+        if (g + 1 < out.size())
+            return count(cut, start, cut.first, static_cast<double>(out[g + 1].first - cut.first));
+        if (g > 0) {
             // The last step: its blows over the whole step, or the drive
             // ended inside it.
             const std::int64_t blows = lastBlow - cut.first + 1;
-            misfits += best(cut, start, cut.first, blows, blows, last.x - start, last.blow - cut.first);
+            return best(cut, start, cut.first, blows, blows, last.x - start, last.blow - cut.first);
         }
+        return 0;
+    };
+    const auto stepOf = [&](double x) { return static_cast<std::int64_t>(std::floor((x - origin + tol) / delta)); };
+    int misfits = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!points[i].fitted)
+            continue;
+        if (checks != nullptr)
+            ++*checks;
+        const std::int64_t k = stepOf(points[i].x);
+        if (!out.empty() && out.back().k == k) {
+            out.back().endFitted = i + 1;
+            continue;
+        }
+        Cut cut;
+        cut.k = k;
+        cut.first = out.empty() ? points.front().blow : points[i].blow;
+        cut.firstFitted = i;
+        cut.endFitted = i + 1;
+        if (!out.empty()) {
+            // A step the drive passed with no blow, unless blows without a
+            // length that places them (out of depth order, or without a
+            // record) lie between: they may have been its blows.
+            const Cut& before = out.back();
+            const std::int64_t passed = std::max<std::int64_t>(k - before.k - 1, 0);
+            const std::int64_t floorBlow = points[before.endFitted - 1].blow + 1;
+            if (passed > points[i].blow - floorBlow)
+                misfits += static_cast<int>(std::min<std::int64_t>(passed, 1000));
+            // A step whose first blow has no record (or one out of depth
+            // order) begins that many blows before its first placed blow.
+            const double start = origin + static_cast<double>(k) * delta;
+            if (std::abs(points[i].x - start) > tol && points[i].blow > floorBlow) {
+                // Its set from the blows after it that stay in the step.
+                std::size_t j = i + 1;
+                while (j < points.size() && (!points[j].fitted || stepOf(points[j].x) == k)) {
+                    if (points[j].fitted && stepOf(points[j].x) != k)
+                        break;
+                    ++j;
+                }
+                std::size_t lastIn = i;
+                for (std::size_t q = i + 1; q < j; ++q) {
+                    if (points[q].fitted)
+                        lastIn = q;
+                }
+                if (lastIn > i) {
+                    const double set =
+                        (points[lastIn].x - points[i].x) / static_cast<double>(points[lastIn].blow - points[i].blow);
+                    if (set > 0.0) {
+                        const auto back = static_cast<std::int64_t>(std::llround((points[i].x - start) / set));
+                        cut.first = std::max(floorBlow, points[i].blow - std::max<std::int64_t>(back, 0));
+                    }
+                }
+            }
+        }
+        out.push_back(cut);
+        // The step before the one before is complete: its next step is known.
+        if (out.size() >= 2)
+            misfits += check(out.size() - 2);
+        if (misfits > limit)
+            return misfits;
     }
+    if (!out.empty())
+        misfits += check(out.size() - 1);
     return misfits;
 }
 
