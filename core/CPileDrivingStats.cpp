@@ -142,10 +142,16 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
             }
         }
     }
+    // Several blows at 0 m in a record whose other blows hold lengths were
+    // given none (the lengths typed from a later blow on): they place no
+    // step. One blow at 0 m is a drive from the surface.
+    const auto atZero = [](const Point& p) { return std::abs(p.x) <= static_cast<double>(kTol); };
+    const bool noLengthAtZero = std::count_if(points.begin(), points.end(), atZero) > 1
+                                && !std::all_of(points.begin(), points.end(), atZero);
     double previous = 0.0;
     bool any = false;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!inOrder[i])
+        if (!inOrder[i] || (noLengthAtZero && atZero(points[i])))
             continue;
         points[i].fitted = !any || std::abs(points[i].x - previous) > static_cast<double>(kTol);
         previous = points[i].x;

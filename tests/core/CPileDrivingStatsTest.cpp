@@ -454,6 +454,9 @@ TEST(CPileDrivingStatsTest, ABlowOutOfDepthOrder)
         {"blow 10 typed 1 m short", p07({{10, 11.0f}}), {10}, 19},
         {"blow 10 typed 1 m deep", p07({{10, 13.0f}}), {10}, 19},
         {"the first blow typed deep", p07({{1, 30.0f}}), {1}, 19},
+        // The lengths typed from blow 3 on: blows 1 and 2 at 0 m place no
+        // step and go with the first group.
+        {"two blows without a length", p07({{1, 0.0f}, {2, 0.0f}}), {}, 18},
         {"in order", p07(), {}, 20},
     };
     for (const Case& c : cases) {
