@@ -48,6 +48,9 @@ struct Point {
     // Its length tells where the steps lie: in depth order, and not at the
     // length of the blow before it.
     bool fitted = false;
+    // How many blows up to this one have a length in depth order (fitted,
+    // or at the length of the one before).
+    std::int64_t placedUpTo = 0;
 };
 
 // A group as a fit of the steps cuts it: blows [first, next group's first).
@@ -150,12 +153,15 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
                                 && !std::all_of(points.begin(), points.end(), atZero);
     double previous = 0.0;
     bool any = false;
+    std::int64_t placed = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!inOrder[i] || (noLengthAtZero && atZero(points[i])))
-            continue;
-        points[i].fitted = !any || std::abs(points[i].x - previous) > static_cast<double>(kTol);
-        previous = points[i].x;
-        any = true;
+        if (inOrder[i] && !(noLengthAtZero && atZero(points[i]))) {
+            points[i].fitted = !any || std::abs(points[i].x - previous) > static_cast<double>(kTol);
+            previous = points[i].x;
+            any = true;
+            ++placed;
+        }
+        points[i].placedUpTo = placed;
     }
     return points;
 }
@@ -253,23 +259,24 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, doub
             const Cut& before = out.back();
             const std::int64_t passed = std::max<std::int64_t>(k - before.k - 1, 0);
             const std::int64_t floorBlow = points[before.endFitted - 1].blow + 1;
-            if (passed > points[i].blow - floorBlow)
+            // Blows between without a placing length: no record, or out
+            // of depth order (not those at the length of the one before).
+            const std::int64_t unplaced = (points[i].blow - floorBlow)
+                                          - (points[i - 1].placedUpTo - points[before.endFitted - 1].placedUpTo);
+            if (passed > unplaced)
                 misfits += static_cast<int>(std::min<std::int64_t>(passed, 1000));
             // A step whose first blow has no record (or one out of depth
             // order) begins that many blows before its first placed blow.
             const double start = origin + static_cast<double>(k) * delta;
             if (std::abs(points[i].x - start) > tol && points[i].blow > floorBlow) {
                 // Its set from the blows after it that stay in the step.
-                std::size_t j = i + 1;
-                while (j < points.size() && (!points[j].fitted || stepOf(points[j].x) == k)) {
-                    if (points[j].fitted && stepOf(points[j].x) != k)
-                        break;
-                    ++j;
-                }
                 std::size_t lastIn = i;
-                for (std::size_t q = i + 1; q < j; ++q) {
-                    if (points[q].fitted)
-                        lastIn = q;
+                for (std::size_t j = i + 1; j < points.size(); ++j) {
+                    if (!points[j].fitted)
+                        continue;
+                    if (stepOf(points[j].x) != k)
+                        break;
+                    lastIn = j;
                 }
                 if (lastIn > i) {
                     const double set =
@@ -456,21 +463,35 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
         double delta;
         std::size_t a; // indices into fitted
         std::size_t b;
+        bool whole;    // the rise from a to b itself, not a share of it
         bool operator>(const Candidate& o) const { return delta != o.delta ? delta > o.delta : a > o.a; }
     };
+    // Steps whose first blows have no record (or no length) leave a rise
+    // of two to four steps between the blows that begin steps.
+    constexpr int kMostSharedSteps = 4;
     const auto candidates = [&](auto visit) {
         std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> queue;
+        const auto push = [&](std::size_t a, std::size_t b, double least) {
+            const double rise = points[fitted[b]].x - points[fitted[a]].x;
+            queue.push({rise, a, b, true});
+            for (int m = 2; m <= kMostSharedSteps; ++m) {
+                if (rise / m >= least)
+                    queue.push({rise / m, a, b, false});
+            }
+        };
+        std::vector<double> leastOf(fitted.size(), 0.0);
         for (std::size_t a = 0; a + 1 < fitted.size(); ++a) {
             const double lead = points[fitted[a]].x - first;
             if (lead > longest)
                 break;
             const double least = std::max(kShortestStep, lead - tol);
+            leastOf[a] = least;
             auto b = static_cast<std::size_t>(
                 std::lower_bound(fitted.begin() + static_cast<std::ptrdiff_t>(a) + 1, fitted.end(), least,
                                  [&](std::size_t i, double d) { return points[i].x - points[fitted[a]].x < d; })
                 - fitted.begin());
             if (b < fitted.size())
-                queue.push({points[fitted[b]].x - points[fitted[a]].x, a, b});
+                push(a, b, least);
             // A record of two steps may hold one step start only: the last
             // step, from this blow on, spread over the whole step.
             const Point& from = points[fitted[a]];
@@ -479,7 +500,7 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
                 const double whole = (last.x - from.x) * static_cast<double>(last.blow - from.blow + 1)
                                      / static_cast<double>(last.blow - from.blow);
                 if (whole >= least)
-                    queue.push({whole, a, fitted.size()});
+                    queue.push({whole, a, fitted.size(), false});
             }
         }
         std::size_t tried = 0;
@@ -490,8 +511,8 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
                 break;
             if (!visit(OnGrid(c.delta, tol), points[fitted[c.a]].x))
                 return;
-            if (c.b < fitted.size() && c.b + 1 < fitted.size())
-                queue.push({points[fitted[c.b + 1]].x - points[fitted[c.a]].x, c.a, c.b + 1});
+            if (c.whole && c.b + 1 < fitted.size())
+                push(c.a, c.b + 1, leastOf[c.a]);
         }
     };
     std::vector<Cut> cuts;

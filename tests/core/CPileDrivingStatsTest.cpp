@@ -472,6 +472,24 @@ TEST(CPileDrivingStatsTest, ABlowOutOfDepthOrder)
     }
 }
 
+// A step whose first blow has no record (marked invalid) still begins at
+// that blow: its count is the blows it was counted with.
+TEST(CPileDrivingStatsTest, AStepWhoseFirstBlowHasNoRecord)
+{
+    const CPileDrivingStats stats = spreadGroups({3, 5, 4, 2}, 10.0f, 0.5f, {4, 9});
+    float increment = 0.0f;
+    std::vector<PileDrivingBlowEntry> entries;
+    ASSERT_TRUE(stats.BuildEntries(increment, entries));
+    EXPECT_NEAR(increment, 0.5f, kTol);
+    ASSERT_EQ(entries.size(), 4u);
+    const std::vector<std::pair<int, int>> counted = {{13, 2}, {9, 4}, {4, 5}, {1, 3}}; // first blow, count
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].firstBlow, counted[i].first) << i;
+        EXPECT_EQ(entries[i].hammerCount, counted[i].second) << i;
+    }
+    EXPECT_NEAR(entries[2].embeddedLength, 10.6f, kTol) << "at its first blow with a length";
+}
+
 // A driving record of thousands of blows is grouped whole, its last blow
 // included: nothing stops at blow 2000.
 TEST(CPileDrivingStatsTest, LongRecordIsGroupedToItsLastBlow)
