@@ -58,6 +58,9 @@ void CPileDrivingMonitor::Clear()
     m_bHasOwnLengths = false;
     m_fTypedIncrement = 0.0f;
     m_fSavedIncrement = 0.0f;
+    m_fEditIncrement = 0.0f;
+    m_bSpreadBySteps = false;
+    m_bEstimated = false;
 }
 
 void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values, float currentTestLength,
@@ -70,6 +73,7 @@ void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values
     m_fTypedIncrement = m_fSavedIncrement;
     m_Values = std::move(values);
     lengths.last = 0.0f;
+    lengths.estimated = false;
     for (const DrivingBlowValues& v : m_Values) {
         if (MathOperation::IsLess(lengths.last, v.testLength, kTol))
             lengths.last = v.testLength;
@@ -90,6 +94,7 @@ void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values
         }
         m_bLengthsFromBlows = true;
         lengths.increment = GroupByOwnLengths();
+        lengths.estimated = m_bEstimated;
     } else {
         // Blows without lengths of their own: the steps run from their
         // common length (when it lies above the gauges' length) to the
@@ -115,11 +120,55 @@ float CPileDrivingMonitor::OwnLength(std::int32_t blow) const
 float CPileDrivingMonitor::GroupByOwnLengths()
 {
     // The step the engineer gave wins over the one the lengths suggest.
-    float increment = m_fTypedIncrement;
-    if (!(increment > 0.0f))
-        increment = m_Records.EstimateIncrement();
-    GroupBySteps(increment);
-    return std::max(increment, 0.0f);
+    m_bEstimated = false;
+    if (m_fTypedIncrement > 0.0f) {
+        GroupBySteps(m_fTypedIncrement);
+        return m_fTypedIncrement;
+    }
+    const CPileDrivingStats::StepFit fit = m_Records.EstimateStep();
+    m_bEstimated = !fit.told;
+    if (fit.increment > 0.0f)
+        m_Records.GroupBySteps(fit.increment, fit.origin, m_Groups);
+    else
+        GroupBySteps(fit.increment);
+    return std::max(fit.increment, 0.0f);
+}
+
+void CPileDrivingMonitor::MakeOneGroup()
+{
+    // Blows without lengths of their own went in by nothing the record
+    // says: one group at their length holds them all, and no depth is
+    // shown that no blow has.
+    m_Groups.clear();
+    const std::vector<PileDrivingBlowRecord>& records = m_Records.Records();
+    if (records.empty())
+        return;
+    PileDrivingBlowEntry g;
+    g.number = 1;
+    g.firstBlow = records.front().blowNumber;
+    g.hammerCount = records.back().blowNumber - g.firstBlow + 1;
+    g.embeddedLength = records.front().embeddedLength;
+    m_Records.AverageRange(g);
+    m_Groups.push_back(g);
+}
+
+void CPileDrivingMonitor::TakeLengthsInForce(PileDrivingLengths& lengths)
+{
+    // Where the groups stand at the blows' lengths, the first and last of
+    // them are those of the blows as they now stand (a blow typed deeper,
+    // lengths a hammer count spread).
+    if (!m_bLengthsFromBlows || m_Records.Count() == 0)
+        return;
+    float least = m_Records.Records().front().embeddedLength;
+    float most = least;
+    for (const PileDrivingBlowRecord& r : m_Records.Records()) {
+        least = std::min(least, r.embeddedLength);
+        most = std::max(most, r.embeddedLength);
+    }
+    lengths.initial = least;
+    lengths.last = most;
+    m_EntryLengths.initial = least;
+    m_EntryLengths.last = most;
 }
 
 void CPileDrivingMonitor::GroupBySteps(float increment)
@@ -266,31 +315,37 @@ bool CPileDrivingMonitor::RebuildGroupTable(const PileDrivingLengths& lengths)
         const auto same = [](float a, float b) { return MathOperation::IsEqual(a, b, kTol); };
         const bool sameEnds = same(m_fInitial, m_EntryLengths.initial) && same(m_fLast, m_EntryLengths.last);
         const bool sameIncrement = same(m_fIncrement, m_EntryLengths.increment);
-        RestoreOwnLengths();
-        // A step typed is the engineer's; the entry's step back again is
-        // the record's own (or the one it was saved with).
-        m_fTypedIncrement = sameIncrement ? m_fSavedIncrement : std::max(m_fIncrement, 0.0f);
         if (m_bHasOwnLengths && sameEnds) {
-            // The record's own lengths stay; the increment only says how
-            // far a step reaches.
+            // The blows stay where they stand: at their own lengths, or
+            // where an edit of the engineer (a hammer count, steps spread
+            // by the panel's ends since put back) moved them, which only
+            // other ends undo. The increment only says how far a step
+            // reaches: the entry's again is the record's own step, or the
+            // one the engineer gave it (saved with it, or spread by).
+            if (m_bSpreadBySteps) {
+                RestoreOwnLengths();
+                m_bSpreadBySteps = false;
+                m_fEditIncrement = 0.0f;
+            }
+            m_fTypedIncrement = sameIncrement ? std::max(m_fSavedIncrement, m_fEditIncrement)
+                                              : std::max(m_fIncrement, 0.0f);
             m_bLengthsFromBlows = true;
-            if (sameIncrement)
-                GroupByOwnLengths();
-            else if (m_fIncrement > 0.0f)
-                GroupBySteps(m_fIncrement);
-            else
-                m_Groups.clear();
+            GroupByOwnLengths();
         } else {
+            // Steps from the panel's values move the blows: they are the
+            // engineer's, and the saved record keeps their increment with
+            // the lengths. A record without lengths of its own is spread
+            // so on every request, as the panel's values stand.
             m_bLengthsFromBlows = false;
-            // Steps that move the blows are the engineer's, whatever their
-            // increment: the saved record keeps it with the lengths.
-            const bool moves = !(sameEnds && sameIncrement);
-            if (moves)
-                m_fTypedIncrement = std::max(m_fIncrement, 0.0f);
-            MakeDefaultGroups(moves);
+            m_bEstimated = false;
+            m_fTypedIncrement = std::max(m_fIncrement, 0.0f);
+            RestoreOwnLengths();
+            MakeDefaultGroups(true);
+            m_bSpreadBySteps = m_bHasOwnLengths;
         }
     } else if (!m_bLengthsFromBlows) {
-        MakeDefaultGroups(false);
+        m_bEstimated = false;
+        MakeOneGroup();
     }
     m_bRebuildRequest = false;
     if (m_Groups.empty())
@@ -343,6 +398,8 @@ CPileDrivingMonitor::HammerEdit CPileDrivingMonitor::ApplyHammerCount(int row, s
     // spread by the increment, which the saved record keeps with them.
     SpreadGroups(first, m_Groups.size(), true);
     m_fTypedIncrement = m_fIncrement;
+    m_fEditIncrement = m_fIncrement;
+    m_bEstimated = false;
     return HammerEdit::Applied;
 }
 

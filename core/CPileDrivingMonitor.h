@@ -30,8 +30,9 @@ public:
     // groups come from them (GroupByOwnLengths). Otherwise the initial
     // length is the blows' length when it lies above currentTestLength (else
     // 0), the last the longest test length, the increment a twentieth of the
-    // difference, and the groups are the default ones. blowCount: the
-    // record's blows, valid or not.
+    // difference (the steps the panel offers to spread the blows over), and
+    // the blows make one group at their length. blowCount: the record's
+    // blows, valid or not.
     // savedIncrement: the step an engineer gave the record before it was
     // saved (0 for none); it groups the blows' own lengths in place of the
     // step they suggest.
@@ -49,15 +50,17 @@ public:
 
     // Makes the groups again when lengths.reset or a rebuild request is set
     // (else true at once). On entry: the groups of the blows' own lengths,
-    // or the default groups for blows without lengths of their own. On a
-    // request (the side panel's values): the values the entry derived give
-    // the entry's groups again; another increment alone regroups the blows'
-    // own lengths by it; other lengths make the default groups, one per step
-    // from the last length upwards, the deepest on the last blow and the
-    // shallowest taking every blow before its own, and these move the blows'
-    // lengths (the default groups of the entry move none). Every valid blow
-    // is then in exactly one group. The request is
-    // cleared. False when it made no group.
+    // or, for blows without lengths of their own, one group of them all at
+    // their length. On a request (the side panel's values): with the ends
+    // the entry derived (or took in force since), the blows stay where they
+    // stand (an edit's lengths included) and are grouped by the increment
+    // typed, or by the record's own step when it is the entry's again;
+    // other ends, and any request for blows without lengths of their own,
+    // make the default groups, one per step from the last length upwards,
+    // the deepest on the last blow and the shallowest taking every blow
+    // before its own, which spread their lengths over their blows (an edit
+    // of the engineer's). Every valid blow is then in exactly one group.
+    // The request is cleared. False when it made no group.
     bool RebuildGroupTable(const PileDrivingLengths& lengths);
     // The side panel's values changed: the next rebuild makes the groups
     // from them.
@@ -104,6 +107,17 @@ public:
     // was saved with) that the groups use, for the saved record; 0 while
     // the groups use the step the lengths suggest.
     float TypedIncrement() const { return m_fTypedIncrement; }
+    // The groups use the step the lengths suggest, and the lengths do not
+    // tell it (every blow went in alike, or some blow fits no step).
+    bool IncrementEstimated() const { return m_bEstimated; }
+    // Where the groups stand at the blows' lengths: the panel's initial and
+    // last lengths become the shallowest and deepest blow as they stand now
+    // (after a length typed for a blow or spread by a hammer count), and a
+    // later request with them keeps the blows where they are.
+    void TakeLengthsInForce(PileDrivingLengths& lengths);
+    // The blows out of depth order, in blow order (see
+    // CPileDrivingStats::OutOfDepthOrder).
+    std::vector<std::int32_t> OutOfDepthOrder() const { return m_Records.OutOfDepthOrder(); }
 
     // The record field of quantity q (0 for any other q).
     static float SelectQuantity(int q, const PileDrivingBlowRecord& record);
@@ -132,6 +146,8 @@ private:
     // else by the step the lengths suggest (CPileDrivingStats). Returns the
     // increment they stand for.
     float GroupByOwnLengths();
+    // One group of every blow at the first blow's length.
+    void MakeOneGroup();
     // CPileDrivingStats::GroupByIncrement into the groups.
     void GroupBySteps(float increment);
     // One group per step from the last length up (see RebuildGroupTable);
@@ -162,6 +178,11 @@ private:
     std::vector<std::int32_t> m_EditedBlows;
     float m_fTypedIncrement = 0.0f;
     float m_fSavedIncrement = 0.0f;
+    // The step a hammer-count edit spread lengths by.
+    float m_fEditIncrement = 0.0f;
+    // The blows stand where the panel's ends spread them.
+    bool m_bSpreadBySteps = false;
+    bool m_bEstimated = false;
     int m_nBlowCount = 0;
     float m_fInitial = 0.0f;
     float m_fLast = 0.0f;

@@ -7,49 +7,297 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <queue>
 #include <utility>
 
 namespace {
 
 constexpr float kTol = CPileDrivingStats::kLengthTolerance;
 
-// Sets (how far a blow went in) closer than this are one set: lengths
-// typed to the millimetre, or spread in single precision over tens of
-// metres, differ by far less.
-constexpr double kSetTolerance = 0.0005;
-// How far a whole number of sets may miss a step and still make it.
-constexpr double kStepTolerance = 0.001;
-
-// Whether step is a whole number (at least 1) of sets.
-bool IsWholeMultiple(double step, double set)
-{
-    if (!(set > 0.0) || step < set - kStepTolerance)
-        return false;
-    const double blows = std::round(step / set);
-    return blows >= 1.0 && std::abs(step - blows * set) <= kStepTolerance;
-}
-
-// The smallest step of which every set is a whole multiple, up to limit;
-// false when there is none.
-bool CommonMultiple(const std::vector<double>& sets, double limit, double& step)
-{
-    const double largest = *std::max_element(sets.begin(), sets.end());
-    for (int n = 1; n * largest <= limit + kStepTolerance && n <= 100000; ++n) {
-        const double candidate = n * largest;
-        if (std::all_of(sets.begin(), sets.end(), [&](double s) { return IsWholeMultiple(candidate, s); })) {
-            step = candidate;
-            return true;
-        }
-    }
-    return false;
-}
+// No step is shorter than a millimetre: lengths are typed to it at best.
+constexpr double kShortestStep = CPileDrivingStats::kShortestIncrement;
+// Steps longer than this are looked for only where single blows go in by
+// more.
+constexpr double kLongestUsualStep = 2.0;
+// How many steps are tried before the search settles for the best fit.
+constexpr std::size_t kMostCandidates = 50000;
+// How many length checks the search for the best fit of lengths typed off
+// may take; the strict search ends long before.
+constexpr std::int64_t kMostChecks = 4000000;
 
 // A step found from float lengths lands a few millionths off the decimal
 // value typed or spread; it is given that value when it is that close.
-float Decimal(double step)
+double Decimal(double step)
 {
     const double rounded = std::round(step * 10000.0) / 10000.0;
-    return static_cast<float>(std::abs(rounded - step) <= 1e-5 ? rounded : step);
+    return std::abs(rounded - step) <= 1e-5 ? rounded : step;
+}
+
+// A step is typed as the lengths are: one found from lengths typed to the
+// cm or mm is a whole number of them.
+double OnGrid(double step, double tol)
+{
+    const double grid = tol > 0.001 ? 0.01 : tol > 0.0002 ? 0.001 : 0.0;
+    return grid > 0.0 ? std::max(grid, std::round(step / grid) * grid) : Decimal(step);
+}
+
+// One blow of the drive, in blow order (the first record of each blow).
+struct Point {
+    std::int64_t blow = 0;
+    double x = 0.0;
+    // Its length tells where the steps lie: in depth order, and not at the
+    // length of the blow before it.
+    bool fitted = false;
+    // How many blows up to this one have a length in depth order (fitted,
+    // or at the length of the one before).
+    std::int64_t placedUpTo = 0;
+};
+
+// A group as a fit of the steps cuts it: blows [first, next group's first).
+struct Cut {
+    std::int64_t first = 0;
+    std::int64_t k = 0;       // the step's index from the origin
+    std::size_t firstFitted = 0; // the index in the points of its first fitted blow
+    std::size_t endFitted = 0;   // one past its last fitted blow
+};
+
+// How far a length may lie from where the steps put it: the rounding of
+// lengths typed to the cm or mm, else what single precision leaves.
+double RoundingOf(const std::vector<Point>& points)
+{
+    const auto onGrid = [&](double per) {
+        return std::all_of(points.begin(), points.end(), [per](const Point& p) {
+            const double scaled = p.x * per;
+            return std::abs(scaled - std::round(scaled)) <= 1.0e-5 * per;
+        });
+    };
+    const double floatSlack = 1.0e-4;
+    if (onGrid(100.0))
+        return 0.005 + floatSlack;
+    if (onGrid(1000.0))
+        return 0.0005 + floatSlack;
+    return floatSlack;
+}
+
+// The blows in blow order; those out of depth order (not on the longest
+// run of blows that never goes up) and those at the length of the blow
+// before them do not place the steps.
+std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, const std::vector<std::size_t>& order,
+                            std::vector<bool>& inOrder)
+{
+    std::vector<Point> points;
+    points.reserve(order.size());
+    for (const std::size_t p : order)
+        points.push_back({records[p].blowNumber, static_cast<double>(records[p].embeddedLength), false});
+    // Longest non-decreasing subsequence (patience sorting).
+    std::vector<std::size_t> tails;
+    std::vector<std::ptrdiff_t> before(points.size(), -1);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto at = std::upper_bound(tails.begin(), tails.end(), points[i].x,
+                                         [&](double x, std::size_t t) { return x < points[t].x; });
+        if (at != tails.begin())
+            before[i] = static_cast<std::ptrdiff_t>(*(at - 1));
+        if (at == tails.end())
+            tails.push_back(i);
+        else
+            *at = i;
+    }
+    inOrder.assign(points.size(), false);
+    for (std::ptrdiff_t i = tails.empty() ? -1 : static_cast<std::ptrdiff_t>(tails.back()); i >= 0;
+         i = before[static_cast<std::size_t>(i)])
+        inOrder[static_cast<std::size_t>(i)] = true;
+    // Of two runs as long, the one that goes in at every blow: a blow typed
+    // a step short (or deep) stands at the length of a blow beside it, and
+    // the run may take it in place of the blow between them.
+    const auto same = [](double a, double b) { return std::abs(a - b) <= static_cast<double>(kTol); };
+    for (std::size_t e = 0; e < points.size(); ++e) {
+        if (inOrder[e])
+            continue;
+        for (const int side : {1, -1}) {
+            // The blow of the run beside e, and the run's blows around it.
+            std::ptrdiff_t j = static_cast<std::ptrdiff_t>(e) + side;
+            while (j >= 0 && j < static_cast<std::ptrdiff_t>(points.size()) && !inOrder[static_cast<std::size_t>(j)])
+                j += side;
+            if (j < 0 || j >= static_cast<std::ptrdiff_t>(points.size()))
+                continue;
+            std::ptrdiff_t outer = j + side;
+            while (outer >= 0 && outer < static_cast<std::ptrdiff_t>(points.size())
+                   && !inOrder[static_cast<std::size_t>(outer)])
+                outer += side;
+            std::ptrdiff_t inner = static_cast<std::ptrdiff_t>(e) - side;
+            while (inner >= 0 && inner < static_cast<std::ptrdiff_t>(points.size())
+                   && !inOrder[static_cast<std::size_t>(inner)])
+                inner -= side;
+            const auto at = [&](std::ptrdiff_t i) { return points[static_cast<std::size_t>(i)].x; };
+            const bool hasOuter = outer >= 0 && outer < static_cast<std::ptrdiff_t>(points.size());
+            const bool hasInner = inner >= 0 && inner < static_cast<std::ptrdiff_t>(points.size());
+            // e in j's place keeps the run in order ...
+            const double x = points[e].x;
+            const bool fits = side > 0 ? (!hasInner || at(inner) <= x) && (!hasOuter || x <= at(outer))
+                                       : (!hasOuter || at(outer) <= x) && (!hasInner || x <= at(inner));
+            // ... and j only repeats a length the run has beside it.
+            const bool repeats = (hasOuter && same(at(j), at(outer))) || (hasInner && same(at(j), at(inner)));
+            const bool eRepeats = (hasOuter && same(x, at(outer))) || (hasInner && same(x, at(inner)));
+            if (fits && repeats && !eRepeats) {
+                inOrder[e] = true;
+                inOrder[static_cast<std::size_t>(j)] = false;
+                break;
+            }
+        }
+    }
+    // Several blows at 0 m in a record whose other blows hold lengths were
+    // given none (the lengths typed from a later blow on): they place no
+    // step. One blow at 0 m is a drive from the surface.
+    const auto atZero = [](const Point& p) { return std::abs(p.x) <= static_cast<double>(kTol); };
+    const bool noLengthAtZero = std::count_if(points.begin(), points.end(), atZero) > 1
+                                && !std::all_of(points.begin(), points.end(), atZero);
+    double previous = 0.0;
+    bool any = false;
+    std::int64_t placed = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (inOrder[i] && !(noLengthAtZero && atZero(points[i]))) {
+            points[i].fitted = !any || std::abs(points[i].x - previous) > static_cast<double>(kTol);
+            previous = points[i].x;
+            any = true;
+            ++placed;
+        }
+        points[i].placedUpTo = placed;
+    }
+    return points;
+}
+
+// Cuts the blows into steps of delta from origin and counts the blows whose
+// lengths lie further than tol from where hammer counts spread them: the
+// blows of a step evenly from its start, the first step's ending where the
+// second begins, the last step's spread over the whole step (or, where the
+// drive ends inside it, by a whole share of the step). A step the drive
+// passes without a blow counts as one such blow. Stops counting past
+// limit. cuts (optional) receives the groups.
+int FitSteps(const std::vector<Point>& points, double delta, double origin, double tol, int limit,
+             std::vector<Cut>* cuts, std::int64_t* checks = nullptr)
+{
+    std::vector<Cut> local;
+    std::vector<Cut>& out = cuts != nullptr ? *cuts : local;
+    out.clear();
+    if (points.empty() || !(delta > 0.0))
+        return 0;
+    const std::int64_t lastBlow = points.back().blow;
+    // The misfits of one step's blows spread from `at` (the length of blow
+    // `from`) by delta / c.
+    const auto count = [&](const Cut& cut, double at, std::int64_t from, double c) {
+        int n = 0;
+        for (std::size_t i = cut.firstFitted; i < cut.endFitted; ++i) {
+            if (!points[i].fitted)
+                continue;
+            const double expected = at + static_cast<double>(points[i].blow - from) * delta / c;
+            n += std::abs(points[i].x - expected) > tol ? 1 : 0;
+        }
+        if (checks != nullptr)
+            *checks += static_cast<std::int64_t>(cut.endFitted - cut.firstFitted);
+        return n;
+    };
+    // The counts a stretch of blows suggests (its set a whole share of the
+    // step), with the count given: the fewest misfits among them.
+    const auto best = [&](const Cut& cut, double at, std::int64_t from, std::int64_t given, std::int64_t least,
+                          double rise, std::int64_t blows) {
+        int fewest = given >= least ? count(cut, at, from, static_cast<double>(given)) : 1 << 20;
+        if (fewest == 0 || !(rise > 0.0) || blows < 1)
+            return fewest;
+        const auto guess = static_cast<std::int64_t>(std::llround(delta * static_cast<double>(blows) / rise));
+        for (std::int64_t c = std::max(guess - 1, least); c <= guess + 1; ++c) {
+            if (c != given && c >= 1)
+                fewest = std::min(fewest, count(cut, at, from, static_cast<double>(c)));
+        }
+        return fewest;
+    };
+    // The misfits of step g, once the step after it is known (or g is the
+    // last).
+    const auto check = [&](std::size_t g) {
+        const Cut& cut = out[g];
+        const double start = origin + static_cast<double>(cut.k) * delta;
+        const Point& first = points[cut.firstFitted];
+        const Point& last = points[cut.endFitted - 1];
+        if (g == 0 && out.size() > 1) {
+            // The record may begin inside the first step: its blows end a
+            // whole share of the step before the second step begins. Blows
+            // before its first placed one may be of a step before.
+            const std::int64_t next = out[1].first;
+            const double end = start + delta;
+            return best(cut, end, next, next - first.blow, next - first.blow, end - first.x, next - first.blow);
+        }
+        if (g + 1 < out.size())
+            return count(cut, start, cut.first, static_cast<double>(out[g + 1].first - cut.first));
+        if (g > 0) {
+            // The last step: its blows over the whole step, or the drive
+            // ended inside it.
+            const std::int64_t blows = lastBlow - cut.first + 1;
+            return best(cut, start, cut.first, blows, blows, last.x - start, last.blow - cut.first);
+        }
+        return 0;
+    };
+    const auto stepOf = [&](double x) { return static_cast<std::int64_t>(std::floor((x - origin + tol) / delta)); };
+    int misfits = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!points[i].fitted)
+            continue;
+        if (checks != nullptr)
+            ++*checks;
+        const std::int64_t k = stepOf(points[i].x);
+        if (!out.empty() && out.back().k == k) {
+            out.back().endFitted = i + 1;
+            continue;
+        }
+        Cut cut;
+        cut.k = k;
+        cut.first = out.empty() ? points.front().blow : points[i].blow;
+        cut.firstFitted = i;
+        cut.endFitted = i + 1;
+        if (!out.empty()) {
+            // A step the drive passed with no blow, unless blows without a
+            // length that places them (out of depth order, or without a
+            // record) lie between: they may have been its blows.
+            const Cut& before = out.back();
+            const std::int64_t passed = std::max<std::int64_t>(k - before.k - 1, 0);
+            const std::int64_t floorBlow = points[before.endFitted - 1].blow + 1;
+            // Blows between without a placing length: no record, or out
+            // of depth order (not those at the length of the one before).
+            const std::int64_t unplaced = (points[i].blow - floorBlow)
+                                          - (points[i - 1].placedUpTo - points[before.endFitted - 1].placedUpTo);
+            if (passed > unplaced)
+                misfits += static_cast<int>(std::min<std::int64_t>(passed, 1000));
+            // A step whose first blow has no record (or one out of depth
+            // order) begins that many blows before its first placed blow.
+            const double start = origin + static_cast<double>(k) * delta;
+            if (std::abs(points[i].x - start) > tol && points[i].blow > floorBlow) {
+                // Its set from the blows after it that stay in the step.
+                std::size_t lastIn = i;
+                for (std::size_t j = i + 1; j < points.size(); ++j) {
+                    if (!points[j].fitted)
+                        continue;
+                    if (stepOf(points[j].x) != k)
+                        break;
+                    lastIn = j;
+                }
+                if (lastIn > i) {
+                    const double set =
+                        (points[lastIn].x - points[i].x) / static_cast<double>(points[lastIn].blow - points[i].blow);
+                    if (set > 0.0) {
+                        const auto back = static_cast<std::int64_t>(std::llround((points[i].x - start) / set));
+                        cut.first = std::max(floorBlow, points[i].blow - std::max<std::int64_t>(back, 0));
+                    }
+                }
+            }
+        }
+        out.push_back(cut);
+        // The step before the one before is complete: its next step is known.
+        if (out.size() >= 2)
+            misfits += check(out.size() - 2);
+        if (misfits > limit)
+            return misfits;
+    }
+    if (!out.empty())
+        misfits += check(out.size() - 1);
+    return misfits;
 }
 
 // Ascending by length; equal lengths keep their order (the sorts are
@@ -185,154 +433,216 @@ std::vector<std::size_t> CPileDrivingStats::BlowOrder() const
     return order;
 }
 
+CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
+{
+    StepFit fit;
+    std::vector<bool> inOrder;
+    const std::vector<Point> points = PointsOf(m_records, BlowOrder(), inOrder);
+    std::vector<std::size_t> fitted;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].fitted)
+            fitted.push_back(i);
+    }
+    if (fitted.size() < 2)
+        return fit;
+    const double tol = RoundingOf(points);
+    const double first = points[fitted.front()].x;
+    const double span = points[fitted.back()].x - first;
+    // Each step begins at a blow: a step found from two blows' lengths,
+    // the first of them one of the blows of the record's first step (the
+    // only place a step's start must lie within one step of the record's
+    // start). Tried shortest first.
+    double largestSet = 0.0;
+    for (std::size_t j = 0; j + 1 < fitted.size(); ++j) {
+        const Point& a = points[fitted[j]];
+        const Point& b = points[fitted[j + 1]];
+        largestSet = std::max(largestSet, (b.x - a.x) / static_cast<double>(b.blow - a.blow));
+    }
+    const double longest = std::min(span + tol, std::max(kLongestUsualStep, largestSet + tol));
+    struct Candidate {
+        double delta;
+        std::size_t a; // indices into fitted
+        std::size_t b;
+        bool whole;    // the rise from a to b itself, not a share of it
+        bool operator>(const Candidate& o) const { return delta != o.delta ? delta > o.delta : a > o.a; }
+    };
+    // Steps whose first blows have no record (or no length) leave a rise
+    // of two to four steps between the blows that begin steps.
+    constexpr int kMostSharedSteps = 4;
+    const auto candidates = [&](auto visit) {
+        std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> queue;
+        const auto push = [&](std::size_t a, std::size_t b, double least) {
+            const double rise = points[fitted[b]].x - points[fitted[a]].x;
+            queue.push({rise, a, b, true});
+            for (int m = 2; m <= kMostSharedSteps; ++m) {
+                if (rise / m >= least)
+                    queue.push({rise / m, a, b, false});
+            }
+        };
+        std::vector<double> leastOf(fitted.size(), 0.0);
+        for (std::size_t a = 0; a + 1 < fitted.size(); ++a) {
+            const double lead = points[fitted[a]].x - first;
+            if (lead > longest)
+                break;
+            const double least = std::max(kShortestStep, lead - tol);
+            leastOf[a] = least;
+            auto b = static_cast<std::size_t>(
+                std::lower_bound(fitted.begin() + static_cast<std::ptrdiff_t>(a) + 1, fitted.end(), least,
+                                 [&](std::size_t i, double d) { return points[i].x - points[fitted[a]].x < d; })
+                - fitted.begin());
+            if (b < fitted.size())
+                push(a, b, least);
+            // A record of two steps may hold one step start only: the last
+            // step, from this blow on, spread over the whole step.
+            const Point& from = points[fitted[a]];
+            const Point& last = points[fitted.back()];
+            if (last.blow > from.blow) {
+                const double whole = (last.x - from.x) * static_cast<double>(last.blow - from.blow + 1)
+                                     / static_cast<double>(last.blow - from.blow);
+                if (whole >= least)
+                    queue.push({whole, a, fitted.size(), false});
+            }
+        }
+        std::size_t tried = 0;
+        while (!queue.empty() && tried++ < kMostCandidates) {
+            const Candidate c = queue.top();
+            queue.pop();
+            if (c.delta > longest)
+                break;
+            if (!visit(OnGrid(c.delta, tol), points[fitted[c.a]].x))
+                return;
+            if (c.whole && c.b + 1 < fitted.size())
+                push(c.a, c.b + 1, leastOf[c.a]);
+        }
+    };
+    std::vector<Cut> cuts;
+    // The shortest step every blow fits.
+    bool found = false;
+    candidates([&](double delta, double origin) {
+        if (FitSteps(points, delta, origin, tol, 0, &cuts) != 0 || cuts.size() < 2)
+            return true;
+        fit.increment = static_cast<float>(delta);
+        fit.origin = static_cast<float>(origin);
+        // Every step of one blow: the lengths went in by one set, and any
+        // whole number of blows could have been counted as a step.
+        std::int64_t most = points.back().blow - cuts.back().first + 1;
+        for (std::size_t g = 0; g + 1 < cuts.size(); ++g)
+            most = std::max(most, cuts[g + 1].first - cuts[g].first);
+        fit.told = most > 1;
+        found = true;
+        return false;
+    });
+    if (found)
+        return fit;
+    // Lengths typed off: the step with the fewest blows off it, the
+    // shortest of those.
+    int fewest = std::numeric_limits<int>::max();
+    std::int64_t checks = 0;
+    candidates([&](double delta, double origin) {
+        const int misfits = FitSteps(points, delta, origin, tol, fewest - 1, &cuts, &checks);
+        if (misfits < fewest && cuts.size() >= 2) {
+            fewest = misfits;
+            fit.increment = static_cast<float>(delta);
+            fit.origin = static_cast<float>(origin);
+        }
+        return checks < kMostChecks;
+    });
+    fit.told = false;
+    return fit;
+}
+
 float CPileDrivingStats::EstimateIncrement() const
 {
-    const std::vector<std::size_t> order = BlowOrder();
-    if (order.size() < 2)
-        return -1.0f;
-    // How far each blow went in: the rise to the next record over the blows
-    // between (a blow without a record went in too). Blows at the same
-    // length as the next one, or below it, tell nothing of the step.
-    struct Stretch {
-        double set = 0.0;       // the rise per blow where the stretch began
-        double rise = 0.0;
-        std::int64_t blows = 0;
-        std::vector<double> sets;
-    };
-    std::vector<Stretch> stretches; // runs of equal sets, in blow order
-    for (std::size_t j = 0; j + 1 < order.size(); ++j) {
-        const PileDrivingBlowRecord& r = m_records[order[j]];
-        const PileDrivingBlowRecord& next = m_records[order[j + 1]];
-        const double rise = static_cast<double>(next.embeddedLength) - static_cast<double>(r.embeddedLength);
-        const std::int64_t blows = std::int64_t{next.blowNumber} - r.blowNumber;
-        const double set = rise / static_cast<double>(blows);
-        if (!(set > static_cast<double>(kTol)))
-            continue;
-        if (stretches.empty() || std::abs(set - stretches.back().set) > kSetTolerance)
-            stretches.push_back({set, 0.0, 0, {}});
-        Stretch& s = stretches.back();
-        s.rise += rise;
-        s.blows += blows;
-        s.sets.push_back(set);
-    }
-    if (stretches.empty())
-        return -1.0f;
-    const auto mean = [](const Stretch& s) { return s.rise / static_cast<double>(s.blows); };
-    const Stretch& last = stretches.back();
-    // The whole drive went in by one set: every blow is a step.
-    if (stretches.size() == 1)
-        return Decimal(mean(last));
-
-    // The sets before the last stretch, gathered into their values.
-    std::vector<double> earlier;
-    for (std::size_t k = 0; k + 1 < stretches.size(); ++k)
-        earlier.insert(earlier.end(), stretches[k].sets.begin(), stretches[k].sets.end());
-    std::sort(earlier.begin(), earlier.end());
-    std::vector<std::pair<double, int>> values; // mean, how many sets
-    double sum = 0.0;
-    for (std::size_t k = 0; k < earlier.size(); ++k) {
-        if (k == 0 || earlier[k] - earlier[k - 1] > kSetTolerance) {
-            if (!values.empty())
-                values.back().first = sum / values.back().second;
-            values.emplace_back(earlier[k], 0);
-            sum = 0.0;
-        }
-        sum += earlier[k];
-        ++values.back().second;
-    }
-    values.back().first = sum / values.back().second;
-    // A set met once is a length typed off or one blow going in far: the
-    // step comes from the sets that repeat, where some do.
-    std::vector<double> repeated;
-    for (const auto& [value, count] : values) {
-        if (count >= 2)
-            repeated.push_back(value);
-    }
-    if (repeated.empty()) {
-        for (const auto& value : values)
-            repeated.push_back(value.first);
-    }
-    const double span = static_cast<double>(m_records[order.back()].embeddedLength)
-                        - static_cast<double>(m_records[order.front()].embeddedLength);
-    double step = 0.0;
-    if (!CommonMultiple(repeated, std::max(span / 2.0, *std::max_element(repeated.begin(), repeated.end())), step)) {
-        // No common step: the set most blows went in by.
-        const auto most = std::max_element(values.begin(), values.end(), [](const auto& a, const auto& b) {
-            return a.second != b.second ? a.second < b.second : a.first < b.first;
-        });
-        step = most->first;
-    }
-    // A stretch between two others holds whole steps. Where every such
-    // stretch (two or more) rises by the same wider step than the sets
-    // give, each is one step of hammer counts that share a factor: that is
-    // the step.
-    if (stretches.size() >= 4) {
-        const double common = stretches[1].rise;
-        bool single = common > step && IsWholeMultiple(common, step);
-        for (std::size_t k = 2; single && k + 1 < stretches.size(); ++k)
-            single = std::abs(stretches[k].rise - common) <= kStepTolerance;
-        if (single)
-            step = common;
-    }
-    // The last stretch may end the drive inside a step: a last group of
-    // fewer blows, its lengths spread over the whole step, goes in by a set
-    // of its own. Its blows and the one that would have begun the next
-    // step then make a whole step.
-    const double lastSet = mean(last);
-    if (!(lastSet <= step + kStepTolerance && IsWholeMultiple(step, lastSet))) {
-        const double whole = static_cast<double>(last.blows + 1) * lastSet;
-        if (IsWholeMultiple(whole, step))
-            step = whole;
-    }
-    return Decimal(step);
+    return EstimateStep().increment;
 }
 
 bool CPileDrivingStats::BuildEntries(float& increment, std::vector<PileDrivingBlowEntry>& entries) const
 {
     entries.clear();
-    increment = EstimateIncrement();
+    const StepFit fit = EstimateStep();
+    increment = fit.increment;
     if (MathOperation::IsLess(increment, 0.0f, kTol))
         return false;
-    GroupByIncrement(increment, entries);
+    GroupBySteps(increment, fit.origin, entries);
     return !entries.empty();
+}
+
+float CPileDrivingStats::StepOrigin(float increment) const
+{
+    std::vector<bool> inOrder;
+    const std::vector<Point> points = PointsOf(m_records, BlowOrder(), inOrder);
+    const auto firstFitted = std::find_if(points.begin(), points.end(), [](const Point& p) { return p.fitted; });
+    if (firstFitted == points.end() || !(increment > 0.0f))
+        return 0.0f;
+    const double tol = RoundingOf(points);
+    const double delta = static_cast<double>(increment);
+    // The start of a step lies at a blow of the record's first step: the
+    // one whose steps the blows fit best.
+    double origin = firstFitted->x;
+    int fewest = std::numeric_limits<int>::max();
+    for (auto it = firstFitted; it != points.end() && it->x <= firstFitted->x + delta + tol; ++it) {
+        if (!it->fitted)
+            continue;
+        const int misfits = FitSteps(points, delta, it->x, tol, fewest - 1, nullptr);
+        if (misfits < fewest) {
+            fewest = misfits;
+            origin = it->x;
+            if (misfits == 0)
+                break;
+        }
+    }
+    return static_cast<float>(origin);
 }
 
 void CPileDrivingStats::GroupByIncrement(float increment, std::vector<PileDrivingBlowEntry>& entries) const
 {
+    GroupBySteps(increment, StepOrigin(increment), entries);
+}
+
+void CPileDrivingStats::GroupBySteps(float increment, float origin, std::vector<PileDrivingBlowEntry>& entries) const
+{
     entries.clear();
-    const std::vector<std::size_t> order = BlowOrder();
-    const bool stepped = MathOperation::IsGreater(increment, 0.0f, kTol);
+    std::vector<bool> inOrder;
+    std::vector<Point> points = PointsOf(m_records, BlowOrder(), inOrder);
+    if (points.empty())
+        return;
     std::vector<PileDrivingBlowEntry> steps; // in blow order
-    bool closed = false;
-    for (std::size_t j = 0; j < order.size(); ++j) {
-        const PileDrivingBlowRecord& r = m_records[order[j]];
-        // A blow that goes in by more than a step has a group of its own.
-        bool far = false;
-        if (stepped && j + 1 < order.size()) {
-            const PileDrivingBlowRecord& next = m_records[order[j + 1]];
-            const float set = (next.embeddedLength - r.embeddedLength)
-                              / static_cast<float>(std::int64_t{next.blowNumber} - r.blowNumber);
-            far = MathOperation::IsGreater(set, increment, kTol);
+    if (increment > 0.0f) {
+        std::vector<Cut> cuts;
+        FitSteps(points, static_cast<double>(increment), static_cast<double>(origin), RoundingOf(points),
+                 std::numeric_limits<int>::max(), &cuts);
+        for (const Cut& cut : cuts) {
+            PileDrivingBlowEntry step;
+            step.firstBlow = static_cast<std::int32_t>(cut.first);
+            // A group stands at the length of its blows: its first in depth
+            // order.
+            step.embeddedLength = static_cast<float>(points[cut.firstFitted].x);
+            steps.push_back(step);
         }
-        if (!steps.empty()) {
-            PileDrivingBlowEntry& open = steps.back();
-            const float rise = r.embeddedLength - open.embeddedLength;
-            const bool within = MathOperation::IsEqual(rise, 0.0f, kTol)
-                                || (stepped && rise > 0.0f && MathOperation::IsLess(rise, increment, kTol));
-            if (within && !far && !closed) {
-                open.hammerCount = r.blowNumber - open.firstBlow + 1;
+    } else {
+        // No step: only blows at one length share a group.
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (!inOrder[i])
                 continue;
-            }
-            // Blows without a record before this one count with the group
-            // before it, so that the groups follow on.
-            open.hammerCount = r.blowNumber - open.firstBlow;
+            if (!steps.empty() && std::abs(points[i].x - static_cast<double>(steps.back().embeddedLength)) <= static_cast<double>(kTol))
+                continue;
+            PileDrivingBlowEntry step;
+            step.firstBlow = static_cast<std::int32_t>(steps.empty() ? points.front().blow : points[i].blow);
+            step.embeddedLength = static_cast<float>(points[i].x);
+            steps.push_back(step);
         }
+    }
+    if (steps.empty()) {
+        // Every blow out of depth order with every other: one group.
         PileDrivingBlowEntry step;
-        step.firstBlow = r.blowNumber;
-        step.hammerCount = 1;
-        step.embeddedLength = r.embeddedLength;
+        step.firstBlow = static_cast<std::int32_t>(points.front().blow);
+        step.embeddedLength = static_cast<float>(points.front().x);
         steps.push_back(step);
-        closed = far;
+    }
+    // Every blow from a group's first to the next group's is in it.
+    for (std::size_t g = 0; g < steps.size(); ++g) {
+        const std::int64_t end = g + 1 < steps.size() ? steps[g + 1].firstBlow : points.back().blow + 1;
+        steps[g].hammerCount = static_cast<std::int32_t>(end - steps[g].firstBlow);
     }
     entries.assign(steps.rbegin(), steps.rend());
     const auto m = static_cast<std::int32_t>(entries.size());
@@ -340,6 +650,18 @@ void CPileDrivingStats::GroupByIncrement(float increment, std::vector<PileDrivin
         entries[i].number = m - static_cast<std::int32_t>(i);
         AverageRange(entries[i]);
     }
+}
+
+std::vector<std::int32_t> CPileDrivingStats::OutOfDepthOrder() const
+{
+    std::vector<bool> inOrder;
+    const std::vector<Point> points = PointsOf(m_records, BlowOrder(), inOrder);
+    std::vector<std::int32_t> blows;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!inOrder[i])
+            blows.push_back(static_cast<std::int32_t>(points[i].blow));
+    }
+    return blows;
 }
 
 void CPileDrivingStats::SortRecords(int order)

@@ -46,34 +46,56 @@ public:
     // the next one begins. Nothing for c < 1.
     void InterpolateLength(std::int32_t s, std::int32_t c, float length, float increment);
 
-    // The depth step the blows were counted over, -1 when none can be found
-    // (fewer than two records, or no blow deeper than the one before it).
-    // Each blow's set (how far it went in) is that step divided by a whole
-    // number of blows: the step is the smallest common multiple of the sets
-    // that repeat along the drive, widened to the rise of the stretches of
-    // equal sets between others where every one of them (two or more) rises
-    // by that one wider step; a last stretch that fits no such step is a
-    // last group of its own, shorter in blows, when its blows and one more
-    // make a whole step. A set that occurs once elsewhere (a length typed
-    // off, a blow going in far) does not change the step. A drive that went
-    // in by one set throughout is a step per blow.
+    // The shortest increment the side panel, the tool and a saved record
+    // take: lengths are typed to the millimetre at best.
+    static constexpr float kShortestIncrement = 0.001f;
+
+    // The depth step the blows were counted over and where one of the steps
+    // begins. Hammer counts spread a step's blows evenly from its start
+    // (InterpolateLength): the step is the shortest one for which every
+    // step the drive passes holds a blow and the blows of every step lie
+    // where their count spreads them, within the rounding of the lengths (a
+    // centimetre or a millimetre where they are typed so). The record may
+    // begin inside its first step and end inside its last. Blows out of
+    // depth order, and blows at the length of the one before, place no
+    // step. Where no step fits every blow (lengths typed off), the shortest
+    // step that the fewest blows miss. told is false where the lengths
+    // cannot tell the step: every blow went in by the same set (any whole
+    // number of blows could have been counted as one step, and the step
+    // is one blow's set), or some blow fits no step.
+    struct StepFit {
+        float increment = -1.0f; // -1: none (fewer than two blows at different depths)
+        float origin = 0.0f;
+        bool told = false;
+    };
+    StepFit EstimateStep() const;
     float EstimateIncrement() const;
 
-    // Sets increment to EstimateIncrement() and groups the records by it
-    // (GroupByIncrement). False, with no entries, when there is no estimate.
+    // Sets increment to EstimateIncrement() and groups the records by its
+    // steps (GroupBySteps). False, with no entries, when there is no
+    // estimate.
     bool BuildEntries(float& increment, std::vector<PileDrivingBlowEntry>& entries) const;
 
-    // The groups of the records, one per step of embedded length, in blow
-    // order: a group begins at a blow and holds the blows after it that
-    // stand less than increment deeper than it (or at its length), so that
-    // no group holds blows an increment or more apart and every record is in
-    // exactly one group. A blow that goes in by more than the increment is a
-    // group of its own. A group stands at its first blow's length; blows
-    // without a record between two groups count with the earlier one. The
+    // Where a step of that increment begins so that the blows fit the
+    // steps best (the start lies at a blow of the record's first step).
+    float StepOrigin(float increment) const;
+    // GroupBySteps from the StepOrigin of that increment.
+    void GroupByIncrement(float increment, std::vector<PileDrivingBlowEntry>& entries) const;
+    // The groups of the records, one per step of the increment from origin
+    // that holds blows, in the order of the blows: a group begins at the
+    // blow where its step begins (where that blow has no record, as many
+    // blows before the first it has as its set says) and holds every blow
+    // up to the next group's first, so that every record is in exactly one
+    // group; a blow out of depth order stays in the group of its number. A
+    // group stands at the length of its first blow in depth order. The
     // entries run from the deepest (latest) group to the shallowest,
     // numbered so that the shallowest is 1, each with its averages. With an
     // increment of 0 or less only blows of equal length share a group.
-    void GroupByIncrement(float increment, std::vector<PileDrivingBlowEntry>& entries) const;
+    void GroupBySteps(float increment, float origin, std::vector<PileDrivingBlowEntry>& entries) const;
+
+    // The blows whose lengths break the depth order of the drive: those off
+    // the longest run of blows that never goes up, in blow order.
+    std::vector<std::int32_t> OutOfDepthOrder() const;
 
     // By embedded length, equal lengths in their old order: kShallowestFirst
     // ascending with empty records last, kDeepestFirst descending with empty

@@ -12,4 +12,8 @@ struct PileDrivingLengths {
     float initial = 0.0f;
     float last = 1.0f;
     float increment = 0.01f;
+    // The increment is the monitor's estimate and the blows' lengths do
+    // not tell it (every blow went in alike): the engineer's step is
+    // wanted.
+    bool estimated = false;
 };

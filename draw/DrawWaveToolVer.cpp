@@ -47,14 +47,32 @@ QString RoundLabel(float value, float step)
     return QString::number(v, 'f', decimals);
 }
 
+// A round step as the decimal it stands for: 0.005f is 0.0050000003 and
+// 15 m of it falls just short of 3000 steps, which started a 15 m axis at
+// 14.995.
+double DecimalStep(float step)
+{
+    double scale = 1.0;
+    for (int decimals = 0; decimals <= 6; ++decimals, scale *= 10.0) {
+        const double scaled = static_cast<double>(step) * scale;
+        if (std::abs(scaled - std::round(scaled)) <= 1.0e-4 * std::max(1.0, scaled))
+            return std::round(scaled) / scale;
+    }
+    return static_cast<double>(step);
+}
+
+// A value within a thousandth of a step of a multiple is that multiple:
+// lengths in single precision lie that close to the decimals they stand for.
 float RoundDown(float value, float step)
 {
-    return std::floor(value / step + 1.0e-4f) * step;
+    const double decimal = DecimalStep(step);
+    return static_cast<float>(std::floor(static_cast<double>(value) / decimal + 1.0e-3) * decimal);
 }
 
 float RoundUp(float value, float step)
 {
-    return std::ceil(value / step - 1.0e-4f) * step;
+    const double decimal = DecimalStep(step);
+    return static_cast<float>(std::ceil(static_cast<double>(value) / decimal - 1.0e-3) * decimal);
 }
 
 // The round step from step up whose ticks between the multiples around
@@ -195,11 +213,10 @@ void DrawWaveToolVer::DrawAxes(float yStep, float xStep, float /*x2Step*/, const
     const QFontMetrics fm(labelFont);
     const int m = m_nMargin;
 
-    const QString yEnd = Label(GetYMin());
-    const int cx = fm.horizontalAdvance(yEnd);
     const int cy = fm.height();
-    m_YBand = {m, m, static_cast<int>(m + 1.5 * (cx + cy)), GetHeight() - m};
-    m_XBand = {m_YBand.right, m, GetWidth() - m, static_cast<int>(m + 1.5 * cy)};
+    // The bands' heights first: the depth ticks need them, and the depth
+    // labels then give the depth band its width.
+    m_XBand = {m, m, GetWidth() - m, static_cast<int>(m + 1.5 * cy)};
     if (!title.isEmpty()) {
         // Room for two lines unless the title starts on its second line.
         const int lines = title.startsWith(QLatin1Char('\r')) || title.startsWith(QLatin1Char('\n')) ? 1 : 2;
@@ -211,24 +228,44 @@ void DrawWaveToolVer::DrawAxes(float yStep, float xStep, float /*x2Step*/, const
         const int spacing = std::max(1, titleMetrics.lineSpacing());
         m_XBand.bottom += std::max(0, TitleLines(title, titleMetrics) - 2) * spacing;
     }
-    m_YBand.top = m_XBand.bottom;
+    m_YBand = {m, m_XBand.bottom, m, GetHeight() - m};
     const int t = m;
 
     // Round axes: both ranges widen to multiples of steps that leave room
     // for their labels, and the labels carry the steps' decimals. The first
     // and last labels are pushed inside the band, so they need half a label
     // more room than the others.
-    float xStepUsed = xStep;
+    const bool round = m_bRoundAxes && xStep > 0.0f && yStep > 0.0f;
     float yStepUsed = yStep;
-    if (m_bRoundAxes && xStep > 0.0f && yStep > 0.0f) {
+    if (round) {
         yStepUsed = GrowRoundStep(GetYMax(), GetYMin(), yStep, m_YBand.bottom - m_YBand.top,
                                   1.6f * static_cast<float>(cy));
+        SetRange(GetXMin(), GetXMax(), RoundDown(GetYMax(), yStepUsed), RoundUp(GetYMin(), yStepUsed));
+    }
+
+    // Depth ticks down the left, labelled in whole metres with the decimals
+    // their step needs ("10.00", "10.05"): every label whole, however
+    // little depth the chart spans.
+    DepthAxisTicks yTicks = LayOutDepthTicks(GetYMax(), GetYMin(), yStepUsed, m_YBand.bottom - m_YBand.top,
+                                             1.3f * static_cast<float>(cy));
+    for (int i = 0; i < yTicks.labels.size(); ++i) {
+        const float depth = i == yTicks.count ? GetYMin() : GetYMax() + static_cast<float>(i) * yTicks.step;
+        yTicks.labels[i] = RoundLabel(depth, yTicks.step);
+    }
+    // The label box is as wide as the widest label.
+    int cx = fm.horizontalAdvance(Label(GetYMin()));
+    for (const QString& label : yTicks.labels)
+        cx = std::max(cx, fm.horizontalAdvance(label));
+    m_YBand.right = static_cast<int>(m + 1.5 * (cx + cy));
+    m_XBand.left = m_YBand.right;
+
+    float xStepUsed = xStep;
+    if (round) {
         const int labelWidth = std::max(fm.horizontalAdvance(RoundLabel(RoundUp(GetXMax(), xStep), xStep)),
                                         fm.horizontalAdvance(RoundLabel(RoundDown(GetXMin(), xStep), xStep)));
         xStepUsed = GrowRoundStep(GetXMin(), GetXMax(), xStep, m_XBand.right - m_XBand.left,
                                   1.6f * static_cast<float>(labelWidth));
-        SetRange(RoundDown(GetXMin(), xStepUsed), RoundUp(GetXMax(), xStepUsed), RoundDown(GetYMax(), yStepUsed),
-                 RoundUp(GetYMin(), yStepUsed));
+        SetRange(RoundDown(GetXMin(), xStepUsed), RoundUp(GetXMax(), xStepUsed), GetYMax(), GetYMin());
     }
     const auto tickLabels = [&](DepthAxisTicks& ticks, float start) {
         if (!m_bRoundAxes)
@@ -236,11 +273,6 @@ void DrawWaveToolVer::DrawAxes(float yStep, float xStep, float /*x2Step*/, const
         for (int i = 0; i < ticks.labels.size(); ++i)
             ticks.labels[i] = RoundLabel(start + static_cast<float>(i) * ticks.step, ticks.step);
     };
-
-    // Depth ticks down the left.
-    DepthAxisTicks yTicks = LayOutDepthTicks(GetYMax(), GetYMin(), yStepUsed, m_YBand.bottom - m_YBand.top,
-                                             1.3f * static_cast<float>(cy));
-    tickLabels(yTicks, GetYMax());
     // Each tick stands where its value is drawn, so that a point at a tick's
     // depth lies on that tick's grid line.
     const auto yAt = [&](int i) {
@@ -261,6 +293,7 @@ void DrawWaveToolVer::DrawAxes(float yStep, float xStep, float /*x2Step*/, const
         }
         m_nYTickCount = yTicks.count;
         m_nYTickSpacing = yTicks.spacing;
+        m_YLabels = yTicks.labels;
     }
 
     // Quantity ticks along the top.

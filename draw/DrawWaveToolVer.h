@@ -77,6 +77,8 @@ public:
     const Band& XBand() const { return m_XBand; }
     const Band& YBand() const { return m_YBand; }
     int YTickCount() const { return m_nYTickCount; }
+    // The depth labels the last axes were drawn with, top down.
+    const QStringList& YLabels() const { return m_YLabels; }
     // Text sizes (pixel heights) of the labels and of the title and label.
     int SmallTextSize() const { return m_nMode == 1 ? 24 : 12; }
     int LargeTextSize() const { return m_nMode == 1 ? 30 : 14; }
@@ -101,5 +103,6 @@ private:
     int m_nMode = 2;
     int m_nMargin = 5;
     QStringList m_TitleRoomFor;
+    QStringList m_YLabels;
     bool m_bRoundAxes = false;
 };

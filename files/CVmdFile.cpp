@@ -41,6 +41,8 @@ constexpr std::uint64_t kDrivingStepOffset = kFileHeaderSize;
 constexpr std::array<char, 4> kDrivingStepTag = {'D', 'S', 'T', 'P'};
 constexpr std::size_t kDrivingStepSize = 8;
 constexpr float kLongestDrivingStep = 1000.0f;
+// Lengths are typed to the millimetre at best: a finer step is no step.
+constexpr float kShortestDrivingStep = 0.001f;
 
 // Where the bytes come from: an open file or an image in memory. Both check
 // the range against their size before they copy.
@@ -119,7 +121,7 @@ bool ReadLayout(const ByteSource& src, Layout& out, std::string& fault)
             std::array<char, 4> tag{};
             float value = 0.0f;
             if (in.readBytes(std::span<char>(tag)) && in.readF32(value) && tag == kDrivingStepTag
-                && std::isfinite(value) && value > 0.0f && value <= kLongestDrivingStep)
+                && std::isfinite(value) && value >= kShortestDrivingStep && value <= kLongestDrivingStep)
                 out.drivingStep = value;
         }
     }
@@ -610,7 +612,7 @@ bool CVmdFile::WriteDrivingStep(const std::string& path, float step)
     if (!file.Open(path, BinaryFile::Mode::Update))
         return false;
     ByteWriter out;
-    const bool kept = std::isfinite(step) && step > 0.0f && step <= kLongestDrivingStep;
+    const bool kept = std::isfinite(step) && step >= kShortestDrivingStep && step <= kLongestDrivingStep;
     if (kept) {
         out.writeBytes(std::span<const char>(kDrivingStepTag));
         out.writeF32(step);

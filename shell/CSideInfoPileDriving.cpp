@@ -3,6 +3,7 @@
 #include "CSideInfoPileDriving.h"
 
 #include "AppSettings.h"
+#include "CPileDrivingStats.h"
 #include "FrameState.h"
 #include "InputValidation.h"
 #include "MathOperation.h"
@@ -60,6 +61,14 @@ CSideInfoPileDriving::CSideInfoPileDriving(FrameState& state, QWidget* parent) :
         column->addWidget(m_Captions[i]);
         column->addWidget(m_Fields[i]);
     }
+    m_pEstimateNote = new QLabel(
+        g_UiLanguage == 1 ? QStringLiteral("Estimated: every blow went in alike, so the blows' lengths cannot tell the "
+                                           "step they were counted over. Type that step here.")
+                          : QStringLiteral("估计值：各锤贯入量相同，入土桩长无法确定计锤的增量，请在此输入该增量。"),
+        this);
+    m_pEstimateNote->setObjectName(QStringLiteral("IncrementEstimated"));
+    m_pEstimateNote->setWordWrap(true);
+    column->addWidget(m_pEstimateNote);
     column->addStretch(1);
     InitFields();
 }
@@ -68,6 +77,7 @@ void CSideInfoPileDriving::InitFields()
 {
     for (int id = kInitialField; id <= kIncrementField; ++id)
         Field(id)->setText(Fixed2(*GetFieldValue(id)));
+    m_pEstimateNote->setVisible(m_State.GetPileDrivingLengths().estimated);
 }
 
 float* CSideInfoPileDriving::GetFieldValue(int id)
@@ -123,21 +133,24 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
             // one lies an increment or more below the last, the increment is
             // no longer than the span.
             const bool english = g_UiLanguage == 1;
-            const auto refuse = [&](float most, int other, int minus) {
+            const auto refuse = [&](const std::string& from, float most, int other, int minus) {
                 const std::string typed = text.toStdString();
                 const std::string to = Fixed2(std::max(most, 0.0f)).toStdString();
                 const std::string otherName = GetFieldCaption(other).toStdString();
                 const std::string minusName = GetFieldCaption(minus).toStdString();
                 ShowFieldMessage(id, 0,
-                                 english ? "\"" + typed + "\": it takes 0 to " + to + " m (" + otherName + " - "
-                                               + minusName + ")."
-                                         : "“" + typed + "”：取值为 0 至 " + to + " m（" + otherName + " - " + minusName
-                                               + "）。");
+                                 english ? "\"" + typed + "\": it takes " + from + " to " + to + " m (" + otherName
+                                               + " - " + minusName + ")."
+                                         : "“" + typed + "”：取值为 " + from + " 至 " + to + " m（" + otherName + " - "
+                                               + minusName + "）。");
             };
+            // A step of nothing, or finer than lengths are typed, makes no
+            // group: it is refused with the others.
+            const bool noStep = id == kIncrementField && value < CPileDrivingStats::kShortestIncrement;
             if (id == kInitialField && MathOperation::IsGreater(value, l.last - l.increment, kTol))
-                refuse(l.last - l.increment, kLastField, kIncrementField);
-            else if (id == kIncrementField && MathOperation::IsGreater(value, l.last - l.initial, kTol))
-                refuse(l.last - l.initial, kLastField, kInitialField);
+                refuse("0", l.last - l.increment, kLastField, kIncrementField);
+            else if (id == kIncrementField && (noStep || MathOperation::IsGreater(value, l.last - l.initial, kTol)))
+                refuse("0.001", l.last - l.initial, kLastField, kInitialField);
             else
                 *stored = value;
         }

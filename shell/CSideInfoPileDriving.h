@@ -35,6 +35,9 @@ public:
     // The caption above a field; empty for any other id.
     QString GetFieldCaption(int id) const;
     QLineEdit* Field(int id) const;
+    // Under the increment: shown while the increment is the monitor's
+    // estimate that the blows' lengths cannot tell.
+    QLabel* EstimateNote() const { return m_pEstimateNote; }
     // With read, the field's text is checked and taken when it holds; the
     // field then shows "%.2f" of the value that holds.
     void SyncField(int id, bool read);
@@ -57,6 +60,7 @@ private:
     FrameState& m_State;
     std::array<QLabel*, 3> m_Captions{};
     std::array<QLineEdit*, 3> m_Fields{};
+    QLabel* m_pEstimateNote = nullptr;
     std::function<void()> m_Changed;
     bool m_bChecking = false;
 };

@@ -530,6 +530,7 @@ bool CPilingDrivingView::RefreshRecords()
             } else {
                 for (const DrivingBlowValues& values : job.Values())
                     m_Monitor.RefreshBlow(values, &ToDisplayForce);
+                TakeLengthsInForce();
             }
             m_nEditCount = edits;
             return true;
@@ -547,7 +548,18 @@ bool CPilingDrivingView::RefreshRecords()
         return true;
     }
     m_Monitor.RefreshBlow(ComputeDrivingBlow(m_State, m_State.GetCaseCalc()), &ToDisplayForce);
+    TakeLengthsInForce();
     return true;
+}
+
+void CPilingDrivingView::TakeLengthsInForce()
+{
+    // A blow's length typed since may reach past the ends the panel shows.
+    PileDrivingLengths& lengths = m_State.GetPileDrivingLengths();
+    const PileDrivingLengths was = lengths;
+    m_Monitor.TakeLengthsInForce(lengths);
+    if (was.initial != lengths.initial || was.last != lengths.last)
+        m_State.RefreshSideInfo();
 }
 
 bool CPilingDrivingView::BuildBlowRecords()
@@ -628,6 +640,12 @@ void CPilingDrivingView::RefreshGroupTable()
     lengths.reset = lengths.reset || m_bJustBuilt;
     m_bJustBuilt = false;
     m_Monitor.RebuildGroupTable(lengths);
+    // The panel says whether the increment is the program's guess.
+    bool& estimated = m_State.GetPileDrivingLengths().estimated;
+    if (estimated != m_Monitor.IncrementEstimated()) {
+        estimated = m_Monitor.IncrementEstimated();
+        m_State.RefreshSideInfo();
+    }
     FillGroupTable();
     update();
 }
@@ -692,6 +710,20 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
         for (int column = 0; column < m_pBlowTable->columnCount(); ++column) {
             if (QTableWidgetItem* item = m_pBlowTable->item(row, column))
                 item->setToolTip(item->text().endsWith(QLatin1Char('*')) ? note : QString());
+        }
+    }
+    // A blow whose length breaks the depth order of the drive (typed off)
+    // is marked at its length: it stays in the group of its number, but
+    // its depth is not where its neighbours put it.
+    const std::vector<std::int32_t> outOfOrder = m_Monitor.OutOfDepthOrder();
+    for (std::size_t k = 0; k < blows.size(); ++k) {
+        if (!std::binary_search(outOfOrder.begin(), outOfOrder.end(), blows[k].blowNumber))
+            continue;
+        if (QTableWidgetItem* item = m_pBlowTable->item(static_cast<int>(k) + 1, 2)) {
+            item->setText(item->text() + QStringLiteral(" !"));
+            item->setForeground(QColor(192, 0, 0));
+            item->setToolTip(Ui("Out of depth order: this length breaks the order of the blows around it.",
+                                "入土桩长顺序异常：此锤的入土桩长与前后各锤的顺序不符。"));
         }
     }
     m_pBlowTable->selectRow(0);

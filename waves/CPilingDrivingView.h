@@ -111,6 +111,8 @@ private:
     // records, naming the blows it left out.
     void TakeBlowRecords(DrivingRecordJob& job);
     void RefreshGroupTable();
+    // The side panel's ends those of the blows as they stand.
+    void TakeLengthsInForce();
     void FillGroupTable();
     // The blows of the blow table in the status bar, in pile driving.
     void ShowBlowRange(const std::vector<PileDrivingBlowRecord>& blows);

@@ -121,13 +121,14 @@ bool DrawQuantityChart(int q, QPainter& painter, const QRect& cell, int backgrou
         if (it->IsValid() && !it->average.IsEmpty())
             points.emplace_back(CPileDrivingMonitor::SelectQuantity(q, it->average), it->embeddedLength);
     }
-    const float increment = monitor.Increment();
-    if (points.empty() || MathOperation::IsEqual(increment, 0.0f, kTol) || cell.width() < 3 || cell.height() < 3)
+    if (points.empty() || cell.width() < 3 || cell.height() < 3)
         return false;
+    // The depths are those of the groups: no depth is shown that no blow
+    // has (the panel's ends may reach past the blows).
     float vMin = static_cast<float>(points.front().x());
     float vMax = vMin;
-    float dMin = monitor.Initial();
-    float dMax = monitor.Last();
+    float dMin = static_cast<float>(points.front().y());
+    float dMax = dMin;
     for (const QPointF& p : points) {
         vMin = std::min(vMin, static_cast<float>(p.x()));
         vMax = std::max(vMax, static_cast<float>(p.x()));
@@ -160,6 +161,12 @@ bool DrawQuantityChart(int q, QPainter& painter, const QRect& cell, int backgrou
     const float low = std::min(0.0f, vMin);
     const float span = vMax > low ? vMax - low : std::max(std::fabs(vMax), 1.0f);
     const float valueStep = RoundStepAtLeast(span / 5.0f);
+    // Groups at one depth (blows without lengths of their own): the point
+    // stands in the middle of half a metre either side.
+    if (MathOperation::IsEqual(dMin, dMax, kTol)) {
+        dMin -= 0.5f;
+        dMax += 0.5f;
+    }
     const float depthStep = RoundStepAtLeast(std::max(dMax - dMin, 0.1f) / 20.0f);
     plot.SetRoundAxes(true);
     plot.SetRange(low, std::max(vMax, low + valueStep), dMin, std::max(dMax, dMin + depthStep));
@@ -171,10 +178,15 @@ bool DrawQuantityChart(int q, QPainter& painter, const QRect& cell, int backgrou
         QPolygon line;
         for (const QPointF& p : points)
             line << plot.ToPixel(static_cast<float>(p.x()), static_cast<float>(p.y()));
-        if (line.size() == 1)
-            dc->drawPoint(line.front());
-        else
+        if (line.size() == 1) {
+            // A point alone is marked, or the pen's width would hide it.
+            dc->setBrush(pen.color());
+            const int r = std::max(3, pen.width() * 2);
+            dc->drawEllipse(line.front(), r, r);
+            dc->setBrush(Qt::NoBrush);
+        } else {
             dc->drawPolyline(line);
+        }
         dc->setPen(previous);
     }
     // The depth axis' label.

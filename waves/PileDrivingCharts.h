@@ -48,8 +48,9 @@ struct ChartGrid {
 ChartGrid LayOutCharts(int width, int height, int charts, int margin);
 
 // Draws the chart of quantity q into cell, each group's value at the
-// group's own embedded length, both axes in round steps; false, drawing
-// nothing, when the groups' values span no range or the increment is 0. background: the light
+// group's own embedded length, both axes in round steps over the groups'
+// values and depths; false, drawing nothing, when there is no group or the
+// groups' values span no range. background: the light
 // blue of a selected chart instead of white; mode 1: the thick pens and
 // large texts of printed charts.
 bool DrawQuantityChart(int q, QPainter& painter, const QRect& cell, int background, int mode,

@@ -345,7 +345,7 @@ TEST(CPileDrivingMonitorTest, TheStepTheEngineerGaveWinsAndIsKept)
     std::vector<float> own;
     for (int b = 1; b <= 20; ++b)
         own.push_back(7.0f + 0.5f * static_cast<float>(b));
-    own[19] = 16.7f; // the last blow went in 0.2 m
+    own[19] = 17.2f; // the last blow went in 0.7 m
     const auto expectAverages = [](const CPileDrivingMonitor& m) {
         for (const PileDrivingBlowEntry& g : m.Groups()) {
             float sum = 0.0f;
@@ -361,8 +361,8 @@ TEST(CPileDrivingMonitorTest, TheStepTheEngineerGaveWinsAndIsKept)
         m.BuildBlowRecords(blows(20, 19.0f, own), 19.0f, 20, lengths, &kN);
         ASSERT_TRUE(m.RebuildGroupTable(lengths));
         EXPECT_NEAR(lengths.increment, 0.5f, kTol);
-        EXPECT_EQ(m.Groups().size(), 19u);
-        expectGroups({groupsOf(m).front()}, {{19, 16.5f, 2, 19}});
+        EXPECT_EQ(m.Groups().size(), 20u);
+        expectGroups({groupsOf(m).front()}, {{20, 17.2f, 1, 20}});
         EXPECT_EQ(m.TypedIncrement(), 0.0f) << "no step typed";
         expectAverages(m);
 
@@ -376,7 +376,7 @@ TEST(CPileDrivingMonitorTest, TheStepTheEngineerGaveWinsAndIsKept)
         lengths.increment = 0.5f;
         m.RequestRebuild();
         ASSERT_TRUE(m.RebuildGroupTable(lengths));
-        EXPECT_EQ(m.Groups().size(), 19u);
+        EXPECT_EQ(m.Groups().size(), 20u);
         EXPECT_EQ(m.TypedIncrement(), 0.0f) << "the record's own step again";
 
         // A hammer count spreads lengths by the step: the saved record
@@ -405,10 +405,12 @@ TEST(CPileDrivingMonitorTest, TheStepTheEngineerGaveWinsAndIsKept)
     }
 }
 
-// Blows without lengths of their own (all at one length): the default
-// groups from the first blow's length, or from 0 when it is the test
-// length, to the test length; every blow in one of them.
-TEST(CPileDrivingMonitorTest, BlowsWithoutLengthsTakeTheDefaultGroups)
+// Blows without lengths of their own (all at one length, a pile at
+// refusal): one group at their length, so that no table or chart shows a
+// depth no blow has. The panel offers steps from the blows' length (or 0
+// when it is the test length) to the test length; entered, they spread the
+// blows over them as the engineer's edit.
+TEST(CPileDrivingMonitorTest, BlowsWithoutLengthsAreOneGroupAtTheirLength)
 {
     CPileDrivingMonitor d;
     PileDrivingLengths dl;
@@ -418,20 +420,28 @@ TEST(CPileDrivingMonitorTest, BlowsWithoutLengthsTakeTheDefaultGroups)
     EXPECT_FLOAT_EQ(dl.last, 10.0f);
     EXPECT_FLOAT_EQ(dl.increment, 0.5f);
     ASSERT_TRUE(d.RebuildGroupTable(dl));
-    EXPECT_EQ(d.Groups().size(), 8u);
-    EXPECT_FLOAT_EQ(d.GetEntry(0).embeddedLength, 9.5f);
-    EXPECT_FLOAT_EQ(d.Records().FindRecord(8)->embeddedLength, 10.0f) << "the blows stay where they were";
-    EXPECT_TRUE(d.EmbeddedLengths().empty()) << "the entry's own groups are no edit";
+    expectGroups(groupsOf(d), {{1, 10.0f, 8, 1}});
+    EXPECT_TRUE(d.EmbeddedLengths().empty()) << "nothing moved";
 
+    // A pile at refusal: 60 blows at 15.00 m, 18.8 m below the gauges.
     CPileDrivingMonitor e;
     PileDrivingLengths el;
-    e.BuildBlowRecords(blows(72, 19.0f, std::vector<float>(72, 4.0f)), 19.0f, 72, el, &kN);
-    EXPECT_FLOAT_EQ(el.initial, 4.0f);
-    EXPECT_FLOAT_EQ(el.last, 19.0f);
+    e.BuildBlowRecords(blows(60, 18.8f, std::vector<float>(60, 15.0f)), 18.8f, 60, el, &kN);
+    ASSERT_TRUE(e.RebuildGroupTable(el));
+    expectGroups(groupsOf(e), {{1, 15.0f, 60, 1}});
+
+    // The panel's steps entered: 20 steps from 15.0 m down to 18.8 m, the
+    // deepest on the last blow, and the blows spread over them.
+    el.reset = false;
+    e.RequestRebuild();
     ASSERT_TRUE(e.RebuildGroupTable(el));
     ASSERT_EQ(e.Groups().size(), 20u);
     EXPECT_EQ(e.Groups().back().firstBlow, 1);
-    EXPECT_EQ(e.Groups().back().hammerCount, 53);
+    EXPECT_EQ(e.Groups().back().hammerCount, 41);
+    EXPECT_NEAR(e.Records().FindRecord(60)->embeddedLength, 18.8f - 0.19f, 1e-3f);
+    // Every blow but the first moved, by the engineer: the shallowest step's
+    // 41 blows spread over it too.
+    EXPECT_EQ(e.EmbeddedLengths().size(), 59u);
 }
 
 // A change of force unit converts every record and every average; the

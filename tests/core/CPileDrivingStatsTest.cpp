@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -170,8 +173,11 @@ TEST(CPileDrivingStatsTest, EstimateAndGroups)
         std::vector<Group> groups; // deepest first; empty: BuildEntries fails
     };
     const std::vector<Case> cases = {
+        // Counts of 4 and 2 over 1.0 m share a factor: the lengths fit
+        // steps of 0.5 m as well, and the shortest step is taken.
         {"six records: groups of 4 and 2 from 1.0 m",
-         recordsAt({1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f}), 1.0f, {{2, 2.0f, 2, 5}, {1, 1.0f, 4, 1}}},
+         recordsAt({1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f}), 0.5f,
+         {{4, 2.5f, 1, 6}, {3, 2.0f, 1, 5}, {2, 1.5f, 2, 3}, {1, 1.0f, 2, 1}}},
         {"groups of 3, 3, 2: the last group of two blows spread over the whole step",
          spreadGroups({3, 3, 2}, 1.0f, 1.0f), 1.0f, {{3, 3.0f, 2, 7}, {2, 2.0f, 3, 4}, {1, 1.0f, 3, 1}}},
         {"one set throughout: every blow a step", spreadGroups({2, 2, 2}, 1.0f, 1.0f), 0.5f,
@@ -244,15 +250,17 @@ TEST(CPileDrivingStatsTest, TheStepOfDrivesWhoseSetsChange)
     const std::vector<Case> cases = {
         {"P07 as recorded", recordsAt(p07()), 0.5f, 20},
         // The estimate was 0.4 m and blows 1 to 18 one group at 7.5 m.
-        {"last blow typed short of a step, at 16.70 m", recordsAt(p07({{20, 16.7f}})), 0.5f, 19},
+        // Read as two blows a metre to a last step the drive ended in.
+        {"last blow typed short of a step, at 16.70 m", recordsAt(p07({{20, 16.7f}})), 1.0f, 10},
         // The estimate was 1.4 m.
         {"last blow typed past a step, at 17.20 m", recordsAt(p07({{20, 17.2f}})), 0.5f, 20},
-        {"a blow in the middle typed 0.2 m deep", recordsAt(p07({{10, 12.2f}})), 0.5f, 19},
+        {"a blow in the middle typed 0.2 m deep", recordsAt(p07({{10, 12.2f}})), 0.5f, 20},
         {"a 35 m pile counted over 1 m, sets shrinking to a tenth",
          recordsAt(driven(2.0f, {{10, 1.0f}, {12, 0.5f}, {15, 0.2f}, {17, 0.1f}})), 1.0f, 10 + 6 + 3 + 2},
         {"counts 5, 7, 4, 9, 6, 3 spread over 0.25 m", spreadGroups({5, 7, 4, 9, 6, 3}, 10.0f, 0.25f), 0.25f, 6},
+        // A factor of 2 in every count: the lengths fit steps of 0.25 m.
         {"counts 4, 6, 8, 6, 4 (a common factor) spread over 0.5 m, the last step short",
-         spreadGroups({4, 6, 8, 6, 4, 2}, 8.0f, 0.5f), 0.5f, 6},
+         spreadGroups({4, 6, 8, 6, 4, 2}, 8.0f, 0.5f), 0.25f, 12},
         {"a blow invalid inside counts spread over 1 m", spreadGroups({3, 5, 4, 2}, 0.0f, 1.0f, {6}), 1.0f, 4},
     };
     for (const Case& c : cases) {
@@ -267,20 +275,235 @@ TEST(CPileDrivingStatsTest, TheStepOfDrivesWhoseSetsChange)
     }
 }
 
+// Drives made here as a field record holds them: blows counted per step
+// (0.1 to 1 m), each step's count drawn at random, its blows spread evenly
+// from the step's start, the lengths kept exact or typed to the mm or the
+// cm, the record beginning at a step's start or inside a step. Wherever the
+// counts share no factor the lengths tell the step: the estimate is the
+// step counted over and the groups are the counted steps, the first of
+// them the blows the record holds of its step.
+namespace {
+
+enum class Typed { Exact, Millimetre, Centimetre };
+
+struct CountedDrive {
+    float step = 0.0f;
+    std::vector<int> counts; // per step, the first one whole before the record's start
+    int skipped = 0;         // blows of the first step before the record begins
+    Typed typed = Typed::Exact;
+    double start = 0.0;
+    std::string Describe() const
+    {
+        std::string text = "step " + std::to_string(step) + " from " + std::to_string(start) + ", typed "
+                           + (typed == Typed::Exact ? "exactly" : typed == Typed::Millimetre ? "to the mm" : "to the cm")
+                           + ", first " + std::to_string(skipped) + " blows unrecorded, counts";
+        for (int c : counts)
+            text += " " + std::to_string(c);
+        return text;
+    }
+};
+
+double TypedAs(double length, Typed typed)
+{
+    switch (typed) {
+    case Typed::Millimetre:
+        return std::round(length * 1000.0) / 1000.0;
+    case Typed::Centimetre:
+        return std::round(length * 100.0) / 100.0;
+    case Typed::Exact:
+        break;
+    }
+    return length;
+}
+
+CPileDrivingStats RecordOf(const CountedDrive& d)
+{
+    CPileDrivingStats stats;
+    std::int32_t blow = 0;
+    for (std::size_t k = 0; k < d.counts.size(); ++k) {
+        for (int j = k == 0 ? d.skipped : 0; j < d.counts[k]; ++j) {
+            const auto step = static_cast<double>(d.step);
+            const double at = d.start + static_cast<double>(k) * step
+                              + static_cast<double>(j) * step / static_cast<double>(d.counts[k]);
+            stats.Append(makeRecord(++blow, static_cast<float>(TypedAs(at, d.typed))));
+        }
+    }
+    return stats;
+}
+
+int CommonFactor(const std::vector<int>& counts)
+{
+    int g = 0;
+    for (int c : counts)
+        g = std::gcd(g, c);
+    return g;
+}
+
+void ExpectCountedSteps(const CountedDrive& d)
+{
+    SCOPED_TRACE(d.Describe());
+    const CPileDrivingStats stats = RecordOf(d);
+    float increment = 0.0f;
+    std::vector<PileDrivingBlowEntry> entries;
+    ASSERT_TRUE(stats.BuildEntries(increment, entries));
+    EXPECT_NEAR(increment, d.step, 1e-4f);
+    ASSERT_EQ(entries.size(), d.counts.size());
+    // Shallowest first.
+    std::int32_t first = 1;
+    for (std::size_t k = 0; k < d.counts.size(); ++k) {
+        const PileDrivingBlowEntry& g = entries[entries.size() - 1 - k];
+        const int count = d.counts[k] - (k == 0 ? d.skipped : 0);
+        EXPECT_EQ(g.firstBlow, first) << "step " << k;
+        EXPECT_EQ(g.hammerCount, count) << "step " << k;
+        const PileDrivingBlowRecord* own = stats.FindRecord(first);
+        ASSERT_NE(own, nullptr);
+        EXPECT_FLOAT_EQ(g.embeddedLength, own->embeddedLength) << "step " << k;
+        first += count;
+    }
+}
+
+} // namespace
+
+TEST(CPileDrivingStatsTest, TheEstimateIsTheStepTheBlowsWereCountedOver)
+{
+    // Drives of the kinds engineers record, named.
+    const std::vector<CountedDrive> named = {
+        {0.25f, {6, 6, 6, 5, 5, 5}, 0, Typed::Exact, 10.0},
+        {0.5f, {10, 10, 10, 2, 2, 2, 1, 1, 1}, 0, Typed::Exact, 8.0},
+        {0.5f, {2, 2, 10, 10, 1, 1, 10, 3}, 0, Typed::Centimetre, 6.0}, // hard, easy, hard again
+        {1.0f, {5, 7, 7, 9, 9, 11}, 0, Typed::Exact, 3.0},
+        {0.5f, {7, 6, 4, 3, 5}, 0, Typed::Centimetre, 8.0},
+        {0.5f, {3, 4, 6, 6}, 0, Typed::Millimetre, 12.0},
+        {0.5f, {7, 6, 4, 3, 6}, 0, Typed::Centimetre, 8.0}, // last step a blow longer
+        {0.5f, {7, 6, 4, 3, 7}, 0, Typed::Centimetre, 8.0}, // two blows longer
+        {0.5f, {5, 4, 3, 6, 8}, 3, Typed::Exact, 10.0},     // begins at 10.30 m inside a step from 10.0 m
+        {0.25f, {6, 6, 6, 5, 5, 2}, 0, Typed::Millimetre, 20.0}, // a last step of fewer blows
+        {0.2f, {1, 4, 4, 4, 3}, 0, Typed::Centimetre, 4.0}, // a first step of one blow
+    };
+    for (const CountedDrive& d : named)
+        ExpectCountedSteps(d);
+
+    // And drives drawn at random (the same ones every run).
+    std::mt19937 random(20261216);
+    const std::vector<float> steps = {0.1f, 0.2f, 0.25f, 0.3f, 0.5f, 1.0f};
+    int tried = 0;
+    for (const float step : steps) {
+        for (const Typed typed : {Typed::Exact, Typed::Millimetre, Typed::Centimetre}) {
+            for (int n = 0; n < 40; ++n) {
+                CountedDrive d;
+                d.step = step;
+                d.typed = typed;
+                // Lengths typed to the cm tell a count only while its set
+                // is wider than their rounding.
+                const int most = typed == Typed::Centimetre ? std::max(2, static_cast<int>(step / 0.02f)) : 12;
+                std::uniform_int_distribution<int> count(1, std::min(most, 12));
+                std::uniform_int_distribution<int> length(2, 14);
+                const int stepCount = length(random);
+                for (int k = 0; k < stepCount; ++k)
+                    d.counts.push_back(count(random));
+                // Runs of one count, as hard and easy layers give.
+                for (std::size_t k = 1; k < d.counts.size(); ++k) {
+                    if (random() % 3 == 0)
+                        d.counts[k] = d.counts[k - 1];
+                }
+                d.skipped = n % 2 == 1 ? static_cast<int>(random() % static_cast<unsigned>(d.counts.front())) : 0;
+                // The counts the lengths show: those of the steps recorded
+                // whole (a last step of one blow shows no set) must share
+                // no factor.
+                std::vector<int> shown = d.counts;
+                if (shown.size() > 1 && shown.back() == 1)
+                    shown.pop_back();
+                if (d.skipped > 0)
+                    shown.erase(shown.begin());
+                if (shown.empty() || CommonFactor(shown) != 1)
+                    continue;
+                const auto wide = static_cast<double>(step);
+                d.start = std::round(std::uniform_real_distribution<double>(0.0, 30.0)(random) / wide) * wide;
+                ExpectCountedSteps(d);
+                ++tried;
+            }
+        }
+    }
+    EXPECT_GT(tried, 300);
+}
+
+// Lengths that every blow went in by alike cannot tell the step: the
+// estimate is a blow's set, and says so.
+TEST(CPileDrivingStatsTest, LengthsOfOneSetDoNotTellTheStep)
+{
+    const CPileDrivingStats even = RecordOf({0.5f, {4, 4, 4, 4}, 0, Typed::Exact, 10.0});
+    const CPileDrivingStats::StepFit fit = even.EstimateStep();
+    EXPECT_NEAR(fit.increment, 0.125f, 1e-4f);
+    EXPECT_FALSE(fit.told);
+    const CPileDrivingStats::StepFit counted = RecordOf({0.5f, {4, 3, 4, 4}, 0, Typed::Exact, 10.0}).EstimateStep();
+    EXPECT_NEAR(counted.increment, 0.5f, 1e-4f);
+    EXPECT_TRUE(counted.told);
+}
+
+// A blow typed a metre short, or a metre deep, breaks the depth order: it
+// is named, places no step, and stays in the group of its number.
+TEST(CPileDrivingStatsTest, ABlowOutOfDepthOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<float> lengths;
+        std::vector<std::int32_t> out;
+        std::size_t groups; // the blow out of order with the one before it
+    };
+    const std::vector<Case> cases = {
+        {"blow 10 typed 1 m short", p07({{10, 11.0f}}), {10}, 19},
+        {"blow 10 typed 1 m deep", p07({{10, 13.0f}}), {10}, 19},
+        {"the first blow typed deep", p07({{1, 30.0f}}), {1}, 19},
+        // The lengths typed from blow 3 on: blows 1 and 2 at 0 m place no
+        // step and go with the first group.
+        {"two blows without a length", p07({{1, 0.0f}, {2, 0.0f}}), {}, 18},
+        {"in order", p07(), {}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CPileDrivingStats stats = recordsAt(c.lengths);
+        EXPECT_EQ(stats.OutOfDepthOrder(), c.out);
+        float increment = 0.0f;
+        std::vector<PileDrivingBlowEntry> entries;
+        ASSERT_TRUE(stats.BuildEntries(increment, entries));
+        EXPECT_NEAR(increment, 0.5f, kTol);
+        EXPECT_EQ(entries.size(), c.groups);
+        expectEveryRecordGroupedOnce(stats, entries);
+    }
+}
+
+// A step whose first blow has no record (marked invalid) still begins at
+// that blow: its count is the blows it was counted with.
+TEST(CPileDrivingStatsTest, AStepWhoseFirstBlowHasNoRecord)
+{
+    const CPileDrivingStats stats = spreadGroups({3, 5, 4, 2}, 10.0f, 0.5f, {4, 9});
+    float increment = 0.0f;
+    std::vector<PileDrivingBlowEntry> entries;
+    ASSERT_TRUE(stats.BuildEntries(increment, entries));
+    EXPECT_NEAR(increment, 0.5f, kTol);
+    ASSERT_EQ(entries.size(), 4u);
+    const std::vector<std::pair<int, int>> counted = {{13, 2}, {9, 4}, {4, 5}, {1, 3}}; // first blow, count
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].firstBlow, counted[i].first) << i;
+        EXPECT_EQ(entries[i].hammerCount, counted[i].second) << i;
+    }
+    EXPECT_NEAR(entries[2].embeddedLength, 10.6f, kTol) << "at its first blow with a length";
+}
+
 // A driving record of thousands of blows is grouped whole, its last blow
 // included: nothing stops at blow 2000.
 TEST(CPileDrivingStatsTest, LongRecordIsGroupedToItsLastBlow)
 {
     std::vector<int> counts;
     for (int g = 0; g < 250; ++g)
-        counts.push_back(g % 2 == 0 ? 12 : 28); // 5000 blows
+        counts.push_back(g % 2 == 0 ? 13 : 28); // 5125 blows
     const CPileDrivingStats stats = spreadGroups(counts, 0.5f, 0.25f);
     float increment = 0.0f;
     std::vector<PileDrivingBlowEntry> entries;
     ASSERT_TRUE(stats.BuildEntries(increment, entries));
     EXPECT_NEAR(increment, 0.25f, kTol);
     ASSERT_EQ(entries.size(), counts.size());
-    EXPECT_EQ(entries.front().firstBlow, 5000 - 28 + 1);
+    EXPECT_EQ(entries.front().firstBlow, 5125 - 28 + 1);
     EXPECT_EQ(entries.front().hammerCount, 28);
     EXPECT_EQ(entries.front().number, 250);
     EXPECT_NEAR(entries.front().embeddedLength, 0.5f + 249 * 0.25f, 1e-3f);

@@ -329,6 +329,9 @@ TEST(CVmdFileTest, KeepsAPileDrivingStepInTheUnusedHeaderBytes)
         {"the tag before a value no step has", tagged(std::nanf("")), 50},
         {"the tag before a negative value", tagged(-0.5f), 50},
         {"the tag before a huge value", tagged(1.0e30f), 50},
+        // A step finer than a millimetre made every group empty.
+        {"the tag before a step of 1e-30 m", tagged(1.0e-30f), 50},
+        {"the tag before a step of a micrometre", tagged(0.000001f), 50},
         {"the tag inside a test information block that starts early", tagged(0.5f), 26},
     };
     for (const Case& c : cases) {

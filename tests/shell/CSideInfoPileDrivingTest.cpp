@@ -72,8 +72,8 @@ TEST_F(CSideInfoPileDrivingTest, EntriesByEnter)
         // Initial 0, last 2, increment 0.5: the increment spans at most
         // 2 - 0 m, the initial length lies at most 2 - 0.5 m deep.
         {Id::kIncrementField, "2.5",
-         "The value of Increment(m) is invalid! \"2.5\": it takes 0 to 2.00 m (Last Embedded Length(m) - Initial "
-         "Embedded Length(m)).",
+         "The value of Increment(m) is invalid! \"2.5\": it takes 0.001 to 2.00 m (Last Embedded Length(m) - "
+         "Initial Embedded Length(m)).",
          "0.50"},
         {Id::kIncrementField, "05",
          "The value of Increment(m) is invalid! \"05\": a length in metres is 0 or more, with at most six decimals.",
@@ -90,7 +90,16 @@ TEST_F(CSideInfoPileDrivingTest, EntriesByEnter)
          "- Increment(m)).",
          "0.00"},
         {Id::kLastField, "1.123456", nullptr, "1.12"},
-        {Id::kIncrementField, "0", nullptr, "0.00"},
+        // No step, or one finer than a millimetre, makes no group.
+        {Id::kIncrementField, "0",
+         "The value of Increment(m) is invalid! \"0\": it takes 0.001 to 1.12 m (Last Embedded Length(m) - "
+         "Initial Embedded Length(m)).",
+         "0.50"},
+        {Id::kIncrementField, "0.000001",
+         "The value of Increment(m) is invalid! \"0.000001\": it takes 0.001 to 1.12 m (Last Embedded Length(m) - "
+         "Initial Embedded Length(m)).",
+         "0.50"},
+        {Id::kIncrementField, "0.001", nullptr, "0.00"},
         {Id::kIncrementField, "0.5", nullptr, "0.50"},
     };
     int expectedChanges = 0;

@@ -376,8 +376,9 @@ TEST_F(PileDrivingMonitorTest, CancelledSaveDialogWritesNothing)
     EXPECT_TRUE(std::filesystem::exists(target));
 }
 
-// The side panel's values make the groups; with an increment of 0 there
-// are none and the report commands are greyed.
+// The side panel's values make the groups. An increment of 0 (or finer
+// than a millimetre) emptied the tables and charts as if all were well: it
+// is refused with the range it takes, and the groups stay.
 TEST_F(PileDrivingMonitorTest, SidePanelValuesMakeTheGroups)
 {
     EnterLengths("0", "2", "0.5");
@@ -386,10 +387,18 @@ TEST_F(PileDrivingMonitorTest, SidePanelValuesMakeTheGroups)
     EXPECT_EQ(Cell(view.GroupTable(), 3, 1), QStringLiteral("0.00"));
     EXPECT_EQ(Cell(view.GroupTable(), 3, 2), QStringLiteral("17"));
     EXPECT_EQ(Cell(view.GroupTable(), 3, 3), QStringLiteral("1"));
-    EnterLengths("0", "2", "0");
-    EXPECT_EQ(view.GroupTable()->rowCount(), 0);
-    for (int id = CommandIds::kPileReportSettings; id <= CommandIds::kPileReportPrint; ++id)
-        EXPECT_FALSE(UpdatedCommand(frame, id)->isEnabled()) << id;
+    for (const char* none : {"0", "0.000001"}) {
+        SCOPED_TRACE(none);
+        sink.clear();
+        EnterLengths("0", "2", none);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_NE(sink.messages()[0].text.find("it takes 0.001 to 2.00 m"), std::string::npos)
+            << sink.messages()[0].text;
+        EXPECT_EQ(IncrementShown(), QStringLiteral("0.50"));
+        EXPECT_EQ(view.GroupTable()->rowCount(), 4);
+        for (int id = CommandIds::kPileReportSettings; id <= CommandIds::kPileReportPrint; ++id)
+            EXPECT_TRUE(UpdatedCommand(frame, id)->isEnabled()) << id;
+    }
 }
 
 // A length halfway between two hundredths (16.125 m, exact in binary) reads
@@ -531,7 +540,8 @@ TEST_F(PileDrivingMonitorTest, GroupTableKeysChooseAsAClickDoes)
                   step.first == step.last ? QStringLiteral("No.%1 of 20 Blows").arg(step.first)
                                           : QStringLiteral("No.%1-%2 of 20 Blows").arg(step.first).arg(step.last));
     }
-    EnterLengths("0", "2", "0");
+    // A last length at the initial one: no step.
+    EnterLengths("0", "0", "0.5");
     ASSERT_EQ(groups->rowCount(), 0);
     EXPECT_EQ(view.BlowTable()->rowCount(), 0);
     EXPECT_FALSE(frame.GetMessageBar()->text().contains(QStringLiteral("Blows"))) << frame.GetMessageBar()->text().toStdString();
@@ -808,7 +818,7 @@ TEST_F(PileDrivingMonitorTest, EveryDriveIsGroupedAtTheDepthsOfItsBlows)
     const std::vector<Case> cases = {
         {"constant sets (P07 as shipped)", [] {}, 20, 20, "0.50"},
         {"sets shrinking to refusal", [&] { Reopen(refusal); }, 20, 12, "0.50"},
-        {"a length typed in the middle", [&] { Reopen(inside); }, 20, 19, "0.50"},
+        {"a length typed in the middle", [&] { Reopen(inside); }, 20, 20, "0.50"},
         {"a short last blow typed, saved and reopened",
          [&] {
              ASSERT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.20 of 20 Blows"));
@@ -819,7 +829,8 @@ TEST_F(PileDrivingMonitorTest, EveryDriveIsGroupedAtTheDepthsOfItsBlows)
              ASSERT_EQ(Cell(view.GroupTable(), 0, 1), QStringLiteral("16.50"));
              ASSERT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("2"));
          },
-         20, 19, "0.50"},
+         // Two blows a metre, the drive ending inside its last metre.
+         20, 10, "1.00"},
         {"a last blow typed past a step, saved and reopened",
          [&] {
              TypeShownLength("17.20");
@@ -915,4 +926,103 @@ TEST_F(PileDrivingMonitorTest, AfterSaveAsVmdxAHammerCountReachesTheFile)
     EXPECT_EQ(Cell(groups, 12, 2), QStringLiteral("3"));
     EXPECT_EQ(Cell(groups, 12, 3), QStringLiteral("58"));
     ExpectGroupsHoldTheirDepths(72);
+}
+
+// An edit is never undone by a later one. After a hammer count moved 70
+// blows, a length typed for the blow shown and then an increment typed put
+// the 70 blows back at their recorded lengths, and the save named blow 72
+// alone; the side panel's Last Embedded Length kept 15.10 with blow 72 at
+// 15.30. Now the count's lengths stay, the save names every blow it
+// rewrites, and the panel shows the deepest blow as it stands.
+TEST_F(PileDrivingMonitorTest, ALaterEditKeepsTheLengthsAHammerCountSpread)
+{
+    const scratch::ScratchFolder folder;
+    const std::string drive = WriteDrive(folder, "drive-72.VMDX", Driven(8.0, {{71, 0.1}}));
+    Reopen(drive);
+    CEditListCtrl* groups = view.GroupTable();
+    ASSERT_EQ(groups->rowCount(), 72);
+    const std::string target = folder / "saved-72.VMDX";
+    SaveAsVmdx(target);
+
+    // Three blows on the deepest step (blows 70-72 from 15.1 m): every
+    // shallower step two blows up, blow b <= 69 at 8.0 + 0.1 (b + 1) m.
+    TypeHammerCount(0, QStringLiteral("3"));
+    ASSERT_EQ(Cell(groups, 0, 3), QStringLiteral("70"));
+    const auto spread = [](int b) { return b >= 70 ? 15.1 + 0.1 / 3.0 * (b - 70) : 8.0 + 0.1 * (b + 1); };
+    ASSERT_EQ(frame.frameState().GetCurrentBlow(), 72);
+    TypeShownLength("15.30");
+    auto& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
+    EXPECT_EQ(page.Field(CSideInfoPileDriving::kLastField)->text(), QStringLiteral("15.30"));
+
+    QLineEdit* increment = page.Field(CSideInfoPileDriving::kIncrementField);
+    increment->setFocus();
+    QTest::keyClick(increment, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(increment, QStringLiteral("0.2"));
+    QTest::keyClick(increment, Qt::Key_Return);
+    ASSERT_EQ(IncrementShown(), QStringLiteral("0.20"));
+
+    const auto expected = [&](int b) { return b == 72 ? 15.3 : spread(b); };
+    for (int b = 1; b <= 72; ++b)
+        EXPECT_NEAR(view.Monitor().Records().FindRecord(b)->embeddedLength, expected(b), 1e-4) << "blow " << b;
+    sink.clear();
+    RunFrameCommand(frame, CommandIds::kSaveAsVmdx);
+    ASSERT_FALSE(sink.messages().empty());
+    EXPECT_EQ(sink.messages().back().text,
+              "Save VMDX End: " + target + "\nThe embedded length of blows 1-72 was changed.");
+    for (int b = 1; b <= 72; ++b) {
+        CVmdFile file;
+        ASSERT_TRUE(file.Read(target, b));
+        EXPECT_NEAR(file.GetBlowHeader().embeddedLength, expected(b), 1e-4) << "blow " << b;
+    }
+    // Reopened, the record is grouped by the step typed.
+    Reopen(target);
+    EXPECT_EQ(IncrementShown(), QStringLiteral("0.20"));
+    ExpectGroupsHoldTheirDepths(72);
+}
+
+// A blow typed a metre short sat as a group of its own between deeper ones
+// and nothing said so. It now stays in the group of the blows around it,
+// and the blow table marks its length as out of depth order.
+TEST_F(PileDrivingMonitorTest, ABlowOutOfDepthOrderIsMarked)
+{
+    const scratch::ScratchFolder folder;
+    std::vector<float> lengths = Driven(7.5, {{19, 0.5}});
+    lengths[9] = 11.0f; // blow 10, at 12.0 m in the drive
+    Reopen(WriteDrive(folder, "short-typed.VMDX", lengths));
+    CEditListCtrl* groups = view.GroupTable();
+    ASSERT_EQ(groups->rowCount(), 19);
+    int marked = 0;
+    for (int row = 0; row < groups->rowCount(); ++row) {
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                          groups->visualRect(groups->model()->index(row, 0)).center());
+        for (int r = 1; r < view.BlowTable()->rowCount(); ++r) {
+            const bool out = Cell(view.BlowTable(), r, 1) == QStringLiteral("10");
+            EXPECT_EQ(Cell(view.BlowTable(), r, 2).endsWith(QStringLiteral(" !")), out) << "row " << row;
+            if (out) {
+                ++marked;
+                EXPECT_EQ(Cell(view.BlowTable(), r, 2), QStringLiteral("11.00 !"));
+                EXPECT_EQ(Cell(groups, row, 1), QStringLiteral("11.50")) << "with blow 9, whose step it is in";
+                EXPECT_FALSE(view.BlowTable()->item(r, 2)->toolTip().isEmpty());
+            }
+        }
+    }
+    EXPECT_EQ(marked, 1);
+}
+
+// Where every blow went in alike (P07: 0.5 m a blow) the lengths cannot
+// tell the step counted over: the side panel says the increment is an
+// estimate until a step is typed. A drive whose sets change tells it.
+TEST_F(PileDrivingMonitorTest, TheSidePanelSaysWhenTheIncrementIsAnEstimate)
+{
+    CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
+    EXPECT_TRUE(page.EstimateNote()->isVisibleTo(&page));
+    EnterLengths("7.5", "17", "1");
+    EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page)) << "a step typed";
+
+    const scratch::ScratchFolder folder;
+    Reopen(WriteDrive(folder, "counted.VMDX", Driven(7.5, {{7, 0.5}, {6, 0.25}, {6, 0.1}})));
+    EXPECT_EQ(IncrementShown(), QStringLiteral("0.50"));
+    EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
+    Reopen(kSample.toStdString());
+    EXPECT_TRUE(page.EstimateNote()->isVisibleTo(&page));
 }

@@ -1097,7 +1097,7 @@ TEST(TarvexInspectTest, DrivingKeepsEveryBlowAtItsRecordedLength)
                                                    2.0f + 2.0f / 3, 3.0f, 3.5f}),
          {1.0f, 1.0f + 1.0f / 3, 1.0f + 2.0f / 3, 2.0f, 2.0f + 1.0f / 3, 2.0f + 2.0f / 3, 3.0f, 3.5f}, 3, {2, 3, 3}},
         {"no lengths", WriteDrivingRecord(folder, "tarvex-none.VMDX", std::vector<float>(30, 10.0f)),
-         std::vector<float>(30, 10.0f), 20, {}},
+         std::vector<float>(30, 10.0f), 1, {30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1159,7 +1159,8 @@ TEST(TarvexInspectTest, DrivingGroupsEveryDriveAtTheDepthsOfItsBlows)
     const std::vector<Case> cases = {
         {"near refusal: 0.5, 0.25, then 0.1 m a blow",
          WriteDrivingRecord(folder, "tarvex-refusal.VMDX", driven(7.5, {{7, 0.5}, {6, 0.25}, {6, 0.1}})), 0.5, 12},
-        {"a last blow 0.2 m", WriteDrivingRecord(folder, "tarvex-short.VMDX", shortLast), 0.5, 19},
+        // Two blows a metre, the drive ending inside its last metre.
+        {"a last blow 0.2 m", WriteDrivingRecord(folder, "tarvex-short.VMDX", shortLast), 1.0, 10},
         {"a last blow 0.7 m", WriteDrivingRecord(folder, "tarvex-long.VMDX", longLast), 0.5, 20},
         {"saved with a step of 1 m", stepped, 1.0, 10},
     };

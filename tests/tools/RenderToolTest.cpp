@@ -769,6 +769,15 @@ TEST(RenderToolTest, PileDrivingTablesAndPage)
     EXPECT_NE(own.out.find("\"last\": 17"), std::string::npos) << own.out;
     EXPECT_NE(own.out.find("{\"blow\": 20, \"embedded_length\": 17,"), std::string::npos) << own.out;
     EXPECT_EQ(RunTool(QStringLiteral("driving"), {kRecord, "--increment", "x"}).exitCode, 2);
+    // No step, or one finer than a millimetre, made empty groups and exit 0.
+    for (const char* none : {"0", "0.000001"}) {
+        const RenderRun refused = RunTool(QStringLiteral("driving"), {kRecord, "--increment", none});
+        EXPECT_EQ(refused.exitCode, 2) << none;
+        EXPECT_NE(refused.err.find("--increment: a step of 0.001 m or more"), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.out.empty()) << refused.out;
+    }
+    // P07 goes in 0.5 m at every blow: its lengths cannot tell the step.
+    EXPECT_NE(own.out.find("\"increment_estimated\": true"), std::string::npos) << own.out;
 
     QTemporaryDir folder;
     const QString png = folder.filePath(QStringLiteral("driving.png"));

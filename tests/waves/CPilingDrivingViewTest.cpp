@@ -13,6 +13,8 @@
 #include "DrivingRecordJob.h"
 #include "FrameState.h"
 #include "MessageSink.h"
+#include "PileDrivingCharts.h"
+#include "PlotLayoutRecorder.h"
 #include "ShownButtons.h"
 #include "TestPaths.h"
 #include "TimeZoneScope.h"
@@ -335,3 +337,75 @@ TEST_F(CPilingDrivingViewTest, CancelledComputation)
 }
 
 } // namespace
+
+// The depth labels of a pile-driving chart, read back from the drawn axis,
+// for the window (mode 0), the printed page (1) and the Word figure (2):
+// whole metres with the decimals the span needs, every label inside the box
+// it is drawn in. A 2-blow drive at 10.00-10.30 m was labelled 0.00 ...
+// 0.30, a restrike at 15.000-15.045 m 5.00 ... 5.05 (the box was sized for
+// the axis minimum's label and the wider ones clipped).
+TEST(PileDrivingChartLabels, DepthLabelsAreWholeMetres)
+{
+    struct Case {
+        const char* name;
+        std::vector<float> lengths;
+        double low, high; // the depths every label must lie in
+    };
+    const std::vector<Case> cases = {
+        {"a 0.3 m drive", {10.0f, 10.3f}, 10.0, 10.3},
+        {"a restrike of 45 mm", {15.0f, 15.015f, 15.03f, 15.045f}, 15.0, 15.05},
+        {"a 35 m pile driven 5 m", {30.0f, 31.0f, 32.0f, 33.0f, 34.0f, 35.0f}, 30.0, 35.0},
+    };
+    for (const Case& c : cases) {
+        std::vector<DrivingBlowValues> values;
+        for (std::size_t b = 0; b < c.lengths.size(); ++b) {
+            DrivingBlowValues v;
+            v.blow = static_cast<std::int32_t>(b + 1);
+            v.testLength = 40.0f;
+            v.embeddedLength = c.lengths[b];
+            v.rmx = 1500.0f + 100.0f * static_cast<float>(b);
+            values.push_back(v);
+        }
+        CPileDrivingMonitor monitor;
+        PileDrivingLengths lengths;
+        monitor.BuildBlowRecords(values, 40.0f, static_cast<int>(values.size()), lengths,
+                                 [](float kN) { return kN; });
+        ASSERT_TRUE(monitor.RebuildGroupTable(lengths));
+        // Axes are drawn while a record is open in pile driving.
+        FrameState frame;
+        frame.SetFunctionMode(FrameState::ModePileDriving);
+        for (const int mode : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode));
+            PlotLayoutRecorder recorder(900, 700);
+            {
+                QPainter painter(&recorder);
+                ASSERT_TRUE(PileDrivingCharts::DrawQuantityChart(CPileDrivingMonitor::kRmx, painter,
+                                                                 QRect(0, 0, 900, 700), 0, mode, monitor, &frame));
+            }
+            // The numbers: the RMX values in one row along the top, the
+            // depths down the left below it.
+            std::vector<std::pair<const PlotLayoutRecorder::Text*, double>> numbers;
+            double valueRow = 1e9;
+            for (const PlotLayoutRecorder::Text& t : recorder.texts) {
+                bool number = false;
+                const double value = t.text.toDouble(&number);
+                if (!number)
+                    continue; // the title and the axis names
+                numbers.emplace_back(&t, value);
+                valueRow = std::min(valueRow, t.box.center().y());
+            }
+            int depthLabels = 0;
+            for (const auto& [text, value] : numbers) {
+                const PlotLayoutRecorder::Text& t = *text;
+                if (std::abs(t.box.center().y() - valueRow) < 2.0)
+                    continue;
+                ++depthLabels;
+                EXPECT_GE(value, c.low - 1e-9) << t.text.toStdString();
+                EXPECT_LE(value, c.high + 1e-9) << t.text.toStdString();
+                EXPECT_TRUE(t.clip.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.box))
+                    << t.text.toStdString() << " is cut by the box it is drawn in";
+            }
+            EXPECT_GE(depthLabels, 2);
+        }
+    }
+}

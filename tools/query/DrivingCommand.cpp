@@ -65,6 +65,12 @@ bool TakeDrivingGroupOptions(ToolArgs& args, DrivingGroupOptions& options)
     if (!TakeLength(args, "initial", options.initial) || !TakeLength(args, "last", options.last)
         || !TakeLength(args, "increment", options.increment))
         return false;
+    // A step of nothing, or finer than lengths are typed, makes no group:
+    // refused as the side panel refuses it.
+    if (options.increment && !(*options.increment >= CPileDrivingStats::kShortestIncrement)) {
+        args.Error() << "--increment: a step of 0.001 m or more\n";
+        return false;
+    }
     if (!args.TakeLanguage(options.english))
         return false;
     return true;
@@ -172,6 +178,10 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     json.Member("initial", lengths.initial);
     json.Member("last", lengths.last);
     json.Member("increment", lengths.increment);
+    // The lengths do not tell the step (every blow went in alike): the
+    // increment is the program's guess, and the engineer's step is wanted.
+    json.Key("increment_estimated");
+    json.Bool(lengths.estimated);
     // The blows whose drift correction moved ZV far, in the sentence the
     // monitor and the driving report show; empty when none did.
     std::vector<BlowDriftNotice> drift;
