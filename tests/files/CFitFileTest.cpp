@@ -155,7 +155,7 @@ Image MakeFit(const FitSpec& s)
         img.PutF32(kSoil + 1000 + 4 * i, 2.0f);
         img.PutF32(kSoil + 1200 + 4 * i, 0.05f);
     }
-    const float soil[18] = {0.7f, 0.9f, 0.6f, 2.0f, 800.0f, 2.5f, 0.3f, 0.75f, 4.2f,
+    const float soil[18] = {0.7f, 0.9f, 0.6f, 2.0f, 800.0f, 2.5f, 0.3f, 0.75f, 0.0f,
                             10.0f, 20.0f, 0.2f, 3000.0f, 400.0f, 6.0f, 1.0f, 1.2f, 0.2f};
     for (std::size_t i = 0; i < 18; ++i)
         img.PutF32(kSoil + 1400 + 4 * i, soil[i]);
@@ -195,7 +195,8 @@ using ReadFitFileTest = FitTest;
 
 TEST_F(CFitFileTest, ReadsEveryBlockAtItsOffset)
 {
-    const Image img = MakeFit({});
+    Image img = MakeFit({});
+    img.PutF32(kSoil + 1432, 4.2f); // the ground 4.2 m below the gauges
     ASSERT_EQ(img.bytes.size(), 165774u + 24u * 40u);
     auto rec = std::make_unique<CFitFile>();
     ASSERT_TRUE(rec->ReadImage(img.bytes));

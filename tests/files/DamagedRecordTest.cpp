@@ -359,6 +359,15 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
          Gain("e1", "sensitivity", "1e-30")},
         // An area beyond the largest bored pile's 19.6 m².
         {"area 100", [&] { return With(vmd, h + vmdfix::kArea, 100.0f); }, Area("100")},
+        // The header's other numbers: a NaN hammer weight gave the blow an
+        // energy transfer ratio of 0.
+        {"W nan", [&] { return With(vmd, h + vmdfix::kHammerWeight, nan); }, "hammer weight nan kN (a number)"},
+        {"H inf", [&] { return With(vmd, h + vmdfix::kDropHeight, inf); }, "drop height inf m (a number)"},
+        {"pile length -inf", [&] { return With(vmd, h + vmdfix::kPileLength, -inf); },
+         "pile length -inf m (a number)"},
+        {"embedded nan", [&] { return With(vmd, h + vmdfix::kEmbedded, nan); }, "embedded length nan m (a number)"},
+        {"section nan", [&] { return With(vmd, h + vmdfix::kDims + 4, nan); },
+         "section dimension 2 nan mm (a number)"},
     };
     for (const char* extension : {"VMD", "VMD2", "VMD3", "VMDX"}) {
         for (const VmdField& f : vmdFields)

@@ -15,6 +15,7 @@
 #include "CTvxResTabView.h"
 #include "CollectingSink.h"
 #include "FileErrorMessage.h"
+#include "FitVerdict.h"
 #include "FunctionView.h"
 #include "JsonWriter.h"
 #include "LocalPath.h"
@@ -140,6 +141,13 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
         if (state.GetFunctionMode() != FrameState::ModeCaseAnalysis
             && state.GetFunctionMode() != FrameState::ModeCaseResult) {
             caseView->ReloadFromBlowRecord();
+            // The window's CASE Analysis refuses a blow without a CASE
+            // value, so no model is ever built from it.
+            if (const std::string fault = CaseReflectionFault(state.GetCaseCalc()); !fault.empty()) {
+                sink.Flush(err);
+                err << prefix << options.path << ": " << fault << "\n";
+                return 1;
+            }
             frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
         }
         frame.OnHolvanAnalysis();
@@ -170,6 +178,11 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
     // The CASE pages and everything made of them show CASE values: a blow
     // whose toe reflection returns after its record ends has none.
     const int shownMode = state.GetFunctionMode();
+    // Nor do the signal-matching pages of a model that left the physical:
+    // the reader or the Calculate that computed it has said why.
+    if ((shownMode == FrameState::ModeMatchAnalysis || shownMode == FrameState::ModeMatchResult)
+        && state.GetMatchView().resultMode && !FindToeMobilisation(state.GetTvxModel()).physical)
+        return 1;
     if (shownMode == FrameState::ModeCaseAnalysis || shownMode == FrameState::ModeCaseResult) {
         if (const std::string fault = CaseReflectionFault(state.GetCaseCalc()); !fault.empty()) {
             err << prefix << options.path << ": " << fault << "\n";
