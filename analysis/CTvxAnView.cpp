@@ -237,7 +237,9 @@ bool CTvxAnView::paintPage(int index, QPainter& painter, const QRect& rect)
     PaintPanel(painter, rect.width(), rect.height());
     m_bRerender = true;
     painter.restore();
-    return true;
+    // A picture whose bitmap could not be had (no memory for its size) is
+    // no picture of the page.
+    return !m_bmpWaves.isNull();
 }
 
 void CTvxAnView::onMatchModelRestored()
