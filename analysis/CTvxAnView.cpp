@@ -602,7 +602,7 @@ void CTvxAnView::UpdateResultFields()
         const QString why = QString::fromStdString(LeftPhysicalSentence(toe, Chinese()));
         for (int k = 0; k < 3; ++k)
             m_ResultEdits[k]->setText(QString());
-        m_pResultGroup->setTitle(Text("Result: none, the model left the physical", "结果：无，模型已失真"));
+        m_pResultGroup->setTitle(Text("Result: none", "结果：无"));
         m_pResultGroup->setToolTip(why);
         for (QLineEdit* edit : m_ResultEdits)
             edit->setToolTip(why);

@@ -593,6 +593,7 @@ TEST(CTvxAnViewInFrame, AModelThatLeftThePhysicalGivesNoResult)
     ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(view.ResultEdit(row)->text(), QString()) << row;
+    EXPECT_EQ(view.ResultBox()->title(), QStringLiteral("Result: none"));
     EXPECT_NE(view.ResultBox()->toolTip().toStdString().find("a value it computed is not a finite number"),
               std::string::npos);
 
