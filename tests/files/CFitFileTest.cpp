@@ -326,6 +326,10 @@ TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
          "pile damping nan (a model's value is a number)"},
         {"negative pile damping", [](Image& i) { i.PutF32(kWave + kPileLength + 4, -0.02f); },
          "pile damping -0.02 (a model's value is 0 to 1)"},
+        // A NaN hammer weight gave the blow an energy transfer ratio of 0.
+        {"hammer weight NaN", [](Image& i) { i.PutF32(kCase + 17, std::nanf("")); }, "hammer weight nan kN (a number)"},
+        {"drop height infinite", [](Image& i) { i.PutF32(kCase + 13, std::numeric_limits<float>::infinity()); },
+         "drop height inf m (a number)"},
         // The ground lies inside the fixture's 20 m pile.
         {"ground depth NaN", [](Image& i) { i.PutF32(kSoil + 1432, std::nanf("")); },
          "ground depth nan m (the ground's depth is a number)"},

@@ -391,6 +391,9 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
                      "File Not Open: " + Gain("A1", "sensitivity", "-1") + " (the file stores -98)"});
     cases.push_back({"e2 -1.5.QTV", With(qtv, 187, -1.5), "File Not Open: " + Gain("e2", "sensitivity", "-1.5")});
     cases.push_back({"area 100.QTV", With(qtv, 147, 100.0), "File Not Open: " + Area("100")});
+    // The hammer weight and drop height (f32) follow the second density.
+    cases.push_back({"W.QTV", With(qtv, 222, nan), "File Not Open: hammer weight nan kN (a number)"});
+    cases.push_back({"H.QTV", With(qtv, 226, -inf), "File Not Open: drop height -inf m (a number)"});
     // 1,000 µs for 50 µs gave VMX 44.5 m/s and EMX 7,071 kJ from a 25 kJ
     // hammer.
     cases.push_back({"dt 1000.QTV", With(qtv, 138, std::int16_t{1000}),
@@ -457,6 +460,8 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
     cases.push_back({"c.cas", cas([](CasDataBlock& d) { d.waveSpeed = 0.5f; }),
                      "File Not Open: " + Speed("wave speed", "500")});
     cases.push_back({"density.cas", cas([](CasDataBlock& d) { d.density = 0.0f; }), "File Not Open: " + Density("0")});
+    cases.push_back({"W.cas", cas([&](CasDataBlock& d) { d.hammerWeight = nan; }),
+                     "File Not Open: hammer weight nan kN (a number)"});
     cases.push_back({"Jc.cas", cas([](CasDataBlock& d) { d.jc = 1.5f; }), "File Not Open: " + JcFault("1.5")});
     cases.push_back({"count.cas", cas([](CasDataBlock& d) { d.count = 1; }),
                      "File Not Open: sample count 1 (2L/c of 9.5 ms needs at least 190 samples at 50 µs)"});
