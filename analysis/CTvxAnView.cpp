@@ -37,6 +37,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -239,7 +240,9 @@ bool CTvxAnView::paintPage(int index, QPainter& painter, const QRect& rect)
     PaintPanel(painter, rect.width(), rect.height());
     m_bRerender = true;
     painter.restore();
-    return true;
+    // A picture whose bitmap could not be had (no memory for its size) is
+    // no picture of the page.
+    return !m_bmpWaves.isNull();
 }
 
 void CTvxAnView::onMatchModelRestored()
@@ -256,7 +259,8 @@ void CTvxAnView::onMatchModelRestored()
     SetDisplayLetter(stored.displayLetter);
     OnDisplayLetterChanged();
     InitFromModel();
-    OnCalculate();
+    // The reader has said it when the stored soil gives no result.
+    RunCalculation();
 }
 
 void CTvxAnView::FillModelGrid()
@@ -338,6 +342,12 @@ void CTvxAnView::OnDisplayLetterChanged()
 
 void CTvxAnView::OnCalculate()
 {
+    RunCalculation();
+    SayNoResult(FindToeMobilisation(Model()));
+}
+
+void CTvxAnView::RunCalculation()
+{
     const bool first = !m_State.GetMatchView().resultMode;
     m_State.GetMatchView().resultMode = true;
     ApplyButtons(ButtonsAfterCalculation(ButtonsAfterComparison(m_ButtonState)));
@@ -348,6 +358,17 @@ void CTvxAnView::OnCalculate()
         SelectCurvePair(letter);
     }
     RefreshAll();
+}
+
+bool CTvxAnView::SayNoResult(const ToeMobilisation& toe)
+{
+    if (toe.physical)
+        return false;
+    std::string text = LeftPhysicalSentence(toe, Chinese());
+    if (!Chinese())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    ShowMessage(text + (Chinese() ? "。" : "."), Chinese() ? "警告" : "Warning", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    return true;
 }
 
 int CTvxAnView::OnAutoCalculate()
@@ -387,8 +408,12 @@ int CTvxAnView::OnAutoCalculate()
     m_pSoil->SetFrozen(false);
     m_bFitRunning = false;
     m_BroughtInside = BroughtInsideSentence(outcome.broughtInside, Chinese());
-    m_State.GetFitResults().StoreAutoResult(m_State);
+    // A model that left the physical is no result to keep.
+    if (outcome.toe.physical)
+        m_State.GetFitResults().StoreAutoResult(m_State);
     RefreshAll();
+    if (SayNoResult(outcome.toe))
+        return outcome.steps;
     // A cancelled fit leaves the best model so far, which the blow has not
     // settled: what its toe shows says nothing of the pile. That it moved
     // the engineer's values onto their bounds it says all the same.
@@ -444,12 +469,17 @@ void CTvxAnView::ShowFitVerdict(const ToeMobilisation& toe)
 
 void CTvxAnView::OnResultStore()
 {
+    if (SayNoResult(FindToeMobilisation(Model())))
+        return;
     m_State.GetFitResults().StoreResult(m_State);
 }
 
 void CTvxAnView::OnViewResult()
 {
     OnCalculate();
+    // Its message said why; the result pages would show its capacities.
+    if (!FindToeMobilisation(Model()).physical)
+        return;
     m_State.SetFunctionMode(FrameState::ModeMatchResult);
 }
 
@@ -569,6 +599,21 @@ void CTvxAnView::UpdateResultFields()
     m_ResultEdits[1]->setText(toe.mobilised ? Fixed2(m.GetToeResistance()) : atLeast(toe.resistance));
     m_ResultEdits[2]->setText(toe.mobilised ? Fixed2(m.GetTotalResistance())
                                             : atLeast(m.GetShaftResistance() + toe.resistance));
+    // A model that left the physical gives no capacity: the fields stay
+    // empty and say why.
+    if (!toe.physical) {
+        const QString why = QString::fromStdString(LeftPhysicalSentence(toe, Chinese()));
+        for (int k = 0; k < 3; ++k)
+            m_ResultEdits[k]->setText(QString());
+        m_pResultGroup->setTitle(Text("Result: none", "结果：无"));
+        m_pResultGroup->setToolTip(why);
+        for (QLineEdit* edit : m_ResultEdits)
+            edit->setToolTip(why);
+        m_ResultEdits[3]->setText(QString::fromStdString(MatchQualityText(
+            m_State.GetMatchView().resultMode, m_ButtonState.calculate, m.GetMatchQuality(), Chinese())));
+        FitMatchQualityText();
+        return;
+    }
     // What the blow did not settle stays in sight: the box's title says it
     // in a word, every field's tip in full.
     const FitVerdictNotes notes = FitVerdictSentences(toe, Chinese());

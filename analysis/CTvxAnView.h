@@ -115,6 +115,12 @@ protected:
 private:
     // After Auto Calculate: the blow did not drive the toe past its quake.
     void ShowFitVerdict(const ToeMobilisation& toe);
+    // A model that left the physical: says why and returns true; false,
+    // saying nothing, for a model that gives a result.
+    bool SayNoResult(const ToeMobilisation& toe);
+    // Calculate without a word: one simulation, the result mode, the
+    // pictures and the fields.
+    void RunCalculation();
     class WavePanelWidget;
     // Buttons in the order Calculate, Auto Calculate, Fit Setting, Border
     // Set, Result Store, View Result.

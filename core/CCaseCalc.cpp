@@ -93,7 +93,9 @@ CCaseCalc::CCaseCalc(const CCaseCalc& other)
       m_nBetaMethod(other.m_nBetaMethod),
       m_nIntegrityClass(other.GetIntegrityClass()),
       m_bKeepDefect(0),
-      m_fDefectOnset(other.m_fDefectOnset)
+      m_fDefectOnset(other.m_fDefectOnset),
+      m_bNoForceChannel(other.m_bNoForceChannel),
+      m_bNoVelocityChannel(other.m_bNoVelocityChannel)
 {
     // The source's edited waves become the copy's loaded waves, so a report
     // item shows what the engineer saw even after the source is edited again.
@@ -133,6 +135,8 @@ bool CCaseCalc::SetData(const float* force, const float* zv, int count, float dt
         return false;
     m_nCount = count;
     m_fDt = dt;
+    m_bNoForceChannel = false;
+    m_bNoVelocityChannel = false;
     const float c = m_fMaterialWaveSpeed;
     const float strainFactor = c * c * m_fDensity * m_fArea;
     const float velocityFactor = m_fDensity * c * m_fArea * dt;
@@ -181,6 +185,12 @@ void CCaseCalc::RestoreFrom(const CCaseCalc& other)
     m_VelocityAdjust.SetOutput(m_VelocitySource.data());
     m_ForceAdjust.SetOutput(m_Strain.data());
     BindSeries();
+}
+
+void CCaseCalc::SetMissingChannels(bool force, bool velocity)
+{
+    m_bNoForceChannel = force;
+    m_bNoVelocityChannel = velocity;
 }
 
 void CCaseCalc::AttachAdjusters()

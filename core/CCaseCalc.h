@@ -65,6 +65,13 @@ public:
     // The sensitivities of the channels the wave selection chose; no
     // computation uses them.
     void SetSensitivities(float accel, float strain);
+    // Which of the two waves no channel of the blow gave (the wave
+    // selection found no force or no velocity channel to combine): such a
+    // wave is zeros, so the computation holds no CASE value. SetData clears
+    // both; the wave selection sets them after it.
+    void SetMissingChannels(bool force, bool velocity);
+    bool HasNoForceChannel() const { return m_bNoForceChannel; }
+    bool HasNoVelocityChannel() const { return m_bNoVelocityChannel; }
     // Binds the two adjusters to the velocity-source and strain arrays with
     // the application's wave-edit steps.
     void AttachAdjusters();
@@ -296,4 +303,6 @@ private:
     int m_nIntegrityClass = -1;
     std::uint8_t m_bKeepDefect = 0;
     float m_fDefectOnset = -1.0f;
+    bool m_bNoForceChannel = false;
+    bool m_bNoVelocityChannel = false;
 };

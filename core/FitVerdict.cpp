@@ -163,6 +163,37 @@ void ForEachSearchedValue(const CTvxModel& model, CPileSoilModel& pile, const Se
     VisitSearchedValues(model, pile, visit);
 }
 
+namespace {
+
+// The bound of ToeMobilisation::physical, with what the simulation of the
+// blow found: the largest force the gauges measured shortens each segment by
+// F dL / EA, EA = Z c of the segment's own section.
+void CheckPhysical(const CTvxModel& model, ToeMobilisation& found)
+{
+    for (const float f : model.GetMeasuredForceSamples())
+        found.largestForce = std::max(found.largestForce, std::fabs(f));
+    const double c = static_cast<double>(model.GetWaveSpeed()) * 1000.0; // m/s
+    const double dL = model.GetSegmentLength();
+    double change = 0.0; // m
+    for (int i = 0; i < model.GetSegmentCount(); ++i) {
+        const double ea = static_cast<double>(model.GetSegmentValue('Z', i)) * c;
+        change += ea > 0.0 ? static_cast<double>(found.largestForce) * dL / ea : 0.0;
+    }
+    found.elasticChange = static_cast<float>(change * 1000.0);
+    found.allowedDisplacement = kPhysicalMargin * (found.topDisplacement + found.elasticChange);
+    const CWaveSeries* curves[] = {&model.GetComputedForce(), &model.GetComputedZv()};
+    for (const CWaveSeries* curve : curves) {
+        for (int i = 0; i < curve->GetCount(); ++i)
+            found.nonFinite = found.nonFinite || !std::isfinite(curve->ValueAt(i));
+    }
+    for (const float value : {model.GetMatchQuality(), model.GetShaftResistance(), model.GetToeResistance(),
+                              model.GetTotalResistance(), found.topDisplacement, found.largestDisplacement})
+        found.nonFinite = found.nonFinite || !std::isfinite(value);
+    found.physical = !found.nonFinite && found.largestDisplacement <= found.allowedDisplacement;
+}
+
+} // namespace
+
 ToeMobilisation FindToeMobilisation(const CTvxModel& model)
 {
     ToeMobilisation found;
@@ -179,7 +210,14 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model)
         simulation.Step(pile.velocityAtStep[k], previous, next, toeState, CForwardSimulation::kVelocityPrescribed);
         std::swap(previous, next);
         found.maxDisplacement = std::max(found.maxDisplacement, previous.back().u);
+        found.topDisplacement = std::max(found.topDisplacement, std::fabs(previous.front().u));
+        for (const PileNodeState& node : previous) {
+            found.nonFinite = found.nonFinite || !std::isfinite(node.u) || !std::isfinite(node.F)
+                              || !std::isfinite(node.v) || !std::isfinite(node.R);
+            found.largestDisplacement = std::max(found.largestDisplacement, std::fabs(node.u));
+        }
     }
+    CheckPhysical(model, found);
     const ToeRecord& toe = pile.toe;
     const float reach = found.maxDisplacement - toe[kToeG];
     const float quake = toe[kToeQ];
@@ -198,6 +236,32 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model)
     found.needed = toe[kToeG] + (1.0f + kMobilisedSlip) * quake;
     found.mobilised = reach >= (1.0f + kMobilisedSlip) * quake && !found.onUpperBound;
     return found;
+}
+
+std::string LeftPhysicalSentence(const ToeMobilisation& verdict, bool chinese)
+{
+    if (verdict.physical)
+        return {};
+    if (verdict.nonFinite)
+        return chinese ? "模型计算已失真：其计算结果含非有限数值，不能作为结果，其承载力无效"
+                       : "the model left the physical: a value it computed is not a finite number, so it gives no "
+                         "result and no capacity";
+    const auto mm = [](float value) {
+        char text[48];
+        std::snprintf(text, sizeof text, value < 1.0e6f ? "%.2f mm" : "%.3g mm", static_cast<double>(value));
+        return std::string(text);
+    };
+    const std::string margin = Whole(kPhysicalMargin);
+    if (chinese)
+        return "模型计算已失真：桩身最大位移 " + mm(verdict.largestDisplacement) + "，超过此锤击所允许的 " +
+               mm(verdict.allowedDisplacement) + "（桩顶最大位移 " + mm(verdict.topDisplacement) + " 与最大实测力 " +
+               Whole(verdict.largestForce) + " kN 下桩身弹性变形 " + mm(verdict.elasticChange) + " 之和的 " + margin +
+               " 倍），不能作为结果，其承载力无效";
+    return "the model left the physical: a point of the pile moves " + mm(verdict.largestDisplacement) +
+           " where this blow allows at most " + mm(verdict.allowedDisplacement) + " (" + margin +
+           " times the top's largest displacement of " + mm(verdict.topDisplacement) +
+           " and the pile's elastic length change of " + mm(verdict.elasticChange) + " under the largest measured force of " +
+           Whole(verdict.largestForce) + " kN), so it gives no result and no capacity";
 }
 
 std::string BoundHitText(const BoundHit& hit, bool chinese)

@@ -60,7 +60,26 @@ struct ToeMobilisation {
     std::vector<BoundHit> bounds; // every searched value on a bound, the toe resistance's first
     float matchQuality = 0.0f;
     bool matchesBlow = true;      // the match quality is at most kMatchingMq
+    // Whether the model stayed physical under the blow: every value it
+    // computed a finite number, and no node of the pile moved further than
+    // the blow allows (kPhysicalMargin times the top's largest displacement
+    // and the pile's elastic length change under the largest measured force
+    // through the model's own sections). A model that left it (an unstable
+    // step: a neck of a hundredth of the section drove a toe 9e14 mm) gives
+    // no result: none of its numbers is a capacity.
+    bool physical = true;
+    bool nonFinite = false;           // a computed value is no finite number
+    float largestDisplacement = 0.0f; // mm, of any node
+    float allowedDisplacement = 0.0f; // mm
+    float topDisplacement = 0.0f;     // mm, the top's largest, from the measured velocity
+    float elasticChange = 0.0f;       // mm, the pile's under largestForce
+    float largestForce = 0.0f;        // kN, the largest measured force
 };
+// The blow allows a node this many times the top's movement and the
+// pile's elastic length change: a force doubles where a wave meets a stiffer
+// section or a fixed toe, and the tension after it stretches the pile as
+// far as the compression shortened it.
+constexpr float kPhysicalMargin = 2.0f;
 
 ToeMobilisation FindToeMobilisation(const CTvxModel& model);
 
@@ -84,6 +103,9 @@ struct FitVerdictNotes {
     std::string mismatch;
 };
 FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, bool chinese);
+// Why the model gives no result ("the model left the physical: ..."), with
+// the figures of the check; empty for a model that stayed physical.
+std::string LeftPhysicalSentence(const ToeMobilisation& verdict, bool chinese);
 
 // A value the automatic fit found outside its bounds in the model on screen
 // and brought onto the bound before it searched: the bound, and the value

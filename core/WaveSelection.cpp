@@ -182,6 +182,7 @@ bool WaveSelection::ApplyTo(CCaseCalc& calc, float jc, float dropHeight, float h
                                        rec.GetArea(), jc, dropHeight, hammerWeight);
     calc.SetSensitivities(m_MeanVelFactor, m_MeanForceFactor);
     accepted = calc.SetData(m_F.data(), m_ZV.data(), m_nSamples, rec.GetDt()) && accepted;
+    calc.SetMissingChannels(m_nUsedForceRows == 0, m_nUsedVelRows == 0);
     calc.SetPileLength(rec.GetPileLength());
     return accepted;
 }

@@ -59,6 +59,20 @@ std::string SamplingAndPile(const PileBlowParams& blow)
     return fault.empty() ? PileParamCheck::Check(blow) : fault;
 }
 
+std::string HeaderNumbers(std::span<const HeaderNumber> values)
+{
+    for (const HeaderNumber& v : values) {
+        if (std::isfinite(v.value))
+            continue;
+        std::string number = PileParamCheck::Number(v.value);
+        if (v.unit[0] != '\0')
+            number += std::string(" ") + v.unit;
+        return English() ? std::string(v.english) + " " + number + " (a number)"
+                         : std::string(v.chinese) + " " + number + "（须为数）";
+    }
+    return {};
+}
+
 std::string Gains(std::span<const ChannelGain> channels)
 {
     // What a channel the record does not load may hold: any finite factor

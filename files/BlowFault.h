@@ -95,6 +95,17 @@ std::string Markers(float t0, float t1, std::int32_t count, float dt);
 // impedance Z = ρcA (kN·s/m) are held to the limits above.
 std::string ForceSamples(std::span<const float> force, float ea);
 std::string ZvSamples(std::span<const float> zv, float impedance);
+// A value of a blow's header that every reading takes as a number (the
+// hammer weight, the drop height, the lengths): the first one that is not a
+// finite number, told with its field: "hammer weight nan kN (a number)". A
+// NaN hammer weight gave the blow an energy transfer ratio of 0.
+struct HeaderNumber {
+    const char* english;
+    const char* chinese;
+    const char* unit;
+    float value;
+};
+std::string HeaderNumbers(std::span<const HeaderNumber> values);
 // A channel's samples named by the channel ("A1", "e2"): "channel A1
 // sample 5 ...".
 std::string Channel(const char* channel, std::span<const float> samples, Measure measure);

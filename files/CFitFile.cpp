@@ -269,6 +269,11 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
         fault = blowfault::Markers(m_Case.t0, m_Case.t1, m_Wave.count, m_Wave.dt);
     if (fault.empty() && !(m_Case.t2 > m_Case.t1))
         fault = filefault::Say("the second marker t2 is not after the first t1", "第二标记 t2 不在第一标记 t1 之后");
+    if (fault.empty())
+        fault = blowfault::HeaderNumbers(std::array<blowfault::HeaderNumber, 2>{{
+            {"drop height", "落距", "m", m_Case.dropHeight},
+            {"hammer weight", "锤重", "kN", m_Case.hammerWeight},
+        }});
     if (!fault.empty())
         return refuse(fault);
 
@@ -407,7 +412,28 @@ std::string CFitFile::ModelFault() const
         if (!fault.empty())
             return fault;
     }
-    return {};
+    return GroundFault();
+}
+
+std::string CFitFile::GroundFault() const
+{
+    // The ground lies inside the pile: from the gauges (0, what a record
+    // that does not know it holds) to above the toe. The model used to take
+    // any other value as 0 without a word, so that a NaN ground put all of
+    // a 17 m pile into the soil and showed 19 m embedded.
+    const float depth = m_Soil.gradeDepth;
+    const float length = m_Wave.pileLength;
+    if (std::isfinite(depth) && depth >= 0.0f && depth < length)
+        return {};
+    const bool english = g_UiLanguage == 1;
+    const std::string value = PileParamCheck::Number(depth) + " m";
+    if (std::isnan(depth))
+        return english ? "ground depth " + value + " (the ground's depth is a number)"
+                       : "地面深度 " + value + "（地面深度须为数）";
+    const std::string pile = PileParamCheck::Number(length);
+    return english ? "ground depth " + value + " (the ground lies 0 m to less than the pile's " + pile
+                         + " m below the gauges)"
+                   : "地面深度 " + value + "（地面位于传感器下 0 m 至桩长 " + pile + " m 以内）";
 }
 
 bool CFitFile::ReadHeader(const std::string& path)

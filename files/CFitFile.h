@@ -209,6 +209,10 @@ private:
     // ratio, the pile's damping), told with its value and the range; empty
     // when sound.
     std::string ModelFault() const;
+    // The stored ground depth outside the pile (NaN, infinite, above the
+    // gauges or at or below the toe), told with its value and the range;
+    // empty when sound.
+    std::string GroundFault() const;
 
     ResultTagBlock m_Tag;
     ResultInfoBlock m_Info;

@@ -500,6 +500,23 @@ std::string CVmdFile::BlowFault() const
     const VmdBlowHeader& h = m_BlowHeader;
     std::string fault = blowfault::Sampling(std::int64_t{h.sampleInterval}, m_TestInfo.sampleCount);
     if (fault.empty()) {
+        // The header's other numbers the program reads; the pile's own are
+        // held to a pile's ranges below.
+        const bool section = GetVersion() == 2;
+        const std::array<blowfault::HeaderNumber, 9> numbers{{
+            {"pile length", "桩长", "m", h.pileLength},
+            {"embedded length", "入土深度", "m", h.embeddedLength},
+            {"second area", "第二面积", "m²", h.secondArea},
+            {"drop height", "落距", "m", h.dropHeight},
+            {"hammer weight", "锤重", "kN", h.hammerWeight},
+            {"section dimension 1", "截面尺寸 1", "mm", section ? h.sectionDims[0] : 0.0f},
+            {"section dimension 2", "截面尺寸 2", "mm", section ? h.sectionDims[1] : 0.0f},
+            {"section dimension 3", "截面尺寸 3", "mm", section ? h.sectionDims[2] : 0.0f},
+            {"section dimension 4", "截面尺寸 4", "mm", section ? h.sectionDims[3] : 0.0f},
+        }};
+        fault = blowfault::HeaderNumbers(numbers);
+    }
+    if (fault.empty()) {
         fault = PileParamCheck::Check(PileBlowParams{
             .testLength = h.testLength,
             .area = h.area,

@@ -10,13 +10,14 @@
 class CCaseCalc;
 class FrameState;
 
-// Why the computation holds no CASE value: its toe reflection t2 = t1 +
-// 2L/c_L returns at or past the record's last sample (CheckToeReflection).
-// Empty when it holds them.
+// Why the computation holds no CASE value: no channel of the blow gave its
+// force or its velocity (the wave selection found none to combine), or its
+// toe reflection t2 = t1 + 2L/c_L returns at or past the record's last
+// sample (CheckToeReflection). Empty when it holds them.
 std::string CaseReflectionFault(const CCaseCalc& calc);
 // Why the blow the frame holds has no CASE value in calc, loaded from it:
-// the blow record's test length and wave speed tell where its toe
-// reflection returns (the computation may hold its length cut to the
+// a missing force or velocity channel as above; the blow record's test
+// length and wave speed tell where its toe reflection returns (the computation may hold its length cut to the
 // record). Empty when it has them.
 std::string BlowReflectionFault(const FrameState& frame, const CCaseCalc& calc);
 // The toe reflection of the blow the frame shows: the CASE computation's in

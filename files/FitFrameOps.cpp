@@ -14,11 +14,13 @@
 #include "CFitFile.h"
 #include "CTvxModel.h"
 #include "CTvxResultStore.h"
+#include "FitVerdict.h"
 #include "FrameObserver.h"
 #include "GlobalTables.h"
 #include "MatchModelLoad.h"
 #include "MessageSink.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -176,15 +178,30 @@ bool FrameState::ReadFitFile(const std::string& path)
     m_FitReopen.mqStored = w.matchQuality;
     m_FitReopen.mq = model.GetMatchQuality();
     m_FitReopen.differs = !(std::fabs(m_FitReopen.mq - m_FitReopen.mqStored) <= FitReopenCheck::kNoticeMargin);
+    const bool chinese = g_UiLanguage != 1;
+    m_FitReopen.noResult = LeftPhysicalSentence(FindToeMobilisation(model), chinese);
     m_pObserver->matchModelRestored();
     m_strFilePath = path;
     UpdateTitle();
-    if (m_FitReopen.differs) {
-        const bool chinese = g_UiLanguage != 1;
+    if (!m_FitReopen.noResult.empty()) {
+        // The record opens, so that its soil can be seen and mended; what
+        // the model computes of it is no result.
+        std::string text = m_FitReopen.noResult;
+        if (!chinese)
+            text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        ShowMessage(text + (chinese ? "。" : "."), chinese ? "警告" : "Warning", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    } else if (m_FitReopen.differs) {
         ShowMessage(m_FitReopen.Notice(chinese), chinese ? "提示" : "Information",
                     MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
     }
     return true;
+}
+
+std::string FrameState::MatchNoResult() const
+{
+    if ((m_nFunctionMode != ModeMatchAnalysis && m_nFunctionMode != ModeMatchResult) || !m_MatchView.resultMode)
+        return {};
+    return LeftPhysicalSentence(FindToeMobilisation(*m_pTvxModel), g_UiLanguage != 1);
 }
 
 std::string FrameState::FitReopenCheck::Notice(bool chinese) const

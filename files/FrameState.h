@@ -538,12 +538,20 @@ public:
         float mq = 0.0f;
         // The two differ by more than kNoticeMargin.
         bool differs = false;
+        // Why the stored soil gives no result in this program's model (it
+        // left the physical: LeftPhysicalSentence, in the interface
+        // language of the open); empty when it gives one.
+        std::string noResult;
         static constexpr float kNoticeMargin = 0.02f;
         // The notice in the interface language.
         std::string Notice(bool chinese) const;
     };
     // The check of the last fit record read.
     const FitReopenCheck& GetFitReopenCheck() const { return m_FitReopen; }
+    // In a signal-matching mode with a computed model: why that model gives
+    // no result (it left the physical, LeftPhysicalSentence in the
+    // interface language); empty otherwise.
+    std::string MatchNoResult() const;
 
     // --- The signal-matching model and the state of its view ---
     CTvxModel& GetTvxModel() { return *m_pTvxModel; }

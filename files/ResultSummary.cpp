@@ -122,13 +122,39 @@ ResultSummary NoCaseValue(int blow, const std::string& fault)
 
 } // namespace
 
+namespace {
+
+// A blow of which no channel gave the force (or the velocity) holds zeros
+// in its place: a CASE value read from it is no pile's (a record whose
+// kind byte lost its force channels gave RMX 1,723 kN with FMX 0).
+std::string MissingChannelFault(const CCaseCalc& calc)
+{
+    const bool force = calc.HasNoForceChannel();
+    const bool velocity = calc.HasNoVelocityChannel();
+    if (!force && !velocity)
+        return {};
+    if (g_UiLanguage == 1) {
+        const char* what = force && velocity ? "no force and no velocity channel" : force ? "no force channel"
+                                                                                          : "no velocity channel";
+        return std::string("the blow has ") + what + " with data, so it has no CASE value";
+    }
+    const char* what = force && velocity ? "力通道和速度通道" : force ? "力通道" : "速度通道";
+    return std::string("该锤击没有含数据的") + what + "，因此没有 CASE 值";
+}
+
+} // namespace
+
 std::string CaseReflectionFault(const CCaseCalc& calc)
 {
+    if (std::string fault = MissingChannelFault(calc); !fault.empty())
+        return fault;
     return CheckToeReflection(CaseToe(calc));
 }
 
 std::string BlowReflectionFault(const FrameState& frame, const CCaseCalc& calc)
 {
+    if (std::string fault = MissingChannelFault(calc); !fault.empty())
+        return fault;
     return CheckToeReflection(BlowToe(frame, calc));
 }
 
@@ -144,8 +170,12 @@ std::optional<ToeReflection> ShownBlowToe(const FrameState& frame)
 
 std::string ShownBlowReflectionFault(const FrameState& frame)
 {
-    const std::optional<ToeReflection> toe = ShownBlowToe(frame);
-    return toe ? CheckToeReflection(*toe) : std::string();
+    const int mode = frame.GetFunctionMode();
+    if (mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeCaseResult)
+        return CaseReflectionFault(frame.GetCaseCalc());
+    if (frame.GetBlowRecord().GetCount() < 1)
+        return {};
+    return BlowReflectionFault(frame, *MakeBlowCaseCalc(frame));
 }
 
 // A blow without a CASE value (its toe reflection returns after its record

@@ -30,7 +30,15 @@ QByteArray CBmpWriter::EncodeBmp24(const QImage& image)
 {
     if (image.isNull())
         return {};
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    // The pictures come as 32-bit pixels and are read as they are: a
+    // conversion would hold another copy of a picture of up to a hundred
+    // million pixels, and Qt converts a large one on threads of its own,
+    // which wait for ever where the address space leaves no room for their
+    // stacks.
+    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    const QImage rgb = direct ? image : image.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull())
+        return {};
     const int width = rgb.width();
     const int height = rgb.height();
     const qsizetype rowSize = RowSize(width);
@@ -49,12 +57,12 @@ QByteArray CBmpWriter::EncodeBmp24(const QImage& image)
     PutU16(out + 28, 24);
     PutU32(out + 34, static_cast<std::uint32_t>(imageSize));
     for (int y = 0; y < height; ++y) {
-        const uchar* source = rgb.constScanLine(y);
+        const auto* source = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         char* row = out + kHeaderBytes + rowSize * (height - 1 - y);
         for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<char>(source[3 * x + 2]);
-            row[3 * x + 1] = static_cast<char>(source[3 * x + 1]);
-            row[3 * x + 2] = static_cast<char>(source[3 * x]);
+            row[3 * x] = static_cast<char>(qBlue(source[x]));
+            row[3 * x + 1] = static_cast<char>(qGreen(source[x]));
+            row[3 * x + 2] = static_cast<char>(qRed(source[x]));
         }
     }
     return file;
@@ -63,8 +71,11 @@ QByteArray CBmpWriter::EncodeBmp24(const QImage& image)
 bool CBmpWriter::SaveBitmapBmp24(const std::string& path, const QImage& image)
 {
     const QByteArray bytes = EncodeBmp24(image);
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
+        // No picture, or none that could be converted in memory.
+        errno = image.isNull() ? EINVAL : ENOMEM;
         return false;
+    }
     int error = 0;
     if (SaveFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                            static_cast<std::size_t>(bytes.size())),

@@ -5,6 +5,7 @@
 #include "CWordOffice.h"
 
 #include "MathOperation.h"
+#include "PictureExport.h"
 #include "TextMeasurer.h"
 #include "WordCellGeometry.h"
 #include "WordXml.h"
@@ -29,9 +30,9 @@ using tinyxml2::XMLElement;
 
 namespace {
 
-// The picture export writes pictures of a few megabytes; anything this
-// large is not one of them.
-constexpr std::streamoff kMaxPictureBytes = 64 * 1024 * 1024;
+// The picture export writes pictures of a few megabytes, and refuses one
+// larger than this before it draws it.
+constexpr std::streamoff kMaxPictureBytes = kMaxWordPictureBytes;
 
 std::vector<XMLElement*> Children(XMLElement* parent, const char* name)
 {

@@ -5,6 +5,7 @@
 #include "CBmpWriter.h"
 #include "CWordOffice.h"
 #include "FileErrorMessage.h"
+#include "AppSettings.h"
 #include "ProgramUtils.h"
 
 #include <QDir>
@@ -13,10 +14,60 @@
 
 #include <cerrno>
 #include <cmath>
+#include <new>
+
+namespace {
+
+long long WordPictureBytes(int width, int height)
+{
+    return CBmpWriter::kHeaderBytes + static_cast<long long>(CBmpWriter::RowSize(width)) * height;
+}
+
+// False, errno EFBIG, for a size PictureSizeFault refuses.
+bool SizeTaken(int width, int height, bool word)
+{
+    if (PictureSizeFault(width, height, word, g_UiLanguage == 1).empty())
+        return true;
+    errno = EFBIG;
+    return false;
+}
+
+bool WriteEmf(const std::string& path, const PicturePainter& paint, int width, int height,
+              const EmfReference& reference);
+bool WritePictureToWord(CWordOffice& word, const PicturePainter& paint, int width, int height);
+
+} // namespace
+
+std::string PictureSizeFault(int width, int height, bool word, bool english)
+{
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide)
+        return english ? "a picture of " + size + " pixels (a side has 1 to " + std::to_string(kMaxPictureSide) +
+                             " pixels)"
+                       : "图片 " + size + " 像素（每边为 1 至 " + std::to_string(kMaxPictureSide) + " 像素）";
+    const long long pixels = static_cast<long long>(width) * height;
+    if (pixels > kMaxPicturePixels)
+        return english ? "a picture of " + size + " = " + std::to_string(pixels) + " pixels (a picture has at most " +
+                             std::to_string(kMaxPicturePixels) + ", such as 10000 x 10000)"
+                       : "图片 " + size + " = " + std::to_string(pixels) + " 像素（图片最多 " +
+                             std::to_string(kMaxPicturePixels) + " 像素，如 10000 x 10000）";
+    const long long bytes = WordPictureBytes(width, height);
+    if (word && bytes > kMaxWordPictureBytes)
+        return english ? "a picture of " + size + " pixels for a Word document, a BMP of " + std::to_string(bytes) +
+                             " bytes (a document's picture has at most " + std::to_string(kMaxWordPictureBytes) +
+                             " bytes, such as 4096 x 5461 pixels)"
+                       : "Word 文档中的图片 " + size + " 像素，BMP 为 " + std::to_string(bytes) + " 字节（文档中的图片最多 " +
+                             std::to_string(kMaxWordPictureBytes) + " 字节，如 4096 x 5461 像素）";
+    return {};
+}
 
 QImage RenderPicture(const PicturePainter& paint, int width, int height)
 {
+    // A bitmap whose memory cannot be had is a null image: nothing is
+    // painted on it.
     QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
     image.fill(Qt::white);
     QPainter painter(&image);
     paint(painter, width, height);
@@ -25,11 +76,38 @@ QImage RenderPicture(const PicturePainter& paint, int width, int height)
 
 bool ExportPictureBmp(const std::string& path, const PicturePainter& paint, int width, int height)
 {
-    return CBmpWriter::SaveBitmapBmp24(path, RenderPicture(paint, width, height));
+    if (!SizeTaken(width, height, false))
+        return false;
+    try {
+        const QImage image = RenderPicture(paint, width, height);
+        if (image.isNull()) {
+            errno = ENOMEM;
+            return false;
+        }
+        return CBmpWriter::SaveBitmapBmp24(path, image);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+    }
 }
 
 bool ExportPictureEmf(const std::string& path, const PicturePainter& paint, int width, int height,
                       const EmfReference& reference)
+{
+    if (!SizeTaken(width, height, false))
+        return false;
+    try {
+        return WriteEmf(path, paint, width, height, reference);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+    }
+}
+
+namespace {
+
+bool WriteEmf(const std::string& path, const PicturePainter& paint, int width, int height,
+              const EmfReference& reference)
 {
     std::unique_ptr<EmfPaintDevice> device = CreateEmfDC(path, width, height, reference);
     if (!device)
@@ -42,7 +120,23 @@ bool ExportPictureEmf(const std::string& path, const PicturePainter& paint, int 
     return device->Close();
 }
 
+} // namespace
+
 bool ExportPictureToWord(CWordOffice& word, const PicturePainter& paint, int width, int height)
+{
+    if (!SizeTaken(width, height, true))
+        return false;
+    try {
+        return WritePictureToWord(word, paint, width, height);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+    }
+}
+
+namespace {
+
+bool WritePictureToWord(CWordOffice& word, const PicturePainter& paint, int width, int height)
 {
     if (!EnsureTempFolder())
         return false;
@@ -51,7 +145,12 @@ bool ExportPictureToWord(CWordOffice& word, const PicturePainter& paint, int wid
         return false;
     const std::string path = file.fileName().toStdString();
     file.close();
-    if (!CBmpWriter::SaveBitmapBmp24(path, RenderPicture(paint, width, height))) {
+    const QImage image = RenderPicture(paint, width, height);
+    if (image.isNull()) {
+        errno = ENOMEM;
+        return false;
+    }
+    if (!CBmpWriter::SaveBitmapBmp24(path, image)) {
         // The picture on its way is named: the document's own folder may
         // have room where the temporary folder has none.
         ShowWriteErrorMessage(path, errno != 0 ? errno : EIO);
@@ -74,6 +173,8 @@ bool ExportPictureToWord(CWordOffice& word, const PicturePainter& paint, int wid
     // file goes when file leaves scope.
     return word.InsertPictureAtSelection(path, widthPt, heightPt);
 }
+
+} // namespace
 
 PrintedPictureLayout LayOutPrintedPicture(int horzRes, int vertRes)
 {

@@ -17,9 +17,27 @@ class QPainter;
 // painter: the page's own painting routine.
 using PicturePainter = std::function<void(QPainter& painter, int width, int height)>;
 
-// The picture on white, as a bitmap.
+// The largest picture drawn. A picture is a bitmap of the whole size on
+// its way (a BMP, a PNG, a Word picture, and the signal-matching panels in
+// an EMF), some ten bytes a pixel until it is written: 100 million pixels
+// take about a gigabyte. A larger one ran the tool out of memory and ended
+// it (std::bad_alloc); an A4 page at 600 dpi has 35 million.
+constexpr int kMaxPictureSide = 20000;
+constexpr long long kMaxPicturePixels = 100'000'000;
+// A picture in a Word document is a 24-bit BMP of at most this many bytes,
+// the most the document writer takes of a picture: some 22 million pixels.
+constexpr long long kMaxWordPictureBytes = 64LL * 1024 * 1024;
+// Why a picture of width x height pixels is not drawn (into a Word document
+// when word), in English or Chinese; empty when it is.
+std::string PictureSizeFault(int width, int height, bool word, bool english);
+
+// The picture on white, as a bitmap; a null image when its memory cannot be
+// had.
 QImage RenderPicture(const PicturePainter& paint, int width, int height);
 
+// The exports below draw nothing of a size PictureSizeFault refuses (errno
+// EFBIG) and fail with ENOMEM when the memory of a picture cannot be had.
+//
 // The picture as a 24-bit BMP file. False when the file cannot be written.
 bool ExportPictureBmp(const std::string& path, const PicturePainter& paint, int width, int height);
 // The picture as an EMF file at path with its extension made ".emf",

@@ -1025,10 +1025,24 @@ void CMainFrame::OnUpdateAnalysisInterface(CommandState& state) const
     state.checked = mode == FrameState::ModeCaseAnalysis || mode == FrameState::ModeMatchAnalysis;
 }
 
+bool CMainFrame::SayMatchNoResult()
+{
+    std::string why = m_State.MatchNoResult();
+    if (why.empty())
+        return false;
+    const bool english = g_UiLanguage == 1;
+    if (english)
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    ShowMessageBox(why + (english ? "." : "。"), MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    return true;
+}
+
 void CMainFrame::OnResultInterface()
 {
     m_pSidePanel->StoreProjectInfo();
     const int mode = m_State.GetFunctionMode();
+    if (mode == FrameState::ModeMatchAnalysis && SayMatchNoResult())
+        return;
     if (mode == FrameState::ModeCaseAnalysis)
         SetFunctionMode(FrameState::ModeCaseResult);
     else if (mode == FrameState::ModeMatchAnalysis && m_State.GetMatchView().resultMode)

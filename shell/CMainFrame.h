@@ -321,6 +321,9 @@ private:
     void ChangeTimeScale(bool decrease);
     SWTabView* GetOriginalWaveView() const;
     void StartCurvePrint(bool preview);
+    // A signal-matching model that left the physical gives no result to
+    // show, print or save: says why and returns true.
+    bool SayMatchNoResult();
 
     FrameState m_State;
     WaveSelectRunner m_WaveSelectRunner;

@@ -48,6 +48,8 @@ int CMainFrame::GetCurvePrintPages() const
 
 void CMainFrame::StartCurvePrint(bool preview)
 {
+    if (SayMatchNoResult())
+        return;
     if (!m_pCurvePrintOwner) {
         m_pCurvePrintOwner = std::make_unique<CCurvePrintOwner>(
             m_State,

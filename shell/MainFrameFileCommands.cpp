@@ -158,6 +158,8 @@ void CMainFrame::OnUpdateSaveAs(CommandState& state) const
 
 void CMainFrame::OnSaveResultRecord()
 {
+    if (SayMatchNoResult())
+        return;
     FileDialogs::Request request;
     request.save = true;
     request.filters =

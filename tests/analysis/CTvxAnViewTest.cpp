@@ -10,6 +10,7 @@
 #include "CPileSoilModel.h"
 #include "CStagedFit.h"
 #include "CTvxModel.h"
+#include "CTvxResTabView.h"
 #include "ContextMenuChoice.h"
 #include "CMainFrame.h"
 #include "FrameState.h"
@@ -24,6 +25,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -42,6 +45,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -557,6 +562,82 @@ TEST(CTvxAnViewInFrame, FitRecordReachesTheView)
     // at the toe.
     EXPECT_EQ(view.ResultEdit(2)->text(), "2361.60");
     EXPECT_TRUE(view.Button(4)->isEnabled());
+    g_PileSoilModel.Free();
+}
+
+// A model whose step is unstable leaves the physical: P07-20.fit with its
+// section necked to 1 cm² (a hundredth of a hundredth of the 0.16 m²) from
+// 5 m below the gauges down, the impedance with it. Its 0.12 kg segments on
+// their soil springs computed NaN (MQ null, the toe 6.2e36 mm) and the
+// window showed the stored soil's capacities as a result. It opens, so that
+// the soil can be seen and mended, but says why it gives none: on opening,
+// in the result box, after Auto Calculate, and when the result is asked
+// for.
+TEST(CTvxAnViewInFrame, AModelThatLeftThePhysicalGivesNoResult)
+{
+    g_UiLanguage = 1;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("P07-20-neck.fit"));
+    {
+        QFile sample(QString::fromStdString(Sample("P07-20.fit")));
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+        QByteArray bytes = sample.readAll();
+        std::int32_t n = 0;
+        float length = 0.0f;
+        std::memcpy(&n, bytes.constData() + 164294 + 1476, sizeof n);
+        std::memcpy(&length, bytes.constData() + 289 + 163880, sizeof length);
+        ASSERT_GT(n, 2);
+        // The segment arrays R, Q, J, Z, A, C of n floats each from 165,774.
+        const auto at = [n](int array, int i) { return 165774 + 4 * (array * n + i); };
+        for (int i = 0; i < n; ++i) {
+            if (static_cast<float>(i) * length / static_cast<float>(n) < 5.0f - 0.001f)
+                continue;
+            float z = 0.0f;
+            float area = 0.0f;
+            std::memcpy(&z, bytes.constData() + at(3, i), sizeof z);
+            std::memcpy(&area, bytes.constData() + at(4, i), sizeof area);
+            const float neck = 0.0001f;
+            z *= neck / area;
+            std::memcpy(bytes.data() + at(3, i), &z, sizeof z);
+            std::memcpy(bytes.data() + at(4, i), &neck, sizeof neck);
+        }
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(bytes);
+    }
+    const std::string why = "The model left the physical: a value it computed is not a finite number, so it gives "
+                            "no result and no capacity.";
+    RecordingMessageSink sink;
+    CMainFrame frame;
+    CTvxAnView& view = *CTvxAnView::InstallInto(frame);
+    CTvxResTabView::InstallInto(frame, &view);
+    frame.resize(1400, 900);
+    frame.show();
+    ASSERT_TRUE(frame.OpenDataFile(path));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, why);
+    ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(view.ResultEdit(row)->text(), QString()) << row;
+    EXPECT_EQ(view.ResultBox()->title(), QStringLiteral("Result: none"));
+    EXPECT_NE(view.ResultBox()->toolTip().toStdString().find("a value it computed is not a finite number"),
+              std::string::npos);
+
+    // Auto Calculate runs from it and ends no better: no result.
+    sink.clear();
+    QTest::mouseClick(view.Button(kAutoCalculate), Qt::LeftButton);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, why);
+    EXPECT_EQ(view.ResultEdit(2)->text(), QString());
+
+    // Neither View Result nor Result Interface shows its capacities.
+    sink.clear();
+    QTest::mouseClick(view.Button(5), Qt::LeftButton);
+    RunFrameCommand(frame, CommandIds::kResultInterface);
+    ASSERT_EQ(sink.count(), 2u);
+    EXPECT_EQ(sink.messages()[0].text, why);
+    EXPECT_EQ(sink.messages()[1].text, why);
+    EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
     g_PileSoilModel.Free();
 }
 

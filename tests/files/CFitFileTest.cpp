@@ -155,7 +155,7 @@ Image MakeFit(const FitSpec& s)
         img.PutF32(kSoil + 1000 + 4 * i, 2.0f);
         img.PutF32(kSoil + 1200 + 4 * i, 0.05f);
     }
-    const float soil[18] = {0.7f, 0.9f, 0.6f, 2.0f, 800.0f, 2.5f, 0.3f, 0.75f, 42.0f,
+    const float soil[18] = {0.7f, 0.9f, 0.6f, 2.0f, 800.0f, 2.5f, 0.3f, 0.75f, 0.0f,
                             10.0f, 20.0f, 0.2f, 3000.0f, 400.0f, 6.0f, 1.0f, 1.2f, 0.2f};
     for (std::size_t i = 0; i < 18; ++i)
         img.PutF32(kSoil + 1400 + 4 * i, soil[i]);
@@ -195,7 +195,8 @@ using ReadFitFileTest = FitTest;
 
 TEST_F(CFitFileTest, ReadsEveryBlockAtItsOffset)
 {
-    const Image img = MakeFit({});
+    Image img = MakeFit({});
+    img.PutF32(kSoil + 1432, 4.2f); // the ground 4.2 m below the gauges
     ASSERT_EQ(img.bytes.size(), 165774u + 24u * 40u);
     auto rec = std::make_unique<CFitFile>();
     ASSERT_TRUE(rec->ReadImage(img.bytes));
@@ -216,7 +217,7 @@ TEST_F(CFitFileTest, ReadsEveryBlockAtItsOffset)
     EXPECT_EQ(rec->GetSettings().matchCurve, 'U');
     EXPECT_EQ(rec->GetSoil().upperR[49], 149.0f);
     EXPECT_EQ(rec->GetSoil().quRatio, 0.6f);
-    EXPECT_EQ(rec->GetSoil().gradeDepth, 42.0f);
+    EXPECT_EQ(rec->GetSoil().gradeDepth, 4.2f);
     EXPECT_EQ(rec->GetSoil().toeLowerJ, 0.2f);
     EXPECT_EQ(rec->GetSoil().segmentCount, 40);
     for (int k = 0; k < CFitFile::kArrays; ++k) {
@@ -325,6 +326,23 @@ TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
          "pile damping nan (a model's value is a number)"},
         {"negative pile damping", [](Image& i) { i.PutF32(kWave + kPileLength + 4, -0.02f); },
          "pile damping -0.02 (a model's value is 0 to 1)"},
+        // A NaN hammer weight gave the blow an energy transfer ratio of 0.
+        {"hammer weight NaN", [](Image& i) { i.PutF32(kCase + 17, std::nanf("")); }, "hammer weight nan kN (a number)"},
+        {"drop height infinite", [](Image& i) { i.PutF32(kCase + 13, std::numeric_limits<float>::infinity()); },
+         "drop height inf m (a number)"},
+        // The ground lies inside the fixture's 20 m pile.
+        {"ground depth NaN", [](Image& i) { i.PutF32(kSoil + 1432, std::nanf("")); },
+         "ground depth nan m (the ground's depth is a number)"},
+        {"ground depth infinite", [](Image& i) { i.PutF32(kSoil + 1432, std::numeric_limits<float>::infinity()); },
+         "ground depth inf m (the ground lies 0 m to less than the pile's 20 m below the gauges)"},
+        {"ground depth -infinite", [](Image& i) { i.PutF32(kSoil + 1432, -std::numeric_limits<float>::infinity()); },
+         "ground depth -inf m (the ground lies 0 m to less than the pile's 20 m below the gauges)"},
+        {"ground above the gauges", [](Image& i) { i.PutF32(kSoil + 1432, -1.0f); },
+         "ground depth -1 m (the ground lies 0 m to less than the pile's 20 m below the gauges)"},
+        {"ground at the toe", [](Image& i) { i.PutF32(kSoil + 1432, 20.0f); },
+         "ground depth 20 m (the ground lies 0 m to less than the pile's 20 m below the gauges)"},
+        {"ground below the toe", [](Image& i) { i.PutF32(kSoil + 1432, 20.5f); },
+         "ground depth 20.5 m (the ground lies 0 m to less than the pile's 20 m below the gauges)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -359,6 +359,15 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
          Gain("e1", "sensitivity", "1e-30")},
         // An area beyond the largest bored pile's 19.6 m².
         {"area 100", [&] { return With(vmd, h + vmdfix::kArea, 100.0f); }, Area("100")},
+        // The header's other numbers: a NaN hammer weight gave the blow an
+        // energy transfer ratio of 0.
+        {"W nan", [&] { return With(vmd, h + vmdfix::kHammerWeight, nan); }, "hammer weight nan kN (a number)"},
+        {"H inf", [&] { return With(vmd, h + vmdfix::kDropHeight, inf); }, "drop height inf m (a number)"},
+        {"pile length -inf", [&] { return With(vmd, h + vmdfix::kPileLength, -inf); },
+         "pile length -inf m (a number)"},
+        {"embedded nan", [&] { return With(vmd, h + vmdfix::kEmbedded, nan); }, "embedded length nan m (a number)"},
+        {"section nan", [&] { return With(vmd, h + vmdfix::kDims + 4, nan); },
+         "section dimension 2 nan mm (a number)"},
     };
     for (const char* extension : {"VMD", "VMD2", "VMD3", "VMDX"}) {
         for (const VmdField& f : vmdFields)
@@ -382,6 +391,9 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
                      "File Not Open: " + Gain("A1", "sensitivity", "-1") + " (the file stores -98)"});
     cases.push_back({"e2 -1.5.QTV", With(qtv, 187, -1.5), "File Not Open: " + Gain("e2", "sensitivity", "-1.5")});
     cases.push_back({"area 100.QTV", With(qtv, 147, 100.0), "File Not Open: " + Area("100")});
+    // The hammer weight and drop height (f32) follow the second density.
+    cases.push_back({"W.QTV", With(qtv, 222, nan), "File Not Open: hammer weight nan kN (a number)"});
+    cases.push_back({"H.QTV", With(qtv, 226, -inf), "File Not Open: drop height -inf m (a number)"});
     // 1,000 µs for 50 µs gave VMX 44.5 m/s and EMX 7,071 kJ from a 25 kJ
     // hammer.
     cases.push_back({"dt 1000.QTV", With(qtv, 138, std::int16_t{1000}),
@@ -448,6 +460,8 @@ TEST_F(DamagedRecordTest, PileValuesNoPileHasAreRefusedWithTheValueAndItsRange)
     cases.push_back({"c.cas", cas([](CasDataBlock& d) { d.waveSpeed = 0.5f; }),
                      "File Not Open: " + Speed("wave speed", "500")});
     cases.push_back({"density.cas", cas([](CasDataBlock& d) { d.density = 0.0f; }), "File Not Open: " + Density("0")});
+    cases.push_back({"W.cas", cas([&](CasDataBlock& d) { d.hammerWeight = nan; }),
+                     "File Not Open: hammer weight nan kN (a number)"});
     cases.push_back({"Jc.cas", cas([](CasDataBlock& d) { d.jc = 1.5f; }), "File Not Open: " + JcFault("1.5")});
     cases.push_back({"count.cas", cas([](CasDataBlock& d) { d.count = 1; }),
                      "File Not Open: sample count 1 (2L/c of 9.5 ms needs at least 190 samples at 50 µs)"});

@@ -164,6 +164,10 @@ TEST_F(DrivingRecordJobTest, BlowsOfAnotherSensorArrangement)
     }
     const auto frame = Open(path.string());
 
+    // The sample has no accelerometers in A3 and A4 (their sensitivities
+    // are 0): blows 3 and 20, whose force would come from them, have no
+    // force channel and so no CASE value, as the frame shows them.
+    const std::string noForce = "该锤击没有含数据的力通道，因此没有 CASE 值"; // the Chinese interface
     std::map<int, DrivingBlowValues> shown;
     for (int blow = 1; blow <= 20; ++blow) {
         SCOPED_TRACE("blow " + std::to_string(blow));
@@ -171,7 +175,9 @@ TEST_F(DrivingRecordJobTest, BlowsOfAnotherSensorArrangement)
             ASSERT_TRUE(frame->SelectHammerBlow(blow, 0));
         }
         ASSERT_EQ(appSettings().m_nSensorMode, blow == 3 || blow == 20 ? 1 : 0);
-        shown[blow] = ComputeDrivingBlow(*frame, frame->GetCaseCalc());
+        std::string noCase;
+        shown[blow] = ComputeDrivingBlow(*frame, frame->GetCaseCalc(), &noCase);
+        EXPECT_EQ(noCase, blow == 3 || blow == 20 ? noForce : std::string());
     }
     ASSERT_TRUE(frame->SelectHammerBlow(1, 0));
 
@@ -182,9 +188,15 @@ TEST_F(DrivingRecordJobTest, BlowsOfAnotherSensorArrangement)
     ASSERT_TRUE(ran) << job.ErrorText();
     EXPECT_EQ(appSettings().m_nSensorMode, 0) << "the frame shows blow 1";
 
-    ASSERT_EQ(job.Values().size(), 20u);
+    ASSERT_EQ(job.Values().size(), 18u);
+    ASSERT_EQ(job.LeftOut().size(), 2u);
+    EXPECT_EQ(job.LeftOut()[0].blow, 3);
+    EXPECT_EQ(job.LeftOut()[1].blow, 20);
+    EXPECT_NE(job.LeftOut()[1].reason.find(noForce), std::string::npos) << job.LeftOut()[1].reason;
     for (const DrivingBlowValues& v : job.Values()) {
         SCOPED_TRACE("blow " + std::to_string(v.blow));
+        EXPECT_NE(v.blow, 3);
+        EXPECT_NE(v.blow, 20);
         const DrivingBlowValues& s = shown.at(v.blow);
         EXPECT_EQ(v.fmx, s.fmx);
         EXPECT_EQ(v.csx, s.csx);

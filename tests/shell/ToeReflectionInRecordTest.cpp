@@ -250,6 +250,57 @@ TEST_P(ToeReflectionInRecordTest, ABlowWhoseReflectionLeavesTheRecordShowsWhyItH
     EXPECT_EQ(Description().find(kReach), std::string::npos);
 }
 
+// A blow of which no channel gives the force holds none of the values read
+// from it either: P12.VMD with its kind (byte 10) 4 instead of 3 takes its
+// force from a second pair of accelerometers it has not, and showed FMX 0
+// and RMX 1,722.99 kN as a result. The engineer is told why when the record
+// opens and in the result box, CASE Analysis refuses the blow (so no
+// signal matching is built from it), and the blow's numbers stay empty.
+TEST_P(ToeReflectionInRecordTest, ABlowWithoutAForceChannelShowsWhyItHasNoValue)
+{
+    const bool english = GetParam() == kEnglish;
+    const std::string why = english ? "the blow has no force channel with data, so it has no CASE value"
+                                    : "该锤击没有含数据的力通道，因此没有 CASE 值";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("P12-kind4.VMD"));
+    {
+        QFile sample(QString::fromStdString(Sample("P12.VMD")));
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+        QByteArray bytes = sample.readAll();
+        const std::int32_t kind = 4;
+        std::memcpy(bytes.data() + 10, &kind, sizeof kind);
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(bytes);
+    }
+    {
+        RecordingMessageSink opened;
+        ASSERT_TRUE(frame.OpenDataFile(path));
+        ASSERT_EQ(opened.count(), 1u);
+        EXPECT_NE(opened.messages()[0].text.find(why.substr(english ? 1 : 0)), std::string::npos) << opened.messages()[0].text;
+    }
+    ShowPilePage();
+    EXPECT_EQ(Shown(CSideInfoResGroup::Blow), "1");
+    for (const auto f : {CSideInfoResGroup::Rsp, CSideInfoResGroup::Rmx, CSideInfoResGroup::Fmx,
+                         CSideInfoResGroup::Emx, CSideInfoResGroup::Csx})
+        EXPECT_EQ(Shown(f), "");
+    EXPECT_NE(Description().find(why), std::string::npos) << Description();
+
+    RecordingMessageSink refused;
+    frame.SetWaveSelectRunner([](FrameState& state, QWidget* parent) {
+        QTimer::singleShot(0, qApp, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
+        });
+        return WaveSelDlg::RunForFrame(state, parent);
+    });
+    RunFrameCommand(frame, CommandIds::kCaseAnalysis);
+    ASSERT_EQ(refused.count(), 1u);
+    EXPECT_NE(refused.messages()[0].text.find(why), std::string::npos) << refused.messages()[0].text;
+    EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
+    EXPECT_FALSE(UpdatedCommand(frame, CommandIds::kHolvanAnalysis)->isEnabled());
+}
+
 // On a QTV record the Test Length typed is the record's one length below
 // the gauges, as the Pile Length is: 12 m and 15 m are taken and move RMX
 // (the toe's reflection comes back earlier); a length whose reflection

@@ -554,3 +554,62 @@ TEST(DamagedRecordToolTest, EveryCommandSaysOnceWhatNoSensorOrBlowHas)
     EXPECT_NE(batch.out.find("the peak marker t1 0 ms is not after the onset marker t0 7.8 ms"), std::string::npos)
         << batch.out;
 }
+
+// The record's kind at byte 10 of a VMD file: 3 keeps P12's pairs of a
+// strain gauge and an accelerometer; 4 says its force comes from a second
+// pair of accelerometers (A3, A4), which P12 has not: no channel gives the
+// force, and the blow's force is zeros. It gave FMX 0, EMX 0, CSX 0 and RMX
+// 1,722.99 kN, exit 0, and a CASE report of it. The accelerometers'
+// sensitivities (A1, A2 at bytes 166 + 120 and 124) of 0 say they have no
+// sensor: then no channel gives the velocity. P07.VMDX's kind 4 takes the
+// force from every one of its 20 blows.
+TEST(DamagedRecordToolTest, ABlowWithoutAForceOrAVelocityChannelHasNoCaseValue)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    const std::string samples = SamplesDir();
+    const std::string noForce = folder + "/P12-kind4.VMD";
+    WriteWith(samples + "/P12.VMD", noForce, 10, std::int32_t{4});
+    const std::string noVelocity = folder + "/P12-noA.VMD";
+    WriteWith(samples + "/P12.VMD", noVelocity, 166 + 120, 0.0f);
+    WriteWith(noVelocity, noVelocity, 166 + 124, 0.0f);
+    const std::string noForceX = folder + "/P07-kind4.VMDX";
+    WriteWith(samples + "/P07.VMDX", noForceX, 10, std::int32_t{4});
+    const std::string force = "the blow has no force channel with data, so it has no CASE value";
+    const std::string velocity = "the blow has no velocity channel with data, so it has no CASE value";
+    const struct {
+        std::string path;
+        std::string reason;
+    } records[] = {{noForce, force}, {noVelocity, velocity}, {noForceX, force}};
+    for (const auto& r : records) {
+        SCOPED_TRACE(r.path);
+        const QString path = QString::fromStdString(r.path);
+        const ToolRun open = RunQueryTool({"open", path}, dir.path());
+        EXPECT_EQ(open.exitCode, 1) << open.out;
+        EXPECT_EQ(open.out, "");
+        EXPECT_NE(open.err.find(r.path + ": " + r.reason), std::string::npos) << open.err;
+
+        const QString pdf = dir.path() + QStringLiteral("/case.pdf");
+        const ToolRun report = RunQueryTool({"report", "case", path, "--format", "1", "--pdf", pdf}, dir.path());
+        EXPECT_EQ(report.exitCode, 1) << report.out;
+        EXPECT_NE(report.err.find(r.reason), std::string::npos) << report.err;
+        EXPECT_FALSE(std::filesystem::exists(pdf.toStdString()));
+
+        // Neither the CASE pages nor the signal matching built from them.
+        for (const char* mode : {"2", "3"}) {
+            const QString png = dir.path() + QStringLiteral("/page.png");
+            const ToolRun render =
+                RunQueryTool({"render", path, "--mode", mode, "--tab", "x", "--out", png}, dir.path());
+            EXPECT_EQ(render.exitCode, 1) << mode << render.out;
+            EXPECT_NE(render.err.find(r.reason), std::string::npos) << mode << render.err;
+            EXPECT_FALSE(std::filesystem::exists(png.toStdString()));
+        }
+    }
+    // The pile-driving monitor leaves every blow out and names it.
+    const ToolRun driving = RunQueryTool({"driving", QString::fromStdString(noForceX)}, dir.path());
+    EXPECT_EQ(driving.exitCode, 1) << driving.out;
+    EXPECT_NE(driving.err.find("Blow 20: " + force + "\nThe pile-driving records show no blow; 20 blows were left out."),
+              std::string::npos)
+        << driving.err;
+}

@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -615,7 +617,10 @@ TEST(TarvexInspectTest, FitHoldsEachOptionToItsRange)
     const std::string embeddedRange = "(a pile in the ground is embedded more than 0 m)";
     const Case cases[] = {
         {"perimeter 0.01 m", {"--perimeter", "0.01"}, 0, "", 1270.0 * 0.01},
-        {"perimeter 100 m", {"--perimeter", "100"}, 0, "", 1270.0 * 100.0},
+        // Taken, but a shaft of 127,000 kN on this pile leaves the start
+        // model nothing finite to compute: no result, and why.
+        {"perimeter 100 m", {"--perimeter", "100"}, 1,
+         "the model left the physical: a value it computed is not a finite number"},
         {"perimeter 0.0099 m", {"--perimeter", "0.0099"}, 1, "--perimeter: perimeter 0.0099 m (a pile has 0.01 to 100 m)"},
         {"perimeter 0", {"--perimeter", "0"}, 1, "--perimeter: perimeter 0 m (a pile has 0.01 to 100 m)"},
         {"perimeter 150 m", {"--perimeter", "150"}, 1, "--perimeter: perimeter 150 m (a pile has 0.01 to 100 m)"},
@@ -626,7 +631,10 @@ TEST(TarvexInspectTest, FitHoldsEachOptionToItsRange)
         {"embedded 0 m", {"--embedded-length", "0"}, 1, "--embedded-length: embedded length 0 m " + embeddedRange},
         {"embedded 2000 m", {"--embedded-length", "2000"}, 1,
          "--embedded-length: embedded length 2000 m (a pile has 0 to 1000 m)"},
-        {"section of 0.0001 m2", {"--area-below", "5:0.0001"}, 0, ""},
+        // Taken, but segments of 1 cm² on their soil leave the model's step
+        // unstable: no result, and why.
+        {"section of 0.0001 m2", {"--area-below", "5:0.0001"}, 1,
+         "the model left the physical: a value it computed is not a finite number"},
         {"section of 20 m2 just above the toe", {"--area-below", "19.99:20"}, 0, ""},
         {"section of 21 m2", {"--area-below", "5:21"}, 1, "--area-below: area 21 m² (a pile has 0.0001 to 20 m²)"},
         {"section of no area", {"--area-below", "5:0"}, 1, "--area-below: area 0 m² (a pile has 0.0001 to 20 m²)"},
@@ -654,6 +662,72 @@ TEST(TarvexInspectTest, FitHoldsEachOptionToItsRange)
             EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
             EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
         }
+    }
+}
+
+// The measured force and ZV of P07's blow 20, as its fit record keeps them
+// (the wave block at 289: dt, n, then 4096 forces and 4096 ZVs), as a CSV.
+std::string WriteP07Blow20(const std::string& fit)
+{
+    std::ifstream in(fit, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    float dt = 0.0f;
+    std::int32_t n = 0;
+    std::memcpy(&dt, bytes.data() + 289, sizeof dt);
+    std::memcpy(&n, bytes.data() + 293, sizeof n);
+    std::string csv = "time_ms,force_kN,zv_kN\n";
+    char line[96];
+    for (std::int32_t i = 0; i < n; ++i) {
+        float f = 0.0f;
+        float zv = 0.0f;
+        std::memcpy(&f, bytes.data() + 297 + 4 * i, sizeof f);
+        std::memcpy(&zv, bytes.data() + 297 + 16384 + 4 * i, sizeof zv);
+        std::snprintf(line, sizeof line, "%.9g,%.9g,%.9g\n", static_cast<double>(i) * static_cast<double>(dt),
+                      static_cast<double>(f), static_cast<double>(zv));
+        csv += line;
+    }
+    const std::string path = ::testing::TempDir() + "tarvex_p07_blow20.csv";
+    std::ofstream(path) << csv;
+    return path;
+}
+
+// A neck the engineer gives (--area-below) makes segments light enough that
+// the model's step leaves the physical: with a hundredth of P07's 0.16 m²
+// from 5 m down a node moved 1.4 km (the toe 9.1e14 mm in another run)
+// under a blow that moved the top 6.6 mm, and with 1 cm² the model gave
+// NaN (MQ null, the toe 6.2e36 mm); both printed their capacities, exit 0.
+// The bound worked from the blow: the largest measured force, some 3,500
+// kN, shortens the 14 m of the 0.01 m² neck (EA = 2450 kg/m³ x (4000 m/s)²
+// x 0.01 m² = 392,000 kN) by 3,500 x 14 / 392,000 m = 125 mm and the 5 m of
+// 0.16 m² above it (EA = 6,272,000 kN) by under 3 mm: twice that and the
+// top's few millimetres is some 270 mm, four orders of magnitude below the
+// 1.4 km. The pile without the neck fits to a result.
+TEST(TarvexInspectTest, AFitThatLeftThePhysicalGivesNoCapacity)
+{
+    const std::string fit = SamplesDir() + "/P07-20.fit";
+    const std::vector<std::string> args = {"fit", "--csv", WriteP07Blow20(fit), "--length", "19", "--wave-speed", "4",
+                                           "--material-wave-speed", "4", "--density", "2450", "--area", "0.16"};
+    const Result sound = RunQueryTool(args, true);
+    ASSERT_EQ(sound.exitCode, 0) << sound.output;
+    // The sample's soil: 1001.6 kN of shaft and 1360 kN at the toe.
+    EXPECT_NEAR(Value(sound.output, "total"), 2361.6, 0.05 * 2361.6);
+
+    const struct {
+        const char* neck;
+        const char* reason;
+    } cases[] = {
+        {"5:0.01", "the model left the physical: a point of the pile moves "},
+        {"5:0.0001", "the model left the physical: a value it computed is not a finite number, so it gives no result "
+                     "and no capacity"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.neck);
+        std::vector<std::string> necked = args;
+        necked.insert(necked.end(), {"--area-below", c.neck});
+        const Result run = RunQueryTool(necked, true);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
     }
 }
 

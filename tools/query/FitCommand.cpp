@@ -335,6 +335,13 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
     ApplySections(*model, calc->GetArea(), options.sections);
 
     const FitRun run = Fit(*model, options.steps);
+    // A model that left the physical (an unstable step drove its toe
+    // metres under a blow that moved the pile millimetres) has no capacity
+    // to print.
+    if (const std::string fault = LeftPhysicalSentence(run.toe, false); !fault.empty()) {
+        parsed.Error() << options.input.csv << ": " << fault << "\n";
+        return 1;
+    }
 
     CStaticLoadSim staticLoad;
     staticLoad.Setup(g_PileSoilModel, 1.5f * model->GetToeValue('Q'));

@@ -365,6 +365,10 @@ int RunOpenCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (!loaded)
             return 1;
     }
+    // A fit record whose soil this program's model cannot compute (the
+    // model left the physical) has no capacity: the open said why.
+    if (appSettings().m_nFileType == DataFileType::FitResult && !frame->GetFitReopenCheck().noResult.empty())
+        return 1;
     // A blow whose toe reflection returns after its record ends has no CASE
     // value: nothing of it is printed.
     if (const std::string fault = ShownBlowReflectionFault(*frame); !fault.empty()) {

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int kMaxSide = 20000;
-
 struct PictureOptions {
     PageOptions page;
     std::string format;
@@ -45,7 +43,8 @@ bool ParseOptions(const std::vector<std::string>& list, PictureOptions& options,
     std::optional<int> width;
     std::optional<int> height;
     if (!args.TakeWhole("blow", 1, INT_MAX, options.page.blow) || !args.TakeWhole("mode", INT_MIN, INT_MAX, options.page.mode)
-        || !args.TakeWhole("width", 1, kMaxSide, width) || !args.TakeWhole("height", 1, kMaxSide, height)
+        || !args.TakeWhole("width", 1, kMaxPictureSide, width)
+        || !args.TakeWhole("height", 1, kMaxPictureSide, height)
         || !args.TakeRequired("format", options.format) || !args.TakeRequired("out", options.out)
         || !args.TakeLanguage(options.english))
         return false;
@@ -58,6 +57,14 @@ bool ParseOptions(const std::vector<std::string>& list, PictureOptions& options,
     }
     options.width = width.value_or(options.width);
     options.height = height.value_or(options.height);
+    // Refused before anything is drawn, with the largest the tool writes:
+    // a picture too large for the memory ended the tool.
+    if (const std::string fault = PictureSizeFault(options.width, options.height, options.format == "docx",
+                                                 options.english);
+        !fault.empty()) {
+        args.Error() << "--width " << options.width << " --height " << options.height << ": " << fault << "\n";
+        return false;
+    }
     return true;
 }
 

@@ -15,10 +15,12 @@
 #include "CTvxResTabView.h"
 #include "CollectingSink.h"
 #include "FileErrorMessage.h"
+#include "FitVerdict.h"
 #include "FunctionView.h"
 #include "JsonWriter.h"
 #include "LocalPath.h"
 #include "OffscreenApp.h"
+#include "PictureExport.h"
 #include "SWTabView.h"
 #include "ToolArgs.h"
 
@@ -27,6 +29,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -37,9 +40,6 @@ namespace {
 
 constexpr int kDefaultWidth = 1000;
 constexpr int kDefaultHeight = 700;
-// Large enough for a printed page at high resolution, small enough that
-// the picture fits in memory.
-constexpr int kMaxSide = 20000;
 
 constexpr const char* kModeNames[] = {
     "1 original waves", "2 CASE analysis", "3 signal matching", "4 CASE result", "5 signal-matching result",
@@ -68,7 +68,8 @@ bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, 
     // The mode is checked against the modes after the usage, so that its
     // refusal can list them.
     if (!named.TakeWhole("blow", 1, INT_MAX, options.blow) || !named.TakeWhole("mode", INT_MIN, INT_MAX, options.mode)
-        || !named.TakeWhole("width", 1, kMaxSide, width) || !named.TakeWhole("height", 1, kMaxSide, height)
+        || !named.TakeWhole("width", 1, kMaxPictureSide, width)
+        || !named.TakeWhole("height", 1, kMaxPictureSide, height)
         || !named.TakeRequired("tab", options.tab) || !named.TakeRequired("out", options.out))
         return false;
     options.fit = named.Take("fit").value_or(std::string());
@@ -80,6 +81,11 @@ bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, 
     }
     options.width = width.value_or(kDefaultWidth);
     options.height = height.value_or(kDefaultHeight);
+    // Refused before anything is drawn, with the largest the tool draws.
+    if (const std::string fault = PictureSizeFault(options.width, options.height, false, true); !fault.empty()) {
+        named.Error() << "--width " << options.width << " --height " << options.height << ": " << fault << "\n";
+        return false;
+    }
     return true;
 }
 
@@ -140,6 +146,13 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
         if (state.GetFunctionMode() != FrameState::ModeCaseAnalysis
             && state.GetFunctionMode() != FrameState::ModeCaseResult) {
             caseView->ReloadFromBlowRecord();
+            // The window's CASE Analysis refuses a blow without a CASE
+            // value, so no model is ever built from it.
+            if (const std::string fault = CaseReflectionFault(state.GetCaseCalc()); !fault.empty()) {
+                sink.Flush(err);
+                err << prefix << options.path << ": " << fault << "\n";
+                return 1;
+            }
             frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
         }
         frame.OnHolvanAnalysis();
@@ -170,6 +183,11 @@ int OpenPage(CMainFrame& frame, const PageOptions& options, const std::string& c
     // The CASE pages and everything made of them show CASE values: a blow
     // whose toe reflection returns after its record ends has none.
     const int shownMode = state.GetFunctionMode();
+    // Nor do the signal-matching pages of a model that left the physical:
+    // the reader or the Calculate that computed it has said why.
+    if ((shownMode == FrameState::ModeMatchAnalysis || shownMode == FrameState::ModeMatchResult)
+        && state.GetMatchView().resultMode && !FindToeMobilisation(state.GetTvxModel()).physical)
+        return 1;
     if (shownMode == FrameState::ModeCaseAnalysis || shownMode == FrameState::ModeCaseResult) {
         if (const std::string fault = CaseReflectionFault(state.GetCaseCalc()); !fault.empty()) {
             err << prefix << options.path << ": " << fault << "\n";
@@ -223,6 +241,10 @@ int Render(const RenderOptions& options, std::ostream& out, std::ostream& err)
     if (const int code = OpenPage(frame, page, "render", err, view, index, tabs); code != 0)
         return code;
     QImage image(options.width, options.height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        err << "tarvex-inspect render: " << WriteErrorText(options.out, ENOMEM) << "\n";
+        return 1;
+    }
     image.fill(Qt::white);
     bool painted = false;
     {

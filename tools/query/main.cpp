@@ -25,6 +25,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,15 @@ int main(int argc, char** argv)
     // a full disk; the default action would end the tool mid-save.
     std::signal(SIGXFSZ, SIG_IGN);
     InitGlobalTables();
-    const int code = RunCommand(std::vector<std::string>(argv + 1, argv + argc));
+    int code = 1;
+    try {
+        code = RunCommand(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        // Every size the tool takes is held to what it can draw; should the
+        // machine still give less memory than a command needs, it says so
+        // rather than end without a word.
+        std::cerr << "tarvex-inspect: not enough memory to finish the command\n";
+    }
     // The private temporary folder a command made on its way (a window's
     // frame makes one, a picture passes through it) goes with the run,
     // whether the command succeeded or not.
