@@ -404,7 +404,7 @@ void CTvxAnView::ShowFitVerdict(const ToeMobilisation& toe)
     // does show, the least the toe and the pile carry. Then what else the
     // bounds settled rather than the blow, and a model that does not match.
     const CTvxModel& m = Model();
-    const float total = m.GetShaftResistance() + toe.resistance;
+    const float total = toe.total;
     const float gap = m.GetToeValue('G');
     const auto fixed = [](float value, int digits) {
         char text[32];
@@ -415,8 +415,7 @@ void CTvxAnView::ShowFitVerdict(const ToeMobilisation& toe)
     const std::string quake = fixed(m.GetToeValue('Q'), 2);
     std::string text;
     if (toe.onUpperBound) {
-        text = notes.toe + (Chinese() ? "总阻力至少为 " + fixed(total, 0) + " kN。"
-                                      : " The pile carries at least " + fixed(total, 0) + " kN.");
+        text = notes.toe;
     } else if (!toe.mobilised && Chinese()) {
         const std::string rule = gap > 0.0f ? "桩端间隙 " + fixed(gap, 2) + " mm 加桩端弹限 " + quake + " mm 再加弹限的十分之一"
                                             : "桩端弹限 " + quake + " mm 再加其十分之一";
@@ -564,8 +563,11 @@ void CTvxAnView::UpdateResultFields()
     // "\u2265 12345" but not its two decimals.
     const auto atLeast = [](float kN) { return QStringLiteral("\u2265 ") + QString::number(kN, 'f', 0); };
     m_ResultEdits[1]->setText(toe.mobilised ? Fixed2(m.GetToeResistance()) : atLeast(toe.resistance));
-    m_ResultEdits[2]->setText(toe.mobilised ? Fixed2(m.GetTotalResistance())
-                                            : atLeast(m.GetShaftResistance() + toe.resistance));
+    // A total the toe's bound leaves no floor is the model's sum, unmarked;
+    // the tip says why.
+    m_ResultEdits[2]->setText(toe.mobilised        ? Fixed2(m.GetTotalResistance())
+                              : toe.totalIsFloor ? atLeast(toe.total)
+                                                 : QString::number(toe.total, 'f', 0));
     // What the blow did not settle stays in sight: the box's title says it
     // in a word, every field's tip in full.
     const FitVerdictNotes notes = FitVerdictSentences(toe, Chinese());
@@ -847,6 +849,9 @@ void CTvxAnView::OnBorderSet()
     CBndSetDlg dialog(this);
     dialog.SetModel(&Model());
     dialog.exec();
+    // The bounds stored (OK or Enter) weigh the values in the Result box at
+    // once: a value beyond a bound set now is said so without a Calculate.
+    UpdateResultFields();
 }
 
 // --- Layout --------------------------------------------------------------------------

@@ -60,6 +60,17 @@ struct ToeMobilisation {
     std::vector<BoundHit> bounds; // every searched value on a bound, the toe resistance's first
     float matchQuality = 0.0f;
     bool matchesBlow = true;      // the match quality is at most kMatchingMq
+    // kN: the model's shaft, and the pile's total as the verdict gives it:
+    // the model's where the toe is known, else the shaft with the toe's
+    // least.
+    float shaft = 0.0f;
+    float total = 0.0f;
+    // Whether that total is a least the pile carries. Not where the toe's
+    // resistance ended on its upper bound: a bound below what the blow calls
+    // up at the toe makes the fit put the rest on the shaft near the toe, so
+    // the shaft holds more than the pile's and the sum is no floor (a bed
+    // pile of 2,800 kN fits to 2,901 under such a bound).
+    bool totalIsFloor = true;
 };
 
 ToeMobilisation FindToeMobilisation(const CTvxModel& model);
@@ -79,6 +90,8 @@ void ForEachSearchedValue(const CTvxModel& model, CPileSoilModel& pile, const Se
 // the same field, values outside the bounds in force), and a model that does
 // not match the blow. Nothing for a model the blow settles.
 struct FitVerdictNotes {
+    // Where the toe is not known, also what the verdict gives of the pile's
+    // total: the least it carries, or why the bound leaves none.
     std::string toe;
     std::string bounds;
     std::string mismatch;

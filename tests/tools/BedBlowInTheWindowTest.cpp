@@ -656,7 +656,10 @@ TEST(BedBlowInTheWindowTest, AToeOnItsUpperBoundIsALowerBoundInTheWindowTheToolA
     const QString rd = window.Match().ResultEdit(1)->text();
     ASSERT_TRUE(rd.startsWith(QStringLiteral("\u2265 "))) << rd.toStdString();
     EXPECT_NEAR(rd.mid(2).toDouble(), kRockToeBound, 1.0);
-    EXPECT_TRUE(window.Match().ResultEdit(2)->text().startsWith(QStringLiteral("\u2265 ")));
+    // The fit puts what the bound keeps off the toe on the shaft near it:
+    // the shaft with the toe's least is no least of the pile, nor marked so.
+    EXPECT_FALSE(window.Match().ResultEdit(2)->text().startsWith(QStringLiteral("\u2265 ")));
+    EXPECT_NE(text.find("no least value of the pile"), std::string::npos) << text;
     EXPECT_NE(window.Match().ResultBox()->title(), QStringLiteral("Result"));
 
     const std::string csv = folder.filePath(QStringLiteral("R10.csv")).toStdString();
@@ -702,7 +705,7 @@ TEST(BedBlowInTheWindowTest, AToeOnItsUpperBoundIsALowerBoundInTheWindowTheToolA
     for (const auto& [name, content] : {std::pair{"printed", page}, std::pair{"Word", word}}) {
         SCOPED_TRACE(name);
         EXPECT_NE(content.find(toeAtLeast), std::string::npos) << content.substr(0, 400);
-        EXPECT_NE(content.find("Capacity:\u2265"), std::string::npos) << content.substr(0, 400);
+        EXPECT_EQ(content.find("Capacity:\u2265"), std::string::npos) << content.substr(0, 400);
         EXPECT_NE(content.find(bound), std::string::npos) << content;
         for (const std::string& named : BoundTexts(json)) {
             if (named.rfind("toe resistance", 0) != 0) {
@@ -1403,7 +1406,8 @@ TEST(BedBlowInTheWindowTest, AutoCalculateKeepsToABoundSetBelowTheModelsValue)
         return cell.mid(lead.size()).section(QLatin1Char(' '), 0, 0).toDouble();
     };
     EXPECT_NEAR(least(lines[2], QStringLiteral("Rd ≥ ")), *atLeast, 0.5) << lines[2].toStdString();
-    EXPECT_NEAR(least(lines[0], QStringLiteral("Ru ≥ ")), shaft + *atLeast, 0.5) << lines[0].toStdString();
+    // The toe on its bound leaves the pile's total no least value: unmarked.
+    EXPECT_NEAR(least(lines[0], QStringLiteral("Ru = ")), shaft + *atLeast, 0.5) << lines[0].toStdString();
     for (const int column : {CTvxResTabView::kAutoColumn, CTvxResTabView::kCurStateColumn}) {
         SCOPED_TRACE(column);
         const QTableWidget* grid = result->GetResultGrid();
@@ -1411,7 +1415,7 @@ TEST(BedBlowInTheWindowTest, AutoCalculateKeepsToABoundSetBelowTheModelsValue)
         const double storedShaft = grid->item(1, column)->text().toDouble();
         EXPECT_NEAR(storedShaft, shaft, 0.01);
         EXPECT_NEAR(least(grid->item(2, column)->text(), QStringLiteral("≥ ")), *atLeast, 0.5);
-        EXPECT_NEAR(least(grid->item(3, column)->text(), QStringLiteral("≥ ")), storedShaft + *atLeast, 0.5);
+        EXPECT_NEAR(grid->item(3, column)->text().toDouble(), storedShaft + *atLeast, 0.5);
     }
 
     // Saved and opened again by the tool: the same toe, the same bound.
@@ -1468,13 +1472,19 @@ TEST(BedBlowInTheWindowTest, ABoundSetBelowAStoredToeIsSaidAsOutside)
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
     QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
-    QTest::mouseClick(window.Match().Button(kCalculate), Qt::LeftButton);
-    ProgramWindow::Settle();
-    ASSERT_NEAR(window.Model().GetToeValue('R'), 1360.0, 1.0);
+    // Said on OK, before anything is calculated, and the same after.
     const std::string said = "toe resistance of 1360 kN above its upper bound of 900 kN";
-    const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
-    EXPECT_NE(tip.find(said), std::string::npos) << tip;
-    EXPECT_EQ(tip.find("on its upper bound"), std::string::npos) << tip;
+    for (const bool calculated : {false, true}) {
+        SCOPED_TRACE(calculated);
+        if (calculated) {
+            QTest::mouseClick(window.Match().Button(kCalculate), Qt::LeftButton);
+            ProgramWindow::Settle();
+        }
+        ASSERT_NEAR(window.Model().GetToeValue('R'), 1360.0, 1.0);
+        const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
+        EXPECT_NE(tip.find(said), std::string::npos) << tip;
+        EXPECT_EQ(tip.find("on its upper bound"), std::string::npos) << tip;
+    }
 
     QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
     const QString fit = folder.filePath(QStringLiteral("P07-20-later-bound.fit"));
@@ -1489,4 +1499,110 @@ TEST(BedBlowInTheWindowTest, ABoundSetBelowAStoredToeIsSaidAsOutside)
     const std::vector<std::string> named = BoundTexts(stored);
     EXPECT_NE(std::find(named.begin(), named.end(), said), named.end()) << stored;
     EXPECT_NE(stored.find("\"outside\": true"), std::string::npos) << stored;
+}
+
+// Bed piles whose toe the engineer holds below what it carries, in Border
+// Set, before Auto Calculate. The toe then ends on its bound and the fit puts
+// what the bound keeps off the toe on the shaft near it, so the shaft with
+// the toe's bound is no floor of the pile (B17, 2,800 kN, fitted to 2,901
+// under a bound of 500 kN). Every "at least" the window gives, in its box,
+// its Result box and the Result Preview, holds against what the pile
+// carries: the toe's against its toe, the pile's against its total.
+TEST(BedBlowInTheWindowTest, EveryLeastValueUnderAToeBoundHoldsAgainstThePile)
+{
+    struct Case {
+        const char* id;
+        double bound; // kN, below the pile's toe
+    };
+    for (const Case& c : {Case{"B17", 500.0}, Case{"B02", 1800.0}, Case{"B16", 1200.0}, Case{"B10", 800.0}}) {
+        SCOPED_TRACE(c.id);
+        LanguageScope english(kEnglish);
+        ConfigHomeScope config;
+        RecordingMessageSink sink;
+        QTemporaryDir folder;
+        const Bed bed = BedPile(c.id);
+        ASSERT_LT(c.bound, bed.blow.toe);
+        ProgramWindow window;
+        window.OpenForMatching(WriteRecord(folder, bed));
+        WhenDialogOpens<CBndSetDlg>([&c](CBndSetDlg& dialog) {
+            QLineEdit* upper = dialog.BottomEdit(0);
+            upper->selectAll();
+            QTest::keyClicks(upper, QString::number(c.bound));
+            QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+        EXPECT_TRUE(window.AutoCalculate().empty());
+        ASSERT_EQ(sink.messages().size(), 1u);
+        const std::string text = sink.messages()[0].text;
+        EXPECT_NE(text.find("ended on its upper bound"), std::string::npos) << text;
+        // Every least value the box gives; the toe's first.
+        std::vector<double> least;
+        for (auto at = text.find("at least "); at != std::string::npos; at = text.find("at least ", at + 1))
+            least.push_back(std::strtod(text.c_str() + at + 9, nullptr));
+        ASSERT_FALSE(least.empty()) << text;
+        EXPECT_LE(least.front(), bed.blow.toe) << text;
+        for (const double kN : least)
+            EXPECT_LE(kN, bed.blow.total) << text;
+        // The Result box: Rd and R, where they are marked as least values.
+        const auto holds = [](const QString& shown, double truth) {
+            if (shown.startsWith(QStringLiteral("\u2265 "))) {
+                EXPECT_LE(shown.mid(2).toDouble(), truth) << shown.toStdString();
+            }
+        };
+        holds(window.Match().ResultEdit(1)->text(), bed.blow.toe);
+        holds(window.Match().ResultEdit(2)->text(), bed.blow.total);
+        EXPECT_TRUE(window.Match().ResultEdit(1)->text().startsWith(QStringLiteral("\u2265 ")));
+
+        QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
+        auto* result = dynamic_cast<CTvxResTabView*>(window.Frame().GetActiveView());
+        ASSERT_NE(result, nullptr);
+        const QStringList lines = result->FinalPage()->ValueLines();
+        ASSERT_GE(lines.size(), 3);
+        for (const auto& [line, truth] : {std::pair{lines[0], bed.blow.total}, std::pair{lines[2], bed.blow.toe}}) {
+            const qsizetype at = line.indexOf(QStringLiteral("\u2265 "));
+            if (at >= 0) {
+                EXPECT_LE(line.mid(at + 2).section(QLatin1Char(' '), 0, 0).toDouble(), truth) << line.toStdString();
+            }
+        }
+    }
+}
+
+// B12, a pile of 4,400 kN with 3,500 at the toe, fitted with Auto
+// Calculate under a toe bound of 50 kN: the toe ends on its bound, the
+// shaft cannot make up the rest and the model does not match the blow. The
+// verdict's toe, bound and mismatch sentences together take more lines than
+// the printed signal-matching page has under its table; the page says that
+// the model does not match the blow as Word does all the same.
+TEST(BedBlowInTheWindowTest, ThePrintedFitPageSaysTheModelDoesNotMatchWhateverElseItSays)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    const Bed bed = BedPile("B12");
+    ProgramWindow window;
+    window.OpenForMatching(WriteRecord(folder, bed));
+    WhenDialogOpens<CBndSetDlg>([](CBndSetDlg& dialog) {
+        for (const auto& [edit, value] : {std::pair{0, "50"}, std::pair{1, "10"}}) {
+            QLineEdit* field = dialog.BottomEdit(edit);
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(value));
+        }
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+    EXPECT_TRUE(window.AutoCalculate().empty());
+    QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
+    ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeMatchResult);
+    const QString fit = folder.filePath(QStringLiteral("B12-toe-50.fit"));
+    {
+        FileDialogAnswer answer(fit);
+        window.Command(kSaveResultRecord);
+    }
+    std::string page;
+    std::string word;
+    ASSERT_NO_FATAL_FAILURE(ReadPrintedAndWordTexts(fit, folder, QStringLiteral("B12-toe-50"), page, word));
+    ASSERT_NE(word.find("The model does not match the blow"), std::string::npos) << word;
+    ASSERT_NE(word.find("ended on its upper bound of 50 kN"), std::string::npos) << word;
+    EXPECT_NE(page.find("The model does not match the blow"), std::string::npos) << page;
 }

@@ -159,7 +159,15 @@ void WriteCapacities(JsonWriter& json, const CTvxModel& model, const ToeMobilisa
         json.Key("total");
         json.Null();
         json.Member("toe_at_least", toe.resistance);
-        json.Member("total_at_least", model.GetShaftResistance() + toe.resistance);
+        // A toe on its upper bound leaves the total no least value: the fit
+        // puts what the bound keeps off the toe on the shaft near it.
+        if (toe.totalIsFloor) {
+            json.Member("total_at_least", toe.total);
+        } else {
+            json.Key("total_at_least");
+            json.Null();
+            json.Member("total_under_toe_bound", toe.total);
+        }
     }
     json.Member("toe_max_displacement", toe.maxDisplacement);
     json.Member("toe_needed_displacement", toe.needed);
