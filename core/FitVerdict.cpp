@@ -4,6 +4,7 @@
 
 #include "CForwardSimulation.h"
 #include "CPileSoilModel.h"
+#include "CStaticLoadSim.h"
 #include "CTvxModel.h"
 
 #include <algorithm>
@@ -201,6 +202,23 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model)
     }
     found.total = found.mobilised ? model.GetTotalResistance() : found.shaft + found.resistance;
     return found;
+}
+
+void SetupStaticLoadTest(CStaticLoadSim& test, const CTvxModel& model, const ToeMobilisation& verdict)
+{
+    test.Setup(g_PileSoilModel, 1.5f * model.GetToeValue('Q'));
+    if (!verdict.mobilised)
+        test.LimitToeDisplacement(verdict.maxDisplacement);
+}
+
+std::string StaticLoadLimitNote(const CStaticLoadSim& test)
+{
+    if (!test.IsLimited())
+        return {};
+    char text[96];
+    std::snprintf(text, sizeof text, "Loaded to %.2f mm at the toe, as far as the blow drove it",
+                  static_cast<double>(test.GetMaximum()));
+    return text;
 }
 
 std::string BoundHitText(const BoundHit& hit, bool chinese)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CPileSoilModel;
+class CStaticLoadSim;
 class CTvxModel;
 
 // A value the fit searches that ended on one of its bounds, or within
@@ -74,6 +75,17 @@ struct ToeMobilisation {
 };
 
 ToeMobilisation FindToeMobilisation(const CTvxModel& model);
+
+// Sets the simulated static load test up for the model as it stands (its
+// largest toe displacement from 1.5 times the toe quake). Where the verdict
+// does not settle the toe (not driven past its quake, or on its upper
+// bound), the test pushes the toe no further than the blow drove it: beyond
+// that the load would be the model's toe law, which the blow did not show
+// (a 45 m pile whose fit vouched for 4,880 kN was loaded to 20,546 kN).
+void SetupStaticLoadTest(CStaticLoadSim& test, const CTvxModel& model, const ToeMobilisation& verdict);
+// "Loaded to 3.20 mm at the toe, as far as the blow drove it": the note of a
+// test cut short so; empty for one that is not.
+std::string StaticLoadLimitNote(const CStaticLoadSim& test);
 
 // Calls visit on each value of the pile the fit searches, of the groups the
 // model's fit settings tick: the toe's resistance, quake and damping (the

@@ -237,6 +237,10 @@ void WriteResult(const CTvxModel& model, const CStaticLoadSim& staticLoad, const
     json.Key("computed_zv");
     WriteCurve(json, model.GetComputedZv(), samples, dt);
 
+    // A fit that did not settle the toe loads it no further than the blow
+    // drove it, and says how far.
+    if (staticLoad.IsLimited())
+        json.Member("static_load_toe_limit", staticLoad.GetMaximum());
     json.Key("static_load");
     json.Begin('[');
     for (const auto& point : staticLoad.GetTopRecords()) {
@@ -345,7 +349,7 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
     const FitRun run = Fit(*model, options.steps);
 
     CStaticLoadSim staticLoad;
-    staticLoad.Setup(g_PileSoilModel, 1.5f * model->GetToeValue('Q'));
+    SetupStaticLoadTest(staticLoad, *model, run.toe);
     staticLoad.Run();
     WriteResult(*model, staticLoad, run, calc->GetCount(), calc->GetDt(), out);
     return 0;
