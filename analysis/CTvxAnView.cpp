@@ -12,6 +12,7 @@
 #include "CTvxModel.h"
 #include "CTvxResultStore.h"
 #include "CWaveSeries.h"
+#include "DriftNotice.h"
 #include "FrameState.h"
 #include "MatchModelLoad.h"
 #include "MessageSink.h"
@@ -392,7 +393,8 @@ int CTvxAnView::OnAutoCalculate()
     if (outcome.cancelled && !m_BroughtInside.empty())
         ShowMessage(m_BroughtInside, Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
     else if (!outcome.cancelled && (!outcome.toe.mobilised || !outcome.toe.bounds.empty() ||
-                                    !outcome.toe.matchesBlow || !m_BroughtInside.empty()))
+                                    !outcome.toe.matchesBlow || !m_BroughtInside.empty() ||
+                                    !DriftFitSentence().empty()))
         ShowFitVerdict(outcome.toe);
     return outcome.steps;
 }
@@ -431,11 +433,16 @@ void CTvxAnView::ShowFitVerdict(const ToeMobilisation& toe)
                "), so this blow cannot tell the toe resistance. The toe carries at least " + fixed(toe.resistance, 0) +
                " kN and the pile at least " + fixed(total, 0) + " kN.";
     }
-    for (const std::string& more : {notes.bounds, notes.mismatch, m_BroughtInside}) {
+    for (const std::string& more : {notes.bounds, notes.mismatch, DriftFitSentence(), m_BroughtInside}) {
         if (!more.empty())
             text += (text.empty() || Chinese() ? "" : " ") + more;
     }
     ShowMessage(text, Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
+}
+
+std::string CTvxAnView::DriftFitSentence() const
+{
+    return DriftFitNote(FindDriftNotice(m_State.GetBlowRecord(), m_State.GetCaseCalc()), Chinese());
 }
 
 void CTvxAnView::OnResultStore()
@@ -571,8 +578,10 @@ void CTvxAnView::UpdateResultFields()
     // What the blow did not settle stays in sight: the box's title says it
     // in a word, every field's tip in full.
     const FitVerdictNotes notes = FitVerdictSentences(toe, Chinese());
+    // The waves a result matched, where the drift correction moved them far.
+    const std::string drift = m_State.GetMatchView().resultMode ? DriftFitSentence() : std::string();
     QString why;
-    for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch, m_BroughtInside}) {
+    for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch, drift, m_BroughtInside}) {
         if (!sentence.empty())
             why += (why.isEmpty() || Chinese() ? QString() : QStringLiteral(" ")) + QString::fromStdString(sentence);
     }
@@ -581,6 +590,8 @@ void CTvxAnView::UpdateResultFields()
         title = Text("Result: no match", "结果：不匹配");
     else if (!toe.bounds.empty() || !toe.mobilised)
         title = Text("Result: not all found", "结果：未全部确定");
+    else if (!drift.empty())
+        title = Text("Result: waves moved by drift", "结果：曲线经漂移修正");
     else if (!m_BroughtInside.empty())
         title = Text("Result: start on bounds", "结果：初值移至边界");
     m_pResultGroup->setTitle(title);

@@ -115,6 +115,9 @@ protected:
 private:
     // After Auto Calculate: the blow did not drive the toe past its quake.
     void ShowFitVerdict(const ToeMobilisation& toe);
+    // Where the velocity drift correction moved the blow's ZV by more than
+    // a fit can tell from the soil: says so; empty otherwise.
+    std::string DriftFitSentence() const;
     class WavePanelWidget;
     // Buttons in the order Calculate, Auto Calculate, Fit Setting, Border
     // Set, Result Store, View Result.

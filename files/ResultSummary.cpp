@@ -39,6 +39,13 @@ int IntegrityClassItem(int integrityClass)
 
 ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType, ForceConverter toDisplay)
 {
+    return FormatResultSummary(calc, blow, fileType, toDisplay, DriftNotice());
+}
+
+ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType, ForceConverter toDisplay,
+                                  const DriftNotice& drift)
+{
+    const bool chinese = g_UiLanguage != 1;
     const float impedance = calc.GetArea() * calc.GetMaterialWaveSpeed() * calc.GetDensity();
     ResultSummary s;
     s.blow = std::to_string(blow);
@@ -49,18 +56,26 @@ ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType,
     s.rmx = CapacityText(toDisplay(rmx));
     s.rsu = CapacityText(toDisplay(rsu));
     if (IsNoCapacity(rsp) || IsNoCapacity(rmx) || IsNoCapacity(rsu))
-        s.capacityNote = NoCapacityNote(g_UiLanguage != 1);
+        s.capacityNote = DriftCapacityNote(drift, chinese);
     s.fmx = FormatFixed2(toDisplay(calc.GetForceSeries().PeakValue()));
     s.vmx = FormatFixed2(calc.GetZVSeries().PeakValue() / impedance);
     s.emx = FormatFixed2(calc.GetEnergySeries().PeakValue() / 1000.0f);
     s.dmx = FormatFixed2(calc.GetDisplacementSeries().PeakValue());
-    s.dfn = FormatFixed2(FinalDisplacementDFN(calc.GetDisplacementSeries(), fileType));
+    const float dfn = FinalDisplacementDFN(calc.GetDisplacementSeries(), fileType);
+    s.dfn = FormatFixed2(dfn) + (IsNoSet(dfn) ? kNoCapacityMark : "");
+    s.setNote = DriftSetNote(dfn, drift, fileType == DataFileType::Qtv, chinese);
     s.csx = FormatFixed2(calc.CalcMaxCompressionStress() / 1000.0f);
     s.tsx = FormatFixed2(calc.CalcMaxTensionStress() / 1000.0f);
     s.tsn = s.tsx;
     s.bta = FormatFixed2(calc.GetBeta());
     s.classItem = IntegrityClassItem(calc.GetIntegrityClass());
     s.description = calc.GetIntegrityText();
+    // A class below I read where the correction moved ZV names it.
+    if (calc.GetIntegrityClass() != 1) {
+        if (const std::string note = DriftIntegrityNote(drift, chinese); !note.empty())
+            s.description += (chinese ? "" : " ") + note;
+    }
+    s.drift = DriftNoticeText(drift, chinese);
     return s;
 }
 
@@ -153,14 +168,12 @@ std::optional<ResultSummary> ComputeResultSummary(const FrameState& frame, int m
         const CCaseCalc& calc = frame.GetCaseCalc();
         if (const std::string fault = CaseReflectionFault(calc); !fault.empty())
             return NoCaseValue(frame.GetShownBlow(), fault);
-        ResultSummary summary = FormatResultSummary(calc, frame.GetShownBlow(), fileType, toDisplay);
-        summary.drift = DriftNoticeText(FindDriftNotice(frame.GetBlowRecord(), calc), g_UiLanguage != 1);
-        return summary;
+        return FormatResultSummary(calc, frame.GetShownBlow(), fileType, toDisplay,
+                                   FindDriftNotice(frame.GetBlowRecord(), calc));
     }
     const std::unique_ptr<CCaseCalc> calc = MakeBlowCaseCalc(frame);
     if (const std::string fault = BlowReflectionFault(frame, *calc); !fault.empty())
         return NoCaseValue(frame.GetShownBlow(), fault);
-    ResultSummary summary = FormatResultSummary(*calc, frame.GetShownBlow(), fileType, toDisplay);
-    summary.drift = DriftNoticeText(FindDriftNotice(frame.GetBlowRecord(), *calc), g_UiLanguage != 1);
-    return summary;
+    return FormatResultSummary(*calc, frame.GetShownBlow(), fileType, toDisplay,
+                               FindDriftNotice(frame.GetBlowRecord(), *calc));
 }

@@ -1606,3 +1606,83 @@ TEST(BedBlowInTheWindowTest, ThePrintedFitPageSaysTheModelDoesNotMatchWhateverEl
     ASSERT_NE(word.find("ended on its upper bound of 50 kN"), std::string::npos) << word;
     EXPECT_NE(page.find("The model does not match the blow"), std::string::npos) << page;
 }
+
+// B12, set 0.65 mm, recorded for 51 ms but cut while the pile still moves:
+// the drift corrections bring the record's end to rest and so move its
+// whole displacement, to a DFN below 0, a driven pile come up. Result Info
+// marks it as it marks a capacity below 0 and says why: the correction,
+// which moved it down by more than the pile's set. The tool's open gives the
+// same sentence.
+TEST(BedBlowInTheWindowTest, ASetTheDriftCorrectionTookBelow0IsMarkedWithItsReason)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    Bed bed = BedPile("B12");
+    bed.pile.id = "C12";
+    bed.pile.endsAtRest = false;
+    bed.blow = pilesim::MakeBedBlow(bed.pile);
+    const QString record = WriteRecord(folder, bed);
+    ProgramWindow window;
+    {
+        FileDialogAnswer answer(record);
+        window.Command(kOpenWaveFile);
+    }
+    auto* dfn = window.Frame().findChild<QLineEdit*>(QStringLiteral("DFN"));
+    auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
+    ASSERT_NE(description, nullptr);
+    ASSERT_NE(dfn, nullptr);
+    const std::string shown = description->toPlainText().toStdString();
+    const std::string lead = "* DFN below 0: no set (a driven pile does not come up): the velocity drift correction "
+                             "moved it by ";
+    const std::size_t at = shown.find(lead);
+    ASSERT_NE(at, std::string::npos) << shown;
+    ASSERT_TRUE(dfn->text().endsWith(QLatin1Char('*'))) << dfn->text().toStdString();
+    EXPECT_LT(dfn->text().chopped(1).toDouble(), 0.0);
+    // Moved down, to below 0: by more than the pile's own set.
+    EXPECT_LT(std::strtod(shown.c_str() + at + lead.size(), nullptr), -bed.blow.set) << shown;
+    const ToolRun opened = RunQueryTool({QStringLiteral("open"), record});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    const std::string note = shown.substr(at, shown.find('\n', at) - at);
+    EXPECT_NE(opened.out.find("\"set_note\": \"" + note + "\""), std::string::npos) << note << "\n" << opened.out;
+}
+
+// C15, a 42 m pipe cut at 51 ms while its head still moves, whose drift
+// correction moves ZV by 8 % of its peak by 2L/c, fitted with Auto
+// Calculate: the box and the Result box's tip say the fit matched waves the
+// correction moved, by the kN Result Info gives. B15, the same pipe recorded
+// to rest, says nothing of it.
+TEST(BedBlowInTheWindowTest, AFitOfWavesTheDriftCorrectionMovedFarSaysSo)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    for (const bool atRest : {false, true}) {
+        SCOPED_TRACE(atRest ? "B15" : "C15");
+        RecordingMessageSink sink;
+        const Bed bed = PipeRecordedFor51Ms(atRest);
+        ProgramWindow window;
+        window.OpenForMatching(WriteRecord(folder, bed));
+        const ToolRun opened = RunQueryTool({QStringLiteral("open"), WriteRecord(folder, bed)});
+        ASSERT_EQ(opened.exitCode, 0) << opened.err;
+        const std::string drift = opened.out.substr(opened.out.find("\"drift\""));
+        EXPECT_TRUE(window.AutoCalculate().empty());
+        std::string box;
+        for (const auto& message : sink.messages())
+            box += message.text;
+        const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
+        const std::string said = "The velocity drift correction moved ZV by ";
+        if (atRest) {
+            EXPECT_EQ(box.find(said), std::string::npos) << box;
+            EXPECT_EQ(tip.find(said), std::string::npos) << tip;
+            continue;
+        }
+        for (const std::string& text : {box, tip}) {
+            const std::size_t at = text.find(said);
+            ASSERT_NE(at, std::string::npos) << text;
+            EXPECT_NEAR(std::strtod(text.c_str() + at + said.size(), nullptr), Value(drift, "zv_moved"), 0.5) << text;
+            EXPECT_NE(text.find("the fit matched the corrected waves", at), std::string::npos) << text;
+        }
+    }
+}
