@@ -1686,3 +1686,75 @@ TEST(BedBlowInTheWindowTest, AFitOfWavesTheDriftCorrectionMovedFarSaysSo)
         }
     }
 }
+
+// A steel bar of 0.001 m2 and 30 m (perimeter 0.1121 m), 28 kN of soil,
+// struck by a light ram, recorded at 50 µs with the impact 10 ms in and cut
+// about 2 ms after the toe's reflection while it still moves. Its drift
+// corrections move the waves the window fits far from the recorded blow.
+// Auto Calculate in the window and `tarvex-inspect fit` given the force and
+// ZV the window's CASE analysis holds, with the same pile, give the same
+// capacities and verdict: the shaft, the toe's least and whether it sits on
+// its bound (20 MPa over the perimeter's circle, 20 kN), the total no least
+// value, whether the model matches; and the window says that its fit matched
+// waves the correction moved.
+TEST(BedBlowInTheWindowTest, ASmallBarCutAfterItsReflectionFitsAlikeInTheWindowAndTheTool)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    Bed bed = BedPile("B01");
+    bed.pile.id = "S30";
+    bed.pile.pile.sections = {{30.0, 0.001}};
+    bed.pile.perimeter = 0.1121;
+    bed.pile.pile.shaftResistance = 20.0;
+    bed.pile.pile.toeResistance = 8.0;
+    bed.pile.pile.ram.ramMass = 280.0;
+    bed.pile.pile.ram.cushionStiffness = 1.2e5;
+    bed.pile.instruments = {0.24, 0.48, 4.0, 0.4, 1};
+    bed.pile.settings.impactAt = 0.010;
+    bed.pile.settings.samples = 490;
+    bed.pile.endsAtRest = false;
+    bed.blow = pilesim::MakeBedBlow(bed.pile);
+    ProgramWindow window;
+    window.OpenForMatching(WriteRecord(folder, bed));
+    window.AutoCalculate();
+    const CTvxModel& model = window.Model();
+
+    const CCaseCalc& calc = window.Frame().frameState().GetCaseCalc();
+    const std::string csv = folder.filePath(QStringLiteral("S30.csv")).toStdString();
+    {
+        std::ofstream out(csv);
+        out << "time_ms,force_kN,zv_kN\n";
+        char line[96];
+        for (int i = 0; i < calc.GetCount(); ++i) {
+            std::snprintf(line, sizeof line, "%.9g,%.9g,%.9g\n",
+                          static_cast<double>(calc.GetDt()) * static_cast<double>(i),
+                          static_cast<double>(calc.GetForceSeries().ValueAt(i)),
+                          static_cast<double>(calc.GetZVSeries().ValueAt(i)));
+            out << line;
+        }
+    }
+    const std::string json = RunFit(pilesim::FitCommandOptions(bed.blow, csv));
+    const double toeBound = 20000.0 * 0.1121 * 0.1121 / (4.0 * kPi);
+    const bool onBound = json.find("\"toe_on_upper_bound\": true") != std::string::npos;
+    EXPECT_EQ(std::fabs(static_cast<double>(model.GetToeValue('R')) - toeBound) < 0.01 * toeBound, onBound)
+        << json.substr(0, 900);
+    EXPECT_NEAR(model.GetShaftResistance(), Value(json, "shaft"), 0.02 * Value(json, "shaft") + 0.05);
+    EXPECT_NEAR(model.GetMatchQuality(), Value(json, "mq_end"), 0.02);
+    EXPECT_EQ(json.find("\"matches_blow\": true") != std::string::npos, model.GetMatchQuality() <= 0.5f);
+    const QString rd = window.Match().ResultEdit(1)->text();
+    const QString r = window.Match().ResultEdit(2)->text();
+    if (json.find("\"toe_mobilised\": false") != std::string::npos) {
+        ASSERT_TRUE(rd.startsWith(QStringLiteral("\u2265 "))) << rd.toStdString();
+        EXPECT_NEAR(rd.mid(2).toDouble(), Value(json, "toe_at_least"), 1.0);
+        const bool floor = json.find("\"total_at_least\": null") == std::string::npos;
+        EXPECT_EQ(r.startsWith(QStringLiteral("\u2265 ")), floor) << r.toStdString();
+        const double total = floor ? Value(json, "total_at_least") : Value(json, "total_under_toe_bound");
+        EXPECT_NEAR(QString(r).remove(QStringLiteral("\u2265 ")).toDouble(), total, 1.0 + 0.02 * total);
+    } else {
+        EXPECT_NEAR(rd.toDouble(), Value(json, "toe"), 0.02 * Value(json, "toe") + 0.05);
+    }
+    const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
+    EXPECT_NE(tip.find("The velocity drift correction moved ZV by "), std::string::npos) << tip;
+}
