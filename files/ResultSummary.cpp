@@ -72,8 +72,13 @@ ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType,
     s.description = calc.GetIntegrityText();
     // A class below I read where the correction moved ZV names it.
     if (calc.GetIntegrityClass() != 1) {
-        if (const std::string note = DriftIntegrityNote(drift, chinese); !note.empty())
-            s.description += (chinese ? "" : " ") + note;
+        if (const std::string note = DriftIntegrityNote(drift, chinese); !note.empty()) {
+            // The integrity sentence ends without a stop.
+            const std::string stop = chinese ? "。" : ".";
+            const bool stopped = s.description.size() >= stop.size() &&
+                                 s.description.compare(s.description.size() - stop.size(), stop.size(), stop) == 0;
+            s.description += (stopped ? std::string(chinese ? "" : " ") : stop + (chinese ? "" : " ")) + note;
+        }
     }
     s.drift = DriftNoticeText(drift, chinese);
     return s;

@@ -44,6 +44,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -1757,4 +1758,64 @@ TEST(BedBlowInTheWindowTest, ASmallBarCutAfterItsReflectionFitsAlikeInTheWindowA
     }
     const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
     EXPECT_NE(tip.find("The velocity drift correction moved ZV by "), std::string::npos) << tip;
+}
+
+// Bed piles cut while they still move, whose drift corrections move ZV by
+// well over the notice's 3 % by 2L/c: B09 cut at 35 ms reads RSP below 0,
+// B14 (a sound H pile) cut at 51 ms reads a BETA below 1, class II. Result
+// Info marks the RSP and gives as its reason the correction, with the kN of
+// the notice, before a Jc too high; and says that the class was read on the
+// ZV the correction moved, by the notice's share.
+TEST(BedBlowInTheWindowTest, AValueReadOnWavesTheDriftCorrectionMovedNamesIt)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    struct Case {
+        const char* id;
+        int samples;
+        bool capacityBelow0; // else a class below I
+    };
+    for (const Case& c : {Case{"B09", 700, true}, Case{"B14", 1024, false}}) {
+        SCOPED_TRACE(c.id);
+        RecordingMessageSink sink;
+        Bed bed = BedPile(c.id);
+        bed.pile.endsAtRest = false;
+        bed.pile.settings.samples = c.samples;
+        bed.blow = pilesim::MakeBedBlow(bed.pile);
+        const QString record = WriteRecord(folder, bed);
+        ProgramWindow window;
+        {
+            FileDialogAnswer answer(record);
+            window.Command(kOpenWaveFile);
+        }
+        auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
+        ASSERT_NE(description, nullptr);
+        const std::string shown = description->toPlainText().toStdString();
+        const std::size_t notice = shown.find("The record may end before the pile came to rest");
+        ASSERT_NE(notice, std::string::npos) << shown;
+        const std::optional<double> moved = NumberBefore(shown, " kN", notice);
+        // "... by 249 kN (18 % of its peak) by 2L/c."
+        const std::size_t open = shown.find(" kN (", notice);
+        ASSERT_TRUE(moved && open != std::string::npos) << shown;
+        const double share = std::strtod(shown.c_str() + open + 5, nullptr);
+        char said[160];
+        if (c.capacityBelow0) {
+            auto* rsp = window.Frame().findChild<QLineEdit*>(QStringLiteral("RSP"));
+            ASSERT_NE(rsp, nullptr);
+            EXPECT_TRUE(rsp->text().endsWith(QLatin1Char('*'))) << rsp->text().toStdString();
+            std::snprintf(said, sizeof said,
+                          "* Below 0: not a capacity: the velocity drift correction moved ZV by %.0f kN", *moved);
+            EXPECT_NE(shown.find(said), std::string::npos) << shown;
+            EXPECT_LT(shown.find(said), shown.find("Jc is too high")) << shown;
+        } else {
+            auto* category = window.Frame().findChild<QComboBox*>(QStringLiteral("IntegrityCategory"));
+            ASSERT_NE(category, nullptr);
+            EXPECT_GT(category->currentIndex(), 0);
+            std::snprintf(said, sizeof said,
+                          "The integrity is read on a ZV the velocity drift correction moved by %.0f %% of its peak",
+                          share);
+            EXPECT_NE(shown.find(said), std::string::npos) << shown;
+        }
+    }
 }
