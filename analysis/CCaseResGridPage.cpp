@@ -93,10 +93,15 @@ void CCaseResGridPage::paint(QPainter& painter, const QRect& r) const
     const QPen pen(Qt::black, 1, Qt::SolidLine);
     // The drift notice under the tables, a white band of the tables' own
     // spacing above it; the tables keep their shares of what is left.
-    const QString drift = m_pBlowRecord != nullptr
-                              ? QString::fromStdString(
-                                    DriftNoticeText(FindDriftNotice(*m_pBlowRecord, *m_pCaseCalc), g_UiLanguage != 1))
-                              : QString();
+    const DriftNotice notice =
+        m_pBlowRecord != nullptr ? FindDriftNotice(*m_pBlowRecord, *m_pCaseCalc) : DriftNotice();
+    const CaseValueTables tables = MakeCaseValueTables(*m_pCaseCalc, GetForceUnitText().toStdString(),
+                                                       &ToDisplayForce, appSettings().m_nFileType, notice);
+    // Under the notice, what the corrections did to DFN.
+    std::string notes = DriftNoticeText(notice, g_UiLanguage != 1);
+    if (!tables.setNote.empty())
+        notes += (notes.empty() || g_UiLanguage != 1 ? "" : " ") + tables.setNote;
+    const QString drift = QString::fromStdString(notes);
     const QRect band = PageNoticeBand(painter, page, drift, font);
     DrawPageNotice(painter, band, drift, font);
     const int below = band.height() > 0 ? band.height() + page.height() / 30 : 0;
@@ -106,8 +111,6 @@ void CCaseResGridPage::paint(QPainter& painter, const QRect& r) const
     if (ih < 15)
         return;
 
-    const CaseValueTables tables = MakeCaseValueTables(*m_pCaseCalc, GetForceUnitText().toStdString(),
-                                                       &ToDisplayForce, appSettings().m_nFileType);
     DrawTable(painter, QRect(inner.left(), inner.top(), iw, ih * 7 / 15), tables.capacities, font, pen, true);
     // Why a marked capacity is none, in the band below its table.
     if (!tables.note.empty()) {

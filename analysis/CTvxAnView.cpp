@@ -12,6 +12,7 @@
 #include "CTvxModel.h"
 #include "CTvxResultStore.h"
 #include "CWaveSeries.h"
+#include "DriftNotice.h"
 #include "FrameState.h"
 #include "MatchModelLoad.h"
 #include "MessageSink.h"
@@ -420,7 +421,8 @@ int CTvxAnView::OnAutoCalculate()
     if (outcome.cancelled && !m_BroughtInside.empty())
         ShowMessage(m_BroughtInside, Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
     else if (!outcome.cancelled && (!outcome.toe.mobilised || !outcome.toe.bounds.empty() ||
-                                    !outcome.toe.matchesBlow || !m_BroughtInside.empty()))
+                                    !outcome.toe.matchesBlow || !m_BroughtInside.empty() ||
+                                    !DriftFitSentence().empty()))
         ShowFitVerdict(outcome.toe);
     return outcome.steps;
 }
@@ -432,7 +434,7 @@ void CTvxAnView::ShowFitVerdict(const ToeMobilisation& toe)
     // does show, the least the toe and the pile carry. Then what else the
     // bounds settled rather than the blow, and a model that does not match.
     const CTvxModel& m = Model();
-    const float total = m.GetShaftResistance() + toe.resistance;
+    const float total = toe.total;
     const float gap = m.GetToeValue('G');
     const auto fixed = [](float value, int digits) {
         char text[32];
@@ -443,8 +445,7 @@ void CTvxAnView::ShowFitVerdict(const ToeMobilisation& toe)
     const std::string quake = fixed(m.GetToeValue('Q'), 2);
     std::string text;
     if (toe.onUpperBound) {
-        text = notes.toe + (Chinese() ? "总阻力至少为 " + fixed(total, 0) + " kN。"
-                                      : " The pile carries at least " + fixed(total, 0) + " kN.");
+        text = notes.toe;
     } else if (!toe.mobilised && Chinese()) {
         const std::string rule = gap > 0.0f ? "桩端间隙 " + fixed(gap, 2) + " mm 加桩端弹限 " + quake + " mm 再加弹限的十分之一"
                                             : "桩端弹限 " + quake + " mm 再加其十分之一";
@@ -460,11 +461,16 @@ void CTvxAnView::ShowFitVerdict(const ToeMobilisation& toe)
                "), so this blow cannot tell the toe resistance. The toe carries at least " + fixed(toe.resistance, 0) +
                " kN and the pile at least " + fixed(total, 0) + " kN.";
     }
-    for (const std::string& more : {notes.bounds, notes.mismatch, m_BroughtInside}) {
+    for (const std::string& more : {notes.bounds, notes.mismatch, DriftFitSentence(), m_BroughtInside}) {
         if (!more.empty())
             text += (text.empty() || Chinese() ? "" : " ") + more;
     }
     ShowMessage(text, Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
+}
+
+std::string CTvxAnView::DriftFitSentence() const
+{
+    return DriftFitNote(FindDriftNotice(m_State.GetBlowRecord(), m_State.GetCaseCalc()), Chinese());
 }
 
 void CTvxAnView::OnResultStore()
@@ -597,8 +603,11 @@ void CTvxAnView::UpdateResultFields()
     // "\u2265 12345" but not its two decimals.
     const auto atLeast = [](float kN) { return QStringLiteral("\u2265 ") + QString::number(kN, 'f', 0); };
     m_ResultEdits[1]->setText(toe.mobilised ? Fixed2(m.GetToeResistance()) : atLeast(toe.resistance));
-    m_ResultEdits[2]->setText(toe.mobilised ? Fixed2(m.GetTotalResistance())
-                                            : atLeast(m.GetShaftResistance() + toe.resistance));
+    // A total the toe's bound leaves no floor is the model's sum, unmarked;
+    // the tip says why.
+    m_ResultEdits[2]->setText(toe.mobilised        ? Fixed2(m.GetTotalResistance())
+                              : toe.totalIsFloor ? atLeast(toe.total)
+                                                 : QString::number(toe.total, 'f', 0));
     // A model that left the physical gives no capacity: the fields stay
     // empty and say why.
     if (!toe.physical) {
@@ -617,8 +626,10 @@ void CTvxAnView::UpdateResultFields()
     // What the blow did not settle stays in sight: the box's title says it
     // in a word, every field's tip in full.
     const FitVerdictNotes notes = FitVerdictSentences(toe, Chinese());
+    // The waves a result matched, where the drift correction moved them far.
+    const std::string drift = m_State.GetMatchView().resultMode ? DriftFitSentence() : std::string();
     QString why;
-    for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch, m_BroughtInside}) {
+    for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch, drift, m_BroughtInside}) {
         if (!sentence.empty())
             why += (why.isEmpty() || Chinese() ? QString() : QStringLiteral(" ")) + QString::fromStdString(sentence);
     }
@@ -627,6 +638,8 @@ void CTvxAnView::UpdateResultFields()
         title = Text("Result: no match", "结果：不匹配");
     else if (!toe.bounds.empty() || !toe.mobilised)
         title = Text("Result: not all found", "结果：未全部确定");
+    else if (!drift.empty())
+        title = Text("Result: waves moved by drift", "结果：曲线经漂移修正");
     else if (!m_BroughtInside.empty())
         title = Text("Result: start on bounds", "结果：初值移至边界");
     m_pResultGroup->setTitle(title);
@@ -895,6 +908,9 @@ void CTvxAnView::OnBorderSet()
     CBndSetDlg dialog(this);
     dialog.SetModel(&Model());
     dialog.exec();
+    // The bounds stored (OK or Enter) weigh the values in the Result box at
+    // once: a value beyond a bound set now is said so without a Calculate.
+    UpdateResultFields();
 }
 
 // --- Layout --------------------------------------------------------------------------

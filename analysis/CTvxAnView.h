@@ -121,6 +121,9 @@ private:
     // Calculate without a word: one simulation, the result mode, the
     // pictures and the fields.
     void RunCalculation();
+    // Where the velocity drift correction moved the blow's ZV by more than
+    // a fit can tell from the soil: says so; empty otherwise.
+    std::string DriftFitSentence() const;
     class WavePanelWidget;
     // Buttons in the order Calculate, Auto Calculate, Fit Setting, Border
     // Set, Result Store, View Result.

@@ -29,12 +29,11 @@ QStringList CTvxFinalResPage::ValueLines() const
     // box does.
     const ToeMobilisation verdict = FindToeMobilisation(m);
     const float toeValue = verdict.mobilised ? m.GetToeResistance() : verdict.resistance;
-    const float total = verdict.mobilised ? m.GetTotalResistance() : m.GetShaftResistance() + verdict.resistance;
     return TvxResPageLayout::FinalValueLines(
-        total, m.GetShaftResistance(), toeValue,
+        verdict.total, m.GetShaftResistance(), toeValue,
         TvxResPageLayout::SettlementAfterLoading(top.first(std::min(n, top.size())), test.GetLoadingCount()),
         TvxResPageLayout::SettlementAfterLoading(toe.first(std::min(n, toe.size())), test.GetLoadingCount()),
-        !verdict.mobilised);
+        !verdict.mobilised, !verdict.mobilised && verdict.totalIsFloor);
 }
 
 void CTvxFinalResPage::DrawValues(QPainter& painter, int w, int h)

@@ -6,6 +6,7 @@
 #include "CTvxModel.h"
 #include "CWaveSeries.h"
 #include "DrawWaveTool.h"
+#include "FitVerdict.h"
 #include "TvxAnViewLogic.h"
 
 #include <QBrush>
@@ -144,7 +145,7 @@ QRect CTvxModelDrawer::PaintWavePair(QPainter& target, QRect rc, const CWaveSeri
 
 void CTvxModelDrawer::RunStaticLoadTest()
 {
-    m_staticLoad.Setup(g_PileSoilModel, 1.5f * m_Model.GetToeValue('Q'));
+    SetupStaticLoadTest(m_staticLoad, m_Model, FindToeMobilisation(m_Model));
     m_staticLoad.Run();
 }
 
@@ -224,6 +225,14 @@ const QImage* CTvxModelDrawer::DrawLoadSettlement(QRect rc)
     dc.drawLine(q, top - 30, q + 25, top - 30);
     dc.setPen(Qt::black);
     textOut(q + 30, top - 30 - ascent / 2, QStringLiteral("Pile Bottom"));
+    // A test cut at the toe's movement under the blow says so inside the
+    // chart, at its foot.
+    if (const std::string note = StaticLoadLimitNote(m_staticLoad); !note.empty()) {
+        const QString text = QString::fromStdString(note);
+        dc.setPen(Qt::black);
+        dc.drawText(QRect(left + 3, top, right - left - 6, bottom - top - 3),
+                    Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap, text);
+    }
     return &m_bmpResult;
 }
 

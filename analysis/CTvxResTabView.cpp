@@ -147,13 +147,15 @@ void CTvxResTabView::FillResultGrid()
         const FitWaveBlock* w = r != nullptr ? &r->record->GetWave() : nullptr;
         SetCell(1, column, w != nullptr ? Fixed2(w->shaftResistance) : QString());
         // A toe the blow did not settle gives the least the toe and the pile
-        // carry, as the Result box does.
+        // carry, as the Result box does; a toe on its upper bound no least
+        // of the pile.
         const bool atLeast = r != nullptr && !r->toeMobilised;
         const auto least = [](float kN) { return QStringLiteral("\u2265 ") + Fixed2(kN); };
         SetCell(2, column, w == nullptr ? QString() : atLeast ? least(r->toeAtLeast) : Fixed2(w->toeResistance));
         SetCell(3, column,
                 w == nullptr ? QString()
-                : atLeast    ? least(w->shaftResistance + r->toeAtLeast)
+                : atLeast    ? (r->totalIsFloor ? least(w->shaftResistance + r->toeAtLeast)
+                                                : Fixed2(w->shaftResistance + r->toeAtLeast))
                              : Fixed2(w->totalResistance));
         SetCell(4, column, w != nullptr ? Fixed2(w->matchQuality) : QString());
         SetCell(5, column,

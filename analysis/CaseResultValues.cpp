@@ -4,6 +4,7 @@
 
 #include "CCaseCalc.h"
 #include "CapacityJc.h"
+#include "DataFileType.h"
 #include "ResultSummary.h"
 #include "AppSettings.h"
 #include "StaticCapacity.h"
@@ -56,16 +57,16 @@ float PeakAcceleration(const CCaseCalc& calc)
 }
 
 CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& unit, CaseForceToDisplay toDisplay,
-                                    int fileType)
+                                    int fileType, const DriftNotice& drift)
 {
     CaseValueTables t;
     const float area = calc.GetArea();
     const auto stress = [area](float kN) { return FormatFixed2(kN / area / 1000.0f); };
     // A static capacity below 0 is marked as none, in kN and in MPa alike.
-    const auto capacity = [&t](float kN, const std::string& shown) {
+    const auto capacity = [&t, &drift](float kN, const std::string& shown) {
         if (!IsNoCapacity(kN))
             return shown;
-        t.note = NoCapacityNote(g_UiLanguage != 1);
+        t.note = DriftCapacityNote(drift, g_UiLanguage != 1);
         return shown + kNoCapacityMark;
     };
 
@@ -149,6 +150,12 @@ CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& un
         t.maxima[3][c] = columns[c].imperial;
         t.maxima[4][c] = FormatFixed2(columns[c].imperialValue);
     }
+    // A DFN below 0 is no set, marked as a capacity below 0 is.
+    if (IsNoSet(dfn)) {
+        t.maxima[2][4] += kNoCapacityMark;
+        t.maxima[4][4] += kNoCapacityMark;
+    }
+    t.setNote = DriftSetNote(dfn, drift, fileType == DataFileType::Qtv, g_UiLanguage != 1);
     return t;
 }
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "DriftNotice.h"
+
 #include <array>
 #include <string>
 
@@ -27,14 +29,19 @@ struct CaseValueTables {
     // imperial value.
     std::array<std::array<std::string, 10>, 5> maxima;
     // Where a static capacity above is below 0 and so marked: why it is
-    // none; empty otherwise.
+    // none (the drift correction first where it gives notice); empty
+    // otherwise.
     std::string note;
+    // Where DFN is below 0 (marked "*") or the drift correction moved it
+    // far: why, and by how much; empty otherwise.
+    std::string setNote;
 };
 
 // fileType: the record type shown (appSettings().m_nFileType), which
-// decides how DFN is taken.
+// decides how DFN is taken; drift: what the blow's velocity drift
+// corrections moved.
 CaseValueTables MakeCaseValueTables(const CCaseCalc& calc, const std::string& unit, CaseForceToDisplay toDisplay,
-                                    int fileType);
+                                    int fileType, const DriftNotice& drift = DriftNotice());
 
 // The impedance Z = A c rho in kN per m/s, so that ZV / Z is a velocity.
 float CaseImpedance(const CCaseCalc& calc);

@@ -81,11 +81,11 @@ QPoint ValueOrigin(int w, int h)
 }
 
 QStringList FinalValueLines(float total, float shaft, float toe, float topSettlement, float toeSettlement,
-                            bool atLeast)
+                            bool toeAtLeast, bool totalAtLeast)
 {
     const auto line = [](const char* format, float v) { return QString::asprintf(format, static_cast<double>(v)); };
-    return {line(atLeast ? "Ru \u2265 %.2f kN" : "Ru = %.2f kN", total), line("Rs = %.2f kN", shaft),
-            line(atLeast ? "Rd \u2265 %.2f kN" : "Rd = %.2f kN", toe),
+    return {line(totalAtLeast ? "Ru \u2265 %.2f kN" : "Ru = %.2f kN", total), line("Rs = %.2f kN", shaft),
+            line(toeAtLeast ? "Rd \u2265 %.2f kN" : "Rd = %.2f kN", toe),
             line("D Top = %.2f mm", topSettlement), line("D Bottom = %.2f mm", toeSettlement)};
 }
 

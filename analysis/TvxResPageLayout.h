@@ -49,10 +49,11 @@ std::vector<Panel> FinalPagePanels(int w, int h, char matchCurve);
 // The value column beside the narrowed load-settlement panel: five lines,
 // the first at valueOrigin, each 20 pixels below the last.
 QPoint ValueOrigin(int w, int h);
-// With atLeast, total and toe are the least the pile and the toe carry (a
-// toe the blow did not settle) and read "Ru ≥ ...", "Rd ≥ ...".
+// With toeAtLeast, toe is the least the toe carries (a toe the blow did
+// not settle) and reads "Rd ≥ ..."; with totalAtLeast, total is the least
+// the pile carries and reads "Ru ≥ ...".
 QStringList FinalValueLines(float total, float shaft, float toe, float topSettlement, float toeSettlement,
-                            bool atLeast = false);
+                            bool toeAtLeast = false, bool totalAtLeast = false);
 // The displacement of the record at the index equal to the number of loading
 // steps (the first step after the turn); 0 when the test has no such record.
 float SettlementAfterLoading(std::span<const PileNodeState> records, int loadingCount);

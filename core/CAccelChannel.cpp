@@ -75,9 +75,13 @@ void CAccelChannel::Load(const float* raw, float s1alt, float s2alt)
     TakeAlternativeFactors(s1alt, s2alt);
     for (int i = 0; i < m_nCount; ++i)
         m_Scaled[static_cast<std::size_t>(i)] = raw[i] * m_fFactor1 / m_fFactor2;
+    m_AccelDriftRemoved.fill(0.0f);
     if (!m_bTailAtRest) {
+        m_AccelDriftRemoved = m_Scaled;
         CBaselineTool tool;
         tool.RemoveTailDrift(m_Scaled.data(), m_nCount, tool.FindRiseStart(m_Scaled.data(), m_nCount));
+        for (std::size_t i = 0; i < static_cast<std::size_t>(m_nCount); ++i)
+            m_AccelDriftRemoved[i] -= m_Scaled[i];
     }
     // Integrate attaches the velocity's adjuster to the new sum.
     Integrate();
@@ -200,12 +204,56 @@ void CAccelChannel::ApplyDriftCorrection(int index)
     m_bDriftApplied = true;
 }
 
-float CAccelChannel::GetDriftZvRemovedAt(int i) const
+float CAccelChannel::GetDriftVelocityRemovedAt(int i) const
 {
+    if (!m_bValid || i < 0 || m_nCount < 1)
+        return 0.0f;
+    i = std::min(i, m_nCount - 1);
+    // The acceleration's ramp, integrated as the velocity is.
+    double sum = 0.0;
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(i); ++k)
+        sum += static_cast<double>(m_AccelDriftRemoved[k]);
+    const double ratio = static_cast<double>(m_fFactor1) / static_cast<double>(m_fFactor2);
+    auto removed = static_cast<float>(sum / ratio * static_cast<double>(m_fDt) / 1000.0);
+    // The velocity's own ramp.
     const int start = GetDriftStart();
     const int last = m_nCount - 2;
-    if (start < 0 || i <= start || last <= start)
-        return 0.0f;
-    const float ramp = static_cast<float>(std::min(i, last) - start) / static_cast<float>(last - start);
-    return ramp * m_fDriftRemoved * m_fRho * m_fC * m_fArea;
+    if (start >= 0 && i > start && last > start)
+        removed += static_cast<float>(std::min(i, last) - start) / static_cast<float>(last - start) * m_fDriftRemoved;
+    return removed;
+}
+
+float CAccelChannel::GetDriftZvRemovedAt(int i) const
+{
+    return GetDriftVelocityRemovedAt(i) * m_fRho * m_fC * m_fArea;
+}
+
+float CAccelChannel::GetDriftSetRemoved() const
+{
+    const std::vector<float> removed = GetDriftDisplacementRemoved();
+    return removed.empty() ? 0.0f : removed.back();
+}
+
+std::vector<float> CAccelChannel::GetDriftDisplacementRemoved() const
+{
+    if (!m_bValid || m_nCount < 1)
+        return {};
+    std::vector<float> removed(static_cast<std::size_t>(m_nCount), 0.0f);
+    // The displacement sums velocity x dt from sample 1 on, as it is
+    // computed; the velocity taken off each sample as GetDriftVelocityRemovedAt
+    // gives it, summed as it goes.
+    const double ratio = static_cast<double>(m_fFactor1) / static_cast<double>(m_fFactor2);
+    const int start = GetDriftStart();
+    const int last = m_nCount - 2;
+    double accel = 0.0;
+    double set = 0.0;
+    for (int i = 1; i < m_nCount; ++i) {
+        accel += static_cast<double>(m_AccelDriftRemoved[static_cast<std::size_t>(i)]);
+        auto velocity = static_cast<float>(accel / ratio * static_cast<double>(m_fDt) / 1000.0);
+        if (start >= 0 && i > start && last > start)
+            velocity += static_cast<float>(std::min(i, last) - start) / static_cast<float>(last - start) * m_fDriftRemoved;
+        set += static_cast<double>(velocity) * static_cast<double>(m_fDt);
+        removed[static_cast<std::size_t>(i)] = static_cast<float>(set);
+    }
+    return removed;
 }

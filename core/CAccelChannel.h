@@ -7,6 +7,7 @@
 #include "CWaveAdjust.h"
 
 #include <array>
+#include <vector>
 
 // One velocity channel of a blow: the raw samples of an accelerometer scaled
 // by two sensitivities (s1 multiplies, s2 divides), integrated to velocity
@@ -66,8 +67,18 @@ public:
     // motion to the correction, along the ramp.
     float GetDriftRemoved() const { return m_bDriftApplied ? m_fDriftRemoved : 0.0f; }
     int GetDriftStart() const { return m_bDriftApplied ? m_nDriftIndex : -1; }
-    // The ZV (kN) the drift correction took off sample i.
+    // The ZV (kN) the drift corrections took off sample i: the ramp taken
+    // off the acceleration of a record that does not end at rest (a curve in
+    // velocity, from the acceleration's rise) and the ramp taken off the
+    // velocity (from the velocity's rise).
     float GetDriftZvRemovedAt(int i) const;
+    // The velocity (m/s) the two corrections took off sample i.
+    float GetDriftVelocityRemovedAt(int i) const;
+    // The displacement (mm) they took off the record's last sample: how far
+    // they moved the set.
+    float GetDriftSetRemoved() const;
+    // The displacement (mm) they took off each sample, count samples.
+    std::vector<float> GetDriftDisplacementRemoved() const;
 
     CWaveAdjust& GetAccelAdjust() { return m_AccelAdjust; }
     CWaveAdjust& GetVelocityAdjust() { return m_VelAdjust; }
@@ -107,4 +118,7 @@ private:
     int m_nDriftIndex = -1;
     bool m_bDriftApplied = false;
     float m_fDriftRemoved = 0.0f;
+    // What the load took off each sample of the scaled acceleration (a
+    // record that does not end at rest); all 0 otherwise.
+    std::array<float, kMaxSamples> m_AccelDriftRemoved{};
 };

@@ -33,10 +33,20 @@ void CStaticLoadSim::Setup(const CPileSoilModel& model, float setupValue)
     m_fSetupValue = setupValue;
     m_fMaximum = static_cast<float>(static_cast<double>(setupValue) / 0.12 + 3.81);
     m_fStep = m_fMaximum / 150.0f;
+    m_bLimited = false;
     m_TopRecords = std::make_unique<PileNodeState[]>(kRecords);
     m_ToeRecords = std::make_unique<PileNodeState[]>(kRecords);
     m_nRecordCount = 0;
     m_nLoadingCount = 0;
+}
+
+void CStaticLoadSim::LimitToeDisplacement(float mm)
+{
+    if (!(mm > 0.0f) || !(mm < m_fMaximum))
+        return;
+    m_fMaximum = mm;
+    m_fStep = mm / 150.0f;
+    m_bLimited = true;
 }
 
 void CStaticLoadSim::Free()

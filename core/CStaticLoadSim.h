@@ -27,6 +27,12 @@ public:
     // maximum / 150; both record arrays are allocated afresh and zeroed. The
     // model's segment table must outlive the next Run.
     void Setup(const CPileSoilModel& model, float setupValue);
+    // After Setup: pushes the toe no further than mm where that is short of
+    // the maximum (a fit that did not settle the toe vouches for no more
+    // than the blow moved it); the step follows, a 150th of it.
+    void LimitToeDisplacement(float mm);
+    // Whether LimitToeDisplacement cut the test short.
+    bool IsLimited() const { return m_bLimited; }
     // Loading while the prescribed toe displacement x <= maximum, then
     // unloading until the top force is <= 0 (the last record is moved to the
     // zero crossing) or x falls below the toe set. Never writes more than
@@ -58,4 +64,5 @@ private:
     int m_nRecordCount = 0;
     float m_fMaximum = 0.0f;
     int m_nLoadingCount = 0;
+    bool m_bLimited = false;
 };

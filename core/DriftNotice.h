@@ -21,6 +21,13 @@ struct DriftNotice {
     float zvPeak = 0.0f;  // kN, the largest ZV of the blow
     float share = 0.0f;   // zvMoved / zvPeak
     bool mayEndBeforeRest = false;
+    // mm, averaged over the valid channels: what the corrections took off
+    // the set, read as DFN is (the displacement's last sample, or the mean
+    // of its last 100). They move the set even where they move ZV by 2L/c
+    // too little for the notice: the set sums the whole record.
+    float setMovedAtEnd = 0.0f;
+    float setMovedTail = 0.0f;
+    float SetMoved(bool lastSample) const { return lastSample ? setMovedAtEnd : setMovedTail; }
 };
 
 // A correction that moves ZV by more than this share of its peak by t1 +
@@ -35,6 +42,32 @@ DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc);
 // "The record may end before the pile came to rest: ..." ; empty when it
 // does not.
 std::string DriftNoticeText(const DriftNotice& notice, bool chinese);
+
+// What the corrections did to the set DFN (mm), a sentence; empty where
+// there is nothing to say. A DFN below 0 (a driven pile that came up) is no
+// set, marked as a capacity below 0 is, and the sentence says why: the
+// correction where it moved the set, else the velocity's own drift. A DFN
+// the correction moved by at least kDriftSetShare of it (and 0.1 mm) says by
+// how much.
+// lastSample: DFN is the displacement's last sample (else the mean of its
+// last 100).
+std::string DriftSetNote(float dfn, const DriftNotice& notice, bool lastSample, bool chinese);
+constexpr float kDriftSetShare = 0.25f;
+// Whether a DFN is no set: below 0 by more than its two decimals show.
+bool IsNoSet(float dfn);
+
+// Why a static capacity below 0 is none, where the correction moved ZV so
+// far that the record may end before the pile came to rest: the correction
+// first, then a Jc too high for the blow. The plain note otherwise.
+std::string DriftCapacityNote(const DriftNotice& notice, bool chinese);
+
+// Where the correction gives notice: that the integrity reading (a BETA
+// below 1, a defect) is read on the ZV it moved; empty otherwise.
+std::string DriftIntegrityNote(const DriftNotice& notice, bool chinese);
+
+// Where the correction gives notice: that a fit matched the waves it moved,
+// by more than a fit can tell apart from the soil; empty otherwise.
+std::string DriftFitNote(const DriftNotice& notice, bool chinese);
 
 // A blow of a driving record and its notice.
 struct BlowDriftNotice {

@@ -4,6 +4,7 @@
 
 #include "CForwardSimulation.h"
 #include "CPileSoilModel.h"
+#include "CStaticLoadSim.h"
 #include "CTvxModel.h"
 
 #include <algorithm>
@@ -228,13 +229,16 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model)
                          found.bounds.front().upper && !found.bounds.front().outside;
     if (found.onUpperBound)
         found.upperBound = found.bounds.front().bound;
+    found.totalIsFloor = !found.onUpperBound;
+    found.shaft = model.GetShaftResistance();
     if (!(quake > 0.0f) || !(toe[kToeR] > 0.0f)) {
         found.mobilised = !found.onUpperBound;
-        return found;
+    } else {
+        found.resistance = toe[kToeR] * std::clamp(reach / quake, 0.0f, 1.0f);
+        found.needed = toe[kToeG] + (1.0f + kMobilisedSlip) * quake;
+        found.mobilised = reach >= (1.0f + kMobilisedSlip) * quake && !found.onUpperBound;
     }
-    found.resistance = toe[kToeR] * std::clamp(reach / quake, 0.0f, 1.0f);
-    found.needed = toe[kToeG] + (1.0f + kMobilisedSlip) * quake;
-    found.mobilised = reach >= (1.0f + kMobilisedSlip) * quake && !found.onUpperBound;
+    found.total = found.mobilised ? model.GetTotalResistance() : found.shaft + found.resistance;
     return found;
 }
 
@@ -262,6 +266,23 @@ std::string LeftPhysicalSentence(const ToeMobilisation& verdict, bool chinese)
            " times the top's largest displacement of " + mm(verdict.topDisplacement) +
            " and the pile's elastic length change of " + mm(verdict.elasticChange) + " under the largest measured force of " +
            Whole(verdict.largestForce) + " kN), so it gives no result and no capacity";
+}
+
+void SetupStaticLoadTest(CStaticLoadSim& test, const CTvxModel& model, const ToeMobilisation& verdict)
+{
+    test.Setup(g_PileSoilModel, 1.5f * model.GetToeValue('Q'));
+    if (!verdict.mobilised)
+        test.LimitToeDisplacement(verdict.maxDisplacement);
+}
+
+std::string StaticLoadLimitNote(const CStaticLoadSim& test)
+{
+    if (!test.IsLimited())
+        return {};
+    char text[96];
+    std::snprintf(text, sizeof text, "Loaded to %.2f mm at the toe, as far as the blow drove it",
+                  static_cast<double>(test.GetMaximum()));
+    return text;
 }
 
 std::string BoundHitText(const BoundHit& hit, bool chinese)
@@ -293,16 +314,25 @@ FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, bool chinese
     // The bound in force, and apart from it the least the record shows the
     // toe carries: a toe on its bound that did not pass its quake called up
     // less than the bound.
+    // A bound below the toe the blow calls up leaves the rest to the shaft
+    // near the toe: the toe's least holds, the total is none.
     if (verdict.onUpperBound) {
         notes.toe = chinese ? "桩端阻力停在其上限 " + Whole(verdict.upperBound) +
-                                  " kN：锤击可能激发更大的阻力，桩端阻力至少为 " + Whole(verdict.resistance) + " kN。"
+                                  " kN：锤击可能激发更大的阻力，桩端阻力至少为 " + Whole(verdict.resistance) +
+                                  " kN。拟合可能把上限挡住的桩端阻力移到了桩端附近的桩侧：总阻力 " +
+                                  Whole(verdict.total) + " kN 不是下限。"
                             : "The toe resistance ended on its upper bound of " + Whole(verdict.upperBound) +
                                   " kN: the blow may call up more, so the toe carries at least " +
-                                  Whole(verdict.resistance) + " kN.";
+                                  Whole(verdict.resistance) +
+                                  " kN. The fit may have put what the bound keeps off the toe on the shaft near it, "
+                                  "so the total of " +
+                                  Whole(verdict.total) + " kN is no least value of the pile.";
     } else if (!verdict.mobilised) {
-        notes.toe = chinese ? "本次锤击未能激发桩端阻力：桩端阻力至少为 " + Whole(verdict.resistance) + " kN。"
+        notes.toe = chinese ? "本次锤击未能激发桩端阻力：桩端阻力至少为 " + Whole(verdict.resistance) +
+                                  " kN，总阻力至少为 " + Whole(verdict.total) + " kN。"
                             : "The blow did not mobilise the toe: the toe carries at least " +
-                                  Whole(verdict.resistance) + " kN.";
+                                  Whole(verdict.resistance) + " kN and the pile at least " + Whole(verdict.total) +
+                                  " kN.";
     }
     std::string list;
     std::string outside;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CPileSoilModel;
+class CStaticLoadSim;
 class CTvxModel;
 
 // A value the fit searches that ended on one of its bounds, or within
@@ -74,6 +75,17 @@ struct ToeMobilisation {
     float topDisplacement = 0.0f;     // mm, the top's largest, from the measured velocity
     float elasticChange = 0.0f;       // mm, the pile's under largestForce
     float largestForce = 0.0f;        // kN, the largest measured force
+    // kN: the model's shaft, and the pile's total as the verdict gives it:
+    // the model's where the toe is known, else the shaft with the toe's
+    // least.
+    float shaft = 0.0f;
+    float total = 0.0f;
+    // Whether that total is a least the pile carries. Not where the toe's
+    // resistance ended on its upper bound: a bound below what the blow calls
+    // up at the toe makes the fit put the rest on the shaft near the toe, so
+    // the shaft holds more than the pile's and the sum is no floor (a bed
+    // pile of 2,800 kN fits to 2,901 under such a bound).
+    bool totalIsFloor = true;
 };
 // The blow allows a node this many times the top's movement and the
 // pile's elastic length change: a force doubles where a wave meets a stiffer
@@ -82,6 +94,17 @@ struct ToeMobilisation {
 constexpr float kPhysicalMargin = 2.0f;
 
 ToeMobilisation FindToeMobilisation(const CTvxModel& model);
+
+// Sets the simulated static load test up for the model as it stands (its
+// largest toe displacement from 1.5 times the toe quake). Where the verdict
+// does not settle the toe (not driven past its quake, or on its upper
+// bound), the test pushes the toe no further than the blow drove it: beyond
+// that the load would be the model's toe law, which the blow did not show
+// (a 45 m pile whose fit vouched for 4,880 kN was loaded to 20,546 kN).
+void SetupStaticLoadTest(CStaticLoadSim& test, const CTvxModel& model, const ToeMobilisation& verdict);
+// "Loaded to 3.20 mm at the toe, as far as the blow drove it": the note of a
+// test cut short so; empty for one that is not.
+std::string StaticLoadLimitNote(const CStaticLoadSim& test);
 
 // Calls visit on each value of the pile the fit searches, of the groups the
 // model's fit settings tick: the toe's resistance, quake and damping (the
@@ -98,6 +121,8 @@ void ForEachSearchedValue(const CTvxModel& model, CPileSoilModel& pile, const Se
 // the same field, values outside the bounds in force), and a model that does
 // not match the blow. Nothing for a model the blow settles.
 struct FitVerdictNotes {
+    // Where the toe is not known, also what the verdict gives of the pile's
+    // total: the least it carries, or why the bound leaves none.
     std::string toe;
     std::string bounds;
     std::string mismatch;

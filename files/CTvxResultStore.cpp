@@ -17,6 +17,7 @@ void CTvxResultStore::SaveState(const FrameState& state, StoredFitResult& result
     const ToeMobilisation verdict = FindToeMobilisation(state.GetTvxModel());
     result.toeMobilised = verdict.mobilised;
     result.toeAtLeast = verdict.resistance;
+    result.totalIsFloor = verdict.totalIsFloor;
     result.blow = state.GetCurrentBlow();
     result.file = state.GetFilePath();
 }

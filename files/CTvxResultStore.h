@@ -25,6 +25,9 @@ struct StoredFitResult {
     // the toe carries, kN.
     bool toeMobilised = true;
     float toeAtLeast = 0.0f;
+    // Whether the shaft and that least are a least of the pile: not where
+    // the toe ended on its upper bound.
+    bool totalIsFloor = true;
     int blow = 0;
     std::string file;
 

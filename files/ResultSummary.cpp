@@ -39,6 +39,13 @@ int IntegrityClassItem(int integrityClass)
 
 ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType, ForceConverter toDisplay)
 {
+    return FormatResultSummary(calc, blow, fileType, toDisplay, DriftNotice());
+}
+
+ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType, ForceConverter toDisplay,
+                                  const DriftNotice& drift)
+{
+    const bool chinese = g_UiLanguage != 1;
     const float impedance = calc.GetArea() * calc.GetMaterialWaveSpeed() * calc.GetDensity();
     ResultSummary s;
     s.blow = std::to_string(blow);
@@ -49,9 +56,8 @@ ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType,
     s.rsp = CapacityText(toDisplay(rsp));
     s.rmx = AtLeastText(scan.cut, CapacityText(toDisplay(rmx)));
     s.rsu = CapacityText(toDisplay(rsu));
-    const bool chinese = g_UiLanguage != 1;
     if (IsNoCapacity(rsp) || IsNoCapacity(rmx) || IsNoCapacity(rsu))
-        s.capacityNote = NoCapacityNote(chinese);
+        s.capacityNote = DriftCapacityNote(drift, chinese);
     if (scan.cut) {
         s.capacityNote += (s.capacityNote.empty() ? "" : "\n") +
                           RmxAtLeastNote(scan.scannedMs, scan.fullMs, chinese);
@@ -60,13 +66,26 @@ ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType,
     s.vmx = FormatFixed2(calc.GetZVSeries().PeakValue() / impedance);
     s.emx = FormatFixed2(calc.GetEnergySeries().PeakValue() / 1000.0f);
     s.dmx = FormatFixed2(calc.GetDisplacementSeries().PeakValue());
-    s.dfn = FormatFixed2(FinalDisplacementDFN(calc.GetDisplacementSeries(), fileType));
+    const float dfn = FinalDisplacementDFN(calc.GetDisplacementSeries(), fileType);
+    s.dfn = FormatFixed2(dfn) + (IsNoSet(dfn) ? kNoCapacityMark : "");
+    s.setNote = DriftSetNote(dfn, drift, fileType == DataFileType::Qtv, chinese);
     s.csx = FormatFixed2(calc.CalcMaxCompressionStress() / 1000.0f);
     s.tsx = FormatFixed2(calc.CalcMaxTensionStress() / 1000.0f);
     s.tsn = s.tsx;
     s.bta = FormatFixed2(calc.GetBeta());
     s.classItem = IntegrityClassItem(calc.GetIntegrityClass());
     s.description = calc.GetIntegrityText();
+    // A class below I read where the correction moved ZV names it.
+    if (calc.GetIntegrityClass() != 1) {
+        if (const std::string note = DriftIntegrityNote(drift, chinese); !note.empty()) {
+            // The integrity sentence ends without a stop.
+            const std::string stop = chinese ? "。" : ".";
+            const bool stopped = s.description.size() >= stop.size() &&
+                                 s.description.compare(s.description.size() - stop.size(), stop.size(), stop) == 0;
+            s.description += (stopped ? std::string(chinese ? "" : " ") : stop + (chinese ? "" : " ")) + note;
+        }
+    }
+    s.drift = DriftNoticeText(drift, chinese);
     return s;
 }
 
@@ -189,14 +208,12 @@ std::optional<ResultSummary> ComputeResultSummary(const FrameState& frame, int m
         const CCaseCalc& calc = frame.GetCaseCalc();
         if (const std::string fault = CaseReflectionFault(calc); !fault.empty())
             return NoCaseValue(frame.GetShownBlow(), fault);
-        ResultSummary summary = FormatResultSummary(calc, frame.GetShownBlow(), fileType, toDisplay);
-        summary.drift = DriftNoticeText(FindDriftNotice(frame.GetBlowRecord(), calc), g_UiLanguage != 1);
-        return summary;
+        return FormatResultSummary(calc, frame.GetShownBlow(), fileType, toDisplay,
+                                   FindDriftNotice(frame.GetBlowRecord(), calc));
     }
     const std::unique_ptr<CCaseCalc> calc = MakeBlowCaseCalc(frame);
     if (const std::string fault = BlowReflectionFault(frame, *calc); !fault.empty())
         return NoCaseValue(frame.GetShownBlow(), fault);
-    ResultSummary summary = FormatResultSummary(*calc, frame.GetShownBlow(), fileType, toDisplay);
-    summary.drift = DriftNoticeText(FindDriftNotice(frame.GetBlowRecord(), *calc), g_UiLanguage != 1);
-    return summary;
+    return FormatResultSummary(*calc, frame.GetShownBlow(), fileType, toDisplay,
+                               FindDriftNotice(frame.GetBlowRecord(), *calc));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class CCaseCalc;
+struct DriftNotice;
 class CWaveSeries;
 class FrameState;
 class WaveSelection;
@@ -41,6 +42,9 @@ struct ResultSummary {
     // record cut RMX's scan short: why RMX is the least it can be. Empty
     // otherwise.
     std::string capacityNote;
+    // Where DFN is below 0 (marked as a capacity below 0 is) or the drift
+    // correction moved it far: why, and by how much; empty otherwise.
+    std::string setNote;
     // Item of the integrity-class list (0 for class 1 to 3 for class 4);
     // -1 when the blow has no class.
     int classItem = -1;
@@ -53,6 +57,11 @@ std::string FormatFixed2(float value);
 int IntegrityClassItem(int integrityClass);
 // The summary of a loaded computation. blow: the number shown.
 ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType, ForceConverter toDisplay);
+// The same, where the velocity drift correction moved the blow's waves:
+// every value it changed says so (the notice, a capacity below 0, DFN, the
+// integrity reading).
+ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType, ForceConverter toDisplay,
+                                  const DriftNotice& drift);
 
 // Attaches the selection to calc (may be null) and the frame's current blow
 // and chooses the blow's own force and velocity channels, as the per-blow

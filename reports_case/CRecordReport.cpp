@@ -295,16 +295,20 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
     // carry, marked as such, and the sentences below say why.
     const ToeMobilisation verdict = FindToeMobilisation(*model);
     const char* atLeast = verdict.mobilised ? "" : "\u2265";
+    // A toe on its upper bound leaves the total no least value: unmarked.
+    const char* totalAtLeast = verdict.totalIsFloor ? atLeast : "";
     const float toe = ToDisplayForce(verdict.mobilised ? model->GetToeResistance() : verdict.resistance);
     const float total = ToDisplayForce(model->GetShaftResistance()) + toe;
-    m_wdSel->TypeText(Fmt("Trial %d, Rult= %s%.1f + 0.0 %s %s", info->m_nBlowCount, atLeast, D(total), unit.c_str(),
+    m_wdSel->TypeText(Fmt("Trial %d, Rult= %s%.1f + 0.0 %s %s", info->m_nBlowCount, totalAtLeast, D(total), unit.c_str(),
                           MatchedCurvesText(model->GetMatchCurve()).c_str()));
     m_wdSel->EndKey(WordSelection::kStory, 0);
     m_wdSel->TypeParagraph();
     // The table's toe row gives the model's toe; this one the least.
-    m_wdSel->TypeText(Fmt("Total Tarvex Capacity:%s%.1f;Along Shaft:%.1f;At Toe:%s%.1f %s%s", atLeast, D(total),
+    m_wdSel->TypeText(Fmt("Total Tarvex Capacity:%s%.1f;Along Shaft:%.1f;At Toe:%s%.1f %s%s", totalAtLeast, D(total),
                           D(ToDisplayForce(model->GetShaftResistance())), atLeast, D(toe), unit.c_str(),
-                          verdict.mobilised ? "" : ", the least the blow shows"));
+                          verdict.mobilised        ? ""
+                          : verdict.totalIsFloor ? ", the least the blow shows"
+                                                 : ", the toe the least the blow shows"));
     const FitVerdictNotes notes = FitVerdictSentences(verdict, g_UiLanguage != 1);
     for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch}) {
         if (sentence.empty())

@@ -288,18 +288,22 @@ void PrintTvxSummary(DeviceContext& dc, const CTvxModel& model, const TvxPrintIn
     // carry, marked as such; the soil-model page says why.
     const ToeMobilisation verdict = FindToeMobilisation(model);
     const QString atLeast = verdict.mobilised ? QString() : QStringLiteral("\u2265");
+    // A toe on its upper bound leaves the total no least value: unmarked.
+    const QString totalAtLeast = verdict.totalIsFloor ? atLeast : QString();
     const float toe = verdict.mobilised ? model.GetToeResistance() : verdict.resistance;
     const float total = model.GetShaftResistance() + toe;
     dc.TextOut(kLeft, kTop,
                QStringLiteral("Trial %1, Rult= %2 + 0.0 %3 %4")
                    .arg(input.blowCount)
-                   .arg(atLeast + Fixed(ToDisplayForce(total)), unit, TvxComparisonText(model.GetMatchCurve())));
+                   .arg(totalAtLeast + Fixed(ToDisplayForce(total)), unit, TvxComparisonText(model.GetMatchCurve())));
     QString capacity = QStringLiteral("Total TARVEX Capacity:%1;Along Shaft:%2;At Toe:%3 %4")
-                           .arg(atLeast + Fixed(ToDisplayForce(total)), Fixed(ToDisplayForce(model.GetShaftResistance())),
-                                atLeast + Fixed(ToDisplayForce(toe)), unit);
+                           .arg(totalAtLeast + Fixed(ToDisplayForce(total)),
+                                Fixed(ToDisplayForce(model.GetShaftResistance())), atLeast + Fixed(ToDisplayForce(toe)),
+                                unit);
     // The table's toe row gives the model's toe; this one the least.
     if (!verdict.mobilised)
-        capacity += QStringLiteral(", the least the blow shows");
+        capacity += verdict.totalIsFloor ? QStringLiteral(", the least the blow shows")
+                                         : QStringLiteral(", the toe the least the blow shows");
     const int h = dc.GetTextExtent(capacity).height();
     dc.TextOut(kLeft, kTop - 3 * h / 2, capacity);
 
@@ -401,30 +405,47 @@ void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model,
     model.Run();
 
     // What the blow did not settle, below the table and above the picture,
-    // wrapped to the page's width.
+    // wrapped to the page's width: that the model does not match the blow
+    // first, as it says most, then the toe and the values on bounds. Where
+    // they fill more lines than the band holds the type shrinks to 12 units,
+    // and below that the last line that fits ends with an ellipsis, so that
+    // no sentence goes without a sign.
     const FitVerdictNotes notes = FitVerdictSentences(FindToeMobilisation(model), false);
+    const int firstY = kTop - kPitch * rows - 2 * kTvxTextDrop;
+    const int lowestY = kPictureBottom + kPictureHeight;
     QStringList lines;
-    for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch}) {
-        QString line;
-        for (const QString& word : QString::fromStdString(sentence).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && dc.GetTextExtent(longer).width() > kWidth) {
-                lines << line;
-                line = word;
-            } else {
-                line = longer;
+    int lineHeight = 0;
+    for (int height = kTvxFontHeight; height >= 12; --height) {
+        SelectFont(dc, height);
+        lines.clear();
+        for (const std::string& sentence : {notes.mismatch, notes.toe, notes.bounds}) {
+            QString line;
+            for (const QString& word : QString::fromStdString(sentence).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+                if (!line.isEmpty() && dc.GetTextExtent(longer).width() > kWidth) {
+                    lines << line;
+                    line = word;
+                } else {
+                    line = longer;
+                }
             }
+            if (!line.isEmpty())
+                lines << line;
         }
-        if (!line.isEmpty())
-            lines << line;
-    }
-    const int lineHeight = dc.GetTextMetrics().height;
-    for (int k = 0; k < lines.size(); ++k) {
-        const int y = kTop - kPitch * rows - 2 * kTvxTextDrop - k * lineHeight;
-        if (y - lineHeight < kPictureBottom + kPictureHeight)
+        lineHeight = dc.GetTextMetrics().height;
+        if (firstY - lineHeight * lines.size() >= lowestY)
             break;
-        dc.TextOut(kLeft, y, lines[k]);
     }
+    const int room = lineHeight > 0 ? std::max(0, static_cast<int>((firstY - lowestY) / lineHeight)) : 0;
+    if (lines.size() > room && room > 0) {
+        lines = lines.mid(0, room);
+        QString& last = lines.back();
+        while (!last.isEmpty() && dc.GetTextExtent(last + QStringLiteral(" \u2026")).width() > kWidth)
+            last.chop(1);
+        last += QStringLiteral(" \u2026");
+    }
+    for (int k = 0; k < lines.size() && k < room; ++k)
+        dc.TextOut(kLeft, firstY - k * lineHeight, lines[k]);
     if (picture)
         PrintUpright(dc, LogicalRect{0, kPictureBottom + kPictureHeight, kPictureWidth, kPictureBottom}, picture);
 }

@@ -40,10 +40,12 @@ protected:
 
 } // namespace
 
-// 1.5 x 2.5 mm = 3.75 mm; 3.75 / 0.12 + 3.81 = 35.06 mm in 150 steps.
+// 1.5 x 2.5 mm = 3.75 mm; 3.75 / 0.12 + 3.81 = 35.06 mm in 150 steps, for
+// a toe without resistance, which the blow has nothing to settle of.
 TEST_F(CTvxModelDrawerTest, StaticLoadTestSizedFromTheToeQuake)
 {
     model->SetToeValue('Q', 2.5f);
+    model->SetToeValue('R', 0.0f);
     drawer.RunStaticLoadTest();
     const CStaticLoadSim* sim = drawer.GetStaticLoadSim();
     EXPECT_NEAR(sim->GetMaximum(), 35.06f, 1e-4f);
@@ -54,6 +56,27 @@ TEST_F(CTvxModelDrawerTest, StaticLoadTestSizedFromTheToeQuake)
     const QImage* img = drawer.DrawLoadSettlement(QRect(0, 0, 500, 400));
     EXPECT_EQ(img->size(), QSize(500, 400));
     EXPECT_GT(CountColour(*img, QColor(0, 170, 0)), 100); // the pile-top curve
+}
+
+// The test pile's blow moves its toe of 500 kN by hundredths of a
+// millimetre, far short of its quake: the blow shows its stiffness, not its
+// resistance, and the static load test pushes the toe no further than the
+// blow did.
+TEST_F(CTvxModelDrawerTest, StaticLoadTestOfAToeTheBlowDidNotSettleStopsWhereTheBlowDid)
+{
+    model->SetToeValue('Q', 2.5f);
+    model->SetToeValue('R', 500.0f);
+    model->Run();
+    drawer.RunStaticLoadTest();
+    const CStaticLoadSim* sim = drawer.GetStaticLoadSim();
+    EXPECT_GT(sim->GetMaximum(), 0.0f);
+    EXPECT_LT(sim->GetMaximum(), 0.1f);
+    const auto toe = sim->GetToeRecords();
+    ASSERT_GT(sim->GetLoadingCount(), 0);
+    for (int i = 0; i < sim->GetLoadingCount(); ++i)
+        EXPECT_LE(toe[static_cast<std::size_t>(i)].u, sim->GetMaximum() * 1.0001f);
+    // Less than the toe's quake, so less than its resistance at the toe.
+    EXPECT_LT(toe[static_cast<std::size_t>(sim->GetLoadingCount() - 1)].F, 500.0f * 0.1f / 2.5f);
 }
 
 // The force along the pile starts at the total resistance and, after the

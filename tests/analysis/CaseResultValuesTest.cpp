@@ -7,6 +7,7 @@
 #include "CaseTestBlow.h"
 #include "DataFileType.h"
 #include "RigidToeBlow.h"
+#include "../support/UiLanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -256,3 +257,48 @@ TEST(CaseResultLayout, GroupsAndRows)
 }
 
 } // namespace
+
+// A blow whose velocity goes on falling after the toe's answer, down to a
+// displacement below 0 at the record's end: DFN is no set, marked as a
+// capacity below 0 is in both units, and the note says why. Where the drift
+// corrections moved the set (5 mm of it here, by the notice handed in) the
+// note names them and how far; where they did not, the velocity's drift.
+TEST(CaseValueTables, ADfnBelow0IsMarkedAsNoSetWithItsReason)
+{
+    LanguageScope english(kEnglish);
+    constexpr std::size_t kCount = 1024;
+    std::vector<float> force(kCount, 0.0f);
+    std::vector<float> zv(kCount, 0.0f);
+    for (int k = 0; k <= 48; ++k) {
+        force[static_cast<std::size_t>(40 + k)] = 100.0f * static_cast<float>(k <= 24 ? k : 48 - k);
+        zv[static_cast<std::size_t>(40 + k)] = force[static_cast<std::size_t>(40 + k)];
+    }
+    // 1 m/s upwards from 20 ms on: the 2.4 mm the pulse drove the pile down
+    // are taken back in about 2.4 ms, and far more by the end.
+    for (std::size_t i = 160; i < kCount; ++i)
+        zv[i] = -1024.0f;
+    CCaseCalc calc;
+    ASSERT_TRUE(calc.SetPileParams(2048.0f, 4.0f, 4.0f, 0.125f, 0.5f, 1.0f, 50.0f));
+    ASSERT_TRUE(calc.SetData(force.data(), zv.data(), static_cast<int>(kCount), 0.125f));
+    calc.SetPileLength(20.0f);
+    calc.Recalc();
+    ASSERT_LT(calc.GetDisplacementSeries().LastValue(), 0.0f);
+
+    DriftNotice moved;
+    moved.setMovedTail = 5.0f;
+    moved.setMovedAtEnd = 5.0f;
+    const std::pair<DriftNotice, const char*> cases[] = {
+        {DriftNotice(), "the velocity record drifts."},
+        {moved, "the velocity drift correction moved it by -5.00 mm."},
+    };
+    for (const auto& [notice, reason] : cases) {
+        SCOPED_TRACE(reason);
+        const CaseValueTables t = MakeCaseValueTables(calc, "kN", &InKN, DataFileType::Vmd, notice);
+        ASSERT_EQ(t.maxima[0][4], "DFN");
+        EXPECT_EQ(t.maxima[2][4].back(), '*') << t.maxima[2][4];
+        EXPECT_EQ(t.maxima[4][4].back(), '*') << t.maxima[4][4];
+        EXPECT_LT(std::stof(t.maxima[2][4]), 0.0f);
+        EXPECT_EQ(t.setNote.rfind("* DFN below 0", 0), 0u) << t.setNote;
+        EXPECT_NE(t.setNote.find(reason), std::string::npos) << t.setNote;
+    }
+}

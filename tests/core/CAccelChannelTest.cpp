@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -167,6 +168,41 @@ TEST_F(CAccelChannelTest, DriftCorrectionHoldsThroughLaterIntegrations)
     EXPECT_NEAR(At(ch->GetVelocityCurve(), 198), 0.0f, 1e-7f);
     ch->Rescale();
     EXPECT_NEAR(At(ch->GetVelocityCurve(), 198), 0.0f, 1e-7f);
+}
+
+// A pulse on a record cut while the pile still moves: the acceleration
+// does not end at rest, so both corrections act (its ramp off the
+// acceleration, a curve in velocity, and then the velocity's own ramp). What
+// they took off each sample's velocity and ZV and off the set is what the
+// record integrated as it stands gives less what the channel keeps: sums of
+// the raw samples, worked out here, against the channel's curves.
+TEST_F(CAccelChannelTest, SaysWhatTheDriftCorrectionsTookOffVelocityZvAndSet)
+{
+    std::vector<float> raw = Block(100.0f, 10, 400);
+    for (std::size_t i = 11; i < raw.size(); ++i)
+        raw[i] = 0.5f + 0.001f * static_cast<float>(i); // still moving, and faster
+    Load(raw);
+    ASSERT_FALSE(ch->IsTailAtRest());
+    ch->ApplyDriftCorrection(ch->GetDriftIndex());
+    double velocity = 0.0;
+    double set = 0.0;
+    for (int i = 1; i < static_cast<int>(raw.size()); ++i) {
+        velocity += static_cast<double>(raw[static_cast<std::size_t>(i)]) * static_cast<double>(kDt) / 1000.0;
+        set += velocity * static_cast<double>(kDt);
+        const double removed = velocity - static_cast<double>(At(ch->GetVelocityCurve(), i));
+        if (i % 50 == 0 || i == 399) {
+            EXPECT_NEAR(ch->GetDriftVelocityRemovedAt(i), removed, 1e-5 + 1e-4 * std::fabs(removed)) << i;
+            const double zv = removed * static_cast<double>(kZ);
+            EXPECT_NEAR(ch->GetDriftZvRemovedAt(i), zv, 1e-2 + 1e-4 * std::fabs(zv)) << i;
+        }
+    }
+    const double keptSet = static_cast<double>(At(ch->GetDisplacementCurve(), 399));
+    EXPECT_NEAR(ch->GetDriftSetRemoved(), set - keptSet, 1e-4 + 1e-4 * std::fabs(set - keptSet));
+    EXPECT_GT(ch->GetDriftSetRemoved(), 0.1f); // the motion at the end is taken off
+    // A record that ends at rest and is not corrected took nothing off.
+    Load(Block(100.0f, 10, 400));
+    EXPECT_EQ(ch->GetDriftSetRemoved(), 0.0f);
+    EXPECT_EQ(ch->GetDriftZvRemovedAt(300), 0.0f);
 }
 
 TEST_F(CAccelChannelTest, SensitivityScalesEveryCurveAndImpedanceOnlyZv)

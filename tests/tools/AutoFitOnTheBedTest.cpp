@@ -70,6 +70,25 @@ double AboveGrade(const std::string& json)
     return sum;
 }
 
+// The largest top force (kN) of the simulated static load test, whose
+// points the JSON gives as [settlement, force].
+double LargestStaticLoad(const std::string& json)
+{
+    const std::string tag = "\"static_load\": [";
+    auto at = json.find(tag);
+    if (at == std::string::npos)
+        return std::nan("");
+    double largest = 0.0;
+    const auto end = json.find("]]", at);
+    for (at = json.find('[', at + tag.size()); at != std::string::npos && at < end; at = json.find('[', at + 1)) {
+        const char* point = json.c_str() + at + 1;
+        char* comma = nullptr;
+        std::strtod(point, &comma);
+        largest = std::max(largest, std::strtod(comma + 1, nullptr));
+    }
+    return largest;
+}
+
 // A part within 15 % of what it is, or within 60 kN where it is small.
 double PartTolerance(double known)
 {
@@ -118,9 +137,16 @@ TEST_P(AutoFitOnTheBed, FindsTheSoilOrSaysTheToeIsNotMobilised)
         EXPECT_EQ(Raw(json, "total"), "null") << found;
         EXPECT_LE(Value(json, "toe_at_least"), 1.05 * blow.toe) << found;
         EXPECT_NEAR(shaft, blow.shaft, PartTolerance(blow.shaft)) << found;
+        // Its simulated static load test pushes the toe as far as the blow
+        // did and no further, so that it loads the pile to no more than the
+        // least it carries.
+        EXPECT_NEAR(Value(json, "static_load_toe_limit"), Value(json, "toe_max_displacement"), 1e-3) << found;
+        EXPECT_LE(LargestStaticLoad(json), 1.01 * (shaft + Value(json, "toe_at_least"))) << found;
         return;
     }
     EXPECT_EQ(Raw(json, "toe_mobilised"), "true") << found;
+    EXPECT_EQ(Raw(json, "static_load_toe_limit"), "") << found;
+    EXPECT_GT(LargestStaticLoad(json), 0.5 * blow.total) << found;
     EXPECT_NEAR(total, blow.total, 0.05 * blow.total) << found;
     EXPECT_NEAR(shaft, blow.shaft, PartTolerance(blow.shaft)) << found;
     EXPECT_NEAR(toe, blow.toe, PartTolerance(blow.toe)) << found;

@@ -44,6 +44,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -656,7 +657,10 @@ TEST(BedBlowInTheWindowTest, AToeOnItsUpperBoundIsALowerBoundInTheWindowTheToolA
     const QString rd = window.Match().ResultEdit(1)->text();
     ASSERT_TRUE(rd.startsWith(QStringLiteral("\u2265 "))) << rd.toStdString();
     EXPECT_NEAR(rd.mid(2).toDouble(), kRockToeBound, 1.0);
-    EXPECT_TRUE(window.Match().ResultEdit(2)->text().startsWith(QStringLiteral("\u2265 ")));
+    // The fit puts what the bound keeps off the toe on the shaft near it:
+    // the shaft with the toe's least is no least of the pile, nor marked so.
+    EXPECT_FALSE(window.Match().ResultEdit(2)->text().startsWith(QStringLiteral("\u2265 ")));
+    EXPECT_NE(text.find("no least value of the pile"), std::string::npos) << text;
     EXPECT_NE(window.Match().ResultBox()->title(), QStringLiteral("Result"));
 
     const std::string csv = folder.filePath(QStringLiteral("R10.csv")).toStdString();
@@ -702,7 +706,7 @@ TEST(BedBlowInTheWindowTest, AToeOnItsUpperBoundIsALowerBoundInTheWindowTheToolA
     for (const auto& [name, content] : {std::pair{"printed", page}, std::pair{"Word", word}}) {
         SCOPED_TRACE(name);
         EXPECT_NE(content.find(toeAtLeast), std::string::npos) << content.substr(0, 400);
-        EXPECT_NE(content.find("Capacity:\u2265"), std::string::npos) << content.substr(0, 400);
+        EXPECT_EQ(content.find("Capacity:\u2265"), std::string::npos) << content.substr(0, 400);
         EXPECT_NE(content.find(bound), std::string::npos) << content;
         for (const std::string& named : BoundTexts(json)) {
             if (named.rfind("toe resistance", 0) != 0) {
@@ -1403,7 +1407,8 @@ TEST(BedBlowInTheWindowTest, AutoCalculateKeepsToABoundSetBelowTheModelsValue)
         return cell.mid(lead.size()).section(QLatin1Char(' '), 0, 0).toDouble();
     };
     EXPECT_NEAR(least(lines[2], QStringLiteral("Rd ≥ ")), *atLeast, 0.5) << lines[2].toStdString();
-    EXPECT_NEAR(least(lines[0], QStringLiteral("Ru ≥ ")), shaft + *atLeast, 0.5) << lines[0].toStdString();
+    // The toe on its bound leaves the pile's total no least value: unmarked.
+    EXPECT_NEAR(least(lines[0], QStringLiteral("Ru = ")), shaft + *atLeast, 0.5) << lines[0].toStdString();
     for (const int column : {CTvxResTabView::kAutoColumn, CTvxResTabView::kCurStateColumn}) {
         SCOPED_TRACE(column);
         const QTableWidget* grid = result->GetResultGrid();
@@ -1411,7 +1416,7 @@ TEST(BedBlowInTheWindowTest, AutoCalculateKeepsToABoundSetBelowTheModelsValue)
         const double storedShaft = grid->item(1, column)->text().toDouble();
         EXPECT_NEAR(storedShaft, shaft, 0.01);
         EXPECT_NEAR(least(grid->item(2, column)->text(), QStringLiteral("≥ ")), *atLeast, 0.5);
-        EXPECT_NEAR(least(grid->item(3, column)->text(), QStringLiteral("≥ ")), storedShaft + *atLeast, 0.5);
+        EXPECT_NEAR(grid->item(3, column)->text().toDouble(), storedShaft + *atLeast, 0.5);
     }
 
     // Saved and opened again by the tool: the same toe, the same bound.
@@ -1468,13 +1473,19 @@ TEST(BedBlowInTheWindowTest, ABoundSetBelowAStoredToeIsSaidAsOutside)
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
     QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
-    QTest::mouseClick(window.Match().Button(kCalculate), Qt::LeftButton);
-    ProgramWindow::Settle();
-    ASSERT_NEAR(window.Model().GetToeValue('R'), 1360.0, 1.0);
+    // Said on OK, before anything is calculated, and the same after.
     const std::string said = "toe resistance of 1360 kN above its upper bound of 900 kN";
-    const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
-    EXPECT_NE(tip.find(said), std::string::npos) << tip;
-    EXPECT_EQ(tip.find("on its upper bound"), std::string::npos) << tip;
+    for (const bool calculated : {false, true}) {
+        SCOPED_TRACE(calculated);
+        if (calculated) {
+            QTest::mouseClick(window.Match().Button(kCalculate), Qt::LeftButton);
+            ProgramWindow::Settle();
+        }
+        ASSERT_NEAR(window.Model().GetToeValue('R'), 1360.0, 1.0);
+        const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
+        EXPECT_NE(tip.find(said), std::string::npos) << tip;
+        EXPECT_EQ(tip.find("on its upper bound"), std::string::npos) << tip;
+    }
 
     QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
     const QString fit = folder.filePath(QStringLiteral("P07-20-later-bound.fit"));
@@ -1489,4 +1500,322 @@ TEST(BedBlowInTheWindowTest, ABoundSetBelowAStoredToeIsSaidAsOutside)
     const std::vector<std::string> named = BoundTexts(stored);
     EXPECT_NE(std::find(named.begin(), named.end(), said), named.end()) << stored;
     EXPECT_NE(stored.find("\"outside\": true"), std::string::npos) << stored;
+}
+
+// Bed piles whose toe the engineer holds below what it carries, in Border
+// Set, before Auto Calculate. The toe then ends on its bound and the fit puts
+// what the bound keeps off the toe on the shaft near it, so the shaft with
+// the toe's bound is no floor of the pile (B17, 2,800 kN, fitted to 2,901
+// under a bound of 500 kN). Every "at least" the window gives, in its box,
+// its Result box and the Result Preview, holds against what the pile
+// carries: the toe's against its toe, the pile's against its total.
+TEST(BedBlowInTheWindowTest, EveryLeastValueUnderAToeBoundHoldsAgainstThePile)
+{
+    struct Case {
+        const char* id;
+        double bound; // kN, below the pile's toe
+    };
+    for (const Case& c : {Case{"B17", 500.0}, Case{"B02", 1800.0}, Case{"B16", 1200.0}, Case{"B10", 800.0}}) {
+        SCOPED_TRACE(c.id);
+        LanguageScope english(kEnglish);
+        ConfigHomeScope config;
+        RecordingMessageSink sink;
+        QTemporaryDir folder;
+        const Bed bed = BedPile(c.id);
+        ASSERT_LT(c.bound, bed.blow.toe);
+        ProgramWindow window;
+        window.OpenForMatching(WriteRecord(folder, bed));
+        WhenDialogOpens<CBndSetDlg>([&c](CBndSetDlg& dialog) {
+            QLineEdit* upper = dialog.BottomEdit(0);
+            upper->selectAll();
+            QTest::keyClicks(upper, QString::number(c.bound));
+            QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+        EXPECT_TRUE(window.AutoCalculate().empty());
+        ASSERT_EQ(sink.messages().size(), 1u);
+        const std::string text = sink.messages()[0].text;
+        EXPECT_NE(text.find("ended on its upper bound"), std::string::npos) << text;
+        // Every least value the box gives; the toe's first.
+        std::vector<double> least;
+        for (auto at = text.find("at least "); at != std::string::npos; at = text.find("at least ", at + 1))
+            least.push_back(std::strtod(text.c_str() + at + 9, nullptr));
+        ASSERT_FALSE(least.empty()) << text;
+        EXPECT_LE(least.front(), bed.blow.toe) << text;
+        for (const double kN : least)
+            EXPECT_LE(kN, bed.blow.total) << text;
+        // The Result box: Rd and R, where they are marked as least values.
+        const auto holds = [](const QString& shown, double truth) {
+            if (shown.startsWith(QStringLiteral("\u2265 "))) {
+                EXPECT_LE(shown.mid(2).toDouble(), truth) << shown.toStdString();
+            }
+        };
+        holds(window.Match().ResultEdit(1)->text(), bed.blow.toe);
+        holds(window.Match().ResultEdit(2)->text(), bed.blow.total);
+        EXPECT_TRUE(window.Match().ResultEdit(1)->text().startsWith(QStringLiteral("\u2265 ")));
+
+        QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
+        auto* result = dynamic_cast<CTvxResTabView*>(window.Frame().GetActiveView());
+        ASSERT_NE(result, nullptr);
+        const QStringList lines = result->FinalPage()->ValueLines();
+        ASSERT_GE(lines.size(), 3);
+        for (const auto& [line, truth] : {std::pair{lines[0], bed.blow.total}, std::pair{lines[2], bed.blow.toe}}) {
+            const qsizetype at = line.indexOf(QStringLiteral("\u2265 "));
+            if (at >= 0) {
+                EXPECT_LE(line.mid(at + 2).section(QLatin1Char(' '), 0, 0).toDouble(), truth) << line.toStdString();
+            }
+        }
+    }
+}
+
+// B12, a pile of 4,400 kN with 3,500 at the toe, fitted with Auto
+// Calculate under a toe bound of 50 kN: the toe ends on its bound, the
+// shaft cannot make up the rest and the model does not match the blow. The
+// verdict's toe, bound and mismatch sentences together take more lines than
+// the printed signal-matching page has under its table; the page says that
+// the model does not match the blow as Word does all the same.
+TEST(BedBlowInTheWindowTest, ThePrintedFitPageSaysTheModelDoesNotMatchWhateverElseItSays)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    const Bed bed = BedPile("B12");
+    ProgramWindow window;
+    window.OpenForMatching(WriteRecord(folder, bed));
+    WhenDialogOpens<CBndSetDlg>([](CBndSetDlg& dialog) {
+        for (const auto& [edit, value] : {std::pair{0, "50"}, std::pair{1, "10"}}) {
+            QLineEdit* field = dialog.BottomEdit(edit);
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(value));
+        }
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+    EXPECT_TRUE(window.AutoCalculate().empty());
+    QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
+    ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeMatchResult);
+    const QString fit = folder.filePath(QStringLiteral("B12-toe-50.fit"));
+    {
+        FileDialogAnswer answer(fit);
+        window.Command(kSaveResultRecord);
+    }
+    std::string page;
+    std::string word;
+    ASSERT_NO_FATAL_FAILURE(ReadPrintedAndWordTexts(fit, folder, QStringLiteral("B12-toe-50"), page, word));
+    ASSERT_NE(word.find("The model does not match the blow"), std::string::npos) << word;
+    ASSERT_NE(word.find("ended on its upper bound of 50 kN"), std::string::npos) << word;
+    EXPECT_NE(page.find("The model does not match the blow"), std::string::npos) << page;
+}
+
+// B12, set 0.65 mm, recorded for 51 ms but cut while the pile still moves:
+// the drift corrections bring the record's end to rest and so move its
+// whole displacement, to a DFN below 0, a driven pile come up. Result Info
+// marks it as it marks a capacity below 0 and says why: the correction,
+// which moved it down by more than the pile's set. The tool's open gives the
+// same sentence.
+TEST(BedBlowInTheWindowTest, ASetTheDriftCorrectionTookBelow0IsMarkedWithItsReason)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    Bed bed = BedPile("B12");
+    bed.pile.id = "C12";
+    bed.pile.endsAtRest = false;
+    bed.blow = pilesim::MakeBedBlow(bed.pile);
+    const QString record = WriteRecord(folder, bed);
+    ProgramWindow window;
+    {
+        FileDialogAnswer answer(record);
+        window.Command(kOpenWaveFile);
+    }
+    auto* dfn = window.Frame().findChild<QLineEdit*>(QStringLiteral("DFN"));
+    auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
+    ASSERT_NE(description, nullptr);
+    ASSERT_NE(dfn, nullptr);
+    const std::string shown = description->toPlainText().toStdString();
+    const std::string lead = "* DFN below 0: no set (a driven pile does not come up): the velocity drift correction "
+                             "moved it by ";
+    const std::size_t at = shown.find(lead);
+    ASSERT_NE(at, std::string::npos) << shown;
+    ASSERT_TRUE(dfn->text().endsWith(QLatin1Char('*'))) << dfn->text().toStdString();
+    EXPECT_LT(dfn->text().chopped(1).toDouble(), 0.0);
+    // Moved down, to below 0: by more than the pile's own set.
+    EXPECT_LT(std::strtod(shown.c_str() + at + lead.size(), nullptr), -bed.blow.set) << shown;
+    const ToolRun opened = RunQueryTool({QStringLiteral("open"), record});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    const std::string note = shown.substr(at, shown.find('\n', at) - at);
+    EXPECT_NE(opened.out.find("\"set_note\": \"" + note + "\""), std::string::npos) << note << "\n" << opened.out;
+}
+
+// C15, a 42 m pipe cut at 51 ms while its head still moves, whose drift
+// correction moves ZV by 8 % of its peak by 2L/c, fitted with Auto
+// Calculate: the box and the Result box's tip say the fit matched waves the
+// correction moved, by the kN Result Info gives. B15, the same pipe recorded
+// to rest, says nothing of it.
+TEST(BedBlowInTheWindowTest, AFitOfWavesTheDriftCorrectionMovedFarSaysSo)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    for (const bool atRest : {false, true}) {
+        SCOPED_TRACE(atRest ? "B15" : "C15");
+        RecordingMessageSink sink;
+        const Bed bed = PipeRecordedFor51Ms(atRest);
+        ProgramWindow window;
+        window.OpenForMatching(WriteRecord(folder, bed));
+        const ToolRun opened = RunQueryTool({QStringLiteral("open"), WriteRecord(folder, bed)});
+        ASSERT_EQ(opened.exitCode, 0) << opened.err;
+        const std::string drift = opened.out.substr(opened.out.find("\"drift\""));
+        EXPECT_TRUE(window.AutoCalculate().empty());
+        std::string box;
+        for (const auto& message : sink.messages())
+            box += message.text;
+        const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
+        const std::string said = "The velocity drift correction moved ZV by ";
+        if (atRest) {
+            EXPECT_EQ(box.find(said), std::string::npos) << box;
+            EXPECT_EQ(tip.find(said), std::string::npos) << tip;
+            continue;
+        }
+        for (const std::string& text : {box, tip}) {
+            const std::size_t at = text.find(said);
+            ASSERT_NE(at, std::string::npos) << text;
+            EXPECT_NEAR(std::strtod(text.c_str() + at + said.size(), nullptr), Value(drift, "zv_moved"), 0.5) << text;
+            EXPECT_NE(text.find("the fit matched the corrected waves", at), std::string::npos) << text;
+        }
+    }
+}
+
+// A steel bar of 0.001 m2 and 30 m (perimeter 0.1121 m), 28 kN of soil,
+// struck by a light ram, recorded at 50 µs with the impact 10 ms in and cut
+// about 2 ms after the toe's reflection while it still moves. Its drift
+// corrections move the waves the window fits far from the recorded blow.
+// Auto Calculate in the window and `tarvex-inspect fit` given the force and
+// ZV the window's CASE analysis holds, with the same pile, give the same
+// capacities and verdict: the shaft, the toe's least and whether it sits on
+// its bound (20 MPa over the perimeter's circle, 20 kN), the total no least
+// value, whether the model matches; and the window says that its fit matched
+// waves the correction moved.
+TEST(BedBlowInTheWindowTest, ASmallBarCutAfterItsReflectionFitsAlikeInTheWindowAndTheTool)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    Bed bed = BedPile("B01");
+    bed.pile.id = "S30";
+    bed.pile.pile.sections = {{30.0, 0.001}};
+    bed.pile.perimeter = 0.1121;
+    bed.pile.pile.shaftResistance = 20.0;
+    bed.pile.pile.toeResistance = 8.0;
+    bed.pile.pile.ram.ramMass = 280.0;
+    bed.pile.pile.ram.cushionStiffness = 1.2e5;
+    bed.pile.instruments = {0.24, 0.48, 4.0, 0.4, 1};
+    bed.pile.settings.impactAt = 0.010;
+    bed.pile.settings.samples = 490;
+    bed.pile.endsAtRest = false;
+    bed.blow = pilesim::MakeBedBlow(bed.pile);
+    ProgramWindow window;
+    window.OpenForMatching(WriteRecord(folder, bed));
+    window.AutoCalculate();
+    const CTvxModel& model = window.Model();
+
+    const CCaseCalc& calc = window.Frame().frameState().GetCaseCalc();
+    const std::string csv = folder.filePath(QStringLiteral("S30.csv")).toStdString();
+    {
+        std::ofstream out(csv);
+        out << "time_ms,force_kN,zv_kN\n";
+        char line[96];
+        for (int i = 0; i < calc.GetCount(); ++i) {
+            std::snprintf(line, sizeof line, "%.9g,%.9g,%.9g\n",
+                          static_cast<double>(calc.GetDt()) * static_cast<double>(i),
+                          static_cast<double>(calc.GetForceSeries().ValueAt(i)),
+                          static_cast<double>(calc.GetZVSeries().ValueAt(i)));
+            out << line;
+        }
+    }
+    const std::string json = RunFit(pilesim::FitCommandOptions(bed.blow, csv));
+    const double toeBound = 20000.0 * 0.1121 * 0.1121 / (4.0 * kPi);
+    const bool onBound = json.find("\"toe_on_upper_bound\": true") != std::string::npos;
+    EXPECT_EQ(std::fabs(static_cast<double>(model.GetToeValue('R')) - toeBound) < 0.01 * toeBound, onBound)
+        << json.substr(0, 900);
+    EXPECT_NEAR(model.GetShaftResistance(), Value(json, "shaft"), 0.02 * Value(json, "shaft") + 0.05);
+    EXPECT_NEAR(model.GetMatchQuality(), Value(json, "mq_end"), 0.02);
+    EXPECT_EQ(json.find("\"matches_blow\": true") != std::string::npos, model.GetMatchQuality() <= 0.5f);
+    const QString rd = window.Match().ResultEdit(1)->text();
+    const QString r = window.Match().ResultEdit(2)->text();
+    if (json.find("\"toe_mobilised\": false") != std::string::npos) {
+        ASSERT_TRUE(rd.startsWith(QStringLiteral("\u2265 "))) << rd.toStdString();
+        EXPECT_NEAR(rd.mid(2).toDouble(), Value(json, "toe_at_least"), 1.0);
+        const bool floor = json.find("\"total_at_least\": null") == std::string::npos;
+        EXPECT_EQ(r.startsWith(QStringLiteral("\u2265 ")), floor) << r.toStdString();
+        const double total = floor ? Value(json, "total_at_least") : Value(json, "total_under_toe_bound");
+        EXPECT_NEAR(QString(r).remove(QStringLiteral("\u2265 ")).toDouble(), total, 1.0 + 0.02 * total);
+    } else {
+        EXPECT_NEAR(rd.toDouble(), Value(json, "toe"), 0.02 * Value(json, "toe") + 0.05);
+    }
+    const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
+    EXPECT_NE(tip.find("The velocity drift correction moved ZV by "), std::string::npos) << tip;
+}
+
+// Bed piles cut while they still move, whose drift corrections move ZV by
+// well over the notice's 3 % by 2L/c: B09 cut at 35 ms reads RSP below 0,
+// B14 (a sound H pile) cut at 51 ms reads a BETA below 1, class II. Result
+// Info marks the RSP and gives as its reason the correction, with the kN of
+// the notice, before a Jc too high; and says that the class was read on the
+// ZV the correction moved, by the notice's share.
+TEST(BedBlowInTheWindowTest, AValueReadOnWavesTheDriftCorrectionMovedNamesIt)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    struct Case {
+        const char* id;
+        int samples;
+        bool capacityBelow0; // else a class below I
+    };
+    for (const Case& c : {Case{"B09", 700, true}, Case{"B14", 1024, false}}) {
+        SCOPED_TRACE(c.id);
+        RecordingMessageSink sink;
+        Bed bed = BedPile(c.id);
+        bed.pile.endsAtRest = false;
+        bed.pile.settings.samples = c.samples;
+        bed.blow = pilesim::MakeBedBlow(bed.pile);
+        const QString record = WriteRecord(folder, bed);
+        ProgramWindow window;
+        {
+            FileDialogAnswer answer(record);
+            window.Command(kOpenWaveFile);
+        }
+        auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
+        ASSERT_NE(description, nullptr);
+        const std::string shown = description->toPlainText().toStdString();
+        const std::size_t notice = shown.find("The record may end before the pile came to rest");
+        ASSERT_NE(notice, std::string::npos) << shown;
+        const std::optional<double> moved = NumberBefore(shown, " kN", notice);
+        // "... by 249 kN (18 % of its peak) by 2L/c."
+        const std::size_t open = shown.find(" kN (", notice);
+        ASSERT_TRUE(moved && open != std::string::npos) << shown;
+        const double share = std::strtod(shown.c_str() + open + 5, nullptr);
+        char said[160];
+        if (c.capacityBelow0) {
+            auto* rsp = window.Frame().findChild<QLineEdit*>(QStringLiteral("RSP"));
+            ASSERT_NE(rsp, nullptr);
+            EXPECT_TRUE(rsp->text().endsWith(QLatin1Char('*'))) << rsp->text().toStdString();
+            std::snprintf(said, sizeof said,
+                          "* Below 0: not a capacity: the velocity drift correction moved ZV by %.0f kN", *moved);
+            EXPECT_NE(shown.find(said), std::string::npos) << shown;
+            EXPECT_LT(shown.find(said), shown.find("Jc is too high")) << shown;
+        } else {
+            auto* category = window.Frame().findChild<QComboBox*>(QStringLiteral("IntegrityCategory"));
+            ASSERT_NE(category, nullptr);
+            EXPECT_GT(category->currentIndex(), 0);
+            std::snprintf(said, sizeof said,
+                          "The integrity is read on a ZV the velocity drift correction moved by %.0f %% of its peak",
+                          share);
+            EXPECT_NE(shown.find(said), std::string::npos) << shown;
+        }
+    }
 }

@@ -261,8 +261,12 @@ int main(int argc, char** argv)
         const bool toeKnown = std::isfinite(toe);
         const std::string toeText =
             toeKnown ? Number0(toe) : "at least " + Number0(Member(json, "toe_at_least"));
-        const std::string totalText =
-            toeKnown ? Number0(total) : "at least " + Number0(Member(json, "total_at_least"));
+        // A toe on its upper bound leaves the total no least value.
+        const double totalLeast = Member(json, "total_at_least");
+        const std::string totalText = toeKnown                    ? Number0(total)
+                                      : std::isfinite(totalLeast) ? "at least " + Number0(totalLeast)
+                                                                  : Number0(Member(json, "total_under_toe_bound")) +
+                                                                        " (toe on its bound)";
         const char* verdict = toeKnown ? "toe not mobilised, but the fit gives a toe" : "toe not mobilised, and the fit says so";
         if (blow.toeMobilised) {
             ++judged;
@@ -278,7 +282,9 @@ int main(int argc, char** argv)
                     "%.3f / %.3f | %.0f | %.2f | %s | %s |\n",
                     piles[i].id.c_str(), blow.shaft, blow.toe, blow.total, shaft, toeText.c_str(), totalText.c_str(), es,
                     toeKnown ? et : Percent(Member(json, "toe_at_least"), blow.toe),
-                    toeKnown ? ea : Percent(Member(json, "total_at_least"), blow.total),
+                    toeKnown                    ? ea
+                    : std::isfinite(totalLeast) ? Percent(totalLeast, blow.total)
+                                                : Percent(Member(json, "total_under_toe_bound"), blow.total),
                     above, Member(json, "mq_start"), Member(json, "mq_end"), Member(json, "steps"), seconds,
                     piles[i].heldOut ? "held out" : "tuning", verdict);
         std::fflush(stdout);

@@ -159,7 +159,15 @@ void WriteCapacities(JsonWriter& json, const CTvxModel& model, const ToeMobilisa
         json.Key("total");
         json.Null();
         json.Member("toe_at_least", toe.resistance);
-        json.Member("total_at_least", model.GetShaftResistance() + toe.resistance);
+        // A toe on its upper bound leaves the total no least value: the fit
+        // puts what the bound keeps off the toe on the shaft near it.
+        if (toe.totalIsFloor) {
+            json.Member("total_at_least", toe.total);
+        } else {
+            json.Key("total_at_least");
+            json.Null();
+            json.Member("total_under_toe_bound", toe.total);
+        }
     }
     json.Member("toe_max_displacement", toe.maxDisplacement);
     json.Member("toe_needed_displacement", toe.needed);
@@ -229,6 +237,10 @@ void WriteResult(const CTvxModel& model, const CStaticLoadSim& staticLoad, const
     json.Key("computed_zv");
     WriteCurve(json, model.GetComputedZv(), samples, dt);
 
+    // A fit that did not settle the toe loads it no further than the blow
+    // drove it, and says how far.
+    if (staticLoad.IsLimited())
+        json.Member("static_load_toe_limit", staticLoad.GetMaximum());
     json.Key("static_load");
     json.Begin('[');
     for (const auto& point : staticLoad.GetTopRecords()) {
@@ -344,7 +356,7 @@ int RunFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
 
     CStaticLoadSim staticLoad;
-    staticLoad.Setup(g_PileSoilModel, 1.5f * model->GetToeValue('Q'));
+    SetupStaticLoadTest(staticLoad, *model, run.toe);
     staticLoad.Run();
     WriteResult(*model, staticLoad, run, calc->GetCount(), calc->GetDt(), out);
     return 0;

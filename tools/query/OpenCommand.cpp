@@ -273,6 +273,18 @@ void WriteDrift(JsonWriter& json, const FrameState& frame)
         json.Key("notice");
         json.Null();
     }
+    // What the corrections did to the set, which sums the whole record: a
+    // DFN below 0, or one they moved by a good share, says so.
+    const int fileType = appSettings().m_nFileType;
+    json.Member("set_moved", notice.SetMoved(fileType == DataFileType::Qtv));
+    const std::string setNote = DriftSetNote(FinalDisplacementDFN(calc->GetDisplacementSeries(), fileType), notice,
+                                             fileType == DataFileType::Qtv, false);
+    if (setNote.empty()) {
+        json.Key("set_note");
+        json.Null();
+    } else {
+        json.Member("set_note", setNote);
+    }
     json.End('}');
 }
 
