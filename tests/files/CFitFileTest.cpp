@@ -18,11 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -800,6 +802,53 @@ TEST_F(ReadFitFileTest, TheShaftAndTheToeKeepTheirOwnQuRatios)
         EXPECT_EQ(state.GetTvxModel().GetShaftQuRatio(), 0.6f);
         EXPECT_EQ(state.GetTvxModel().GetToeQuRatio(), 0.6f);
     }
+}
+
+// Every field the writer stores comes back with the record: saved, opened
+// and saved again, the fit holds the same bytes, but for the waves and the
+// resistances, which the reopened analysis computes again to a float's
+// last bit.
+TEST_F(ReadFitFileTest, AFitSavedAgainHoldsWhatItWasSavedWith)
+{
+    TempFile file("first.fit");
+    TempFile again("again.fit");
+    {
+        FrameState saved;
+        LoadMatch(saved);
+        saved.GetTvxModel().SetShaftQuRatio(0.873f);
+        saved.GetTvxModel().SetGradeDepth(1.5f);
+        saved.GetTvxModel().Run();
+        saved.SetFunctionMode(FrameState::ModeMatchAnalysis);
+        ASSERT_TRUE(saved.SaveResultRecord(file.path()));
+    }
+    FrameState reopened;
+    ASSERT_TRUE(reopened.ReadFitFile(file.path()));
+    reopened.SetFunctionMode(FrameState::ModeMatchAnalysis);
+    ASSERT_TRUE(reopened.SaveResultRecord(again.path()));
+    const std::vector<std::uint8_t> first = ReadFile(file.path());
+    const std::vector<std::uint8_t> second = ReadFile(again.path());
+    ASSERT_EQ(second.size(), first.size());
+    // The measured F and ZV, then the shaft, toe and total resistance and
+    // the match quality.
+    const auto computed = [](std::size_t at) {
+        return (at >= kWave + kF && at < kWave + kAccel) || (at >= kWave + kResults && at < kWave + kResults + 16);
+    };
+    for (std::size_t at = 0; at < first.size(); at += computed(at) ? 4 : 1) {
+        if (computed(at)) {
+            float a = 0.0f;
+            float b = 0.0f;
+            std::memcpy(&a, first.data() + at, 4);
+            std::memcpy(&b, second.data() + at, 4);
+            if (!(std::fabs(a - b) <= 1e-6f * std::max(std::fabs(a), 1.0f))) {
+                ADD_FAILURE() << "value at byte " << at << ": " << a << " came back as " << b;
+                break;
+            }
+        } else if (first[at] != second[at]) {
+            ADD_FAILURE() << "byte " << at << " differs: the field there did not come back";
+            break;
+        }
+    }
+    EXPECT_TRUE(sink.messages().empty());
 }
 
 // A fit saved before the program's toe law changed (the sample P07-20.fit
