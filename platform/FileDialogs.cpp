@@ -98,7 +98,8 @@ bool ConfirmTypedType(QWidget* dialog, const QString& path, const FileDialogs::R
         return true;
     const QString text = Text("\"%1\" ends in .%2: it will be saved as a %3 file, not as the %4 file chosen.",
                               "“%1”以 .%2 结尾：将保存为 %3 文件，而不是所选的 %4 文件。")
-                             .arg(QFileInfo(path).fileName(), typed, typed.toUpper(), chosen.first().toUpper());
+                             .arg(QFileInfo(path).fileName(), QFileInfo(path).suffix(), typed.toUpper(),
+                                  chosen.first().toUpper());
     return QMessageBox::information(dialog, dialog->windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel,
                                     QMessageBox::Ok)
            == QMessageBox::Ok;
