@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -183,6 +184,39 @@ void FitSoilBlock::Write(ByteWriter& out) const
 
 // --- The record -----------------------------------------------------------------
 
+namespace {
+
+// The shaft's own Qu/Ql ratio in the tag block's bytes 12 to 19, which
+// neither "Fit" nor the "TarvexFit" of a record kept in memory reaches.
+constexpr std::size_t kShaftQuOffset = 12;
+constexpr std::array<char, 4> kShaftQuTag = {'S', 'Q', 'U', 'Q'};
+
+std::optional<float> KeptShaftQuRatio(const ResultTagBlock& tag)
+{
+    if (!std::equal(kShaftQuTag.begin(), kShaftQuTag.end(), tag.tag.begin() + kShaftQuOffset))
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(tag.tag.data()) + kShaftQuOffset + kShaftQuTag.size();
+    ByteReader in(std::span<const std::uint8_t>(bytes, sizeof(float)));
+    float ratio = 0.0f;
+    if (!in.readF32(ratio) || !ModelRanges::RatioRange(ModelRanges::Ratio::ShaftQu).Holds(ratio))
+        return std::nullopt;
+    return ratio;
+}
+
+void KeepShaftQuRatio(ResultTagBlock& tag, std::optional<float> ratio)
+{
+    auto* kept = tag.tag.data() + kShaftQuOffset;
+    std::fill(kept, tag.tag.data() + tag.tag.size(), '\0');
+    if (!ratio)
+        return;
+    ByteWriter out;
+    out.writeBytes(std::span<const char>(kShaftQuTag));
+    out.writeF32(*ratio);
+    std::memcpy(kept, out.data().data(), out.data().size());
+}
+
+} // namespace
+
 int CFitFile::ModelSegmentCount(float L)
 {
     const float segmentLength = std::clamp(L / 40.0f, 0.5f, 1.0f);
@@ -243,6 +277,7 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
     m_Soil.Read(in);
     if (!in.ok())
         return refuse(filefault::CutShort(image.size(), kSegmentOffset));
+    m_ShaftQuRatio = KeptShaftQuRatio(m_Tag);
 
     if (m_Tag.version != 1)
         return refuse(filefault::Value(filefault::Say("version", "版本"), m_Tag.version,
@@ -306,6 +341,18 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
     }
     if (!in.ok())
         return refuse(filefault::CutShort(image.size(), needed));
+    // The earlier program gave a pile of more than 25.07 m perimeter (a wall
+    // panel) a default toe bound above the model's cap; the model holds no
+    // toe above the cap, so such a bound acts as the cap and is read as it.
+    if (std::isfinite(m_Soil.toeUpperR) && m_Soil.toeUpperR > ModelRanges::kToeResistanceMax) {
+        const std::string stored = PileParamCheck::Number(m_Soil.toeUpperR);
+        const std::string cap = PileParamCheck::Number(ModelRanges::kToeResistanceMax);
+        m_strNotice = g_UiLanguage == 1
+                          ? "The upper bound of the toe resistance, " + stored
+                                + " kN, lies above the most the model holds; it is read as " + cap + " kN."
+                          : "桩端阻力上限 " + stored + " kN 超出模型所能取的最大值，按 " + cap + " kN 读入。";
+        m_Soil.toeUpperR = ModelRanges::kToeResistanceMax;
+    }
     fault = ModelFault();
     if (!fault.empty())
         return refuse(fault);
@@ -459,7 +506,9 @@ std::vector<std::uint8_t> CFitFile::MakeImage() const
     const auto n = static_cast<std::size_t>(std::max(m_Soil.segmentCount, 0));
     ByteWriter out;
     out.reserve(kSegmentOffset + n * sizeof(float) * kArrays);
-    m_Tag.Write(out);
+    ResultTagBlock tag = m_Tag;
+    KeepShaftQuRatio(tag, m_ShaftQuRatio);
+    tag.Write(out);
     m_Info.Write(out);
     m_Case.Write(out);
     m_Wave.Write(out);

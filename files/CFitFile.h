@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -133,8 +134,9 @@ struct FitSoilBlock {
 //   289 wave and model block  164,273 settings      164,294 soil block
 //   165,774 the segment values of 'R', 'Q', 'J', 'Z', 'A', 'C', N each
 // The file stores neither the pile damping's effect (the model is rebuilt
-// with its own), the shaft Qu/Ql ratio (the toe's is stored), the layer
-// count, the kinds of the optimisation flags, nor the test time.
+// with its own), the layer count, the kinds of the optimisation flags, nor
+// the test time; the shaft's Qu/Ql ratio is kept in the tag block's unused
+// bytes (SetShaftQuRatio).
 class CFitFile {
 public:
     static constexpr std::size_t kInfoOffset = 24;
@@ -170,6 +172,10 @@ public:
     bool ReadImage(std::span<const std::uint8_t> image);
     // Why Read or ReadImage refused the record, in the interface language.
     const std::string& GetFault() const { return m_strFault; }
+    // What a record read was read as other than it holds, in the interface
+    // language (a toe bound above the model's cap read as the cap); empty
+    // when it was read as it is.
+    const std::string& GetNotice() const { return m_strNotice; }
     // Reads the tag and the test information only. False, silently and
     // with the object unchanged, when the file cannot be opened or is
     // shorter than those blocks.
@@ -189,6 +195,13 @@ public:
     void SetSegmentValues(int k, std::vector<float> values);
     // Array k; empty outside 0..5.
     std::span<const float> GetSegmentValues(int k) const;
+    // The shaft's own Qu/Ql ratio. The format's one Qu/Ql field holds the
+    // toe's; the shaft's is kept in bytes the format leaves unused, bytes
+    // 12 to 19 of the tag block (after the tag text's terminator), behind
+    // the tag "SQUQ", and read back only behind it and inside the ratio's
+    // range. Empty for a record that keeps none (the earlier program's).
+    void SetShaftQuRatio(float ratio) { m_ShaftQuRatio = ratio; }
+    std::optional<float> GetShaftQuRatio() const { return m_ShaftQuRatio; }
 
     const ResultTagBlock& GetTag() const { return m_Tag; }
     const ResultInfoBlock& GetInfo() const { return m_Info; }
@@ -221,7 +234,9 @@ private:
     FitSettingsBlock m_Settings;
     FitSoilBlock m_Soil;
     std::array<std::vector<float>, kArrays> m_Segments;
+    std::optional<float> m_ShaftQuRatio;
     std::string m_strFault;
+    std::string m_strNotice;
 };
 
 // The perimeter (m) the stored pile was fitted with, its top segment's;
@@ -247,8 +262,8 @@ void ApplyFitLayers(const CFitFile& rec, Model& model)
 }
 
 // Puts the stored depth of the ground, segment values, shaft ratios, toe
-// values and toe bounds of a record into a pile model and applies the layer bounds. The file keeps
-// one Qu/Ql ratio, the toe's; the caller says which ratio the shaft takes.
+// values and toe bounds of a record into a pile model and applies the layer bounds. The file's
+// Qu/Ql field is the toe's; the caller says which ratio the shaft takes.
 template <class Model>
 void ApplyFitSegmentsAndToe(const CFitFile& rec, float shaftQuRatio, Model& model)
 {

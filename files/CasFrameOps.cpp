@@ -50,6 +50,14 @@ float MarkerFromStored(float stored, float t1)
 
 } // namespace
 
+void RestoreCaseChoices(CCaseCalc& calc, int method, char lengthLock)
+{
+    if (method >= CCaseCalc::MethodRSP && method <= CCaseCalc::MethodRSU)
+        calc.SetMethod(method);
+    if (lengthLock == 'L' || lengthLock == 'C')
+        calc.SetLengthLock(lengthLock);
+}
+
 void FrameState::SyncChannelPairs(CasDataBlock& data, int& accelChoice, int& strainChoice,
                                   PairDirection direction)
 {
@@ -92,6 +100,9 @@ bool FrameState::ReadCasFile(const std::string& path)
     CCaseCalc& calc = *m_pCaseCalc;
     const std::uint8_t betaMethod = appSettings().m_bDefectAutoAnalysis ? 1 : 0;
     calc.SetBetaMethod(betaMethod);
+    // The capacity method and the length lock the analysis was saved with;
+    // a value no analysis has keeps the one in use.
+    RestoreCaseChoices(calc, d.method, d.lengthLock);
     calc.SetPileParams(d.density, d.waveSpeed, waveSpeedL, d.area, d.jc, d.dropHeight, d.hammerWeight);
     calc.SetData(d.force.data(), d.zv.data(), d.count, d.dt);
     calc.SetTimes(d.t0, d.t1, d.t2);

@@ -83,6 +83,7 @@ bool FrameState::ReadFitFile(const std::string& path)
     CCaseCalc& calc = *m_pCaseCalc;
     const std::uint8_t betaMethod = appSettings().m_bDefectAutoAnalysis ? 1 : 0;
     calc.SetBetaMethod(betaMethod);
+    RestoreCaseChoices(calc, cb.method, cb.lengthLock);
     calc.SetPileParams(w.density, w.waveSpeed, w.waveSpeed, w.area, cb.jc, cb.dropHeight, cb.hammerWeight);
     calc.SetData(w.force.data(), w.zv.data(), w.count, w.dt);
     calc.SetTimes(cb.t0, cb.t1, cb.t2);
@@ -116,8 +117,9 @@ bool FrameState::ReadFitFile(const std::string& path)
     model.SetMatchCurve(st.matchCurve);
 
     ApplyFitLayers(*rec, model);
-    // The file keeps one Qu/Ql ratio, the toe's; the shaft takes it too.
-    ApplyFitSegmentsAndToe(*rec, soil.quRatio, model);
+    // The shaft takes its own Qu/Ql ratio where the record keeps it, else
+    // the file's one, the toe's.
+    ApplyFitSegmentsAndToe(*rec, rec->GetShaftQuRatio().value_or(soil.quRatio), model);
     model.ComputeTopCurves();
 
     // The record stores no test time: the field says so, rather than take
@@ -127,7 +129,7 @@ bool FrameState::ReadFitFile(const std::string& path)
     SetTestInfo(info);
 
     // What the record does not store is taken as the CASE reader would: the
-    // perimeter that of the section, the density the stored one. The
+    // density the stored one. The
     // embedded length is what lies below the stored ground, L in a record
     // that does not know it.
     TestParamBlock block;
@@ -154,7 +156,10 @@ bool FrameState::ReadFitFile(const std::string& path)
     block.testTime = ResultTestTimeSeconds(m_TestInfo.m_strTestDate, m_TestInfo.m_strTestTime);
     block.sectionShape = 2;
     block.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};
-    block.perimeter = GetSectionPerimeter(2, 1.0f, 1.0f, 0.1f, 0.0f);
+    // The perimeter is the one the stored segments hold, which the next
+    // analysis builds its segments and its toe's bound from; the stand-in
+    // section's (4 m) would change both.
+    block.perimeter = perimeter > 0.0f ? perimeter : GetSectionPerimeter(2, 1.0f, 1.0f, 0.1f, 0.0f);
     ApplyTestParams(block);
 
     m_pObserver->fileTreeChanged();
@@ -183,16 +188,25 @@ bool FrameState::ReadFitFile(const std::string& path)
     m_pObserver->matchModelRestored();
     m_strFilePath = path;
     UpdateTitle();
+    // What was read otherwise than stored, and a fit this model does not
+    // reproduce, are said in one message; a model that left the physical is
+    // said as a warning, since what it computes is no result.
+    std::string notice = rec->GetNotice();
     if (!m_FitReopen.noResult.empty()) {
         // The record opens, so that its soil can be seen and mended; what
         // the model computes of it is no result.
         std::string text = m_FitReopen.noResult;
         if (!chinese)
             text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-        ShowMessage(text + (chinese ? "。" : "."), chinese ? "警告" : "Warning", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
-    } else if (m_FitReopen.differs) {
-        ShowMessage(m_FitReopen.Notice(chinese), chinese ? "提示" : "Information",
-                    MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
+        text += chinese ? "。" : ".";
+        if (!notice.empty())
+            text = notice + "\n\n" + text;
+        ShowMessage(text, chinese ? "警告" : "Warning", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    } else {
+        if (m_FitReopen.differs)
+            notice += (notice.empty() ? "" : "\n\n") + m_FitReopen.Notice(chinese);
+        if (!notice.empty())
+            ShowMessage(notice, chinese ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
     }
     return true;
 }

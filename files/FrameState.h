@@ -39,6 +39,11 @@ class CTvxResultStore;
 class CFitFile;
 class SaveAsChoice;
 
+// Puts a result record's capacity method (1..4) and length lock ('L' or
+// 'C') into the CASE computation; a value no analysis has keeps the one in
+// use.
+void RestoreCaseChoices(CCaseCalc& calc, int method, char lengthLock);
+
 // The state of the open data file, apart from any widget: its path, test
 // information and test parameters, the per-blow channel settings, the
 // current blow and record kind, the current blow record and the CASE

@@ -262,7 +262,8 @@ std::unique_ptr<CFitFile> FrameState::MakeFitRecord(bool withBlowData) const
     }
     soil.shaftRuRatio = model.GetShaftRuRatio();
     soil.shaftRnRatio = model.GetShaftRnRatio();
-    // One Qu/Ql ratio is kept: the toe's.
+    // The format's Qu/Ql field is the toe's; the shaft's goes beside the
+    // tag (CFitFile::SetShaftQuRatio).
     soil.quRatio = model.GetToeQuRatio();
     soil.toeGap = model.GetToeValue('G');
     soil.toeR = model.GetToeValue('R');
@@ -285,6 +286,7 @@ std::unique_ptr<CFitFile> FrameState::MakeFitRecord(bool withBlowData) const
 
     auto rec = std::make_unique<CFitFile>();
     rec->SetBlocks(tag, info, cb, *w, st, soil);
+    rec->SetShaftQuRatio(model.GetShaftQuRatio());
     for (int k = 0; k < CFitFile::kArrays; ++k) {
         const char letter = CFitFile::kSegmentLetters[static_cast<std::size_t>(k)];
         std::vector<float> values(static_cast<std::size_t>(segments));

@@ -7,6 +7,7 @@
 #include "CPrintView.h"
 #include "CWordOffice.h"
 #include "DeviceContext.h"
+#include "FileDialogs.h"
 #include "FileErrorMessage.h"
 #include "LocalPath.h"
 #include "MessageSink.h"
@@ -14,7 +15,6 @@
 #include "ProgramUtils.h"
 #include "ScreenUtils.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -54,19 +54,6 @@ BMPOutDlg::BMPOutDlg(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(Text("Output Image", "图形输出"));
-    m_AskPath = [this](const QString& defaultName, const QString& extension) {
-        QFileDialog::Options options;
-        // The EMF name may change its extension: the question about an
-        // existing file is asked for the name really written.
-        if (extension == QLatin1String("emf"))
-            options |= QFileDialog::DontConfirmOverwrite;
-        QString path = QFileDialog::getSaveFileName(this, QString(), defaultName + "." + extension,
-                                                    QStringLiteral("(*.%1)").arg(extension), nullptr, options);
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += "." + extension;
-        return path;
-    };
-
     m_pWidthEdit = new QLineEdit(QStringLiteral("800"), this);
     m_pHeightEdit = new QLineEdit(QStringLiteral("600"), this);
     m_pWidthEdit->hide();
@@ -131,11 +118,21 @@ void BMPOutDlg::AskToShow(const QString& path)
     OpenInExplorer(path, ShowQuestion());
 }
 
+QString BMPOutDlg::AskPath(const QString& extension)
+{
+    FileDialogs::Request request;
+    request.save = true;
+    request.filters = {QStringLiteral("(*.%1) (*.%1)").arg(extension)};
+    request.folder = m_strRecordFolder;
+    request.name = Text("High Strain Graphics", "高应变图形") + "." + extension;
+    return FileDialogs::Run(this, request);
+}
+
 void BMPOutDlg::OnBmp()
 {
     if (!CheckSize())
         return;
-    const QString path = m_AskPath(Text("High Strain Graphics", "高应变图形"), QStringLiteral("bmp"));
+    const QString path = AskPath(QStringLiteral("bmp"));
     if (path.isEmpty())
         return;
     const PicturePainter paint = [this](QPainter& p, int w, int h) { PaintPicture(p, w, h); };
@@ -152,27 +149,19 @@ void BMPOutDlg::OnEmf()
 {
     if (!CheckSize())
         return;
-    const QString path = m_AskPath(Text("High Strain Graphics", "高应变图形"), QStringLiteral("emf"));
+    const QString path = AskPath(QStringLiteral("emf"));
     if (path.isEmpty())
         return;
+    // The dialog's name ends in ".emf" and has been cleared for replacing.
     std::string emfPath = localpath::ToBytes(path);
     EnsureEmfExtension(emfPath);
-    const QString written = localpath::FromBytes(emfPath);
-    if (QFileInfo::exists(written)) {
-        const QString question = Text("%1 already exists.\nDo you want to replace it?", "%1 已存在。\n要替换它吗?")
-                                     .arg(QFileInfo(written).fileName());
-        if (ShowMessageBox(question.toStdString(), MsgBox::MB_YESNO | MsgBox::MB_ICONWARNING) != MsgBox::IDYES)
-            return;
-    }
     const PicturePainter paint = [this](QPainter& p, int w, int h) { PaintPicture(p, w, h); };
     if (!ExportPictureEmf(emfPath, paint, m_nWidth, m_nHeight)) {
         ShowWriteFailure(emfPath);
         return;
     }
     AfterFileOutput();
-    // The question names the path as chosen: nothing is asked when the
-    // metafile went under another name.
-    AskToShow(path);
+    AskToShow(localpath::FromBytes(emfPath));
 }
 
 void BMPOutDlg::OnDoc()

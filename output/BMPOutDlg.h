@@ -22,10 +22,6 @@ class BMPOutDlg : public QDialog, public PrintOwner {
     Q_OBJECT
 
 public:
-    // Asks for the path to save to; empty when cancelled. The extension
-    // is "bmp" or "emf".
-    using SavePathAsker = std::function<QString(const QString& defaultName, const QString& extension)>;
-
     explicit BMPOutDlg(QWidget* parent = nullptr);
 
     // The painting routine of the current mode's page; without one the
@@ -38,7 +34,9 @@ public:
     // stands inside their margins, gutter, header, footer and page number.
     // Without them it takes 80 % of the printable area.
     void SetPageSettings(const CPrintPageSettings* settings) { m_pPageSettings = settings; }
-    void SetSavePathAsker(SavePathAsker ask) { m_AskPath = std::move(ask); }
+    // The folder of the open record, where the save dialogs start; empty:
+    // the toolkit's choice.
+    void SetRecordFolder(const QString& folder) { m_strRecordFolder = folder; }
     // The print dialog step of the print frames the dialog opens; tests
     // script it. Null: the system's print dialog.
     void SetPrintDialogStep(std::function<std::unique_ptr<PrintDialogStep>()> make)
@@ -69,12 +67,15 @@ private:
     void PaintPicture(QPainter& painter, int width, int height) const;
     void AfterFileOutput();
     void AskToShow(const QString& path);
+    // The save dialog of a picture file (extension "bmp" or "emf"); the
+    // path to write, empty when cancelled.
+    QString AskPath(const QString& extension);
     void StartPrintFrame(bool preview);
 
     PicturePainter m_Paint;
     QWidget* m_pMainWindow = nullptr;
     const CPrintPageSettings* m_pPageSettings = nullptr;
-    SavePathAsker m_AskPath;
+    QString m_strRecordFolder;
     std::function<std::unique_ptr<PrintDialogStep>()> m_MakeDialogStep;
     QLineEdit* m_pWidthEdit = nullptr;
     QLineEdit* m_pHeightEdit = nullptr;

@@ -5,6 +5,7 @@
 #include "CCaseResPSDlg.h"
 #include "CPrintPageSettings.h"
 #include "CaseReportWordOutput.h"
+#include "FileDialogs.h"
 #include "FrameState.h"
 
 void OutputCaseReportWordFromDialog(CCaseResPSDlg& dialog)
@@ -23,5 +24,5 @@ void OutputCaseReportWordFromDialog(CCaseResPSDlg& dialog)
     // A document saved where the batch export says stays closed; one the
     // engineer placed is opened.
     job.openWhenWritten = job.path.empty();
-    OutputCaseReportToWord(job, &dialog);
+    OutputCaseReportToWord(job, &dialog, FileDialogs::RecordFolder(open.GetFilePath()));
 }

@@ -6,13 +6,13 @@
 #include "BusyJobs.h"
 #include "CCarryCapacityReport.h"
 #include "CCaseReportModel.h"
+#include "FileDialogs.h"
 #include "FileErrorMessage.h"
 #include "LocalPath.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
@@ -109,8 +109,9 @@ CaseWordOutputResult WriteCaseReportDocx(const CaseWordOutputJob& job, const Emf
 
 namespace {
 
-// The document's name: the first item's pile, else a plain one.
-std::string ChooseDocumentPath(CCaseReportModel& model, QWidget* parent)
+// The document's name: the first item's pile, else a plain one, proposed in
+// the save dialog started in the open record's folder.
+std::string ChooseDocumentPath(CCaseReportModel& model, const QString& folder, QWidget* parent)
 {
     model.LoadItem(0);
     std::string name = model.m_strProjectValues[1];
@@ -118,20 +119,21 @@ std::string ChooseDocumentPath(CCaseReportModel& model, QWidget* parent)
     std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\'; }, '_');
     if (name.empty() || name == "." || name == "..")
         name = Tr("Capacity Report", "承载力报告");
-    const QString start = QDir::home().filePath(QString::fromStdString(name) + ".docx");
-    const QString chosen = QFileDialog::getSaveFileName(parent, QString::fromUtf8(Tr("Output to Word", "输出DOC")),
-                                                        start, QStringLiteral("Word (*.docx)"));
-    if (chosen.isEmpty())
-        return {};
-    return localpath::ToBytes(QFileInfo(chosen).suffix().isEmpty() ? chosen + ".docx" : chosen);
+    FileDialogs::Request request;
+    request.save = true;
+    request.title = QString::fromUtf8(Tr("Output to Word", "输出DOC"));
+    request.filters = {QStringLiteral("Word (*.docx)")};
+    request.folder = folder;
+    request.name = QString::fromStdString(name) + QStringLiteral(".docx");
+    return localpath::ToBytes(FileDialogs::Run(parent, request));
 }
 
 } // namespace
 
-CaseWordOutputResult OutputCaseReportToWord(CaseWordOutputJob job, QWidget* parent)
+CaseWordOutputResult OutputCaseReportToWord(CaseWordOutputJob job, QWidget* parent, const QString& folder)
 {
     if (job.path.empty() && job.model != nullptr)
-        job.path = ChooseDocumentPath(*job.model, parent);
+        job.path = ChooseDocumentPath(*job.model, folder, parent);
     if (job.path.empty())
         return {};
 

@@ -4,6 +4,8 @@
 
 #include "EmfPaintDevice.h"
 
+#include <QString>
+
 #include <string>
 
 class CBlowRecord;
@@ -50,5 +52,7 @@ CaseWordOutputResult WriteCaseReportDocx(const CaseWordOutputJob& job,
 // shows nothing); the busy window runs while a worker writes it (the
 // windows stay responsive, user input waits); then it is opened with the
 // desktop's program when the job asks. A failure is shown in a message
-// box. Call on the GUI thread; parent owns the save dialog.
-CaseWordOutputResult OutputCaseReportToWord(CaseWordOutputJob job, QWidget* parent = nullptr);
+// box. Call on the GUI thread; parent owns the save dialog, which starts in
+// folder (the open record's; empty: the toolkit's choice).
+CaseWordOutputResult OutputCaseReportToWord(CaseWordOutputJob job, QWidget* parent = nullptr,
+                                            const QString& folder = QString());

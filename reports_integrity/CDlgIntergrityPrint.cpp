@@ -7,6 +7,7 @@
 #include "CDlgPrintPage.h"
 #include "CDrawIntergrityReport.h"
 #include "CWordOffice.h"
+#include "FileDialogs.h"
 #include "IntegrityPrintRules.h"
 #include "IntegrityWordExport.h"
 #include "MessageSink.h"
@@ -17,7 +18,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -73,23 +73,18 @@ QString Text(const char* english, const char* chinese)
     return QString::fromUtf8(English() ? english : chinese);
 }
 
-// The picture's name proposed in the folder of the open file, in the
-// interface's language.
-QString ProposedPicturePath(const QString& folder, bool bmp)
-{
-    const QString name = Text("High Strain Integrity Picture.", "高应变完整性图片.")
-                       + (bmp ? QStringLiteral("bmp") : QStringLiteral("emf"));
-    return folder.isEmpty() ? name : folder + "/" + name;
-}
-
-QString AskPicturePath(QWidget* parent, const QString& start, bool bmp)
+// The picture's path, from the save dialog started in the folder of the
+// open file with the picture's name proposed in the interface's language;
+// empty when cancelled.
+QString AskPicturePath(QWidget* parent, const QString& folder, bool bmp)
 {
     const QString extension = bmp ? QStringLiteral("bmp") : QStringLiteral("emf");
-    const QString filter = bmp ? QStringLiteral(".bmp (*.bmp *.BMP)") : QStringLiteral(".emf (*.emf *.EMF)");
-    QString path = QFileDialog::getSaveFileName(parent, QString(), start, filter);
-    if (!path.isEmpty() && !path.endsWith("." + extension, Qt::CaseInsensitive))
-        path += "." + extension;
-    return path;
+    FileDialogs::Request request;
+    request.save = true;
+    request.filters = {QStringLiteral(".%1 (*.%1)").arg(extension)};
+    request.folder = folder;
+    request.name = Text("High Strain Integrity Picture.", "高应变完整性图片.") + extension;
+    return FileDialogs::Run(parent, request);
 }
 
 } // namespace
@@ -325,9 +320,8 @@ void CDlgIntergrityPrint::OnExportPicture()
 {
     SaveOptions();
     const bool bmp = m_Content.m_nBitmapFormat != 0;
-    const QString folder = QString::fromStdString(GetFolderPart(m_Context.openFilePath));
-    const QString proposed = ProposedPicturePath(folder, bmp);
-    const QString path = m_AskPicturePath ? m_AskPicturePath(proposed, bmp) : AskPicturePath(this, proposed, bmp);
+    const QString folder = FileDialogs::RecordFolder(m_Context.openFilePath);
+    const QString path = AskPicturePath(this, folder, bmp);
     if (path.isEmpty())
         return;
     // The texts and the curves of the picture come from one pile: the one

@@ -60,10 +60,6 @@ public:
     void OnDateClicked();
     void OnCurveClicked(int flag);
 
-    // Asks for the picture's path, proposing one (empty: cancelled); tests
-    // replace it.
-    using PicturePathAsker = std::function<QString(const QString& proposed, bool bmp)>;
-    void SetPicturePathAsker(PicturePathAsker asker) { m_AskPicturePath = std::move(asker); }
     // Where "Output to Word" saves the document before it is opened; tests
     // set it. Empty: a new document in the user's documents.
     std::string m_strWordOutputPath;
@@ -89,5 +85,4 @@ private:
     QRadioButton* m_pPeak = nullptr;
     QRadioButton* m_pEmf = nullptr;
     QRadioButton* m_pBmp = nullptr;
-    PicturePathAsker m_AskPicturePath;
 };

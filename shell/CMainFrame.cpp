@@ -19,6 +19,7 @@
 #include "MessageSink.h"
 #include "PileSetDlg.h"
 #include "BMPOutDlg.h"
+#include "FileDialogs.h"
 #include "ProgramUtils.h"
 #include "SWTabView.h"
 #include "ScreenUtils.h"
@@ -848,6 +849,7 @@ void CMainFrame::OnOutputImage()
 {
     BMPOutDlg dialog(this);
     dialog.SetMainWindow(this);
+    dialog.SetRecordFolder(FileDialogs::RecordFolder(m_State.GetFilePath()));
     dialog.SetPageSettings(&GetPageSettings());
     dialog.SetPicture([this](QPainter& painter, int width, int height) {
         if (FunctionView* view = GetActiveView())

@@ -62,13 +62,12 @@ void CMainFrame::RunExcelExportCommand(int kindCode)
     FileDialogs::Request request;
     request.save = true;
     request.filters = QStringList{FileDialogs::Filter("Excel", "*.xlsx")};
-    request.folder = QFileInfo(QString::fromStdString(m_State.GetFilePath())).absolutePath();
-    QString chosen = FileDialogs::Run(this, request);
+    request.folder = FileDialogs::RecordFolder(m_State.GetFilePath());
+    // The name takes ".xlsx" unless it has it, without which the desktop
+    // would not know what opens it.
+    const QString chosen = FileDialogs::Run(this, request);
     if (chosen.isEmpty())
         return;
-    // Without its extension the desktop would not know what opens it.
-    if (!chosen.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        chosen += QStringLiteral(".xlsx");
     const std::string path = localpath::ToBytes(chosen);
 
     m_bExcelExporting = true;

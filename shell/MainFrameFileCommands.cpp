@@ -165,17 +165,11 @@ void CMainFrame::OnSaveResultRecord()
     request.filters =
         FileDialogs::SaveResultRecordFilters(m_State.GetFunctionMode(), appSettings().m_nSensorMode);
     request.folder = FileDialogs::RecordFolder(m_State.GetFilePath());
-    QString path = FileDialogs::Run(this, request);
+    // A name gets the record type's extension unless it has one, so that
+    // the open dialogs list the record and the open routine takes it.
+    const QString path = FileDialogs::Run(this, request);
     if (path.isEmpty())
         return;
-    // A name typed without an extension gets the one of the record's type,
-    // so that the open dialogs list the record and the open routine takes it.
-    if (QFileInfo(path).suffix().isEmpty()) {
-        const int mode = m_State.GetFunctionMode();
-        const bool fit = mode == FrameState::ModeMatchAnalysis || mode == FrameState::ModeMatchResult;
-        path += fit ? QStringLiteral(".fit") : appSettings().m_nSensorMode == 1 ? QStringLiteral(".cas2")
-                                                                               : QStringLiteral(".cas");
-    }
     m_State.SaveResultRecord(FileSystemPath(path));
 }
 

@@ -140,6 +140,8 @@ void QTVSaveDlg::OnSave()
     request.save = true;
     request.filters = FileDialogs::SaveAsFilters(g_UiLanguage);
     request.filterIndex = m_nFilterIndex;
+    // Typed, these are written too (SaveAsChoice).
+    request.types = {QStringLiteral("W01"), QStringLiteral("VMD"), QStringLiteral("VMD2")};
     if (m_pFrame != nullptr)
         request.folder = FileDialogs::RecordFolder(m_pFrame->GetFilePath());
     const QString path = FileDialogs::Run(this, request);

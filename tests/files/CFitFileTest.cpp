@@ -11,17 +11,20 @@
 #include "FrameState.h"
 #include "MatchModelLoad.h"
 #include "MessageSink.h"
+#include "PileParamCheck.h"
 #include "TestPaths.h"
 #include "UiLanguageScope.h"
 #include "VmdFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -306,8 +309,10 @@ TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
          "toe damping nan s/m (a model's value is a number)"},
         {"toe radiation damping above the model's", [](Image& i) { i.PutF32(kSoil + 1444, 1.5f); },
          "toe radiation damping 1.5 (a model's value is 0 to 1)"},
-        {"toe bound above the model's", [](Image& i) { i.PutF32(kSoil + 1448, 2.0e6f); },
-         "upper bound of toe resistance 2000000 kN (a model's value is -100 to 1000000)"},
+        {"toe lower bound above the model's", [](Image& i) { i.PutF32(kSoil + 1452, 2.0e6f); },
+         "lower bound of toe resistance 2000000 kN (a model's value is -100 to 1000000)"},
+        {"toe upper bound of no number", [](Image& i) { i.PutF32(kSoil + 1448, INFINITY); },
+         "upper bound of toe resistance inf kN (a model's value is -100 to 1000000)"},
         {"toe quake bound of 0", [](Image& i) { i.PutF32(kSoil + 1460, 0.0f); },
          "lower bound of toe quake 0 mm (a model's value is 0.01 to 50)"},
         {"layer bound above the model's", [&](Image& i) { i.PutF32(layerAt(1, 3), 600.0f); },
@@ -582,7 +587,9 @@ TEST_F(ReadFitFileTest, RestoresTheAnalysisFromTheRecord)
     EXPECT_EQ(p.dropHeight, 1.5f);
     EXPECT_EQ(p.sectionShape, 2);
     EXPECT_EQ(p.sectionDims, (std::array<float, 4>{1.0f, 1.0f, 0.1f, 0.0f}));
-    EXPECT_EQ(p.perimeter, 4.0f);
+    // The perimeter is the segments' (1.5 m), not the stand-in section's
+    // 4 m, which a new analysis would have built its segments from.
+    EXPECT_EQ(p.perimeter, SegmentValue(5, 0));
 }
 
 // A record holds values the old caps of the model dropped without a word:
@@ -724,6 +731,141 @@ TEST_F(ReadFitFileTest, ReopenedModelGivesTheStoredMatchQuality)
     EXPECT_FLOAT_EQ(second->GetSoil().gradeDepth, 3.5f);
     // The program's own fit reproduces its match: no notice on either open.
     EXPECT_FALSE(reopened.GetFitReopenCheck().differs);
+    EXPECT_TRUE(sink.messages().empty());
+}
+
+// The earlier program gave a pile of more than 25.07 m perimeter (a
+// 1.2 x 12 m wall panel, 26.4 m) a default toe bound of 20 MPa over the
+// area of that perimeter's circle, above the model's cap of 1,000,000 kN,
+// and its fit was refused. It opens with the bound read as the cap, said
+// once, and is saved again with the cap.
+TEST_F(ReadFitFileTest, AToeBoundAboveTheCapOpensAsTheCapSaidOnce)
+{
+    Image img = MakeFit({});
+    const float perimeter = 2.0f * (1.2f + 12.0f);
+    const float bound = 20000.0f * perimeter * perimeter / (4.0f * std::numbers::pi_v<float>);
+    ASSERT_GT(bound, 1.0e6f);
+    img.PutF32(kSoil + 1448, bound);
+    TempFile file("panel.fit");
+    WriteFile(file.path(), img.bytes);
+    FrameState state;
+    ASSERT_TRUE(state.ReadFitFile(file.path()));
+    EXPECT_EQ(state.GetTvxModel().GetDefaultUpper('R'), 1.0e6f);
+    ASSERT_EQ(sink.messages().size(), 1u);
+    const std::string& text = sink.messages()[0].text;
+    EXPECT_NE(text.find(PileParamCheck::Number(bound) + " kN"), std::string::npos) << text;
+    EXPECT_NE(text.find("1000000 kN"), std::string::npos) << text;
+
+    TempFile again("panel-again.fit");
+    state.SetFunctionMode(FrameState::ModeMatchAnalysis);
+    ASSERT_TRUE(state.SaveResultRecord(again.path()));
+    auto saved = std::make_unique<CFitFile>();
+    ASSERT_TRUE(saved->Read(again.path()));
+    EXPECT_EQ(saved->GetSoil().toeUpperR, 1.0e6f);
+    EXPECT_TRUE(saved->GetNotice().empty());
+}
+
+// The extended soil model fits the shaft's and the toe's unloading quakes
+// apart. The file's one Qu/Ql field holds the toe's; the shaft's was lost,
+// so a fit of shaft 0.873 and toe 1 reopened with the shaft at 1, another
+// match quality and a notice that the fit came from another model. Both
+// come back; a record of the earlier program, without the shaft's, gives
+// the shaft the file's one ratio as before, and so does one whose kept
+// ratio is no ratio the shaft can have.
+TEST_F(ReadFitFileTest, TheShaftAndTheToeKeepTheirOwnQuRatios)
+{
+    TempFile file("extended.fit");
+    float mq = 0.0f;
+    {
+        FrameState saved;
+        LoadMatch(saved);
+        CTvxModel& model = saved.GetTvxModel();
+        model.SetShaftQuRatio(0.873f);
+        model.SetToeQuRatio(1.0f);
+        model.Run();
+        mq = model.GetMatchQuality();
+        saved.SetFunctionMode(FrameState::ModeMatchAnalysis);
+        ASSERT_TRUE(saved.SaveResultRecord(file.path()));
+    }
+    FrameState reopened;
+    ASSERT_TRUE(reopened.ReadFitFile(file.path()));
+    EXPECT_EQ(reopened.GetTvxModel().GetShaftQuRatio(), 0.873f);
+    EXPECT_EQ(reopened.GetTvxModel().GetToeQuRatio(), 1.0f);
+    EXPECT_NEAR(reopened.GetTvxModel().GetMatchQuality(), mq, 1e-4f * mq);
+    EXPECT_FALSE(reopened.GetFitReopenCheck().differs);
+    EXPECT_TRUE(sink.messages().empty());
+
+    struct Case {
+        const char* name;
+        const char* tag;
+        float kept;
+    };
+    const Case earlier[] = {
+        {"the earlier program's record", "", 0.0f},
+        {"a kept ratio above 1", "SQUQ", 1.5f},
+        {"the bytes without the tag", "SQUX", 0.873f},
+    };
+    for (const Case& c : earlier) {
+        SCOPED_TRACE(c.name);
+        Image img = MakeFit({});
+        img.PutBytes(12, c.tag);
+        img.PutF32(16, c.kept);
+        auto rec = std::make_unique<CFitFile>();
+        ASSERT_TRUE(rec->ReadImage(img.bytes)) << rec->GetFault();
+        EXPECT_FALSE(rec->GetShaftQuRatio().has_value());
+        TempFile old("earlier.fit");
+        WriteFile(old.path(), img.bytes);
+        FrameState state;
+        ASSERT_TRUE(state.ReadFitFile(old.path()));
+        EXPECT_EQ(state.GetTvxModel().GetShaftQuRatio(), 0.6f);
+        EXPECT_EQ(state.GetTvxModel().GetToeQuRatio(), 0.6f);
+    }
+}
+
+// Every field the writer stores comes back with the record: saved, opened
+// and saved again, the fit holds the same bytes, but for the waves and the
+// resistances, which the reopened analysis computes again to a float's
+// last bit.
+TEST_F(ReadFitFileTest, AFitSavedAgainHoldsWhatItWasSavedWith)
+{
+    TempFile file("first.fit");
+    TempFile again("again.fit");
+    {
+        FrameState saved;
+        LoadMatch(saved);
+        saved.GetTvxModel().SetShaftQuRatio(0.873f);
+        saved.GetTvxModel().SetGradeDepth(1.5f);
+        saved.GetTvxModel().Run();
+        saved.SetFunctionMode(FrameState::ModeMatchAnalysis);
+        ASSERT_TRUE(saved.SaveResultRecord(file.path()));
+    }
+    FrameState reopened;
+    ASSERT_TRUE(reopened.ReadFitFile(file.path()));
+    reopened.SetFunctionMode(FrameState::ModeMatchAnalysis);
+    ASSERT_TRUE(reopened.SaveResultRecord(again.path()));
+    const std::vector<std::uint8_t> first = ReadFile(file.path());
+    const std::vector<std::uint8_t> second = ReadFile(again.path());
+    ASSERT_EQ(second.size(), first.size());
+    // The measured F and ZV, then the shaft, toe and total resistance and
+    // the match quality.
+    const auto computed = [](std::size_t at) {
+        return (at >= kWave + kF && at < kWave + kAccel) || (at >= kWave + kResults && at < kWave + kResults + 16);
+    };
+    for (std::size_t at = 0; at < first.size(); at += computed(at) ? 4 : 1) {
+        if (computed(at)) {
+            float a = 0.0f;
+            float b = 0.0f;
+            std::memcpy(&a, first.data() + at, 4);
+            std::memcpy(&b, second.data() + at, 4);
+            if (!(std::fabs(a - b) <= 1e-6f * std::max(std::fabs(a), 1.0f))) {
+                ADD_FAILURE() << "value at byte " << at << ": " << a << " came back as " << b;
+                break;
+            }
+        } else if (first[at] != second[at]) {
+            ADD_FAILURE() << "byte " << at << " differs: the field there did not come back";
+            break;
+        }
+    }
     EXPECT_TRUE(sink.messages().empty());
 }
 

@@ -152,7 +152,11 @@ TEST_F(CTvxResultStoreTest, SaveStateBytes)
     ASSERT_EQ(b.size(), kSegments + 6 * sizeof(float) * static_cast<std::size_t>(n));
 
     // Block 1 and 2: tag and test information.
-    EXPECT_EQ(TextAt(b, kTag, 20), "TarvexFit");
+    // The tag text, then the shaft's own Qu/Ql behind its tag in the bytes
+    // the text leaves unused.
+    EXPECT_EQ(TextAt(b, kTag, 12), "TarvexFit");
+    EXPECT_EQ(std::string(b.begin() + kTag + 12, b.begin() + kTag + 16), "SQUQ");
+    EXPECT_EQ(F32At(b, kTag + 16), m.GetShaftQuRatio());
     EXPECT_EQ(I32At(b, kTag + 20), 1);
     const std::vector<std::pair<std::size_t, std::size_t>> fields = {
         {0, 50}, {50, 50}, {100, 20}, {120, 32}, {152, 20}, {172, 20}, {192, 40}};

@@ -3,6 +3,7 @@
 #include "BMPOutDlg.h"
 #include "CDlgPrintPage.h"
 #include "CPrintPageSettings.h"
+#include "FileDialogAnswer.h"
 #include "MessageSink.h"
 #include "PdfWords.h"
 #include "PrintTestSupport.h"
@@ -219,52 +220,52 @@ TEST(BMPOutDlgTest, SizeCheck)
     EXPECT_EQ(dialog.GetPictureHeight(), 480);
 }
 
-// BMP and EMF through the buttons: the chosen path, the EMF under ".emf"
-// after asking about the file it replaces, the show question only for a
-// file that is there.
+// BMP and EMF through the buttons and their save dialogs: each starts in
+// the open record's folder with the program's name proposed; a typed name
+// keeps every character and takes the type's extension ("pic 1.5m" was
+// written with no extension, "p.png" as "p.emf"); the show question names
+// the file written.
 TEST(BMPOutDlgTest, FileOutputs)
 {
     const LanguageScope english{kEnglish};
     scratch::ScratchFolder folder;
+    const QString where = QString::fromStdString(folder.path());
     QStringList revealed;
     const RevealFunction previous = SetRevealFunction([&revealed](const QString& p) { revealed << p; });
     RecordingMessageSink sink;
     BMPOutDlg dialog;
+    dialog.SetRecordFolder(where);
     dialog.show();
     dialog.SetPicture([](QPainter& p, int w, int h) { p.fillRect(0, 0, w / 2, h, Qt::blue); });
-    QString chosen;
-    dialog.SetSavePathAsker([&chosen](const QString&, const QString&) { return chosen; });
+    QString typed;
+    FileDialogAnswer answer([&typed](FileDialogs::Request&) { return typed; });
 
-    chosen = QString::fromStdString(folder / "p.bmp");
+    typed = where + "/pic 1.5m";
+    const QString bmpPath = typed + ".bmp";
     sink.pushAnswer(MsgBox::IDOK);
     Click(dialog, "BMP");
-    const QImage bmp(chosen);
+    ASSERT_EQ(answer.asked.size(), 1u);
+    EXPECT_EQ(answer.asked[0].folder, where);
+    EXPECT_EQ(answer.asked[0].name, QStringLiteral("High Strain Graphics.bmp"));
+    const QImage bmp(bmpPath);
     ASSERT_EQ(bmp.size(), QSize(800, 600));
     EXPECT_EQ(bmp.pixelColor(10, 10), QColor(Qt::blue));
     EXPECT_EQ(bmp.pixelColor(700, 10), QColor(Qt::white));
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, "Do you want to show the picture in its folder?");
-    EXPECT_EQ(revealed, QStringList{chosen});
+    EXPECT_EQ(revealed, QStringList{bmpPath});
 
-    // An existing p.emf: refused replacement keeps it.
-    QFile old(QString::fromStdString(folder / "p.emf"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
-    chosen = QString::fromStdString(folder / "p.png");
+    typed = where + "/p.png";
+    const QString emfPath = typed + ".emf";
+    revealed.clear();
     sink.clear();
-    sink.pushAnswer(MsgBox::IDNO);
     Click(dialog, "EMF");
-    ASSERT_EQ(sink.count(), 1u);
-    EXPECT_NE(sink.messages()[0].text.find("p.emf already exists"), std::string::npos);
-    EXPECT_EQ(std::filesystem::file_size(folder / "p.emf"), 3u);
-    sink.clear();
-    sink.pushAnswer(MsgBox::IDYES);
-    Click(dialog, "EMF");
-    EXPECT_GT(std::filesystem::file_size(folder / "p.emf"), 100u);
-    // p.png, the name as chosen, is not there: no show question.
+    ASSERT_EQ(answer.asked.size(), 2u);
+    EXPECT_EQ(answer.asked[1].name, QStringLiteral("High Strain Graphics.emf"));
+    EXPECT_GT(std::filesystem::file_size(emfPath.toStdString()), 100u);
+    EXPECT_FALSE(QFile::exists(where + "/p.emf"));
     EXPECT_EQ(sink.count(), 1u);
-    EXPECT_EQ(revealed.size(), 1);
+    EXPECT_EQ(revealed, QStringList{emfPath});
     SetRevealFunction(previous);
 }
 
@@ -296,7 +297,7 @@ TEST(BMPOutDlgTest, UnwritablePictureSaysSo)
         BMPOutDlg dialog;
         dialog.SetPicture([](QPainter& p, int w, int h) { p.fillRect(0, 0, w, h, Qt::blue); });
         const QString path = QStringLiteral("/nonexistent-folder/p.") + (c.emf ? "emf" : "bmp");
-        dialog.SetSavePathAsker([&path](const QString&, const QString&) { return path; });
+        FileDialogAnswer answer(path);
         dialog.show();
         const bool english = c.language == kEnglish;
         Click(dialog, c.emf ? (english ? "EMF" : "EMF文件") : (english ? "BMP" : "BMP文件"));

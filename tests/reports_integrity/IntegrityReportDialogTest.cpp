@@ -3,6 +3,7 @@
 #include "CDlgIntergrityPrint.h"
 
 #include "CDlgPrintPage.h"
+#include "FileDialogAnswer.h"
 #include "PrintTestSupport.h"
 #include "RunProgram.h"
 #include "WhenDialogOpens.h"
@@ -497,17 +498,16 @@ TEST_F(IntegrityDialogTest, StoredStyleNotOfferedFallsBackWithItsItems)
 {
     const RevealFunction previous = SetRevealFunction([](const QString&) {});
     QString proposed;
-    const auto cancelPicture = [&proposed](const QString& path, bool) {
-        proposed = QFileInfo(path).fileName();
+    FileDialogAnswer cancelPicture([&proposed](FileDialogs::Request& request) {
+        proposed = request.name;
         return QString();
-    };
+    });
     {
         LanguageScope chinese(kChinese);
         auto dialog = Shown();
         StepFormat(*dialog, Qt::Key_Down);
         ASSERT_EQ(dialog->FormatCombo()->currentIndex(), 1);
         // Export Picture stores the options before it asks for the path.
-        dialog->SetPicturePathAsker(cancelPicture);
         ClickShownButton(*dialog, QStringLiteral("输出图片"));
         EXPECT_EQ(proposed, QStringLiteral("高应变完整性图片.emf"));
     }
@@ -528,7 +528,6 @@ TEST_F(IntegrityDialogTest, StoredStyleNotOfferedFallsBackWithItsItems)
         dialog->m_bOpenWordDocument = false;
         ClickShownButton(*dialog, QStringLiteral("Output to Word"));
         EXPECT_TRUE(QFile::exists(dir.filePath("report.docx")));
-        dialog->SetPicturePathAsker(cancelPicture);
         ClickShownButton(*dialog, QStringLiteral("Export Picture"));
         EXPECT_EQ(proposed, QStringLiteral("High Strain Integrity Picture.emf"));
         EXPECT_EQ(sink.count(), 0u) << sink.messages()[0].text;
@@ -602,8 +601,8 @@ TEST_F(IntegrityDialogTest, EachPageDrawsItsPileAndThePictureKeepsTextsAndCurves
     auto fresh = Shown();
     const QString picture = dir.filePath("curves.bmp");
     bool askedForBmp = false;
-    fresh->SetPicturePathAsker([&](const QString&, bool bmp) {
-        askedForBmp = bmp;
+    FileDialogAnswer answer([&](FileDialogs::Request& request) {
+        askedForBmp = request.name.endsWith(QStringLiteral(".bmp"));
         return picture;
     });
     ClickShownButton(*fresh, QStringLiteral("BMP"));

@@ -11,8 +11,9 @@
 class QWidget;
 
 // The program's file dialogs: the name filters of each command, in the
-// program's own wording, and one place that runs a dialog, which tests
-// replace.
+// program's own wording, and one place that runs every dialog, which tests
+// replace, and that gives every save dialog the same naming rule and the
+// same question before a file is replaced.
 //
 // A filter is Qt's "description (patterns)"; the dialogs show only the
 // description, which keeps the program's texts.
@@ -27,17 +28,34 @@ public:
         int filterIndex = 1;
         // The folder the dialog starts in; empty: Qt's choice.
         QString folder;
+        // The name the dialog proposes (a file name, no folder); empty: none.
+        QString name;
+        // The dialog's caption; empty: the toolkit's.
+        QString title;
+        // Extensions a save writes beside those its filters offer (Save As
+        // writes a typed .W01, .VMD or .VMD2 too).
+        QStringList types;
     };
     // Shows the dialog; the chosen path, or an empty text when cancelled.
+    // A replacement stands for the whole dialog, its questions included;
+    // Run still applies the naming rule to the path it gives.
     using Runner = std::function<QString(QWidget* parent, Request& request)>;
 
-    // A save dialog's name typed without an extension takes the one of the
-    // file type chosen (the first pattern of its filter), so that the type
-    // the engineer chose is the one written.
+    // Runs the dialog. Every save dialog follows one rule, whatever it
+    // saves: the name keeps every character typed and gets the chosen
+    // type's extension unless it already ends in one of the dialog's types
+    // (WithChosenExtension); while the dialog is open, a name ending in
+    // another of its types than the one chosen is said, and the question
+    // before a file is replaced is asked of the file that will be written.
+    // Empty when cancelled.
     static QString Run(QWidget* parent, Request& request);
-    // That rule alone: path as it is when its name has an extension or the
-    // chosen filter names none ("*.*").
+    // That naming rule alone: the path as it is when its name ends in one
+    // of the dialog's types, or the chosen filter names none ("*.*");
+    // otherwise the path with the chosen type's extension added.
     static QString WithChosenExtension(const QString& path, const Request& request);
+    // The dialog's type the path's name ends in, as the dialog spells it
+    // ("VMD3"); empty when it ends in none.
+    static QString TypedType(const QString& path, const Request& request);
     // Replaces the dialog (nullptr: Qt's file dialog again); returns the
     // previous runner.
     static Runner SetRunner(Runner runner);
