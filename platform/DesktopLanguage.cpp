@@ -31,6 +31,8 @@ void MatchFacesApartFromTheDesktopLanguage()
 void SettleTheDesktopLanguage()
 {
     std::setlocale(LC_NUMERIC, "C");
+    // HarfBuzz reads it once, when Qt first shapes a text.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     if (!s_overridden)
         return;
     // Fontconfig reads its language once, when Qt first matches a face.

@@ -20,7 +20,12 @@ void MatchFacesApartFromTheDesktopLanguage();
 // After the Qt application is made. Fontconfig has taken its language by
 // then, and the environment is given back as it was, so that the programs
 // Tarvex starts (the office suite a document opens in, a restart) match
-// faces by the desktop's language as they would. The C library's numbers
-// keep the point (the application took its locale from the desktop), so
-// printf and strtod write and read "1.5" whatever the desktop writes.
+// faces by the desktop's language as they would. The application took the
+// C library's locale from the desktop; two of its parts go back to C:
+// - the numbers, so that printf and strtod write and read "1.5" whatever
+//   the desktop writes;
+// - the characters' language (still UTF-8), from which HarfBuzz takes the
+//   language it shapes text in. In Chinese it drew the Chinese forms of a
+//   CJK face's letters and digits, glyphs that Qt's PDF writer leaves out of
+//   a PDF's text mapping: the PDF's text then lost them ("P07" read "P").
 void SettleTheDesktopLanguage();

@@ -60,10 +60,10 @@ std::set<std::string> EmfFaces(const QByteArray& emf)
     return faces;
 }
 
-// What a poppler tool prints, run with its arguments; empty when it fails.
-std::string PopplerOutput(const char* tool, std::vector<std::string> args, const QString& folder)
+// What a poppler tool prints, run with its arguments; empty when it is
+// missing or fails.
+std::string PopplerOutput(const std::string& program, std::vector<std::string> args, const QString& folder)
 {
-    const std::string program = FindProgram(tool);
     if (program.empty())
         return {};
     args.insert(args.begin(), program);
@@ -76,7 +76,7 @@ std::string PopplerOutput(const char* tool, std::vector<std::string> args, const
 // The faces a PDF embeds, without the tags of their subsets.
 std::set<std::string> PdfFaces(const QString& pdf, const QString& folder)
 {
-    std::istringstream lines(PopplerOutput("pdffonts", {pdf.toStdString()}, folder));
+    std::istringstream lines(PopplerOutput(FindProgram("pdffonts"), {pdf.toStdString()}, folder));
     std::set<std::string> faces;
     std::string line;
     for (int n = 0; std::getline(lines, line); ++n) {
@@ -125,11 +125,11 @@ TEST_F(DesktopLanguageToolTest, PicturesNameTheFacesOfAPlainDesktop)
             for (int d = 0; d < 2; ++d) {
                 const QString desktop = d == 0 ? kPlainDesktop : kChineseDesktop;
                 const QString out = dir.filePath(desktop + QStringLiteral(".emf"));
-                ASSERT_NO_FATAL_FAILURE(Write({QStringLiteral("picture"), QString::fromStdString(Sample(picture.sample)),
-                                               QStringLiteral("--mode"), QLatin1String(picture.mode),
-                                               QStringLiteral("--format"), QStringLiteral("emf"),
-                                               QStringLiteral("--out"), out, QStringLiteral("--lang"),
-                                               QLatin1String(language)},
+                const QString sample = QString::fromStdString(Sample(picture.sample));
+                ASSERT_NO_FATAL_FAILURE(Write({QStringLiteral("picture"), sample, QStringLiteral("--mode"),
+                                               QLatin1String(picture.mode), QStringLiteral("--format"),
+                                               QStringLiteral("emf"), QStringLiteral("--out"), out,
+                                               QStringLiteral("--lang"), QLatin1String(language)},
                                               desktop));
                 faces[d] = EmfFaces(ReadAll(out));
             }
@@ -155,7 +155,8 @@ TEST_F(DesktopLanguageToolTest, PrintedPagesEmbedTheFacesOfAPlainDesktopAndReadA
             faces[d] = PdfFaces(pdf, dir.path());
             // The pile and the instrument of the record, as printed on the
             // page's head.
-            const std::string text = PopplerOutput("pdftotext", {"-enc", "UTF-8", pdf.toStdString(), "-"}, dir.path());
+            const std::string text =
+                PopplerOutput(FindProgram("pdftotext"), {"-enc", "UTF-8", pdf.toStdString(), "-"}, dir.path());
             ASSERT_FALSE(text.empty()) << "pdftotext (poppler-utils) is missing: run scripts/setup";
             for (const char* printed : {"P07", "QTV-M5"})
                 EXPECT_NE(text.find(printed), std::string::npos) << printed << " in\n" << text;
