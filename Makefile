@@ -25,19 +25,21 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # TEST_USER=NAME runs the tests as that ordinary user when make runs as root
-# (CI does; scripts/as-user makes the user and hands it the build folder):
+# (CI does; scripts/as-user makes the user and lends it the build folder):
 # a test that passes only as root then fails where it is written.
 TEST_USER ?=
 as_test_user = $(if $(TEST_USER),./scripts/as-user $(TEST_USER) $(1))
+# A run that finds no test fails: a suite that lost its tests is no pass.
+CTEST = ctest --output-on-failure --no-tests=error
 
 test: build
-	$(call as_test_user,$(BUILD)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(call as_test_user,$(BUILD)) $(CTEST) --test-dir $(BUILD) -j $(JOBS)
 
 # Rebuilds the tests of one folder of tests/ and reruns them, e.g.
 # `make check-core` after an edit in core/.
 check-%: configure
 	cmake --build $(BUILD) -j $(JOBS) --target tests-$*
-	$(call as_test_user,$(BUILD)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^$*$$'
+	$(call as_test_user,$(BUILD)) $(CTEST) --test-dir $(BUILD) -j $(JOBS) -L '^$*$$'
 
 # Starts the program on a sample record from samples/ (see scripts/run).
 run: configure
@@ -55,7 +57,7 @@ pictures: configure
 asan-test: setup
 	cmake --preset asan $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
-	$(call as_test_user,build-asan) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	$(call as_test_user,build-asan) $(CTEST) --test-dir build-asan -j $(JOBS)
 
 # The busy-window and worker-job tests under ThreadSanitizer, with every
 # run that works on a worker: the pile-driving table, the spreadsheet export
@@ -70,7 +72,7 @@ tsan-test: setup
 	  -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
 	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/tsan-qt.supp" \
-	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R "^($(subst $(eval) ,|,$(TSAN_SUITES)))\."
+	  $(CTEST) --test-dir build-tsan -j $(JOBS) -R "^($(subst $(eval) ,|,$(TSAN_SUITES)))\."
 
 bench: setup
 	cmake --preset release

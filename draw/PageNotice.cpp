@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "PageNotice.h"
 
+#include "DeviceContext.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -16,6 +18,17 @@ constexpr int kNoticeTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap
 int NoticeInset(const QFontMetrics& metrics)
 {
     return std::max(2, metrics.height() / 3);
+}
+
+// The notice's font with the faces the pages set their text in: a Chinese
+// notice in the Simplified Chinese face of the font's look, as every other
+// Chinese text of the page, rather than in whatever CJK face the system
+// falls back to first (a Japanese one on an English desktop).
+QFont NoticeFont(const QFont& font)
+{
+    QFont notice = font;
+    notice.setFamilies(PageFontFamilies(font.family()));
+    return notice;
 }
 
 } // namespace
@@ -39,7 +52,7 @@ QRect PageNoticeBand(const QPainter& painter, const QRect& page, const QString& 
 {
     if (text.isEmpty() || page.width() < 1 || page.height() < 1)
         return QRect(page.left(), page.bottom() + 1, page.width(), 0);
-    const QFontMetrics metrics(font, painter.device());
+    const QFontMetrics metrics(NoticeFont(font), painter.device());
     const int inset = NoticeInset(metrics);
     const int width = std::max(1, page.width() - 2 * inset);
     const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 1 << 20), kNoticeTextFlags, text);
@@ -53,11 +66,11 @@ void DrawPageNotice(QPainter& painter, const QRect& band, const QString& text, c
 {
     if (text.isEmpty() || band.height() < 1)
         return;
-    const QFontMetrics metrics(font, painter.device());
+    const QFontMetrics metrics(NoticeFont(font), painter.device());
     const int inset = NoticeInset(metrics);
     painter.save();
     painter.fillRect(band, Qt::white);
-    painter.setFont(font);
+    painter.setFont(NoticeFont(font));
     painter.setPen(Qt::black);
     painter.drawText(band.adjusted(inset, inset, -inset, 0), kNoticeTextFlags, text);
     painter.restore();

@@ -59,14 +59,13 @@ int mulDiv(int number, int numerator, int denominator)
     return static_cast<int>(result);
 }
 
-// Dialog base units: the application font's average character width and
-// height, 8 and 16 (the classic system font) without a GUI application.
+// Dialog base units of the application font, 8 and 16 (the classic system
+// font) without a GUI application.
 QSize dialogBaseUnits()
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return {8, 16};
-    const QFontMetrics metrics(QGuiApplication::font());
-    return {metrics.averageCharWidth(), metrics.height()};
+    return DialogBaseUnits(QGuiApplication::font());
 }
 
 bool isWordCharacter(QChar c)
@@ -142,6 +141,18 @@ void InitScreenMmPerPixel()
     g_MmPerPixelY = mm.height() > 0.0 && pixels.height() > 0
                         ? static_cast<float>(mm.height() / pixels.height())
                         : 0.26458333f;
+}
+
+QSize DialogBaseUnits(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    // A CJK face gives the width of its ideographs as its average, twice
+    // that of its letters: a desktop set in such a face (a Chinese one often
+    // is) made the dialogs twice as wide as their Latin texts and pictures
+    // need, and pushed their buttons off the screen.
+    static const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const int letters = (metrics.horizontalAdvance(kLetters) / 26 + 1) / 2;
+    return {std::max(1, std::min(metrics.averageCharWidth(), letters)), metrics.height()};
 }
 
 int DialogUnitsToPixelsX(int units)

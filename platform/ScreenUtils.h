@@ -28,8 +28,11 @@ int ScaleByDpi(int pixels);
 // pixels; an axis the screen reports as 0 keeps 0.26458333.
 void InitScreenMmPerPixel();
 
-// Dialog units to pixels, with the application font's average character
-// width and height as the dialog base units.
+// The dialog base units of a font: its average character width (or the
+// average width of its Latin letters where that is less, as in a CJK face)
+// and its height.
+QSize DialogBaseUnits(const QFont& font);
+// Dialog units to pixels, with the application font's dialog base units.
 int DialogUnitsToPixelsX(int units);
 int DialogUnitsToPixelsY(int units);
 

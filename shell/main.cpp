@@ -9,6 +9,7 @@
 #include "CTarvexApp.h"
 #include "CTvxAnView.h"
 #include "CTvxResTabView.h"
+#include "DesktopLanguage.h"
 #include "LocalPath.h"
 #include "QtMessageSink.h"
 #include "SWTabView.h"
@@ -109,7 +110,9 @@ int main(int argc, char** argv)
     // a full disk; the default action would end the program mid-save.
     std::signal(SIGXFSZ, SIG_IGN);
     UseOffscreenForHeadlessReport(argc, argv);
+    MatchFacesApartFromTheDesktopLanguage();
     QApplication qtApp(argc, argv);
+    SettleTheDesktopLanguage();
     QApplication::setApplicationName(QStringLiteral("Tarvex"));
     QApplication::setDesktopFileName(QStringLiteral("tarvex"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarvex.png")));

@@ -100,9 +100,9 @@ WaveSelDlg::WaveSelDlg(QWidget* parent) : QDialog(parent), m_pSelection(std::mak
     // units in pixels of this font, where the screen has it; on a smaller
     // screen they give up height, so that OK and Cancel (the way into the
     // CASE analysis) stay on it.
-    const QFontMetrics metrics = fontMetrics();
-    const int dluX = metrics.averageCharWidth();
-    const int dluY = metrics.height();
+    const QSize baseUnits = DialogBaseUnits(font());
+    const int dluX = baseUnits.width();
+    const int dluY = baseUnits.height();
     m_pCombined->setMinimumSize(400 * dluX / 4, 60 * dluY / 8);
     m_pForceFrame->setMinimumSize(190 * dluX / 4, 50 * dluY / 8);
     m_pVelocityFrame->setMinimumSize(190 * dluX / 4, 50 * dluY / 8);

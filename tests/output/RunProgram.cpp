@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include <signal.h>
@@ -38,6 +39,13 @@ bool RunProgram(const std::vector<std::string>& args, const std::string& outputF
         ::setpgid(0, 0);
         if (FILE* out = std::freopen(outputFile.c_str(), "w", stdout); out == nullptr)
             ::_exit(127);
+        // The office suite stands in for the reader's word processor, which
+        // has Arial, Times New Roman and Courier New; it sets them in their
+        // metric twins only where it matches faces as on an English desktop.
+        // On a Chinese one fontconfig ranks its CJK face first, and the pages
+        // would show the desktop's fonts rather than what the program wrote.
+        if (std::filesystem::path(args.at(0)).filename() == "soffice")
+            ::setenv("FC_LANG", "en", 1);
         std::vector<char*> argv;
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));

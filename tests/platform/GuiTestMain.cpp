@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
-// main() of the widget tests: one QApplication for the whole run.
+// main() of the widget tests: one QApplication for the whole run, made as
+// the program makes its own.
+#include "DesktopLanguage.h"
+
 #include <QApplication>
 #include <QThread>
 #include <QThreadPool>
@@ -21,7 +24,9 @@ int main(int argc, char** argv)
     // gets it here, so that it needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    MatchFacesApartFromTheDesktopLanguage();
     QApplication app(argc, argv);
+    SettleTheDesktopLanguage();
     // Tests fork children that go on with Qt (a disk that takes no more, a
     // step with a deadline). A child inherits the global thread pool's
     // count of idle threads but not the threads, and work that Qt hands to

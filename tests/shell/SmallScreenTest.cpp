@@ -38,12 +38,39 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+namespace {
+
+// The desktop's interface font for a scope: a Chinese desktop often sets
+// its CJK face, whose average character is an ideograph, twice a letter.
+struct DesktopFontScope {
+    explicit DesktopFontScope(const QString& family) : before(QApplication::font())
+    {
+        if (family.isEmpty())
+            return;
+        QFont font = before;
+        font.setFamilies({family});
+        QApplication::setFont(font);
+    }
+    ~DesktopFontScope() { QApplication::setFont(before); }
+    DesktopFontScope(const DesktopFontScope&) = delete;
+    DesktopFontScope& operator=(const DesktopFontScope&) = delete;
+    QFont before;
+};
+
+} // namespace
+
 // Wave Select, the way into the CASE analysis, was a fixed 640 x 670 and
-// put OK and Cancel below a 1024 x 640 screen.
+// put OK and Cancel below a 1024 x 640 screen; laid out in a CJK interface
+// font it was 1,240 pixels wide.
 TEST(SmallScreenTest, WaveSelectKeepsOkAndCancelOnTheScreen)
 {
-    for (const int language : {kEnglish, kChinese}) {
-        SCOPED_TRACE(language);
+    for (const auto& [language, desktopFont] : {std::pair{kEnglish, QString()}, std::pair{kChinese, QString()},
+                                                std::pair{kEnglish, QStringLiteral("Noto Sans CJK SC")},
+                                                std::pair{kChinese, QStringLiteral("Noto Sans CJK SC")}}) {
+        SCOPED_TRACE(desktopFont.toStdString() + (language == kChinese ? " Chinese" : " English"));
+        const DesktopFontScope font{desktopFont};
         const LanguageScope scope{language};
         appSettings() = AppSettings();
         RecordingMessageSink sink;

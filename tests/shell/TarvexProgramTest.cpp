@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <sys/stat.h>
 
 namespace {
@@ -21,12 +23,29 @@ struct ProgramRun {
     QString standardOutput;
 };
 
-// Runs the program with no display at all, as a scheduled job would.
-ProgramRun RunHeadless(const QStringList& arguments, const QString& configHome)
+// A desktop language, and the folder of the recent files of the interface
+// language a first run takes from it: the settings key is named in the
+// interface's language.
+struct Desktop {
+    const char* lang;
+    const char* keyFolder;
+};
+const Desktop kDesktops[] = {{"C.UTF-8", "Velmaris Technology"},
+                             {"en_US.UTF-8", "Velmaris Technology"},
+                             {"zh_CN.UTF-8", "维岚科技"}};
+
+// Runs the program with no display at all, as a scheduled job would; on a
+// desktop of that language when one is given, else on the caller's.
+ProgramRun RunHeadless(const QStringList& arguments, const QString& configHome, const char* desktopLang = nullptr)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
+    if (desktopLang != nullptr) {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(desktopLang));
+    }
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     QProcess process;
     process.setProcessEnvironment(env);
@@ -115,18 +134,23 @@ TEST(TarvexProgramTest, HeadlessReportModeWritesEveryPile)
 // A pipe in place of each settings file, or a link to one, as a hostile or
 // broken home folder holds them: the program starts and ends (a pipe opened
 // for reading would wait for ever), says which file it left alone and
-// replaces none of them with a regular file.
+// replaces none of them with a regular file. Without a language file the
+// program speaks the desktop's language, and keeps its recent files under
+// the key named in it.
 TEST(TarvexProgramTest, SettingsFilesThatAreNotFilesNeitherHangNorAreReplaced)
 {
-    const QStringList settings = {QStringLiteral("Velmaris Technology/Tarvex/Language.ini"),
-                                  QStringLiteral("Velmaris Technology/Tarvex/DERVOConfig.ini"),
-                                  QStringLiteral("Velmaris Technology/Tarvex/CurveFormat.ini"),
-                                  QStringLiteral("Velmaris Technology/Tarvex.ini")};
     for (const bool link : {false, true}) {
-        SCOPED_TRACE(link ? "link to a pipe" : "pipe");
+        // A Chinese desktop for the links, an English one for the pipes.
+        const Desktop& desktop = link ? kDesktops[2] : kDesktops[1];
+        SCOPED_TRACE(std::string(link ? "link to a pipe" : "pipe") + " on " + desktop.lang);
+        const QStringList settings = {QStringLiteral("Velmaris Technology/Tarvex/Language.ini"),
+                                      QStringLiteral("Velmaris Technology/Tarvex/DERVOConfig.ini"),
+                                      QStringLiteral("Velmaris Technology/Tarvex/CurveFormat.ini"),
+                                      QString::fromUtf8(desktop.keyFolder) + QStringLiteral("/Tarvex.ini")};
         QTemporaryDir config;
         ASSERT_TRUE(config.isValid());
         ASSERT_TRUE(QDir().mkpath(config.path() + QStringLiteral("/Velmaris Technology/Tarvex")));
+        ASSERT_TRUE(QDir().mkpath(config.path() + QLatin1Char('/') + QString::fromUtf8(desktop.keyFolder)));
         ASSERT_TRUE(QDir().mkpath(config.path() + QStringLiteral("/pipes")));
         for (qsizetype i = 0; i < settings.size(); ++i) {
             const QString path = config.path() + QLatin1Char('/') + settings[i];
@@ -138,7 +162,8 @@ TEST(TarvexProgramTest, SettingsFilesThatAreNotFilesNeitherHangNorAreReplaced)
         }
         const QString out = config.path() + QStringLiteral("/out");
         QDir().mkpath(out);
-        const ProgramRun run = RunHeadless({"-report", config.path() + QStringLiteral("/list.txt"), out}, config.path());
+        const ProgramRun run =
+            RunHeadless({"-report", config.path() + QStringLiteral("/list.txt"), out}, config.path(), desktop.lang);
         ASSERT_TRUE(run.finished) << "the program waited on a settings file";
         EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
         for (qsizetype i = 0; i < settings.size(); ++i) {
@@ -158,17 +183,29 @@ TEST(TarvexProgramTest, SettingsFilesThatAreNotFilesNeitherHangNorAreReplaced)
 
 // A first run with no settings folder yet: the folder is made when the
 // first setting is written, and the run's settings are there for the next
-// one.
+// one. The program's own files keep one folder whatever the language; the
+// recent files go under the key of the language the desktop gave it.
 TEST(TarvexProgramTest, AFirstRunMakesTheSettingsFolderAndKeepsItsSettings)
 {
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    const QString out = config.path() + QStringLiteral("/out");
-    QDir().mkpath(out);
-    const QString home = config.path() + QStringLiteral("/new-home");
-    const ProgramRun run = RunHeadless({"-report", config.path() + QStringLiteral("/list.txt"), out}, home);
-    ASSERT_TRUE(run.finished);
-    EXPECT_FALSE(run.standardError.contains(QStringLiteral("could not be saved"))) << run.standardError.toStdString();
-    EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Velmaris Technology/Tarvex/DERVOConfig.ini")));
-    EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Velmaris Technology/Tarvex.ini")));
+    for (const Desktop& desktop : kDesktops) {
+        SCOPED_TRACE(desktop.lang);
+        QTemporaryDir config;
+        ASSERT_TRUE(config.isValid());
+        const QString out = config.path() + QStringLiteral("/out");
+        QDir().mkpath(out);
+        const QString home = config.path() + QStringLiteral("/new-home");
+        const ProgramRun run =
+            RunHeadless({"-report", config.path() + QStringLiteral("/list.txt"), out}, home, desktop.lang);
+        ASSERT_TRUE(run.finished);
+        EXPECT_FALSE(run.standardError.contains(QStringLiteral("could not be saved"))
+                     || run.standardError.contains(QStringLiteral("无法将设置保存到")))
+            << run.standardError.toStdString();
+        EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Velmaris Technology/Tarvex/DERVOConfig.ini")));
+        EXPECT_TRUE(QFile::exists(home + QLatin1Char('/') + QString::fromUtf8(desktop.keyFolder)
+                                  + QStringLiteral("/Tarvex.ini")));
+        const QString other = QString::fromUtf8(desktop.keyFolder) == QStringLiteral("维岚科技")
+                                  ? QStringLiteral("/Velmaris Technology/Tarvex.ini")
+                                  : QStringLiteral("/维岚科技/Tarvex.ini");
+        EXPECT_FALSE(QFile::exists(home + other));
+    }
 }

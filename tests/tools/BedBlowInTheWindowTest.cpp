@@ -1100,6 +1100,13 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                     ASSERT_TRUE(ReadPdfWords(out, words));
                     for (const PdfWord& w : words.words)
                         text += (text.empty() || zh ? "" : " ") + w.text;
+                    // Set in the Simplified Chinese face, as the page's other
+                    // Chinese, not in a Japanese one the system falls back to.
+                    const std::string fonts = folder.filePath(QStringLiteral("fonts.txt")).toStdString();
+                    ASSERT_TRUE(RunProgram({FindProgram("pdffonts"), out}, fonts, std::chrono::seconds(60)));
+                    std::ifstream listed(fonts);
+                    const std::string faces((std::istreambuf_iterator<char>(listed)), std::istreambuf_iterator<char>());
+                    EXPECT_EQ(faces.find("CJKjp"), std::string::npos) << faces;
                 }
                 const std::string wanted = zh && !written.inWord && !workbook
                                                ? [&] {

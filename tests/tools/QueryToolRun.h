@@ -6,7 +6,9 @@
 // without a display, as a script on a build server runs it, and, when a
 // settings folder is given, with that folder (XDG_CONFIG_HOME, and HOME when
 // given) so that no stored selection of the machine's user changes what is
-// written.
+// written. With a desktop language (a LANG such as "zh_CN.UTF-8") the tool
+// runs on a desktop that speaks only that: the caller's other locale
+// variables are dropped.
 #include "TestPaths.h"
 
 #include <QProcess>
@@ -22,11 +24,19 @@ struct ToolRun {
     std::string err;
 };
 
-inline ToolRun RunQueryTool(const QStringList& arguments, const QString& settings = {}, const QString& home = {})
+inline ToolRun RunQueryTool(const QStringList& arguments, const QString& settings = {}, const QString& home = {},
+                            const QString& desktopLanguage = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
+    if (!desktopLanguage.isEmpty()) {
+        for (const QString& name : env.keys())
+            if (name.startsWith(QLatin1String("LC_")) || name == QLatin1String("LANGUAGE")
+                || name == QLatin1String("FC_LANG"))
+                env.remove(name);
+        env.insert(QStringLiteral("LANG"), desktopLanguage);
+    }
     if (!home.isEmpty())
         env.insert(QStringLiteral("HOME"), home);
     if (!settings.isEmpty())

@@ -22,6 +22,7 @@
 #include "CaseReportPrinter.h"
 #include "CaseReportValues.h"
 #include "CaseResultTables.h"
+#include "DesktopLanguage.h"
 #include "DeviceContext.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
@@ -192,7 +193,9 @@ int main(int argc, char** argv)
     // No window is shown: Qt's offscreen platform unless one is chosen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    MatchFacesApartFromTheDesktopLanguage();
     QApplication app(argc, argv);
+    SettleTheDesktopLanguage();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(folder)) {
         std::cerr << "tarvex-pictures: cannot make " << argv[1] << "\n";
