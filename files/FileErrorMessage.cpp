@@ -61,6 +61,9 @@ std::string FileErrorText(const std::string& bytes, int error)
     case EFBIG:
         return english ? "The file size limit was reached while accessing " + path + "."
                        : "访问 " + path + " 时达到了文件大小限制。";
+    case ENOMEM:
+        return english ? "There was not enough memory while accessing " + path + "."
+                       : "访问 " + path + " 时内存不足。";
     case EIO:
         return english ? "A hardware I/O error was reported while accessing " + path + "."
                        : "访问 " + path + " 时发生硬件输入输出错误。";

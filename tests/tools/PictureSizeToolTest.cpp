@@ -169,6 +169,8 @@ TEST(PictureSizeToolTest, TooLittleMemoryIsSaidNotAborted)
         {"picture", record, "--format", "bmp", "--width", "10000", "--height", "10000", "--out", QString::fromStdString(bmp)},
         dir.path());
     ASSERT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find("Cannot allocate memory"), std::string::npos) << run.err;
+    // Said in the tool's own words, whatever language the desktop's system
+    // messages are in.
+    EXPECT_NE(run.err.find("not enough memory"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(bmp));
 }
