@@ -82,8 +82,6 @@ constexpr std::uint32_t kCodeV = 'v';
 constexpr std::uint32_t kCodeBar = '|';
 constexpr std::uint32_t kCodeU = 'u';
 
-// The baseline of a 16-bit strain channel is the mean of its first samples.
-constexpr int kBaselineSamples = 80;
 // Stored samples carry this offset.
 constexpr int kSampleOffset = 2048;
 
@@ -549,11 +547,11 @@ private:
             return true;
 
         int baseline = 0;
-        if (wide && count >= kBaselineSamples) {
+        if (wide && count >= CW01File::kBaselineSamples) {
             int sum = 0;
-            for (int i = 0; i < kBaselineSamples; ++i)
+            for (int i = 0; i < CW01File::kBaselineSamples; ++i)
                 sum += stored[static_cast<std::size_t>(i)];
-            baseline = sum / kBaselineSamples;
+            baseline = sum / CW01File::kBaselineSamples;
         }
         const bool accel = k < 2;
         const auto slot = static_cast<std::size_t>(k % 2) + (accel ? 0u : 2u);

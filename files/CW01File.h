@@ -27,6 +27,9 @@ class CW01File {
 public:
     // Samples per channel that a record keeps and the writer stores.
     static constexpr int kSamples = W01Blow::kSamples;
+    // The reader takes the mean of a 16-bit strain channel's first samples
+    // as its zero line.
+    static constexpr int kBaselineSamples = 80;
 
     // The file to read.
     std::string m_strPath;

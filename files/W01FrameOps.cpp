@@ -128,10 +128,6 @@ float StrainFactor(float sensitivity)
     return static_cast<float>(1000.0 / static_cast<double>(sensitivity));
 }
 
-// A W01 reader takes the mean of a strain channel's first samples as its
-// zero line.
-constexpr int kBaselineSamples = 80;
-
 // The samples of a blow as a W01 file holds them: the chosen accelerometers
 // and strain gauges (strain / 1000, the writer's unit before its scaling),
 // with quiet samples put before the blow where its impact would otherwise
@@ -162,7 +158,7 @@ W01Samples PlanW01Samples(const CBlowRecord& blow, float overallWaveSpeed, int s
     }
     plan.count = n;
     plan.ch = source;
-    if (n < kBaselineSamples)
+    if (n < CW01File::kBaselineSamples)
         return plan;
 
     // The strain as the file counts it (200 counts a unit at each km/s of
@@ -189,13 +185,13 @@ W01Samples PlanW01Samples(const CBlowRecord& blow, float overallWaveSpeed, int s
     int impact = 0;
     while (impact < n && strainQuiet(impact))
         ++impact;
-    if (impact >= kBaselineSamples)
+    if (impact >= CW01File::kBaselineSamples)
         return plan;
 
     // Move the blow later by what the zero line needs, and a few samples
     // more, so that the rise's first samples stay out of it too.
     constexpr int kMargin = 4;
-    const int lead = kBaselineSamples - impact + kMargin;
+    const int lead = CW01File::kBaselineSamples - impact + kMargin;
     const int dropped = std::max(0, n + lead - kSamples);
     // A dropped end is quiet when the force stays at its rest and the pile
     // moves no more than 0.1 % of its peak velocity over it: the velocity

@@ -53,9 +53,6 @@ CTarvexApp* s_pApp = nullptr;
 const char* const kLanguageFile = "Language.ini";
 const char* const kConfigFile = "DERVOConfig.ini";
 
-constexpr int kDefaultOpenFilterIndex = 7;
-constexpr int kDefaultSaveFilterIndex = 1;
-
 // The dark-shadow colour of the desktop's palette, as the tables keep it.
 ColorRef DarkShadowColor()
 {

@@ -119,9 +119,12 @@ public:
     // Replaces the frame that start-up makes.
     void SetMainFrameFactory(MainFrameFactory factory);
 
-    // Filter index of the open-file and of the save-file dialog (1-based).
-    int m_nOpenFilterIndex = 7;
-    int m_nSaveFilterIndex = 1;
+    // Filter index of the open-file and of the save-file dialog (1-based),
+    // and the ones a first run starts with.
+    static constexpr int kDefaultOpenFilterIndex = 7;
+    static constexpr int kDefaultSaveFilterIndex = 1;
+    int m_nOpenFilterIndex = kDefaultOpenFilterIndex;
+    int m_nSaveFilterIndex = kDefaultSaveFilterIndex;
     // 0 Chinese, 1 English.
     int m_nLanguage = 0;
 

@@ -17,11 +17,6 @@
 
 namespace {
 
-// The filter indices the application keeps between uses and runs; without
-// one, the defaults.
-constexpr int kDefaultOpenFilterIndex = 7;
-constexpr int kDefaultSaveFilterIndex = 1;
-
 std::string FileSystemPath(const QString& path)
 {
     return localpath::ToBytes(path);
@@ -99,7 +94,7 @@ void CMainFrame::OnOpenWaveFile()
     CTarvexApp* app = CTarvexApp::Current();
     FileDialogs::Request request;
     request.filters = FileDialogs::OpenWaveFileFilters(g_UiLanguage);
-    request.filterIndex = app != nullptr ? app->m_nOpenFilterIndex : kDefaultOpenFilterIndex;
+    request.filterIndex = app != nullptr ? app->m_nOpenFilterIndex : CTarvexApp::kDefaultOpenFilterIndex;
     const QString path = ChooseFileToOpen(this, m_State, OpenDialog::Wave, request);
     if (path.isEmpty())
         return;
@@ -143,7 +138,7 @@ void CMainFrame::OnSaveAs()
     CTarvexApp* app = CTarvexApp::Current();
     QTVSaveDlg dialog(this, &m_State);
     dialog.SetBlowRecord(&m_State.GetBlowRecord());
-    dialog.SetFilterIndex(app != nullptr ? app->m_nSaveFilterIndex : kDefaultSaveFilterIndex);
+    dialog.SetFilterIndex(app != nullptr ? app->m_nSaveFilterIndex : CTarvexApp::kDefaultSaveFilterIndex);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (app != nullptr)
