@@ -829,8 +829,9 @@ TEST_F(PileDrivingMonitorTest, EveryDriveIsGroupedAtTheDepthsOfItsBlows)
              ASSERT_EQ(Cell(view.GroupTable(), 0, 1), QStringLiteral("16.50"));
              ASSERT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("2"));
          },
-         // Two blows a metre, the drive ending inside its last metre.
-         20, 10, "1.00"},
+         // One set with its last blow short: the set, blows 19 and 20 one
+         // group.
+         20, 19, "0.50"},
         {"a last blow typed past a step, saved and reopened",
          [&] {
              TypeShownLength("17.20");
