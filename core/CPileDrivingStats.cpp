@@ -446,6 +446,16 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     if (fitted.size() < 2)
         return fit;
     const double tol = RoundingOf(points);
+    // Lengths typed to the cm or mm that repeat from one blow to the next:
+    // blows went in by less than the lengths' rounding, and within it any
+    // step as long as the rounding or longer spreads them as evenly. Such
+    // lengths show no step, whichever fits.
+    const bool finerThanTyped =
+        tol > 0.0004 && std::any_of(points.begin() + 1, points.end(), [&](const Point& p) {
+            const auto i = static_cast<std::size_t>(&p - points.data());
+            return inOrder[i] && !p.fitted && std::abs(p.x) > static_cast<double>(kTol)
+                   && std::abs(p.x - points[i - 1].x) <= static_cast<double>(kTol);
+        });
     const double first = points[fitted.front()].x;
     const double span = points[fitted.back()].x - first;
     // Each step begins at a blow: a step found from two blows' lengths,
@@ -577,7 +587,7 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
         // Every step of one blow: the lengths went in by one set, and any
         // whole number of blows could have been counted as one step.
         const Counts counts = countsOf(delta, origin);
-        fit.told = counts.differ || (counts.shown == 0 && counts.several);
+        fit.told = (counts.differ || (counts.shown == 0 && counts.several)) && !finerThanTyped;
         found = true;
         return false;
     });

@@ -476,6 +476,26 @@ TEST(CPileDrivingStatsTest, OneSetWithAnEndBlowTypedOffTellsNoStep)
     }
 }
 
+// Hard driving typed to the cm: blows that go in by less than a centimetre
+// repeat their lengths, and any step of a centimetre or more spreads them as
+// evenly within the rounding (the estimate was 0.01 m, given as the counted
+// step): the estimate says it is one, and the engineer is asked for the
+// step. Typed to the mm, the same drive tells its step.
+TEST(CPileDrivingStatsTest, LengthsTypedCoarserThanTheSetDoNotTellTheStep)
+{
+    const std::vector<int> counts = {40, 31, 55, 47, 36};
+    for (const Typed typed : {Typed::Centimetre, Typed::Millimetre}) {
+        const bool cm = typed == Typed::Centimetre;
+        SCOPED_TRACE(cm ? "to the cm" : "to the mm");
+        const CPileDrivingStats stats = RecordOf({0.25f, counts, 0, typed, 12.0});
+        const CPileDrivingStats::StepFit fit = stats.EstimateStep();
+        EXPECT_EQ(fit.told, !cm);
+        if (!cm) {
+            EXPECT_NEAR(fit.increment, 0.25f, 1e-4f);
+        }
+    }
+}
+
 // A blow typed a metre short, or a metre deep, breaks the depth order: it
 // is named, places no step, and stays in the group of its number.
 TEST(CPileDrivingStatsTest, ABlowOutOfDepthOrder)
