@@ -446,6 +446,16 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
     if (fitted.size() < 2)
         return fit;
     const double tol = RoundingOf(points);
+    // Lengths typed to the cm or mm that repeat from one blow to the next:
+    // blows went in by less than the lengths' rounding, and within it any
+    // step as long as the rounding or longer spreads them as evenly. Such
+    // lengths show no step, whichever fits.
+    const bool finerThanTyped =
+        tol > 0.0004 && std::any_of(points.begin() + 1, points.end(), [&](const Point& p) {
+            const auto i = static_cast<std::size_t>(&p - points.data());
+            return inOrder[i] && !p.fitted && std::abs(p.x) > static_cast<double>(kTol)
+                   && std::abs(p.x - points[i - 1].x) <= static_cast<double>(kTol);
+        });
     const double first = points[fitted.front()].x;
     const double span = points[fitted.back()].x - first;
     // Each step begins at a blow: a step found from two blows' lengths,
@@ -516,31 +526,81 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
         }
     };
     std::vector<Cut> cuts;
-    // The shortest step every blow fits.
+    // What the steps of a fit say of the counts: whether any step holds
+    // more than one blow, whether two steps whose counts the lengths show
+    // hold different counts, and the count they show where they agree. The counts shown are those of the steps
+    // between two step starts, of the first step where the record begins
+    // at its start, and of the last where its blows (two or more) spread
+    // over the whole step; a first step the record begins inside, or a
+    // last one the drive ended inside, shows no count.
+    struct Counts {
+        bool several = false;
+        bool differ = false;
+        std::int64_t shown = 0; // 0: none shown
+    };
+    const auto countsOf = [&](double delta, double origin) {
+        Counts counts;
+        const auto show = [&](std::int64_t count) {
+            counts.differ = counts.differ || (counts.shown > 0 && count != counts.shown);
+            counts.shown = count;
+        };
+        const Cut& last = cuts.back();
+        const std::int64_t lastCount = points.back().blow - last.first + 1;
+        counts.several = lastCount > 1;
+        for (std::size_t g = 0; g + 1 < cuts.size(); ++g) {
+            const std::int64_t count = cuts[g + 1].first - cuts[g].first;
+            counts.several = counts.several || count > 1;
+            const double start = origin + static_cast<double>(cuts[g].k) * delta;
+            if (g > 0
+                || (cuts[g].first == points.front().blow && std::abs(points[cuts[g].firstFitted].x - start) <= tol))
+                show(count);
+        }
+        if (lastCount > 1) {
+            const double start = origin + static_cast<double>(last.k) * delta;
+            bool whole = true;
+            for (std::size_t i = last.firstFitted; i < last.endFitted && whole; ++i) {
+                const double expected =
+                    start + static_cast<double>(points[i].blow - last.first) * delta / static_cast<double>(lastCount);
+                whole = !points[i].fitted || std::abs(points[i].x - expected) <= tol;
+            }
+            if (whole)
+                show(lastCount);
+        }
+        return counts;
+    };
+    // A fit whose shown counts are all one count of several blows tells
+    // nothing: it rests on where a first or last step, whose count is not
+    // shown, cut its blows (a drive of one set with its last blow typed
+    // short fits steps of two, three or seven blows as well as of one).
+    const auto tellsNothing = [&](double delta, double origin) {
+        const Counts counts = countsOf(delta, origin);
+        return !counts.differ && counts.shown > 1;
+    };
+    // The shortest step every blow fits, passing by those that tell
+    // nothing.
     bool found = false;
     candidates([&](double delta, double origin) {
-        if (FitSteps(points, delta, origin, tol, 0, &cuts) != 0 || cuts.size() < 2)
+        if (FitSteps(points, delta, origin, tol, 0, &cuts) != 0 || cuts.size() < 2 || tellsNothing(delta, origin))
             return true;
         fit.increment = static_cast<float>(delta);
         fit.origin = static_cast<float>(origin);
         // Every step of one blow: the lengths went in by one set, and any
-        // whole number of blows could have been counted as a step.
-        std::int64_t most = points.back().blow - cuts.back().first + 1;
-        for (std::size_t g = 0; g + 1 < cuts.size(); ++g)
-            most = std::max(most, cuts[g + 1].first - cuts[g].first);
-        fit.told = most > 1;
+        // whole number of blows could have been counted as one step.
+        const Counts counts = countsOf(delta, origin);
+        fit.told = (counts.differ || (counts.shown == 0 && counts.several)) && !finerThanTyped;
         found = true;
         return false;
     });
     if (found)
         return fit;
-    // Lengths typed off: the step with the fewest blows off it, the
-    // shortest of those.
+    // Lengths typed off, or a drive of one set: the step with the fewest
+    // blows off it, the shortest of those, again passing by a fit of every
+    // blow that tells nothing.
     int fewest = std::numeric_limits<int>::max();
     std::int64_t checks = 0;
     candidates([&](double delta, double origin) {
         const int misfits = FitSteps(points, delta, origin, tol, fewest - 1, &cuts, &checks);
-        if (misfits < fewest && cuts.size() >= 2) {
+        if (misfits < fewest && cuts.size() >= 2 && !(misfits == 0 && tellsNothing(delta, origin))) {
             fewest = misfits;
             fit.increment = static_cast<float>(delta);
             fit.origin = static_cast<float>(origin);

@@ -62,9 +62,9 @@ CSideInfoPileDriving::CSideInfoPileDriving(FrameState& state, QWidget* parent) :
         column->addWidget(m_Fields[i]);
     }
     m_pEstimateNote = new QLabel(
-        g_UiLanguage == 1 ? QStringLiteral("Estimated: every blow went in alike, so the blows' lengths cannot tell the "
-                                           "step they were counted over. Type that step here.")
-                          : QStringLiteral("估计值：各锤贯入量相同，入土桩长无法确定计锤的增量，请在此输入该增量。"),
+        g_UiLanguage == 1 ? QStringLiteral("Estimated: the blows' lengths do not tell the step they were counted over. "
+                                           "Type that step here.")
+                          : QStringLiteral("估计值：入土桩长无法确定计锤的增量，请在此输入该增量。"),
         this);
     m_pEstimateNote->setObjectName(QStringLiteral("IncrementEstimated"));
     m_pEstimateNote->setWordWrap(true);

@@ -250,8 +250,7 @@ TEST(CPileDrivingStatsTest, TheStepOfDrivesWhoseSetsChange)
     const std::vector<Case> cases = {
         {"P07 as recorded", recordsAt(p07()), 0.5f, 20},
         // The estimate was 0.4 m and blows 1 to 18 one group at 7.5 m.
-        // Read as two blows a metre to a last step the drive ended in.
-        {"last blow typed short of a step, at 16.70 m", recordsAt(p07({{20, 16.7f}})), 1.0f, 10},
+        {"last blow typed short of a step, at 16.70 m", recordsAt(p07({{20, 16.7f}})), 0.5f, 19},
         // The estimate was 1.4 m.
         {"last blow typed past a step, at 17.20 m", recordsAt(p07({{20, 17.2f}})), 0.5f, 20},
         {"a blow in the middle typed 0.2 m deep", recordsAt(p07({{10, 12.2f}})), 0.5f, 20},
@@ -438,6 +437,63 @@ TEST(CPileDrivingStatsTest, LengthsOfOneSetDoNotTellTheStep)
     const CPileDrivingStats::StepFit counted = RecordOf({0.5f, {4, 3, 4, 4}, 0, Typed::Exact, 10.0}).EstimateStep();
     EXPECT_NEAR(counted.increment, 0.5f, 1e-4f);
     EXPECT_TRUE(counted.told);
+}
+
+// A drive of one set whose first or last blow is typed off shows no count:
+// every step it was counted over held the same blows. The first or last
+// step cut where a longer step makes the odd blow a whole share of it
+// (0.2 m is a fifth of 1 m, 0.3 m a fifth of 1.5 m) must not pass for the
+// counted step: the increment is the set, said to be an estimate.
+TEST(CPileDrivingStatsTest, OneSetWithAnEndBlowTypedOffTellsNoStep)
+{
+    std::vector<float> quarter;
+    for (int k = 0; k < 20; ++k)
+        quarter.push_back(10.0f + 0.25f * static_cast<float>(k));
+    quarter.push_back(15.1f);
+    const struct {
+        const char* name;
+        std::vector<float> lengths;
+        float set;
+        std::size_t groups; // the odd blow with its neighbour in the set's step
+    } cases[] = {
+        {"P07, last blow at 16.70 m", p07({{20, 16.7f}}), 0.5f, 19},
+        {"P07, last blow at 16.80 m", p07({{20, 16.8f}}), 0.5f, 19},
+        {"P07, last blow at 16.60 m", p07({{20, 16.6f}}), 0.5f, 19},
+        {"P07, first blow at 7.70 m", p07({{1, 7.7f}}), 0.5f, 20},
+        {"0.25 m a blow, the last 0.35 m", quarter, 0.25f, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CPileDrivingStats stats = recordsAt(c.lengths);
+        const CPileDrivingStats::StepFit fit = stats.EstimateStep();
+        EXPECT_NEAR(fit.increment, c.set, kTol);
+        EXPECT_FALSE(fit.told);
+        float increment = 0.0f;
+        std::vector<PileDrivingBlowEntry> entries;
+        ASSERT_TRUE(stats.BuildEntries(increment, entries));
+        EXPECT_EQ(entries.size(), c.groups);
+        expectEveryRecordGroupedOnce(stats, entries);
+    }
+}
+
+// Hard driving typed to the cm: blows that go in by less than a centimetre
+// repeat their lengths, and any step of a centimetre or more spreads them as
+// evenly within the rounding (the estimate was 0.01 m, given as the counted
+// step): the estimate says it is one, and the engineer is asked for the
+// step. Typed to the mm, the same drive tells its step.
+TEST(CPileDrivingStatsTest, LengthsTypedCoarserThanTheSetDoNotTellTheStep)
+{
+    const std::vector<int> counts = {40, 31, 55, 47, 36};
+    for (const Typed typed : {Typed::Centimetre, Typed::Millimetre}) {
+        const bool cm = typed == Typed::Centimetre;
+        SCOPED_TRACE(cm ? "to the cm" : "to the mm");
+        const CPileDrivingStats stats = RecordOf({0.25f, counts, 0, typed, 12.0});
+        const CPileDrivingStats::StepFit fit = stats.EstimateStep();
+        EXPECT_EQ(fit.told, !cm);
+        if (!cm) {
+            EXPECT_NEAR(fit.increment, 0.25f, 1e-4f);
+        }
+    }
 }
 
 // A blow typed a metre short, or a metre deep, breaks the depth order: it

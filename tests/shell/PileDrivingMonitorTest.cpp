@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -829,8 +830,9 @@ TEST_F(PileDrivingMonitorTest, EveryDriveIsGroupedAtTheDepthsOfItsBlows)
              ASSERT_EQ(Cell(view.GroupTable(), 0, 1), QStringLiteral("16.50"));
              ASSERT_EQ(Cell(view.GroupTable(), 0, 2), QStringLiteral("2"));
          },
-         // Two blows a metre, the drive ending inside its last metre.
-         20, 10, "1.00"},
+         // One set with its last blow short: the set, blows 19 and 20 one
+         // group.
+         20, 19, "0.50"},
         {"a last blow typed past a step, saved and reopened",
          [&] {
              TypeShownLength("17.20");
@@ -1009,9 +1011,11 @@ TEST_F(PileDrivingMonitorTest, ABlowOutOfDepthOrderIsMarked)
     EXPECT_EQ(marked, 1);
 }
 
-// Where every blow went in alike (P07: 0.5 m a blow) the lengths cannot
-// tell the step counted over: the side panel says the increment is an
-// estimate until a step is typed. A drive whose sets change tells it.
+// Where every blow went in alike (P07: 0.5 m a blow), or alike but for its
+// last blow, or the lengths are typed to the cm while blows go in by less,
+// the lengths cannot tell the step counted over: the side panel says the
+// increment is an estimate until a step is typed. A drive whose sets
+// change tells it.
 TEST_F(PileDrivingMonitorTest, TheSidePanelSaysWhenTheIncrementIsAnEstimate)
 {
     CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
@@ -1024,5 +1028,17 @@ TEST_F(PileDrivingMonitorTest, TheSidePanelSaysWhenTheIncrementIsAnEstimate)
     EXPECT_EQ(IncrementShown(), QStringLiteral("0.50"));
     EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
     Reopen(kSample.toStdString());
+    EXPECT_TRUE(page.EstimateNote()->isVisibleTo(&page));
+
+    // 0.5 m a blow, the last 0.2 m (it read as 1.00 m, two blows a metre).
+    Reopen(WriteDrive(folder, "short-last.VMDX", Driven(7.5, {{18, 0.5}, {1, 0.2}})));
+    EXPECT_EQ(IncrementShown(), QStringLiteral("0.50"));
+    EXPECT_TRUE(page.EstimateNote()->isVisibleTo(&page));
+    // 40, 31 and 55 blows per 0.25 m typed to the cm (it read as 0.01 m).
+    std::vector<float> hard;
+    for (const auto& [step, count] : {std::pair{0, 40}, std::pair{1, 31}, std::pair{2, 55}})
+        for (int j = 0; j < count; ++j)
+            hard.push_back(static_cast<float>(std::round((10.0 + 0.25 * step + 0.25 * j / count) * 100.0) / 100.0));
+    Reopen(WriteDrive(folder, "hard.VMDX", hard));
     EXPECT_TRUE(page.EstimateNote()->isVisibleTo(&page));
 }

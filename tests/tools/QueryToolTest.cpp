@@ -1233,8 +1233,8 @@ TEST(TarvexInspectTest, DrivingGroupsEveryDriveAtTheDepthsOfItsBlows)
     const std::vector<Case> cases = {
         {"near refusal: 0.5, 0.25, then 0.1 m a blow",
          WriteDrivingRecord(folder, "tarvex-refusal.VMDX", driven(7.5, {{7, 0.5}, {6, 0.25}, {6, 0.1}})), 0.5, 12},
-        // Two blows a metre, the drive ending inside its last metre.
-        {"a last blow 0.2 m", WriteDrivingRecord(folder, "tarvex-short.VMDX", shortLast), 1.0, 10},
+        // One set, the last blow short: the set, blows 19 and 20 in one group.
+        {"a last blow 0.2 m", WriteDrivingRecord(folder, "tarvex-short.VMDX", shortLast), 0.5, 19},
         {"a last blow 0.7 m", WriteDrivingRecord(folder, "tarvex-long.VMDX", longLast), 0.5, 20},
         {"saved with a step of 1 m", stepped, 1.0, 10},
     };
