@@ -250,15 +250,18 @@ std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCa
         for (const JcTableRow& row : ComputeJcTable(calc))
             none = none || IsNoCapacity(row.rsp) || IsNoCapacity(row.rmx) || IsNoCapacity(row.rsu);
     }
+    const DriftNotice notice = FindDriftNotice(record, calc);
     std::vector<std::string> notes;
+    // The reason Result Info gives: the drift correction first where it
+    // moved ZV far, then a Jc too high.
     if (none)
-        notes.push_back(NoCapacityNote(chinese));
+        notes.push_back(DriftCapacityNote(notice, chinese));
     // The scan is cut short by the record alike at every Jc of the table.
     if (const CCaseCalc::RmxScan rmx = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f); rmx.cut)
         notes.push_back(RmxAtLeastNote(rmx.scannedMs, rmx.fullMs, chinese));
     // Every CASE value is read from ZV: a record whose drift correction
     // moved it far says so under them.
-    std::string drift = DriftNoticeText(FindDriftNotice(record, calc), chinese);
+    std::string drift = DriftNoticeText(notice, chinese);
     if (!drift.empty())
         notes.push_back(std::move(drift));
     return notes;

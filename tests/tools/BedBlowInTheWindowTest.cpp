@@ -1826,3 +1826,67 @@ TEST(BedBlowInTheWindowTest, AValueReadOnWavesTheDriftCorrectionMovedNamesIt)
         }
     }
 }
+
+// B09 cut at 35 ms reads RSP below 0 on waves the drift correction moved
+// far. Every document that marks the RSP gives the reason Result Info gives
+// beside it, the correction with its kN before a Jc too high: Curve Print's
+// CASE page, the Word record report and the CASE capacity report, printed
+// and in Word.
+TEST(BedBlowInTheWindowTest, TheDocumentsGiveTheReasonResultInfoGivesForACapacityBelow0)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    RecordingMessageSink sink;
+    QTemporaryDir folder;
+    Bed bed = BedPile("B09");
+    bed.pile.endsAtRest = false;
+    bed.pile.settings.samples = 700;
+    bed.blow = pilesim::MakeBedBlow(bed.pile);
+    const QString record = WriteRecord(folder, bed);
+    ProgramWindow window;
+    {
+        FileDialogAnswer answer(record);
+        window.Command(kOpenWaveFile);
+    }
+    auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
+    ASSERT_NE(description, nullptr);
+    const std::string shown = description->toPlainText().toStdString();
+    const std::string lead = "* Below 0: not a capacity: ";
+    const std::size_t at = shown.find(lead);
+    ASSERT_NE(at, std::string::npos) << shown;
+    const std::string reason = shown.substr(at, shown.find('\n', at) - at);
+    ASSERT_NE(reason.find("drift correction moved ZV by"), std::string::npos) << reason;
+
+    const QString pdf = folder.filePath(QStringLiteral("B09.pdf"));
+    const QString docx = folder.filePath(QStringLiteral("B09.docx"));
+    const std::vector<QStringList> documents = {
+        {QStringLiteral("print"), record, QStringLiteral("--mode"), QStringLiteral("2"), QStringLiteral("--pdf"), pdf},
+        {QStringLiteral("report"), QStringLiteral("record"), record, QStringLiteral("--mode"), QStringLiteral("2"),
+         QStringLiteral("--out"), docx},
+        {QStringLiteral("report"), QStringLiteral("case"), record, QStringLiteral("--format"), QStringLiteral("1"),
+         QStringLiteral("--pdf"), pdf},
+        {QStringLiteral("report"), QStringLiteral("case"), record, QStringLiteral("--format"), QStringLiteral("1"),
+         QStringLiteral("--docx"), docx},
+    };
+    for (const QStringList& arguments : documents) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const ToolRun written = RunQueryTool(arguments);
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+        std::string text;
+        if (arguments.last() == docx) {
+            const docx::Parts parts = docx::Unzip(docx.toStdString());
+            tinyxml2::XMLDocument document;
+            ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
+            text = docx::Text(document.RootElement());
+        } else {
+            // The printed lines wrap the sentence: read as one line.
+            PdfWords words;
+            ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
+            for (const PdfWord& w : words.words)
+                text += (text.empty() ? "" : " ") + w.text;
+        }
+        EXPECT_NE(text.find(reason), std::string::npos) << reason << "\n" << text.substr(0, 3000);
+        // Not the plain reason beside it, which blames Jc alone.
+        EXPECT_EQ(text.find(lead + "the damping factor Jc"), std::string::npos) << text.substr(0, 3000);
+    }
+}
