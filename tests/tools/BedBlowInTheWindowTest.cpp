@@ -1656,20 +1656,32 @@ TEST(BedBlowInTheWindowTest, ASetTheDriftCorrectionTookBelow0IsMarkedWithItsReas
     EXPECT_NE(opened.out.find("\"set_note\": \"" + note + "\""), std::string::npos) << note << "\n" << opened.out;
 }
 
-// C15, a 42 m pipe cut at 51 ms while its head still moves, whose drift
-// correction moves ZV by 8 % of its peak by 2L/c, fitted with Auto
-// Calculate: the box and the Result box's tip say the fit matched waves the
-// correction moved, by the kN Result Info gives. B15, the same pipe recorded
-// to rest, says nothing of it.
+// Bed piles fitted with Auto Calculate. C15, a 42 m pipe cut at 51 ms
+// while its head still moves, whose drift correction moves ZV by 8 % of its
+// peak by 2L/c; and C05, cut so, by 2 %, under the level at which the CASE
+// values give notice, yet its fit's total is 7 % off that of the pile
+// recorded to rest: the box and the Result box's tip say the fit matched
+// waves the correction moved, by the kN Result Info gives. B15, the pipe
+// recorded to rest, and C13, cut where the correction moves ZV by a
+// twentieth of a per cent, say nothing of it.
 TEST(BedBlowInTheWindowTest, AFitOfWavesTheDriftCorrectionMovedFarSaysSo)
 {
     LanguageScope english(kEnglish);
     ConfigHomeScope config;
     QTemporaryDir folder;
-    for (const bool atRest : {false, true}) {
-        SCOPED_TRACE(atRest ? "B15" : "C15");
+    struct Case {
+        const char* id;
+        bool atRest;
+        bool said;
+    };
+    for (const Case& c : {Case{"B15", false, true}, Case{"B15", true, false}, Case{"B05", false, true},
+                          Case{"B13", false, false}}) {
+        SCOPED_TRACE(std::string(c.id) + (c.atRest ? " at rest" : " cut"));
         RecordingMessageSink sink;
-        const Bed bed = PipeRecordedFor51Ms(atRest);
+        Bed bed = BedPile(c.id);
+        bed.pile.endsAtRest = c.atRest;
+        bed.pile.id = (c.atRest ? "B" : "C") + bed.pile.id.substr(1);
+        bed.blow = pilesim::MakeBedBlow(bed.pile);
         ProgramWindow window;
         window.OpenForMatching(WriteRecord(folder, bed));
         const ToolRun opened = RunQueryTool({QStringLiteral("open"), WriteRecord(folder, bed)});
@@ -1681,7 +1693,7 @@ TEST(BedBlowInTheWindowTest, AFitOfWavesTheDriftCorrectionMovedFarSaysSo)
             box += message.text;
         const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
         const std::string said = "The velocity drift correction moved ZV by ";
-        if (atRest) {
+        if (!c.said) {
             EXPECT_EQ(box.find(said), std::string::npos) << box;
             EXPECT_EQ(tip.find(said), std::string::npos) << tip;
             continue;
