@@ -608,40 +608,35 @@ void CTvxAnView::UpdateResultFields()
     m_ResultEdits[2]->setText(toe.mobilised        ? Fixed2(m.GetTotalResistance())
                               : toe.totalIsFloor ? atLeast(toe.total)
                                                  : QString::number(toe.total, 'f', 0));
-    // A model that left the physical gives no capacity: the fields stay
-    // empty and say why.
-    if (!toe.physical) {
-        const QString why = QString::fromStdString(LeftPhysicalSentence(toe, Chinese()));
-        for (int k = 0; k < 3; ++k)
-            m_ResultEdits[k]->setText(QString());
-        m_pResultGroup->setTitle(Text("Result: none", "结果：无"));
-        m_pResultGroup->setToolTip(why);
-        for (QLineEdit* edit : m_ResultEdits)
-            edit->setToolTip(why);
-        m_ResultEdits[3]->setText(QString::fromStdString(MatchQualityText(
-            m_State.GetMatchView().resultMode, m_ButtonState.calculate, m.GetMatchQuality(), Chinese())));
-        FitMatchQualityText();
-        return;
-    }
     // What the blow did not settle stays in sight: the box's title says it
     // in a word, every field's tip in full.
-    const FitVerdictNotes notes = FitVerdictSentences(toe, Chinese());
-    // The waves a result matched, where the drift correction moved them far.
-    const std::string drift = m_State.GetMatchView().resultMode ? DriftFitSentence() : std::string();
     QString why;
-    for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch, drift, m_BroughtInside}) {
-        if (!sentence.empty())
-            why += (why.isEmpty() || Chinese() ? QString() : QStringLiteral(" ")) + QString::fromStdString(sentence);
-    }
     QString title = QStringLiteral("Result");
-    if (!toe.matchesBlow)
-        title = Text("Result: no match", "结果：不匹配");
-    else if (!toe.bounds.empty() || !toe.mobilised)
-        title = Text("Result: not all found", "结果：未全部确定");
-    else if (!drift.empty())
-        title = Text("Result: waves moved by drift", "结果：曲线经漂移修正");
-    else if (!m_BroughtInside.empty())
-        title = Text("Result: start on bounds", "结果：初值移至边界");
+    if (!toe.physical) {
+        // A model that left the physical gives no capacity: the fields stay
+        // empty and say why.
+        why = QString::fromStdString(LeftPhysicalSentence(toe, Chinese()));
+        for (int k = 0; k < 3; ++k)
+            m_ResultEdits[k]->setText(QString());
+        title = Text("Result: none", "结果：无");
+    } else {
+        const FitVerdictNotes notes = FitVerdictSentences(toe, Chinese());
+        // The waves a result matched, where the drift correction moved them
+        // far.
+        const std::string drift = m_State.GetMatchView().resultMode ? DriftFitSentence() : std::string();
+        for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch, drift, m_BroughtInside}) {
+            if (!sentence.empty())
+                why += (why.isEmpty() || Chinese() ? QString() : QStringLiteral(" ")) + QString::fromStdString(sentence);
+        }
+        if (!toe.matchesBlow)
+            title = Text("Result: no match", "结果：不匹配");
+        else if (!toe.bounds.empty() || !toe.mobilised)
+            title = Text("Result: not all found", "结果：未全部确定");
+        else if (!drift.empty())
+            title = Text("Result: waves moved by drift", "结果：曲线经漂移修正");
+        else if (!m_BroughtInside.empty())
+            title = Text("Result: start on bounds", "结果：初值移至边界");
+    }
     m_pResultGroup->setTitle(title);
     m_pResultGroup->setToolTip(why);
     for (QLineEdit* edit : m_ResultEdits)

@@ -150,7 +150,7 @@ std::string DriftIntegrityNote(const DriftNotice& notice, bool chinese)
 
 std::string DriftFitNote(const DriftNotice& notice, bool chinese)
 {
-    if (!notice.mayEndBeforeRest)
+    if (!(std::isfinite(notice.share) && notice.share > kDriftFitShare))
         return {};
     char text[360];
     const double moved = static_cast<double>(notice.zvMoved);

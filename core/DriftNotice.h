@@ -65,9 +65,17 @@ std::string DriftCapacityNote(const DriftNotice& notice, bool chinese);
 // below 1, a defect) is read on the ZV it moved; empty otherwise.
 std::string DriftIntegrityNote(const DriftNotice& notice, bool chinese);
 
-// Where the correction gives notice: that a fit matched the waves it moved,
-// by more than a fit can tell apart from the soil; empty otherwise.
+// Where the correction moved ZV by 2L/c by more than kDriftFitShare of its
+// peak: that a fit matched the waves it moved, by more than a fit can tell
+// apart from the soil; empty otherwise.
 std::string DriftFitNote(const DriftNotice& notice, bool chinese);
+// A fit answers a smaller move of ZV than the CASE values do: it spreads
+// the move over the soil along the pile. The bed's piles cut while they
+// still move fit to totals within about 1 % of the same piles recorded to
+// rest where the correction moves ZV by 0.9 % of its peak or less (B01,
+// B08, B10, B13), but 7.4 % off where it moves ZV by 2.2 % (B05) and 9.2 %
+// by 3.0 % (B25).
+constexpr float kDriftFitShare = 0.01f;
 
 // A blow of a driving record and its notice.
 struct BlowDriftNotice {

@@ -618,7 +618,7 @@ void CCarryCapacityReport::WriteDriftNotice(const CaseReportDrawing& data, bool 
     // marked RMX is the least with the span scanned, and the drift
     // correction's notice (every value above is read from ZV).
     std::string notice;
-    for (const std::string& note : CaseValueNotes(*data.record, *data.calc, jcTable))
+    for (const std::string& note : CaseValueNotes(*data.record, *data.calc, jcTable, data.fileType))
         notice += (notice.empty() ? "" : " ") + note;
     if (notice.empty())
         return;

@@ -356,7 +356,8 @@ std::vector<std::string> CCaseReportModel::ReportNotes() const
 {
     if (m_pReportCalc == nullptr || m_pReportRecord == nullptr)
         return {};
-    return CaseValueNotes(*m_pReportRecord, *m_pReportCalc, true);
+    return CaseValueNotes(*m_pReportRecord, *m_pReportCalc, true,
+                          m_nReportFileType >= 0 ? m_nReportFileType : appSettings().m_nFileType);
 }
 
 int CCaseReportModel::GetPageItemCount() const

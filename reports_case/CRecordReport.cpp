@@ -142,7 +142,9 @@ std::vector<std::string> CaseQuantityEntries(int blowCount, const CBlowRecord& r
         entry("ENMX", calc.GetEnergySeries().PeakValue() / 1000.0f, 2, "kN.m"),
         entry("VCMX", velocity, 2, "m/s"),
         entry("DPMX", calc.GetDisplacementSeries().PeakValue(), 2, "mm"),
-        entry("STPI", calc.GetDisplacementSeries().TailMean(), 2, "mm"),
+        // A set below 0 is none, marked as a capacity below 0 is.
+        Fmt("STPI:%.2f%s mm", D(calc.GetDisplacementSeries().TailMean()),
+            IsNoSet(calc.GetDisplacementSeries().TailMean()) ? kNoCapacityMark : ""),
         entry("RSHY", 0.0f, 2, force),
         entry("ARPI", area, 4, "m²"),
         entry("DNPI", rho, 0, "kg/m³"),
@@ -272,7 +274,7 @@ void CRecordReport::WriteBlowSummary(const CTestInfo* info, const TestParamBlock
         m_wdSel->EndKey(WordSelection::kStory, 0);
         PictureAtSelection(capacityPicture);
     }
-    for (const std::string& note : CaseValueNotes(*record, *calc, false)) {
+    for (const std::string& note : CaseValueNotes(*record, *calc, false, appSettings().m_nFileType)) {
         m_wdSel->EndKey(WordSelection::kStory, 0);
         m_wdSel->TypeParagraph();
         m_wdSel->TypeText(note);

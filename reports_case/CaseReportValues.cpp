@@ -184,6 +184,8 @@ void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const
     // -1: the stored Jc and markers. A static capacity below 0 is marked as
     // none, an RMX whose scan the record cut short as the least it can be.
     const CCaseCalc::RmxScan rmx = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f);
+    // A DFN below 0 is no set, marked as a capacity below 0 is.
+    const float dfn = FinalDisplacementDFN(calc.GetDisplacementSeries(), context.fileType);
     item.m_strResult = {
         AtLeastText(rmx.cut, CapacityText(rmx.value * force)),
         Fixed(impedance > 0.0f ? calc.GetZVSeries().PeakValue() / impedance : 0.0f, 2),
@@ -191,7 +193,7 @@ void FillReportValues(const CTestInfo& info, const TestParamBlock& params, const
         Fixed((calc.GetBetaDefectTime() - calc.GetPeakTime()) * calc.GetWaveSpeed() / 2.0f, 2),
         Fixed(calc.GetDisplacementSeries().PeakValue(), 2),
         CapacityText(calc.CalcRSU(-1.0f, -1.0f, -1.0f) * force),
-        Fixed(FinalDisplacementDFN(calc.GetDisplacementSeries(), context.fileType), 2),
+        Fixed(dfn, 2) + (IsNoSet(dfn) ? kNoCapacityMark : ""),
         Fixed(calc.CalcMaxTensionStress() / 1000.0f, 2),
         CapacityText(calc.CalcRSP(-1.0f, -1.0f, -1.0f) * force),
         Fixed(calc.CalcTotalResistance(-1.0f, -1.0f, -1.0f) * force, 2),
@@ -241,7 +243,8 @@ bool MakeCasFileReportItem(const std::string& path, const std::string& enlargedE
     return read;
 }
 
-std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCalc& calc, bool jcTable)
+std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCalc& calc, bool jcTable,
+                                        int fileType)
 {
     const bool chinese = g_UiLanguage != 1;
     bool none = IsNoCapacity(calc.CalcRSP(-1.0f, -1.0f, -1.0f)) || IsNoCapacity(calc.CalcRMX(-1.0f, -1.0f, -1.0f)) ||
@@ -250,16 +253,24 @@ std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCa
         for (const JcTableRow& row : ComputeJcTable(calc))
             none = none || IsNoCapacity(row.rsp) || IsNoCapacity(row.rmx) || IsNoCapacity(row.rsu);
     }
+    const DriftNotice notice = FindDriftNotice(record, calc);
     std::vector<std::string> notes;
+    // The reason Result Info gives: the drift correction first where it
+    // moved ZV far, then a Jc too high.
     if (none)
-        notes.push_back(NoCapacityNote(chinese));
+        notes.push_back(DriftCapacityNote(notice, chinese));
     // The scan is cut short by the record alike at every Jc of the table.
     if (const CCaseCalc::RmxScan rmx = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f); rmx.cut)
         notes.push_back(RmxAtLeastNote(rmx.scannedMs, rmx.fullMs, chinese));
     // Every CASE value is read from ZV: a record whose drift correction
     // moved it far says so under them.
-    std::string drift = DriftNoticeText(FindDriftNotice(record, calc), chinese);
+    std::string drift = DriftNoticeText(notice, chinese);
     if (!drift.empty())
         notes.push_back(std::move(drift));
+    // The set sums the whole record: the corrections move it even where
+    // they give no notice.
+    const float dfn = FinalDisplacementDFN(calc.GetDisplacementSeries(), fileType);
+    if (std::string set = DriftSetNote(dfn, notice, fileType == DataFileType::Qtv, chinese); !set.empty())
+        notes.push_back(std::move(set));
     return notes;
 }

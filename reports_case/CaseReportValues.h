@@ -67,5 +67,9 @@ std::string AccelRatioText(const TestParamBlock& params, const CBlowRecord& reco
 // interface language, only those that apply: why a capacity below 0 is
 // none (where RSP, RMX or RSU is below 0 at the record's Jc, or, with
 // jcTable, at one of the Jc table's), then the notice of a velocity drift
-// correction that moved ZV far.
-std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCalc& calc, bool jcTable);
+// correction that moved ZV far, then what the corrections did to DFN (a
+// DFN below 0 marked as no set, or one they moved far), as Result Info
+// gives them. fileType: the record's (appSettings().m_nFileType codes),
+// which decides how DFN is taken.
+std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCalc& calc, bool jcTable,
+                                        int fileType);

@@ -34,6 +34,9 @@ enum class RecordReportResult {
     Saved,
     // The output path could not be written (the user was told).
     NotSaved,
+    // The signal-matching model gives no result (it left the physical; the
+    // user was told): no document made.
+    NoResult,
 };
 
 // Writes the record report of the open file in its function mode into a

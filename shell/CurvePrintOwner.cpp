@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CurvePrintOwner.h"
+#include "AppSettings.h"
 
 #include "CTvxModel.h"
 #include "CaseReportValues.h"
@@ -72,7 +73,8 @@ void CCurvePrintOwner::PrintPage(DeviceContext& dc, CPrintInfo& info)
     // The CASE page's notes, measured at full size, reach below its lists.
     QStringList notes;
     if (!IsMatchMode())
-        notes = CaseNoteLines(dc, CaseValueNotes(m_State.GetBlowRecord(), m_State.GetCaseCalc(), false));
+        notes = CaseNoteLines(dc, CaseValueNotes(m_State.GetBlowRecord(), m_State.GetCaseCalc(), false,
+                                                   appSettings().m_nFileType));
     // The pages are laid out on 8 by 11 inches; a smaller room (landscape
     // paper, wide margins) gets the whole page shrunk to fit rather than a
     // page cut off.

@@ -23,6 +23,10 @@ RecordReportPainter PictureOf(FunctionView* view, FunctionView::ReportPicture pi
 
 RecordReportResult CMainFrame::WriteRecordReport(const std::string& outputPath)
 {
+    // A model that left the physical has no tables to write: its numbers
+    // are no capacities.
+    if (SayMatchNoResult())
+        return RecordReportResult::NoResult;
     using Picture = FunctionView::ReportPicture;
     RecordReportPictures pictures;
     // Both CASE modes draw with the CASE analysis view, which keeps the

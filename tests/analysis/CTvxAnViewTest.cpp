@@ -11,6 +11,7 @@
 #include "CStagedFit.h"
 #include "CTvxModel.h"
 #include "CTvxResTabView.h"
+#include "CWordOffice.h"
 #include "ContextMenuChoice.h"
 #include "CMainFrame.h"
 #include "FrameState.h"
@@ -638,6 +639,22 @@ TEST(CTvxAnViewInFrame, AModelThatLeftThePhysicalGivesNoResult)
     EXPECT_EQ(sink.messages()[0].text, why);
     EXPECT_EQ(sink.messages()[1].text, why);
     EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
+
+    // Nor does Record Report hand over its signal-matching tables.
+    sink.clear();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    std::vector<std::string> shown;
+    const auto previous = CWordOffice::SetOpenFunction([&shown](const std::string& document) {
+        shown.push_back(document);
+        return true;
+    });
+    RunFrameCommand(frame, CommandIds::kRecordReport);
+    CWordOffice::SetOpenFunction(previous);
+    qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text, why);
     g_PileSoilModel.Free();
 }
 

@@ -1656,20 +1656,32 @@ TEST(BedBlowInTheWindowTest, ASetTheDriftCorrectionTookBelow0IsMarkedWithItsReas
     EXPECT_NE(opened.out.find("\"set_note\": \"" + note + "\""), std::string::npos) << note << "\n" << opened.out;
 }
 
-// C15, a 42 m pipe cut at 51 ms while its head still moves, whose drift
-// correction moves ZV by 8 % of its peak by 2L/c, fitted with Auto
-// Calculate: the box and the Result box's tip say the fit matched waves the
-// correction moved, by the kN Result Info gives. B15, the same pipe recorded
-// to rest, says nothing of it.
+// Bed piles fitted with Auto Calculate. C15, a 42 m pipe cut at 51 ms
+// while its head still moves, whose drift correction moves ZV by 8 % of its
+// peak by 2L/c; and C05, cut so, by 2 %, under the level at which the CASE
+// values give notice, yet its fit's total is 7 % off that of the pile
+// recorded to rest: the box and the Result box's tip say the fit matched
+// waves the correction moved, by the kN Result Info gives. B15, the pipe
+// recorded to rest, and C13, cut where the correction moves ZV by a
+// twentieth of a per cent, say nothing of it.
 TEST(BedBlowInTheWindowTest, AFitOfWavesTheDriftCorrectionMovedFarSaysSo)
 {
     LanguageScope english(kEnglish);
     ConfigHomeScope config;
     QTemporaryDir folder;
-    for (const bool atRest : {false, true}) {
-        SCOPED_TRACE(atRest ? "B15" : "C15");
+    struct Case {
+        const char* id;
+        bool atRest;
+        bool said;
+    };
+    for (const Case& c : {Case{"B15", false, true}, Case{"B15", true, false}, Case{"B05", false, true},
+                          Case{"B13", false, false}}) {
+        SCOPED_TRACE(std::string(c.id) + (c.atRest ? " at rest" : " cut"));
         RecordingMessageSink sink;
-        const Bed bed = PipeRecordedFor51Ms(atRest);
+        Bed bed = BedPile(c.id);
+        bed.pile.endsAtRest = c.atRest;
+        bed.pile.id = (c.atRest ? "B" : "C") + bed.pile.id.substr(1);
+        bed.blow = pilesim::MakeBedBlow(bed.pile);
         ProgramWindow window;
         window.OpenForMatching(WriteRecord(folder, bed));
         const ToolRun opened = RunQueryTool({QStringLiteral("open"), WriteRecord(folder, bed)});
@@ -1681,7 +1693,7 @@ TEST(BedBlowInTheWindowTest, AFitOfWavesTheDriftCorrectionMovedFarSaysSo)
             box += message.text;
         const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
         const std::string said = "The velocity drift correction moved ZV by ";
-        if (atRest) {
+        if (!c.said) {
             EXPECT_EQ(box.find(said), std::string::npos) << box;
             EXPECT_EQ(tip.find(said), std::string::npos) << tip;
             continue;
@@ -1823,6 +1835,98 @@ TEST(BedBlowInTheWindowTest, AValueReadOnWavesTheDriftCorrectionMovedNamesIt)
                           "The integrity is read on a ZV the velocity drift correction moved by %.0f %% of its peak",
                           share);
             EXPECT_NE(shown.find(said), std::string::npos) << shown;
+        }
+    }
+}
+
+// Bed piles cut while they still move, on waves the drift correction moved
+// far: B09 cut at 35 ms reads RSP below 0, B12 cut at 51 ms a DFN below 0
+// (a driven pile come up). Every document that shows the value marks it
+// and gives the reason Result Info gives beside it: for the RSP the
+// correction with its kN before a Jc too high, for the DFN the correction
+// and how far it moved the set. Curve Print's CASE page, the Word record
+// report and the CASE capacity report, printed and in Word.
+TEST(BedBlowInTheWindowTest, TheDocumentsMarkAValueBelow0WithTheReasonResultInfoGives)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    struct Case {
+        const char* id;
+        int samples; // 0: the bed's own
+        const char* lead;
+        std::vector<std::string> fields; // as the documents label the value
+    };
+    for (const Case& c : {Case{"B09", 700, "* Below 0: not a capacity: ", {"RSP(kN):", "RPCA:"}},
+                          Case{"B12", 0, "* DFN below 0: no set", {"DFN(mm):", "STPI:"}}}) {
+        SCOPED_TRACE(c.id);
+        RecordingMessageSink sink;
+        Bed bed = BedPile(c.id);
+        bed.pile.id = std::string("C") + (c.id + 1);
+        bed.pile.endsAtRest = false;
+        if (c.samples > 0)
+            bed.pile.settings.samples = c.samples;
+        bed.blow = pilesim::MakeBedBlow(bed.pile);
+        const QString record = WriteRecord(folder, bed);
+        ProgramWindow window;
+        {
+            FileDialogAnswer answer(record);
+            window.Command(kOpenWaveFile);
+        }
+        auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
+        ASSERT_NE(description, nullptr);
+        const std::string shown = description->toPlainText().toStdString();
+        const std::size_t at = shown.find(c.lead);
+        ASSERT_NE(at, std::string::npos) << shown;
+        const std::string reason = shown.substr(at, shown.find('\n', at) - at);
+        ASSERT_NE(reason.find("drift correction moved"), std::string::npos) << reason;
+
+        const QString pdf = folder.filePath(QStringLiteral("cut.pdf"));
+        const QString docx = folder.filePath(QStringLiteral("cut.docx"));
+        const std::vector<QStringList> documents = {
+            {QStringLiteral("print"), record, QStringLiteral("--mode"), QStringLiteral("2"), QStringLiteral("--pdf"),
+             pdf},
+            {QStringLiteral("report"), QStringLiteral("record"), record, QStringLiteral("--mode"),
+             QStringLiteral("2"), QStringLiteral("--out"), docx},
+            {QStringLiteral("report"), QStringLiteral("case"), record, QStringLiteral("--format"),
+             QStringLiteral("1"), QStringLiteral("--pdf"), pdf},
+            {QStringLiteral("report"), QStringLiteral("case"), record, QStringLiteral("--format"),
+             QStringLiteral("1"), QStringLiteral("--docx"), docx},
+        };
+        for (const QStringList& arguments : documents) {
+            SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+            const ToolRun written = RunQueryTool(arguments);
+            ASSERT_EQ(written.exitCode, 0) << written.err;
+            std::string text;
+            if (arguments.last() == docx) {
+                const docx::Parts parts = docx::Unzip(docx.toStdString());
+                tinyxml2::XMLDocument document;
+                ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
+                text = docx::Text(document.RootElement());
+            } else {
+                // The printed lines wrap the sentence: read as one line.
+                PdfWords words;
+                ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
+                for (const PdfWord& w : words.words)
+                    text += (text.empty() ? "" : " ") + w.text;
+            }
+            EXPECT_NE(text.find(reason), std::string::npos) << reason << "\n" << text.substr(0, 3000);
+            // Not the plain reason, which blames Jc alone.
+            EXPECT_EQ(text.find("* Below 0: not a capacity: the damping factor Jc"), std::string::npos)
+                << text.substr(0, 3000);
+            // The value itself carries the mark, wherever the document
+            // labels it so.
+            int labelled = 0;
+            for (const std::string& field : c.fields) {
+                for (std::size_t f = text.find(field); f != std::string::npos; f = text.find(field, f + 1), ++labelled) {
+                    const std::size_t value = text.find_first_not_of(' ', f + field.size());
+                    const std::size_t end = text.find_first_not_of("-.0123456789", value);
+                    ASSERT_NE(end, std::string::npos);
+                    EXPECT_LT(std::strtod(text.c_str() + value, nullptr), 0.0) << text.substr(f, 40);
+                    EXPECT_EQ(text[end], '*') << text.substr(f, 40);
+                }
+            }
+            EXPECT_GT(labelled, 0) << text.substr(0, 3000);
         }
     }
 }
