@@ -646,14 +646,15 @@ void PutText(ByteWriter& out, std::uint8_t item, std::uint8_t group, const std::
     out.writeBytes(std::span<const char>(ansi.data(), static_cast<std::size_t>(n)));
 }
 
-// The local calendar reading of the stamp; one that cannot be broken down
-// gives a zero date and 65535 for the clock fields.
+// The clock reading the stamp counts as UTC, as the reader gives it, so
+// that no zone's offset or summer time moves it; one that cannot be broken
+// down gives a zero date and 65535 for the clock fields.
 void PutDateTime(ByteWriter& out, std::int32_t stamp)
 {
     const std::time_t t = stamp;
     std::tm tm{};
     std::array<std::uint16_t, 8> v{0, 0, 0, 0, 65535, 65535, 65535, 0};
-    if (localtime_r(&t, &tm) != nullptr && tm.tm_year + 1900 >= 0 && tm.tm_year + 1900 <= 65535) {
+    if (gmtime_r(&t, &tm) != nullptr && tm.tm_year + 1900 >= 0 && tm.tm_year + 1900 <= 65535) {
         const auto month = static_cast<std::uint16_t>(tm.tm_mon + 1);
         v = {static_cast<std::uint16_t>(tm.tm_year + 1900),
              month,

@@ -1207,6 +1207,40 @@ TEST_F(W01FrameTest, EverySaveAndOpenKeepsTheTestTimeInAnotherZone)
     EXPECT_EQ(third.GetTestInfo().m_strTestTime, "9:5:3");
 }
 
+// The analyser's clock need not follow summer time: a reading in the hour
+// the zone skips in spring, or in the hour it repeats in autumn, is kept by
+// every save in that zone (02:30 on the spring day came back as 03:30).
+TEST_F(W01FrameTest, EverySaveKeepsAReadingOfTheHoursSummerTimeSkipsOrRepeats)
+{
+    const TimeZoneScope zone("EST5EDT,M3.2.0,M11.1.0");
+    LoadSyntheticBlow(
+        frame, 1024, 0.1f, [](int i) { return i >= 100 && i < 200 ? 50.0f : 0.0f; }, [](int) { return 0.0f; });
+    const struct {
+        const char* date;
+        const char* time;
+    } cases[] = {{"2025Y3M9D", "2:30:0"}, {"2025Y11M2D", "1:30:0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        CTestInfo info = frame.GetTestInfo();
+        info.m_strTestDate = c.date;
+        info.m_strTestTime = c.time;
+        frame.SetTestInfo(info);
+        const TempFile file("summer.W01");
+        ASSERT_TRUE(frame.SaveAsW01File(file.path(), 0, 1, 0, 1));
+        FrameState other;
+        other.SetFunctionMode(FrameState::ModeOriginalWaves);
+        ASSERT_TRUE(other.ReadW01File(file.path()));
+        const TempFile again("summer-again.W01");
+        ASSERT_TRUE(other.SaveAsW01File(again.path(), 0, 1, 0, 1));
+        FrameState third;
+        third.SetFunctionMode(FrameState::ModeOriginalWaves);
+        ASSERT_TRUE(third.ReadW01File(again.path()));
+        EXPECT_EQ(other.GetTestInfo().m_strTestTime, c.time);
+        EXPECT_EQ(third.GetTestInfo().m_strTestDate, c.date);
+        EXPECT_EQ(third.GetTestInfo().m_strTestTime, c.time);
+    }
+}
+
 TEST_F(W01FrameTest, SaveToAFolderThatDoesNotExistReportsTheFileError)
 {
     LoadSyntheticBlow(frame, 1024, 0.1f, [](int) { return 0.0f; }, [](int) { return 0.0f; });
