@@ -689,9 +689,14 @@ void PutChannel(ByteWriter& out, int kind, int index, double factor,
                 const std::array<float, W01Blow::kSamples>& samples, std::uint16_t stated)
 {
     // A blow shorter than the record keeps its own samples at their own
-    // interval: the count item says how many the record holds.
-    const std::uint16_t count =
-        stated > 0 && stated < W01Blow::kSamples ? stated : static_cast<std::uint16_t>(W01Blow::kSamples);
+    // interval: the count item says how many the record holds. A reader
+    // takes the samples' width from the record's length over the count, 2
+    // bytes only from 3 samples on (2 + 2 x 2 bytes over 2 is 3): one or two
+    // samples are written as 1024, their own first.
+    constexpr std::uint16_t kFewestKept = 3;
+    const std::uint16_t count = stated >= kFewestKept && stated < W01Blow::kSamples
+                                    ? stated
+                                    : static_cast<std::uint16_t>(W01Blow::kSamples);
     static constexpr std::array<const char*, 4> kNames{"A1", "A2", "F1", "F2"};
     const bool accel = kind == 0;
     const std::array<std::uint8_t, 2> begin{static_cast<std::uint8_t>(kind), 0x20};

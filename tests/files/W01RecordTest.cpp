@@ -773,6 +773,32 @@ TEST(W01RecordTest, WriteThenReadGivesTheBlowBack)
     }
 }
 
+// A channel's sample record gives its count and its length; the reader
+// takes the samples' width from length / count. A channel of one or two
+// samples written as itself (4 bytes for one sample, 6 for two) was read
+// as 8-bit samples and the rest of the file refused; it is written as
+// 1024 samples, which its own come first in.
+TEST(W01RecordTest, EveryChannelCountTheWriterKeepsReadsBack)
+{
+    const struct {
+        std::uint16_t stated;
+        std::uint16_t read;
+    } cases[] = {{1, 1024}, {2, 1024}, {3, 3}, {512, 512}, {0, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stated);
+        const auto rec = WriterRecord();
+        rec->blow.fCh[0][0] = 7.0f;
+        rec->blow.nAccelCount = {c.stated, c.stated};
+        rec->blow.nStrainCount = {c.stated, c.stated};
+        const std::vector<std::uint8_t> image = CW01File::WriteImage(*rec);
+        const auto back = std::make_unique<W01Record>();
+        ASSERT_TRUE(ReadImage(image, *back, 1, true));
+        EXPECT_EQ(back->blow.nAccelCount[0], c.read);
+        EXPECT_EQ(back->blow.nStrainCount[1], c.read);
+        EXPECT_EQ(back->blow.fCh[0][0], 7.0f);
+    }
+}
+
 TEST(W01RecordTest, WriterHoldsSamplesAtTheEndsOfTheRange)
 {
     const auto rec = WriterRecord();
