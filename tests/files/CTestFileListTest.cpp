@@ -260,10 +260,15 @@ TEST(CTestFileListTest, ReadDateTimeByType)
     }
 
     // X01 and W01 keep the analyser's clock reading, listed as it reads
-    // although the zone is eight hours from UTC: the X01 writer takes a
-    // local moment (14:30 local time), the W01 writer the reading counted
-    // as UTC, as its reader gives it.
-    const std::int32_t stamp = LocalSeconds(2009, 2, 12, 14, 30, 0);
+    // although the zone is eight hours from UTC: both writers take the
+    // reading counted as UTC, as their readers give it.
+    std::tm reading{};
+    reading.tm_year = 2009 - 1900;
+    reading.tm_mon = 1;
+    reading.tm_mday = 12;
+    reading.tm_hour = 14;
+    reading.tm_min = 30;
+    const auto stamp = static_cast<std::int32_t>(timegm(&reading));
     X01Record x01;
     x01.tStamp = stamp;
     CX01File x01File;
@@ -275,13 +280,7 @@ TEST(CTestFileListTest, ReadDateTimeByType)
     EXPECT_EQ(x.m_nBlowCount, 1);
 
     const auto w01 = std::make_unique<W01Record>();
-    std::tm reading{};
-    reading.tm_year = 2009 - 1900;
-    reading.tm_mon = 1;
-    reading.tm_mday = 12;
-    reading.tm_hour = 14;
-    reading.tm_min = 30;
-    w01->blow.tStamp = static_cast<std::int32_t>(timegm(&reading));
+    w01->blow.tStamp = stamp;
     w01->blow.fInterval = 0.00005f;
     ASSERT_TRUE(CW01File::Write(*w01, folder / "e.W01"));
     TestFileInfo w = Listed(folder / "e.W01", DataFileType::W01);
