@@ -114,7 +114,7 @@ void SampleLines(LossList& list, int count, int stored, float dtMs, bool wholeUs
     }
     if (count > 0 && wholeUs) {
         const double spanUs = static_cast<double>(dtMs) * 1000.0 * count / stored;
-        const double keptUs = std::trunc(static_cast<float>(spanUs));
+        const auto keptUs = static_cast<double>(std::trunc(static_cast<float>(spanUs)));
         if (std::fabs(keptUs - spanUs) > 0.0005 * spanUs) {
             char line[160];
             std::snprintf(line, sizeof line,
