@@ -644,14 +644,15 @@ void PutText(ByteWriter& out, std::uint8_t item, std::uint8_t group, const std::
     out.writeBytes(std::span<const char>(ansi.data(), static_cast<std::size_t>(n)));
 }
 
-// The local calendar reading of the stamp; one that cannot be broken down
-// gives a zero date and 65535 for the clock fields.
+// The clock reading the stamp counts as UTC, as the reader gives it, so
+// that no zone's offset or summer time moves it; one that cannot be broken
+// down gives a zero date and 65535 for the clock fields.
 void PutDateTime(ByteWriter& out, std::int32_t stamp)
 {
     const std::time_t t = stamp;
     std::tm tm{};
     std::array<std::uint16_t, 8> v{0, 0, 0, 0, 65535, 65535, 65535, 0};
-    if (localtime_r(&t, &tm) != nullptr && tm.tm_year + 1900 >= 0 && tm.tm_year + 1900 <= 65535) {
+    if (gmtime_r(&t, &tm) != nullptr && tm.tm_year + 1900 >= 0 && tm.tm_year + 1900 <= 65535) {
         const auto month = static_cast<std::uint16_t>(tm.tm_mon + 1);
         v = {static_cast<std::uint16_t>(tm.tm_year + 1900),
              month,
@@ -686,9 +687,14 @@ void PutChannel(ByteWriter& out, int kind, int index, double factor,
                 const std::array<float, W01Blow::kSamples>& samples, std::uint16_t stated)
 {
     // A blow shorter than the record keeps its own samples at their own
-    // interval: the count item says how many the record holds.
-    const std::uint16_t count =
-        stated > 0 && stated < W01Blow::kSamples ? stated : static_cast<std::uint16_t>(W01Blow::kSamples);
+    // interval: the count item says how many the record holds. A reader
+    // takes the samples' width from the record's length over the count, 2
+    // bytes only from 3 samples on (2 + 2 x 2 bytes over 2 is 3): one or two
+    // samples are written as 1024, their own first.
+    constexpr std::uint16_t kFewestKept = 3;
+    const std::uint16_t count = stated >= kFewestKept && stated < W01Blow::kSamples
+                                    ? stated
+                                    : static_cast<std::uint16_t>(W01Blow::kSamples);
     static constexpr std::array<const char*, 4> kNames{"A1", "A2", "F1", "F2"};
     const bool accel = kind == 0;
     const std::array<std::uint8_t, 2> begin{static_cast<std::uint8_t>(kind), 0x20};

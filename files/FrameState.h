@@ -614,6 +614,11 @@ public:
     // read in the local zone, where they are a date and a time of day; the
     // test parameters' stamp otherwise.
     std::int32_t ShownTestStamp() const;
+    // The same reading as a file that keeps the clock's calendar fields
+    // stores it (W01, X01): counted as UTC, so that no zone's summer time moves
+    // it; the local reading of the parameters' stamp where the record
+    // shows no date and time of day.
+    std::int32_t ShownTestReadingAsUtc() const;
 
     // --- Result records: saving and the analysis history ---
     // Save Result Record after its dialog, in the function mode's format:

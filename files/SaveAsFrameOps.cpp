@@ -114,7 +114,7 @@ void SampleLines(LossList& list, int count, int stored, float dtMs, bool wholeUs
     }
     if (count > 0 && wholeUs) {
         const double spanUs = static_cast<double>(dtMs) * 1000.0 * count / stored;
-        const double keptUs = std::trunc(static_cast<float>(spanUs));
+        const auto keptUs = static_cast<double>(std::trunc(static_cast<float>(spanUs)));
         if (std::fabs(keptUs - spanUs) > 0.0005 * spanUs) {
             char line[160];
             std::snprintf(line, sizeof line,
@@ -431,6 +431,33 @@ bool FrameState::OnSaveAs(const SaveAsChoice& choice)
     return saved;
 }
 
+namespace {
+
+// The test date and time the record shows, as calendar fields; false where
+// they are no date and time of day.
+bool ShownReading(const CTestInfo& info, std::tm& reading)
+{
+    CalendarDate date;
+    int hour = -1;
+    int minute = -1;
+    int second = -1;
+    if (!ParseDateText(info.m_strTestDate, date))
+        return false;
+    MathOperation::ParseTime(info.m_strTestTime, hour, minute, second);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return false;
+    reading = std::tm{};
+    reading.tm_year = date.year - 1900;
+    reading.tm_mon = date.month - 1;
+    reading.tm_mday = date.day;
+    reading.tm_hour = hour;
+    reading.tm_min = minute;
+    reading.tm_sec = second;
+    return true;
+}
+
+} // namespace
+
 std::int32_t FrameState::ShownTestStamp() const
 {
     // The date and time shown are the test's own, as the engineer may have
@@ -438,21 +465,33 @@ std::int32_t FrameState::ShownTestStamp() const
     // reading taken as this zone's clock came back 8 hours later at UTC+8,
     // a test at 23:30:05 on the next day).
     const std::int32_t stamp = m_TestParams.testTime;
-    CalendarDate date;
-    int hour = -1;
-    int minute = -1;
-    int second = -1;
-    if (!ParseDateText(m_TestInfo.m_strTestDate, date))
-        return stamp;
-    MathOperation::ParseTime(m_TestInfo.m_strTestTime, hour, minute, second);
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    std::tm shown{};
+    if (!ShownReading(m_TestInfo, shown))
         return stamp;
     bool moved = false;
-    const std::time_t local = LocalTimeOf(date.year, date.month, date.day, hour, minute, second, &moved);
+    const std::time_t local = LocalTimeOf(shown.tm_year + 1900, shown.tm_mon + 1, shown.tm_mday, shown.tm_hour,
+                                          shown.tm_min, shown.tm_sec, &moved);
     if (local == static_cast<std::time_t>(-1) || moved || local < std::numeric_limits<std::int32_t>::min()
         || local > std::numeric_limits<std::int32_t>::max())
         return stamp;
     return static_cast<std::int32_t>(local);
+}
+
+std::int32_t FrameState::ShownTestReadingAsUtc() const
+{
+    // No zone enters: a reading in the hour summer time skips has no local
+    // moment, and one in the hour it repeats two.
+    std::tm reading{};
+    if (!ShownReading(m_TestInfo, reading)) {
+        const std::time_t stamp = m_TestParams.testTime;
+        if (localtime_r(&stamp, &reading) == nullptr)
+            return m_TestParams.testTime;
+    }
+    const std::time_t utc = timegm(&reading);
+    if (utc == static_cast<std::time_t>(-1) || utc < std::numeric_limits<std::int32_t>::min()
+        || utc > std::numeric_limits<std::int32_t>::max())
+        return m_TestParams.testTime;
+    return static_cast<std::int32_t>(utc);
 }
 
 bool FrameState::StampFileTime(const std::string& path, const std::string& testDate, const std::string& testTime)

@@ -438,7 +438,7 @@ bool FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB
     b.fStrainSens = {StrainFactor(p.strainSensitivity[0]), StrainFactor(p.strainSensitivity[1])};
     // The file stores the reading of the test's clock: the date and time
     // the side panel shows, whatever the zone it is saved in.
-    b.tStamp = ShownTestStamp();
+    b.tStamp = ShownTestReadingAsUtc();
     rec->info.strProject = m_TestInfo.m_strProjectName;
     rec->info.strPileId = m_TestInfo.m_strPileId;
     b.fCh = plan.ch;

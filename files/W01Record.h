@@ -44,7 +44,7 @@ struct W01Blow {
     float fTestLength = 0.0f; // m, pile below the gauges
     float fWaveSpeedL = 0.0f; // c_L, km/s (writer: m/s)
     // Samples each channel holds; the writer stores that many (1024 for a
-    // count of 0 or above 1024).
+    // count below 3 or above 1024).
     std::array<std::uint16_t, 2> nAccelCount{};
     // Sensitivity (writer: sensitivity x 9.8 x 5000).
     std::array<float, 2> fAccelSens{};

@@ -140,7 +140,7 @@ bool FrameState::SaveAsX01File(const std::string& path, int strainA, int strainB
     rec.fJc = p.jc;
     // The file stores the reading of the test's clock, as the side panel
     // shows it.
-    const std::time_t stamp = ShownTestStamp();
+    const std::time_t stamp = ShownTestReadingAsUtc();
     rec.tStamp = static_cast<std::int32_t>(std::clamp<std::int64_t>(
         stamp, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     const int count = blow.GetCount();

@@ -495,11 +495,13 @@ void CX01File::FormatStamp(std::int64_t t, std::span<std::uint8_t> out)
         if (i < out.size())
             out[i] = static_cast<std::uint8_t>(v);
     };
+    // The reading the stamp counts as UTC, as the reader gives it: no
+    // zone's offset or summer time enters.
     std::tm local{};
     const bool inRange = t >= std::numeric_limits<std::time_t>::min()
                          && t <= std::numeric_limits<std::time_t>::max();
     const std::time_t value = inRange ? static_cast<std::time_t>(t) : 0;
-    if (!inRange || localtime_r(&value, &local) == nullptr) {
+    if (!inRange || gmtime_r(&value, &local) == nullptr) {
         put(10, 255);
         put(11, 255);
         put(12, 255);

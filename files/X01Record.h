@@ -104,7 +104,8 @@ public:
     // 8:00. On success t becomes the wall-clock reading taken as UTC; on
     // failure t is left as it was.
     static bool ParseStamp(std::span<const std::uint8_t> text, std::int64_t& t);
-    // Fills out with the binary stamp of t in local time, zeros after it.
+    // Fills out with the binary stamp of t, the clock reading counted as
+    // UTC (as ParseStamp gives it), zeros after it.
     static void FormatStamp(std::int64_t t, std::span<std::uint8_t> out);
 
     std::string m_strPath;

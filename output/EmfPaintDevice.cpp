@@ -16,6 +16,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -642,7 +643,8 @@ void EnsureEmfExtension(std::string& path)
     if (dot == std::string::npos || dot < nameStart)
         return;
     const std::string extension = path.substr(dot + 1);
-    if (extension == "emf" || extension == "EMF")
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    if (extension.size() == 3 && lower(extension[0]) == 'e' && lower(extension[1]) == 'm' && lower(extension[2]) == 'f')
         return;
     path.replace(dot, std::string::npos, ".emf");
 }

@@ -63,8 +63,10 @@ private:
 };
 
 // Makes path name an EMF file: a file name without a "." stays as it is, so
-// does one whose extension is "emf" or "EMF"; any other extension, with its
-// dot, becomes ".emf".
+// does one whose extension is "emf" in any case ("Emf" too: the save
+// dialogs take it for the type and ask before replacing that file, which
+// ".emf" would not be on a file system that tells the cases apart); any
+// other extension, with its dot, becomes ".emf".
 void EnsureEmfExtension(std::string& path);
 
 // The face name a metafile's text records carry for a font family of this

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,9 +259,16 @@ TEST(CTestFileListTest, ReadDateTimeByType)
         EXPECT_EQ(t.m_nBlowCount, 1);
     }
 
-    // X01 and W01 keep the analyser's clock reading: written at 14:30 local
-    // time, listed as 14:30 although the zone is eight hours from UTC.
-    const std::int32_t stamp = LocalSeconds(2009, 2, 12, 14, 30, 0);
+    // X01 and W01 keep the analyser's clock reading, listed as it reads
+    // although the zone is eight hours from UTC: both writers take the
+    // reading counted as UTC, as their readers give it.
+    std::tm reading{};
+    reading.tm_year = 2009 - 1900;
+    reading.tm_mon = 1;
+    reading.tm_mday = 12;
+    reading.tm_hour = 14;
+    reading.tm_min = 30;
+    const auto stamp = static_cast<std::int32_t>(timegm(&reading));
     X01Record x01;
     x01.tStamp = stamp;
     CX01File x01File;

@@ -773,6 +773,32 @@ TEST(W01RecordTest, WriteThenReadGivesTheBlowBack)
     }
 }
 
+// A channel's sample record gives its count and its length; the reader
+// takes the samples' width from length / count. A channel of one or two
+// samples written as itself (4 bytes for one sample, 6 for two) was read
+// as 8-bit samples and the rest of the file refused; it is written as
+// 1024 samples, which its own come first in.
+TEST(W01RecordTest, EveryChannelCountTheWriterKeepsReadsBack)
+{
+    const struct {
+        std::uint16_t stated;
+        std::uint16_t read;
+    } cases[] = {{1, 1024}, {2, 1024}, {3, 3}, {512, 512}, {0, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stated);
+        const auto rec = WriterRecord();
+        rec->blow.fCh[0][0] = 7.0f;
+        rec->blow.nAccelCount = {c.stated, c.stated};
+        rec->blow.nStrainCount = {c.stated, c.stated};
+        const std::vector<std::uint8_t> image = CW01File::WriteImage(*rec);
+        const auto back = std::make_unique<W01Record>();
+        ASSERT_TRUE(ReadImage(image, *back, 1, true));
+        EXPECT_EQ(back->blow.nAccelCount[0], c.read);
+        EXPECT_EQ(back->blow.nStrainCount[1], c.read);
+        EXPECT_EQ(back->blow.fCh[0][0], 7.0f);
+    }
+}
+
 TEST(W01RecordTest, WriterHoldsSamplesAtTheEndsOfTheRange)
 {
     const auto rec = WriterRecord();
@@ -1205,6 +1231,40 @@ TEST_F(W01FrameTest, EverySaveAndOpenKeepsTheTestTimeInAnotherZone)
     ASSERT_TRUE(third.ReadW01File(again.path()));
     EXPECT_EQ(third.GetTestInfo().m_strTestDate, "2024Y3M5D");
     EXPECT_EQ(third.GetTestInfo().m_strTestTime, "9:5:3");
+}
+
+// The analyser's clock need not follow summer time: a reading in the hour
+// the zone skips in spring, or in the hour it repeats in autumn, is kept by
+// every save in that zone (02:30 on the spring day came back as 03:30).
+TEST_F(W01FrameTest, EverySaveKeepsAReadingOfTheHoursSummerTimeSkipsOrRepeats)
+{
+    const TimeZoneScope zone("EST5EDT,M3.2.0,M11.1.0");
+    LoadSyntheticBlow(
+        frame, 1024, 0.1f, [](int i) { return i >= 100 && i < 200 ? 50.0f : 0.0f; }, [](int) { return 0.0f; });
+    const struct {
+        const char* date;
+        const char* time;
+    } cases[] = {{"2025Y3M9D", "2:30:0"}, {"2025Y11M2D", "1:30:0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        CTestInfo info = frame.GetTestInfo();
+        info.m_strTestDate = c.date;
+        info.m_strTestTime = c.time;
+        frame.SetTestInfo(info);
+        const TempFile file("summer.W01");
+        ASSERT_TRUE(frame.SaveAsW01File(file.path(), 0, 1, 0, 1));
+        FrameState other;
+        other.SetFunctionMode(FrameState::ModeOriginalWaves);
+        ASSERT_TRUE(other.ReadW01File(file.path()));
+        const TempFile again("summer-again.W01");
+        ASSERT_TRUE(other.SaveAsW01File(again.path(), 0, 1, 0, 1));
+        FrameState third;
+        third.SetFunctionMode(FrameState::ModeOriginalWaves);
+        ASSERT_TRUE(third.ReadW01File(again.path()));
+        EXPECT_EQ(other.GetTestInfo().m_strTestTime, c.time);
+        EXPECT_EQ(third.GetTestInfo().m_strTestDate, c.date);
+        EXPECT_EQ(third.GetTestInfo().m_strTestTime, c.time);
+    }
 }
 
 TEST_F(W01FrameTest, SaveToAFolderThatDoesNotExistReportsTheFileError)

@@ -376,21 +376,21 @@ TEST(X01RecordTest, ABlockWithoutAReadableStampGetsTheReadersCreationTime)
     EXPECT_EQ(rec.tStamp, FixedClock());
 }
 
-// The stamp holds the analyser's wall clock: the writer stores local time,
-// the reader takes the reading as UTC.
-TEST(X01RecordTest, FormatStampWritesLocalTime)
+// The stamp holds the analyser's wall clock: the writer stores the reading
+// the stamp counts as UTC, as the reader takes it, in any zone.
+TEST(X01RecordTest, FormatStampWritesTheReadingInAnyZone)
 {
     TimeZoneScope tz("CST-8");
     std::array<std::uint8_t, 26> out{};
     out.fill(0xAA);
     CX01File::FormatStamp(kFeb12_1430, out);
-    const std::array<std::uint8_t, 14> expected = {'2', '0', '0', '9', '0', '2', '1', '2', 0, 0, 30, 0, 22, 0};
+    const std::array<std::uint8_t, 14> expected = {'2', '0', '0', '9', '0', '2', '1', '2', 0, 0, 30, 0, 14, 0};
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin()));
     for (std::size_t i = 14; i < out.size(); ++i)
         EXPECT_EQ(out[i], 0) << i;
     std::int64_t t = 0;
     ASSERT_TRUE(CX01File::ParseStamp(std::span<const std::uint8_t>(out.data(), 14), t));
-    EXPECT_EQ(t, kFeb12_1430 + 8 * 3600);
+    EXPECT_EQ(t, kFeb12_1430);
 }
 
 TEST(X01RecordTest, StoredCountsCutTowardZeroAndSaturate)
@@ -823,6 +823,33 @@ TEST_F(X01FrameTest, SaveAsX01FileWritesTheChosenChannelsSpanningTheBlow)
     EXPECT_EQ(rec.tStamp, 1709622489); // the test date at the test time
     EXPECT_EQ(rec.strProject, "Quay");
     EXPECT_EQ(rec.strName, "saved");
+}
+
+// The file keeps the reading of the test's clock, which need not follow
+// summer time: 02:30 on the day the zone skips that hour was written as
+// 03:30; one in the hour it repeats is kept too.
+TEST_F(X01FrameTest, SaveAsX01FileKeepsAReadingOfTheHoursSummerTimeSkipsOrRepeats)
+{
+    const TimeZoneScope zone("EST5EDT,M3.2.0,M11.1.0");
+    const struct {
+        const char* date;
+        const char* time;
+        std::int32_t reading; // the date and time counted as UTC
+    } cases[] = {{"2025Y3M9D", "2:30:0", 1741487400}, {"2025Y11M2D", "1:30:0", 1762047000}};
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        CTestInfo info = frame.GetTestInfo();
+        info.m_strTestDate = c.date;
+        info.m_strTestTime = c.time;
+        frame.SetTestInfo(info);
+        const std::string path = folder.path("summer.X01");
+        ASSERT_TRUE(frame.SaveAsX01File(path, 0, 1, 0, 1));
+        X01Record rec;
+        CX01File reader;
+        ASSERT_TRUE(reader.ReadHeader(path, rec));
+        EXPECT_EQ(rec.tStamp, c.reading);
+    }
 }
 
 TEST_F(X01FrameTest, SaveAsX01FileReportsATargetItCannotWrite)

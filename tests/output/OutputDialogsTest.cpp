@@ -266,6 +266,22 @@ TEST(BMPOutDlgTest, FileOutputs)
     EXPECT_FALSE(QFile::exists(where + "/p.emf"));
     EXPECT_EQ(sink.count(), 1u);
     EXPECT_EQ(revealed, QStringList{emfPath});
+
+    // An EMF extension typed in another case is the type's: the file is
+    // written as named, the file the dialog cleared for replacing, and
+    // another picture whose name differs in the extension's case stays.
+    typed = where + "/q.Emf";
+    {
+        QFile other(where + "/q.emf");
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("keep");
+    }
+    revealed.clear();
+    sink.clear();
+    Click(dialog, "EMF");
+    EXPECT_GT(std::filesystem::file_size(typed.toStdString()), 100u);
+    EXPECT_EQ(std::filesystem::file_size((where + "/q.emf").toStdString()), 4u);
+    EXPECT_EQ(revealed, QStringList{typed});
     SetRevealFunction(previous);
 }
 

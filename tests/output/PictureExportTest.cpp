@@ -115,7 +115,7 @@ TEST(EmfPictureTest, EnsureEmfExtension)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"a.png", "a.emf"}, {"a", "a"}, {"a.EMF", "a.EMF"}, {"a.emf", "a.emf"},
-        {"/d.x/a", "/d.x/a"}, {"/d/a.b.bmp", "/d/a.b.emf"}, {"a.Emf", "a.emf"},
+        {"/d.x/a", "/d.x/a"}, {"/d/a.b.bmp", "/d/a.b.emf"}, {"a.Emf", "a.Emf"},
     };
     for (const auto& [in, out] : cases) {
         std::string path = in;

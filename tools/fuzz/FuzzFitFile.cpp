@@ -3,7 +3,8 @@
 // Feeds fit result records to their reader, from memory and through a file
 // (the input is compact: edits of a valid record, see CompactImage), and checks what an accepted record promises: the same
 // result both ways, 1 to 4096 samples, six arrays of the segment count, and
-// an image that the writer makes byte for byte as it was read. Accepted
+// an image that the writer makes byte for byte as it was read but for what
+// the reader normalises, and reads back as it wrote it. Accepted
 // records are then opened through the per-file state's reader, which builds
 // the signal-matching model from them and calculates it once; a record it
 // has opened before is not opened again (LoadedRecords).
@@ -46,8 +47,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(fromMemory->GetSegmentValues(k).size() == static_cast<std::size_t>(n));
         const std::vector<std::uint8_t> written = fromMemory->MakeImage();
         Check(written.size() == CFitFile::kSegmentOffset + 24 * static_cast<std::size_t>(n));
-        Check(written.size() <= image.size() && std::equal(written.begin(), written.end(), image.begin()));
+        Check(written.size() <= image.size());
+        // Byte for byte as read, but for what the reader takes otherwise
+        // than stored: the tag's unused bytes hold the shaft's Qu/Ql behind
+        // its tag or nothing, and a toe bound above the model's cap is read
+        // (and written) as the cap, which the notice says.
+        const auto same = [&](std::size_t from, std::size_t to) {
+            return std::equal(written.begin() + static_cast<std::ptrdiff_t>(from),
+                              written.begin() + static_cast<std::ptrdiff_t>(to),
+                              image.begin() + static_cast<std::ptrdiff_t>(from));
+        };
+        constexpr std::size_t kTagUnused = 12;
+        constexpr std::size_t kTagEnd = 20;
+        const bool capped = !fromMemory->GetNotice().empty();
+        Check(same(0, kTagUnused) && same(kTagEnd, CFitFile::kSoilOffset)
+              && (capped || same(CFitFile::kSoilOffset, CFitFile::kSegmentOffset))
+              && same(CFitFile::kSegmentOffset, written.size()));
         Check(fromFile->MakeImage() == written);
+        // What was written is read as written.
+        static auto* const again = new CFitFile();
+        Check(again->ReadImage(written) && again->GetNotice().empty() && again->MakeImage() == written);
 
         // The ten sample arrays follow the time step and the count. Nothing a
         // fit record's load reads is left behind by another one.

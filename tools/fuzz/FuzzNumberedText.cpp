@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), *back);
     Check(again == readable);
     if (again) {
-        Check(back->sampleCount == 1024);
+        // The layout holds a block of 512 samples or of 1024.
+        Check(back->sampleCount == (rec->sampleCount == 512 ? 512 : 1024));
         Check(back->sampleInterval >= rec->sampleInterval);
     }
     return 0;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // Feeds arbitrary bytes to the QTV reader, from memory and through a file,
 // and checks what an accepted file promises: the same result both ways,
-// 1024 samples, and an image that the writer makes in 16,640 bytes and the
+// 1024 samples or fewer, and an image that the writer makes in 16,640 bytes and the
 // reader takes back. Accepted records are then loaded as the current blow
 // record by both loaders and read through the per-file state's reader,
 // which is where hostile numbers from the header end up.
@@ -30,11 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool accepted = ReadBothWays(*fromMemory, *fromFile, image, input.path());
     Check(!accepted || (size >= CQtvFile::kMinFileSize && size <= CQtvFile::kMaxFileSize));
     if (accepted) {
-        Check(fromMemory->m_nCount == CQtvFile::kSamples);
+        // A shorter blow's own count and the section come from the tag in
+        // the head's blanks, and the writer keeps them.
+        Check(fromMemory->m_nCount >= 1 && fromMemory->m_nCount <= CQtvFile::kSamples);
         const std::vector<std::uint8_t> written = fromMemory->MakeImage();
         Check(written.size() == CQtvFile::kWrittenSize);
         CQtvFile again;
         Check(again.ReadImage(written));
+        Check(again.m_nCount == fromMemory->m_nCount);
+        Check(again.m_bHasSection == fromMemory->m_bHasSection);
 
         frame->SetCurrentBlow(1);
         frame->LoadQtvRecord(*fromMemory);

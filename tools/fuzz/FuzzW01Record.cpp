@@ -48,8 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 CW01File reader;
                 Check(reader.ReadImage(written, *back, 1));
                 Check(back->info.nBlowCount == 1);
-                Check(back->blow.nAccelCount[0] == CW01File::kSamples);
-                Check(back->blow.nStrainCount[1] == CW01File::kSamples);
+                // The writer keeps a channel's own count of 3 to 1023
+                // samples and writes 1024 for any other.
+                const auto kept = [](std::uint16_t stated) {
+                    return stated >= 3 && stated < CW01File::kSamples ? stated : CW01File::kSamples;
+                };
+                Check(back->blow.nAccelCount[0] == kept(rec->blow.nAccelCount[0]));
+                Check(back->blow.nStrainCount[1] == kept(rec->blow.nStrainCount[1]));
             }
         }
     }
