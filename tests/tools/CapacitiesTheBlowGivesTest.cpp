@@ -11,12 +11,24 @@
 // the Word record report and in the pile-driving table, report and
 // workbook, as a user asks for them.
 #include "CCasFile.h"
+#include "CEditListCtrl.h"
+#include "CMainFrame.h"
+#include "CPilingDrivingView.h"
+#include "CommandIds.h"
+#include "FileDialogAnswer.h"
+#include "FrameCommand.h"
+#include "MessageSink.h"
+#include "SWTabView.h"
+#include "UiLanguageScope.h"
 #include "DocxContents.h"
 #include "PdfWords.h"
 #include "QueryToolRun.h"
 #include "TestPaths.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -24,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -203,6 +216,80 @@ TEST_F(CapacitiesTheBlowGives, DrivingToolGivesRmxAsTheLeast)
     ASSERT_EQ(whole.exitCode, 0) << whole.err;
     EXPECT_EQ(whole.out.find("\"RMX_at_least\": true"), std::string::npos) << whole.out;
     EXPECT_NE(whole.out.find("\"RMX_note\": \"\""), std::string::npos) << whole.out;
+}
+
+// Pile Driving Mode in the window, on the numbered text record of P07's
+// blow 20 whose length below the gauges is typed 45 m instead of 19 m,
+// saved as VMDX: the record (1,024 samples at 50 us) ends less than 30 ms
+// after t2. The
+// blow's RMX and its group's average carry the mark and, where the pointer
+// rests on them, the note the tool gives; RSP beside them is no least. The
+// record as stored carries none.
+TEST_F(CapacitiesTheBlowGives, DrivingTableGivesRmxAsTheLeast)
+{
+    QFile stored(QString::fromStdString(Sample("P07-20.000")));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    QByteArray text = stored.readAll();
+    ASSERT_TRUE(text.contains("\n 19.0   2.45"));
+    text.replace("\n 19.0   2.45", "\n 45.0   2.45");
+    text.replace("4000    1.00    20.0 ", "4000    1.00    46.0 ");
+    const QString longer = folder.filePath(QStringLiteral("P07-45.000"));
+    QFile written(longer);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    ASSERT_EQ(written.write(text), text.size());
+    written.close();
+    // The monitor reads VMDX records, which Save As VMDX makes of a VMD:
+    // both records written as VMD first.
+    const QString cutVmd = folder.filePath(QStringLiteral("P07-45.VMD"));
+    const QString wholeVmd = folder.filePath(QStringLiteral("P07-20.VMD"));
+    for (const auto& [from, to] :
+         {std::pair{longer, cutVmd}, std::pair{QString::fromStdString(Sample("P07-20.000")), wholeVmd}}) {
+        const ToolRun saved = RunQueryTool({QStringLiteral("save-as"), from, QStringLiteral("--out"), to});
+        ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    }
+    const ToolRun tool = RunQueryTool({QStringLiteral("driving"), cutVmd, QStringLiteral("--lang"), QStringLiteral("en")});
+    ASSERT_EQ(tool.exitCode, 0) << tool.err;
+    const std::size_t note = tool.out.find("\"RMX_note\": \"");
+    ASSERT_NE(note, std::string::npos) << tool.out;
+    const std::size_t from = note + std::string("\"RMX_note\": \"").size();
+    const std::string toolNote = tool.out.substr(from, tool.out.find('"', from) - from);
+    ASSERT_NE(toolNote.find("ms into its 30 ms scan"), std::string::npos) << tool.out;
+
+    LanguageScope english(kEnglish);
+    RecordingMessageSink sink;
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut" : "whole");
+        CMainFrame frame;
+        SWTabView::InstallInto(frame);
+        CPilingDrivingView& view = *CPilingDrivingView::InstallInto(frame);
+        frame.resize(1366, 768);
+        frame.show();
+        ASSERT_TRUE(frame.OpenDataFile(cut ? cutVmd : wholeVmd));
+        const QString vmdx = folder.filePath(cut ? QStringLiteral("P07-45.VMDX") : QStringLiteral("P07-20.VMDX"));
+        {
+            FileDialogAnswer answer(vmdx);
+            RunFrameCommand(frame, CommandIds::kSaveAsVmdx);
+        }
+        ASSERT_TRUE(QFile::exists(vmdx));
+        ASSERT_TRUE(frame.OpenDataFile(vmdx));
+        RunFrameCommand(frame, CommandIds::kPileDrivingMode);
+        ASSERT_EQ(frame.frameState().GetFunctionMode(), FrameState::ModePileDriving);
+        CEditListCtrl* groups = view.GroupTable();
+        CEditListCtrl* blows = view.BlowTable();
+        ASSERT_EQ(groups->rowCount(), 1);
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                          groups->visualRect(groups->model()->index(0, 0)).center());
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        ASSERT_EQ(blows->rowCount(), 2); // the average, blow 1
+        for (int row = 0; row < 2; ++row) {
+            const QTableWidgetItem* rmx = blows->item(row, 8);
+            EXPECT_EQ(rmx->text().startsWith(QStringLiteral("\u2265 ")), cut) << rmx->text().toStdString();
+            EXPECT_GT(rmx->text().mid(cut ? 2 : 0).toDouble(), 0.0) << rmx->text().toStdString();
+            EXPECT_FALSE(blows->item(row, 7)->text().startsWith(QStringLiteral("\u2265")));
+            EXPECT_EQ(rmx->toolTip().toStdString(), cut ? toolNote : std::string());
+        }
+    }
 }
 
 // The pile-driving report, printed and in Word: the blow's RMX and the
