@@ -43,6 +43,9 @@ PileDrivingBlowRecord CPileDrivingMonitor::MakeRecord(const DrivingBlowValues& v
     r.fmx = toDisplay(v.fmx);
     r.rsp = toDisplay(v.rsp);
     r.rmx = toDisplay(v.rmx);
+    r.rmxAtLeast = v.rmxAtLeast;
+    r.rmxScannedMs = v.rmxScannedMs;
+    r.rmxFullMs = v.rmxFullMs;
     r.rsu = toDisplay(v.rsu);
     return r;
 }

@@ -317,7 +317,8 @@ void sortByLength(std::vector<T>& items, int order, bool (*isEmpty)(const T&), f
     });
 }
 
-// The eight CASE values of a record, added or divided together.
+// The eight CASE values of a record, added or divided together; the mark
+// of a cut RMX scan is carried into the sum.
 void addValues(PileDrivingBlowRecord& sum, const PileDrivingBlowRecord& r)
 {
     sum.csx += r.csx;
@@ -328,6 +329,12 @@ void addValues(PileDrivingBlowRecord& sum, const PileDrivingBlowRecord& r)
     sum.rmx += r.rmx;
     sum.rsu += r.rsu;
     sum.etr += r.etr;
+    // A mean that takes in the least of one blow's RMX is itself a least.
+    if (r.rmxAtLeast && (!sum.rmxAtLeast || r.rmxScannedMs < sum.rmxScannedMs)) {
+        sum.rmxScannedMs = r.rmxScannedMs;
+        sum.rmxFullMs = r.rmxFullMs;
+    }
+    sum.rmxAtLeast = sum.rmxAtLeast || r.rmxAtLeast;
 }
 
 void divideValues(PileDrivingBlowRecord& sum, int count)

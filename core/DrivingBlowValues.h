@@ -24,6 +24,9 @@ struct DrivingBlowValues {
     float fmx = 0.0f;               // kN
     float rsp = 0.0f;               // kN
     float rmx = 0.0f;               // kN
+    bool rmxAtLeast = false;        // the record cut RMX's scan short: rmx is the least
+    float rmxScannedMs = 0.0f;      // ms of the scan the record held
+    float rmxFullMs = 0.0f;         // ms of the whole scan
     float rsu = 0.0f;               // kN
     float dmx = 0.0f;               // mm
     float dfn = 0.0f;               // mm

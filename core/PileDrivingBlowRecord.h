@@ -21,6 +21,12 @@ struct PileDrivingBlowRecord {
     float rmx = 0.0f;
     float rsu = 0.0f;
     float etr = 0.0f;                  // energy transfer ratio, % (at most 100)
+    // The record ended before RMX's scan did: rmx is the least RMX can be.
+    // An average over such a blow is a least too, and keeps the shortest
+    // span scanned of its blows.
+    bool rmxAtLeast = false;
+    float rmxScannedMs = 0.0f;         // ms of the scan the record held
+    float rmxFullMs = 0.0f;            // ms of the whole scan
     // Seconds since 1970-01-01 00:00 UTC as the blow stores it. An empty
     // record holds 0: its time means nothing, and 0 keeps every empty
     // record (and every table made of them) the same from run to run.

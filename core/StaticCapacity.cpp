@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "StaticCapacity.h"
 
+#include "BlowRuns.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -93,4 +96,32 @@ std::string RmxAtLeastBrief(bool chinese)
 {
     return chinese ? "\u2265 记录截短了 RMX 的搜索，RMX 至少为此值"
                    : "\u2265 the record cut RMX's scan short: RMX is at least this";
+}
+
+std::string DrivingRmxAtLeastNote(const std::vector<PileDrivingBlowRecord>& blows, bool chinese)
+{
+    std::vector<int> cut;
+    float shortest = 0.0f;
+    float longest = 0.0f;
+    float full = 0.0f;
+    for (const PileDrivingBlowRecord& r : blows) {
+        if (r.IsEmpty() || r.blowNumber <= 0 || !r.rmxAtLeast)
+            continue;
+        shortest = cut.empty() ? r.rmxScannedMs : std::min(shortest, r.rmxScannedMs);
+        longest = cut.empty() ? r.rmxScannedMs : std::max(longest, r.rmxScannedMs);
+        full = std::max(full, r.rmxFullMs);
+        cut.push_back(r.blowNumber);
+    }
+    if (cut.empty())
+        return {};
+    const std::string scanned = Milliseconds(shortest) == Milliseconds(longest)
+                                    ? Milliseconds(shortest)
+                                    : Milliseconds(shortest) + "\u2013" + Milliseconds(longest);
+    const std::string list = BlowRunsText(cut, chinese);
+    if (chinese)
+        return "\u2265 RMX：锤击 " + list + " 的记录在其自 t1、t2 起 " + Milliseconds(full) + " ms 的搜索进行到 " +
+               scanned + " ms 时结束，其 RMX 及含其在内的平均值至少为所示值。";
+    return std::string("\u2265 RMX: the record of ") + (cut.size() == 1 ? "blow " : "blows ") + list + " ends " +
+           scanned + " ms into its " + Milliseconds(full) +
+           " ms scan past t1 and t2, so its RMX, and an average that takes it in, is at least the value shown.";
 }

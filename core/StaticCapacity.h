@@ -11,6 +11,7 @@
 #include "PileDrivingBlowRecord.h"
 
 #include <string>
+#include <vector>
 
 // The mark a capacity below 0 carries, and the note that explains it.
 inline constexpr const char* kNoCapacityMark = "*";
@@ -46,3 +47,7 @@ bool IsMarkedAtLeast(const std::string& shown);
 // stands under them).
 std::string RmxAtLeastNote(float scannedMs, float fullMs, bool chinese);
 std::string RmxAtLeastBrief(bool chinese);
+// The note of a driving table whose blows' RMX scans the record cut short:
+// the blows by number and the span scanned (the shortest and the longest
+// where they differ). Empty where no blow's scan was cut.
+std::string DrivingRmxAtLeastNote(const std::vector<PileDrivingBlowRecord>& blows, bool chinese);

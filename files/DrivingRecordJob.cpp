@@ -36,7 +36,11 @@ DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& b
     v.emx = calc->GetEnergySeries().PeakValue() / 1000.0f;
     v.fmx = calc->GetForceSeries().PeakValue();
     v.rsp = calc->CalcRSP(jc, -1.0f, -1.0f);
-    v.rmx = calc->CalcRMX(jc, -1.0f, -1.0f);
+    const CCaseCalc::RmxScan rmx = calc->CalcRMXScan(jc, -1.0f, -1.0f);
+    v.rmx = rmx.value;
+    v.rmxAtLeast = rmx.cut;
+    v.rmxScannedMs = rmx.scannedMs;
+    v.rmxFullMs = rmx.fullMs;
     v.rsu = calc->CalcRSU(jc, -1.0f, -1.0f);
     // A record without hammer data has no ratio: 0, not a division by zero
     // that would show as 100 % or as no number at all.

@@ -18,6 +18,7 @@
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ResultSummary.h"
+#include "StaticCapacity.h"
 #include "WaveSelection.h"
 #include "X01Record.h"
 
@@ -111,7 +112,28 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
                                                row.emx, row.dmx, row.beta, row.dfn, params.jc};
         for (std::size_t c = 0; c < values.size(); ++c)
             excel.SetNumber(r, static_cast<int>(c) + 5, values[c], 2);
+        if (row.rmxAtLeast)
+            excel.SetMarkedNumber(r, 6, row.rmx, 2, kAtLeastMark);
         ++r;
+    }
+    // RMX of a scan the record cut short is the least it can be; the notes
+    // stand one row under the table.
+    int noteRow = r + 1;
+    std::vector<PileDrivingBlowRecord> cut;
+    for (const DrivingTableRow& row : rows) {
+        PileDrivingBlowRecord b;
+        b.blowNumber = row.blow;
+        b.rmxAtLeast = row.rmxAtLeast;
+        b.rmxScannedMs = row.rmxScannedMs;
+        b.rmxFullMs = row.rmxFullMs;
+        cut.push_back(b);
+    }
+    if (const std::string note = DrivingRmxAtLeastNote(cut, !english); !note.empty()) {
+        // Across the table, so that the column fit leaves the dates' column
+        // its width.
+        excel.SetCell(noteRow, 1, note);
+        excel.MergeRow(noteRow++, 1, static_cast<int>(titles.size()), COfficeExcel::kAlignLeft,
+                       COfficeExcel::kAlignMiddle);
     }
     // Every CASE value of the table is read from ZV: the blows whose drift
     // correction moved it far are named under the table, as the report
@@ -120,7 +142,7 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
     for (const DrivingTableRow& row : rows)
         drift.push_back({row.blow, row.drift});
     if (const std::string note = DriftNoticeBlowsText(drift, !english); !note.empty())
-        excel.SetCell(r + 1, 1, note);
+        excel.SetCell(noteRow, 1, note);
     excel.SetPrintTitleRows(12, 12);
 
     for (int h = 1; h <= 11; ++h)
@@ -308,6 +330,9 @@ DrivingTableRow ExcelExport::ComputeRow(const FrameState& from, int blow, std::s
     // theirs.
     row.rsp = ToDisplayForce(v.rsp);
     row.rmx = ToDisplayForce(v.rmx);
+    row.rmxAtLeast = v.rmxAtLeast;
+    row.rmxScannedMs = v.rmxScannedMs;
+    row.rmxFullMs = v.rmxFullMs;
     row.rsu = ToDisplayForce(v.rsu);
     row.fmx = ToDisplayForce(v.fmx);
     row.csx = v.csx;

@@ -35,6 +35,9 @@ struct DrivingTableRow {
     float embeddedLength = 0.0f;
     // In the display force unit.
     float rsp = 0.0f, rmx = 0.0f, rsu = 0.0f, fmx = 0.0f;
+    // The record cut RMX's scan short: rmx is the least, over the span given.
+    bool rmxAtLeast = false;
+    float rmxScannedMs = 0.0f, rmxFullMs = 0.0f;
     float csx = 0.0f, tsx = 0.0f; // MPa
     float emx = 0.0f;             // kN.m
     float dmx = 0.0f, dfn = 0.0f; // mm

@@ -355,6 +355,8 @@ void CPileDrivingReportDictionary::SetBlowValues(int row, const PileDrivingBlowR
     };
     for (const auto& [key, value] : results) {
         const bool capacity = key == std::string("RSP") || key == std::string("RMX") || key == std::string("RSU");
-        StoreValue(key, capacity ? CapacityText(value) : Fixed2(value));
+        // RMX of a scan the record cut short, or a mean over one, is the least.
+        const bool atLeast = record.rmxAtLeast && key == std::string("RMX");
+        StoreValue(key, capacity ? AtLeastText(atLeast, CapacityText(value)) : Fixed2(value));
     }
 }

@@ -50,6 +50,12 @@ std::vector<std::string> DrivingTableNotes(const std::vector<int>& leftOut,
         notes.push_back(NoCapacityNote(!english) + (english ? " " : "") +
                         AverageOfNoCapacityNote(blows, below, !english));
     }
+    std::vector<PileDrivingBlowRecord> blows;
+    for (const PileDrivingBlowEntry& e : entries)
+        if (e.IsValid())
+            blows.push_back(e.average);
+    if (std::string atLeast = DrivingRmxAtLeastNote(blows, !english); !atLeast.empty())
+        notes.push_back(std::move(atLeast));
     // Every CASE value of the table is read from ZV.
     if (std::string moved = DriftNoticeBlowsText(drift, !english); !moved.empty())
         notes.push_back(std::move(moved));

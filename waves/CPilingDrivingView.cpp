@@ -688,8 +688,10 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
     m_pBlowTable->setRowCount(static_cast<int>(blows.size()) + 1);
     const auto cells = [](const QString& first, const QString& second, const PileDrivingBlowRecord& r) {
         const auto capacity = [](float value) { return QString::fromStdString(CapacityText(value)); };
+        // RMX of a scan the record cut short (or a mean over one) is the least.
+        const QString rmx = QString::fromStdString(AtLeastText(r.rmxAtLeast, CapacityText(r.rmx)));
         return QStringList{first,           second,          Fixed2(r.embeddedLength), Fixed2(r.csx), Fixed2(r.csi),
-                           Fixed2(r.emx),   Fixed2(r.fmx),   capacity(r.rsp),          capacity(r.rmx),
+                           Fixed2(r.emx),   Fixed2(r.fmx),   capacity(r.rsp),          rmx,
                            capacity(r.rsu), Fixed2(r.etr),   BlowTimeText(r.time)};
     };
     // The average on top, then the blows numbered from 1. A capacity below
@@ -706,10 +708,18 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
             ? QString::fromStdString(NoCapacityNote(chinese) + (chinese ? "" : " ") +
                                      AverageOfNoCapacityNote(static_cast<int>(blows.size()), below, chinese))
             : QString();
+    const QString atLeast = QString::fromStdString(DrivingRmxAtLeastNote(blows, chinese));
     for (int row = 0; row < m_pBlowTable->rowCount(); ++row) {
         for (int column = 0; column < m_pBlowTable->columnCount(); ++column) {
-            if (QTableWidgetItem* item = m_pBlowTable->item(row, column))
-                item->setToolTip(item->text().endsWith(QLatin1Char('*')) ? note : QString());
+            QTableWidgetItem* item = m_pBlowTable->item(row, column);
+            if (item == nullptr)
+                continue;
+            QStringList tips;
+            if (IsMarkedAtLeast(item->text().toStdString()))
+                tips << atLeast;
+            if (item->text().endsWith(QLatin1Char('*')))
+                tips << note;
+            item->setToolTip(tips.join(QLatin1Char('\n')));
         }
     }
     // A blow whose length breaks the depth order of the drive (typed off)

@@ -653,6 +653,57 @@ TEST(CPileDrivingStatsTest, AverageAll)
     EXPECT_EQ(CPileDrivingStats::AverageAll({invalid, noAverage}).blowNumber, -1);
 }
 
+// A mean that takes in a blow whose RMX is only the least (the record cut
+// its scan short) is only a least too, and keeps the shortest span scanned;
+// a mean of whole scans is none. The group and the overall average alike.
+TEST(CPileDrivingStatsTest, AverageOverACutRmxScanIsTheLeast)
+{
+    const auto blow = [](int number, bool cut, float scannedMs) {
+        PileDrivingBlowRecord r = makeRecord(number, 1.0f);
+        r.rmx = 1000.0f + static_cast<float>(number);
+        r.rmxAtLeast = cut;
+        r.rmxScannedMs = cut ? scannedMs : 30.0f;
+        r.rmxFullMs = 30.0f;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::vector<PileDrivingBlowRecord> blows;
+        bool atLeast;
+        float scannedMs;
+    };
+    const std::vector<Case> cases = {
+        {"all whole", {blow(1, false, 0), blow(2, false, 0)}, false, 0.0f},
+        {"last cut", {blow(1, false, 0), blow(2, false, 0), blow(3, true, 4.5f)}, true, 4.5f},
+        {"first cut", {blow(1, true, 0.75f), blow(2, false, 0)}, true, 0.75f},
+        {"two cut, the shorter kept", {blow(1, true, 2.0f), blow(2, true, 0.75f), blow(3, true, 1.5f)}, true, 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPileDrivingStats stats;
+        std::vector<PileDrivingBlowEntry> single;
+        for (const PileDrivingBlowRecord& r : c.blows) {
+            stats.Append(r);
+            PileDrivingBlowEntry e;
+            e.firstBlow = r.blowNumber;
+            e.hammerCount = 1;
+            e.average = r;
+            single.push_back(e);
+        }
+        PileDrivingBlowEntry group;
+        group.firstBlow = 1;
+        group.hammerCount = static_cast<int>(c.blows.size());
+        stats.AverageRange(group);
+        for (const PileDrivingBlowRecord& average : {group.average, CPileDrivingStats::AverageAll(single)}) {
+            EXPECT_EQ(average.rmxAtLeast, c.atLeast);
+            if (c.atLeast) {
+                EXPECT_EQ(average.rmxScannedMs, c.scannedMs);
+                EXPECT_EQ(average.rmxFullMs, 30.0f);
+            }
+        }
+    }
+}
+
 TEST(CPileDrivingStatsTest, SumHammerCountsBefore)
 {
     std::vector<PileDrivingBlowEntry> entries(4);

@@ -1332,7 +1332,8 @@ TEST(BedBlowInTheWindowTest, ThePileDrivingMonitorNamesTheBlowsThatMayEndBeforeR
     ASSERT_EQ(texts.size(), stems.size());
     for (std::size_t k = 0; k < stems.size(); ++k) {
         SCOPED_TRACE(stems[k]);
-        EXPECT_NE(texts[k].find(values[k]), std::string::npos) << values[k] << "\n" << texts[k];
+        // The pictures' words run together: "≥ 3782.12" reads "≥3782.12".
+        EXPECT_NE(texts[k].find(WithoutSpaces(values[k])), std::string::npos) << values[k] << "\n" << texts[k];
         if (expected[k].empty()) {
             EXPECT_EQ(texts[k].find("cametorest"), std::string::npos) << texts[k];
         } else {

@@ -11,6 +11,7 @@
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "JsonWriter.h"
+#include "StaticCapacity.h"
 #include "ToolArgs.h"
 
 #include <memory>
@@ -53,6 +54,9 @@ void WriteValues(JsonWriter& json, const PileDrivingBlowRecord& r)
     json.Member("FMX", r.fmx);
     json.Member("RSP", r.rsp);
     json.Member("RMX", r.rmx);
+    // RMX of a scan the record cut short, or a mean over one, is the least.
+    json.Key("RMX_at_least");
+    json.Bool(r.rmxAtLeast);
     json.Member("RSU", r.rsu);
     json.Member("ETR", r.etr);
     json.Member("time", CPilingDrivingView::BlowTimeText(r.time).toStdString());
@@ -188,6 +192,8 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     for (const DrivingBlowValues& values : monitor.Values())
         drift.push_back({values.blow, values.drift});
     json.Member("drift_notice", DriftNoticeBlowsText(drift, g_UiLanguage != 1));
+    // The blows whose RMX is the least, with the span scanned; empty when none.
+    json.Member("RMX_note", DrivingRmxAtLeastNote(monitor.Records().Records(), g_UiLanguage != 1));
     WriteLeftOut(json, leftOut);
     json.End('}');
     return leftOut.empty() ? 0 : kBlowsLeftOut;
