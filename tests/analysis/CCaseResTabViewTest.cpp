@@ -15,6 +15,7 @@
 #include "FrameState.h"
 #include "UiLanguageScope.h"
 #include "DrawnPlotAxes.h"
+#include "InkedColumns.h"
 #include "PlotLayoutRecorder.h"
 #include "RigidToeBlow.h"
 
@@ -61,26 +62,6 @@ int CountColour(const QImage& image, int x, int y0, int y1, QRgb colour)
     return n;
 }
 
-// The columns of a field's pixels that its text inks: the first and the
-// last column, inside the field's frame, holding a dark pixel.
-std::pair<int, int> InkedColumns(QLineEdit* field)
-{
-    const QImage image = field->grab().toImage();
-    int first = -1;
-    int last = -1;
-    for (int x = 3; x < image.width() - 3; ++x) {
-        for (int y = 3; y < image.height() - 3; ++y) {
-            if (QColor(image.pixel(x, y)).lightness() < 180) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-        }
-    }
-    return {first, last};
-}
-
 // A six-digit value lost its first digit: a read-only field scrolled to
 // the end of its text, so ZVMX read ".74617.25" for 174,617.25 kN. Every
 // field shows its whole number: the pixels its text inks span the width
@@ -107,7 +88,7 @@ TEST(CaseResultPage, SixDigitValuesShowWhole)
                 QLineEdit* field = view.PicPage().GetRowValue(group, row);
                 const QString text = field->text();
                 SCOPED_TRACE(text.toStdString());
-                const auto [first, last] = InkedColumns(field);
+                const auto [first, last] = InkedColumns(*field);
                 ASSERT_GE(first, 0);
                 const int whole = QFontMetrics(field->font()).tightBoundingRect(text).width();
                 EXPECT_NEAR(last - first + 1, whole, 3) << field->font().pointSizeF();

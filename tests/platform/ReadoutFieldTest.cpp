@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "ReadoutField.h"
 
+#include "InkedColumns.h"
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
@@ -13,26 +15,6 @@
 #include <utility>
 
 namespace {
-
-// The first and the last column inside the field's frame holding a dark
-// pixel: the part of the text its pixels show.
-std::pair<int, int> InkedColumns(QLineEdit& field)
-{
-    const QImage image = field.grab().toImage();
-    int first = -1;
-    int last = -1;
-    for (int x = 3; x < image.width() - 3; ++x) {
-        for (int y = 3; y < image.height() - 3; ++y) {
-            if (QColor(image.pixel(x, y)).lightness() < 180) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-        }
-    }
-    return {first, last};
-}
 
 // The field shows the text whole: its inked columns span the width the
 // whole text takes in the field's font.

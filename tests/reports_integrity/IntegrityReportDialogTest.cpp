@@ -418,6 +418,26 @@ protected:
         QTest::keyClick(dialog.FormatCombo(), key);
     }
 
+    // Prints P12.cas from the dialog into PRINTED, then has the tool report
+    // it into WRITTEN with the options the dialog stored when it printed.
+    void PrintAndReportWithTheTool(CDlgIntergrityPrint& dialog, const QString& printed, const QString& written)
+    {
+        dialog.SetPrintDialogStep([printed] { return std::make_unique<ScriptedPrintDialog>(true, printed); });
+        ClickShownButton(dialog, QStringLiteral("Print"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(printed).size() > 0; }, 20000)) << "nothing printed";
+
+        const QString config = dir.filePath(QStringLiteral("config"));
+        const QString folder = config + QStringLiteral("/Velmaris Technology/Tarvex");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("IntergrityPrintConfig.xml")),
+                                folder + QStringLiteral("/IntergrityPrintConfig.xml")));
+        const ToolRun tool = RunQueryTool({QStringLiteral("report"), QStringLiteral("integrity"),
+                                           QString::fromStdString(Sample("P12.cas")), QStringLiteral("--lang"),
+                                           QStringLiteral("en"), QStringLiteral("--pdf"), written},
+                                          config);
+        ASSERT_EQ(tool.exitCode, 0) << tool.err;
+    }
+
     QTemporaryDir dir;
     CPrintPageSettings settings;
     FakeFrame frame;
@@ -664,22 +684,8 @@ TEST_F(IntegrityDialogTest, PrintedHeaderStandsWholeWhereTheToolPrintsIt)
     ASSERT_EQ(settings.m_strHeader, "Zephyr Lab");
 
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
-    dialog->SetPrintDialogStep([printed] { return std::make_unique<ScriptedPrintDialog>(true, printed); });
-    ClickShownButton(*dialog, QStringLiteral("Print"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(printed).size() > 0; }, 20000)) << "nothing printed";
-
-    // The tool with the options the dialog stored when it printed.
-    const QString config = dir.filePath(QStringLiteral("config"));
-    const QString folder = config + QStringLiteral("/Velmaris Technology/Tarvex");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("IntergrityPrintConfig.xml")),
-                            folder + QStringLiteral("/IntergrityPrintConfig.xml")));
     const QString written = dir.filePath(QStringLiteral("tool.pdf"));
-    const ToolRun tool = RunQueryTool({QStringLiteral("report"), QStringLiteral("integrity"),
-                                       QString::fromStdString(Sample("P12.cas")), QStringLiteral("--lang"),
-                                       QStringLiteral("en"), QStringLiteral("--pdf"), written},
-                                      config);
-    ASSERT_EQ(tool.exitCode, 0) << tool.err;
+    ASSERT_NO_FATAL_FAILURE(PrintAndReportWithTheTool(*dialog, printed, written));
 
     // Above the 14 mm the header's line needs there is only the header.
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("a"))) && QDir().mkpath(dir.filePath(QStringLiteral("b"))));
@@ -732,22 +738,8 @@ TEST_F(IntegrityDialogTest, TheToolPrintsTheItemsTheDialogTicked)
         ASSERT_TRUE(tick(item)) << item;
 
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
-    dialog->SetPrintDialogStep([printed] { return std::make_unique<ScriptedPrintDialog>(true, printed); });
-    ClickShownButton(*dialog, QStringLiteral("Print"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(printed).size() > 0; }, 20000)) << "nothing printed";
-
-    // The tool with the options the dialog stored when it printed.
-    const QString config = dir.filePath(QStringLiteral("config"));
-    const QString folder = config + QStringLiteral("/Velmaris Technology/Tarvex");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("IntergrityPrintConfig.xml")),
-                            folder + QStringLiteral("/IntergrityPrintConfig.xml")));
     const QString written = dir.filePath(QStringLiteral("tool.pdf"));
-    const ToolRun tool = RunQueryTool({QStringLiteral("report"), QStringLiteral("integrity"),
-                                       QString::fromStdString(Sample("P12.cas")), QStringLiteral("--lang"),
-                                       QStringLiteral("en"), QStringLiteral("--pdf"), written},
-                                      config);
-    ASSERT_EQ(tool.exitCode, 0) << tool.err;
+    ASSERT_NO_FATAL_FAILURE(PrintAndReportWithTheTool(*dialog, printed, written));
 
     const QString window = PdfText(printed);
     const QString reference = PdfText(written);

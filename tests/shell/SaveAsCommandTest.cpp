@@ -126,6 +126,16 @@ void FrameWithBlow::SaveAs(const std::string& typed, const PickedChannels& chann
     SaveAsFrom(frame, typed, channels);
 }
 
+// Puts ACCEL and STRAIN into the record's first two channels of each kind
+// at unit factors, as a pile with one pair of gauges on each side.
+void SetTwoGaugePairs(CBlowRecord& rec, const std::vector<float>& accel, const std::vector<float>& strain)
+{
+    const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
+    const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
+    rec.SetAccelData({accel.data(), accel.data(), nullptr, nullptr}, one, one, none, none);
+    rec.SetStrainData({strain.data(), strain.data(), nullptr, nullptr}, one, one, none, none);
+}
+
 class SaveAsCommandTest : public writerfix::SaveAsGround {};
 
 } // namespace
@@ -196,10 +206,7 @@ TEST_F(SaveAsCommandTest, DataAFormatCannotHoldIsNamedBeforehand)
             accel[static_cast<std::size_t>(i)] = 50000.0f * sampleblow::PulseSlope(t, 6.0f, 4.0f);
             strain[static_cast<std::size_t>(i)] = 0.25f * sampleblow::Pulse(t, 6.0f, 4.0f);
         }
-        const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
-        const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
-        rec.SetAccelData({accel.data(), accel.data(), nullptr, nullptr}, one, one, none, none);
-        rec.SetStrainData({strain.data(), strain.data(), nullptr, nullptr}, one, one, none, none);
+        SetTwoGaugePairs(rec, accel, strain);
         ASSERT_TRUE(maker.SaveVmd3File(recorded, 0, 1, 0, 1, 3));
     }
     CMainFrame window;
@@ -279,10 +286,7 @@ TEST_F(SaveAsCommandTest, EarlyImpactsAndShortBlowsAreKeptOrNamedFirst)
                 strain[k] = 0.25f * (sampleblow::Pulse(t, 1.0f, 4.0f)
                                      + (c.ringsToTheEnd ? sampleblow::Pulse(t, end, 4.0f) : 0.0f));
             }
-            const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
-            const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
-            rec.SetAccelData({accel.data(), accel.data(), nullptr, nullptr}, one, one, none, none);
-            rec.SetStrainData({strain.data(), strain.data(), nullptr, nullptr}, one, one, none, none);
+            SetTwoGaugePairs(rec, accel, strain);
             ASSERT_TRUE(maker.SaveVmd3File(recorded, 0, 1, 0, 1, 3));
         }
         CMainFrame window;
@@ -345,10 +349,7 @@ TEST_F(SaveAsCommandTest, ValuesAFormatRoundsAreNamedFirst)
             accel[static_cast<std::size_t>(i)] = 2000.0f * sampleblow::PulseSlope(t, 6.0f, 4.0f);
             strain[static_cast<std::size_t>(i)] = 0.25f * sampleblow::Pulse(t, 6.0f, 4.0f);
         }
-        const CBlowRecord::ChannelFactors one{1.0f, 1.0f, 1.0f, 1.0f};
-        const CBlowRecord::ChannelFactors none{-1.0f, -1.0f, -1.0f, -1.0f};
-        rec.SetAccelData({accel.data(), accel.data(), nullptr, nullptr}, one, one, none, none);
-        rec.SetStrainData({strain.data(), strain.data(), nullptr, nullptr}, one, one, none, none);
+        SetTwoGaugePairs(rec, accel, strain);
         TestParamBlock p = maker.GetTestParams();
         p.area = 0.1234567f;
         p.density = 2333.0f;

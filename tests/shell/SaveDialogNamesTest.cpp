@@ -149,6 +149,14 @@ struct ProgramFrame {
     CMainFrame frame;
 };
 
+// The sample copied to WHERE, writable by its owner as a record the
+// engineer made is.
+void CopyWritable(const std::string& sample, const QString& where)
+{
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(sample), where));
+    ASSERT_TRUE(QFile(where).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
 QByteArray Bytes(const QString& path)
 {
     QFile file(path);
@@ -172,8 +180,7 @@ TEST(SaveDialogNamesTest, TypedNamesWithDotsKeepEveryCharacterAndTakeTheTypeChos
     ASSERT_TRUE(folder.isValid());
     const scratch::EnvScope dataHome("XDG_DATA_HOME", (folder.path() + "/data").toStdString());
     const QString record = folder.filePath(QStringLiteral("P07.VMDX"));
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(Sample("P07.VMDX")), record));
-    QFile(record).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_NO_FATAL_FAILURE(CopyWritable(Sample("P07.VMDX"), record));
 
     struct Case {
         const char* name;
@@ -273,8 +280,7 @@ TEST(SaveDialogNamesTest, PicturesAndReportsAskBeforeReplacingTheFileTheyWrite)
     ASSERT_TRUE(folder.isValid());
     const scratch::EnvScope dataHome("XDG_DATA_HOME", (folder.path() + "/data").toStdString());
     const QString record = folder.filePath(QStringLiteral("P07.VMDX"));
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(Sample("P07.VMDX")), record));
-    QFile(record).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_NO_FATAL_FAILURE(CopyWritable(Sample("P07.VMDX"), record));
     const RevealFunction reveal = SetRevealFunction([](const QString&) {});
     const CWordOffice::OpenFunction open = CWordOffice::SetOpenFunction([](const std::string&) { return true; });
 

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -226,7 +227,10 @@ TEST_P(SidePanelPileValuesTest, AValueLeftByCaseAnalysisIsSaidBeforeWaveSelectOp
     const int mode = frame.GetFunctionMode();
     ASSERT_LT(mode, FrameState::ModeCaseAnalysis);
     auto& panel = *static_cast<SideInfoView*>(frame.GetSidePanel());
-    panel.GetProjectTab()->setCurrentIndex(1);
+    // The pile page's tab, clicked.
+    QTabBar* bar = panel.GetProjectTab()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    ASSERT_EQ(panel.GetProjectTab()->currentIndex(), 1);
     RecordingMessageSink sink;
     int opened = 0;
     std::size_t saidBeforeOpening = 0;

@@ -74,6 +74,18 @@ protected:
     {
         return Panel().GetPilePage()->findChild<QLineEdit*>(QString::fromLatin1(name));
     }
+    // The frame's CASE Analysis, its Wave Select answered with OK.
+    void RunCaseAnalysisWithWaveSelectOk()
+    {
+        frame.SetWaveSelectRunner([](FrameState& state, QWidget* parent) {
+            QTimer::singleShot(0, qApp, [] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
+            });
+            return WaveSelDlg::RunForFrame(state, parent);
+        });
+        RunFrameCommand(frame, CommandIds::kCaseAnalysis);
+    }
     // The pile page's tab, clicked.
     void ShowPilePage()
     {
@@ -229,14 +241,7 @@ TEST_P(ToeReflectionInRecordTest, ABlowWhoseReflectionLeavesTheRecordShowsWhyItH
     // reason and leaves the original waves shown.
     {
         RecordingMessageSink refused;
-        frame.SetWaveSelectRunner([](FrameState& state, QWidget* parent) {
-            QTimer::singleShot(0, qApp, [] {
-                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                    ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
-            });
-            return WaveSelDlg::RunForFrame(state, parent);
-        });
-        RunFrameCommand(frame, CommandIds::kCaseAnalysis);
+        RunCaseAnalysisWithWaveSelectOk();
         ASSERT_EQ(refused.count(), 1u);
         EXPECT_NE(refused.messages()[0].text.find("59.65 ms"), std::string::npos) << refused.messages()[0].text;
         EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
@@ -287,14 +292,7 @@ TEST_P(ToeReflectionInRecordTest, ABlowWithoutAForceChannelShowsWhyItHasNoValue)
     EXPECT_NE(Description().find(why), std::string::npos) << Description();
 
     RecordingMessageSink refused;
-    frame.SetWaveSelectRunner([](FrameState& state, QWidget* parent) {
-        QTimer::singleShot(0, qApp, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                ClickBoxButton(*dialog, QDialogButtonBox::AcceptRole);
-        });
-        return WaveSelDlg::RunForFrame(state, parent);
-    });
-    RunFrameCommand(frame, CommandIds::kCaseAnalysis);
+    RunCaseAnalysisWithWaveSelectOk();
     ASSERT_EQ(refused.count(), 1u);
     EXPECT_NE(refused.messages()[0].text.find(why), std::string::npos) << refused.messages()[0].text;
     EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);

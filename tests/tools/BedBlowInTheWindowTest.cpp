@@ -628,6 +628,42 @@ void ReadPrintedAndWordTexts(const QString& fit, const QTemporaryDir& folder, co
     wordText = docx::Text(document.RootElement());
 }
 
+// Opens the stored fit record of P07-20, whose toe holds 1360 kN, as the
+// engineer opens it.
+void OpenStoredFit(ProgramWindow& window)
+{
+    FileDialogAnswer answer(QString::fromStdString(Sample("P07-20.fit")));
+    window.Command(kOpenWaveFile);
+}
+
+// Opens Border Set with its button, types each value into its upper-bound
+// field (0 the toe's resistance) and clicks OK.
+void TypeUpperBounds(ProgramWindow& window, const std::vector<std::pair<int, QString>>& values)
+{
+    WhenDialogOpens<CBndSetDlg>([&values](CBndSetDlg& dialog) {
+        for (const auto& [edit, value] : values) {
+            QLineEdit* field = dialog.BottomEdit(edit);
+            field->selectAll();
+            QTest::keyClicks(field, value);
+        }
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+}
+
+// Saves the result record as FIT through the frame's command and gives what
+// the tool's open says of its fit.
+void SaveAndOpenWithTool(ProgramWindow& window, const QString& fit, std::string& stored)
+{
+    {
+        FileDialogAnswer answer(fit);
+        window.Command(kSaveResultRecord);
+    }
+    const ToolRun opened = RunQueryTool({QStringLiteral("open"), fit});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    stored = opened.out.substr(opened.out.find("\"fit\""));
+}
+
 } // namespace
 
 // The pile on rock, fitted in the window with Auto Calculate and by
@@ -684,13 +720,8 @@ TEST(BedBlowInTheWindowTest, AToeOnItsUpperBoundIsALowerBoundInTheWindowTheToolA
     // gives no toe either, and names the same values on bounds.
     QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
     const QString fit = folder.filePath(QStringLiteral("R10.fit"));
-    {
-        FileDialogAnswer answer(fit);
-        window.Command(kSaveResultRecord);
-    }
-    const ToolRun opened = RunQueryTool({QStringLiteral("open"), fit});
-    ASSERT_EQ(opened.exitCode, 0) << opened.err;
-    const std::string stored = opened.out.substr(opened.out.find("\"fit\""));
+    std::string stored;
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenWithTool(window, fit, stored));
     EXPECT_NE(stored.find("\"toe_mobilised\": false"), std::string::npos) << stored;
     EXPECT_NE(stored.find("\"toe_on_upper_bound\": true"), std::string::npos) << stored;
     EXPECT_NEAR(Value(stored, "toe_at_least"), kRockToeBound, 1.0);
@@ -841,10 +872,7 @@ TEST(BedBlowInTheWindowTest, BorderSetDefaultOnAFitRecordGivesTheDocumentedToeBo
     ConfigHomeScope config;
     RecordingMessageSink sink;
     ProgramWindow window;
-    {
-        FileDialogAnswer answer(QString::fromStdString(Sample("P07-20.fit")));
-        window.Command(kOpenWaveFile);
-    }
+    OpenStoredFit(window);
     ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeMatchAnalysis);
     const double bound = 20000.0 * 1.6 * 1.6 / (4.0 * kPi);
     QString shown;
@@ -1357,20 +1385,11 @@ TEST(BedBlowInTheWindowTest, AutoCalculateKeepsToABoundSetBelowTheModelsValue)
     RecordingMessageSink sink;
     QTemporaryDir folder;
     ProgramWindow window;
-    {
-        FileDialogAnswer answer(QString::fromStdString(Sample("P07-20.fit")));
-        window.Command(kOpenWaveFile);
-    }
+    OpenStoredFit(window);
     ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeMatchAnalysis);
     ASSERT_NEAR(window.Model().GetToeValue('R'), 1360.0, 1.0);
     constexpr double kBound = 900.0;
-    WhenDialogOpens<CBndSetDlg>([](CBndSetDlg& dialog) {
-        QLineEdit* upper = dialog.BottomEdit(0);
-        upper->selectAll();
-        QTest::keyClicks(upper, QStringLiteral("900"));
-        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
-    });
-    QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+    TypeUpperBounds(window, {{0, QStringLiteral("900")}});
     if (window.Model().GetMatchCurve() != 'F') {
         ASSERT_TRUE(window.ChooseFromWaveMenu(QStringLiteral("ZV->F")));
     }
@@ -1429,13 +1448,8 @@ TEST(BedBlowInTheWindowTest, AutoCalculateKeepsToABoundSetBelowTheModelsValue)
 
     // Saved and opened again by the tool: the same toe, the same bound.
     const QString fit = folder.filePath(QStringLiteral("P07-20-bound.fit"));
-    {
-        FileDialogAnswer answer(fit);
-        window.Command(kSaveResultRecord);
-    }
-    const ToolRun opened = RunQueryTool({QStringLiteral("open"), fit});
-    ASSERT_EQ(opened.exitCode, 0) << opened.err;
-    const std::string stored = opened.out.substr(opened.out.find("\"fit\""));
+    std::string stored;
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenWithTool(window, fit, stored));
     EXPECT_NE(stored.find("\"toe_on_upper_bound\": true"), std::string::npos) << stored;
     EXPECT_NEAR(Value(stored, "toe_at_least"), *atLeast, 0.5) << stored;
     const std::vector<std::string> named = BoundTexts(stored);
@@ -1468,19 +1482,10 @@ TEST(BedBlowInTheWindowTest, ABoundSetBelowAStoredToeIsSaidAsOutside)
     RecordingMessageSink sink;
     QTemporaryDir folder;
     ProgramWindow window;
-    {
-        FileDialogAnswer answer(QString::fromStdString(Sample("P07-20.fit")));
-        window.Command(kOpenWaveFile);
-    }
+    OpenStoredFit(window);
     ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeMatchAnalysis);
     ASSERT_NEAR(window.Model().GetToeValue('R'), 1360.0, 1.0);
-    WhenDialogOpens<CBndSetDlg>([](CBndSetDlg& dialog) {
-        QLineEdit* upper = dialog.BottomEdit(0);
-        upper->selectAll();
-        QTest::keyClicks(upper, QStringLiteral("900"));
-        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
-    });
-    QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+    TypeUpperBounds(window, {{0, QStringLiteral("900")}});
     // Said on OK, before anything is calculated, and the same after.
     const std::string said = "toe resistance of 1360 kN above its upper bound of 900 kN";
     for (const bool calculated : {false, true}) {
@@ -1497,13 +1502,8 @@ TEST(BedBlowInTheWindowTest, ABoundSetBelowAStoredToeIsSaidAsOutside)
 
     QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
     const QString fit = folder.filePath(QStringLiteral("P07-20-later-bound.fit"));
-    {
-        FileDialogAnswer answer(fit);
-        window.Command(kSaveResultRecord);
-    }
-    const ToolRun opened = RunQueryTool({QStringLiteral("open"), fit});
-    ASSERT_EQ(opened.exitCode, 0) << opened.err;
-    const std::string stored = opened.out.substr(opened.out.find("\"fit\""));
+    std::string stored;
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenWithTool(window, fit, stored));
     EXPECT_NE(stored.find("\"toe_on_upper_bound\": false"), std::string::npos) << stored;
     const std::vector<std::string> named = BoundTexts(stored);
     EXPECT_NE(std::find(named.begin(), named.end(), said), named.end()) << stored;
@@ -1533,13 +1533,7 @@ TEST(BedBlowInTheWindowTest, EveryLeastValueUnderAToeBoundHoldsAgainstThePile)
         ASSERT_LT(c.bound, bed.blow.toe);
         ProgramWindow window;
         window.OpenForMatching(WriteRecord(folder, bed));
-        WhenDialogOpens<CBndSetDlg>([&c](CBndSetDlg& dialog) {
-            QLineEdit* upper = dialog.BottomEdit(0);
-            upper->selectAll();
-            QTest::keyClicks(upper, QString::number(c.bound));
-            QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
-        });
-        QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+        TypeUpperBounds(window, {{0, QString::number(c.bound)}});
         EXPECT_TRUE(window.AutoCalculate().empty());
         ASSERT_EQ(sink.messages().size(), 1u);
         const std::string text = sink.messages()[0].text;
@@ -1591,15 +1585,7 @@ TEST(BedBlowInTheWindowTest, ThePrintedFitPageSaysTheModelDoesNotMatchWhateverEl
     const Bed bed = BedPile("B12");
     ProgramWindow window;
     window.OpenForMatching(WriteRecord(folder, bed));
-    WhenDialogOpens<CBndSetDlg>([](CBndSetDlg& dialog) {
-        for (const auto& [edit, value] : {std::pair{0, "50"}, std::pair{1, "10"}}) {
-            QLineEdit* field = dialog.BottomEdit(edit);
-            field->selectAll();
-            QTest::keyClicks(field, QString::fromLatin1(value));
-        }
-        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
-    });
-    QTest::mouseClick(window.Match().Button(kBorderSet), Qt::LeftButton);
+    TypeUpperBounds(window, {{0, QStringLiteral("50")}, {1, QStringLiteral("10")}});
     EXPECT_TRUE(window.AutoCalculate().empty());
     QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
     ASSERT_EQ(window.Frame().GetFunctionMode(), FrameState::ModeMatchResult);
