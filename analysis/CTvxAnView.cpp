@@ -506,9 +506,10 @@ void CTvxAnView::OnResultStore()
 
 void CTvxAnView::OnViewResult()
 {
-    OnCalculate();
-    // Its message said why; the result pages would show its capacities.
-    if (!FindToeMobilisation(Model()).physical)
+    // Calculate's own message says why a model gives no result; the result
+    // pages would show its numbers as capacities. One verdict serves both.
+    RunCalculation();
+    if (SayNoResult(FindToeMobilisation(Model())))
         return;
     m_State.SetFunctionMode(FrameState::ModeMatchResult);
 }
