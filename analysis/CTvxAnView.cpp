@@ -674,8 +674,9 @@ void CTvxAnView::UpdateResultFields()
 void CTvxAnView::FitMatchQualityText()
 {
     // Before a result the field says which step comes first, in words longer
-    // than a number: the field then takes its label's room too and a font
-    // small enough to show them whole.
+    // than a number: the field then takes its label's room too. As every
+    // result field it shrinks its font to show its text whole (a readout
+    // field), from the view's font.
     QLineEdit* edit = m_ResultEdits[3];
     QLabel* label = m_ResultLabels[3];
     const bool words = !m_State.GetMatchView().resultMode;
@@ -684,12 +685,7 @@ void CTvxAnView::FitMatchQualityText()
     const int right = m_nMqEditX + m_nMqEditWidth;
     const int left = words ? labelBox.x() : m_nMqEditX;
     edit->setGeometry(left, edit->y(), right - left, edit->height());
-    QFont font = this->font();
-    const int room = edit->width() - 8;
-    while (words && font.pointSizeF() > 5.0 && QFontMetrics(font).horizontalAdvance(edit->text()) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    edit->setFont(font);
-    edit->setCursorPosition(0);
+    edit->setFont(font());
     edit->setToolTip(words ? edit->text() : QString());
 }
 
