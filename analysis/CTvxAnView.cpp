@@ -56,6 +56,30 @@ QString Text(const char* en, const char* zh)
     return Chinese() ? QString::fromUtf8(zh) : QString::fromUtf8(en);
 }
 
+// The Result box's titles: what the blow did not settle, in a word.
+enum class ResultTitle { Plain, None, NoMatch, NotAllFound, Drift, StartOnBounds };
+constexpr ResultTitle kResultTitles[] = {ResultTitle::Plain, ResultTitle::None, ResultTitle::NoMatch,
+                                         ResultTitle::NotAllFound, ResultTitle::Drift, ResultTitle::StartOnBounds};
+
+QString ResultTitleText(ResultTitle title)
+{
+    switch (title) {
+    case ResultTitle::None:
+        return Text("Result: none", "结果：无");
+    case ResultTitle::NoMatch:
+        return Text("Result: no match", "结果：不匹配");
+    case ResultTitle::NotAllFound:
+        return Text("Result: not all found", "结果：未全部确定");
+    case ResultTitle::Drift:
+        return Text("Result: waves moved by drift", "结果：曲线经漂移修正");
+    case ResultTitle::StartOnBounds:
+        return Text("Result: start on bounds", "结果：初值移至边界");
+    case ResultTitle::Plain:
+        break;
+    }
+    return QStringLiteral("Result");
+}
+
 QString Fixed2(float v)
 {
     return QString::fromStdString(FormatFixed2(v));
@@ -482,9 +506,10 @@ void CTvxAnView::OnResultStore()
 
 void CTvxAnView::OnViewResult()
 {
-    OnCalculate();
-    // Its message said why; the result pages would show its capacities.
-    if (!FindToeMobilisation(Model()).physical)
+    // Calculate's own message says why a model gives no result; the result
+    // pages would show its numbers as capacities. One verdict serves both.
+    RunCalculation();
+    if (SayNoResult(FindToeMobilisation(Model())))
         return;
     m_State.SetFunctionMode(FrameState::ModeMatchResult);
 }
@@ -611,14 +636,14 @@ void CTvxAnView::UpdateResultFields()
     // What the blow did not settle stays in sight: the box's title says it
     // in a word, every field's tip in full.
     QString why;
-    QString title = QStringLiteral("Result");
+    ResultTitle title = ResultTitle::Plain;
     if (!toe.physical) {
         // A model that left the physical gives no capacity: the fields stay
         // empty and say why.
         why = QString::fromStdString(LeftPhysicalSentence(toe, Chinese()));
         for (int k = 0; k < 3; ++k)
             m_ResultEdits[k]->setText(QString());
-        title = Text("Result: none", "结果：无");
+        title = ResultTitle::None;
     } else {
         const FitVerdictNotes notes = FitVerdictSentences(toe, Chinese());
         // The waves a result matched, where the drift correction moved them
@@ -629,15 +654,15 @@ void CTvxAnView::UpdateResultFields()
                 why += (why.isEmpty() || Chinese() ? QString() : QStringLiteral(" ")) + QString::fromStdString(sentence);
         }
         if (!toe.matchesBlow)
-            title = Text("Result: no match", "结果：不匹配");
+            title = ResultTitle::NoMatch;
         else if (!toe.bounds.empty() || !toe.mobilised)
-            title = Text("Result: not all found", "结果：未全部确定");
+            title = ResultTitle::NotAllFound;
         else if (!drift.empty())
-            title = Text("Result: waves moved by drift", "结果：曲线经漂移修正");
+            title = ResultTitle::Drift;
         else if (!m_BroughtInside.empty())
-            title = Text("Result: start on bounds", "结果：初值移至边界");
+            title = ResultTitle::StartOnBounds;
     }
-    m_pResultGroup->setTitle(title);
+    m_pResultGroup->setTitle(ResultTitleText(title));
     m_pResultGroup->setToolTip(why);
     for (QLineEdit* edit : m_ResultEdits)
         edit->setToolTip(why);
@@ -649,8 +674,9 @@ void CTvxAnView::UpdateResultFields()
 void CTvxAnView::FitMatchQualityText()
 {
     // Before a result the field says which step comes first, in words longer
-    // than a number: the field then takes its label's room too and a font
-    // small enough to show them whole.
+    // than a number: the field then takes its label's room too. As every
+    // result field it shrinks its font to show its text whole (a readout
+    // field), from the view's font.
     QLineEdit* edit = m_ResultEdits[3];
     QLabel* label = m_ResultLabels[3];
     const bool words = !m_State.GetMatchView().resultMode;
@@ -659,12 +685,7 @@ void CTvxAnView::FitMatchQualityText()
     const int right = m_nMqEditX + m_nMqEditWidth;
     const int left = words ? labelBox.x() : m_nMqEditX;
     edit->setGeometry(left, edit->y(), right - left, edit->height());
-    QFont font = this->font();
-    const int room = edit->width() - 8;
-    while (words && font.pointSizeF() > 5.0 && QFontMetrics(font).horizontalAdvance(edit->text()) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    edit->setFont(font);
-    edit->setCursorPosition(0);
+    edit->setFont(font());
     edit->setToolTip(words ? edit->text() : QString());
 }
 
@@ -935,7 +956,13 @@ void CTvxAnView::resizeEvent(QResizeEvent* event)
     // least 70 pixels for the captions), so that "ZV_Res MAX" shows whole
     // in any font; the waves and the soil model give way to it.
     const int labelWidth = ValueLabelWidth();
-    const int columnWidth = labelWidth + 84;
+    // The Result box, 6 pixels narrower, holds the longest of its titles
+    // whole ("Result: waves moved by drift").
+    const QFontMetrics titleMetrics(m_pResultGroup->font());
+    int titleWidth = 0;
+    for (const ResultTitle title : kResultTitles)
+        titleWidth = std::max(titleWidth, titleMetrics.horizontalAdvance(ResultTitleText(title)));
+    const int columnWidth = std::max(labelWidth + 84, titleWidth + 16 + 6);
     const int columnX = cx - 3 - columnWidth;
     m_pWavePanel->setGeometry(5, 10, columnX - 8, A - 10);
     const int g1 = 5 * A / 11 - 10;

@@ -32,6 +32,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -876,4 +878,41 @@ TEST_F(CTvxAnViewTest, AutoCalculateWithNothingTickedSaysSo)
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_NE(sink.messages()[0].text.find("No parameter group is ticked"), std::string::npos);
     EXPECT_EQ(m.GetToeResistance(), toe);
+}
+
+// The Result box's title says in a word what the blow did not settle; the
+// longest of them is read whole on a 1366 x 768 screen, in either language,
+// not cut at the box's right edge.
+TEST_F(CTvxAnViewTest, ResultBoxHoldsEveryTitleWhole)
+{
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        g_UiLanguage = language;
+        CTvxAnView shown{state};
+        shown.resize(1366, 640);
+        shown.show();
+        QApplication::processEvents();
+        const QGroupBox* box = shown.ResultBox();
+        const QStringList titles =
+            language == 1 ? QStringList{QStringLiteral("Result: none"), QStringLiteral("Result: no match"),
+                                        QStringLiteral("Result: not all found"),
+                                        QStringLiteral("Result: waves moved by drift"),
+                                        QStringLiteral("Result: start on bounds")}
+                          : QStringList{QStringLiteral("结果：无"), QStringLiteral("结果：不匹配"),
+                                        QStringLiteral("结果：未全部确定"), QStringLiteral("结果：曲线经漂移修正"),
+                                        QStringLiteral("结果：初值移至边界")};
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        option.textAlignment = box->alignment();
+        for (const QString& title : titles) {
+            SCOPED_TRACE(title.toStdString());
+            option.text = title;
+            const QRect label =
+                box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+            EXPECT_LE(label.right(), box->rect().right());
+            EXPECT_GE(label.width(), QFontMetrics(box->font()).horizontalAdvance(title));
+        }
+    }
+    g_UiLanguage = 1;
 }
