@@ -116,9 +116,15 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
             excel.SetMarkedNumber(r, 6, row.rmx, 2, kAtLeastMark);
         ++r;
     }
-    // RMX of a scan the record cut short is the least it can be; the notes
-    // stand one row under the table.
+    // The notes stand one row under the table, each across it, so that the
+    // column fit leaves the dates' column its width.
     int noteRow = r + 1;
+    const auto note = [&excel, &noteRow, &titles](const std::string& text) {
+        excel.SetCell(noteRow, 1, text);
+        excel.MergeRow(noteRow++, 1, static_cast<int>(titles.size()), COfficeExcel::kAlignLeft,
+                       COfficeExcel::kAlignMiddle);
+    };
+    // RMX of a scan the record cut short is the least it can be.
     std::vector<PileDrivingBlowRecord> cut;
     for (const DrivingTableRow& row : rows) {
         PileDrivingBlowRecord b;
@@ -128,21 +134,16 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
         b.rmxFullMs = row.rmxFullMs;
         cut.push_back(b);
     }
-    if (const std::string note = DrivingRmxAtLeastNote(cut, !english); !note.empty()) {
-        // Across the table, so that the column fit leaves the dates' column
-        // its width.
-        excel.SetCell(noteRow, 1, note);
-        excel.MergeRow(noteRow++, 1, static_cast<int>(titles.size()), COfficeExcel::kAlignLeft,
-                       COfficeExcel::kAlignMiddle);
-    }
+    if (const std::string text = DrivingRmxAtLeastNote(cut, !english); !text.empty())
+        note(text);
     // Every CASE value of the table is read from ZV: the blows whose drift
     // correction moved it far are named under the table, as the report
     // names them.
     std::vector<BlowDriftNotice> drift;
     for (const DrivingTableRow& row : rows)
         drift.push_back({row.blow, row.drift});
-    if (const std::string note = DriftNoticeBlowsText(drift, !english); !note.empty())
-        excel.SetCell(noteRow, 1, note);
+    if (const std::string text = DriftNoticeBlowsText(drift, !english); !text.empty())
+        note(text);
     excel.SetPrintTitleRows(12, 12);
 
     for (int h = 1; h <= 11; ++h)

@@ -563,7 +563,7 @@ bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const Capa
             error = cannotInsert;
             return false;
         }
-        WriteDriftNotice(data, format == 2);
+        WriteValueNotes(data, format == 2);
     }
 
     if (model.m_nCurveChecks[kOrigin] != 0 && model.m_nFormat == 0) {
@@ -609,7 +609,7 @@ bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const Capa
     return true;
 }
 
-void CCarryCapacityReport::WriteDriftNotice(const CaseReportDrawing& data, bool jcTable)
+void CCarryCapacityReport::WriteValueNotes(const CaseReportDrawing& data, bool jcTable)
 {
     if (data.calc == nullptr || data.record == nullptr)
         return;

@@ -185,9 +185,17 @@ void CReportBlockPainter::DrawCaseCapacityLine(const LogicalRect& rect)
     put(a, (g_UiLanguage == 1 ? QStringLiteral("CASE Ultimate Capacity(") : QStringLiteral("CASE 极限承载力("))
                + Q(m_owner.GetForceUnit()) + QStringLiteral(")"));
     const bool none = IsMarkedNoCapacity(v[kRsp]) || IsMarkedNoCapacity(v[kRmx]) || IsMarkedNoCapacity(v[kRsu]);
-    put(b, Q(v[kRsp] + " (RSP);     " + v[kRmx] + " (RMX);     " + v[kRsu] + " (RSU)" +
-             (none ? "     " + NoCapacityBrief(g_UiLanguage != 1) : std::string()) +
-             (IsMarkedAtLeast(v[kRmx]) ? "     " + RmxAtLeastBrief(g_UiLanguage != 1) : std::string())));
+    QString line = Q(v[kRsp] + " (RSP);     " + v[kRmx] + " (RMX);     " + v[kRsu] + " (RSU)");
+    // The marks' briefs follow the values as far as the cell holds them; one
+    // that would run past its border is left to the page's notes, which say
+    // the same in full.
+    for (const std::string& brief : {none ? NoCapacityBrief(g_UiLanguage != 1) : std::string(),
+                                     IsMarkedAtLeast(v[kRmx]) ? RmxAtLeastBrief(g_UiLanguage != 1) : std::string()}) {
+        const QString longer = line + QStringLiteral("     ") + Q(brief);
+        if (!brief.empty() && dc.GetTextExtent(longer).width() + 2 * std::abs(f) <= b.Width())
+            line = longer;
+    }
+    put(b, line);
     DrawCellEdges(dc, a, true);
     DrawCellEdges(dc, b, true);
 

@@ -601,6 +601,37 @@ TEST_F(ExcelExportTest, TestDatesShowAsTheRecordWritesThem)
     }
 }
 
+// The notes under the driving table (a drift correction that moved ZV far,
+// an RMX of a cut scan) run across it: the column fit keeps the dates'
+// column as wide as with no note, and every note keeps its own row.
+TEST(COfficeExcelTest, DrivingTableNotesLeaveTheDatesColumnItsWidth)
+{
+    LanguageScope english(kEnglish);
+    CTestInfo info;
+    info.m_strTestDate = "2025-04-18";
+    TestParamBlock params;
+    std::vector<DrivingTableRow> rows(2);
+    rows[0].blow = 1;
+    rows[1].blow = 2;
+    const auto dateWidth = [&](const std::vector<DrivingTableRow>& table, int* usedRows) {
+        COfficeExcel excel;
+        EXPECT_TRUE(excel.Create());
+        EXPECT_TRUE(WritePileDrivingTable(excel, "sheet1", info, params, "kN", table));
+        *usedRows = excel.GetUsedRowCount();
+        return excel.ColumnWidth(1);
+    };
+    int plainRows = 0;
+    const double plain = dateWidth(rows, &plainRows);
+    rows[1].drift.share = 0.5f;
+    rows[1].drift.mayEndBeforeRest = true;
+    rows[0].rmxAtLeast = true;
+    rows[0].rmxScannedMs = 19.0f;
+    rows[0].rmxFullMs = 30.0f;
+    int notedRows = 0;
+    EXPECT_EQ(dateWidth(rows, &notedRows), plain);
+    EXPECT_EQ(notedRows, plainRows + 3) << "a row under the table, then one row each note";
+}
+
 TEST(COfficeExcelTest, SheetWritesAndFits)
 {
     LanguageScope english(kEnglish);

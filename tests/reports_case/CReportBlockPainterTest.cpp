@@ -4,6 +4,7 @@
 
 #include "CReportBuilder.h"
 #include "RecordingDC.h"
+#include "StaticCapacity.h"
 #include "UiLanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,34 @@ TEST_F(CReportBlockPainterTest, CapacityLinesByBetaMode)
     dc.texts.clear();
     m_painter.DrawCaseCapacityLine({0, 0, 900, 500});
     EXPECT_NE(dc.FindText("BETA = 0.95"), nullptr);
+}
+
+// The briefs of the marks follow the values while the cell holds them; with
+// RSP below 0 and RMX of a cut scan both on a narrow page, what would run
+// past the cell's border is left to the page's notes.
+TEST_F(CReportBlockPainterTest, CapacityLineKeepsInsideItsCell)
+{
+    m_model.m_strResultValues[0] = AtLeastText(true, "12977.18");
+    m_model.m_strResultValues[5] = "-10521.48*";
+    m_model.m_strResultValues[8] = "-10555.06*";
+    for (const auto& [language, width] : {std::pair{kEnglish, 4000}, std::pair{kEnglish, 1400},
+                                          std::pair{kEnglish, 900}, std::pair{kChinese, 1400}}) {
+        SCOPED_TRACE(width);
+        const LanguageScope scope(language);
+        dc.texts.clear();
+        const LogicalRect rect{0, 0, width, 500};
+        m_painter.DrawCaseCapacityLine(rect);
+        const auto line = std::find_if(dc.texts.begin(), dc.texts.end(),
+                                       [](const DrawnText& t) { return t.text.contains(QStringLiteral("(RSP)")); });
+        ASSERT_NE(line, dc.texts.end());
+        dc.SelectFont(line->font);
+        EXPECT_LE(line->at.x() + dc.GetTextExtent(line->text).width(), rect.right) << line->text.toStdString();
+        const bool english = language == kEnglish;
+        if (width == 4000) {
+            EXPECT_TRUE(line->text.contains(QString::fromStdString(NoCapacityBrief(!english))));
+            EXPECT_TRUE(line->text.contains(QString::fromStdString(RmxAtLeastBrief(!english))));
+        }
+    }
 }
 
 TEST_F(CReportBlockPainterTest, HeaderGridAndResultList)
