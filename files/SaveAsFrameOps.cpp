@@ -5,6 +5,7 @@
 #include "FrameState.h"
 
 #include "CBlowRecord.h"
+#include "CCaseCalc.h"
 #include "CQtvFile.h"
 #include "CVmdFile.h"
 #include "DataFileType.h"
@@ -258,7 +259,7 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
                    Value(p.waveSpeed * 1000.0f));
         constexpr float kJcReadBack = 0.4f;
         list.Value(numbered && p.jc != kJcReadBack, "Jc", "Jc", Value(p.jc));
-        constexpr float kHammerReadBack = 90.0f;
+        constexpr float kHammerReadBack = CCaseCalc::kHammerNotGiven;
         list.Value(!qtv && p.hammerWeight != kHammerReadBack, "Hammer Weight(kN)", "锤重(kN)", Value(p.hammerWeight));
         list.Value(!qtv && p.dropHeight != kHammerReadBack, "Drop Height(m)", "落高(m)", Value(p.dropHeight));
     }
