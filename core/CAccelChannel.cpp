@@ -213,8 +213,13 @@ float CAccelChannel::GetDriftVelocityRemovedAt(int i) const
     double sum = 0.0;
     for (std::size_t k = 1; k <= static_cast<std::size_t>(i); ++k)
         sum += static_cast<double>(m_AccelDriftRemoved[k]);
+    return DriftVelocityAt(i, sum);
+}
+
+float CAccelChannel::DriftVelocityAt(int i, double accelRemovedSum) const
+{
     const double ratio = static_cast<double>(m_fFactor1) / static_cast<double>(m_fFactor2);
-    auto removed = static_cast<float>(sum / ratio * static_cast<double>(m_fDt) / 1000.0);
+    auto removed = static_cast<float>(accelRemovedSum / ratio * static_cast<double>(m_fDt) / 1000.0);
     // The velocity's own ramp.
     const int start = GetDriftStart();
     const int last = m_nCount - 2;
@@ -242,16 +247,11 @@ std::vector<float> CAccelChannel::GetDriftDisplacementRemoved() const
     // The displacement sums velocity x dt from sample 1 on, as it is
     // computed; the velocity taken off each sample as GetDriftVelocityRemovedAt
     // gives it, summed as it goes.
-    const double ratio = static_cast<double>(m_fFactor1) / static_cast<double>(m_fFactor2);
-    const int start = GetDriftStart();
-    const int last = m_nCount - 2;
     double accel = 0.0;
     double set = 0.0;
     for (int i = 1; i < m_nCount; ++i) {
         accel += static_cast<double>(m_AccelDriftRemoved[static_cast<std::size_t>(i)]);
-        auto velocity = static_cast<float>(accel / ratio * static_cast<double>(m_fDt) / 1000.0);
-        if (start >= 0 && i > start && last > start)
-            velocity += static_cast<float>(std::min(i, last) - start) / static_cast<float>(last - start) * m_fDriftRemoved;
+        const float velocity = DriftVelocityAt(i, accel);
         set += static_cast<double>(velocity) * static_cast<double>(m_fDt);
         removed[static_cast<std::size_t>(i)] = static_cast<float>(set);
     }

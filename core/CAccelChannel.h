@@ -97,6 +97,9 @@ private:
     void Integrate();
     void DeriveCurves();
     void ComputeDisplacementAndZv();
+    // The velocity (m/s) the corrections took off sample i, given the
+    // acceleration the load took off samples 1..i summed.
+    float DriftVelocityAt(int i, double accelRemovedSum) const;
 
     CWaveAdjust m_AccelAdjust;
     CWaveAdjust m_VelAdjust;

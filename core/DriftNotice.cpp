@@ -12,6 +12,20 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+
+// How far the correction moved ZV by 2L/c, in kN and in per cent of its
+// peak: the figures every notice of it gives.
+std::string ZvMovedFigures(const DriftNotice& notice, bool chinese)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, chinese ? "%.0f kN（峰值的 %.0f%%）" : "%.0f kN (%.0f %% of its peak)",
+                  static_cast<double>(notice.zvMoved), 100.0 * static_cast<double>(notice.share));
+    return text;
+}
+
+} // namespace
+
 DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc)
 {
     DriftNotice notice;
@@ -56,19 +70,11 @@ std::string DriftNoticeText(const DriftNotice& notice, bool chinese)
 {
     if (!notice.mayEndBeforeRest)
         return {};
-    char text[320];
-    const double moved = static_cast<double>(notice.zvMoved);
-    const double percent = 100.0 * static_cast<double>(notice.share);
+    const std::string figures = ZvMovedFigures(notice, chinese);
     if (chinese)
-        std::snprintf(text, sizeof text,
-                      "记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了 %.0f kN（峰值的 %.0f%%）。",
-                      moved, percent);
-    else
-        std::snprintf(text, sizeof text,
-                      "The record may end before the pile came to rest: the velocity drift correction moved ZV by "
-                      "%.0f kN (%.0f %% of its peak) by 2L/c.",
-                      moved, percent);
-    return text;
+        return "记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了 " + figures + "。";
+    return "The record may end before the pile came to rest: the velocity drift correction moved ZV by " + figures
+           + " by 2L/c.";
 }
 
 bool IsNoSet(float dfn)
@@ -115,20 +121,11 @@ std::string DriftCapacityNote(const DriftNotice& notice, bool chinese)
 {
     if (!notice.mayEndBeforeRest)
         return NoCapacityNote(chinese);
-    char text[320];
-    const double moved = static_cast<double>(notice.zvMoved);
-    const double percent = 100.0 * static_cast<double>(notice.share);
+    const std::string figures = ZvMovedFigures(notice, chinese);
     if (chinese)
-        std::snprintf(text, sizeof text,
-                      "* 小于 0：不是承载力：速度漂移修正在 2L/c 处使 ZV 改变了 %.0f kN（峰值的 %.0f%%），或阻尼系数 Jc "
-                      "对本次锤击过大。",
-                      moved, percent);
-    else
-        std::snprintf(text, sizeof text,
-                      "* Below 0: not a capacity: the velocity drift correction moved ZV by %.0f kN (%.0f %% of its "
-                      "peak) by 2L/c, or the damping factor Jc is too high for this blow.",
-                      moved, percent);
-    return text;
+        return "* 小于 0：不是承载力：速度漂移修正在 2L/c 处使 ZV 改变了 " + figures + "，或阻尼系数 Jc 对本次锤击过大。";
+    return "* Below 0: not a capacity: the velocity drift correction moved ZV by " + figures
+           + " by 2L/c, or the damping factor Jc is too high for this blow.";
 }
 
 std::string DriftIntegrityNote(const DriftNotice& notice, bool chinese)
@@ -152,21 +149,13 @@ std::string DriftFitNote(const DriftNotice& notice, bool chinese)
 {
     if (!(std::isfinite(notice.share) && notice.share > kDriftFitShare))
         return {};
-    char text[360];
-    const double moved = static_cast<double>(notice.zvMoved);
-    const double percent = 100.0 * static_cast<double>(notice.share);
+    const std::string figures = ZvMovedFigures(notice, chinese);
     if (chinese)
-        std::snprintf(text, sizeof text,
-                      "速度漂移修正在 2L/c 处使 ZV 改变了 %.0f kN（峰值的 %.0f%%），超出拟合所能区分的范围：拟合的是修正后的曲线，"
-                      "土参数可能相差同样多。",
-                      moved, percent);
-    else
-        std::snprintf(text, sizeof text,
-                      "The velocity drift correction moved ZV by %.0f kN (%.0f %% of its peak) by 2L/c, more than a "
-                      "fit can tell from the soil: the fit matched the corrected waves, and its soil may be off by as "
-                      "much.",
-                      moved, percent);
-    return text;
+        return "速度漂移修正在 2L/c 处使 ZV 改变了 " + figures
+               + "，超出拟合所能区分的范围：拟合的是修正后的曲线，土参数可能相差同样多。";
+    return "The velocity drift correction moved ZV by " + figures
+           + " by 2L/c, more than a fit can tell from the soil: the fit matched the corrected waves, and its soil "
+             "may be off by as much.";
 }
 
 std::string DriftNoticeBlowsText(const std::vector<BlowDriftNotice>& blows, bool chinese)
@@ -185,15 +174,11 @@ std::string DriftNoticeBlowsText(const std::vector<BlowDriftNotice>& blows, bool
     const std::string list = BlowRunsText(named, chinese);
     // The list may be long (a record holds up to 2,000 blows): the
     // sentence is built around it, not printed into a fixed buffer.
-    char figures[96];
-    const double moved = static_cast<double>(largest->zvMoved);
-    const double percent = 100.0 * static_cast<double>(largest->share);
-    if (chinese) {
-        std::snprintf(figures, sizeof figures, "%.0f kN（峰值的 %.0f%%）。", moved, percent);
-        return "锤击 " + list + " 的记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了最多 " + figures;
-    }
-    std::snprintf(figures, sizeof figures, "%.0f kN (%.0f %% of its peak) by 2L/c.", moved, percent);
+    const std::string figures = ZvMovedFigures(*largest, chinese);
+    if (chinese)
+        return "锤击 " + list + " 的记录可能在桩停止运动之前结束：速度漂移修正在 2L/c 处使 ZV 改变了最多 " + figures + "。";
     const bool one = named.size() == 1;
     return (one ? "The record of blow " : "The records of blows ") + list +
-           " may end before the pile came to rest: the velocity drift correction moved ZV by up to " + figures;
+           " may end before the pile came to rest: the velocity drift correction moved ZV by up to " + figures
+           + " by 2L/c.";
 }

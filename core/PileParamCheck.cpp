@@ -277,6 +277,22 @@ std::string CheckToeReflection(const ToeReflection& toe)
            + "须小于 " + reach;
 }
 
+namespace {
+
+// The shortest digits that read back as the value, plain where they are as
+// short to read (0.0001, not 1e-04).
+std::string ShortestDigits(float value)
+{
+    std::array<char, 64> text{};
+    const float size = std::fabs(value);
+    const auto result = size >= 1e-4f && size < 1e9f
+                            ? std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed)
+                            : std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), result.ptr);
+}
+
+} // namespace
+
 std::string PileParamCheck::Number(float value)
 {
     if (std::isnan(value))
@@ -291,13 +307,7 @@ std::string PileParamCheck::Number(float value)
     if ((whole != 0.0f || value == 0.0f) && std::fabs(value) < 1e9f
         && std::fabs(value - whole) <= std::fabs(value) * 1e-6f)
         return std::to_string(static_cast<long long>(whole));
-    // Plain digits where they are as short to read (0.0001, not 1e-04).
-    std::array<char, 64> text{};
-    const float size = std::fabs(value);
-    const auto result = size >= 1e-4f && size < 1e9f
-                            ? std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed)
-                            : std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), result.ptr);
+    return ShortestDigits(value);
 }
 
 std::string PileParamCheck::Refused(float value, float low, float high)
@@ -309,11 +319,5 @@ std::string PileParamCheck::Refused(float value, float low, float high)
         return text;
     // The short text reads as a value the range holds: the value's own
     // digits, the shortest that read back as it.
-    std::array<char, 64> digits{};
-    const float size = std::fabs(value);
-    const auto result = size >= 1e-4f && size < 1e9f
-                            ? std::to_chars(digits.data(), digits.data() + digits.size(), value,
-                                            std::chars_format::fixed)
-                            : std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    return std::string(digits.data(), result.ptr);
+    return ShortestDigits(value);
 }

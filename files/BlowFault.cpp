@@ -73,6 +73,14 @@ std::string HeaderNumbers(std::span<const HeaderNumber> values)
     return {};
 }
 
+std::string HammerNumbers(float dropHeight, float hammerWeight)
+{
+    return HeaderNumbers(std::array<HeaderNumber, 2>{{
+        {"drop height", "落距", "m", dropHeight},
+        {"hammer weight", "锤重", "kN", hammerWeight},
+    }});
+}
+
 std::string Gains(std::span<const ChannelGain> channels)
 {
     // What a channel the record does not load may hold: any finite factor

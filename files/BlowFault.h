@@ -106,6 +106,8 @@ struct HeaderNumber {
     float value;
 };
 std::string HeaderNumbers(std::span<const HeaderNumber> values);
+// HeaderNumbers of the hammer: its drop height (m), then its weight (kN).
+std::string HammerNumbers(float dropHeight, float hammerWeight);
 // A channel's samples named by the channel ("A1", "e2"): "channel A1
 // sample 5 ...".
 std::string Channel(const char* channel, std::span<const float> samples, Measure measure);

@@ -370,10 +370,7 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
                                          strainUsed);
     }
     if (fault.empty())
-        fault = blowfault::HeaderNumbers(std::array<blowfault::HeaderNumber, 2>{{
-            {"drop height", "落距", "m", d.dropHeight},
-            {"hammer weight", "锤重", "kN", d.hammerWeight},
-        }});
+        fault = blowfault::HammerNumbers(d.dropHeight, d.hammerWeight);
     if (fault.empty())
         fault = blowfault::AnalysedBlow(d.force, d.zv, d.accel, d.strain, d.count, d.waveSpeed, d.density, d.area,
                                         m_Tag.version == 2);

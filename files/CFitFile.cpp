@@ -305,10 +305,7 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
     if (fault.empty() && !(m_Case.t2 > m_Case.t1))
         fault = filefault::Say("the second marker t2 is not after the first t1", "第二标记 t2 不在第一标记 t1 之后");
     if (fault.empty())
-        fault = blowfault::HeaderNumbers(std::array<blowfault::HeaderNumber, 2>{{
-            {"drop height", "落距", "m", m_Case.dropHeight},
-            {"hammer weight", "锤重", "kN", m_Case.hammerWeight},
-        }});
+        fault = blowfault::HammerNumbers(m_Case.dropHeight, m_Case.hammerWeight);
     if (!fault.empty())
         return refuse(fault);
 

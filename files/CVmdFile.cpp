@@ -8,6 +8,7 @@
 #include "AppSettings.h"
 #include "BlowFault.h"
 #include "CChannelSettings.h"
+#include "CPileDrivingStats.h"
 #include "FileFault.h"
 #include "PileParamCheck.h"
 
@@ -41,8 +42,8 @@ constexpr std::uint64_t kDrivingStepOffset = kFileHeaderSize;
 constexpr std::array<char, 4> kDrivingStepTag = {'D', 'S', 'T', 'P'};
 constexpr std::size_t kDrivingStepSize = 8;
 constexpr float kLongestDrivingStep = 1000.0f;
-// Lengths are typed to the millimetre at best: a finer step is no step.
-constexpr float kShortestDrivingStep = 0.001f;
+// The panel, the tool and the groups take no step finer than theirs.
+constexpr float kShortestDrivingStep = CPileDrivingStats::kShortestIncrement;
 
 // Where the bytes come from: an open file or an image in memory. Both check
 // the range against their size before they copy.

@@ -6,6 +6,7 @@
 
 #include "AppSettings.h"
 #include "CBlowRecord.h"
+#include "CCaseCalc.h"
 #include "CChannelSettings.h"
 #include "CPdaTextConverter.h"
 #include "DataFileType.h"
@@ -102,8 +103,8 @@ bool FrameState::Read000File(const std::string& path)
     block.strainReplay = {1.0f, 1.0f, 1.0f, 1.0f};
     block.density = rec->density2;
     block.ratedEnergy = 90.0f;
-    block.dropHeight = 90.0f;
-    block.hammerWeight = 90.0f;
+    block.dropHeight = CCaseCalc::kHammerNotGiven;
+    block.hammerWeight = CCaseCalc::kHammerNotGiven;
     block.testTime = static_cast<std::int32_t>(GetClockTime());
     if (rec->testYear > 0 && CalendarDate{rec->testYear, rec->testMonth, rec->testDay}.IsValid()) {
         const std::time_t t = LocalTimeOf(rec->testYear, rec->testMonth, rec->testDay, rec->testHour,

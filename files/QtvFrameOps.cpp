@@ -83,10 +83,7 @@ bool FrameState::ReadQtvFile(const std::string& path)
              static_cast<double>(rec.m_fAccelSensitivity[1]) * 98.0,
              static_cast<double>(rec.m_fStrainSensitivity[0]), static_cast<double>(rec.m_fStrainSensitivity[1])});
     if (fault.empty())
-        fault = blowfault::HeaderNumbers(std::array<blowfault::HeaderNumber, 2>{{
-            {"drop height", "落距", "m", rec.m_fDropHeight},
-            {"hammer weight", "锤重", "kN", rec.m_fHammerWeight},
-        }});
+        fault = blowfault::HammerNumbers(rec.m_fDropHeight, rec.m_fHammerWeight);
     static constexpr std::array<const char*, 4> kNames{"A1", "A2", "e1", "e2"};
     for (std::size_t c = 0; c < rec.m_Channels.size() && fault.empty(); ++c)
         fault = blowfault::Channel(kNames[c], rec.m_Channels[c],

@@ -5,6 +5,7 @@
 #include "FrameState.h"
 
 #include "CBlowRecord.h"
+#include "CCaseCalc.h"
 #include "CQtvFile.h"
 #include "CVmdFile.h"
 #include "DataFileType.h"
@@ -90,6 +91,16 @@ public:
     std::vector<std::string> m_Lines;
 };
 
+// The texts of the VMD family's test information and blow headers, each
+// in a 20-byte field with its terminator.
+void VmdTextLines(LossList& list, const CTestInfo& info)
+{
+    list.Field(info.m_strProjectName, 20, true, "Project Name", "工程名称");
+    list.Field(info.m_strTestCompany, 20, true, "Test Company", "检测单位");
+    list.Field(info.m_strOperator, 20, true, "Operator", "检测人员");
+    list.Field(info.m_strPileId, 20, true, "Pile ID", "桩号");
+}
+
 // The lines of a format that keeps stored samples of a blow of count
 // samples dtMs apart: samples thinned or spread, and an interval the
 // format rounds where it keeps whole microseconds.
@@ -158,15 +169,10 @@ bool FrameState::ConfirmResultRecordLosses(const std::string& path) const
 
 bool FrameState::ConfirmVmdxLosses(const std::string& path) const
 {
-    // The texts of the file's test information and blow headers, each in a
-    // 20-byte field with its terminator, the instrument in 40.
-    const CTestInfo& info = m_TestInfo;
+    // The VMD family's texts, and the instrument in 40 bytes.
     LossList list;
-    list.Field(info.m_strProjectName, 20, true, "Project Name", "工程名称");
-    list.Field(info.m_strTestCompany, 20, true, "Test Company", "检测单位");
-    list.Field(info.m_strOperator, 20, true, "Operator", "检测人员");
-    list.Field(info.m_strPileId, 20, true, "Pile ID", "桩号");
-    list.Field(info.m_strInstrumentModel, 40, true, "Instrument", "仪器型号");
+    VmdTextLines(list, m_TestInfo);
+    list.Field(m_TestInfo.m_strInstrumentModel, 40, true, "Instrument", "仪器型号");
     // Every blow of the file holds 1024 samples: a record of another count
     // is spread or thinned to them.
     SampleLines(list, m_pBlowRecord->GetCount(), CVmdFile::kWriteSamples, m_pBlowRecord->GetDt(), true);
@@ -203,10 +209,7 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
 
     // Texts, each in its own field or in none.
     if (vmd) {
-        list.Field(info.m_strProjectName, 20, true, "Project Name", "工程名称");
-        list.Field(info.m_strTestCompany, 20, true, "Test Company", "检测单位");
-        list.Field(info.m_strOperator, 20, true, "Operator", "检测人员");
-        list.Field(info.m_strPileId, 20, true, "Pile ID", "桩号");
+        VmdTextLines(list, info);
     } else {
         if (qtv)
             list.Field(info.m_strProjectName, 8, true, "Project Name", "工程名称");
@@ -258,7 +261,7 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
                    Value(p.waveSpeed * 1000.0f));
         constexpr float kJcReadBack = 0.4f;
         list.Value(numbered && p.jc != kJcReadBack, "Jc", "Jc", Value(p.jc));
-        constexpr float kHammerReadBack = 90.0f;
+        constexpr float kHammerReadBack = CCaseCalc::kHammerNotGiven;
         list.Value(!qtv && p.hammerWeight != kHammerReadBack, "Hammer Weight(kN)", "锤重(kN)", Value(p.hammerWeight));
         list.Value(!qtv && p.dropHeight != kHammerReadBack, "Drop Height(m)", "落高(m)", Value(p.dropHeight));
     }

@@ -7,6 +7,7 @@
 #include "AppSettings.h"
 #include "BlowFault.h"
 #include "CBlowRecord.h"
+#include "CCaseCalc.h"
 #include "CChannelSettings.h"
 #include "CW01File.h"
 #include "FileErrorMessage.h"
@@ -101,8 +102,8 @@ void PutW01Params(TestParamBlock& p, const W01Blow& b)
     p.strainSensitivity = {b.fStrainSens[0], b.fStrainSens[1], 0.0f, 0.0f};
     p.strainReplay = {1.0f, 1.0f, 0.0f, 0.0f};
     p.density = b.fDensity;
-    p.dropHeight = 90.0f;
-    p.hammerWeight = 90.0f;
+    p.dropHeight = CCaseCalc::kHammerNotGiven;
+    p.hammerWeight = CCaseCalc::kHammerNotGiven;
     p.testTime = LocalStampOfReading(b.tStamp);
     SetTwoPairDefaults(p);
     if (b.bHasSection) {

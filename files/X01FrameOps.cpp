@@ -6,6 +6,7 @@
 
 #include "AppSettings.h"
 #include "CBlowRecord.h"
+#include "CCaseCalc.h"
 #include "CChannelSettings.h"
 #include "DataFileType.h"
 #include "OpenFailure.h"
@@ -96,8 +97,8 @@ bool FrameState::LoadX01Blow(int mode, int /*flag*/, int blowNumber)
     block.strainSensitivity = {rec.fStrainSens[0], rec.fStrainSens[1], 0.0f, 0.0f};
     block.strainReplay = {rec.fStrainReplay[0], rec.fStrainReplay[1], 0.0f, 0.0f};
     block.density = rec.fDensity;
-    block.dropHeight = 90.0f;
-    block.hammerWeight = 90.0f;
+    block.dropHeight = CCaseCalc::kHammerNotGiven;
+    block.hammerWeight = CCaseCalc::kHammerNotGiven;
     block.testTime = LocalStampOfReading(rec.tStamp);
     SetTwoPairDefaults(block);
     ApplyTestParams(block);
