@@ -50,8 +50,6 @@ void CAccelChannel::SetData(const float* raw, int count, float dt, float rho, fl
     Reset();
     if (!StoreParams(raw, count, dt, rho, c, area, s1, s2, 1e-6f))
         return;
-    // A curve that ends at rest needs no drift removal before integration.
-    m_bTailAtRest = count >= 2 && NearZero(raw[count - 1]) && NearZero(raw[count - 2]);
     Load(raw, s1alt, s2alt);
 }
 
@@ -66,23 +64,15 @@ void CAccelChannel::SetDataEx(int mode, const float* raw, int count, float dt, f
     m_bDriftApplied = false;
     m_nDriftIndex = -1;
     m_fDriftRemoved = 0.0f;
-    m_bTailAtRest = count >= 2 && NearZero(raw[count - 1]) && NearZero(raw[count - 2]);
     Load(raw, s1alt, s2alt);
 }
 
 void CAccelChannel::Load(const float* raw, float s1alt, float s2alt)
 {
     TakeAlternativeFactors(s1alt, s2alt);
+    m_fLoadedRatio = m_fFactor1 / m_fFactor2;
     for (int i = 0; i < m_nCount; ++i)
         m_Scaled[static_cast<std::size_t>(i)] = raw[i] * m_fFactor1 / m_fFactor2;
-    m_AccelDriftRemoved.fill(0.0f);
-    if (!m_bTailAtRest) {
-        m_AccelDriftRemoved = m_Scaled;
-        CBaselineTool tool;
-        tool.RemoveTailDrift(m_Scaled.data(), m_nCount, tool.FindRiseStart(m_Scaled.data(), m_nCount));
-        for (std::size_t i = 0; i < static_cast<std::size_t>(m_nCount); ++i)
-            m_AccelDriftRemoved[i] -= m_Scaled[i];
-    }
     // Integrate attaches the velocity's adjuster to the new sum.
     Integrate();
     m_AccelAdjust.Attach(m_Scaled.data(), m_nCount, m_fDt);
@@ -96,13 +86,31 @@ void CAccelChannel::Integrate()
 {
     // A new integration drops the edits of the velocity.
     m_VelAdjust.Restore();
-    m_IntegratedScaled = m_Scaled;
+    m_IntegratedFrom = m_Scaled;
+    CorrectAcceleration();
     if (m_nCount > 0)
         m_Sum[0] = 0.0f;
     for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
-        m_Sum[i] = m_Scaled[i] + m_Sum[i - 1];
+        m_Sum[i] = m_Corrected[i] + m_Sum[i - 1];
     m_VelAdjust.Attach(m_Sum.data(), m_nCount, m_fDt);
     DeriveCurves();
+}
+
+void CAccelChannel::CorrectAcceleration()
+{
+    // Judged on the samples as the file holds them (the factors the curve
+    // was loaded with undone), so that the edited curve, written and read
+    // again, is judged alike.
+    const std::size_t n = static_cast<std::size_t>(m_nCount);
+    m_bTailAtRest = n >= 2 && NearZero(m_Scaled[n - 1] / m_fLoadedRatio) && NearZero(m_Scaled[n - 2] / m_fLoadedRatio);
+    m_Corrected = m_Scaled;
+    m_AccelDriftRemoved.fill(0.0f);
+    if (m_bTailAtRest)
+        return;
+    CBaselineTool tool;
+    tool.RemoveTailDrift(m_Corrected.data(), m_nCount, tool.FindRiseStart(m_Corrected.data(), m_nCount));
+    for (std::size_t i = 0; i < n; ++i)
+        m_AccelDriftRemoved[i] = m_Scaled[i] - m_Corrected[i];
 }
 
 void CAccelChannel::DeriveCurves()
@@ -179,10 +187,14 @@ void CAccelChannel::ApplyVelocityEdit()
     if (m_VelAdjust.IsAsLoaded()) {
         // The differences of the sum are the acceleration only up to
         // rounding: a velocity without edits takes the very samples back.
-        m_Scaled = m_IntegratedScaled;
+        m_Scaled = m_IntegratedFrom;
     } else {
+        // The sum was integrated from the corrected acceleration: what the
+        // correction took off goes back on, so that the curve keeps the
+        // recorded samples with the edit and the correction stays worked
+        // out from them.
         for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
-            m_Scaled[i] = m_Sum[i] - m_Sum[i - 1];
+            m_Scaled[i] = m_Sum[i] - m_Sum[i - 1] + m_AccelDriftRemoved[i];
     }
     m_AccelAdjust.Attach(m_Scaled.data(), m_nCount, m_fDt);
     DeriveCurves();

@@ -14,6 +14,12 @@
 // (m/s, dt in ms) and displacement, with the drift of the tail removed, and
 // the impedance times velocity ZV = v rho c A.
 //
+// The acceleration stays the measurement with the engineer's edits: it is
+// what the pages show and what the writers and a copy take. The drift
+// corrections are worked out from it at every integration and reach only
+// the velocity and what follows from it, so that a record written and read
+// again is corrected alike.
+//
 // The scaled acceleration and its running sum are each edited through their
 // own adjuster; an edit of the sum (the velocity) is carried back into the
 // acceleration by ApplyVelocityEdit, an edit of the acceleration is
@@ -82,23 +88,30 @@ public:
 
     CWaveAdjust& GetAccelAdjust() { return m_AccelAdjust; }
     CWaveAdjust& GetVelocityAdjust() { return m_VelAdjust; }
-    // The published (scaled, edited) acceleration and the derived arrays.
+    // The published (scaled, edited) acceleration, never drift-corrected,
+    // and the derived arrays.
     const float* GetScaledData() const { return m_Scaled.data(); }
     const float* GetAccelData() const { return m_Accel.data(); }
     const float* GetVelocityData() const { return m_Velocity.data(); }
     const float* GetZvData() const { return m_Zv.data(); }
     float GetSensitivity() const { return m_fFactor1; }
     float GetBaseSensitivity() const { return m_fFactor2; }
+    // Whether the acceleration ends at rest (its last two samples within
+    // 1e-5 of 0 as loaded); else its tail drift is removed before it is
+    // integrated.
     bool IsTailAtRest() const { return m_bTailAtRest; }
 
 private:
     void Reset();
     void Load(const float* raw, float s1alt, float s2alt);
     void Integrate();
+    // The acceleration the velocity is integrated from: the scaled curve,
+    // less its tail drift when it does not end at rest.
+    void CorrectAcceleration();
     void DeriveCurves();
     void ComputeDisplacementAndZv();
     // The velocity (m/s) the corrections took off sample i, given the
-    // acceleration the load took off samples 1..i summed.
+    // acceleration the correction took off samples 1..i summed.
     float DriftVelocityAt(int i, double accelRemovedSum) const;
 
     CWaveAdjust m_AccelAdjust;
@@ -109,9 +122,11 @@ private:
     CCurveRef m_ZvRef;
     std::array<float, kMaxSamples> m_Scaled{};
     std::array<float, kMaxSamples> m_Sum{};
-    // The acceleration the velocity was last integrated from: what a
-    // velocity back as it was gives back, bit for bit.
-    std::array<float, kMaxSamples> m_IntegratedScaled{};
+    // The scaled curve as the velocity was last integrated from it: what a
+    // velocity back as it was gives back, bit for bit; and that curve as
+    // corrected and summed.
+    std::array<float, kMaxSamples> m_IntegratedFrom{};
+    std::array<float, kMaxSamples> m_Corrected{};
     std::array<float, kMaxSamples> m_Accel{};
     std::array<float, kMaxSamples> m_Velocity{};
     std::array<float, kMaxSamples> m_Displacement{};
@@ -121,7 +136,10 @@ private:
     int m_nDriftIndex = -1;
     bool m_bDriftApplied = false;
     float m_fDriftRemoved = 0.0f;
-    // What the load took off each sample of the scaled acceleration (a
-    // record that does not end at rest); all 0 otherwise.
+    // s1 / s2 as the scaled curve was loaded with them.
+    float m_fLoadedRatio = 1.0f;
+    // What the last integration's correction took off each sample of the
+    // scaled acceleration (a curve that does not end at rest); all 0
+    // otherwise.
     std::array<float, kMaxSamples> m_AccelDriftRemoved{};
 };

@@ -123,14 +123,15 @@ TEST_F(CAccelChannelTest, TailAtRestIsIntegratedUnchanged)
     EXPECT_EQ(ch->GetScaledData()[199], -8e-6f);
 }
 
-TEST_F(CAccelChannelTest, ConstantAccelerationLosesItsTailDrift)
+// The acceleration keeps the recorded samples; the velocity is integrated
+// from them with their tail drift removed.
+TEST_F(CAccelChannelTest, ConstantAccelerationLosesItsTailDriftOnlyInTheVelocity)
 {
     Load(std::vector<float>(1000, 1.0f));
     EXPECT_FALSE(ch->IsTailAtRest());
-    const float* scaled = ch->GetScaledData();
     for (int i : {0, 1, 499, 997, 998, 999}) {
-        const double expected = i >= 998 ? 0.0 : 1.0 - i / 998.0;
-        EXPECT_NEAR(scaled[i], expected, 1e-6) << "sample " << i;
+        EXPECT_EQ(ch->GetScaledData()[i], 1.0f) << "sample " << i;
+        EXPECT_EQ(At(ch->GetAccelCurve(), i), 1.0f) << "sample " << i;
     }
     // v[i] = dt/1000 * sum_{j=1..i} (1 - j/998)
     for (int i : {1, 100, 500, 998, 999}) {
@@ -140,17 +141,20 @@ TEST_F(CAccelChannelTest, ConstantAccelerationLosesItsTailDrift)
     }
 }
 
-TEST_F(CAccelChannelTest, AnyOtherTailIsBroughtToZero)
+TEST_F(CAccelChannelTest, AnyOtherTailIsBroughtToZeroBeforeIntegration)
 {
     std::vector<float> raw = Block(10.0f, 20, 300);
     for (std::size_t i = 20; i < raw.size(); ++i)
         raw[i] = 0.01f * static_cast<float>(i);
     Load(raw);
-    EXPECT_EQ(ch->GetScaledData()[298], 0.0f);
-    EXPECT_EQ(ch->GetScaledData()[299], 0.0f);
-    // The ramp is anchored at the rise start (0 here: the peak is sample 1).
-    EXPECT_EQ(ch->GetScaledData()[0], 0.0f);
-    EXPECT_NEAR(ch->GetScaledData()[1], 9.99f, 1e-5f); // 10 - 1 * 2.98 / 298
+    EXPECT_EQ(ch->GetScaledData()[299], 2.99f);
+    // The velocity's steps are the corrected acceleration x dt / 1000: its
+    // last two samples 0, the ramp anchored at the rise start (0 here: the
+    // peak is sample 1).
+    const auto step = [this](int i) { return At(ch->GetVelocityCurve(), i) - At(ch->GetVelocityCurve(), i - 1); };
+    EXPECT_NEAR(step(298), 0.0f, 1e-9f);
+    EXPECT_NEAR(step(299), 0.0f, 1e-9f);
+    EXPECT_NEAR(step(1), 9.99e-4f, 1e-8f); // (10 - 1 * 2.98 / 298) * 0.1 / 1000
 }
 
 TEST_F(CAccelChannelTest, DriftCorrectionHoldsThroughLaterIntegrations)
@@ -249,8 +253,61 @@ TEST_F(CAccelChannelTest, VelocityEditSurvivesItsOwnCarryButNotAnAccelerationRes
     ch->ApplyVelocityEdit();
     EXPECT_FLOAT_EQ(At(ch->GetAccelCurve(), 150), 5.0f);
     EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 150), 0.125f);
+    // That acceleration no longer ends at rest: integrated again, it loses
+    // its tail drift as a recording of it would (x[198] = 5 ramped off from
+    // the rise at 0): v[150] = 1e-4 (10 x 100 + 50 x 5 - 5 / 198 x 150 x 151 / 2).
     ch->Rescale();
-    EXPECT_NEAR(At(ch->GetVelocityCurve(), 150), 0.125f, 1e-6f);
+    EXPECT_FALSE(ch->IsTailAtRest());
+    EXPECT_NEAR(At(ch->GetVelocityCurve(), 150), 1e-4 * (1250.0 - 5.0 / 198.0 * 11325.0), 1e-6);
+    EXPECT_FLOAT_EQ(At(ch->GetAccelCurve(), 150), 5.0f);
+}
+
+// A record that ends while the pile still moves: the acceleration its
+// curve hands out (to the pages, the writers and a copy) is the one
+// recorded, with the engineer's edits; a channel loaded from that curve,
+// as a file written from it is read again, integrates the same velocity and
+// says the corrections took off the same.
+TEST_F(CAccelChannelTest, LoudRecordHandsOutTheRecordedAccelerationWithItsEdits)
+{
+    std::vector<float> raw = Block(100.0f, 10, 400);
+    for (std::size_t i = 11; i < raw.size(); ++i)
+        raw[i] = 0.5f + 0.001f * static_cast<float>(i);
+    const auto reloaded = [](CAccelChannel& from) {
+        std::vector<float> curve(static_cast<std::size_t>(from.GetCount()));
+        for (int i = 0; i < from.GetCount(); ++i)
+            curve[static_cast<std::size_t>(i)] = At(from.GetAccelCurve(), i);
+        auto again = std::make_unique<CAccelChannel>();
+        again->SetData(curve.data(), from.GetCount(), kDt, kRho, kC, kArea, 1.0f, 1.0f, -1.0f, -1.0f);
+        return again;
+    };
+    const auto sameAs = [](CAccelChannel& a, CAccelChannel& b) {
+        for (int i : {0, 5, 50, 200, 398, 399}) {
+            EXPECT_NEAR(At(b.GetVelocityCurve(), i), At(a.GetVelocityCurve(), i), 1e-6f) << i;
+            EXPECT_NEAR(b.GetDriftZvRemovedAt(i), a.GetDriftZvRemovedAt(i), 1e-3f) << i;
+        }
+        EXPECT_NEAR(b.GetDriftSetRemoved(), a.GetDriftSetRemoved(), 1e-5f);
+    };
+    Load(raw, 2.0f, 1.0f);
+    ASSERT_FALSE(ch->IsTailAtRest());
+    for (int i : {0, 5, 100, 399})
+        EXPECT_EQ(At(ch->GetAccelCurve(), i), raw[static_cast<std::size_t>(i)]) << i;
+    ASSERT_GT(ch->GetDriftSetRemoved(), 0.1f);
+    sameAs(*ch, *reloaded(*ch));
+
+    // Moved up by 1 m/s2 (2 scaled): the curve is the recording moved, and
+    // the correction is worked out from it again.
+    ch->GetAccelAdjust().MoveUp(2.0f);
+    ch->Rescale();
+    for (int i : {0, 5, 100, 399})
+        EXPECT_FLOAT_EQ(At(ch->GetAccelCurve(), i), raw[static_cast<std::size_t>(i)] + 1.0f) << i;
+    sameAs(*ch, *reloaded(*ch));
+
+    // An edit of the velocity is carried into the curve the same way.
+    const float v200 = At(ch->GetVelocityCurve(), 200);
+    ch->GetVelocityAdjust().Magnify(1.5f);
+    ch->ApplyVelocityEdit();
+    EXPECT_NEAR(At(ch->GetVelocityCurve(), 200), 1.5f * v200, 1e-6f);
+    sameAs(*ch, *reloaded(*ch));
 }
 
 TEST_F(CAccelChannelTest, LoadsAtMost4096SamplesAndRefusesUnusableOnes)
