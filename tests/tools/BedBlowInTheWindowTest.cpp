@@ -1025,6 +1025,21 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
         EXPECT_GT(*moved, tail * twoLc / span) << shown;
         EXPECT_LT(*moved, tail) << shown;
         EXPECT_NEAR(Value(drift, "zv_moved"), *moved, 0.5);
+        // The record's accelerations end loud too: the corrections move the
+        // set, which sums the whole record, and Result Info says from what
+        // to what, as `open` does.
+        const std::size_t setAt = shown.find("DFN: the velocity drift correction moved it from ");
+        ASSERT_NE(setAt, std::string::npos) << shown;
+        const std::string setSentence = shown.substr(setAt, shown.find('\n', setAt) - setAt);
+        EXPECT_NE(drift.find("\"set_note\": \"" + setSentence + "\""), std::string::npos) << drift;
+        double setFrom = 0.0;
+        double setTo = 0.0;
+        ASSERT_EQ(std::sscanf(setSentence.c_str(), "DFN: the velocity drift correction moved it from %lf mm to %lf mm",
+                              &setFrom, &setTo),
+                  2)
+            << setSentence;
+        char setZh[160];
+        std::snprintf(setZh, sizeof setZh, "DFN：速度漂移修正使其由 %.2f mm 变为 %.2f mm。", setFrom, setTo);
 
         // The CASE report of the blow says so too.
         const QString docx = folder.filePath(QStringLiteral("C15.docx"));
@@ -1038,12 +1053,15 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
         const std::string word = docx::Text(document.RootElement());
         const std::string sentence = shown.substr(notice, shown.find('\n', notice) - notice);
         EXPECT_NE(word.find(sentence), std::string::npos) << word;
+        EXPECT_NE(word.find(setSentence), std::string::npos) << word;
 
         // So does every document that shows the record's CASE values, in
         // both languages, with the same kN: the CASE capacity report the
         // client receives in every format, printed and in Word; Curve
         // Print's CASE analysis and result pages; the pile-driving report,
-        // printed and in Word, which names the blow.
+        // printed and in Word, which names the blow. Those that give DFN
+        // with the CASE values say how the corrections moved it, in the
+        // same mm.
         char kN[32];
         std::snprintf(kN, sizeof kN, "%.0f kN", *moved);
         struct Document {
@@ -1051,6 +1069,7 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
             QStringList arguments;
             bool inWord;
             bool driving;
+            bool statesSet = false;
         };
         std::vector<Document> documents;
         for (int format = 1; format <= 5; ++format) {
@@ -1060,7 +1079,8 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                                      {QStringLiteral("report"), QStringLiteral("case"), record, QStringLiteral("--format"),
                                       QString::number(format), QString::fromLatin1(inWord ? "--docx" : "--pdf"), out},
                                      inWord,
-                                     false});
+                                     false,
+                                     format == 1 || format == 5});
             }
         }
         for (const char* mode : {"2", "4"})
@@ -1068,7 +1088,8 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                                  {QStringLiteral("print"), record, QStringLiteral("--mode"), QString::fromLatin1(mode),
                                   QStringLiteral("--pdf"), folder.filePath(QStringLiteral("C15-curve.pdf"))},
                                  false,
-                                 false});
+                                 false,
+                                 true});
         for (const bool inWord : {false, true}) {
             const QString out = folder.filePath(QStringLiteral("C15-driving.") + (inWord ? "docx" : "pdf"));
             documents.push_back({std::string("pile-driving report") + (inWord ? " Word" : " printed"),
@@ -1146,6 +1167,14 @@ TEST(BedBlowInTheWindowTest, ARecordCutBeforeThePileCameToRestSaysSo)
                                                  }()
                                                : expected;
                 EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text.substr(0, 2000);
+                if (written.statesSet) {
+                    const std::string set = zh ? std::string(setZh) : setSentence;
+                    std::string setWanted;
+                    for (const char c : set)
+                        if (!(zh && !written.inWord && c == ' '))
+                            setWanted += c;
+                    EXPECT_NE(text.find(setWanted), std::string::npos) << setWanted << "\n" << text.substr(0, 3000);
+                }
             }
         }
     }

@@ -2,14 +2,16 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // Save As through tarvex-inspect on blows unlike the samples: an impact in
 // the first samples, 512, 925, 1,024 and 4,096 samples, 25 to 200 us apart,
-// written and opened in zones east and west of Greenwich. Each blow is
+// records cut before the pile came to rest, written and opened in zones
+// east and west of Greenwich. Each blow is
 // simulated by the pile simulator of tools/pilesim (the sample pile, its
 // last blow), put into a .VMD3 record, which holds any count at its own
 // interval, and saved from there into every format the open routine
 // reads. The written file opened again gives the blow's CASE values, its
 // section and its test date and time as the record gave them, within what
-// the format stores; what a format cannot keep is named on stderr before
-// the file is written.
+// the format stores, and the drift correction of a record cut short as
+// the original's; what a format cannot keep is named on stderr before the
+// file is written.
 #include "DrivingSample.h"
 #include "MessageSink.h"
 #include "QueryToolRun.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -63,6 +66,10 @@ struct Shape {
     float dtMs;
     float onsetMs; // when the ram lands
     bool damaged = false; // the damaged pile's blow (a crack BETA finds)
+    // The record cut to count samples of a blow simulated over this many
+    // (the simulation brings the pile to rest over its last samples): it
+    // ends before the pile comes to rest. 0: not cut.
+    int cutFrom = 0;
 };
 
 // Simulates the sample pile's last blow with the shape and writes it as a
@@ -71,7 +78,9 @@ void WriteBlow(const Shape& shape, const std::string& path)
 {
     const DrivingSample::Blow blow = shape.damaged ? DrivingSample::MakeDamagedBlow() : DrivingSample::MakeBlows().back();
     const auto simulated = std::make_unique<SimulatedBlow>();
-    ASSERT_TRUE(simulated->Simulate(blow, shape.count, shape.dtMs, shape.onsetMs));
+    ASSERT_TRUE(simulated->Simulate(blow, std::max(shape.count, shape.cutFrom), shape.dtMs, shape.onsetMs));
+    simulated->force.resize(static_cast<std::size_t>(shape.count));
+    simulated->velocity.resize(static_cast<std::size_t>(shape.count));
     const auto writer = std::make_unique<SampleWriter>();
     ASSERT_TRUE(writer->LoadBlow(blow, *simulated, shape.dtMs, "P07"));
     ASSERT_TRUE(writer->GetFrame().SaveVmd3File(path, 0, 1, 0, 1, 3));
@@ -94,6 +103,10 @@ TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
         // Each of 512 samples stored twice at 100 us moved t0 and took BETA
         // from 0.91 to 1.0 and the class from II to I.
         {"damaged pile, 512 samples at 200 us", 512, 0.2f, DrivingSample::kOnset, true},
+        // Ended loud, the copies stated another drift correction (their
+        // accelerations were written corrected): 649 kN by 2L/c read 0.
+        {"1024 samples at 50 us cut from 2048", 1024, 0.05f, DrivingSample::kOnset, false, 2048},
+        {"1024 samples at 20 us cut in the toe's reflection", 1024, 0.02f, DrivingSample::kOnset, false, 2048},
     };
     const char* const formats[] = {"QTV", "000", "VMD", "VMD2", "VMD3", "W01"};
     // UTC, eight hours east and five (four in summer) west.
@@ -148,6 +161,29 @@ TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
                 // Samples spread or thinned, or an interval the format
                 // rounds, change the time axis: said beforehand.
                 if (Names(saved, "Samples") || Names(saved, "Sample Interval") || Names(saved, "Force"))
+                    continue;
+                // The drift correction is worked out from the recorded
+                // accelerations in the copy as in the original: the same
+                // figures where the format stores floats; where it stores
+                // counts, within what their rounding of the sample the
+                // correction ramps to moves them (a numbered text file's
+                // velocity in whole counts, up to 5 % of the peak).
+                const std::string name = format;
+                const double peak = Number(base, "drift", "zv_peak");
+                const double moved = Number(base, "drift", "zv_moved");
+                const double share = name == "000" ? 0.05 : name == "W01" ? 0.01 : 0.0002;
+                EXPECT_EQ(again[QStringLiteral("drift")].toObject()[QStringLiteral("may_end_before_rest")],
+                          base[QStringLiteral("drift")].toObject()[QStringLiteral("may_end_before_rest")]);
+                EXPECT_NEAR(Number(again, "drift", "zv_moved"), moved, share * peak + 0.05);
+                if (shape.cutFrom > 0) {
+                    EXPECT_GT(moved, 0.03 * peak);
+                }
+                // That rounding moves the correction's whole ramp, and every
+                // value read from the displacement or late in the velocity
+                // with it (DMX of the record cut from 2,048 samples 16.9 mm,
+                // of its numbered text copy 14.9 mm): those are held to the
+                // formats that keep the samples.
+                if (shape.cutFrom > 0 && name == "000")
                     continue;
                 // Values from the force and velocity: within 1 % (the
                 // counts of QTV, .000 and W01 keep the force to well under
