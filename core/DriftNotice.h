@@ -72,10 +72,10 @@ std::string DriftFitNote(const DriftNotice& notice, bool chinese);
 // A fit answers a smaller move of ZV than the CASE values do: it spreads
 // the move over the soil along the pile. The bed's piles cut while they
 // still move fit to totals within about 1 % of the same piles recorded to
-// rest where the correction moves ZV by 0.9 % of its peak or less (B01,
-// B08, B10, B13), but 7.4 % off where it moves ZV by 2.2 % (B05) and 9.2 %
-// by 3.0 % (B25).
-constexpr float kDriftFitShare = 0.01f;
+// rest where the corrections move ZV by 1.1 % of its peak or less (B01,
+// B08, B10, B13), but 7.4 % off where they move ZV by 1.8 % (B05) and 9.2 %
+// by 2.6 % (B25).
+constexpr float kDriftFitShare = 0.015f;
 
 // A blow of a driving record and its notice.
 struct BlowDriftNotice {

@@ -1673,8 +1673,8 @@ TEST(BedBlowInTheWindowTest, ASetTheDriftCorrectionTookBelow0IsMarkedWithItsReas
 }
 
 // Bed piles fitted with Auto Calculate. C15, a 42 m pipe cut at 51 ms
-// while its head still moves, whose drift correction moves ZV by 8 % of its
-// peak by 2L/c; and C05, cut so, by 2 %, under the level at which the CASE
+// while its head still moves, whose drift correction moves ZV by 6 % of its
+// peak by 2L/c; and C05, cut so, by 1.8 %, under the level at which the CASE
 // values give notice, yet its fit's total is 7 % off that of the pile
 // recorded to rest: the box and the Result box's tip say the fit matched
 // waves the correction moved, by the kN Result Info gives. B15, the pipe
