@@ -9,7 +9,6 @@
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "DrivingSample.h"
-#include "GlobalTables.h"
 #include "OpenFixture.h"
 #include "SampleWriter.h"
 #include "SaveAsFormats.h"
@@ -41,17 +40,8 @@ std::unique_ptr<CCaseCalc> CaseOf(const FrameState& frame)
     return calc;
 }
 
-class LongBlowSaveTest : public ::testing::Test {
+class LongBlowSaveTest : public openfix::OpenGround {
 protected:
-    void SetUp() override
-    {
-        g_UiLanguage = 1;
-        appSettings() = AppSettings();
-        InitGlobalTables();
-    }
-
-    const openfix::TimeZoneScope zone;
-    const openfix::GlobalsGuard globals;
     const scratch::ScratchFolder m_folder;
 };
 

@@ -13,10 +13,9 @@
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
-#include "DrivingSample.h"
-#include "GlobalTables.h"
-#include "OpenFixture.h"
 #include "DriftNotice.h"
+#include "DrivingSample.h"
+#include "OpenFixture.h"
 #include "ResultSummary.h"
 #include "SampleWriter.h"
 #include "SaveAsFormats.h"
@@ -156,17 +155,19 @@ void ExpectSameStatements(const FrameState& from, const FrameState& copy, const 
     EXPECT_EQ(b[4], a[4]) << "BETA";
 }
 
-class MeasuredBlowSaveTest : public ::testing::Test {
+class MeasuredBlowSaveTest : public openfix::OpenGround {
 protected:
-    void SetUp() override
+    // Saves from in the format into the scratch folder, opens the file as
+    // copy, saves copy in it again and opens that as again.
+    void SaveTwice(const saveas::Format& format, FrameState& from, FrameState& copy, FrameState& again)
     {
-        g_UiLanguage = 1;
-        appSettings() = AppSettings();
-        InitGlobalTables();
+        const std::string name = format.name;
+        ASSERT_TRUE(format.save(from, m_folder / ("once-" + name)));
+        ASSERT_TRUE(copy.OpenDataFile(m_folder / ("once-" + name)));
+        ASSERT_TRUE(format.save(copy, m_folder / ("twice-" + name)));
+        ASSERT_TRUE(again.OpenDataFile(m_folder / ("twice-" + name)));
     }
 
-    const openfix::TimeZoneScope zone;
-    const openfix::GlobalsGuard globals;
     const scratch::ScratchFolder m_folder;
 };
 
@@ -209,10 +210,9 @@ TEST_F(MeasuredBlowSaveTest, EveryFormatSavedTwiceKeepsTheSamplesAndTheNotices)
             const bool numbered = name.ends_with(".000");
             FrameState copy;
             FrameState again;
-            ASSERT_TRUE(format.save(original, m_folder / ("once-" + name)));
-            ASSERT_TRUE(copy.OpenDataFile(m_folder / ("once-" + name)));
-            ASSERT_TRUE(format.save(copy, m_folder / ("twice-" + name)));
-            ASSERT_TRUE(again.OpenDataFile(m_folder / ("twice-" + name)));
+            SaveTwice(format, original, copy, again);
+            if (HasFatalFailure())
+                return;
             const bool kept = copy.GetBlowRecord().GetCount() == shape.count;
             const FrameState& base = kept ? original : copy;
             for (const FrameState* read : {kept ? &copy : nullptr, &again}) {
@@ -265,10 +265,9 @@ TEST_F(MeasuredBlowSaveTest, EditedBlowReopensWithItsEditsAndItsNotices)
         SCOPED_TRACE(name);
         FrameState copy;
         FrameState again;
-        ASSERT_TRUE(format.save(original, m_folder / ("once-" + name)));
-        ASSERT_TRUE(copy.OpenDataFile(m_folder / ("once-" + name)));
-        ASSERT_TRUE(format.save(copy, m_folder / ("twice-" + name)));
-        ASSERT_TRUE(again.OpenDataFile(m_folder / ("twice-" + name)));
+        SaveTwice(format, original, copy, again);
+        if (HasFatalFailure())
+            return;
         for (const FrameState* read : {&copy, &again}) {
             EXPECT_LE(LargestDifference(rec, read->GetBlowRecord(), Accel, false), 1e-6f);
             EXPECT_LE(LargestDifference(rec, read->GetBlowRecord(), Strain, false), 1e-6f);

@@ -83,6 +83,22 @@ private:
     int m_language;
 };
 
+// The ground of the tests that open records as the program starts: English,
+// the settings and global tables as at start-up, put back afterwards, in
+// the zone of TimeZoneScope.
+class OpenGround : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_UiLanguage = 1;
+        appSettings() = AppSettings();
+        InitGlobalTables();
+    }
+
+    const TimeZoneScope zone;
+    const GlobalsGuard globals;
+};
+
 // The seconds of a local calendar time, as the records store them.
 inline std::int32_t LocalSeconds(int year, int month, int day, int hour, int minute, int second)
 {

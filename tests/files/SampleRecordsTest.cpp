@@ -9,7 +9,6 @@
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "DrivingSample.h"
-#include "GlobalTables.h"
 #include "OpenFixture.h"
 #include "TestParamBlock.h"
 #include "TestPaths.h"
@@ -234,18 +233,7 @@ void ExpectPileOf(const TestParamBlock& p, const DrivingSample::Blow& blow)
     EXPECT_FLOAT_EQ(p.dropHeight, blow.dropHeight);
 }
 
-class SampleRecordsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        g_UiLanguage = 1;
-        appSettings() = AppSettings();
-        InitGlobalTables();
-    }
-
-    const openfix::TimeZoneScope zone;
-    const openfix::GlobalsGuard globals;
-};
+class SampleRecordsTest : public openfix::OpenGround {};
 
 } // namespace
 
