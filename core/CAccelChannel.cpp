@@ -35,6 +35,7 @@ void CAccelChannel::Reset()
     m_bDriftApplied = false;
     m_bTailAtRest = true;
     m_nDriftIndex = -1;
+    m_nFoundIndex = -1;
     m_fDriftRemoved = 0.0f;
     m_Scaled.fill(0.0f);
     m_Sum.fill(0.0f);
@@ -63,6 +64,7 @@ void CAccelChannel::SetDataEx(int mode, const float* raw, int count, float dt, f
     m_bDriftFound = false;
     m_bDriftApplied = false;
     m_nDriftIndex = -1;
+    m_nFoundIndex = -1;
     m_fDriftRemoved = 0.0f;
     Load(raw, s1alt, s2alt);
 }
@@ -121,12 +123,11 @@ void CAccelChannel::DeriveCurves()
         m_Velocity[i] = m_Sum[i] / ratio * m_fDt / 1000.0f;
     }
     CBaselineTool tool;
-    if (!m_bDriftApplied) {
-        // Only remembered here: the blow record corrects every channel of a
-        // blow from the earliest rise among them.
-        m_nDriftIndex = tool.FindRiseStart(m_Velocity.data(), m_nCount);
-        m_bDriftFound = true;
-    } else {
+    // Only remembered here: the blow record corrects every channel of a
+    // blow from the earliest rise among them, found anew after an edit.
+    m_nFoundIndex = tool.FindRiseStart(m_Velocity.data(), m_nCount);
+    m_bDriftFound = true;
+    if (m_bDriftApplied) {
         m_fDriftRemoved = TailValue(m_Velocity, m_nCount, m_nDriftIndex);
         tool.RemoveTailDrift(m_Velocity.data(), m_nCount, m_nDriftIndex);
     }
@@ -202,18 +203,18 @@ void CAccelChannel::ApplyVelocityEdit()
 
 int CAccelChannel::GetDriftIndex() const
 {
-    return m_bDriftFound ? m_nDriftIndex : -1;
+    return m_bDriftFound ? m_nFoundIndex : -1;
 }
 
 void CAccelChannel::ApplyDriftCorrection(int index)
 {
     if (!m_bDriftFound)
         return;
-    m_fDriftRemoved = TailValue(m_Velocity, m_nCount, index);
-    CBaselineTool().RemoveTailDrift(m_Velocity.data(), m_nCount, index);
-    ComputeDisplacementAndZv();
     m_nDriftIndex = index;
     m_bDriftApplied = true;
+    // From the velocity as integrated, which a correction at another index
+    // may already have bent.
+    DeriveCurves();
 }
 
 float CAccelChannel::GetDriftVelocityRemovedAt(int i) const

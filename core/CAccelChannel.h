@@ -62,10 +62,12 @@ public:
     const CCurveRef* GetDisplacementCurve() const { return &m_DispRef; }
     const CCurveRef* GetZvCurve() const { return &m_ZvRef; }
 
-    // Where the velocity starts to rise, found at the last load; -1 when none.
+    // Where the velocity as last integrated or edited starts to rise; -1
+    // when none has been found.
     int GetDriftIndex() const;
-    // Removes the velocity's tail drift after index and keeps doing so at
-    // every later integration; nothing until a drift index has been found.
+    // Removes the velocity's tail drift after index, from the velocity as
+    // integrated, and keeps doing so at every later integration; nothing
+    // until a drift index has been found.
     void ApplyDriftCorrection(int index);
     // The velocity (m/s) the drift correction took off the end of the record,
     // and the sample it ramps up from; 0 and -1 while no correction is
@@ -133,6 +135,9 @@ private:
     std::array<float, kMaxSamples> m_Zv{};
     bool m_bTailAtRest = true;
     bool m_bDriftFound = false;
+    // The velocity's rise as last found, and the index its correction
+    // ramps from.
+    int m_nFoundIndex = -1;
     int m_nDriftIndex = -1;
     bool m_bDriftApplied = false;
     float m_fDriftRemoved = 0.0f;

@@ -227,7 +227,9 @@ void CBlowRecord::SetAccelDataEx(int mode, const ChannelSamples& raw, const Chan
 void CBlowRecord::AlignDrift()
 {
     // All velocities of a blow are corrected from the same sample, the
-    // earliest rise among the channels, so that they stay comparable.
+    // earliest rise among the channels, so that they stay comparable; after
+    // an edit from the rises of the edited velocities, as the edited blow
+    // written and read again is corrected.
     int first = 9999999;
     for (const CAccelChannel& ch : m_Accel) {
         if (ch.IsValid() && ch.GetDriftIndex() >= 0)
@@ -450,12 +452,14 @@ void CBlowRecord::ApplySelectedAdjust()
     switch (m_cSelKind) {
     case 'A':
         m_Accel[U(m_nSelChannel)].Rescale();
+        AlignDrift();
         break;
     case 'F':
         m_Strain[U(m_nSelChannel)].Rescale();
         break;
     case 'V':
         m_Accel[U(m_nSelChannel)].ApplyVelocityEdit();
+        AlignDrift();
         break;
     default:
         break;
@@ -465,6 +469,7 @@ void CBlowRecord::ApplySelectedAdjust()
 void CBlowRecord::FilterAccelChannels(float highPassHz, float lowPassHz)
 {
     FilterChannels(m_Accel, &CAccelChannel::GetAccelAdjust, highPassHz, lowPassHz);
+    AlignDrift();
 }
 
 void CBlowRecord::FilterStrainChannels(float highPassHz, float lowPassHz)
@@ -476,11 +481,13 @@ void CBlowRecord::FilterOffAll(bool keep)
 {
     ForEachFilteringAdjust(m_Strain, m_Accel,
                            [keep](CWaveAdjust& adjust) { adjust.FilterOff(keep); });
+    AlignDrift();
 }
 
 void CBlowRecord::UndoFiltersAll()
 {
     ForEachFilteringAdjust(m_Strain, m_Accel, [](CWaveAdjust& adjust) { adjust.UndoFilter(); });
+    AlignDrift();
 }
 
 void DetectMatchWindows(MatchWindows& windows, const float* samples, float L, float c, float dt,

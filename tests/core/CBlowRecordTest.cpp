@@ -293,12 +293,69 @@ TEST_F(CBlowRecordTest, DriftIsRemovedFromTheEarliestRiseOfAllChannels)
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         const CAccelChannel* ch = rec->GetAccelChannel(k);
-        EXPECT_EQ(ch->GetDriftIndex(), 51);
+        EXPECT_EQ(ch->GetDriftStart(), 51);
         EXPECT_NEAR(ch->GetVelocityData()[kN - 2], 0.0f, 1e-7f);
         EXPECT_EQ(ch->GetVelocityData()[kN - 1], ch->GetVelocityData()[kN - 2]);
     }
     // Channel 2 is ramped from sample 51 although it only rises at 81.
     EXPECT_LT(rec->GetAccelChannel(1)->GetVelocityData()[80], 0.0f);
+}
+
+// A blow whose accelerations end loud (the pile still moves): its copy,
+// and a record loaded with its acceleration curves as a file holds them,
+// are corrected alike and say the corrections took off the same. After an
+// edit that moves the first channel's rise from sample 51 to 91, the blow
+// is corrected from the earliest rise of the edited velocities, channel
+// 2's at 81, as the edited curves loaded again are.
+TEST_F(CBlowRecordTest, AnEditedLoudBlowIsCorrectedAsItsCurvesLoadedAgain)
+{
+    auto make = [](int start) {
+        std::vector<float> raw(kN, 0.0f);
+        for (int i = start; i < start + 10; ++i)
+            raw[static_cast<std::size_t>(i)] = 100.0f;
+        for (int i = start + 10; i < kN; ++i)
+            raw[static_cast<std::size_t>(i)] = 0.5f + 0.001f * static_cast<float>(i);
+        return raw;
+    };
+    const std::vector<float> early = make(51);
+    const std::vector<float> late = make(81);
+    LoadAccel(*rec, Samples(&early, &late), {2.0f, 2.0f, 1.0f, 1.0f});
+    ASSERT_FALSE(rec->GetAccelChannel(0)->IsTailAtRest());
+    const auto expectAlike = [](const CBlowRecord& a, const CBlowRecord& b) {
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k);
+            const CAccelChannel* x = a.GetAccelChannel(k);
+            const CAccelChannel* y = b.GetAccelChannel(k);
+            EXPECT_EQ(y->GetDriftStart(), x->GetDriftStart());
+            for (int i : {0, 60, 100, 500, kN - 2, kN - 1}) {
+                EXPECT_NEAR(y->GetVelocityData()[i], x->GetVelocityData()[i], 1e-6f) << i;
+                EXPECT_NEAR(y->GetDriftZvRemovedAt(i), x->GetDriftZvRemovedAt(i), 1e-3f) << i;
+            }
+            EXPECT_NEAR(y->GetDriftSetRemoved(), x->GetDriftSetRemoved(), 1e-5f);
+        }
+    };
+    // The curves as a writer takes them, loaded with factors of 1.
+    const auto reloaded = [this](const CBlowRecord& from) {
+        std::vector<float> a(from.GetAccelChannel(0)->GetAccelData(), from.GetAccelChannel(0)->GetAccelData() + kN);
+        std::vector<float> b(from.GetAccelChannel(1)->GetAccelData(), from.GetAccelChannel(1)->GetAccelData() + kN);
+        auto again = std::make_unique<CBlowRecord>();
+        EXPECT_TRUE(again->Init(kRho, kC, kC, kArea, kL, kN, kDt, 1.0f));
+        LoadAccel(*again, Samples(&a, &b));
+        return again;
+    };
+    EXPECT_EQ(rec->GetAccelChannel(1)->GetDriftStart(), 51);
+    EXPECT_EQ(rec->GetAccelChannel(0)->GetAccelData()[kN - 1], early[kN - 1]);
+    ASSERT_GT(rec->GetAccelChannel(0)->GetDriftSetRemoved(), 0.1f);
+    expectAlike(*rec, CBlowRecord(*rec));
+    expectAlike(*rec, *reloaded(*rec));
+
+    rec->SelectCurve('A', 0);
+    rec->GetSelectedAdjust()->MoveRight(40 * kDt);
+    rec->ApplySelectedAdjust();
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(rec->GetAccelChannel(k)->GetDriftStart(), 81) << k;
+    expectAlike(*rec, CBlowRecord(*rec));
+    expectAlike(*rec, *reloaded(*rec));
 }
 
 TEST_F(CBlowRecordTest, SelectsTheCurveToEdit)
