@@ -198,6 +198,21 @@ int StoredSamples(int format, int count)
     }
 }
 
+// Why the file at path is not written: what it would hold that its own
+// reader refuses.
+void ShowRefusal(const std::string& path, const std::string& fault, const char* englishCaption,
+                 const char* chineseCaption)
+{
+    const std::string format = FormatOfPath(path);
+    const std::string shown = ShownPathText(path);
+    ShowMessage(English() ? "The " + (format.empty() ? std::string() : format + " ") + "file " + shown
+                                + " cannot keep this blow: it would hold " + fault
+                                + ", which its reader refuses. Nothing was written."
+                          : (format.empty() ? std::string() : format + " 格式的") + "文件 " + shown + " 不能保存此锤：文件中将为"
+                                + fault + "，读取时会被拒绝。未写入任何内容。",
+                Named(englishCaption, chineseCaption), MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+}
+
 // Said before anything is written, so that the engineer can keep the record
 // in a format that holds it all: true when the list is empty or the
 // engineer saves all the same.
@@ -262,6 +277,20 @@ bool FrameState::ConfirmResultRecordLosses(const std::string& path) const
 
 bool FrameState::ConfirmVmdxLosses(const std::string& path) const
 {
+    // Every blow of the file holds 1024 samples, a longer record's further
+    // apart: an interval no reader takes is not written.
+    const int count = m_pBlowRecord->GetCount();
+    if (count > CVmdFile::kWriteSamples) {
+        const double spanUs = static_cast<double>(m_pBlowRecord->GetDt()) * 1000.0 * count / CVmdFile::kWriteSamples;
+        if (std::string fault = blowfault::Sampling(std::trunc(static_cast<float>(spanUs)), CVmdFile::kWriteSamples);
+            !fault.empty()) {
+            char kept[160];
+            std::snprintf(kept, sizeof kept, English() ? " for the %d samples kept as %d" : "（%d 个采样点保存为 %d 个）",
+                          count, CVmdFile::kWriteSamples);
+            ShowRefusal(path, fault + kept, "Save As VMDX", "另存为VMDX");
+            return false;
+        }
+    }
     // The VMD family's texts, and the instrument in 40 bytes.
     LossList list;
     VmdTextLines(list, m_TestInfo);
@@ -547,14 +576,7 @@ bool FrameState::OnSaveAs(const SaveAsChoice& choice)
     // A file its own reader refuses is no copy of the blow: said, and
     // nothing written.
     if (const std::string refused = SaveAsRefusal(choice); !refused.empty()) {
-        const std::string format = FormatOfPath(choice.GetTargetPath());
-        const std::string shown = ShownPathText(choice.GetTargetPath());
-        ShowMessage(English() ? "The " + (format.empty() ? std::string() : format + " ") + "file " + shown
-                                    + " cannot keep this blow: it would hold " + refused
-                                    + ", which its reader refuses. Nothing was written."
-                              : (format.empty() ? std::string() : format + " 格式的") + "文件 " + shown
-                                    + " 不能保存此锤：文件中将为" + refused + "，读取时会被拒绝。未写入任何内容。",
-                    Named("Save As", "另存为"), MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+        ShowRefusal(choice.GetTargetPath(), refused, "Save As", "另存为");
         m_bSaving = false;
         return false;
     }
