@@ -922,18 +922,20 @@ TEST_F(SaveAsCommandTest, ValuesAtTheEdgesOfTheirRangesSurviveTwoSaves)
     };
     struct Item {
         const char* named; // as the list names it
-        float TestParamBlock::*field;
-        float tolerance; // relative: the format's floats
+        std::function<float(const TestParamBlock&)> value;
     };
+    const auto field = [](float TestParamBlock::*f) { return [f](const TestParamBlock& b) { return b.*f; }; };
     const Item items[] = {
-        {"CSA(m²)", &TestParamBlock::area, 1e-5f},
-        {"Pile Section", &TestParamBlock::perimeter, 1e-5f},
-        {"Density(kg/m³)", &TestParamBlock::density, 1e-5f},
-        {"Wave Speed(m/s)", &TestParamBlock::waveSpeed, 1e-5f},
-        {"Overall WS(m/s)", &TestParamBlock::overallWaveSpeed, 1e-5f},
-        {"Test Length(m)", &TestParamBlock::testLength, 1e-5f},
-        {"Jc", &TestParamBlock::jc, 1e-5f},
+        {"CSA(m²)", field(&TestParamBlock::area)},
+        {"Pile Section", field(&TestParamBlock::perimeter)},
+        {"Density(kg/m³)", field(&TestParamBlock::density)},
+        {"Wave Speed(m/s)", field(&TestParamBlock::waveSpeed)},
+        {"Overall WS(m/s)", field(&TestParamBlock::overallWaveSpeed)},
+        {"Test Length(m)", field(&TestParamBlock::testLength)},
+        {"Jc", field(&TestParamBlock::jc)},
     };
+    // The formats' floats.
+    constexpr float kTolerance = 1e-5f;
     for (const Edge& edge : edges) {
         for (const char* name : {"pile.QTV", "pile.VMD", "pile.VMD2", "pile.VMD3", "pile.000", "pile.W01"}) {
             SCOPED_TRACE(testing::Message() << edge.name << " as " << name);
@@ -976,9 +978,9 @@ TEST_F(SaveAsCommandTest, ValuesAtTheEdgesOfTheirRangesSurviveTwoSaves)
             m_sink.clear();
             ASSERT_TRUE(reopened.OpenDataFile(second)) << m_sink.messages()[0].text;
             for (const Item& item : items) {
-                const float was = original.*item.field;
-                const float is = reopened.GetTestParams().*item.field;
-                if (std::fabs(is - was) <= item.tolerance * std::fabs(was))
+                const float was = item.value(original);
+                const float is = item.value(reopened.GetTestParams());
+                if (std::fabs(is - was) <= kTolerance * std::fabs(was))
                     continue;
                 EXPECT_NE(notices.find(item.named), std::string::npos)
                     << item.named << " " << was << " reopened as " << is << " unsaid; the notices:\n" << notices;
