@@ -235,6 +235,19 @@ bool ConfirmLosses(const std::vector<std::string>& losses, const std::string& pa
            == MsgBox::IDOK;
 }
 
+// A date and time of day as calendar fields.
+std::tm ReadingOf(const CalendarDate& date, int hour, int minute, int second)
+{
+    std::tm reading{};
+    reading.tm_year = date.year - 1900;
+    reading.tm_mon = date.month - 1;
+    reading.tm_mday = date.day;
+    reading.tm_hour = hour;
+    reading.tm_min = minute;
+    reading.tm_sec = second;
+    return reading;
+}
+
 // The test date and time the record shows, as calendar fields; false where
 // they are no date and time of day.
 bool ShownReading(const CTestInfo& info, std::tm& reading)
@@ -248,13 +261,7 @@ bool ShownReading(const CTestInfo& info, std::tm& reading)
     MathOperation::ParseTime(info.m_strTestTime, hour, minute, second);
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return false;
-    reading = std::tm{};
-    reading.tm_year = date.year - 1900;
-    reading.tm_mon = date.month - 1;
-    reading.tm_mday = date.day;
-    reading.tm_hour = hour;
-    reading.tm_min = minute;
-    reading.tm_sec = second;
+    reading = ReadingOf(date, hour, minute, second);
     return true;
 }
 
@@ -707,14 +714,7 @@ bool FrameState::StampFileTime(const std::string& path, const std::string& testD
     std::time_t stamp = LocalTimeOf(date.year, date.month, date.day, hour, minute, second, &moved);
     if (stamp == static_cast<std::time_t>(-1) || moved)
         return false;
-    std::tm reading{};
-    reading.tm_year = date.year - 1900;
-    reading.tm_mon = date.month - 1;
-    reading.tm_mday = date.day;
-    reading.tm_hour = hour;
-    reading.tm_min = minute;
-    reading.tm_sec = second;
-    if (moment && StampShowsReading(*moment, reading))
+    if (moment && StampShowsReading(*moment, ReadingOf(date, hour, minute, second)))
         stamp = *moment;
 
     // There is no creation time to set here: the change of the contents

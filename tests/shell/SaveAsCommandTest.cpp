@@ -138,6 +138,26 @@ void SetTwoGaugePairs(CBlowRecord& rec, const std::vector<float>& accel, const s
     rec.SetStrainData({strain.data(), strain.data(), nullptr, nullptr}, one, one, none, none);
 }
 
+// Writes a blow of count samples dtMs apart as a .VMD3 record at path,
+// which keeps it whole: one 4 ms pulse from onsetMs, of 0.25 strain and an
+// acceleration of accelScale times its slope, on both gauge pairs.
+void RecordPulse(const std::string& path, int count, float dtMs, float onsetMs, float accelScale)
+{
+    FrameState maker;
+    sampleblow::LoadSampleBlow(maker);
+    CBlowRecord& rec = maker.GetBlowRecord();
+    ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, count, dtMs, 60.0f));
+    std::vector<float> accel(static_cast<std::size_t>(count));
+    std::vector<float> strain(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) * dtMs;
+        accel[static_cast<std::size_t>(i)] = accelScale * sampleblow::PulseSlope(t, onsetMs, 4.0f);
+        strain[static_cast<std::size_t>(i)] = 0.25f * sampleblow::Pulse(t, onsetMs, 4.0f);
+    }
+    SetTwoGaugePairs(rec, accel, strain);
+    ASSERT_TRUE(maker.SaveVmd3File(path, 0, 1, 0, 1, 3));
+}
+
 class SaveAsCommandTest : public writerfix::SaveAsGround {};
 
 } // namespace
@@ -194,23 +214,10 @@ TEST_F(SaveAsCommandTest, DataAFormatCannotHoldIsNamedBeforehand)
     // The blow recorded: written as a .VMD3 record, which keeps it whole,
     // and opened in the window.
     const std::string recorded = m_folder / "hard-blow.VMD3";
-    {
-        FrameState maker;
-        sampleblow::LoadSampleBlow(maker);
-        constexpr int n = 2048;
-        CBlowRecord& rec = maker.GetBlowRecord();
-        ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, n, 0.025f, 60.0f));
-        std::vector<float> accel(n);
-        std::vector<float> strain(n);
-        for (int i = 0; i < n; ++i) {
-            const float t = static_cast<float>(i) * 0.025f;
-            // Peak 50000 x pi / 4, about 39,000 m/s2: a hard blow on a steel pile.
-            accel[static_cast<std::size_t>(i)] = 50000.0f * sampleblow::PulseSlope(t, 6.0f, 4.0f);
-            strain[static_cast<std::size_t>(i)] = 0.25f * sampleblow::Pulse(t, 6.0f, 4.0f);
-        }
-        SetTwoGaugePairs(rec, accel, strain);
-        ASSERT_TRUE(maker.SaveVmd3File(recorded, 0, 1, 0, 1, 3));
-    }
+    // Peak 50000 x pi / 4, about 39,000 m/s2: a hard blow on a steel pile.
+    RecordPulse(recorded, 2048, 0.025f, 6.0f, 50000.0f);
+    if (HasFatalFailure())
+        return;
     CMainFrame window;
     ASSERT_TRUE(window.OpenDataFile(QString::fromStdString(recorded)));
     ASSERT_EQ(window.frameState().GetBlowRecord().GetCount(), 2048);
@@ -253,22 +260,9 @@ TEST_F(SaveAsCommandTest, DataAFormatCannotHoldIsNamedBeforehand)
 TEST_F(SaveAsCommandTest, AnIntervalItsReaderRefusesIsNotWritten)
 {
     const std::string recorded = m_folder / "slow.VMD3";
-    {
-        FrameState maker;
-        sampleblow::LoadSampleBlow(maker);
-        constexpr int n = 2048;
-        CBlowRecord& rec = maker.GetBlowRecord();
-        ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, n, 0.2f, 60.0f));
-        std::vector<float> accel(n);
-        std::vector<float> strain(n);
-        for (int i = 0; i < n; ++i) {
-            const float t = static_cast<float>(i) * 0.2f;
-            accel[static_cast<std::size_t>(i)] = 2000.0f * sampleblow::PulseSlope(t, 20.0f, 4.0f);
-            strain[static_cast<std::size_t>(i)] = 0.25f * sampleblow::Pulse(t, 20.0f, 4.0f);
-        }
-        SetTwoGaugePairs(rec, accel, strain);
-        ASSERT_TRUE(maker.SaveVmd3File(recorded, 0, 1, 0, 1, 3));
-    }
+    RecordPulse(recorded, 2048, 0.2f, 20.0f, 2000.0f);
+    if (HasFatalFailure())
+        return;
     CMainFrame window;
     ASSERT_TRUE(window.OpenDataFile(QString::fromStdString(recorded)));
     for (const char* name : {"slow.QTV", "slow.VMD", "slow.000", "slow.W01", "slow.VMD3"}) {
