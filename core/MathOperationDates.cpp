@@ -122,6 +122,10 @@ std::time_t MathOperation::ParseDate(const std::string& text, std::time_t timeOf
     std::tm clock{};
     if (localtime_r(&timeOfDay, &clock) == nullptr)
         clock = std::tm{};
+    // The stamp's own day is the stamp: in the hour summer time repeats a
+    // clock reading names two moments, and the one the record holds stays.
+    if (clock.tm_year == year - 1900 && clock.tm_mon == month - 1 && clock.tm_mday == day)
+        return timeOfDay;
     std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;

@@ -340,6 +340,17 @@ std::string IntColumn(float value, int width, bool blankBefore)
     return s;
 }
 
+// A count the single-precision product left a hair below a whole number
+// is that number, so that truncating it keeps what was typed: 0.0001 m²
+// is 0.99999997 cm² in floats, and AR 0 is no pile's area.
+float WholeWhereFloatMissed(float value)
+{
+    const double whole = std::round(static_cast<double>(value));
+    return std::fabs(static_cast<double>(value) - whole) <= 1e-6 * std::max(1.0, std::fabs(whole))
+               ? static_cast<float>(whole)
+               : value;
+}
+
 // Fixed-point text ("%W.Pf"), held inside its column in the same way.
 std::string FixedColumn(float value, int width, int precision, bool blankBefore)
 {
@@ -816,7 +827,7 @@ std::string CPdaTextConverter::ExportPakText(PdaRecord& rec)
     // inside its column; the fields the importer reads (AR and WS of line
     // 4, LE and SP of line 8) and those before them also keep a blank in
     // front, so that the lines still split at blanks.
-    const float ar = rec.area * 10.0f;
+    const float ar = WholeWhereFloatMissed(rec.area * 10.0f);
     const float em = rec.rawSpecificWeight * rec.waveSpeed * rec.waveSpeed / 98100.0f;
     const float eg = rec.density2 * rec.waveSpeed2 * rec.waveSpeed2 / 98100000.0f;
     const std::string dateTime = HeaderDateTime(rec);

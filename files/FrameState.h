@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -272,12 +273,28 @@ public:
     // later where the record has room or a quiet end. A file that cannot be
     // written gets the file-error message.
     bool SaveAsW01File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
-    // Whether a W01 file keeps the force of the current blow: false where
-    // its impact lies within the samples the reader takes the force's zero
-    // line from and there is no room to move it later.
-    bool W01KeepsForce(int strainA, int strainB, int accelA, int accelB) const;
+    // How a W01 file keeps the current blow's impact: where it lies within
+    // the samples the reader takes the force's zero line from, lead samples
+    // at rest go before it and as many of the blow's quiet end, dropped, are
+    // left out; forceKept is false where there is no room to move it later.
+    struct W01ImpactMove {
+        bool forceKept = true;
+        int lead = 0;
+        int dropped = 0;
+        float dtMs = 0.0f; // the interval of the stored samples
+    };
+    W01ImpactMove PlanW01Impact(int strainA, int strainB, int accelA, int accelB) const;
 
     // --- Numbered text files of the other analyser (.000 to .003) ---
+    // The pile values a numbered text file of the current blow reopens
+    // with: the header Save As writes, read back by the file's own reader;
+    // fault holds why that reader would refuse it, empty when it opens.
+    struct NumberedReadBack {
+        float area = 0.0f;    // m²
+        float density = 0.0f; // kg/m³
+        std::string fault;
+    };
+    NumberedReadBack ReadBack000() const;
     // The open routine's reader: imports a ".000" or ".001" file as blow 1
     // in the original-wave mode. False, after "000 File Not Open" and with
     // nothing changed, when the file is refused.
@@ -293,6 +310,9 @@ public:
     // is refused with a message; a file that cannot be written gets the
     // file-error message.
     bool SaveAs000File(const std::string& path, int strainA, int strainB, int accelA, int accelB);
+    // The header values Save As writes into a numbered text file of the
+    // current blow: pile, sampling, names and test date.
+    void Fill000Header(PdaRecord& rec) const;
 
     // --- Opening a data or result file ---
     // The open routine: the type comes from the extension of the file's own
@@ -592,6 +612,12 @@ public:
     // has no field for, or a text that names no date). Save As asks before
     // writing when the list is not empty.
     std::vector<std::string> SaveAsLosses(const SaveAsChoice& choice) const;
+    // Why the chosen format's own reader would refuse the file Save As
+    // writes of the current blow (a value the format rounds or spreads out
+    // of the range the reader holds it to: the interval of 1024 samples of
+    // a long blow, a numbered text file's length below the gauges); empty
+    // when it reopens. Save As then writes nothing.
+    std::string SaveAsRefusal(const SaveAsChoice& choice) const;
     // The same for a result record (.cas, .cas2, .fit): the texts its
     // header's fields cannot hold whole. Save Result Record asks first too.
     std::vector<std::string> ResultRecordLosses() const;
@@ -606,9 +632,11 @@ public:
     // interface language writes) at the test time "h:m:s" (the clock's time
     // of day when there is none), local time; its access time 100 ns later.
     // False, with the times unchanged, when the date does not read as one
-    // or the times cannot be set. Nothing is reported.
+    // or the times cannot be set. Nothing is reported. The moment, where
+    // given and showing that date and time here, is the one set: in the
+    // hour summer time repeats the reading names two.
     static bool StampFileTime(const std::string& path, const std::string& testDate,
-                              const std::string& testTime = {});
+                              const std::string& testTime = {}, std::optional<std::int32_t> moment = {});
     // The test's moment as a file that stores a clock reading of this
     // machine's zone keeps it: the test date and time the record shows,
     // read in the local zone, where they are a date and a time of day; the

@@ -5,6 +5,7 @@
 #include "FrameState.h"
 
 #include "AppSettings.h"
+#include "BlowFault.h"
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
 #include "CChannelSettings.h"
@@ -15,12 +16,15 @@
 #include "FrameObserver.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
+#include "PileParamCheck.h"
 #include "ProgramUtils.h"
 #include "TwoPairRecords.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -139,50 +143,83 @@ bool FrameState::Load000Record(const PdaRecord& rec)
                                            {rec.strainSensitivity1, rec.strainSensitivity1}});
 }
 
-bool FrameState::SaveAs000File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
+void FrameState::Fill000Header(PdaRecord& rec) const
 {
     const CBlowRecord& blow = *m_pBlowRecord;
     const TestParamBlock& p = m_TestParams;
-    const auto rec = std::make_unique<PdaRecord>();
-    rec->area = p.area * 1000.0f;
-    rec->waveSpeed = p.overallWaveSpeed * 1000.0f;
-    rec->rawSpecificWeight = p.density / 1000.0f;
+    rec.area = p.area * 1000.0f;
+    rec.waveSpeed = p.overallWaveSpeed * 1000.0f;
+    rec.rawSpecificWeight = p.density / 1000.0f;
     // The layout holds 512 or 1024 samples: a blow of 512 keeps its own,
     // any other is taken as 1024 spanning it, at the interval stretched by
     // count / 1024.
     const int count = blow.GetCount();
     const int stored = count == 512 ? 512 : kSamples;
-    rec->sampleCount = stored;
-    rec->sampleInterval = IntervalUs(blow.GetDt() * static_cast<float>(count) / static_cast<float>(stored));
+    rec.sampleCount = stored;
+    rec.sampleInterval = IntervalUs(blow.GetDt() * static_cast<float>(count) / static_cast<float>(stored));
     // LE is the pile below the gauges, the length the analysis works with;
     // LP the whole pile.
-    rec->length = p.testLength;
-    rec->pileLength = p.pileLength;
-    rec->projectName = m_TestInfo.m_strProjectName;
-    rec->pileName = m_TestInfo.m_strPileId;
+    rec.length = p.testLength;
+    rec.pileLength = p.pileLength;
+    rec.projectName = m_TestInfo.m_strProjectName;
+    rec.pileName = m_TestInfo.m_strPileId;
     CalendarDate date;
     if (ParseDateText(m_TestInfo.m_strTestDate, date)) {
-        rec->testYear = date.year;
-        rec->testMonth = date.month;
-        rec->testDay = date.day;
+        rec.testYear = date.year;
+        rec.testMonth = date.month;
+        rec.testDay = date.day;
         int h = -1;
         int m = -1;
         int sec = -1;
         MathOperation::ParseTime(m_TestInfo.m_strTestTime, h, m, sec);
         if (h >= 0 && h <= 23 && m >= 0 && m <= 59 && sec >= 0 && sec <= 59) {
-            rec->testHour = h;
-            rec->testMinute = m;
-            rec->testSecond = sec;
+            rec.testHour = h;
+            rec.testMinute = m;
+            rec.testSecond = sec;
         }
     }
-    rec->waveSpeed2 = p.waveSpeed * 1000.0f;
-    rec->density1 = p.density;
-    rec->density2 = p.density;
-    rec->accelSensitivity1 = p.accelSensitivity[0] * 10.0f;
-    rec->accelSensitivity2 = p.accelSensitivity[1] * 10.0f;
+    rec.waveSpeed2 = p.waveSpeed * 1000.0f;
+    rec.density1 = p.density;
+    rec.density2 = p.density;
+    rec.accelSensitivity1 = p.accelSensitivity[0] * 10.0f;
+    rec.accelSensitivity2 = p.accelSensitivity[1] * 10.0f;
     const bool equivalent = appSettings().m_nSensorMode == 1;
-    rec->strainSensitivity1 = equivalent ? 7.1f : p.strainSensitivity[0];
-    rec->strainSensitivity2 = equivalent ? 7.1f : p.strainSensitivity[1];
+    rec.strainSensitivity1 = equivalent ? 7.1f : p.strainSensitivity[0];
+    rec.strainSensitivity2 = equivalent ? 7.1f : p.strainSensitivity[1];
+}
+
+FrameState::NumberedReadBack FrameState::ReadBack000() const
+{
+    NumberedReadBack back;
+    const auto written = std::make_unique<PdaRecord>();
+    Fill000Header(*written);
+    // Without a whole microsecond the layout has no frequency to write; a
+    // wave speed no pile has the reader replaces, and says so.
+    back.fault = blowfault::Sampling(std::int64_t{written->sampleInterval}, written->sampleCount);
+    if (back.fault.empty())
+        back.fault = PileParamCheck::Check(PileParam::OverallWaveSpeed, m_TestParams.overallWaveSpeed);
+    if (!back.fault.empty())
+        return back;
+    const std::string text = CPdaTextConverter::ExportPakText(*written);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    const auto read = std::make_unique<PdaRecord>();
+    if (!CPdaTextConverter::ImportPdaText(bytes, *read, &back.fault))
+        return back;
+    CPdaTextConverter::ScalePdaRecord(*read);
+    back.fault = CPdaTextConverter::PileFault(*read);
+    back.area = read->area / 1000.0f;
+    back.density = read->density2;
+    return back;
+}
+
+bool FrameState::SaveAs000File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
+{
+    const CBlowRecord& blow = *m_pBlowRecord;
+    const auto rec = std::make_unique<PdaRecord>();
+    Fill000Header(*rec);
+    const int count = blow.GetCount();
+    const int stored = rec->sampleCount;
+    const bool equivalent = appSettings().m_nSensorMode == 1;
     // The layout stores the frequency 1,000,000 / interval and integrates
     // the accelerations over the interval: it needs a whole microsecond.
     if (rec->sampleInterval < 1) {

@@ -12,6 +12,7 @@
 #include "DateText.h"
 #include "FrameObserver.h"
 #include "AppSettings.h"
+#include "BlowFault.h"
 #include "MathOperation.h"
 #include "PathText.h"
 #include "ProgramUtils.h"
@@ -135,6 +136,83 @@ void SampleLines(LossList& list, int count, int stored, float dtMs, bool wholeUs
     }
 }
 
+// Whether the block gives no section: the 1 m square and the perimeter
+// the program takes for a record that states none.
+bool NoSectionGiven(const TestParamBlock& p)
+{
+    return p.sectionShape == 2 && p.sectionDims[0] == 1.0f && p.sectionDims[1] == 1.0f
+           && p.perimeter == kPerimeterNotGiven;
+}
+
+// A VMD-family file keeps the section's shape and dimensions, from which
+// its reader works the perimeter out: a perimeter they do not give is
+// named, so that a fit of the file reopened is not given another shaft (a
+// record that states no section reopened as the 1 m square, 4 m round).
+void VmdSectionLine(LossList& list, const TestParamBlock& p)
+{
+    std::int32_t shape = 0;
+    std::array<float, 4> mm{};
+    FrameState::GetSectionMm(p, shape, mm);
+    TestParamBlock back = p;
+    FrameState::SetSectionParams(shape, mm, back);
+    // A perimeter typed to a centimetre or two beside its section's (2.5 m
+    // round a 0.8 m pile) is that section's.
+    if (std::fabs(back.perimeter - p.perimeter) <= 0.01f * std::fabs(p.perimeter))
+        return;
+    if (NoSectionGiven(p))
+        list.Line(Named("Pile Section", "桩截面")
+                  + (English() ? " (none given: reopens as the 1 m square, circumference " + Value(back.perimeter) + " m)"
+                               : "（未给出：重新打开后为 1 m 方形截面，周长 " + Value(back.perimeter) + " m）"));
+    else
+        list.Line(Named("Pile Section", "桩截面")
+                  + (English() ? " (circumference " + Value(p.perimeter) + " m reopens as " + Value(back.perimeter) + " m)"
+                               : "（周长 " + Value(p.perimeter) + " m 重新打开后为 " + Value(back.perimeter) + " m）"));
+}
+
+// The format a file's extension names, as the lists name it: "QTV".
+std::string FormatOfPath(const std::string& path)
+{
+    std::string format;
+    DataFileType::GetNameExtension(path, format);
+    std::transform(format.begin(), format.end(), format.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    return format;
+}
+
+// The samples a format stores of a blow of count samples: .VMD3 its own,
+// W01, QTV, .VMD and .VMD2 up to 1024 of them, the numbered text file 512
+// or 1024, X01 1024. A longer blow keeps every second (fourth, ...) sample
+// over the same time, a shorter one is spread over them.
+int StoredSamples(int format, int count)
+{
+    constexpr int kFileSamples = 1024;
+    switch (format) {
+    case SaveAsChoice::Vmd3:
+        return count;
+    case SaveAsChoice::Numbered:
+        return count == 512 ? 512 : kFileSamples;
+    case SaveAsChoice::X01:
+        return kFileSamples;
+    default:
+        return std::min(count, kFileSamples);
+    }
+}
+
+// Why the file at path is not written: what it would hold that its own
+// reader refuses.
+void ShowRefusal(const std::string& path, const std::string& fault, const char* englishCaption,
+                 const char* chineseCaption)
+{
+    const std::string format = FormatOfPath(path);
+    const std::string shown = ShownPathText(path);
+    ShowMessage(English() ? "The " + (format.empty() ? std::string() : format + " ") + "file " + shown
+                                + " cannot keep this blow: it would hold " + fault
+                                + ", which its reader refuses. Nothing was written."
+                          : (format.empty() ? std::string() : format + " 格式的") + "文件 " + shown + " 不能保存此锤：文件中将为"
+                                + fault + "，读取时会被拒绝。未写入任何内容。",
+                Named(englishCaption, chineseCaption), MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+}
+
 // Said before anything is written, so that the engineer can keep the record
 // in a format that holds it all: true when the list is empty or the
 // engineer saves all the same.
@@ -145,10 +223,7 @@ bool ConfirmLosses(const std::vector<std::string>& losses, const std::string& pa
         return true;
     // The format is the one the file's extension names, so that the
     // engineer sees which choice loses what, and where.
-    std::string format;
-    DataFileType::GetNameExtension(path, format);
-    std::transform(format.begin(), format.end(), format.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    const std::string format = FormatOfPath(path);
     const std::string shown = ShownPathText(path);
     std::string text = English() ? "The " + (format.empty() ? std::string() : format + " ") + "file " + shown
                                        + " will not keep:\n"
@@ -160,6 +235,46 @@ bool ConfirmLosses(const std::vector<std::string>& losses, const std::string& pa
            == MsgBox::IDOK;
 }
 
+// A date and time of day as calendar fields.
+std::tm ReadingOf(const CalendarDate& date, int hour, int minute, int second)
+{
+    std::tm reading{};
+    reading.tm_year = date.year - 1900;
+    reading.tm_mon = date.month - 1;
+    reading.tm_mday = date.day;
+    reading.tm_hour = hour;
+    reading.tm_min = minute;
+    reading.tm_sec = second;
+    return reading;
+}
+
+// The test date and time the record shows, as calendar fields; false where
+// they are no date and time of day.
+bool ShownReading(const CTestInfo& info, std::tm& reading)
+{
+    CalendarDate date;
+    int hour = -1;
+    int minute = -1;
+    int second = -1;
+    if (!ParseDateText(info.m_strTestDate, date))
+        return false;
+    MathOperation::ParseTime(info.m_strTestTime, hour, minute, second);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return false;
+    reading = ReadingOf(date, hour, minute, second);
+    return true;
+}
+
+// Whether the stamp, in this zone, shows the reading's date and time.
+bool StampShowsReading(std::int32_t stamp, const std::tm& reading)
+{
+    std::tm local{};
+    return BreakDownStamp(stamp, StampClock::Local, local) && local.tm_year == reading.tm_year
+           && local.tm_mon == reading.tm_mon && local.tm_mday == reading.tm_mday && local.tm_hour == reading.tm_hour
+           && local.tm_min == reading.tm_min && local.tm_sec == reading.tm_sec;
+}
+
+
 } // namespace
 
 bool FrameState::ConfirmResultRecordLosses(const std::string& path) const
@@ -169,6 +284,20 @@ bool FrameState::ConfirmResultRecordLosses(const std::string& path) const
 
 bool FrameState::ConfirmVmdxLosses(const std::string& path) const
 {
+    // Every blow of the file holds 1024 samples, a longer record's further
+    // apart: an interval no reader takes is not written.
+    const int count = m_pBlowRecord->GetCount();
+    if (count > CVmdFile::kWriteSamples) {
+        const double spanUs = static_cast<double>(m_pBlowRecord->GetDt()) * 1000.0 * count / CVmdFile::kWriteSamples;
+        if (std::string fault = blowfault::Sampling(std::trunc(static_cast<float>(spanUs)), CVmdFile::kWriteSamples);
+            !fault.empty()) {
+            char kept[160];
+            std::snprintf(kept, sizeof kept, English() ? " for the %d samples kept as %d" : "（%d 个采样点保存为 %d 个）",
+                          count, CVmdFile::kWriteSamples);
+            ShowRefusal(path, fault + kept, "Save As VMDX", "另存为VMDX");
+            return false;
+        }
+    }
     // The VMD family's texts, and the instrument in 40 bytes.
     LossList list;
     VmdTextLines(list, m_TestInfo);
@@ -176,6 +305,7 @@ bool FrameState::ConfirmVmdxLosses(const std::string& path) const
     // Every blow of the file holds 1024 samples: a record of another count
     // is spread or thinned to them.
     SampleLines(list, m_pBlowRecord->GetCount(), CVmdFile::kWriteSamples, m_pBlowRecord->GetDt(), true);
+    VmdSectionLine(list, m_TestParams);
     return ConfirmLosses(list.m_Lines, path, "Save As VMDX", "另存为VMDX");
 }
 
@@ -249,6 +379,34 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
             list.Line(Named("Date Const.", "灌注日期") + " (\"" + info.m_strConstructionDate + "\")");
     }
 
+    // A format that keeps the clock reading alone: in the hour summer time
+    // repeats the reading names two moments, and the file reopens at the
+    // one the zone's rules take.
+    if (w01 || numbered || x01) {
+        std::tm reading{};
+        if (ShownReading(info, reading)) {
+            const std::int32_t moment = ShownTestStamp();
+            bool moved = false;
+            const std::time_t back = LocalTimeOf(reading.tm_year + 1900, reading.tm_mon + 1, reading.tm_mday,
+                                                 reading.tm_hour, reading.tm_min, reading.tm_sec, &moved);
+            if (back != static_cast<std::time_t>(-1) && !moved && back != moment) {
+                const long long minutes = (static_cast<long long>(back) - moment) / 60;
+                char line[320];
+                char clock[32];
+                std::strftime(clock, sizeof clock, "%H:%M:%S", &reading);
+                if (English())
+                    std::snprintf(line, sizeof line,
+                                  " (%s is in the hour summer time repeats: the file keeps the clock reading, which "
+                                  "reopens %lld min %s)",
+                                  clock, std::llabs(minutes), minutes > 0 ? "later" : "earlier");
+                else
+                    std::snprintf(line, sizeof line, "（%s 位于夏令时结束时重复的一小时内：文件只保存时钟读数，重新打开后%s %lld 分钟）",
+                                  clock, minutes > 0 ? "晚" : "早", std::llabs(minutes));
+                list.Line(Named("Test Time", "检测时间") + line);
+            }
+        }
+    }
+
     // Values the analysis uses.
     if (!vmd) {
         const bool holdsPileLength = numbered;
@@ -295,42 +453,55 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
     // microseconds.
     const CBlowRecord& record = *m_pBlowRecord;
     const int count = record.GetCount();
-    constexpr int kFileSamples = 1024;
-    const bool ownSamples = format == SaveAsChoice::Vmd3 || ((w01 || vmd || qtv) && count <= kFileSamples)
-                            || (numbered && count == 512);
-    const int stored = ownSamples ? count : kFileSamples;
-    SampleLines(list, count, stored, record.GetDt(), !w01);
+    SampleLines(list, count, StoredSamples(format, count), record.GetDt(), !w01);
     // A W01 reader takes the mean of a force channel's first samples as
-    // its zero line: an impact among them, in a record with neither room
-    // nor a quiet end to move it later by, reopens with its force lowered.
-    if (w01 && !W01KeepsForce(choice.m_nStrainF1, choice.m_nStrainF2, choice.m_nAccelZv1, choice.m_nAccelZv2))
-        list.Line(Named("Force", "力")
-                  + Named(" (the impact lies within the first 80 samples, from which a W01 reader takes the "
-                          "force's zero line, and the record has no quiet end to move it later by)",
-                          "（冲击位于前 80 个采样点内，W01 读取时以其均值为力的零线，且记录末尾没有可后移的平静段）"));
+    // its zero line: an impact among them is moved later by samples at
+    // rest, which moves t0, t1 and t2 with it; in a record with neither
+    // room nor a quiet end to move it by, it reopens with its force lowered.
+    if (w01) {
+        const W01ImpactMove move =
+            PlanW01Impact(choice.m_nStrainF1, choice.m_nStrainF2, choice.m_nAccelZv1, choice.m_nAccelZv2);
+        if (!move.forceKept) {
+            list.Line(Named("Force", "力")
+                      + Named(" (the impact lies within the first 80 samples, from which a W01 reader takes the "
+                              "force's zero line, and the record has no quiet end to move it later by)",
+                              "（冲击位于前 80 个采样点内，W01 读取时以其均值为力的零线，且记录末尾没有可后移的平静段）"));
+        } else if (move.lead > 0) {
+            char line[320];
+            const double later = static_cast<double>(move.lead) * static_cast<double>(move.dtMs);
+            if (English())
+                std::snprintf(line, sizeof line,
+                              " (moved %.2f ms later, behind %d samples at rest: a W01 reader takes the force's zero "
+                              "line from the first 80 samples%s)",
+                              later, move.lead, move.dropped > 0 ? "; as many of the quiet end are left out" : "");
+            else
+                std::snprintf(line, sizeof line, "（后移 %.2f ms，前面补 %d 个静止采样点：W01 读取时以前 80 个采样点为力的零线%s）",
+                              later, move.lead, move.dropped > 0 ? "；末尾同样数目的平静采样点不保存" : "");
+            list.Line(Named("Impact", "冲击") + line);
+        }
+    }
     // The VMD family, QTV and W01 keep the pile's section and perimeter;
     // the others reopen with the default square of 1 m and no perimeter.
     if (numbered || x01) {
-        const bool defaultSection = p.sectionShape == 2 && p.sectionDims[0] == 1.0f && p.sectionDims[1] == 1.0f
-                                    && p.perimeter == kPerimeterNotGiven;
-        if (!defaultSection)
+        if (!NoSectionGiven(p))
             list.Line(Named("Pile Section", "桩截面") + Named(" (circumference ", "（周长 ") + Value(p.perimeter)
                       + Named(" m)", " m）"));
     }
+    if (vmd)
+        VmdSectionLine(list, p);
     // The numbered text file keeps the area in whole cm2 and the density
     // in hundredths of a t/m3.
     if (numbered) {
-        const float areaKept = std::trunc(p.area * 1000.0f * 10.0f) / 10000.0f;
-        if (std::fabs(areaKept - p.area) > 1e-7f) {
+        const NumberedReadBack back = ReadBack000();
+        const float areaKept = back.area;
+        if (back.fault.empty() && std::fabs(areaKept - p.area) > 1e-7f) {
             char line[120];
             std::snprintf(line, sizeof line, English() ? " (%.7g kept as %.4f)" : "（%.7g 保存为 %.4f）",
                           static_cast<double>(p.area), static_cast<double>(areaKept));
             list.Line(Named("CSA(m²)", "截面积(m²)") + line);
         }
-        char sp[32];
-        std::snprintf(sp, sizeof sp, "%.2f", static_cast<double>(p.density / 1000.0f));
-        const float densityKept = std::strtof(sp, nullptr) * 1000.0f;
-        if (std::fabs(densityKept - p.density) > 0.01f) {
+        const float densityKept = back.density;
+        if (back.fault.empty() && std::fabs(densityKept - p.density) > 0.01f) {
             char line[120];
             std::snprintf(line, sizeof line, English() ? " (%.0f kept as %.0f)" : "（%.0f 保存为 %.0f）",
                           static_cast<double>(p.density), static_cast<double>(densityKept));
@@ -372,11 +543,50 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
 }
 
 
+std::string FrameState::SaveAsRefusal(const SaveAsChoice& choice) const
+{
+    // The interval of the stored samples: whole microseconds in every
+    // format but W01, and a longer blow's 1024 samples stand further apart
+    // (2048 at 200 µs are 1024 at 400 µs), a shorter one's closer.
+    const int format = choice.m_nFormat;
+    if (format == SaveAsChoice::X01)
+        return {};
+    const CBlowRecord& record = *m_pBlowRecord;
+    const int count = record.GetCount();
+    const int stored = StoredSamples(format, count);
+    if (count > 0) {
+        const double spanUs = static_cast<double>(record.GetDt()) * 1000.0 * count / stored;
+        const bool w01 = format != SaveAsChoice::Qtv && format != SaveAsChoice::Numbered
+                         && format != SaveAsChoice::Vmd && format != SaveAsChoice::Vmd2 && format != SaveAsChoice::Vmd3;
+        const float keptUs = w01 ? static_cast<float>(spanUs) : std::trunc(static_cast<float>(spanUs));
+        std::string fault = blowfault::Sampling(keptUs, stored);
+        if (!fault.empty()) {
+            if (stored != count) {
+                char kept[160];
+                std::snprintf(kept, sizeof kept, English() ? " for the %d samples kept as %d" : "（%d 个采样点保存为 %d 个）",
+                              count, stored);
+                fault += kept;
+            }
+            return fault;
+        }
+    }
+    if (format == SaveAsChoice::Numbered)
+        return ReadBack000().fault;
+    return {};
+}
+
 bool FrameState::OnSaveAs(const SaveAsChoice& choice)
 {
     m_bSaving = true;
     m_pObserver->commitEdits();
 
+    // A file its own reader refuses is no copy of the blow: said, and
+    // nothing written.
+    if (const std::string refused = SaveAsRefusal(choice); !refused.empty()) {
+        ShowRefusal(choice.GetTargetPath(), refused, "Save As", "另存为");
+        m_bSaving = false;
+        return false;
+    }
     if (!ConfirmLosses(SaveAsLosses(choice), choice.GetTargetPath(), "Save As", "另存为")) {
         m_bSaving = false;
         return false;
@@ -429,37 +639,11 @@ bool FrameState::OnSaveAs(const SaveAsChoice& choice)
     // written takes the test date: a failed save leaves the file that was
     // there, and its times, as they were.
     if (saved)
-        StampFileTime(path, m_TestInfo.m_strTestDate, m_TestInfo.m_strTestTime);
+        StampFileTime(path, m_TestInfo.m_strTestDate, m_TestInfo.m_strTestTime, ShownTestStamp());
     m_bSaving = false;
     return saved;
 }
 
-namespace {
-
-// The test date and time the record shows, as calendar fields; false where
-// they are no date and time of day.
-bool ShownReading(const CTestInfo& info, std::tm& reading)
-{
-    CalendarDate date;
-    int hour = -1;
-    int minute = -1;
-    int second = -1;
-    if (!ParseDateText(info.m_strTestDate, date))
-        return false;
-    MathOperation::ParseTime(info.m_strTestTime, hour, minute, second);
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-        return false;
-    reading = std::tm{};
-    reading.tm_year = date.year - 1900;
-    reading.tm_mon = date.month - 1;
-    reading.tm_mday = date.day;
-    reading.tm_hour = hour;
-    reading.tm_min = minute;
-    reading.tm_sec = second;
-    return true;
-}
-
-} // namespace
 
 std::int32_t FrameState::ShownTestStamp() const
 {
@@ -470,6 +654,10 @@ std::int32_t FrameState::ShownTestStamp() const
     const std::int32_t stamp = m_TestParams.testTime;
     std::tm shown{};
     if (!ShownReading(m_TestInfo, shown))
+        return stamp;
+    // A reading the stamp shows is the stamp: in the hour summer time
+    // repeats the reading names two moments, and the one recorded stays.
+    if (StampShowsReading(stamp, shown))
         return stamp;
     bool moved = false;
     const std::time_t local = LocalTimeOf(shown.tm_year + 1900, shown.tm_mon + 1, shown.tm_mday, shown.tm_hour,
@@ -497,7 +685,8 @@ std::int32_t FrameState::ShownTestReadingAsUtc() const
     return static_cast<std::int32_t>(utc);
 }
 
-bool FrameState::StampFileTime(const std::string& path, const std::string& testDate, const std::string& testTime)
+bool FrameState::StampFileTime(const std::string& path, const std::string& testDate, const std::string& testTime,
+                               std::optional<std::int32_t> moment)
 {
     struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0)
@@ -522,9 +711,11 @@ bool FrameState::StampFileTime(const std::string& path, const std::string& testD
         second = clock.tm_sec;
     }
     bool moved = false;
-    const std::time_t stamp = LocalTimeOf(date.year, date.month, date.day, hour, minute, second, &moved);
+    std::time_t stamp = LocalTimeOf(date.year, date.month, date.day, hour, minute, second, &moved);
     if (stamp == static_cast<std::time_t>(-1) || moved)
         return false;
+    if (moment && StampShowsReading(*moment, ReadingOf(date, hour, minute, second)))
+        stamp = *moment;
 
     // There is no creation time to set here: the change of the contents
     // carries the date, the access follows one tick later.

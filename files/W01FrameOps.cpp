@@ -138,6 +138,7 @@ struct W01Samples {
     // Samples put before the blow; as many are dropped from its quiet end
     // where the record has no room for them.
     int lead = 0;
+    int dropped = 0;
     bool forceKept = true;
     std::array<std::array<float, kSamples>, 4> ch{};
 };
@@ -223,6 +224,7 @@ W01Samples PlanW01Samples(const CBlowRecord& blow, float overallWaveSpeed, int s
         }
     }
     plan.lead = lead;
+    plan.dropped = dropped;
     plan.count = n + lead - dropped;
     for (std::size_t c = 0; c < 4; ++c) {
         // Before the blow the pile rests: no acceleration, the strain of
@@ -404,11 +406,14 @@ bool FrameState::LoadW01Blow(const W01Record& rec, int mode, const std::array<fl
                            {accelReplay, strainReplay}, fileSens, secondFactors);
 }
 
-bool FrameState::W01KeepsForce(int strainA, int strainB, int accelA, int accelB) const
+FrameState::W01ImpactMove FrameState::PlanW01Impact(int strainA, int strainB, int accelA, int accelB) const
 {
-    return PlanW01Samples(*m_pBlowRecord, m_TestParams.overallWaveSpeed, strainA, strainB, accelA, accelB,
-                          appSettings().m_nSensorMode == 1)
-        .forceKept;
+    const CBlowRecord& blow = *m_pBlowRecord;
+    const W01Samples plan = PlanW01Samples(blow, m_TestParams.overallWaveSpeed, strainA, strainB, accelA, accelB,
+                                           appSettings().m_nSensorMode == 1);
+    const int count = std::max(blow.GetCount(), 1);
+    return {plan.forceKept, plan.lead, plan.dropped,
+            blow.GetDt() * static_cast<float>(count) / static_cast<float>(std::min(count, kSamples))};
 }
 
 bool FrameState::SaveAsW01File(const std::string& path, int strainA, int strainB, int accelA, int accelB)

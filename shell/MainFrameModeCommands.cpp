@@ -134,7 +134,8 @@ void CMainFrame::OnSaveAsQtv()
         return;
     const std::string chosen = FileSystemPath(path);
     m_State.SaveQtvForHolvan(chosen);
-    FrameState::StampFileTime(chosen, m_State.GetTestInfo().m_strTestDate, m_State.GetTestInfo().m_strTestTime);
+    FrameState::StampFileTime(chosen, m_State.GetTestInfo().m_strTestDate, m_State.GetTestInfo().m_strTestTime,
+                              m_State.ShownTestStamp());
 }
 
 void CMainFrame::OnSaveAsVmdx()

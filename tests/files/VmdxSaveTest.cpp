@@ -329,6 +329,24 @@ TEST_F(VmdxSaveTest, AOneBlowRecordIsSaved)
     EXPECT_EQ(Slot(0).GetTestInfo().blowCount, 1);
 }
 
+// Every blow of a .VMDX file holds 1024 samples: a record of 2048 samples
+// 200 µs apart, the slowest sampling an instrument records, would be kept
+// 400 µs apart, which the file's reader refuses. Nothing is written, and
+// the engineer is told why.
+TEST_F(VmdxSaveTest, AnIntervalTheReaderRefusesIsNotWritten)
+{
+    OpenRecord(vmdfix::Layout{.samples = 2048, .blows = 1}, 1);
+    ASSERT_TRUE(frame.GetBlowRecord().Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, 2048, 0.2f, 60.0f));
+    Save();
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.messages()[0].text,
+              "The VMDX file " + target.path()
+                  + " cannot keep this blow: it would hold sample interval 400 µs (a measured blow has 1 to 200 µs) "
+                    "for the 2048 samples kept as 1024, which its reader refuses. Nothing was written.");
+    EXPECT_FALSE(std::filesystem::exists(target.path()));
+    EXPECT_FALSE(frame.IsVmdxSaved());
+}
+
 // A 40-character Chinese project name (80 GBK bytes) went into the
 // format's 20-byte field with only "Save VMDX End". The cut is listed
 // first, naming what the file keeps, and the engineer asked: Cancel writes

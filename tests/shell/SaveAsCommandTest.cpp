@@ -34,6 +34,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +138,26 @@ void SetTwoGaugePairs(CBlowRecord& rec, const std::vector<float>& accel, const s
     rec.SetStrainData({strain.data(), strain.data(), nullptr, nullptr}, one, one, none, none);
 }
 
+// Writes a blow of count samples dtMs apart as a .VMD3 record at path,
+// which keeps it whole: one 4 ms pulse from onsetMs, of 0.25 strain and an
+// acceleration of accelScale times its slope, on both gauge pairs.
+void RecordPulse(const std::string& path, int count, float dtMs, float onsetMs, float accelScale)
+{
+    FrameState maker;
+    sampleblow::LoadSampleBlow(maker);
+    CBlowRecord& rec = maker.GetBlowRecord();
+    ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, count, dtMs, 60.0f));
+    std::vector<float> accel(static_cast<std::size_t>(count));
+    std::vector<float> strain(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) * dtMs;
+        accel[static_cast<std::size_t>(i)] = accelScale * sampleblow::PulseSlope(t, onsetMs, 4.0f);
+        strain[static_cast<std::size_t>(i)] = 0.25f * sampleblow::Pulse(t, onsetMs, 4.0f);
+    }
+    SetTwoGaugePairs(rec, accel, strain);
+    ASSERT_TRUE(maker.SaveVmd3File(path, 0, 1, 0, 1, 3));
+}
+
 class SaveAsCommandTest : public writerfix::SaveAsGround {};
 
 } // namespace
@@ -192,23 +214,10 @@ TEST_F(SaveAsCommandTest, DataAFormatCannotHoldIsNamedBeforehand)
     // The blow recorded: written as a .VMD3 record, which keeps it whole,
     // and opened in the window.
     const std::string recorded = m_folder / "hard-blow.VMD3";
-    {
-        FrameState maker;
-        sampleblow::LoadSampleBlow(maker);
-        constexpr int n = 2048;
-        CBlowRecord& rec = maker.GetBlowRecord();
-        ASSERT_TRUE(rec.Init(2400.0f, 4.0f, 3.8f, 0.2f, 19.0f, n, 0.025f, 60.0f));
-        std::vector<float> accel(n);
-        std::vector<float> strain(n);
-        for (int i = 0; i < n; ++i) {
-            const float t = static_cast<float>(i) * 0.025f;
-            // Peak 50000 x pi / 4, about 39,000 m/s2: a hard blow on a steel pile.
-            accel[static_cast<std::size_t>(i)] = 50000.0f * sampleblow::PulseSlope(t, 6.0f, 4.0f);
-            strain[static_cast<std::size_t>(i)] = 0.25f * sampleblow::Pulse(t, 6.0f, 4.0f);
-        }
-        SetTwoGaugePairs(rec, accel, strain);
-        ASSERT_TRUE(maker.SaveVmd3File(recorded, 0, 1, 0, 1, 3));
-    }
+    // Peak 50000 x pi / 4, about 39,000 m/s2: a hard blow on a steel pile.
+    RecordPulse(recorded, 2048, 0.025f, 6.0f, 50000.0f);
+    if (HasFatalFailure())
+        return;
     CMainFrame window;
     ASSERT_TRUE(window.OpenDataFile(QString::fromStdString(recorded)));
     ASSERT_EQ(window.frameState().GetBlowRecord().GetCount(), 2048);
@@ -240,6 +249,38 @@ TEST_F(SaveAsCommandTest, DataAFormatCannotHoldIsNamedBeforehand)
             << notice;
         EXPECT_EQ(notice.find("Channel A2 (values beyond") != std::string::npos, c.counts) << notice;
         EXPECT_EQ(notice.find("Channel E1"), std::string::npos) << notice;
+    }
+}
+
+// A format that keeps 1,024 samples of a longer blow stores them further
+// apart: 2,048 samples at 200 µs, the slowest sampling an instrument
+// records, become 1,024 at 400 µs, which the format's own reader refuses
+// as no measured blow. Save As says so and writes nothing; a .VMD3 file,
+// which keeps the blow's own samples, is written.
+TEST_F(SaveAsCommandTest, AnIntervalItsReaderRefusesIsNotWritten)
+{
+    const std::string recorded = m_folder / "slow.VMD3";
+    RecordPulse(recorded, 2048, 0.2f, 20.0f, 2000.0f);
+    if (HasFatalFailure())
+        return;
+    CMainFrame window;
+    ASSERT_TRUE(window.OpenDataFile(QString::fromStdString(recorded)));
+    for (const char* name : {"slow.QTV", "slow.VMD", "slow.000", "slow.W01", "slow.VMD3"}) {
+        SCOPED_TRACE(name);
+        m_sink.clear();
+        const std::string target = m_folder / name;
+        SaveAsFrom(window, target);
+        if (std::string(name) == "slow.VMD3") {
+            EXPECT_TRUE(std::filesystem::exists(target));
+            continue;
+        }
+        ASSERT_EQ(m_sink.count(), 1u);
+        const std::string format = std::string(name).substr(5);
+        EXPECT_EQ(m_sink.messages()[0].text,
+                  "The " + format + " file " + target
+                      + " cannot keep this blow: it would hold sample interval 400 µs (a measured blow has 1 to 200 "
+                        "µs) for the 2048 samples kept as 1024, which its reader refuses. Nothing was written.");
+        EXPECT_FALSE(std::filesystem::exists(target));
     }
 }
 
@@ -300,11 +341,14 @@ TEST_F(SaveAsCommandTest, EarlyImpactsAndShortBlowsAreKeptOrNamedFirst)
         std::string notice;
         for (const auto& m : m_sink.messages())
             notice += m.text;
+        const bool w01 = std::string(c.typed).ends_with(".W01");
         if (c.named == nullptr) {
             // The record's texts the format has no field for may be listed;
             // its samples and force are not.
             for (const char* kept : {"Samples", "Sample Interval", "Force"})
                 EXPECT_EQ(notice.find(kept), std::string::npos) << notice;
+            // Only a W01 file moves the impact, and says so.
+            EXPECT_EQ(notice.find("Impact (moved ") != std::string::npos, w01) << notice;
         } else {
             EXPECT_NE(notice.find(c.named), std::string::npos) << notice;
         }
@@ -317,11 +361,29 @@ TEST_F(SaveAsCommandTest, EarlyImpactsAndShortBlowsAreKeptOrNamedFirst)
         ASSERT_TRUE(reopened.OpenDataFile(QString::fromStdString(target)));
         const CBlowRecord& back = reopened.frameState().GetBlowRecord();
         EXPECT_NEAR(back.GetDt(), c.dt, 1e-6f);
-        // W01 moves the impact later, by rest samples put before it.
-        if (std::string(c.typed).ends_with(".W01")) {
-            EXPECT_GT(back.GetCount(), c.count);
+        // W01 moves the impact later, by rest samples put before it: the
+        // force's peak comes as much later as the list said, and the
+        // record is as much longer (it had room).
+        const auto peakAt = [](const CWaveSeries* curve) {
+            int at = 0;
+            for (int i = 0; i < curve->GetCount(); ++i) {
+                if (std::fabs(curve->ValueAt(i)) > std::fabs(curve->ValueAt(at)))
+                    at = i;
+            }
+            return at;
+        };
+        const CWaveSeries* before = StrainCurve(window.frameState().GetBlowRecord(), 0);
+        const float later = static_cast<float>(peakAt(StrainCurve(back, 0)) - peakAt(before)) * c.dt;
+        if (w01) {
+            const std::size_t at = notice.find("Impact (moved ");
+            ASSERT_NE(at, std::string::npos) << notice;
+            const float said = std::strtof(notice.c_str() + at + std::strlen("Impact (moved "), nullptr);
+            EXPECT_GT(said, 0.0f);
+            EXPECT_NEAR(later, said, 1e-3f);
+            EXPECT_NEAR(static_cast<float>(back.GetCount() - c.count) * c.dt, said, 1e-3f);
         } else {
             EXPECT_EQ(back.GetCount(), c.count);
+            EXPECT_EQ(later, 0.0f);
         }
         EXPECT_NEAR(StrainCurve(back, 0)->AbsPeak(), peak, 0.002f);
     }
@@ -773,6 +835,218 @@ TEST_F(SaveAsCommandTest, DatesAndTimesReopenAsWrittenInEveryZone)
                     << read.m_strConstructionDate << " for " << written.m_strConstructionDate;
                 EXPECT_TRUE(sameTime(read.m_strTestTime, written.m_strTestTime) || named("Test Time"))
                     << read.m_strTestTime << " for " << written.m_strTestTime;
+            }
+        }
+    }
+}
+
+// A value a format rounds could leave the range its own reader holds it
+// to: a .000 file wrote the smallest section, 0.0001 m², as "AR 0", listed
+// "0.0001 kept as 0.0000", saved all the same, and its reader refused the
+// file. A record that states no section (the program's 1 m perimeter)
+// reopened from a .VMD3 as the 1 m square, 4 m round, unsaid, and gave the
+// fit a unit shaft resistance four times too small. Each value at an edge
+// of its range, saved from the window in every format the program opens,
+// reopened, saved again into that format and reopened, comes back as it
+// was, or was named before a save, or that save was refused with its
+// reason and wrote nothing.
+TEST_F(SaveAsCommandTest, ValuesAtTheEdgesOfTheirRangesSurviveTwoSaves)
+{
+    constexpr float kPi = 3.14159265f;
+    struct Edge {
+        const char* name;
+        std::function<void(TestParamBlock&)> set;
+        // The one format whose reader takes no such value; it refuses it
+        // with this text.
+        const char* refusedBy = nullptr;
+        const char* reason = nullptr;
+    };
+    const Edge edges[] = {
+        // A 11.3 mm bar: pi / 4 x 11.3² mm² is 1.003 cm².
+        {"the smallest section",
+         [&](TestParamBlock& p) {
+             p.area = 0.0001f;
+             p.sectionShape = 1;
+             p.sectionDims = {0.0113f, 0.0f, 0.0f, 0.0f};
+             p.perimeter = kPi * 0.0113f;
+         }},
+        {"a 1 m² section",
+         [](TestParamBlock& p) {
+             p.area = 1.0f;
+             p.sectionShape = 2;
+             p.sectionDims = {1.0f, 1.0f, 0.0f, 0.0f};
+             p.perimeter = 4.0f;
+         }},
+        // A 2 m x 10 m barrette.
+        {"the largest section",
+         [](TestParamBlock& p) {
+             p.area = 20.0f;
+             p.sectionShape = 2;
+             p.sectionDims = {2.0f, 10.0f, 0.0f, 0.0f};
+             p.perimeter = 24.0f;
+         }},
+        {"no section given",
+         [](TestParamBlock& p) {
+             p.sectionShape = 2;
+             p.sectionDims = {1.0f, 1.0f, 0.1f, 0.0f};
+             p.perimeter = 1.0f;
+         }},
+        {"the lightest, slowest pile",
+         [](TestParamBlock& p) {
+             p.density = 100.0f;
+             p.waveSpeed = 1.5f;
+             p.overallWaveSpeed = 1.5f;
+             p.jc = 0.0f;
+         }},
+        {"the heaviest, fastest pile",
+         [](TestParamBlock& p) {
+             p.density = 23000.0f;
+             p.waveSpeed = 10.0f;
+             p.overallWaveSpeed = 10.0f;
+             p.jc = 1.0f;
+         }},
+        // The numbered text file's reader takes LE above 4 m only.
+        {"the shortest pile",
+         [](TestParamBlock& p) {
+             p.pileLength = 1.0f;
+             p.embeddedLength = 1.0f;
+             p.testLength = 1.0f;
+         },
+         "pile.000", "LE 1 m (the pile below the gauges has more than 4 and less than 200 m)"},
+    };
+    struct Item {
+        const char* named; // as the list names it
+        std::function<float(const TestParamBlock&)> value;
+    };
+    const auto field = [](float TestParamBlock::*f) { return [f](const TestParamBlock& b) { return b.*f; }; };
+    const Item items[] = {
+        {"CSA(m²)", field(&TestParamBlock::area)},
+        {"Pile Section", field(&TestParamBlock::perimeter)},
+        {"Density(kg/m³)", field(&TestParamBlock::density)},
+        {"Wave Speed(m/s)", field(&TestParamBlock::waveSpeed)},
+        {"Overall WS(m/s)", field(&TestParamBlock::overallWaveSpeed)},
+        {"Test Length(m)", field(&TestParamBlock::testLength)},
+        {"Jc", field(&TestParamBlock::jc)},
+    };
+    // The formats' floats.
+    constexpr float kTolerance = 1e-5f;
+    for (const Edge& edge : edges) {
+        for (const char* name : {"pile.QTV", "pile.VMD", "pile.VMD2", "pile.VMD3", "pile.000", "pile.W01"}) {
+            SCOPED_TRACE(testing::Message() << edge.name << " as " << name);
+            m_sink.clear();
+            appSettings().m_nSensorMode = 0;
+            FrameWithBlow window;
+            TestParamBlock p = window.State().GetTestParams();
+            // The sample's 0.8 m round pile, and its circumference.
+            ASSERT_EQ(p.sectionShape, 0);
+            p.perimeter = kPi * p.sectionDims[0];
+            edge.set(p);
+            window.State().ApplyTestParams(p);
+            // The side panel shows them, as after an open.
+            window.State().RefreshSideInfo();
+            const TestParamBlock original = window.State().GetTestParams();
+            std::string notices;
+            const std::filesystem::path first = m_folder / name;
+            std::filesystem::remove(first);
+            window.SaveAs(first);
+            for (const auto& m : m_sink.messages())
+                notices += m.text;
+            if (edge.refusedBy != nullptr && std::string(name) == edge.refusedBy) {
+                ASSERT_EQ(m_sink.count(), 1u) << notices;
+                EXPECT_EQ(notices, "The 000 file " + first.string() + " cannot keep this blow: it would hold "
+                                       + edge.reason + ", which its reader refuses. Nothing was written.");
+                EXPECT_FALSE(std::filesystem::exists(first));
+                continue;
+            }
+            EXPECT_EQ(notices.find("cannot keep this blow"), std::string::npos) << notices;
+            // Saved again from the file reopened, into its own format.
+            CMainFrame again;
+            m_sink.clear();
+            ASSERT_TRUE(again.OpenDataFile(QString::fromStdString(first.string()))) << m_sink.messages()[0].text;
+            const std::filesystem::path second = m_folder / ("twice-" + std::string(name));
+            std::filesystem::remove(second);
+            SaveAsFrom(again, second);
+            for (const auto& m : m_sink.messages())
+                notices += m.text;
+            FrameState reopened;
+            m_sink.clear();
+            ASSERT_TRUE(reopened.OpenDataFile(second)) << m_sink.messages()[0].text;
+            for (const Item& item : items) {
+                const float was = item.value(original);
+                const float is = item.value(reopened.GetTestParams());
+                if (std::fabs(is - was) <= kTolerance * std::fabs(was))
+                    continue;
+                EXPECT_NE(notices.find(item.named), std::string::npos)
+                    << item.named << " " << was << " reopened as " << is << " unsaid; the notices:\n" << notices;
+            }
+        }
+    }
+}
+
+// Every shift a writer makes to a blow is said before it writes. A reading
+// in the hour summer time repeats names two moments: the first 02:30 on
+// 6 April 2025 in Sydney (15:30 UTC the day before, summer time) saved as
+// .VMD3 showed 02:30 again, but its moment had moved an hour later, unsaid.
+// South and north of the equator (the zones by their rules, so that no zone
+// database is needed), each format keeps the moment through two saves, or
+// says that it keeps only the clock reading; the reading shown stays.
+TEST_F(SaveAsCommandTest, ARepeatedHourKeepsItsMomentOrIsNamed)
+{
+    struct Zone {
+        const char* rules;
+        const char* date;
+        const char* time;
+        std::int32_t firstMoment; // the reading's first moment, UTC
+    };
+    const Zone zones[] = {
+        // Summer time (UTC+11) ends at 03:00 on the first Sunday of April.
+        {"AEST-10AEDT,M10.1.0,M4.1.0/3", "2025Y4M6D", "2:30:0", 1743867000}, // 2025-04-05 15:30:00 UTC
+        // Summer time (UTC-4) ends at 02:00 on the first Sunday of November.
+        {"EST5EDT,M3.2.0,M11.1.0", "2025Y11M2D", "1:30:0", 1762061400}, // 2025-11-02 05:30:00 UTC
+    };
+    for (const Zone& zone : zones) {
+        const TimeZoneScope inZone(zone.rules);
+        for (const char* name : {"pile.QTV", "pile.VMD", "pile.VMD2", "pile.VMD3", "pile.000", "pile.W01"}) {
+            SCOPED_TRACE(testing::Message() << zone.rules << ", " << name);
+            m_sink.clear();
+            appSettings() = AppSettings();
+            FrameWithBlow window;
+            FrameState& source = window.State();
+            CTestInfo info = source.GetTestInfo();
+            info.m_strTestDate = zone.date;
+            info.m_strTestTime = zone.time;
+            source.SetTestInfo(info);
+            TestParamBlock p = source.GetTestParams();
+            p.testTime = zone.firstMoment;
+            source.ApplyTestParams(p);
+            source.RefreshSideInfo();
+            std::string notices;
+            window.SaveAs(m_folder / name, {0, 1, 0, 1});
+            for (const auto& m : m_sink.messages())
+                notices += m.text;
+            CMainFrame again;
+            m_sink.clear();
+            ASSERT_TRUE(again.OpenDataFile(QString::fromStdString(m_folder / name)));
+            const std::string twice = m_folder / ("twice-" + std::string(name));
+            SaveAsFrom(again, twice, {0, 1, 0, 1});
+            for (const auto& m : m_sink.messages())
+                notices += m.text;
+            FrameState reopened;
+            ASSERT_TRUE(reopened.OpenDataFile(twice));
+            int h = -1, m = -1, s = -1, wantH = -2, wantM = -2, wantS = -2;
+            MathOperation::ParseTime(reopened.GetTestInfo().m_strTestTime, h, m, s);
+            MathOperation::ParseTime(zone.time, wantH, wantM, wantS);
+            EXPECT_EQ(std::vector<int>({h, m, s}), std::vector<int>({wantH, wantM, wantS}));
+            const bool named = notices.find("Test Time (") != std::string::npos
+                               && notices.find("is in the hour summer time repeats: the file keeps the clock "
+                                               "reading, which reopens 60 min later)")
+                                      != std::string::npos;
+            if (reopened.GetTestParams().testTime == zone.firstMoment) {
+                EXPECT_FALSE(named) << notices;
+            } else {
+                // The later of the two moments.
+                EXPECT_EQ(reopened.GetTestParams().testTime, zone.firstMoment + 3600);
+                EXPECT_TRUE(named) << notices;
             }
         }
     }

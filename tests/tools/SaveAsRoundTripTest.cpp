@@ -3,7 +3,8 @@
 // Save As through tarvex-inspect on blows unlike the samples: an impact in
 // the first samples, 512, 925, 1,024 and 4,096 samples, 25 to 200 us apart,
 // records cut before the pile came to rest, written and opened in zones
-// east and west of Greenwich. Each blow is
+// east and west of Greenwich, and with a test time in the hour summer time
+// repeats south and north of the equator. Each blow is
 // simulated by the pile simulator of tools/pilesim (the sample pile, its
 // last blow), put into a .VMD3 record, which holds any count at its own
 // interval, and saved from there into every format the open routine
@@ -17,6 +18,7 @@
 #include "QueryToolRun.h"
 #include "SampleWriter.h"
 #include "SimulatedBlow.h"
+#include "TestPaths.h"
 #include "TimeZoneScope.h"
 
 #include <QJsonArray>
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,9 +75,16 @@ struct Shape {
     int cutFrom = 0;
 };
 
+// A test's date and time of day as the record shows them, and its moment.
+struct Reading {
+    const char* date = nullptr; // nullptr: the sample's own
+    const char* time = nullptr;
+    std::int32_t moment = 0; // s since 1970, UTC
+};
+
 // Simulates the sample pile's last blow with the shape and writes it as a
-// .VMD3 record at path, in the zone the caller set.
-void WriteBlow(const Shape& shape, const std::string& path)
+// .VMD3 record at path, in the zone the caller set, tested at the reading.
+void WriteBlow(const Shape& shape, const std::string& path, const Reading& reading)
 {
     const DrivingSample::Blow blow = shape.damaged ? DrivingSample::MakeDamagedBlow() : DrivingSample::MakeBlows().back();
     const auto simulated = std::make_unique<SimulatedBlow>();
@@ -83,7 +93,18 @@ void WriteBlow(const Shape& shape, const std::string& path)
     simulated->velocity.resize(static_cast<std::size_t>(shape.count));
     const auto writer = std::make_unique<SampleWriter>();
     ASSERT_TRUE(writer->LoadBlow(blow, *simulated, shape.dtMs, "P07"));
-    ASSERT_TRUE(writer->GetFrame().SaveVmd3File(path, 0, 1, 0, 1, 3));
+    FrameState& frame = writer->GetFrame();
+    if (reading.date != nullptr) {
+        CTestInfo info = frame.GetTestInfo();
+        info.m_strTestDate = reading.date;
+        info.m_strConstructionDate = reading.date;
+        info.m_strTestTime = reading.time;
+        frame.SetTestInfo(info);
+        TestParamBlock p = frame.GetTestParams();
+        p.testTime = reading.moment;
+        frame.ApplyTestParams(p);
+    }
+    ASSERT_TRUE(frame.SaveVmd3File(path, 0, 1, 0, 1, 3));
 }
 
 TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
@@ -109,19 +130,38 @@ TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
         {"1024 samples at 20 us cut in the toe's reflection", 1024, 0.02f, DrivingSample::kOnset, false, 2048},
     };
     const char* const formats[] = {"QTV", "000", "VMD", "VMD2", "VMD3", "W01"};
-    // UTC, eight hours east and five (four in summer) west.
-    const char* const zones[] = {"UTC0", "CST-8", "EST5EDT"};
-    for (const char* zone : zones) {
+    struct Zone {
+        const char* rules;
+        Reading reading;
+    };
+    // UTC, eight hours east and five (four in summer) west; then a reading
+    // in the hour summer time repeats south and north of the equator (the
+    // zones by their rules, so that no zone database is needed): the first
+    // 02:30 on 6 April 2025 in Sydney, still summer time (UTC+11), and the
+    // first 01:30 on 2 November 2025 in New York (UTC-4).
+    const Zone zones[] = {
+        {"UTC0", {}},
+        {"CST-8", {}},
+        {"EST5EDT", {}},
+        {"AEST-10AEDT,M10.1.0,M4.1.0/3", {"2025Y4M6D", "2:30:0", 1743867000}},
+        {"EST5EDT,M3.2.0,M11.1.0", {"2025Y11M2D", "1:30:0", 1762061400}},
+    };
+    for (const Zone& place : zones) {
+        const char* zone = place.rules;
         const TimeZoneScope tz(zone);
         for (const Shape& shape : shapes) {
             const std::string source = dir.filePath(QStringLiteral("source.VMD3")).toStdString();
-            WriteBlow(shape, source);
+            WriteBlow(shape, source, place.reading);
             if (::testing::Test::HasFatalFailure())
                 return;
             ASSERT_EQ(sink.count(), 0u) << sink.messages().front().text;
             const ToolRun opened = RunQueryTool({QStringLiteral("open"), QString::fromStdString(source)});
             ASSERT_EQ(opened.exitCode, 0) << shape.name << ": " << opened.err;
             const QJsonObject base = Json(opened);
+            // The record keeps the reading's first moment.
+            if (place.reading.date != nullptr) {
+                ASSERT_EQ(Number(base, "params", "test_time"), place.reading.moment);
+            }
             for (const char* format : formats) {
                 SCOPED_TRACE(std::string(zone) + ", " + shape.name + ", " + format);
                 const QString out = dir.filePath(QStringLiteral("saved.") + QLatin1String(format));
@@ -149,6 +189,13 @@ TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
                 ASSERT_EQ(third.exitCode, 0) << third.err;
                 EXPECT_EQ(Fields(Json(third)[QStringLiteral("test_info")].toObject()[QStringLiteral("test_time")].toString()),
                           Fields(base[QStringLiteral("test_info")].toObject()[QStringLiteral("test_time")].toString()));
+                // The moment, or a save said it keeps the clock reading.
+                for (const QJsonObject& copy : {again, Json(third)}) {
+                    if (Number(copy, "params", "test_time") != Number(base, "params", "test_time")) {
+                        EXPECT_TRUE(Names(saved, "Test Time (") || Names(resaved, "Test Time ("))
+                            << saved.err << resaved.err;
+                    }
+                }
                 const ToolRun driving = RunQueryTool({QStringLiteral("driving"), twice});
                 ASSERT_EQ(driving.exitCode, 0) << driving.err;
                 const QJsonObject row = Json(driving)[QStringLiteral("blows")].toArray().at(0).toObject();
@@ -191,6 +238,10 @@ TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
                 // blow the format moved later keeps its own times: the rise
                 // and 2L/c within one sample.
                 const double dt = static_cast<double>(shape.dtMs) * std::max(1.0, shape.count / 1024.0);
+                // An impact a W01 file moves later is said.
+                if (std::fabs(Number(again, "case", "t0") - Number(base, "case", "t0")) > 1.01 * dt) {
+                    EXPECT_TRUE(Names(saved, "Impact (moved ")) << saved.err;
+                }
                 EXPECT_NEAR(Number(again, "case", "t1") - Number(again, "case", "t0"),
                             Number(base, "case", "t1") - Number(base, "case", "t0"), 1.01 * dt);
                 EXPECT_NEAR(Number(again, "case", "t2") - Number(again, "case", "t1"),
@@ -209,6 +260,43 @@ TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
                 EXPECT_EQ(again[QStringLiteral("case")].toObject()[QStringLiteral("class")],
                           base[QStringLiteral("case")].toObject()[QStringLiteral("class")]);
             }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A record that states no section: the program's perimeter of 1 m, "not
+// given" (the sample's numbered text file). Saved as .VMD3 it reopened as
+// the 1 m square, 4 m round, unsaid, and the fit of the copy gave a unit
+// shaft resistance of 12.7 kPa for 50.5. Saved into every format and again
+// from the copy, it reopens with its perimeter, or a save named the section
+// before it wrote.
+TEST(SaveAsRoundTripTest, ARecordWithoutASectionKeepsItsPerimeterOrSaysSo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = QString::fromStdString(Sample("P07-20.000"));
+    const ToolRun opened = RunQueryTool({QStringLiteral("open"), source});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    ASSERT_EQ(Number(Json(opened), "params", "perimeter"), 1.0);
+    for (const char* format : {"QTV", "000", "VMD", "VMD2", "VMD3", "W01"}) {
+        SCOPED_TRACE(format);
+        const QString once = dir.filePath(QStringLiteral("once.") + QLatin1String(format));
+        const QString twice = dir.filePath(QStringLiteral("twice.") + QLatin1String(format));
+        const ToolRun first = RunQueryTool({QStringLiteral("save-as"), source, QStringLiteral("--out"), once});
+        ASSERT_EQ(first.exitCode, 0) << first.err;
+        const ToolRun second = RunQueryTool({QStringLiteral("save-as"), once, QStringLiteral("--out"), twice});
+        ASSERT_EQ(second.exitCode, 0) << second.err;
+        const ToolRun reopened = RunQueryTool({QStringLiteral("open"), twice});
+        ASSERT_EQ(reopened.exitCode, 0) << reopened.err;
+        if (Number(Json(reopened), "params", "perimeter") != 1.0) {
+            EXPECT_TRUE(Names(first, "Pile Section (none given: reopens as the 1 m square, circumference 4.00 m)"))
+                << first.err;
+        } else {
+            EXPECT_FALSE(Names(first, "Pile Section")) << first.err;
         }
     }
 }
