@@ -9,8 +9,8 @@
 #include "DocxContents.h"
 #include "PdfWords.h"
 #include "QueryToolRun.h"
+#include "StatedHammers.h"
 #include "TestPaths.h"
-#include "VmdxSampleLayout.h"
 
 #include <QTemporaryDir>
 
@@ -20,29 +20,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-// P07's 20 blows with the hammer written into every blow's header (its drop
-// at byte 72 of the header, its weight at 76).
-bool WriteHammer(const std::string& path, float weight, float drop)
-{
-    std::ifstream in(Sample("P07.VMDX"), std::ios::binary);
-    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (bytes.size() < vmdxlayout::BlowAt(21))
-        return false;
-    for (int blow = 1; blow <= 20; ++blow) {
-        std::memcpy(bytes.data() + vmdxlayout::BlowAt(blow) + 72, &drop, sizeof drop);
-        std::memcpy(bytes.data() + vmdxlayout::BlowAt(blow) + 76, &weight, sizeof weight);
-    }
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
 
 // The values of one key in the order the JSON gives them, NaN for null.
 std::vector<double> Values(const std::string& json, const std::string& key)
@@ -67,18 +48,11 @@ TEST(StatedHammerTest, ToolGivesEtrAndRsybOnlyFromAStatedHammer)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const struct {
-        float weight; // kN
-        float drop;   // m
-        bool stated;
-    } hammers[] = {{90.0f, 90.0f, false}, {0.0f, 1.0f, false},    {1e-9f, 1.0f, false},   {25.0f, 0.0f, false},
-                   {25.0f, 1e-9f, false}, {2.0e6f, 1.0f, false},  {25.0f, 101.0f, false}, {25.0f, 1.0f, true},
-                   {0.01f, 0.01f, true},  {1.0e6f, 100.0f, true}, {30.0f, 100.0f, true}};
     int n = 0;
-    for (const auto& h : hammers) {
+    for (const statedhammers::Hammer& h : statedhammers::kHammers) {
         SCOPED_TRACE(testing::Message() << h.weight << " kN dropped " << h.drop << " m");
         const QString path = folder.filePath(QStringLiteral("hammer-%1.VMDX").arg(++n));
-        ASSERT_TRUE(WriteHammer(path.toStdString(), h.weight, h.drop));
+        ASSERT_TRUE(statedhammers::WriteP07WithHammer(Sample("P07.VMDX"), path.toStdString(), h));
 
         const ToolRun driving = RunQueryTool({QStringLiteral("driving"), path, QStringLiteral("--lang"),
                                               QStringLiteral("en")});

@@ -16,6 +16,7 @@
 #include "PileDrivingCharts.h"
 #include "PlotLayoutRecorder.h"
 #include "ShownButtons.h"
+#include "StatedHammers.h"
 #include "TestPaths.h"
 #include "TimeZoneScope.h"
 #include "UiLanguageScope.h"
@@ -184,26 +185,11 @@ TEST_F(CPilingDrivingViewTest, ADamagedBlowIsLeftOutAndNamed)
 TEST_F(CPilingDrivingViewTest, EnergyRatioOnlyFromAStatedHammer)
 {
     const scratch::ScratchFolder folder;
-    const struct {
-        float weight; // kN
-        float drop;   // m
-        bool stated;
-    } hammers[] = {{90.0f, 90.0f, false}, {0.0f, 1.0f, false},    {1e-9f, 1.0f, false},  {25.0f, 0.0f, false},
-                   {25.0f, 1e-9f, false}, {2.0e6f, 1.0f, false},  {25.0f, 101.0f, false}, {25.0f, 1.0f, true},
-                   {0.01f, 0.01f, true},  {1.0e6f, 100.0f, true}, {30.0f, 100.0f, true}};
     int n = 0;
-    for (const auto& h : hammers) {
+    for (const statedhammers::Hammer& h : statedhammers::kHammers) {
         SCOPED_TRACE(testing::Message() << h.weight << " kN dropped " << h.drop << " m");
         const std::filesystem::path path = folder / ("tarvex-view-hammer-" + std::to_string(++n) + ".VMDX");
-        std::filesystem::copy_file(kSamples + "/P07.VMDX", path, std::filesystem::copy_options::overwrite_existing);
-        {
-            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-            for (int blow = 0; blow < 20; ++blow) {
-                file.seekp(166 + blow * (284 + 32 * 1024) + 72);
-                file.write(reinterpret_cast<const char*>(&h.drop), sizeof h.drop);
-                file.write(reinterpret_cast<const char*>(&h.weight), sizeof h.weight);
-            }
-        }
+        ASSERT_TRUE(statedhammers::WriteP07WithHammer(kSamples + "/P07.VMDX", path.string(), h));
         ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(path.string())));
         Enter();
         ASSERT_EQ(view.BlowTable()->rowCount(), 2); // the average and blow 20
