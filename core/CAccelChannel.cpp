@@ -72,6 +72,7 @@ void CAccelChannel::SetDataEx(int mode, const float* raw, int count, float dt, f
 
 void CAccelChannel::Load(const float* raw, float s1alt, float s2alt)
 {
+    JudgeSamples(raw);
     TakeAlternativeFactors(s1alt, s2alt);
     for (int i = 0; i < m_nCount; ++i)
         m_Scaled[static_cast<std::size_t>(i)] = raw[i] * m_fFactor1 / m_fFactor2;
