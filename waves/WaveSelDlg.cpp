@@ -290,8 +290,13 @@ void WaveSelDlg::DrawRowCell(QPainter& painter, const QRect& cell, const CWaveSe
     plot.DrawCurve(&curve, QString(), &pen);
     if (!note.isEmpty()) {
         dc->save();
+        // Above the zero line the flat curve is drawn on, on the cell's own
+        // background, so that neither crosses the other.
+        const QRect box = dc->fontMetrics().boundingRect(QRect(0, 0, w, h), Qt::AlignCenter | Qt::TextWordWrap, note);
+        const QRect above(box.left() - 4, h / 4 - box.height() / 2, box.width() + 8, box.height() + 2);
+        dc->fillRect(above, background);
         dc->setPen(Qt::darkRed);
-        dc->drawText(QRect(0, 0, w, h), Qt::AlignCenter | Qt::TextWordWrap, note);
+        dc->drawText(above, Qt::AlignCenter | Qt::TextWordWrap, note);
         dc->restore();
     }
 }
