@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace {
 
@@ -175,4 +174,17 @@ std::string SilentChannelsNote(SilentChannels silent, bool chinese)
     if (!chinese)
         text[0] = 'C';
     return text + WhatNothingMeans(chinese) + (chinese ? "。" : ".");
+}
+
+std::string SilentChannelsBlowsText(const std::vector<BlowSilentChannels>& blows, bool chinese)
+{
+    std::string text;
+    for (const BlowSilentChannels& b : blows) {
+        if (!b.silent.Any())
+            continue;
+        text += (text.empty() ? "" : "\n")
+                + (chinese ? "第 " + std::to_string(b.blow) + " 锤：" : "Blow " + std::to_string(b.blow) + ": ")
+                + SilentChannelsNote(b.silent, chinese);
+    }
+    return text;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 // A gauge that recorded nothing (a broken cable, a sensor not fitted but
 // left with its sensitivity) leaves a channel of zeros, or of one value
@@ -54,3 +55,12 @@ std::string MissingWaveFault(bool noForce, bool noVelocity, SilentChannels silen
 // other channels measured it, a sentence: "Channel e2 recorded nothing and
 // is left out of the force (...)." Empty when there are none.
 std::string SilentChannelsNote(SilentChannels silent, bool chinese);
+
+// A table of blows: the note of each blow worked without a channel that
+// recorded nothing, a line a blow ("Blow 3: Channel e2 recorded nothing
+// ..."); empty when no blow was.
+struct BlowSilentChannels {
+    int blow = 0;
+    SilentChannels silent;
+};
+std::string SilentChannelsBlowsText(const std::vector<BlowSilentChannels>& blows, bool chinese);

@@ -194,16 +194,10 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     json.Member("drift_notice", DriftNoticeBlowsText(drift, g_UiLanguage != 1));
     // The blows worked without a channel that recorded nothing, each with
     // the channels left out, a line a blow; empty when none.
-    std::string silent;
-    for (const DrivingBlowValues& values : monitor.Values()) {
-        if (!values.silent.Any())
-            continue;
-        const bool chinese = g_UiLanguage != 1;
-        silent += (silent.empty() ? "" : "\n")
-                  + (chinese ? "第 " + std::to_string(values.blow) + " 锤：" : "Blow " + std::to_string(values.blow) + ": ")
-                  + SilentChannelsNote(values.silent, chinese);
-    }
-    json.Member("channels_note", silent);
+    std::vector<BlowSilentChannels> silent;
+    for (const DrivingBlowValues& values : monitor.Values())
+        silent.push_back({values.blow, values.silent});
+    json.Member("channels_note", SilentChannelsBlowsText(silent, g_UiLanguage != 1));
     // The blows whose RMX is the least, with the span scanned; empty when none.
     json.Member("RMX_note", DrivingRmxAtLeastNote(monitor.Records().Records(), g_UiLanguage != 1));
     WriteLeftOut(json, leftOut);
