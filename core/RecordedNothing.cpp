@@ -13,22 +13,22 @@ namespace {
 // relative precision of single-precision floats. Closer to 0 than that
 // counts only 0 itself, so that a live curve of tiny values is never taken
 // for whole counts of 0.
-constexpr double kFloatPrecision = 1.0 / 8388608.0; // 2^-23
+constexpr double kCodingFloatPrecision = 1.0 / 8388608.0; // 2^-23
 // The decimal steps tried, from whole counts down to the sixth decimal.
-constexpr int kMostDecimals = 6;
+constexpr int kCodingMostDecimals = 6;
 // A float holds whole numbers exactly up to 2^24: beyond it a step cannot
 // be read from the samples.
-constexpr double kExactFloat = 16777216.0;
+constexpr double kCodingExactFloat = 16777216.0;
 
-bool AllMultiplesOf(std::span<const float> samples, double scale)
+bool CodingMultiplesOf(std::span<const float> samples, double scale)
 {
     return std::all_of(samples.begin(), samples.end(), [scale](float x) {
         const double counts = static_cast<double>(x) * scale;
-        return std::fabs(counts - std::round(counts)) <= std::fabs(counts) * kFloatPrecision;
+        return std::fabs(counts - std::round(counts)) <= std::fabs(counts) * kCodingFloatPrecision;
     });
 }
 
-bool HasThreeLevels(std::span<const float> samples)
+bool CodingHasThreeLevels(std::span<const float> samples)
 {
     const float first = samples[0];
     float second = first;
@@ -42,7 +42,7 @@ bool HasThreeLevels(std::span<const float> samples)
     return false;
 }
 
-double FloatSpacing(double largest)
+double CodingFloatSpacing(double largest)
 {
     const auto top = static_cast<float>(largest);
     return static_cast<double>(std::nextafter(top, std::numeric_limits<float>::infinity()) - top);
@@ -62,16 +62,16 @@ double SampleResolution(std::span<const float> samples)
     }
     // A step shows itself only between three levels: two alone may be one
     // step of a converter at rest or a spike, and a spike is no flicker.
-    if (!HasThreeLevels(samples))
-        return FloatSpacing(largest);
+    if (!CodingHasThreeLevels(samples))
+        return CodingFloatSpacing(largest);
     double scale = 1.0;
-    for (int decimals = 0; decimals <= kMostDecimals; ++decimals, scale *= 10.0) {
-        if (largest * scale >= kExactFloat)
+    for (int decimals = 0; decimals <= kCodingMostDecimals; ++decimals, scale *= 10.0) {
+        if (largest * scale >= kCodingExactFloat)
             break;
-        if (AllMultiplesOf(samples, scale))
+        if (CodingMultiplesOf(samples, scale))
             return 1.0 / scale;
     }
-    return FloatSpacing(largest);
+    return CodingFloatSpacing(largest);
 }
 
 bool RecordedNothing(std::span<const float> samples)
@@ -88,7 +88,7 @@ bool RecordedNothing(std::span<const float> samples)
 namespace {
 
 // "e1", "e1 and e2", "A1, A2 and A3"; Chinese "e1、e2".
-std::string NamesOf(std::uint8_t bits, char prefix, bool chinese)
+std::string SilentNamesOf(std::uint8_t bits, char prefix, bool chinese)
 {
     std::vector<std::string> names;
     for (int k = 0; k < 8; ++k) {
@@ -104,12 +104,12 @@ std::string NamesOf(std::uint8_t bits, char prefix, bool chinese)
     return text;
 }
 
-bool Several(std::uint8_t bits)
+bool SilentSeveral(std::uint8_t bits)
 {
     return (bits & (bits - 1)) != 0;
 }
 
-const char* WhatNothingMeans(bool chinese)
+const char* SilentWhatNothingMeans(bool chinese)
 {
     return chinese ? "（去掉零线后各采样值都在记录的一个分辨率步长之内）"
                    : " (after the zero line every sample stays within one step of the record's resolution)";
@@ -120,9 +120,9 @@ std::string SilentClause(std::uint8_t bits, bool force, bool chinese)
 {
     const char prefix = force ? 'e' : 'A';
     if (chinese)
-        return std::string(force ? "力通道 " : "加速度通道 ") + NamesOf(bits, prefix, true) + " 未记录到数据";
-    return std::string(force ? "the force channel" : "the velocity channel") + (Several(bits) ? "s " : " ")
-           + NamesOf(bits, prefix, false) + " recorded nothing";
+        return std::string(force ? "力通道 " : "加速度通道 ") + SilentNamesOf(bits, prefix, true) + " 未记录到数据";
+    return std::string(force ? "the force channel" : "the velocity channel") + (SilentSeveral(bits) ? "s " : " ")
+           + SilentNamesOf(bits, prefix, false) + " recorded nothing";
 }
 
 } // namespace
@@ -153,16 +153,16 @@ std::string MissingWaveFault(bool noForce, bool noVelocity, SilentChannels silen
     std::string text = clauses[0];
     if (clauses.size() > 1)
         text += (chinese ? "，" : " and ") + clauses[1];
-    return text + WhatNothingMeans(chinese) + (chinese ? "，因此该锤击没有 CASE 值" : ", so the blow has no CASE value");
+    return text + SilentWhatNothingMeans(chinese) + (chinese ? "，因此该锤击没有 CASE 值" : ", so the blow has no CASE value");
 }
 
 std::string SilentChannelsNote(SilentChannels silent, bool chinese)
 {
     const auto clause = [chinese](std::uint8_t bits, char prefix, const char* wave, const char* waveZh) {
         if (chinese)
-            return "通道 " + NamesOf(bits, prefix, true) + " 未记录到数据，未计入" + waveZh;
-        return std::string(Several(bits) ? "channels " : "channel ") + NamesOf(bits, prefix, false)
-               + " recorded nothing and " + (Several(bits) ? "are" : "is") + " left out of the " + wave;
+            return "通道 " + SilentNamesOf(bits, prefix, true) + " 未记录到数据，未计入" + waveZh;
+        return std::string(SilentSeveral(bits) ? "channels " : "channel ") + SilentNamesOf(bits, prefix, false)
+               + " recorded nothing and " + (SilentSeveral(bits) ? "are" : "is") + " left out of the " + wave;
     };
     std::string text;
     if (silent.force != 0)
@@ -173,7 +173,7 @@ std::string SilentChannelsNote(SilentChannels silent, bool chinese)
         return {};
     if (!chinese)
         text[0] = 'C';
-    return text + WhatNothingMeans(chinese) + (chinese ? "。" : ".");
+    return text + SilentWhatNothingMeans(chinese) + (chinese ? "。" : ".");
 }
 
 std::string SilentChannelsBlowsText(const std::vector<BlowSilentChannels>& blows, bool chinese)

@@ -4,6 +4,7 @@
 
 #include "CBlowRecord.h"
 #include "CCaseCalc.h"
+#include "DriftNotice.h"
 #include "WaveSelection.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,16 @@ TEST(RecordedNothingTest, ADeadSecondChannelLeavesTheBlowOfTheLiveOne)
         EXPECT_FLOAT_EQ(calc->GetForceSeries().PeakValue(), 16.0f * 2450.0f * 0.16f * 5.5e-4f);
         for (int i = 0; i < kN; ++i)
             ASSERT_FLOAT_EQ(selection->GetZv()[i], absent.record->GetAccelChannel(0)->GetZvData()[i]) << i;
+        // What the drift correction moved is the live channel's, not half.
+        auto absentCalc = std::make_unique<CCaseCalc>();
+        auto absentSelection = std::make_unique<WaveSelection>();
+        absentSelection->Init(absentCalc.get(), absent.record.get());
+        ASSERT_TRUE(absentSelection->ApplyToCaseCalc(0.5f, 1.0f, 25.0f));
+        const DriftNotice deadNotice = FindDriftNotice(*dead.record, *calc);
+        const DriftNotice absentNotice = FindDriftNotice(*absent.record, *absentCalc);
+        EXPECT_NE(absentNotice.setMovedAtEnd, 0.0f);
+        EXPECT_FLOAT_EQ(deadNotice.setMovedAtEnd, absentNotice.setMovedAtEnd);
+        EXPECT_FLOAT_EQ(deadNotice.zvMoved, absentNotice.zvMoved);
     }
 }
 
