@@ -6,6 +6,7 @@
 // the tool: a blow of which no channel of a kind recorded anything has no
 // CASE value and no fit, and one dead channel of two leaves the blow of the
 // live one, as a channel marked absent (sensitivity 0) does.
+#include "DocxContents.h"
 #include "QueryToolRun.h"
 #include "TestPaths.h"
 #include "VmdxSampleLayout.h"
@@ -154,10 +155,12 @@ TEST(RecordedNothingToolTest, ABlowWhoseEveryGaugeOrAccelerometerRecordedNothing
     }
 
     // A driving record: the one blow whose gauges recorded nothing is left
-    // out and named, the other 19 are shown.
+    // out and named, the other 19 are shown; blow 7, whose e2 recorded
+    // nothing, is worked from e1 and named in the table and the spreadsheet.
     Bytes p07 = ReadBytes(Sample("P07.VMDX"));
     ZeroChannel(p07, 5, 4);
     ZeroChannel(p07, 5, 5);
+    ZeroChannel(p07, 7, 5);
     const std::string path = folder + "/P07-blow5.VMDX";
     WriteBytes(path, p07);
     const ToolRun driving = RunQueryTool({"driving", QString::fromStdString(path)}, dir.path());
@@ -168,6 +171,16 @@ TEST(RecordedNothingToolTest, ABlowWhoseEveryGaugeOrAccelerometerRecordedNothing
             driving.out.find("\"blow\": " + std::to_string(b) + ", \"embedded_length\"") != std::string::npos;
         EXPECT_EQ(listed, b != 5) << b;
     }
+    const std::string blow7 = "Blow 7: Channel e2 recorded nothing and is left out of the force";
+    EXPECT_NE(driving.out.find("\"channels_note\": \"" + blow7), std::string::npos) << driving.out;
+    const QString xlsx = dir.path() + QStringLiteral("/driving.xlsx");
+    const ToolRun exported =
+        RunQueryTool({"export", QString::fromStdString(path), "--kind", "driving", "--out", xlsx}, dir.path());
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_NE(exported.out.find("\"rows\": 19,"), std::string::npos) << exported.out;
+    const docx::Parts parts = docx::Unzip(xlsx.toStdString());
+    ASSERT_EQ(parts.count("xl/sharedStrings.xml"), 1u);
+    EXPECT_NE(parts.at("xl/sharedStrings.xml").find(blow7), std::string::npos);
 }
 
 // One gauge (or accelerometer) of two that recorded nothing was averaged in:
