@@ -91,6 +91,17 @@ double Number(const std::string& out, const std::string& key)
 constexpr const char* kNothing =
     " recorded nothing (after the zero line every sample stays within one step of the record's resolution)";
 
+// A folder of its own for the records a test writes and the tool's
+// settings, and P12.VMD's bytes to change.
+class RecordedNothingToolTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const Bytes p12 = ReadBytes(Sample("P12.VMD"));
+};
+
 } // namespace
 
 // P12.VMD with both strain channels' samples set to 0 opened with RSP 1,188,
@@ -99,12 +110,8 @@ constexpr const char* kNothing =
 // 4,598,887; the same with both accelerometers. Every output that shows the
 // blow's CASE values or a fit made from them refuses it, naming the channels,
 // and writes nothing; the driving table leaves the blow out and names it.
-TEST(RecordedNothingToolTest, ABlowWhoseEveryGaugeOrAccelerometerRecordedNothingHasNoValue)
+TEST_F(RecordedNothingToolTest, ABlowWhoseEveryGaugeOrAccelerometerRecordedNothingHasNoValue)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string folder = dir.path().toStdString();
-    const Bytes p12 = ReadBytes(Sample("P12.VMD"));
     const struct {
         const char* name;
         int first;
@@ -188,12 +195,8 @@ TEST(RecordedNothingToolTest, ABlowWhoseEveryGaugeOrAccelerometerRecordedNothing
 // every capacity with it; a dead A2 halved EMX and DFN. The blow is the live
 // channel's alone, exactly as when the dead one is marked absent
 // (sensitivity 0), and the dead one is named.
-TEST(RecordedNothingToolTest, ADeadSecondChannelLeavesTheBlowOfTheLiveOneAndIsNamed)
+TEST_F(RecordedNothingToolTest, ADeadSecondChannelLeavesTheBlowOfTheLiveOneAndIsNamed)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string folder = dir.path().toStdString();
-    const Bytes p12 = ReadBytes(Sample("P12.VMD"));
     // Sensitivities in the blow header: A1..A4 at 120, e1..e4 at 168.
     const struct {
         const char* name;
@@ -248,10 +251,8 @@ TEST(RecordedNothingToolTest, ADeadSecondChannelLeavesTheBlowOfTheLiveOneAndIsNa
 // 1,326 kN and a fitted shaft of 1,330 kN; with ZV all 0, RMX 700 and fitted
 // totals of 1,507 to 1,997 kN. Both refuse it with the column that recorded
 // nothing.
-TEST(RecordedNothingToolTest, ACsvColumnThatRecordedNothingHasNoCaseValueAndNoFit)
+TEST_F(RecordedNothingToolTest, ACsvColumnThatRecordedNothingHasNoCaseValueAndNoFit)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     std::ifstream in(TestData("case_rigid_plastic_toe.csv"));
     std::string header;
     ASSERT_TRUE(std::getline(in, header));
@@ -298,10 +299,8 @@ TEST(RecordedNothingToolTest, ACsvColumnThatRecordedNothingHasNoCaseValueAndNoFi
 // A live channel is never called dead: no channel of the sample records
 // (each blow of the driving record too), whose blows are quiet for their
 // first samples, recorded nothing.
-TEST(RecordedNothingToolTest, NoChannelOfTheSampleRecordsRecordedNothing)
+TEST_F(RecordedNothingToolTest, NoChannelOfTheSampleRecordsRecordedNothing)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     std::vector<QStringList> opens;
     for (const char* name : {"P07-20.000", "P07-20.QTV", "P07-20.W01", "P07-20.fit", "P12.VMD", "P12.cas"})
         opens.push_back({"open", QString::fromStdString(Sample(name))});
