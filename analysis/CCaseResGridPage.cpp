@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CCaseResGridPage.h"
 
+#include "RecordedNothing.h"
+
 #include "AppSettings.h"
+#include "CCaseCalc.h"
 #include "CGridBitmap.h"
 #include "CaseResultValues.h"
 #include "DriftNotice.h"
@@ -98,7 +101,12 @@ void CCaseResGridPage::paint(QPainter& painter, const QRect& r) const
     const CaseValueTables tables = MakeCaseValueTables(*m_pCaseCalc, GetForceUnitText().toStdString(),
                                                        &ToDisplayForce, appSettings().m_nFileType, notice);
     // Under the notice, what the corrections did to DFN.
-    std::string notes = DriftNoticeText(notice, g_UiLanguage != 1);
+    // First the channels left out of every value: those that recorded nothing.
+    std::string notes =
+        SilentChannelsNote({m_pCaseCalc->GetSilentForceChannels(), m_pCaseCalc->GetSilentVelocityChannels()},
+                           g_UiLanguage != 1);
+    if (std::string drift = DriftNoticeText(notice, g_UiLanguage != 1); !drift.empty())
+        notes += (notes.empty() || g_UiLanguage != 1 ? "" : " ") + drift;
     if (!tables.setNote.empty())
         notes += (notes.empty() || g_UiLanguage != 1 ? "" : " ") + tables.setNote;
     const QString drift = QString::fromStdString(notes);

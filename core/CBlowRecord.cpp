@@ -37,14 +37,16 @@ template <typename Channel>
 using Channels = std::array<Channel, CBlowRecord::kChannels>;
 using ChannelCurves = const float* [CBlowRecord::kChannels];
 
-// The given curve of every valid channel, in channel order; returns how many.
+// The given curve of every channel that measured the blow, in channel
+// order; returns how many. A channel that recorded nothing would pull the
+// mean towards its zeros.
 template <typename Channel>
 int ValidCurves(const Channels<Channel>& channels, const float* (Channel::*curve)() const,
                 ChannelCurves& curves)
 {
     int n = 0;
     for (const Channel& ch : channels) {
-        if (ch.IsValid())
+        if (ch.IsMeasured())
             curves[n++] = (ch.*curve)();
     }
     return n;
@@ -229,10 +231,12 @@ void CBlowRecord::AlignDrift()
     // All velocities of a blow are corrected from the same sample, the
     // earliest rise among the channels, so that they stay comparable; after
     // an edit from the rises of the edited velocities, as the edited blow
-    // written and read again is corrected.
+    // written and read again is corrected. A channel that recorded nothing
+    // has no rise: its index (0) would move every other channel's
+    // correction back to the first sample.
     int first = 9999999;
     for (const CAccelChannel& ch : m_Accel) {
-        if (ch.IsValid() && ch.GetDriftIndex() >= 0)
+        if (ch.IsMeasured() && ch.GetDriftIndex() >= 0)
             first = std::min(first, ch.GetDriftIndex());
     }
     if (first < 0 || first >= m_nCount)
@@ -364,6 +368,8 @@ void CBlowRecord::Chosen(int slot, int choice, const float* first, bool firstVal
         std::copy(first, first + count, out);
     } else if (secondValid) {
         std::copy(second, second + count, out);
+    } else {
+        std::fill(out, out + count, 0.0f);
     }
 }
 
@@ -397,11 +403,11 @@ void CBlowRecord::UpdateDerivedCurves()
     const CStrainChannel& e2 = m_Strain[1];
     const CAccelChannel& a1 = m_Accel[0];
     const CAccelChannel& a2 = m_Accel[1];
-    Chosen(kChosenForce, m_nStrainChoice, e1.GetForceData(), e1.IsValid(), e2.GetForceData(),
-           e2.IsValid());
-    Chosen(kChosenVelocity, m_nAccelChoice, a1.GetVelocityData(), a1.IsValid(),
-           a2.GetVelocityData(), a2.IsValid());
-    Chosen(kChosenZv, m_nAccelChoice, a1.GetZvData(), a1.IsValid(), a2.GetZvData(), a2.IsValid());
+    Chosen(kChosenForce, m_nStrainChoice, e1.GetForceData(), e1.IsMeasured(), e2.GetForceData(),
+           e2.IsMeasured());
+    Chosen(kChosenVelocity, m_nAccelChoice, a1.GetVelocityData(), a1.IsMeasured(),
+           a2.GetVelocityData(), a2.IsMeasured());
+    Chosen(kChosenZv, m_nAccelChoice, a1.GetZvData(), a1.IsMeasured(), a2.GetZvData(), a2.IsMeasured());
     Displacement(kChosenDisplacement, kChosenVelocity);
     Energy(kChosenEnergy, kChosenForce, kChosenVelocity);
 }

@@ -96,7 +96,9 @@ CCaseCalc::CCaseCalc(const CCaseCalc& other)
       m_bKeepDefect(0),
       m_fDefectOnset(other.m_fDefectOnset),
       m_bNoForceChannel(other.m_bNoForceChannel),
-      m_bNoVelocityChannel(other.m_bNoVelocityChannel)
+      m_bNoVelocityChannel(other.m_bNoVelocityChannel),
+      m_nSilentForce(other.m_nSilentForce),
+      m_nSilentVelocity(other.m_nSilentVelocity)
 {
     // The source's edited waves become the copy's loaded waves, so a report
     // item shows what the engineer saw even after the source is edited again.
@@ -138,6 +140,8 @@ bool CCaseCalc::SetData(const float* force, const float* zv, int count, float dt
     m_fDt = dt;
     m_bNoForceChannel = false;
     m_bNoVelocityChannel = false;
+    m_nSilentForce = 0;
+    m_nSilentVelocity = 0;
     const float c = m_fMaterialWaveSpeed;
     const float strainFactor = c * c * m_fDensity * m_fArea;
     const float velocityFactor = m_fDensity * c * m_fArea * dt;
@@ -192,6 +196,12 @@ void CCaseCalc::SetMissingChannels(bool force, bool velocity)
 {
     m_bNoForceChannel = force;
     m_bNoVelocityChannel = velocity;
+}
+
+void CCaseCalc::SetSilentChannels(std::uint8_t force, std::uint8_t velocity)
+{
+    m_nSilentForce = force;
+    m_nSilentVelocity = velocity;
 }
 
 void CCaseCalc::AttachAdjusters()

@@ -72,6 +72,13 @@ public:
     void SetMissingChannels(bool force, bool velocity);
     bool HasNoForceChannel() const { return m_bNoForceChannel; }
     bool HasNoVelocityChannel() const { return m_bNoVelocityChannel; }
+    // The chosen channels that recorded nothing and were left out of the
+    // waves, bit k for channel k + 1 (strain channels for the force,
+    // accelerometers for the velocity). SetData clears them; the wave
+    // selection sets them after it.
+    void SetSilentChannels(std::uint8_t force, std::uint8_t velocity);
+    std::uint8_t GetSilentForceChannels() const { return m_nSilentForce; }
+    std::uint8_t GetSilentVelocityChannels() const { return m_nSilentVelocity; }
     // Binds the two adjusters to the velocity-source and strain arrays with
     // the application's wave-edit steps.
     void AttachAdjusters();
@@ -320,4 +327,6 @@ private:
     float m_fDefectOnset = -1.0f;
     bool m_bNoForceChannel = false;
     bool m_bNoVelocityChannel = false;
+    std::uint8_t m_nSilentForce = 0;
+    std::uint8_t m_nSilentVelocity = 0;
 };

@@ -3,6 +3,7 @@
 #include "CChannelBase.h"
 
 #include "ChannelLoadCheck.h"
+#include "RecordedNothing.h"
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@ bool CChannelBase::StoreParams(const float* raw, int count, float dt, float rho,
 {
     if (ChannelLoadRefused(raw, factor1, factor2, rho, c, dt, minDt)) {
         m_bValid = false;
+        m_bSilent = false;
         return false;
     }
     m_fDt = dt;
@@ -30,4 +32,9 @@ void CChannelBase::TakeAlternativeFactors(float factor1alt, float factor2alt)
         m_fFactor1 = factor1alt;
         m_fFactor2 = factor2alt;
     }
+}
+
+void CChannelBase::JudgeSamples(const float* raw)
+{
+    m_bSilent = ::RecordedNothing(std::span<const float>(raw, static_cast<std::size_t>(m_nCount)));
 }

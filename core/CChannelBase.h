@@ -12,6 +12,12 @@ public:
 
     bool IsValid() const { return m_bValid; }
     int GetCount() const { return m_nCount; }
+    // The samples of the last load recorded nothing (RecordedNothing): the
+    // channel keeps them and shows them, but they are no measurement.
+    bool RecordedNothing() const { return m_bValid && m_bSilent; }
+    // Loaded with samples that recorded something: the channels a blow's
+    // force, velocity and everything read from them are made of.
+    bool IsMeasured() const { return m_bValid && !m_bSilent; }
 
 protected:
     // Takes the parameters, min(count, kMaxSamples) and the first factor
@@ -23,6 +29,8 @@ protected:
                      float factor2, float minDt);
     // An alternative factor pair with factor2alt > 0 replaces the pair.
     void TakeAlternativeFactors(float factor1alt, float factor2alt);
+    // Judges the raw samples of a load that keeps them (m_nCount of them).
+    void JudgeSamples(const float* raw);
 
     float m_fFactor1 = 0.0f;
     float m_fFactor2 = 0.0f;
@@ -32,4 +40,5 @@ protected:
     float m_fArea = 0.0f;
     int m_nCount = 0;
     bool m_bValid = false;
+    bool m_bSilent = false;
 };

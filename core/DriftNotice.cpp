@@ -38,8 +38,10 @@ DriftNotice FindDriftNotice(const CBlowRecord& blow, const CCaseCalc& calc)
     float tail = 0.0f;
     int channels = 0;
     for (int k = 0; k < 4; ++k) {
+        // The channels the blow's velocity is made of: one that recorded
+        // nothing moved nothing and would halve the figures.
         const CAccelChannel* ch = blow.GetAccelChannel(k);
-        if (ch == nullptr || !ch->IsValid())
+        if (ch == nullptr || !ch->IsMeasured())
             continue;
         sum += ch->GetDriftZvRemovedAt(at);
         const std::vector<float> removed = ch->GetDriftDisplacementRemoved();

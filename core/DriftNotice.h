@@ -17,11 +17,11 @@ class CCaseCalc;
 // back (t1 + 2L/c, where it has moved furthest before the values the CASE
 // method and the signal matching read most).
 struct DriftNotice {
-    float zvMoved = 0.0f; // kN, averaged over the valid channels
+    float zvMoved = 0.0f; // kN, averaged over the channels that measured the blow
     float zvPeak = 0.0f;  // kN, the largest ZV of the blow
     float share = 0.0f;   // zvMoved / zvPeak
     bool mayEndBeforeRest = false;
-    // mm, averaged over the valid channels: what the corrections took off
+    // mm, averaged over the same channels: what the corrections took off
     // the set, read as DFN is (the displacement's last sample, or the mean
     // of its last 100). They move the set even where they move ZV by 2L/c
     // too little for the notice: the set sums the whole record.

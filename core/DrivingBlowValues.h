@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DriftNotice.h"
+#include "RecordedNothing.h"
 
 #include <cstdint>
 
@@ -33,4 +34,6 @@ struct DrivingBlowValues {
     float beta = 0.0f;
     // How far the velocity drift correction moved the blow's ZV.
     DriftNotice drift;
+    // The chosen channels that recorded nothing and were left out.
+    SilentChannels silent;
 };

@@ -57,6 +57,7 @@ void WaveSelection::BuildDefaultSelection()
                 m_Force.curves[j] = strain->GetForceData();
                 m_Force.factors[j] = strain->GetFactor1();
                 m_Force.channels[j] = k + 1;
+                m_Force.silent[j] = strain->RecordedNothing();
             }
             const CAccelChannel* accel = m_pBlowRecord->GetAccelChannel(k);
             if (accel->IsValid()) {
@@ -65,6 +66,7 @@ void WaveSelection::BuildDefaultSelection()
                 m_Vel.curves[j] = accel->GetZvData();
                 m_Vel.factors[j] = accel->GetSensitivity();
                 m_Vel.channels[j] = k + 1;
+                m_Vel.silent[j] = accel->RecordedNothing();
             }
         }
     }
@@ -139,7 +141,7 @@ int WaveSelection::Combine(const Rows& rows, const WaveRowFlags& flags, float* o
     float factorSum = 0.0f;
     for (int j = 0; j < rows.count; ++j) {
         const auto row = static_cast<std::size_t>(j);
-        if (flags[row] == 0 || rows.curves[row] == nullptr)
+        if (flags[row] == 0 || rows.curves[row] == nullptr || rows.silent[row])
             continue;
         const float* curve = rows.curves[row];
         for (int i = 0; i < m_nSamples; ++i)
@@ -183,6 +185,7 @@ bool WaveSelection::ApplyTo(CCaseCalc& calc, float jc, float dropHeight, float h
     calc.SetSensitivities(m_MeanVelFactor, m_MeanForceFactor);
     accepted = calc.SetData(m_F.data(), m_ZV.data(), m_nSamples, rec.GetDt()) && accepted;
     calc.SetMissingChannels(m_nUsedForceRows == 0, m_nUsedVelRows == 0);
+    calc.SetSilentChannels(ChosenSilentForceChannels(), ChosenSilentVelocityChannels());
     calc.SetPileLength(rec.GetPileLength());
     return accepted;
 }
@@ -197,7 +200,7 @@ float WaveSelection::GetMaxChannelStress() const
     float maxForce = 0.0f;
     for (int k = 0; k < CBlowRecord::kChannels; ++k) {
         const CStrainChannel* ch = m_pBlowRecord->GetStrainChannel(k);
-        if (!ch->IsValid())
+        if (!ch->IsMeasured())
             continue;
         CWaveSeries force(const_cast<float*>(ch->GetForceData()), m_pBlowRecord->GetCount(), m_pBlowRecord->GetDt());
         const float p = force.PeakValue();
@@ -247,6 +250,27 @@ bool WaveSelection::IsForceRowChosen(int row) const
 bool WaveSelection::IsVelocityRowChosen(int row) const
 {
     return InRows(row, m_nVelRows) && m_VelSel[static_cast<std::size_t>(row)] != 0;
+}
+
+bool WaveSelection::IsForceRowSilent(int row) const
+{
+    return InRows(row, m_nForceRows) && m_Force.silent[static_cast<std::size_t>(row)];
+}
+
+bool WaveSelection::IsVelocityRowSilent(int row) const
+{
+    return InRows(row, m_nVelRows) && m_Vel.silent[static_cast<std::size_t>(row)];
+}
+
+std::uint8_t WaveSelection::ChosenSilent(const Rows& rows, const WaveRowFlags& flags)
+{
+    std::uint8_t bits = 0;
+    for (int j = 0; j < rows.count; ++j) {
+        const auto row = static_cast<std::size_t>(j);
+        if (flags[row] != 0 && rows.silent[row] && rows.channels[row] >= 1)
+            bits = static_cast<std::uint8_t>(bits | (1u << (rows.channels[row] - 1)));
+    }
+    return bits;
 }
 
 CWaveSeries WaveSelection::GetForceRowSeries(int row) const

@@ -25,7 +25,10 @@ extern WaveRowFlags g_LastVelocitySelection;
 // the mean of the chosen velocity rows' ZV curves.
 //
 // Only rows the blow has count: a flag taken over for a row the blow does
-// not have adds nothing to the sum nor to the divisor. A kind with no chosen
+// not have adds nothing to the sum nor to the divisor. A row whose channel
+// recorded nothing (CChannelBase::RecordedNothing) stays a row, so that the
+// engineer sees it and its number, but adds nothing either: the blow is
+// worked from the channels that measured it. A kind with no chosen
 // row that holds data combines to all zeros with a mean factor of 0, so that
 // the computation is never handed 0/0.
 //
@@ -85,6 +88,13 @@ public:
     int GetVelocityRowChannel(int row) const;
     bool IsForceRowChosen(int row) const;
     bool IsVelocityRowChosen(int row) const;
+    // The row's channel recorded nothing; false outside the rows.
+    bool IsForceRowSilent(int row) const;
+    bool IsVelocityRowSilent(int row) const;
+    // The chosen rows whose channels recorded nothing, bit k for channel
+    // k + 1 (as CCaseCalc::SetSilentChannels keeps them).
+    std::uint8_t ChosenSilentForceChannels() const { return ChosenSilent(m_Force, m_ForceSel); }
+    std::uint8_t ChosenSilentVelocityChannels() const { return ChosenSilent(m_Vel, m_VelSel); }
     // The row's force (or ZV) curve; an empty series outside the rows.
     CWaveSeries GetForceRowSeries(int row) const;
     CWaveSeries GetVelocityRowSeries(int row) const;
@@ -109,8 +119,10 @@ private:
         std::array<const float*, kRows> curves{};
         std::array<float, kRows> factors{};
         std::array<int, kRows> channels{};
+        std::array<bool, kRows> silent{};
         int count = 0;
     };
+    static std::uint8_t ChosenSilent(const Rows& rows, const WaveRowFlags& flags);
     // Mean of the chosen rows' curves into out; returns the rows used and
     // the mean factor through meanFactor.
     int Combine(const Rows& rows, const WaveRowFlags& flags, float* out, float& meanFactor) const;

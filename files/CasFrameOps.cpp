@@ -10,6 +10,7 @@
 #include "CBlowRecord.h"
 #include "CCasFile.h"
 #include "CCaseCalc.h"
+#include "RecordedNothing.h"
 #include "CChannelSettings.h"
 #include "DataFileType.h"
 #include "FrameObserver.h"
@@ -17,6 +18,7 @@
 #include "MathOperation.h"
 #include "MessageSink.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -105,6 +107,13 @@ bool FrameState::ReadCasFile(const std::string& path)
     RestoreCaseChoices(calc, d.method, d.lengthLock);
     calc.SetPileParams(d.density, d.waveSpeed, waveSpeedL, d.area, d.jc, d.dropHeight, d.hammerWeight);
     calc.SetData(d.force.data(), d.zv.data(), d.count, d.dt);
+    // A stored force or ZV that recorded nothing (saved from a blow whose
+    // gauges or accelerometers recorded nothing) holds no CASE value.
+    const auto count = static_cast<std::size_t>(std::clamp<std::int32_t>(d.count, 0, CCaseCalc::kMaxSamples));
+    const auto silent = [count](const auto& curve) {
+        return RecordedNothing(std::span<const float>(curve.data(), std::min(count, curve.size())));
+    };
+    calc.SetMissingChannels(silent(d.force), silent(d.zv));
     calc.SetTimes(d.t0, d.t1, d.t2);
 
     CTestInfo info = rec->GetInfo().ToTestInfo();

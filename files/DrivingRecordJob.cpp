@@ -48,6 +48,7 @@ DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& b
     v.dfn = FinalDisplacementDFN(calc->GetDisplacementSeries(), appSettings().m_nFileType);
     v.beta = calc->GetBeta();
     v.drift = FindDriftNotice(frame.GetBlowRecord(), *calc);
+    v.silent = {calc->GetSilentForceChannels(), calc->GetSilentVelocityChannels()};
     if (noCase != nullptr)
         *noCase = BlowReflectionFault(frame, *calc);
     return v;

@@ -10,6 +10,7 @@
 #include "DataFileType.h"
 #include "DriftNotice.h"
 #include "FrameState.h"
+#include "RecordedNothing.h"
 #include "StaticCapacity.h"
 #include "WaveSelection.h"
 
@@ -99,6 +100,7 @@ ResultSummary FormatResultSummary(const CCaseCalc& calc, int blow, int fileType,
         }
     }
     s.drift = DriftNoticeText(drift, chinese);
+    s.channelsNote = SilentChannelsNote({calc.GetSilentForceChannels(), calc.GetSilentVelocityChannels()}, chinese);
     return s;
 }
 
@@ -158,20 +160,12 @@ namespace {
 
 // A blow of which no channel gave the force (or the velocity) holds zeros
 // in its place: a CASE value read from it is no pile's (a record whose
-// kind byte lost its force channels gave RMX 1,723 kN with FMX 0).
+// kind byte lost its force channels gave RMX 1,723 kN with FMX 0; one whose
+// gauges recorded zeros, RMX 1,698 kN).
 std::string MissingChannelFault(const CCaseCalc& calc)
 {
-    const bool force = calc.HasNoForceChannel();
-    const bool velocity = calc.HasNoVelocityChannel();
-    if (!force && !velocity)
-        return {};
-    if (g_UiLanguage == 1) {
-        const char* what = force && velocity ? "no force and no velocity channel" : force ? "no force channel"
-                                                                                          : "no velocity channel";
-        return std::string("the blow has ") + what + " with data, so it has no CASE value";
-    }
-    const char* what = force && velocity ? "力通道和速度通道" : force ? "力通道" : "速度通道";
-    return std::string("该锤击没有含数据的") + what + "，因此没有 CASE 值";
+    return MissingWaveFault(calc.HasNoForceChannel(), calc.HasNoVelocityChannel(),
+                            {calc.GetSilentForceChannels(), calc.GetSilentVelocityChannels()}, g_UiLanguage != 1);
 }
 
 } // namespace

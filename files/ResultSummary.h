@@ -34,6 +34,9 @@ struct ResultSummary {
     std::string csx, tsx, tsn;
     std::string bta;
     std::string description;
+    // The chosen channels that recorded nothing and were left out of the
+    // blow's waves, by name; empty when every chosen channel measured it.
+    std::string channelsNote;
     // Where the velocity drift correction moved ZV so far that the record
     // may end before the pile came to rest: says so, with how far; empty
     // otherwise.

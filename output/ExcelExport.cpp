@@ -24,6 +24,8 @@
 
 #include <charconv>
 #include <ctime>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -136,6 +138,14 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
     }
     if (const std::string text = DrivingRmxAtLeastNote(cut, !english); !text.empty())
         note(text);
+    // The blows worked without a channel that recorded nothing, named.
+    std::vector<BlowSilentChannels> silent;
+    for (const DrivingTableRow& row : rows)
+        silent.push_back({row.blow, row.silent});
+    // A row of its own for each blow's line.
+    std::istringstream lines(SilentChannelsBlowsText(silent, !english));
+    for (std::string blowLine; std::getline(lines, blowLine);)
+        note(blowLine);
     // Every CASE value of the table is read from ZV: the blows whose drift
     // correction moved it far are named under the table, as the report
     // names them.
@@ -343,6 +353,7 @@ DrivingTableRow ExcelExport::ComputeRow(const FrameState& from, int blow, std::s
     row.beta = v.beta;
     row.dfn = v.dfn;
     row.drift = v.drift;
+    row.silent = v.silent;
     return row;
 }
 

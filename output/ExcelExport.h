@@ -4,6 +4,7 @@
 
 #include "CTestInfo.h"
 #include "DriftNotice.h"
+#include "RecordedNothing.h"
 #include "DrivingRecordJob.h"
 #include "TestParamBlock.h"
 
@@ -44,6 +45,8 @@ struct DrivingTableRow {
     float beta = 0.0f;
     // How far the velocity drift correction moved the blow's ZV.
     DriftNotice drift;
+    // The chosen channels that recorded nothing and were left out.
+    SilentChannels silent;
 };
 
 // The samples of the statistics sheet: 1,024 each, as stored in the file.

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CaseReportValues.h"
 
+#include "RecordedNothing.h"
+
 #include "AppSettings.h"
 #include "CAccelChannel.h"
 #include "CBlowRecord.h"
@@ -255,6 +257,12 @@ std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCa
     }
     const DriftNotice notice = FindDriftNotice(record, calc);
     std::vector<std::string> notes;
+    // Every value is read from the channels that measured the blow: one
+    // that recorded nothing is named, left out.
+    if (std::string silent =
+            SilentChannelsNote({calc.GetSilentForceChannels(), calc.GetSilentVelocityChannels()}, chinese);
+        !silent.empty())
+        notes.push_back(std::move(silent));
     // The reason Result Info gives: the drift correction first where it
     // moved ZV far, then a Jc too high.
     if (none)

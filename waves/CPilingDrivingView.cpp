@@ -487,7 +487,14 @@ void CPilingDrivingView::UpdateDriftNote()
     std::vector<BlowDriftNotice> blows;
     for (const DrivingBlowValues& values : m_Monitor.Values())
         blows.push_back({values.blow, values.drift});
-    const QString note = QString::fromStdString(DriftNoticeBlowsText(blows, g_UiLanguage != 1));
+    // With the blows worked without a channel that recorded nothing.
+    std::vector<BlowSilentChannels> silent;
+    for (const DrivingBlowValues& values : m_Monitor.Values())
+        silent.push_back({values.blow, values.silent});
+    std::string text = SilentChannelsBlowsText(silent, g_UiLanguage != 1);
+    if (const std::string drift = DriftNoticeBlowsText(blows, g_UiLanguage != 1); !drift.empty())
+        text += (text.empty() ? "" : "\n") + drift;
+    const QString note = QString::fromStdString(text);
     m_pDriftNote->setText(note);
     m_pDriftNote->setVisible(!note.isEmpty());
     if (!m_bPainting && width() >= 3 && height() >= 3)

@@ -248,12 +248,21 @@ void WaveSelDlg::DrawRowPanel(QPainter& painter, const QSize& size, bool force) 
         const int bottom = h * (j + 1) / n;
         const QRect cell(0, top + 2, w, bottom - 2 - (top + 2));
         const bool chosen = force ? sel.IsForceRowChosen(j) : sel.IsVelocityRowChosen(j);
-        DrawRowCell(painter, cell, force ? sel.GetForceRowSeries(j) : sel.GetVelocityRowSeries(j), chosen, pen);
+        // A channel that recorded nothing stays in sight with its name, and
+        // the combined curve leaves it out whether it is chosen or not.
+        QString note;
+        if (force ? sel.IsForceRowSilent(j) : sel.IsVelocityRowSilent(j)) {
+            const QString name = QStringLiteral("%1%2").arg(force ? QLatin1Char('e') : QLatin1Char('A'))
+                                     .arg(force ? sel.GetForceRowChannel(j) : sel.GetVelocityRowChannel(j));
+            note = UiText("%1 recorded nothing: left out", "%1 未记录到数据：不计入").arg(name);
+        }
+        DrawRowCell(painter, cell, force ? sel.GetForceRowSeries(j) : sel.GetVelocityRowSeries(j), chosen, pen,
+                    note);
     }
 }
 
 void WaveSelDlg::DrawRowCell(QPainter& painter, const QRect& cell, const CWaveSeries& curve, bool chosen,
-                             const QPen& pen) const
+                             const QPen& pen, const QString& note) const
 {
     const int w = cell.width();
     const int h = cell.height();
@@ -279,4 +288,15 @@ void WaveSelDlg::DrawRowCell(QPainter& painter, const QRect& cell, const CWaveSe
     // a kind agree before he combines them.
     plot.PaintAxes(CWaveSeries::NiceScale(1.2f * m / 4.0f), -1.0f, -1.0f, GetForceUnitText(), 1.0f);
     plot.DrawCurve(&curve, QString(), &pen);
+    if (!note.isEmpty()) {
+        dc->save();
+        // Above the zero line the flat curve is drawn on, on the cell's own
+        // background, so that neither crosses the other.
+        const QRect box = dc->fontMetrics().boundingRect(QRect(0, 0, w, h), Qt::AlignCenter | Qt::TextWordWrap, note);
+        const QRect above(box.left() - 4, h / 4 - box.height() / 2, box.width() + 8, box.height() + 2);
+        dc->fillRect(above, background);
+        dc->setPen(Qt::darkRed);
+        dc->drawText(above, Qt::AlignCenter | Qt::TextWordWrap, note);
+        dc->restore();
+    }
 }

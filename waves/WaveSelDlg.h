@@ -58,8 +58,10 @@ public slots:
 
 private:
     void DrawRowPanel(QPainter& painter, const QSize& size, bool force) const;
+    // note: said across the cell (a channel that recorded nothing); empty
+    // for none.
     void DrawRowCell(QPainter& painter, const QRect& cell, const CWaveSeries& curve, bool chosen,
-                     const QPen& pen) const;
+                     const QPen& pen, const QString& note) const;
     void RepaintFrames();
 
     std::unique_ptr<WaveSelection> m_pSelection;

@@ -443,7 +443,11 @@ TEST_F(CBlowRecordTest, HammerWeightModeGivesForceFromThePercentage)
 {
     SensorMode mode(1);
     ASSERT_TRUE(rec->Init(kRho, kC, kC, kArea, kL, kN, kDt, 200.0f));
-    const std::vector<float> percent(kN, 50.0f);
+    // A rising share, 50 % at sample 3: one value throughout would be a
+    // gauge that recorded nothing.
+    std::vector<float> percent(kN);
+    for (std::size_t i = 0; i < percent.size(); ++i)
+        percent[i] = 12.5f * static_cast<float>(i + 1);
     LoadStrain(*rec, Samples(&percent));
     rec->UpdateAverageForce();
     EXPECT_FLOAT_EQ(Slot(CBlowRecord::kAvgForce)[3], 100.0f);

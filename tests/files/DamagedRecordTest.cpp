@@ -11,6 +11,7 @@
 #include "CQtvFile.h"
 #include "CStrainChannel.h"
 #include "CVmdFile.h"
+#include "CaseReflection.h"
 #include "DrivingRecordJob.h"
 #include "MessageSink.h"
 #include "OpenFixture.h"
@@ -585,6 +586,32 @@ TEST_F(DamagedRecordTest, AChannelWithoutASensorLeavesThePairsOther)
     ASSERT_NE(blow.GetStrainChannel(1), nullptr);
     EXPECT_TRUE(blow.GetStrainChannel(0)->IsValid());
     EXPECT_FALSE(blow.GetStrainChannel(1)->IsValid());
+}
+
+// A CASE result stored from a blow whose gauges (or accelerometers)
+// recorded nothing holds a force (or ZV) of zeros: it opens, so that its
+// waves can be seen, but has no CASE value, and says which wave it lacks.
+TEST_F(DamagedRecordTest, AStoredWaveThatRecordedNothingHasNoCaseValue)
+{
+    const struct {
+        const char* name;
+        std::function<void(CasDataBlock&)> damage;
+        std::string fault;
+    } cases[] = {
+        {"no force.cas", [](CasDataBlock& d) { d.force.fill(0.0f); },
+         "the blow has no force channel with data, so it has no CASE value"},
+        {"no zv.cas", [](CasDataBlock& d) { d.zv.fill(-12.5f); },
+         "the blow has no velocity channel with data, so it has no CASE value"},
+        {"sound.cas", [](CasDataBlock&) {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / c.name;
+        vmdfix::WriteFile(path, DamagedCas(c.damage));
+        RecordingMessageSink sink;
+        ASSERT_TRUE(frame.OpenDataFile(path));
+        EXPECT_EQ(ShownBlowReflectionFault(frame), c.fault);
+    }
 }
 
 // In a driving record only the blow with the damaged value is left out:

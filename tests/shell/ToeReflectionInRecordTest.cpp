@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -403,6 +405,131 @@ TEST_P(ToeReflectionInRecordTest, AQtvPageMovesItsMarkerAsSoonAsThePileLengthIsT
     EXPECT_NEAR(after[0], before[0], 1.0);
     const double gap = before[1] - before[0];
     EXPECT_NEAR(after[1] - after[0], gap * 12.0 / 19.0, 2.0) << "the gap was " << gap << " columns for 19 m";
+}
+
+namespace {
+
+// P12.VMD's bytes with channels (0 A1 … 3 A4, 4 e1 … 7 e4) of its one blow
+// set to 0, and sensitivities (header offset 120 + 4k for A, 168 + 4k for
+// e) set to 0, the way a record marks a channel without a sensor.
+QByteArray P12With(std::initializer_list<int> zeroChannels, std::initializer_list<int> noSensorAt)
+{
+    QFile sample(QString::fromStdString(Sample("P12.VMD")));
+    if (!sample.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = sample.readAll();
+    for (const int ch : zeroChannels)
+        std::memset(bytes.data() + 166 + 284 + ch * 4 * 1024, 0, 4 * 1024);
+    const float none = 0.0f;
+    for (const int at : noSensorAt)
+        std::memcpy(bytes.data() + 166 + at, &none, sizeof none);
+    return bytes;
+}
+
+// The largest of the sample-by-sample mean of e1 and e2 (given weights 1 or
+// 0) of P12, as a force: the stored strain / 1000 times 1000 through
+// EA = c²ρA = 16 · 2450 · 0.16 kN, "%.2f".
+std::string P12Fmx(float w1, float w2)
+{
+    const QByteArray bytes = P12With({}, {});
+    float largest = 0.0f;
+    for (int i = 0; i < 1024; ++i) {
+        float e1 = 0.0f;
+        float e2 = 0.0f;
+        std::memcpy(&e1, bytes.constData() + 166 + 284 + (4 * 1024 + i) * 4, sizeof e1);
+        std::memcpy(&e2, bytes.constData() + 166 + 284 + (5 * 1024 + i) * 4, sizeof e2);
+        largest = std::max(largest, (w1 * e1 + w2 * e2) / (w1 + w2));
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", 1000.0 * static_cast<double>(largest) * 16.0 * 2450.0 * 0.16);
+    return text;
+}
+
+} // namespace
+
+// A gauge that recorded nothing (every sample 0: a broken cable) kept its
+// sensitivity and was averaged in: P12 with e2 all 0 showed FMX 1,740.38,
+// half of its e1's 3,480.77; with e1 and e2 all 0, RSP 1,188 and RMX 1,698
+// beside FMX 0. The blow of a dead gauge is worked from the live one, as when
+// the dead one is marked absent, and Result Info names it; a blow with no
+// live gauge (or accelerometer) has no value, says which recorded nothing,
+// and CASE Analysis refuses it.
+TEST_P(ToeReflectionInRecordTest, AChannelThatRecordedNothingIsNoMeasurementInTheWindow)
+{
+    const bool english = GetParam() == kEnglish;
+    const std::string nothing = english ? " recorded nothing (after the zero line every sample stays within one step of "
+                                          "the record's resolution), so the blow has no CASE value"
+                                        : " 未记录到数据（去掉零线后各采样值都在记录的一个分辨率步长之内），因此该锤击没有 CASE 值";
+    const std::string eNote = english ? "Channel e2 recorded nothing and is left out of the force"
+                                      : "通道 e2 未记录到数据，未计入力";
+    const std::string aNote = english ? "Channel A2 recorded nothing and is left out of the velocity"
+                                      : "通道 A2 未记录到数据，未计入速度";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::string fault; // the blow has no value: why
+        std::string fmx;   // else: FMX shown
+        std::string note;  // else: the channel named, or nothing
+    } cases[] = {
+        {"e1 and e2 recorded nothing", P12With({4, 5}, {}), (english ? "the force channels e1 and e2" : "力通道 e1、e2") + nothing, "", ""},
+        {"A1 and A2 recorded nothing", P12With({0, 1}, {}), (english ? "the velocity channels A1 and A2" : "加速度通道 A1、A2") + nothing, "", ""},
+        {"e2 recorded nothing", P12With({5}, {}), "", P12Fmx(1.0f, 0.0f), eNote},
+        {"e2 marked absent", P12With({}, {168 + 4}), "", P12Fmx(1.0f, 0.0f), ""},
+        {"A2 recorded nothing", P12With({1}, {}), "", P12Fmx(1.0f, 1.0f), aNote},
+        {"A2 marked absent", P12With({}, {120 + 4}), "", P12Fmx(1.0f, 1.0f), ""},
+        {"every channel recorded", P12With({}, {}), "", P12Fmx(1.0f, 1.0f), ""},
+    };
+    QTemporaryDir dir;
+    std::string emxDeadA2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".VMD"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        file.close();
+        {
+            RecordingMessageSink opened;
+            ASSERT_TRUE(frame.OpenDataFile(path));
+            ASSERT_EQ(opened.count(), c.fault.empty() ? 0u : 1u);
+            if (!c.fault.empty())
+                EXPECT_NE(opened.messages()[0].text.find(c.fault.substr(english ? 1 : 0)), std::string::npos)
+                    << opened.messages()[0].text;
+        }
+        ShowPilePage();
+        EXPECT_EQ(Shown(CSideInfoResGroup::Blow), "1");
+        EXPECT_EQ(Shown(CSideInfoResGroup::Fmx), c.fmx);
+        if (!c.fault.empty()) {
+            for (const auto f : {CSideInfoResGroup::Rsp, CSideInfoResGroup::Rmx, CSideInfoResGroup::Rsu,
+                                 CSideInfoResGroup::Emx, CSideInfoResGroup::Dfn})
+                EXPECT_EQ(Shown(f), "");
+            EXPECT_NE(Description().find(c.fault), std::string::npos) << Description();
+        } else {
+            EXPECT_FALSE(Shown(CSideInfoResGroup::Rmx).empty());
+            const bool named = Description().find(english ? "recorded nothing" : "未记录到数据") != std::string::npos;
+            EXPECT_EQ(named, !c.note.empty()) << Description();
+            if (!c.note.empty())
+                EXPECT_NE(Description().find(c.note), std::string::npos) << Description();
+        }
+        // A dead A2 is the blow of A1 alone, as when A2 is marked absent.
+        if (std::string(c.name) == "A2 recorded nothing")
+            emxDeadA2 = Shown(CSideInfoResGroup::Emx) + " " + Shown(CSideInfoResGroup::Dfn);
+        if (std::string(c.name) == "A2 marked absent")
+            EXPECT_EQ(Shown(CSideInfoResGroup::Emx) + " " + Shown(CSideInfoResGroup::Dfn), emxDeadA2);
+
+        RecordingMessageSink analysed;
+        RunCaseAnalysisWithWaveSelectOk();
+        if (!c.fault.empty()) {
+            ASSERT_EQ(analysed.count(), 1u);
+            EXPECT_NE(analysed.messages()[0].text.find(c.fault), std::string::npos) << analysed.messages()[0].text;
+            EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeOriginalWaves);
+        } else {
+            EXPECT_EQ(analysed.count(), 0u);
+            EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeCaseAnalysis);
+            EXPECT_EQ(Shown(CSideInfoResGroup::Fmx), c.fmx);
+            frame.SetFunctionMode(FrameState::ModeOriginalWaves);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ToeReflectionInRecordTest, ::testing::Values(kEnglish, kChinese));

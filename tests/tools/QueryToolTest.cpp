@@ -881,8 +881,8 @@ TEST(TarvexInspectTest, OpenReadsTheDrivingRecord)
     const std::string channels = Section(json, "channels");
     EXPECT_EQ(Count(channels, "\"valid\": true"), 4u);
     const char* absent[] = {
-        "{\"kind\": \"strain\", \"number\": 3, \"valid\": false, \"peak\": null}",
-        "{\"kind\": \"acceleration\", \"number\": 4, \"valid\": false, \"peak\": null}",
+        "{\"kind\": \"strain\", \"number\": 3, \"valid\": false, \"recorded_nothing\": false, \"peak\": null}",
+        "{\"kind\": \"acceleration\", \"number\": 4, \"valid\": false, \"recorded_nothing\": false, \"peak\": null}",
     };
     for (const char* channel : absent)
         EXPECT_NE(channels.find(channel), std::string::npos) << channels;

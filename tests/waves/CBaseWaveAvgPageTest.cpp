@@ -46,7 +46,15 @@ float Pulse(int i, float peak)
 void FillChannels(CBlowRecord& record, const std::array<float, 4>& forcePeaks, const std::array<float, 4>& zvPeaks)
 {
     record.Init(2450.0f, 4.0f, 4.0f, 0.1f, 20.0f, kSamples, kDt, 10.0f);
-    static const std::vector<float> raw(kSamples, 0.0f);
+    // The channels load samples that recorded something (a channel of zeros
+    // is no measurement and is left out of the averages); their force and
+    // ZV are then set to the pulse.
+    static const std::vector<float> raw = [] {
+        std::vector<float> ramp(kSamples);
+        for (std::size_t i = 0; i < ramp.size(); ++i)
+            ramp[i] = static_cast<float>(i);
+        return ramp;
+    }();
     const auto load = [](const std::array<float, 4>& peaks) {
         CBlowRecord::ChannelSamples samples{};
         for (std::size_t k = 0; k < 4; ++k)

@@ -210,6 +210,42 @@ TEST_F(CPilingDrivingViewTest, EnergyRatioOnlyFromAStatedHammer)
     EXPECT_EQ(sink.count(), 0u);
 }
 
+// A gauge that recorded nothing is no measurement in the monitor either:
+// blow 5 with its e2 all 0 (a broken cable) is the blow of e1 alone, named
+// under the blow table, and blow 9 with both gauges all 0 has no value,
+// left out and named.
+TEST_F(CPilingDrivingViewTest, AGaugeThatRecordedNothingIsLeftOutAndNamed)
+{
+    const scratch::ScratchFolder folder;
+    const std::filesystem::path path = folder / "tarvex-view-dead-gauge.VMDX";
+    std::filesystem::copy_file(kSamples + "/P07.VMDX", path, std::filesystem::copy_options::overwrite_existing);
+    const std::vector<float> zeros(1024, 0.0f);
+    const auto zero = [&](int blow, int channel) {
+        // Channel (4 e1, 5 e2) of blow (from 1): after byte 166, a blow is
+        // a 284-byte header and 8 x 1024 samples.
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(166 + (blow - 1) * (284 + 32 * 1024) + 284 + 4 * channel * 1024);
+        file.write(reinterpret_cast<const char*>(zeros.data()), 4 * 1024);
+    };
+    zero(5, 5);
+    zero(9, 4);
+    zero(9, 5);
+    ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(path.string())));
+    sink.clear();
+    Enter();
+    EXPECT_EQ(view.Monitor().Records().Count(), 19u);
+    EXPECT_EQ(view.Monitor().Records().FindRecord(9), nullptr);
+    ASSERT_NE(view.Monitor().Records().FindRecord(5), nullptr);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_NE(sink.messages()[0].text.find("Blow 9: the force channels e1 and e2 recorded nothing"), std::string::npos)
+        << sink.messages()[0].text;
+    const QString note = view.DriftNote()->text();
+    EXPECT_TRUE(view.DriftNote()->isVisibleTo(&view));
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Blow 5: Channel e2 recorded nothing and is left out of the force")))
+        << note.toStdString();
+    EXPECT_FALSE(note.contains(QStringLiteral("Blow 9"))) << note.toStdString();
+}
+
 // In a 1366-pixel window beside the side panel, both tables show every
 // column and every line of every caption whole, without scrolling
 // sideways, in either language.

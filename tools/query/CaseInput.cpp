@@ -6,6 +6,7 @@
 #include "BlowFault.h"
 #include "CCaseCalc.h"
 #include "CsvBlow.h"
+#include "RecordedNothing.h"
 #include "PileParamCheck.h"
 #include "ToolArgs.h"
 
@@ -82,6 +83,16 @@ std::unique_ptr<CCaseCalc> CaseInput::Load(ToolArgs& args) const
     // its class and fit (the start model) would read as a pile's.
     if (blowfault::FlatForceAndZv(blow.force, blow.zv, ea, impedance)) {
         args.Error() << csv << ": " << blowfault::NoBlowRecorded() << "\n";
+        return nullptr;
+    }
+    // A column that recorded nothing (a gauge of zeros) gives CASE values
+    // and a fit of zeros: RSP 650 kN from a force of zeros.
+    const bool noForce = RecordedNothing(blow.force);
+    const bool noZv = RecordedNothing(blow.zv);
+    if (noForce || noZv) {
+        args.Error() << csv << ": the " << (noForce && noZv ? "force and the ZV" : noForce ? "force" : "ZV")
+                     << " recorded nothing (after the zero line every sample stays within one step of the "
+                        "record's resolution), so the blow has no CASE value\n";
         return nullptr;
     }
     // Large fixed arrays: keep the object off the stack.

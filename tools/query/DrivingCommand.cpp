@@ -195,6 +195,12 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     for (const DrivingBlowValues& values : monitor.Values())
         drift.push_back({values.blow, values.drift});
     json.Member("drift_notice", DriftNoticeBlowsText(drift, g_UiLanguage != 1));
+    // The blows worked without a channel that recorded nothing, each with
+    // the channels left out, a line a blow; empty when none.
+    std::vector<BlowSilentChannels> silent;
+    for (const DrivingBlowValues& values : monitor.Values())
+        silent.push_back({values.blow, values.silent});
+    json.Member("channels_note", SilentChannelsBlowsText(silent, g_UiLanguage != 1));
     // The blows whose RMX is the least, with the span scanned; empty when none.
     json.Member("RMX_note", DrivingRmxAtLeastNote(monitor.Records().Records(), g_UiLanguage != 1));
     // ETR is null where the record states no hammer; the note says why, as

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "OpenCommand.h"
 
+#include "RecordedNothing.h"
+
 #include "AppSettings.h"
 #include "CaseReflection.h"
 #include "DriftNotice.h"
@@ -131,16 +133,20 @@ float Peak(const float* samples, int count)
     return peak;
 }
 
-// One channel: its kind and number, whether it holds data, and the peak of
-// its first count samples; null without data.
-void WriteChannel(JsonWriter& json, const char* kind, int number, bool valid, const float* samples,
+// One channel: its kind and number, whether it holds data and whether
+// that data recorded nothing, and the peak of its first count samples; null
+// without data.
+void WriteChannel(JsonWriter& json, const char* kind, int number, const CChannelBase& ch, const float* samples,
                   int count)
 {
+    const bool valid = ch.IsValid();
     json.Begin('{');
     json.Member("kind", std::string(kind));
     json.MemberInt("number", number);
     json.Key("valid");
     json.Bool(valid);
+    json.Key("recorded_nothing");
+    json.Bool(ch.RecordedNothing());
     json.Key("peak");
     if (valid && count > 0)
         json.Number(Peak(samples, count));
@@ -158,11 +164,11 @@ void WriteChannels(JsonWriter& json, const CBlowRecord& rec)
     const int count = rec.GetCount();
     for (int k = 0; k < CBlowRecord::kChannels; ++k) {
         const CStrainChannel* ch = rec.GetStrainChannel(k);
-        WriteChannel(json, "strain", k + 1, ch->IsValid(), ch->GetForceData(), count);
+        WriteChannel(json, "strain", k + 1, *ch, ch->GetForceData(), count);
     }
     for (int k = 0; k < CBlowRecord::kChannels; ++k) {
         const CAccelChannel* ch = rec.GetAccelChannel(k);
-        WriteChannel(json, "acceleration", k + 1, ch->IsValid(), ch->GetVelocityData(), count);
+        WriteChannel(json, "acceleration", k + 1, *ch, ch->GetVelocityData(), count);
     }
     json.End(']');
 }
@@ -183,7 +189,8 @@ const char* MethodName(int method)
 
 // The channels the blow's own force and velocity choices combine, as the
 // original-wave mode shows the blow: the channel numbers of the rows taken
-// and the mean first factors.
+// (a chosen channel that recorded nothing is left out, and named in the
+// note) and the mean first factors.
 void WriteWaveSelection(JsonWriter& json, const FrameState& frame)
 {
     auto selection = std::make_unique<WaveSelection>();
@@ -200,13 +207,16 @@ void WriteWaveSelection(JsonWriter& json, const FrameState& frame)
     json.Key("wave_selection");
     json.Begin('{');
     writeRows("force_channels", selection->GetForceRowCount(),
-              [&](int j) { return selection->IsForceRowChosen(j); },
+              [&](int j) { return selection->IsForceRowChosen(j) && !selection->IsForceRowSilent(j); },
               [&](int j) { return selection->GetForceRowChannel(j); });
     writeRows("velocity_channels", selection->GetVelocityRowCount(),
-              [&](int j) { return selection->IsVelocityRowChosen(j); },
+              [&](int j) { return selection->IsVelocityRowChosen(j) && !selection->IsVelocityRowSilent(j); },
               [&](int j) { return selection->GetVelocityRowChannel(j); });
     json.Member("mean_force_factor", selection->GetMeanForceFactor());
     json.Member("mean_velocity_factor", selection->GetMeanVelFactor());
+    json.Member("channels_note",
+                SilentChannelsNote({selection->ChosenSilentForceChannels(), selection->ChosenSilentVelocityChannels()},
+                                   g_UiLanguage != 1));
     json.End('}');
 }
 

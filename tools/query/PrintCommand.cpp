@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "PrintCommand.h"
 
+#include "CaseReflection.h"
+
 #include "AppSettings.h"
 #include "CCaseAnTabView.h"
 #include "CMainFrame.h"
@@ -95,7 +97,7 @@ bool ParseOptions(const std::vector<std::string>& args, PrintOptions& options, s
 // Signal matching of the open blow as the engineer starts it: the CASE
 // analysis, HOLVAN Analysis, the comparison ZV->F, then Auto Calculate. A .fit record already
 // opens with its model in signal matching.
-int StartSignalMatching(CMainFrame& frame, std::ostream& err)
+int StartSignalMatching(CMainFrame& frame, const std::string& path, std::ostream& err)
 {
     FrameState& state = frame.frameState();
     if (state.GetFunctionMode() == FrameState::ModeMatchAnalysis)
@@ -104,6 +106,14 @@ int StartSignalMatching(CMainFrame& frame, std::ostream& err)
     if (state.GetFunctionMode() != FrameState::ModeCaseAnalysis && state.GetFunctionMode() != FrameState::ModeCaseResult) {
         if (auto* caseView = dynamic_cast<CCaseAnTabView*>(frame.GetFunctionView(FrameState::ModeCaseAnalysis)))
             caseView->ReloadFromBlowRecord();
+        // The window's CASE Analysis refuses a blow without a CASE value (no
+        // channel measured its force or velocity, or its toe reflection
+        // returns after its record ends), so no model is ever built from it.
+        if (const std::string fault = CaseReflectionFault(state.GetCaseCalc()); !fault.empty()) {
+            sink.Flush(err);
+            err << "tarvex-inspect print: " << path << ": " << fault << "\n";
+            return 1;
+        }
         frame.SetFunctionMode(FrameState::ModeCaseAnalysis);
     }
     frame.OnHolvanAnalysis();
@@ -134,7 +144,7 @@ int Print(const PrintOptions& options, std::ostream& out, std::ostream& err)
     if (const int code = OpenPage(frame, page, "print", err, view, index, tabs); code != 0)
         return code;
     if (match) {
-        if (const int code = StartSignalMatching(frame, err); code != 0)
+        if (const int code = StartSignalMatching(frame, options.path, err); code != 0)
             return code;
         frame.SetFunctionMode(options.mode);
     }
