@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CPileDrivingStats.h"
 #include "FrameState.h"
+#include "HeldMessages.h"
 #include "InputValidation.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
@@ -214,19 +215,32 @@ bool CSideInfoPileDriving::eventFilter(QObject* watched, QEvent* event)
         float* stored = GetFieldValue(id);
         const float old = *stored;
         m_bChecking = true;
-        SyncField(id, true);
-        bool changed = false;
-        if (!MathOperation::IsEqual(*stored, old, kTol)) {
-            if (ShowFieldMessage(id, 1) == MsgBox::IDYES) {
-                changed = true;
-            } else {
-                *stored = old;
-                Field(id)->setText(Fixed2(old));
-            }
+        {
+            // A refusal is said once the leaving is over.
+            HeldMessages held;
+            SyncField(id, true);
         }
         m_bChecking = false;
-        if (changed)
-            Changed();
+        if (!MathOperation::IsEqual(*stored, old, kTol)) {
+            // The change waits for the engineer's answer, asked once the
+            // leaving is over: until then the monitor keeps the old length.
+            const float typed = *stored;
+            *stored = old;
+            AskAfterLeaving(this, [this, id, old, typed] {
+                float* value = GetFieldValue(id);
+                // Another record opened meanwhile has lengths of its own.
+                if (!MathOperation::IsEqual(*value, old, kTol))
+                    return;
+                m_bChecking = true;
+                const bool update = ShowFieldMessage(id, 1) == MsgBox::IDYES;
+                m_bChecking = false;
+                if (update)
+                    *value = typed;
+                Field(id)->setText(Fixed2(*value));
+                if (update)
+                    Changed();
+            });
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

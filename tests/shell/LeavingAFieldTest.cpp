@@ -120,6 +120,8 @@ public:
             EXPECT_EQ(State().GetFunctionMode(), FrameState::ModePileDriving);
             break;
         }
+        // What leaving a field says is said once the leaving is over.
+        QCoreApplication::processEvents();
     }
 
 private:
@@ -149,6 +151,7 @@ TEST(LeavingAFieldTest, BothVelocityReplayFactorsZeroAreRefusedHoweverTheFieldIs
 
         Program::Type(program.Replay(0), QStringLiteral("0"));
         QTest::keyClick(program.Replay(0), Qt::Key_Tab);
+        QCoreApplication::processEvents();
         ASSERT_EQ(sink.count(), 0u) << sink.messages()[0].text;
         EXPECT_EQ(program.State().GetTestParams().accelReplay[0], 0.0f);
         EXPECT_FLOAT_EQ(program.State().GetTestParams().accelReplay[1], 1.0f);
