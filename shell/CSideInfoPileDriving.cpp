@@ -11,6 +11,7 @@
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "ResultSummary.h"
+#include "TypedNumber.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -18,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -127,8 +131,15 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
     // would cut a value typed with more (1.123456 would become 1.12).
     if (read && edit->text() != Fixed2(*stored)) {
         const QString text = edit->text();
-        float value = *stored;
-        if (ValidateField(id, text) && MathOperation::CheckInputRange(text.toStdString(), value) == 1) {
+        // The pattern passes only decimals, read whole as every box reads
+        // a number; a run of digits no float holds is no length.
+        const std::optional<float> number = ValidateField(id, text) ? TypedNumber::Read(text.toStdString()) : std::nullopt;
+        if (number && !std::isfinite(*number)) {
+            const std::string said = text.toStdString();
+            ShowFieldMessage(id, 0,
+                             g_UiLanguage == 1 ? "\"" + said + "\": no pile is this long." : "“" + said + "”：没有这样长的桩。");
+        } else if (number) {
+            const float value = *number;
             const PileDrivingLengths& l = m_State.GetPileDrivingLengths();
             // The steps run from the initial length to the last: the initial
             // one lies an increment or more below the last, the increment is

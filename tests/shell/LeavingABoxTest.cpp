@@ -217,10 +217,10 @@ TEST(LeavingABoxTest, ABoxLeftByAMenuOrAClickSaysItsRefusalAfterwards)
     };
     // P07-20.fit's toe has no gap (0 mm); the gap lies in 0 .. 500 mm.
     const Case cases[] = {
-        {"", Leave::AltH, "Gap(mm): ", 0.0f},
-        {"1,5", Leave::AltF, "Gap(mm): ", 0.0f},
+        {"", Leave::AltH, "Gap(mm): an empty box is not a number", 0.0f},
+        {"1,5", Leave::AltF, "Gap(mm): \"1,5\" is not a number", 0.0f},
         {"-1", Leave::MenuBarClick, "Gap(mm): the value must lie in 0 .. 500, not -1", 0.0f},
-        {"nan", Leave::CalculateClick, "Gap(mm): ", 0.0f},
+        {"nan", Leave::CalculateClick, "Gap(mm): \"nan\" is not a number", 0.0f},
         {"2.5", Leave::AltH, nullptr, 2.5f},
         {"3", Leave::MenuBarClick, nullptr, 3.0f},
         {"4", Leave::CalculateClick, nullptr, 4.0f},
@@ -307,7 +307,7 @@ TEST(LeavingABoxTest, EveryBoxThatChecksOnLeavingSaysItAfterwards)
         // The menu bar takes the keyboard for its menu: the edit ends.
         LeaveBy(program, Leave::AltF);
         ASSERT_TRUE(engineer.WaitFor(1));
-        EXPECT_EQ(engineer.Boxes()[0].text.rfind("Rl", 0), 0u) << engineer.Boxes()[0].text;
+        EXPECT_EQ(engineer.Boxes()[0].text, "Rl: \"abc\" is not a number; the value stays 61.25.");
         EXPECT_FALSE(engineer.Boxes()[0].underMenu);
         BackToTheWindow(program);
         EXPECT_FLOAT_EQ(program.Model().GetSegmentValue('R', k), rl);
