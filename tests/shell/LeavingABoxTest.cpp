@@ -7,23 +7,17 @@
 // engineer closed it the menu bar went on to the menu the box had closed.
 // Here the program's own message boxes come up as they do for the
 // engineer, who reads each one and closes it.
-#include "AppSettings.h"
 #include "BtmSetTabPage.h"
-#include "CCaseAnTabView.h"
-#include "CCaseResTabView.h"
 #include "CEditListCtrl.h"
 #include "CListCtrlEdit.h"
-#include "CMainFrame.h"
 #include "CTvxAnView.h"
 #include "CTvxModel.h"
-#include "CTvxResTabView.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ModelSetPage.h"
 #include "QtMessageSink.h"
-#include "SWTabView.h"
 #include "SoilModelPanel.h"
-#include "TestPaths.h"
+#include "../support/ProgramWindow.h"
 #include "../support/UiLanguageScope.h"
 
 #include <QApplication>
@@ -80,52 +74,20 @@ private:
     std::vector<Read> m_Read;
 };
 
-// The program's window with its views, shown and active, its message boxes
-// the program's own.
-class Program {
+// The program's window, its message boxes the program's own.
+class Program : public ProgramWindow {
 public:
-    Program() : m_pPrevious(SetMessageSink(&m_Boxes))
-    {
-        appSettings() = AppSettings();
-        SWTabView::InstallInto(m_Frame);
-        CCaseAnTabView::InstallInto(m_Frame);
-        CCaseResTabView::InstallInto(m_Frame);
-        m_pMatch = CTvxAnView::InstallInto(m_Frame);
-        CTvxResTabView::InstallInto(m_Frame, m_pMatch);
-        m_Frame.resize(1366, 768);
-        m_Frame.show();
-        QApplication::setActiveWindow(&m_Frame);
-    }
-    ~Program()
-    {
-        SetMessageSink(m_pPrevious);
-        appSettings() = AppSettings();
-    }
+    Program() : m_pPrevious(SetMessageSink(&m_Boxes)) {}
+    ~Program() { SetMessageSink(m_pPrevious); }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    CMainFrame& Frame() { return m_Frame; }
-    CTvxAnView& Match() { return *m_pMatch; }
-    const CTvxModel& Model() { return m_Frame.frameState().GetTvxModel(); }
+    const CTvxModel& Model() { return State().GetTvxModel(); }
 
 private:
     QtMessageSink m_Boxes;
     MessageSink* m_pPrevious;
-    CMainFrame m_Frame;
-    CTvxAnView* m_pMatch = nullptr;
 };
-
-// Into the box by a click at its end, all of its text chosen, the text
-// typed over it (nothing typed empties it).
-void TypeInto(QLineEdit* box, const char* text)
-{
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 3, box->height() / 2));
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (*text == '\0')
-        QTest::keyClick(box, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(box, QString::fromUtf8(text));
-}
 
 // Into a cell of the soil-model grid: a double click opens its editor.
 QLineEdit* TypeIntoGridCell(CEditListCtrl* grid, int row, int column, const char* text)
@@ -228,13 +190,13 @@ TEST(LeavingABoxTest, ABoxLeftByAMenuOrAClickSaysItsRefusalAfterwards)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.typed + "\", " + Name(c.leave));
         Program program;
-        ASSERT_TRUE(program.Frame().OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
+        ASSERT_TRUE(program.Open("P07-20.fit"));
         ASSERT_EQ(program.Frame().GetFunctionMode(), FrameState::ModeMatchAnalysis);
         ASSERT_EQ(program.Model().GetToeValue('G'), 0.0f);
         Engineer engineer;
         QLineEdit* gap = program.Match().ToePage()->Edit(0);
         const QString shown = gap->text();
-        TypeInto(gap, c.typed);
+        TypeIntoBox(gap, c.typed);
         LeaveBy(program, c.leave);
         if (c.said != nullptr) {
             ASSERT_TRUE(engineer.WaitFor(1)) << "no message";
@@ -263,10 +225,10 @@ TEST(LeavingABoxTest, EveryBoxThatChecksOnLeavingSaysItAfterwards)
     {
         SCOPED_TRACE("Rl(kN), Alt+H");
         Program program;
-        ASSERT_TRUE(program.Frame().OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
+        ASSERT_TRUE(program.Open("P07-20.fit"));
         const float toe = program.Model().GetToeValue('R');
         Engineer engineer;
-        TypeInto(program.Match().ToePage()->Edit(1), "-5");
+        TypeIntoBox(program.Match().ToePage()->Edit(1), "-5");
         LeaveBy(program, Leave::AltH);
         ASSERT_TRUE(engineer.WaitFor(1));
         EXPECT_NE(engineer.Boxes()[0].text.find("Rl(kN): the value must lie in 0"), std::string::npos)
@@ -277,7 +239,7 @@ TEST(LeavingABoxTest, EveryBoxThatChecksOnLeavingSaysItAfterwards)
     {
         SCOPED_TRACE("Soil Plug Weight(kg), a click on the menu bar");
         Program program;
-        ASSERT_TRUE(program.Frame().OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
+        ASSERT_TRUE(program.Open("P07-20.fit"));
         program.Match().Tabs()->setCurrentIndex(1);
         ModelSetPage* page = program.Match().ModelPage();
         QCheckBox* toeExtension = page->findChildren<QCheckBox*>().back();
@@ -286,7 +248,7 @@ TEST(LeavingABoxTest, EveryBoxThatChecksOnLeavingSaysItAfterwards)
         ASSERT_TRUE(page->Edit(5)->isEnabled());
         const float plug = program.Model().GetToeValue('M');
         Engineer engineer;
-        TypeInto(page->Edit(5), "1,5");
+        TypeIntoBox(page->Edit(5), "1,5");
         LeaveBy(program, Leave::MenuBarClick);
         ASSERT_TRUE(engineer.WaitFor(1));
         EXPECT_NE(engineer.Boxes()[0].text.find("Soil Plug Weight(kg)"), std::string::npos) << engineer.Boxes()[0].text;
@@ -297,7 +259,7 @@ TEST(LeavingABoxTest, EveryBoxThatChecksOnLeavingSaysItAfterwards)
     {
         SCOPED_TRACE("a soil-model grid cell, Alt+F, then a click on Calculate");
         Program program;
-        ASSERT_TRUE(program.Frame().OpenDataFile(QString::fromStdString(Sample("P07-20.fit"))));
+        ASSERT_TRUE(program.Open("P07-20.fit"));
         CEditListCtrl* grid = program.Match().SoilPanel()->Grid();
         const int k = program.Model().GetSegmentCount() - 3; // below the ground
         const float rl = program.Model().GetSegmentValue('R', k);

@@ -8,24 +8,18 @@
 // now reads the whole text or refuses it naming what was typed, the same
 // on any desktop: the cases run here and again in a child of this program
 // on a German desktop (LANG=de_DE.UTF-8).
-#include "AppSettings.h"
 #include "BtmSetTabPage.h"
 #include "CBndSetDlg.h"
-#include "CCaseAnTabView.h"
-#include "CCaseResTabView.h"
 #include "CDlgYMaxSet.h"
-#include "CMainFrame.h"
 #include "CPILEINFODlg.h"
 #include "CTvxAnView.h"
 #include "CTvxModel.h"
-#include "CTvxResTabView.h"
 #include "CommandIds.h"
 #include "FrameState.h"
 #include "MessageSink.h"
-#include "SWTabView.h"
 #include "SideInfoView.h"
-#include "TestPaths.h"
 #include "../support/FrameCommand.h"
+#include "../support/ProgramWindow.h"
 #include "../support/ShownButtons.h"
 #include "../support/UiLanguageScope.h"
 #include "../support/WhenDialogOpens.h"
@@ -49,44 +43,7 @@ namespace {
 // Set in the child that runs the cases on a comma-decimal desktop.
 constexpr const char* kChildMark = "TARVEX_TYPED_NUMBERS_ON_A_COMMA_DESKTOP";
 
-// Into the box by a click at its end, all of its text chosen, the text
-// typed over it.
-void TypeInto(QLineEdit* box, const char* text)
-{
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 3, box->height() / 2));
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, QString::fromUtf8(text));
-}
-
-// The program's window with its views, shown and active.
-class Program {
-public:
-    Program()
-    {
-        appSettings() = AppSettings();
-        SWTabView::InstallInto(m_Frame);
-        CCaseAnTabView::InstallInto(m_Frame);
-        CCaseResTabView::InstallInto(m_Frame);
-        m_pMatch = CTvxAnView::InstallInto(m_Frame);
-        CTvxResTabView::InstallInto(m_Frame, m_pMatch);
-        m_Frame.resize(1366, 768);
-        m_Frame.show();
-        QApplication::setActiveWindow(&m_Frame);
-    }
-    ~Program() { appSettings() = AppSettings(); }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool Open(const char* sample) { return m_Frame.OpenDataFile(QString::fromStdString(Sample(sample))); }
-    CMainFrame& Frame() { return m_Frame; }
-    const FrameState& State() { return m_Frame.frameState(); }
-    SideInfoView& Panel() { return *static_cast<SideInfoView*>(m_Frame.GetSidePanel()); }
-    CTvxAnView& Match() { return *m_pMatch; }
-
-private:
-    CMainFrame m_Frame;
-    CTvxAnView* m_pMatch = nullptr;
-};
+using Program = ProgramWindow;
 
 // A box of the program: typed into the engineer's way, it returns the
 // value that stands after (the setting, the model's or the record's).
@@ -106,7 +63,7 @@ void InDialog(Program& program, int command, const char* box, const char* typed)
         if (edit == nullptr) {
             ADD_FAILURE() << "no box " << box;
         } else {
-            TypeInto(edit, typed);
+            TypeIntoBox(edit, typed);
             ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
         }
         if (dialog.isVisible())
@@ -135,21 +92,21 @@ std::vector<Box> Boxes()
              dialog.m_strValue = QStringLiteral("1100.00");
              dialog.show();
              QApplication::setActiveWindow(&dialog);
-             TypeInto(dialog.findChild<QLineEdit*>(QStringLiteral("value")), typed);
+             TypeIntoBox(dialog.findChild<QLineEdit*>(QStringLiteral("value")), typed);
              ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
              return dialog.result() == QDialog::Accepted ? dialog.m_fValue : 1100.0f;
          }},
         {"the side panel, Density(kg/m³)", "P07.VMDX",
          [](Program& program, const char* typed) {
              QLineEdit* density = program.Panel().GetPilePage()->findChild<QLineEdit*>(QStringLiteral("Density"));
-             TypeInto(density, typed);
+             TypeIntoBox(density, typed);
              QTest::keyClick(density, Qt::Key_Return);
              return program.State().GetTestParams().density;
          }},
         {"Bottom Set, Gap(mm)", "P07-20.fit",
          [](Program& program, const char* typed) {
              QLineEdit* gap = program.Match().ToePage()->Edit(0);
-             TypeInto(gap, typed);
+             TypeIntoBox(gap, typed);
              QTest::keyClick(gap, Qt::Key_Return);
              return program.State().GetTvxModel().GetToeValue('G');
          }},
@@ -157,7 +114,7 @@ std::vector<Box> Boxes()
          [](Program& program, const char* typed) {
              WhenDialogOpens<CBndSetDlg>([typed](CBndSetDlg& dialog) {
                  QApplication::setActiveWindow(&dialog);
-                 TypeInto(dialog.BottomEdit(2), typed);
+                 TypeIntoBox(dialog.BottomEdit(2), typed);
                  QTest::keyClick(dialog.BottomEdit(2), Qt::Key_Return);
                  dialog.reject();
              });
@@ -253,7 +210,7 @@ TEST(TypedNumbersTest, TheModulusIsNeverWorkedFromPartOfAText)
     QLineEdit* density = page->findChild<QLineEdit*>(QStringLiteral("Density"));
     const QString modulus = page->GetModulusEdit()->text();
     ASSERT_FALSE(modulus.isEmpty());
-    TypeInto(density, "2,45");
+    TypeIntoBox(density, "2,45");
     QTest::keyClick(density, Qt::Key_F, Qt::AltModifier);
     QCoreApplication::processEvents();
     while (QWidget* popup = QApplication::activePopupWidget())
