@@ -6,16 +6,26 @@
 #include <QWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
+// Whether a window is there to say it in: a box left because its window
+// closed (Alt+F4) has nobody left to tell, and the program is ending.
 // A menu that opened while the box was left would keep the keyboard from
-// the message: the message about what was typed comes first.
-void MakeRoomForMessage()
+// the message: the message about what was typed comes first, and the menu
+// closes.
+bool ReadyToSay()
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-        return;
+        return true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool shown = std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+        return w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip;
+    });
+    if (!shown)
+        return false;
     // A popup that will not close (it ignores the close) stops the loop.
     for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;) {
         popup->close();
@@ -24,6 +34,7 @@ void MakeRoomForMessage()
             break;
         popup = next;
     }
+    return true;
 }
 
 } // namespace
@@ -36,7 +47,8 @@ HeldMessages::~HeldMessages()
     if (m_held.empty())
         return;
     const auto showAll = [held = std::move(m_held)] {
-        MakeRoomForMessage();
+        if (!ReadyToSay())
+            return;
         for (const Held& m : held)
             ShowMessage(m.text, m.caption, m.type);
     };
@@ -63,7 +75,7 @@ int HeldMessages::show(const std::string& text, const std::string& caption, unsi
 void AskAfterLeaving(QObject* context, std::function<void()> ask)
 {
     QTimer::singleShot(0, context, [ask = std::move(ask)] {
-        MakeRoomForMessage();
-        ask();
+        if (ReadyToSay())
+            ask();
     });
 }

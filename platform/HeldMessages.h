@@ -23,8 +23,9 @@ class QObject;
 // So the box still takes or refuses what was typed at once, before anything
 // else reads it, but while a HeldMessages lives every message is held, and
 // when it ends the held messages are shown in their order as soon as the
-// event loop is back: after the menu has opened, the click has landed or
-// the dialog is up. A question needs its answer at once and is never held:
+// event loop is back: after the menu has opened (it closes for them), the
+// click has landed or the dialog is up; when the window has closed meanwhile
+// they are dropped. A question needs its answer at once and is never held:
 // a box asks one after leaving with AskAfterLeaving.
 class HeldMessages : public MessageSink {
 public:
@@ -46,6 +47,6 @@ private:
 };
 
 // Runs ask (a question raised by leaving a box, and what its answer does)
-// as soon as the event loop is back. When context is destroyed first (the
-// window closed), nothing is asked.
+// as soon as the event loop is back. When context is destroyed first, or
+// the window has closed, nothing is asked and nothing taken.
 void AskAfterLeaving(QObject* context, std::function<void()> ask);

@@ -285,3 +285,20 @@ TEST(LeavingABoxTest, EveryBoxThatChecksOnLeavingSaysItAfterwards)
         EXPECT_EQ(program.Match().ResultEdit(0)->text(), QStringLiteral("996.60"));
     }
 }
+
+// The window closed (the close button, Alt+F4) while a box holds a text it
+// refuses: the window closes, and nothing comes up after it for a window
+// that is gone.
+TEST(LeavingABoxTest, ABoxLeftByClosingTheWindowSaysNothingAfterIt)
+{
+    LanguageScope english(kEnglish);
+    Program program;
+    ASSERT_TRUE(program.Open("P07-20.fit"));
+    Engineer engineer;
+    TypeIntoBox(program.Match().ToePage()->Edit(0), "");
+    EXPECT_TRUE(program.Frame().close());
+    EXPECT_FALSE(program.Frame().isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(engineer.Boxes().empty()) << engineer.Boxes()[0].text;
+    EXPECT_EQ(program.Model().GetToeValue('G'), 0.0f);
+}
