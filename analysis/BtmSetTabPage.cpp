@@ -3,6 +3,7 @@
 #include "BtmSetTabPage.h"
 
 #include "CTvxModel.h"
+#include "HeldMessages.h"
 #include "ModelFieldEdit.h"
 #include "ModelRanges.h"
 #include "ResultSummary.h"
@@ -118,6 +119,8 @@ void BtmSetTabPage::OnLeave()
 {
     for (std::size_t k = 0; k < 4; ++k) {
         if (m_Edits[k]->text() != m_Shown[k]) {
+            // The refusal is said once the leaving is over.
+            HeldMessages held;
             OnEnter();
             return;
         }

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CTvxModel.h"
+#include "HeldMessages.h"
 #include "ModelFieldEdit.h"
 #include "ModelRanges.h"
 
@@ -171,6 +172,8 @@ void ModelSetPage::OnLeave()
 {
     for (std::size_t k = 0; k < kFieldCount; ++k) {
         if (m_Edits[k]->text() != m_Shown[k]) {
+            // The refusal is said once the leaving is over.
+            HeldMessages held;
             OnEnter();
             return;
         }

@@ -4,9 +4,11 @@
 
 #include "CWaveSeries.h"
 #include "ResultSummary.h"
+#include "TypedNumber.h"
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <cmath>
 
 namespace TvxAnViewLogic {
@@ -167,24 +169,13 @@ AxisDivisions DivisionsFor(float v)
 
 FieldCheck ReadModelField(const std::string& text, float min, float max, float& value)
 {
-    const auto first = text.find_first_not_of(" \t");
-    const auto last = text.find_last_not_of(" \t");
-    if (first == std::string::npos)
+    const std::optional<float> typed = TypedNumber::Read(text);
+    if (!typed)
         return FieldCheck::NotANumber;
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
-    // from_chars reads no leading '+'; a typed "+3" is a number all the same.
-    if (*begin == '+' && end - begin > 1 && begin[1] != '-')
-        ++begin;
-    float v = 0.0f;
-    const auto [ptr, ec] = std::from_chars(begin, end, v);
-    if (ec == std::errc::result_out_of_range)
+    // A number too large to hold is told as out of range.
+    if (!(*typed >= min && *typed <= max))
         return FieldCheck::OutOfRange;
-    if (ec != std::errc() || ptr != end || !std::isfinite(v))
-        return FieldCheck::NotANumber;
-    if (v < min || v > max)
-        return FieldCheck::OutOfRange;
-    value = v;
+    value = *typed;
     return FieldCheck::Ok;
 }
 
@@ -193,8 +184,13 @@ std::string FieldRefusedMessage(FieldCheck why, const std::string& label, float 
 {
     const std::string old = FormatModelField(oldValue);
     if (why == FieldCheck::NotANumber) {
-        return chinese ? label + " 的输入不是数字，保留原值 " + old + "。"
-                       : label + ": the text typed is not a number; the value stays " + old + ".";
+        // Named as typed, so that the engineer sees what was read: "1,5"
+        // is no 1.5.
+        if (typed.empty())
+            return chinese ? label + " 为空，不是数字，保留原值 " + old + "。"
+                           : label + ": an empty box is not a number; the value stays " + old + ".";
+        return chinese ? label + " 的输入“" + typed + "”不是数字，保留原值 " + old + "。"
+                       : label + ": \"" + typed + "\" is not a number; the value stays " + old + ".";
     }
     // A limit in full digits: the toe's cap of a million kN read as
     // "1e+06" tells an engineer nothing.

@@ -91,9 +91,8 @@ struct AxisDivisions {
 };
 AxisDivisions DivisionsFor(float v);
 
-// A number typed into a model field. The whole text, blanks around it
-// allowed, must read as a finite number (a point as decimal separator,
-// whatever the locale) within [min, max]; value is set only on Ok.
+// A number typed into a model field, read as every box reads one
+// (TypedNumber), within [min, max]; value is set only on Ok.
 enum class FieldCheck {
     Ok,
     NotANumber,

@@ -13,6 +13,7 @@
 #include "PileParamCheck.h"
 #include "ProgramUtils.h"
 #include "ResultSummary.h"
+#include "TypedNumber.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -146,8 +147,7 @@ private:
     // name.
     std::optional<float> Number(const std::string& text, const FieldName& name)
     {
-        float value = 0.0f;
-        if (ParseNumberText(text, value))
+        if (const std::optional<float> value = TypedNumber::Read(text))
             return value;
         refused = true;
         ShowNotANumber(text, English() ? name.english : name.chinese);
@@ -476,38 +476,6 @@ SidePageTexts GetSidePageTexts(const FrameState& state)
     pages.pile = GetPilePageFields(state);
     pages.sensors = GetSensorPageFields(state, pages.checks);
     return pages;
-}
-
-bool ParseNumberText(const std::string& text, float& value)
-{
-    // The C locale's decimal point, whatever locale the GUI toolkit set.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double d = strtod_l(begin, &end, cLocale);
-    if (end == begin)
-        return false;
-    for (const char* rest = end; *rest != '\0'; ++rest) {
-        if (*rest != ' ' && *rest != '\t')
-            return false;
-    }
-    // Only decimal numbers: strtod also reads "nan", "inf" and hex forms.
-    for (const char* c = begin; c != end; ++c) {
-        const bool part = (*c >= '0' && *c <= '9') || *c == '.' || *c == '-' || *c == '+' || *c == 'e'
-                          || *c == 'E' || *c == ' ' || *c == '\t';
-        if (!part)
-            return false;
-    }
-    // A decimal number too large for a float is a number all the same: it
-    // reads as infinity, which every field's range refuses as out of range.
-    if (std::isnan(d))
-        return false;
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    if (std::fabs(d) > static_cast<double>(FLT_MAX))
-        value = d < 0.0 ? -kInfinity : kInfinity;
-    else
-        value = static_cast<float>(d);
-    return true;
 }
 
 std::string RangeNumber(float value)

@@ -24,11 +24,6 @@ struct SidePageTexts {
 // own text form), for callers that edit only some fields.
 SidePageTexts GetSidePageTexts(const FrameState& state);
 
-// A typed number: the whole text, blanks around it allowed, a decimal
-// number with a '.' point; one too large for a float reads as infinity, so
-// that a range refuses it as out of range. False for anything else, empty
-// text included.
-bool ParseNumberText(const std::string& text, float& value);
 // The warning for a text that is not a number: the field (named in the
 // interface language) keeps its value.
 void ShowNotANumber(const std::string& text, const std::string& field);

@@ -9,12 +9,14 @@
 #include "DeviceContext.h"
 #include "FileDialogs.h"
 #include "FileErrorMessage.h"
+#include "TypedNumber.h"
 #include "LocalPath.h"
 #include "MessageSink.h"
 #include "PrintPageFrame.h"
 #include "ProgramUtils.h"
 #include "ScreenUtils.h"
 
+#include <optional>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -78,24 +80,23 @@ BMPOutDlg::BMPOutDlg(QWidget* parent)
 
 bool BMPOutDlg::CheckSize()
 {
-    bool ok = true;
-    bool parsed = false;
-    const int width = m_pWidthEdit->text().trimmed().toInt(&parsed);
-    if (parsed && width >= 1) {
-        m_nWidth = width;
-    } else {
-        ShowMessageBox(Text("Width error", "宽度设置错误").toStdString(), MsgBox::MB_OK);
-        ok = false;
-    }
-    if (ok) {
-        const int height = m_pHeightEdit->text().trimmed().toInt(&parsed);
-        if (parsed && height >= 1) {
-            m_nHeight = height;
-        } else {
-            ShowMessageBox(Text("Height error", "高度设置错误").toStdString(), MsgBox::MB_OK);
-            ok = false;
+    // A size is a whole number of pixels, named as typed when refused.
+    const auto read = [](const QLineEdit* edit, const QString& error, int& size) {
+        const QString text = edit->text().trimmed();
+        const std::optional<int> typed = TypedNumber::ReadInteger(text.toStdString());
+        if (typed && *typed >= 1) {
+            size = *typed;
+            return true;
         }
-    }
+        ShowMessageBox((error + Text(": \"%1\" is not a whole number of pixels of 1 or more.",
+                                     "：“%1”不是不小于1的整数像素。")
+                                    .arg(text))
+                           .toStdString(),
+                       MsgBox::MB_OK);
+        return false;
+    };
+    const bool ok = read(m_pWidthEdit, Text("Width error", "宽度设置错误"), m_nWidth)
+                    && read(m_pHeightEdit, Text("Height error", "高度设置错误"), m_nHeight);
     m_pWidthEdit->setText(QString::number(m_nWidth));
     m_pHeightEdit->setText(QString::number(m_nHeight));
     return ok;

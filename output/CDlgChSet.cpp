@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CChannelSettings.h"
 #include "ProgramUtils.h"
+#include "TypedNumber.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -12,12 +13,14 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -40,7 +43,11 @@ CDlgChSet::CDlgChSet(CChannelSettings& settings, int blowCount, int channelMode,
     m_pBegin = new QLineEdit(QString::number(1), this);
     m_pEnd = new QLineEdit(QString::number(blowCount), this);
     for (QLineEdit* edit : {m_pBegin, m_pEnd}) {
-        edit->setValidator(new QIntValidator(edit));
+        // Digits as every box reads them, whatever the desktop's language:
+        // no group separator ("1,000" would read as no number).
+        auto* digits = new QIntValidator(edit);
+        digits->setLocale(QLocale::c());
+        edit->setValidator(digits);
         edit->setMinimumWidth(60);
     }
     range->addWidget(m_pBegin);
@@ -117,9 +124,17 @@ int CDlgChSet::CheckedChoice(const std::array<QRadioButton*, 5>& group)
 
 void CDlgChSet::OnApply()
 {
-    // Text that is not a whole number counts as 0.
-    const int begin = m_pBegin->text().toInt();
-    const int end = m_pEnd->text().toInt();
+    // A hammer number is read whole; a text that is none is named.
+    const std::optional<int> typedBegin = TypedNumber::ReadInteger(m_pBegin->text().toStdString());
+    const std::optional<int> typedEnd = TypedNumber::ReadInteger(m_pEnd->text().toStdString());
+    if (!typedBegin || !typedEnd) {
+        const std::string text = (typedBegin ? m_pEnd : m_pBegin)->text().toStdString();
+        ShowInfoBox(g_UiLanguage == 1 ? "Failed! \"" + text + "\" is not a hammer number."
+                                      : "应用失败! “" + text + "”不是锤号。");
+        return;
+    }
+    const int begin = *typedBegin;
+    const int end = *typedEnd;
     switch (ApplyRange(m_Settings, m_nBlowCount, begin, end, CheckedChoice(m_Velocity), CheckedChoice(m_Force))) {
     case ApplyResult::EndBeforeBegin:
         ShowInfoBox(g_UiLanguage == 1 ? "Failed! The begin hammer number cannot be greater than the end hammer number!"

@@ -3,6 +3,7 @@
 #include "CListCtrlEdit.h"
 
 #include "CEditListCtrl.h"
+#include "HeldMessages.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -45,6 +46,9 @@ void CListCtrlEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     // The editor's own context menu takes the focus for a moment without
     // ending the edit.
-    if (event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::PopupFocusReason) {
+        // What the list says of the text is said once the leaving is over.
+        HeldMessages held;
         m_list->OnEndEdit(EditEnd::FocusLost);
+    }
 }

@@ -7,6 +7,7 @@
 #include "CWaveAdjust.h"
 #include "MessageSink.h"
 #include "ScreenUtils.h"
+#include "TypedNumber.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -25,13 +28,21 @@ QString UiText(const char* english, const char* chinese)
     return QString::fromUtf8(g_UiLanguage == 1 ? english : chinese);
 }
 
-// A typed cut-off; false for an empty text or anything that is not one
-// number.
-bool ReadCutoff(const QLineEdit* edit, float& value)
+// A typed cut-off; false, after saying so with the box's name and the
+// text typed, for an empty text or anything that is not one number.
+bool ReadCutoff(const QLineEdit* edit, bool highPass, float& value)
 {
-    bool ok = false;
-    value = edit->text().trimmed().toFloat(&ok);
-    return ok;
+    const std::string text = edit->text().trimmed().toStdString();
+    const std::optional<float> typed = TypedNumber::Read(text);
+    if (typed) {
+        value = *typed;
+        return true;
+    }
+    const bool english = g_UiLanguage == 1;
+    const std::string name = english ? (highPass ? "High Pass" : "Low Pass") : (highPass ? "高通" : "低通");
+    ShowMessage(english ? name + ": \"" + text + "\" is not a number of Hz." : name + "：“" + text + "”不是以Hz计的数。",
+                FilterCutoffRefusalCaption(g_UiLanguage), MsgBox::MB_OK);
+    return false;
 }
 
 } // namespace
@@ -120,8 +131,9 @@ int FilterDlg::GetChannelMode() const
 void FilterDlg::OnFilter()
 {
     FilterCutoffs entered;
-    if (!ReadCutoff(m_pHighPass, entered.highPass) || !ReadCutoff(m_pLowPass, entered.lowPass)
-        || !AreFilterCutoffsAccepted(entered)) {
+    if (!ReadCutoff(m_pHighPass, true, entered.highPass) || !ReadCutoff(m_pLowPass, false, entered.lowPass))
+        return;
+    if (!AreFilterCutoffsAccepted(entered)) {
         ShowMessage(FilterCutoffRefusalText(g_UiLanguage), FilterCutoffRefusalCaption(g_UiLanguage), MsgBox::MB_OK);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "ProgramUtils.h"
+#include "TypedNumber.h"
 
 #include <QRegularExpression>
 
@@ -41,8 +42,6 @@ bool CheckHammerCount(const QString& text, int& count)
     }
     // A positive integer too large for an int is still a count: more blows
     // than any record holds, which the group table refuses with its range.
-    bool fits = false;
-    const int value = text.toInt(&fits);
-    count = fits ? value : std::numeric_limits<int>::max();
+    count = TypedNumber::ReadInteger(text.toStdString()).value_or(std::numeric_limits<int>::max());
     return true;
 }

@@ -5,10 +5,13 @@
 #include "ProgramUtils.h"
 #include "SideInfoFields.h"
 #include "SidePageField.h"
+#include "TypedNumber.h"
 
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <optional>
 
 using SidePageField::UiText;
 
@@ -92,7 +95,9 @@ void CPILEINFODlg::SetFieldsEnabled(bool on)
 
 void CPILEINFODlg::UpdateModulus()
 {
-    const float waveSpeed = CStringToFloat(m_pWaveSpeed->text().toStdString());
-    const float density = CStringToFloat(m_pDensity->text().toStdString());
-    m_pModulus->setText(QString::fromStdString(FormatElasticModulus(density, waveSpeed)));
+    // Worked only from numbers read whole: a density of "2,45" is no 2.
+    const std::optional<float> waveSpeed = TypedNumber::Read(m_pWaveSpeed->text().toStdString());
+    const std::optional<float> density = TypedNumber::Read(m_pDensity->text().toStdString());
+    m_pModulus->setText(waveSpeed && density ? QString::fromStdString(FormatElasticModulus(*density, *waveSpeed))
+                                             : QString());
 }

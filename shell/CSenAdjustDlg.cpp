@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CSenAdjustDlg.h"
 
+#include "HeldMessages.h"
 #include "SidePageField.h"
 
 #include <QCheckBox>
@@ -86,7 +87,12 @@ bool CSenAdjustDlg::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String("-"))
         return true;
-    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !(*field)->text().isEmpty())
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !(*field)->text().isEmpty()) {
+        // The focus moves inside another event (a click, a menu, a window
+        // coming up): what the panel says of the factors waits until it is
+        // over.
+        HeldMessages held;
         emit replayFactorChanged(FactorFocus);
+    }
     return QWidget::eventFilter(watched, event);
 }

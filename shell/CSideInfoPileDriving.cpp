@@ -5,11 +5,13 @@
 #include "AppSettings.h"
 #include "CPileDrivingStats.h"
 #include "FrameState.h"
+#include "HeldMessages.h"
 #include "InputValidation.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 #include "ResultSummary.h"
+#include "TypedNumber.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -17,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -126,8 +131,15 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
     // would cut a value typed with more (1.123456 would become 1.12).
     if (read && edit->text() != Fixed2(*stored)) {
         const QString text = edit->text();
-        float value = *stored;
-        if (ValidateField(id, text) && MathOperation::CheckInputRange(text.toStdString(), value) == 1) {
+        // The pattern passes only decimals, read whole as every box reads
+        // a number; a run of digits no float holds is no length.
+        const std::optional<float> number = ValidateField(id, text) ? TypedNumber::Read(text.toStdString()) : std::nullopt;
+        if (number && !std::isfinite(*number)) {
+            const std::string said = text.toStdString();
+            ShowFieldMessage(id, 0,
+                             g_UiLanguage == 1 ? "\"" + said + "\": no pile is this long." : "“" + said + "”：没有这样长的桩。");
+        } else if (number) {
+            const float value = *number;
             const PileDrivingLengths& l = m_State.GetPileDrivingLengths();
             // The steps run from the initial length to the last: the initial
             // one lies an increment or more below the last, the increment is
@@ -214,19 +226,32 @@ bool CSideInfoPileDriving::eventFilter(QObject* watched, QEvent* event)
         float* stored = GetFieldValue(id);
         const float old = *stored;
         m_bChecking = true;
-        SyncField(id, true);
-        bool changed = false;
-        if (!MathOperation::IsEqual(*stored, old, kTol)) {
-            if (ShowFieldMessage(id, 1) == MsgBox::IDYES) {
-                changed = true;
-            } else {
-                *stored = old;
-                Field(id)->setText(Fixed2(old));
-            }
+        {
+            // A refusal is said once the leaving is over.
+            HeldMessages held;
+            SyncField(id, true);
         }
         m_bChecking = false;
-        if (changed)
-            Changed();
+        if (!MathOperation::IsEqual(*stored, old, kTol)) {
+            // The change waits for the engineer's answer, asked once the
+            // leaving is over: until then the monitor keeps the old length.
+            const float typed = *stored;
+            *stored = old;
+            AskAfterLeaving(this, [this, id, old, typed] {
+                float* value = GetFieldValue(id);
+                // Another record opened meanwhile has lengths of its own.
+                if (!MathOperation::IsEqual(*value, old, kTol))
+                    return;
+                m_bChecking = true;
+                const bool update = ShowFieldMessage(id, 1) == MsgBox::IDYES;
+                m_bChecking = false;
+                if (update)
+                    *value = typed;
+                Field(id)->setText(Fixed2(*value));
+                if (update)
+                    Changed();
+            });
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@
 #include "ProgramUtils.h"
 #include "SideInfoCommit.h"
 #include "SideInfoFields.h"
+#include "TypedNumber.h"
 
 #include <cmath>
 #include <cstdio>
@@ -40,13 +41,12 @@ void Warn(const std::string& text)
 // or not a number.
 std::optional<float> ReadField(const std::string& text, const std::string& label)
 {
-    float value = 0.0f;
-    if (MathOperation::CheckInputRange(text, value) < 0)
-        return std::nullopt;
-    if (!ParseNumberText(text, value)) {
+    const std::optional<float> typed = TypedNumber::Read(text);
+    if (!typed) {
         ShowNotANumber(text, label);
         return std::nullopt;
     }
+    const float value = *typed;
     // A number too large to hold is a number all the same, and no pile's.
     if (!std::isfinite(value)) {
         ShowNoPileValue(text, label, English() ? "no pile has a value this large" : "没有这样大的桩参数");
@@ -144,7 +144,8 @@ void ApplyShape(int code, Section& section, Texts& texts)
             texts.dims[i] = FormatFixed(0.0, 2);
             continue;
         }
-        if (!NotPositive(CStringToFloat(texts.dims[i])))
+        // A dimension that is no number counts as none.
+        if (!NotPositive(TypedNumber::Read(texts.dims[i]).value_or(0.0f)))
             continue;
         if (field == 1) {
             section.dims[1] = section.dims[0];
@@ -253,7 +254,8 @@ bool CheckStoredRange(const Section& section)
         // The value as the dialog shows it, unless its rounding reads as
         // inside the range (an area of 20.00004 m² shown "20.0000").
         const std::string text =
-            range.Holds(CStringToFloat(v.text)) ? PileParamCheck::Refused(v.value, range.low, range.high) : v.text;
+            range.Holds(TypedNumber::Read(v.text).value_or(v.value)) ? PileParamCheck::Refused(v.value, range.low, range.high)
+                                                                      : v.text;
         Warn(English() ? std::string(v.english) + " " + text + " is outside " + low + " to " + high
                              + ": no pile has it."
                        : std::string(v.chinese) + " " + text + " 超出" + low + "到" + high + "的范围：没有这样的桩。");

@@ -7,6 +7,7 @@
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "SideInfoCommit.h"
+#include "TypedNumber.h"
 #include "SideInfoFields.h"
 #include "SidePageField.h"
 
@@ -265,10 +266,11 @@ void PileSetDlg::accept()
     const TestParamBlock& stored = m_State.GetTestParams();
     const auto number = [](QLineEdit* field, const char* english, const char* chinese, float lo, float hi,
                            float kept) -> std::optional<float> {
-        float value = 0.0f;
         const std::string text = field->text().toStdString();
         const std::string name = UiText(english, chinese).toStdString();
-        if (!ParseNumberText(text, value))
+        const std::optional<float> typed = TypedNumber::Read(text);
+        const float value = typed.value_or(0.0f);
+        if (!typed)
             ShowNotANumber(text, name);
         else if (!(value >= lo && value <= hi))
             ShowOutOfRange(text, name, lo, hi);

@@ -15,6 +15,7 @@
 #include "DataFileType.h"
 #include "DateText.h"
 #include "FrameState.h"
+#include "HeldMessages.h"
 #include "LocalPath.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
@@ -116,8 +117,11 @@ bool SideInfoView::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         auto* field = qobject_cast<QLineEdit*>(watched);
         if (field != nullptr && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason
-            && (m_pPilePage->isAncestorOf(field) || m_pSensitivityPage->isAncestorOf(field)))
+            && (m_pPilePage->isAncestorOf(field) || m_pSensitivityPage->isAncestorOf(field))) {
+            // A refusal is said once the leaving is over.
+            HeldMessages held;
             ApplyEdits();
+        }
     }
     if (watched == m_pScroll && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -6,12 +6,17 @@
 #include "MathOperation.h"
 #include "ProgramUtils.h"
 #include "ScreenUtils.h"
+#include "TypedNumber.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+#include <string>
 
 CDlgYMaxSet::CDlgYMaxSet(QWidget* parent) : QDialog(parent)
 {
@@ -52,15 +57,14 @@ void CDlgYMaxSet::accept()
 {
     m_strPrompt = m_pPrompt->text();
     m_strValue = m_pValue->text();
-    // A text too long to be a number is refused there with its own message
-    // and counts as no number here.
-    float value = 0.0f;
-    if (MathOperation::CheckInputRange(m_strValue.toStdString(), value) != 1)
-        value = 0.0f;
-    m_fValue = value;
-    if (value > 0.0f) {
+    // The whole text is the maximum: "5000,5" read up to the comma was 5000.
+    const std::optional<float> typed = TypedNumber::Read(m_strValue.toStdString());
+    m_fValue = typed.value_or(0.0f);
+    if (typed && std::isfinite(*typed) && *typed > 0.0f) {
         QDialog::accept();
         return;
     }
-    ShowInfoBox(g_UiLanguage == 1 ? "Please enter a number of greater than 0！" : "请输入一个大于0的数！");
+    const std::string text = m_strValue.toStdString();
+    ShowInfoBox(g_UiLanguage == 1 ? "\"" + text + "\" is not a number greater than 0: please enter one."
+                                  : "“" + text + "”不是大于0的数，请输入一个大于0的数！");
 }

@@ -14,6 +14,7 @@
 #include "DrivingRecordJob.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
+#include "HeldMessages.h"
 #include "InputValidation.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
@@ -850,15 +851,37 @@ void CPilingDrivingView::OnLengthsChanged()
 
 bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString& newText, const QString& oldText)
 {
+    (void)column;
     int count = 0;
     if (!CheckHammerCount(newText, count))
         return false;
-    if (oldText.isEmpty()
-        && ShowMessageBox(UiStd("The hammer count has changed! Are you sure you want to update it?",
-                                "锤数发生改变,是否需要更新？"),
-                          MsgBox::MB_YESNO | MsgBox::MB_ICONINFORMATION)
-               != MsgBox::IDYES)
-        return false;
+    if (!oldText.isEmpty())
+        return ApplyHammerCount(row, count, newText);
+    // A count left behind by Tab or a click elsewhere is asked about once
+    // the leaving is over (a question inside it would run inside the click
+    // or the menu that took the focus); the cell keeps its count until the
+    // answer is Yes.
+    QTableWidgetItem* cell = m_pGroupTable->item(row, 2);
+    const QString shown = cell != nullptr ? cell->text() : QString();
+    const std::size_t groupCount = m_Monitor.Groups().size();
+    AskAfterLeaving(this, [this, row, count, newText, shown, groupCount] {
+        if (ShowMessageBox(UiStd("The hammer count has changed! Are you sure you want to update it?",
+                                 "锤数发生改变,是否需要更新？"),
+                           MsgBox::MB_YESNO | MsgBox::MB_ICONINFORMATION)
+            != MsgBox::IDYES)
+            return;
+        // Groups made again meanwhile are other groups.
+        QTableWidgetItem* now = m_pGroupTable->item(row, 2);
+        if (now == nullptr || now->text() != shown || m_Monitor.Groups().size() != groupCount)
+            return;
+        if (ApplyHammerCount(row, count, newText))
+            now->setText(newText);
+    });
+    return false;
+}
+
+bool CPilingDrivingView::ApplyHammerCount(int row, int count, const QString& typedText)
+{
     using Edit = CPileDrivingMonitor::HammerEdit;
     const Edit edit = m_Monitor.ApplyHammerCount(row, count);
     switch (edit) {
@@ -871,7 +894,7 @@ bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString&
         const std::string n = std::to_string(total);
         // The count typed is named as typed: one past what an int holds
         // was read as the largest int.
-        const std::string typed = newText.toStdString();
+        const std::string typed = typedText.toStdString();
         ShowInfoBox(UiStd("Hammer Count \"" + typed + "\" is out of range: of the record's " + n
                               + " hammers this group takes at most " + m + ", please re-enter.",
                           "锤数“" + typed + "”超出范围，当前累计锤数已超过数据包含的总锤数：数据共 " + n
@@ -889,7 +912,6 @@ bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString&
     }
     if (edit != Edit::Applied)
         return false;
-    (void)column;
     // The later groups' first blows moved with it, the shallowest group
     // took the blows before them, and groups pushed past blow 1 show none.
     const std::vector<PileDrivingBlowEntry>& groups = m_Monitor.Groups();

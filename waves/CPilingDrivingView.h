@@ -74,6 +74,9 @@ public:
     void OnListClick(int row);
     // The validator of the group table's hammer-count column.
     bool ValidateHammerCount(int row, int column, const QString& newText, const QString& oldText);
+    // Sets the count of group row as the engineer typed it (typedText),
+    // or says why it cannot; true when taken.
+    bool ApplyHammerCount(int row, int count, const QString& typedText);
     // A check box was clicked: q its quantity, checked its new state.
     void OnCurveCheck(int q, bool checked);
 

@@ -6,6 +6,7 @@
 #include "MathOperation.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
+#include "TypedNumber.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -111,10 +112,9 @@ void VFOPSetDlg::showEvent(QShowEvent* event)
 
 bool VFOPSetDlg::ReadRange(QLineEdit* field, int lo, int hi, int& value)
 {
-    bool ok = false;
-    const int typed = field->text().trimmed().toInt(&ok);
-    if (ok && typed >= lo && typed <= hi) {
-        value = typed;
+    const std::optional<int> typed = TypedNumber::ReadInteger(field->text().toStdString());
+    if (typed && *typed >= lo && *typed <= hi) {
+        value = *typed;
         return true;
     }
     // Three of the fields share a range: the message names the one refused
@@ -143,22 +143,20 @@ void VFOPSetDlg::accept()
     const bool english = g_UiLanguage == 1;
     float gravity = settings.m_fGravity;
     if (english) {
-        float typed = gravity;
-        // A text too long to be a number is refused there with its own
-        // message; g then stays as it was and the dialog closes.
-        if (MathOperation::CheckInputRange(m_pGravity->text().toStdString(), typed) == 1) {
-            // Written as a test for inside so that a NaN counts as outside.
-            if (!(typed >= kMinGravity && typed <= kMaxGravity)) {
-                ShowRangeMessage(QStringLiteral("g(m/s2): \"%1\" is not a number between %2 and %3.")
-                                     .arg(m_pGravity->text(),
-                                          QString::number(static_cast<double>(kMinGravity), 'f', 2),
-                                          QString::number(static_cast<double>(kMaxGravity), 'f', 2)));
-                m_pGravity->setFocus();
-                m_pGravity->selectAll();
-                return;
-            }
-            gravity = typed;
+        // The whole text is g, or it is refused: "9,81" read up to the
+        // comma gave 9.00 and every force in tonnes 9 % high.
+        const std::optional<float> typed = TypedNumber::Read(m_pGravity->text().toStdString());
+        // Written as a test for inside so that a NaN counts as outside.
+        if (!typed || !(*typed >= kMinGravity && *typed <= kMaxGravity)) {
+            ShowRangeMessage(QStringLiteral("g(m/s2): \"%1\" is not a number between %2 and %3.")
+                                 .arg(m_pGravity->text(),
+                                      QString::number(static_cast<double>(kMinGravity), 'f', 2),
+                                      QString::number(static_cast<double>(kMaxGravity), 'f', 2)));
+            m_pGravity->setFocus();
+            m_pGravity->selectAll();
+            return;
         }
+        gravity = *typed;
     }
 
     m_nShiftPoints = shift;

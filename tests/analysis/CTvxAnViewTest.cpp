@@ -490,6 +490,8 @@ TEST_F(CTvxAnViewTest, ToePageHoldsEveryWayOfLeavingToTheToeBounds)
             sink.clear();
             type(page->Edit(c.row), c.typed);
             leave(page->Edit(c.row), way);
+            // What leaving a box says is said once the leaving is over.
+            QCoreApplication::processEvents();
             if (c.taken) {
                 EXPECT_TRUE(sink.messages().empty()) << sink.messages()[0].text;
                 EXPECT_FLOAT_EQ(m.GetToeValue(letter), std::stof(c.typed));
@@ -702,6 +704,7 @@ TEST(CTvxAnViewInFrame, AToeValueBeingTypedIsCheckedWhenTheModeChanges)
         QTest::keyClicks(rl, QString::fromLatin1(text));
         RunFrameCommand(frame, CommandIds::kResultInterface);
         EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchResult);
+        QCoreApplication::processEvents();
     };
     // The record's lower bound of the toe resistance is 0 kN.
     ASSERT_EQ(m.GetDefaultLower('R'), 0.0f);

@@ -342,36 +342,6 @@ TEST_F(SideInfoCommitTest, StoreProjectInfoTakesTextsDatesAndPileIdOnly)
     EXPECT_FLOAT_EQ(frame.GetTestParams().jc, openfix::Jc(1));
 }
 
-TEST(ParseNumberTextTest, OnlyWholeDecimalNumbersAreNumbers)
-{
-    struct Case {
-        const char* text;
-        bool ok;
-        float value;
-    };
-    const Case cases[] = {
-        {"3.43", true, 3.43f}, {" -1.5 ", true, -1.5f}, {"+2", true, 2.0f}, {"1e2", true, 100.0f},
-        {"", false, 0}, {"abc", false, 0}, {"2,5", false, 0}, {"1.2.3", false, 0},
-        {"nan", false, 0}, {"inf", false, 0}, {"0x10", false, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        float value = -7.0f;
-        EXPECT_EQ(ParseNumberText(c.text, value), c.ok);
-        EXPECT_FLOAT_EQ(value, c.ok ? c.value : -7.0f);
-    }
-    // A decimal number beyond a float is a number too large for every
-    // field, never "not a number": forty nines, 1e39, past a double.
-    const char* const large[] = {"9999999999999999999999999999999999999999", "1e39", "-1e39", "1e400"};
-    for (const char* text : large) {
-        SCOPED_TRACE(text);
-        float value = 0.0f;
-        EXPECT_TRUE(ParseNumberText(text, value));
-        EXPECT_TRUE(std::isinf(value));
-        EXPECT_EQ(value < 0.0f, text[0] == '-');
-    }
-}
-
 // One Enter commits every edited value at once: a new wave speed and a new
 // A1 sensitivity typed together give the ZV of both, the same that pressing
 // Enter again gives.

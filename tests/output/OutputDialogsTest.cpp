@@ -206,12 +206,12 @@ TEST(BMPOutDlgTest, SizeCheck)
     dialog.GetWidthEdit()->setText("0");
     EXPECT_FALSE(dialog.CheckSize());
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "Width error");
+    EXPECT_EQ(sink.messages()[0].text, "Width error: \"0\" is not a whole number of pixels of 1 or more.");
     EXPECT_EQ(dialog.GetWidthEdit()->text(), "1024");
     dialog.GetWidthEdit()->setText("640");
     dialog.GetHeightEdit()->setText("x");
     EXPECT_FALSE(dialog.CheckSize());
-    EXPECT_EQ(sink.messages().back().text, "Height error");
+    EXPECT_EQ(sink.messages().back().text, "Height error: \"x\" is not a whole number of pixels of 1 or more.");
     EXPECT_EQ(dialog.GetWidthEdit()->text(), "640");
     EXPECT_EQ(dialog.GetHeightEdit()->text(), "768");
     dialog.GetHeightEdit()->setText("480");

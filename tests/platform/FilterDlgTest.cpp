@@ -191,14 +191,17 @@ TEST_F(FilterDlgTest, CutoffsCheckedAsEnteredThenClamped)
         FilterCutoffs run;
         const char* shownHigh;
         const char* shownLow;
+        const char* said;
     } cases[] = {
-        {"100", "50", true, {}, "100", "50"},
-        {"500", "500", false, {500.0f, 500.0f}, "500", "500"},
-        {"0", "20000", false, {0.0f, 10000.0f}, "0", "10000"},
-        {"-5", "3000", false, {0.0f, 3000.0f}, "0", "3000"},
-        {"2000", "5000", false, {1000.0f, 5000.0f}, "1000", "5000"},
-        {"ten", "3000", true, {}, "ten", "3000"},
-        {"", "3000", true, {}, "", "3000"},
+        {"100", "50", true, {}, "100", "50", "Parameters Setting Error"},
+        {"500", "500", false, {500.0f, 500.0f}, "500", "500", nullptr},
+        {"0", "20000", false, {0.0f, 10000.0f}, "0", "10000", nullptr},
+        {"-5", "3000", false, {0.0f, 3000.0f}, "0", "3000", nullptr},
+        {"2000", "5000", false, {1000.0f, 5000.0f}, "1000", "5000", nullptr},
+        // A cut-off that is no number is named with what was typed.
+        {"ten", "3000", true, {}, "ten", "3000", "High Pass: \"ten\" is not a number of Hz."},
+        {"", "3000", true, {}, "", "3000", "High Pass: \"\" is not a number of Hz."},
+        {"100", "3000,5", true, {}, "100", "3000,5", "Low Pass: \"3000,5\" is not a number of Hz."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.high) + " / " + c.low);
@@ -211,7 +214,7 @@ TEST_F(FilterDlgTest, CutoffsCheckedAsEnteredThenClamped)
         EXPECT_EQ(Edit(*dialog, "edit1091")->text(), QString::fromUtf8(c.shownLow));
         if (c.refused) {
             ASSERT_EQ(sink.count(), 1u);
-            EXPECT_EQ(sink.messages()[0].text, "Parameters Setting Error");
+            EXPECT_EQ(sink.messages()[0].text, c.said);
             EXPECT_EQ(sink.messages()[0].caption, "Error");
             EXPECT_EQ(sink.messages()[0].type, MsgBox::MB_OK);
             EXPECT_EQ(owner.refreshes, 0);

@@ -36,7 +36,7 @@
 
 namespace {
 
-enum class Leave { Enter, Tab, Click, ModeSwitch };
+enum class Leave { Enter, Tab, Click, ModeSwitch, Menu };
 
 const char* Name(Leave way)
 {
@@ -49,11 +49,13 @@ const char* Name(Leave way)
         return "a click into another field";
     case Leave::ModeSwitch:
         return "a switch to the pile-driving mode";
+    case Leave::Menu:
+        return "the File menu opened with Alt+F";
     }
     return "";
 }
 
-constexpr Leave kWays[] = {Leave::Enter, Leave::Tab, Leave::Click, Leave::ModeSwitch};
+constexpr Leave kWays[] = {Leave::Enter, Leave::Tab, Leave::Click, Leave::ModeSwitch, Leave::Menu};
 
 struct DefaultSettings {
     DefaultSettings() { appSettings() = AppSettings(); }
@@ -119,7 +121,18 @@ public:
             RunFrameCommand(m_Frame, CommandIds::kPileDrivingMode);
             EXPECT_EQ(State().GetFunctionMode(), FrameState::ModePileDriving);
             break;
+        case Leave::Menu:
+            // The menu bar takes the keyboard for its menu.
+            QTest::keyClick(field, Qt::Key_F, Qt::AltModifier);
+            EXPECT_FALSE(field->hasFocus());
+            break;
         }
+        // What leaving a field says is said once the leaving is over; a
+        // menu still open is closed as the engineer closes it.
+        QCoreApplication::processEvents();
+        while (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+        QApplication::setActiveWindow(&m_Frame);
     }
 
 private:
@@ -149,6 +162,7 @@ TEST(LeavingAFieldTest, BothVelocityReplayFactorsZeroAreRefusedHoweverTheFieldIs
 
         Program::Type(program.Replay(0), QStringLiteral("0"));
         QTest::keyClick(program.Replay(0), Qt::Key_Tab);
+        QCoreApplication::processEvents();
         ASSERT_EQ(sink.count(), 0u) << sink.messages()[0].text;
         EXPECT_EQ(program.State().GetTestParams().accelReplay[0], 0.0f);
         EXPECT_FLOAT_EQ(program.State().GetTestParams().accelReplay[1], 1.0f);

@@ -152,6 +152,8 @@ protected:
         else
             QTest::mouseClick(view.BlowTable()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_FALSE(editor->isVisible()) << "the edit did not end";
+        // Leaving the editor asks once the click is over.
+        QCoreApplication::processEvents();
     }
 
     QString Cell(CEditListCtrl* table, int row, int column) const

@@ -200,6 +200,8 @@ TEST_P(SidePanelPileValuesTest, AValueLeftWithoutEnterIsTakenOrRefused)
             RunFrameCommand(frame, CommandIds::kOriginalWave);
             break;
         }
+        // What leaving a field says is said once the leaving is over.
+        QCoreApplication::processEvents();
         const bool refused = std::string(c.text) == "25";
         ASSERT_EQ(sink.count(), refused ? 1u : 0u) << sink.messages().at(0).text;
         if (refused) {

@@ -50,6 +50,9 @@ TEST(CDlgYMaxSetTest, AcceptsOnlyPositiveNumbers)
     };
     const Case cases[] = {
         {"0", false, 0.0f}, {"-3", false, 0.0f}, {"abc", false, 0.0f}, {"0.01", true, 0.01f}, {"1500.25", true, 1500.25f},
+        // Read whole: a comma is no decimal point, and a maximum no float
+        // holds is none.
+        {"5000,5", false, 0.0f}, {"1e39", false, 0.0f}, {"1e3", true, 1000.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -68,7 +71,8 @@ TEST(CDlgYMaxSetTest, AcceptsOnlyPositiveNumbers)
             EXPECT_EQ(sink.count(), 0u);
         } else {
             ASSERT_EQ(sink.count(), 1u);
-            EXPECT_EQ(sink.messages()[0].text, "Please enter a number of greater than 0！");
+            EXPECT_EQ(sink.messages()[0].text,
+                      std::string("\"") + c.typed + "\" is not a number greater than 0: please enter one.");
         }
     }
 }
@@ -82,7 +86,7 @@ TEST(CDlgYMaxSetTest, ChineseMessage)
     Field(dialog, "value")->setText(QStringLiteral("0"));
     ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
     ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "请输入一个大于0的数！");
+    EXPECT_EQ(sink.messages()[0].text, "“0”不是大于0的数，请输入一个大于0的数！");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("纵坐标设置"));
 }
 
@@ -159,12 +163,16 @@ TEST(VFOPSetDlgTest, EnglishStoresStepsUnitAndGravity)
 }
 
 // Guards the gravity: a value that is no positive number within the range
-// is refused (so tonnes never divide by 0) and nothing is stored.
+// is refused (so tonnes never divide by 0) and nothing is stored. The text
+// is read whole: "9,81" was taken as 9.00 and every force in tonnes was 9 %
+// high; a number too long to hold is refused as any other, with the dialog
+// open (it closed after its own message, the steps stored and g not).
 TEST(VFOPSetDlgTest, GravityOutsideItsRangeIsRefused)
 {
     const LanguageScope english(kEnglish);
     const SettingsScope settings;
-    for (const char* typed : {"0", "-9.8", "abc", "0.5", "25"}) {
+    const std::string longest(130, '9');
+    for (const char* typed : {"0", "-9.8", "abc", "0.5", "25", "9,81", "9.81 m/s2", longest.c_str()}) {
         SCOPED_TRACE(typed);
         appSettings().m_nAdjustSteps = {1, 5, 5, 5};
         appSettings().m_fGravity = 9.8f;
@@ -181,26 +189,6 @@ TEST(VFOPSetDlgTest, GravityOutsideItsRangeIsRefused)
         EXPECT_FLOAT_EQ(appSettings().m_fGravity, 9.8f);
         EXPECT_EQ(appSettings().m_nAdjustSteps[0], 1);
     }
-}
-
-// Guards a gravity text too long to be a number: refused with its own
-// message, g keeps its value and the dialog closes with the steps stored.
-TEST(VFOPSetDlgTest, OverlongGravityKeepsG)
-{
-    const LanguageScope english(kEnglish);
-    const SettingsScope settings;
-    appSettings().m_fGravity = 9.8f;
-    RecordingMessageSink sink;
-    VFOPSetDlg dialog;
-    dialog.show();
-    Field(dialog, "edit1338")->setText(QStringLiteral("4"));
-    Field(dialog, "edit1379")->setText(QString(130, QLatin1Char('9')));
-    ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
-    EXPECT_FALSE(dialog.isVisible());
-    ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].caption, "ERROR");
-    EXPECT_FLOAT_EQ(appSettings().m_fGravity, 9.8f);
-    EXPECT_EQ(appSettings().m_nAdjustSteps[0], 4);
 }
 
 // Guards the Chinese interface: the unit and g are hidden and kept.
