@@ -492,9 +492,10 @@ TEST_P(ToeReflectionInRecordTest, AChannelThatRecordedNothingIsNoMeasurementInTh
             RecordingMessageSink opened;
             ASSERT_TRUE(frame.OpenDataFile(path));
             ASSERT_EQ(opened.count(), c.fault.empty() ? 0u : 1u);
-            if (!c.fault.empty())
+            if (!c.fault.empty()) {
                 EXPECT_NE(opened.messages()[0].text.find(c.fault.substr(english ? 1 : 0)), std::string::npos)
                     << opened.messages()[0].text;
+            }
         }
         ShowPilePage();
         EXPECT_EQ(Shown(CSideInfoResGroup::Blow), "1");
@@ -508,14 +509,16 @@ TEST_P(ToeReflectionInRecordTest, AChannelThatRecordedNothingIsNoMeasurementInTh
             EXPECT_FALSE(Shown(CSideInfoResGroup::Rmx).empty());
             const bool named = Description().find(english ? "recorded nothing" : "未记录到数据") != std::string::npos;
             EXPECT_EQ(named, !c.note.empty()) << Description();
-            if (!c.note.empty())
+            if (!c.note.empty()) {
                 EXPECT_NE(Description().find(c.note), std::string::npos) << Description();
+            }
         }
         // A dead A2 is the blow of A1 alone, as when A2 is marked absent.
         if (std::string(c.name) == "A2 recorded nothing")
             emxDeadA2 = Shown(CSideInfoResGroup::Emx) + " " + Shown(CSideInfoResGroup::Dfn);
-        if (std::string(c.name) == "A2 marked absent")
+        if (std::string(c.name) == "A2 marked absent") {
             EXPECT_EQ(Shown(CSideInfoResGroup::Emx) + " " + Shown(CSideInfoResGroup::Dfn), emxDeadA2);
+        }
 
         RecordingMessageSink analysed;
         RunCaseAnalysisWithWaveSelectOk();
