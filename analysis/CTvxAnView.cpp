@@ -468,7 +468,7 @@ void CTvxAnView::ShowFitVerdict(const ToeMobilisation& toe)
     const FitVerdictNotes notes = FitVerdictSentences(toe, Chinese());
     const std::string quake = fixed(m.GetToeValue('Q'), 2);
     std::string text;
-    if (toe.onUpperBound) {
+    if (toe.onUpperBound || toe.onLowerBound) {
         text = notes.toe;
     } else if (!toe.mobilised && Chinese()) {
         const std::string rule = gap > 0.0f ? "桩端间隙 " + fixed(gap, 2) + " mm 加桩端弹限 " + quake + " mm 再加弹限的十分之一"

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CTvxModelDrawer.h"
 
+#include "AppSettings.h"
 #include "CPileSoilModel.h"
 #include "CTvxModel.h"
 #include "CWaveSeries.h"
@@ -225,9 +226,10 @@ const QImage* CTvxModelDrawer::DrawLoadSettlement(QRect rc)
     dc.drawLine(q, top - 30, q + 25, top - 30);
     dc.setPen(Qt::black);
     textOut(q + 30, top - 30 - ascent / 2, QStringLiteral("Pile Bottom"));
-    // A test cut at the toe's movement under the blow says so inside the
-    // chart, at its foot.
-    if (const std::string note = StaticLoadLimitNote(m_staticLoad); !note.empty()) {
+    // A test cut at the toe's movement under the blow, or whose toe is a
+    // bound the fit ended on, says so inside the chart, at its foot.
+    if (const std::string note = StaticLoadNote(m_staticLoad, FindToeMobilisation(m_Model), g_UiLanguage != 1);
+        !note.empty()) {
         const QString text = QString::fromStdString(note);
         dc.setPen(Qt::black);
         dc.drawText(QRect(left + 3, top, right - left - 6, bottom - top - 3),

@@ -199,13 +199,6 @@ PageRows ResistanceRows(const CCaseCalc& calc, HoverCursor cursor, int forceUnit
     return rows;
 }
 
-float EnergyTransferRatio(float emx, float hammerEnergy)
-{
-    if (!(hammerEnergy > 0.0f))
-        return emx > 0.0f ? 100.0f : 0.0f;
-    return std::min(emx / hammerEnergy * 100.0f, 100.0f);
-}
-
 PageRows EnergyRows(const CCaseCalc& calc, HoverCursor cursor, int fileType)
 {
     const CWaveSeries& e = calc.GetEnergySeries();
@@ -221,7 +214,7 @@ PageRows EnergyRows(const CCaseCalc& calc, HoverCursor cursor, int fileType)
                    FormatCaseValue(d.PeakValue()),
                    FormatCaseValue(e.TailMean() / 1000.0f),
                    FormatCaseValue(FinalDisplacementDFN(d, fileType)),
-                   FormatCaseValue(EnergyTransferRatio(emx, calc.GetHammerEnergy())),
+                   EnergyTransferRatioText(calc.CalcEnergyTransferRatio()),
                    FormatCaseValue(ValueAtCursor(e, cursor) / 1000.0f),
                    FormatCaseValue(ValueAtCursor(d, cursor))};
     return rows;

@@ -82,12 +82,10 @@ struct HoverCursor {
 PageRows WaveRows(const CCaseCalc& calc, HoverCursor cursor, int forceUnit, float gravity);
 // RskMX, RskMN and Rsk at the cursor of F - ZV, in the display force unit.
 PageRows ResistanceRows(const CCaseCalc& calc, HoverCursor cursor, int forceUnit, float gravity);
-// EMX, DMX, EFN, DFN (by the record type, fileType), ETR capped at 100 %,
+// EMX, DMX, EFN, DFN (by the record type, fileType), ETR capped at 100 %
+// ("—" where the record states no hammer),
 // E and D at the cursor; kN.m and mm whatever the force unit.
 PageRows EnergyRows(const CCaseCalc& calc, HoverCursor cursor, int fileType);
 // CSX, TSX, CS and TS at the cursor, in MPa whatever the force unit.
 PageRows StressRows(const CCaseCalc& calc, HoverCursor cursor);
 
-// The energy transfer ratio in %: EMX (kN.m) against the hammer energy,
-// at most 100.
-float EnergyTransferRatio(float emx, float hammerEnergy);

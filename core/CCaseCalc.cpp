@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -778,9 +779,26 @@ float CCaseCalc::CalcMaxTensionStress() const
     return best < 0.0000001f ? 0.0f : best;
 }
 
+bool CCaseCalc::IsHammerStated(float weight, float drop)
+{
+    // Written so that NaN is no hammer.
+    const bool inRange = weight >= kHammerWeightMin && weight <= kHammerWeightMax && drop >= kDropHeightMin &&
+                         drop <= kDropHeightMax;
+    return inRange && !(weight == kHammerNotGiven && drop == kHammerNotGiven);
+}
+
 bool CCaseCalc::HasHammer() const
 {
-    return !(m_fHammerWeight == kHammerNotGiven && m_fDropHeight == kHammerNotGiven);
+    return IsHammerStated(m_fHammerWeight, m_fDropHeight);
+}
+
+float CCaseCalc::CalcEnergyTransferRatio() const
+{
+    if (!HasHammer())
+        return std::numeric_limits<float>::quiet_NaN();
+    // EMX in kN.m (the energy series is in J = kN.mm) against W H in kN.m.
+    const float emx = m_EnergySeries.PeakValue() / 1000.0f;
+    return std::min(emx / GetHammerEnergy() * 100.0f, 100.0f);
 }
 
 float CCaseCalc::CalcEnergyFormula(float rebound) const

@@ -179,13 +179,28 @@ public:
     // The weight (kN) and drop (m) the program gives a record that states no
     // hammer: no hammer drops 90 m.
     static constexpr float kHammerNotGiven = 90.0f;
-    // Whether the hammer weight and drop are a record's own rather than the
-    // placeholder of one that states none.
+    // The hammers Pile Setting takes: a drop of 0.01 to 100 m and a weight
+    // of 0.01 to 1,000,000 kN, both ends included.
+    static constexpr float kDropHeightMin = 0.01f;
+    static constexpr float kDropHeightMax = 100.0f;
+    static constexpr float kHammerWeightMin = 0.01f;
+    static constexpr float kHammerWeightMax = 1.0e6f;
+    // Whether a weight (kN) and a drop (m) are a hammer a record states:
+    // each inside its range, and not the placeholder of a record that
+    // states none. A weight or drop of 0 (or of a trace, 1e-9) is no
+    // hammer: every value made from it (the formula capacity, the energy
+    // transfer ratio) would be one the record does not give.
+    static bool IsHammerStated(float weight, float drop);
+    // Whether the hammer weight and drop are a hammer the record states.
     bool HasHammer() const;
     // The pile-driving formula capacity; a rebound not above 0 is replaced by
-    // the final set. 0 without a hammer of the record's own.
+    // the final set. 0 without a hammer the record states.
     float CalcEnergyFormula(float rebound) const;
     float GetHammerEnergy() const { return m_fHammerWeight * m_fDropHeight; }
+    // ETR in %: EMX against the energy of the stated hammer's drop, at most
+    // 100. Not a number where the record states no hammer: the ratio is
+    // then none, never 0 % or 100 %.
+    float CalcEnergyTransferRatio() const;
 
     // --- Integrity --------------------------------------------------------
     // BETA from the defect and defect-onset markers; a missing one is taken

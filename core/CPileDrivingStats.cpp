@@ -318,8 +318,10 @@ void sortByLength(std::vector<T>& items, int order, bool (*isEmpty)(const T&), f
 }
 
 // The eight CASE values of a record, added or divided together; the mark
-// of a cut RMX scan is carried into the sum.
-void addValues(PileDrivingBlowRecord& sum, const PileDrivingBlowRecord& r)
+// of a cut RMX scan is carried into the sum. ETR is none (not a number)
+// for a blow whose record states no hammer: the mean takes the blows that
+// have one (counted in withEtr), and is none where no blow has.
+void addValues(PileDrivingBlowRecord& sum, const PileDrivingBlowRecord& r, int& withEtr)
 {
     sum.csx += r.csx;
     sum.csi += r.csi;
@@ -328,7 +330,10 @@ void addValues(PileDrivingBlowRecord& sum, const PileDrivingBlowRecord& r)
     sum.rsp += r.rsp;
     sum.rmx += r.rmx;
     sum.rsu += r.rsu;
-    sum.etr += r.etr;
+    if (std::isfinite(r.etr)) {
+        sum.etr += r.etr;
+        ++withEtr;
+    }
     // A mean that takes in the least of one blow's RMX is itself a least.
     if (r.rmxAtLeast && (!sum.rmxAtLeast || r.rmxScannedMs < sum.rmxScannedMs)) {
         sum.rmxScannedMs = r.rmxScannedMs;
@@ -337,7 +342,7 @@ void addValues(PileDrivingBlowRecord& sum, const PileDrivingBlowRecord& r)
     sum.rmxAtLeast = sum.rmxAtLeast || r.rmxAtLeast;
 }
 
-void divideValues(PileDrivingBlowRecord& sum, int count)
+void divideValues(PileDrivingBlowRecord& sum, int count, int withEtr)
 {
     const auto n = static_cast<float>(count);
     sum.csx /= n;
@@ -347,7 +352,7 @@ void divideValues(PileDrivingBlowRecord& sum, int count)
     sum.rsp /= n;
     sum.rmx /= n;
     sum.rsu /= n;
-    sum.etr /= n;
+    sum.etr = withEtr > 0 ? sum.etr / static_cast<float>(withEtr) : std::numeric_limits<float>::quiet_NaN();
 }
 
 } // namespace
@@ -746,9 +751,10 @@ void CPileDrivingStats::AverageRange(PileDrivingBlowEntry& entry) const
     PileDrivingBlowRecord average;
     average.embeddedLength = entry.embeddedLength;
     int counted = 0;
+    int withEtr = 0;
     ForEachBlow(entry.firstBlow, std::int64_t{entry.firstBlow} + entry.hammerCount - 1, [&](std::size_t p) {
         const PileDrivingBlowRecord& r = m_records[p];
-        addValues(average, r);
+        addValues(average, r, withEtr);
         if (counted == 0) {
             average.blowNumber = r.blowNumber;
             average.time = r.time;
@@ -756,7 +762,7 @@ void CPileDrivingStats::AverageRange(PileDrivingBlowEntry& entry) const
         ++counted;
     });
     if (counted != 0)
-        divideValues(average, counted);
+        divideValues(average, counted, withEtr);
     entry.average = average;
 }
 
@@ -764,6 +770,7 @@ PileDrivingBlowRecord CPileDrivingStats::AverageAll(const std::vector<PileDrivin
 {
     PileDrivingBlowRecord sum;
     int counted = 0;
+    int withEtr = 0;
     std::uint32_t baseTime = 0;
     // 64 bits: many groups far apart in time must not overflow the sum.
     std::int64_t differences = 0;
@@ -772,7 +779,7 @@ PileDrivingBlowRecord CPileDrivingStats::AverageAll(const std::vector<PileDrivin
             continue;
         const PileDrivingBlowRecord& a = it->average;
         sum.embeddedLength += a.embeddedLength;
-        addValues(sum, a);
+        addValues(sum, a, withEtr);
         if (counted == 0)
             baseTime = a.time;
         else
@@ -782,7 +789,7 @@ PileDrivingBlowRecord CPileDrivingStats::AverageAll(const std::vector<PileDrivin
     if (counted == 0)
         return {};
     sum.embeddedLength /= static_cast<float>(counted);
-    divideValues(sum, counted);
+    divideValues(sum, counted, withEtr);
     // The mean of every counted time, the first one's among them, kept in
     // differences to the first so that no sum of times overflows.
     sum.time = static_cast<std::uint32_t>(std::int64_t{baseTime}

@@ -20,7 +20,7 @@ struct DrivingBlowValues {
     float csi = 0.0f;               // MPa, largest single force channel
     float tsx = 0.0f;               // MPa
     float emx = 0.0f;               // kN.m
-    float etr = 0.0f;               // %, at most 100
+    float etr = 0.0f;               // %, at most 100; not a number without a stated hammer
     float fmx = 0.0f;               // kN
     float rsp = 0.0f;               // kN
     float rmx = 0.0f;               // kN

@@ -87,8 +87,8 @@ void VisitSearchedValues(const CTvxModel& model, Pile& pile, const Visit& visit)
 // The searched values of the model that sit on a bound: of the groups the
 // fit settings tick, the toe's resistance, quake and damping and, over the
 // segments the fit moves (below the ground, in the fit window), the shaft's.
-// A resistance of nothing on a lower bound of 0 is soil that is not there,
-// found as such, and is not named. A shaft value whose layers give it
+// A shaft resistance of nothing on a lower bound of 0 is soil that is not
+// there, found as such, and is not named. A shaft value whose layers give it
 // different bounds is named once for each bound it sits on, with the
 // stretch of the pile where it does.
 std::vector<BoundHit> ValuesOnBounds(const CTvxModel& model, const CPileSoilModel& pile)
@@ -98,8 +98,9 @@ std::vector<BoundHit> ValuesOnBounds(const CTvxModel& model, const CPileSoilMode
         const std::optional<BoundPlace> place = PlaceAgainstBounds(x, lower, upper);
         if (!place)
             return;
-        const bool resistance = value == BoundHit::Value::ToeResistance || value == BoundHit::Value::ShaftResistance;
-        if (!place->upper && resistance && !(lower > 0.0f))
+        // A toe on a lower bound of 0 is named all the same: the blow shows
+        // a toe, and one fitted to nothing is the bound's, not a finding.
+        if (!place->upper && value == BoundHit::Value::ShaftResistance && !(lower > 0.0f))
             return;
         const float bound = place->upper ? upper : lower;
         const auto known = std::find_if(hits.begin(), hits.end(), [&](const BoundHit& h) {
@@ -229,15 +230,29 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model)
                          found.bounds.front().upper && !found.bounds.front().outside;
     if (found.onUpperBound)
         found.upperBound = found.bounds.front().bound;
-    found.totalIsFloor = !found.onUpperBound;
+    found.onLowerBound = !found.bounds.empty() && found.bounds.front().value == BoundHit::Value::ToeResistance &&
+                         !found.bounds.front().upper && !found.bounds.front().outside;
+    if (found.onLowerBound)
+        found.lowerBound = found.bounds.front().bound;
+    const bool onBound = found.onUpperBound || found.onLowerBound;
+    // A toe pressed onto a lower bound above 0 holds more than the blow
+    // gives it, and the fit takes that off the shaft near it: the sum is no
+    // floor then either. On a bound of 0 the shaft holds at most what the
+    // toe would: the sum stays the least the pile carries.
+    found.totalIsFloor = !found.onUpperBound && !(found.onLowerBound && found.lowerBound > 0.0f);
     found.shaft = model.GetShaftResistance();
+    if (quake > 0.0f)
+        found.needed = toe[kToeG] + (1.0f + kMobilisedSlip) * quake;
     if (!(quake > 0.0f) || !(toe[kToeR] > 0.0f)) {
-        found.mobilised = !found.onUpperBound;
+        found.mobilised = !onBound;
     } else {
         found.resistance = toe[kToeR] * std::clamp(reach / quake, 0.0f, 1.0f);
-        found.needed = toe[kToeG] + (1.0f + kMobilisedSlip) * quake;
-        found.mobilised = reach >= (1.0f + kMobilisedSlip) * quake && !found.onUpperBound;
+        found.mobilised = reach >= (1.0f + kMobilisedSlip) * quake && !onBound;
     }
+    // What the bound holds up from below is the bound's: the blow shows no
+    // part of it.
+    if (found.onLowerBound)
+        found.resistance = 0.0f;
     found.total = found.mobilised ? model.GetTotalResistance() : found.shaft + found.resistance;
     return found;
 }
@@ -275,14 +290,25 @@ void SetupStaticLoadTest(CStaticLoadSim& test, const CTvxModel& model, const Toe
         test.LimitToeDisplacement(verdict.maxDisplacement);
 }
 
-std::string StaticLoadLimitNote(const CStaticLoadSim& test)
+std::string StaticLoadNote(const CStaticLoadSim& test, const ToeMobilisation& verdict, bool chinese)
 {
-    if (!test.IsLimited())
-        return {};
-    char text[96];
-    std::snprintf(text, sizeof text, "Loaded to %.2f mm at the toe, as far as the blow drove it",
-                  static_cast<double>(test.GetMaximum()));
-    return text;
+    std::string note;
+    if (test.IsLimited()) {
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      chinese ? "桩端加载至 %.2f mm，即锤击使其达到的位移" : "Loaded to %.2f mm at the toe, as far as the blow drove it",
+                      static_cast<double>(test.GetMaximum()));
+        note = text;
+    }
+    if (verdict.onUpperBound || verdict.onLowerBound) {
+        const std::string bound = Whole(verdict.onUpperBound ? verdict.upperBound : verdict.lowerBound);
+        const std::string which = verdict.onUpperBound ? (chinese ? "上限" : "upper") : (chinese ? "下限" : "lower");
+        note += chinese ? (note.empty() ? "" : "。") + std::string("桩端阻力为其") + which + " " + bound +
+                              " kN，拟合未能确定：本曲线不反映桩端的承载"
+                        : (note.empty() ? "" : ". ") + std::string("The toe holds its ") + which + " bound of " + bound +
+                              " kN, which the fit left unknown: this curve does not show what the toe carries";
+    }
+    return note;
 }
 
 std::string BoundHitText(const BoundHit& hit, bool chinese)
@@ -327,6 +353,20 @@ FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, bool chinese
                                   " kN. The fit may have put what the bound keeps off the toe on the shaft near it, "
                                   "so the total of " +
                                   Whole(verdict.total) + " kN is no least value of the pile.";
+    } else if (verdict.onLowerBound) {
+        const std::string bound = Whole(verdict.lowerBound);
+        const std::string total = Whole(verdict.total);
+        if (chinese)
+            notes.toe = "桩端阻力停在其下限 " + bound + " kN：由边界而非锤击决定，桩端阻力未知，仅能确定其至少为 0 kN。" +
+                        (verdict.totalIsFloor ? "总阻力至少为 " + total + " kN。"
+                                              : "拟合可能因此减少了桩端附近的桩侧阻力：总阻力 " + total + " kN 不是下限。");
+        else
+            notes.toe = "The toe resistance ended on its lower bound of " + bound +
+                        " kN: the bound settled it, not the blow, so the toe's resistance is not known; the toe "
+                        "carries at least 0 kN." +
+                        (verdict.totalIsFloor ? " The pile carries at least " + total + " kN."
+                                              : " The fit may have taken what the bound gives the toe off the shaft "
+                                                "near it, so the total of " + total + " kN is no least value of the pile.");
     } else if (!verdict.mobilised) {
         notes.toe = chinese ? "本次锤击未能激发桩端阻力：桩端阻力至少为 " + Whole(verdict.resistance) +
                                   " kN，总阻力至少为 " + Whole(verdict.total) + " kN。"
@@ -337,7 +377,7 @@ FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, bool chinese
     std::string list;
     std::string outside;
     for (const BoundHit& hit : verdict.bounds) {
-        if (hit.value == BoundHit::Value::ToeResistance && hit.upper && !hit.outside)
+        if (hit.value == BoundHit::Value::ToeResistance && !hit.outside)
             continue;
         std::string& to = hit.outside ? outside : list;
         to += (to.empty() ? "" : chinese ? "；" : "; ") + BoundHitText(hit, chinese);

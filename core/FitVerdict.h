@@ -58,6 +58,12 @@ struct ToeMobilisation {
     bool mobilised = true;        // whether the toe's resistance is known: it slipped far enough, off its upper bound
     bool onUpperBound = false;    // the toe resistance ended on its upper bound (not beyond it)
     float upperBound = 0.0f;      // kN, that bound, where it did
+    // The toe resistance ended on its lower bound, 0 included: the bound
+    // settled it, not the blow (a toe the blow did not move fits to
+    // anything down to the bound), so it is no more known than on the
+    // upper one, and the least the blow shows of it is 0.
+    bool onLowerBound = false;
+    float lowerBound = 0.0f;      // kN, that bound, where it did
     std::vector<BoundHit> bounds; // every searched value on a bound, the toe resistance's first
     float matchQuality = 0.0f;
     bool matchesBlow = true;      // the match quality is at most kMatchingMq
@@ -102,9 +108,12 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model);
 // that the load would be the model's toe law, which the blow did not show
 // (a 45 m pile whose fit vouched for 4,880 kN was loaded to 20,546 kN).
 void SetupStaticLoadTest(CStaticLoadSim& test, const CTvxModel& model, const ToeMobilisation& verdict);
-// "Loaded to 3.20 mm at the toe, as far as the blow drove it": the note of a
-// test cut short so; empty for one that is not.
-std::string StaticLoadLimitNote(const CStaticLoadSim& test);
+// What the test of a fit does not show of the pile: "Loaded to 3.20 mm at
+// the toe, as far as the blow drove it" for a test cut short so, and where
+// the toe resistance ended on a bound, that the test's toe is that bound,
+// which the fit left unknown. Empty where the test shows what the blow
+// settled.
+std::string StaticLoadNote(const CStaticLoadSim& test, const ToeMobilisation& verdict, bool chinese);
 
 // Calls visit on each value of the pile the fit searches, of the groups the
 // model's fit settings tick: the toe's resistance, quake and damping (the

@@ -20,7 +20,9 @@ struct PileDrivingBlowRecord {
     float rsp = 0.0f;                  // CASE capacities, display force unit
     float rmx = 0.0f;
     float rsu = 0.0f;
-    float etr = 0.0f;                  // energy transfer ratio, % (at most 100)
+    // Energy transfer ratio, % (at most 100); not a number where the
+    // record states no hammer (and for a mean over no blow that has one).
+    float etr = 0.0f;
     // The record ended before RMX's scan did: rmx is the least RMX can be.
     // An average over such a blow is a least too, and keeps the shortest
     // span scanned of its blows.

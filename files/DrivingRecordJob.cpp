@@ -42,12 +42,8 @@ DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& b
     v.rmxScannedMs = rmx.scannedMs;
     v.rmxFullMs = rmx.fullMs;
     v.rsu = calc->CalcRSU(jc, -1.0f, -1.0f);
-    // A record without hammer data has no ratio: 0, not a division by zero
-    // that would show as 100 % or as no number at all.
-    const float hammer = calc->GetHammerEnergy();
-    v.etr = hammer > 0.0f ? v.emx / hammer * 100.0f : 0.0f;
-    if (v.etr > 100.0f)
-        v.etr = 100.0f;
+    // None (not a number) where the record states no hammer.
+    v.etr = calc->CalcEnergyTransferRatio();
     v.dmx = calc->GetDisplacementSeries().PeakValue();
     v.dfn = FinalDisplacementDFN(calc->GetDisplacementSeries(), appSettings().m_nFileType);
     v.beta = calc->GetBeta();

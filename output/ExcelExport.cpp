@@ -430,6 +430,16 @@ void ExcelExport::PrepareSamples(const FrameState& frame)
 
 bool ExcelExport::Save(const std::string& path)
 {
+    // A driving table without a blow is nothing to write: refused with why,
+    // as the monitor and the driving report refuse it, rather than an empty
+    // workbook given as done.
+    if (m_Kind == ExcelExportKind::Driving && m_Rows.empty()) {
+        if (m_LeftOut.empty())
+            Fail("The pile-driving records show no blow: no blow of the record is valid.",
+                 "打桩记录没有可显示的锤：记录中没有有效的锤。");
+        else
+            Fail(LeftOutText(), LeftOutText());
+    }
     if (Failed())
         return false;
     COfficeExcel excel;

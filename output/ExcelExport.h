@@ -86,7 +86,9 @@ public:
     int StepCount() const { return static_cast<int>(m_Blows.size()); }
     // Computes step index; false when it failed (the export then stops).
     bool RunStep(int index);
-    // Builds the workbook and writes it to path; false on failure.
+    // Builds the workbook and writes it to path; false on failure, and for
+    // a driving table without a blow to write (every blow left out, or none
+    // valid), which ErrorText then explains.
     bool Save(const std::string& path);
 
     bool Failed() const { return !m_strError.empty(); }

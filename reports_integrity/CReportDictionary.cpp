@@ -357,6 +357,9 @@ void CPileDrivingReportDictionary::SetBlowValues(int row, const PileDrivingBlowR
         const bool capacity = key == std::string("RSP") || key == std::string("RMX") || key == std::string("RSU");
         // RMX of a scan the record cut short, or a mean over one, is the least.
         const bool atLeast = record.rmxAtLeast && key == std::string("RMX");
-        StoreValue(key, capacity ? AtLeastText(atLeast, CapacityText(value)) : Fixed2(value));
+        // ETR is none (a dash) where the record states no hammer.
+        const bool ratio = key == std::string("ETR");
+        StoreValue(key, capacity ? AtLeastText(atLeast, CapacityText(value))
+                                 : ratio ? EnergyTransferRatioText(value) : Fixed2(value));
     }
 }

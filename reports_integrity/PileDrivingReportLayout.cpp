@@ -6,9 +6,11 @@
 #include "CPileDrivingPrintContent.h"
 #include "DrivingBlowValues.h"
 #include "PileDrivingBlowEntry.h"
+#include "ResultSummary.h"
 #include "StaticCapacity.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::string DrivingLeftOutNote(const std::vector<int>& blows, bool english)
 {
@@ -56,6 +58,8 @@ std::vector<std::string> DrivingTableNotes(const std::vector<int>& leftOut,
             blows.push_back(e.average);
     if (std::string atLeast = DrivingRmxAtLeastNote(blows, !english); !atLeast.empty())
         notes.push_back(std::move(atLeast));
+    if (std::any_of(blows.begin(), blows.end(), [](const PileDrivingBlowRecord& r) { return !std::isfinite(r.etr); }))
+        notes.push_back(NoHammerNote(!english));
     // Every CASE value of the table is read from ZV.
     if (std::string moved = DriftNoticeBlowsText(drift, !english); !moved.empty())
         notes.push_back(std::move(moved));

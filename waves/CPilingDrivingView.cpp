@@ -692,7 +692,8 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
         const QString rmx = QString::fromStdString(AtLeastText(r.rmxAtLeast, CapacityText(r.rmx)));
         return QStringList{first,           second,          Fixed2(r.embeddedLength), Fixed2(r.csx), Fixed2(r.csi),
                            Fixed2(r.emx),   Fixed2(r.fmx),   capacity(r.rsp),          rmx,
-                           capacity(r.rsu), Fixed2(r.etr),   BlowTimeText(r.time)};
+                           capacity(r.rsu), QString::fromStdString(EnergyTransferRatioText(r.etr)),
+                           BlowTimeText(r.time)};
     };
     // The average on top, then the blows numbered from 1. A capacity below
     // 0 is marked, and the average of a group that holds one says so.
@@ -719,6 +720,8 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
                 tips << atLeast;
             if (item->text().endsWith(QLatin1Char('*')))
                 tips << note;
+            if (item->text() == QString::fromUtf8(kNoValueDash))
+                tips << QString::fromStdString(NoHammerNote(chinese));
             item->setToolTip(tips.join(QLatin1Char('\n')));
         }
     }

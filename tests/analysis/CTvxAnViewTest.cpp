@@ -398,6 +398,23 @@ TEST_F(CTvxAnViewTest, ToePageStoresOnEnterAndRefusesWhatIsNoNumber)
     EXPECT_EQ(view.ResultEdit(1)->text(), "450.00");
 }
 
+// The toe typed as 0 kN on its lower bound of 0 and calculated read Rd
+// 0.00, a toe found. It is the bound's, not the blow's: Rd is the least the
+// blow shows, "\u2265 0", and the Result box's tip names the bound.
+TEST_F(CTvxAnViewTest, AToeOnItsLowerBoundIsNotGivenAsFound)
+{
+    ASSERT_TRUE(view.loadNewMatchData());
+    ASSERT_TRUE(ChooseFromWaveMenu(QStringLiteral("ZV->F")));
+    Type(view.ToePage()->Edit(1), "0");
+    ASSERT_FLOAT_EQ(state.GetTvxModel().GetToeValue('R'), 0.0f);
+    Click(kCalculate);
+    EXPECT_EQ(view.ResultEdit(1)->text(), QStringLiteral("\u2265 0"));
+    EXPECT_NE(view.ResultBox()->toolTip().toStdString().find("The toe resistance ended on its lower bound of 0 kN"),
+              std::string::npos)
+        << view.ResultBox()->toolTip().toStdString();
+    EXPECT_TRUE(sink.messages().empty());
+}
+
 // A toe value typed into Bottom Set was held to the model's own caps only,
 // and stored on Enter only: a toe resistance of -5 kN was taken under
 // Border Set's lower bound of 0, and one left by Tab or a click stayed in

@@ -41,9 +41,13 @@ protected:
 } // namespace
 
 // 1.5 x 2.5 mm = 3.75 mm; 3.75 / 0.12 + 3.81 = 35.06 mm in 150 steps, for
-// a toe without resistance, which the blow has nothing to settle of.
+// a toe without resistance, which the blow has nothing to settle of: the
+// engineer's own, the toe not among the values the fit searches (a toe the
+// fit left on its lower bound of 0 is the bound's, and is loaded no
+// further than the blow drove it).
 TEST_F(CTvxModelDrawerTest, StaticLoadTestSizedFromTheToeQuake)
 {
+    model->SetOptimiseFlag('B', false);
     model->SetToeValue('Q', 2.5f);
     model->SetToeValue('R', 0.0f);
     drawer.RunStaticLoadTest();

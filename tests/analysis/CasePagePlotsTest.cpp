@@ -76,7 +76,7 @@ TEST(CasePagePlots, ResistanceRows)
 }
 
 // Energy rows: fixed units, DFN by the record type, ETR capped at 100 and
-// signed below zero.
+// none without a hammer.
 TEST(CasePagePlots, EnergyRows)
 {
     CCaseCalc calc;
@@ -93,15 +93,21 @@ TEST(CasePagePlots, EnergyRows)
     EXPECT_EQ(other.values[3], FormatCaseValue(d.TailMean()));
     EXPECT_EQ(EnergyRows(calc, {0.5f, 1.0f}, DataFileType::Qtv).values[3], FormatCaseValue(d.LastValue()));
 
-    // A hammer energy below EMX: the ratio shows 100.00.
-    ASSERT_TRUE(calc.SetPileParams(2048.0f, 4.0f, 4.0f, 0.125f, 0.5f, 0.001f, 0.001f));
+    // A hammer energy below EMX: the ratio shows 100.00 (a weight of 0.01 kN
+    // dropped 0.01 m, the least Pile Setting takes).
+    ASSERT_TRUE(calc.SetPileParams(2048.0f, 4.0f, 4.0f, 0.125f, 0.5f, 0.01f, 0.01f));
     EXPECT_EQ(EnergyRows(calc, {0.5f, 1.0f}, 0).values[4], "100.00");
 
+    // A record that states no hammer (the placeholder, a weight of 0) has no
+    // ratio: a dash, never 100.00 or 0.00.
     const struct {
-        float emx, hammer, ratio;
-    } ratios[] = {{30.0f, 25.0f, 100.0f}, {12.5f, 25.0f, 50.0f}, {-5.0f, 25.0f, -20.0f}};
-    for (const auto& r : ratios)
-        EXPECT_FLOAT_EQ(EnergyTransferRatio(r.emx, r.hammer), r.ratio) << r.emx;
+        float drop, weight;
+    } none[] = {{CCaseCalc::kHammerNotGiven, CCaseCalc::kHammerNotGiven}, {1.0f, 0.0f}};
+    for (const auto& h : none) {
+        SCOPED_TRACE(testing::Message() << h.weight << " kN, " << h.drop << " m");
+        ASSERT_TRUE(calc.SetPileParams(2048.0f, 4.0f, 4.0f, 0.125f, 0.5f, h.drop, h.weight));
+        EXPECT_EQ(EnergyRows(calc, {0.5f, 1.0f}, 0).values[4], "\u2014");
+    }
 }
 
 // Stress rows in MPa: 12340 kN/m2 shows as 12.34.

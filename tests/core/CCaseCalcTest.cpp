@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -704,30 +705,49 @@ TEST_F(CCaseCalcTest, EnergyFormulaWithoutSetOrReboundIsZero)
 }
 
 // A record that states no hammer carries the program's placeholder of 90 kN
-// dropped 90 m: it gives no driving-formula capacity, where any hammer the
-// record does state gives one (the formula grows with the drop).
-TEST_F(CCaseCalcTest, EnergyFormulaOnlyFromAHammerOfTheRecord)
+// dropped 90 m; a weight or a drop of 0, of a trace (1e-9) or past what Pile
+// Setting takes (0.01 to 1,000,000 kN, 0.01 to 100 m) is no hammer either.
+// None gives a driving-formula capacity or an energy transfer ratio (never
+// 0 % or the 100 % of EMX over next to nothing), where any hammer inside
+// the ranges, their edges too, gives both: ETR = EMX / (W H), at most 100 %.
+TEST_F(CCaseCalcTest, EnergyFormulaAndRatioOnlyFromAHammerOfTheRecord)
 {
     const std::vector<float> wd = Triangle(kCount);
     const auto calc = Load(FromWaves(wd, Reflection(wd, Toe::Lumped, 1200.0f)), 0.0f);
     ASSERT_GT(calc->GetDisplacementSeries().LastValue(), 0.0f);
+    // EMX in kN.m (the energy is in J = kN.mm).
+    const float emx = calc->GetEnergySeries().PeakValue() / 1000.0f;
+    ASSERT_GT(emx, 0.0f);
     const struct {
         float drop;
         float weight;
         bool given;
     } hammers[] = {{CCaseCalc::kHammerNotGiven, CCaseCalc::kHammerNotGiven, false},
+                   {1.0f, 0.0f, false},
+                   {1.0f, 1e-9f, false},
+                   {0.0f, 25.0f, false},
+                   {1e-9f, 25.0f, false},
+                   {1.0f, 0.0099f, false},
+                   {1.0f, 1.01e6f, false},
+                   {0.0099f, 25.0f, false},
+                   {100.5f, 25.0f, false},
                    {1.0f, 90.0f, true},
                    {90.0f, 25.0f, true},
-                   {1.0f, 25.0f, true}};
+                   {1.0f, 25.0f, true},
+                   {0.01f, 0.01f, true},
+                   {100.0f, 1.0e6f, true}};
     for (const auto& h : hammers) {
         SCOPED_TRACE(testing::Message() << h.weight << " kN, " << h.drop << " m");
         ASSERT_TRUE(calc->SetPileParams(kRho, kC, kC, kArea, 0.0f, h.drop, h.weight));
         calc->Recalc();
         EXPECT_EQ(calc->HasHammer(), h.given);
-        if (h.given)
+        if (h.given) {
             EXPECT_GT(calc->CalcEnergyFormula(-1.0f), 0.0f);
-        else
+            EXPECT_FLOAT_EQ(calc->CalcEnergyTransferRatio(), std::min(emx / (h.weight * h.drop) * 100.0f, 100.0f));
+        } else {
             EXPECT_FLOAT_EQ(calc->CalcEnergyFormula(-1.0f), 0.0f);
+            EXPECT_TRUE(std::isnan(calc->CalcEnergyTransferRatio())) << calc->CalcEnergyTransferRatio();
+        }
     }
     // A copy, as a report item keeps one, keeps the record's hammer.
     ASSERT_TRUE(calc->SetPileParams(kRho, kC, kC, kArea, 0.0f, 2.0f, 25.0f));

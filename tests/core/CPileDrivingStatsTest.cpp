@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <cstdint>
@@ -651,6 +652,38 @@ TEST(CPileDrivingStatsTest, AverageAll)
               2000000005u);
     EXPECT_EQ(CPileDrivingStats::AverageAll({}).blowNumber, -1);
     EXPECT_EQ(CPileDrivingStats::AverageAll({invalid, noAverage}).blowNumber, -1);
+}
+
+// A blow whose record states no hammer has no energy transfer ratio (not a
+// number): a mean takes the ratios of the blows that have one, and is none
+// where none has, never a 0 % or a NaN that spoils the others'.
+TEST(CPileDrivingStatsTest, AverageTakesTheRatioOfTheBlowsThatHaveOne)
+{
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    CPileDrivingStats stats;
+    const float ratios[] = {60.0f, none, 80.0f};
+    for (int b = 1; b <= 3; ++b) {
+        PileDrivingBlowRecord r = makeRecord(b, static_cast<float>(b));
+        r.csx = 10.0f * static_cast<float>(b);
+        r.etr = ratios[b - 1];
+        stats.Append(r);
+    }
+    PileDrivingBlowEntry all3;
+    all3.firstBlow = 1;
+    all3.hammerCount = 3;
+    stats.AverageRange(all3);
+    EXPECT_FLOAT_EQ(all3.average.csx, 20.0f); // every blow counts for the rest
+    EXPECT_FLOAT_EQ(all3.average.etr, 70.0f);
+
+    PileDrivingBlowEntry second;
+    second.firstBlow = 2;
+    second.hammerCount = 1;
+    stats.AverageRange(second);
+    EXPECT_TRUE(std::isnan(second.average.etr));
+
+    // Over the groups alike: the group without a ratio adds none.
+    EXPECT_FLOAT_EQ(CPileDrivingStats::AverageAll({all3, second}).etr, 70.0f);
+    EXPECT_TRUE(std::isnan(CPileDrivingStats::AverageAll({second}).etr));
 }
 
 // A mean that takes in a blow whose RMX is only the least (the record cut

@@ -6,6 +6,7 @@
 #include "CStagedFit.h"
 
 #include "CBlowRecord.h"
+#include "CStaticLoadSim.h"
 #include "CTvxModel.h"
 #include "LumpedPileBlow.h"
 #include "RecoveryBlow.h"
@@ -385,6 +386,62 @@ TEST_F(CStagedFitTest, TheVerdictNamesEachBoundInForce)
             EXPECT_NE(notes.bounds.find(upperLayer), std::string::npos) << notes.bounds;
             EXPECT_NE(notes.bounds.find(lowerLayer), std::string::npos) << notes.bounds;
         }
+    }
+}
+
+// The end-bearing blow (a 1,400 kN toe) with its toe resistance on its
+// lower bound, as a fit leaves a toe the blow did not move: 0 on a bound of
+// 0, or 500 kN on a bound of 500. Either is the bound's, not a finding: the
+// toe is not "mobilised", the least the blow shows of it is 0 kN, the
+// sentence names the bound, and the static load test says its toe is that
+// bound. On a bound of 0 the shaft with it is still the least the pile
+// carries; a toe pressed up to a bound above 0 leaves the sum no floor. The
+// toe at its own 1,400 kN, off both bounds, is none of this.
+TEST_F(CStagedFitTest, AToeOnItsLowerBoundIsNotFound)
+{
+    const KnownSoil soil = kSoils[1];
+    ModelMadeBlow blow(*model, soil);
+    const struct {
+        float lower;
+        float toe;
+        bool onBound;
+        bool totalIsFloor;
+    } cases[] = {{0.0f, 0.0f, true, true}, {500.0f, 500.0f, true, false}, {0.0f, soil.toe, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.toe << " kN on a lower bound of " << c.lower);
+        model->SetDefaultBounds('R', 4000.0f, c.lower);
+        model->ApplyLayerBounds();
+        model->SetToeValue('R', c.toe);
+        model->Run();
+        const ToeMobilisation verdict = FindToeMobilisation(*model);
+        EXPECT_EQ(verdict.onLowerBound, c.onBound);
+        EXPECT_FALSE(verdict.onUpperBound);
+        if (!c.onBound) {
+            EXPECT_TRUE(verdict.bounds.empty() || verdict.bounds.front().value != BoundHit::Value::ToeResistance);
+            continue;
+        }
+        EXPECT_FALSE(verdict.mobilised);
+        EXPECT_FLOAT_EQ(verdict.lowerBound, c.lower);
+        EXPECT_FLOAT_EQ(verdict.resistance, 0.0f);
+        EXPECT_EQ(verdict.totalIsFloor, c.totalIsFloor);
+        EXPECT_FLOAT_EQ(verdict.total, model->GetShaftResistance());
+        // What the toe would have to move to show its resistance: its quake
+        // and a tenth, never 0.
+        EXPECT_FLOAT_EQ(verdict.needed, model->GetToeValue('G') + 1.1f * model->GetToeValue('Q'));
+        char bound[48];
+        std::snprintf(bound, sizeof bound, "lower bound of %.0f kN", static_cast<double>(c.lower));
+        const FitVerdictNotes notes = FitVerdictSentences(verdict, false);
+        EXPECT_NE(notes.toe.find(std::string("The toe resistance ended on its ") + bound), std::string::npos)
+            << notes.toe;
+        EXPECT_EQ(notes.toe.find("no least value") == std::string::npos, c.totalIsFloor) << notes.toe;
+        EXPECT_EQ(notes.bounds.find("toe resistance"), std::string::npos) << notes.bounds;
+        EXPECT_NE(FitVerdictSentences(verdict, true).toe.find("下限"), std::string::npos);
+        CStaticLoadSim test;
+        SetupStaticLoadTest(test, *model, verdict);
+        test.Run();
+        EXPECT_NE(StaticLoadNote(test, verdict, false).find(std::string("The toe holds its ") + bound),
+                  std::string::npos)
+            << StaticLoadNote(test, verdict, false);
     }
 }
 

@@ -547,6 +547,17 @@ TEST_F(ExcelExportTest, FailedExportLeavesNothingBehind)
     }
     EXPECT_EQ(scratch::ReadText(folder / "keep.xlsx"), "older workbook");
     EXPECT_EQ(frame->GetCurrentBlow(), 4);
+    // Every blow of the record marked invalid: the driving table has nothing
+    // to write, which is said, never an empty workbook given as done.
+    {
+        const auto whole = Open("P07-20.W01");
+        whole->SetBlowValid(1, false);
+        ExcelExport job(*whole, ExcelExportKind::Driving);
+        EXPECT_FALSE(RunExcelExport(job, folder / "none.xlsx"));
+        EXPECT_EQ(job.ErrorText(), "The pile-driving records show no blow: no blow of the record is valid.");
+        EXPECT_FALSE(std::filesystem::exists(folder / "none.xlsx"));
+        EXPECT_TRUE(ProgressWindowGone());
+    }
     // Nothing but the two workbooks' paths was touched in the folder.
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();

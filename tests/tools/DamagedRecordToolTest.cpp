@@ -438,6 +438,17 @@ TEST(DamagedRecordToolTest, DrivingLeavesOutTheBlowsWhoseToeReflectionIsPastTheR
     EXPECT_EQ(report.exitCode, 1) << report.err;
     EXPECT_NE(report.err.find(reason(7)), std::string::npos) << report.err;
     EXPECT_FALSE(std::filesystem::exists(pdf.toStdString()));
+    // Nor is an empty workbook written as done: the export refuses as the
+    // table and the report do, with the same reasons.
+    const QString none_xlsx = dir.path() + QStringLiteral("/none.xlsx");
+    const ToolRun noRows =
+        RunQueryTool({"export", QString::fromStdString(all), "--kind", "driving", "--out", none_xlsx}, dir.path());
+    EXPECT_EQ(noRows.exitCode, 1) << noRows.out;
+    EXPECT_NE(noRows.err.find(reason(20) + "\nThe pile-driving records show no blow; 20 blows were left out."),
+              std::string::npos)
+        << noRows.err;
+    EXPECT_EQ(noRows.out, "");
+    EXPECT_FALSE(std::filesystem::exists(none_xlsx.toStdString()));
 }
 
 // What no sensor, blow or result can hold, one record of each kind: a

@@ -16,6 +16,7 @@
 #include "PileDrivingCharts.h"
 #include "PlotLayoutRecorder.h"
 #include "ShownButtons.h"
+#include "StatedHammers.h"
 #include "TestPaths.h"
 #include "TimeZoneScope.h"
 #include "UiLanguageScope.h"
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -170,6 +172,42 @@ TEST_F(CPilingDrivingViewTest, ADamagedBlowIsLeftOutAndNamed)
                                            + " cannot be shown (channel e2 sample 301 is not a number); it is marked "
                                              "invalid.\nThe pile-driving records show the other 19 blows; 1 blow was "
                                              "left out.");
+}
+
+// ETR comes only from a hammer the record states. P07's blows (25 kN, drops
+// of about 1 m) written with another hammer in every blow's header (its
+// drop at byte 72, its weight at 76): the placeholder of a record that
+// states none (90 kN dropped 90 m), a weight or a drop of 0 or of a trace,
+// or one past Pile Setting's ranges showed 0.22 % or 100.00 %; they show a
+// dash that says why under the pointer, in the blow rows and the average.
+// A hammer inside the ranges, at their edges too, gives EMX over its W H,
+// at most 100 %.
+TEST_F(CPilingDrivingViewTest, EnergyRatioOnlyFromAStatedHammer)
+{
+    const scratch::ScratchFolder folder;
+    int n = 0;
+    for (const statedhammers::Hammer& h : statedhammers::kHammers) {
+        SCOPED_TRACE(testing::Message() << h.weight << " kN dropped " << h.drop << " m");
+        const std::filesystem::path path = folder / ("tarvex-view-hammer-" + std::to_string(++n) + ".VMDX");
+        ASSERT_TRUE(statedhammers::WriteP07WithHammer(kSamples + "/P07.VMDX", path.string(), h));
+        ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(path.string())));
+        Enter();
+        ASSERT_EQ(view.BlowTable()->rowCount(), 2); // the average and blow 20
+        const PileDrivingBlowRecord* blow = view.Monitor().Records().FindRecord(20);
+        ASSERT_NE(blow, nullptr);
+        for (const int row : {0, 1}) {
+            const QTableWidgetItem* etr = view.BlowTable()->item(row, 10);
+            ASSERT_NE(etr, nullptr);
+            if (h.stated) {
+                const float expected = std::min(blow->emx / (h.weight * h.drop) * 100.0f, 100.0f);
+                EXPECT_NEAR(etr->text().toFloat(), expected, 0.006f) << etr->text().toStdString();
+            } else {
+                EXPECT_EQ(etr->text(), QStringLiteral("\u2014"));
+                EXPECT_TRUE(etr->toolTip().contains(QStringLiteral("states no hammer"))) << etr->toolTip().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(sink.count(), 0u);
 }
 
 // In a 1366-pixel window beside the side panel, both tables show every

@@ -11,9 +11,12 @@
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "JsonWriter.h"
+#include "ResultSummary.h"
 #include "StaticCapacity.h"
 #include "ToolArgs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -194,6 +197,13 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     json.Member("drift_notice", DriftNoticeBlowsText(drift, g_UiLanguage != 1));
     // The blows whose RMX is the least, with the span scanned; empty when none.
     json.Member("RMX_note", DrivingRmxAtLeastNote(monitor.Records().Records(), g_UiLanguage != 1));
+    // ETR is null where the record states no hammer; the note says why, as
+    // the driving report's does under its table. Empty where every blow has
+    // one.
+    const std::vector<PileDrivingBlowRecord>& records = monitor.Records().Records();
+    const bool noRatio = std::any_of(records.begin(), records.end(),
+                                     [](const PileDrivingBlowRecord& r) { return !std::isfinite(r.etr); });
+    json.Member("ETR_note", noRatio ? NoHammerNote(g_UiLanguage != 1) : std::string());
     WriteLeftOut(json, leftOut);
     json.End('}');
     return leftOut.empty() ? 0 : kBlowsLeftOut;

@@ -173,6 +173,8 @@ void WriteCapacities(JsonWriter& json, const CTvxModel& model, const ToeMobilisa
     json.Member("toe_needed_displacement", toe.needed);
     json.Key("toe_on_upper_bound");
     json.Bool(toe.onUpperBound);
+    json.Key("toe_on_lower_bound");
+    json.Bool(toe.onLowerBound);
     // What the blow did not settle: the values the bounds held, and whether
     // the model matches the blow at all.
     json.Key("on_bounds");
@@ -241,6 +243,8 @@ void WriteResult(const CTvxModel& model, const CStaticLoadSim& staticLoad, const
     // drove it, and says how far.
     if (staticLoad.IsLimited())
         json.Member("static_load_toe_limit", staticLoad.GetMaximum());
+    // What the test does not show, as its chart says it; empty for none.
+    json.Member("static_load_note", StaticLoadNote(staticLoad, run.toe, false));
     json.Key("static_load");
     json.Begin('[');
     for (const auto& point : staticLoad.GetTopRecords()) {
