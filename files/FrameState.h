@@ -288,7 +288,8 @@ public:
     // --- Numbered text files of the other analyser (.000 to .003) ---
     // The pile values a numbered text file of the current blow reopens
     // with: the header Save As writes, read back by the file's own reader;
-    // fault holds why that reader would refuse it, empty when it opens.
+    // fault holds why that reader would refuse it or take a value in
+    // another unit (a density as kN/m³), empty when it opens as written.
     struct NumberedReadBack {
         float area = 0.0f;    // m²
         float density = 0.0f; // kg/m³

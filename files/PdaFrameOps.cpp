@@ -21,7 +21,9 @@
 #include "TwoPairRecords.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -209,6 +211,21 @@ FrameState::NumberedReadBack FrameState::ReadBack000() const
     back.fault = CPdaTextConverter::PileFault(*read);
     back.area = read->area / 1000.0f;
     back.density = read->density2;
+    // SP holds the density in t/m³ to two decimals (5 kg/m³ at most); from
+    // 10.00 on its reader takes it in kN/m³, a tenth of the pile's mass: a
+    // density of 9,995 kg/m³ or more is not kept, whatever is written.
+    constexpr float kSpRounding = 5.5f;
+    if (back.fault.empty() && !(std::fabs(back.density - m_TestParams.density) <= kSpRounding)) {
+        char said[240];
+        const auto sp = static_cast<double>(read->rawSpecificWeight);
+        std::snprintf(said, sizeof said,
+                      g_UiLanguage == 1 ? "density %.0f kg/m³ (SP keeps a specific weight in t/m³ below 10 only: %.2f "
+                                          "reopens as %.2f kN/m³, %.0f kg/m³)"
+                                        : "密度 %.0f kg/m³（SP 只以 t/m³ 保存小于 10 的重度：%.2f 重新打开后为 %.2f "
+                                          "kN/m³，即 %.0f kg/m³）",
+                      static_cast<double>(m_TestParams.density), sp, sp, static_cast<double>(back.density));
+        back.fault = said;
+    }
     return back;
 }
 

@@ -255,6 +255,12 @@ void FrameState::SaveQtvForHolvan(const std::string& path)
     rec.m_fAccelSensitivity = {calc.GetAccelSensitivity(), calc.GetAccelSensitivity()};
     const float strainSens = appSettings().m_nSensorMode == 1 ? 7.1f : calc.GetStrainSensitivity();
     rec.m_fStrainSensitivity = {strainSens, strainSens};
+    // The samples below are the CASE waves' own, one for each of the blow's
+    // up to 1024, at its interval: not spread over 1024 as Save As spreads
+    // a shorter blow, so the interval is the blow's (a blow of 512 at 50 µs
+    // was given 25 µs), and the count says where the blow ends.
+    rec.m_fDt = blow.GetDt();
+    rec.m_nCount = std::clamp(blow.GetCount(), 1, CQtvFile::kSamples);
 
     // The other program reads acceleration and strain: velocity from ZV,
     // its differences per second, strain from the force.

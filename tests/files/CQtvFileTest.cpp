@@ -644,36 +644,48 @@ TEST_F(QtvFrameTest, SaveAsQtvFileReportsATargetItCannotWrite)
 
 // The file for the other analysis program: acceleration from the
 // differences of v = ZV / (rho c A), strain F / (c^2 rho A), and zeros
-// where the CASE computation has no sample.
+// where the CASE computation has no sample, at the blow's own interval and
+// with its count: a blow of 512 samples 50 µs apart was written as 1,024
+// samples 25 µs apart (the interval scaled as if its samples spanned the
+// whole blow), which halved every time and 2L/c of the copy.
 TEST_F(QtvFrameTest, SaveQtvForHolvanWritesAccelerationAndStrainOfTheCaseWaves)
 {
     appSettings().m_nSensorMode = 0;
-    // rho c A = 2000 x 4 x 0.25 = 2000; c^2 rho A = 8000.
-    ASSERT_TRUE(frame.GetBlowRecord().Init(2000.0f, 4.0f, 4.0f, 0.25f, 19.0f, 1024, 0.1f, 60.0f));
-    frame.ApplyTestParams(SaveParams());
-    CCaseCalc& calc = frame.GetCaseCalc();
-    ASSERT_TRUE(calc.SetPileParams(2000.0f, 4.0f, 4.0f, 0.25f, 0.4f, 1.2f, 60.0f));
-    calc.SetSensitivities(1.5f, 2.5f);
-    constexpr int n = 500;
-    std::vector<float> force(n, 800.0f);
-    std::vector<float> zv(n);
-    for (int i = 0; i < n; ++i)
-        zv[static_cast<std::size_t>(i)] = 2.0f * static_cast<float>(i);
-    ASSERT_TRUE(calc.SetData(force.data(), zv.data(), n, 0.1f));
+    const struct {
+        int count;
+        float dt; // ms
+    } blows[] = {{1024, 0.1f}, {512, 0.05f}, {925, 0.05f}};
+    for (const auto& b : blows) {
+        SCOPED_TRACE(testing::Message() << b.count << " samples at " << b.dt << " ms");
+        // rho c A = 2000 x 4 x 0.25 = 2000; c^2 rho A = 8000.
+        ASSERT_TRUE(frame.GetBlowRecord().Init(2000.0f, 4.0f, 4.0f, 0.25f, 19.0f, b.count, b.dt, 60.0f));
+        frame.ApplyTestParams(SaveParams());
+        CCaseCalc& calc = frame.GetCaseCalc();
+        ASSERT_TRUE(calc.SetPileParams(2000.0f, 4.0f, 4.0f, 0.25f, 0.4f, 1.2f, 60.0f));
+        calc.SetSensitivities(1.5f, 2.5f);
+        constexpr int n = 500;
+        std::vector<float> force(n, 800.0f);
+        std::vector<float> zv(n);
+        for (int i = 0; i < n; ++i)
+            zv[static_cast<std::size_t>(i)] = 2.0f * static_cast<float>(i);
+        ASSERT_TRUE(calc.SetData(force.data(), zv.data(), n, b.dt));
 
-    TempFile file("holvan.QTV");
-    frame.SaveQtvForHolvan(file.path());
-    CQtvFile q;
-    ASSERT_TRUE(q.Read(file.path()));
-    // v grows by 2 / 2000 = 0.001 m/s a sample of 0.1 ms: 10 m/s2.
-    EXPECT_FLOAT_EQ(q.m_Channels[0][0], 0.0f);
-    EXPECT_NEAR(q.m_Channels[0][1], 10.0f, 1e-3f);
-    EXPECT_NEAR(q.m_Channels[1][499], 10.0f, 1e-3f);
-    EXPECT_NEAR(q.m_Channels[2][0], 0.1f, 1e-6f); // 800 / 8000
-    EXPECT_NEAR(q.m_Channels[3][499], 0.1f, 1e-6f);
-    for (std::size_t c = 0; c < 4; ++c)
-        EXPECT_EQ(q.m_Channels[c][500], 0.0f);
-    EXPECT_FLOAT_EQ(q.m_fDt, 0.1f);
-    EXPECT_FLOAT_EQ(q.m_fAccelSensitivity[1], 1.5f);
-    EXPECT_FLOAT_EQ(q.m_fStrainSensitivity[0], 2.5f);
+        TempFile file("holvan.QTV");
+        frame.SaveQtvForHolvan(file.path());
+        CQtvFile q;
+        ASSERT_TRUE(q.Read(file.path()));
+        // v grows by 2 / 2000 = 0.001 m/s a sample: 10 m/s2 at 0.1 ms.
+        const float accel = 0.001f / (b.dt / 1000.0f);
+        EXPECT_FLOAT_EQ(q.m_Channels[0][0], 0.0f);
+        EXPECT_NEAR(q.m_Channels[0][1], accel, 1e-4f * accel);
+        EXPECT_NEAR(q.m_Channels[1][499], accel, 1e-4f * accel);
+        EXPECT_NEAR(q.m_Channels[2][0], 0.1f, 1e-6f); // 800 / 8000
+        EXPECT_NEAR(q.m_Channels[3][499], 0.1f, 1e-6f);
+        for (std::size_t c = 0; c < 4; ++c)
+            EXPECT_EQ(q.m_Channels[c][500], 0.0f);
+        EXPECT_FLOAT_EQ(q.m_fDt, b.dt);
+        EXPECT_EQ(q.m_nCount, b.count);
+        EXPECT_FLOAT_EQ(q.m_fAccelSensitivity[1], 1.5f);
+        EXPECT_FLOAT_EQ(q.m_fStrainSensitivity[0], 2.5f);
+    }
 }

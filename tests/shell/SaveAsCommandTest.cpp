@@ -898,13 +898,25 @@ TEST_F(SaveAsCommandTest, ValuesAtTheEdgesOfTheirRangesSurviveTwoSaves)
              p.overallWaveSpeed = 1.5f;
              p.jc = 0.0f;
          }},
+        // SP holds the density in t/m³ below 10 only; its reader takes 10
+        // and more as kN/m³: 23 kN/m³ / 9.81 m/s² is 2345 kg/m³, a tenth of
+        // the pile's mass.
         {"the heaviest, fastest pile",
          [](TestParamBlock& p) {
              p.density = 23000.0f;
              p.waveSpeed = 10.0f;
              p.overallWaveSpeed = 10.0f;
              p.jc = 1.0f;
-         }},
+         },
+         "pile.000",
+         "density 23000 kg/m³ (SP keeps a specific weight in t/m³ below 10 only: 23.00 reopens as 23.00 kN/m³, 2345 "
+         "kg/m³)"},
+        // 9.999 t/m³ is written to two decimals as 10.00: 1019 kg/m³.
+        {"a pile of 9,999 kg/m³",
+         [](TestParamBlock& p) { p.density = 9999.0f; },
+         "pile.000",
+         "density 9999 kg/m³ (SP keeps a specific weight in t/m³ below 10 only: 10.00 reopens as 10.00 kN/m³, 1019 "
+         "kg/m³)"},
         // The numbered text file's reader takes LE above 4 m only.
         {"the shortest pile",
          [](TestParamBlock& p) {
