@@ -5,6 +5,7 @@
 #include "MathOperation.h"
 #include "PathText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -59,6 +60,18 @@ void JsonWriter::Number(float value)
     m_Out << text;
 }
 
+void JsonWriter::ShortestNumber(float value)
+{
+    Separate();
+    if (!std::isfinite(value)) {
+        m_Out << "null";
+        return;
+    }
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    m_Out << std::string_view(text, static_cast<std::size_t>(written.ptr - text));
+}
+
 void JsonWriter::Integer(long long value)
 {
     Separate();
@@ -107,6 +120,12 @@ void JsonWriter::Member(std::string_view key, const std::string& value)
 {
     Key(key);
     Text(value);
+}
+
+void JsonWriter::MemberShortest(std::string_view key, float value)
+{
+    Key(key);
+    ShortestNumber(value);
 }
 
 void JsonWriter::MemberInt(std::string_view key, long long value)
