@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CPileDrivingMonitor.h"
 
+#include "DrivingLengths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -415,30 +417,17 @@ TEST(CPileDrivingMonitorTest, TheStepTheEngineerGaveWinsAndIsKept)
 // than the counted one cut at 6.17, 6.33, 6.67 m.
 TEST(CPileDrivingMonitorTest, AStepGivenGroupsByWholeStepsFromTheInitialLength)
 {
-    // 7, 8, 11 and 12 blows measured in the steps of 0.25 m from 6.000 m,
-    // at uneven sets; the first blow of the second step lands on 6.250 m.
-    std::vector<float> measured;
-    const int counts[] = {7, 8, 11, 12};
-    for (int k = 0; k < 4; ++k) {
-        for (int j = 0; j < counts[k]; ++j) {
-            const double uneven = j == 0 ? (k == 1 ? 0.0 : 0.004 * k) : (j + 0.35 * ((j * 7 + k) % 3)) / (counts[k] + 1);
-            measured.push_back(static_cast<float>(std::round((6.0 + 0.25 * (k + uneven)) * 1000.0) / 1000.0));
-        }
-    }
+    // 7, 8, 11 and 12 blows measured in the steps of 0.25 m from 6.000 m.
+    const std::vector<float> measured = MeasuredLengths();
     // 3, 5 and 4 blows spread over steps of 0.5 m from 6.0 m.
     std::vector<float> counted;
     const int perHalf[] = {3, 5, 4};
     for (int k = 0; k < 3; ++k)
         for (int j = 0; j < perHalf[k]; ++j)
             counted.push_back(6.0f + 0.5f * static_cast<float>(k) + 0.5f * static_cast<float>(j) / static_cast<float>(perHalf[k]));
-    // 8, 10, 12, 12 and 16 blows spread over steps of 0.25 m from 6.0 m
-    // (their lengths fit 0.125 m as well).
-    std::vector<float> shared;
-    const int perQuarter[] = {8, 10, 12, 12, 16};
-    for (int k = 0; k < 5; ++k)
-        for (int j = 0; j < perQuarter[k]; ++j)
-            shared.push_back(static_cast<float>(
-                std::round((6.0 + 0.25 * k + 0.25 * j / perQuarter[k]) * 1000.0) / 1000.0));
+    // 8, 10, 12, 12 and 16 blows over steps of 0.25 m from 6.0 m (their
+    // lengths fit 0.125 m as well).
+    const std::vector<float> shared = CountedLengths(6.0, 0.25, {8, 10, 12, 12, 16});
     struct Case {
         const char* name;
         std::vector<float> own;

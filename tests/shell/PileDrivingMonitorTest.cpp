@@ -1089,14 +1089,7 @@ TEST_F(PileDrivingMonitorTest, AStepTheLengthsDoNotFixIsAnEstimateUntilTyped)
 
     // 7, 8, 11 and 12 blows measured to the mm in the steps of 0.25 m
     // from 6.000 m, their sets uneven; blow 8 on 6.250 m opens the second.
-    std::vector<float> measured;
-    const int counts[] = {7, 8, 11, 12};
-    for (int k = 0; k < 4; ++k) {
-        for (int j = 0; j < counts[k]; ++j) {
-            const double at = j == 0 ? (k == 1 ? 0.0 : 0.004 * k) : (j + 0.35 * ((j * 7 + k) % 3)) / (counts[k] + 1);
-            measured.push_back(static_cast<float>(std::round((6.0 + 0.25 * (k + at)) * 1000.0) / 1000.0));
-        }
-    }
+    const std::vector<float> measured = MeasuredLengths();
     Reopen(WriteDrive(folder, "measured.VMDX", measured));
     typeIncrement(QStringLiteral("0.25"));
     EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));

@@ -3,15 +3,13 @@
 #pragma once
 
 #include "CVmdFile.h"
+#include "DrivingLengths.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 // A drive of the sample driving record P07's blows taken in turn (the
@@ -36,21 +34,4 @@ inline void WriteDrivingRecordCopy(const std::string& path, const std::vector<fl
                                               blow.GetChannel(7)};
         ASSERT_TRUE(CVmdFile::WriteBlow(path, header, accel, strain, static_cast<int>(k)));
     }
-}
-
-// Lengths of blows counted per step as engineers count them: counts[k]
-// blows in the step k steps below start, spread evenly from the step's
-// start, typed to the millimetre.
-inline std::vector<float> CountedLengths(double start, double step, std::initializer_list<int> counts)
-{
-    std::vector<float> lengths;
-    int k = 0;
-    for (const int count : counts) {
-        for (int j = 0; j < count; ++j) {
-            const double at = start + step * (k + static_cast<double>(j) / count);
-            lengths.push_back(static_cast<float>(std::round(at * 1000.0) / 1000.0));
-        }
-        ++k;
-    }
-    return lengths;
 }

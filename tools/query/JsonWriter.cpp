@@ -50,17 +50,15 @@ void JsonWriter::End(char bracket)
 
 void JsonWriter::Number(float value)
 {
-    Separate();
-    if (!std::isfinite(value)) {
-        m_Out << "null";
-        return;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    m_Out << text;
+    FloatNumber(value, false);
 }
 
 void JsonWriter::ShortestNumber(float value)
+{
+    FloatNumber(value, true);
+}
+
+void JsonWriter::FloatNumber(float value, bool shortest)
 {
     Separate();
     if (!std::isfinite(value)) {
@@ -68,8 +66,13 @@ void JsonWriter::ShortestNumber(float value)
         return;
     }
     char text[32];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-    m_Out << std::string_view(text, static_cast<std::size_t>(written.ptr - text));
+    if (shortest) {
+        const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+        m_Out << std::string_view(text, static_cast<std::size_t>(written.ptr - text));
+    } else {
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+        m_Out << text;
+    }
 }
 
 void JsonWriter::Integer(long long value)

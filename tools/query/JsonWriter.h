@@ -46,6 +46,8 @@ public:
     void MemberName(std::string_view key, const std::string& bytes);
 
 private:
+    // A float as Number or ShortestNumber writes it.
+    void FloatNumber(float value, bool shortest);
     void Open(char bracket, bool lines);
     // The comma before every value but the first of its object or list, and
     // the line break of a member of an object or list of lines; a value
