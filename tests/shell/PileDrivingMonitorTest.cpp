@@ -5,6 +5,8 @@
 #include "AppSettings.h"
 #include "CEditListCtrl.h"
 #include "CListCtrlEdit.h"
+#include "CDlgPileDrivingReportSettings.h"
+#include "ConfigHomeScope.h"
 #include "CMainFrame.h"
 #include "CPILEINFODlg.h"
 #include "CTreeCtrlBT.h"
@@ -21,12 +23,15 @@
 #include "TestPaths.h"
 #include "TimeZoneScope.h"
 
+#include "../draw/RecordingDC.h"
 #include "../files/ScratchFolder.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -1073,12 +1078,48 @@ TEST_F(PileDrivingMonitorTest, AStepTheLengthsDoNotFixIsAnEstimateUntilTyped)
     ASSERT_EQ(groups->rowCount(), 10);
     EXPECT_EQ(table()[1], std::pair(QStringLiteral("6.125"), QStringLiteral("4")));
 
+    // The report's table pages say so under the table: its commands run by
+    // the frame as the program installs them.
+    const ConfigHomeScope config;
+    view.SetReportRunner([this](CPilingDrivingView& v, int mode) { frame.OnPileDrivingReport(v, mode); });
+    const auto reportSays = [&](const QString& what) {
+        bool opened = false;
+        bool said = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto* dialog = qobject_cast<CDlgPileDrivingReportSettings*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+                return;
+            }
+            opened = true;
+            if (dialog->PrepareOutput()) {
+                Canvas canvas(2100, 2970);
+                RecordingDC dc(canvas.painter, true);
+                dc.SetMapMode(DeviceContext::MapLoMetric);
+                dialog->m_rcPrintArea = {130, -130, 1970, -2840};
+                for (int p = 0; p < dialog->m_Content.m_nTablePageCount; ++p) {
+                    dialog->m_nCurrentPage = p;
+                    dialog->DrawReportPage(dc);
+                }
+                for (const QString& text : dc.TextsOnly())
+                    said = said || text.contains(what);
+            }
+            dialog->reject();
+        });
+        RunFrameCommand(frame, CommandIds::kPileReportSettings);
+        EXPECT_TRUE(opened) << "no report dialog opened";
+        return said;
+    };
+    EXPECT_TRUE(reportSays(QStringLiteral("The charts group the blows by steps of 0.125 m, an estimate")));
+
     typeIncrement(QStringLiteral("0.25"));
     EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
     const std::vector<std::pair<QString, QString>> counted = {
         {"6.00", "8"}, {"6.25", "10"}, {"6.50", "12"}, {"6.75", "12"}, {"7.00", "16"}};
     EXPECT_EQ(table(), counted);
     ExpectGroupsHoldTheirDepths(58);
+    EXPECT_FALSE(reportSays(QStringLiteral("an estimate")));
 
     // The estimate, entered as it stands, is the step counted over.
     Reopen(shared);
