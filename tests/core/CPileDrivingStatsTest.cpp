@@ -405,6 +405,7 @@ TEST(CPileDrivingStatsTest, TheEstimateIsTheStepTheBlowsWereCountedOver)
         {0.5f, {5, 4, 3, 6, 8}, 3, Typed::Exact, 10.0},     // begins at 10.30 m inside a step from 10.0 m
         {0.25f, {6, 6, 6, 5, 5, 2}, 0, Typed::Millimetre, 20.0}, // a last step of fewer blows
         {0.2f, {1, 4, 4, 4, 3}, 0, Typed::Centimetre, 4.0}, // a first step of one blow
+        {0.25f, {17, 20, 14}, 0, Typed::Centimetre, 6.0},   // near 0.24 m within the cm
     };
     for (const CountedDrive& d : named)
         ExpectCountedStepsOrAnEstimate(d);
