@@ -7,6 +7,7 @@
 #include "CListCtrlEdit.h"
 #include "CDlgPileDrivingReportSettings.h"
 #include "ConfigHomeScope.h"
+#include "ReportCommandRun.h"
 #include "CMainFrame.h"
 #include "CPILEINFODlg.h"
 #include "CTreeCtrlBT.h"
@@ -26,12 +27,10 @@
 #include "../draw/RecordingDC.h"
 #include "../files/ScratchFolder.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -1083,32 +1082,23 @@ TEST_F(PileDrivingMonitorTest, AStepTheLengthsDoNotFixIsAnEstimateUntilTyped)
     const ConfigHomeScope config;
     view.SetReportRunner([this](CPilingDrivingView& v, int mode) { frame.OnPileDrivingReport(v, mode); });
     const auto reportSays = [&](const QString& what) {
-        bool opened = false;
         bool said = false;
-        QTimer::singleShot(0, qApp, [&] {
-            auto* dialog = qobject_cast<CDlgPileDrivingReportSettings*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                if (QWidget* modal = QApplication::activeModalWidget())
-                    modal->close();
-                return;
-            }
-            opened = true;
-            if (dialog->PrepareOutput()) {
+        RunReportCommand<CDlgPileDrivingReportSettings>(
+            frame, CommandIds::kPileReportSettings, [&](CDlgPileDrivingReportSettings& dialog) {
+                if (!dialog.PrepareOutput())
+                    return false;
                 Canvas canvas(2100, 2970);
                 RecordingDC dc(canvas.painter, true);
                 dc.SetMapMode(DeviceContext::MapLoMetric);
-                dialog->m_rcPrintArea = {130, -130, 1970, -2840};
-                for (int p = 0; p < dialog->m_Content.m_nTablePageCount; ++p) {
-                    dialog->m_nCurrentPage = p;
-                    dialog->DrawReportPage(dc);
+                dialog.m_rcPrintArea = {130, -130, 1970, -2840};
+                for (int p = 0; p < dialog.m_Content.m_nTablePageCount; ++p) {
+                    dialog.m_nCurrentPage = p;
+                    dialog.DrawReportPage(dc);
                 }
                 for (const QString& text : dc.TextsOnly())
                     said = said || text.contains(what);
-            }
-            dialog->reject();
-        });
-        RunFrameCommand(frame, CommandIds::kPileReportSettings);
-        EXPECT_TRUE(opened) << "no report dialog opened";
+                return true;
+            });
         return said;
     };
     EXPECT_TRUE(reportSays(QStringLiteral("The charts group the blows by steps of 0.125 m, an estimate")));
