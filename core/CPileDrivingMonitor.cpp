@@ -96,7 +96,7 @@ void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values
             lengths.last = std::max(lengths.last, v.embeddedLength);
         }
         m_bLengthsFromBlows = true;
-        lengths.increment = GroupByOwnLengths();
+        lengths.increment = GroupByOwnLengths(lengths.initial);
         lengths.estimated = m_bEstimated;
     } else {
         // Blows without lengths of their own: the steps run from their
@@ -120,20 +120,18 @@ float CPileDrivingMonitor::OwnLength(std::int32_t blow) const
     return it != m_Values.end() && it->blow == blow ? it->embeddedLength : 0.0f;
 }
 
-float CPileDrivingMonitor::GroupByOwnLengths()
+float CPileDrivingMonitor::GroupByOwnLengths(float initial)
 {
-    // The step the engineer gave wins over the one the lengths suggest.
+    // The step the engineer gave wins over the one the lengths suggest,
+    // and is no estimate: its steps run whole from the initial length.
     m_bEstimated = false;
     if (m_fTypedIncrement > 0.0f) {
-        GroupBySteps(m_fTypedIncrement);
+        m_Records.GroupByWholeSteps(m_fTypedIncrement, initial, m_Groups);
         return m_fTypedIncrement;
     }
     const CPileDrivingStats::StepFit fit = m_Records.EstimateStep();
     m_bEstimated = !fit.told;
-    if (fit.increment > 0.0f)
-        m_Records.GroupBySteps(fit.increment, fit.origin, m_Groups);
-    else
-        GroupBySteps(fit.increment);
+    m_Records.GroupBySteps(fit.increment, fit.origin, m_Groups);
     return std::max(fit.increment, 0.0f);
 }
 
@@ -172,11 +170,6 @@ void CPileDrivingMonitor::TakeLengthsInForce(PileDrivingLengths& lengths)
     lengths.last = most;
     m_EntryLengths.initial = least;
     m_EntryLengths.last = most;
-}
-
-void CPileDrivingMonitor::GroupBySteps(float increment)
-{
-    m_Records.GroupByIncrement(increment, m_Groups);
 }
 
 void CPileDrivingMonitor::NumberGroups()
@@ -330,10 +323,13 @@ bool CPileDrivingMonitor::RebuildGroupTable(const PileDrivingLengths& lengths)
                 m_bSpreadBySteps = false;
                 m_fEditIncrement = 0.0f;
             }
-            m_fTypedIncrement = sameIncrement ? std::max(m_fSavedIncrement, m_fEditIncrement)
-                                              : std::max(m_fIncrement, 0.0f);
+            // An increment the engineer entered is the step counted over,
+            // also where it is the one the lengths suggested.
+            m_fTypedIncrement = sameIncrement && !lengths.incrementEntered
+                ? std::max(m_fSavedIncrement, m_fEditIncrement)
+                : std::max(m_fIncrement, 0.0f);
             m_bLengthsFromBlows = true;
-            GroupByOwnLengths();
+            GroupByOwnLengths(m_fInitial);
         } else {
             // Steps from the panel's values move the blows: they are the
             // engineer's, and the saved record keeps their increment with

@@ -110,6 +110,8 @@ public:
     // The groups use the step the lengths suggest, and the lengths do not
     // tell it (every blow went in alike, or some blow fits no step).
     bool IncrementEstimated() const { return m_bEstimated; }
+    // The increment of the groups where it is an estimate; 0 otherwise.
+    float EstimatedIncrement() const { return m_bEstimated ? m_fIncrement : 0.0f; }
     // Where the groups stand at the blows' lengths: the panel's initial and
     // last lengths become the shallowest and deepest blow as they stand now
     // (after a length typed for a blow or spread by a hammer count), and a
@@ -142,14 +144,12 @@ public:
     void Clear();
 
 private:
-    // The groups of the blows' own lengths by the step the engineer gave,
-    // else by the step the lengths suggest (CPileDrivingStats). Returns the
-    // increment they stand for.
-    float GroupByOwnLengths();
+    // The groups of the blows' own lengths by whole steps from initial of
+    // the step the engineer gave, else by the step the lengths suggest
+    // (CPileDrivingStats). Returns the increment they stand for.
+    float GroupByOwnLengths(float initial);
     // One group of every blow at the first blow's length.
     void MakeOneGroup();
-    // CPileDrivingStats::GroupByIncrement into the groups.
-    void GroupBySteps(float increment);
     // One group per step from the last length up (see RebuildGroupTable);
     // movesAreEdits: the groups spread their lengths over their blows, and
     // these count as the engineer's; otherwise the blows stay.

@@ -33,11 +33,18 @@ double Decimal(double step)
     return std::abs(rounded - step) <= 1e-5 ? rounded : step;
 }
 
+// What lengths within tol of their place were typed to: the cm, the mm, or
+// nothing coarser than single precision (0).
+double GridOf(double tol)
+{
+    return tol > 0.001 ? 0.01 : tol > 0.0002 ? 0.001 : 0.0;
+}
+
 // A step is typed as the lengths are: one found from lengths typed to the
 // cm or mm is a whole number of them.
 double OnGrid(double step, double tol)
 {
-    const double grid = tol > 0.001 ? 0.01 : tol > 0.0002 ? 0.001 : 0.0;
+    const double grid = GridOf(tol);
     return grid > 0.0 ? std::max(grid, std::round(step / grid) * grid) : Decimal(step);
 }
 
@@ -172,9 +179,11 @@ std::vector<Point> PointsOf(const std::vector<PileDrivingBlowRecord>& records, c
 // second begins, the last step's spread over the whole step (or, where the
 // drive ends inside it, by a whole share of the step). A step the drive
 // passes without a blow counts as one such blow. Stops counting past
-// limit. cuts (optional) receives the groups.
+// limit. cuts (optional) receives the groups; squares (optional) the sum
+// of the squared distances of the blows from where their steps put them,
+// which tells the closer of two steps that both fit.
 int FitSteps(const std::vector<Point>& points, double delta, double origin, double tol, int limit,
-             std::vector<Cut>* cuts, std::int64_t* checks = nullptr)
+             std::vector<Cut>* cuts, std::int64_t* checks = nullptr, double* squares = nullptr)
 {
     std::vector<Cut> local;
     std::vector<Cut>& out = cuts != nullptr ? *cuts : local;
@@ -184,24 +193,33 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, doub
     const std::int64_t lastBlow = points.back().blow;
     // The misfits of one step's blows spread from `at` (the length of blow
     // `from`) by delta / c.
-    const auto count = [&](const Cut& cut, double at, std::int64_t from, double c) {
+    struct Misfit {
         int n = 0;
+        double squares = 0.0;
+        bool operator<(const Misfit& o) const { return n != o.n ? n < o.n : squares < o.squares; }
+    };
+    const auto count = [&](const Cut& cut, double at, std::int64_t from, double c) {
+        Misfit m;
         for (std::size_t i = cut.firstFitted; i < cut.endFitted; ++i) {
             if (!points[i].fitted)
                 continue;
-            const double expected = at + static_cast<double>(points[i].blow - from) * delta / c;
-            n += std::abs(points[i].x - expected) > tol ? 1 : 0;
+            const double off = points[i].x - (at + static_cast<double>(points[i].blow - from) * delta / c);
+            m.n += std::abs(off) > tol ? 1 : 0;
+            m.squares += off * off;
         }
         if (checks != nullptr)
             *checks += static_cast<std::int64_t>(cut.endFitted - cut.firstFitted);
-        return n;
+        return m;
     };
     // The counts a stretch of blows suggests (its set a whole share of the
-    // step), with the count given: the fewest misfits among them.
+    // step), with the count given: the fewest misfits among them, and of
+    // those the closest.
     const auto best = [&](const Cut& cut, double at, std::int64_t from, std::int64_t given, std::int64_t least,
                           double rise, std::int64_t blows) {
-        int fewest = given >= least ? count(cut, at, from, static_cast<double>(given)) : 1 << 20;
-        if (fewest == 0 || !(rise > 0.0) || blows < 1)
+        Misfit fewest{1 << 20, 0.0};
+        if (given >= least)
+            fewest = count(cut, at, from, static_cast<double>(given));
+        if (!(rise > 0.0) || blows < 1)
             return fewest;
         const auto guess = static_cast<std::int64_t>(std::llround(delta * static_cast<double>(blows) / rise));
         for (std::int64_t c = std::max(guess - 1, least); c <= guess + 1; ++c) {
@@ -212,7 +230,7 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, doub
     };
     // The misfits of step g, once the step after it is known (or g is the
     // last).
-    const auto check = [&](std::size_t g) {
+    const auto check = [&](std::size_t g) -> Misfit {
         const Cut& cut = out[g];
         const double start = origin + static_cast<double>(cut.k) * delta;
         const Point& first = points[cut.firstFitted];
@@ -233,8 +251,15 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, doub
             const std::int64_t blows = lastBlow - cut.first + 1;
             return best(cut, start, cut.first, blows, blows, last.x - start, last.blow - cut.first);
         }
-        return 0;
+        return {};
     };
+    const auto add = [&](const Misfit& m) {
+        if (squares != nullptr)
+            *squares += m.squares;
+        return m.n;
+    };
+    if (squares != nullptr)
+        *squares = 0.0;
     const auto stepOf = [&](double x) { return static_cast<std::int64_t>(std::floor((x - origin + tol) / delta)); };
     int misfits = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -291,13 +316,152 @@ int FitSteps(const std::vector<Point>& points, double delta, double origin, doub
         out.push_back(cut);
         // The step before the one before is complete: its next step is known.
         if (out.size() >= 2)
-            misfits += check(out.size() - 2);
+            misfits += add(check(out.size() - 2));
         if (misfits > limit)
             return misfits;
     }
     if (!out.empty())
-        misfits += check(out.size() - 1);
+        misfits += add(check(out.size() - 1));
     return misfits;
+}
+
+// Steps of delta that fit every blow, from a start at a blow of the
+// record's first step (fitted: the indices of the blows that place
+// steps): the start whose steps lie closest to the blows.
+struct StepStart {
+    bool fits = false;
+    double origin = 0.0;
+    double squares = 0.0;
+};
+
+StepStart ClosestStart(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, double delta,
+                       double tol)
+{
+    StepStart best;
+    std::vector<Cut> cuts;
+    const double first = points[fitted.front()].x;
+    for (std::size_t j = 0; j < fitted.size() && points[fitted[j]].x <= first + delta + tol; ++j) {
+        const double origin = points[fitted[j]].x;
+        double squares = 0.0;
+        if (FitSteps(points, delta, origin, tol, 0, &cuts, nullptr, &squares) == 0 && cuts.size() >= 2
+            && (!best.fits || squares < best.squares))
+            best = {true, origin, squares};
+    }
+    return best;
+}
+
+// How round a step is: the largest of the units steps are counted in
+// that it is a whole number of (0.25 for 0.25 m and 0.75 m, 0.02 for
+// 0.24 m, 0.1 for 0.3 m).
+double Roundness(double step)
+{
+    for (const double unit : {1.0, 0.5, 0.25, 0.2, 0.1, 0.05, 0.025, 0.02, 0.01, 0.005, 0.0025, 0.002}) {
+        const double n = step / unit;
+        if (std::abs(n - std::round(n)) <= 1e-6 * std::max(1.0, n))
+            return unit;
+    }
+    return 0.0;
+}
+
+// Lengths typed to the cm or mm fit steps a rounding longer or shorter
+// than the one counted over where the drive is short (counts 3, 4 and 1
+// per 0.1 m typed to the cm fit 0.11 m too). Of the steps next to fit's
+// that fit every blow, fit takes the roundest, as steps are counted over
+// round lengths, and of those the one whose steps lie closest to the
+// blows. True when any other step fits.
+bool CloserNeighbourStep(const std::vector<Point>& points, const std::vector<std::size_t>& fitted, double tol,
+                         CPileDrivingStats::StepFit& fit)
+{
+    const double grid = GridOf(tol);
+    if (!(grid > 0.0))
+        return false;
+    const auto found = static_cast<double>(fit.increment);
+    std::vector<Cut> cuts;
+    double closest = 0.0;
+    FitSteps(points, found, static_cast<double>(fit.origin), tol, std::numeric_limits<int>::max(), &cuts, nullptr,
+             &closest);
+    double roundest = Roundness(found);
+    bool other = false;
+    // Steps further off fit only where the nearer ones do.
+    constexpr int kMostRoundings = 5;
+    for (const int side : {-1, 1}) {
+        for (int j = 1; j <= kMostRoundings; ++j) {
+            const double delta = found + side * j * grid;
+            if (delta < kShortestStep - 1e-9)
+                break;
+            const StepStart start = ClosestStart(points, fitted, delta, tol);
+            if (!start.fits)
+                break;
+            other = true;
+            const double round = Roundness(delta);
+            if (round > roundest || (round == roundest && start.squares < closest)) {
+                roundest = round;
+                closest = start.squares;
+                fit.increment = static_cast<float>(delta);
+                fit.origin = static_cast<float>(start.origin);
+            }
+        }
+    }
+    return other;
+}
+
+// Counts that share a factor fit a step that many times longer, or
+// shorter, as well as the one found (8, 10, 12, 12 and 16 blows per 0.25 m
+// fit 4, 4, 5, 5, ... per 0.125 m): whether steps of a whole multiple or a
+// whole share of fit's fit every blow.
+bool MultipleOrShareFits(const std::vector<Point>& points, double tol, const CPileDrivingStats::StepFit& fit)
+{
+    const auto delta = static_cast<double>(fit.increment);
+    const auto origin = static_cast<double>(fit.origin);
+    std::vector<Cut> cuts;
+    if (FitSteps(points, delta, origin, tol, 0, &cuts) != 0 || cuts.size() < 2)
+        return false;
+    const std::int64_t lastBlow = points.back().blow;
+    std::vector<std::int64_t> counts(cuts.size());
+    std::int64_t most = 0;
+    for (std::size_t g = 0; g < cuts.size(); ++g) {
+        counts[g] = (g + 1 < cuts.size() ? cuts[g + 1].first : lastBlow + 1) - cuts[g].first;
+        most = std::max(most, counts[g]);
+    }
+    std::vector<Cut> other;
+    const auto fits = [&](double step, double from) {
+        return FitSteps(points, step, from, tol, 0, &other) == 0 && other.size() >= 2;
+    };
+    // A share: every step's blows split evenly into the shorter steps.
+    for (std::int64_t k = 2; k <= most && delta / static_cast<double>(k) >= kShortestStep - 1e-9; ++k) {
+        if (fits(delta / static_cast<double>(k), origin))
+            return true;
+    }
+    // A multiple: k steps in a row of one count (the first and last
+    // multiple may hold part of theirs) make one step of k times the
+    // count. Cheap on the counts first, then on the lengths.
+    const std::int64_t spanned = cuts.back().k - cuts.front().k + 1;
+    for (std::int64_t k = 2; k <= spanned && static_cast<double>(k) * delta <= kLongestUsualStep + tol; ++k) {
+        for (std::int64_t j = 0; j < k; ++j) {
+            const auto blockOf = [&](std::size_t g) { return (cuts[g].k - cuts.front().k + j) / k; };
+            const std::int64_t lastBlock = blockOf(cuts.size() - 1);
+            bool even = true;
+            for (std::size_t g = 0; g < cuts.size() && even;) {
+                const std::int64_t block = blockOf(g);
+                std::size_t end = g;
+                std::int64_t least = counts[g];
+                std::int64_t largest = counts[g];
+                while (end < cuts.size() && blockOf(end) == block) {
+                    least = std::min(least, counts[end]);
+                    largest = std::max(largest, counts[end]);
+                    ++end;
+                }
+                const bool inner = block > 0 && block < lastBlock;
+                // Counts of one step may differ by a blow where lengths
+                // are typed coarser than the blows' sets.
+                even = !inner || (static_cast<std::int64_t>(end - g) == k && largest - least <= 1);
+                g = end;
+            }
+            if (even && fits(static_cast<double>(k) * delta, origin + static_cast<double>(cuts.front().k - j) * delta))
+                return true;
+        }
+    }
+    return false;
 }
 
 // Ascending by length; equal lengths keep their order (the sorts are
@@ -589,11 +753,24 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
         return !counts.differ && counts.shown > 1;
     };
     // The shortest step every blow fits, passing by those that tell
-    // nothing.
+    // nothing. Any other step that fits every blow, shorter (one that tells
+    // nothing) or longer, fits the lengths as well: they do not tell which
+    // of them the blows were counted over.
     bool found = false;
+    bool otherFits = false;
+    std::int64_t searched = 0;
     candidates([&](double delta, double origin) {
-        if (FitSteps(points, delta, origin, tol, 0, &cuts) != 0 || cuts.size() < 2 || tellsNothing(delta, origin))
+        if (found && std::abs(delta - static_cast<double>(fit.increment)) <= 1e-6)
+            return true; // the same step from another start
+        const bool fits = FitSteps(points, delta, origin, tol, 0, &cuts, &searched) == 0 && cuts.size() >= 2;
+        if (found) {
+            otherFits = fits;
+            return !fits && searched < kMostChecks;
+        }
+        if (!fits || tellsNothing(delta, origin)) {
+            otherFits = otherFits || fits;
             return true;
+        }
         fit.increment = static_cast<float>(delta);
         fit.origin = static_cast<float>(origin);
         // Every step of one blow: the lengths went in by one set, and any
@@ -601,10 +778,15 @@ CPileDrivingStats::StepFit CPileDrivingStats::EstimateStep() const
         const Counts counts = countsOf(delta, origin);
         fit.told = (counts.differ || (counts.shown == 0 && counts.several)) && !finerThanTyped;
         found = true;
-        return false;
+        return fit.told && !otherFits;
     });
-    if (found)
+    if (found) {
+        // Steps a rounding longer or shorter that fit too: the roundest of
+        // them is taken, and none is told.
+        otherFits = CloserNeighbourStep(points, fitted, tol, fit) || otherFits;
+        fit.told = fit.told && !otherFits && !MultipleOrShareFits(points, tol, fit);
         return fit;
+    }
     // Lengths typed off, or a drive of one set: the step with the fewest
     // blows off it, the shortest of those, again passing by a fit of every
     // blow that tells nothing.
@@ -639,36 +821,42 @@ bool CPileDrivingStats::BuildEntries(float& increment, std::vector<PileDrivingBl
     return !entries.empty();
 }
 
-float CPileDrivingStats::StepOrigin(float increment) const
+void CPileDrivingStats::GroupByWholeSteps(float increment, float origin,
+                                          std::vector<PileDrivingBlowEntry>& entries) const
 {
+    if (!(increment > 0.0f)) {
+        GroupBySteps(increment, origin, entries);
+        return;
+    }
+    entries.clear();
     std::vector<bool> inOrder;
     const std::vector<Point> points = PointsOf(m_records, BlowOrder(), inOrder);
-    const auto firstFitted = std::find_if(points.begin(), points.end(), [](const Point& p) { return p.fitted; });
-    if (firstFitted == points.end() || !(increment > 0.0f))
-        return 0.0f;
-    const double tol = RoundingOf(points);
-    const double delta = static_cast<double>(increment);
-    // The start of a step lies at a blow of the record's first step: the
-    // one whose steps the blows fit best.
-    double origin = firstFitted->x;
-    int fewest = std::numeric_limits<int>::max();
-    for (auto it = firstFitted; it != points.end() && it->x <= firstFitted->x + delta + tol; ++it) {
-        if (!it->fitted)
+    if (points.empty())
+        return;
+    const auto delta = static_cast<double>(increment);
+    const auto from = static_cast<double>(origin);
+    // A blow on a step's boundary (within the lengths' tolerance) opens
+    // that step.
+    const auto stepOf = [&](double x) {
+        return static_cast<std::int64_t>(std::floor((x - from + static_cast<double>(kTol)) / delta));
+    };
+    std::vector<PileDrivingBlowEntry> steps; // in blow order
+    std::int64_t current = 0;
+    for (const Point& p : points) {
+        // Blows out of depth order stay in the group of their number.
+        if (!p.fitted)
             continue;
-        const int misfits = FitSteps(points, delta, it->x, tol, fewest - 1, nullptr);
-        if (misfits < fewest) {
-            fewest = misfits;
-            origin = it->x;
-            if (misfits == 0)
-                break;
-        }
+        const std::int64_t k = stepOf(p.x);
+        if (!steps.empty() && k <= current)
+            continue;
+        PileDrivingBlowEntry step;
+        step.firstBlow = static_cast<std::int32_t>(steps.empty() ? points.front().blow : p.blow);
+        step.embeddedLength = static_cast<float>(from + static_cast<double>(k) * delta);
+        steps.push_back(step);
+        current = k;
     }
-    return static_cast<float>(origin);
-}
-
-void CPileDrivingStats::GroupByIncrement(float increment, std::vector<PileDrivingBlowEntry>& entries) const
-{
-    GroupBySteps(increment, StepOrigin(increment), entries);
+    FinishGroups(std::move(steps), points.front().blow, static_cast<float>(points.front().x), points.back().blow,
+                 entries);
 }
 
 void CPileDrivingStats::GroupBySteps(float increment, float origin, std::vector<PileDrivingBlowEntry>& entries) const
@@ -704,16 +892,24 @@ void CPileDrivingStats::GroupBySteps(float increment, float origin, std::vector<
             steps.push_back(step);
         }
     }
+    FinishGroups(std::move(steps), points.front().blow, static_cast<float>(points.front().x), points.back().blow,
+                 entries);
+}
+
+void CPileDrivingStats::FinishGroups(std::vector<PileDrivingBlowEntry> steps, std::int64_t firstBlow,
+                                     float firstLength, std::int64_t lastBlow,
+                                     std::vector<PileDrivingBlowEntry>& entries) const
+{
     if (steps.empty()) {
         // Every blow out of depth order with every other: one group.
         PileDrivingBlowEntry step;
-        step.firstBlow = static_cast<std::int32_t>(points.front().blow);
-        step.embeddedLength = static_cast<float>(points.front().x);
+        step.firstBlow = static_cast<std::int32_t>(firstBlow);
+        step.embeddedLength = firstLength;
         steps.push_back(step);
     }
     // Every blow from a group's first to the next group's is in it.
     for (std::size_t g = 0; g < steps.size(); ++g) {
-        const std::int64_t end = g + 1 < steps.size() ? steps[g + 1].firstBlow : points.back().blow + 1;
+        const std::int64_t end = g + 1 < steps.size() ? steps[g + 1].firstBlow : lastBlow + 1;
         steps[g].hammerCount = static_cast<std::int32_t>(end - steps[g].firstBlow);
     }
     entries.assign(steps.rbegin(), steps.rend());

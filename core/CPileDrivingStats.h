@@ -59,10 +59,14 @@ public:
     // begin inside its first step and end inside its last. Blows out of
     // depth order, and blows at the length of the one before, place no
     // step. Where no step fits every blow (lengths typed off), the shortest
-    // step that the fewest blows miss. told is false where the lengths
-    // cannot tell the step: every blow went in by the same set (any whole
-    // number of blows could have been counted as one step, and the step
-    // is one blow's set), or some blow fits no step.
+    // step that the fewest blows miss. Where steps a rounding of the
+    // lengths longer or shorter fit every blow too, the one whose steps lie
+    // closest to the blows. told is false where the lengths cannot tell
+    // the step: every blow went in by the same set (any whole number of
+    // blows could have been counted as one step, and the step is one
+    // blow's set), some blow fits no step, or another step fits every
+    // blow as well: a whole multiple or share of it (counts that share a
+    // factor), or one a rounding longer or shorter.
     struct StepFit {
         float increment = -1.0f; // -1: none (fewer than two blows at different depths)
         float origin = 0.0f;
@@ -76,11 +80,14 @@ public:
     // estimate.
     bool BuildEntries(float& increment, std::vector<PileDrivingBlowEntry>& entries) const;
 
-    // Where a step of that increment begins so that the blows fit the
-    // steps best (the start lies at a blow of the record's first step).
-    float StepOrigin(float increment) const;
-    // GroupBySteps from the StepOrigin of that increment.
-    void GroupByIncrement(float increment, std::vector<PileDrivingBlowEntry>& entries) const;
+    // The groups of a step the engineer gave: one per whole step of the
+    // increment from origin that holds blows, standing at its start; a
+    // blow at a step's start (within kLengthTolerance) opens that step.
+    // Measured lengths or lengths spread by hammer counts alike, every
+    // blow falls into the step its length lies in; a blow out of depth
+    // order stays in the group of its number. Entries as GroupBySteps
+    // makes them; an increment of 0 or less groups as GroupBySteps does.
+    void GroupByWholeSteps(float increment, float origin, std::vector<PileDrivingBlowEntry>& entries) const;
     // The groups of the records, one per step of the increment from origin
     // that holds blows, in the order of the blows: a group begins at the
     // blow where its step begins (where that blow has no record, as many
@@ -120,6 +127,12 @@ public:
     static std::int64_t SumHammerCountsBefore(const std::vector<PileDrivingBlowEntry>& entries, int i);
 
 private:
+    // The entries of steps given in blow order by their first blows and
+    // lengths (none: one group of every blow at the first blow's): each
+    // holds its blows up to the next one's first, the list runs deepest
+    // first, numbered and averaged.
+    void FinishGroups(std::vector<PileDrivingBlowEntry> steps, std::int64_t firstBlow, float firstLength,
+                      std::int64_t lastBlow, std::vector<PileDrivingBlowEntry>& entries) const;
     // The positions of the first record of each blow, in blow order.
     std::vector<std::size_t> BlowOrder() const;
     // Calls visit(position) for the first record of each blow in

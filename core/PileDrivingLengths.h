@@ -13,7 +13,11 @@ struct PileDrivingLengths {
     float last = 1.0f;
     float increment = 0.01f;
     // The increment is the monitor's estimate and the blows' lengths do
-    // not tell it (every blow went in alike): the engineer's step is
-    // wanted.
+    // not tell it (every blow went in alike, or another step fits them as
+    // well): the engineer's step is wanted.
     bool estimated = false;
+    // The engineer entered the increment (Enter in its field, or the
+    // tool's option): it is the step counted over, whatever the monitor
+    // suggested.
+    bool incrementEntered = false;
 };

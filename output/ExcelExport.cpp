@@ -16,6 +16,7 @@
 #include "FileErrorMessage.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
+#include "LengthText.h"
 #include "MessageSink.h"
 #include "ResultSummary.h"
 #include "StaticCapacity.h"
@@ -107,7 +108,7 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
     for (const DrivingTableRow& row : rows) {
         excel.SetDate(r, 1, DocumentDateText(info.m_strTestDate));
         SetBlowClock(excel, r, 2, row.time);
-        excel.SetNumber(r, 3, row.embeddedLength, 2);
+        excel.SetNumber(r, 3, row.embeddedLength, LengthDecimals(row.embeddedLength));
         excel.SetNumber(r, 4, row.blow, 0);
         // Columns E to O, two decimals each.
         const std::array<double, 11> values = {row.rsp, row.rmx, row.rsu, row.fmx,  row.csx,  row.tsx,

@@ -28,6 +28,9 @@ struct PileDrivingDialogContext {
     std::vector<int> leftOutBlows;
     // The blows whose velocity drift correction gave notice.
     std::vector<BlowDriftNotice> driftBlows;
+    // The step of the monitor's groups where it is the program's estimate;
+    // 0 for a step told or given.
+    float estimatedStep = 0.0f;
     // The monitor's own chart routine, drawn off screen.
     DrivingChartDrawer drawChart;
     // Fills the dictionary with the open record's texts.

@@ -137,11 +137,18 @@ LogicalFont CDrawPileDrivingReport::SelectValueFont(DeviceContext& dc) const
     return previous;
 }
 
-QStringList CDrawPileDrivingReport::NoteLines(DeviceContext& dc) const
+std::vector<std::string> CDrawPileDrivingReport::TableNotes() const
+{
+    std::vector<std::string> notes = DrivingTableNotes(m_leftOut, m_entries, m_drift, English());
+    if (std::string step = DrivingStepEstimateNote(m_fEstimatedStep, English()); !step.empty())
+        notes.push_back(std::move(step));
+    return notes;
+}
+
+QStringList CDrawPileDrivingReport::NoteLines(DeviceContext& dc, int width) const
 {
     QStringList lines;
-    const int width = std::abs(m_rcBody.Width());
-    for (const std::string& note : DrivingTableNotes(m_leftOut, m_entries, m_drift, English()))
+    for (const std::string& note : TableNotes())
         lines += WrapToWidth(dc, QString::fromStdString(note), width);
     return lines;
 }
@@ -151,7 +158,11 @@ int CDrawPileDrivingReport::MeasureNoteRows(DeviceContext& dc, const LogicalRect
     if (m_nRowHeight == 0)
         return 0;
     const LogicalFont previous = SelectValueFont(dc);
-    const QStringList lines = NoteLines(dc);
+    // The page is measured before a printer is known: texts a few
+    // thousandths wider there wrap onto a line more than they did here, so
+    // the lines are counted a little narrower than the table.
+    const int width = std::abs(m_rcBody.Width());
+    const QStringList lines = NoteLines(dc, width - width / 50);
     const long long need = static_cast<long long>(lines.size()) * std::abs(GetLineHeight(&dc));
     dc.SelectFont(previous);
     // The line the layout keeps free under the table holds what it can.
@@ -387,7 +398,7 @@ void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
     const LogicalFont font = SelectValueFont(dc);
     const int line = Down(dc) * std::abs(GetLineHeight(&dc));
     int y = bodyBottom;
-    for (const QString& text : NoteLines(dc)) {
+    for (const QString& text : NoteLines(dc, std::abs(m_rcBody.Width()))) {
         DrawTextInRect(dc, {m_rcBody.left, y, m_rcBody.right, y + line}, text, 0, 1);
         y += line;
     }

@@ -42,6 +42,12 @@ public:
     void SetDriftBlows(std::vector<BlowDriftNotice> blows) { m_drift = std::move(blows); }
     const std::vector<BlowDriftNotice>& DriftBlows() const { return m_drift; }
     void SetChartDrawer(DrivingChartDrawer drawer) { m_drawChart = std::move(drawer); }
+    // The step of the charts' groups where the program estimated it; 0
+    // for a step told or given.
+    void SetEstimatedStep(float step) { m_fEstimatedStep = step; }
+    // The notes under the table (DrivingTableNotes), then the step's
+    // where it is an estimate.
+    std::vector<std::string> TableNotes() const;
 
     void DrawPage(DeviceContext& dc, const LogicalRect& area, int page) override;
     void LayoutPage(DeviceContext& dc, const LogicalRect& area) override;
@@ -105,9 +111,9 @@ private:
     // Selects the face the table's values are drawn in; returns the one
     // selected before.
     LogicalFont SelectValueFont(DeviceContext& dc) const;
-    // The notes under the table in lines no wider than the table, in the
+    // The notes under the table in lines no wider than width, in the
     // selected face.
-    QStringList NoteLines(DeviceContext& dc) const;
+    QStringList NoteLines(DeviceContext& dc, int width) const;
     // Rows of the table the notes take on a table page laid out.
     int MeasureNoteRows(DeviceContext& dc, const LogicalRect& area);
 
@@ -117,6 +123,7 @@ private:
     std::vector<int> m_leftOut;
     std::vector<BlowDriftNotice> m_drift;
     DrivingChartDrawer m_drawChart;
+    float m_fEstimatedStep = 0.0f;
     int m_nCurPage = 0;
     LogicalRect m_rcHeader;
     LogicalRect m_rcBody;

@@ -95,8 +95,7 @@ public:
             // Each note a paragraph of its own under the table, in the
             // table's face and size at least, wrapped by the word processor.
             if (pages[p].average) {
-                for (const std::string& note : DrivingTableNotes(m_figures.LeftOutBlows(), m_figures.Blows(),
-                                                                 m_figures.DriftBlows(), g_UiLanguage == 1)) {
+                for (const std::string& note : m_figures.TableNotes()) {
                     m_wdSel->EndKey(WordSelection::kStory, 0);
                     m_wdSel->SetFont(TableFont(m_content.GetFontName(), false));
                     m_wdSel->TypeText(note);

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CCaseCalc.h"
 #include "CTestInfo.h"
+#include "LengthText.h"
 #include "MathOperation.h"
 #include "PileDrivingBlowRecord.h"
 #include "ResultSummary.h"
@@ -347,7 +348,7 @@ void CPileDrivingReportDictionary::SetBlowValues(int row, const PileDrivingBlowR
     StoreValue(english ? "No." : "序号", record.blowNumber == 0 ? std::string() : std::to_string(row));
     StoreValue(english ? "BL#" : "锤号", record.blowNumber == 0 ? (averagesNoCapacity ? "AVG*" : "AVG")
                                                                  : std::to_string(record.blowNumber));
-    StoreValue(english ? "E-depth" : "入土桩长", Fixed2(record.embeddedLength));
+    StoreValue(english ? "E-depth" : "入土桩长", LengthText(record.embeddedLength));
     StoreValue(english ? "Time" : "时间", MathOperation::LocalTimeText(static_cast<std::time_t>(record.time)));
     const std::pair<const char*, float> results[] = {
         {"CSX", record.csx}, {"CSI", record.csi}, {"EMX", record.emx}, {"FMX", record.fmx},

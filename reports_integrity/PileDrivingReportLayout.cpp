@@ -5,6 +5,7 @@
 #include "BlowRuns.h"
 #include "CPileDrivingPrintContent.h"
 #include "DrivingBlowValues.h"
+#include "LengthText.h"
 #include "PileDrivingBlowEntry.h"
 #include "ResultSummary.h"
 #include "StaticCapacity.h"
@@ -19,6 +20,18 @@ std::string DrivingLeftOutNote(const std::vector<int>& blows, bool english)
     const std::string list = BlowRunsText(blows, !english);
     return english ? "Blows left out (their records cannot be analysed): " + list + "."
                    : "未列出的锤击（其记录无法分析）：" + list + "。";
+}
+
+std::string DrivingStepEstimateNote(float step, bool english)
+{
+    if (!(step > 0.0f))
+        return {};
+    const std::string metres = LengthText(step) + " m";
+    return english ? "The charts group the blows by steps of " + metres
+                         + ", an estimate: the blows' lengths do not tell the step they were counted over. "
+                           "Type that step as the increment in Pile Driving Mode."
+                   : "曲线图按 " + metres + " 的增量对锤击分组，该增量为估计值：入土桩长无法确定计锤的增量。"
+                                          "请在打桩监控模式中输入该增量。";
 }
 
 int DrivingNoCapacityBlows(const std::vector<PileDrivingBlowEntry>& entries)

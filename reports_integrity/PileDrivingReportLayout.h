@@ -39,6 +39,11 @@ std::vector<std::string> DrivingTableNotes(const std::vector<int>& leftOut,
                                            const std::vector<PileDrivingBlowEntry>& entries,
                                            const std::vector<BlowDriftNotice>& drift, bool english);
 
+// Where the charts' groups are steps the program estimated (step above 0),
+// the note that says so and asks for the step counted over; empty for a
+// step the lengths tell or the engineer gave (0).
+std::string DrivingStepEstimateNote(float step, bool english);
+
 // Rows of a table page that the two rows of column captions leave for data.
 inline constexpr int kDrivingCaptionRows = 2;
 

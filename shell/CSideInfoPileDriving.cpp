@@ -7,6 +7,7 @@
 #include "FrameState.h"
 #include "HeldMessages.h"
 #include "InputValidation.h"
+#include "LengthText.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
@@ -45,10 +46,11 @@ int IndexOf(int id)
         : -1;
 }
 
-// Two decimals, rounded as the reports and the workbook round them.
-QString Fixed2(float value)
+// A length or step with the digits it has, as the tables, the reports and
+// the workbook show it.
+QString Shown(float value)
 {
-    return QString::fromStdString(FormatFixed2(value));
+    return QString::fromStdString(LengthText(value));
 }
 
 } // namespace
@@ -81,7 +83,7 @@ CSideInfoPileDriving::CSideInfoPileDriving(FrameState& state, QWidget* parent) :
 void CSideInfoPileDriving::InitFields()
 {
     for (int id = kInitialField; id <= kIncrementField; ++id)
-        Field(id)->setText(Fixed2(*GetFieldValue(id)));
+        Field(id)->setText(Shown(*GetFieldValue(id)));
     m_pEstimateNote->setVisible(m_State.GetPileDrivingLengths().estimated);
 }
 
@@ -127,9 +129,12 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
     if (stored == nullptr)
         return;
     QLineEdit* edit = Field(id);
-    // A field shows its value to two decimals; reading that text back
-    // would cut a value typed with more (1.123456 would become 1.12).
-    if (read && edit->text() != Fixed2(*stored)) {
+    // A field shows its value to at most four decimals; reading that text
+    // back would cut a value typed with more (1.123456 would become
+    // 1.1235).
+    m_bReadTaken = true;
+    if (read && edit->text() != Shown(*stored)) {
+        m_bReadTaken = false;
         const QString text = edit->text();
         // The pattern passes only decimals, read whole as every box reads
         // a number; a run of digits no float holds is no length.
@@ -147,7 +152,7 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
             const bool english = g_UiLanguage == 1;
             const auto refuse = [&](const std::string& from, float most, int other, int minus) {
                 const std::string typed = text.toStdString();
-                const std::string to = Fixed2(std::max(most, 0.0f)).toStdString();
+                const std::string to = Shown(std::max(most, 0.0f)).toStdString();
                 const std::string otherName = GetFieldCaption(other).toStdString();
                 const std::string minusName = GetFieldCaption(minus).toStdString();
                 ShowFieldMessage(id, 0,
@@ -163,11 +168,13 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
                 refuse("0", l.last - l.increment, kLastField, kIncrementField);
             else if (id == kIncrementField && (noStep || MathOperation::IsGreater(value, l.last - l.initial, kTol)))
                 refuse("0.001", l.last - l.initial, kLastField, kInitialField);
-            else
+            else {
                 *stored = value;
+                m_bReadTaken = true;
+            }
         }
     }
-    edit->setText(Fixed2(*stored));
+    edit->setText(Shown(*stored));
 }
 
 bool CSideInfoPileDriving::ValidateField(int id, const QString& text)
@@ -217,6 +224,10 @@ bool CSideInfoPileDriving::eventFilter(QObject* watched, QEvent* event)
             m_bChecking = true;
             SyncField(id, true);
             m_bChecking = false;
+            // An increment entered, the one shown included, is the step
+            // the blows were counted over: no estimate.
+            if (id == kIncrementField && m_bReadTaken)
+                m_State.GetPileDrivingLengths().incrementEntered = true;
             Changed();
             return true;
         }
@@ -247,7 +258,7 @@ bool CSideInfoPileDriving::eventFilter(QObject* watched, QEvent* event)
                 m_bChecking = false;
                 if (update)
                     *value = typed;
-                Field(id)->setText(Fixed2(*value));
+                Field(id)->setText(Shown(*value));
                 if (update)
                     Changed();
             });

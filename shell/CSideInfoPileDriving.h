@@ -63,4 +63,7 @@ private:
     QLabel* m_pEstimateNote = nullptr;
     std::function<void()> m_Changed;
     bool m_bChecking = false;
+    // The last SyncField that read its edit took the text (or it was the
+    // value shown); false when it was refused.
+    bool m_bReadTaken = true;
 };

@@ -16,6 +16,7 @@
 #include "FrameState.h"
 #include "HeldMessages.h"
 #include "InputValidation.h"
+#include "LengthText.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
@@ -62,6 +63,12 @@ std::string UiStd(const std::string& english, const std::string& chinese)
 QString Fixed2(float value)
 {
     return QString::fromStdString(FormatFixed2(value));
+}
+
+// A length with the digits it has (LengthText).
+QString Length(float metres)
+{
+    return QString::fromStdString(LengthText(metres));
 }
 
 CEditListCtrl* MakeTable(QWidget* parent, const QString& name)
@@ -666,7 +673,7 @@ void CPilingDrivingView::FillGroupTable()
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const PileDrivingBlowEntry& g = groups[i];
         SetRow(m_pGroupTable, static_cast<int>(i),
-               {QString::number(g.number), Fixed2(g.embeddedLength), HammerCountText(g), FirstBlowText(g)});
+               {QString::number(g.number), Length(g.embeddedLength), HammerCountText(g), FirstBlowText(g)});
     }
     const int selected = m_Monitor.SelectedGroup();
     if (selected >= 0) {
@@ -698,7 +705,7 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
         const auto capacity = [](float value) { return QString::fromStdString(CapacityText(value)); };
         // RMX of a scan the record cut short (or a mean over one) is the least.
         const QString rmx = QString::fromStdString(AtLeastText(r.rmxAtLeast, CapacityText(r.rmx)));
-        return QStringList{first,           second,          Fixed2(r.embeddedLength), Fixed2(r.csx), Fixed2(r.csi),
+        return QStringList{first,           second,          Length(r.embeddedLength), Fixed2(r.csx), Fixed2(r.csi),
                            Fixed2(r.emx),   Fixed2(r.fmx),   capacity(r.rsp),          rmx,
                            capacity(r.rsu), QString::fromStdString(EnergyTransferRatioText(r.etr)),
                            BlowTimeText(r.time)};

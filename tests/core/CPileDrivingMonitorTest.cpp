@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CPileDrivingMonitor.h"
 
+#include "DrivingLengths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <cstdint>
 #include <string>
@@ -403,6 +406,79 @@ TEST(CPileDrivingMonitorTest, TheStepTheEngineerGaveWinsAndIsKept)
         EXPECT_EQ(m.Groups().size(), 10u);
         EXPECT_EQ(m.TypedIncrement(), 1.0f);
     }
+}
+
+// A step the engineer gives (typed, or kept in the record) is no estimate
+// and groups the blows by whole steps of it from the initial length, a
+// blow on a step's start opening that step, whether the lengths were
+// measured blow by blow or spread by hammer counts. Typed 0.25 m over 38
+// blows measured to the mm from 6.000 m, the groups stood at 6.00, 6.08,
+// 6.34, 6.60 and 6.83 m with 2, 7, 9, 14 and 6 blows; a step typed finer
+// than the counted one cut at 6.17, 6.33, 6.67 m.
+TEST(CPileDrivingMonitorTest, AStepGivenGroupsByWholeStepsFromTheInitialLength)
+{
+    // 7, 8, 11 and 12 blows measured in the steps of 0.25 m from 6.000 m.
+    const std::vector<float> measured = MeasuredLengths();
+    // 3, 5 and 4 blows spread over steps of 0.5 m from 6.0 m.
+    std::vector<float> counted;
+    const int perHalf[] = {3, 5, 4};
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < perHalf[k]; ++j)
+            counted.push_back(6.0f + 0.5f * static_cast<float>(k) + 0.5f * static_cast<float>(j) / static_cast<float>(perHalf[k]));
+    // 8, 10, 12, 12 and 16 blows over steps of 0.25 m from 6.0 m (their
+    // lengths fit 0.125 m as well).
+    const std::vector<float> shared = CountedLengths(6.0, 0.25, {8, 10, 12, 12, 16});
+    struct Case {
+        const char* name;
+        std::vector<float> own;
+        float typed;
+        bool kept; // saved with the record, else typed in the panel
+        std::vector<Group> groups;
+    };
+    const std::vector<Case> cases = {
+        {"measured, typed", measured, 0.25f, false,
+         {{4, 6.75f, 12, 27}, {3, 6.5f, 11, 16}, {2, 6.25f, 8, 8}, {1, 6.0f, 7, 1}}},
+        {"measured, kept", measured, 0.25f, true,
+         {{4, 6.75f, 12, 27}, {3, 6.5f, 11, 16}, {2, 6.25f, 8, 8}, {1, 6.0f, 7, 1}}},
+        {"counted over 0.5 m, typed 0.25 m", counted, 0.25f, false,
+         {{6, 7.25f, 2, 11}, {5, 7.0f, 2, 9}, {4, 6.75f, 2, 7}, {3, 6.5f, 3, 4}, {2, 6.25f, 1, 3}, {1, 6.0f, 2, 1}}},
+        {"counted over 0.25 m, typed so", shared, 0.25f, false,
+         {{5, 7.0f, 16, 43}, {4, 6.75f, 12, 31}, {3, 6.5f, 12, 19}, {2, 6.25f, 10, 9}, {1, 6.0f, 8, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.own.size());
+        CPileDrivingMonitor m;
+        PileDrivingLengths lengths;
+        m.BuildBlowRecords(blows(n, 20.0f, c.own), 20.0f, n, lengths, &kN, c.kept ? c.typed : 0.0f);
+        ASSERT_TRUE(m.RebuildGroupTable(lengths));
+        if (!c.kept) {
+            lengths.reset = false;
+            lengths.increment = c.typed;
+            m.RequestRebuild();
+            ASSERT_TRUE(m.RebuildGroupTable(lengths));
+        }
+        EXPECT_FALSE(m.IncrementEstimated());
+        EXPECT_EQ(m.EstimatedIncrement(), 0.0f);
+        expectGroups(groupsOf(m), c.groups);
+    }
+
+    // The estimate entered as it stands is the engineer's step too.
+    CPileDrivingMonitor m;
+    PileDrivingLengths lengths;
+    m.BuildBlowRecords(blows(58, 20.0f, shared), 20.0f, 58, lengths, &kN);
+    ASSERT_TRUE(m.RebuildGroupTable(lengths));
+    ASSERT_TRUE(m.IncrementEstimated());
+    EXPECT_NEAR(m.EstimatedIncrement(), 0.125f, kTol);
+    lengths.reset = false;
+    m.RequestRebuild();
+    ASSERT_TRUE(m.RebuildGroupTable(lengths));
+    EXPECT_TRUE(m.IncrementEstimated()) << "only the initial length entered";
+    lengths.incrementEntered = true;
+    m.RequestRebuild();
+    ASSERT_TRUE(m.RebuildGroupTable(lengths));
+    EXPECT_FALSE(m.IncrementEstimated());
+    EXPECT_EQ(m.Groups().size(), 10u);
 }
 
 // Blows without lengths of their own (all at one length, a pile at

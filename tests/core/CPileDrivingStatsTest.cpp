@@ -247,21 +247,26 @@ TEST(CPileDrivingStatsTest, TheStepOfDrivesWhoseSetsChange)
         CPileDrivingStats stats;
         float step;
         std::size_t groups;
+        bool told; // else the step is said to be an estimate
     };
     const std::vector<Case> cases = {
-        {"P07 as recorded", recordsAt(p07()), 0.5f, 20},
+        {"P07 as recorded", recordsAt(p07()), 0.5f, 20, false},
         // The estimate was 0.4 m and blows 1 to 18 one group at 7.5 m.
-        {"last blow typed short of a step, at 16.70 m", recordsAt(p07({{20, 16.7f}})), 0.5f, 19},
+        {"last blow typed short of a step, at 16.70 m", recordsAt(p07({{20, 16.7f}})), 0.5f, 19, false},
         // The estimate was 1.4 m.
-        {"last blow typed past a step, at 17.20 m", recordsAt(p07({{20, 17.2f}})), 0.5f, 20},
-        {"a blow in the middle typed 0.2 m deep", recordsAt(p07({{10, 12.2f}})), 0.5f, 20},
+        {"last blow typed past a step, at 17.20 m", recordsAt(p07({{20, 17.2f}})), 0.5f, 20, false},
+        {"a blow in the middle typed 0.2 m deep", recordsAt(p07({{10, 12.2f}})), 0.5f, 20, false},
+        // Runs of one count fit steps of 3 m too, but no one counts over
+        // more than 2 m.
         {"a 35 m pile counted over 1 m, sets shrinking to a tenth",
-         recordsAt(driven(2.0f, {{10, 1.0f}, {12, 0.5f}, {15, 0.2f}, {17, 0.1f}})), 1.0f, 10 + 6 + 3 + 2},
-        {"counts 5, 7, 4, 9, 6, 3 spread over 0.25 m", spreadGroups({5, 7, 4, 9, 6, 3}, 10.0f, 0.25f), 0.25f, 6},
-        // A factor of 2 in every count: the lengths fit steps of 0.25 m.
+         recordsAt(driven(2.0f, {{10, 1.0f}, {12, 0.5f}, {15, 0.2f}, {17, 0.1f}})), 1.0f, 10 + 6 + 3 + 2, true},
+        {"counts 5, 7, 4, 9, 6, 3 spread over 0.25 m", spreadGroups({5, 7, 4, 9, 6, 3}, 10.0f, 0.25f), 0.25f, 6,
+         true},
+        // A factor of 2 in every count: the lengths fit steps of 0.25 m as
+        // well as the 0.5 m counted over.
         {"counts 4, 6, 8, 6, 4 (a common factor) spread over 0.5 m, the last step short",
-         spreadGroups({4, 6, 8, 6, 4, 2}, 8.0f, 0.5f), 0.25f, 12},
-        {"a blow invalid inside counts spread over 1 m", spreadGroups({3, 5, 4, 2}, 0.0f, 1.0f, {6}), 1.0f, 4},
+         spreadGroups({4, 6, 8, 6, 4, 2}, 8.0f, 0.5f), 0.25f, 12, false},
+        {"a blow invalid inside counts spread over 1 m", spreadGroups({3, 5, 4, 2}, 0.0f, 1.0f, {6}), 1.0f, 4, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,6 +274,7 @@ TEST(CPileDrivingStatsTest, TheStepOfDrivesWhoseSetsChange)
         std::vector<PileDrivingBlowEntry> entries;
         ASSERT_TRUE(c.stats.BuildEntries(increment, entries));
         EXPECT_NEAR(increment, c.step, kTol);
+        EXPECT_EQ(c.stats.EstimateStep().told, c.told);
         EXPECT_EQ(entries.size(), c.groups);
         expectEveryRecordGroupedOnce(c.stats, entries);
         expectGroupsWithinOneStep(c.stats, entries, increment);
@@ -278,10 +284,12 @@ TEST(CPileDrivingStatsTest, TheStepOfDrivesWhoseSetsChange)
 // Drives made here as a field record holds them: blows counted per step
 // (0.1 to 1 m), each step's count drawn at random, its blows spread evenly
 // from the step's start, the lengths kept exact or typed to the mm or the
-// cm, the record beginning at a step's start or inside a step. Wherever the
-// counts share no factor the lengths tell the step: the estimate is the
-// step counted over and the groups are the counted steps, the first of
-// them the blows the record holds of its step.
+// cm, the record beginning at a step's start or inside a step, their counts
+// sharing a factor or not. Every drive gets either the step counted over,
+// told, and its groups (the first of them the blows the record holds of
+// its step), or an estimate said; never another step given as known.
+// Where the counts share no factor the estimate is the step counted over
+// even where another step fits as well.
 namespace {
 
 enum class Typed { Exact, Millimetre, Centimetre };
@@ -362,6 +370,25 @@ void ExpectCountedSteps(const CountedDrive& d)
     }
 }
 
+// The counts the lengths show: those of the steps recorded whole (a last
+// step of one blow shows no set).
+std::vector<int> ShownCounts(const CountedDrive& d)
+{
+    std::vector<int> shown = d.counts;
+    if (shown.size() > 1 && shown.back() == 1)
+        shown.pop_back();
+    if (d.skipped > 0)
+        shown.erase(shown.begin());
+    return shown;
+}
+
+void ExpectCountedStepsOrAnEstimate(const CountedDrive& d)
+{
+    const std::vector<int> shown = ShownCounts(d);
+    if (RecordOf(d).EstimateStep().told || (!shown.empty() && CommonFactor(shown) == 1))
+        ExpectCountedSteps(d);
+}
+
 } // namespace
 
 TEST(CPileDrivingStatsTest, TheEstimateIsTheStepTheBlowsWereCountedOver)
@@ -379,14 +406,42 @@ TEST(CPileDrivingStatsTest, TheEstimateIsTheStepTheBlowsWereCountedOver)
         {0.5f, {5, 4, 3, 6, 8}, 3, Typed::Exact, 10.0},     // begins at 10.30 m inside a step from 10.0 m
         {0.25f, {6, 6, 6, 5, 5, 2}, 0, Typed::Millimetre, 20.0}, // a last step of fewer blows
         {0.2f, {1, 4, 4, 4, 3}, 0, Typed::Centimetre, 4.0}, // a first step of one blow
+        {0.25f, {17, 20, 14}, 0, Typed::Centimetre, 6.0},   // near 0.24 m within the cm
     };
     for (const CountedDrive& d : named)
-        ExpectCountedSteps(d);
+        ExpectCountedStepsOrAnEstimate(d);
+
+    // Counts that share a factor fit steps that many times shorter (8, 10,
+    // 12, 12, 16 per 0.25 m fit 4, 4, 5, 5, ... per 0.125 m); lengths typed
+    // to the cm over a short drive fit a step a centimetre off too. The
+    // shorter or rounder step was given as known, with blows per step
+    // halved or worse.
+    const std::vector<CountedDrive> untold = {
+        {0.25f, {8, 10, 12, 12, 16}, 0, Typed::Millimetre, 6.0},
+        {0.75f, {6, 4, 10, 8, 8}, 0, Typed::Millimetre, 6.0},
+        {0.1f, {14, 16, 18}, 0, Typed::Millimetre, 6.0},
+        {0.2f, {6, 12, 18}, 0, Typed::Millimetre, 6.0},
+        {0.2f, {6, 12, 18}, 0, Typed::Exact, 6.0},
+        {0.5f, {6, 8, 10, 12, 14}, 0, Typed::Millimetre, 6.0},
+        {0.3f, {6, 9, 12, 15}, 0, Typed::Millimetre, 6.0},
+        {0.5f, {20, 20, 25, 30}, 0, Typed::Centimetre, 6.0},
+        {0.5f, {4, 6, 8, 6, 4, 2}, 0, Typed::Exact, 8.0},
+        {0.1f, {3, 4, 1}, 0, Typed::Centimetre, 6.0}, // fits 0.11 m
+        {0.1f, {4, 6, 9}, 0, Typed::Centimetre, 6.0}, // fits 0.09 m
+    };
+    for (const CountedDrive& d : untold) {
+        SCOPED_TRACE(d.Describe());
+        const CPileDrivingStats::StepFit fit = RecordOf(d).EstimateStep();
+        EXPECT_GT(fit.increment, 0.0f);
+        EXPECT_FALSE(fit.told);
+        // Of steps a rounding apart, the round one counted over.
+        if (CommonFactor(ShownCounts(d)) == 1)
+            ExpectCountedSteps(d);
+    }
 
     // And drives drawn at random (the same ones every run).
     std::mt19937 random(20261216);
     const std::vector<float> steps = {0.1f, 0.2f, 0.25f, 0.3f, 0.5f, 1.0f};
-    int tried = 0;
     for (const float step : steps) {
         for (const Typed typed : {Typed::Exact, Typed::Millimetre, Typed::Centimetre}) {
             for (int n = 0; n < 40; ++n) {
@@ -407,24 +462,20 @@ TEST(CPileDrivingStatsTest, TheEstimateIsTheStepTheBlowsWereCountedOver)
                         d.counts[k] = d.counts[k - 1];
                 }
                 d.skipped = n % 2 == 1 ? static_cast<int>(random() % static_cast<unsigned>(d.counts.front())) : 0;
-                // The counts the lengths show: those of the steps recorded
-                // whole (a last step of one blow shows no set) must share
-                // no factor.
-                std::vector<int> shown = d.counts;
-                if (shown.size() > 1 && shown.back() == 1)
-                    shown.pop_back();
-                if (d.skipped > 0)
-                    shown.erase(shown.begin());
-                if (shown.empty() || CommonFactor(shown) != 1)
-                    continue;
+                // Every count doubled or tripled in a fourth of the drives
+                // (sets staying wider than the lengths' rounding): counts
+                // that share a factor.
+                const int factor = 2 + static_cast<int>(random() % 2);
+                if (n % 4 == 2 && factor * *std::max_element(d.counts.begin(), d.counts.end()) <= (typed == Typed::Centimetre ? most : 24)) {
+                    for (int& c : d.counts)
+                        c *= factor;
+                }
                 const auto wide = static_cast<double>(step);
                 d.start = std::round(std::uniform_real_distribution<double>(0.0, 30.0)(random) / wide) * wide;
-                ExpectCountedSteps(d);
-                ++tried;
+                ExpectCountedStepsOrAnEstimate(d);
             }
         }
     }
-    EXPECT_GT(tried, 300);
 }
 
 // Lengths that every blow went in by alike cannot tell the step: the

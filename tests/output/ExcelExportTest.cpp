@@ -17,6 +17,7 @@
 #include "CW01File.h"
 #include "DocxContents.h"
 #include "DataFileType.h"
+#include "DrivingRecordCopy.h"
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -443,6 +444,30 @@ TEST_F(ExcelExportTest, SingleBlowRecordGivesOneRowAndSampleSheetsTheirColumns)
     EXPECT_EQ(forceCells.at("B1025").format, "0.000000");
     const StoredCells singleCells = ReadStoredCells(docx::Unzip(folder / "single.xlsx"));
     EXPECT_TRUE(singleCells.at("F13").number);
+}
+
+// Embedded lengths keep the digits they have: blows counted per 0.25 m,
+// typed to the mm, stand at 6.031 m and 6.063 m, not "6.03" and "6.06".
+TEST_F(ExcelExportTest, EmbeddedLengthsKeepTheirDigits)
+{
+    WriteDrivingRecordCopy(folder / "shared.VMDX", CountedLengths(6.0, 0.25, {8, 10, 12}));
+    const auto frame = Open("shared.VMDX");
+    ExcelExport job(*frame, ExcelExportKind::Driving);
+    ASSERT_TRUE(RunExcelExport(job, folder / "shared.xlsx")) << job.ErrorText();
+    const StoredCells cells = ReadStoredCells(docx::Unzip(folder / "shared.xlsx"));
+    const struct {
+        const char* cell;
+        double length;
+        const char* format;
+    } rows[] = {{"C13", 6.0, "0.00"}, {"C14", 6.031, "0.000"}, {"C15", 6.063, "0.000"}, {"C17", 6.125, "0.000"},
+                {"C21", 6.25, "0.00"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.cell);
+        ASSERT_EQ(cells.count(row.cell), 1u);
+        EXPECT_TRUE(cells.at(row.cell).number);
+        EXPECT_NEAR(std::stod(cells.at(row.cell).value), row.length, 1e-6);
+        EXPECT_EQ(cells.at(row.cell).format, row.format);
+    }
 }
 
 // "Output Original Data to Excel" titles the strain columns in microstrain

@@ -178,19 +178,23 @@ TEST(CReportDictionaryTest, PileDrivingProjectAndBlowTexts)
         EXPECT_EQ(dictionary.Lookup(en ? "BL#" : "锤号", ""), "AVG");
         EXPECT_EQ(dictionary.Lookup(en ? "No." : "序号", "none"), "");
         EXPECT_EQ(dictionary.Lookup(en ? "Time" : "时间", ""), "08:05:03");
-        EXPECT_EQ(dictionary.Lookup(en ? "E-depth\r\n(m)" : "入土桩长\r\n(m)", ""), "7.13");
+        // A length with the digits it has.
+        EXPECT_EQ(dictionary.Lookup(en ? "E-depth\r\n(m)" : "入土桩长\r\n(m)", ""), "7.126");
         EXPECT_EQ(dictionary.Lookup("EMX\r\n(kN.m)", ""), "31.46");
         EXPECT_EQ(dictionary.Lookup("ETR(%)", ""), "55.00");
         record.blowNumber = 12;
         dictionary.SetBlowValues(5, record);
         EXPECT_EQ(dictionary.Lookup(en ? "BL#" : "锤号", ""), "12");
         EXPECT_EQ(dictionary.Lookup(en ? "No." : "序号", ""), "5");
-        // An embedded length halfway between two hundredths (16.125 m,
-        // exact in binary) is written as "%.2f" writes it, to the even
-        // hundredth, as the window's tables show it.
+        // An embedded length halfway between two hundredths (16.125 m)
+        // keeps its third decimal, as the window's tables show it; a
+        // whole one shows two.
         record.embeddedLength = 16.125f;
         dictionary.SetBlowValues(5, record);
-        EXPECT_EQ(dictionary.Lookup(en ? "E-depth\r\n(m)" : "入土桩长\r\n(m)", ""), "16.12");
+        EXPECT_EQ(dictionary.Lookup(en ? "E-depth\r\n(m)" : "入土桩长\r\n(m)", ""), "16.125");
+        record.embeddedLength = 16.0f;
+        dictionary.SetBlowValues(5, record);
+        EXPECT_EQ(dictionary.Lookup(en ? "E-depth\r\n(m)" : "入土桩长\r\n(m)", ""), "16.00");
     }
 }
 

@@ -89,17 +89,19 @@ TEST_F(CSideInfoPileDrivingTest, EntriesByEnter)
          "The value of Initial Embedded Length(m) is invalid! \"1.8\": it takes 0 to 1.50 m (Last Embedded Length(m) "
          "- Increment(m)).",
          "0.00"},
-        {Id::kLastField, "1.123456", nullptr, "1.12"},
+        {Id::kLastField, "1.123456", nullptr, "1.1235"},
         // No step, or one finer than a millimetre, makes no group.
         {Id::kIncrementField, "0",
-         "The value of Increment(m) is invalid! \"0\": it takes 0.001 to 1.12 m (Last Embedded Length(m) - "
+         "The value of Increment(m) is invalid! \"0\": it takes 0.001 to 1.1235 m (Last Embedded Length(m) - "
          "Initial Embedded Length(m)).",
          "0.50"},
         {Id::kIncrementField, "0.000001",
-         "The value of Increment(m) is invalid! \"0.000001\": it takes 0.001 to 1.12 m (Last Embedded Length(m) - "
+         "The value of Increment(m) is invalid! \"0.000001\": it takes 0.001 to 1.1235 m (Last Embedded Length(m) - "
          "Initial Embedded Length(m)).",
          "0.50"},
-        {Id::kIncrementField, "0.001", nullptr, "0.00"},
+        // A step shows the digits it has.
+        {Id::kIncrementField, "0.001", nullptr, "0.001"},
+        {Id::kIncrementField, "0.125", nullptr, "0.125"},
         {Id::kIncrementField, "0.5", nullptr, "0.50"},
     };
     int expectedChanges = 0;
@@ -118,7 +120,7 @@ TEST_F(CSideInfoPileDrivingTest, EntriesByEnter)
     }
     EXPECT_FLOAT_EQ(state->GetPileDrivingLengths().last, 1.123456f);
     // Enter without a change still regroups.
-    Enter(Id::kLastField, QStringLiteral("1.12"));
+    Enter(Id::kLastField, QStringLiteral("1.1235"));
     EXPECT_EQ(changes, expectedChanges + 1);
 }
 

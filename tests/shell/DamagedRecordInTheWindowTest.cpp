@@ -20,6 +20,7 @@
 #include "FrameState.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
+#include "ReportCommandRun.h"
 #include "ShownButtons.h"
 #include "SideInfoView.h"
 #include "TestPaths.h"
@@ -27,12 +28,10 @@
 
 #include "../files/ScratchFolder.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -112,27 +111,6 @@ std::vector<std::string> Texts(const RecordingMessageSink& sink)
     for (const RecordingMessageSink::Message& m : sink.messages())
         texts.push_back(m.text);
     return texts;
-}
-
-// Runs the report command whose modal dialog is D; once the dialog has
-// built its piles (done), it is cancelled.
-template <typename D>
-void RunReportCommand(CMainFrame& frame, int command, const std::function<bool(D&)>& done)
-{
-    bool worked = false;
-    QTimer::singleShot(0, qApp, [&] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-            return;
-        }
-        worked = true;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done(*dialog); }, 10000)) << "the dialog built no piles";
-        dialog->reject();
-    });
-    RunFrameCommand(frame, command);
-    EXPECT_TRUE(worked) << "no report dialog opened";
 }
 
 struct Window {

@@ -5,12 +5,16 @@
 #include "AppSettings.h"
 #include "CEditListCtrl.h"
 #include "CListCtrlEdit.h"
+#include "CDlgPileDrivingReportSettings.h"
+#include "ConfigHomeScope.h"
+#include "ReportCommandRun.h"
 #include "CMainFrame.h"
 #include "CPILEINFODlg.h"
 #include "CTreeCtrlBT.h"
 #include "CSideInfoPileDriving.h"
 #include "CVmdFile.h"
 #include "CommandIds.h"
+#include "DrivingRecordCopy.h"
 #include "FileDialogAnswer.h"
 #include "FrameCommand.h"
 #include "FrameState.h"
@@ -20,6 +24,7 @@
 #include "TestPaths.h"
 #include "TimeZoneScope.h"
 
+#include "../draw/RecordingDC.h"
 #include "../files/ScratchFolder.h"
 
 #include <QHeaderView>
@@ -51,22 +56,7 @@ std::string WriteDrive(const scratch::ScratchFolder& folder, const std::string& 
                        const std::vector<float>& lengths)
 {
     const std::string path = folder / name;
-    CVmdFile first;
-    EXPECT_TRUE(first.Read(kSample.toStdString(), 1));
-    VmdTestInfo info = first.GetTestInfo();
-    info.blowCount = static_cast<std::int32_t>(lengths.size());
-    EXPECT_TRUE(CVmdFile::WriteHeader(path, info, first.GetKind(), "QTVPDA5FX"));
-    for (std::size_t k = 0; k < lengths.size(); ++k) {
-        CVmdFile blow;
-        EXPECT_TRUE(blow.Read(kSample.toStdString(), static_cast<int>(k % 20) + 1));
-        VmdBlowHeader header = blow.GetBlowHeader();
-        header.embeddedLength = lengths[k];
-        const CVmdFile::ChannelBuffers accel{blow.GetChannel(0), blow.GetChannel(1), blow.GetChannel(2),
-                                             blow.GetChannel(3)};
-        const CVmdFile::ChannelBuffers strain{blow.GetChannel(4), blow.GetChannel(5), blow.GetChannel(6),
-                                              blow.GetChannel(7)};
-        EXPECT_TRUE(CVmdFile::WriteBlow(path, header, accel, strain, static_cast<int>(k)));
-    }
+    WriteDrivingRecordCopy(path, lengths);
     return path;
 }
 
@@ -189,7 +179,15 @@ protected:
             const int n = blows->rowCount() - 1;
             ASSERT_EQ(QString::number(n), Cell(groups, row, 2));
             EXPECT_EQ(Cell(blows, 1, 1), Cell(groups, row, 3));
-            EXPECT_EQ(Cell(blows, 1, 2), Cell(groups, row, 1)) << "a group stands at its first blow's length";
+            // A group stands at its first blow's length, or, for a step
+            // given, at the start of its step: a whole number of steps
+            // from the initial length.
+            const double initial =
+                static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage()->Field(
+                    CSideInfoPileDriving::kInitialField)->text().toDouble();
+            const double steps = (length - initial) / increment;
+            EXPECT_TRUE(Cell(blows, 1, 2) == Cell(groups, row, 1) || std::abs(steps - std::round(steps)) < 1e-3)
+                << "group at " << length << ", its first blow at " << Cell(blows, 1, 2).toStdString();
             double rmx = 0.0;
             for (int r = 1; r <= n; ++r) {
                 const double at = Cell(blows, r, 2).toDouble();
@@ -404,17 +402,17 @@ TEST_F(PileDrivingMonitorTest, SidePanelValuesMakeTheGroups)
     }
 }
 
-// A length halfway between two hundredths (16.125 m, exact in binary) reads
-// the same in the side panel and the group table as in the reports and the
-// workbook: "%.2f" as C writes it, to the even hundredth, 16.12.
+// A length halfway between two hundredths (16.125 m) reads with its digits
+// in the side panel and the group table, as in the reports and the
+// workbook; it read "16.12", a length no blow had.
 TEST_F(PileDrivingMonitorTest, AHalfwayLengthReadsAsTheReportsWriteIt)
 {
     EnterLengths("16.125", "17.125", "0.5");
     ASSERT_EQ(view.GroupTable()->rowCount(), 2);
-    EXPECT_EQ(Cell(view.GroupTable(), 1, 1), QStringLiteral("16.12"));
-    EXPECT_EQ(Cell(view.GroupTable(), 0, 1), QStringLiteral("16.62"));
+    EXPECT_EQ(Cell(view.GroupTable(), 1, 1), QStringLiteral("16.125"));
+    EXPECT_EQ(Cell(view.GroupTable(), 0, 1), QStringLiteral("16.625"));
     CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
-    EXPECT_EQ(page.Field(CSideInfoPileDriving::kInitialField)->text(), QStringLiteral("16.12"));
+    EXPECT_EQ(page.Field(CSideInfoPileDriving::kInitialField)->text(), QStringLiteral("16.125"));
 }
 
 // Hammer counts typed into the group table: the engineer moves blows from
@@ -749,12 +747,13 @@ TEST_F(PileDrivingMonitorTest, EveryLengthCommitReachesTheTablesThePanelAndTheFi
         sink.clear();
         TypeHammerCount(0, QStringLiteral("3"));
         ASSERT_EQ(frame.GetMessageBar()->text(), QStringLiteral("No.18-20 of 20 Blows"));
-        EXPECT_EQ(Cell(blows, 3, 2), QStringLiteral("17.33"));
+        // A third of a step shows to the 0.1 mm lengths are told apart by.
+        EXPECT_EQ(Cell(blows, 3, 2), QStringLiteral("17.3333"));
         EXPECT_EQ(field->text(), QStringLiteral("17.33"));
         typeLength("17.40");
         EXPECT_EQ(sink.count(), 0u) << sink.messages().at(0).text;
         EXPECT_EQ(Cell(blows, 1, 2), QStringLiteral("17.00"));
-        EXPECT_EQ(Cell(blows, 2, 2), QStringLiteral("17.17"));
+        EXPECT_EQ(Cell(blows, 2, 2), QStringLiteral("17.1667"));
         EXPECT_EQ(Cell(blows, 3, 2), QStringLiteral("17.40"));
         EXPECT_EQ(field->text(), QStringLiteral("17.40"));
         savedLengths("counted.VMDX", {{18, 17.0f}, {19, 17.0f + 0.5f / 3.0f}, {20, 17.4f}});
@@ -1026,7 +1025,9 @@ TEST_F(PileDrivingMonitorTest, TheSidePanelSaysWhenTheIncrementIsAnEstimate)
     EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page)) << "a step typed";
 
     const scratch::ScratchFolder folder;
-    Reopen(WriteDrive(folder, "counted.VMDX", Driven(7.5, {{7, 0.5}, {6, 0.25}, {6, 0.1}})));
+    // 3, 5, 4, 2 and 7 blows per 0.5 m.
+    Reopen(WriteDrive(folder, "counted.VMDX",
+                      Driven(7.5, {{3, 0.5 / 3}, {5, 0.1}, {4, 0.125}, {2, 0.25}, {6, 0.5 / 7}})));
     EXPECT_EQ(IncrementShown(), QStringLiteral("0.50"));
     EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
     Reopen(kSample.toStdString());
@@ -1043,4 +1044,89 @@ TEST_F(PileDrivingMonitorTest, TheSidePanelSaysWhenTheIncrementIsAnEstimate)
             hard.push_back(static_cast<float>(std::round((10.0 + 0.25 * step + 0.25 * j / count) * 100.0) / 100.0));
     Reopen(WriteDrive(folder, "hard.VMDX", hard));
     EXPECT_TRUE(page.EstimateNote()->isVisibleTo(&page));
+}
+
+// Counts that share a factor (8, 10, 12, 12 and 16 blows per 0.25 m, typed
+// to the mm) fit steps of 0.125 m as well: the increment was given as known,
+// "0.12" in the panel and groups at "6.12", with half the blows a step. The
+// panel now says it is an estimate, every length shows its digits, and the
+// step the engineer types, or the estimate entered as it stands, is none.
+// A step typed over blows measured to the mm groups them by whole steps from
+// the initial length.
+TEST_F(PileDrivingMonitorTest, AStepTheLengthsDoNotFixIsAnEstimateUntilTyped)
+{
+    CSideInfoPileDriving& page = *static_cast<SideInfoView*>(frame.GetSidePanel())->GetPileDrivingPage();
+    QLineEdit* increment = page.Field(CSideInfoPileDriving::kIncrementField);
+    const auto typeIncrement = [&](const QString& text) {
+        increment->setFocus();
+        QTest::keyClick(increment, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(increment, text);
+        QTest::keyClick(increment, Qt::Key_Return);
+    };
+    CEditListCtrl* groups = view.GroupTable();
+    // The group table's lengths and counts, shallowest first.
+    const auto table = [&] {
+        std::vector<std::pair<QString, QString>> rows;
+        for (int row = groups->rowCount() - 1; row >= 0; --row)
+            rows.emplace_back(Cell(groups, row, 1), Cell(groups, row, 2));
+        return rows;
+    };
+    const scratch::ScratchFolder folder;
+    const std::string shared = WriteDrive(folder, "shared.VMDX", CountedLengths(6.0, 0.25, {8, 10, 12, 12, 16}));
+    Reopen(shared);
+    EXPECT_TRUE(page.EstimateNote()->isVisibleTo(&page));
+    EXPECT_EQ(IncrementShown(), QStringLiteral("0.125"));
+    ASSERT_EQ(groups->rowCount(), 10);
+    EXPECT_EQ(table()[1], std::pair(QStringLiteral("6.125"), QStringLiteral("4")));
+
+    // The report's table pages say so under the table: its commands run by
+    // the frame as the program installs them.
+    const ConfigHomeScope config;
+    view.SetReportRunner([this](CPilingDrivingView& v, int mode) { frame.OnPileDrivingReport(v, mode); });
+    const auto reportSays = [&](const QString& what) {
+        bool said = false;
+        RunReportCommand<CDlgPileDrivingReportSettings>(
+            frame, CommandIds::kPileReportSettings, [&](CDlgPileDrivingReportSettings& dialog) {
+                if (!dialog.PrepareOutput())
+                    return false;
+                Canvas canvas(2100, 2970);
+                RecordingDC dc(canvas.painter, true);
+                dc.SetMapMode(DeviceContext::MapLoMetric);
+                dialog.m_rcPrintArea = {130, -130, 1970, -2840};
+                for (int p = 0; p < dialog.m_Content.m_nTablePageCount; ++p) {
+                    dialog.m_nCurrentPage = p;
+                    dialog.DrawReportPage(dc);
+                }
+                for (const QString& text : dc.TextsOnly())
+                    said = said || text.contains(what);
+                return true;
+            });
+        return said;
+    };
+    EXPECT_TRUE(reportSays(QStringLiteral("The charts group the blows by steps of 0.125 m, an estimate")));
+
+    typeIncrement(QStringLiteral("0.25"));
+    EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
+    const std::vector<std::pair<QString, QString>> counted = {
+        {"6.00", "8"}, {"6.25", "10"}, {"6.50", "12"}, {"6.75", "12"}, {"7.00", "16"}};
+    EXPECT_EQ(table(), counted);
+    ExpectGroupsHoldTheirDepths(58);
+    EXPECT_FALSE(reportSays(QStringLiteral("an estimate")));
+
+    // The estimate, entered as it stands, is the step counted over.
+    Reopen(shared);
+    ASSERT_TRUE(page.EstimateNote()->isVisibleTo(&page));
+    typeIncrement(IncrementShown());
+    EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
+    EXPECT_EQ(groups->rowCount(), 10);
+
+    // 7, 8, 11 and 12 blows measured to the mm in the steps of 0.25 m
+    // from 6.000 m, their sets uneven; blow 8 on 6.250 m opens the second.
+    const std::vector<float> measured = MeasuredLengths();
+    Reopen(WriteDrive(folder, "measured.VMDX", measured));
+    typeIncrement(QStringLiteral("0.25"));
+    EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
+    const std::vector<std::pair<QString, QString>> steps = {{"6.00", "7"}, {"6.25", "8"}, {"6.50", "11"}, {"6.75", "12"}};
+    EXPECT_EQ(table(), steps);
+    ExpectGroupsHoldTheirDepths(38);
 }

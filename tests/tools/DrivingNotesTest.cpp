@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // The notes under the pile-driving table (the blows left out, the static
 // capacities below 0 and what the average row averages, the blows whose
-// drift correction moved ZV far) are what a reader needs to trust the
-// table. Where all three came together the printed page shrank them onto
+// drift correction moved ZV far, a step of the charts' groups that the
+// lengths do not tell) are what a reader needs to trust the table. Where all three came together the printed page shrank them onto
 // the one line under the table, in type a third of the table's. Each note
 // stands whole, wrapped onto the lines it needs at no less than the size
 // of the table's values, between the margins; where the page cannot hold
@@ -125,12 +125,14 @@ const Language kLanguages[] = {
      {{"Blowsleftout(theirrecordscannotbeanalysed):7,27.", ""},
       {"*Below0:notacapacity:thedampingfactorJcistoohighforthisblow", "ofthembelow0."},
       {"Therecordsofblows12,32mayendbeforethepilecametorest:thevelocitydriftcorrectionmovedZVbyupto",
-       "by2L/c."}},
+       "by2L/c."},
+      {"Thechartsgrouptheblowsbystepsof0.50m,anestimate:", "incrementinPileDrivingMode."}},
      "Figure"},
     {"zh",
      {{"未列出的锤击（其记录无法分析）：7、27。", ""},
       {"*小于0：不是承载力：阻尼系数Jc对本次锤击过大", "次小于0。"},
-      {"锤击12、32的记录可能在桩停止运动之前结束：速度漂移修正在2L/c处使ZV改变了最多", "）。"}},
+      {"锤击12、32的记录可能在桩停止运动之前结束：速度漂移修正在2L/c处使ZV改变了最多", "）。"},
+      {"曲线图按0.50m的增量对锤击分组，该增量为估计值：", "请在打桩监控模式中输入该增量。"}},
      "附图"},
 };
 

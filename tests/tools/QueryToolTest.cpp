@@ -3,6 +3,7 @@
 #include "../core/RecoveryBlow.h"
 #include "CCasFile.h"
 #include "CVmdFile.h"
+#include "DrivingRecordCopy.h"
 #include "X01Record.h"
 
 #include "../files/ScratchFolder.h"
@@ -1089,24 +1090,8 @@ namespace {
 std::string WriteDrivingRecord(const scratch::ScratchFolder& folder, const std::string& name,
                                const std::vector<float>& lengths)
 {
-    const std::string sample = Sample("P07.VMDX");
     const std::string path = folder / name;
-    CVmdFile first;
-    EXPECT_TRUE(first.Read(sample, 1));
-    VmdTestInfo info = first.GetTestInfo();
-    info.blowCount = static_cast<std::int32_t>(lengths.size());
-    EXPECT_TRUE(CVmdFile::WriteHeader(path, info, first.GetKind(), "QTVPDA5FX"));
-    for (std::size_t k = 0; k < lengths.size(); ++k) {
-        CVmdFile blow;
-        EXPECT_TRUE(blow.Read(sample, static_cast<int>(k % 20) + 1));
-        VmdBlowHeader header = blow.GetBlowHeader();
-        header.embeddedLength = lengths[k];
-        const CVmdFile::ChannelBuffers accel{blow.GetChannel(0), blow.GetChannel(1), blow.GetChannel(2),
-                                             blow.GetChannel(3)};
-        const CVmdFile::ChannelBuffers strain{blow.GetChannel(4), blow.GetChannel(5), blow.GetChannel(6),
-                                              blow.GetChannel(7)};
-        EXPECT_TRUE(CVmdFile::WriteBlow(path, header, accel, strain, static_cast<int>(k)));
-    }
+    WriteDrivingRecordCopy(path, lengths);
     return path;
 }
 

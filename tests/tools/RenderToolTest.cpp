@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // tarvex-inspect render, run as a user runs it.
 #include "DocxContents.h"
+#include "DrivingRecordCopy.h"
 #include "QueryToolRun.h"
 #include "TestPaths.h"
 #include "UtcTestZone.h"
@@ -778,6 +779,10 @@ TEST(RenderToolTest, PileDrivingTablesAndPage)
     }
     // P07 goes in 0.5 m at every blow: its lengths cannot tell the step.
     EXPECT_NE(own.out.find("\"increment_estimated\": true"), std::string::npos) << own.out;
+    // A step given is none (it was said to be one).
+    const RenderRun given = RunTool(QStringLiteral("driving"), {kRecord, "--increment", "1"});
+    ASSERT_EQ(given.exitCode, 0) << given.err;
+    EXPECT_NE(given.out.find("\"increment_estimated\": false"), std::string::npos) << given.out;
 
     QTemporaryDir folder;
     const QString png = folder.filePath(QStringLiteral("driving.png"));
@@ -787,6 +792,49 @@ TEST(RenderToolTest, PileDrivingTablesAndPage)
     const QImage image(png);
     ASSERT_EQ(image.size(), QSize(1400, 900));
     EXPECT_GT(CountInCurves(image, QColor(192, 45, 8), true), 100) << "the charts' curves";
+}
+
+// A drive counted per 0.25 m (8, 10, 12, 12 and 16 blows, lengths typed to
+// the mm) fits steps of 0.125 m as well: the tool gave 0.125 m as known.
+// It says the step is an estimate, its lengths with the digits they have
+// (6.031, not 6.03100014), and takes a step given, grouping by it.
+TEST(RenderToolTest, DrivingSaysAStepTheLengthsDoNotFixIsAnEstimate)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string drive = folder.filePath(QStringLiteral("shared.VMDX")).toStdString();
+    WriteDrivingRecordCopy(drive, CountedLengths(6.0, 0.25, {8, 10, 12, 12, 16}));
+    const RenderRun found = RunTool(QStringLiteral("driving"), {QString::fromStdString(drive)});
+    ASSERT_EQ(found.exitCode, 0) << found.err;
+    EXPECT_NE(found.out.find("\"increment\": 0.125,"), std::string::npos) << found.out;
+    EXPECT_NE(found.out.find("\"increment_estimated\": true"), std::string::npos) << found.out;
+    EXPECT_NE(found.out.find("{\"blow\": 2, \"embedded_length\": 6.031,"), std::string::npos) << found.out;
+    const RenderRun given = RunTool(QStringLiteral("driving"), {QString::fromStdString(drive), "--increment", "0.25"});
+    ASSERT_EQ(given.exitCode, 0) << given.err;
+    EXPECT_NE(given.out.find("\"increment_estimated\": false"), std::string::npos) << given.out;
+    // Shallowest last, each step as counted.
+    for (const char* group : {"{\"number\": 5, \"embedded_length\": 7, \"hammer_count\": 16, \"first_blow\": 43,",
+                              "{\"number\": 2, \"embedded_length\": 6.25, \"hammer_count\": 10, \"first_blow\": 9,",
+                              "{\"number\": 1, \"embedded_length\": 6, \"hammer_count\": 8, \"first_blow\": 1,"})
+        EXPECT_NE(given.out.find(group), std::string::npos) << group << "\n" << given.out;
+
+    // The report says so under its table, and no more for a step given.
+    const QString pdf = folder.filePath(QStringLiteral("shared.pdf"));
+    ASSERT_EQ(RunTool(QStringLiteral("report"), {"driving", QString::fromStdString(drive), "--pdf", pdf}).exitCode, 0);
+    const QString typed = folder.filePath(QStringLiteral("typed.pdf"));
+    ASSERT_EQ(RunTool(QStringLiteral("report"),
+                      {"driving", QString::fromStdString(drive), "--increment", "0.25", "--pdf", typed})
+                  .exitCode,
+              0);
+    const auto text = [](const QString& path) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        pdftotext.waitForFinished();
+        return pdftotext.readAllStandardOutput().simplified().toStdString();
+    };
+    const std::string note = "The charts group the blows by steps of 0.125 m, an estimate:";
+    EXPECT_NE(text(pdf).find(note), std::string::npos) << text(pdf);
+    EXPECT_EQ(text(typed).find("an estimate"), std::string::npos) << text(typed);
 }
 
 // The pile-driving records report of the sample: the same page counts in

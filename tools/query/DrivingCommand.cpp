@@ -117,9 +117,11 @@ int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::s
         lengths.initial = options.initial.value_or(lengths.initial);
         lengths.last = options.last.value_or(lengths.last);
         lengths.increment = options.increment.value_or(lengths.increment);
+        lengths.incrementEntered = options.increment.has_value();
         lengths.reset = false;
         monitor.RequestRebuild();
         monitor.RebuildGroupTable(lengths);
+        lengths.estimated = monitor.IncrementEstimated();
     }
     return 0;
 }
@@ -155,7 +157,7 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     for (const PileDrivingBlowRecord& r : monitor.Records().Records()) {
         json.Begin('{');
         json.MemberInt("blow", r.blowNumber);
-        json.Member("embedded_length", r.embeddedLength);
+        json.MemberShortest("embedded_length", r.embeddedLength);
         WriteValues(json, r);
         json.End('}');
     }
@@ -165,7 +167,7 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     for (const PileDrivingBlowEntry& g : monitor.Groups()) {
         json.Begin('{');
         json.MemberInt("number", g.number);
-        json.Member("embedded_length", g.embeddedLength);
+        json.MemberShortest("embedded_length", g.embeddedLength);
         json.MemberInt("hammer_count", g.hammerCount);
         json.MemberInt("first_blow", g.firstBlow);
         json.Key("average");
@@ -179,14 +181,16 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     json.Begin('{');
     // The mean over the blows, as the records report's average row has it.
     const PileDrivingBlowRecord all = CPileDrivingStats::AverageAll(monitor.BlowEntries());
-    json.Member("embedded_length", all.embeddedLength);
+    json.MemberShortest("embedded_length", all.embeddedLength);
     WriteValues(json, all);
     json.End('}');
-    json.Member("initial", lengths.initial);
-    json.Member("last", lengths.last);
-    json.Member("increment", lengths.increment);
-    // The lengths do not tell the step (every blow went in alike): the
-    // increment is the program's guess, and the engineer's step is wanted.
+    // Lengths and the step with the digits they have.
+    json.MemberShortest("initial", lengths.initial);
+    json.MemberShortest("last", lengths.last);
+    json.MemberShortest("increment", lengths.increment);
+    // The lengths do not tell the step (every blow went in alike, or
+    // another step fits them as well): the increment is the program's
+    // guess, and the engineer's step is wanted. A step given is none.
     json.Key("increment_estimated");
     json.Bool(lengths.estimated);
     // The blows whose drift correction moved ZV far, in the sentence the

@@ -5,6 +5,7 @@
 #include "MathOperation.h"
 #include "PathText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -49,14 +50,29 @@ void JsonWriter::End(char bracket)
 
 void JsonWriter::Number(float value)
 {
+    FloatNumber(value, false);
+}
+
+void JsonWriter::ShortestNumber(float value)
+{
+    FloatNumber(value, true);
+}
+
+void JsonWriter::FloatNumber(float value, bool shortest)
+{
     Separate();
     if (!std::isfinite(value)) {
         m_Out << "null";
         return;
     }
     char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    m_Out << text;
+    if (shortest) {
+        const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+        m_Out << std::string_view(text, static_cast<std::size_t>(written.ptr - text));
+    } else {
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+        m_Out << text;
+    }
 }
 
 void JsonWriter::Integer(long long value)
@@ -107,6 +123,12 @@ void JsonWriter::Member(std::string_view key, const std::string& value)
 {
     Key(key);
     Text(value);
+}
+
+void JsonWriter::MemberShortest(std::string_view key, float value)
+{
+    Key(key);
+    ShortestNumber(value);
 }
 
 void JsonWriter::MemberInt(std::string_view key, long long value)

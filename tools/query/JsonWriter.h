@@ -24,6 +24,9 @@ public:
     // Nine significant digits give back the float exactly; a value that is
     // not finite is null.
     void Number(float value);
+    // The shortest text that gives back the float exactly: a value typed
+    // in decimals, as a length is, shows them (6.01, not 6.01000023).
+    void ShortestNumber(float value);
     void Integer(long long value);
     void Bool(bool value);
     void Null();
@@ -34,6 +37,7 @@ public:
 
     void Member(std::string_view key, float value);
     void Member(std::string_view key, const std::string& value);
+    void MemberShortest(std::string_view key, float value);
     void MemberInt(std::string_view key, long long value);
     // A name from the file system, which is bytes: shown as the window shows
     // it (UTF-8 as it is, else read as GBK, the code page Chinese systems
@@ -42,6 +46,8 @@ public:
     void MemberName(std::string_view key, const std::string& bytes);
 
 private:
+    // A float as Number or ShortestNumber writes it.
+    void FloatNumber(float value, bool shortest);
     void Open(char bracket, bool lines);
     // The comma before every value but the first of its object or list, and
     // the line break of a member of an object or list of lines; a value

@@ -117,6 +117,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     // The notes under the table, wrapped, may take rows of its last page.
     painter.SetLeftOutBlows(leftOutBlows);
     painter.SetDriftBlows(DrivingDriftBlows(monitor.Values()));
+    painter.SetEstimatedStep(monitor.EstimatedIncrement());
     const int paperWidth = landscape ? 297 : 210;
     const int paperHeight = landscape ? 210 : 297;
     const int extra = painter.MeasureHeaderExtraRowsOnPaper(&settings, paperWidth, paperHeight);
@@ -128,6 +129,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     pages.SetChartDrawer(drawChart);
     pages.SetLeftOutBlows(std::move(leftOutBlows));
     pages.SetDriftBlows(DrivingDriftBlows(monitor.Values()));
+    pages.SetEstimatedStep(monitor.EstimatedIncrement());
     pages.SetCountedRows(extra, noteRows);
     const int total = content.m_nTablePageCount + content.m_nFigurePageCount;
     bool written = false;
