@@ -151,8 +151,11 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
                 refuse("0", l.last - l.increment, kLastField, kIncrementField);
             else if (id == kIncrementField && (noStep || MathOperation::IsGreater(value, l.last - l.initial, kTol)))
                 refuse("0.001", l.last - l.initial, kLastField, kInitialField);
-            else
+            else if (*stored != value) {
                 *stored = value;
+                // The blows' lengths follow the steps: an edit of the record.
+                m_State.NoteEdit();
+            }
         }
     }
     edit->setText(Fixed2(*stored));
