@@ -50,7 +50,8 @@ struct ResultSummary {
     int classItem = -1;
 };
 
-// "%.2f" with a point, whatever the C locale says.
+// "%.2f" with a point, whatever the C locale says; empty for a value that
+// is not a finite number.
 std::string FormatFixed2(float value);
 // The list item of an integrity class: none (-1) for class 0 or below,
 // otherwise class - 1 kept within the four items.

@@ -273,6 +273,17 @@ void COfficeExcel::SetMarkedNumber(int row, int column, double value, int digits
             CellValue{mark + FixedText(value, digits), true, value, '"' + mark + '"' + DigitsFormat(digits)};
 }
 
+void COfficeExcel::SetNumberMarkedAfter(int row, int column, double value, int digits, const std::string& mark)
+{
+    if (mark.find('"') != std::string::npos) {
+        SetNumber(row, column, value, digits);
+        return;
+    }
+    if (m_bSheetOpen && InSheet(row, column))
+        m_Cells[{row, column}] =
+            CellValue{FixedText(value, digits) + mark, true, value, DigitsFormat(digits) + '"' + mark + '"'};
+}
+
 void COfficeExcel::SetDate(int row, int column, const std::string& text)
 {
     int year = 0;

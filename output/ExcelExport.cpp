@@ -9,6 +9,7 @@
 #include "DrivingRecordJob.h"
 #include "CChannelSettings.h"
 #include "COfficeExcel.h"
+#include "CPileDrivingStats.h"
 #include "CStrainChannel.h"
 #include "CW01File.h"
 #include "DataFileType.h"
@@ -22,6 +23,7 @@
 #include "WaveSelection.h"
 #include "X01Record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 
@@ -101,11 +103,24 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
     for (std::size_t c = 0; c < titles.size(); ++c)
         excel.SetCell(12, static_cast<int>(c) + 1, titles[c]);
 
+    // A length out of the depth order of the drive (typed off) is marked
+    // as the monitor's tables mark it.
+    CPileDrivingStats order;
+    for (const DrivingTableRow& row : rows) {
+        PileDrivingBlowRecord b;
+        b.blowNumber = row.blow;
+        b.embeddedLength = row.embeddedLength;
+        order.Append(b);
+    }
+    const std::vector<std::int32_t> outOfOrder = order.OutOfDepthOrder();
     int r = 13;
     for (const DrivingTableRow& row : rows) {
         excel.SetDate(r, 1, DocumentDateText(info.m_strTestDate));
         SetBlowClock(excel, r, 2, row.time);
-        excel.SetNumber(r, 3, row.embeddedLength, 2);
+        if (std::binary_search(outOfOrder.begin(), outOfOrder.end(), row.blow))
+            excel.SetNumberMarkedAfter(r, 3, row.embeddedLength, 2, " !");
+        else
+            excel.SetNumber(r, 3, row.embeddedLength, 2);
         excel.SetNumber(r, 4, row.blow, 0);
         // Columns E to O, two decimals each.
         const std::array<double, 11> values = {row.rsp, row.rmx, row.rsu, row.fmx,  row.csx,  row.tsx,
@@ -136,6 +151,9 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
     }
     if (const std::string text = DrivingRmxAtLeastNote(cut, !english); !text.empty())
         note(text);
+    if (!outOfOrder.empty())
+        note(english ? "LP marked \"!\": out of depth order, the length breaks the order of the blows around it."
+                     : "入土桩长标“!”：顺序异常，此锤的入土桩长与前后各锤的顺序不符。");
     // Every CASE value of the table is read from ZV: the blows whose drift
     // correction moved it far are named under the table, as the report
     // names them.

@@ -20,6 +20,7 @@
 #include "PileSetDlg.h"
 #include "BMPOutDlg.h"
 #include "FileDialogs.h"
+#include "FitVerdict.h"
 #include "ProgramUtils.h"
 #include "SWTabView.h"
 #include "ScreenUtils.h"
@@ -1090,13 +1091,10 @@ void CMainFrame::OnUpdateAnalysisInterface(CommandState& state) const
 
 bool CMainFrame::SayMatchNoResult()
 {
-    std::string why = m_State.MatchNoResult();
+    const std::string why = m_State.MatchNoResult();
     if (why.empty())
         return false;
-    const bool english = g_UiLanguage == 1;
-    if (english)
-        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-    ShowMessageBox(why + (english ? "." : "。"), MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    ShowLeftPhysical(why, g_UiLanguage != 1);
     return true;
 }
 
