@@ -81,6 +81,8 @@ public:
     static double TextWidth(const std::string& text);
 
 private:
+    // A number shown with a mark before it, or after it.
+    void SetMarked(int row, int column, double value, int digits, const std::string& mark, bool after);
     // A cell's value as stored: text, or a number (dates and times are
     // numbers too) with the number format that shows it as text does.
     struct CellValue {
