@@ -894,6 +894,9 @@ bool CPilingDrivingView::ValidateHammerCount(int row, int column, const QString&
     }
     if (edit != Edit::Applied)
         return false;
+    // The count spread the group's blows over its step: an edit of the
+    // record's lengths, which Save As VMDX keeps.
+    m_State.NoteEdit();
     (void)column;
     // The later groups' first blows moved with it, the shallowest group
     // took the blows before them, and groups pushed past blow 1 show none.

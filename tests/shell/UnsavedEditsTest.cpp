@@ -10,6 +10,7 @@
 
 #include "AppSettings.h"
 #include "CEditListCtrl.h"
+#include "CListCtrlEdit.h"
 #include "CPILEINFODlg.h"
 #include "CPilingDrivingView.h"
 #include "CTarvexApp.h"
@@ -92,14 +93,37 @@ void ClickGroupOf(CMainFrame& frame, int blow)
 struct Edit {
     const char* name;
     std::function<void(CMainFrame&)> make;
-    std::function<bool(const TestParamBlock&)> holds;
+    // Whether a blow's values (saved) hold the edit; own: the blow as the
+    // record's file holds it.
+    std::function<bool(const TestParamBlock& saved, const TestParamBlock& own)> holds;
 };
+
+// A double-click on the hammer count of the monitor's deepest group, the
+// count typed and Enter.
+void TypeDeepestHammerCount(CMainFrame& frame, const char* count)
+{
+    auto* view = dynamic_cast<CPilingDrivingView*>(frame.GetFunctionView(FrameState::ModePileDriving));
+    ASSERT_NE(view, nullptr);
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CEditListCtrl* table = view->GroupTable();
+    QWidget* cells = table->viewport();
+    const QPoint at = table->visualRect(table->model()->index(0, 2)).center();
+    QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, at);
+    CListCtrlEdit* editor = table->Editor();
+    ASSERT_TRUE(editor != nullptr && editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QString::fromLatin1(count));
+    QTest::keyClick(editor, Qt::Key_Return);
+}
 
 std::vector<Edit> Edits()
 {
     return {
         {"Jc typed and left in its box", [](CMainFrame& f) { Type(PileField(f, "Jc"), "0.70", false); },
-         [](const TestParamBlock& p) { return std::abs(p.jc - 0.70f) < 1e-6f; }},
+         [](const TestParamBlock& p, const TestParamBlock&) { return std::abs(p.jc - 0.70f) < 1e-6f; }},
         {"blow 11's length typed in Pile Driving Mode",
          [](CMainFrame& f) {
              RunFrameCommand(f, CommandIds::kPileDrivingMode);
@@ -107,7 +131,17 @@ std::vector<Edit> Edits()
              ASSERT_EQ(f.frameState().GetCurrentBlow(), 11);
              Type(PileField(f, "EmbeddedLength"), "9.00", true);
          },
-         [](const TestParamBlock& p) { return std::abs(p.embeddedLength - 9.0f) < 1e-5f; }},
+         [](const TestParamBlock& p, const TestParamBlock&) { return std::abs(p.embeddedLength - 9.0f) < 1e-5f; }},
+        {"a hammer count of 3 typed for the deepest group",
+         [](CMainFrame& f) {
+             RunFrameCommand(f, CommandIds::kPileDrivingMode);
+             TypeDeepestHammerCount(f, "3");
+         },
+         // The count spreads the group's blows over its step: the blow
+         // shown no longer stands where the record put it.
+         [](const TestParamBlock& p, const TestParamBlock& own) {
+             return std::abs(p.embeddedLength - own.embeddedLength) > 1e-3f;
+         }},
         {"CSA of 20 m² in Pile Setting",
          [](CMainFrame& f) {
              WhenDialogOpens<PileSetDlg>([](PileSetDlg& dialog) {
@@ -118,7 +152,7 @@ std::vector<Edit> Edits()
              });
              RunFrameCommand(f, CommandIds::kPileSetting);
          },
-         [](const TestParamBlock& p) { return std::abs(p.area - 20.0f) < 1e-5f; }},
+         [](const TestParamBlock& p, const TestParamBlock&) { return std::abs(p.area - 20.0f) < 1e-5f; }},
     };
 }
 
@@ -201,11 +235,12 @@ TEST_P(UnsavedEditsTest, ClosingAsksAboutEditsNotSaved)
                 EXPECT_EQ(frame->isVisible(), answer == MsgBox::IDCANCEL);
                 EXPECT_EQ(QFile::exists(Saved()), answer == MsgBox::IDYES);
             }
+            const TestParamBlock own = Reopened(Record(), blow);
             if (keep) {
-                EXPECT_TRUE(edit.holds(Reopened(Saved(), blow)));
+                EXPECT_TRUE(edit.holds(Reopened(Saved(), blow), own));
             }
             // The record's own file is never written behind the engineer.
-            EXPECT_FALSE(edit.holds(Reopened(Record(), blow)));
+            EXPECT_FALSE(edit.holds(own, own));
         }
     }
 }
