@@ -9,7 +9,7 @@
 #include "DrivingRecordJob.h"
 #include "CChannelSettings.h"
 #include "COfficeExcel.h"
-#include "CPileDrivingStats.h"
+#include "DepthOrderMark.h"
 #include "CStrainChannel.h"
 #include "CW01File.h"
 #include "DataFileType.h"
@@ -105,20 +105,20 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
 
     // A length out of the depth order of the drive (typed off) is marked
     // as the monitor's tables mark it.
-    CPileDrivingStats order;
+    std::vector<PileDrivingBlowRecord> lengths;
     for (const DrivingTableRow& row : rows) {
         PileDrivingBlowRecord b;
         b.blowNumber = row.blow;
         b.embeddedLength = row.embeddedLength;
-        order.Append(b);
+        lengths.push_back(b);
     }
-    const std::vector<std::int32_t> outOfOrder = order.OutOfDepthOrder();
+    const std::vector<std::int32_t> outOfOrder = OutOfDepthOrderBlows(lengths);
     int r = 13;
     for (const DrivingTableRow& row : rows) {
         excel.SetDate(r, 1, DocumentDateText(info.m_strTestDate));
         SetBlowClock(excel, r, 2, row.time);
         if (std::binary_search(outOfOrder.begin(), outOfOrder.end(), row.blow))
-            excel.SetNumberMarkedAfter(r, 3, row.embeddedLength, 2, " !");
+            excel.SetNumberMarkedAfter(r, 3, row.embeddedLength, 2, OutOfDepthOrderMark());
         else
             excel.SetNumber(r, 3, row.embeddedLength, 2);
         excel.SetNumber(r, 4, row.blow, 0);
@@ -152,8 +152,7 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
     if (const std::string text = DrivingRmxAtLeastNote(cut, !english); !text.empty())
         note(text);
     if (!outOfOrder.empty())
-        note(english ? "LP marked \"!\": out of depth order, the length breaks the order of the blows around it."
-                     : "入土桩长标“!”：顺序异常，此锤的入土桩长与前后各锤的顺序不符。");
+        note(OutOfDepthOrderNote(!english));
     // Every CASE value of the table is read from ZV: the blows whose drift
     // correction moved it far are named under the table, as the report
     // names them.

@@ -10,6 +10,7 @@
 #include "CWorkerJob.h"
 #include "CommandIds.h"
 #include "CprogressDlg.h"
+#include "DepthOrderMark.h"
 #include "DriftNotice.h"
 #include "DrivingRecordJob.h"
 #include "ForceUnit.h"
@@ -103,7 +104,7 @@ void MarkOutOfDepthOrder(QTableWidgetItem* item)
 {
     if (item == nullptr)
         return;
-    item->setText(item->text() + QStringLiteral(" !"));
+    item->setText(item->text() + QString::fromLatin1(OutOfDepthOrderMark()));
     item->setForeground(QColor(192, 0, 0));
     item->setToolTip(Ui("Out of depth order: this length breaks the order of the blows around it.",
                         "入土桩长顺序异常：此锤的入土桩长与前后各锤的顺序不符。"));
