@@ -163,6 +163,24 @@ QByteArray Bytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Every case works in a scratch folder, which is also the data home,
+// beside a copy of the 20-blow sample, in English, its messages recorded.
+class SaveDialogNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_NO_FATAL_FAILURE(CopyWritable(Sample("P07.VMDX"), record));
+    }
+
+    LanguageScope english{kEnglish};
+    RecordingMessageSink sink;
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    scratch::EnvScope dataHome{"XDG_DATA_HOME", (folder.path() + "/data").toStdString()};
+    QString record = folder.filePath(QStringLiteral("P07.VMDX"));
+};
+
 } // namespace
 
 // A name with a dot keeps every character and takes the chosen type's
@@ -171,16 +189,8 @@ QByteArray Bytes(const QString& path)
 // refused to open. Every dialog starts in the record's folder; the question
 // before replacing is asked of the file the save writes, and No keeps it;
 // a name ending in another type the dialog offers is said before the save.
-TEST(SaveDialogNamesTest, TypedNamesWithDotsKeepEveryCharacterAndTakeTheTypeChosen)
+TEST_F(SaveDialogNamesTest, TypedNamesWithDotsKeepEveryCharacterAndTakeTheTypeChosen)
 {
-    LanguageScope english(kEnglish);
-    RecordingMessageSink sink;
-    ConfigHomeScope config;
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const scratch::EnvScope dataHome("XDG_DATA_HOME", (folder.path() + "/data").toStdString());
-    const QString record = folder.filePath(QStringLiteral("P07.VMDX"));
-    ASSERT_NO_FATAL_FAILURE(CopyWritable(Sample("P07.VMDX"), record));
 
     struct Case {
         const char* name;
@@ -271,16 +281,8 @@ TEST(SaveDialogNamesTest, TypedNamesWithDotsKeepEveryCharacterAndTakeTheTypeChos
 // dialogs started in the working folder or HOME. They start in the
 // record's folder, name the file as every save dialog does and ask before
 // replacing it.
-TEST(SaveDialogNamesTest, PicturesAndReportsAskBeforeReplacingTheFileTheyWrite)
+TEST_F(SaveDialogNamesTest, PicturesAndReportsAskBeforeReplacingTheFileTheyWrite)
 {
-    LanguageScope english(kEnglish);
-    RecordingMessageSink sink;
-    ConfigHomeScope config;
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const scratch::EnvScope dataHome("XDG_DATA_HOME", (folder.path() + "/data").toStdString());
-    const QString record = folder.filePath(QStringLiteral("P07.VMDX"));
-    ASSERT_NO_FATAL_FAILURE(CopyWritable(Sample("P07.VMDX"), record));
     const RevealFunction reveal = SetRevealFunction([](const QString&) {});
     const CWordOffice::OpenFunction open = CWordOffice::SetOpenFunction([](const std::string&) { return true; });
 
@@ -336,14 +338,8 @@ TEST(SaveDialogNamesTest, PicturesAndReportsAskBeforeReplacingTheFileTheyWrite)
 // reopens with both, its capacity and markers; saved again from the
 // reopened analysis, every byte the first save wrote comes back; and the
 // tool reads the record's method.
-TEST(SaveDialogNamesTest, ACaseRecordReopensWithItsMethodAndEveryFieldItWrites)
+TEST_F(SaveDialogNamesTest, ACaseRecordReopensWithItsMethodAndEveryFieldItWrites)
 {
-    LanguageScope english(kEnglish);
-    RecordingMessageSink sink;
-    ConfigHomeScope config;
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const scratch::EnvScope dataHome("XDG_DATA_HOME", (folder.path() + "/data").toStdString());
     const QString first = folder.filePath(QStringLiteral("res 1.5m.cas"));
     const QString second = folder.filePath(QStringLiteral("res 1.5m again.cas"));
 
@@ -417,16 +413,8 @@ TEST(SaveDialogNamesTest, ACaseRecordReopensWithItsMethodAndEveryFieldItWrites)
 // format cannot keep, and No ended the save. The dialog now asks about the
 // file written while it is open: No goes back to the name with nothing
 // written or listed, Yes replaces it after the list.
-TEST(SaveDialogNamesTest, SaveAsAsksAboutTheFileItWritesWhateverTheCaseTyped)
+TEST_F(SaveDialogNamesTest, SaveAsAsksAboutTheFileItWritesWhateverTheCaseTyped)
 {
-    LanguageScope english(kEnglish);
-    RecordingMessageSink sink;
-    ConfigHomeScope config;
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const scratch::EnvScope dataHome("XDG_DATA_HOME", (folder.path() + "/data").toStdString());
-    const QString record = folder.filePath(QStringLiteral("P07.VMDX"));
-    ASSERT_NO_FATAL_FAILURE(CopyWritable(Sample("P07.VMDX"), record));
 
     struct Case {
         const char* typed;
