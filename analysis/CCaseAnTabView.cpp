@@ -218,10 +218,12 @@ void CCaseAnTabView::Finish(const CCaseAnController::Outcome& out)
     if (!out.handled)
         return;
     if (out.storeLengthAndSpeed) {
+        const FrameState::EditedValues before = m_State.GetEditedValues();
         TestParamBlock params = m_State.GetTestParams();
         params.testLength = m_State.GetCaseCalc().GetLength();
         params.overallWaveSpeed = m_State.GetCaseCalc().GetWaveSpeed();
         m_State.ApplyTestParams(params);
+        m_State.NoteEdit(before);
     }
     if (out.refreshPage)
         if (CCaseBaseDlg* page = GetPage(m_nCurrentTab))

@@ -13,6 +13,7 @@
 #include "CTvxResultStore.h"
 #include "CWaveSeries.h"
 #include "DriftNotice.h"
+#include "FitVerdict.h"
 #include "FrameState.h"
 #include "MatchModelLoad.h"
 #include "MessageSink.h"
@@ -389,10 +390,7 @@ bool CTvxAnView::SayNoResult(const ToeMobilisation& toe)
 {
     if (toe.physical)
         return false;
-    std::string text = LeftPhysicalSentence(toe, Chinese());
-    if (!Chinese())
-        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    ShowMessage(text + (Chinese() ? "。" : "."), Chinese() ? "警告" : "Warning", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    ShowLeftPhysical(LeftPhysicalSentence(toe, Chinese()), Chinese());
     return true;
 }
 
@@ -666,8 +664,11 @@ void CTvxAnView::UpdateResultFields()
     m_pResultGroup->setToolTip(why);
     for (QLineEdit* edit : m_ResultEdits)
         edit->setToolTip(why);
-    m_ResultEdits[3]->setText(QString::fromStdString(MatchQualityText(
-        m_State.GetMatchView().resultMode, m_ButtonState.calculate, m.GetMatchQuality(), Chinese())));
+    // The match quality of a model that gives no result is none either.
+    m_ResultEdits[3]->setText(toe.physical ? QString::fromStdString(MatchQualityText(
+                                                 m_State.GetMatchView().resultMode, m_ButtonState.calculate,
+                                                 m.GetMatchQuality(), Chinese()))
+                                           : QString());
     FitMatchQualityText();
 }
 

@@ -125,13 +125,21 @@ QRect CTvxModelDrawer::PaintWavePair(QPainter& target, QRect rc, const CWaveSeri
     const float T = m_Model.GetAnalysisLength();
     const float c = m_Model.GetWaveSpeed();
     const float twoLc = c > 0.0f ? 2.0f * m_Model.GetPileLength() / c : 0.0f;
-    float peak = std::max(a->AbsPeak(), b->AbsPeak());
+    // The computed wave of a model that left the physical is no result: it
+    // is not drawn, and the axis holds what was measured instead of being
+    // scaled to values the model never gave (NaN, 1e36 kN).
+    const bool computed = b == &m_Model.GetComputedForce() || b == &m_Model.GetComputedZv()
+                          || b == &m_Model.GetComputedWaveUp() || b == &m_Model.GetComputedWaveDown();
+    if (computed && !FindToeMobilisation(m_Model).physical)
+        b = nullptr;
+    float peak = b != nullptr ? std::max(a->AbsPeak(), b->AbsPeak()) : a->AbsPeak();
     if (!resultPage) {
         plot.SetRange(0.0f, T, 1.2f * peak, -1.2f * peak);
         plot.PaintAxes(peak, 10.0f, twoLc, QStringLiteral("kN"), 1.0f);
     } else {
         peak = TvxAnViewLogic::ResultPageScale(peak).top;
-        const float ymin = std::min(std::min(a->MinValue(), b->MinValue()) - 10.0f, -peak / 2.0f);
+        const float low = b != nullptr ? std::min(a->MinValue(), b->MinValue()) : a->MinValue();
+        const float ymin = std::min(low - 10.0f, -peak / 2.0f);
         plot.SetRange(0.0f, T, peak, ymin);
         plot.PaintAxes(CWaveSeries::NiceScale(peak / 2.0f), 10.0f, twoLc, QStringLiteral("kN"), 1.0f);
     }
@@ -139,7 +147,8 @@ QRect CTvxModelDrawer::PaintWavePair(QPainter& target, QRect rc, const CWaveSeri
     const QPen penA(QColor(0, 0, 150), 1, Qt::SolidLine);
     const QPen penB(QColor(150, 0, 0), 1, resultPage ? Qt::DashLine : Qt::SolidLine);
     plot.DrawCurve(a, nameA, &penA);
-    plot.DrawCurve(b, nameB, &penB);
+    if (b != nullptr)
+        plot.DrawCurve(b, nameB, &penB);
     plot.DrawTitle(m_strPairTitle);
     return plot.CurvesArea().translated(rc.topLeft());
 }

@@ -10,6 +10,7 @@
 #include "CTvxWaveResPage.h"
 #include "FrameState.h"
 #include "MessageSink.h"
+#include "ResultSummary.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -33,7 +34,7 @@ QString Text(const char* en, const char* zh)
 
 QString Fixed2(float v)
 {
-    return QString::asprintf("%.2f", static_cast<double>(v));
+    return QString::fromStdString(FormatFixed2(v));
 }
 
 } // namespace

@@ -6,8 +6,11 @@
 #include "CPileSoilModel.h"
 #include "CStaticLoadSim.h"
 #include "CTvxModel.h"
+#include "MessageSink.h"
+#include "ProgramUtils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -255,6 +258,16 @@ ToeMobilisation FindToeMobilisation(const CTvxModel& model)
         found.resistance = 0.0f;
     found.total = found.mobilised ? model.GetTotalResistance() : found.shaft + found.resistance;
     return found;
+}
+
+void ShowLeftPhysical(std::string sentence, bool chinese, const std::string& lead)
+{
+    if (sentence.empty())
+        return;
+    if (!chinese)
+        sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    sentence += chinese ? "。" : ".";
+    ShowMessageBox(lead.empty() ? sentence : lead + "\n\n" + sentence, MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
 }
 
 std::string LeftPhysicalSentence(const ToeMobilisation& verdict, bool chinese)

@@ -140,6 +140,10 @@ FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, bool chinese
 // Why the model gives no result ("the model left the physical: ..."), with
 // the figures of the check; empty for a model that stayed physical.
 std::string LeftPhysicalSentence(const ToeMobilisation& verdict, bool chinese);
+// Says that sentence (LeftPhysicalSentence) as a warning, after lead when
+// there is one: one box, with one title, from the button, the menu and the
+// open alike.
+void ShowLeftPhysical(std::string sentence, bool chinese, const std::string& lead = {});
 
 // A value the automatic fit found outside its bounds in the model on screen
 // and brought onto the bound before it searched: the bound, and the value

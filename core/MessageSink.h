@@ -14,6 +14,7 @@ namespace MsgBox {
 // Buttons (low four bits of the type).
 constexpr unsigned MB_OK = 0x00u;
 constexpr unsigned MB_OKCANCEL = 0x01u;
+constexpr unsigned MB_YESNOCANCEL = 0x03u;
 constexpr unsigned MB_YESNO = 0x04u;
 constexpr unsigned MB_TYPEMASK = 0x0Fu;
 // Icons (next four bits).

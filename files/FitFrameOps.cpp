@@ -195,13 +195,7 @@ bool FrameState::ReadFitFile(const std::string& path)
     if (!m_FitReopen.noResult.empty()) {
         // The record opens, so that its soil can be seen and mended; what
         // the model computes of it is no result.
-        std::string text = m_FitReopen.noResult;
-        if (!chinese)
-            text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-        text += chinese ? "。" : ".";
-        if (!notice.empty())
-            text = notice + "\n\n" + text;
-        ShowMessage(text, chinese ? "警告" : "Warning", MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+        ShowLeftPhysical(m_FitReopen.noResult, chinese, notice);
     } else {
         if (m_FitReopen.differs)
             notice += (notice.empty() ? "" : "\n\n") + m_FitReopen.Notice(chinese);

@@ -15,6 +15,7 @@
 #include "GlobalTables.h"
 #include "MessageSink.h"
 
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -103,6 +104,22 @@ void FrameState::KeepBlowEdits()
 {
     m_KeptBlowEdits[m_nCurrentBlow] = m_TestParams;
     ++m_nEditCount;
+}
+
+void FrameState::NoteEdit(const EditedValues& before)
+{
+    const CTestInfo& a = before.info;
+    const CTestInfo& b = m_TestInfo;
+    const bool sameInfo = a.m_strProjectName == b.m_strProjectName && a.m_strTestCompany == b.m_strTestCompany
+                          && a.m_strOperator == b.m_strOperator && a.m_strTestDate == b.m_strTestDate
+                          && a.m_strConstructionDate == b.m_strConstructionDate && a.m_nBlowCount == b.m_nBlowCount
+                          && a.m_strPileId == b.m_strPileId && a.m_strInstrumentModel == b.m_strInstrumentModel
+                          && a.m_strTestTime == b.m_strTestTime;
+    // The block is 37 plain words: compared as stored, a value typed again
+    // as it was is no change.
+    const bool sameParams = std::memcmp(&before.params, &m_TestParams, sizeof(TestParamBlock)) == 0;
+    if (!sameInfo || !sameParams)
+        m_bUnsavedEdits = true;
 }
 
 const TestParamBlock* FrameState::GetKeptBlowEdits(int blow) const

@@ -398,6 +398,27 @@ public:
     // before may no longer hold.
     int GetEditCount() const { return m_nEditCount; }
 
+    // --- Edits not saved ---
+    // The record's values an edit changes, taken before it, so that a
+    // commit that changed nothing (a box left as it was) is no edit.
+    struct EditedValues {
+        CTestInfo info;
+        TestParamBlock params;
+    };
+    EditedValues GetEditedValues() const { return {m_TestInfo, m_TestParams}; }
+    // Every path that stores an engineer's edit of the record tells it
+    // here: with the values before, it counts when they differ.
+    void NoteEdit(const EditedValues& before);
+    void NoteEdit() { m_bUnsavedEdits = true; }
+    // The record holds edits that no save has written since it was
+    // opened. An open clears it, and so does a save that wrote them.
+    bool HasUnsavedEdits() const { return m_bUnsavedEdits; }
+    void EditsSaved() { m_bUnsavedEdits = false; }
+    // The record's edits are kept whole by Save As VMDX (a VMD record of
+    // kind 2 or 3, every blow); any other record is one blow, which Save
+    // As keeps.
+    bool IsKeptWholeByVmdx() const { return m_nRecordKind >= 2 && m_nRecordKind != 4; }
+
     // --- A private copy of the record ---
     // Makes target hold the open record as this state holds it, edits not
     // saved included: path, test information and parameters, per-blow
@@ -500,7 +521,8 @@ public:
     // confirms. pileDrivingStep: the step the engineer gave the groups (0
     // none); below 0 (outside pile-driving mode) the record keeps the one
     // it carries.
-    void OnSaveAsVmdx(const VmdxPathChooser& choosePath,
+    // True when the file was written.
+    bool OnSaveAsVmdx(const VmdxPathChooser& choosePath,
                       std::span<const EmbeddedLengthRow> pileDrivingRows = {}, float pileDrivingStep = -1.0f);
     // Writes the valid blows of the record as a .VMDX file, the current one
     // with the frame's values. After a first save it rewrites only the
@@ -759,6 +781,7 @@ private:
     // Blow -> the parameter block it was last committed with.
     std::map<int, TestParamBlock> m_KeptBlowEdits;
     int m_nEditCount = 0;
+    bool m_bUnsavedEdits = false;
     // See GetOwnSettings.
     std::unique_ptr<AppSettings> m_pOwnSettings;
 };

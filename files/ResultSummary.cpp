@@ -26,6 +26,11 @@ float FinalDisplacementDFN(const CWaveSeries& displacement, int fileType)
 
 std::string FormatFixed2(float value)
 {
+    // A value that is no number (a model that left the physical, a channel
+    // that divides by nothing) is none to show: the field stays empty
+    // rather than reading "nan" or "inf".
+    if (!std::isfinite(value))
+        return {};
     char text[64];
     const std::to_chars_result written =
         std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 2);

@@ -53,7 +53,8 @@ struct ResultSummary {
     int classItem = -1;
 };
 
-// "%.2f" with a point, whatever the C locale says.
+// "%.2f" with a point, whatever the C locale says; empty for a value that
+// is not a finite number.
 std::string FormatFixed2(float value);
 // The energy transfer ratio as the tables show it: "%.2f", or the dash of
 // a ratio that is none (not a number: the record states no hammer).

@@ -43,6 +43,7 @@ void SaveAsChoice::SetFileName(const std::string& chosen, int sensorMode)
     const std::string extension = hasExtension ? Upper(chosen.substr(dot + 1)) : std::string();
 
     m_strChosenPath = chosen;
+    m_strAskedPath = chosen;
     m_nFormat = W01;
     for (const ExtensionFormat& f : kFormats) {
         if (extension == f.extension)

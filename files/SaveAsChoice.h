@@ -42,6 +42,10 @@ public:
     // The name as it was chosen; the target path differs from it when the
     // format's extension replaced the one typed.
     std::string m_strChosenPath;
+    // The file whose replacement the engineer was asked about already (the
+    // save dialog asks of the target path); Save As asks before it
+    // replaces any other. SetFileName makes it the chosen name.
+    std::string m_strAskedPath;
     int m_nFormat = Qtv;
     std::string m_strQtvPath;
     std::string m_strNumberedPath;

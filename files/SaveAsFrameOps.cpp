@@ -593,10 +593,11 @@ bool FrameState::OnSaveAs(const SaveAsChoice& choice)
     }
 
     const std::string& path = choice.GetTargetPath();
-    // The file dialog asked before the chosen name was replaced; a path the
-    // format's extension made is another file, asked for here.
+    // A file the engineer was not asked about yet (a path the format's
+    // extension made from a name given without the dialog) is asked for
+    // here.
     struct stat existing {};
-    if (path != choice.m_strChosenPath && ::stat(path.c_str(), &existing) == 0) {
+    if (path != choice.m_strAskedPath && ::stat(path.c_str(), &existing) == 0) {
         const std::string shown = ShownPathText(path);
         const std::string text = English() ? shown + " already exists.\nDo you want to replace it?"
                                            : shown + " 已存在。\n要替换它吗？";
@@ -640,6 +641,10 @@ bool FrameState::OnSaveAs(const SaveAsChoice& choice)
     // there, and its times, as they were.
     if (saved)
         StampFileTime(path, m_TestInfo.m_strTestDate, m_TestInfo.m_strTestTime, ShownTestStamp());
+    // A record of one blow is kept whole by it; the blows of a VMD record
+    // only by Save As VMDX.
+    if (saved && !IsKeptWholeByVmdx())
+        EditsSaved();
     m_bSaving = false;
     return saved;
 }

@@ -114,6 +114,7 @@ public:
             word = shown.value;
             return;
         }
+        typed = true;
         if (const std::optional<float> v = Pile(text, name, param, divisor))
             word = *v;
     }
@@ -136,11 +137,14 @@ public:
             word = shown.value;
             return;
         }
+        typed = true;
         if (const std::optional<float> v = (*this)(text, name, range))
             word = *v / divisor;
     }
 
     bool refused = false;
+    // A field read showed another text than the one shown for its value.
+    bool typed = false;
 
 private:
     // The number typed; a text that holds none is refused with the field's
@@ -175,6 +179,17 @@ ShownState ShownNow(const FrameState& state)
     shown.sensors = GetSensorPageFields(state, checks);
     shown.numbers = GetPageNumbers(state);
     return shown;
+}
+
+// Tells the state of an edit of the engineer's: a text of the record
+// changed, or a number typed changed its word. A field left as shown still
+// brings its word to the value shown (a replay factor of a channel the
+// record lacks, held as 0, is shown and taken as 1): that is no edit.
+void NoteTypedEdit(FrameState& state, FrameState::EditedValues before, const FieldReader& read)
+{
+    if (!read.typed)
+        before.params = state.GetTestParams();
+    state.NoteEdit(before);
 }
 
 int BlowIndex(const FrameState& state)
@@ -536,14 +551,17 @@ std::int32_t TestTimeWord(std::int32_t stored, const std::string& typed)
 
 void StoreProjectInfo(FrameState& state, const SidePageTexts& pages)
 {
+    const FrameState::EditedValues before = state.GetEditedValues();
     CTestInfo info = state.GetTestInfo();
     ProjectStep(info, pages.project);
     info.m_strPileId = pages.pile.pileId;
     state.SetTestInfo(info);
+    state.NoteEdit(before);
 }
 
 void CommitEdits(FrameState& state, const SidePageTexts& pages)
 {
+    const FrameState::EditedValues before = state.GetEditedValues();
     CTestInfo info = state.GetTestInfo();
     TestParamBlock p = state.GetTestParams();
     ProjectStep(info, pages.project);
@@ -574,6 +592,7 @@ void CommitEdits(FrameState& state, const SidePageTexts& pages)
 
     state.SetTestInfo(info);
     state.ApplyTestParams(p);
+    NoteTypedEdit(state, before, read);
     state.SelectHammerBlow(state.GetCurrentBlow(), 1);
     state.RefreshAfterLoad();
     state.RefreshSideInfo();
@@ -587,6 +606,7 @@ std::string RefusalCaption()
 
 std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
 {
+    const FrameState::EditedValues before = state.GetEditedValues();
     state.SetChannelSelection(false);
     const ShownState shown = ShownNow(state);
     FieldReader read;
@@ -615,6 +635,7 @@ std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
     }
     state.SetTestInfo(info);
     state.ApplyTestParams(p);
+    NoteTypedEdit(state, before, read);
     // The reload keeps the curves the blow holds and only takes the new
     // section: they must be recomputed with it first, or the force would
     // stay drawn with the old wave speed.
@@ -667,7 +688,9 @@ bool OnReplayFactorChanged(FrameState& state, const SidePageTexts& pages, int re
             state.SetCurrentBlow(1);
         StoreStep(state, p, pages.checks);
     }
+    const FrameState::EditedValues before = state.GetEditedValues();
     state.ApplyTestParams(p);
+    NoteTypedEdit(state, before, read);
     state.MarkReplayFactorsChanged();
     if (!state.ReloadHammerBlow(state.GetCurrentBlow(), 1, 1) || read.refused)
         state.RefreshSideInfo();

@@ -521,21 +521,21 @@ bool FrameState::StoreEmbeddedLengths(std::span<const EmbeddedLengthRow> rows)
     return others;
 }
 
-void FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
+bool FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
                               std::span<const EmbeddedLengthRow> pileDrivingRows, float pileDrivingStep)
 {
     const bool english = g_UiLanguage == 1;
     if (m_TestInfo.m_nBlowCount >= 2 && CountValidBlows() < 2) {
         ShowInfoBox(english ? "The hammer count is less than 2, it cannot be saved as a VMDX file!"
                             : "未标记的锤数小于2锤,无法进行保存操作！");
-        return;
+        return false;
     }
     if (m_bVmdxSaved && IsHammerMarkedInvalid(m_nCurrentBlow)) {
         ShowInfoBox(english ? "The current hammer is marked invalid, it cannot be saved as a VMDX file!"
                             : "当前锤被标记为无效数据,无法进行保存操作！");
-        return;
+        return false;
     }
-    if (m_nRecordKind < 2 || m_nRecordKind == 4) {
+    if (!IsKeptWholeByVmdx()) {
         // Name what is open and what the command takes.
         const std::string name = std::filesystem::path(m_strFilePath).filename().string();
         std::string text;
@@ -545,19 +545,19 @@ void FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
             text = english ? name + " cannot be saved as a VMDX file: only the blows of a VMD record can."
                            : name + " 无法保存为VMDX文件：只有VMD记录的锤击可以保存为VMDX文件。";
         ShowMessage(text, "Error", MsgBox::MB_OK);
-        return;
+        return false;
     }
     if (!m_bVmdxSaved) {
         const std::string path = choosePath ? choosePath() : std::string();
         if (path.empty())
-            return;
+            return false;
         // A text its field cuts is said, and the engineer asked, before
         // anything is written, as Save As does.
         if (!ConfirmVmdxLosses(path))
-            return;
+            return false;
         m_strVmdxPath = path;
     } else if (!ConfirmVmdxLosses(m_strVmdxPath)) {
-        return;
+        return false;
     }
     m_bSaving = true;
     if (m_nFunctionMode == ModePileDriving) {
@@ -568,7 +568,9 @@ void FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
         if (pileDrivingStep >= 0.0f)
             m_fDrivingStep = pileDrivingStep;
     }
-    if (SaveVmdxFile(m_strVmdxPath, 3)) {
+    const bool saved = SaveVmdxFile(m_strVmdxPath, 3);
+    if (saved) {
+        EditsSaved();
         // Later saves write to the file of the first without a dialog: the
         // message names it every time.
         std::string text = (english ? "Save VMDX End: " : "保存VMDX文件完成：") + m_strVmdxPath;
@@ -584,6 +586,7 @@ void FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
         ShowInfoBox(text);
     }
     m_bSaving = false;
+    return saved;
 }
 
 bool FrameState::SaveVmdxFile(const std::string& path, int kind)

@@ -264,13 +264,25 @@ void COfficeExcel::SetNumber(int row, int column, double value, int digits)
 
 void COfficeExcel::SetMarkedNumber(int row, int column, double value, int digits, const std::string& mark)
 {
+    SetMarked(row, column, value, digits, mark, false);
+}
+
+void COfficeExcel::SetNumberMarkedAfter(int row, int column, double value, int digits, const std::string& mark)
+{
+    SetMarked(row, column, value, digits, mark, true);
+}
+
+void COfficeExcel::SetMarked(int row, int column, double value, int digits, const std::string& mark, bool after)
+{
     if (mark.find('"') != std::string::npos) {
         SetNumber(row, column, value, digits);
         return;
     }
+    const std::string quoted = '"' + mark + '"';
     if (m_bSheetOpen && InSheet(row, column))
         m_Cells[{row, column}] =
-            CellValue{mark + FixedText(value, digits), true, value, '"' + mark + '"' + DigitsFormat(digits)};
+            after ? CellValue{FixedText(value, digits) + mark, true, value, DigitsFormat(digits) + quoted}
+                  : CellValue{mark + FixedText(value, digits), true, value, quoted + DigitsFormat(digits)};
 }
 
 void COfficeExcel::SetDate(int row, int column, const std::string& text)

@@ -44,6 +44,8 @@ public:
     // The same, shown after a mark ("\u2265 1200.00"); the cell still holds
     // the number, so that formulas calculate with it.
     void SetMarkedNumber(int row, int column, double value, int digits, const std::string& mark);
+    // The same with the mark after the number ("9.00 !").
+    void SetNumberMarkedAfter(int row, int column, double value, int digits, const std::string& mark);
     // Writes a calendar date given as the records' text ("2023Y5M6D",
     // "2023年5月6日", "2023-05-06", "2023/5/6", "2023.5.6") as a date shown
     // exactly as that text; any other text stays text.
@@ -79,6 +81,8 @@ public:
     static double TextWidth(const std::string& text);
 
 private:
+    // A number shown with a mark before it, or after it.
+    void SetMarked(int row, int column, double value, int digits, const std::string& mark, bool after);
     // A cell's value as stored: text, or a number (dates and times are
     // numbers too) with the number format that shows it as text does.
     struct CellValue {

@@ -9,6 +9,7 @@
 #include "DrivingRecordJob.h"
 #include "CChannelSettings.h"
 #include "COfficeExcel.h"
+#include "DepthOrderMark.h"
 #include "CStrainChannel.h"
 #include "CW01File.h"
 #include "DataFileType.h"
@@ -23,6 +24,7 @@
 #include "WaveSelection.h"
 #include "X01Record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <sstream>
@@ -104,11 +106,24 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
     for (std::size_t c = 0; c < titles.size(); ++c)
         excel.SetCell(12, static_cast<int>(c) + 1, titles[c]);
 
+    // A length out of the depth order of the drive (typed off) is marked
+    // as the monitor's tables mark it.
+    std::vector<PileDrivingBlowRecord> lengths;
+    for (const DrivingTableRow& row : rows) {
+        PileDrivingBlowRecord b;
+        b.blowNumber = row.blow;
+        b.embeddedLength = row.embeddedLength;
+        lengths.push_back(b);
+    }
+    const std::vector<std::int32_t> outOfOrder = OutOfDepthOrderBlows(lengths);
     int r = 13;
     for (const DrivingTableRow& row : rows) {
         excel.SetDate(r, 1, DocumentDateText(info.m_strTestDate));
         SetBlowClock(excel, r, 2, row.time);
-        excel.SetNumber(r, 3, row.embeddedLength, LengthDecimals(row.embeddedLength));
+        if (std::binary_search(outOfOrder.begin(), outOfOrder.end(), row.blow))
+            excel.SetNumberMarkedAfter(r, 3, row.embeddedLength, LengthDecimals(row.embeddedLength), OutOfDepthOrderMark());
+        else
+            excel.SetNumber(r, 3, row.embeddedLength, LengthDecimals(row.embeddedLength));
         excel.SetNumber(r, 4, row.blow, 0);
         // Columns E to O, two decimals each.
         const std::array<double, 11> values = {row.rsp, row.rmx, row.rsu, row.fmx,  row.csx,  row.tsx,
@@ -147,6 +162,8 @@ bool WritePileDrivingTable(COfficeExcel& excel, const std::string& sheet, const 
     std::istringstream lines(SilentChannelsBlowsText(silent, !english));
     for (std::string blowLine; std::getline(lines, blowLine);)
         note(blowLine);
+    if (!outOfOrder.empty())
+        note(OutOfDepthOrderNote(!english));
     // Every CASE value of the table is read from ZV: the blows whose drift
     // correction moved it far are named under the table, as the report
     // names them.

@@ -142,7 +142,8 @@ public:
         if (const int chosen = ChosenIndex(now.filters, selectedNameFilter()); chosen > 0)
             now.filterIndex = chosen;
         const QString path = FileDialogs::WithChosenExtension(files.first(), now);
-        if (!ConfirmTypedType(this, path, now) || !ConfirmReplace(this, path))
+        const QString written = now.written ? now.written(path) : path;
+        if (!ConfirmTypedType(this, path, now) || !ConfirmReplace(this, written))
             return;
         m_strWritten = path;
         QFileDialog::accept();

@@ -35,6 +35,11 @@ public:
         // Extensions a save writes beside those its filters offer (Save As
         // writes a typed .W01, .VMD or .VMD2 too).
         QStringList types;
+        // The file a save writes for the name the dialog gives, where the
+        // save names it otherwise (Save As writes "pile.qtv" as
+        // "pile.QTV"); empty: that name itself. The question before a file
+        // is replaced is asked of this one.
+        std::function<QString(const QString& named)> written;
     };
     // Shows the dialog; the chosen path, or an empty text when cancelled.
     // A replacement stands for the whole dialog, its questions included;
@@ -46,7 +51,8 @@ public:
     // type's extension unless it already ends in one of the dialog's types
     // (WithChosenExtension); while the dialog is open, a name ending in
     // another of its types than the one chosen is said, and the question
-    // before a file is replaced is asked of the file that will be written.
+    // before a file is replaced is asked of the file that will be written
+    // (Request::written); No goes back to the name.
     // Empty when cancelled.
     static QString Run(QWidget* parent, Request& request);
     // That naming rule alone: the path as it is when its name ends in one

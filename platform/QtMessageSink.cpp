@@ -62,6 +62,12 @@ int QtMessageSink::show(const std::string& text, const std::string& caption, uns
         box.setDefaultButton(QMessageBox::Yes);
         closedAnswer = MsgBox::IDNO;
         break;
+    case MsgBox::MB_YESNOCANCEL:
+        // Closed without a button, nothing is decided: as Cancel.
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        closedAnswer = MsgBox::IDCANCEL;
+        break;
     default:
         box.setStandardButtons(QMessageBox::Ok);
         break;

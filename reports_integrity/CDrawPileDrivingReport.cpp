@@ -359,6 +359,7 @@ void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
     const int dataRows = capacity - noteRows;
     const int bodyBottom = m_rcBody.bottom - noteRows * m_nRowHeight;
     const int n = BlowCount();
+    const std::vector<std::int32_t> outOfOrder = DrivingOutOfDepthOrder(m_entries);
     for (int r = 0; r < dataRows; ++r) {
         const int y1 = captionBottom + r * m_nRowHeight;
         const int y2 = r + 1 == dataRows ? bodyBottom : y1 + m_nRowHeight;
@@ -366,7 +367,10 @@ void CDrawPileDrivingReport::DrawTablePage(DeviceContext& dc, int page)
         if (m_pDrivingDictionary != nullptr) {
             if (r < rows.count) {
                 const int index = rows.first + r;
-                m_pDrivingDictionary->SetBlowValues(index + 1, m_entries[static_cast<std::size_t>(index)].average);
+                const PileDrivingBlowRecord& blow = m_entries[static_cast<std::size_t>(index)].average;
+                m_pDrivingDictionary->SetBlowValues(
+                    index + 1, blow, false,
+                    std::binary_search(outOfOrder.begin(), outOfOrder.end(), blow.blowNumber));
                 filled = true;
             } else if (r == rows.count && rows.average) {
                 m_pDrivingDictionary->SetBlowValues(n + 1, CPileDrivingStats::AverageAll(m_entries),

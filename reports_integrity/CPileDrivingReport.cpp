@@ -230,6 +230,7 @@ private:
 
     void WriteBlowTable(const DrivingTablePage& page, float widthPt)
     {
+        const std::vector<std::int32_t> outOfOrder = DrivingOutOfDepthOrder(m_figures.Blows());
         const std::vector<int> columns = ShownColumns(m_content);
         if (columns.empty())
             return;
@@ -254,8 +255,11 @@ private:
         }
         for (int r = 0; r < dataRows; ++r) {
             const int index = page.first + r;
-            if (r < page.count)
-                m_dictionary.SetBlowValues(index + 1, m_figures.Blows()[static_cast<std::size_t>(index)].average);
+            if (r < page.count) {
+                const PileDrivingBlowRecord& blow = m_figures.Blows()[static_cast<std::size_t>(index)].average;
+                m_dictionary.SetBlowValues(index + 1, blow, false,
+                                           std::binary_search(outOfOrder.begin(), outOfOrder.end(), blow.blowNumber));
+            }
             else
                 m_dictionary.SetBlowValues(index + 1, CPileDrivingStats::AverageAll(m_figures.Blows()),
                                            DrivingNoCapacityBlows(m_figures.Blows()) > 0);

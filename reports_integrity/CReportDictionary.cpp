@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CCaseCalc.h"
 #include "CTestInfo.h"
+#include "DepthOrderMark.h"
 #include "LengthText.h"
 #include "MathOperation.h"
 #include "PileDrivingBlowRecord.h"
@@ -340,7 +341,7 @@ void CPileDrivingReportDictionary::SetValues(const CTestInfo& info, const TestPa
 }
 
 void CPileDrivingReportDictionary::SetBlowValues(int row, const PileDrivingBlowRecord& record,
-                                                 bool averagesNoCapacity)
+                                                 bool averagesNoCapacity, bool outOfDepthOrder)
 {
     const bool english = English();
     // The average row is no blow: it has no number, only "AVG" as its blow,
@@ -348,7 +349,8 @@ void CPileDrivingReportDictionary::SetBlowValues(int row, const PileDrivingBlowR
     StoreValue(english ? "No." : "序号", record.blowNumber == 0 ? std::string() : std::to_string(row));
     StoreValue(english ? "BL#" : "锤号", record.blowNumber == 0 ? (averagesNoCapacity ? "AVG*" : "AVG")
                                                                  : std::to_string(record.blowNumber));
-    StoreValue(english ? "E-depth" : "入土桩长", LengthText(record.embeddedLength));
+    StoreValue(english ? "E-depth" : "入土桩长",
+               LengthText(record.embeddedLength) + (outOfDepthOrder ? OutOfDepthOrderMark() : ""));
     StoreValue(english ? "Time" : "时间", MathOperation::LocalTimeText(static_cast<std::time_t>(record.time)));
     const std::pair<const char*, float> results[] = {
         {"CSX", record.csx}, {"CSI", record.csi}, {"EMX", record.emx}, {"FMX", record.fmx},

@@ -111,7 +111,10 @@ public:
                    int fileType) override;
     // The texts of one row of the per-blow table; blow number 0 is the
     // average row ("AVG").
-    void SetBlowValues(int row, const PileDrivingBlowRecord& record, bool averagesNoCapacity = false);
+    // outOfDepthOrder: the blow's length breaks the depth order of the
+    // drive, and is marked so.
+    void SetBlowValues(int row, const PileDrivingBlowRecord& record, bool averagesNoCapacity = false,
+                       bool outOfDepthOrder = false);
 
 protected:
     void InitCaptions() override;

@@ -4,6 +4,7 @@
 
 #include "BlowRuns.h"
 #include "CPileDrivingPrintContent.h"
+#include "DepthOrderMark.h"
 #include "DrivingBlowValues.h"
 #include "LengthText.h"
 #include "PileDrivingBlowEntry.h"
@@ -41,6 +42,15 @@ int DrivingNoCapacityBlows(const std::vector<PileDrivingBlowEntry>& entries)
     }));
 }
 
+std::vector<std::int32_t> DrivingOutOfDepthOrder(const std::vector<PileDrivingBlowEntry>& entries)
+{
+    std::vector<PileDrivingBlowRecord> blows;
+    for (const PileDrivingBlowEntry& e : entries)
+        if (e.IsValid())
+            blows.push_back(e.average);
+    return OutOfDepthOrderBlows(blows);
+}
+
 std::vector<BlowDriftNotice> DrivingDriftBlows(const std::vector<DrivingBlowValues>& values)
 {
     std::vector<BlowDriftNotice> blows;
@@ -76,6 +86,8 @@ std::vector<std::string> DrivingTableNotes(const std::vector<int>& leftOut,
     // Every CASE value of the table is read from ZV.
     if (std::string moved = DriftNoticeBlowsText(drift, !english); !moved.empty())
         notes.push_back(std::move(moved));
+    if (!DrivingOutOfDepthOrder(entries).empty())
+        notes.push_back(OutOfDepthOrderNote(!english));
     return notes;
 }
 

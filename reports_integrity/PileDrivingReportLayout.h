@@ -29,6 +29,9 @@ inline const char* DrivingReportTitle(bool english)
 std::string DrivingLeftOutNote(const std::vector<int>& blows, bool english);
 // The blows whose RSP, RMX or RSU is below 0, of those of the entries.
 int DrivingNoCapacityBlows(const std::vector<PileDrivingBlowEntry>& entries);
+// The blows of the entries whose lengths break the depth order of the
+// drive, in blow order: their lengths are marked.
+std::vector<std::int32_t> DrivingOutOfDepthOrder(const std::vector<PileDrivingBlowEntry>& entries);
 // The blows of the values whose velocity drift correction gave notice.
 std::vector<BlowDriftNotice> DrivingDriftBlows(const std::vector<DrivingBlowValues>& values);
 // The notes under the table with the average row, each a sentence or two

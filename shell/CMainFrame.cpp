@@ -20,6 +20,7 @@
 #include "PileSetDlg.h"
 #include "BMPOutDlg.h"
 #include "FileDialogs.h"
+#include "FitVerdict.h"
 #include "ProgramUtils.h"
 #include "SWTabView.h"
 #include "ScreenUtils.h"
@@ -33,8 +34,10 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
@@ -839,6 +842,65 @@ void CMainFrame::OnExit()
     close();
 }
 
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // The language switch asked before it posted the close.
+    if (!appSettings().m_bRestart && !MayLeaveRecord({}, nullptr)) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool CMainFrame::HasUnsavedEdits()
+{
+    if (!m_State.IsFileLoaded())
+        return false;
+    // What is typed in a box but not yet entered is an edit too.
+    m_pSidePanel->CommitEdits();
+    return m_State.HasUnsavedEdits();
+}
+
+bool CMainFrame::MayLeaveRecord(const std::string& lead, std::string* reopen)
+{
+    if (reopen != nullptr)
+        *reopen = m_State.IsFileLoaded() ? m_State.GetFilePath() : std::string();
+    if (!HasUnsavedEdits())
+        return true;
+    const std::string name =
+        QFileInfo(localpath::FromBytes(m_State.GetFilePath())).fileName().toStdString();
+    const bool english = g_UiLanguage == 1;
+    const bool restart = !lead.empty();
+    std::string text = restart ? lead + "\n\n" : std::string();
+    if (english) {
+        text += name + " has changes that are not saved.\n";
+        text += restart ? "Do you want to save them before the restart?\n(No restarts without them: the record "
+                          "reopens as it was last saved.)"
+                        : "Do you want to save them before closing?\n(No closes without them.)";
+    } else {
+        text += name + " 有未保存的修改。\n";
+        text += restart ? "重启前是否保存？\n（选择“否”将不保存而重启：记录按上次保存的内容重新打开。）"
+                        : "关闭前是否保存？\n（选择“否”将不保存而关闭。）";
+    }
+    switch (ShowMessageBox(text, MsgBox::MB_YESNOCANCEL | MsgBox::MB_ICONQUESTION)) {
+    case MsgBox::IDYES: {
+        // The save that keeps the record whole: every blow of a VMD record
+        // as .VMDX, the one blow of any other through Save As. Not saved
+        // (cancelled or failed): the engineer stays.
+        std::string written;
+        if (!(m_State.IsKeptWholeByVmdx() ? SaveAsVmdx(&written) : SaveAs(&written)))
+            return false;
+        if (reopen != nullptr)
+            *reopen = written;
+        return true;
+    }
+    case MsgBox::IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CMainFrame::OnAbout()
 {
     CAboutDlg dialog(this);
@@ -1029,13 +1091,10 @@ void CMainFrame::OnUpdateAnalysisInterface(CommandState& state) const
 
 bool CMainFrame::SayMatchNoResult()
 {
-    std::string why = m_State.MatchNoResult();
+    const std::string why = m_State.MatchNoResult();
     if (why.empty())
         return false;
-    const bool english = g_UiLanguage == 1;
-    if (english)
-        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-    ShowMessageBox(why + (english ? "." : "。"), MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+    ShowLeftPhysical(why, g_UiLanguage != 1);
     return true;
 }
 

@@ -70,6 +70,8 @@ public:
     // is valid again and the pile-driving settings start afresh.
     bool OpenDataFile(const QString& path) override;
     void CheckStandardMenu(int commandId) override;
+    bool HasUnsavedEdits() override;
+    bool MayLeaveRecord(const std::string& lead, std::string* reopen) override;
 
     // --- What the state of the open file tells ---
     void sidePanelChanged() override;
@@ -301,11 +303,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Closing (the close button, Alt+F4, Exit) asks about edits not saved
+    // first; a restart asked before it posted the close.
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // No toolbar or dock list on right click: the toolbars follow the mode.
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
+    // Save As and Save As VMDX; true when the file was written, whose path
+    // written receives.
+    bool SaveAs(std::string* written);
+    bool SaveAsVmdx(std::string* written);
     void CreateToolBars();
     void CreateInfoBar();
     void CreateWorkArea();

@@ -169,8 +169,12 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
             else if (id == kIncrementField && (noStep || MathOperation::IsGreater(value, l.last - l.initial, kTol)))
                 refuse("0.001", l.last - l.initial, kLastField, kInitialField);
             else {
-                *stored = value;
                 m_bReadTaken = true;
+                if (*stored != value) {
+                    *stored = value;
+                    // The blows' lengths follow the steps: an edit of the record.
+                    m_State.NoteEdit();
+                }
             }
         }
     }

@@ -265,11 +265,22 @@ void CTarvexApp::SwitchLanguage(int language)
 {
     if (language == m_nLanguage)
         return;
-    const char* question = g_UiLanguage == 1
-                               ? "After switching the language, the application must be restarted. Do you want to continue?"
-                               : "切换语言必须重启软件，您是否要继续执行？";
-    if (ShowMessageBox(question, MsgBox::MB_YESNO) != MsgBox::IDYES)
-        return;
+    const bool english = g_UiLanguage == 1;
+    // The file to open again: the record as the engineer leaves it.
+    std::string open = m_pMainFrame ? m_pMainFrame->frameState().GetFilePath() : std::string();
+    if (m_pMainFrame && m_pMainFrame->HasUnsavedEdits()) {
+        // The one question names the record and offers to save it first.
+        const char* lead = english ? "After switching the language, the application must be restarted."
+                                   : "切换语言必须重启软件。";
+        if (!m_pMainFrame->MayLeaveRecord(lead, &open))
+            return;
+    } else {
+        const char* question =
+            english ? "After switching the language, the application must be restarted. Do you want to continue?"
+                    : "切换语言必须重启软件，您是否要继续执行？";
+        if (ShowMessageBox(question, MsgBox::MB_YESNO) != MsgBox::IDYES)
+            return;
+    }
     // The other language than the one running.
     const std::uint32_t lcid = m_nLanguage == 1 ? kLcidChinese : kLcidEnglish;
     // A restart would come back in the same language; the write says why
@@ -277,7 +288,6 @@ void CTarvexApp::SwitchLanguage(int language)
     if (!WriteSettingsFile(QLatin1String(kLanguageFile), LittleEndianInts({static_cast<std::int32_t>(lcid)})))
         return;
     appSettings().m_bRestart = true;
-    const std::string open = m_pMainFrame ? m_pMainFrame->frameState().GetFilePath() : std::string();
     RestartArguments() = open.empty() ? QStringList() : QStringList{localpath::FromBytes(open)};
     PostCloseFrame(m_pMainFrame.get());
 }

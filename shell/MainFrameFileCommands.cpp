@@ -133,17 +133,26 @@ void CMainFrame::OnUpdateOpenFitFile(CommandState& state) const
 
 void CMainFrame::OnSaveAs()
 {
+    SaveAs(nullptr);
+}
+
+bool CMainFrame::SaveAs(std::string* written)
+{
     if (!m_State.IsFileLoaded())
-        return;
+        return false;
     CTarvexApp* app = CTarvexApp::Current();
     QTVSaveDlg dialog(this, &m_State);
     dialog.SetBlowRecord(&m_State.GetBlowRecord());
     dialog.SetFilterIndex(app != nullptr ? app->m_nSaveFilterIndex : CTarvexApp::kDefaultSaveFilterIndex);
     if (dialog.exec() != QDialog::Accepted)
-        return;
+        return false;
     if (app != nullptr)
         app->m_nSaveFilterIndex = dialog.GetFilterIndex();
-    m_State.OnSaveAs(dialog.GetChoice());
+    if (!m_State.OnSaveAs(dialog.GetChoice()))
+        return false;
+    if (written != nullptr)
+        *written = dialog.GetChoice().GetTargetPath();
+    return true;
 }
 
 void CMainFrame::OnUpdateSaveAs(CommandState& state) const

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string>
+
 class FrameState;
 class QMainWindow;
 
@@ -23,4 +25,15 @@ public:
     // Checks the menu item of the testing standard (40172 to 40174) and
     // clears the other two.
     virtual void CheckStandardMenu(int commandId) = 0;
+    // The side panel stores what is typed in it; then whether the open
+    // record holds edits no save has written.
+    virtual bool HasUnsavedEdits() = 0;
+    // Before the program closes or restarts: the side panel stores what is
+    // typed in it; then a record holding edits no save has written is
+    // named and the engineer asked to save them, go on without them or
+    // stay. lead opens the question (why the program restarts; empty for a
+    // close). True to go on; reopen, when given, receives the file that
+    // holds the record as it is left (the file just saved, else the
+    // record's own; empty with no record open).
+    virtual bool MayLeaveRecord(const std::string& lead, std::string* reopen) = 0;
 };

@@ -140,6 +140,11 @@ void CMainFrame::OnSaveAsQtv()
 
 void CMainFrame::OnSaveAsVmdx()
 {
+    SaveAsVmdx(nullptr);
+}
+
+bool CMainFrame::SaveAsVmdx(std::string* written)
+{
     // In the pile-driving mode the monitor's lengths go into the record.
     std::vector<FrameState::EmbeddedLengthRow> rows;
     float step = -1.0f;
@@ -150,7 +155,7 @@ void CMainFrame::OnSaveAsVmdx()
         // The step the engineer gave the groups goes with the lengths.
         step = monitor->Monitor().TypedIncrement();
     }
-    m_State.OnSaveAsVmdx(
+    const bool saved = m_State.OnSaveAsVmdx(
         [this] {
             FileDialogs::Request request;
             request.save = true;
@@ -159,6 +164,9 @@ void CMainFrame::OnSaveAsVmdx()
             return FileSystemPath(FileDialogs::Run(this, request));
         },
         rows, step);
+    if (saved && written != nullptr)
+        *written = m_State.GetVmdxPath();
+    return saved;
 }
 
 void CMainFrame::OnUpdateCurveSetting(CommandState& state) const

@@ -288,6 +288,7 @@ void PileSetDlg::accept()
     if (!hammer)
         return;
 
+    const FrameState::EditedValues before = m_State.GetEditedValues();
     TestParamBlock p = m_State.GetTestParams();
     p.sectionShape = code;
     p.sectionDims[0] = m_Section.dims[0];
@@ -303,6 +304,7 @@ void PileSetDlg::accept()
     CTestInfo info = m_State.GetTestInfo();
     info.m_strInstrumentModel = m_pModel->currentText().toStdString();
     m_State.SetTestInfo(info);
+    m_State.NoteEdit(before);
     m_State.SetBelledInfo(m_Fields[kBelled]->text().toStdString());
     m_State.RefreshAfterLoad();
     m_State.RefreshSideInfo();

@@ -144,13 +144,23 @@ void QTVSaveDlg::OnSave()
     request.types = {QStringLiteral("W01"), QStringLiteral("VMD"), QStringLiteral("VMD2")};
     if (m_pFrame != nullptr)
         request.folder = FileDialogs::RecordFolder(m_pFrame->GetFilePath());
+    // The format's extension names the file written ("pile.qtv" is written
+    // as "pile.QTV"): the dialog asks before replacing that one.
+    const int sensorMode = appSettings().m_nSensorMode;
+    request.written = [sensorMode](const QString& named) {
+        SaveAsChoice target;
+        target.SetFileName(localpath::ToBytes(named), sensorMode);
+        return localpath::FromBytes(target.GetTargetPath());
+    };
     const QString path = FileDialogs::Run(this, request);
     if (path.isEmpty())
         return;
     m_nFilterIndex = request.filterIndex;
     // The file layer works with the bytes of the name as the file system
     // holds them.
-    m_Choice.SetFileName(localpath::ToBytes(path), appSettings().m_nSensorMode);
+    m_Choice.SetFileName(localpath::ToBytes(path), sensorMode);
+    // The dialog (or what stands for it) asked about the file written.
+    m_Choice.m_strAskedPath = m_Choice.GetTargetPath();
     m_Choice.m_nStrainF1 = GetChosenChannel(F1);
     m_Choice.m_nStrainF2 = GetChosenChannel(F2);
     m_Choice.m_nAccelZv1 = GetChosenChannel(ZV1);

@@ -12,6 +12,7 @@
 #include "ValueColumn.h"
 #include "WaveViewState.h"
 #include "ReadoutField.h"
+#include "ResultSummary.h"
 
 #include <QBrush>
 #include <QFontMetrics>
@@ -202,7 +203,7 @@ void CBaseWaveOrgPage::SetCurveLabels(const QString& name, const QString& number
 
 QString CBaseWaveOrgPage::FormatValue(float value)
 {
-    return QString::asprintf("%.2f", static_cast<double>(value));
+    return QString::fromStdString(FormatFixed2(value));
 }
 
 QGroupBox* CBaseWaveOrgPage::GetCurveGroup(int slot) const

@@ -10,6 +10,7 @@
 #include "CWorkerJob.h"
 #include "CommandIds.h"
 #include "CprogressDlg.h"
+#include "DepthOrderMark.h"
 #include "DriftNotice.h"
 #include "DrivingRecordJob.h"
 #include "ForceUnit.h"
@@ -102,6 +103,19 @@ QString HammerCountText(const PileDrivingBlowEntry& g)
 QString FirstBlowText(const PileDrivingBlowEntry& g)
 {
     return g.IsValid() ? QString::number(g.firstBlow) : QString();
+}
+
+// A length out of the depth order of the drive (typed off) is marked
+// wherever it is listed: it stays in the group of its number, but its depth
+// is not where its neighbours put it.
+void MarkOutOfDepthOrder(QTableWidgetItem* item)
+{
+    if (item == nullptr)
+        return;
+    item->setText(item->text() + QString::fromLatin1(OutOfDepthOrderMark()));
+    item->setForeground(QColor(192, 0, 0));
+    item->setToolTip(Ui("Out of depth order: this length breaks the order of the blows around it.",
+                        "入土桩长顺序异常：此锤的入土桩长与前后各锤的顺序不符。"));
 }
 
 void SetRow(CEditListCtrl* table, int row, const QStringList& cells)
@@ -668,12 +682,22 @@ void CPilingDrivingView::RefreshGroupTable()
 void CPilingDrivingView::FillGroupTable()
 {
     const std::vector<PileDrivingBlowEntry>& groups = m_Monitor.Groups();
+    const std::vector<std::int32_t> out = m_Monitor.OutOfDepthOrder();
     m_pGroupTable->clearSelection();
     m_pGroupTable->setRowCount(static_cast<int>(groups.size()));
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const PileDrivingBlowEntry& g = groups[i];
         SetRow(m_pGroupTable, static_cast<int>(i),
                {QString::number(g.number), Length(g.embeddedLength), HammerCountText(g), FirstBlowText(g)});
+        // A group stands at the length of its first blow in depth order;
+        // one whose blows are all out of it stands at such a length.
+        const std::vector<PileDrivingBlowRecord> blows = m_Monitor.GroupBlows(g);
+        const bool outOfOrder =
+            !blows.empty() && std::all_of(blows.begin(), blows.end(), [&out](const PileDrivingBlowRecord& b) {
+                return std::binary_search(out.begin(), out.end(), b.blowNumber);
+            });
+        if (outOfOrder)
+            MarkOutOfDepthOrder(m_pGroupTable->item(static_cast<int>(i), 1));
     }
     const int selected = m_Monitor.SelectedGroup();
     if (selected >= 0) {
@@ -740,19 +764,11 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
             item->setToolTip(tips.join(QLatin1Char('\n')));
         }
     }
-    // A blow whose length breaks the depth order of the drive (typed off)
-    // is marked at its length: it stays in the group of its number, but
-    // its depth is not where its neighbours put it.
     const std::vector<std::int32_t> outOfOrder = m_Monitor.OutOfDepthOrder();
     for (std::size_t k = 0; k < blows.size(); ++k) {
         if (!std::binary_search(outOfOrder.begin(), outOfOrder.end(), blows[k].blowNumber))
             continue;
-        if (QTableWidgetItem* item = m_pBlowTable->item(static_cast<int>(k) + 1, 2)) {
-            item->setText(item->text() + QStringLiteral(" !"));
-            item->setForeground(QColor(192, 0, 0));
-            item->setToolTip(Ui("Out of depth order: this length breaks the order of the blows around it.",
-                                "入土桩长顺序异常：此锤的入土桩长与前后各锤的顺序不符。"));
-        }
+        MarkOutOfDepthOrder(m_pBlowTable->item(static_cast<int>(k) + 1, 2));
     }
     m_pBlowTable->selectRow(0);
     FitColumns(m_pBlowTable, BlowTitles());
@@ -919,6 +935,9 @@ bool CPilingDrivingView::ApplyHammerCount(int row, int count, const QString& typ
     }
     if (edit != Edit::Applied)
         return false;
+    // The count spread the group's blows over its step: an edit of the
+    // record's lengths, which Save As VMDX keeps.
+    m_State.NoteEdit();
     // The later groups' first blows moved with it, the shallowest group
     // took the blows before them, and groups pushed past blow 1 show none.
     const std::vector<PileDrivingBlowEntry>& groups = m_Monitor.Groups();

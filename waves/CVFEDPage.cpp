@@ -10,6 +10,7 @@
 #include "ValueColumn.h"
 #include "WavePanel.h"
 #include "ReadoutField.h"
+#include "ResultSummary.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -172,7 +173,7 @@ void CVFEDPage::UpdateValues()
                 values[row] /= 1000.0f;
         }
         for (int row = 0; row < kRows; ++row)
-            m_pEdits[At(panel)][At(row)]->setText(QString::asprintf("%.2f", static_cast<double>(values[row])));
+            m_pEdits[At(panel)][At(row)]->setText(QString::fromStdString(FormatFixed2(values[row])));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "ModelSetPage.h"
 #include "ResultSummary.h"
 #include "DrawnPlotAxes.h"
+#include "PlotLayoutRecorder.h"
 #include "ShownButtons.h"
 #include "WhenDialogOpens.h"
 #include "FrameCommand.h"
@@ -638,9 +639,49 @@ TEST(CTvxAnViewInFrame, AModelThatLeftThePhysicalGivesNoResult)
     ASSERT_TRUE(frame.OpenDataFile(path));
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, why);
+    // One message, one title, wherever it is raised from.
+    std::vector<std::string> captions{sink.messages()[0].caption};
     ASSERT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
-    for (int row = 0; row < 3; ++row)
+    // No field reads "nan": MQ is no more a result than the capacities.
+    for (int row = 0; row < 4; ++row)
         EXPECT_EQ(view.ResultEdit(row)->text(), QString()) << row;
+
+    // The chart holds the measured waves: its axis is scaled to them, not to
+    // what the model computed (NaN and 1e36 kN, read as 1,000,000,000),
+    // and the computed curve is not drawn.
+    {
+        const CTvxModel& m = frame.frameState().GetTvxModel();
+        const CWaveSeries* measured = nullptr;
+        const CWaveSeries* computed = nullptr;
+        switch (m.GetMatchCurve()) {
+        case 'D': measured = &m.GetMeasuredWaveDown(); computed = &m.GetComputedWaveDown(); break;
+        case 'U': measured = &m.GetMeasuredWaveUp(); computed = &m.GetComputedWaveUp(); break;
+        case 'V': measured = &m.GetMeasuredZv(); computed = &m.GetComputedZv(); break;
+        default: measured = &m.GetMeasuredForce(); computed = &m.GetComputedForce(); break;
+        }
+        float peak = 0.0f;
+        for (int i = 0; i < measured->GetCount(); ++i)
+            peak = std::max(peak, std::fabs(measured->ValueAt(i)));
+        ASSERT_GT(peak, 100.0f);
+        PlotLayoutRecorder recorder(1140, 600);
+        {
+            QPainter painter(&recorder);
+            view.Drawer().PaintWavePair(painter, QRect(20, 20, 1100, 560), measured, QStringLiteral("Src"),
+                                        computed, QStringLiteral("Res"), false);
+        }
+        int numbers = 0;
+        for (const PlotLayoutRecorder::Text& t : recorder.texts) {
+            bool isNumber = false;
+            const double value = t.text.toDouble(&isNumber);
+            if (!isNumber)
+                continue;
+            ++numbers;
+            EXPECT_LE(std::fabs(value), 1.5 * static_cast<double>(peak)) << t.text.toStdString();
+        }
+        EXPECT_GT(numbers, 0);
+        for (const PlotLayoutRecorder::Curve& c : recorder.curves)
+            EXPECT_NE(c.colour, QColor(150, 0, 0)) << "the computed curve is drawn";
+    }
     EXPECT_EQ(view.ResultBox()->title(), QStringLiteral("Result: none"));
     EXPECT_NE(view.ResultBox()->toolTip().toStdString().find("a value it computed is not a finite number"),
               std::string::npos);
@@ -650,7 +691,9 @@ TEST(CTvxAnViewInFrame, AModelThatLeftThePhysicalGivesNoResult)
     QTest::mouseClick(view.Button(kAutoCalculate), Qt::LeftButton);
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.messages()[0].text, why);
+    captions.push_back(sink.messages()[0].caption);
     EXPECT_EQ(view.ResultEdit(2)->text(), QString());
+    EXPECT_EQ(view.ResultEdit(3)->text(), QString());
 
     // Neither View Result nor Result Interface shows its capacities.
     sink.clear();
@@ -659,6 +702,9 @@ TEST(CTvxAnViewInFrame, AModelThatLeftThePhysicalGivesNoResult)
     ASSERT_EQ(sink.count(), 2u);
     EXPECT_EQ(sink.messages()[0].text, why);
     EXPECT_EQ(sink.messages()[1].text, why);
+    captions.push_back(sink.messages()[0].caption);
+    captions.push_back(sink.messages()[1].caption);
+    EXPECT_EQ(captions, std::vector<std::string>(captions.size(), "Warn"));
     EXPECT_EQ(frame.GetFunctionMode(), FrameState::ModeMatchAnalysis);
 
     // Nor does Record Report hand over its signal-matching tables.

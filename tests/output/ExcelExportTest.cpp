@@ -696,3 +696,39 @@ TEST(COfficeExcelTest, SheetWritesAndFits)
 }
 
 } // namespace
+
+// Blow 11 of a drive 0.5 m a blow typed 9.00 m, at blow 4's depth: the
+// monitor marks it "9.00 !", the workbook listed it plain. Its LP cell
+// keeps the number and shows the mark; blow 4's own 9.00 does not, and a
+// line under the table says what the mark means.
+TEST(COfficeExcelTest, DrivingTableMarksALengthOutOfDepthOrder)
+{
+    LanguageScope english(kEnglish);
+    scratch::ScratchFolder folder;
+    CTestInfo info;
+    info.m_strTestDate = "2025-04-18";
+    TestParamBlock params;
+    std::vector<DrivingTableRow> rows(20);
+    for (int b = 1; b <= 20; ++b) {
+        rows[static_cast<std::size_t>(b - 1)].blow = b;
+        rows[static_cast<std::size_t>(b - 1)].embeddedLength = 7.5f + 0.5f * static_cast<float>(b - 1);
+    }
+    rows[10].embeddedLength = 9.0f;
+    COfficeExcel excel;
+    ASSERT_TRUE(excel.Create());
+    ASSERT_TRUE(WritePileDrivingTable(excel, "sheet1", info, params, "kN", rows));
+    int error = 0;
+    ASSERT_TRUE(excel.SaveAs(folder / "marked.xlsx", error));
+    const StoredCells cells = ReadStoredCells(docx::Unzip(folder / "marked.xlsx"));
+    for (int b = 1; b <= 20; ++b) {
+        SCOPED_TRACE(b);
+        const StoredCell& lp = cells.at(CellName(12 + b, 3));
+        EXPECT_TRUE(lp.number);
+        EXPECT_DOUBLE_EQ(std::stod(lp.value), static_cast<double>(rows[static_cast<std::size_t>(b - 1)].embeddedLength));
+        EXPECT_EQ(lp.format.find('!') != std::string::npos, b == 11) << lp.format;
+    }
+    bool said = false;
+    for (const auto& [name, cell] : cells)
+        said = said || cell.value.find("out of depth order") != std::string::npos;
+    EXPECT_TRUE(said);
+}

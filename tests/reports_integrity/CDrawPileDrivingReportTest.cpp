@@ -339,3 +339,39 @@ TEST_F(CDrawPileDrivingReportTest, WordTablesFollowThePagination)
 }
 
 } // namespace
+
+// A drive 0.5 m a blow whose blow 11 was typed 9.00 m (blow 4's depth): the
+// monitor marks it "9.00 !", the printed and the Word report listed it
+// plain. Both mark that length alone and say what the mark means under the
+// table.
+TEST_F(CDrawPileDrivingReportTest, ALengthOutOfDepthOrderIsMarkedInBothReports)
+{
+    r.content.m_nFlags[CPileDrivingPrintContent::printEmbeddedLength] = 1;
+    std::vector<PileDrivingBlowEntry> entries = Entries(20);
+    for (PileDrivingBlowEntry& e : entries) {
+        e.average.embeddedLength = 7.0f + 0.5f * static_cast<float>(e.average.blowNumber);
+        e.embeddedLength = e.average.embeddedLength;
+        if (e.average.blowNumber == 11)
+            e.average.embeddedLength = e.embeddedLength = 9.0f;
+    }
+    r.content.m_nTablePageCount = CountTablePages(20, r.content.m_nRowsPerPage);
+    ASSERT_EQ(r.content.m_nTablePageCount, 1);
+    const std::vector<QString> printed = DrawPages(r, entries, 1).front();
+    const auto has = [](const QString& text, const char* part) { return text.contains(QString::fromUtf8(part)); };
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), QStringLiteral("9.00 !")), 1);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), QStringLiteral("9.00")), 1) << "blow 4's own 9.00";
+    EXPECT_EQ(std::count_if(printed.begin(), printed.end(), [&](const QString& t) { return has(t, " !"); }), 1);
+    EXPECT_TRUE(std::any_of(printed.begin(), printed.end(),
+                            [&](const QString& t) { return has(t, "out of depth order"); }));
+
+    CDrawPileDrivingReport report(&r.content, &r.dictionary);
+    report.SetBlows(entries);
+    std::string xml;
+    ASSERT_NO_FATAL_FAILURE(WriteDocument(report, "marked.docx", xml));
+    std::size_t marked = 0;
+    for (std::size_t at = xml.find(">9.00 !<"); at != std::string::npos; at = xml.find(">9.00 !<", at + 1))
+        ++marked;
+    EXPECT_EQ(marked, 1u);
+    EXPECT_NE(xml.find(">9.00<"), std::string::npos);
+    EXPECT_NE(xml.find("out of depth order"), std::string::npos);
+}

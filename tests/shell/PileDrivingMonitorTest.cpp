@@ -1012,6 +1012,49 @@ TEST_F(PileDrivingMonitorTest, ABlowOutOfDepthOrderIsMarked)
     EXPECT_EQ(marked, 1);
 }
 
+// Blow 11 of the sample typed 9.00 m, at the depth of blow 4: the blow
+// table marked "9.00 !", the group table listed the same length plain. Both
+// mark it, and only it: blow 4's own 9.00 m stays plain.
+TEST_F(PileDrivingMonitorTest, ALengthTypedOutOfDepthOrderIsMarkedInBothTables)
+{
+    CEditListCtrl* groups = view.GroupTable();
+    const auto rowOf = [this, groups](int firstBlow) {
+        for (int row = 0; row < groups->rowCount(); ++row) {
+            if (Cell(groups, row, 3) == QString::number(firstBlow))
+                return row;
+        }
+        return -1;
+    };
+    const auto click = [groups](int row) {
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                          groups->visualRect(groups->model()->index(row, 0)).center());
+    };
+    ASSERT_GE(rowOf(11), 0);
+    click(rowOf(11));
+    ASSERT_EQ(frame.frameState().GetCurrentBlow(), 11);
+    TypeShownLength("9.00");
+    for (int row = 0; row < groups->rowCount(); ++row) {
+        const bool eleven = Cell(groups, row, 3) == QStringLiteral("11");
+        EXPECT_EQ(Cell(groups, row, 1).endsWith(QStringLiteral(" !")), eleven) << Cell(groups, row, 1).toStdString();
+        if (eleven) {
+            EXPECT_EQ(Cell(groups, row, 1), QStringLiteral("9.00 !"));
+            EXPECT_FALSE(groups->item(row, 1)->toolTip().isEmpty());
+        }
+    }
+    for (const int blow : {11, 4}) {
+        SCOPED_TRACE(blow);
+        click(rowOf(blow));
+        bool listed = false;
+        for (int r = 1; r < view.BlowTable()->rowCount(); ++r) {
+            if (Cell(view.BlowTable(), r, 1) != QString::number(blow))
+                continue;
+            listed = true;
+            EXPECT_EQ(Cell(view.BlowTable(), r, 2), blow == 11 ? QStringLiteral("9.00 !") : QStringLiteral("9.00"));
+        }
+        EXPECT_TRUE(listed);
+    }
+}
+
 // Where every blow went in alike (P07: 0.5 m a blow), or alike but for its
 // last blow, or the lengths are typed to the cm while blows go in by less,
 // the lengths cannot tell the step counted over: the side panel says the

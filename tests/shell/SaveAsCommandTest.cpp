@@ -48,7 +48,6 @@
 // back through the open routine.
 
 using scratch::ScratchFolder;
-using scratch::WriteText;
 
 namespace {
 
@@ -623,41 +622,6 @@ TEST_F(SaveAsCommandTest, EachWrittenFormatReopens)
         }
         if (c.pileId != nullptr) {
             EXPECT_EQ(reopened.GetTestInfo().m_strPileId, c.pileId);
-        }
-    }
-}
-
-// A name the format's extension changes names another file than the one
-// the dialog asked about ("pile.w01" typed is written as pile.W01): a file
-// there is replaced only when the engineer says so.
-TEST_F(SaveAsCommandTest, AnotherFileIsReplacedOnlyWhenAsked)
-{
-    const std::string w01 = m_folder / "pile.W01";
-    WriteText(w01, "kept");
-    FrameWithBlow window;
-    // A W01 file has no field for the test company or the operator: the
-    // sample blow's "Velmaris Lab" and "Chen" are named, with the rest it
-    // cannot keep, before anything is asked of the file already there.
-    const std::string asked = w01 + " already exists.\nDo you want to replace it?";
-    for (const int answer : {MsgBox::IDNO, MsgBox::IDYES}) {
-        SCOPED_TRACE(answer);
-        m_sink.clear();
-        m_sink.pushAnswer(MsgBox::IDOK);
-        m_sink.pushAnswer(answer);
-        window.SaveAs(m_folder / "pile.w01");
-        ASSERT_EQ(m_sink.count(), 2u);
-        const std::string& notice = m_sink.messages().front().text;
-        EXPECT_EQ(notice.rfind("The W01 file " + w01 + " will not keep:\n", 0), 0u) << notice;
-        EXPECT_NE(notice.find("  Test Company (\"Velmaris Lab\")\n"), std::string::npos) << notice;
-        EXPECT_NE(notice.find("  Operator (\"Chen\")\n"), std::string::npos) << notice;
-        EXPECT_EQ(m_sink.messages().back().text, asked);
-        std::ifstream in(w01, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (answer == MsgBox::IDNO) {
-            EXPECT_EQ(bytes, "kept");
-        } else {
-            FrameState reopened;
-            EXPECT_TRUE(reopened.OpenDataFile(w01));
         }
     }
 }

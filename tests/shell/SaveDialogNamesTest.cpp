@@ -163,6 +163,24 @@ QByteArray Bytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Every case works in a scratch folder, which is also the data home,
+// beside a copy of the 20-blow sample, in English, its messages recorded.
+class SaveDialogNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_NO_FATAL_FAILURE(CopyWritable(Sample("P07.VMDX"), record));
+    }
+
+    LanguageScope english{kEnglish};
+    RecordingMessageSink sink;
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    scratch::EnvScope dataHome{"XDG_DATA_HOME", (folder.path() + "/data").toStdString()};
+    QString record = folder.filePath(QStringLiteral("P07.VMDX"));
+};
+
 } // namespace
 
 // A name with a dot keeps every character and takes the chosen type's
@@ -171,16 +189,8 @@ QByteArray Bytes(const QString& path)
 // refused to open. Every dialog starts in the record's folder; the question
 // before replacing is asked of the file the save writes, and No keeps it;
 // a name ending in another type the dialog offers is said before the save.
-TEST(SaveDialogNamesTest, TypedNamesWithDotsKeepEveryCharacterAndTakeTheTypeChosen)
+TEST_F(SaveDialogNamesTest, TypedNamesWithDotsKeepEveryCharacterAndTakeTheTypeChosen)
 {
-    LanguageScope english(kEnglish);
-    RecordingMessageSink sink;
-    ConfigHomeScope config;
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const scratch::EnvScope dataHome("XDG_DATA_HOME", (folder.path() + "/data").toStdString());
-    const QString record = folder.filePath(QStringLiteral("P07.VMDX"));
-    ASSERT_NO_FATAL_FAILURE(CopyWritable(Sample("P07.VMDX"), record));
 
     struct Case {
         const char* name;
@@ -271,16 +281,8 @@ TEST(SaveDialogNamesTest, TypedNamesWithDotsKeepEveryCharacterAndTakeTheTypeChos
 // dialogs started in the working folder or HOME. They start in the
 // record's folder, name the file as every save dialog does and ask before
 // replacing it.
-TEST(SaveDialogNamesTest, PicturesAndReportsAskBeforeReplacingTheFileTheyWrite)
+TEST_F(SaveDialogNamesTest, PicturesAndReportsAskBeforeReplacingTheFileTheyWrite)
 {
-    LanguageScope english(kEnglish);
-    RecordingMessageSink sink;
-    ConfigHomeScope config;
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const scratch::EnvScope dataHome("XDG_DATA_HOME", (folder.path() + "/data").toStdString());
-    const QString record = folder.filePath(QStringLiteral("P07.VMDX"));
-    ASSERT_NO_FATAL_FAILURE(CopyWritable(Sample("P07.VMDX"), record));
     const RevealFunction reveal = SetRevealFunction([](const QString&) {});
     const CWordOffice::OpenFunction open = CWordOffice::SetOpenFunction([](const std::string&) { return true; });
 
@@ -336,14 +338,8 @@ TEST(SaveDialogNamesTest, PicturesAndReportsAskBeforeReplacingTheFileTheyWrite)
 // reopens with both, its capacity and markers; saved again from the
 // reopened analysis, every byte the first save wrote comes back; and the
 // tool reads the record's method.
-TEST(SaveDialogNamesTest, ACaseRecordReopensWithItsMethodAndEveryFieldItWrites)
+TEST_F(SaveDialogNamesTest, ACaseRecordReopensWithItsMethodAndEveryFieldItWrites)
 {
-    LanguageScope english(kEnglish);
-    RecordingMessageSink sink;
-    ConfigHomeScope config;
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const scratch::EnvScope dataHome("XDG_DATA_HOME", (folder.path() + "/data").toStdString());
     const QString first = folder.filePath(QStringLiteral("res 1.5m.cas"));
     const QString second = folder.filePath(QStringLiteral("res 1.5m again.cas"));
 
@@ -408,4 +404,67 @@ TEST(SaveDialogNamesTest, ACaseRecordReopensWithItsMethodAndEveryFieldItWrites)
     const ToolRun run = RunQueryTool({QStringLiteral("open"), first}, folder.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("\"method\": \"rmx\""), std::string::npos) << run.out.substr(0, 2000);
+}
+
+// Save As writes a name in its format's own capitals ("pile 16.5m.qtv"
+// typed is written as "pile 16.5m.QTV", "pile.w01" as "pile.W01"). The
+// dialog asked about the name typed, which does not exist, and closed; the
+// file written was asked about afterwards, behind the list of what the
+// format cannot keep, and No ended the save. The dialog now asks about the
+// file written while it is open: No goes back to the name with nothing
+// written or listed, Yes replaces it after the list.
+TEST_F(SaveDialogNamesTest, SaveAsAsksAboutTheFileItWritesWhateverTheCaseTyped)
+{
+
+    struct Case {
+        const char* typed;
+        const char* written;
+        // The questions before the replace: a typed W01 is said first.
+        int before;
+    };
+    const Case cases[] = {
+        {"pile 16.5m.qtv", "pile 16.5m.QTV", 0},
+        {"pile 16.5m.Qtv", "pile 16.5m.QTV", 0},
+        {"pile.w01", "pile.W01", 1},
+    };
+    for (const Case& c : cases) {
+        for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+            SCOPED_TRACE(testing::Message() << c.typed << (answer == QMessageBox::Yes ? ", Yes" : ", No"));
+            const QString written = folder.filePath(QString::fromLatin1(c.written));
+            QFile there(written);
+            ASSERT_TRUE(there.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            there.write("kept");
+            there.close();
+            ProgramFrame program;
+            program.Open(kOpenWaveFile, record);
+            std::vector<QMessageBox::StandardButton> answers(static_cast<std::size_t>(c.before), QMessageBox::Ok);
+            answers.push_back(answer);
+            SaveDialogWork work(1, QString::fromLatin1(c.typed), answers);
+            WhenDialogOpens<QTVSaveDlg>([&work](QTVSaveDlg& dialog) {
+                WorkSaveDialog(work);
+                ClickShownButton(dialog, QStringLiteral("Save"));
+                if (dialog.isVisible())
+                    ClickShownButton(dialog, QStringLiteral("Cancel"));
+            });
+            sink.clear();
+            RunFrameCommand(program.frame, kSaveAs);
+            ASSERT_EQ(work.questions.size(), static_cast<qsizetype>(c.before + 1));
+            EXPECT_EQ(work.questions.back(),
+                      QString::fromLatin1(c.written) + QStringLiteral(" already exists.\nDo you want to replace it?"));
+            // No leaves the engineer at the name; nothing was listed.
+            EXPECT_EQ(work.cancelled, answer == QMessageBox::No);
+            EXPECT_FALSE(QFile::exists(folder.filePath(QString::fromLatin1(c.typed))));
+            if (answer == QMessageBox::No) {
+                EXPECT_EQ(sink.count(), 0u) << sink.messages().front().text;
+                EXPECT_EQ(Bytes(written), QByteArray("kept"));
+            } else {
+                // What the format cannot keep is listed after the
+                // question, naming the file written; nothing is asked twice.
+                ASSERT_EQ(sink.count(), 1u);
+                EXPECT_NE(sink.messages()[0].text.find(c.written), std::string::npos) << sink.messages()[0].text;
+                FrameState reopened;
+                EXPECT_TRUE(reopened.OpenDataFile(written.toStdString()));
+            }
+        }
+    }
 }

@@ -1297,4 +1297,27 @@ TEST(TarvexInspectTest, DrivingRecordsReportListsEveryBlow)
         EXPECT_EQ(Value(report.output, "table_pages"), 3.0);
     }
 }
+
+// Blow 11 of a drive 0.5 m a blow typed 9.00 m, at blow 4's depth: the
+// window marks its length "9.00 !"; `driving` says the same of it alone.
+TEST(TarvexInspectTest, DrivingNamesALengthOutOfDepthOrder)
+{
+    const scratch::ScratchFolder folder;
+    std::vector<float> lengths;
+    for (int b = 1; b <= 20; ++b)
+        lengths.push_back(7.0f + 0.5f * static_cast<float>(b));
+    lengths[10] = 9.0f;
+    const Result run = RunQueryTool({"driving", WriteDrivingRecord(folder, "typed-off.VMDX", lengths)});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::regex blow(R"re(\{"blow": (\d+),([^{}]*)\})re");
+    std::vector<int> marked;
+    int blows = 0;
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), blow); it != std::sregex_iterator(); ++it) {
+        ++blows;
+        if ((*it)[2].str().find("\"out_of_depth_order\": true") != std::string::npos)
+            marked.push_back(std::stoi((*it)[1]));
+    }
+    EXPECT_EQ(blows, 20);
+    EXPECT_EQ(marked, std::vector<int>{11});
+}
 #endif

@@ -154,10 +154,16 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     json.BeginLines('{');
     json.Key("blows");
     json.BeginLines('[');
+    const std::vector<std::int32_t> outOfOrder = monitor.OutOfDepthOrder();
     for (const PileDrivingBlowRecord& r : monitor.Records().Records()) {
         json.Begin('{');
         json.MemberInt("blow", r.blowNumber);
         json.MemberShortest("embedded_length", r.embeddedLength);
+        // Marked as the window marks it: the length breaks the depth order.
+        if (std::binary_search(outOfOrder.begin(), outOfOrder.end(), r.blowNumber)) {
+            json.Key("out_of_depth_order");
+            json.Bool(true);
+        }
         WriteValues(json, r);
         json.End('}');
     }
