@@ -3,17 +3,21 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
-// Whether a value can be one of a pile's: what every reader asks of the
-// parameters a record states before its blow is shown, and what the side
-// panel asks of a typed value. A blow whose pile has no length, a negative
+// Whether a value can be one of a pile's, its hammer's or its gauges': what
+// every reader asks of the values a record states before its blow is shown,
+// what every dialog, box and tool option asks of a typed value, and what
+// Save As asks before it writes. A blow whose pile has no length, a negative
 // area or a wave speed no material carries still gives numbers (t2 before
 // the impact, capacities of millions of kN, integrity class I), so such a
-// value is refused with its name, its value and the range a pile has.
+// value is refused with its name, its value and its range. The ranges are
+// kept in one table (RangeTable), so that no path takes a value another
+// refuses.
 enum class PileParam {
     PileLength,       // m
-    EmbeddedLength,   // m
+    EmbeddedLength,   // m, also the pile-driving lengths (initial, last)
     TestLength,       // m, the pile below the gauges
     Area,             // m²
     Perimeter,        // m, the section's circumference
@@ -23,6 +27,11 @@ enum class PileParam {
     Jc,               // CASE damping factor
     Sensitivity,      // a channel's sensitivity
     ReplayFactor,     // a channel's replay factor
+    DropHeight,       // m, the hammer's
+    HammerWeight,     // kN
+    SectionDimension, // m, a side, diameter or thickness of the section
+    DrivingStep,      // m, the embedded length between pile-driving groups
+    Gravity,          // m/s², g for forces shown in tonnes
 };
 
 // The values a pile can have, in the units the program keeps (those of the
@@ -36,6 +45,23 @@ struct PileParamRange {
 
     bool Holds(float value) const;
 };
+
+// One row of the table: the value's range and how a refusal tells it.
+struct RangedValue {
+    PileParam param;
+    PileParamRange range;
+    const char* english; // "wave speed"
+    const char* chinese;
+    const char* unit; // as told, "" for none
+    // Wave speeds are kept in km/s and told in m/s, as the engineer types
+    // and reads them.
+    float toTold;
+    const char* who; // "a pile" in "a pile has 1 to 1000 m"
+    const char* whoZh;
+};
+
+// Every ranged value, in the order of PileParam.
+std::span<const RangedValue> RangeTable();
 
 // One blow's parameters that the CASE values are computed from.
 struct PileBlowParams {
@@ -52,6 +78,7 @@ struct PileBlowParams {
 class PileParamCheck {
 public:
     static PileParamRange Range(PileParam param);
+    static const RangedValue& Entry(PileParam param);
     // The parameter's name in the interface language ("wave speed", "波速").
     static std::string Name(PileParam param);
     // Empty when a pile can have the value; otherwise the name, the value

@@ -1,0 +1,94 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// The one table of the ranges the program holds its values to. Every reader,
+// dialog, box, tool option and writer asks PileParamCheck, which reads here.
+#include "PileParamCheck.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<RangedValue, 16> kRanges{{
+    // No pile tested with a hammer is shorter than a metre: the gauges sit a
+    // diameter or two below the head, and the signal-matching model needs
+    // two segments of at least half a metre. None is a kilometre long.
+    // Whether the record lasts long enough for its length is the blow's
+    // check.
+    {PileParam::PileLength, {1.0f, 1000.0f}, "pile length", "桩长", "m", 1.0f, "a pile", "桩"},
+    // Before the first blow a pile may stand on the ground. The pile-driving
+    // lengths (initial, last) are embedded lengths too.
+    {PileParam::EmbeddedLength, {0.0f, 1000.0f}, "embedded length", "入土深度", "m", 1.0f, "a pile", "桩"},
+    {PileParam::TestLength, {1.0f, 1000.0f}, "test length (below the gauges)", "测点下桩长", "m", 1.0f, "a pile",
+     "桩"},
+    // The slenderest driven pile, a steel bar micropile of 25 mm, has
+    // 4.9 cm²: 1 cm² leaves a margin below every pile. The largest bored
+    // piles are 5 m across (19.6 m²), a barrette's panel has some 10 m², a
+    // driven pile's steel or concrete far less: 20 m² is beyond every one of
+    // them (100 m² from a damaged field gave capacities of 1.6 million kN).
+    {PileParam::Area, {1e-4f, 20.0f}, "area", "截面积", "m²", 1.0f, "a pile", "桩"},
+    // Of the sections the area takes: 1 cm² has 3.5 cm round a circle and
+    // 4 cm round a square, so 1 cm is below every one; 20 m² has 16 m round
+    // a circle and 24 m round a 2 m x 10 m panel, and the H and thin-walled
+    // sections with more perimeter per area are far smaller: 100 m is beyond
+    // every pile.
+    {PileParam::Perimeter, {0.01f, 100.0f}, "perimeter", "周长", "m", 1.0f, "a pile", "桩"},
+    // Every pile material carries a stress wave at 1500 to 10000 m/s: timber
+    // and concrete at some 3000 to 4500, steel at 5100 to 5200. Outside it
+    // the impedance and 2L/c are no pile's (32767 m/s from a damaged field
+    // gave capacities of 80,000 kN).
+    {PileParam::WaveSpeed, {1.5f, 10.0f}, "wave speed", "波速", "m/s", 1000.0f, "a pile", "桩"},
+    {PileParam::OverallWaveSpeed, {1.5f, 10.0f}, "overall wave speed", "整桩波速", "m/s", 1000.0f, "a pile", "桩"},
+    // The lightest pile material, timber, has 400 to 900 kg/m³ (even balsa
+    // 150): 100 kg/m³ leaves a margin below every pile. The upper bound,
+    // above every metal, is the one the program has always taken from the
+    // engineer.
+    {PileParam::Density, {100.0f, 23000.0f}, "density", "密度", "kg/m³", 1.0f, "a pile", "桩"},
+    // The CASE damping factor is a fraction of the impedance.
+    {PileParam::Jc, {0.0f, 1.0f}, "Jc", "Jc", "", 1.0f, "a pile", "桩"},
+    // Sensitivities of pile-test transducers are a few tenths to a few
+    // hundred (mV/g, µV/µε); a gain of a million or more turns every count
+    // into a force or speed no hammer makes. No sensor has a sensitivity of
+    // 0 or below: a negative one turns the channel's wave round (tension in
+    // a concrete pile, capacities four times the pile's), and below 0.0001
+    // the blow record cannot scale a channel. (A record's 0 says a channel
+    // has no sensor: its readers take it.)
+    {PileParam::Sensitivity, {1.0e-4f, 1.0e6f}, "sensitivity", "灵敏度", "", 1.0f, "a sensor", "传感器"},
+    // Replay factors are about 1. The program writes 0 for a channel left
+    // out of the choice, and the readers take the size of a signed one, so
+    // only the size is bounded.
+    {PileParam::ReplayFactor, {0.0f, 1.0e6f, true, true}, "replay factor", "修正系数", "", 1.0f, "a pile", "桩"},
+    // A drop of a centimetre to a hundred metres, a ram of 10 N to 100,000 t:
+    // what the parameter dialog has always taken. Beyond them a hammer's
+    // energy and the capacities worked from it are no hammer's (1e30 kN gave
+    // an energy of 2.27e32 kN).
+    {PileParam::DropHeight, {0.01f, 100.0f}, "drop height", "落距", "m", 1.0f, "a hammer", "锤"},
+    {PileParam::HammerWeight, {0.01f, 1.0e6f}, "hammer weight", "锤重", "kN", 1.0f, "a hammer", "锤"},
+    // A side, diameter or wall of a section, 0 where the shape has none: the
+    // largest bored piles are 5 m across and a barrette's panel 10 m long;
+    // 20 m is beyond every one.
+    {PileParam::SectionDimension, {0.0f, 20.0f}, "section dimension", "截面尺寸", "m", 1.0f, "a section", "截面"},
+    // The embedded length between two groups of blows: lengths are typed to
+    // the millimetre, and no step is longer than a pile.
+    {PileParam::DrivingStep, {0.001f, 1000.0f}, "increment", "入土桩长增量", "m", 1.0f, "a step", "增量"},
+    // The gravity forces are turned into tonnes with: 9.78 m/s² at the
+    // equator to 9.83 at the poles, with a margin.
+    {PileParam::Gravity, {9.7f, 9.9f}, "g", "g", "m/s²", 1.0f, "the earth", "地球"},
+}};
+
+constexpr bool InEnumOrder()
+{
+    for (std::size_t i = 0; i < kRanges.size(); ++i) {
+        if (static_cast<std::size_t>(kRanges[i].param) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(InEnumOrder(), "the range table is indexed by PileParam");
+static_assert(kRanges.size() == static_cast<std::size_t>(PileParam::Gravity) + 1, "every PileParam has its range");
+
+} // namespace
+
+std::span<const RangedValue> RangeTable()
+{
+    return kRanges;
+}
