@@ -504,19 +504,24 @@ std::string CVmdFile::BlowFault() const
         // The header's other numbers the program reads; the pile's own are
         // held to a pile's ranges below.
         const bool section = GetVersion() == 2;
+        // The section's dimensions are stored in mm.
+        constexpr float kMm = 0.001f;
+        constexpr auto kDim = PileParam::SectionDimension;
         const std::array<blowfault::HeaderNumber, 9> numbers{{
             {"pile length", "桩长", "m", h.pileLength},
             {"embedded length", "入土深度", "m", h.embeddedLength},
             {"second area", "第二面积", "m²", h.secondArea},
-            {"drop height", "落距", "m", h.dropHeight},
-            {"hammer weight", "锤重", "kN", h.hammerWeight},
-            {"section dimension 1", "截面尺寸 1", "mm", section ? h.sectionDims[0] : 0.0f},
-            {"section dimension 2", "截面尺寸 2", "mm", section ? h.sectionDims[1] : 0.0f},
-            {"section dimension 3", "截面尺寸 3", "mm", section ? h.sectionDims[2] : 0.0f},
-            {"section dimension 4", "截面尺寸 4", "mm", section ? h.sectionDims[3] : 0.0f},
+            {"drop height", "落距", "m", h.dropHeight, PileParam::DropHeight, 1.0f, true},
+            {"hammer weight", "锤重", "kN", h.hammerWeight, PileParam::HammerWeight, 1.0f, true},
+            {"section dimension 1", "截面尺寸 1", "mm", section ? h.sectionDims[0] : 0.0f, kDim, kMm},
+            {"section dimension 2", "截面尺寸 2", "mm", section ? h.sectionDims[1] : 0.0f, kDim, kMm},
+            {"section dimension 3", "截面尺寸 3", "mm", section ? h.sectionDims[2] : 0.0f, kDim, kMm},
+            {"section dimension 4", "截面尺寸 4", "mm", section ? h.sectionDims[3] : 0.0f, kDim, kMm},
         }};
         fault = blowfault::HeaderNumbers(numbers);
     }
+    if (fault.empty())
+        fault = blowfault::PileLengths(h.pileLength, h.embeddedLength);
     if (fault.empty()) {
         fault = PileParamCheck::Check(PileBlowParams{
             .testLength = h.testLength,
