@@ -63,7 +63,7 @@ PileParamRange PileParamCheck::Range(PileParam param)
 
 const RangedValue& PileParamCheck::Entry(PileParam param)
 {
-    return RangeTable()[static_cast<std::size_t>(param)];
+    return kRangeTable[static_cast<std::size_t>(param)];
 }
 
 std::string PileParamCheck::Name(PileParam param)

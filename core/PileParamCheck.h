@@ -3,65 +3,9 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 
-// Whether a value can be one of a pile's, its hammer's or its gauges': what
-// every reader asks of the values a record states before its blow is shown,
-// what every dialog, box and tool option asks of a typed value, and what
-// Save As asks before it writes. A blow whose pile has no length, a negative
-// area or a wave speed no material carries still gives numbers (t2 before
-// the impact, capacities of millions of kN, integrity class I), so such a
-// value is refused with its name, its value and its range. The ranges are
-// kept in one table (RangeTable), so that no path takes a value another
-// refuses.
-enum class PileParam {
-    PileLength,       // m
-    EmbeddedLength,   // m, also the pile-driving lengths (initial, last)
-    TestLength,       // m, the pile below the gauges
-    Area,             // m²
-    Perimeter,        // m, the section's circumference
-    WaveSpeed,        // c at the gauges, km/s (told in m/s)
-    OverallWaveSpeed, // c_L, km/s (told in m/s)
-    Density,          // kg/m³
-    Jc,               // CASE damping factor
-    Sensitivity,      // a channel's sensitivity
-    ReplayFactor,     // a channel's replay factor
-    DropHeight,       // m, the hammer's
-    HammerWeight,     // kN
-    SectionDimension, // m, a side, diameter or thickness of the section
-    DrivingStep,      // m, the embedded length between pile-driving groups
-    Gravity,          // m/s², g for forces shown in tonnes
-};
-
-// The values a pile can have, in the units the program keeps (those of the
-// test parameter block). A gain's range bounds its size: its sign may turn
-// a channel round, and below 0.001 the channel is left without data.
-struct PileParamRange {
-    float low = 0.0f;
-    float high = 0.0f;
-    bool lowIncluded = true;
-    bool ofMagnitude = false; // the range bounds abs(value)
-
-    bool Holds(float value) const;
-};
-
-// One row of the table: the value's range and how a refusal tells it.
-struct RangedValue {
-    PileParam param;
-    PileParamRange range;
-    const char* english; // "wave speed"
-    const char* chinese;
-    const char* unit; // as told, "" for none
-    // Wave speeds are kept in km/s and told in m/s, as the engineer types
-    // and reads them.
-    float toTold;
-    const char* who; // "a pile" in "a pile has 1 to 1000 m"
-    const char* whoZh;
-};
-
-// Every ranged value, in the order of PileParam.
-std::span<const RangedValue> RangeTable();
+#include "RangeTable.h"
 
 // One blow's parameters that the CASE values are computed from.
 struct PileBlowParams {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -41,9 +42,9 @@ constexpr std::size_t kFileHeaderSize = CVmdFile::kMagicSize + 3 * 4;
 constexpr std::uint64_t kDrivingStepOffset = kFileHeaderSize;
 constexpr std::array<char, 4> kDrivingStepTag = {'D', 'S', 'T', 'P'};
 constexpr std::size_t kDrivingStepSize = 8;
-constexpr float kLongestDrivingStep = 1000.0f;
-// The panel, the tool and the groups take no step finer than theirs.
-constexpr float kShortestDrivingStep = CPileDrivingStats::kShortestIncrement;
+// The panel, the tool and the groups take the same steps.
+constexpr float kLongestDrivingStep = RangeOf(PileParam::DrivingStep).high;
+constexpr float kShortestDrivingStep = RangeOf(PileParam::DrivingStep).low;
 
 // Where the bytes come from: an open file or an image in memory. Both check
 // the range against their size before they copy.
@@ -94,6 +95,7 @@ struct Layout {
     VmdTestInfo info;
     std::uint64_t recordSize = 0;
     float drivingStep = 0.0f;
+    std::optional<float> refusedStep;
 };
 
 // Reads the file header and the test information and checks them against
@@ -121,9 +123,13 @@ bool ReadLayout(const ByteSource& src, Layout& out, std::string& fault)
             ByteReader in(step);
             std::array<char, 4> tag{};
             float value = 0.0f;
-            if (in.readBytes(std::span<char>(tag)) && in.readF32(value) && tag == kDrivingStepTag
-                && std::isfinite(value) && value >= kShortestDrivingStep && value <= kLongestDrivingStep)
-                out.drivingStep = value;
+            if (in.readBytes(std::span<char>(tag)) && in.readF32(value) && tag == kDrivingStepTag) {
+                // WriteDrivingStep clears the value to 0 with its tag.
+                if (std::isfinite(value) && value >= kShortestDrivingStep && value <= kLongestDrivingStep)
+                    out.drivingStep = value;
+                else if (value != 0.0f)
+                    out.refusedStep = value;
+            }
         }
     }
     if (out.infoOffset < 0 || out.blowOffset < 0) {
@@ -377,9 +383,10 @@ void CVmdFile::Release()
 }
 
 void CVmdFile::AdoptHeader(const Magic& magic, std::int32_t kind, const VmdTestInfo& info,
-                           const VmdBlowHeader& header, float drivingStep)
+                           const VmdBlowHeader& header, float drivingStep, std::optional<float> refusedStep)
 {
     m_fDrivingStep = drivingStep;
+    m_RefusedDrivingStep = refusedStep;
     m_Magic = magic;
     m_nKind = kind;
     m_TestInfo = info;
@@ -399,7 +406,7 @@ bool CVmdFile::Read(const std::string& path, int blow)
     if (!ParseBlow(FileSource(file), blow, parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
-                parsed.layout.drivingStep);
+                parsed.layout.drivingStep, parsed.layout.refusedStep);
     m_Channels = std::move(parsed.channels);
     return true;
 }
@@ -411,7 +418,7 @@ bool CVmdFile::ReadImage(std::span<const std::uint8_t> image, int blow)
     if (!ParseBlow(ImageSource(image), blow, parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
-                parsed.layout.drivingStep);
+                parsed.layout.drivingStep, parsed.layout.refusedStep);
     m_Channels = std::move(parsed.channels);
     return true;
 }
@@ -428,7 +435,7 @@ bool CVmdFile::ReadHeader(const std::string& path)
     if (!ParseHeader(FileSource(file), parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
-                parsed.layout.drivingStep);
+                parsed.layout.drivingStep, parsed.layout.refusedStep);
     return true;
 }
 
@@ -439,7 +446,7 @@ bool CVmdFile::ReadHeaderImage(std::span<const std::uint8_t> image)
     if (!ParseHeader(ImageSource(image), parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
-                parsed.layout.drivingStep);
+                parsed.layout.drivingStep, parsed.layout.refusedStep);
     return true;
 }
 

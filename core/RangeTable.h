@@ -1,14 +1,69 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+#pragma once
+
 // The one table of the ranges the program holds its values to. Every reader,
-// dialog, box, tool option and writer asks PileParamCheck, which reads here.
-#include "PileParamCheck.h"
+// dialog, box, tool option and writer asks it, through PileParamCheck or,
+// for a constant, RangeOf.
 
 #include <array>
+#include <cstddef>
 
-namespace {
+// Whether a value can be one of a pile's, its hammer's or its gauges': what
+// every reader asks of the values a record states before its blow is shown,
+// what every dialog, box and tool option asks of a typed value, and what
+// Save As asks before it writes. A blow whose pile has no length, a negative
+// area or a wave speed no material carries still gives numbers (t2 before
+// the impact, capacities of millions of kN, integrity class I), so such a
+// value is refused with its name, its value and its range. The ranges are
+// kept in one table (kRangeTable), so that no path takes a value another
+// refuses.
+enum class PileParam {
+    PileLength,       // m
+    EmbeddedLength,   // m, also the pile-driving lengths (initial, last)
+    TestLength,       // m, the pile below the gauges
+    Area,             // m²
+    Perimeter,        // m, the section's circumference
+    WaveSpeed,        // c at the gauges, km/s (told in m/s)
+    OverallWaveSpeed, // c_L, km/s (told in m/s)
+    Density,          // kg/m³
+    Jc,               // CASE damping factor
+    Sensitivity,      // a channel's sensitivity
+    ReplayFactor,     // a channel's replay factor
+    DropHeight,       // m, the hammer's
+    HammerWeight,     // kN
+    SectionDimension, // m, a side, diameter or thickness of the section
+    DrivingStep,      // m, the embedded length between pile-driving groups
+    Gravity,          // m/s², g for forces shown in tonnes
+};
 
-constexpr std::array<RangedValue, 16> kRanges{{
+// The values a pile can have, in the units the program keeps (those of the
+// test parameter block). A gain's range bounds its size: its sign may turn
+// a channel round, and below 0.001 the channel is left without data.
+struct PileParamRange {
+    float low = 0.0f;
+    float high = 0.0f;
+    bool lowIncluded = true;
+    bool ofMagnitude = false; // the range bounds abs(value)
+
+    bool Holds(float value) const;
+};
+
+// One row of the table: the value's range and how a refusal tells it.
+struct RangedValue {
+    PileParam param;
+    PileParamRange range;
+    const char* english; // "wave speed"
+    const char* chinese;
+    const char* unit; // as told, "" for none
+    // Wave speeds are kept in km/s and told in m/s, as the engineer types
+    // and reads them.
+    float toTold;
+    const char* who; // "a pile" in "a pile has 1 to 1000 m"
+    const char* whoZh;
+};
+
+inline constexpr std::array<RangedValue, 16> kRangeTable{{
     // No pile tested with a hammer is shorter than a metre: the gauges sit a
     // diameter or two below the head, and the signal-matching model needs
     // two segments of at least half a metre. None is a kilometre long.
@@ -75,20 +130,19 @@ constexpr std::array<RangedValue, 16> kRanges{{
     {PileParam::Gravity, {9.7f, 9.9f}, "g", "g", "m/s²", 1.0f, "the earth", "地球"},
 }};
 
-constexpr bool InEnumOrder()
+constexpr bool RangeTableInEnumOrder()
 {
-    for (std::size_t i = 0; i < kRanges.size(); ++i) {
-        if (static_cast<std::size_t>(kRanges[i].param) != i)
+    for (std::size_t i = 0; i < kRangeTable.size(); ++i) {
+        if (static_cast<std::size_t>(kRangeTable[i].param) != i)
             return false;
     }
     return true;
 }
-static_assert(InEnumOrder(), "the range table is indexed by PileParam");
-static_assert(kRanges.size() == static_cast<std::size_t>(PileParam::Gravity) + 1, "every PileParam has its range");
+static_assert(RangeTableInEnumOrder(), "the range table is indexed by PileParam");
+static_assert(kRangeTable.size() == static_cast<std::size_t>(PileParam::Gravity) + 1, "every PileParam has its range");
 
-} // namespace
-
-std::span<const RangedValue> RangeTable()
+// The range of a value, usable in a constant expression.
+constexpr const PileParamRange& RangeOf(PileParam param)
 {
-    return kRanges;
+    return kRangeTable[static_cast<std::size_t>(param)].range;
 }
