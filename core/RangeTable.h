@@ -125,9 +125,11 @@ inline constexpr std::array<RangedValue, 16> kRangeTable{{
     // The embedded length between two groups of blows: lengths are typed to
     // the millimetre, and no step is longer than a pile.
     {PileParam::DrivingStep, {0.001f, 1000.0f}, "increment", "入土桩长增量", "m", 1.0f, "a step", "增量"},
-    // The gravity forces are turned into tonnes with: 9.78 m/s² at the
-    // equator to 9.83 at the poles, with a margin.
-    {PileParam::Gravity, {9.7f, 9.9f}, "g", "g", "m/s²", 1.0f, "the earth", "地球"},
+    // The gravity forces are turned into tonnes with, as Operation Setting
+    // has always taken it: round the 9.78 to 9.83 m/s² of the earth's
+    // surface and the 10 some codes take; 0 would turn every force into
+    // an infinity.
+    {PileParam::Gravity, {1.0f, 20.0f}, "g", "g", "m/s²", 1.0f, "the setting", "设置"},
 }};
 
 constexpr bool RangeTableInEnumOrder()
