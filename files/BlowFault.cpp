@@ -95,14 +95,23 @@ std::string HammerNumbers(float dropHeight, float hammerWeight)
     }});
 }
 
-std::string PileLengths(float pileLength, float embeddedLength)
+std::string PileLengths(float pileLength, float embeddedLength, float reach)
 {
     std::string fault = HeaderNumbers(std::array<HeaderNumber, 2>{{
         {"pile length", "桩长", "m", pileLength, PileParam::PileLength},
         {"embedded length", "入土深度", "m", embeddedLength, PileParam::EmbeddedLength},
     }});
-    if (!fault.empty() || embeddedLength <= pileLength)
+    if (!fault.empty())
         return fault;
+    // The window holds both to what the record's waves reach, as the side
+    // panel does: a longer one was kept at the length shown before.
+    const std::string reached = PileParamCheck::Number(reach) + " m";
+    if (reach > 0.0f && pileLength > reach)
+        return English() ? "pile length " + PileParamCheck::Number(pileLength) + " m (the record's waves reach at most "
+                               + reached + ")"
+                         : "桩长 " + PileParamCheck::Number(pileLength) + " m（记录的波至多可达 " + reached + "）";
+    if (embeddedLength <= pileLength)
+        return {};
     const std::string embedded = PileParamCheck::Number(embeddedLength) + " m";
     const std::string pile = PileParamCheck::Number(pileLength) + " m";
     return English() ? "embedded length " + embedded + " (a pile of " + pile + " has at most " + pile + ")"

@@ -118,8 +118,9 @@ std::string HeaderNumbers(std::span<const HeaderNumber> values);
 // each 0 where the record gives no hammer.
 std::string HammerNumbers(float dropHeight, float hammerWeight);
 // The pile's length and its embedded length (m) as a record states them:
-// each in its range, the embedded length no longer than the pile.
-std::string PileLengths(float pileLength, float embeddedLength);
+// each in its range, the pile no longer than the record's waves reach (m;
+// not asked where 0), the embedded length no longer than the pile.
+std::string PileLengths(float pileLength, float embeddedLength, float reach);
 // A section the program keeps behind its own tag: its shape code (0 to 8),
 // its four dimensions (m) and its perimeter (m) each in its range, and the
 // perimeter no shorter than a circle's round the blow's area (m²), the

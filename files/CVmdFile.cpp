@@ -527,8 +527,6 @@ std::string CVmdFile::BlowFault() const
         }};
         fault = blowfault::HeaderNumbers(numbers);
     }
-    if (fault.empty())
-        fault = blowfault::PileLengths(h.pileLength, h.embeddedLength);
     if (fault.empty()) {
         fault = PileParamCheck::Check(PileBlowParams{
             .testLength = h.testLength,
@@ -541,6 +539,11 @@ std::string CVmdFile::BlowFault() const
             .dt = static_cast<float>(h.sampleInterval) / 1000.0f,
         });
     }
+    if (fault.empty())
+        fault = blowfault::PileLengths(h.pileLength, h.embeddedLength,
+                                       static_cast<float>(h.sampleInterval) / 1000.0f
+                                           * static_cast<float>(m_TestInfo.sampleCount) * (h.waveSpeed / 1000.0f)
+                                           / 2.0f);
     // The force channels of a record whose second pair holds accelerometers
     // keep shares of the hammer weight, not strains.
     const bool hammerShares = m_nKind == 4 || (m_nKind == 3 && HoldsAccelerometerPairs());
