@@ -539,11 +539,12 @@ std::string CVmdFile::BlowFault() const
             .dt = static_cast<float>(h.sampleInterval) / 1000.0f,
         });
     }
-    if (fault.empty())
-        fault = blowfault::PileLengths(h.pileLength, h.embeddedLength,
-                                       static_cast<float>(h.sampleInterval) / 1000.0f
-                                           * static_cast<float>(m_TestInfo.sampleCount) * (h.waveSpeed / 1000.0f)
-                                           / 2.0f);
+    if (fault.empty()) {
+        // What the record's waves reach at c_L, as the window reckons it.
+        const float dt = static_cast<float>(h.sampleInterval) / 1000.0f;
+        const float reach = dt * static_cast<float>(m_TestInfo.sampleCount) * (h.overallWaveSpeed / 1000.0f) / 2.0f;
+        fault = blowfault::PileLengths(h.pileLength, h.embeddedLength, reach);
+    }
     // The force channels of a record whose second pair holds accelerometers
     // keep shares of the hammer weight, not strains.
     const bool hammerShares = m_nKind == 4 || (m_nKind == 3 && HoldsAccelerometerPairs());
