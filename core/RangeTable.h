@@ -35,6 +35,22 @@ enum class PileParam {
     SectionDimension, // m, a side, diameter or thickness of the section
     DrivingStep,      // m, the embedded length between pile-driving groups
     Gravity,          // m/s², g for forces shown in tonnes
+    // The signal-matching model's values; the bounds of a value take its
+    // range.
+    Impedance,          // kN.s/m, a segment's
+    Damping,            // s/m, a segment's or the toe's
+    UnitShaftResistance, // kPa
+    ShaftQuake,         // mm
+    ToeGap,             // mm
+    ToeResistance,      // kN
+    ToeQuake,           // mm
+    ToeMass,            // kg, the soil plug's or the radiation's
+    RadiationDamping,   // the toe's radiation damping
+    LayerThickness,     // m, a soil layer's
+    PileDamping,        // the pile's own damping
+    UnloadingRatio,     // shaft Ru/Rl and Qu/Ql
+    ReloadingRatio,     // shaft and toe Rn/Rl
+    ToeUnloadingRatio,  // the toe's Qu/Ql
 };
 
 // The values a pile can have, in the units the program keeps (those of the
@@ -63,7 +79,7 @@ struct RangedValue {
     const char* whoZh;
 };
 
-inline constexpr std::array<RangedValue, 16> kRangeTable{{
+inline constexpr std::array<RangedValue, 30> kRangeTable{{
     // No pile tested with a hammer is shorter than a metre: the gauges sit a
     // diameter or two below the head, and the signal-matching model needs
     // two segments of at least half a metre. None is a kilometre long.
@@ -130,6 +146,42 @@ inline constexpr std::array<RangedValue, 16> kRangeTable{{
     // surface and the 10 some codes take; 0 would turn every force into
     // an infinity.
     {PileParam::Gravity, {1.0f, 20.0f}, "g", "g", "m/s²", 1.0f, "the setting", "设置"},
+    // The signal-matching model's values. The setters keep a value only
+    // inside its range and Border Set takes a bound only inside it, so that
+    // the fit, which moves every value within its bounds, never ends on a
+    // value the model cannot hold, and a fit the program saves opens again
+    // as it was saved.
+    //
+    // density x c x area over the ranges a pile's values have (100 to
+    // 23,000 kg/m³, 1.5 to 10 km/s, 0.0001 to 20 m²): 0.015 to 4.6 million
+    // kN.s/m. A model is built for every pile the program takes, and a
+    // section the engineer gives scales that impedance.
+    {PileParam::Impedance, {0.01f, 5.0e6f}, "impedance", "阻抗", "kN.s/m", 1.0f, "a model", "模型"},
+    {PileParam::Damping, {0.0f, 10.0f}, "damping", "阻尼", "s/m", 1.0f, "a model", "模型"},
+    // Above the 300 kPa of the default bounds, which hold every soil from
+    // soft clay to weak rock.
+    {PileParam::UnitShaftResistance, {0.0f, 500.0f}, "shaft resistance", "桩侧阻力", "kPa", 1.0f, "a model",
+     "模型"},
+    // Never 0: the soil's stiffness is R over the quake.
+    {PileParam::ShaftQuake, {0.1f, 10.0f}, "shaft quake", "桩侧弹限", "mm", 1.0f, "a model", "模型"},
+    {PileParam::ToeGap, {0.0f, 500.0f}, "toe gap", "桩端间隙", "mm", 1.0f, "a model", "模型"},
+    // 20 MPa, the default upper bound of a toe's unit resistance, over
+    // 50 m², more than any pile's toe bears on (a 5 m bored pile has
+    // 19.6 m²), with room for an engineer's bound above the default. Down
+    // to -100 kN, which the toe page has always taken.
+    {PileParam::ToeResistance, {-100.0f, 1.0e6f}, "toe resistance", "桩端阻力", "kN", 1.0f, "a model", "模型"},
+    // A large displacement pile's toe may need tens of millimetres.
+    {PileParam::ToeQuake, {0.1f, 50.0f}, "toe quake", "桩端弹限", "mm", 1.0f, "a model", "模型"},
+    {PileParam::ToeMass, {0.0f, 500000.0f}, "toe mass", "桩端质量", "kg", 1.0f, "a model", "模型"},
+    {PileParam::RadiationDamping, {0.0f, 1.0f}, "toe radiation damping", "桩端辐射阻尼", "", 1.0f, "a model",
+     "模型"},
+    // Fifty layers down the longest pile the program takes (1000 m): the
+    // last one takes what the 49 above it leave.
+    {PileParam::LayerThickness, {0.0f, 1000.0f}, "thickness", "厚度", "m", 1.0f, "a model", "模型"},
+    {PileParam::PileDamping, {0.0f, 1.0f}, "pile damping", "桩身阻尼", "", 1.0f, "a model", "模型"},
+    {PileParam::UnloadingRatio, {0.0f, 1.0f}, "unloading ratio", "卸载比", "", 1.0f, "a model", "模型"},
+    {PileParam::ReloadingRatio, {0.5f, 1.0f}, "reloading ratio", "再加载比", "", 1.0f, "a model", "模型"},
+    {PileParam::ToeUnloadingRatio, {0.4f, 1.0f}, "Qu/Ql", "Qu/Ql", "", 1.0f, "a model", "模型"},
 }};
 
 constexpr bool RangeTableInEnumOrder()
@@ -141,7 +193,8 @@ constexpr bool RangeTableInEnumOrder()
     return true;
 }
 static_assert(RangeTableInEnumOrder(), "the range table is indexed by PileParam");
-static_assert(kRangeTable.size() == static_cast<std::size_t>(PileParam::Gravity) + 1, "every PileParam has its range");
+static_assert(kRangeTable.size() == static_cast<std::size_t>(PileParam::ToeUnloadingRatio) + 1,
+              "every PileParam has its range");
 
 // The range of a value, usable in a constant expression.
 constexpr const PileParamRange& RangeOf(PileParam param)
