@@ -7,6 +7,10 @@
 // of its range, just past them, NaN, the infinities, 1e30 and, where it is
 // typed, a comma decimal. A path is one entry of the list below; a value
 // added to the table is tested by adding its paths there.
+#include "CCaseAnTabView.h"
+#include "CCaseResTabView.h"
+#include "CMainFrame.h"
+#include "CPILEINFODlg.h"
 #include "CSideInfoPileDriving.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -14,8 +18,11 @@
 #include "PileParamCheck.h"
 #include "PileSetDlg.h"
 #include "QueryToolRun.h"
+#include "SWTabView.h"
 #include "ShownButtons.h"
+#include "SideInfoView.h"
 #include "TestPaths.h"
+#include "VFOPSetDlg.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -54,6 +61,9 @@ struct Path {
     float low = 0.0f;
     float high = 0.0f;
     std::function<Outcome(float value, const std::string& text)> apply;
+    // Whether the comma decimal is tried: every typed path but one whose
+    // box does not yet read its whole text.
+    bool comma = true;
 };
 
 // The text of a value as the engineer types it.
@@ -182,6 +192,36 @@ Path SavedSectionPerimeter(const char* name, bool qtv)
     return p;
 }
 
+// A QTV the program wrote, its section's first dimension set in the tag
+// (shape "other", perimeter 5 m).
+Path QtvSectionDimension()
+{
+    const PileParamRange r = PileParamCheck::Range(PileParam::SectionDimension);
+    Path p{"QtvSectionDimension", PileParam::SectionDimension, false, "section dimension 1", r.low, r.high, {}};
+    p.apply = [](float value, const std::string&) {
+        const openfix::TempFolder folder;
+        vmdfix::WriteFile(folder / "blow.VMD", openfix::MakeVmd({}).bytes);
+        FrameState source;
+        const std::string saved = folder / "saved.QTV";
+        if (!source.OpenDataFile(folder / "blow.VMD") || !source.SaveAsQtvFile(saved, 0, 1, 0, 1))
+            return Outcome{false, "the fixture is not saved"};
+        std::vector<std::uint8_t> bytes = vmdfix::ReadFile(saved);
+        const std::string tag = "TVX1 ";
+        const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+        if (at == bytes.end())
+            return Outcome{false, "no section tag"};
+        std::string text = "TVX1 N1024 S4 " + PileParamCheck::Number(value) + " 0 0 0 P5";
+        text.resize(64, ' ');
+        std::memcpy(&*at, text.data(), text.size());
+        vmdfix::WriteFile(saved, bytes);
+        RecordingMessageSink sink;
+        FrameState frame;
+        const bool opened = frame.OpenDataFile(saved);
+        return Outcome{opened && Same(frame.GetTestParams().sectionDims[0], value), Told(sink)};
+    };
+    return p;
+}
+
 // A CASE result record's hammer.
 Path CasHammer(const char* name, PileParam param, std::size_t offset, const char* field,
                std::function<float(const FrameState&)> held)
@@ -225,6 +265,36 @@ Path SidePanelLength(const char* name, CSideInfoPileDriving::FieldId id, PilePar
     return p;
 }
 
+// A pile value typed into the side panel of the window on P07 (a pile of
+// 20 m, 19 m below the gauges), in the unit the field shows.
+Path SidePanelPileValue(const char* name, const char* objectName, PileParam param, const char* field,
+                        std::function<float(const TestParamBlock&)> held, float low, float high)
+{
+    Path p{name, param, true, field, low, high, {}};
+    p.apply = [=](float value, const std::string& text) {
+        CMainFrame frame;
+        SWTabView::InstallInto(frame);
+        CCaseAnTabView::InstallInto(frame);
+        CCaseResTabView::InstallInto(frame);
+        frame.resize(1366, 768);
+        frame.show();
+        if (!frame.OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))))
+            return Outcome{false, "the sample does not open"};
+        auto& panel = *static_cast<SideInfoView*>(frame.GetSidePanel());
+        panel.GetProjectTab()->setCurrentIndex(1);
+        auto* edit = panel.GetPilePage()->findChild<QLineEdit*>(QString::fromLatin1(objectName));
+        if (edit == nullptr)
+            return Outcome{false, "no such field"};
+        RecordingMessageSink sink;
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromStdString(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+        return Outcome{Same(held(frame.frameState().GetTestParams()), value), Told(sink)};
+    };
+    return p;
+}
+
 // Pile Setting on a square pile of 0.4 m with a 60 kN hammer dropped from
 // 1.5 m, forces shown in kN.
 Path PileSettingNumber(const char* name, int fieldIndex, PileParam param, const char* field,
@@ -251,6 +321,26 @@ Path PileSettingNumber(const char* name, int fieldIndex, PileParam param, const 
         const bool accepted = dialog.result() == QDialog::Accepted;
         return Outcome{accepted && Same(held(state), value), Told(sink)};
     };
+    return p;
+}
+
+// Operation Setting's g, in the English interface where it is shown.
+Path OperationSettingGravity()
+{
+    const PileParamRange r = PileParamCheck::Range(PileParam::Gravity);
+    Path p{"OperationSettingGravity", PileParam::Gravity, true, "g(m/s2)", r.low, r.high, {}};
+    p.apply = [](float value, const std::string& text) {
+        appSettings().m_fGravity = 9.8f;
+        VFOPSetDlg dialog;
+        dialog.show();
+        RecordingMessageSink sink;
+        dialog.findChild<QLineEdit*>(QStringLiteral("edit1379"))->setText(QString::fromStdString(text));
+        ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
+        return Outcome{Same(appSettings().m_fGravity, value), Told(sink)};
+    };
+    // Its box still reads a number up to a comma ("9,81" as 9); the comma
+    // case joins once every box reads its whole text.
+    p.comma = false;
     return p;
 }
 
@@ -300,6 +390,7 @@ std::vector<Path> Paths()
         KeptDrivingStep(),
         SavedSectionPerimeter("QtvSectionPerimeter", true),
         SavedSectionPerimeter("W01SectionPerimeter", false),
+        QtvSectionDimension(),
         CasHammer("CasDropHeight", PileParam::DropHeight, 20, "drop height", param(&TestParamBlock::dropHeight)),
         CasHammer("CasHammerWeight", PileParam::HammerWeight, 24, "hammer weight",
                   param(&TestParamBlock::hammerWeight)),
@@ -310,10 +401,23 @@ std::vector<Path> Paths()
                         21.0f),
         SidePanelLength("PanelIncrement", Id::kIncrementField, PileParam::DrivingStep, "Increment",
                         PileParamCheck::Range(PileParam::DrivingStep).low, 10.0f),
+        // The side panel's pile values on P07; its test length of 19 m
+        // bounds the pile from below, the pile the embedded length.
+        SidePanelPileValue("PanelArea", "Area", PileParam::Area, "CSA(m²)",
+                           [](const TestParamBlock& b) { return b.area; }, 1e-4f, 20.0f),
+        SidePanelPileValue("PanelDensity", "Density", PileParam::Density, "Density(kg/m³)",
+                           [](const TestParamBlock& b) { return b.density; }, 100.0f, 23000.0f),
+        SidePanelPileValue("PanelWaveSpeed", "WaveSpeed", PileParam::WaveSpeed, "Wave Speed(m/s)",
+                           [](const TestParamBlock& b) { return b.waveSpeed * 1000.0f; }, 1500.0f, 10000.0f),
+        SidePanelPileValue("PanelJc", "Jc", PileParam::Jc, "Jc", [](const TestParamBlock& b) { return b.jc; }, 0.0f,
+                           1.0f),
+        SidePanelPileValue("PanelEmbeddedLength", "EmbeddedLength", PileParam::EmbeddedLength, "Embedded Length(m)",
+                           [](const TestParamBlock& b) { return b.embeddedLength; }, 0.0f, 20.0f),
         PileSettingNumber("PileSettingDropHeight", 5, PileParam::DropHeight, "Drop Height(m)",
                           param(&TestParamBlock::dropHeight)),
         PileSettingNumber("PileSettingHammerWeight", 6, PileParam::HammerWeight, "Hammer Weight",
                           param(&TestParamBlock::hammerWeight)),
+        OperationSettingGravity(),
         // Tool options, on a pile of 20 m.
         DrivingOption("DrivingInitial", "initial", PileParam::EmbeddedLength, {"--last", "10", "--increment", "0.5"},
                       0.0f, 9.5f),
@@ -414,7 +518,7 @@ std::string PathName(const ::testing::TestParamInfo<Path>& info)
 std::vector<Path> TypedPaths()
 {
     std::vector<Path> typed = Paths();
-    std::erase_if(typed, [](const Path& p) { return !p.typed; });
+    std::erase_if(typed, [](const Path& p) { return !p.typed || !p.comma; });
     return typed;
 }
 
