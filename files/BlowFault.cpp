@@ -114,8 +114,8 @@ std::string PileLengths(float pileLength, float embeddedLength, float reach)
         return {};
     const std::string embedded = PileParamCheck::Number(embeddedLength) + " m";
     const std::string pile = PileParamCheck::Number(pileLength) + " m";
-    return English() ? "embedded length " + embedded + " (a pile of " + pile + " has at most " + pile + ")"
-                     : "入土深度 " + embedded + "（桩长 " + pile + " 的桩至多为 " + pile + "）";
+    return English() ? "embedded length " + embedded + " (a pile of " + pile + " is embedded at most " + pile + ")"
+                     : "入土深度 " + embedded + "（桩长 " + pile + " 的桩入土至多 " + pile + "）";
 }
 
 std::string Section(int shape, const std::array<float, 4>& dims, float perimeter, float area)

@@ -380,6 +380,9 @@ std::vector<Path> Paths()
                   param(&TestParamBlock::pileLength), 21.0f, 0.0f),
         VmdHeader("VmdEmbeddedLength", PileParam::EmbeddedLength, vmdfix::kEmbedded, 1.0f, "embedded length",
                   param(&TestParamBlock::embeddedLength), 1000.0f, 0.0f),
+        // On blow 1's own pile of 21 m.
+        VmdHeader("VmdEmbeddedOnItsPile", PileParam::EmbeddedLength, vmdfix::kEmbedded, 1.0f, "embedded length",
+                  param(&TestParamBlock::embeddedLength), 21.0f, 0.0f),
         VmdHeader("VmdDropHeight", PileParam::DropHeight, vmdfix::kDropHeight, 1.0f, "drop height",
                   param(&TestParamBlock::dropHeight)),
         VmdHeader("VmdHammerWeight", PileParam::HammerWeight, vmdfix::kHammerWeight, 1.0f, "hammer weight",
