@@ -155,27 +155,30 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
             const float deepest = pileGiven ? pile : PileParamCheck::Range(PileParam::EmbeddedLength).high;
             const std::string lastFault =
                 id == kLastField ? PileParamCheck::Check(PileParam::EmbeddedLength, value) : std::string();
+            const std::string typed = text.toStdString();
+            const auto refuseLast = [&] {
+                const std::string from = Fixed2(l.initial + l.increment).toStdString();
+                const std::string to = Fixed2(deepest).toStdString();
+                const std::string a = GetFieldCaption(kInitialField).toStdString();
+                const std::string b = GetFieldCaption(kIncrementField).toStdString();
+                ShowFieldMessage(id, 0,
+                                 english ? "\"" + typed + "\": it takes " + from + " (" + a + " + " + b + ") to " + to
+                                               + " m" + (pileGiven ? " (the pile's length)." : ".")
+                                         : "“" + typed + "”：取值为 " + from + "（" + a + " + " + b + "）至 " + to
+                                               + " m" + (pileGiven ? "（桩长）。" : "。"));
+            };
             if (id == kInitialField && MathOperation::IsGreater(value, l.last - l.increment, kTol))
                 refuse("0", l.last - l.increment, kLastField, kIncrementField);
             else if (id == kIncrementField
                      && (value < step.low || MathOperation::IsGreater(value, l.last - l.initial, kTol)))
                 refuse(PileParamCheck::Number(step.low), l.last - l.initial, kLastField, kInitialField);
             else if (!lastFault.empty())
-                ShowFieldMessage(id, 0, "\"" + text.toStdString() + "\": " + lastFault + ".");
+                ShowFieldMessage(id, 0, english ? "\"" + typed + "\": " + lastFault + "."
+                                                : "“" + typed + "”：" + lastFault + "。");
             else if (id == kLastField
                      && (MathOperation::IsGreater(l.initial + l.increment, value, kTol)
-                         || (pileGiven && MathOperation::IsGreater(value, pile, kTol)))) {
-                const std::string from = Fixed2(l.initial + l.increment).toStdString();
-                const std::string to = Fixed2(deepest).toStdString();
-                const std::string a = GetFieldCaption(kInitialField).toStdString();
-                const std::string b = GetFieldCaption(kIncrementField).toStdString();
-                const std::string typed = text.toStdString();
-                ShowFieldMessage(id, 0,
-                                 english ? "\"" + typed + "\": it takes " + from + " (" + a + " + " + b + ") to " + to
-                                               + " m" + (pileGiven ? " (the pile's length)." : ".")
-                                         : "“" + typed + "”：取值为 " + from + "（" + a + " + " + b + "）至 " + to
-                                               + " m" + (pileGiven ? "（桩长）。" : "。"));
-            }
+                         || (pileGiven && MathOperation::IsGreater(value, pile, kTol))))
+                refuseLast();
             else
                 *stored = value;
         }
