@@ -222,6 +222,36 @@ Path QtvSectionDimension()
     return p;
 }
 
+// A QTV the program wrote, its hammer set in the head: the weight and the
+// drop (f32) lie 160 and 164 bytes after the start of the head's blanks,
+// where the program's tag begins.
+Path QtvHammer(const char* name, PileParam param, std::size_t offset, const char* field,
+               std::function<float(const FrameState&)> held)
+{
+    const PileParamRange r = PileParamCheck::Range(param);
+    Path p{name, param, false, field, r.low, r.high, {}};
+    p.apply = [=](float value, const std::string&) {
+        const openfix::TempFolder folder;
+        vmdfix::WriteFile(folder / "blow.VMD", openfix::MakeVmd({}).bytes);
+        FrameState source;
+        const std::string saved = folder / "saved.QTV";
+        if (!source.OpenDataFile(folder / "blow.VMD") || !source.SaveAsQtvFile(saved, 0, 1, 0, 1))
+            return Outcome{false, "the fixture is not saved"};
+        std::vector<std::uint8_t> bytes = vmdfix::ReadFile(saved);
+        const std::string tag = "TVX1 ";
+        const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+        if (at == bytes.end())
+            return Outcome{false, "no section tag"};
+        std::memcpy(&*at + offset, &value, sizeof value);
+        vmdfix::WriteFile(saved, bytes);
+        RecordingMessageSink sink;
+        FrameState frame;
+        const bool opened = frame.OpenDataFile(saved);
+        return Outcome{opened && Same(held(frame), value), Told(sink)};
+    };
+    return p;
+}
+
 // A CASE result record's hammer.
 Path CasHammer(const char* name, PileParam param, std::size_t offset, const char* field,
                std::function<float(const FrameState&)> held)
@@ -394,6 +424,9 @@ std::vector<Path> Paths()
         SavedSectionPerimeter("QtvSectionPerimeter", true),
         SavedSectionPerimeter("W01SectionPerimeter", false),
         QtvSectionDimension(),
+        QtvHammer("QtvDropHeight", PileParam::DropHeight, 164, "drop height", param(&TestParamBlock::dropHeight)),
+        QtvHammer("QtvHammerWeight", PileParam::HammerWeight, 160, "hammer weight",
+                  param(&TestParamBlock::hammerWeight)),
         CasHammer("CasDropHeight", PileParam::DropHeight, 20, "drop height", param(&TestParamBlock::dropHeight)),
         CasHammer("CasHammerWeight", PileParam::HammerWeight, 24, "hammer weight",
                   param(&TestParamBlock::hammerWeight)),
