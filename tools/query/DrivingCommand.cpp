@@ -55,14 +55,24 @@ std::string Metres(float value)
 std::string LengthsFault(const PileDrivingLengths& l, float pileLength)
 {
     constexpr float kTol = 0.0001f;
-    if (l.initial + l.increment > l.last + kTol)
-        return "the lengths (initial " + Metres(l.initial) + ", last " + Metres(l.last) + ", increment "
-               + Metres(l.increment) + "): the last lies less than an increment beyond the initial one (it takes "
-               + Metres(l.initial + l.increment) + " or more, the increment at most "
-               + Metres(std::max(l.last - l.initial, 0.0f)) + "), so no group would hold a blow";
-    if (PileParamCheck::Range(PileParam::PileLength).Holds(pileLength) && l.last > pileLength + kTol)
-        return "--last: embedded length " + Metres(l.last) + " (a pile of " + Metres(pileLength)
-               + " is embedded at most " + Metres(pileLength) + ")";
+    const bool english = g_UiLanguage == 1;
+    if (l.initial + l.increment > l.last + kTol) {
+        const std::string least = Metres(l.initial + l.increment);
+        const std::string most = Metres(std::max(l.last - l.initial, 0.0f));
+        return english ? "the lengths (initial " + Metres(l.initial) + ", last " + Metres(l.last) + ", increment "
+                             + Metres(l.increment)
+                             + "): the last lies less than an increment beyond the initial one (it takes " + least
+                             + " or more, the increment at most " + most + "), so no group would hold a blow"
+                       : "入土桩长（初始 " + Metres(l.initial) + "，最终 " + Metres(l.last) + "，增量 "
+                             + Metres(l.increment) + "）：最终入土桩长与初始入土桩长之差小于一个增量（最终须不小于 "
+                             + least + "，或增量不超过 " + most + "），没有一组含有锤击";
+    }
+    if (PileParamCheck::Range(PileParam::PileLength).Holds(pileLength) && l.last > pileLength + kTol) {
+        const std::string pile = Metres(pileLength);
+        return english ? "--last: embedded length " + Metres(l.last) + " (a pile of " + pile + " is embedded at most "
+                             + pile + ")"
+                       : "--last：入土深度 " + Metres(l.last) + "（桩长 " + pile + " 的桩入土至多 " + pile + "）";
+    }
     return {};
 }
 
