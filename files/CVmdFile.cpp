@@ -10,6 +10,7 @@
 #include "CChannelSettings.h"
 #include "CPileDrivingStats.h"
 #include "FileFault.h"
+#include "GlobalTables.h"
 #include "PileParamCheck.h"
 
 #include <algorithm>
@@ -544,6 +545,17 @@ std::string CVmdFile::BlowFault() const
         const float dt = static_cast<float>(h.sampleInterval) / 1000.0f;
         const float reach = dt * static_cast<float>(m_TestInfo.sampleCount) * (h.overallWaveSpeed / 1000.0f) / 2.0f;
         fault = blowfault::PileLengths(h.pileLength, h.embeddedLength, reach);
+    }
+    if (fault.empty() && m_bVersion2) {
+        // The perimeter the window works from the section's dimensions,
+        // held as every path holds a perimeter; a shape without one ("other")
+        // gives none.
+        std::array<float, 4> dims{};
+        for (std::size_t i = 0; i < dims.size(); ++i)
+            dims[i] = m_SectionDims[i] * 0.001f;
+        const float perimeter = GetSectionPerimeter(m_nSectionShape, dims[0], dims[1], dims[2], dims[3]);
+        if (perimeter != 0.0f)
+            fault = blowfault::Section(m_nSectionShape, dims, perimeter, h.area);
     }
     // The force channels of a record whose second pair holds accelerometers
     // keep shares of the hammer weight, not strains.
