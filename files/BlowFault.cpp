@@ -4,7 +4,6 @@
 
 #include "AppSettings.h"
 #include "PileParamCheck.h"
-#include "TestParamBlock.h"
 
 #include <algorithm>
 #include <array>
@@ -118,33 +117,20 @@ std::string PileLengths(float pileLength, float embeddedLength, float reach)
                      : "入土深度 " + embedded + "（桩长 " + pile + " 的桩入土至多 " + pile + "）";
 }
 
-std::string Section(int shape, const std::array<float, 4>& dims, float perimeter, float area)
+std::string Section(int shape, const std::array<float, 4>& dims, float perimeter)
 {
     if (shape < 0 || shape > 8) {
         const std::string code = std::to_string(shape);
         return English() ? "section shape " + code + " (a section has 0 to 8)" : "截面形状 " + code + "（截面为 0 至 8）";
     }
     constexpr auto kDim = PileParam::SectionDimension;
-    std::string fault = HeaderNumbers(std::array<HeaderNumber, 5>{{
+    return HeaderNumbers(std::array<HeaderNumber, 5>{{
         {"section dimension 1", "截面尺寸 1", "m", dims[0], kDim},
         {"section dimension 2", "截面尺寸 2", "m", dims[1], kDim},
         {"section dimension 3", "截面尺寸 3", "m", dims[2], kDim},
         {"section dimension 4", "截面尺寸 4", "m", dims[3], kDim},
         {"perimeter", "周长", "m", perimeter, PileParam::Perimeter},
     }});
-    // The perimeter a record without a section is given says nothing of
-    // the area.
-    if (!fault.empty() || !(area > 0.0f) || perimeter == kPerimeterNotGiven)
-        return fault;
-    // A hair of rounding below the circle's own perimeter is the circle.
-    const float circle = 2.0f * std::sqrt(3.14159265f * area);
-    if (perimeter >= circle * 0.999f)
-        return {};
-    const std::string p = PileParamCheck::Number(perimeter) + " m";
-    const std::string a = PileParamCheck::Number(area) + " m²";
-    const std::string least = PileParamCheck::Number(circle) + " m";
-    return English() ? "perimeter " + p + " (a section of " + a + " has at least " + least + ", a circle's)"
-                     : "周长 " + p + "（面积 " + a + " 的截面至少为 " + least + "，即圆的周长）";
 }
 
 std::string Gains(std::span<const ChannelGain> channels)

@@ -121,12 +121,9 @@ std::string HammerNumbers(float dropHeight, float hammerWeight);
 // each in its range, the pile no longer than the record's waves reach (m;
 // not asked where 0), the embedded length no longer than the pile.
 std::string PileLengths(float pileLength, float embeddedLength, float reach);
-// A section the program keeps behind its own tag: its shape code (0 to 8),
-// its four dimensions (m) and its perimeter (m) each in its range, and the
-// perimeter no shorter than a circle's round the blow's area (m²), the
-// shortest line round any section of that area (unless it is the perimeter
-// of a record that gives no section).
-std::string Section(int shape, const std::array<float, 4>& dims, float perimeter, float area);
+// A section a record keeps: its shape code (0 to 8), its four dimensions
+// (m) and its perimeter (m), each in its range.
+std::string Section(int shape, const std::array<float, 4>& dims, float perimeter);
 // A channel's samples named by the channel ("A1", "e2"): "channel A1
 // sample 5 ...".
 std::string Channel(const char* channel, std::span<const float> samples, Measure measure);

@@ -555,7 +555,7 @@ std::string CVmdFile::BlowFault() const
             dims[i] = m_SectionDims[i] * 0.001f;
         const float perimeter = GetSectionPerimeter(m_nSectionShape, dims[0], dims[1], dims[2], dims[3]);
         if (perimeter != 0.0f)
-            fault = blowfault::Section(m_nSectionShape, dims, perimeter, h.area);
+            fault = blowfault::Section(m_nSectionShape, dims, perimeter);
     }
     // The force channels of a record whose second pair holds accelerometers
     // keep shares of the hammer weight, not strains.

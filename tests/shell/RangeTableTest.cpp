@@ -148,14 +148,12 @@ Path KeptDrivingStep()
     return p;
 }
 
-// A record the program wrote (Save As from the VMD fixture, area 0.2 m²),
-// its section's perimeter then set in the bytes: no perimeter is shorter
-// than a circle's round the area.
+// A record the program wrote (Save As from the VMD fixture), its section's
+// perimeter then set in the bytes.
 Path SavedSectionPerimeter(const char* name, bool qtv)
 {
-    const float circle = 2.0f * std::sqrt(3.14159265f * 0.2f);
-    Path p{name, PileParam::Perimeter, false, "perimeter", circle,
-           PileParamCheck::Range(PileParam::Perimeter).high, {}};
+    const PileParamRange r = PileParamCheck::Range(PileParam::Perimeter);
+    Path p{name, PileParam::Perimeter, false, "perimeter", r.low, r.high, {}};
     p.apply = [qtv](float value, const std::string&) {
         const openfix::TempFolder folder;
         vmdfix::WriteFile(folder / "blow.VMD", openfix::MakeVmd({}).bytes);
