@@ -148,44 +148,61 @@ Path KeptDrivingStep()
     return p;
 }
 
-// A record the program wrote (Save As from the VMD fixture), its section's
-// perimeter then set in the bytes.
+// The VMD fixture saved by the program as QTV or W01, then changed where
+// its tag ("TVX1 " at the start of a QTV head's blanks, "TVXS" before a W01
+// section item) begins, and opened: whether the frame then holds the value.
+Outcome OpenSavedAndChanged(bool qtv, const std::function<void(std::uint8_t* tag)>& change,
+                            const std::function<float(const FrameState&)>& held, float value)
+{
+    const openfix::TempFolder folder;
+    vmdfix::WriteFile(folder / "blow.VMD", openfix::MakeVmd({}).bytes);
+    FrameState source;
+    const std::string saved = folder / (qtv ? "saved.QTV" : "saved.W01");
+    if (!source.OpenDataFile(folder / "blow.VMD")
+        || !(qtv ? source.SaveAsQtvFile(saved, 0, 1, 0, 1) : source.SaveAsW01File(saved, 0, 1, 0, 1)))
+        return Outcome{false, "the fixture is not saved"};
+    std::vector<std::uint8_t> bytes = vmdfix::ReadFile(saved);
+    const std::string tag = qtv ? "TVX1 " : "TVXS";
+    const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+    if (at == bytes.end())
+        return Outcome{false, "no section tag"};
+    change(&*at);
+    vmdfix::WriteFile(saved, bytes);
+    RecordingMessageSink sink;
+    FrameState frame;
+    const bool opened = frame.OpenDataFile(saved);
+    return Outcome{opened && Same(held(frame), value), Told(sink)};
+}
+
+// The head's 64 blanks of a QTV: the program's tag.
+void PutQtvTag(std::uint8_t* at, std::string text)
+{
+    text.resize(64, ' ');
+    std::memcpy(at, text.data(), text.size());
+}
+
+float PerimeterOf(const FrameState& f)
+{
+    return f.GetTestParams().perimeter;
+}
+
+// A QTV or W01 the program wrote, its section's perimeter then set: in the
+// tag of a section of shape "other", or after the W01 item's tag, shape
+// (i32) and four dimensions (f64), as an f64.
 Path SavedSectionPerimeter(const char* name, bool qtv)
 {
     const PileParamRange r = PileParamCheck::Range(PileParam::Perimeter);
     Path p{name, PileParam::Perimeter, false, "perimeter", r.low, r.high, {}};
     p.apply = [qtv](float value, const std::string&) {
-        const openfix::TempFolder folder;
-        vmdfix::WriteFile(folder / "blow.VMD", openfix::MakeVmd({}).bytes);
-        FrameState source;
-        if (!source.OpenDataFile(folder / "blow.VMD"))
-            return Outcome{false, "the fixture does not open"};
-        const std::string saved = folder / (qtv ? "saved.QTV" : "saved.W01");
-        const bool written = qtv ? source.SaveAsQtvFile(saved, 0, 1, 0, 1) : source.SaveAsW01File(saved, 0, 1, 0, 1);
-        if (!written)
-            return Outcome{false, "the fixture is not saved"};
-        std::vector<std::uint8_t> bytes = vmdfix::ReadFile(saved);
-        const std::string tag = qtv ? "TVX1 " : "TVXS";
-        const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
-        if (at == bytes.end())
-            return Outcome{false, "no section tag"};
-        const auto pos = static_cast<std::size_t>(at - bytes.begin());
-        if (qtv) {
-            // The head's 64 blanks: the tag of a section of shape "other".
-            std::string text = "TVX1 N1024 S4 0 0 0 0 P" + PileParamCheck::Number(value);
-            text.resize(64, ' ');
-            std::memcpy(bytes.data() + pos, text.data(), text.size());
-        } else {
-            // After the tag: the shape (i32), four dimensions, then the
-            // perimeter (f64).
-            const double stored = static_cast<double>(value);
-            std::memcpy(bytes.data() + pos + 4 + 4 + 4 * 8, &stored, sizeof stored);
-        }
-        vmdfix::WriteFile(saved, bytes);
-        RecordingMessageSink sink;
-        FrameState frame;
-        const bool opened = frame.OpenDataFile(saved);
-        return Outcome{opened && Same(frame.GetTestParams().perimeter, value), Told(sink)};
+        const auto change = [&](std::uint8_t* tag) {
+            if (qtv) {
+                PutQtvTag(tag, "TVX1 N1024 S4 0 0 0 0 P" + PileParamCheck::Number(value));
+            } else {
+                const double stored = static_cast<double>(value);
+                std::memcpy(tag + 4 + 4 + 4 * 8, &stored, sizeof stored);
+            }
+        };
+        return OpenSavedAndChanged(qtv, change, PerimeterOf, value);
     };
     return p;
 }
@@ -197,25 +214,11 @@ Path QtvSectionDimension()
     const PileParamRange r = PileParamCheck::Range(PileParam::SectionDimension);
     Path p{"QtvSectionDimension", PileParam::SectionDimension, false, "section dimension 1", r.low, r.high, {}};
     p.apply = [](float value, const std::string&) {
-        const openfix::TempFolder folder;
-        vmdfix::WriteFile(folder / "blow.VMD", openfix::MakeVmd({}).bytes);
-        FrameState source;
-        const std::string saved = folder / "saved.QTV";
-        if (!source.OpenDataFile(folder / "blow.VMD") || !source.SaveAsQtvFile(saved, 0, 1, 0, 1))
-            return Outcome{false, "the fixture is not saved"};
-        std::vector<std::uint8_t> bytes = vmdfix::ReadFile(saved);
-        const std::string tag = "TVX1 ";
-        const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
-        if (at == bytes.end())
-            return Outcome{false, "no section tag"};
-        std::string text = "TVX1 N1024 S4 " + PileParamCheck::Number(value) + " 0 0 0 P5";
-        text.resize(64, ' ');
-        std::memcpy(&*at, text.data(), text.size());
-        vmdfix::WriteFile(saved, bytes);
-        RecordingMessageSink sink;
-        FrameState frame;
-        const bool opened = frame.OpenDataFile(saved);
-        return Outcome{opened && Same(frame.GetTestParams().sectionDims[0], value), Told(sink)};
+        const auto change = [&](std::uint8_t* tag) {
+            PutQtvTag(tag, "TVX1 N1024 S4 " + PileParamCheck::Number(value) + " 0 0 0 P5");
+        };
+        return OpenSavedAndChanged(
+            true, change, [](const FrameState& f) { return f.GetTestParams().sectionDims[0]; }, value);
     };
     return p;
 }
@@ -229,23 +232,8 @@ Path QtvHammer(const char* name, PileParam param, std::size_t offset, const char
     const PileParamRange r = PileParamCheck::Range(param);
     Path p{name, param, false, field, r.low, r.high, {}};
     p.apply = [=](float value, const std::string&) {
-        const openfix::TempFolder folder;
-        vmdfix::WriteFile(folder / "blow.VMD", openfix::MakeVmd({}).bytes);
-        FrameState source;
-        const std::string saved = folder / "saved.QTV";
-        if (!source.OpenDataFile(folder / "blow.VMD") || !source.SaveAsQtvFile(saved, 0, 1, 0, 1))
-            return Outcome{false, "the fixture is not saved"};
-        std::vector<std::uint8_t> bytes = vmdfix::ReadFile(saved);
-        const std::string tag = "TVX1 ";
-        const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
-        if (at == bytes.end())
-            return Outcome{false, "no section tag"};
-        std::memcpy(&*at + offset, &value, sizeof value);
-        vmdfix::WriteFile(saved, bytes);
-        RecordingMessageSink sink;
-        FrameState frame;
-        const bool opened = frame.OpenDataFile(saved);
-        return Outcome{opened && Same(held(frame), value), Told(sink)};
+        const auto change = [&](std::uint8_t* tag) { std::memcpy(tag + offset, &value, sizeof value); };
+        return OpenSavedAndChanged(true, change, held, value);
     };
     return p;
 }
