@@ -4,6 +4,7 @@
 
 #include "PileDrivingBlowEntry.h"
 #include "PileDrivingBlowRecord.h"
+#include "RangeTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
 
     // The shortest increment the side panel, the tool and a saved record
     // take: lengths are typed to the millimetre at best.
-    static constexpr float kShortestIncrement = 0.001f;
+    static constexpr float kShortestIncrement = RangeOf(PileParam::DrivingStep).low;
 
     // The depth step the blows were counted over and where one of the steps
     // begins. Hammer counts spread a step's blows evenly from its start

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
-// The one range of each value of the signal-matching model. The model's
-// setters keep a value only inside it, "Border Set" takes a bound only
-// inside it, so that the fit, which moves every value within its bounds,
-// never ends on a value the model cannot hold, and the fit result reader
-// refuses a record holding a value outside it. A fit the program saves
+#include "RangeTable.h"
+
+// The one range of each value of the signal-matching model, read from the
+// table of ranges. The model's setters keep a value only inside it, "Border
+// Set" takes a bound only inside it, so that the fit, which moves every
+// value within its bounds, never ends on a value the model cannot hold, and
+// the fit result reader refuses a record holding a value outside it. A fit the program saves
 // therefore opens again as it was saved: where the setters once dropped
 // values the fit had reached (a toe of 11,028 kN on a 1 m² pile above a
 // cap of 5,000 kN), the reopened model gave another soil and capacity.
@@ -20,13 +22,9 @@ struct ModelRange {
 
 class ModelRanges {
 public:
-    // The toe's static resistance (kN): 20 MPa, the default upper bound of
-    // a toe's unit resistance, over 50 m², more than any pile's toe bears
-    // on (a 5 m bored pile has 19.6 m²), with room for an engineer's bound
-    // above the default. Down to -100 kN, which the toe page has always
-    // taken.
-    static constexpr float kToeResistanceMin = -100.0f;
-    static constexpr float kToeResistanceMax = 1.0e6f;
+    // The toe's static resistance (kN), as the table of ranges keeps it.
+    static constexpr float kToeResistanceMin = RangeOf(PileParam::ToeResistance).low;
+    static constexpr float kToeResistanceMax = RangeOf(PileParam::ToeResistance).high;
 
     // A segment's value by letter: 'Z' impedance (kN.s/m), 'J' damping
     // (s/m), 'R' unit shaft resistance (kPa), 'Q' quake (mm), 'A' area

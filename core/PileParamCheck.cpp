@@ -20,44 +20,6 @@ bool English()
 // The most samples a blow record holds.
 constexpr int kMaxSamples = 4096;
 
-struct ParamText {
-    const char* english;
-    const char* chinese;
-    const char* unit;
-    // Wave speeds are kept in km/s and told in m/s, as the engineer types
-    // and reads them.
-    float toTold;
-};
-
-ParamText TextOf(PileParam param)
-{
-    switch (param) {
-    case PileParam::PileLength:
-        return {"pile length", "桩长", "m", 1.0f};
-    case PileParam::EmbeddedLength:
-        return {"embedded length", "入土深度", "m", 1.0f};
-    case PileParam::TestLength:
-        return {"test length (below the gauges)", "测点下桩长", "m", 1.0f};
-    case PileParam::Area:
-        return {"area", "截面积", "m²", 1.0f};
-    case PileParam::Perimeter:
-        return {"perimeter", "周长", "m", 1.0f};
-    case PileParam::WaveSpeed:
-        return {"wave speed", "波速", "m/s", 1000.0f};
-    case PileParam::OverallWaveSpeed:
-        return {"overall wave speed", "整桩波速", "m/s", 1000.0f};
-    case PileParam::Density:
-        return {"density", "密度", "kg/m³", 1.0f};
-    case PileParam::Jc:
-        return {"Jc", "Jc", "", 1.0f};
-    case PileParam::Sensitivity:
-        return {"sensitivity", "灵敏度", "", 1.0f};
-    case PileParam::ReplayFactor:
-        return {"replay factor", "修正系数", "", 1.0f};
-    }
-    return {"", "", "", 1.0f};
-}
-
 std::string WithUnit(const std::string& number, const char* unit)
 {
     return *unit == '\0' ? number : number + " " + unit;
@@ -66,13 +28,13 @@ std::string WithUnit(const std::string& number, const char* unit)
 std::string RangeText(PileParam param)
 {
     const PileParamRange r = PileParamCheck::Range(param);
-    const ParamText t = TextOf(param);
+    const RangedValue& t = PileParamCheck::Entry(param);
     const std::string low = PileParamCheck::Number(r.low * t.toTold);
     const std::string high = WithUnit(PileParamCheck::Number(r.high * t.toTold), t.unit);
     if (r.ofMagnitude)
         return English() ? "at most " + high + " in size" : "绝对值不超过 " + high;
-    const char* who = param == PileParam::Sensitivity ? "a sensor" : "a pile";
-    const char* whoZh = param == PileParam::Sensitivity ? "传感器" : "桩";
+    const char* who = t.who;
+    const char* whoZh = t.whoZh;
     if (!r.lowIncluded)
         return English() ? std::string(who) + " has more than " + low + ", at most " + high
                          : std::string(whoZh) + "的取值大于 " + low + " 且不超过 " + high;
@@ -96,70 +58,17 @@ bool PileParamRange::Holds(float value) const
 
 PileParamRange PileParamCheck::Range(PileParam param)
 {
-    switch (param) {
-    case PileParam::PileLength:
-    case PileParam::TestLength:
-        // No pile tested with a hammer is shorter than a metre: the gauges
-        // sit a diameter or two below the head, and the signal-matching
-        // model needs two segments of at least half a metre. None is a
-        // kilometre long. Whether the record lasts long enough for its
-        // length is the blow's check.
-        return {1.0f, 1000.0f, true};
-    case PileParam::EmbeddedLength:
-        // Before the first blow a pile may stand on the ground.
-        return {0.0f, 1000.0f, true};
-    case PileParam::Area:
-        // The slenderest driven pile, a steel bar micropile of 25 mm,
-        // has 4.9 cm²: 1 cm² leaves a margin below every pile. The largest
-        // bored piles are 5 m across (19.6 m²), a barrette's panel has some
-        // 10 m², a driven pile's steel or concrete far less: 20 m² is
-        // beyond every one of them (100 m² from a damaged field gave
-        // capacities of 1.6 million kN).
-        return {1e-4f, 20.0f, true};
-    case PileParam::Perimeter:
-        // Of the sections the area takes: 1 cm² has 3.5 cm round a circle
-        // and 4 cm round a square, so 1 cm is below every one; 20 m² has
-        // 16 m round a circle and 24 m round a 2 m x 10 m panel, and the
-        // H and thin-walled sections with more perimeter per area are far
-        // smaller: 100 m is beyond every pile.
-        return {0.01f, 100.0f, true};
-    case PileParam::WaveSpeed:
-    case PileParam::OverallWaveSpeed:
-        // Every pile material carries a stress wave at 1500 to 10000 m/s:
-        // timber and concrete at some 3000 to 4500, steel at 5100 to 5200.
-        // Outside it the impedance and 2L/c are no pile's (32767 m/s from a
-        // damaged field gave capacities of 80,000 kN).
-        return {1.5f, 10.0f, true};
-    case PileParam::Density:
-        // The lightest pile material, timber, has 400 to 900 kg/m³ (even
-        // balsa 150): 100 kg/m³ leaves a margin below every pile. The upper
-        // bound, above every metal, is the one the program has always taken
-        // from the engineer.
-        return {100.0f, 23000.0f, true};
-    case PileParam::Jc:
-        // The CASE damping factor is a fraction of the impedance.
-        return {0.0f, 1.0f, true};
-    case PileParam::Sensitivity:
-        // Sensitivities of pile-test transducers are a few tenths to a few
-        // hundred (mV/g, µV/µε); a gain of a million or more turns every
-        // count into a force or speed no hammer makes. No sensor has a
-        // sensitivity of 0 or below: a negative one turns the channel's
-        // wave round (tension in a concrete pile, capacities four times the
-        // pile's), and below 0.0001 the blow record cannot scale a channel.
-        // (A record's 0 says a channel has no sensor: its readers take it.)
-        return {1.0e-4f, 1.0e6f, true};
-    case PileParam::ReplayFactor:
-        // Replay factors are about 1. The program writes 0 for a channel
-        // left out of the choice, and the readers take the size of a signed
-        // one, so only the size is bounded.
-        return {0.0f, 1.0e6f, true, true};
-    }
-    return {};
+    return Entry(param).range;
+}
+
+const RangedValue& PileParamCheck::Entry(PileParam param)
+{
+    return kRangeTable[static_cast<std::size_t>(param)];
 }
 
 std::string PileParamCheck::Name(PileParam param)
 {
-    const ParamText t = TextOf(param);
+    const RangedValue& t = Entry(param);
     return English() ? t.english : t.chinese;
 }
 
@@ -167,8 +76,8 @@ std::string PileParamCheck::Check(PileParam param, float value)
 {
     if (Range(param).Holds(value))
         return {};
-    const ParamText t = TextOf(param);
-    const PileParamRange r = Range(param);
+    const RangedValue& t = Entry(param);
+    const PileParamRange r = t.range;
     const float told = value * t.toTold;
     // A magnitude's range: the value's sign stays as typed.
     const std::string number = r.ofMagnitude && told < 0.0f ? "-" + Refused(-told, r.low * t.toTold, r.high * t.toTold)

@@ -5,37 +5,7 @@
 #include <optional>
 #include <string>
 
-// Whether a value can be one of a pile's: what every reader asks of the
-// parameters a record states before its blow is shown, and what the side
-// panel asks of a typed value. A blow whose pile has no length, a negative
-// area or a wave speed no material carries still gives numbers (t2 before
-// the impact, capacities of millions of kN, integrity class I), so such a
-// value is refused with its name, its value and the range a pile has.
-enum class PileParam {
-    PileLength,       // m
-    EmbeddedLength,   // m
-    TestLength,       // m, the pile below the gauges
-    Area,             // m²
-    Perimeter,        // m, the section's circumference
-    WaveSpeed,        // c at the gauges, km/s (told in m/s)
-    OverallWaveSpeed, // c_L, km/s (told in m/s)
-    Density,          // kg/m³
-    Jc,               // CASE damping factor
-    Sensitivity,      // a channel's sensitivity
-    ReplayFactor,     // a channel's replay factor
-};
-
-// The values a pile can have, in the units the program keeps (those of the
-// test parameter block). A gain's range bounds its size: its sign may turn
-// a channel round, and below 0.001 the channel is left without data.
-struct PileParamRange {
-    float low = 0.0f;
-    float high = 0.0f;
-    bool lowIncluded = true;
-    bool ofMagnitude = false; // the range bounds abs(value)
-
-    bool Holds(float value) const;
-};
+#include "RangeTable.h"
 
 // One blow's parameters that the CASE values are computed from.
 struct PileBlowParams {
@@ -52,6 +22,7 @@ struct PileBlowParams {
 class PileParamCheck {
 public:
     static PileParamRange Range(PileParam param);
+    static const RangedValue& Entry(PileParam param);
     // The parameter's name in the interface language ("wave speed", "波速").
     static std::string Name(PileParam param);
     // Empty when a pile can have the value; otherwise the name, the value

@@ -70,14 +70,66 @@ std::string HeaderNumbers(std::span<const HeaderNumber> values)
         return English() ? std::string(v.english) + " " + number + " (a number)"
                          : std::string(v.chinese) + " " + number + "（须为数）";
     }
+    for (const HeaderNumber& v : values) {
+        if (!v.range || (v.zeroIsNone && v.value == 0.0f))
+            continue;
+        const float value = v.value * v.scale;
+        if (PileParamCheck::Range(*v.range).Holds(value))
+            continue;
+        // The field's own name (its number among four dimensions) before
+        // the value and range the table tells.
+        const std::string fault = PileParamCheck::Check(*v.range, value);
+        const std::string name = PileParamCheck::Name(*v.range);
+        const std::string own = English() ? v.english : v.chinese;
+        return own + fault.substr(std::min(name.size(), fault.size()));
+    }
     return {};
 }
 
 std::string HammerNumbers(float dropHeight, float hammerWeight)
 {
     return HeaderNumbers(std::array<HeaderNumber, 2>{{
-        {"drop height", "落距", "m", dropHeight},
-        {"hammer weight", "锤重", "kN", hammerWeight},
+        {"drop height", "落距", "m", dropHeight, PileParam::DropHeight, 1.0f, true},
+        {"hammer weight", "锤重", "kN", hammerWeight, PileParam::HammerWeight, 1.0f, true},
+    }});
+}
+
+std::string PileLengths(float pileLength, float embeddedLength, float reach)
+{
+    std::string fault = HeaderNumbers(std::array<HeaderNumber, 2>{{
+        {"pile length", "桩长", "m", pileLength, PileParam::PileLength},
+        {"embedded length", "入土深度", "m", embeddedLength, PileParam::EmbeddedLength},
+    }});
+    if (!fault.empty())
+        return fault;
+    // The window holds both to what the record's waves reach, as the side
+    // panel does: a longer one was kept at the length shown before.
+    const std::string reached = PileParamCheck::Number(reach) + " m";
+    if (reach > 0.0f && pileLength > reach)
+        return English() ? "pile length " + PileParamCheck::Number(pileLength) + " m (the record's waves reach at most "
+                               + reached + ")"
+                         : "桩长 " + PileParamCheck::Number(pileLength) + " m（记录的波至多可达 " + reached + "）";
+    if (embeddedLength <= pileLength)
+        return {};
+    const std::string embedded = PileParamCheck::Number(embeddedLength) + " m";
+    const std::string pile = PileParamCheck::Number(pileLength) + " m";
+    return English() ? "embedded length " + embedded + " (a pile of " + pile + " is embedded at most " + pile + ")"
+                     : "入土深度 " + embedded + "（桩长 " + pile + " 的桩入土至多 " + pile + "）";
+}
+
+std::string Section(int shape, const std::array<float, 4>& dims, float perimeter)
+{
+    if (shape < 0 || shape > 8) {
+        const std::string code = std::to_string(shape);
+        return English() ? "section shape " + code + " (a section has 0 to 8)" : "截面形状 " + code + "（截面为 0 至 8）";
+    }
+    constexpr auto kDim = PileParam::SectionDimension;
+    return HeaderNumbers(std::array<HeaderNumber, 5>{{
+        {"section dimension 1", "截面尺寸 1", "m", dims[0], kDim},
+        {"section dimension 2", "截面尺寸 2", "m", dims[1], kDim},
+        {"section dimension 3", "截面尺寸 3", "m", dims[2], kDim},
+        {"section dimension 4", "截面尺寸 4", "m", dims[3], kDim},
+        {"perimeter", "周长", "m", perimeter, PileParam::Perimeter},
     }});
 }
 

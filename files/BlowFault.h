@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "PileParamCheck.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
-
-struct PileBlowParams;
 
 // Why what a record states of one blow cannot be a measured blow: a short
 // reason in the interface language for the message that refuses the file
@@ -98,16 +99,31 @@ std::string ZvSamples(std::span<const float> zv, float impedance);
 // A value of a blow's header that every reading takes as a number (the
 // hammer weight, the drop height, the lengths): the first one that is not a
 // finite number, told with its field: "hammer weight nan kN (a number)". A
-// NaN hammer weight gave the blow an energy transfer ratio of 0.
+// NaN hammer weight gave the blow an energy transfer ratio of 0. A value
+// that has a range is then held to it (told in the range's unit, scale
+// turning the stored unit into it): "hammer weight 1e+30 kN (a hammer has
+// 0.01 to 1000000 kN)"; where zeroIsNone, a stored 0 says the record does
+// not give the value, which passes.
 struct HeaderNumber {
     const char* english;
     const char* chinese;
     const char* unit;
     float value;
+    std::optional<PileParam> range = std::nullopt;
+    float scale = 1.0f;
+    bool zeroIsNone = false;
 };
 std::string HeaderNumbers(std::span<const HeaderNumber> values);
-// HeaderNumbers of the hammer: its drop height (m), then its weight (kN).
+// HeaderNumbers of the hammer: its drop height (m), then its weight (kN),
+// each 0 where the record gives no hammer.
 std::string HammerNumbers(float dropHeight, float hammerWeight);
+// The pile's length and its embedded length (m) as a record states them:
+// each in its range, the pile no longer than the record's waves reach (m;
+// not asked where 0), the embedded length no longer than the pile.
+std::string PileLengths(float pileLength, float embeddedLength, float reach);
+// A section a record keeps: its shape code (0 to 8), its four dimensions
+// (m) and its perimeter (m), each in its range.
+std::string Section(int shape, const std::array<float, 4>& dims, float perimeter);
 // A channel's samples named by the channel ("A1", "e2"): "channel A1
 // sample 5 ...".
 std::string Channel(const char* channel, std::span<const float> samples, Measure measure);

@@ -456,6 +456,37 @@ std::string CFitFile::ModelFault() const
         if (!fault.empty())
             return fault;
     }
+    // A value between bounds that cross has no place: the fit left the toe
+    // where it was and named no bound.
+    const auto crossed = [](const char* what, const char* whatZh, const char* unit, float lower, float upper,
+                            const std::string& where, const std::string& whereZh) -> std::string {
+        if (lower <= upper)
+            return {};
+        const std::string low = PileParamCheck::Number(lower) + " " + unit;
+        const std::string up = PileParamCheck::Number(upper) + " " + unit;
+        return g_UiLanguage == 1 ? "upper bound of " + std::string(what) + where + " " + up + " (below its lower bound "
+                                       + low + "; a lower bound is at most its upper)"
+                                 : whereZh + whatZh + "上限 " + up + "（低于其下限 " + low + "；下限不得大于上限）";
+    };
+    for (std::size_t i = 0; i < static_cast<std::size_t>(FitSoilBlock::kLayers); ++i) {
+        if (!(soil.thickness[i] > 0.0f))
+            continue;
+        const std::string n = std::to_string(i + 1);
+        const std::string where = " of layer " + n;
+        const std::string whereZh = "第 " + n + " 层";
+        for (std::string fault : {crossed("shaft resistance", "桩侧阻力", "kPa", soil.lowerR[i], soil.upperR[i], where, whereZh),
+                                  crossed("shaft quake", "桩侧弹限", "mm", soil.lowerQ[i], soil.upperQ[i], where, whereZh),
+                                  crossed("shaft damping", "桩侧阻尼", "s/m", soil.lowerJ[i], soil.upperJ[i], where, whereZh)}) {
+            if (!fault.empty())
+                return fault;
+        }
+    }
+    for (std::string fault : {crossed("toe resistance", "桩端阻力", "kN", soil.toeLowerR, soil.toeUpperR, "", ""),
+                              crossed("toe quake", "桩端弹限", "mm", soil.toeLowerQ, soil.toeUpperQ, "", ""),
+                              crossed("toe damping", "桩端阻尼", "s/m", soil.toeLowerJ, soil.toeUpperJ, "", "")}) {
+        if (!fault.empty())
+            return fault;
+    }
     return GroundFault();
 }
 

@@ -103,8 +103,11 @@ void ReadTag(std::span<const std::uint8_t> blanks, CQtvFile& rec)
     if (read < 1 || count < 1 || count > CQtvFile::kSamples)
         return;
     rec.m_nCount = count;
-    const bool section = read == 7 && shape >= 0 && shape <= 8 && std::isfinite(perimeter) && perimeter > 0.0f
-                         && std::all_of(dims.begin(), dims.end(), [](float d) { return std::isfinite(d) && d >= 0.0f; });
+    // A whole section is kept as stored: its values are the open routine's
+    // to hold to their ranges, which refuses the record where one is no
+    // pile's, rather than opening it as if the tag said nothing. A
+    // perimeter of exactly 0 is what a frame without a section saves.
+    const bool section = read == 7 && perimeter != 0.0f;
     if (section) {
         rec.m_bHasSection = true;
         rec.m_nSectionShape = shape;

@@ -10,6 +10,7 @@
 #include "CChannelSettings.h"
 #include "CPileDrivingStats.h"
 #include "FileFault.h"
+#include "GlobalTables.h"
 #include "PileParamCheck.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -41,9 +43,9 @@ constexpr std::size_t kFileHeaderSize = CVmdFile::kMagicSize + 3 * 4;
 constexpr std::uint64_t kDrivingStepOffset = kFileHeaderSize;
 constexpr std::array<char, 4> kDrivingStepTag = {'D', 'S', 'T', 'P'};
 constexpr std::size_t kDrivingStepSize = 8;
-constexpr float kLongestDrivingStep = 1000.0f;
-// The panel, the tool and the groups take no step finer than theirs.
-constexpr float kShortestDrivingStep = CPileDrivingStats::kShortestIncrement;
+// The panel, the tool and the groups take the same steps.
+constexpr float kLongestDrivingStep = RangeOf(PileParam::DrivingStep).high;
+constexpr float kShortestDrivingStep = RangeOf(PileParam::DrivingStep).low;
 
 // Where the bytes come from: an open file or an image in memory. Both check
 // the range against their size before they copy.
@@ -94,6 +96,7 @@ struct Layout {
     VmdTestInfo info;
     std::uint64_t recordSize = 0;
     float drivingStep = 0.0f;
+    std::optional<float> refusedStep;
 };
 
 // Reads the file header and the test information and checks them against
@@ -121,9 +124,13 @@ bool ReadLayout(const ByteSource& src, Layout& out, std::string& fault)
             ByteReader in(step);
             std::array<char, 4> tag{};
             float value = 0.0f;
-            if (in.readBytes(std::span<char>(tag)) && in.readF32(value) && tag == kDrivingStepTag
-                && std::isfinite(value) && value >= kShortestDrivingStep && value <= kLongestDrivingStep)
-                out.drivingStep = value;
+            if (in.readBytes(std::span<char>(tag)) && in.readF32(value) && tag == kDrivingStepTag) {
+                // WriteDrivingStep clears the value to 0 with its tag.
+                if (std::isfinite(value) && value >= kShortestDrivingStep && value <= kLongestDrivingStep)
+                    out.drivingStep = value;
+                else if (value != 0.0f)
+                    out.refusedStep = value;
+            }
         }
     }
     if (out.infoOffset < 0 || out.blowOffset < 0) {
@@ -377,9 +384,10 @@ void CVmdFile::Release()
 }
 
 void CVmdFile::AdoptHeader(const Magic& magic, std::int32_t kind, const VmdTestInfo& info,
-                           const VmdBlowHeader& header, float drivingStep)
+                           const VmdBlowHeader& header, float drivingStep, std::optional<float> refusedStep)
 {
     m_fDrivingStep = drivingStep;
+    m_RefusedDrivingStep = refusedStep;
     m_Magic = magic;
     m_nKind = kind;
     m_TestInfo = info;
@@ -399,7 +407,7 @@ bool CVmdFile::Read(const std::string& path, int blow)
     if (!ParseBlow(FileSource(file), blow, parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
-                parsed.layout.drivingStep);
+                parsed.layout.drivingStep, parsed.layout.refusedStep);
     m_Channels = std::move(parsed.channels);
     return true;
 }
@@ -411,7 +419,7 @@ bool CVmdFile::ReadImage(std::span<const std::uint8_t> image, int blow)
     if (!ParseBlow(ImageSource(image), blow, parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
-                parsed.layout.drivingStep);
+                parsed.layout.drivingStep, parsed.layout.refusedStep);
     m_Channels = std::move(parsed.channels);
     return true;
 }
@@ -428,7 +436,7 @@ bool CVmdFile::ReadHeader(const std::string& path)
     if (!ParseHeader(FileSource(file), parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
-                parsed.layout.drivingStep);
+                parsed.layout.drivingStep, parsed.layout.refusedStep);
     return true;
 }
 
@@ -439,7 +447,7 @@ bool CVmdFile::ReadHeaderImage(std::span<const std::uint8_t> image)
     if (!ParseHeader(ImageSource(image), parsed, m_strFault))
         return false;
     AdoptHeader(parsed.layout.magic, parsed.layout.kind, parsed.layout.info, parsed.header,
-                parsed.layout.drivingStep);
+                parsed.layout.drivingStep, parsed.layout.refusedStep);
     return true;
 }
 
@@ -504,16 +512,19 @@ std::string CVmdFile::BlowFault() const
         // The header's other numbers the program reads; the pile's own are
         // held to a pile's ranges below.
         const bool section = GetVersion() == 2;
+        // The section's dimensions are stored in mm.
+        constexpr float kMm = 0.001f;
+        constexpr auto kDim = PileParam::SectionDimension;
         const std::array<blowfault::HeaderNumber, 9> numbers{{
             {"pile length", "桩长", "m", h.pileLength},
             {"embedded length", "入土深度", "m", h.embeddedLength},
             {"second area", "第二面积", "m²", h.secondArea},
-            {"drop height", "落距", "m", h.dropHeight},
-            {"hammer weight", "锤重", "kN", h.hammerWeight},
-            {"section dimension 1", "截面尺寸 1", "mm", section ? h.sectionDims[0] : 0.0f},
-            {"section dimension 2", "截面尺寸 2", "mm", section ? h.sectionDims[1] : 0.0f},
-            {"section dimension 3", "截面尺寸 3", "mm", section ? h.sectionDims[2] : 0.0f},
-            {"section dimension 4", "截面尺寸 4", "mm", section ? h.sectionDims[3] : 0.0f},
+            {"drop height", "落距", "m", h.dropHeight, PileParam::DropHeight, 1.0f, true},
+            {"hammer weight", "锤重", "kN", h.hammerWeight, PileParam::HammerWeight, 1.0f, true},
+            {"section dimension 1", "截面尺寸 1", "mm", section ? h.sectionDims[0] : 0.0f, kDim, kMm},
+            {"section dimension 2", "截面尺寸 2", "mm", section ? h.sectionDims[1] : 0.0f, kDim, kMm},
+            {"section dimension 3", "截面尺寸 3", "mm", section ? h.sectionDims[2] : 0.0f, kDim, kMm},
+            {"section dimension 4", "截面尺寸 4", "mm", section ? h.sectionDims[3] : 0.0f, kDim, kMm},
         }};
         fault = blowfault::HeaderNumbers(numbers);
     }
@@ -528,6 +539,23 @@ std::string CVmdFile::BlowFault() const
             .count = m_TestInfo.sampleCount,
             .dt = static_cast<float>(h.sampleInterval) / 1000.0f,
         });
+    }
+    if (fault.empty()) {
+        // What the record's waves reach at c_L, as the window reckons it.
+        const float dt = static_cast<float>(h.sampleInterval) / 1000.0f;
+        const float reach = dt * static_cast<float>(m_TestInfo.sampleCount) * (h.overallWaveSpeed / 1000.0f) / 2.0f;
+        fault = blowfault::PileLengths(h.pileLength, h.embeddedLength, reach);
+    }
+    if (fault.empty() && m_bVersion2) {
+        // The perimeter the window works from the section's dimensions,
+        // held as every path holds a perimeter; a shape without one ("other")
+        // gives none.
+        std::array<float, 4> dims{};
+        for (std::size_t i = 0; i < dims.size(); ++i)
+            dims[i] = m_SectionDims[i] * 0.001f;
+        const float perimeter = GetSectionPerimeter(m_nSectionShape, dims[0], dims[1], dims[2], dims[3]);
+        if (perimeter != 0.0f)
+            fault = blowfault::Section(m_nSectionShape, dims, perimeter);
     }
     // The force channels of a record whose second pair holds accelerometers
     // keep shares of the hammer weight, not strains.

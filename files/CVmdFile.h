@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -221,12 +222,16 @@ public:
     // The pile-driving step WriteDrivingStep kept in the file read, m; 0
     // when it keeps none.
     float GetDrivingStep() const { return m_fDrivingStep; }
+    // A step the file keeps behind the tag that no step has (outside the
+    // range of one), which GetDrivingStep leaves out; the open routine says
+    // so.
+    std::optional<float> GetRefusedDrivingStep() const { return m_RefusedDrivingStep; }
 
 private:
     static Magic MakeMagic(std::string_view text);
     void SetDefaultSection();
     void AdoptHeader(const Magic& magic, std::int32_t kind, const VmdTestInfo& info,
-                     const VmdBlowHeader& header, float drivingStep);
+                     const VmdBlowHeader& header, float drivingStep, std::optional<float> refusedStep);
 
     Magic m_Magic{};
     std::int32_t m_nKind = 0;
@@ -239,4 +244,5 @@ private:
     std::array<float, 4> m_SectionDims{};
     bool m_bVersion2 = false;
     float m_fDrivingStep = 0.0f;
+    std::optional<float> m_RefusedDrivingStep;
 };

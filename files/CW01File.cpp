@@ -458,8 +458,8 @@ private:
         return true;
     }
 
-    // The section item where it carries the tag and a section a pile can
-    // have; any other item of that code is read past.
+    // The section item where it carries the tag; any other item of that
+    // code is read past.
     static void ReadSection(const Payload& p, W01Blow& blow)
     {
         if (p.size != kSectionBytes
@@ -472,10 +472,9 @@ private:
         in.readI32(shape);
         for (double& v : values)
             in.readF64(v);
-        const bool sound = in.ok() && shape >= 0 && shape <= 8 && std::isfinite(values[4]) && values[4] > 0.0
-                           && std::all_of(values.begin(), values.end(),
-                                          [](double v) { return std::isfinite(v) && v >= 0.0 && v < 1000.0; });
-        if (!sound)
+        // A perimeter of exactly 0 is what a frame without a section saves;
+        // any other value is the open routine's to hold to its range.
+        if (!in.ok() || values[4] == 0.0)
             return;
         blow.bHasSection = true;
         blow.nSectionShape = shape;

@@ -84,6 +84,8 @@ bool FrameState::ReadQtvFile(const std::string& path)
              static_cast<double>(rec.m_fStrainSensitivity[0]), static_cast<double>(rec.m_fStrainSensitivity[1])});
     if (fault.empty())
         fault = blowfault::HammerNumbers(rec.m_fDropHeight, rec.m_fHammerWeight);
+    if (fault.empty() && rec.m_bHasSection)
+        fault = blowfault::Section(rec.m_nSectionShape, rec.m_fSectionDims, rec.m_fPerimeter);
     static constexpr std::array<const char*, 4> kNames{"A1", "A2", "e1", "e2"};
     for (std::size_t c = 0; c < rec.m_Channels.size() && fault.empty(); ++c)
         fault = blowfault::Channel(kNames[c], rec.m_Channels[c],

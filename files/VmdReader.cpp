@@ -11,9 +11,11 @@
 #include "CVmdFile.h"
 #include "DateText.h"
 #include "FrameObserver.h"
+#include "PileParamCheck.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 bool FrameState::ReadVmdFile(const std::string& path)
 {
@@ -82,6 +84,27 @@ bool FrameState::ReadVmdFile(const std::string& path)
     // The step an engineer gave the pile-driving groups before the record
     // was saved groups its blows again.
     m_fDrivingStep = file.GetDrivingStep();
+    // A kept step no step has, or one longer than the pile, would make one
+    // group of the whole drive: it is left out, and the groups come from
+    // the blows.
+    std::optional<float> refusedStep = file.GetRefusedDrivingStep();
+    const bool pileGiven = PileParamCheck::Range(PileParam::PileLength).Holds(h.pileLength);
+    if (pileGiven && m_fDrivingStep > h.pileLength) {
+        refusedStep = m_fDrivingStep;
+        m_fDrivingStep = 0.0f;
+    }
+    if (refusedStep) {
+        const PileParamRange step = PileParamCheck::Range(PileParam::DrivingStep);
+        const std::string value = PileParamCheck::Number(*refusedStep) + " m";
+        const std::string low = PileParamCheck::Number(step.low);
+        const std::string high = PileParamCheck::Number(pileGiven ? h.pileLength : step.high) + " m";
+        ShowInfoBox(g_UiLanguage == 1
+                        ? "The pile-driving increment the record keeps, " + value + ", is left out (a step has "
+                              + low + " to " + high + (pileGiven ? ", the pile's length" : "")
+                              + "); the groups are made from the blows."
+                        : "记录保存的入土桩长增量 " + value + " 未被采用（增量为 " + low + " 至 " + high
+                              + (pileGiven ? "，即桩长" : "") + "）；分组按锤击确定。");
+    }
 
     // Every blow starts with blow 1's settings; the engineer edits them per
     // blow later.

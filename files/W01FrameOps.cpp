@@ -73,6 +73,8 @@ std::string W01BlowFault(const W01Record& rec)
         if (!fault.empty())
             fault = (g_UiLanguage == 1 ? "parameter table: " : "参数表：") + fault;
     }
+    if (fault.empty() && b.bHasSection)
+        fault = blowfault::Section(b.nSectionShape, b.fSectionDims, b.fPerimeter);
     static constexpr std::array<const char*, 4> kNames{"A1", "A2", "e1", "e2"};
     const auto n = static_cast<std::size_t>(std::clamp(stated, 0, kSamples));
     for (std::size_t c = 0; c < kNames.size() && c < b.fCh.size() && fault.empty(); ++c)

@@ -3,13 +3,13 @@
 #include "CSideInfoPileDriving.h"
 
 #include "AppSettings.h"
-#include "CPileDrivingStats.h"
 #include "FrameState.h"
 #include "HeldMessages.h"
 #include "InputValidation.h"
 #include "LengthText.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
+#include "PileParamCheck.h"
 #include "ProgramUtils.h"
 #include "ResultSummary.h"
 #include "TypedNumber.h"
@@ -161,13 +161,41 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
                                          : "“" + typed + "”：取值为 " + from + " 至 " + to + " m（" + otherName + " - "
                                                + minusName + "）。");
             };
-            // A step of nothing, or finer than lengths are typed, makes no
-            // group: it is refused with the others.
-            const bool noStep = id == kIncrementField && value < CPileDrivingStats::kShortestIncrement;
+            // The initial length and the increment are held within the
+            // span the others leave; a step of nothing, or finer than
+            // lengths are typed, makes no group. The last length lies in the
+            // range of every embedded length, an increment or more beyond
+            // the initial one and no deeper than the pile.
+            const PileParamRange step = PileParamCheck::Range(PileParam::DrivingStep);
+            const float pile = m_State.GetTestParams().pileLength;
+            const bool pileGiven = PileParamCheck::Range(PileParam::PileLength).Holds(pile);
+            const float deepest = pileGiven ? pile : PileParamCheck::Range(PileParam::EmbeddedLength).high;
+            const std::string lastFault =
+                id == kLastField ? PileParamCheck::Check(PileParam::EmbeddedLength, value) : std::string();
+            const std::string typed = text.toStdString();
+            const auto refuseLast = [&] {
+                const std::string from = Shown(l.initial + l.increment).toStdString();
+                const std::string to = Shown(deepest).toStdString();
+                const std::string a = GetFieldCaption(kInitialField).toStdString();
+                const std::string b = GetFieldCaption(kIncrementField).toStdString();
+                ShowFieldMessage(id, 0,
+                                 english ? "\"" + typed + "\": it takes " + from + " (" + a + " + " + b + ") to " + to
+                                               + " m" + (pileGiven ? " (the pile's length)." : ".")
+                                         : "“" + typed + "”：取值为 " + from + "（" + a + " + " + b + "）至 " + to
+                                               + " m" + (pileGiven ? "（桩长）。" : "。"));
+            };
             if (id == kInitialField && MathOperation::IsGreater(value, l.last - l.increment, kTol))
                 refuse("0", l.last - l.increment, kLastField, kIncrementField);
-            else if (id == kIncrementField && (noStep || MathOperation::IsGreater(value, l.last - l.initial, kTol)))
-                refuse("0.001", l.last - l.initial, kLastField, kInitialField);
+            else if (id == kIncrementField
+                     && (value < step.low || MathOperation::IsGreater(value, l.last - l.initial, kTol)))
+                refuse(PileParamCheck::Number(step.low), l.last - l.initial, kLastField, kInitialField);
+            else if (!lastFault.empty())
+                ShowFieldMessage(id, 0, english ? "\"" + typed + "\": " + lastFault + "."
+                                                : "“" + typed + "”：" + lastFault + "。");
+            else if (id == kLastField
+                     && (MathOperation::IsGreater(l.initial + l.increment, value, kTol)
+                         || (pileGiven && MathOperation::IsGreater(value, pile, kTol))))
+                refuseLast();
             else {
                 m_bReadTaken = true;
                 if (*stored != value) {

@@ -6,6 +6,7 @@
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "GlobalTables.h"
+#include "PileParamCheck.h"
 #include "SideInfoCommit.h"
 #include "TypedNumber.h"
 #include "SideInfoFields.h"
@@ -264,27 +265,31 @@ void PileSetDlg::accept()
     // anything else is refused with its field's name and range, the field
     // shows the stored value again and the dialog stays open.
     const TestParamBlock& stored = m_State.GetTestParams();
-    const auto number = [](QLineEdit* field, const char* english, const char* chinese, float lo, float hi,
-                           float kept) -> std::optional<float> {
+    // The hammer weight is typed in the display force unit and held in kN.
+    const auto number = [](QLineEdit* field, const char* english, const char* chinese, PileParam param,
+                           float (*toHeld)(float), float (*toShown)(float), float kept) -> std::optional<float> {
         const std::string text = field->text().toStdString();
         const std::string name = UiText(english, chinese).toStdString();
+        const PileParamRange range = PileParamCheck::Range(param);
         const std::optional<float> typed = TypedNumber::Read(text);
         const float value = typed.value_or(0.0f);
         if (!typed)
             ShowNotANumber(text, name);
-        else if (!(value >= lo && value <= hi))
-            ShowOutOfRange(text, name, lo, hi);
+        else if (!range.Holds(toHeld(value)))
+            ShowOutOfRange(text, name, toShown(range.low), toShown(range.high));
         else
             return value;
         field->setText(Fixed(kept, 2));
         return std::nullopt;
     };
-    const std::optional<float> drop =
-        number(m_Fields[kDropHeight], "Drop Height(m)", "落高(m)", 0.01f, 100.0f, stored.dropHeight);
+    const auto same = [](float v) { return v; };
+    const std::optional<float> drop = number(m_Fields[kDropHeight], "Drop Height(m)", "落高(m)", PileParam::DropHeight,
+                                             same, same, stored.dropHeight);
     if (!drop)
         return;
-    const std::optional<float> hammer = number(m_Fields[kHammerWeight], "Hammer Weight", "锤重", 0.01f, 1000000.0f,
-                                               ToDisplayForce(stored.hammerWeight));
+    const std::optional<float> hammer =
+        number(m_Fields[kHammerWeight], "Hammer Weight", "锤重", PileParam::HammerWeight, &FromDisplayForce,
+               &ToDisplayForce, ToDisplayForce(stored.hammerWeight));
     if (!hammer)
         return;
 

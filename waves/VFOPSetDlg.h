@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "RangeTable.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -20,8 +22,8 @@ class VFOPSetDlg : public QDialog {
 public:
     // The typed gravity is kept within these (m/s2), so that turning kN
     // into tonnes never divides by zero.
-    static constexpr float kMinGravity = 1.0f;
-    static constexpr float kMaxGravity = 20.0f;
+    static constexpr float kMinGravity = RangeOf(PileParam::Gravity).low;
+    static constexpr float kMaxGravity = RangeOf(PileParam::Gravity).high;
 
     explicit VFOPSetDlg(QWidget* parent = nullptr);
 

@@ -313,6 +313,13 @@ TEST_F(CFitFileTest, RefusesAStoredModelNoPileHas)
          "lower bound of toe resistance 2000000 kN (a model's value is -100 to 1000000)"},
         {"toe upper bound of no number", [](Image& i) { i.PutF32(kSoil + 1448, INFINITY); },
          "upper bound of toe resistance inf kN (a model's value is -100 to 1000000)"},
+        // Bounds that cross hold no value: Auto Calculate left the toe
+        // where it was and named no bound.
+        {"toe upper bound below its lower", [](Image& i) { i.PutF32(kSoil + 1448, -1.0f); },
+         "upper bound of toe resistance -1 kN (below its lower bound 400 kN; a lower bound is at most its upper)"},
+        {"layer lower bound above its upper", [&](Image& i) { i.PutF32(layerAt(2, 0), 450.0f); },
+         "upper bound of shaft resistance of layer 1 100 kPa (below its lower bound 450 kPa; a lower bound is at most "
+         "its upper)"},
         {"toe quake bound of 0", [](Image& i) { i.PutF32(kSoil + 1460, 0.0f); },
          "lower bound of toe quake 0 mm (a model's value is 0.01 to 50)"},
         {"layer bound above the model's", [&](Image& i) { i.PutF32(layerAt(1, 3), 600.0f); },

@@ -186,7 +186,9 @@ TEST(CQtvFileTest, TheHeadsBlanksKeepTheCountAndTheSection)
         {"XYZ1 N925 S2 1 1 0 0 P4", 1024, false},
         {"TVX1 N0 S2 1 1 0 0 P4", 1024, false},
         {"TVX1 N5000", 1024, false},
-        {"TVX1 N700 S2 1 1 0 0 P-4", 700, false},
+        // What a frame without a section saves; a section no pile has is
+        // kept for the open routine to refuse (the table of ranges' test).
+        {"TVX1 N700 S2 1 1 0 0 P0", 700, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blanks);

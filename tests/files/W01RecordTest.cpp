@@ -1178,10 +1178,10 @@ TEST_F(W01FrameTest, TheSectionIsKeptInAnItemOfItsOwn)
         std::size_t offset; // from the item's head
         std::uint8_t value;
     };
+    // Another tag is another item, read past; a section no pile has is
+    // kept for the open routine to refuse (the table of ranges' test).
     const Damage damages[] = {
         {"another tag", 7, 'X'},
-        {"a shape no pile has", 8, 9},
-        {"a negative perimeter", 4 + 4 + 4 + 4 * 8 + 7, 0xC0},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);

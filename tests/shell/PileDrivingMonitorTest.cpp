@@ -506,8 +506,7 @@ TEST_F(PileDrivingMonitorTest, HammerCountEdits)
 }
 
 // The arrow, page, Home and End keys in the group table choose a group as
-// a click does: its blows in the blow table and in the status bar. Without groups
-// the status bar names no blow. P07's 20 blows in steps at 1.5, 1.0, 0.5
+// a click does: its blows in the blow table and in the status bar. P07's 20 blows in steps at 1.5, 1.0, 0.5
 // and 0 m: blow 20, blow 19, blow 18, and blows 1 to 17 on the shallowest.
 TEST_F(PileDrivingMonitorTest, GroupTableKeysChooseAsAClickDoes)
 {
@@ -541,11 +540,16 @@ TEST_F(PileDrivingMonitorTest, GroupTableKeysChooseAsAClickDoes)
                   step.first == step.last ? QStringLiteral("No.%1 of 20 Blows").arg(step.first)
                                           : QStringLiteral("No.%1-%2 of 20 Blows").arg(step.first).arg(step.last));
     }
-    // A last length at the initial one: no step.
+    // A last length at the initial one leaves no step: refused with the
+    // lengths it takes, from the initial one plus the increment to the
+    // pile's 20 m, and the groups stay.
+    sink.clear();
     EnterLengths("0", "0", "0.5");
-    ASSERT_EQ(groups->rowCount(), 0);
-    EXPECT_EQ(view.BlowTable()->rowCount(), 0);
-    EXPECT_FALSE(frame.GetMessageBar()->text().contains(QStringLiteral("Blows"))) << frame.GetMessageBar()->text().toStdString();
+    ASSERT_EQ(groups->rowCount(), 4);
+    ASSERT_FALSE(sink.messages().empty());
+    const std::string& told = sink.messages()[0].text;
+    EXPECT_NE(told.find("\"0\": it takes 0.50 ("), std::string::npos) << told;
+    EXPECT_NE(told.find(") to 20.00 m"), std::string::npos) << told;
 }
 
 // The side panel's Embedded Length in Pile Driving Mode showed blow 1's

@@ -774,7 +774,7 @@ TEST(RenderToolTest, PileDrivingTablesAndPage)
     for (const char* none : {"0", "0.000001"}) {
         const RenderRun refused = RunTool(QStringLiteral("driving"), {kRecord, "--increment", none});
         EXPECT_EQ(refused.exitCode, 2) << none;
-        EXPECT_NE(refused.err.find("--increment: a step of 0.001 m or more"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("(a step has 0.001 to 1000 m)"), std::string::npos) << refused.err;
         EXPECT_TRUE(refused.out.empty()) << refused.out;
     }
     // P07 goes in 0.5 m at every blow: its lengths cannot tell the step.

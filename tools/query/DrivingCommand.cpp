@@ -11,6 +11,7 @@
 #include "ForceUnit.h"
 #include "FrameState.h"
 #include "JsonWriter.h"
+#include "PileParamCheck.h"
 #include "ResultSummary.h"
 #include "StaticCapacity.h"
 #include "ToolArgs.h"
@@ -27,19 +28,54 @@ struct DrivingOptions {
     DrivingGroupOptions groups;
 };
 
-bool TakeLength(ToolArgs& args, const char* name, std::optional<float>& value)
+// A length option held to the range every path takes it in (the side
+// panel's, a record's reader's).
+bool TakeLength(ToolArgs& args, const char* name, PileParam param, std::optional<float>& value)
 {
     if (!args.Has(name))
         return true;
     float v = 0.0f;
     if (!args.TakeNumber(name, v))
         return false;
-    if (!(v >= 0.0f)) {
-        args.Error() << "--" << name << ": a length of 0 m or more\n";
+    if (const std::string fault = PileParamCheck::Check(param, v); !fault.empty()) {
+        args.Error() << "--" << name << ": " << fault << "\n";
         return false;
     }
     value = v;
     return true;
+}
+
+std::string Metres(float value)
+{
+    return PileParamCheck::Number(value) + " m";
+}
+
+// The lengths the groups are made with, against each other and the pile,
+// as the side panel holds them: the steps run from the initial length up to
+// the last, an increment or more above it, and no deeper than the pile.
+// Empty when they hold.
+std::string LengthsFault(const PileDrivingLengths& l, float pileLength)
+{
+    constexpr float kTol = 0.0001f;
+    const bool english = g_UiLanguage == 1;
+    if (l.initial + l.increment > l.last + kTol) {
+        const std::string least = Metres(l.initial + l.increment);
+        const std::string most = Metres(std::max(l.last - l.initial, 0.0f));
+        return english ? "the lengths (initial " + Metres(l.initial) + ", last " + Metres(l.last) + ", increment "
+                             + Metres(l.increment)
+                             + "): the last lies less than an increment beyond the initial one (it takes " + least
+                             + " or more, the increment at most " + most + "), so no group would hold a blow"
+                       : "入土桩长（初始 " + Metres(l.initial) + "，最终 " + Metres(l.last) + "，增量 "
+                             + Metres(l.increment) + "）：最终入土桩长与初始入土桩长之差小于一个增量（最终须不小于 "
+                             + least + "，或增量不超过 " + most + "），没有一组含有锤击";
+    }
+    if (PileParamCheck::Range(PileParam::PileLength).Holds(pileLength) && l.last > pileLength + kTol) {
+        const std::string pile = Metres(pileLength);
+        return english ? "--last: embedded length " + Metres(l.last) + " (a pile of " + pile + " is embedded at most "
+                             + pile + ")"
+                       : "--last：入土深度 " + Metres(l.last) + "（桩长 " + pile + " 的桩入土至多 " + pile + "）";
+    }
+    return {};
 }
 
 bool ParseOptions(const std::vector<std::string>& list, DrivingOptions& options, std::ostream& err)
@@ -69,18 +105,15 @@ void WriteValues(JsonWriter& json, const PileDrivingBlowRecord& r)
 
 bool TakeDrivingGroupOptions(ToolArgs& args, DrivingGroupOptions& options)
 {
-    if (!TakeLength(args, "initial", options.initial) || !TakeLength(args, "last", options.last)
-        || !TakeLength(args, "increment", options.increment))
-        return false;
-    // A step of nothing, or finer than lengths are typed, makes no group:
-    // refused as the side panel refuses it.
-    if (options.increment && !(*options.increment >= CPileDrivingStats::kShortestIncrement)) {
-        args.Error() << "--increment: a step of 0.001 m or more\n";
-        return false;
-    }
+    // A refusal is told in the language asked for.
     if (!args.TakeLanguage(options.english))
         return false;
-    return true;
+    g_UiLanguage = options.english ? 1 : 0;
+    // A step of nothing, or finer than lengths are typed, makes no group:
+    // refused as the side panel refuses it.
+    return TakeLength(args, "initial", PileParam::EmbeddedLength, options.initial)
+        && TakeLength(args, "last", PileParam::EmbeddedLength, options.last)
+        && TakeLength(args, "increment", PileParam::DrivingStep, options.increment);
 }
 
 int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::string& command,
@@ -119,6 +152,10 @@ int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::s
         lengths.increment = options.increment.value_or(lengths.increment);
         lengths.incrementEntered = options.increment.has_value();
         lengths.reset = false;
+        if (const std::string fault = LengthsFault(lengths, frame.GetTestParams().pileLength); !fault.empty()) {
+            err << "tarvex-inspect " << command << ": " << fault << "\n";
+            return 2;
+        }
         monitor.RequestRebuild();
         monitor.RebuildGroupTable(lengths);
         lengths.estimated = monitor.IncrementEstimated();

@@ -37,8 +37,9 @@ struct DrivingGroupOptions {
     std::optional<float> increment;
     bool english = true;
 };
-// Takes --initial, --last, --increment (lengths of 0 m or more) and --lang
-// from args; false after the message on a bad value.
+// Takes --lang, then --initial, --last (embedded lengths) and --increment
+// (a step) from args, each held to its range; false after the message on a
+// bad value.
 bool TakeDrivingGroupOptions(ToolArgs& args, DrivingGroupOptions& options);
 
 // Opens the file in the frame through the program's open routine, runs the
