@@ -354,9 +354,6 @@ Path OperationSettingGravity()
         ClickBoxButton(dialog, QDialogButtonBox::AcceptRole);
         return Outcome{Same(appSettings().m_fGravity, value), Told(sink)};
     };
-    // Its box still reads a number up to a comma ("9,81" as 9); the comma
-    // case joins once every box reads its whole text.
-    p.comma = false;
     return p;
 }
 
