@@ -11,9 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
-#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,11 +41,8 @@ CDlgChSet::CDlgChSet(CChannelSettings& settings, int blowCount, int channelMode,
     m_pBegin = new QLineEdit(QString::number(1), this);
     m_pEnd = new QLineEdit(QString::number(blowCount), this);
     for (QLineEdit* edit : {m_pBegin, m_pEnd}) {
-        // Digits as every box reads them, whatever the desktop's language:
-        // no group separator ("1,000" would read as no number).
-        auto* digits = new QIntValidator(edit);
-        digits->setLocale(QLocale::c());
-        edit->setValidator(digits);
+        // Every key is taken: Apply reads the whole text, and a filter of
+        // the keys made "1.5" blow 15 unseen.
         edit->setMinimumWidth(60);
     }
     range->addWidget(m_pBegin);

@@ -3,10 +3,13 @@
 #include "HeldMessages.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <QEvent>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 
 namespace {
@@ -37,6 +40,71 @@ bool ReadyToSay()
     return true;
 }
 
+// What leaving a box left to say or ask, in its order: run as soon as the
+// event loop is back, or at once when the window is about to close.
+struct Pending {
+    // Asked only while it lives; a held message has none.
+    QPointer<QObject> context;
+    bool bound = false;
+    std::function<void()> run;
+};
+
+std::deque<Pending>& PendingQueue()
+{
+    static std::deque<Pending> queue;
+    return queue;
+}
+
+void RunPending()
+{
+    // One at a time: what comes while a message is up waits for it.
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    std::deque<Pending>& queue = PendingQueue();
+    while (!queue.empty()) {
+        Pending next = std::move(queue.front());
+        queue.pop_front();
+        if (next.bound && next.context.isNull())
+            continue;
+        if (ReadyToSay())
+            next.run();
+    }
+    running = false;
+}
+
+void Queue(Pending pending)
+{
+    PendingQueue().push_back(std::move(pending));
+    if (QCoreApplication::instance() == nullptr) {
+        RunPending();
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), RunPending);
+}
+
+// Before a window closes, the box being edited in it is left while the
+// window still stands, and what that leaving says or asks comes then: a
+// length typed and not yet asked about was dropped unseen with the window.
+class LeaveBeforeClosing : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Close && window != nullptr && window->isVisible()) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus != nullptr && focus != window && window->isAncestorOf(focus))
+                window->setFocus(Qt::OtherFocusReason);
+            RunPending();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 HeldMessages::HeldMessages() : m_pPrevious(SetThreadMessageSink(this)) {}
@@ -46,17 +114,10 @@ HeldMessages::~HeldMessages()
     SetThreadMessageSink(m_pPrevious);
     if (m_held.empty())
         return;
-    const auto showAll = [held = std::move(m_held)] {
-        if (!ReadyToSay())
-            return;
-        for (const Held& m : held)
-            ShowMessage(m.text, m.caption, m.type);
-    };
-    if (QCoreApplication::instance() == nullptr) {
-        showAll();
-        return;
-    }
-    QTimer::singleShot(0, QCoreApplication::instance(), showAll);
+    Queue({nullptr, false, [held = std::move(m_held)] {
+               for (const Held& m : held)
+                   ShowMessage(m.text, m.caption, m.type);
+           }});
 }
 
 int HeldMessages::show(const std::string& text, const std::string& caption, unsigned type)
@@ -74,8 +135,10 @@ int HeldMessages::show(const std::string& text, const std::string& caption, unsi
 
 void AskAfterLeaving(QObject* context, std::function<void()> ask)
 {
-    QTimer::singleShot(0, context, [ask = std::move(ask)] {
-        if (ReadyToSay())
-            ask();
-    });
+    Queue({context, true, std::move(ask)});
+}
+
+void LeaveBoxesBeforeClosing(QWidget* window)
+{
+    window->installEventFilter(new LeaveBeforeClosing(window));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QObject;
+class QWidget;
 
 // What a box does when the engineer leaves it, said once the leaving is over.
 //
@@ -25,7 +26,8 @@ class QObject;
 // when it ends the held messages are shown in their order as soon as the
 // event loop is back: after the menu has opened (it closes for them), the
 // click has landed or the dialog is up; when the window has closed meanwhile
-// they are dropped. A question needs its answer at once and is never held:
+// they are dropped (LeaveBoxesBeforeClosing has them come before a window
+// closes). A question needs its answer at once and is never held:
 // a box asks one after leaving with AskAfterLeaving.
 class HeldMessages : public MessageSink {
 public:
@@ -50,3 +52,9 @@ private:
 // as soon as the event loop is back. When context is destroyed first, or
 // the window has closed, nothing is asked and nothing taken.
 void AskAfterLeaving(QObject* context, std::function<void()> ask);
+
+// Before window closes, the box being edited in it is left and what that
+// says or asks comes while the window still stands, so that a value typed
+// is taken, refused or declined in the engineer's sight, never dropped
+// with the window.
+void LeaveBoxesBeforeClosing(QWidget* window);

@@ -15,6 +15,7 @@
 #include "CurveFormatDlg.h"
 #include "CurvePrintOwner.h"
 #include "FunctionView.h"
+#include "HeldMessages.h"
 #include "LocalPath.h"
 #include "MessageSink.h"
 #include "PileSetDlg.h"
@@ -337,6 +338,7 @@ CMainFrame::CMainFrame()
     CreateMenus();
 
     m_State.SetObserver(this);
+    LeaveBoxesBeforeClosing(this);
 
     // The keys are looked at where they enter the window, before the widget
     // with the focus (the blow tree, an edit field) gets them.

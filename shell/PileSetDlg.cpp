@@ -20,7 +20,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include <cmath>
 #include <numbers>
@@ -135,9 +134,9 @@ PileSetDlg::PileSetDlg(FrameState& state, QWidget* parent) : QDialog(parent), m_
         m_Fields[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     m_Fields[kBelled]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Digits and a decimal point only.
-    m_Fields[kHammerWeight]->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this));
+    // The hammer weight takes any keys, as every box does: OK reads the
+    // whole text or refuses it naming what was typed. A filter of the keys
+    // dropped a comma unseen and "22,5" became 225 kN.
 
     int row = 1;
     for (std::size_t i = 0; i < m_DimLabels.size(); ++i, ++row) {

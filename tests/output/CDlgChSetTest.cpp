@@ -82,6 +82,31 @@ TEST(CDlgChSetTest, RefusedRangesChangeNothing)
     }
 }
 
+// A hammer number typed with a point or a comma is no blow of the record:
+// refused naming the text typed, never read as the digits left once the
+// point is dropped (1.5 as blow 15).
+TEST(CDlgChSetTest, ATextThatIsNoWholeNumberIsRefusedAsTyped)
+{
+    LanguageScope english(kEnglish);
+    for (const char* typed : {"1.5", "1,5", "2 3"}) {
+        SCOPED_TRACE(typed);
+        RecordingMessageSink sink;
+        const auto settings = std::make_unique<CChannelSettings>();
+        CDlgChSet dialog(*settings, 20, 8);
+        dialog.show();
+        dialog.EndEdit()->setText(QStringLiteral("20"));
+        dialog.BeginEdit()->setFocus();
+        QTest::keyClick(dialog.BeginEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog.BeginEdit(), QString::fromLatin1(typed));
+        dialog.ForceRadio(0)->setChecked(true);
+        QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, std::string("Failed! \"") + typed + "\" is not a hammer number.");
+        for (int i : {0, 1, 14, 19})
+            EXPECT_EQ(settings->GetBlowStrainChoice(i), 0) << i;
+    }
+}
+
 TEST(CDlgChSetTest, OkWithoutApplyStoresNothing)
 {
     RecordingMessageSink sink;

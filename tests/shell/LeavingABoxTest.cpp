@@ -10,19 +10,25 @@
 #include "BtmSetTabPage.h"
 #include "CEditListCtrl.h"
 #include "CListCtrlEdit.h"
+#include "CPilingDrivingView.h"
+#include "CSideInfoPileDriving.h"
+#include "CommandIds.h"
 #include "CTvxAnView.h"
 #include "CTvxModel.h"
 #include "FrameState.h"
 #include "MessageSink.h"
 #include "ModelSetPage.h"
 #include "QtMessageSink.h"
+#include "SideInfoView.h"
 #include "SoilModelPanel.h"
+#include "../support/FrameCommand.h"
 #include "../support/ProgramWindow.h"
 #include "../support/UiLanguageScope.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -47,16 +54,25 @@ public:
     struct Read {
         std::string text;
         bool underMenu = false;
+        // Whether a window of the program stood behind it.
+        bool windowShown = false;
     };
-    Engineer()
+    // A question is answered Yes, or No when yes is false.
+    explicit Engineer(bool yes = true)
     {
-        QObject::connect(&m_Watch, &QTimer::timeout, [this] {
+        QObject::connect(&m_Watch, &QTimer::timeout, [this, yes] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr || !box->isVisible())
                 return;
-            m_Read.push_back({box->text().toStdString(), QApplication::activePopupWidget() != nullptr});
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            const bool shown = std::any_of(windows.begin(), windows.end(), [box](const QWidget* w) {
+                return w != box && w->isVisible() && qobject_cast<const QMainWindow*>(w) != nullptr;
+            });
+            m_Read.push_back({box->text().toStdString(), QApplication::activePopupWidget() != nullptr, shown});
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
+            else if (QAbstractButton* answer = box->button(yes ? QMessageBox::Yes : QMessageBox::No))
+                answer->click();
             else
                 box->reject();
         });
@@ -286,19 +302,48 @@ TEST(LeavingABoxTest, EveryBoxThatChecksOnLeavingSaysItAfterwards)
     }
 }
 
-// The window closed (the close button, Alt+F4) while a box holds a text it
-// refuses: the window closes, and nothing comes up after it for a window
-// that is gone.
-TEST(LeavingABoxTest, ABoxLeftByClosingTheWindowSaysNothingAfterIt)
+// The window closed (the close button, Alt+F4) while a box holds a text
+// it refuses, or a pile-driving length not yet asked about: what leaving
+// the box says or asks comes while the window still stands, then it
+// closes. The length was dropped unseen with the window.
+TEST(LeavingABoxTest, ABoxLeftByClosingTheWindowIsAnsweredBeforeItGoes)
 {
     LanguageScope english(kEnglish);
-    Program program;
-    ASSERT_TRUE(program.Open("P07-20.fit"));
-    Engineer engineer;
-    TypeIntoBox(program.Match().ToePage()->Edit(0), "");
-    EXPECT_TRUE(program.Frame().close());
-    EXPECT_FALSE(program.Frame().isVisible());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(engineer.Boxes().empty()) << engineer.Boxes()[0].text;
-    EXPECT_EQ(program.Model().GetToeValue('G'), 0.0f);
+    {
+        SCOPED_TRACE("Gap(mm) emptied");
+        Program program;
+        ASSERT_TRUE(program.Open("P07-20.fit"));
+        Engineer engineer;
+        TypeIntoBox(program.Match().ToePage()->Edit(0), "");
+        EXPECT_TRUE(program.Frame().close());
+        EXPECT_FALSE(program.Frame().isVisible());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(engineer.Boxes().size(), 1u);
+        EXPECT_NE(engineer.Boxes()[0].text.find("Gap(mm): an empty box is not a number"), std::string::npos)
+            << engineer.Boxes()[0].text;
+        EXPECT_TRUE(engineer.Boxes()[0].windowShown);
+        EXPECT_EQ(program.Model().GetToeValue('G'), 0.0f);
+    }
+    // P07 is driven to 17 m; 16 typed as the last embedded length.
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "a length, Yes" : "a length, No");
+        Program program;
+        CPilingDrivingView::InstallInto(program.Frame());
+        ASSERT_TRUE(program.Open("P07.VMDX"));
+        RunFrameCommand(program.Frame(), CommandIds::kPileDrivingMode);
+        QLineEdit* last = program.Panel().GetPileDrivingPage()->Field(CSideInfoPileDriving::kLastField);
+        ASSERT_NE(last, nullptr);
+        ASSERT_FLOAT_EQ(program.State().GetPileDrivingLengths().last, 17.0f);
+        ASSERT_TRUE(last->isVisible());
+        QApplication::setActiveWindow(&program.Frame());
+        Engineer engineer(yes);
+        TypeIntoBox(last, "16");
+        ASSERT_TRUE(last->hasFocus());
+        EXPECT_TRUE(program.Frame().close());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(engineer.Boxes().size(), 1u) << "the length was dropped unasked";
+        EXPECT_NE(engineer.Boxes()[0].text.find("Last Embedded Length(m)"), std::string::npos) << engineer.Boxes()[0].text;
+        EXPECT_TRUE(engineer.Boxes()[0].windowShown);
+        EXPECT_FLOAT_EQ(program.State().GetPileDrivingLengths().last, yes ? 16.0f : 17.0f);
+    }
 }

@@ -85,6 +85,11 @@ std::vector<Box> Boxes()
              InDialog(program, CommandIds::kPileSetting, "PileSetField5", typed);
              return program.State().GetTestParams().dropHeight;
          }},
+        {"Pile Setting, Hammer Weight(kN)", "P07.VMDX",
+         [](Program& program, const char* typed) {
+             InDialog(program, CommandIds::kPileSetting, "PileSetField6", typed);
+             return program.State().GetTestParams().hammerWeight;
+         }},
         {"Ordinate Settings, the maximum", nullptr,
          [](Program&, const char* typed) {
              CDlgYMaxSet dialog;
@@ -135,6 +140,8 @@ struct Typed {
 const Typed kTyped[] = {
     {"Operation Setting, g(m/s2)", "9,81", "9.81", 9.81f},
     {"Pile Setting, Drop Height(m)", "1,5", "1.5", 1.5f},
+    // A filter of the keys typed made "22,5" 225 kN without a word.
+    {"Pile Setting, Hammer Weight(kN)", "22,5", "22.5", 22.5f},
     {"Ordinate Settings, the maximum", "5000,5", "5000.5", 5000.5f},
     {"the side panel, Density(kg/m³)", "2,45", "2450", 2450.0f},
     {"Bottom Set, Gap(mm)", "1,5", "1.5", 1.5f},
