@@ -11,21 +11,32 @@
 #include <vector>
 
 // The hammers a record may hold, and whether each is one the record
-// states: Pile Setting takes a weight of 0.01 to 1,000,000 kN dropped 0.01
-// to 100 m; 90 kN dropped 90 m is the placeholder the program gives a
-// record that states none; a weight or drop of 0 or of a trace is none.
+// states: a hammer has a weight of 0.01 to 1,000,000 kN dropped 0.01 to
+// 100 m; 90 kN dropped 90 m is the placeholder the program gives a record
+// that states none; a weight or drop of 0 is none given. A weight or drop
+// of a trace or past its range is no hammer either: the readers refuse the
+// record with the value and its range (refused names the range's words).
 namespace statedhammers {
 
 struct Hammer {
     float weight; // kN
     float drop;   // m
     bool stated;
+    const char* refused = nullptr;
 };
 
 inline constexpr Hammer kHammers[] = {
-    {90.0f, 90.0f, false}, {0.0f, 1.0f, false},   {1e-9f, 1.0f, false},    {25.0f, 0.0f, false},
-    {25.0f, 1e-9f, false}, {2.0e6f, 1.0f, false}, {25.0f, 101.0f, false},  {25.0f, 1.0f, true},
-    {0.01f, 0.01f, true},  {1.0e6f, 100.0f, true}, {30.0f, 100.0f, true},
+    {90.0f, 90.0f, false},
+    {0.0f, 1.0f, false},
+    {1e-9f, 1.0f, false, "hammer weight 1e-09 kN (a hammer has 0.01 to 1000000 kN)"},
+    {25.0f, 0.0f, false},
+    {25.0f, 1e-9f, false, "drop height 1e-09 m (a hammer has 0.01 to 100 m)"},
+    {2.0e6f, 1.0f, false, "hammer weight 2000000 kN (a hammer has 0.01 to 1000000 kN)"},
+    {25.0f, 101.0f, false, "drop height 101 m (a hammer has 0.01 to 100 m)"},
+    {25.0f, 1.0f, true},
+    {0.01f, 0.01f, true},
+    {1.0e6f, 100.0f, true},
+    {30.0f, 100.0f, true},
 };
 
 // Writes the 20 blows of P07.VMDX (at source) to path with the hammer in

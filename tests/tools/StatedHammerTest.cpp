@@ -40,8 +40,9 @@ std::vector<double> Values(const std::string& json, const std::string& key)
 } // namespace
 
 // The hammers of a record, in `driving` (ETR of every blow, group and the
-// average) and `open` (RSYB, energy_formula): none from the placeholder, a
-// weight or drop of 0, of a trace, or past its range; EMX over W H, at most
+// average) and `open` (RSYB, energy_formula): none from the placeholder or
+// a weight or drop of 0; a record with a weight or drop of a trace, or past
+// its range, refused with the value and its range; EMX over W H, at most
 // 100 %, and a formula capacity from every hammer inside the ranges, their
 // edges too.
 TEST(StatedHammerTest, ToolGivesEtrAndRsybOnlyFromAStatedHammer)
@@ -56,6 +57,17 @@ TEST(StatedHammerTest, ToolGivesEtrAndRsybOnlyFromAStatedHammer)
 
         const ToolRun driving = RunQueryTool({QStringLiteral("driving"), path, QStringLiteral("--lang"),
                                               QStringLiteral("en")});
+        if (h.refused != nullptr) {
+            // No ratio and no capacity of a hammer no record holds: the
+            // record is refused with the value and its range.
+            EXPECT_EQ(driving.exitCode, 1) << driving.out;
+            EXPECT_NE(driving.err.find(h.refused), std::string::npos) << driving.err;
+            EXPECT_EQ(driving.out.find("\"ETR\""), std::string::npos) << driving.out;
+            const ToolRun open = RunQueryTool({QStringLiteral("open"), path});
+            EXPECT_EQ(open.exitCode, 1) << open.out;
+            EXPECT_NE(open.err.find(h.refused), std::string::npos) << open.err;
+            continue;
+        }
         ASSERT_EQ(driving.exitCode, 0) << driving.err;
         const std::vector<double> emx = Values(driving.out, "EMX");
         const std::vector<double> etr = Values(driving.out, "ETR");

@@ -178,8 +178,9 @@ TEST_F(CPilingDrivingViewTest, ADamagedBlowIsLeftOutAndNamed)
 // of about 1 m) written with another hammer in every blow's header (its
 // drop at byte 72, its weight at 76): the placeholder of a record that
 // states none (90 kN dropped 90 m), a weight or a drop of 0 or of a trace,
-// or one past Pile Setting's ranges showed 0.22 % or 100.00 %; they show a
-// dash that says why under the pointer, in the blow rows and the average.
+// or one past its range showed 0.22 % or 100.00 %: the first ones show a
+// dash that says why under the pointer, in the blow rows and the average;
+// a record with a hammer of a trace or past its range is refused.
 // A hammer inside the ranges, at their edges too, gives EMX over its W H,
 // at most 100 %.
 TEST_F(CPilingDrivingViewTest, EnergyRatioOnlyFromAStatedHammer)
@@ -190,6 +191,15 @@ TEST_F(CPilingDrivingViewTest, EnergyRatioOnlyFromAStatedHammer)
         SCOPED_TRACE(testing::Message() << h.weight << " kN dropped " << h.drop << " m");
         const std::filesystem::path path = folder / ("tarvex-view-hammer-" + std::to_string(++n) + ".VMDX");
         ASSERT_TRUE(statedhammers::WriteP07WithHammer(kSamples + "/P07.VMDX", path.string(), h));
+        if (h.refused != nullptr) {
+            // A hammer no record holds opens nothing, said with its range.
+            sink.clear();
+            EXPECT_FALSE(frame.OpenDataFile(QString::fromStdString(path.string())));
+            ASSERT_EQ(sink.count(), 1u);
+            EXPECT_NE(sink.messages()[0].text.find(h.refused), std::string::npos) << sink.messages()[0].text;
+            sink.clear();
+            continue;
+        }
         ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(path.string())));
         Enter();
         ASSERT_EQ(view.BlowTable()->rowCount(), 2); // the average and blow 20
