@@ -189,6 +189,10 @@ void NoteTypedEdit(FrameState& state, FrameState::EditedValues before, const Fie
 {
     if (!read.typed)
         before.params = state.GetTestParams();
+    // The panel writes a date in its own form ("2025Y4M18D" for a record's
+    // "2025-4-18"): the same day is no edit.
+    NormalizeDateText(before.info.m_strTestDate);
+    NormalizeDateText(before.info.m_strConstructionDate);
     state.NoteEdit(before);
 }
 

@@ -197,12 +197,8 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
                          || (pileGiven && MathOperation::IsGreater(value, pile, kTol))))
                 refuseLast();
             else {
+                *stored = value;
                 m_bReadTaken = true;
-                if (*stored != value) {
-                    *stored = value;
-                    // The blows' lengths follow the steps: an edit of the record.
-                    m_State.NoteEdit();
-                }
             }
         }
     }
@@ -253,9 +249,13 @@ bool CSideInfoPileDriving::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // Enter always makes the groups again, changed value or not.
+            const float old = *GetFieldValue(id);
             m_bChecking = true;
             SyncField(id, true);
             m_bChecking = false;
+            // The blows' lengths follow the steps: an edit of the record.
+            if (*GetFieldValue(id) != old)
+                m_State.NoteEdit();
             // An increment entered, the one shown included, is the step
             // the blows were counted over: no estimate.
             if (id == kIncrementField && m_bReadTaken)
@@ -288,8 +288,10 @@ bool CSideInfoPileDriving::eventFilter(QObject* watched, QEvent* event)
                 m_bChecking = true;
                 const bool update = ShowFieldMessage(id, 1) == MsgBox::IDYES;
                 m_bChecking = false;
-                if (update)
+                if (update) {
                     *value = typed;
+                    m_State.NoteEdit();
+                }
                 Field(id)->setText(Shown(*value));
                 if (update)
                     Changed();

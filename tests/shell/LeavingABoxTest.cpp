@@ -57,7 +57,8 @@ public:
         // Whether a window of the program stood behind it.
         bool windowShown = false;
     };
-    // A question is answered Yes, or No when yes is false.
+    // A question is answered Yes, or No when yes is false; the question
+    // whether to save changes before closing, No.
     explicit Engineer(bool yes = true)
     {
         QObject::connect(&m_Watch, &QTimer::timeout, [this, yes] {
@@ -71,6 +72,9 @@ public:
             m_Read.push_back({box->text().toStdString(), QApplication::activePopupWidget() != nullptr, shown});
             if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
+            else if (box->button(QMessageBox::Cancel) != nullptr && box->button(QMessageBox::No) != nullptr)
+                // Closing with changes not saved: go on without them.
+                box->button(QMessageBox::No)->click();
             else if (QAbstractButton* answer = box->button(yes ? QMessageBox::Yes : QMessageBox::No))
                 answer->click();
             else
@@ -318,7 +322,7 @@ TEST(LeavingABoxTest, ABoxLeftByClosingTheWindowIsAnsweredBeforeItGoes)
         EXPECT_TRUE(program.Frame().close());
         EXPECT_FALSE(program.Frame().isVisible());
         QCoreApplication::processEvents();
-        ASSERT_EQ(engineer.Boxes().size(), 1u);
+        ASSERT_EQ(engineer.Boxes().size(), 1u) << engineer.Boxes().back().text;
         EXPECT_NE(engineer.Boxes()[0].text.find("Gap(mm): an empty box is not a number"), std::string::npos)
             << engineer.Boxes()[0].text;
         EXPECT_TRUE(engineer.Boxes()[0].windowShown);
@@ -341,9 +345,15 @@ TEST(LeavingABoxTest, ABoxLeftByClosingTheWindowIsAnsweredBeforeItGoes)
         ASSERT_TRUE(last->hasFocus());
         EXPECT_TRUE(program.Frame().close());
         QCoreApplication::processEvents();
-        ASSERT_EQ(engineer.Boxes().size(), 1u) << "the length was dropped unasked";
+        // A length taken is a change of the record, asked about before the
+        // window goes.
+        ASSERT_EQ(engineer.Boxes().size(), yes ? 2u : 1u) << "the length was dropped unasked";
         EXPECT_NE(engineer.Boxes()[0].text.find("Last Embedded Length(m)"), std::string::npos) << engineer.Boxes()[0].text;
         EXPECT_TRUE(engineer.Boxes()[0].windowShown);
+        if (yes) {
+            EXPECT_NE(engineer.Boxes()[1].text.find("P07.VMDX has changes that are not saved"), std::string::npos)
+                << engineer.Boxes()[1].text;
+        }
         EXPECT_FLOAT_EQ(program.State().GetPileDrivingLengths().last, yes ? 16.0f : 17.0f);
     }
 }

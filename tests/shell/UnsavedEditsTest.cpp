@@ -204,6 +204,18 @@ TEST_P(UnsavedEditsTest, ClosingAsksAboutEditsNotSaved)
         EXPECT_TRUE(frame->close());
         EXPECT_EQ(sink.count(), 0u) << sink.messages().front().text;
     }
+    // Nor does a record of another format, whose dates the side panel
+    // writes in its own form ("2025-4-18" of a .fit as "2025Y4M18D").
+    for (const char* other : {"P07-20.fit", "P12.cas", "P07-20.W01", "P07-20.000", "P07-20.QTV", "P12.VMD"}) {
+        SCOPED_TRACE(other);
+        RecordingMessageSink sink;
+        auto frame = MakeFrame();
+        frame->show();
+        ASSERT_TRUE(frame->OpenDataFile(QString::fromStdString(Sample(other))));
+        sink.clear();
+        EXPECT_TRUE(frame->close());
+        EXPECT_EQ(sink.count(), 0u) << sink.messages().front().text;
+    }
     for (const Edit& edit : Edits()) {
         // Cancel, then Yes in the same window: the edit Cancel kept is the
         // one saved. No in a window of its own.
