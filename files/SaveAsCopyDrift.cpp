@@ -5,7 +5,7 @@
 // before the pile comes to rest are worked out in the copy from the
 // rounded samples, and a count at the sample the acceleration's correction
 // ramps to moves its figures (a record cut from 2,048 samples: ZV moved by
-// 649 kN by 2L/c, its .000 copy 557 kN). Such a copy is written and read
+// 649 kN by 2L/c, its .000 copy 676 kN). Such a copy is written and read
 // back in a scratch folder, and what it would state otherwise is named
 // before the file is written.
 #include "FrameState.h"

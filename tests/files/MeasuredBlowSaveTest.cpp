@@ -109,7 +109,7 @@ float LargestDifference(const CBlowRecord& from, const CBlowRecord& copy, Sample
 
 // What a format keeps of a sample, as a share of the channel's peak. The
 // QTV and VMD files store floats; a W01 file 16-bit counts (the strain less
-// a zero line of whole counts, taken again at every save); a numbered text
+// a zero line of whole counts, taken again at every read); a numbered text
 // file the force in whole counts and the velocity in whole counts of
 // 1/819.2 m/s, one to two per cent of the peak acceleration a sample at 20
 // to 50 us.
@@ -213,6 +213,10 @@ TEST_F(MeasuredBlowSaveTest, EveryFormatSavedTwiceKeepsTheSamplesAndTheNotices)
             SaveTwice(format, original, copy, again);
             if (HasFatalFailure())
                 return;
+            // The copy holds what the format keeps: saved again, it reads
+            // back alike, and its zero line stays where it was.
+            EXPECT_LE(LargestDifference(copy.GetBlowRecord(), again.GetBlowRecord(), Strain, false), 1e-5f);
+            EXPECT_LE(LargestDifference(copy.GetBlowRecord(), again.GetBlowRecord(), Accel, false), 1e-5f);
             const bool kept = copy.GetBlowRecord().GetCount() == shape.count;
             const FrameState& base = kept ? original : copy;
             for (const FrameState* read : {kept ? &copy : nullptr, &again}) {

@@ -200,8 +200,8 @@ TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
                 }
                 // That rounding moves the correction's whole ramp, and every
                 // value read from the displacement or late in the velocity
-                // with it (DMX of the record cut from 2,048 samples 16.9 mm,
-                // of its numbered text copy 14.9 mm): those are held to the
+                // with it (DFN of the record cut from 2,048 samples 16.50 mm,
+                // of its numbered text copy 17.13 mm): those are held to the
                 // formats that keep the samples.
                 if (shape.cutFrom > 0 && name == "000")
                     continue;
