@@ -43,6 +43,7 @@ void CAccelChannel::Reset()
     m_Velocity.fill(0.0f);
     m_Displacement.fill(0.0f);
     m_Zv.fill(0.0f);
+    m_SumMoved.fill(0.0f);
 }
 
 void CAccelChannel::SetData(const float* raw, int count, float dt, float rho, float c,
@@ -91,6 +92,8 @@ void CAccelChannel::Integrate()
     m_VelAdjust.Restore();
     m_IntegratedFrom = m_Scaled;
     CorrectAcceleration();
+    m_IntegratedRemoved = m_AccelDriftRemoved;
+    m_SumMoved.fill(0.0f);
     if (m_nCount > 0)
         m_Sum[0] = 0.0f;
     for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
@@ -121,7 +124,7 @@ void CAccelChannel::DeriveCurves()
     const float ratio = m_fFactor1 / m_fFactor2;
     for (std::size_t i = 0; i < static_cast<std::size_t>(m_nCount); ++i) {
         m_Accel[i] = m_Scaled[i] / ratio;
-        m_Velocity[i] = m_Sum[i] / ratio * m_fDt / 1000.0f;
+        m_Velocity[i] = (m_Sum[i] + m_SumMoved[i]) / ratio * m_fDt / 1000.0f;
     }
     CBaselineTool tool;
     // Only remembered here: the blow record corrects every channel of a
@@ -191,13 +194,20 @@ void CAccelChannel::ApplyVelocityEdit()
         // rounding: a velocity without edits takes the very samples back.
         m_Scaled = m_IntegratedFrom;
     } else {
-        // The sum was integrated from the corrected acceleration: what the
+        // The sum was integrated from the corrected acceleration: what that
         // correction took off goes back on, so that the curve keeps the
-        // recorded samples with the edit and the correction stays worked
-        // out from them.
+        // recorded samples with the edit.
         for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
-            m_Scaled[i] = m_Sum[i] - m_Sum[i - 1] + m_AccelDriftRemoved[i];
+            m_Scaled[i] = m_Sum[i] - m_Sum[i - 1] + m_IntegratedRemoved[i];
     }
+    // The edited curve is corrected as the blow written and read again is:
+    // where the edit moved its tail or its rise, the sum gains what the new
+    // correction takes off less than the one it was integrated with.
+    CorrectAcceleration();
+    if (m_nCount > 0)
+        m_SumMoved[0] = 0.0f;
+    for (std::size_t i = 1; i < static_cast<std::size_t>(m_nCount); ++i)
+        m_SumMoved[i] = m_SumMoved[i - 1] + m_IntegratedRemoved[i] - m_AccelDriftRemoved[i];
     m_AccelAdjust.Attach(m_Scaled.data(), m_nCount, m_fDt);
     DeriveCurves();
 }

@@ -147,4 +147,9 @@ private:
     // scaled acceleration (a curve that does not end at rest); all 0
     // otherwise.
     std::array<float, kMaxSamples> m_AccelDriftRemoved{};
+    // What the correction took off at the last integration, which the sum
+    // holds; and, after an edit of the velocity, what the sum lacks of the
+    // edited curve's own correction, summed (0 otherwise).
+    std::array<float, kMaxSamples> m_IntegratedRemoved{};
+    std::array<float, kMaxSamples> m_SumMoved{};
 };

@@ -870,11 +870,13 @@ std::string CPdaTextConverter::ExportPakText(PdaRecord& rec)
     text += "VEL:\r\n";
     UnscalePdaRecord(rec);
     // Samples fill their five-character columns, so the widest value is
-    // 99999 and the lowest -9999.
+    // 99999 and the lowest -9999. Each is its nearest count: a copy read
+    // back holds whole counts up to the rounding of its factors, which
+    // trunc lost one of at every save.
     const auto block = [&text, samples](const std::array<float, PdaRecord::kSamples>& values) {
         for (std::size_t r = 0; r < samples / 16; ++r) {
             for (std::size_t k = 0; k < 16; ++k)
-                text += IntColumn(values[16 * r + k], 5, false);
+                text += IntColumn(std::round(values[16 * r + k]), 5, false);
             text += "\r\n";
         }
     };

@@ -667,13 +667,14 @@ void PutDateTime(ByteWriter& out, std::int32_t stamp)
         out.writeU16(x);
 }
 
-// A strain sample as trunc(x) + 2048 (the reader takes the mean of the
-// first samples off again), an acceleration as its nearest count (the
-// reader takes it as it is), held at the ends of the signed 16-bit range
-// instead of wrapping; a NaN counts as 0.
+// A sample as its nearest count, a strain sample + 2048 (the reader takes
+// the mean of the first samples off again), held at the ends of the signed
+// 16-bit range instead of wrapping; a NaN counts as 0. A copy read back
+// holds whole counts up to the rounding of its factors, which the nearest
+// count keeps where trunc(x) lost one at every save.
 std::int16_t StoredSample(float x, bool accel)
 {
-    double t = accel ? std::round(static_cast<double>(x)) : std::trunc(static_cast<double>(x)) + kSampleOffset;
+    double t = std::round(static_cast<double>(x)) + (accel ? 0 : kSampleOffset);
     if (std::isnan(t))
         t = 0.0;
     t = std::clamp(t, static_cast<double>(INT16_MIN), static_cast<double>(INT16_MAX));

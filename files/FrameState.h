@@ -630,6 +630,12 @@ public:
     // and stamps the file with the test date.
     // True when the file was written.
     bool OnSaveAs(const SaveAsChoice& choice);
+    // The line of the list Save As shows before writing (SaveAsLosses) for
+    // a format that keeps the samples in counts (W01, the numbered text
+    // file): where the copy, written and read back in a scratch folder,
+    // states other drift figures (the notice, DFN's note) than the record,
+    // both; empty otherwise.
+    std::string CopyDriftLine(const SaveAsChoice& choice);
     // What the chosen format cannot keep of the record, one line per value
     // in the interface language (a text cut by its field, a value or date it
     // has no field for, or a text that names no date). Save As asks before

@@ -587,7 +587,10 @@ bool FrameState::OnSaveAs(const SaveAsChoice& choice)
         m_bSaving = false;
         return false;
     }
-    if (!ConfirmLosses(SaveAsLosses(choice), choice.GetTargetPath(), "Save As", "另存为")) {
+    std::vector<std::string> losses = SaveAsLosses(choice);
+    if (std::string line = CopyDriftLine(choice); !line.empty())
+        losses.push_back(std::move(line));
+    if (!ConfirmLosses(losses, choice.GetTargetPath(), "Save As", "另存为")) {
         m_bSaving = false;
         return false;
     }

@@ -252,13 +252,16 @@ TEST_F(CAccelChannelTest, VelocityEditSurvivesItsOwnCarryButNotAnAccelerationRes
     vel.RotateUp(100 * kDt); // adds (j - 100) * 1000 / 200 to the sum from sample 100 on
     ch->ApplyVelocityEdit();
     EXPECT_FLOAT_EQ(At(ch->GetAccelCurve(), 150), 5.0f);
-    EXPECT_FLOAT_EQ(At(ch->GetVelocityCurve(), 150), 0.125f);
-    // That acceleration no longer ends at rest: integrated again, it loses
-    // its tail drift as a recording of it would (x[198] = 5 ramped off from
-    // the rise at 0): v[150] = 1e-4 (10 x 100 + 50 x 5 - 5 / 198 x 150 x 151 / 2).
-    ch->Rescale();
+    // That acceleration no longer ends at rest: it loses its tail drift as
+    // a recording of it, the file Save As writes, would (x[198] = 5 ramped
+    // off from the rise at 0), at once and integrated again alike:
+    // v[150] = 1e-4 (10 x 100 + 50 x 5 - 5 / 198 x 150 x 151 / 2), not the
+    // 0.125 the edit drew.
+    const double recorded = 1e-4 * (1250.0 - 5.0 / 198.0 * 11325.0);
     EXPECT_FALSE(ch->IsTailAtRest());
-    EXPECT_NEAR(At(ch->GetVelocityCurve(), 150), 1e-4 * (1250.0 - 5.0 / 198.0 * 11325.0), 1e-6);
+    EXPECT_NEAR(At(ch->GetVelocityCurve(), 150), recorded, 1e-6);
+    ch->Rescale();
+    EXPECT_NEAR(At(ch->GetVelocityCurve(), 150), recorded, 1e-6);
     EXPECT_FLOAT_EQ(At(ch->GetAccelCurve(), 150), 5.0f);
 }
 

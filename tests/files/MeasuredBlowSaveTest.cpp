@@ -109,7 +109,7 @@ float LargestDifference(const CBlowRecord& from, const CBlowRecord& copy, Sample
 
 // What a format keeps of a sample, as a share of the channel's peak. The
 // QTV and VMD files store floats; a W01 file 16-bit counts (the strain less
-// a zero line of whole counts, taken again at every save); a numbered text
+// a zero line of whole counts, taken again at every read); a numbered text
 // file the force in whole counts and the velocity in whole counts of
 // 1/819.2 m/s, one to two per cent of the peak acceleration a sample at 20
 // to 50 us.
@@ -213,6 +213,10 @@ TEST_F(MeasuredBlowSaveTest, EveryFormatSavedTwiceKeepsTheSamplesAndTheNotices)
             SaveTwice(format, original, copy, again);
             if (HasFatalFailure())
                 return;
+            // The copy holds what the format keeps: saved again, it reads
+            // back alike, and its zero line stays where it was.
+            EXPECT_LE(LargestDifference(copy.GetBlowRecord(), again.GetBlowRecord(), Strain, false), 1e-5f);
+            EXPECT_LE(LargestDifference(copy.GetBlowRecord(), again.GetBlowRecord(), Accel, false), 1e-5f);
             const bool kept = copy.GetBlowRecord().GetCount() == shape.count;
             const FrameState& base = kept ? original : copy;
             for (const FrameState* read : {kept ? &copy : nullptr, &again}) {
@@ -232,47 +236,74 @@ TEST_F(MeasuredBlowSaveTest, EveryFormatSavedTwiceKeepsTheSamplesAndTheNotices)
     }
 }
 
-// The engineer's edits of a loud blow (the first accelerometer moved up, the
-// second strain gauge magnified, as the wave menus do them) are written
-// with the recorded samples, and the copy states what the edited blow
-// states: the drift corrections are worked out from the edited samples in
-// the window as in the copy.
+// The engineer's edits of a loud blow, as the wave menus make them, are
+// written with the recorded samples, and the copy states what the edited
+// blow states: the drift corrections are worked out from the edited
+// samples in the window as in the copy. The first accelerometer moved up
+// and the second strain gauge magnified; the velocity brought to rest at
+// its end by a ramp, as an engineer corrects a record cut short by hand,
+// which moves every acceleration after the ramp's start.
 TEST_F(MeasuredBlowSaveTest, EditedBlowReopensWithItsEditsAndItsNotices)
 {
     const std::string source = m_folder / "source.VMD3";
     WriteSource({"1,024 samples at 50 us ending loud", 1024, 0.05f, false}, source);
     if (HasFatalFailure())
         return;
-    FrameState original;
-    ASSERT_TRUE(original.OpenDataFile(source));
-    CBlowRecord& rec = original.GetBlowRecord();
-    const std::vector<std::string> unedited = Notices(original);
-    const float before = Accel(rec, 0, 700);
-    rec.SelectCurve('A', 0);
-    rec.GetSelectedAdjust()->MoveUp(50.0f);
-    rec.ApplySelectedAdjust();
-    rec.SelectCurve('F', 1);
-    rec.GetSelectedAdjust()->Magnify(1.2f);
-    rec.ApplySelectedAdjust();
-    rec.UpdateDerivedCurves();
-    ASSERT_GT(Accel(rec, 0, 700), before);
-    ASSERT_NE(Notices(original), unedited);
+    struct Edit {
+        const char* name;
+        void (*apply)(CBlowRecord&);
+    };
+    const Edit edits[] = {
+        {"acceleration moved up, force magnified",
+         [](CBlowRecord& rec) {
+             rec.SelectCurve('A', 0);
+             rec.GetSelectedAdjust()->MoveUp(50.0f);
+             rec.ApplySelectedAdjust();
+             rec.SelectCurve('F', 1);
+             rec.GetSelectedAdjust()->Magnify(1.2f);
+             rec.ApplySelectedAdjust();
+         }},
+        {"velocity's tail brought to rest",
+         [](CBlowRecord& rec) {
+             rec.SelectCurve('V', 0);
+             rec.GetSelectedAdjust()->ZeroTail();
+             rec.ApplySelectedAdjust();
+         }},
+        {"velocity rotated down from 30 ms",
+         [](CBlowRecord& rec) {
+             rec.SelectCurve('V', 1);
+             rec.GetSelectedAdjust()->RotateDown(30.0f);
+             rec.ApplySelectedAdjust();
+         }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        FrameState original;
+        ASSERT_TRUE(original.OpenDataFile(source));
+        CBlowRecord& rec = original.GetBlowRecord();
+        const std::vector<std::string> unedited = Notices(original);
+        const float before = Accel(rec, 0, 700) + Accel(rec, 1, 1000);
+        edit.apply(rec);
+        rec.UpdateDerivedCurves();
+        ASSERT_NE(Accel(rec, 0, 700) + Accel(rec, 1, 1000), before);
+        ASSERT_NE(Notices(original), unedited);
 
-    for (const saveas::Format& format : saveas::kFormats) {
-        const std::string name = format.name;
-        if (!PrecisionOf(name).exact || name.ends_with(".X01"))
-            continue;
-        SCOPED_TRACE(name);
-        FrameState copy;
-        FrameState again;
-        SaveTwice(format, original, copy, again);
-        if (HasFatalFailure())
-            return;
-        for (const FrameState* read : {&copy, &again}) {
-            EXPECT_LE(LargestDifference(rec, read->GetBlowRecord(), Accel, false), 1e-6f);
-            EXPECT_LE(LargestDifference(rec, read->GetBlowRecord(), Strain, false), 1e-6f);
-            // By the rules of the copy's file type.
-            EXPECT_EQ(Notices(*read), Notices(original));
+        for (const saveas::Format& format : saveas::kFormats) {
+            const std::string name = format.name;
+            if (!PrecisionOf(name).exact || name.ends_with(".X01"))
+                continue;
+            SCOPED_TRACE(name);
+            FrameState copy;
+            FrameState again;
+            SaveTwice(format, original, copy, again);
+            if (HasFatalFailure())
+                return;
+            for (const FrameState* read : {&copy, &again}) {
+                EXPECT_LE(LargestDifference(rec, read->GetBlowRecord(), Accel, false), 1e-6f);
+                EXPECT_LE(LargestDifference(rec, read->GetBlowRecord(), Strain, false), 1e-6f);
+                // By the rules of the copy's file type.
+                EXPECT_EQ(Notices(*read), Notices(original));
+            }
         }
     }
 }

@@ -823,9 +823,9 @@ TEST_F(NumberedTextFrameTest, TheVelocityStandsBesideTheForceOfItsOwnSample)
         return std::stoi(lines[static_cast<std::size_t>(12 + k / 16)].substr(static_cast<std::size_t>(5 * (k % 16)), 5));
     };
     EXPECT_EQ(velocity(149), 0);
-    // 1000 m/s2 over 0.1 ms: 0.1 m/s, 81.92 counts.
-    EXPECT_EQ(velocity(150), 81);
-    EXPECT_EQ(velocity(151), 81);
+    // 1000 m/s2 over 0.1 ms: 0.1 m/s, 81.92 counts, kept as the nearest.
+    EXPECT_EQ(velocity(150), 82);
+    EXPECT_EQ(velocity(151), 82);
 
     FrameState other;
     other.SetFunctionMode(FrameState::ModeOriginalWaves);

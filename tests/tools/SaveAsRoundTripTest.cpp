@@ -209,6 +209,26 @@ TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
                 // rounds, change the time axis: said beforehand.
                 if (Names(saved, "Samples") || Names(saved, "Sample Interval") || Names(saved, "Force"))
                     continue;
+                // Of the samples kept, the drift notice and DFN's note: a
+                // format that keeps them in counts (W01, .000) names the
+                // figures of a copy that states others beforehand, and only
+                // then; the VMD family states them as the record does. (A
+                // QTV file's DFN is its last sample, the others' the mean
+                // of the last 100: its note differs by that rule.)
+                const auto driftText = [](const QJsonObject& json, const char* key) {
+                    return json[QStringLiteral("drift")].toObject()[QLatin1String(key)].toString();
+                };
+                const bool driftStated = driftText(again, "notice") == driftText(base, "notice")
+                                         && driftText(again, "set_note") == driftText(base, "set_note");
+                const std::string kind = format;
+                if (kind == "000" || kind == "W01") {
+                    EXPECT_EQ(Names(saved, "Drift correction"), !driftStated)
+                        << driftText(base, "notice").toStdString() << " / " << driftText(again, "notice").toStdString()
+                        << "\n" << driftText(base, "set_note").toStdString() << " / "
+                        << driftText(again, "set_note").toStdString() << "\n" << saved.err;
+                } else if (kind != "QTV") {
+                    EXPECT_TRUE(driftStated) << driftText(again, "set_note").toStdString();
+                }
                 // The drift correction is worked out from the recorded
                 // accelerations in the copy as in the original: the same
                 // figures where the format stores floats; where it stores
@@ -227,8 +247,8 @@ TEST(SaveAsRoundTripTest, EveryFormatEveryShapeEveryZone)
                 }
                 // That rounding moves the correction's whole ramp, and every
                 // value read from the displacement or late in the velocity
-                // with it (DMX of the record cut from 2,048 samples 16.9 mm,
-                // of its numbered text copy 14.9 mm): those are held to the
+                // with it (DFN of the record cut from 2,048 samples 16.50 mm,
+                // of its numbered text copy 17.13 mm): those are held to the
                 // formats that keep the samples.
                 if (shape.cutFrom > 0 && name == "000")
                     continue;
