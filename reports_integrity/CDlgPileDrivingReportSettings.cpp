@@ -289,6 +289,7 @@ void CDlgPileDrivingReportSettings::FeedPainter(CDrawPileDrivingReport& painter)
         painter.SetBlows(*m_Context.blows);
     painter.SetLeftOutBlows(m_Context.leftOutBlows);
     painter.SetDriftBlows(m_Context.driftBlows);
+    painter.SetSilentBlows(m_Context.silentBlows);
     painter.SetEstimatedStep(m_Context.estimatedStep);
     painter.SetChartDrawer(m_Context.drawChart);
     painter.SetCountedRows(m_nHeaderExtraRows, m_nNoteRows);

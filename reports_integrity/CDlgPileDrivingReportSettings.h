@@ -28,6 +28,8 @@ struct PileDrivingDialogContext {
     std::vector<int> leftOutBlows;
     // The blows whose velocity drift correction gave notice.
     std::vector<BlowDriftNotice> driftBlows;
+    // The blows worked without a channel that recorded nothing.
+    std::vector<BlowSilentChannels> silentBlows;
     // The step of the monitor's groups where it is the program's estimate;
     // 0 for a step told or given.
     float estimatedStep = 0.0f;

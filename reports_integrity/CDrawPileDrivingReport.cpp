@@ -139,7 +139,7 @@ LogicalFont CDrawPileDrivingReport::SelectValueFont(DeviceContext& dc) const
 
 std::vector<std::string> CDrawPileDrivingReport::TableNotes() const
 {
-    std::vector<std::string> notes = DrivingTableNotes(m_leftOut, m_entries, m_drift, English());
+    std::vector<std::string> notes = DrivingTableNotes(m_leftOut, m_entries, m_drift, m_silent, English());
     if (std::string step = DrivingStepEstimateNote(m_fEstimatedStep, English()); !step.empty())
         notes.push_back(std::move(step));
     return notes;

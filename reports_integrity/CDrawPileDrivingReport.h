@@ -5,6 +5,7 @@
 #include "CDrawBaseReport.h"
 #include "CPileDrivingPrintContent.h"
 #include "DriftNotice.h"
+#include "RecordedNothing.h"
 #include "PileDrivingBlowEntry.h"
 
 #include <QImage>
@@ -41,6 +42,9 @@ public:
     // the table.
     void SetDriftBlows(std::vector<BlowDriftNotice> blows) { m_drift = std::move(blows); }
     const std::vector<BlowDriftNotice>& DriftBlows() const { return m_drift; }
+    // The blows worked without a channel that recorded nothing, named
+    // with it under the table.
+    void SetSilentBlows(std::vector<BlowSilentChannels> blows) { m_silent = std::move(blows); }
     void SetChartDrawer(DrivingChartDrawer drawer) { m_drawChart = std::move(drawer); }
     // The step of the charts' groups where the program estimated it; 0
     // for a step told or given.
@@ -122,6 +126,7 @@ private:
     std::vector<PileDrivingBlowEntry> m_entries;
     std::vector<int> m_leftOut;
     std::vector<BlowDriftNotice> m_drift;
+    std::vector<BlowSilentChannels> m_silent;
     DrivingChartDrawer m_drawChart;
     float m_fEstimatedStep = 0.0f;
     int m_nCurPage = 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 std::string DrivingLeftOutNote(const std::vector<int>& blows, bool english)
 {
@@ -60,9 +61,19 @@ std::vector<BlowDriftNotice> DrivingDriftBlows(const std::vector<DrivingBlowValu
     return blows;
 }
 
+std::vector<BlowSilentChannels> DrivingSilentBlows(const std::vector<DrivingBlowValues>& values)
+{
+    std::vector<BlowSilentChannels> blows;
+    for (const DrivingBlowValues& v : values)
+        if (v.silent.Any())
+            blows.push_back({v.blow, v.silent});
+    return blows;
+}
+
 std::vector<std::string> DrivingTableNotes(const std::vector<int>& leftOut,
                                            const std::vector<PileDrivingBlowEntry>& entries,
-                                           const std::vector<BlowDriftNotice>& drift, bool english)
+                                           const std::vector<BlowDriftNotice>& drift,
+                                           const std::vector<BlowSilentChannels>& silent, bool english)
 {
     std::vector<std::string> notes;
     if (std::string leftOutNote = DrivingLeftOutNote(leftOut, english); !leftOutNote.empty())
@@ -81,6 +92,11 @@ std::vector<std::string> DrivingTableNotes(const std::vector<int>& leftOut,
             blows.push_back(e.average);
     if (std::string atLeast = DrivingRmxAtLeastNote(blows, !english); !atLeast.empty())
         notes.push_back(std::move(atLeast));
+    // A note of its own for each blow's line, as the spreadsheet gives it a
+    // row.
+    std::istringstream silentLines(SilentChannelsBlowsText(silent, !english));
+    for (std::string line; std::getline(silentLines, line);)
+        notes.push_back(std::move(line));
     if (std::any_of(blows.begin(), blows.end(), [](const PileDrivingBlowRecord& r) { return !std::isfinite(r.etr); }))
         notes.push_back(NoHammerNote(!english));
     // Every CASE value of the table is read from ZV.

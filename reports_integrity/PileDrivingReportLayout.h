@@ -4,6 +4,7 @@
 
 #include "DeviceContext.h"
 #include "DriftNotice.h"
+#include "RecordedNothing.h"
 
 #include <functional>
 #include <string>
@@ -34,13 +35,18 @@ int DrivingNoCapacityBlows(const std::vector<PileDrivingBlowEntry>& entries);
 std::vector<std::int32_t> DrivingOutOfDepthOrder(const std::vector<PileDrivingBlowEntry>& entries);
 // The blows of the values whose velocity drift correction gave notice.
 std::vector<BlowDriftNotice> DrivingDriftBlows(const std::vector<DrivingBlowValues>& values);
+// The blows of the values worked without a channel that recorded nothing.
+std::vector<BlowSilentChannels> DrivingSilentBlows(const std::vector<DrivingBlowValues>& values);
 // The notes under the table with the average row, each a sentence or two
 // of its own: the blows left out; where a static capacity is below 0, that
-// it is none, why, and what the average row averages; and the blows whose
-// records may end before the pile came to rest. Empty for nothing to say.
+// it is none, why, and what the average row averages; each blow worked
+// without a channel that recorded nothing, with that channel; and the
+// blows whose records may end before the pile came to rest. Empty for
+// nothing to say.
 std::vector<std::string> DrivingTableNotes(const std::vector<int>& leftOut,
                                            const std::vector<PileDrivingBlowEntry>& entries,
-                                           const std::vector<BlowDriftNotice>& drift, bool english);
+                                           const std::vector<BlowDriftNotice>& drift,
+                                           const std::vector<BlowSilentChannels>& silent, bool english);
 
 // Where the charts' groups are steps the program estimated (step above 0),
 // the note that says so and asks for the step counted over; empty for a

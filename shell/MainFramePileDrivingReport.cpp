@@ -17,6 +17,7 @@ void CMainFrame::OnPileDrivingReport(CPilingDrivingView& view, int mode)
     context.blows = view.Monitor().BlowEntries();
     context.leftOutBlows = view.LeftOutBlows();
     context.driftBlows = DrivingDriftBlows(view.Monitor().Values());
+    context.silentBlows = DrivingSilentBlows(view.Monitor().Values());
     context.estimatedStep = view.Monitor().EstimatedIncrement();
     const CPileDrivingMonitor* monitor = &view.Monitor();
     const FrameState* state = &m_State;

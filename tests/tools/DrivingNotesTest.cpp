@@ -1,13 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 // The notes under the pile-driving table (the blows left out, the static
-// capacities below 0 and what the average row averages, the blows whose
-// drift correction moved ZV far, a step of the charts' groups that the
-// lengths do not tell) are what a reader needs to trust the table. Where all three came together the printed page shrank them onto
-// the one line under the table, in type a third of the table's. Each note
-// stands whole, wrapped onto the lines it needs at no less than the size
-// of the table's values, between the margins; where the page cannot hold
-// them under the table, the average row and the notes go on to the next.
+// capacities below 0 and what the average row averages, the blows worked
+// without a gauge that recorded nothing, the blows whose drift correction
+// moved ZV far, a step of the charts' groups that the lengths do not tell)
+// are what a reader needs to trust the table. Where all three came
+// together the printed page shrank them onto the one line under the table,
+// in type a third of the table's. Each note stands whole, wrapped onto the
+// lines it needs at no less than the size of the table's values, between
+// the margins; where the page cannot hold them under the table, the average
+// row and the notes go on to the next.
 #include "PageSetups.h"
 #include "PdfWords.h"
 #include "QueryToolRun.h"
@@ -46,10 +48,12 @@ constexpr std::size_t kBlowBytes = vmdxlayout::BlowBytes();
 // through the record: the velocity integrated from them drifts by that
 // much times the time, and the drift correction's ramp moves ZV by several
 // per cent of its peak by 2L/c. P07's first blows give capacities below 0
-// (NoCapacityShownTest). The first `copies` blows follow again after the
-// 20th, as a record of a longer drive, so that the table fills its page.
+// (NoCapacityShownTest). The e2 of the blows `silent` recorded nothing (a
+// broken cable: every sample 0): they are worked from e1 alone. The first
+// `copies` blows follow again after the 20th, as a record of a longer
+// drive, so that the table fills its page.
 bool WriteRecord(const std::string& path, int copies, const std::vector<int>& damaged = {7},
-                 const std::vector<int>& drifting = {12})
+                 const std::vector<int>& drifting = {12}, const std::vector<int>& silent = {})
 {
     std::ifstream in(Sample("P07.VMDX"), std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -62,6 +66,8 @@ bool WriteRecord(const std::string& path, int copies, const std::vector<int>& da
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const int blow : damaged)
         std::memcpy(bytes.data() + SampleAt(blow, 5, 300), &nan, sizeof nan);
+    for (const int blow : silent)
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(SampleAt(blow, 5)), 4 * kSamples, char{0});
     for (const int blow : drifting) {
         for (int a = 0; a < 4; ++a) {
             float* samples = reinterpret_cast<float*>(bytes.data() + SampleAt(blow, a));
@@ -124,6 +130,8 @@ const Language kLanguages[] = {
     {"en",
      {{"Blowsleftout(theirrecordscannotbeanalysed):7,27.", ""},
       {"*Below0:notacapacity:thedampingfactorJcistoohighforthisblow", "ofthembelow0."},
+      {"Blow5:Channele2recordednothingandisleftoutoftheforce(afterthezeroline", "resolution)."},
+      {"Blow25:Channele2recordednothingandisleftoutoftheforce(afterthezeroline", "resolution)."},
       {"Therecordsofblows12,32mayendbeforethepilecametorest:thevelocitydriftcorrectionmovedZVbyupto",
        "by2L/c."},
       {"Thechartsgrouptheblowsbystepsof0.50m,anestimate:", "incrementinPileDrivingMode."}},
@@ -131,6 +139,8 @@ const Language kLanguages[] = {
     {"zh",
      {{"未列出的锤击（其记录无法分析）：7、27。", ""},
       {"*小于0：不是承载力：阻尼系数Jc对本次锤击过大", "次小于0。"},
+      {"第5锤：通道e2未记录到数据，未计入力（去掉零线后", "步长之内）。"},
+      {"第25锤：通道e2未记录到数据，未计入力（去掉零线后", "步长之内）。"},
       {"锤击12、32的记录可能在桩停止运动之前结束：速度漂移修正在2L/c处使ZV改变了最多", "）。"},
       {"曲线图按0.50m的增量对锤击分组，该增量为估计值：", "请在打桩监控模式中输入该增量。"}},
      "附图"},
@@ -145,10 +155,11 @@ TEST(DrivingNotesTest, EveryNoteStandsWholeAtTheTablesSize)
     dir.setAutoRemove(qEnvironmentVariableIsEmpty("TARVEX_KEEP_SAMPLE"));
     // 34 blows, 32 of them sound: on an A4 page of 37 rows the table and
     // its average row fill the page to its last row or so, and the notes
-    // need the next. Two blows damaged and two drifting, as the copies
-    // repeat blows 7 and 12 as blows 27 and 32.
+    // need the next. Two blows damaged, two drifting and two worked
+    // without their dead e2, as the copies repeat blows 7, 12 and 5 as
+    // blows 27, 32 and 25.
     const std::string record = dir.filePath(QStringLiteral("P07-34.VMDX")).toStdString();
-    ASSERT_TRUE(WriteRecord(record, 14));
+    ASSERT_TRUE(WriteRecord(record, 14, {7}, {12}, {5}));
     const pagesetups::PageSetup& setup = pagesetups::kSetups[0];
     const QString config = dir.filePath(QStringLiteral("config"));
     ASSERT_TRUE(pagesetups::StoreSetup(config, setup, "Zephyr Lab", "Harbour Road Bridge"));

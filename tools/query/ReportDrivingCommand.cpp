@@ -117,6 +117,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     // The notes under the table, wrapped, may take rows of its last page.
     painter.SetLeftOutBlows(leftOutBlows);
     painter.SetDriftBlows(DrivingDriftBlows(monitor.Values()));
+    painter.SetSilentBlows(DrivingSilentBlows(monitor.Values()));
     painter.SetEstimatedStep(monitor.EstimatedIncrement());
     const int paperWidth = landscape ? 297 : 210;
     const int paperHeight = landscape ? 210 : 297;
@@ -129,6 +130,7 @@ int RunReportDrivingCommand(const std::vector<std::string>& list, std::ostream& 
     pages.SetChartDrawer(drawChart);
     pages.SetLeftOutBlows(std::move(leftOutBlows));
     pages.SetDriftBlows(DrivingDriftBlows(monitor.Values()));
+    pages.SetSilentBlows(DrivingSilentBlows(monitor.Values()));
     pages.SetEstimatedStep(monitor.EstimatedIncrement());
     pages.SetCountedRows(extra, noteRows);
     const int total = content.m_nTablePageCount + content.m_nFigurePageCount;
