@@ -23,6 +23,7 @@
 #include "SideInfoView.h"
 #include "TestPaths.h"
 #include "TimeZoneScope.h"
+#include "VmdxSampleLayout.h"
 
 #include "../draw/RecordingDC.h"
 #include "../files/ScratchFolder.h"
@@ -34,9 +35,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,6 +225,32 @@ protected:
         ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(path)));
         RunFrameCommand(frame, CommandIds::kPileDrivingMode);
         ASSERT_EQ(frame.frameState().GetFunctionMode(), FrameState::ModePileDriving);
+    }
+
+    // Whether the report's table pages, drawn as its dialog prints them
+    // on A4, write that text: its commands run by the frame as the program
+    // installs them.
+    bool ReportSays(const QString& what)
+    {
+        view.SetReportRunner([this](CPilingDrivingView& v, int mode) { frame.OnPileDrivingReport(v, mode); });
+        bool said = false;
+        RunReportCommand<CDlgPileDrivingReportSettings>(
+            frame, CommandIds::kPileReportSettings, [&](CDlgPileDrivingReportSettings& dialog) {
+                if (!dialog.PrepareOutput())
+                    return false;
+                Canvas canvas(2100, 2970);
+                RecordingDC dc(canvas.painter, true);
+                dc.SetMapMode(DeviceContext::MapLoMetric);
+                dialog.m_rcPrintArea = {130, -130, 1970, -2840};
+                for (int p = 0; p < dialog.m_Content.m_nTablePageCount; ++p) {
+                    dialog.m_nCurrentPage = p;
+                    dialog.DrawReportPage(dc);
+                }
+                for (const QString& text : dc.TextsOnly())
+                    said = said || text.contains(what);
+                return true;
+            });
+        return said;
     }
 
     // The blow times shown are the clock times of the recorder's UTC stamps.
@@ -1126,31 +1156,9 @@ TEST_F(PileDrivingMonitorTest, AStepTheLengthsDoNotFixIsAnEstimateUntilTyped)
     ASSERT_EQ(groups->rowCount(), 10);
     EXPECT_EQ(table()[1], std::pair(QStringLiteral("6.125"), QStringLiteral("4")));
 
-    // The report's table pages say so under the table: its commands run by
-    // the frame as the program installs them.
+    // The report's table pages say so under the table.
     const ConfigHomeScope config;
-    view.SetReportRunner([this](CPilingDrivingView& v, int mode) { frame.OnPileDrivingReport(v, mode); });
-    const auto reportSays = [&](const QString& what) {
-        bool said = false;
-        RunReportCommand<CDlgPileDrivingReportSettings>(
-            frame, CommandIds::kPileReportSettings, [&](CDlgPileDrivingReportSettings& dialog) {
-                if (!dialog.PrepareOutput())
-                    return false;
-                Canvas canvas(2100, 2970);
-                RecordingDC dc(canvas.painter, true);
-                dc.SetMapMode(DeviceContext::MapLoMetric);
-                dialog.m_rcPrintArea = {130, -130, 1970, -2840};
-                for (int p = 0; p < dialog.m_Content.m_nTablePageCount; ++p) {
-                    dialog.m_nCurrentPage = p;
-                    dialog.DrawReportPage(dc);
-                }
-                for (const QString& text : dc.TextsOnly())
-                    said = said || text.contains(what);
-                return true;
-            });
-        return said;
-    };
-    EXPECT_TRUE(reportSays(QStringLiteral("The charts group the blows by steps of 0.125 m, an estimate")));
+    EXPECT_TRUE(ReportSays(QStringLiteral("The charts group the blows by steps of 0.125 m, an estimate")));
 
     typeIncrement(QStringLiteral("0.25"));
     EXPECT_FALSE(page.EstimateNote()->isVisibleTo(&page));
@@ -1158,7 +1166,7 @@ TEST_F(PileDrivingMonitorTest, AStepTheLengthsDoNotFixIsAnEstimateUntilTyped)
         {"6.00", "8"}, {"6.25", "10"}, {"6.50", "12"}, {"6.75", "12"}, {"7.00", "16"}};
     EXPECT_EQ(table(), counted);
     ExpectGroupsHoldTheirDepths(58);
-    EXPECT_FALSE(reportSays(QStringLiteral("an estimate")));
+    EXPECT_FALSE(ReportSays(QStringLiteral("an estimate")));
 
     // The estimate, entered as it stands, is the step counted over.
     Reopen(shared);
@@ -1176,4 +1184,25 @@ TEST_F(PileDrivingMonitorTest, AStepTheLengthsDoNotFixIsAnEstimateUntilTyped)
     const std::vector<std::pair<QString, QString>> steps = {{"6.00", "7"}, {"6.25", "8"}, {"6.50", "11"}, {"6.75", "12"}};
     EXPECT_EQ(table(), steps);
     ExpectGroupsHoldTheirDepths(38);
+}
+
+// A broken e2 cable records zeros: the blow is worked from e1 alone, and
+// the report the window prints names the blow and the channel under its
+// table, as the monitor does under its blow table.
+TEST_F(PileDrivingMonitorTest, TheReportNamesAGaugeThatRecordedNothing)
+{
+    std::ifstream in(Sample("P07.VMDX"), std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t e2 = vmdxlayout::SampleAt(5, 5);
+    ASSERT_LE(e2 + 4 * vmdxlayout::kSamples, bytes.size());
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(e2), 4 * vmdxlayout::kSamples, char{0});
+    const scratch::ScratchFolder folder;
+    const std::string path = folder / "P07-e2.VMDX";
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    Reopen(path);
+    const ConfigHomeScope config;
+    EXPECT_TRUE(ReportSays(QStringLiteral("Blow 5: Channel e2 recorded nothing and is left out of the force")));
+    // The sound record names none.
+    Reopen(Sample("P07.VMDX"));
+    EXPECT_FALSE(ReportSays(QStringLiteral("recorded nothing")));
 }
