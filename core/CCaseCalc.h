@@ -4,6 +4,7 @@
 
 #include "CWaveAdjust.h"
 #include "CWaveSeries.h"
+#include "RangeTable.h"
 
 #include <array>
 #include <cstdint>
@@ -186,12 +187,12 @@ public:
     // The weight (kN) and drop (m) the program gives a record that states no
     // hammer: no hammer drops 90 m.
     static constexpr float kHammerNotGiven = 90.0f;
-    // The hammers Pile Setting takes: a drop of 0.01 to 100 m and a weight
-    // of 0.01 to 1,000,000 kN, both ends included.
-    static constexpr float kDropHeightMin = 0.01f;
-    static constexpr float kDropHeightMax = 100.0f;
-    static constexpr float kHammerWeightMin = 0.01f;
-    static constexpr float kHammerWeightMax = 1.0e6f;
+    // The hammers a record may hold, both ends included: the same ranges
+    // the readers and Pile Setting hold a drop and a weight to.
+    static constexpr float kDropHeightMin = RangeOf(PileParam::DropHeight).low;
+    static constexpr float kDropHeightMax = RangeOf(PileParam::DropHeight).high;
+    static constexpr float kHammerWeightMin = RangeOf(PileParam::HammerWeight).low;
+    static constexpr float kHammerWeightMax = RangeOf(PileParam::HammerWeight).high;
     // Whether a weight (kN) and a drop (m) are a hammer a record states:
     // each inside its range, and not the placeholder of a record that
     // states none. A weight or drop of 0 (or of a trace, 1e-9) is no
