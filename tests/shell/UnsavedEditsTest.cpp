@@ -252,7 +252,7 @@ TEST_P(UnsavedEditsTest, ClosingAsksAboutEditsNotSaved)
                 EXPECT_TRUE(edit.holds(Reopened(Saved(), blow), own));
             }
             // The record's own file is never written behind the engineer.
-            EXPECT_FALSE(edit.holds(own, own));
+            EXPECT_FALSE(edit.holds(own, Reopened(QString::fromStdString(Sample("P07.VMDX")), blow)));
         }
     }
 }
