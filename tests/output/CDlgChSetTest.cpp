@@ -98,7 +98,7 @@ TEST(CDlgChSetTest, ATextThatIsNoWholeNumberIsRefusedAsTyped)
         dialog.BeginEdit()->setFocus();
         QTest::keyClick(dialog.BeginEdit(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(dialog.BeginEdit(), QString::fromLatin1(typed));
-        dialog.ForceRadio(0)->setChecked(true);
+        QTest::mouseClick(dialog.ForceRadio(0), Qt::LeftButton);
         QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
         ASSERT_EQ(sink.count(), 1u);
         EXPECT_EQ(sink.messages()[0].text, std::string("Failed! \"") + typed + "\" is not a hammer number.");

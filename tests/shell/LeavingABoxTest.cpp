@@ -322,7 +322,8 @@ TEST(LeavingABoxTest, ABoxLeftByClosingTheWindowIsAnsweredBeforeItGoes)
         EXPECT_TRUE(program.Frame().close());
         EXPECT_FALSE(program.Frame().isVisible());
         QCoreApplication::processEvents();
-        ASSERT_EQ(engineer.Boxes().size(), 1u) << engineer.Boxes().back().text;
+        ASSERT_EQ(engineer.Boxes().size(), 1u)
+            << (engineer.Boxes().empty() ? std::string("no box") : engineer.Boxes().back().text);
         EXPECT_NE(engineer.Boxes()[0].text.find("Gap(mm): an empty box is not a number"), std::string::npos)
             << engineer.Boxes()[0].text;
         EXPECT_TRUE(engineer.Boxes()[0].windowShown);

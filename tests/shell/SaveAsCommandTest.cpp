@@ -938,7 +938,8 @@ TEST_F(SaveAsCommandTest, ValuesAtTheEdgesOfTheirRangesSurviveTwoSaves)
             // Saved again from the file reopened, into its own format.
             CMainFrame again;
             m_sink.clear();
-            ASSERT_TRUE(again.OpenDataFile(QString::fromStdString(first.string()))) << m_sink.messages()[0].text;
+            ASSERT_TRUE(again.OpenDataFile(QString::fromStdString(first.string())))
+                << (m_sink.messages().empty() ? std::string("no message") : m_sink.messages()[0].text);
             const std::filesystem::path second = m_folder / ("twice-" + std::string(name));
             std::filesystem::remove(second);
             SaveAsFrom(again, second);
@@ -946,7 +947,8 @@ TEST_F(SaveAsCommandTest, ValuesAtTheEdgesOfTheirRangesSurviveTwoSaves)
                 notices += m.text;
             FrameState reopened;
             m_sink.clear();
-            ASSERT_TRUE(reopened.OpenDataFile(second)) << m_sink.messages()[0].text;
+            ASSERT_TRUE(reopened.OpenDataFile(second))
+                << (m_sink.messages().empty() ? std::string("no message") : m_sink.messages()[0].text);
             for (const Item& item : items) {
                 const float was = item.value(original);
                 const float is = item.value(reopened.GetTestParams());
