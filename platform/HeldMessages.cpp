@@ -95,17 +95,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Close && window != nullptr && window->isVisible()) {
-            QWidget* focus = QApplication::focusWidget();
-            if (focus != nullptr && focus != window && window->isAncestorOf(focus))
-                window->setFocus(Qt::OtherFocusReason);
-            RunPending();
-        }
+        if (event->type() == QEvent::Close && window != nullptr && window->isVisible())
+            LeaveBoxesNow(window);
         return QObject::eventFilter(watched, event);
     }
 };
 
 } // namespace
+
+void LeaveBoxesNow(QWidget* window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus != window && window->isAncestorOf(focus))
+        window->setFocus(Qt::OtherFocusReason);
+    RunPending();
+}
 
 HeldMessages::HeldMessages() : m_pPrevious(SetThreadMessageSink(this)) {}
 

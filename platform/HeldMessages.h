@@ -58,3 +58,8 @@ void AskAfterLeaving(QObject* context, std::function<void()> ask);
 // is taken, refused or declined in the engineer's sight, never dropped
 // with the window.
 void LeaveBoxesBeforeClosing(QWidget* window);
+
+// Leaves the box being edited in window now and has what that says or
+// asks come at once: before the program asks whether edits are saved, a
+// length typed and not yet entered is answered and counted.
+void LeaveBoxesNow(QWidget* window);

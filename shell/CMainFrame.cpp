@@ -858,7 +858,9 @@ bool CMainFrame::HasUnsavedEdits()
 {
     if (!m_State.IsFileLoaded())
         return false;
-    // What is typed in a box but not yet entered is an edit too.
+    // What is typed in a box but not yet entered is an edit too: a box
+    // that asks on leaving (a driving length) is answered first.
+    LeaveBoxesNow(this);
     m_pSidePanel->CommitEdits();
     return m_State.HasUnsavedEdits();
 }
