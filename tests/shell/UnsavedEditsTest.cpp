@@ -13,6 +13,7 @@
 #include "CListCtrlEdit.h"
 #include "CPILEINFODlg.h"
 #include "CPilingDrivingView.h"
+#include "CSideInfoPileDriving.h"
 #include "CTarvexApp.h"
 #include "CommandIds.h"
 #include "ConfigHomeScope.h"
@@ -319,6 +320,59 @@ TEST_P(UnsavedEditsTest, TheLanguageRestartKeepsTheRecordAsLeftOrSaysItWillNot)
         }
         EXPECT_NE(Reopened(Record(), 1).jc, 0.70f);
     }
+    appSettings() = AppSettings();
+}
+
+// A driving length typed and left in its box is an edit the restart asks
+// about: its own question (Yes, take it) comes first, then the restart's,
+// which names the record as having changes. Asked the other way round, the
+// restart found nothing unsaved and the length went with the window.
+TEST_P(UnsavedEditsTest, TheLanguageRestartAsksAboutALengthLeftInItsBox)
+{
+    LanguageScope language(GetParam());
+    const bool english = GetParam() == kEnglish;
+    ConfigHomeScope config;
+    appSettings() = AppSettings();
+    QFile::remove(GetSettingsFolder() + QStringLiteral("Language.ini"));
+    CTarvexApp app;
+    CMainFrame* frame = nullptr;
+    app.SetMainFrameFactory([&frame] {
+        auto made = MakeFrame();
+        frame = made.get();
+        return made;
+    });
+    {
+        QFile ini(GetSettingsFolder() + QStringLiteral("Language.ini"));
+        ASSERT_TRUE(QDir().mkpath(GetSettingsFolder()));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        const qint32 lcid = english ? 1033 : 2052;
+        ini.write(reinterpret_cast<const char*>(&lcid), 4);
+    }
+    ASSERT_TRUE(app.InitInstance({Record()}));
+    ASSERT_NE(frame, nullptr);
+    RunFrameCommand(*frame, CommandIds::kPileDrivingMode);
+    QLineEdit* last = static_cast<SideInfoView*>(frame->GetSidePanel())
+                          ->GetPileDrivingPage()
+                          ->Field(CSideInfoPileDriving::kLastField);
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(last->isVisible());
+    QApplication::setActiveWindow(frame);
+    RecordingMessageSink sink;
+    // P07 is driven to 17 m: 16 typed, not entered.
+    Type(last, "16", false);
+    ASSERT_TRUE(last->hasFocus());
+    sink.pushAnswer(MsgBox::IDYES);
+    sink.pushAnswer(MsgBox::IDNO);
+    RunFrameCommand(*frame, english ? CommandIds::kLanguageChinese : CommandIds::kLanguageEnglish);
+    QApplication::processEvents();
+    ASSERT_GE(sink.count(), 2u) << sink.messages().front().text;
+    EXPECT_EQ(sink.messages()[0].type & MsgBox::MB_TYPEMASK, MsgBox::MB_YESNO) << sink.messages()[0].text;
+    const std::string& question = sink.messages()[1].text;
+    EXPECT_NE(question.find("P07.VMDX"), std::string::npos) << question;
+    EXPECT_NE(question.find(english ? "reopens as it was last saved" : "按上次保存的内容重新打开"), std::string::npos)
+        << question;
+    EXPECT_TRUE(appSettings().m_bRestart);
+    app.ExitInstance();
     appSettings() = AppSettings();
 }
 
