@@ -287,9 +287,24 @@ TEST(CCaseResConfigTest, ChecksText)
     EXPECT_EQ(CCaseResConfig::JoinChecks(states), "1;1;0;0;0;0;0;0;1;1");
     EXPECT_EQ(CCaseResConfig::JoinChecks({}), "");
     std::array<int, 3> out{};
-    EXPECT_FALSE(CCaseResConfig::SplitChecks("1;1", {}));
-    EXPECT_TRUE(CCaseResConfig::SplitChecks("0;1;1;0", out));
+    std::string fault;
+    EXPECT_FALSE(CCaseResConfig::SplitChecks("1;1", {}, "WaveSelCheck", fault));
+    EXPECT_TRUE(CCaseResConfig::SplitChecks("0;1;1;0", out, "WaveSelCheck", fault));
     EXPECT_EQ(out, (std::array<int, 3>{0, 1, 1}));
+    EXPECT_EQ(fault, "");
+    // An entry that is no whole number ("x" counted as ticked) leaves the
+    // ticks as they were, naming the list, the entry and its text.
+    const LanguageScope english(kEnglish);
+    for (const char* text : {"1;x;0", "1;1,5;0", "1;;0"}) {
+        SCOPED_TRACE(text);
+        std::array<int, 3> kept{0, 0, 1};
+        fault.clear();
+        EXPECT_FALSE(CCaseResConfig::SplitChecks(text, kept, "WaveSelCheck", fault));
+        EXPECT_EQ(kept, (std::array<int, 3>{0, 0, 1}));
+        const std::string entry = std::string(text).substr(2, std::string(text).size() - 4);
+        EXPECT_EQ(fault, entry.empty() ? "WaveSelCheck 2 is empty where the file states a number"
+                                       : "WaveSelCheck 2 \"" + entry + "\" is no whole number");
+    }
     EXPECT_EQ(CCaseResConfig::GetReportElementName(0), "Report1");
     EXPECT_EQ(CCaseResConfig::GetReportElementName(4), "Report5");
 }
