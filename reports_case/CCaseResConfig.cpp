@@ -211,10 +211,20 @@ bool CCaseResConfig::LoadReport(int format, bool openFirst)
     // leaves every choice as it was, and the engineer is told which.
     std::vector<std::vector<int>> lists;
     std::string fault;
+    const auto apply = [this, &lists] {
+        for (std::size_t k = 0; k < lists.size(); ++k) {
+            const std::span<int> states = kLists[k].states(*m_pOwner);
+            std::copy(lists[k].begin(), lists[k].end(), states.begin());
+        }
+    };
     for (const CheckList& list : kLists) {
         tinyxml2::XMLElement* child = XmlFindChild(record, list.name);
-        if (child == nullptr)
+        if (child == nullptr) {
+            // The lists before a missing one hold.
+            if (fault.empty())
+                apply();
             return false;
+        }
         const char* text = child->GetText();
         std::vector<int>& states = lists.emplace_back(list.states(*m_pOwner).size(), 0);
         SplitChecks(text != nullptr ? text : "", states, list.name, fault);
@@ -225,10 +235,7 @@ bool CCaseResConfig::LoadReport(int format, bool openFirst)
         settingsfile::SayNumberRefused(m_strPath, fault);
         return false;
     }
-    for (std::size_t k = 0; k < lists.size(); ++k) {
-        const std::span<int> states = kLists[k].states(*m_pOwner);
-        std::copy(lists[k].begin(), lists[k].end(), states.begin());
-    }
+    apply();
     m_pOwner->m_nBetaMode = betaMode;
     return true;
 }
