@@ -54,7 +54,7 @@ struct KnownBlow {
     std::vector<double> accel; // m/s2, the pile's own
     double dtMs = 0.0;
     double impedance = 0.0;    // kN.s/m at the gauges
-    double reflectionMs = 0.0; // the impact's start + 2L/c
+    double reflectionMs = 0.0; // t1 + 2L/c
     int firstRising = 0;       // the first sample of the impact's acceleration
     int peak = 0;              // the impact's peak acceleration
 };
@@ -73,8 +73,13 @@ KnownBlow MakeKnownBlow(const std::string& id)
     k.dtMs = sim.recordStep * 1000.0;
     k.impedance = sim.gaugeImpedance;
     const std::size_t n = sim.velocity.size();
+    // t1 is the velocity's first peak, where the CASE method reads the
+    // toe's reflection 2L/c later.
+    std::size_t t1 = 1;
+    while (t1 + 1 < n && !(sim.velocity[t1] > 0.0 && sim.velocity[t1 + 1] <= sim.velocity[t1]))
+        ++t1;
     const double twoLc = 2.0 * sim.lengthBelowGauges / k.pile.pile.WaveSpeed() * 1000.0;
-    k.reflectionMs = settings.impactAt * 1000.0 + twoLc;
+    k.reflectionMs = static_cast<double>(t1) * k.dtMs + twoLc;
     const double restAt = k.reflectionMs + kRestAfterReflectionMs;
     std::vector<double> v(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -287,7 +292,7 @@ TEST(DriftOnBlowsOfKnownSoilTest, TheCorrectionRemovesDriftNotMotion)
                 ExpectNothingBeforeTheImpactMoved(path, k.firstRising);
                 const Opened row = OpenWithTool(path);
                 const bool reachesRest = !cut || *cut > kRestAfterReflectionMs;
-                EXPECT_EQ(row.endsBeforeRest, !reachesRest) << row.json.substr(row.json.find("\"drift\""));
+                EXPECT_EQ(row.endsBeforeRest, !reachesRest) << row.json;
                 if (row.endsBeforeRest) {
                     EXPECT_NE(row.notice.find("may end before the pile came to rest"), std::string::npos)
                         << row.notice;
@@ -325,6 +330,7 @@ TEST(DriftOnBlowsOfKnownSoilTest, AFitOfACorrectedRecordFindsTheSoil)
         const double settlement = k.blow.toeQuake + k.blow.set;
         const Fit ref = FitRecord(k, refPath, settlement);
         EXPECT_NEAR(ref.total, k.blow.total, 0.05 * k.blow.total);
+        ASSERT_GT(ref.loadAt, 0.0) << "no load at " << settlement << " mm";
         for (const Row& r : {Row{pile, 0.03, std::nullopt}, Row{pile, 0.01, 25.0}}) {
             SCOPED_TRACE(CutName(r.cut) + ", offset " + std::to_string(r.offset * 100.0) + " %");
             const std::string path = WriteRecord(k, {r.offset, 0.0}, r.cut, folder.filePath("row.VMD").toStdString());
