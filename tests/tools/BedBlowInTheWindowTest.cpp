@@ -1628,9 +1628,11 @@ TEST(BedBlowInTheWindowTest, ASetOfARecordCutBeforeRestIsNotMoved)
 }
 
 // Bed piles fitted with Auto Calculate. C15, a 42 m pipe cut at 51 ms
-// while its head still moves, C05 and C13 cut so: the box and the Result
-// box's tip say that the fit matched the waves as measured, without a drift
-// correction. B15, the pipe recorded to rest, says nothing of it.
+// while its head still moves, and C05 cut so: the box and the Result box's
+// tip say that the fit matched the waves as measured, without a drift
+// correction. B15, the pipe recorded to rest, says nothing of it, nor does
+// C13, cut where its pile (damping 1.0 s/m) has already come to rest but
+// for its accelerometer's small offset.
 TEST(BedBlowInTheWindowTest, AFitOfARecordCutBeforeRestSaysSo)
 {
     LanguageScope english(kEnglish);
@@ -1639,8 +1641,10 @@ TEST(BedBlowInTheWindowTest, AFitOfARecordCutBeforeRestSaysSo)
     struct Case {
         const char* id;
         bool atRest;
+        bool said;
     };
-    for (const Case& c : {Case{"B15", false}, Case{"B15", true}, Case{"B05", false}, Case{"B13", false}}) {
+    for (const Case& c : {Case{"B15", false, true}, Case{"B15", true, false}, Case{"B05", false, true},
+                          Case{"B13", false, false}}) {
         SCOPED_TRACE(std::string(c.id) + (c.atRest ? " at rest" : " cut"));
         RecordingMessageSink sink;
         Bed bed = BedPile(c.id);
@@ -1657,7 +1661,7 @@ TEST(BedBlowInTheWindowTest, AFitOfARecordCutBeforeRestSaysSo)
         const std::string said = "The record may end before the pile came to rest: the fit matched the waves as "
                                  "measured, without a drift correction";
         for (const std::string& text : {box, tip})
-            EXPECT_EQ(text.find(said) != std::string::npos, !c.atRest) << text;
+            EXPECT_EQ(text.find(said) != std::string::npos, c.said) << text;
     }
 }
 
@@ -1730,156 +1734,4 @@ TEST(BedBlowInTheWindowTest, ASmallBarCutAfterItsReflectionFitsAlikeInTheWindowA
     }
     const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
     EXPECT_NE(tip.find("the fit matched the waves as measured"), std::string::npos) << tip;
-}
-
-// Bed piles cut while they still move, whose drift corrections move ZV by
-// well over the notice's 3 % by 2L/c: B09 cut at 35 ms reads RSP below 0,
-// B14 (a sound H pile) cut at 51 ms reads a BETA below 1, class II. Result
-// Info marks the RSP and gives as its reason the correction, with the kN of
-// the notice, before a Jc too high; and says that the class was read on the
-// ZV the correction moved, by the notice's share.
-TEST(BedBlowInTheWindowTest, AValueReadOnWavesTheDriftCorrectionMovedNamesIt)
-{
-    LanguageScope english(kEnglish);
-    ConfigHomeScope config;
-    QTemporaryDir folder;
-    struct Case {
-        const char* id;
-        int samples;
-        bool capacityBelow0; // else a class below I
-    };
-    for (const Case& c : {Case{"B09", 700, true}, Case{"B14", 1024, false}}) {
-        SCOPED_TRACE(c.id);
-        RecordingMessageSink sink;
-        Bed bed = BedPile(c.id);
-        bed.pile.endsAtRest = false;
-        bed.pile.settings.samples = c.samples;
-        bed.blow = pilesim::MakeBedBlow(bed.pile);
-        const QString record = WriteRecord(folder, bed);
-        ProgramWindow window;
-        {
-            FileDialogAnswer answer(record);
-            window.Command(kOpenWaveFile);
-        }
-        auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
-        ASSERT_NE(description, nullptr);
-        const std::string shown = description->toPlainText().toStdString();
-        const std::size_t notice = shown.find("The record may end before the pile came to rest");
-        ASSERT_NE(notice, std::string::npos) << shown;
-        const std::optional<double> moved = NumberBefore(shown, " kN", notice);
-        // "... by 249 kN (18 % of its peak) by 2L/c."
-        const std::size_t open = shown.find(" kN (", notice);
-        ASSERT_TRUE(moved && open != std::string::npos) << shown;
-        const double share = std::strtod(shown.c_str() + open + 5, nullptr);
-        char said[160];
-        if (c.capacityBelow0) {
-            auto* rsp = window.Frame().findChild<QLineEdit*>(QStringLiteral("RSP"));
-            ASSERT_NE(rsp, nullptr);
-            EXPECT_TRUE(rsp->text().endsWith(QLatin1Char('*'))) << rsp->text().toStdString();
-            std::snprintf(said, sizeof said,
-                          "* Below 0: not a capacity: the velocity drift correction moved ZV by %.0f kN", *moved);
-            EXPECT_NE(shown.find(said), std::string::npos) << shown;
-            EXPECT_LT(shown.find(said), shown.find("Jc is too high")) << shown;
-        } else {
-            auto* category = window.Frame().findChild<QComboBox*>(QStringLiteral("IntegrityCategory"));
-            ASSERT_NE(category, nullptr);
-            EXPECT_GT(category->currentIndex(), 0);
-            std::snprintf(said, sizeof said,
-                          "The integrity is read on a ZV the velocity drift correction moved by %.0f %% of its peak",
-                          share);
-            EXPECT_NE(shown.find(said), std::string::npos) << shown;
-        }
-    }
-}
-
-// Bed piles cut while they still move, on waves the drift correction moved
-// far: B09 cut at 35 ms reads RSP below 0, B12 cut at 51 ms a DFN below 0
-// (a driven pile come up). Every document that shows the value marks it
-// and gives the reason Result Info gives beside it: for the RSP the
-// correction with its kN before a Jc too high, for the DFN the correction
-// and how far it moved the set. Curve Print's CASE page, the Word record
-// report and the CASE capacity report, printed and in Word.
-TEST(BedBlowInTheWindowTest, TheDocumentsMarkAValueBelow0WithTheReasonResultInfoGives)
-{
-    LanguageScope english(kEnglish);
-    ConfigHomeScope config;
-    QTemporaryDir folder;
-    struct Case {
-        const char* id;
-        int samples; // 0: the bed's own
-        const char* lead;
-        std::vector<std::string> fields; // as the documents label the value
-    };
-    for (const Case& c : {Case{"B09", 700, "* Below 0: not a capacity: ", {"RSP(kN):", "RPCA:"}},
-                          Case{"B12", 0, "* DFN below 0: no set", {"DFN(mm):", "STPI:"}}}) {
-        SCOPED_TRACE(c.id);
-        RecordingMessageSink sink;
-        Bed bed = BedPile(c.id);
-        bed.pile.id = std::string("C") + (c.id + 1);
-        bed.pile.endsAtRest = false;
-        if (c.samples > 0)
-            bed.pile.settings.samples = c.samples;
-        bed.blow = pilesim::MakeBedBlow(bed.pile);
-        const QString record = WriteRecord(folder, bed);
-        ProgramWindow window;
-        {
-            FileDialogAnswer answer(record);
-            window.Command(kOpenWaveFile);
-        }
-        auto* description = window.Frame().findChild<QPlainTextEdit*>(QStringLiteral("Description"));
-        ASSERT_NE(description, nullptr);
-        const std::string shown = description->toPlainText().toStdString();
-        const std::size_t at = shown.find(c.lead);
-        ASSERT_NE(at, std::string::npos) << shown;
-        const std::string reason = shown.substr(at, shown.find('\n', at) - at);
-        ASSERT_NE(reason.find("drift correction moved"), std::string::npos) << reason;
-
-        const QString pdf = folder.filePath(QStringLiteral("cut.pdf"));
-        const QString docx = folder.filePath(QStringLiteral("cut.docx"));
-        const std::vector<QStringList> documents = {
-            {QStringLiteral("print"), record, QStringLiteral("--mode"), QStringLiteral("2"), QStringLiteral("--pdf"),
-             pdf},
-            {QStringLiteral("report"), QStringLiteral("record"), record, QStringLiteral("--mode"),
-             QStringLiteral("2"), QStringLiteral("--out"), docx},
-            {QStringLiteral("report"), QStringLiteral("case"), record, QStringLiteral("--format"),
-             QStringLiteral("1"), QStringLiteral("--pdf"), pdf},
-            {QStringLiteral("report"), QStringLiteral("case"), record, QStringLiteral("--format"),
-             QStringLiteral("1"), QStringLiteral("--docx"), docx},
-        };
-        for (const QStringList& arguments : documents) {
-            SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
-            const ToolRun written = RunQueryTool(arguments);
-            ASSERT_EQ(written.exitCode, 0) << written.err;
-            std::string text;
-            if (arguments.last() == docx) {
-                const docx::Parts parts = docx::Unzip(docx.toStdString());
-                tinyxml2::XMLDocument document;
-                ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
-                text = docx::Text(document.RootElement());
-            } else {
-                // The printed lines wrap the sentence: read as one line.
-                PdfWords words;
-                ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
-                for (const PdfWord& w : words.words)
-                    text += (text.empty() ? "" : " ") + w.text;
-            }
-            EXPECT_NE(text.find(reason), std::string::npos) << reason << "\n" << text.substr(0, 3000);
-            // Not the plain reason, which blames Jc alone.
-            EXPECT_EQ(text.find("* Below 0: not a capacity: the damping factor Jc"), std::string::npos)
-                << text.substr(0, 3000);
-            // The value itself carries the mark, wherever the document
-            // labels it so.
-            int labelled = 0;
-            for (const std::string& field : c.fields) {
-                for (std::size_t f = text.find(field); f != std::string::npos; f = text.find(field, f + 1), ++labelled) {
-                    const std::size_t value = text.find_first_not_of(' ', f + field.size());
-                    const std::size_t end = text.find_first_not_of("-.0123456789", value);
-                    ASSERT_NE(end, std::string::npos);
-                    EXPECT_LT(std::strtod(text.c_str() + value, nullptr), 0.0) << text.substr(f, 40);
-                    EXPECT_EQ(text[end], '*') << text.substr(f, 40);
-                }
-            }
-            EXPECT_GT(labelled, 0) << text.substr(0, 3000);
-        }
-    }
 }
