@@ -14,7 +14,9 @@
 #include "AppSettings.h"
 #include "CBaseWaveOrgPage.h"
 #include "CBlowRecord.h"
+#include "CChannelSettings.h"
 #include "CPilingDrivingView.h"
+#include "CSenAdjustDlg.h"
 #include "CTarvexApp.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
@@ -28,6 +30,7 @@
 #include "PileSetDlg.h"
 #include "QtMessageSink.h"
 #include "SWTabView.h"
+#include "SideInfoView.h"
 #include "ShownButtons.h"
 #include "TestPaths.h"
 #include "UiLanguageScope.h"
@@ -35,6 +38,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
@@ -473,6 +477,73 @@ TEST_F(LeavingAnEditedRecordTest, ACommandThatChangesNothingIsNotAskedAbout)
         Engineer engineer(QMessageBox::Cancel);
         EXPECT_TRUE(frame->close());
         EXPECT_TRUE(engineer.Questions().empty()) << engineer.Questions().front();
+    }
+}
+
+// Edits made outside the menu are the record's as well: a blow deleted with
+// Del, a channel ticked off on the replay-factor page. Closing asks about
+// them; Cancel keeps them, No closes with the record's file untouched.
+TEST_F(LeavingAnEditedRecordTest, EditsOutsideTheMenuAreAskedAboutToo)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CMainFrame&, Engineer&)> make;
+    };
+    // Del on the blow shown, its own question answered by its button.
+    const auto pressDel = [](CMainFrame& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(f.windowHandle(), Qt::Key_Delete);
+    };
+    const std::vector<Case> cases = {
+        {"blow 1 deleted with Del",
+         [pressDel](CMainFrame& f, Engineer& engineer) {
+             pressDel(f);
+             ASSERT_EQ(engineer.Others().size(), 1u);
+             EXPECT_NE(engineer.Others().front().find("delete the data of Hammer 1"), std::string::npos);
+             EXPECT_FALSE(f.frameState().IsBlowValid(1));
+         }},
+        {"A2 ticked off",
+         [](CMainFrame& f, Engineer&) {
+             auto* panel = static_cast<SideInfoView*>(f.GetSidePanel());
+             QTabWidget* tabs = panel->GetSensorTab();
+             QWidget* page = panel->GetReplayFactorPage();
+             const int index = tabs->indexOf(page);
+             ASSERT_GE(index, 0);
+             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+             auto* box = page->findChild<QCheckBox*>(QStringLiteral("ReplayCheck1"));
+             ASSERT_TRUE(box != nullptr && box->isVisible() && box->isChecked());
+             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+             EXPECT_FALSE(box->isChecked());
+             EXPECT_EQ(f.frameState().GetChannelSettings().GetBlowAccelChoice(0), 1) << "A1 alone";
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const auto answer : {QMessageBox::Cancel, QMessageBox::No}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", answer " << answer);
+            FreshRecord();
+            auto frame = MakeFrame();
+            frame->show();
+            ASSERT_TRUE(frame->OpenDataFile(Record()));
+            {
+                Engineer engineer(QMessageBox::Cancel);
+                c.make(*frame, engineer);
+            }
+            if (HasFatalFailure())
+                return;
+            {
+                Engineer engineer(answer);
+                EXPECT_EQ(frame->close(), answer != QMessageBox::Cancel);
+                ExpectNamesTheRecord(engineer);
+            }
+            EXPECT_EQ(frame->isVisible(), answer == QMessageBox::Cancel);
+            EXPECT_EQ(Bytes(Record()), m_Sample) << "the record's own file was written";
+            if (answer == QMessageBox::Cancel) {
+                Engineer again(QMessageBox::No);
+                EXPECT_TRUE(frame->close());
+                EXPECT_EQ(again.Questions().size(), 1u) << "the edit went with Cancel";
+            }
+        }
     }
 }
 
