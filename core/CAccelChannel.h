@@ -90,6 +90,8 @@ public:
 
     CWaveAdjust& GetAccelAdjust() { return m_AccelAdjust; }
     CWaveAdjust& GetVelocityAdjust() { return m_VelAdjust; }
+    const CWaveAdjust& GetAccelAdjust() const { return m_AccelAdjust; }
+    const CWaveAdjust& GetVelocityAdjust() const { return m_VelAdjust; }
     // The published (scaled, edited) acceleration, never drift-corrected,
     // and the derived arrays.
     const float* GetScaledData() const { return m_Scaled.data(); }

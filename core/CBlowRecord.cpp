@@ -161,6 +161,7 @@ CBlowRecord& CBlowRecord::operator=(const CBlowRecord& other)
 bool CBlowRecord::Init(float rho, float c, float waveSpeed, float area, float length, int count,
                        float dt, float hammerWeight)
 {
+    ++m_nLoadCount;
     if (count < 1 || dt < 1e-9f || length < 1e-9f)
         return false;
     m_fRho = rho;
@@ -407,6 +408,33 @@ void CBlowRecord::SelectCurve(char kind, int channel)
         m_nSelChannel = channel;
     else
         m_cSelKind = 'N';
+}
+
+bool CBlowRecord::AreWavesAsLoaded() const
+{
+    for (int k = 0; k < kChannels; ++k) {
+        const CAccelChannel& accel = m_Accel[U(k)];
+        const CStrainChannel& strain = m_Strain[U(k)];
+        if (accel.IsValid() && (!accel.GetAccelAdjust().IsAsLoaded() || !accel.GetVelocityAdjust().IsAsLoaded()))
+            return false;
+        if (strain.IsValid() && !strain.GetAdjust().IsAsLoaded())
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t CBlowRecord::WavesFingerprint() const
+{
+    std::uint64_t hash = 0;
+    const auto combine = [&hash](std::uint64_t part) { hash = (hash ^ part) * 1099511628211ull + 0x9e3779b97f4a7c15ull; };
+    for (int k = 0; k < kChannels; ++k) {
+        const CAccelChannel& accel = m_Accel[U(k)];
+        const CStrainChannel& strain = m_Strain[U(k)];
+        combine(accel.IsValid() ? accel.GetAccelAdjust().Fingerprint() : 0);
+        combine(accel.IsValid() ? accel.GetVelocityAdjust().Fingerprint() : 0);
+        combine(strain.IsValid() ? strain.GetAdjust().Fingerprint() : 0);
+    }
+    return hash;
 }
 
 CWaveAdjust* CBlowRecord::GetSelectedAdjust()

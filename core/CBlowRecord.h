@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 class CChannelSettings;
 class CWaveAdjust;
@@ -53,7 +54,7 @@ public:
     CBlowRecord& operator=(const CBlowRecord& other);
     ~CBlowRecord() = default;
 
-    // Refuses (false, nothing changed) count < 1, dt < 1e-9 or length < 1e-9.
+    // Refuses (false, only the load count grows) count < 1, dt < 1e-9 or length < 1e-9.
     // A count above kMaxSamples is cut to it. Selects acceleration channel 0
     // and binds the derived references; the channels are not touched.
     bool Init(float rho, float c, float waveSpeed, float area, float length, int count,
@@ -126,6 +127,17 @@ public:
     // caller then updates the derived curves.
     void ApplySelectedAdjust();
 
+    // Whether every measured wave is as its blow was loaded: no move,
+    // rotation, reversal, zeroing or filter in force (a restore brings it
+    // back).
+    bool AreWavesAsLoaded() const;
+    // Grows with every Init, refused or not: another blow comes into the
+    // record, and edits of the one before are gone with it.
+    int GetLoadCount() const { return m_nLoadCount; }
+    // Tells apart the measured waves as edited: equal for the same curves
+    // on every channel, whatever edits led there.
+    std::uint64_t WavesFingerprint() const;
+
     void FilterAccelChannels(float highPassHz, float lowPassHz);
     void FilterStrainChannels(float highPassHz, float lowPassHz);
     void FilterOffAll(bool keep);
@@ -150,6 +162,7 @@ private:
     float m_fRho = 0.0f;
     float m_fArea = 0.0f;
     float m_fAreaCopy = 0.0f;
+    int m_nLoadCount = 0;
     float m_fC = 0.0f;
     float m_fWaveSpeed = 0.0f;
     float m_fLength = 0.0f;

@@ -59,6 +59,11 @@ public:
     Factors GetBlowAdjustFactors(int i) const;
     const Factors& GetAdjustFactors() const { return m_Sensitivities; }
 
+    // The same settings for the first blowCount blows and the same
+    // sensitivities: what a save of the record takes from them. A length a
+    // blow only borrows from an earlier one is none of its own.
+    bool SameForBlows(const CChannelSettings& other, int blowCount) const;
+
 private:
     static bool InRange(int i) { return i >= 0 && i < kMaxBlows; }
     template <typename T>

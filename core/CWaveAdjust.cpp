@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 CWaveAdjust::CWaveAdjust(const CWaveAdjust& other)
 {
@@ -424,4 +425,22 @@ void CWaveAdjust::NewSlopes()
 {
     m_fEndSlope = GetBaseline(0);
     m_fStartSlope = GetBaseline(1);
+}
+
+std::uint64_t CWaveAdjust::Fingerprint() const
+{
+    // FNV-1a over the bytes that decide the published curve.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            hash ^= bytes[i];
+            hash *= 1099511628211ull;
+        }
+    };
+    mix(&m_nCount, sizeof m_nCount);
+    mix(m_Adjusted.data(), static_cast<std::size_t>(m_nCount) * sizeof(float));
+    mix(&m_nShift, sizeof m_nShift);
+    mix(&m_fScale, sizeof m_fScale);
+    return hash;
 }

@@ -5,6 +5,7 @@
 #include "CWaveFilter.h"
 
 #include <array>
+#include <cstdint>
 
 // The editable copy of one measured curve. It keeps the curve as attached,
 // a working copy that carries the edits, and a shift and a scale that are
@@ -70,6 +71,9 @@ public:
     // Whether the output is the loaded curve itself: no edit, shift or
     // scale in force (a restore brings it back).
     bool IsAsLoaded() const { return m_nShift == 0 && m_fScale == 1.0f && m_Adjusted == m_Loaded; }
+    // Tells apart the curves the adjustment can publish: equal for the same
+    // edited samples, shift and scale, whatever edits led there.
+    std::uint64_t Fingerprint() const;
 
 private:
     bool IsReady() const;

@@ -159,7 +159,7 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
         file.ReadVmd3Clock();
     // A damaged blow is said and marked; the blow shown stays.
     if (const std::string fault = file.BlowFault(); !fault.empty()) {
-        SetHammerMarkedInvalid(blow, true);
+        MarkDamagedBlow(blow);
         ShowInfoBox(blowfault::MarkedInvalid(m_strFilePath, blow, blow, fault));
         m_pObserver->redrawNeeded();
         return false;

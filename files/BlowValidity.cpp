@@ -21,3 +21,13 @@ void BlowValidity::SetMarkedInvalid(int blow, bool invalid)
     if (blow >= 1 && blow <= GetBlowCount())
         m_Invalid[static_cast<std::size_t>(blow - 1)] = invalid;
 }
+
+bool BlowValidity::MarksSameBlows(const BlowValidity& other) const
+{
+    const int count = GetBlowCount() > other.GetBlowCount() ? GetBlowCount() : other.GetBlowCount();
+    for (int blow = 1; blow <= count; ++blow) {
+        if (IsMarkedInvalid(blow) != other.IsMarkedInvalid(blow))
+            return false;
+    }
+    return true;
+}

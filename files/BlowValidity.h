@@ -19,6 +19,8 @@ public:
     bool IsMarkedInvalid(int blow) const;
     // Ignored for a blow the model does not know.
     void SetMarkedInvalid(int blow, bool invalid);
+    // The same blows are marked, however many blows each model knows.
+    bool MarksSameBlows(const BlowValidity& other) const;
 
 private:
     std::vector<bool> m_Invalid;

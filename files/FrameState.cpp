@@ -15,6 +15,7 @@
 #include "GlobalTables.h"
 #include "MessageSink.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -106,7 +107,12 @@ void FrameState::KeepBlowEdits()
     ++m_nEditCount;
 }
 
-void FrameState::NoteEdit(const EditedValues& before)
+FrameState::EditedValues FrameState::GetEditedValues() const
+{
+    return {m_TestInfo, m_TestParams, std::make_shared<const CChannelSettings>(*m_pChannelSettings)};
+}
+
+bool FrameState::ChangedSince(const EditedValues& before) const
 {
     const CTestInfo& a = before.info;
     const CTestInfo& b = m_TestInfo;
@@ -118,8 +124,44 @@ void FrameState::NoteEdit(const EditedValues& before)
     // The block is 37 plain words: compared as stored, a value typed again
     // as it was is no change.
     const bool sameParams = std::memcmp(&before.params, &m_TestParams, sizeof(TestParamBlock)) == 0;
-    if (!sameInfo || !sameParams)
+    const bool sameSettings =
+        before.settings == nullptr || before.settings->SameForBlows(*m_pChannelSettings, std::max(m_TestInfo.m_nBlowCount, 1));
+    return !sameInfo || !sameParams || !sameSettings;
+}
+
+void FrameState::NoteEdit(const EditedValues& before)
+{
+    if (ChangedSince(before))
         m_bUnsavedEdits = true;
+}
+
+bool FrameState::HasUnsavedEdits() const
+{
+    return m_bUnsavedEdits || !m_BlowValidity.MarksSameBlows(m_SavedHammerMarks)
+           || !m_DeletedBlows.MarksSameBlows(m_SavedDeletedBlows) || ShownWavesEdited();
+}
+
+void FrameState::EditsSaved()
+{
+    m_bUnsavedEdits = false;
+    m_SavedHammerMarks = m_BlowValidity;
+    m_SavedDeletedBlows = m_DeletedBlows;
+    m_nSavedWavesLoad = m_pBlowRecord->GetLoadCount();
+    m_nSavedWaves = m_pBlowRecord->WavesFingerprint();
+}
+
+bool FrameState::ShownWavesEdited() const
+{
+    const CBlowRecord& record = *m_pBlowRecord;
+    if (record.GetLoadCount() == m_nSavedWavesLoad)
+        return record.WavesFingerprint() != m_nSavedWaves;
+    return !record.AreWavesAsLoaded();
+}
+
+void FrameState::MarkDamagedBlow(int blow)
+{
+    m_BlowValidity.SetMarkedInvalid(blow, true);
+    m_SavedHammerMarks.SetMarkedInvalid(blow, true);
 }
 
 const TestParamBlock* FrameState::GetKeptBlowEdits(int blow) const

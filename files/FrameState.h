@@ -404,16 +404,25 @@ public:
     struct EditedValues {
         CTestInfo info;
         TestParamBlock params;
+        // The per-blow channel choices, factors and lengths; shared, so
+        // that a copy of the values before stays cheap.
+        std::shared_ptr<const CChannelSettings> settings;
     };
-    EditedValues GetEditedValues() const { return {m_TestInfo, m_TestParams}; }
+    EditedValues GetEditedValues() const;
+    // Whether the record's values differ from those taken before.
+    bool ChangedSince(const EditedValues& before) const;
     // Every path that stores an engineer's edit of the record tells it
     // here: with the values before, it counts when they differ.
     void NoteEdit(const EditedValues& before);
     void NoteEdit() { m_bUnsavedEdits = true; }
     // The record holds edits that no save has written since it was
-    // opened. An open clears it, and so does a save that wrote them.
-    bool HasUnsavedEdits() const { return m_bUnsavedEdits; }
-    void EditsSaved() { m_bUnsavedEdits = false; }
+    // opened: a value stored (above), a blow deleted or marked invalid, or
+    // a measured wave of the blow shown moved, rotated, reversed, zeroed or
+    // filtered. Blows and waves are compared with what the last open or
+    // save held, so that an edit undone (a restore, a mark taken back) is
+    // none. An open clears it, and so does a save that wrote them.
+    bool HasUnsavedEdits() const;
+    void EditsSaved();
     // The record's edits are kept whole by Save As VMDX (a VMD record of
     // kind 2 or 3, every blow); any other record is one blow, which Save
     // As keeps.
@@ -788,6 +797,20 @@ private:
     std::map<int, TestParamBlock> m_KeptBlowEdits;
     int m_nEditCount = 0;
     bool m_bUnsavedEdits = false;
+    // The blow marks and Del flags as the last open or save left them.
+    BlowValidity m_SavedHammerMarks;
+    BlowValidity m_SavedDeletedBlows;
+    // The waves of the blow shown as the last save wrote them: which load
+    // of the blow record (CBlowRecord::GetLoadCount) and its waves. For
+    // another load, the waves count as saved while they are as loaded.
+    int m_nSavedWavesLoad = -1;
+    std::uint64_t m_nSavedWaves = 0;
+    // The waves of the blow shown differ from what the last save or load
+    // gave them.
+    bool ShownWavesEdited() const;
+    // A blow found damaged is marked invalid by the program, not by the
+    // engineer: no edit to ask about.
+    void MarkDamagedBlow(int blow);
     // See GetOwnSettings.
     std::unique_ptr<AppSettings> m_pOwnSettings;
 };

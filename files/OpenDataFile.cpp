@@ -237,7 +237,7 @@ bool FrameState::OpenFileByType(const std::string& path, int type)
     ResetBlowValidity(blows);
     ResetHammerMarks(blows);
     for (const int blow : std::exchange(m_DamagedBlows, {}))
-        SetHammerMarkedInvalid(blow, true);
+        MarkDamagedBlow(blow);
     m_bVmdxSaved = false;
     m_bVmdxRewriteAll = false;
     m_bSwitchHeldTold = false;

@@ -185,7 +185,8 @@ ShownState ShownNow(const FrameState& state)
 // changed, or a number typed changed its word. A field left as shown still
 // brings its word to the value shown (a replay factor of a channel the
 // record lacks, held as 0, is shown and taken as 1): that is no edit.
-void NoteTypedEdit(FrameState& state, FrameState::EditedValues before, const FieldReader& read)
+// Whether it was one.
+bool NoteTypedEdit(FrameState& state, FrameState::EditedValues before, const FieldReader& read)
 {
     if (!read.typed)
         before.params = state.GetTestParams();
@@ -194,6 +195,7 @@ void NoteTypedEdit(FrameState& state, FrameState::EditedValues before, const Fie
     NormalizeDateText(before.info.m_strTestDate);
     NormalizeDateText(before.info.m_strConstructionDate);
     state.NoteEdit(before);
+    return state.ChangedSince(before);
 }
 
 int BlowIndex(const FrameState& state)
@@ -596,7 +598,12 @@ void CommitEdits(FrameState& state, const SidePageTexts& pages)
 
     state.SetTestInfo(info);
     state.ApplyTestParams(p);
-    NoteTypedEdit(state, before, read);
+    // Boxes left as they were are no edit: the blow shown is not read
+    // again, and its wave edits stay.
+    if (!NoteTypedEdit(state, before, read)) {
+        state.RefreshSideInfo();
+        return;
+    }
     state.SelectHammerBlow(state.GetCurrentBlow(), 1);
     state.RefreshAfterLoad();
     state.RefreshSideInfo();
@@ -686,13 +693,14 @@ bool OnReplayFactorChanged(FrameState& state, const SidePageTexts& pages, int re
         return false;
     }
 
+    // Before the ticks are stored: a channel ticked off is an edit.
+    const FrameState::EditedValues before = state.GetEditedValues();
     const int version = state.GetRecordKind();
     if (version > 1 || version == 0 || version == -2) {
         if (version == 0 || version == -2)
             state.SetCurrentBlow(1);
         StoreStep(state, p, pages.checks);
     }
-    const FrameState::EditedValues before = state.GetEditedValues();
     state.ApplyTestParams(p);
     NoteTypedEdit(state, before, read);
     state.MarkReplayFactorsChanged();

@@ -340,7 +340,7 @@ bool FrameState::LoadW01Blow(int mode, int /*flag*/, int blowNumber)
                         + (g_UiLanguage == 1 ? ": " : "：") + file.GetFault());
             return false;
         }
-        SetHammerMarkedInvalid(n, true);
+        MarkDamagedBlow(n);
         ShowInfoBox(blowfault::MarkedInvalid(m_strFilePath, n, n, file.GetFault()));
         m_pObserver->redrawNeeded();
         return false;
@@ -348,7 +348,7 @@ bool FrameState::LoadW01Blow(int mode, int /*flag*/, int blowNumber)
     W01Blow& b = rec->blow;
     // A damaged blow is said and marked; the blow shown stays.
     if (const std::string fault = W01BlowFault(*rec); !fault.empty()) {
-        SetHammerMarkedInvalid(n, true);
+        MarkDamagedBlow(n);
         ShowInfoBox(blowfault::MarkedInvalid(m_strFilePath, n, n, fault));
         m_pObserver->redrawNeeded();
         return false;

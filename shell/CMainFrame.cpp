@@ -443,6 +443,12 @@ void CMainFrame::CreateMenus()
 
 bool CMainFrame::OpenDataFile(const QString& path)
 {
+    // Every way of opening a record comes here (the open commands, the
+    // recent files, a dropped file, the blow tree): the record it replaces
+    // is not left with edits unsaved unasked. A frame nobody sees (report
+    // mode, the command-line tool) has no engineer's edits to ask about.
+    if (isVisible() && !MayLeaveRecord(Leaving::OpenAnother, nullptr, path))
+        return false;
     // The file layer works with the bytes of the name as the file system
     // holds them.
     if (!m_State.OpenDataFile(localpath::ToBytes(path)))
@@ -847,7 +853,7 @@ void CMainFrame::OnExit()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // The language switch asked before it posted the close.
-    if (!appSettings().m_bRestart && !MayLeaveRecord({}, nullptr)) {
+    if (!appSettings().m_bRestart && !MayLeaveRecord(Leaving::Close, nullptr)) {
         event->ignore();
         return;
     }
@@ -865,7 +871,7 @@ bool CMainFrame::HasUnsavedEdits()
     return m_State.HasUnsavedEdits();
 }
 
-bool CMainFrame::MayLeaveRecord(const std::string& lead, std::string* reopen)
+bool CMainFrame::MayLeaveRecord(Leaving why, std::string* reopen, const QString& other)
 {
     if (reopen != nullptr)
         *reopen = m_State.IsFileLoaded() ? m_State.GetFilePath() : std::string();
@@ -873,18 +879,38 @@ bool CMainFrame::MayLeaveRecord(const std::string& lead, std::string* reopen)
         return true;
     const std::string name =
         QFileInfo(localpath::FromBytes(m_State.GetFilePath())).fileName().toStdString();
+    const std::string otherName = QFileInfo(other).fileName().toStdString();
     const bool english = g_UiLanguage == 1;
-    const bool restart = !lead.empty();
-    std::string text = restart ? lead + "\n\n" : std::string();
+    std::string text;
     if (english) {
-        text += name + " has changes that are not saved.\n";
-        text += restart ? "Do you want to save them before the restart?\n(No restarts without them: the record "
-                          "reopens as it was last saved.)"
-                        : "Do you want to save them before closing?\n(No closes without them.)";
+        switch (why) {
+        case Leaving::Restart:
+            text = "After switching the language, the application must be restarted.\n\n" + name
+                   + " has changes that are not saved.\nDo you want to save them before the restart?\n(No restarts "
+                     "without them: the record reopens as it was last saved.)";
+            break;
+        case Leaving::OpenAnother:
+            text = name + " has changes that are not saved.\nDo you want to save them before " + otherName
+                   + " is opened?\n(No opens it without them.)";
+            break;
+        case Leaving::Close:
+            text = name + " has changes that are not saved.\nDo you want to save them before closing?\n(No closes "
+                          "without them.)";
+            break;
+        }
     } else {
-        text += name + " 有未保存的修改。\n";
-        text += restart ? "重启前是否保存？\n（选择“否”将不保存而重启：记录按上次保存的内容重新打开。）"
-                        : "关闭前是否保存？\n（选择“否”将不保存而关闭。）";
+        switch (why) {
+        case Leaving::Restart:
+            text = "切换语言必须重启软件。\n\n" + name
+                   + " 有未保存的修改。\n重启前是否保存？\n（选择“否”将不保存而重启：记录按上次保存的内容重新打开。）";
+            break;
+        case Leaving::OpenAnother:
+            text = name + " 有未保存的修改。\n打开 " + otherName + " 前是否保存？\n（选择“否”将不保存而打开。）";
+            break;
+        case Leaving::Close:
+            text = name + " 有未保存的修改。\n关闭前是否保存？\n（选择“否”将不保存而关闭。）";
+            break;
+        }
     }
     switch (ShowMessageBox(text, MsgBox::MB_YESNOCANCEL | MsgBox::MB_ICONQUESTION)) {
     case MsgBox::IDYES: {

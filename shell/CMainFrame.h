@@ -71,7 +71,7 @@ public:
     bool OpenDataFile(const QString& path) override;
     void CheckStandardMenu(int commandId) override;
     bool HasUnsavedEdits() override;
-    bool MayLeaveRecord(const std::string& lead, std::string* reopen) override;
+    bool MayLeaveRecord(Leaving why, std::string* reopen, const QString& other = {}) override;
 
     // --- What the state of the open file tells ---
     void sidePanelChanged() override;

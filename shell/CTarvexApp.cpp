@@ -270,9 +270,7 @@ void CTarvexApp::SwitchLanguage(int language)
     std::string open = m_pMainFrame ? m_pMainFrame->frameState().GetFilePath() : std::string();
     if (m_pMainFrame && m_pMainFrame->HasUnsavedEdits()) {
         // The one question names the record and offers to save it first.
-        const char* lead = english ? "After switching the language, the application must be restarted."
-                                   : "切换语言必须重启软件。";
-        if (!m_pMainFrame->MayLeaveRecord(lead, &open))
+        if (!m_pMainFrame->MayLeaveRecord(MainFrameInterface::Leaving::Restart, &open))
             return;
     } else {
         const char* question =

@@ -20,157 +20,160 @@ using namespace CommandIds;
 using F = CMainFrame;
 
 // Shorthand for the many rows that only carry texts.
-constexpr CommandRow Text(int id, const char* english, const char* chinese)
+constexpr CommandRow Text(int id, RecordEffect effect, const char* english, const char* chinese)
 {
-    return {id, english, chinese, nullptr, nullptr, nullptr, false, nullptr, nullptr};
+    return {id, effect, english, chinese, nullptr, nullptr, nullptr, false, nullptr, nullptr};
 }
 
-constexpr CommandRow Tip(int id, const char* english, const char* chinese, const char* tipEnglish,
-                         const char* tipChinese)
+constexpr CommandRow Tip(int id, RecordEffect effect, const char* english, const char* chinese,
+                         const char* tipEnglish, const char* tipChinese)
 {
-    return {id, english, chinese, tipEnglish, tipChinese, nullptr, false, nullptr, nullptr};
+    return {id, effect, english, chinese, tipEnglish, tipChinese, nullptr, false, nullptr, nullptr};
 }
 
 // A toolbar mode the engineer switches on and off; its item shows a check mark.
-constexpr CommandRow CheckedTip(int id, const char* english, const char* chinese, const char* tipEnglish,
-                                const char* tipChinese)
+constexpr CommandRow CheckedTip(int id, RecordEffect effect, const char* english, const char* chinese,
+                                const char* tipEnglish, const char* tipChinese)
 {
-    return {id, english, chinese, tipEnglish, tipChinese, nullptr, true, nullptr, nullptr};
+    return {id, effect, english, chinese, tipEnglish, tipChinese, nullptr, true, nullptr, nullptr};
 }
 
-constexpr CommandRow Checked(int id, const char* english, const char* chinese)
+constexpr CommandRow Checked(int id, RecordEffect effect, const char* english, const char* chinese)
 {
-    return {id, english, chinese, nullptr, nullptr, nullptr, true, nullptr, nullptr};
+    return {id, effect, english, chinese, nullptr, nullptr, nullptr, true, nullptr, nullptr};
 }
 
-constexpr CommandRow Frame(int id, const char* english, const char* chinese, bool checkable,
+constexpr CommandRow Frame(int id, RecordEffect effect, const char* english, const char* chinese, bool checkable,
                            void (CMainFrame::*run)(), void (CMainFrame::*update)(CommandState&) const)
 {
-    return {id, english, chinese, nullptr, nullptr, nullptr, checkable, run, update};
+    return {id, effect, english, chinese, nullptr, nullptr, nullptr, checkable, run, update};
 }
 
 // A command that the active mode's view runs; grey in every other mode.
-constexpr CommandRow ViewCommand(int id, const char* english, const char* chinese)
+constexpr CommandRow ViewCommand(int id, RecordEffect effect, const char* english, const char* chinese)
 {
-    return {id, english, chinese, nullptr, nullptr, nullptr, false, nullptr, nullptr};
+    return {id, effect, english, chinese, nullptr, nullptr, nullptr, false, nullptr, nullptr};
 }
+
+constexpr RecordEffect kNone = RecordEffect::None;
+constexpr RecordEffect kChanges = RecordEffect::ChangesRecord;
 
 const std::array kRows = {
     // File
-    Frame(kOpenWaveFile, "Open Wave File", "打开波形文件", false, &F::OnOpenWaveFile, &F::OnUpdateOpenWaveFile),
-    Frame(kOpenCaseFile, "Open Case File", "打开Case结果文件", false, &F::OnOpenCaseFile, nullptr),
-    Frame(kOpenFitFile, "Open TEVRIN File", "Open TEVRIN File", false, &F::OnOpenFitFile, &F::OnUpdateOpenFitFile),
-    Frame(kSaveAs, "Save As", "另存为", false, &F::OnSaveAs, &F::OnUpdateSaveAs),
-    Frame(kSaveAsQtv, "Save As QTV (for HOLVAN)", "另存为拟合文件", false, &F::OnSaveAsQtv,
+    Frame(kOpenWaveFile, kNone, "Open Wave File", "打开波形文件", false, &F::OnOpenWaveFile, &F::OnUpdateOpenWaveFile),
+    Frame(kOpenCaseFile, kNone, "Open Case File", "打开Case结果文件", false, &F::OnOpenCaseFile, nullptr),
+    Frame(kOpenFitFile, kNone, "Open TEVRIN File", "Open TEVRIN File", false, &F::OnOpenFitFile, &F::OnUpdateOpenFitFile),
+    Frame(kSaveAs, kNone, "Save As", "另存为", false, &F::OnSaveAs, &F::OnUpdateSaveAs),
+    Frame(kSaveAsQtv, kNone, "Save As QTV (for HOLVAN)", "另存为拟合文件", false, &F::OnSaveAsQtv,
           &F::OnUpdateSaveResultRecord),
-    Frame(kSaveResultRecord, "Save Result Record", "保存单锤结果文件", false, &F::OnSaveResultRecord,
+    Frame(kSaveResultRecord, kNone, "Save Result Record", "保存单锤结果文件", false, &F::OnSaveResultRecord,
           &F::OnUpdateSaveResultRecord),
-    Frame(kSaveAsVmdx, "Save As VMDX", "保存为VMDX文件", false, &F::OnSaveAsVmdx, nullptr),
-    Frame(kOutputChannelSetting, "Output Channel Setting", "输出通道设置", false, &F::OnOutputChannelSetting,
+    Frame(kSaveAsVmdx, kNone, "Save As VMDX", "保存为VMDX文件", false, &F::OnSaveAsVmdx, nullptr),
+    Frame(kOutputChannelSetting, kNone, "Output Channel Setting", "输出通道设置", false, &F::OnOutputChannelSetting,
           &F::OnUpdateOriginalWaveMode),
-    Frame(kExcelFormat1, "Format 1", "格式1", false, &F::OnOutputExcelFormat1, &F::OnUpdateOriginalWaveMode),
-    Frame(kOutputOriginalToExcel, "Output Original Data to Excel", "将原始数据导入EXCEL", false,
+    Frame(kExcelFormat1, kNone, "Format 1", "格式1", false, &F::OnOutputExcelFormat1, &F::OnUpdateOriginalWaveMode),
+    Frame(kOutputOriginalToExcel, kNone, "Output Original Data to Excel", "将原始数据导入EXCEL", false,
           &F::OnOutputOriginalData, &F::OnUpdateOutputSamples),
-    Frame(kOutputExcelSamples, "", "", false, &F::OnOutputExcelSamples, &F::OnUpdateOutputSamples),
-    Frame(kIntegrityReport, "Integrity Report", "完整性报告", false, &F::OnIntegrityReport,
+    Frame(kOutputExcelSamples, kNone, "", "", false, &F::OnOutputExcelSamples, &F::OnUpdateOutputSamples),
+    Frame(kIntegrityReport, kNone, "Integrity Report", "完整性报告", false, &F::OnIntegrityReport,
           &F::OnUpdateCapacityReport),
-    Frame(kCapacityReport, "Capacity Report", "承载力报告", false, &F::OnCapacityReport, &F::OnUpdateCapacityReport),
-    Frame(kOutputImage, "Output image", "图形输出", false, &F::OnOutputImage, &F::OnUpdateOutputImage),
-    Frame(kCurvePrint, "Curve Print", "曲线打印", false, &F::OnCurvePrint, &F::OnUpdateCurvePrint),
-    Frame(kCurvePrintPreview, "Curve Print Preview", "曲线打印预览", false, &F::OnCurvePrintPreview,
+    Frame(kCapacityReport, kNone, "Capacity Report", "承载力报告", false, &F::OnCapacityReport, &F::OnUpdateCapacityReport),
+    Frame(kOutputImage, kNone, "Output image", "图形输出", false, &F::OnOutputImage, &F::OnUpdateOutputImage),
+    Frame(kCurvePrint, kNone, "Curve Print", "曲线打印", false, &F::OnCurvePrint, &F::OnUpdateCurvePrint),
+    Frame(kCurvePrintPreview, kNone, "Curve Print Preview", "曲线打印预览", false, &F::OnCurvePrintPreview,
           &F::OnUpdateCurvePrint),
-    Frame(kRecordReport, "", "", false, &F::OnRecordReport, &F::OnUpdateRecordReport),
-    Frame(kExit, "Exit", "退出", false, &F::OnExit, nullptr),
+    Frame(kRecordReport, kNone, "", "", false, &F::OnRecordReport, &F::OnUpdateRecordReport),
+    Frame(kExit, kNone, "Exit", "退出", false, &F::OnExit, nullptr),
 
     // Function switch
-    Frame(kOriginalWave, "Original Wave", "原始波形展示", true, &F::OnOriginalWave, &F::OnUpdateOriginalWave),
-    Frame(kCaseAnalysis, "CASE Analysis", "凯斯分析", true, &F::OnCaseAnalysis, &F::OnUpdateCaseAnalysis),
-    Frame(kHolvanAnalysis, "HOLVAN Analysis", "拟合分析", true, &F::OnHolvanAnalysis, &F::OnUpdateHolvanAnalysis),
-    Frame(kPileDrivingMode, "Pile Driving Mode", "打桩监控模式", true, &F::OnPileDrivingMode,
+    Frame(kOriginalWave, kNone, "Original Wave", "原始波形展示", true, &F::OnOriginalWave, &F::OnUpdateOriginalWave),
+    Frame(kCaseAnalysis, kNone, "CASE Analysis", "凯斯分析", true, &F::OnCaseAnalysis, &F::OnUpdateCaseAnalysis),
+    Frame(kHolvanAnalysis, kNone, "HOLVAN Analysis", "拟合分析", true, &F::OnHolvanAnalysis, &F::OnUpdateHolvanAnalysis),
+    Frame(kPileDrivingMode, kNone, "Pile Driving Mode", "打桩监控模式", true, &F::OnPileDrivingMode,
           &F::OnUpdatePileDrivingMode),
-    Frame(kYAxisLock, "Y-Axis Lock", "纵坐标锁定", true, &F::OnYAxisLock, &F::OnUpdateYAxisLock),
-    Frame(kDefectAutoAnalysis, "Defect Automatic Analysis", "缺陷自动分析", true, &F::OnDefectAutoAnalysis,
+    Frame(kYAxisLock, kNone, "Y-Axis Lock", "纵坐标锁定", true, &F::OnYAxisLock, &F::OnUpdateYAxisLock),
+    Frame(kDefectAutoAnalysis, kNone, "Defect Automatic Analysis", "缺陷自动分析", true, &F::OnDefectAutoAnalysis,
           &F::OnUpdateDefectAutoAnalysis),
-    Frame(kAnalysisInterface, "Analysis Interface", "分析界面", true, &F::OnAnalysisInterface,
+    Frame(kAnalysisInterface, kNone, "Analysis Interface", "分析界面", true, &F::OnAnalysisInterface,
           &F::OnUpdateAnalysisInterface),
-    Frame(kResultInterface, "Result Interface", "结果界面", true, &F::OnResultInterface, &F::OnUpdateResultInterface),
-    Frame(kParameterPanel, "Parameter Panel", "主面板", true, &F::OnParameterPanel, &F::OnUpdateParameterPanel),
-    Frame(kLanguageChinese, "Simplified Chinese", "简体中文", true, &F::OnLanguageChinese, nullptr),
-    Frame(kLanguageEnglish, "English(United States)", "英语(美国)", true, &F::OnLanguageEnglish, nullptr),
+    Frame(kResultInterface, kNone, "Result Interface", "结果界面", true, &F::OnResultInterface, &F::OnUpdateResultInterface),
+    Frame(kParameterPanel, kNone, "Parameter Panel", "主面板", true, &F::OnParameterPanel, &F::OnUpdateParameterPanel),
+    Frame(kLanguageChinese, kNone, "Simplified Chinese", "简体中文", true, &F::OnLanguageChinese, nullptr),
+    Frame(kLanguageEnglish, kNone, "English(United States)", "英语(美国)", true, &F::OnLanguageEnglish, nullptr),
 
     // Wave adjust
-    Text(kWaveMoveUp, "Move Up", "上移"),
-    Text(kWaveMoveDown, "Move Down", "下移"),
-    Text(kWaveMoveLeft, "Move Left", "左移"),
-    Text(kWaveMoveRight, "Move Right", "右移"),
-    Text(kWaveRotateUp, "Rotate Up", "上旋"),
-    Text(kWaveRotateDown, "Rotate Down", "下旋"),
-    Text(kWaveReverse, "Reverse", "反向"),
-    Text(kWaveFilter, "Filter", "滤波"),
-    Text(kWaveZero, "Zero", "归零"),
-    Text(kWaveRestore, "Restore", "还原"),
-    Checked(kWaveRotateZero, "Rotate Zero", "旋归零"),
-    Text(kWaveAdjustSpare, "", ""),
+    Text(kWaveMoveUp, kChanges, "Move Up", "上移"),
+    Text(kWaveMoveDown, kChanges, "Move Down", "下移"),
+    Text(kWaveMoveLeft, kChanges, "Move Left", "左移"),
+    Text(kWaveMoveRight, kChanges, "Move Right", "右移"),
+    Text(kWaveRotateUp, kChanges, "Rotate Up", "上旋"),
+    Text(kWaveRotateDown, kChanges, "Rotate Down", "下旋"),
+    Text(kWaveReverse, kChanges, "Reverse", "反向"),
+    Text(kWaveFilter, kChanges, "Filter", "滤波"),
+    Text(kWaveZero, kChanges, "Zero", "归零"),
+    Text(kWaveRestore, kChanges, "Restore", "还原"),
+    Checked(kWaveRotateZero, kNone, "Rotate Zero", "旋归零"),
+    Text(kWaveAdjustSpare, kNone, "", ""),
 
     // CASE analysis
-    Checked(kMethodRsp, "RSP", "阻尼系数法(RSP)"),
-    Checked(kMethodRmx, "RMX", "最大阻力法(RMX)"),
-    Checked(kMethodRmn, "RMN", "最小阻力法(RMN)"),
-    Checked(kMethodRsu, "RSU", "卸载法(RSU)"),
-    Checked(kFixLength, "Fix LE", "定桩长"),
-    Checked(kFixWaveSpeed, "Fix WS", "定波速"),
+    Checked(kMethodRsp, kNone, "RSP", "阻尼系数法(RSP)"),
+    Checked(kMethodRmx, kNone, "RMX", "最大阻力法(RMX)"),
+    Checked(kMethodRmn, kNone, "RMN", "最小阻力法(RMN)"),
+    Checked(kMethodRsu, kNone, "RSU", "卸载法(RSU)"),
+    Checked(kFixLength, kNone, "Fix LE", "定桩长"),
+    Checked(kFixWaveSpeed, kNone, "Fix WS", "定波速"),
 
-    Tip(kVelocityAdjustLabel, "V Curve Adjust", "速度曲线调整", nullptr, nullptr),
-    Tip(kVelocityMoveUp, "Move Up", "上移", "V Curve Move Up", "速度曲线上移"),
-    Tip(kVelocityMoveDown, "Move Down", "下移", "V Curve Move Down", "速度曲线下移"),
-    Tip(kVelocityMoveLeft, "Move Left", "左移", "V Curve Move Left", "速度曲线左移"),
-    Tip(kVelocityMoveRight, "Move Right", "右移", "V Curve Move Right", "速度曲线右移"),
-    Tip(kVelocityMagnify, "Magnify", "放大", "V Curve Magnify", "速度曲线放大"),
-    Tip(kVelocityReduce, "Reduce", "缩小", "V Curve Reduce", "速度曲线缩小"),
-    Tip(kVelocityRotateUp, "Rotate Up", "上旋", "V Curve Rotate Up", "速度曲线上旋"),
-    Tip(kVelocityRotateDown, "Rotate Down", "下旋", "V Curve Rotate Down", "速度曲线下旋"),
-    Tip(kVelocityRestore, "Restore", "还原", "V Curve Restore", "速度曲线还原"),
-    CheckedTip(kVelocityRotateZero, "Rotate Zero", "旋归零", "V Curve Rotate Zero", "速度曲线旋归零"),
-    Text(kVelocityFilter, "V Curve Filter", "速度曲线滤波"),
+    Tip(kVelocityAdjustLabel, kNone, "V Curve Adjust", "速度曲线调整", nullptr, nullptr),
+    Tip(kVelocityMoveUp, kNone, "Move Up", "上移", "V Curve Move Up", "速度曲线上移"),
+    Tip(kVelocityMoveDown, kNone, "Move Down", "下移", "V Curve Move Down", "速度曲线下移"),
+    Tip(kVelocityMoveLeft, kNone, "Move Left", "左移", "V Curve Move Left", "速度曲线左移"),
+    Tip(kVelocityMoveRight, kNone, "Move Right", "右移", "V Curve Move Right", "速度曲线右移"),
+    Tip(kVelocityMagnify, kNone, "Magnify", "放大", "V Curve Magnify", "速度曲线放大"),
+    Tip(kVelocityReduce, kNone, "Reduce", "缩小", "V Curve Reduce", "速度曲线缩小"),
+    Tip(kVelocityRotateUp, kNone, "Rotate Up", "上旋", "V Curve Rotate Up", "速度曲线上旋"),
+    Tip(kVelocityRotateDown, kNone, "Rotate Down", "下旋", "V Curve Rotate Down", "速度曲线下旋"),
+    Tip(kVelocityRestore, kNone, "Restore", "还原", "V Curve Restore", "速度曲线还原"),
+    CheckedTip(kVelocityRotateZero, kNone, "Rotate Zero", "旋归零", "V Curve Rotate Zero", "速度曲线旋归零"),
+    Text(kVelocityFilter, kNone, "V Curve Filter", "速度曲线滤波"),
 
-    Tip(kForceAdjustLabel, "F Curve Adjust", "力曲线调整", nullptr, nullptr),
-    Tip(kForceMoveUp, "Move Up", "上移", "F Curve Move Up", "力曲线上移"),
-    Tip(kForceMoveDown, "Move Down", "下移", "F Curve Move Down", "力曲线下移"),
-    Tip(kForceMoveLeft, "Move Left", "左移", "F Curve Move Left", "力曲线左移"),
-    Tip(kForceMoveRight, "Move Right", "右移", "F Curve Move Right", "力曲线右移"),
-    Tip(kForceMagnify, "Magnify", "放大", "F Curve Magnify", "力曲线放大"),
-    Tip(kForceReduce, "Reduce", "缩小", "F Curve Reduce", "力曲线缩小"),
-    Tip(kForceRotateUp, "Rotate Up", "上旋", "F Curve Rotate Up", "力曲线上旋"),
-    Tip(kForceRotateDown, "Rotate Down", "下旋", "F Curve Rotate Down", "力曲线下旋"),
-    Tip(kForceRestore, "Restore", "还原", "F Curve Restore", "力曲线还原"),
-    CheckedTip(kForceRotateZero, "Rotate Zero", "旋归零", "F Curve Rotate Zero", "力曲线旋归零"),
-    Text(kForceFilter, "F Curve Filter", "力曲线滤波"),
+    Tip(kForceAdjustLabel, kNone, "F Curve Adjust", "力曲线调整", nullptr, nullptr),
+    Tip(kForceMoveUp, kNone, "Move Up", "上移", "F Curve Move Up", "力曲线上移"),
+    Tip(kForceMoveDown, kNone, "Move Down", "下移", "F Curve Move Down", "力曲线下移"),
+    Tip(kForceMoveLeft, kNone, "Move Left", "左移", "F Curve Move Left", "力曲线左移"),
+    Tip(kForceMoveRight, kNone, "Move Right", "右移", "F Curve Move Right", "力曲线右移"),
+    Tip(kForceMagnify, kNone, "Magnify", "放大", "F Curve Magnify", "力曲线放大"),
+    Tip(kForceReduce, kNone, "Reduce", "缩小", "F Curve Reduce", "力曲线缩小"),
+    Tip(kForceRotateUp, kNone, "Rotate Up", "上旋", "F Curve Rotate Up", "力曲线上旋"),
+    Tip(kForceRotateDown, kNone, "Rotate Down", "下旋", "F Curve Rotate Down", "力曲线下旋"),
+    Tip(kForceRestore, kNone, "Restore", "还原", "F Curve Restore", "力曲线还原"),
+    CheckedTip(kForceRotateZero, kNone, "Rotate Zero", "旋归零", "F Curve Rotate Zero", "力曲线旋归零"),
+    Text(kForceFilter, kNone, "F Curve Filter", "力曲线滤波"),
 
-    Frame(kDecreaseTimeScale, "Decrease time scale", "视图拉伸", false, &F::OnDecreaseTimeScale,
+    Frame(kDecreaseTimeScale, kNone, "Decrease time scale", "视图拉伸", false, &F::OnDecreaseTimeScale,
           &F::OnUpdateDecreaseTimeScale),
-    Frame(kIncreaseTimeScale, "Increase time scale", "视图压缩", false, &F::OnIncreaseTimeScale,
+    Frame(kIncreaseTimeScale, kNone, "Increase time scale", "视图压缩", false, &F::OnIncreaseTimeScale,
           &F::OnUpdateIncreaseTimeScale),
 
     // Setting
-    Frame(kPileSetting, "Pile Setting", "参数设置", false, &F::OnPileSetting, &F::OnUpdatePileSetting),
-    Frame(kOperationSetting, "Operation Setting", "操作设置", false, &F::OnOperationSetting,
+    Frame(kPileSetting, kChanges, "Pile Setting", "参数设置", false, &F::OnPileSetting, &F::OnUpdatePileSetting),
+    Frame(kOperationSetting, kNone, "Operation Setting", "操作设置", false, &F::OnOperationSetting,
           &F::OnUpdateOperationSetting),
-    Frame(kCurveSetting, "Curve Setting", "曲线格式设置", false, &F::OnCurveSetting, &F::OnUpdateCurveSetting),
-    Frame(kStandard1, kTestingStandards[0].menuTextEnglish, kTestingStandards[0].menuTextChinese, true,
+    Frame(kCurveSetting, kNone, "Curve Setting", "曲线格式设置", false, &F::OnCurveSetting, &F::OnUpdateCurveSetting),
+    Frame(kStandard1, kNone, kTestingStandards[0].menuTextEnglish, kTestingStandards[0].menuTextChinese, true,
           &F::OnStandard1, &F::OnUpdateStandard),
-    Frame(kStandard2, kTestingStandards[1].menuTextEnglish, kTestingStandards[1].menuTextChinese, true,
+    Frame(kStandard2, kNone, kTestingStandards[1].menuTextEnglish, kTestingStandards[1].menuTextChinese, true,
           &F::OnStandard2, &F::OnUpdateStandard),
-    Frame(kStandard3, kTestingStandards[2].menuTextEnglish, kTestingStandards[2].menuTextChinese, true,
+    Frame(kStandard3, kNone, kTestingStandards[2].menuTextEnglish, kTestingStandards[2].menuTextChinese, true,
           &F::OnStandard3, &F::OnUpdateStandard),
 
     // Help
-    Frame(kAbout, "About", "关于", false, &F::OnAbout, nullptr),
+    Frame(kAbout, kNone, "About", "关于", false, &F::OnAbout, nullptr),
 
     // Pile-driving toolbar
-    ViewCommand(kPileReportSettings, "Report Settings", "报告设置"),
-    ViewCommand(kPileReportToWord, "Report to Word", "报告输出到Word"),
-    ViewCommand(kPileReportPreview, "Print Preview", "打印预览"),
-    ViewCommand(kPileReportPrint, "Print", "打印"),
+    ViewCommand(kPileReportSettings, kNone, "Report Settings", "报告设置"),
+    ViewCommand(kPileReportToWord, kNone, "Report to Word", "报告输出到Word"),
+    ViewCommand(kPileReportPreview, kNone, "Print Preview", "打印预览"),
+    ViewCommand(kPileReportPrint, kNone, "Print", "打印"),
 };
 
 QString UiText(const char* english, const char* chinese)

@@ -12,10 +12,26 @@
 class CMainFrame;
 class QAction;
 
+// What a command does to the open record. Every row says it: the question
+// asked before the record is left (closing, the language restart, opening
+// another) must know of every command that changes it.
+enum class RecordEffect {
+    // Views, settings of the program, output, files: nothing a save of the
+    // record writes. The CASE curve adjustments and Wave Select's channel
+    // choice belong here too: they change the CASE analysis of this
+    // session, which Save Result Record keeps, not the record.
+    None,
+    // Changes what a save of the record writes (a wave edit of the blow
+    // shown, the pile's values); the record counts it as an edit not saved,
+    // unless it changed nothing.
+    ChangesRecord,
+};
+
 // One command of the main frame: id, texts in both languages, shortcut, and
 // the frame's handler and update function.
 struct CommandRow {
     int id;
+    RecordEffect effect;
     const char* english;
     const char* chinese;
     // Tool tip when it differs from the text; nullptr: the text.

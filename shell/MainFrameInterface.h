@@ -28,12 +28,14 @@ public:
     // The side panel stores what is typed in it; then whether the open
     // record holds edits no save has written.
     virtual bool HasUnsavedEdits() = 0;
-    // Before the program closes or restarts: the side panel stores what is
-    // typed in it; then a record holding edits no save has written is
-    // named and the engineer asked to save them, go on without them or
-    // stay. lead opens the question (why the program restarts; empty for a
-    // close). True to go on; reopen, when given, receives the file that
-    // holds the record as it is left (the file just saved, else the
-    // record's own; empty with no record open).
-    virtual bool MayLeaveRecord(const std::string& lead, std::string* reopen) = 0;
+    // Why the open record is about to be left.
+    enum class Leaving { Close, Restart, OpenAnother };
+    // Before the program closes or restarts, or another record is opened:
+    // the side panel stores what is typed in it; then a record holding
+    // edits no save has written is named and the engineer asked to save
+    // them, go on without them or stay. other names the record to be
+    // opened (OpenAnother only). True to go on; reopen, when given,
+    // receives the file that holds the record as it is left (the file just
+    // saved, else the record's own; empty with no record open).
+    virtual bool MayLeaveRecord(Leaving why, std::string* reopen, const QString& other = {}) = 0;
 };

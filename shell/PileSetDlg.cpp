@@ -21,6 +21,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -186,13 +187,20 @@ PileSetDlg::PileSetDlg(FrameState& state, QWidget* parent) : QDialog(parent), m_
     m_Fields[kDropHeight]->setText(Fixed(p.dropHeight, 2));
     m_Fields[kHammerWeight]->setText(Fixed(ToDisplayForce(p.hammerWeight), 2));
     m_Fields[kBelled]->setText(QString::fromStdString(state.GetBelledInfo()));
-    int modelRow = 0;
+    int modelRow = -1;
+    const std::string& recorded = state.GetTestInfo().m_strInstrumentModel;
     for (std::size_t i = 0; i < g_InstrumentModels.size(); ++i) {
         m_pModel->addItem(QString::fromStdString(g_InstrumentModels[i]));
-        if (g_InstrumentModels[i] == state.GetTestInfo().m_strInstrumentModel)
+        if (g_InstrumentModels[i] == recorded)
             modelRow = static_cast<int>(i);
     }
-    m_pModel->setCurrentIndex(modelRow);
+    // A model the list does not name is the record's own: offered as it
+    // is, so that OK does not put another in its place.
+    if (modelRow < 0 && !recorded.empty()) {
+        m_pModel->addItem(QString::fromStdString(recorded));
+        modelRow = m_pModel->count() - 1;
+    }
+    m_pModel->setCurrentIndex(std::max(modelRow, 0));
     ApplyShape(code);
     m_pHammerLabel->setText(UiText("Hammer Weight(kN)", "锤重(kN)").replace(QStringLiteral("kN"), GetForceUnitText()));
 

@@ -1,0 +1,648 @@
+// SPDX-FileCopyrightText: 2026 Velmaris Technology
+// SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
+// Every command of the window that changes the record is asked about
+// before the record is left: closing, the language restart and opening
+// another record name it and offer Yes (save what the window shows), No
+// (leave without it, the record's file untouched) and Cancel (stay, every
+// edit kept). The commands come from the frame's own command table, so that
+// a command declared as changing the record is tried here without anyone
+// touching this test; each is chosen from the window's menu as the engineer
+// does, its dialog worked through its boxes and buttons, the question
+// answered through its buttons, and the file the save wrote read back.
+#include "CMainFrame.h"
+
+#include "AppSettings.h"
+#include "CBaseWaveOrgPage.h"
+#include "CBlowRecord.h"
+#include "CChannelSettings.h"
+#include "CPilingDrivingView.h"
+#include "CSenAdjustDlg.h"
+#include "CTarvexApp.h"
+#include "CommandIds.h"
+#include "CommandTable.h"
+#include "ConfigHomeScope.h"
+#include "FileDialogAnswer.h"
+#include "FilterDlg.h"
+#include "FrameCommand.h"
+#include "FrameState.h"
+#include "GlobalTables.h"
+#include "PileSetCheck.h"
+#include "PileSetDlg.h"
+#include "QtMessageSink.h"
+#include "SWTabView.h"
+#include "SideInfoView.h"
+#include "ShownButtons.h"
+#include "TestPaths.h"
+#include "UiLanguageScope.h"
+#include "WhenDialogOpens.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace CommandIds;
+
+// The engineer at the screen: reads the program's message boxes and
+// answers the question about unsaved changes (the box with Yes, No and
+// Cancel) with the button given; any other box is closed with OK.
+class Engineer {
+public:
+    explicit Engineer(QMessageBox::StandardButton answer) : m_pPrevious(SetMessageSink(&m_Boxes))
+    {
+        QObject::connect(&m_Watch, &QTimer::timeout, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            const bool question = box->button(QMessageBox::Yes) != nullptr && box->button(QMessageBox::No) != nullptr
+                                  && box->button(QMessageBox::Cancel) != nullptr;
+            (question ? m_Questions : m_Others).push_back(box->text().toStdString());
+            QAbstractButton* button = box->button(question ? answer : QMessageBox::Ok);
+            if (button == nullptr)
+                button = box->button(QMessageBox::Yes);
+            if (button != nullptr)
+                button->click();
+            else
+                box->reject();
+        });
+        m_Watch.start(5);
+    }
+    ~Engineer() { SetMessageSink(m_pPrevious); }
+    Engineer(const Engineer&) = delete;
+    Engineer& operator=(const Engineer&) = delete;
+
+    const std::vector<std::string>& Questions() const { return m_Questions; }
+    const std::vector<std::string>& Others() const { return m_Others; }
+    void Forget()
+    {
+        m_Questions.clear();
+        m_Others.clear();
+    }
+
+private:
+    QtMessageSink m_Boxes;
+    MessageSink* m_pPrevious;
+    QTimer m_Watch;
+    std::vector<std::string> m_Questions;
+    std::vector<std::string> m_Others;
+};
+
+std::unique_ptr<CMainFrame> MakeFrame()
+{
+    auto frame = std::make_unique<CMainFrame>();
+    SWTabView::InstallInto(*frame);
+    CPilingDrivingView::InstallInto(*frame);
+    frame->resize(1366, 768);
+    return frame;
+}
+
+// What the window shows of the blow: every channel's measured wave as
+// published (acceleration channels, then strain channels; empty without
+// data) and the pile's values.
+struct ShownBlow {
+    std::vector<std::vector<float>> waves;
+    TestParamBlock params{};
+};
+
+ShownBlow Shown(const FrameState& state)
+{
+    ShownBlow shown;
+    const CBlowRecord& record = state.GetBlowRecord();
+    const auto n = static_cast<std::size_t>(record.GetCount());
+    for (int k = 0; k < 4; ++k) {
+        const CAccelChannel* a = record.GetAccelChannel(k);
+        shown.waves.push_back(a != nullptr && a->IsValid() ? std::vector<float>(a->GetScaledData(), a->GetScaledData() + n)
+                                                           : std::vector<float>());
+    }
+    for (int k = 0; k < 4; ++k) {
+        const CStrainChannel* e = record.GetStrainChannel(k);
+        shown.waves.push_back(e != nullptr && e->IsValid() ? std::vector<float>(e->GetScaledData(), e->GetScaledData() + n)
+                                                           : std::vector<float>());
+    }
+    shown.params = state.GetTestParams();
+    return shown;
+}
+
+// The same blow to what a file keeps of it: the samples are stored as
+// floats, so a wave read back differs from the one written by rounding
+// only (a part in 10^5 of its peak); the pile's values likewise.
+::testing::AssertionResult SameBlow(const ShownBlow& a, const ShownBlow& b)
+{
+    for (std::size_t c = 0; c < a.waves.size(); ++c) {
+        const std::vector<float>& x = a.waves[c];
+        const std::vector<float>& y = b.waves[c];
+        if (x.size() != y.size())
+            return ::testing::AssertionFailure() << "channel " << c << ": " << x.size() << " / " << y.size()
+                                                 << " samples";
+        float peak = 0.0f;
+        for (const float v : x)
+            peak = std::max(peak, std::fabs(v));
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            if (std::fabs(x[i] - y[i]) > 1e-5f * peak + 1e-9f)
+                return ::testing::AssertionFailure() << "channel " << c << ", sample " << i << ": " << x[i] << " / "
+                                                     << y[i];
+        }
+    }
+    const auto close = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * std::max(std::fabs(x), 1.0f); };
+    if (!close(a.params.area, b.params.area) || !close(a.params.jc, b.params.jc)
+        || !close(a.params.pileLength, b.params.pileLength) || !close(a.params.density, b.params.density))
+        return ::testing::AssertionFailure() << "pile values: area " << a.params.area << " / " << b.params.area
+                                             << ", Jc " << a.params.jc << " / " << b.params.jc;
+    return ::testing::AssertionSuccess();
+}
+
+// Blow 1 of a record file as a new window opens it.
+ShownBlow Reopened(const QString& path)
+{
+    FrameState state;
+    EXPECT_TRUE(state.OpenDataFile(QFile::encodeName(path).toStdString())) << path.toStdString();
+    return Shown(state);
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// The a-ε tab chosen by its tab, and A1 chosen by a click on its wave at a
+// third of the record (where a rotation pivots).
+void ChooseA1(CMainFrame& frame)
+{
+    auto* tabs = dynamic_cast<SWTabView*>(frame.GetFunctionView(FrameState::ModeOriginalWaves));
+    ASSERT_NE(tabs, nullptr);
+    QTabBar* bar = tabs->GetTabControl()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
+    ASSERT_EQ(tabs->GetCurrentTab(), 5);
+    CBaseWaveOrgPage* page = tabs->GetChannelPage(5);
+    ASSERT_NE(page, nullptr);
+    QWidget* panel = page->GetWavePanel();
+    const QGroupBox* box = page->GetCurveGroup(0);
+    const QPoint at(panel->width() / 3, panel->mapFromGlobal(box->mapToGlobal(box->rect().center())).y());
+    QTest::mouseClick(panel, Qt::LeftButton, {}, at);
+    const CBlowRecord& record = frame.frameState().GetBlowRecord();
+    ASSERT_EQ(record.GetSelectedKind(), 'A');
+    ASSERT_EQ(record.GetSelectedChannel(), 0);
+}
+
+// ε1, on the same page, chosen by a click on its wave.
+void ChooseE1(CMainFrame& frame)
+{
+    ChooseA1(frame);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    auto* tabs = dynamic_cast<SWTabView*>(frame.GetFunctionView(FrameState::ModeOriginalWaves));
+    CBaseWaveOrgPage* page = tabs->GetChannelPage(5);
+    QWidget* panel = page->GetWavePanel();
+    const QGroupBox* box = page->GetCurveGroup(1);
+    const QPoint at(panel->width() / 3, panel->mapFromGlobal(box->mapToGlobal(box->rect().center())).y());
+    QTest::mouseClick(panel, Qt::LeftButton, {}, at);
+    ASSERT_EQ(page->GetSelectedCurve(), 1);
+    ASSERT_EQ(frame.frameState().GetBlowRecord().GetSelectedChannel(), 0);
+}
+
+// A 500 Hz low-pass typed into the filter dialog, applied and kept.
+void WhenFilterOpensLowPass500()
+{
+    WhenDialogOpens<FilterDlg>([](FilterDlg& dialog) {
+        for (const auto& [name, text] : {std::pair{"edit1090", "0"}, std::pair{"edit1091", "500"}}) {
+            auto* field = dialog.findChild<QLineEdit*>(QLatin1String(name));
+            ASSERT_NE(field, nullptr) << name;
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(text));
+        }
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("button1128")), Qt::LeftButton);
+        ClickShownButton(dialog, g_UiLanguage == 1 ? QStringLiteral("OK") : QStringLiteral("确定"));
+    });
+}
+
+// Pile Setting with the section of another shape: 20 m², perimeter 16 m.
+void WhenPileSettingOpensArea20()
+{
+    WhenDialogOpens<PileSetDlg>([](PileSetDlg& dialog) {
+        dialog.GetShapeCombo()->setCurrentIndex(PileSetCheck::ShapeToRow(4));
+        for (const auto& [index, text] : {std::pair{3, "20"}, std::pair{4, "16"}}) {
+            QLineEdit* field = dialog.GetField(index);
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QString::fromLatin1(text));
+        }
+        ClickShownButton(dialog, g_UiLanguage == 1 ? QStringLiteral("OK") : QStringLiteral("确定"));
+    });
+}
+
+// How the engineer makes each command that changes the record change it:
+// what he chooses first, and the dialog the command opens worked.
+struct Way {
+    std::function<void(CMainFrame&)> before;
+    std::function<void()> dialog;
+};
+
+const std::map<int, Way>& Ways()
+{
+    static const std::map<int, Way> ways = {
+        {kWaveMoveUp, {ChooseA1, {}}},
+        {kWaveMoveDown, {ChooseA1, {}}},
+        {kWaveMoveLeft, {ChooseA1, {}}},
+        {kWaveMoveRight, {ChooseA1, {}}},
+        {kWaveRotateUp, {ChooseA1, {}}},
+        {kWaveRotateDown, {ChooseA1, {}}},
+        {kWaveReverse, {ChooseA1, {}}},
+        // A1 ends at rest; the strain keeps the set the blow left.
+        {kWaveZero, {ChooseE1, {}}},
+        {kWaveFilter, {ChooseA1, WhenFilterOpensLowPass500}},
+        // Restore brings back the wave as loaded: it changes the record
+        // saved with a Reverse (Save As VMDX, into the file the close
+        // question's Yes then writes again).
+        {kWaveRestore,
+         {[](CMainFrame& f) {
+              ChooseA1(f);
+              RunFrameCommand(f, kWaveReverse);
+              Engineer engineer(QMessageBox::Cancel);
+              RunFrameCommand(f, kSaveAsVmdx);
+              ASSERT_EQ(engineer.Others().size(), 1u);
+              EXPECT_NE(engineer.Others().front().find("Save VMDX End"), std::string::npos)
+                  << engineer.Others().front();
+          },
+          {}}},
+        {kPileSetting, {{}, WhenPileSettingOpensArea20}},
+    };
+    return ways;
+}
+
+// The command chosen from the window's menu as the engineer chooses it,
+// after what he chooses first; what the window shows just before the
+// command.
+ShownBlow Choose(CMainFrame& frame, int id)
+{
+    const Way& way = Ways().at(id);
+    if (way.before)
+        way.before(frame);
+    const ShownBlow before = Shown(frame.frameState());
+    if (way.dialog)
+        way.dialog();
+    RunFrameCommand(frame, id);
+    return before;
+}
+
+// The bytes of a file; empty when there is none.
+QByteArray BytesIfAny(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class LeavingAnEditedRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The program's tables, as its start makes them.
+        InitGlobalTables();
+        appSettings() = AppSettings();
+        ASSERT_TRUE(m_Dir.isValid());
+        m_Sample = Bytes(QString::fromStdString(Sample("P07.VMDX")));
+        ASSERT_FALSE(m_Sample.isEmpty());
+        FreshRecord();
+    }
+    void TearDown() override { appSettings() = AppSettings(); }
+
+    void FreshRecord()
+    {
+        QFile::remove(Record());
+        QFile::remove(Saved());
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(Sample("P07.VMDX")), Record()));
+        QFile(Record()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QString Record() const { return m_Dir.filePath(QStringLiteral("P07.VMDX")); }
+    QString Saved() const { return m_Dir.filePath(QStringLiteral("P07 kept.VMDX")); }
+
+    // The commands of the frame's table that say they change the record.
+    static std::vector<const CommandRow*> ChangingCommands()
+    {
+        std::vector<const CommandRow*> rows;
+        for (const CommandRow& row : MainFrameCommandRows()) {
+            if (row.effect == RecordEffect::ChangesRecord)
+                rows.push_back(&row);
+        }
+        return rows;
+    }
+
+    // The question names the record and says its changes are not saved.
+    static void ExpectNamesTheRecord(const Engineer& engineer)
+    {
+        ASSERT_EQ(engineer.Questions().size(), 1u);
+        const std::string& text = engineer.Questions().front();
+        EXPECT_NE(text.find("P07.VMDX"), std::string::npos) << text;
+        EXPECT_NE(text.find(g_UiLanguage == 1 ? "not saved" : "未保存"), std::string::npos) << text;
+    }
+
+    QTemporaryDir m_Dir;
+    QByteArray m_Sample;
+    LanguageScope m_English{kEnglish};
+};
+
+} // namespace
+
+// Every command of the table that changes the record, then the window's
+// close: Cancel keeps the window with the edit, Yes then saves it (the
+// whole record, as .VMDX) and the file read back shows the blow as the
+// window showed it; No closes without it. The record's own file keeps its
+// bytes whatever the answer.
+TEST_F(LeavingAnEditedRecordTest, ClosingAsksAboutEveryCommandThatChangesTheRecord)
+{
+    const std::vector<const CommandRow*> commands = ChangingCommands();
+    ASSERT_FALSE(commands.empty());
+    for (const CommandRow* row : commands) {
+        SCOPED_TRACE(row->english);
+        if (Ways().count(row->id) == 0) {
+            ADD_FAILURE() << "\"" << row->english << "\" changes the record; this test does not know how to choose it";
+            continue;
+        }
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(keep ? "Cancel, then Yes" : "No");
+            FreshRecord();
+            auto frame = MakeFrame();
+            frame->show();
+            ASSERT_TRUE(frame->OpenDataFile(Record()));
+            FileDialogAnswer dialog(Saved());
+            const ShownBlow before = Choose(*frame, row->id);
+            const ShownBlow edited = Shown(frame->frameState());
+            ASSERT_FALSE(SameBlow(before, edited)) << "the command changed nothing the window shows";
+            // A save the command needed first is no save of its change.
+            const QByteArray savedBefore = BytesIfAny(Saved());
+            if (keep) {
+                {
+                    Engineer engineer(QMessageBox::Cancel);
+                    EXPECT_FALSE(frame->close());
+                    ExpectNamesTheRecord(engineer);
+                }
+                EXPECT_TRUE(frame->isVisible());
+                EXPECT_TRUE(SameBlow(Shown(frame->frameState()), edited)) << "Cancel keeps every edit";
+                EXPECT_EQ(BytesIfAny(Saved()), savedBefore) << "Cancel saved";
+                Engineer engineer(QMessageBox::Yes);
+                EXPECT_TRUE(frame->close());
+                ExpectNamesTheRecord(engineer);
+                EXPECT_FALSE(frame->isVisible());
+                ASSERT_TRUE(QFile::exists(Saved()));
+                EXPECT_TRUE(SameBlow(Reopened(Saved()), edited)) << "Yes saves what the window shows";
+            } else {
+                Engineer engineer(QMessageBox::No);
+                RunFrameCommand(*frame, kExit);
+                ExpectNamesTheRecord(engineer);
+                EXPECT_FALSE(frame->isVisible());
+                EXPECT_EQ(BytesIfAny(Saved()), savedBefore) << "No saved";
+            }
+            EXPECT_EQ(Bytes(Record()), m_Sample) << "the record's own file was written";
+        }
+    }
+}
+
+// A command that changes nothing marks nothing: the window closes at once.
+TEST_F(LeavingAnEditedRecordTest, ACommandThatChangesNothingIsNotAskedAbout)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CMainFrame&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"Restore of a wave never edited",
+         [](CMainFrame& f) {
+             ChooseA1(f);
+             RunFrameCommand(f, kWaveRestore);
+         }},
+        {"Move Up, then Restore",
+         [](CMainFrame& f) {
+             ChooseA1(f);
+             RunFrameCommand(f, kWaveMoveUp);
+             RunFrameCommand(f, kWaveRestore);
+         }},
+        {"Reverse twice",
+         [](CMainFrame& f) {
+             ChooseA1(f);
+             RunFrameCommand(f, kWaveReverse);
+             RunFrameCommand(f, kWaveReverse);
+         }},
+        {"the filter dialog cancelled",
+         [](CMainFrame& f) {
+             ChooseA1(f);
+             WhenDialogOpens<FilterDlg>([](FilterDlg& dialog) {
+                 auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("edit1091"));
+                 ASSERT_NE(field, nullptr);
+                 field->selectAll();
+                 QTest::keyClicks(field, QStringLiteral("500"));
+                 QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("button1128")), Qt::LeftButton);
+                 ClickShownButton(dialog, QStringLiteral("Cancel"));
+             });
+             RunFrameCommand(f, kWaveFilter);
+         }},
+        {"Pile Setting confirmed as it was",
+         [](CMainFrame& f) {
+             WhenDialogOpens<PileSetDlg>(
+                 [](PileSetDlg& dialog) { ClickShownButton(dialog, QStringLiteral("OK")); });
+             RunFrameCommand(f, kPileSetting);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto frame = MakeFrame();
+        frame->show();
+        ASSERT_TRUE(frame->OpenDataFile(Record()));
+        c.make(*frame);
+        Engineer engineer(QMessageBox::Cancel);
+        EXPECT_TRUE(frame->close());
+        EXPECT_TRUE(engineer.Questions().empty()) << engineer.Questions().front();
+    }
+}
+
+// Edits made outside the menu are the record's as well: a blow deleted with
+// Del, a channel ticked off on the replay-factor page. Closing asks about
+// them; Cancel keeps them, No closes with the record's file untouched.
+TEST_F(LeavingAnEditedRecordTest, EditsOutsideTheMenuAreAskedAboutToo)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CMainFrame&, Engineer&)> make;
+    };
+    // Del on the blow shown, its own question answered by its button.
+    const auto pressDel = [](CMainFrame& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(f.windowHandle(), Qt::Key_Delete);
+    };
+    const std::vector<Case> cases = {
+        {"blow 1 deleted with Del",
+         [pressDel](CMainFrame& f, Engineer& engineer) {
+             pressDel(f);
+             ASSERT_EQ(engineer.Others().size(), 1u);
+             EXPECT_NE(engineer.Others().front().find("delete the data of Hammer 1"), std::string::npos);
+             EXPECT_FALSE(f.frameState().IsBlowValid(1));
+         }},
+        {"A2 ticked off",
+         [](CMainFrame& f, Engineer&) {
+             auto* panel = static_cast<SideInfoView*>(f.GetSidePanel());
+             QTabWidget* tabs = panel->GetSensorTab();
+             QWidget* page = panel->GetReplayFactorPage();
+             const int index = tabs->indexOf(page);
+             ASSERT_GE(index, 0);
+             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+             auto* box = page->findChild<QCheckBox*>(QStringLiteral("ReplayCheck1"));
+             ASSERT_TRUE(box != nullptr && box->isVisible() && box->isChecked());
+             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+             EXPECT_FALSE(box->isChecked());
+             EXPECT_EQ(f.frameState().GetChannelSettings().GetBlowAccelChoice(0), 1) << "A1 alone";
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const auto answer : {QMessageBox::Cancel, QMessageBox::No}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", answer " << answer);
+            FreshRecord();
+            auto frame = MakeFrame();
+            frame->show();
+            ASSERT_TRUE(frame->OpenDataFile(Record()));
+            {
+                Engineer engineer(QMessageBox::Cancel);
+                c.make(*frame, engineer);
+            }
+            if (HasFatalFailure())
+                return;
+            {
+                Engineer engineer(answer);
+                EXPECT_EQ(frame->close(), answer != QMessageBox::Cancel);
+                ExpectNamesTheRecord(engineer);
+            }
+            EXPECT_EQ(frame->isVisible(), answer == QMessageBox::Cancel);
+            EXPECT_EQ(Bytes(Record()), m_Sample) << "the record's own file was written";
+            if (answer == QMessageBox::Cancel) {
+                Engineer again(QMessageBox::No);
+                EXPECT_TRUE(frame->close());
+                EXPECT_EQ(again.Questions().size(), 1u) << "the edit went with Cancel";
+            }
+        }
+    }
+}
+
+// The language restart and opening another record ask the same question,
+// for a representative command (Reverse of A1). Yes: the restart opens the
+// file saved, and File > Open opens the other record after the save; No:
+// the record's file is untouched and the restart opens it, or the other
+// record opens; Cancel: the window stays with the edit and the language,
+// or the record, as they were.
+TEST_F(LeavingAnEditedRecordTest, TheRestartAndOpeningAnotherRecordAskToo)
+{
+    ConfigHomeScope config;
+    const QString other = m_Dir.filePath(QStringLiteral("P12.VMD"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Sample("P12.VMD")), other));
+    enum class Leave { Restart, OpenCommand, Drop };
+    for (const Leave leave : {Leave::Restart, Leave::OpenCommand, Leave::Drop}) {
+        for (const auto answer : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Yes}) {
+            SCOPED_TRACE(testing::Message() << "leaving " << static_cast<int>(leave) << ", answer " << answer);
+            appSettings() = AppSettings();
+            FreshRecord();
+            QFile::remove(GetSettingsFolder() + QStringLiteral("Language.ini"));
+            {
+                // The program starts in English.
+                QFile ini(GetSettingsFolder() + QStringLiteral("Language.ini"));
+                ASSERT_TRUE(QDir().mkpath(GetSettingsFolder()));
+                ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+                const qint32 lcid = 1033;
+                ini.write(reinterpret_cast<const char*>(&lcid), 4);
+            }
+            CTarvexApp app;
+            CMainFrame* frame = nullptr;
+            app.SetMainFrameFactory([&frame] {
+                auto made = MakeFrame();
+                frame = made.get();
+                return made;
+            });
+            ASSERT_TRUE(app.InitInstance({Record()}));
+            ASSERT_NE(frame, nullptr);
+            frame->resize(1366, 768);
+            FileDialogAnswer dialog([&](FileDialogs::Request& request) { return request.save ? Saved() : other; });
+            Choose(*frame, kWaveReverse);
+            const ShownBlow edited = Shown(frame->frameState());
+            Engineer engineer(answer);
+            switch (leave) {
+            case Leave::Restart:
+                RunFrameCommand(*frame, kLanguageChinese);
+                break;
+            case Leave::OpenCommand:
+                RunFrameCommand(*frame, kOpenWaveFile);
+                break;
+            case Leave::Drop: {
+                QMimeData data;
+                data.setUrls({QUrl::fromLocalFile(other)});
+                QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(frame, &enter);
+                ASSERT_TRUE(enter.isAccepted());
+                QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(frame, &drop);
+                break;
+            }
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !engineer.Questions().empty(); }, 5000));
+            QApplication::processEvents();
+            ExpectNamesTheRecord(engineer);
+            if (leave == Leave::Restart) {
+                EXPECT_NE(engineer.Questions().front().find("restarted"), std::string::npos);
+            } else {
+                EXPECT_NE(engineer.Questions().front().find("P12.VMD"), std::string::npos)
+                    << "the record to be opened is named";
+            }
+            const std::string path = frame->frameState().GetFilePath();
+            if (answer == QMessageBox::Cancel) {
+                EXPECT_EQ(QString::fromStdString(path), Record());
+                EXPECT_TRUE(SameBlow(Shown(frame->frameState()), edited)) << "Cancel keeps every edit";
+                EXPECT_FALSE(QFile::exists(Saved()));
+                EXPECT_FALSE(appSettings().m_bRestart);
+            } else if (leave == Leave::Restart) {
+                EXPECT_TRUE(appSettings().m_bRestart);
+            } else {
+                EXPECT_EQ(QString::fromStdString(path), other) << "the other record is open";
+            }
+            if (answer == QMessageBox::Yes) {
+                ASSERT_TRUE(QFile::exists(Saved()));
+                EXPECT_TRUE(SameBlow(Reopened(Saved()), edited)) << "Yes saves what the window showed";
+            } else {
+                EXPECT_FALSE(QFile::exists(Saved()));
+            }
+            EXPECT_EQ(Bytes(Record()), m_Sample) << "the record's own file was written";
+            app.ExitInstance();
+            QStringList arguments{QStringLiteral("none")};
+            const bool restarted = CTarvexApp::RestartIfRequested([&](const QString&, const QStringList& a) {
+                arguments = a;
+                return true;
+            });
+            EXPECT_EQ(restarted, leave == Leave::Restart && answer != QMessageBox::Cancel);
+            if (restarted) {
+                EXPECT_EQ(arguments, QStringList{answer == QMessageBox::Yes ? Saved() : Record()});
+            }
+        }
+    }
+    appSettings() = AppSettings();
+}
