@@ -95,10 +95,10 @@ std::string HammerNumbers(float dropHeight, float hammerWeight)
     }});
 }
 
-std::string PileLengths(float pileLength, float embeddedLength, float reach)
+std::string PileLengths(float pileLength, float embeddedLength, float reach, bool pileZeroIsNone)
 {
     std::string fault = HeaderNumbers(std::array<HeaderNumber, 2>{{
-        {"pile length", "桩长", "m", pileLength, PileParam::PileLength},
+        {"pile length", "桩长", "m", pileLength, PileParam::PileLength, 1.0f, pileZeroIsNone},
         {"embedded length", "入土深度", "m", embeddedLength, PileParam::EmbeddedLength},
     }});
     if (!fault.empty())
@@ -110,7 +110,7 @@ std::string PileLengths(float pileLength, float embeddedLength, float reach)
         return English() ? "pile length " + PileParamCheck::Number(pileLength) + " m (the record's waves reach at most "
                                + reached + ")"
                          : "桩长 " + PileParamCheck::Number(pileLength) + " m（记录的波至多可达 " + reached + "）";
-    if (embeddedLength <= pileLength)
+    if (embeddedLength <= pileLength || (pileZeroIsNone && pileLength == 0.0f))
         return {};
     const std::string embedded = PileParamCheck::Number(embeddedLength) + " m";
     const std::string pile = PileParamCheck::Number(pileLength) + " m";

@@ -120,7 +120,10 @@ std::string HammerNumbers(float dropHeight, float hammerWeight);
 // The pile's length and its embedded length (m) as a record states them:
 // each in its range, the pile no longer than the record's waves reach (m;
 // not asked where 0), the embedded length no longer than the pile.
-std::string PileLengths(float pileLength, float embeddedLength, float reach);
+// Where pileZeroIsNone, a pile length of 0 says the record states none (a
+// frame's block may hold it so, and its result records keep it): it passes,
+// and holds no embedded length to it.
+std::string PileLengths(float pileLength, float embeddedLength, float reach, bool pileZeroIsNone = false);
 // A section's shape code, as the table of ranges holds it: "section shape
 // 9 (a section has 0 to 8)".
 std::string SectionShape(int shape);

@@ -378,7 +378,7 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
         // What the record's waves reach after the first peak, as the window
         // holds a pile length in the CASE analysis.
         const float reach = GetOverallWaveSpeed() * (static_cast<float>(d.count - 1) * d.dt - d.t1) / 2.0f;
-        fault = blowfault::PileLengths(m_Params.pileLength, m_Params.embeddedLength, reach);
+        fault = blowfault::PileLengths(m_Params.pileLength, m_Params.embeddedLength, reach, true);
     }
     if (fault.empty() && m_bResultBlocks && m_Params.HasSection())
         fault = blowfault::WorkedSection(m_Params.sectionShape, m_Params.sectionMm);

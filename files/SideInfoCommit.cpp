@@ -51,26 +51,20 @@ enum PanelField : std::size_t {
     kPanelFieldCount = kReplayField0 + 8,
 };
 
-template <std::size_t K>
-float& AccelSensitivity(TestParamBlock& p)
+// Word K of one of the block's four-channel arrays.
+template <std::array<float, 4> TestParamBlock::*Channels, std::size_t K>
+float& ChannelWord(TestParamBlock& p)
 {
-    return p.accelSensitivity[K];
+    return (p.*Channels)[K];
 }
 template <std::size_t K>
-float& StrainSensitivity(TestParamBlock& p)
-{
-    return p.strainSensitivity[K];
-}
+constexpr auto AccelSensitivity = ChannelWord<&TestParamBlock::accelSensitivity, K>;
 template <std::size_t K>
-float& AccelReplay(TestParamBlock& p)
-{
-    return p.accelReplay[K];
-}
+constexpr auto StrainSensitivity = ChannelWord<&TestParamBlock::strainSensitivity, K>;
 template <std::size_t K>
-float& StrainReplay(TestParamBlock& p)
-{
-    return p.strainReplay[K];
-}
+constexpr auto AccelReplay = ChannelWord<&TestParamBlock::accelReplay, K>;
+template <std::size_t K>
+constexpr auto StrainReplay = ChannelWord<&TestParamBlock::strainReplay, K>;
 
 constexpr PanelRangedField kPanelRangedFields[kPanelFieldCount] = {
     {"PileLength", "Pile Length(m)", "桩长(m)", PileParam::PileLength, 1.0f,
