@@ -231,8 +231,10 @@ bool CCaseCalc::CheckMarkers(float t0, float t1, float t2) const
     if (!(t0 < t1 && t1 < t2 && t0 < t2))
         return false;
     if (m_cLengthLock == 'L') {
+        // The markers give c_L = 2L / (t2 - t1): one no pile has, which a
+        // saved record would be refused with, is no marker.
         const float waveSpeed = 2.0f * m_fLength / (t2 - t1);
-        if (waveSpeed < 0.3f || waveSpeed > 10.0f)
+        if (!RangeOf(PileParam::OverallWaveSpeed).Holds(waveSpeed))
             return false;
     }
     return true;
@@ -276,7 +278,7 @@ bool CCaseCalc::SetPileLength(float length)
 
 void CCaseCalc::SetWaveSpeed(float waveSpeed)
 {
-    if (!(waveSpeed >= 0.3f && waveSpeed <= 10.0f))
+    if (!RangeOf(PileParam::OverallWaveSpeed).Holds(waveSpeed))
         return;
     m_fWaveSpeed = waveSpeed;
     ClearDefects();

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CPileDrivingMonitor.h"
 
+#include "AppSettings.h"
 #include "MathOperation.h"
+#include "PileParamCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,7 @@ void CPileDrivingMonitor::Clear()
     m_bHasOwnLengths = false;
     m_fTypedIncrement = 0.0f;
     m_fSavedIncrement = 0.0f;
+    m_strKeptStepRefusal.clear();
     m_fEditIncrement = 0.0f;
     m_bSpreadBySteps = false;
     m_bEstimated = false;
@@ -96,6 +99,7 @@ void CPileDrivingMonitor::BuildBlowRecords(std::vector<DrivingBlowValues> values
             lengths.last = std::max(lengths.last, v.embeddedLength);
         }
         m_bLengthsFromBlows = true;
+        KeepStepWithinTheDrive(lengths);
         lengths.increment = GroupByOwnLengths(lengths.initial);
         lengths.estimated = m_bEstimated;
     } else {
@@ -118,6 +122,28 @@ float CPileDrivingMonitor::OwnLength(std::int32_t blow) const
     const auto it = std::lower_bound(m_Values.begin(), m_Values.end(), blow,
                                      [](const DrivingBlowValues& v, std::int32_t b) { return v.blow < b; });
     return it != m_Values.end() && it->blow == blow ? it->embeddedLength : 0.0f;
+}
+
+void CPileDrivingMonitor::KeepStepWithinTheDrive(const PileDrivingLengths& lengths)
+{
+    if (!(m_fSavedIncrement > 0.0f))
+        return;
+    // The kept step is held as the panel holds one typed: within the drive
+    // from the initial length to the last.
+    PileDrivingLengths kept = lengths;
+    kept.increment = m_fSavedIncrement;
+    const DrivingLengthSpan span = GetDrivingLengthSpan(DrivingLength::Increment, kept, 0.0f);
+    if (span.Holds(m_fSavedIncrement))
+        return;
+    const auto m = [](float v) { return PileParamCheck::Number(v) + " m"; };
+    const std::string fault = DrivingLengthsFault(kept, 0.0f);
+    m_strKeptStepRefusal =
+        g_UiLanguage == 1
+            ? "The pile-driving increment the record keeps, " + m(m_fSavedIncrement) + ", is left out (" + fault
+                  + "); the groups are made from the blows."
+            : "记录保存的入土桩长增量 " + m(m_fSavedIncrement) + " 未被采用（" + fault + "）；分组按锤击确定。";
+    m_fSavedIncrement = 0.0f;
+    m_fTypedIncrement = 0.0f;
 }
 
 float CPileDrivingMonitor::GroupByOwnLengths(float initial)

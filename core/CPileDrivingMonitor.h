@@ -8,6 +8,7 @@
 #include "PileDrivingLengths.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // What the pile-driving monitor shows, apart from its widgets: one record
@@ -107,6 +108,13 @@ public:
     // was saved with) that the groups use, for the saved record; 0 while
     // the groups use the step the lengths suggest.
     float TypedIncrement() const { return m_fTypedIncrement; }
+    // Why the step the record was saved with was left out, in the interface
+    // language: a step the blows' own lengths leave no room for (longer
+    // than the drive from the shallowest blow to the deepest), which the
+    // side panel and the command-line tool refuse typed; the groups then
+    // use the step the lengths suggest. Empty when it was taken, or none
+    // was kept.
+    const std::string& KeptStepRefusal() const { return m_strKeptStepRefusal; }
     // The groups use the step the lengths suggest, and the lengths do not
     // tell it (every blow went in alike, or some blow fits no step).
     bool IncrementEstimated() const { return m_bEstimated; }
@@ -148,6 +156,8 @@ private:
     // the step the engineer gave, else by the step the lengths suggest
     // (CPileDrivingStats). Returns the increment they stand for.
     float GroupByOwnLengths(float initial);
+    // Leaves out a kept step the drive has no room for (KeptStepRefusal).
+    void KeepStepWithinTheDrive(const PileDrivingLengths& lengths);
     // One group of every blow at the first blow's length.
     void MakeOneGroup();
     // One group per step from the last length up (see RebuildGroupTable);
@@ -178,6 +188,7 @@ private:
     std::vector<std::int32_t> m_EditedBlows;
     float m_fTypedIncrement = 0.0f;
     float m_fSavedIncrement = 0.0f;
+    std::string m_strKeptStepRefusal;
     // The step a hammer-count edit spread lengths by.
     float m_fEditIncrement = 0.0f;
     // The blows stand where the panel's ends spread them.

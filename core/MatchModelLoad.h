@@ -51,6 +51,13 @@ bool LoadModelForBlow(Model& model, const CCaseCalc& calc, float perimeter, floa
     const float given = std::isfinite(perimeter) && perimeter > 0.0f ? perimeter : kModelPerimeterNotGiven;
     if (!LoadModelFromCase(model, calc, given))
         return false;
-    model.SetGradeDepth(testLength - embeddedLength);
+    // An embedded length too short to move the ground off the toe in float
+    // (1e-30 m below 19 m of pile) is in the ground all the same: the ground
+    // stands a float's step above the toe, as for 1e-6 m, never at it, where
+    // the model reads it as no ground given (the whole pile in the soil).
+    float grade = testLength - embeddedLength;
+    if (embeddedLength > 0.0f && !(grade < testLength))
+        grade = std::nextafter(testLength, 0.0f);
+    model.SetGradeDepth(grade);
     return true;
 }

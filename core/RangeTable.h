@@ -27,12 +27,14 @@ enum class PileParam {
     WaveSpeed,        // c at the gauges, km/s (told in m/s)
     OverallWaveSpeed, // c_L, km/s (told in m/s)
     Density,          // kg/m³
+    Ratio,            // the block's ratio, carried with it
     Jc,               // CASE damping factor
     Sensitivity,      // a channel's sensitivity
     ReplayFactor,     // a channel's replay factor
     DropHeight,       // m, the hammer's
     HammerWeight,     // kN
     SectionDimension, // m, a side, diameter or thickness of the section
+    SectionShape,     // the section's shape code, a whole number
     DrivingStep,      // m, the embedded length between pile-driving groups
     Gravity,          // m/s², g for forces shown in tonnes
     // The signal-matching model's values; the bounds of a value take its
@@ -79,7 +81,7 @@ struct RangedValue {
     const char* whoZh;
 };
 
-inline constexpr std::array<RangedValue, 30> kRangeTable{{
+inline constexpr std::array<RangedValue, 32> kRangeTable{{
     // No pile tested with a hammer is shorter than a metre: the gauges sit a
     // diameter or two below the head, and the signal-matching model needs
     // two segments of at least half a metre. None is a kilometre long.
@@ -114,6 +116,9 @@ inline constexpr std::array<RangedValue, 30> kRangeTable{{
     // above every metal, is the one the program has always taken from the
     // engineer.
     {PileParam::Density, {100.0f, 23000.0f}, "density", "密度", "kg/m³", 1.0f, "a pile", "桩"},
+    // Every reader sets 0.02 and no computation uses it; the block carries
+    // it within the range it has always been held to.
+    {PileParam::Ratio, {0.0f, 0.3f}, "ratio", "比例", "", 1.0f, "a pile", "桩"},
     // The CASE damping factor is a fraction of the impedance.
     {PileParam::Jc, {0.0f, 1.0f}, "Jc", "Jc", "", 1.0f, "a pile", "桩"},
     // Sensitivities of pile-test transducers are a few tenths to a few
@@ -138,6 +143,10 @@ inline constexpr std::array<RangedValue, 30> kRangeTable{{
     // largest bored piles are 5 m across and a barrette's panel 10 m long;
     // 20 m is beyond every one.
     {PileParam::SectionDimension, {0.0f, 20.0f}, "section dimension", "截面尺寸", "m", 1.0f, "a section", "截面"},
+    // The nine section shapes Pile Setting offers, by their codes (round,
+    // ..., other): a code past them is no section, and drawn as a round one
+    // it gave a perimeter of another pile.
+    {PileParam::SectionShape, {0.0f, 8.0f}, "section shape", "截面形状", "", 1.0f, "a section", "截面"},
     // The embedded length between two groups of blows: lengths are typed to
     // the millimetre, and no step is longer than a pile.
     {PileParam::DrivingStep, {0.001f, 1000.0f}, "increment", "入土桩长增量", "m", 1.0f, "a step", "增量"},

@@ -3,6 +3,7 @@
 #include "BlowFault.h"
 
 #include "AppSettings.h"
+#include "GlobalTables.h"
 #include "PileParamCheck.h"
 
 #include <algorithm>
@@ -94,10 +95,10 @@ std::string HammerNumbers(float dropHeight, float hammerWeight)
     }});
 }
 
-std::string PileLengths(float pileLength, float embeddedLength, float reach)
+std::string PileLengths(float pileLength, float embeddedLength, float reach, bool pileZeroIsNone)
 {
     std::string fault = HeaderNumbers(std::array<HeaderNumber, 2>{{
-        {"pile length", "桩长", "m", pileLength, PileParam::PileLength},
+        {"pile length", "桩长", "m", pileLength, PileParam::PileLength, 1.0f, pileZeroIsNone},
         {"embedded length", "入土深度", "m", embeddedLength, PileParam::EmbeddedLength},
     }});
     if (!fault.empty())
@@ -109,7 +110,7 @@ std::string PileLengths(float pileLength, float embeddedLength, float reach)
         return English() ? "pile length " + PileParamCheck::Number(pileLength) + " m (the record's waves reach at most "
                                + reached + ")"
                          : "桩长 " + PileParamCheck::Number(pileLength) + " m（记录的波至多可达 " + reached + "）";
-    if (embeddedLength <= pileLength)
+    if (embeddedLength <= pileLength || (pileZeroIsNone && pileLength == 0.0f))
         return {};
     const std::string embedded = PileParamCheck::Number(embeddedLength) + " m";
     const std::string pile = PileParamCheck::Number(pileLength) + " m";
@@ -117,20 +118,34 @@ std::string PileLengths(float pileLength, float embeddedLength, float reach)
                      : "入土深度 " + embedded + "（桩长 " + pile + " 的桩入土至多 " + pile + "）";
 }
 
-std::string Section(int shape, const std::array<float, 4>& dims, float perimeter)
+std::string SectionShape(int shape)
 {
-    if (shape < 0 || shape > 8) {
-        const std::string code = std::to_string(shape);
-        return English() ? "section shape " + code + " (a section has 0 to 8)" : "截面形状 " + code + "（截面为 0 至 8）";
-    }
+    // As a float the code keeps its sign and size (INT_MIN is -2147483648).
+    return PileParamCheck::Check(PileParam::SectionShape, static_cast<float>(shape));
+}
+
+std::string Section(int shape, const std::array<float, 4>& dims, float perimeter, bool perimeterWorked)
+{
+    if (std::string fault = SectionShape(shape); !fault.empty())
+        return fault;
     constexpr auto kDim = PileParam::SectionDimension;
     return HeaderNumbers(std::array<HeaderNumber, 5>{{
         {"section dimension 1", "截面尺寸 1", "m", dims[0], kDim},
         {"section dimension 2", "截面尺寸 2", "m", dims[1], kDim},
         {"section dimension 3", "截面尺寸 3", "m", dims[2], kDim},
         {"section dimension 4", "截面尺寸 4", "m", dims[3], kDim},
-        {"perimeter", "周长", "m", perimeter, PileParam::Perimeter},
+        {"perimeter", "周长", "m", perimeter, PileParam::Perimeter, 1.0f, perimeterWorked},
     }});
+}
+
+std::string WorkedSection(int shape, const std::array<float, 4>& dimsMm)
+{
+    if (std::string fault = SectionShape(shape); !fault.empty())
+        return fault;
+    std::array<float, 4> dims{};
+    for (std::size_t i = 0; i < dims.size(); ++i)
+        dims[i] = dimsMm[i] * 0.001f;
+    return Section(shape, dims, GetSectionPerimeter(shape, dims[0], dims[1], dims[2], dims[3]), true);
 }
 
 std::string Gains(std::span<const ChannelGain> channels)

@@ -120,10 +120,21 @@ std::string HammerNumbers(float dropHeight, float hammerWeight);
 // The pile's length and its embedded length (m) as a record states them:
 // each in its range, the pile no longer than the record's waves reach (m;
 // not asked where 0), the embedded length no longer than the pile.
-std::string PileLengths(float pileLength, float embeddedLength, float reach);
+// Where pileZeroIsNone, a pile length of 0 says the record states none (a
+// frame's block may hold it so, and its result records keep it): it passes,
+// and holds no embedded length to it.
+std::string PileLengths(float pileLength, float embeddedLength, float reach, bool pileZeroIsNone = false);
+// A section's shape code, as the table of ranges holds it: "section shape
+// 9 (a section has 0 to 8)".
+std::string SectionShape(int shape);
 // A section a record keeps: its shape code (0 to 8), its four dimensions
-// (m) and its perimeter (m), each in its range.
-std::string Section(int shape, const std::array<float, 4>& dims, float perimeter);
+// (m) and its perimeter (m), each in its range. Where perimeterWorked, the
+// perimeter is the one the dimensions give, and a shape that gives none
+// ("other", 0) passes.
+std::string Section(int shape, const std::array<float, 4>& dims, float perimeter, bool perimeterWorked = false);
+// The same for a section stored as a shape code and four dimensions in mm,
+// the perimeter worked from them as the window works it.
+std::string WorkedSection(int shape, const std::array<float, 4>& dimsMm);
 // A channel's samples named by the channel ("A1", "e2"): "channel A1
 // sample 5 ...".
 std::string Channel(const char* channel, std::span<const float> samples, Measure measure);

@@ -371,6 +371,17 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
     }
     if (fault.empty())
         fault = blowfault::HammerNumbers(d.dropHeight, d.hammerWeight);
+    // The pile block: its lengths and its section are the pile's as a VMD
+    // states them, held alike (an older image keeps neither; its lengths
+    // are the test length's, checked above).
+    if (fault.empty() && m_bResultBlocks) {
+        // What the record's waves reach after the first peak, as the window
+        // holds a pile length in the CASE analysis.
+        const float reach = GetOverallWaveSpeed() * (static_cast<float>(d.count - 1) * d.dt - d.t1) / 2.0f;
+        fault = blowfault::PileLengths(m_Params.pileLength, m_Params.embeddedLength, reach, true);
+    }
+    if (fault.empty() && m_bResultBlocks && m_Params.HasSection())
+        fault = blowfault::WorkedSection(m_Params.sectionShape, m_Params.sectionMm);
     if (fault.empty())
         fault = blowfault::AnalysedBlow(d.force, d.zv, d.accel, d.strain, d.count, d.waveSpeed, d.density, d.area,
                                         m_Tag.version == 2);

@@ -38,8 +38,9 @@ constexpr float kVelocityDivisor = 819.2f;
 constexpr double kVelocityDivisorD = 819.2;
 constexpr float kNarrowMultiplier = 8.0f;
 constexpr float kDefaultWaveSpeed = 4000.0f;
-constexpr float kMinWaveSpeed = 1500.0f;
-constexpr float kMaxWaveSpeed = 10000.0f;
+// The wave speeds the conversion takes (m/s): a pile's.
+constexpr float kMinWaveSpeed = RangeOf(PileParam::WaveSpeed).low * 1000.0f;
+constexpr float kMaxWaveSpeed = RangeOf(PileParam::WaveSpeed).high * 1000.0f;
 // The lightest specific weight read in t/m3: 100 kg/m3, below every pile.
 constexpr float kLightestTonnes = 0.1f;
 
@@ -805,11 +806,14 @@ bool CPdaTextConverter::ScalePdaRecord(PdaRecord& rec)
     }
     if (!(rec.waveSpeed >= kMinWaveSpeed && rec.waveSpeed <= kMaxWaveSpeed)) {
         const std::string read = PileParamCheck::Number(rec.waveSpeed);
+        const std::string low = PileParamCheck::Number(kMinWaveSpeed);
+        const std::string high = PileParamCheck::Number(kMaxWaveSpeed);
         rec.waveSpeed = kDefaultWaveSpeed;
         ShowInfoBox(g_UiLanguage == 1 ? "The PDA file gives no wave speed the conversion can use (" + read
-                                            + " m/s, where a pile has 1500 to 10000 m/s), so 4000 m/s is taken."
-                                      : "PDA 文件中没有转换可用的波速（" + read
-                                            + " m/s，桩的波速为 1500 至 10000 m/s），采用 4000 m/s。");
+                                            + " m/s, where a pile has " + low + " to " + high
+                                            + " m/s), so 4000 m/s is taken."
+                                      : "PDA 文件中没有转换可用的波速（" + read + " m/s，桩的波速为 " + low + " 至 "
+                                            + high + " m/s），采用 4000 m/s。");
     }
     rec.accelSensitivity1 = 6.0f;
     rec.accelSensitivity2 = 6.0f;

@@ -484,8 +484,10 @@ bool CVmdFile::LoadSection()
         SetDefaultSection();
         return false;
     }
+    // A code no section has is the blow's fault (BlowFault); the blow is
+    // then refused, and the shape held meanwhile is a section's.
     m_nSectionShape = m_BlowHeader.sectionShape;
-    if (m_nSectionShape < 0 || m_nSectionShape > 8)
+    if (!RangeOf(PileParam::SectionShape).Holds(static_cast<float>(m_nSectionShape)))
         m_nSectionShape = 0;
     m_SectionDims = m_BlowHeader.sectionDims;
     return true;
@@ -546,17 +548,11 @@ std::string CVmdFile::BlowFault() const
         const float reach = dt * static_cast<float>(m_TestInfo.sampleCount) * (h.overallWaveSpeed / 1000.0f) / 2.0f;
         fault = blowfault::PileLengths(h.pileLength, h.embeddedLength, reach);
     }
-    if (fault.empty() && m_bVersion2) {
-        // The perimeter the window works from the section's dimensions,
-        // held as every path holds a perimeter; a shape without one ("other")
-        // gives none.
-        std::array<float, 4> dims{};
-        for (std::size_t i = 0; i < dims.size(); ++i)
-            dims[i] = m_SectionDims[i] * 0.001f;
-        const float perimeter = GetSectionPerimeter(m_nSectionShape, dims[0], dims[1], dims[2], dims[3]);
-        if (perimeter != 0.0f)
-            fault = blowfault::Section(m_nSectionShape, dims, perimeter);
-    }
+    // A shape code no section has is refused as the other formats refuse
+    // it, not drawn as a round one; the perimeter the window works from the
+    // section's dimensions is held as every path holds a perimeter.
+    if (fault.empty() && m_bVersion2)
+        fault = blowfault::WorkedSection(h.sectionShape, m_SectionDims);
     // The force channels of a record whose second pair holds accelerometers
     // keep shares of the hammer weight, not strains.
     const bool hammerShares = m_nKind == 4 || (m_nKind == 3 && HoldsAccelerometerPairs());

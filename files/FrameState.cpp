@@ -14,9 +14,11 @@
 #include "FrameObserver.h"
 #include "GlobalTables.h"
 #include "MessageSink.h"
+#include "PileParamCheck.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -28,11 +30,16 @@ FrameObserver& NoObserver()
     return nobody;
 }
 
-// Keeps the current value when the new one lies outside [lo, hi]. Written
-// as a test for inside so that a NaN counts as outside.
-void KeepInRange(float& value, float current, float lo, float hi)
+// Keeps the current value when the new one lies outside the range the
+// table holds the value to, or beyond most (the record's reach); where
+// zeroIsNone, a 0 says the record states no such value and is kept as it
+// is. Written as a test for inside so that a NaN counts as outside.
+void KeepInRange(float& value, float current, PileParam param, bool zeroIsNone = false,
+                 float most = std::numeric_limits<float>::infinity())
 {
-    if (!(value >= lo && value <= hi))
+    if (zeroIsNone && value == 0.0f)
+        return;
+    if (!(PileParamCheck::Range(param).Holds(value) && value <= most))
         value = current;
 }
 
@@ -87,16 +94,18 @@ void FrameState::ApplyTestParams(const TestParamBlock& params)
     TestParamBlock checked = params;
     const TestParamBlock& current = m_TestParams;
     const float reach = GetRecordReach();
-    KeepInRange(checked.pileLength, current.pileLength, 0.0f, reach);
-    KeepInRange(checked.embeddedLength, current.embeddedLength, 0.0f, reach);
-    KeepInRange(checked.testLength, current.testLength, 0.0f, reach);
-    KeepInRange(checked.area, current.area, 0.0f, 10000.0f);
-    KeepInRange(checked.waveSpeed, current.waveSpeed, 0.3f, 100.0f);
-    KeepInRange(checked.overallWaveSpeed, current.overallWaveSpeed, 0.3f, 100.0f);
-    KeepInRange(checked.jc, current.jc, 0.0f, 1.0f);
-    KeepInRange(checked.perimeter, current.perimeter, 0.0f, 10000.0f);
-    KeepInRange(checked.density, current.density, 0.0f, 23000.0f);
-    KeepInRange(checked.ratio, current.ratio, 0.0f, 0.3f);
+    // A record that states no pile length, or a section whose shape gives no
+    // perimeter, holds 0 for it.
+    KeepInRange(checked.pileLength, current.pileLength, PileParam::PileLength, true, reach);
+    KeepInRange(checked.embeddedLength, current.embeddedLength, PileParam::EmbeddedLength, false, reach);
+    KeepInRange(checked.testLength, current.testLength, PileParam::TestLength, false, reach);
+    KeepInRange(checked.area, current.area, PileParam::Area);
+    KeepInRange(checked.waveSpeed, current.waveSpeed, PileParam::WaveSpeed);
+    KeepInRange(checked.overallWaveSpeed, current.overallWaveSpeed, PileParam::OverallWaveSpeed);
+    KeepInRange(checked.jc, current.jc, PileParam::Jc);
+    KeepInRange(checked.perimeter, current.perimeter, PileParam::Perimeter, true);
+    KeepInRange(checked.density, current.density, PileParam::Density);
+    KeepInRange(checked.ratio, current.ratio, PileParam::Ratio);
     m_TestParams = checked;
     m_pObserver->redrawNeeded();
 }

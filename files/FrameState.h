@@ -121,7 +121,8 @@ public:
 
     const TestParamBlock& GetTestParams() const { return m_TestParams; }
     // Checks a copy field by field, keeping the current value of each field
-    // out of its range, stores it and asks for a redraw. Nothing is
+    // out of the range the table of ranges holds it to (a length also
+    // beyond the record's reach), stores it and asks for a redraw. Nothing is
     // reported for a refused field.
     void ApplyTestParams(const TestParamBlock& params);
     // The longest length the shown record can measure (m): half the

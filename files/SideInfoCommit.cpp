@@ -29,35 +29,82 @@ namespace {
 
 // Shown in mV/g, kept in mV per m/s2.
 constexpr float kGravity = 9.8f;
-// A sensitivity below this is a slip of the keyboard, not a sensor.
-constexpr float kSensitivityFloor = 0.01f;
 
 struct FieldName {
     const char* english;
     const char* chinese;
 };
 
-constexpr FieldName kSensitivityNames[8] = {
-    {"A1(mV/g)", "A1(mV/g)"},   {"A2(mV/g)", "A2(mV/g)"},   {"A3(mV/g)", "A3(mV/g)"},
-    {"A4(mV/g)", "A4(mV/g)"},   {"e1(uV/ue)", "ε1(uV/uε)"}, {"e2(uV/ue)", "ε2(uV/uε)"},
-    {"e3(uV/ue)", "ε3(uV/uε)"}, {"e4(uV/ue)", "ε4(uV/uε)"},
+// The fields of the pile page, then the sensitivities and the replay
+// factors of A1 to A4 and e1 to e4, in the order of kPanelRangedFields.
+enum PanelField : std::size_t {
+    kPileLengthField,
+    kTestLengthField,
+    kEmbeddedLengthField,
+    kAreaField,
+    kWaveSpeedField,
+    kOverallWaveSpeedField,
+    kJcField,
+    kDensityField,
+    kSensitivityField0,
+    kReplayField0 = kSensitivityField0 + 8,
+    kPanelFieldCount = kReplayField0 + 8,
 };
-constexpr FieldName kReplayNames[8] = {
-    {"A1 Replay", "A1调整系数"}, {"A2 Replay", "A2调整系数"}, {"A3 Replay", "A3调整系数"},
-    {"A4 Replay", "A4调整系数"}, {"e1 Replay", "ε1调整系数"}, {"e2 Replay", "ε2调整系数"},
-    {"e3 Replay", "ε3调整系数"}, {"e4 Replay", "ε4调整系数"},
+
+// Word K of one of the block's four-channel arrays.
+template <std::array<float, 4> TestParamBlock::*Channels, std::size_t K>
+float& ChannelWord(TestParamBlock& p)
+{
+    return (p.*Channels)[K];
+}
+template <std::size_t K>
+constexpr auto AccelSensitivity = ChannelWord<&TestParamBlock::accelSensitivity, K>;
+template <std::size_t K>
+constexpr auto StrainSensitivity = ChannelWord<&TestParamBlock::strainSensitivity, K>;
+template <std::size_t K>
+constexpr auto AccelReplay = ChannelWord<&TestParamBlock::accelReplay, K>;
+template <std::size_t K>
+constexpr auto StrainReplay = ChannelWord<&TestParamBlock::strainReplay, K>;
+
+constexpr PanelRangedField kPanelRangedFields[kPanelFieldCount] = {
+    {"PileLength", "Pile Length(m)", "桩长(m)", PileParam::PileLength, 1.0f,
+     [](TestParamBlock& p) -> float& { return p.pileLength; }},
+    {"TestLength", "Test Length(m)", "测点下桩长(m)", PileParam::TestLength, 1.0f,
+     [](TestParamBlock& p) -> float& { return p.testLength; }},
+    {"EmbeddedLength", "Embedded Length(m)", "入土桩长(m)", PileParam::EmbeddedLength, 1.0f,
+     [](TestParamBlock& p) -> float& { return p.embeddedLength; }},
+    {"Area", "CSA(m²)", "截面积(m²)", PileParam::Area, 1.0f, [](TestParamBlock& p) -> float& { return p.area; }},
+    {"WaveSpeed", "Wave Speed(m/s)", "弹性波速(m/s)", PileParam::WaveSpeed, 1000.0f,
+     [](TestParamBlock& p) -> float& { return p.waveSpeed; }},
+    {"OverallWaveSpeed", "Overall WS(m/s)", "平均波速(m/s)", PileParam::OverallWaveSpeed, 1000.0f,
+     [](TestParamBlock& p) -> float& { return p.overallWaveSpeed; }},
+    {"Jc", "Jc", "Jc", PileParam::Jc, 1.0f, [](TestParamBlock& p) -> float& { return p.jc; }},
+    {"Density", "Density(kg/m³)", "密度(kg/m³)", PileParam::Density, 1.0f,
+     [](TestParamBlock& p) -> float& { return p.density; }},
+    // Accelerometers are shown in mV/g and kept in mV per m/s2.
+    {"Sensitivity0", "A1(mV/g)", "A1(mV/g)", PileParam::Sensitivity, kGravity, AccelSensitivity<0>},
+    {"Sensitivity1", "A2(mV/g)", "A2(mV/g)", PileParam::Sensitivity, kGravity, AccelSensitivity<1>},
+    {"Sensitivity2", "A3(mV/g)", "A3(mV/g)", PileParam::Sensitivity, kGravity, AccelSensitivity<2>},
+    {"Sensitivity3", "A4(mV/g)", "A4(mV/g)", PileParam::Sensitivity, kGravity, AccelSensitivity<3>},
+    {"Sensitivity4", "e1(uV/ue)", "ε1(uV/uε)", PileParam::Sensitivity, 1.0f, StrainSensitivity<0>},
+    {"Sensitivity5", "e2(uV/ue)", "ε2(uV/uε)", PileParam::Sensitivity, 1.0f, StrainSensitivity<1>},
+    {"Sensitivity6", "e3(uV/ue)", "ε3(uV/uε)", PileParam::Sensitivity, 1.0f, StrainSensitivity<2>},
+    {"Sensitivity7", "e4(uV/ue)", "ε4(uV/uε)", PileParam::Sensitivity, 1.0f, StrainSensitivity<3>},
+    {"ReplayFactor0", "A1 Replay", "A1调整系数", PileParam::ReplayFactor, 1.0f, AccelReplay<0>},
+    {"ReplayFactor1", "A2 Replay", "A2调整系数", PileParam::ReplayFactor, 1.0f, AccelReplay<1>},
+    {"ReplayFactor2", "A3 Replay", "A3调整系数", PileParam::ReplayFactor, 1.0f, AccelReplay<2>},
+    {"ReplayFactor3", "A4 Replay", "A4调整系数", PileParam::ReplayFactor, 1.0f, AccelReplay<3>},
+    {"ReplayFactor4", "e1 Replay", "ε1调整系数", PileParam::ReplayFactor, 1.0f, StrainReplay<0>},
+    {"ReplayFactor5", "e2 Replay", "ε2调整系数", PileParam::ReplayFactor, 1.0f, StrainReplay<1>},
+    {"ReplayFactor6", "e3 Replay", "ε3调整系数", PileParam::ReplayFactor, 1.0f, StrainReplay<2>},
+    {"ReplayFactor7", "e4 Replay", "ε4调整系数", PileParam::ReplayFactor, 1.0f, StrainReplay<3>},
 };
+
 
 bool English()
 {
     return g_UiLanguage == 1;
 }
-
-// The values a field takes, in the units it shows.
-struct FieldRange {
-    float lo;
-    float hi;
-};
 
 // What a field showed before the engineer typed, and the stored number
 // behind it.
@@ -67,49 +114,53 @@ struct Shown {
 };
 
 // Reads the numbers of the pages. A text that holds none, or a number
-// outside its field's range, is reported with the field's name and range
-// and leaves the stored value in place.
+// outside the range the table of ranges holds its value to, is reported
+// with the field's name and range and leaves the stored value in place.
 class FieldReader {
 public:
-    std::optional<float> operator()(const std::string& text, const FieldName& name, FieldRange range)
-    {
-        const std::optional<float> value = Number(text, name);
-        if (value && !(*value >= range.lo && *value <= range.hi)) {
-            refused = true;
-            ShowOutOfRange(text, English() ? name.english : name.chinese, range.lo, range.hi);
-            return std::nullopt;
-        }
-        return value;
-    }
-
-    // A pile's parameter, typed in the field's unit (divisor turns it into
-    // the kept one): a value no pile has is refused with the values a pile
-    // has, before it can reach a computation.
+    // A value of the pile or its sensors, typed in the field's unit
+    // (divisor turns it into the kept one): a value no pile or sensor has
+    // is refused with the values one has, before it can reach a
+    // computation.
     std::optional<float> Pile(const std::string& text, const FieldName& name, PileParam param, float divisor)
     {
         const std::optional<float> value = Number(text, name);
         if (!value)
             return std::nullopt;
-        // A number too large to hold names the range it is outside of, not
-        // the infinity it reads as.
-        if (!std::isfinite(*value)) {
-            refused = true;
-            const PileParamRange range = PileParamCheck::Range(param);
-            ShowOutOfRange(text, English() ? name.english : name.chinese, range.low * divisor, range.high * divisor);
-            return std::nullopt;
+        // Held in the unit shown, so that the ends of the range typed as
+        // they are told are taken (0.00098 mV/g is 0.0001 kept, not a float
+        // below it), and kept within the range.
+        const RangedValue& row = PileParamCheck::Entry(param);
+        PileParamRange shownRange = row.range;
+        shownRange.low *= divisor;
+        shownRange.high *= divisor;
+        if (shownRange.Holds(*value)) {
+            const float kept = *value / divisor;
+            if (row.range.ofMagnitude)
+                return std::copysign(std::min(std::fabs(kept), row.range.high), kept);
+            return std::clamp(kept, row.range.low, row.range.high);
         }
-        const float kept = *value / divisor;
-        const std::string fault = PileParamCheck::Check(param, kept);
-        if (!fault.empty()) {
-            Refuse(text, name, fault);
-            return std::nullopt;
+        refused = true;
+        // A field shown in the unit the table tells (a wave speed in m/s)
+        // is refused in the table's words. A number too large to hold names
+        // the range it is outside of, not the infinity it reads as, and a
+        // field shown in another unit (mV/g) its range in that unit.
+        if (std::isfinite(*value) && divisor == row.toTold) {
+            Refuse(text, name, PileParamCheck::Check(param, *value / divisor));
+        } else {
+            const float low = row.range.ofMagnitude ? -row.range.high : row.range.low;
+            ShowOutOfRange(text, English() ? name.english : name.chinese, low * divisor, row.range.high * divisor);
         }
-        return kept;
+        return std::nullopt;
     }
 
     void IntoPile(float& word, const std::string& text, const Shown& shown, const FieldName& name, PileParam param,
                   float divisor = 1.0f)
     {
+        // A field that still shows its stored value was not edited: the
+        // word takes that value as it is, unrounded and unchecked, so that a
+        // channel the record does not have (shown as 0) is never refused and
+        // an area shown to 4 decimals keeps all of its own.
         if (text == shown.text) {
             word = shown.value;
             return;
@@ -119,27 +170,17 @@ public:
             word = *v;
     }
 
+    // The same for a field of the list, into its word of p.
+    void IntoPile(TestParamBlock& p, std::size_t field, const std::string& text, const Shown& shown)
+    {
+        const PanelRangedField& f = kPanelRangedFields[field];
+        IntoPile(f.word(p), text, shown, {f.english, f.chinese}, f.param, f.divisor);
+    }
+
     void Refuse(const std::string& text, const FieldName& name, const std::string& why)
     {
         refused = true;
         ShowNoPileValue(text, English() ? name.english : name.chinese, why);
-    }
-
-    // Stores the number into word, scaled by 1/divisor. A field that still
-    // shows its stored value was not edited: the word takes that value as
-    // it is, unrounded and unchecked, so that a channel the record does not
-    // have (shown as 0) is never refused and an area shown to 4 decimals
-    // keeps all of its own.
-    void Into(float& word, const std::string& text, const Shown& shown, const FieldName& name, FieldRange range,
-              float divisor = 1.0f)
-    {
-        if (text == shown.text) {
-            word = shown.value;
-            return;
-        }
-        typed = true;
-        if (const std::optional<float> v = (*this)(text, name, range))
-            word = *v / divisor;
     }
 
     bool refused = false;
@@ -158,11 +199,6 @@ private:
         return std::nullopt;
     }
 };
-
-// Sensitivities below this are a slip of the keyboard, not a sensor; the
-// upper ends keep a value that could only be a typing error out.
-constexpr FieldRange kSensitivityRange{kSensitivityFloor, 100000.0f};
-constexpr FieldRange kReplayRange{0.0f, 100.0f};
 
 // What the pile and sensor pages showed before the engineer typed.
 struct ShownState {
@@ -221,10 +257,14 @@ std::string Metres(float value)
     return FormatFixed2(value) + " m";
 }
 
-constexpr FieldName kPileLengthName{"Pile Length(m)", "桩长(m)"};
-constexpr FieldName kTestLengthName{"Test Length(m)", "测点下桩长(m)"};
-constexpr FieldName kEmbeddedLengthName{"Embedded Length(m)", "入土桩长(m)"};
-constexpr FieldName kOverallWaveSpeedName{"Overall WS(m/s)", "平均波速(m/s)"};
+constexpr FieldName NameOf(std::size_t field)
+{
+    return {kPanelRangedFields[field].english, kPanelRangedFields[field].chinese};
+}
+constexpr FieldName kPileLengthName = NameOf(kPileLengthField);
+constexpr FieldName kTestLengthName = NameOf(kTestLengthField);
+constexpr FieldName kEmbeddedLengthName = NameOf(kEmbeddedLengthField);
+constexpr FieldName kOverallWaveSpeedName = NameOf(kOverallWaveSpeedField);
 
 std::string ReachText(float reach)
 {
@@ -373,24 +413,18 @@ void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PileP
     info.m_strPileId = page.pileId;
     const PilePageFields& was = shown.pile;
     const TestParamBlock& kept = state.GetTestParams();
-    read.IntoPile(p.pileLength, page.pileLength, {was.pileLength, kept.pileLength}, kPileLengthName,
-                  PileParam::PileLength);
-    read.IntoPile(p.testLength, page.testLength, {was.testLength, kept.testLength}, kTestLengthName,
-                  PileParam::TestLength);
-    read.IntoPile(p.embeddedLength, page.embeddedLength, {was.embeddedLength, shown.numbers.embeddedLength},
-                  kEmbeddedLengthName, PileParam::EmbeddedLength);
+    read.IntoPile(p, kPileLengthField, page.pileLength, {was.pileLength, kept.pileLength});
+    read.IntoPile(p, kTestLengthField, page.testLength, {was.testLength, kept.testLength});
+    read.IntoPile(p, kEmbeddedLengthField, page.embeddedLength, {was.embeddedLength, shown.numbers.embeddedLength});
     if (KeepsOneLength(state))
         KeepOneLength(p, page, shown, read);
     KeepLengthsOnThePile(state, p, page, shown, read);
-    read.IntoPile(p.area, page.area, {was.area, kept.area}, {"CSA(m²)", "截面积(m²)"}, PileParam::Area);
-    read.IntoPile(p.waveSpeed, page.waveSpeed, {was.waveSpeed, kept.waveSpeed}, {"Wave Speed(m/s)", "弹性波速(m/s)"},
-                  PileParam::WaveSpeed, 1000.0f);
-    read.IntoPile(p.overallWaveSpeed, page.overallWaveSpeed, {was.overallWaveSpeed, kept.overallWaveSpeed},
-                  kOverallWaveSpeedName, PileParam::OverallWaveSpeed, 1000.0f);
+    read.IntoPile(p, kAreaField, page.area, {was.area, kept.area});
+    read.IntoPile(p, kWaveSpeedField, page.waveSpeed, {was.waveSpeed, kept.waveSpeed});
+    read.IntoPile(p, kOverallWaveSpeedField, page.overallWaveSpeed, {was.overallWaveSpeed, kept.overallWaveSpeed});
     KeepReflectionInRecord(state, p, page, shown, read);
-    read.IntoPile(p.jc, page.jc, {was.jc, kept.jc}, {"Jc", "Jc"}, PileParam::Jc);
-    read.IntoPile(p.density, page.density, {was.density, kept.density}, {"Density(kg/m³)", "密度(kg/m³)"},
-                  PileParam::Density);
+    read.IntoPile(p, kJcField, page.jc, {was.jc, kept.jc});
+    read.IntoPile(p, kDensityField, page.density, {was.density, kept.density});
     // Only values taken go into the blow's own settings.
     if (state.GetRecordKind() > 1) {
         CChannelSettings& store = state.GetChannelSettings();
@@ -407,37 +441,33 @@ void SensitivityStep(TestParamBlock& p, const SensorPageFields& page, const Show
 {
     const SensorPageFields& was = shown.sensors;
     const std::array<float, 8>& kept = shown.numbers.sensitivity;
-    for (std::size_t k = 0; k < 4; ++k) {
-        read.Into(p.accelSensitivity[k], page.sensitivity[k], {was.sensitivity[k], kept[k]}, kSensitivityNames[k],
-                  kSensitivityRange, kGravity);
-        read.Into(p.strainSensitivity[k], page.sensitivity[k + 4], {was.sensitivity[k + 4], kept[k + 4]},
-                  kSensitivityNames[k + 4], kSensitivityRange);
-    }
+    for (std::size_t k = 0; k < 8; ++k)
+        read.IntoPile(p, kSensitivityField0 + k, page.sensitivity[k], {was.sensitivity[k], kept[k]});
 }
 
 void AccelReplayStep(TestParamBlock& p, const SensorPageFields& page, const ShownState& shown,
                      FieldReader& read)
 {
     for (std::size_t k = 0; k < 4; ++k)
-        read.Into(p.accelReplay[k], page.replay[k], {shown.sensors.replay[k], shown.numbers.replay[k]},
-                  kReplayNames[k], kReplayRange);
+        read.IntoPile(p, kReplayField0 + k, page.replay[k], {shown.sensors.replay[k], shown.numbers.replay[k]});
 }
 
 void StrainReplayStep(TestParamBlock& p, const SensorPageFields& page, const ShownState& shown,
                       FieldReader& read)
 {
-    for (std::size_t k = 0; k < 4; ++k)
-        read.Into(p.strainReplay[k], page.replay[k + 4], {shown.sensors.replay[k + 4], shown.numbers.replay[k + 4]},
-                  kReplayNames[k + 4], kReplayRange);
+    for (std::size_t k = 4; k < 8; ++k)
+        read.IntoPile(p, kReplayField0 + k, page.replay[k], {shown.sensors.replay[k], shown.numbers.replay[k]});
 }
 
-// A sensitivity typed below the floor keeps the one in force.
+// A sensitivity no sensor has (the 0 of a channel without one, left as
+// shown) keeps the one in force.
 void SensitivityFloor(TestParamBlock& p, const TestParamBlock& current)
 {
+    const PileParamRange sensor = PileParamCheck::Range(PileParam::Sensitivity);
     for (std::size_t k = 0; k < 4; ++k) {
-        if (!(p.accelSensitivity[k] >= kSensitivityFloor))
+        if (!sensor.Holds(p.accelSensitivity[k]))
             p.accelSensitivity[k] = current.accelSensitivity[k];
-        if (!(p.strainSensitivity[k] >= kSensitivityFloor))
+        if (!sensor.Holds(p.strainSensitivity[k]))
             p.strainSensitivity[k] = current.strainSensitivity[k];
     }
 }
@@ -489,6 +519,11 @@ std::string ReplayRefusal(const TestParamBlock& p)
 }
 
 } // namespace
+
+std::span<const PanelRangedField> PanelRangedFields()
+{
+    return kPanelRangedFields;
+}
 
 SidePageTexts GetSidePageTexts(const FrameState& state)
 {

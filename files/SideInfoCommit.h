@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "PileParamCheck.h"
 #include "SideInfoFields.h"
+#include "TestParamBlock.h"
 
+#include <span>
 #include <string>
 
 class FrameState;
@@ -33,6 +36,20 @@ void ShowOutOfRange(const std::string& text, const std::string& field, float lo,
 // The warning for a number no pile has: why names the values a pile has;
 // the field keeps its value.
 void ShowNoPileValue(const std::string& text, const std::string& field, const std::string& why);
+
+// A field of the side panel that takes a value the table of ranges holds:
+// its widget's object name, its caption, the row of the table, the unit it
+// is shown in (kept = shown / divisor) and the word of the parameter block
+// it goes into. The commit reads every one of them through this list.
+struct PanelRangedField {
+    const char* objectName;
+    const char* english;
+    const char* chinese;
+    PileParam param;
+    float divisor;
+    float& (*word)(TestParamBlock&);
+};
+std::span<const PanelRangedField> PanelRangedFields();
 
 // The operations that carry the panel's edits into the state. A numeric
 // text that is not a number is refused with a message naming its field,

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -161,40 +162,38 @@ void CSideInfoPileDriving::SyncField(int id, bool read)
                                          : "“" + typed + "”：取值为 " + from + " 至 " + to + " m（" + otherName + " - "
                                                + minusName + "）。");
             };
-            // The initial length and the increment are held within the
-            // span the others leave; a step of nothing, or finer than
-            // lengths are typed, makes no group. The last length lies in the
-            // range of every embedded length, an increment or more beyond
-            // the initial one and no deeper than the pile.
-            const PileParamRange step = PileParamCheck::Range(PileParam::DrivingStep);
-            const float pile = m_State.GetTestParams().pileLength;
-            const bool pileGiven = PileParamCheck::Range(PileParam::PileLength).Holds(pile);
-            const float deepest = pileGiven ? pile : PileParamCheck::Range(PileParam::EmbeddedLength).high;
+            // Each length is held to the span the other two and the pile
+            // leave it, as the tool and a kept step are: the steps run from
+            // the initial length up to the last, an increment or more above
+            // it; a step of nothing, or finer than lengths are typed, makes
+            // no group. The last length lies in the range of every embedded
+            // length and no deeper than the pile.
+            const auto* field = std::find_if(kRangedFields.begin(), kRangedFields.end(),
+                                             [id](const RangedField& f) { return f.id == id; });
+            const DrivingLengthSpan span = GetDrivingLengthSpan(field->length, l, m_State.GetTestParams().pileLength);
+            // The last length past every pile is told in the table's words.
             const std::string lastFault =
-                id == kLastField ? PileParamCheck::Check(PileParam::EmbeddedLength, value) : std::string();
+                id == kLastField ? PileParamCheck::Check(field->param, value) : std::string();
             const std::string typed = text.toStdString();
             const auto refuseLast = [&] {
-                const std::string from = Shown(l.initial + l.increment).toStdString();
-                const std::string to = Shown(deepest).toStdString();
+                const std::string from = Shown(span.low).toStdString();
+                const std::string to = Shown(span.high).toStdString();
                 const std::string a = GetFieldCaption(kInitialField).toStdString();
                 const std::string b = GetFieldCaption(kIncrementField).toStdString();
                 ShowFieldMessage(id, 0,
                                  english ? "\"" + typed + "\": it takes " + from + " (" + a + " + " + b + ") to " + to
-                                               + " m" + (pileGiven ? " (the pile's length)." : ".")
+                                               + " m" + (span.byPile ? " (the pile's length)." : ".")
                                          : "“" + typed + "”：取值为 " + from + "（" + a + " + " + b + "）至 " + to
-                                               + " m" + (pileGiven ? "（桩长）。" : "。"));
+                                               + " m" + (span.byPile ? "（桩长）。" : "。"));
             };
-            if (id == kInitialField && MathOperation::IsGreater(value, l.last - l.increment, kTol))
-                refuse("0", l.last - l.increment, kLastField, kIncrementField);
-            else if (id == kIncrementField
-                     && (value < step.low || MathOperation::IsGreater(value, l.last - l.initial, kTol)))
-                refuse(PileParamCheck::Number(step.low), l.last - l.initial, kLastField, kInitialField);
+            if (id == kInitialField && !span.Holds(value))
+                refuse(PileParamCheck::Number(span.low), span.high, kLastField, kIncrementField);
+            else if (id == kIncrementField && !span.Holds(value))
+                refuse(PileParamCheck::Number(span.low), span.high, kLastField, kInitialField);
             else if (!lastFault.empty())
                 ShowFieldMessage(id, 0, english ? "\"" + typed + "\": " + lastFault + "."
                                                 : "“" + typed + "”：" + lastFault + "。");
-            else if (id == kLastField
-                     && (MathOperation::IsGreater(l.initial + l.increment, value, kTol)
-                         || (pileGiven && MathOperation::IsGreater(value, pile, kTol))))
+            else if (id == kLastField && !span.Holds(value))
                 refuseLast();
             else {
                 *stored = value;

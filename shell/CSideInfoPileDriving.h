@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "PileDrivingLengths.h"
+
 #include <QWidget>
 
 #include <string>
@@ -22,6 +24,18 @@ class CSideInfoPileDriving : public QWidget {
 public:
     // The three fields.
     enum FieldId { kInitialField = 1387, kLastField = 1388, kIncrementField = 1389 };
+    // Each field, the length of the groups it holds and the row of the
+    // table of ranges its value is held to, as the fields are checked.
+    struct RangedField {
+        FieldId id;
+        DrivingLength length;
+        PileParam param;
+    };
+    static constexpr std::array<RangedField, 3> kRangedFields{{
+        {kInitialField, DrivingLength::Initial, PileParam::EmbeddedLength},
+        {kLastField, DrivingLength::Last, PileParam::EmbeddedLength},
+        {kIncrementField, DrivingLength::Increment, PileParam::DrivingStep},
+    }};
 
     explicit CSideInfoPileDriving(FrameState& state, QWidget* parent = nullptr);
 

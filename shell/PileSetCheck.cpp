@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 namespace PileSetCheck {
 
@@ -29,7 +30,8 @@ bool English()
 
 int KnownShape(int code)
 {
-    return code >= 0 && code <= 8 ? code : 4;
+    // A code no section has is taken as "other".
+    return PileParamCheck::Range(PileParam::SectionShape).Holds(static_cast<float>(code)) ? code : 4;
 }
 
 void Warn(const std::string& text)
@@ -230,21 +232,29 @@ bool Compute(int code, Section& section, Texts& texts)
     return true;
 }
 
-bool CheckStoredRange(const Section& section)
+bool CheckStoredRange(int code, const Section& section)
 {
     // The ranges every reader and the side panel hold a pile to: a section
     // taken here is one the record, once saved, can be opened with again.
     const Texts shown = Format(section);
-    const struct {
+    struct Value {
         PileParam param;
         float value;
-        const std::string& text;
-        const char* english;
-        const char* chinese;
-    } values[] = {
-        {PileParam::Area, section.area, shown.area, "CSA(m²)", "截面积(m²)"},
-        {PileParam::Perimeter, section.perimeter, shown.perimeter, "Circumference(m)", "周长(m)"},
+        std::string text;
+        std::string english;
+        std::string chinese;
     };
+    std::vector<Value> values;
+    for (int field = 0; field < 3; ++field) {
+        const auto i = static_cast<std::size_t>(field);
+        if (!UsesField(code, field))
+            continue;
+        // The field's label, in the interface language.
+        const std::string label = FieldLabel(code, field);
+        values.push_back({PileParam::SectionDimension, section.dims[i], shown.dims[i], label, label});
+    }
+    values.push_back({PileParam::Area, section.area, shown.area, "CSA(m²)", "截面积(m²)"});
+    values.push_back({PileParam::Perimeter, section.perimeter, shown.perimeter, "Circumference(m)", "周长(m)"});
     for (const auto& v : values) {
         const PileParamRange range = PileParamCheck::Range(v.param);
         if (range.Holds(v.value))
@@ -256,9 +266,8 @@ bool CheckStoredRange(const Section& section)
         const std::string text =
             range.Holds(TypedNumber::Read(v.text).value_or(v.value)) ? PileParamCheck::Refused(v.value, range.low, range.high)
                                                                       : v.text;
-        Warn(English() ? std::string(v.english) + " " + text + " is outside " + low + " to " + high
-                             + ": no pile has it."
-                       : std::string(v.chinese) + " " + text + " 超出" + low + "到" + high + "的范围：没有这样的桩。");
+        Warn(English() ? v.english + " " + text + " is outside " + low + " to " + high + ": no pile has it."
+                       : v.chinese + " " + text + " 超出" + low + "到" + high + "的范围：没有这样的桩。");
         return false;
     }
     return true;

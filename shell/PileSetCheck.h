@@ -56,9 +56,9 @@ void ApplyShape(int code, Section& section, Texts& texts);
 // limit cut to the two decimals the field shows); the result is then false.
 bool Compute(int code, Section& section, Texts& texts);
 
-// The area and perimeter a pile has (the ranges the readers and the side
-// panel hold them to). False, after the message naming the field, its
-// value and its range, for any other.
-bool CheckStoredRange(const Section& section);
+// The dimensions the shape uses, the area and the perimeter a pile has (the
+// ranges the readers and the side panel hold them to). False, after the
+// message naming the field, its value and its range, for any other.
+bool CheckStoredRange(int code, const Section& section);
 
 } // namespace PileSetCheck

@@ -266,7 +266,7 @@ void PileSetDlg::OnShapeChanged()
 void PileSetDlg::accept()
 {
     const int code = CurrentShape();
-    if (!OnCalculate() || !PileSetCheck::CheckStoredRange(m_Section))
+    if (!OnCalculate() || !PileSetCheck::CheckStoredRange(code, m_Section))
         return;
     // The drop height and hammer weight are numbers within their ranges:
     // anything else is refused with its field's name and range, the field

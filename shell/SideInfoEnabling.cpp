@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "SideInfoEnabling.h"
 
+#include "PileParamCheck.h"
 #include "TestParamBlock.h"
 
 namespace {
 
 using State = SideInfoEnabling::State;
 
-constexpr float kLowestSensitivity = 0.001f;
 
 State EnabledIf(bool on)
 {
@@ -23,6 +23,13 @@ bool IsPresent(const TestParamBlock& params, std::size_t channel)
 float Sensitivity(const TestParamBlock& params, std::size_t channel)
 {
     return channel < 4 ? params.accelSensitivity[channel] : params.strainSensitivity[channel - 4];
+}
+
+// A channel whose sensitivity is a sensor's, as the table of ranges holds
+// it: a 0 says the channel has no sensor.
+bool HasSensor(const TestParamBlock& params, std::size_t channel)
+{
+    return PileParamCheck::Range(PileParam::Sensitivity).Holds(Sensitivity(params, channel));
 }
 
 } // namespace
@@ -50,7 +57,7 @@ SideInfoEnabling GetSideInfoEnabling(int mode, bool modeChanged, int dataVersion
         enabling.pileFields = SideInfoEnabling::Enabled;
         for (std::size_t ch = 0; ch < 8; ++ch) {
             enabling.sensorFields[ch] =
-                EnabledIf(IsPresent(params, ch) && Sensitivity(params, ch) > kLowestSensitivity);
+                EnabledIf(IsPresent(params, ch) && HasSensor(params, ch));
             enabling.checkBoxes[ch] = EnabledIf(IsPresent(params, ch));
         }
         break;

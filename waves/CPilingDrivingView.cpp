@@ -625,6 +625,9 @@ void CPilingDrivingView::TakeBlowRecords(DrivingRecordJob& job)
                                step);
     if (!leftOut.empty())
         ShowInfoBox(leftOut);
+    // A kept step the drive has no room for is left out, and said so.
+    if (!m_Monitor.KeptStepRefusal().empty())
+        ShowInfoBox(m_Monitor.KeptStepRefusal());
 }
 
 bool CPilingDrivingView::RunWithProgress(DrivingRecordJob& job, QWidget* /*parent*/)

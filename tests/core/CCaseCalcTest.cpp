@@ -786,7 +786,7 @@ TEST_F(CCaseCalcTest, MarkersAndLengthLock)
     calc->SetPileLength(20.0f);
     calc->SetWaveSpeed(5.0f);
     EXPECT_FLOAT_EQ(calc->GetReflectTime(), 16.0f);
-    calc->SetWaveSpeed(12.0f);  // outside 0.3..10: ignored
+    calc->SetWaveSpeed(12.0f);  // outside a pile's 1.5..10: ignored
     EXPECT_FLOAT_EQ(calc->GetWaveSpeed(), 5.0f);
     calc->SetMarkers(-1.0f, 9.0f, 20.0f);
     calc->AutoDetermine();  // back to the given wave speed and the ZV peak
@@ -812,6 +812,10 @@ TEST_F(CCaseCalcTest, MarkerChecks)
         {"0 for t1 is before t0", 'L', -1.0f, 0.0f, -1.0f, false},
         {"wave speed 0.2 under L", 'L', -1.0f, -1.0f, 208.0f, false},
         {"wave speed 0.2 under C", 'C', -1.0f, -1.0f, 208.0f, true},
+        // 2 x 20 m / (48 - 8) ms = 1 km/s: no pile's, and refused as a saved
+        // record with it would be; 40 / 25 = 1.6 km/s is a pile's.
+        {"wave speed 1 under L", 'L', -1.0f, -1.0f, 48.0f, false},
+        {"wave speed 1.6 under L", 'L', -1.0f, -1.0f, 33.0f, true},
         {"wave speed 10 under L", 'L', -1.0f, -1.0f, 12.0f, true},
         {"wave speed 20 under L", 'L', -1.0f, -1.0f, 10.0f, false},
     };

@@ -722,8 +722,8 @@ TEST_F(NumberedTextFrameTest, ExportRefusesAnIntervalBelowOneMicrosecond)
 
 TEST_F(NumberedTextFrameTest, ExportTakesTheSamplesByTheChannelChoices)
 {
-    // c_L 1.25 km/s: one count of the force block is 1 / 1024 of strain, so
-    // strain j / 64 is written as 16 j.
+    // c_L 2.5 km/s: one count of the force block is 1 / 2048 of strain, so
+    // strain j / 128 is written as 16 j.
     struct Case {
         const char* name;
         int count;
@@ -742,10 +742,10 @@ TEST_F(NumberedTextFrameTest, ExportTakesTheSamplesByTheChannelChoices)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoadSyntheticBlow(c.count, 0.1f, [](int) { return 0.0f; },
-                          [](int j) { return static_cast<float>(j) / 64.0f; },
-                          [](int j) { return static_cast<float>(j) / 32.0f; });
+                          [](int j) { return static_cast<float>(j) / 128.0f; },
+                          [](int j) { return static_cast<float>(j) / 64.0f; });
         TestParamBlock p = frame.GetTestParams();
-        p.overallWaveSpeed = 1.25f;
+        p.overallWaveSpeed = 2.5f;
         frame.ApplyTestParams(p);
         frame.GetChannelSettings().SetBlowChannelPairs(0, 0, c.strainChoice);
         const TempFile file("choice.000");

@@ -110,18 +110,18 @@ TEST_F(SideInfoCommitTest, ZeroReplayPairsAreRefusedPerSensorMode)
     EXPECT_EQ(SideInfoCommit::RefusalCaption(), "提示");
 }
 
-// A sensitivity typed below 0.01 (a slip, or 0.05 mV/g = 0.005 mV per
-// m/s2) keeps the one in force, in the block and in the store alike, so
-// that the reload that follows never loads a channel with it. A real
-// change goes into both and into the blow record.
+// A sensitivity typed below a sensor's (the table's 0.0001, so 0.0005 mV/g
+// = 0.000051 mV per m/s2) keeps the one in force, in the block and in the
+// store alike, so that the reload that follows never loads a channel with
+// it. A real change goes into both and into the blow record.
 TEST_F(SideInfoCommitTest, SensitivityFloorKeepsBlockAndStoreTogether)
 {
     OpenVmd(10);
     SidePageTexts pages = GetSidePageTexts(frame);
     pages.sensors.sensitivity[0] = "0";    // A1
-    pages.sensors.sensitivity[1] = "0.05"; // A2: 0.0051 mV per m/s2
-    pages.sensors.sensitivity[4] = "3.5";  // e1
-    pages.sensors.sensitivity[5] = "0.009";
+    pages.sensors.sensitivity[1] = "0.0005"; // A2: 0.000051 mV per m/s2
+    pages.sensors.sensitivity[4] = "3.5";    // e1
+    pages.sensors.sensitivity[5] = "0.00009";
     ASSERT_EQ(SideInfoCommit::ApplyEdits(frame, pages), "");
 
     const TestParamBlock& p = frame.GetTestParams();
@@ -157,6 +157,9 @@ TEST_F(SideInfoCommitTest, FieldsRefuseValuesOutsideTheirRange)
         const char* name;
         std::function<std::string&(SidePageTexts&)> text;
         std::function<float(const FrameState&)> stored;
+        // A replay factor's sign turns its channel round: every reader
+        // takes a signed one, and so does the field.
+        bool signTaken = false;
     };
     const Field fields[] = {
         {"Pile Length(m)", [](SidePageTexts& t) -> std::string& { return t.pile.pileLength; },
@@ -172,12 +175,14 @@ TEST_F(SideInfoCommitTest, FieldsRefuseValuesOutsideTheirRange)
         {"A1(mV/g)", [](SidePageTexts& t) -> std::string& { return t.sensors.sensitivity[0]; },
          [](const FrameState& f) { return f.GetTestParams().accelSensitivity[0]; }},
         {"A1 Replay", [](SidePageTexts& t) -> std::string& { return t.sensors.replay[0]; },
-         [](const FrameState& f) { return f.GetChannelSettings().GetBlowAdjustFactor(3, 0); }},
+         [](const FrameState& f) { return f.GetChannelSettings().GetBlowAdjustFactor(3, 0); }, true},
     };
     OpenVmd(10);
     frame.SelectHammerBlow(4, 1);
     for (const Field& field : fields) {
         for (const char* bad : {"-3", "1e30", "xyz", ""}) {
+            if (field.signTaken && std::string(bad) == "-3")
+                continue;
             SCOPED_TRACE(testing::Message() << field.name << " = \"" << bad << "\"");
             const float before = field.stored(frame);
             SidePageTexts pages = GetSidePageTexts(frame);

@@ -106,17 +106,30 @@ TEST_F(PileSetDlgTest, ChecksAndComputesEachShape)
         }
     }
 
-    // The stored range: 250 m sides give 62500 m2, shown, never stored.
-    Section big;
-    Texts texts{{"250", "250", "0"}, "", ""};
-    ASSERT_TRUE(PileSetCheck::Compute(2, big, texts));
-    EXPECT_EQ(texts.area, "62500.0000");
-    RecordingMessageSink sink;
-    EXPECT_FALSE(PileSetCheck::CheckStoredRange(big));
-    ASSERT_EQ(sink.count(), 1u);
-    EXPECT_EQ(sink.messages()[0].text, "CSA(m²) 62500.0000 is outside 0.0001 to 20: no pile has it.");
+    // The stored range: 5 m sides give 25 m2, shown, never stored; a side
+    // of 250 m is no pile's before its area is.
+    const struct {
+        const char* side;
+        const char* area;
+        const char* told;
+    } stored[] = {
+        {"5", "25.0000", "CSA(m²) 25.0000 is outside 0.0001 to 20: no pile has it."},
+        {"250", "62500.0000", "Side a(m) 250.00 is outside 0 to 20: no pile has it."},
+    };
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.side);
+        Section big;
+        Texts texts{{c.side, c.side, "0"}, "", ""};
+        ASSERT_TRUE(PileSetCheck::Compute(2, big, texts));
+        EXPECT_EQ(texts.area, c.area);
+        RecordingMessageSink sink;
+        EXPECT_FALSE(PileSetCheck::CheckStoredRange(2, big));
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, c.told);
+    }
 
     g_UiLanguage = 0;
+    RecordingMessageSink sink;
     Texts hollow{{"0.5", "0", "0.6"}, "", ""};
     Section s;
     PileSetCheck::Compute(0, s, hollow);

@@ -4,9 +4,11 @@
 // program keeps for it: each reader that stores it, each dialog and box the
 // engineer types it into, each option of the command-line tool. The cases
 // are made from the table of ranges: for every path, the value at both ends
-// of its range, just past them, NaN, the infinities, 1e30 and, where it is
-// typed, a comma decimal. A path is one entry of the list below; a value
-// added to the table is tested by adding its paths there.
+// of its range, just past them, NaN, the infinities, 1e30 (a whole number's
+// neighbours and INT_MIN for a code) and, where it is typed, a comma
+// decimal. The side panel's fields, the pile-driving box's and the tool's
+// driving options come from the program's own lists of them, each with the
+// row of the table it is held to: a field added there is tried here.
 #include "CCaseAnTabView.h"
 #include "CCaseResTabView.h"
 #include "CMainFrame.h"
@@ -18,6 +20,8 @@
 #include "PileParamCheck.h"
 #include "PileSetDlg.h"
 #include "QueryToolRun.h"
+#include "DrivingCommand.h"
+#include "SideInfoCommit.h"
 #include "SWTabView.h"
 #include "ShownButtons.h"
 #include "SideInfoView.h"
@@ -25,6 +29,7 @@
 #include "VFOPSetDlg.h"
 
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,6 +38,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -64,7 +70,12 @@ struct Path {
     // Whether the comma decimal is tried: every typed path but one whose
     // box does not yet read its whole text.
     bool comma = true;
+    // A whole number (a shape code): tried one past each end and at
+    // INT_MIN, as a file stores it.
+    bool whole = false;
 };
+
+
 
 // The text of a value as the engineer types it.
 std::string Typed(float value)
@@ -148,6 +159,53 @@ Path KeptDrivingStep()
     return p;
 }
 
+// A VMD's section shape code, with blow 1's round section of 600 mm.
+Path VmdSectionShape()
+{
+    Path p{"VmdSectionShape", PileParam::SectionShape, false, "section shape", 0.0f, 8.0f, {}};
+    p.whole = true;
+    p.apply = [](float value, const std::string&) {
+        vmdfix::Image img = LongReachVmd();
+        const std::size_t h = vmdfix::BlowStart(vmdfix::Layout{}, 1);
+        img.PutI32(h + vmdfix::kShape, static_cast<std::int32_t>(value));
+        return OpenImage(
+            img, "blow.VMD", [](const FrameState& f) { return static_cast<float>(f.GetTestParams().sectionShape); },
+            value);
+    };
+    return p;
+}
+
+// A CASE result record's pile block: its pile of 10 m embedded 9 m, then a
+// round section of 400 mm, one value set in it (lengths in m, the shape's
+// code, a dimension stored in mm).
+constexpr std::size_t kCasParams = 164689;
+vmdfix::Image CasWithSection()
+{
+    vmdfix::Image img = openfix::MakeCas("2024-3-5", "7:8:9", 0);
+    img.PutI32(kCasParams + 8, 1);
+    img.PutF32(kCasParams + 12, 400.0f);
+    for (std::size_t i = 1; i < 4; ++i)
+        img.PutF32(kCasParams + 12 + 4 * i, 0.0f);
+    return img;
+}
+
+Path CasPileBlock(const char* name, PileParam param, std::size_t offset, const char* field, float low, float high,
+                  std::function<float(const FrameState&)> held, float embedded = 9.0f)
+{
+    Path p{name, param, false, field, low, high, {}};
+    p.whole = param == PileParam::SectionShape;
+    p.apply = [=](float value, const std::string&) {
+        vmdfix::Image img = CasWithSection();
+        img.PutF32(kCasParams + 4, embedded);
+        if (param == PileParam::SectionShape)
+            img.PutI32(kCasParams + offset, static_cast<std::int32_t>(value));
+        else
+            img.PutF32(kCasParams + offset, param == PileParam::SectionDimension ? value * 1000.0f : value);
+        return OpenImage(img, "result.cas", held, value);
+    };
+    return p;
+}
+
 // The VMD fixture saved by the program as QTV or W01, then changed where
 // its tag ("TVX1 " at the start of a QTV head's blanks, "TVXS" before a W01
 // section item) begins, and opened: whether the frame then holds the value.
@@ -223,6 +281,27 @@ Path QtvSectionDimension()
     return p;
 }
 
+// A QTV or W01 the program wrote, its section's shape code set (the QTV
+// tag's, or the W01 item's after its tag).
+Path SavedSectionShape(const char* name, bool qtv)
+{
+    Path p{name, PileParam::SectionShape, false, "section shape", 0.0f, 8.0f, {}};
+    p.whole = true;
+    p.apply = [qtv](float value, const std::string&) {
+        const auto code = static_cast<std::int32_t>(value);
+        const auto change = [&](std::uint8_t* tag) {
+            if (qtv)
+                PutQtvTag(tag, "TVX1 N1024 S" + std::to_string(code) + " 0.4 0.4 0 0 P1.6");
+            else
+                std::memcpy(tag + 4, &code, sizeof code);
+        };
+        return OpenSavedAndChanged(
+            qtv, change, [](const FrameState& f) { return static_cast<float>(f.GetTestParams().sectionShape); },
+            value);
+    };
+    return p;
+}
+
 // A QTV the program wrote, its hammer set in the head: the weight and the
 // drop (f32) lie 160 and 164 bytes after the start of the head's blanks,
 // where the program's tag begins.
@@ -255,11 +334,22 @@ Path CasHammer(const char* name, PileParam param, std::size_t offset, const char
 // --- Boxes: the text typed into the widget ------------------------------
 
 // The pile-driving side panel on blow 1 of the VMD fixture (a pile of
-// 21 m), with initial 0, last 10 and increment 0.5 m before the entry.
-Path SidePanelLength(const char* name, CSideInfoPileDriving::FieldId id, PileParam param, const char* field,
-                     float low, float high)
+// 21 m), with initial 0, last 10 and increment 0.5 m before the entry:
+// each field of its list, in the span the other two leave it.
+Path SidePanelLength(const CSideInfoPileDriving::RangedField& f)
 {
-    Path p{name, param, true, field, low, high, {}};
+    using Id = CSideInfoPileDriving::FieldId;
+    const PileParamRange r = PileParamCheck::Range(f.param);
+    // Initial 0 to 10 - 0.5; last 0 + 0.5 to the pile's 21 m; increment
+    // from the table's least to 10 - 0.
+    const float low = f.id == Id::kLastField ? 0.5f : r.low;
+    const float high = f.id == Id::kInitialField ? 9.5f : f.id == Id::kLastField ? 21.0f : 10.0f;
+    const char* name = f.id == Id::kInitialField ? "PanelInitial" : f.id == Id::kLastField ? "PanelLast" : "PanelIncrement";
+    const char* field = f.id == Id::kInitialField ? "Initial Embedded Length"
+                        : f.id == Id::kLastField  ? "Last Embedded Length"
+                                                  : "Increment";
+    Path p{name, f.param, true, field, low, high, {}};
+    const int id = f.id;
     p.apply = [id](float value, const std::string& text) {
         const openfix::TempFolder folder;
         vmdfix::WriteFile(folder / "blow.VMD", openfix::MakeVmd({}).bytes);
@@ -281,13 +371,27 @@ Path SidePanelLength(const char* name, CSideInfoPileDriving::FieldId id, PilePar
     return p;
 }
 
-// A pile value typed into the side panel of the window on P07 (a pile of
-// 20 m, 19 m below the gauges), in the unit the field shows.
-Path SidePanelPileValue(const char* name, const char* objectName, PileParam param, const char* field,
-                        std::function<float(const TestParamBlock&)> held, float low, float high)
+// A value typed into a field of the side panel of the window on P07, in
+// the unit the field shows. P07 is a pile of 20 m, 19 m of it below the
+// gauges and 7.5 m in the ground at blow 1, recorded on A1, A2, e1 and e2
+// with 1,024 samples at 20 kHz and c_L = 4,000 m/s: its waves reach
+// 0.05 ms x 1024 x 4 km/s / 2 = 102.4 m. The pile is at least its 19 m
+// below the gauges and no longer than that reach; the lengths it holds are
+// no longer than it. The fields of A3, A4, e3 and e4 are greyed on it.
+Path SidePanelValue(const PanelRangedField& f)
 {
-    Path p{name, param, true, field, low, high, {}};
-    p.apply = [=](float value, const std::string& text) {
+    const std::string object = f.objectName;
+    const PileParamRange r = PileParamCheck::Range(f.param);
+    float low = (r.ofMagnitude ? 0.0f : r.low) * f.divisor;
+    float high = r.high * f.divisor;
+    if (f.param == PileParam::PileLength) {
+        low = 19.0f;
+        high = 102.4f;
+    } else if (f.param == PileParam::TestLength || f.param == PileParam::EmbeddedLength) {
+        high = 20.0f;
+    }
+    Path p{"Panel" + object, f.param, true, f.english, low, high, {}};
+    p.apply = [object](float value, const std::string& text) {
         CMainFrame frame;
         SWTabView::InstallInto(frame);
         CCaseAnTabView::InstallInto(frame);
@@ -297,18 +401,41 @@ Path SidePanelPileValue(const char* name, const char* objectName, PileParam para
         if (!frame.OpenDataFile(QString::fromStdString(Sample("P07.VMDX"))))
             return Outcome{false, "the sample does not open"};
         auto& panel = *static_cast<SideInfoView*>(frame.GetSidePanel());
-        panel.GetProjectTab()->setCurrentIndex(1);
-        auto* edit = panel.GetPilePage()->findChild<QLineEdit*>(QString::fromLatin1(objectName));
+        auto* edit = panel.findChild<QLineEdit*>(QString::fromStdString(object));
         if (edit == nullptr)
-            return Outcome{false, "no such field"};
+            return Outcome{false, "no field " + object};
+        // The page the field is on, shown as the engineer shows it.
+        for (QWidget* w = edit->parentWidget(); w != nullptr; w = w->parentWidget()) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
+                const int index = tabs->indexOf(w);
+                if (index >= 0)
+                    tabs->setCurrentIndex(index);
+            }
+        }
         RecordingMessageSink sink;
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, QString::fromStdString(text));
         QTest::keyClick(edit, Qt::Key_Return);
-        return Outcome{Same(held(frame.frameState().GetTestParams()), value), Told(sink)};
+        TestParamBlock held = frame.frameState().GetTestParams();
+        for (const PanelRangedField& listed : PanelRangedFields()) {
+            if (listed.objectName == object)
+                return Outcome{Same(listed.word(held) * listed.divisor, value), Told(sink)};
+        }
+        return Outcome{false, "no such field in the list"};
     };
     return p;
+}
+
+// The channels P07 records: the fields of the others are greyed.
+bool RecordedOnP07(const PanelRangedField& f)
+{
+    const std::string name = f.objectName;
+    for (const char* absent : {"2", "3", "6", "7"}) {
+        if ((name == std::string("Sensitivity") + absent) || (name == std::string("ReplayFactor") + absent))
+            return false;
+    }
+    return true;
 }
 
 // Pile Setting on a square pile of 0.4 m with a 60 kN hammer dropped from
@@ -360,18 +487,49 @@ Path OperationSettingGravity()
 // --- The command-line tool ----------------------------------------------
 
 // tarvex-inspect driving on P07 (20 blows of a 20 m pile) with the other
-// two lengths given.
-Path DrivingOption(const char* name, const char* option, PileParam param, std::vector<std::string> others,
-                   float low, float high)
+// two lengths given (initial 0, last 10, increment 0.5 m): each option of
+// its list, in the span the other two leave it.
+Path DrivingOption(const DrivingRangedOption& o)
 {
-    Path p{name, param, true, option, low, high, {}};
-    p.apply = [option, others](float, const std::string& text) {
+    const std::string option = o.name;
+    const float low = option == "last" ? 0.5f : PileParamCheck::Range(o.param).low;
+    const float high = option == "initial" ? 9.5f : option == "last" ? 20.0f : 10.0f;
+    Path p{"Driving_" + option, o.param, true, option, low, high, {}};
+    p.apply = [option](float, const std::string& text) {
         QStringList args{QStringLiteral("driving"), QString::fromStdString(Sample("P07.VMDX"))};
-        for (const std::string& o : others)
-            args << QString::fromStdString(o);
-        args << QStringLiteral("--%1").arg(QString::fromLatin1(option)) << QString::fromStdString(text);
+        const std::pair<const char*, const char*> others[] = {{"initial", "0"}, {"last", "10"}, {"increment", "0.5"}};
+        for (const auto& [name, given] : others) {
+            if (option != name)
+                args << QStringLiteral("--%1").arg(QString::fromLatin1(name)) << QString::fromLatin1(given);
+        }
+        args << QStringLiteral("--%1").arg(QString::fromStdString(option)) << QString::fromStdString(text);
         const ToolRun run = RunQueryTool(args);
         return Outcome{run.exitCode == 0, run.err};
+    };
+    return p;
+}
+
+// P07.VMDX, its 20 blows driven from 7.5 to 17 m into a pile of 20 m,
+// keeping a pile-driving step: the drive has room for a step of the
+// table's least to its 9.5 m. tarvex-inspect driving groups the blows by
+// the step where it takes it, and names it where it leaves it out, as the
+// window does.
+Path KeptStepInTheDrive()
+{
+    Path p{"VmdxKeptStepInTheDrive", PileParam::DrivingStep, false, "increment",
+           PileParamCheck::Range(PileParam::DrivingStep).low, 9.5f, {}};
+    p.apply = [](float value, const std::string&) {
+        std::vector<std::uint8_t> bytes = vmdfix::ReadFile(Sample("P07.VMDX"));
+        std::memcpy(&bytes[22], "DSTP", 4);
+        std::memcpy(&bytes[26], &value, sizeof value);
+        const openfix::TempFolder folder;
+        vmdfix::WriteFile(folder / "drive.VMDX", bytes);
+        const ToolRun run = RunQueryTool({QStringLiteral("driving"), QString::fromStdString(folder / "drive.VMDX")});
+        // Taken: the groups are made with the step, no estimate.
+        const std::string step = "\"increment\": " + PileParamCheck::Number(value);
+        const bool taken = run.exitCode == 0 && run.out.find(step) != std::string::npos
+                           && run.out.find("\"increment_estimated\": false") != std::string::npos;
+        return Outcome{taken, run.err};
     };
     return p;
 }
@@ -383,11 +541,12 @@ const float& FieldOf(const FrameState& f, float TestParamBlock::*member)
 
 std::vector<Path> Paths()
 {
-    using Id = CSideInfoPileDriving::FieldId;
     const auto param = [](float TestParamBlock::*member) {
         return [member](const FrameState& f) { return FieldOf(f, member); };
     };
-    return {
+    const auto dim1 = [](const FrameState& f) { return f.GetTestParams().sectionDims[0]; };
+    const auto shape = [](const FrameState& f) { return static_cast<float>(f.GetTestParams().sectionShape); };
+    std::vector<Path> paths{
         // Readers.
         VmdHeader("VmdPileLength", PileParam::PileLength, vmdfix::kPileLength, 1.0f, "pile length",
                   param(&TestParamBlock::pileLength), 21.0f, 0.0f),
@@ -402,49 +561,49 @@ std::vector<Path> Paths()
                   param(&TestParamBlock::hammerWeight)),
         // Stored in mm.
         VmdHeader("VmdSectionDimension", PileParam::SectionDimension, vmdfix::kDims, 1000.0f, "section dimension 1",
-                  [](const FrameState& f) { return f.GetTestParams().sectionDims[0]; }),
+                  dim1),
+        VmdSectionShape(),
         KeptDrivingStep(),
+        KeptStepInTheDrive(),
         SavedSectionPerimeter("QtvSectionPerimeter", true),
         SavedSectionPerimeter("W01SectionPerimeter", false),
         QtvSectionDimension(),
+        SavedSectionShape("QtvSectionShape", true),
+        SavedSectionShape("W01SectionShape", false),
         QtvHammer("QtvDropHeight", PileParam::DropHeight, 164, "drop height", param(&TestParamBlock::dropHeight)),
         QtvHammer("QtvHammerWeight", PileParam::HammerWeight, 160, "hammer weight",
                   param(&TestParamBlock::hammerWeight)),
         CasHammer("CasDropHeight", PileParam::DropHeight, 20, "drop height", param(&TestParamBlock::dropHeight)),
         CasHammer("CasHammerWeight", PileParam::HammerWeight, 24, "hammer weight",
                   param(&TestParamBlock::hammerWeight)),
-        // Boxes. Initial 0, last 10, increment 0.5 on a pile of 21 m.
-        SidePanelLength("PanelInitial", Id::kInitialField, PileParam::EmbeddedLength, "Initial Embedded Length",
-                        0.0f, 9.5f),
-        SidePanelLength("PanelLast", Id::kLastField, PileParam::EmbeddedLength, "Last Embedded Length", 0.5f,
-                        21.0f),
-        SidePanelLength("PanelIncrement", Id::kIncrementField, PileParam::DrivingStep, "Increment",
-                        PileParamCheck::Range(PileParam::DrivingStep).low, 10.0f),
-        // The side panel's pile values on P07; its test length of 19 m
-        // bounds the pile from below, the pile the embedded length.
-        SidePanelPileValue("PanelArea", "Area", PileParam::Area, "CSA(m²)",
-                           [](const TestParamBlock& b) { return b.area; }, 1e-4f, 20.0f),
-        SidePanelPileValue("PanelDensity", "Density", PileParam::Density, "Density(kg/m³)",
-                           [](const TestParamBlock& b) { return b.density; }, 100.0f, 23000.0f),
-        SidePanelPileValue("PanelWaveSpeed", "WaveSpeed", PileParam::WaveSpeed, "Wave Speed(m/s)",
-                           [](const TestParamBlock& b) { return b.waveSpeed * 1000.0f; }, 1500.0f, 10000.0f),
-        SidePanelPileValue("PanelJc", "Jc", PileParam::Jc, "Jc", [](const TestParamBlock& b) { return b.jc; }, 0.0f,
-                           1.0f),
-        SidePanelPileValue("PanelEmbeddedLength", "EmbeddedLength", PileParam::EmbeddedLength, "Embedded Length(m)",
-                           [](const TestParamBlock& b) { return b.embeddedLength; }, 0.0f, 20.0f),
+        // The pile block of a pile of 10 m embedded 9 m: the 9 m in the
+        // ground lie in the 10 m pile. A pile standing on the ground is as
+        // long as the record's waves reach after its first peak, c_L x
+        // (1023 x 0.05 - 1) ms / 2 = 4 km/s x 50.15 ms / 2 = 100.3 m.
+        CasPileBlock("CasPileLength", PileParam::PileLength, 0, "pile length", 1.0f, 100.3f,
+                     param(&TestParamBlock::pileLength), 0.0f),
+        CasPileBlock("CasEmbeddedLength", PileParam::EmbeddedLength, 4, "embedded length", 0.0f, 10.0f,
+                     param(&TestParamBlock::embeddedLength)),
+        CasPileBlock("CasSectionShape", PileParam::SectionShape, 8, "section shape", 0.0f, 8.0f, shape),
+        CasPileBlock("CasSectionDimension", PileParam::SectionDimension, 12, "section dimension 1", 0.0f, 20.0f,
+                     dim1),
+        // Dialogs.
         PileSettingNumber("PileSettingDropHeight", 5, PileParam::DropHeight, "Drop Height(m)",
                           param(&TestParamBlock::dropHeight)),
         PileSettingNumber("PileSettingHammerWeight", 6, PileParam::HammerWeight, "Hammer Weight",
                           param(&TestParamBlock::hammerWeight)),
         OperationSettingGravity(),
-        // Tool options, on a pile of 20 m.
-        DrivingOption("DrivingInitial", "initial", PileParam::EmbeddedLength, {"--last", "10", "--increment", "0.5"},
-                      0.0f, 9.5f),
-        DrivingOption("DrivingLast", "last", PileParam::EmbeddedLength, {"--initial", "0", "--increment", "0.5"},
-                      0.5f, 20.0f),
-        DrivingOption("DrivingIncrement", "increment", PileParam::DrivingStep, {"--initial", "0", "--last", "10"},
-                      PileParamCheck::Range(PileParam::DrivingStep).low, 10.0f),
     };
+    // Boxes and tool options, from the program's lists of them.
+    for (const PanelRangedField& f : PanelRangedFields()) {
+        if (RecordedOnP07(f))
+            paths.push_back(SidePanelValue(f));
+    }
+    for (const CSideInfoPileDriving::RangedField& f : CSideInfoPileDriving::kRangedFields)
+        paths.push_back(SidePanelLength(f));
+    for (const DrivingRangedOption& o : kDrivingRangedOptions)
+        paths.push_back(DrivingOption(o));
+    return paths;
 }
 
 void PrintTo(const Path& path, std::ostream* os)
@@ -465,6 +624,17 @@ std::vector<Value> ValuesFor(const Path& p)
     const auto past = [](float edge) { return std::max(std::fabs(edge) * 0.01f, 1e-6f); };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
+    if (p.whole) {
+        const auto code = [](float v) { return std::to_string(static_cast<long long>(v)); };
+        const float least = static_cast<float>(std::numeric_limits<std::int32_t>::min());
+        return {
+            {"its low end", p.low, code(p.low), true},
+            {"its high end", p.high, code(p.high), true},
+            {"one below", p.low - 1.0f, code(p.low - 1.0f), false},
+            {"one above", p.high + 1.0f, code(p.high + 1.0f), false},
+            {"INT_MIN", least, code(least), false},
+        };
+    }
     std::vector<Value> values = {
         {"its low end", p.low, Typed(p.low), true},
         {"its high end", p.high, Typed(p.high), true},
@@ -475,6 +645,10 @@ std::vector<Value> ValuesFor(const Path& p)
         {"-inf", -inf, "-inf", false},
         {"1e30", 1e30f, "1e30", false},
     };
+    // A size has nothing below 0: a replay factor's sign turns its channel
+    // round, and is kept.
+    if (PileParamCheck::Range(p.param).ofMagnitude)
+        std::erase_if(values, [](const Value& v) { return v.what == "just below"; });
     return values;
 }
 

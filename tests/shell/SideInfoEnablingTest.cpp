@@ -3,6 +3,7 @@
 #include "SideInfoEnabling.h"
 
 #include "BlowTreeKeep.h"
+#include "PileParamCheck.h"
 #include "TestParamBlock.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,14 @@ constexpr S U = SideInfoEnabling::Unchanged;
 constexpr S E = SideInfoEnabling::Enabled;
 constexpr S D = SideInfoEnabling::Disabled;
 
-// A1, A2, e1, e2 present; A2's sensitivity too small to count; A3 and e3
-// absent.
+// A1, A2, e1, e2 present; A2's sensitivity below every sensor's (the
+// table's range of a sensitivity); A3 and e3 absent.
 TestParamBlock TwoPairs()
 {
     TestParamBlock params;
     params.accelPair = {true, true, false, false};
     params.strainPair = {true, true, false, false};
-    params.accelSensitivity = {0.35f, 0.001f, 0.35f, 0.0f};
+    params.accelSensitivity = {0.35f, PileParamCheck::Range(PileParam::Sensitivity).low / 2.0f, 0.35f, 0.0f};
     params.strainSensitivity = {1.5f, 1.5f, 1.5f, 0.0f};
     return params;
 }
@@ -51,8 +52,8 @@ TEST(SideInfoEnablingTest, FollowsTheModeTheVersionAndTheChannels)
     const Eight off{D, D, D, D, D, D, D, D};
     const Eight present{E, E, D, D, E, E, D, D};
     const Row rows[] = {
-        // Entering mode 1: a present channel with a sensitivity of 0.001 or
-        // less is greyed; its check box follows the flag alone.
+        // Entering mode 1: a present channel with a sensitivity no sensor
+        // has is greyed; its check box follows the flag alone.
         {"enter 1", 1, true, 3, false, E, E, {E, D, D, D, E, E, D, D}, present, E},
         // Within mode 1 the present flags alone decide.
         {"stay 1", 1, false, 3, false, U, U, present, present, E},

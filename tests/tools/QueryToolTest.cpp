@@ -658,6 +658,12 @@ TEST(TarvexInspectTest, FitHoldsEachOptionToItsRange)
          "--perimeter: perimeter 1000000 m (a pile has 0.01 to 100 m)"},
         {"embedded all 20 m", {"--embedded-length", "20"}, 0, ""},
         {"embedded 0.01 m", {"--embedded-length", "0.01"}, 0, ""},
+        // A pile in the ground by less than a float's step at its toe is a
+        // pile in air all the same, whatever the size of the hair: no
+        // segment below the ground, no shaft (1e-30 m fitted the whole pile
+        // as embedded).
+        {"embedded 1e-6 m", {"--embedded-length", "1e-6"}, 0, "", 0.0},
+        {"embedded 1e-30 m", {"--embedded-length", "1e-30"}, 0, "", 0.0},
         {"embedded 0 m", {"--embedded-length", "0"}, 1, "--embedded-length: embedded length 0 m " + embeddedRange},
         {"embedded 2000 m", {"--embedded-length", "2000"}, 1,
          "--embedded-length: embedded length 2000 m (a pile has 0 to 1000 m)"},

@@ -11,6 +11,7 @@
 #include "CVmdFile.h"
 #include "FrameState.h"
 #include "FuzzSupport.h"
+#include "PileParamCheck.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,7 @@ void CheckAccepted(const CVmdFile& vmd, bool withChannels)
     const VmdTestInfo& info = vmd.GetTestInfo();
     Check(info.sampleCount >= 1 && info.sampleCount <= CVmdFile::kMaxSamples);
     Check(info.blowCount >= 1);
-    Check(vmd.GetSectionShape() >= 0 && vmd.GetSectionShape() <= 8);
+    Check(RangeOf(PileParam::SectionShape).Holds(static_cast<float>(vmd.GetSectionShape())));
     for (int ch = 0; ch < CVmdFile::kChannels; ++ch) {
         const std::size_t size = vmd.GetChannel(ch).size();
         Check(withChannels ? size == static_cast<std::size_t>(info.sampleCount) : size == 0);

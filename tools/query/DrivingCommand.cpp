@@ -45,39 +45,6 @@ bool TakeLength(ToolArgs& args, const char* name, PileParam param, std::optional
     return true;
 }
 
-std::string Metres(float value)
-{
-    return PileParamCheck::Number(value) + " m";
-}
-
-// The lengths the groups are made with, against each other and the pile,
-// as the side panel holds them: the steps run from the initial length up to
-// the last, an increment or more above it, and no deeper than the pile.
-// Empty when they hold.
-std::string LengthsFault(const PileDrivingLengths& l, float pileLength)
-{
-    constexpr float kTol = 0.0001f;
-    const bool english = g_UiLanguage == 1;
-    if (l.initial + l.increment > l.last + kTol) {
-        const std::string least = Metres(l.initial + l.increment);
-        const std::string most = Metres(std::max(l.last - l.initial, 0.0f));
-        return english ? "the lengths (initial " + Metres(l.initial) + ", last " + Metres(l.last) + ", increment "
-                             + Metres(l.increment)
-                             + "): the last lies less than an increment beyond the initial one (it takes " + least
-                             + " or more, the increment at most " + most + "), so no group would hold a blow"
-                       : "入土桩长（初始 " + Metres(l.initial) + "，最终 " + Metres(l.last) + "，增量 "
-                             + Metres(l.increment) + "）：最终入土桩长与初始入土桩长之差小于一个增量（最终须不小于 "
-                             + least + "，或增量不超过 " + most + "），没有一组含有锤击";
-    }
-    if (PileParamCheck::Range(PileParam::PileLength).Holds(pileLength) && l.last > pileLength + kTol) {
-        const std::string pile = Metres(pileLength);
-        return english ? "--last: embedded length " + Metres(l.last) + " (a pile of " + pile + " is embedded at most "
-                             + pile + ")"
-                       : "--last：入土深度 " + Metres(l.last) + "（桩长 " + pile + " 的桩入土至多 " + pile + "）";
-    }
-    return {};
-}
-
 bool ParseOptions(const std::vector<std::string>& list, DrivingOptions& options, std::ostream& err)
 {
     ToolArgs args("driving", err);
@@ -111,9 +78,11 @@ bool TakeDrivingGroupOptions(ToolArgs& args, DrivingGroupOptions& options)
     g_UiLanguage = options.english ? 1 : 0;
     // A step of nothing, or finer than lengths are typed, makes no group:
     // refused as the side panel refuses it.
-    return TakeLength(args, "initial", PileParam::EmbeddedLength, options.initial)
-        && TakeLength(args, "last", PileParam::EmbeddedLength, options.last)
-        && TakeLength(args, "increment", PileParam::DrivingStep, options.increment);
+    for (const DrivingRangedOption& option : kDrivingRangedOptions) {
+        if (!TakeLength(args, option.name, option.param, options.*option.value))
+            return false;
+    }
+    return true;
 }
 
 int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::string& command,
@@ -144,15 +113,19 @@ int BuildDrivingMonitor(FrameState& frame, const std::string& path, const std::s
     PileDrivingLengths& lengths = frame.GetPileDrivingLengths();
     monitor.BuildBlowRecords(std::move(job.Values()), frame.GetTestParams().testLength,
                              frame.GetTestInfo().m_nBlowCount, lengths, &ToDisplayForce, frame.GetSavedDrivingStep());
+    // A kept step the drive has no room for is named, as the window names it.
+    if (!monitor.KeptStepRefusal().empty())
+        err << "tarvex-inspect " << command << ": " << monitor.KeptStepRefusal() << "\n";
     monitor.RebuildGroupTable(lengths);
     if (options.initial || options.last || options.increment) {
-        // As the side panel's values make the groups.
+        // As the side panel's values make the groups, held to the spans it
+        // holds them to.
         lengths.initial = options.initial.value_or(lengths.initial);
         lengths.last = options.last.value_or(lengths.last);
         lengths.increment = options.increment.value_or(lengths.increment);
         lengths.incrementEntered = options.increment.has_value();
         lengths.reset = false;
-        if (const std::string fault = LengthsFault(lengths, frame.GetTestParams().pileLength); !fault.empty()) {
+        if (const std::string fault = DrivingLengthsFault(lengths, frame.GetTestParams().pileLength); !fault.empty()) {
             err << "tarvex-inspect " << command << ": " << fault << "\n";
             return 2;
         }

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "DrivingRecordJob.h"
+#include "RangeTable.h"
+
+#include <array>
 
 #include <optional>
 #include <ostream>
@@ -37,9 +40,22 @@ struct DrivingGroupOptions {
     std::optional<float> increment;
     bool english = true;
 };
-// Takes --lang, then --initial, --last (embedded lengths) and --increment
-// (a step) from args, each held to its range; false after the message on a
-// bad value.
+// The options that take a ranged value, each with the row of the table of
+// ranges it is held to, as TakeDrivingGroupOptions reads them.
+struct DrivingRangedOption {
+    const char* name; // "initial" for --initial
+    PileParam param;
+    std::optional<float> DrivingGroupOptions::*value;
+};
+inline constexpr std::array<DrivingRangedOption, 3> kDrivingRangedOptions{{
+    {"initial", PileParam::EmbeddedLength, &DrivingGroupOptions::initial},
+    {"last", PileParam::EmbeddedLength, &DrivingGroupOptions::last},
+    {"increment", PileParam::DrivingStep, &DrivingGroupOptions::increment},
+}};
+// Takes --lang, then the options of kDrivingRangedOptions from args, each
+// held to its range; false after the message on a bad value. The three
+// lengths are held to each other and the pile once the record is open
+// (DrivingLengthsFault), as the side panel holds them.
 bool TakeDrivingGroupOptions(ToolArgs& args, DrivingGroupOptions& options);
 
 // Opens the file in the frame through the program's open routine, runs the
