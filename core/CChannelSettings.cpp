@@ -2,72 +2,86 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CChannelSettings.h"
 
-CChannelSettings::CChannelSettings()
+CChannelSettings::CChannelSettings() = default;
+
+CChannelSettings::Blow& CChannelSettings::Own(int i)
 {
-    m_EmbeddedLength.fill(10.0f);
-    for (auto& table : m_ReplayFactor)
-        table.fill(1.0f);
+    const auto k = static_cast<std::size_t>(i);
+    if (m_Blows.size() <= k)
+        m_Blows.resize(k + 1, m_Later);
+    return m_Blows[k];
+}
+
+const CChannelSettings::Blow& CChannelSettings::Of(int i) const
+{
+    const auto k = static_cast<std::size_t>(i);
+    return k < m_Blows.size() ? m_Blows[k] : m_Later;
 }
 
 template <typename T>
-void CChannelSettings::FillFrom(std::array<T, kMaxBlows>& table, int i, T value)
+void CChannelSettings::FillFrom(int i, T Blow::*field, T value)
 {
     if (!InRange(i))
         return;
-    for (int k = i; k < kMaxBlows; ++k)
-        table[static_cast<std::size_t>(k)] = value;
+    // The blows before i keep what they take now.
+    if (m_Blows.size() < static_cast<std::size_t>(i))
+        m_Blows.resize(static_cast<std::size_t>(i), m_Later);
+    for (std::size_t k = static_cast<std::size_t>(i); k < m_Blows.size(); ++k)
+        m_Blows[k].*field = value;
+    m_Later.*field = value;
 }
 
 void CChannelSettings::SetBlowChannelPairs(int i, int accelChoice, int strainChoice)
 {
-    FillFrom(m_AccelChoice, i, accelChoice);
-    FillFrom(m_StrainChoice, i, strainChoice);
+    FillFrom(i, &Blow::accelChoice, accelChoice);
+    FillFrom(i, &Blow::strainChoice, strainChoice);
 }
 
 void CChannelSettings::SetBlowAdjustFactors(int i, const Factors& factors)
 {
-    for (std::size_t ch = 0; ch < factors.size(); ++ch)
-        FillFrom(m_ReplayFactor[ch], i, factors[ch]);
+    FillFrom(i, &Blow::replay, factors);
 }
 
 void CChannelSettings::SetBlowEmbeddedLength(int i, float length)
 {
-    FillFrom(m_EmbeddedLength, i, length);
+    FillFrom(i, &Blow::embeddedLength, length);
     // The later blows only borrow the value.
-    FillFrom(m_EmbeddedLengthSet, i, false);
+    FillFrom(i, &Blow::embeddedLengthSet, false);
     if (InRange(i))
-        m_EmbeddedLengthSet[static_cast<std::size_t>(i)] = true;
+        Own(i).embeddedLengthSet = true;
 }
 
 void CChannelSettings::SetBlowPileLength(int i, float length)
 {
-    FillFrom(m_PileLength, i, length);
+    FillFrom(i, &Blow::pileLength, length);
 }
 
 void CChannelSettings::SetBlowTestLength(int i, float length)
 {
-    FillFrom(m_TestLength, i, length);
+    FillFrom(i, &Blow::testLength, length);
 }
 
 void CChannelSettings::SetBlowJc(int i, float jc)
 {
-    FillFrom(m_Jc, i, jc);
+    FillFrom(i, &Blow::jc, jc);
 }
 
 void CChannelSettings::SetEmbeddedLengthAt(int i, float length)
 {
     if (!InRange(i))
         return;
-    m_EmbeddedLength[static_cast<std::size_t>(i)] = length;
-    m_EmbeddedLengthSet[static_cast<std::size_t>(i)] = true;
+    Blow& blow = Own(i);
+    blow.embeddedLength = length;
+    blow.embeddedLengthSet = true;
 }
 
 void CChannelSettings::SetChannelPairAt(int i, int accelChoice, int strainChoice)
 {
     if (!InRange(i))
         return;
-    m_AccelChoice[static_cast<std::size_t>(i)] = accelChoice;
-    m_StrainChoice[static_cast<std::size_t>(i)] = strainChoice;
+    Blow& blow = Own(i);
+    blow.accelChoice = accelChoice;
+    blow.strainChoice = strainChoice;
 }
 
 void CChannelSettings::SetAdjustFactors(const Factors& sensitivities)
@@ -77,52 +91,49 @@ void CChannelSettings::SetAdjustFactors(const Factors& sensitivities)
 
 int CChannelSettings::GetBlowAccelChoice(int i) const
 {
-    return InRange(i) ? m_AccelChoice[static_cast<std::size_t>(i)] : 0;
+    return InRange(i) ? Of(i).accelChoice : 0;
 }
 
 int CChannelSettings::GetBlowStrainChoice(int i) const
 {
-    return InRange(i) ? m_StrainChoice[static_cast<std::size_t>(i)] : 0;
+    return InRange(i) ? Of(i).strainChoice : 0;
 }
 
 float CChannelSettings::GetBlowEmbeddedLength(int i) const
 {
-    return InRange(i) ? m_EmbeddedLength[static_cast<std::size_t>(i)] : 0.0f;
+    return InRange(i) ? Of(i).embeddedLength : 0.0f;
 }
 
 bool CChannelSettings::IsEmbeddedLengthSet(int i) const
 {
-    return InRange(i) && m_EmbeddedLengthSet[static_cast<std::size_t>(i)];
+    return InRange(i) && Of(i).embeddedLengthSet;
 }
 
 float CChannelSettings::GetBlowPileLength(int i) const
 {
-    return InRange(i) ? m_PileLength[static_cast<std::size_t>(i)] : 0.0f;
+    return InRange(i) ? Of(i).pileLength : 0.0f;
 }
 
 float CChannelSettings::GetBlowTestLength(int i) const
 {
-    return InRange(i) ? m_TestLength[static_cast<std::size_t>(i)] : 0.0f;
+    return InRange(i) ? Of(i).testLength : 0.0f;
 }
 
 float CChannelSettings::GetBlowJc(int i) const
 {
-    return InRange(i) ? m_Jc[static_cast<std::size_t>(i)] : 0.0f;
+    return InRange(i) ? Of(i).jc : 0.0f;
 }
 
 float CChannelSettings::GetBlowAdjustFactor(int i, int ch) const
 {
     if (!InRange(i) || ch < 0 || ch >= 8)
         return 0.0f;
-    return m_ReplayFactor[static_cast<std::size_t>(ch)][static_cast<std::size_t>(i)];
+    return Of(i).replay[static_cast<std::size_t>(ch)];
 }
 
 CChannelSettings::Factors CChannelSettings::GetBlowAdjustFactors(int i) const
 {
-    Factors factors{};
-    for (int ch = 0; ch < 8; ++ch)
-        factors[static_cast<std::size_t>(ch)] = GetBlowAdjustFactor(i, ch);
-    return factors;
+    return InRange(i) ? Of(i).replay : Factors{};
 }
 
 bool CChannelSettings::SameForBlows(const CChannelSettings& other, int blowCount) const

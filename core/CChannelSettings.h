@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 // The per-blow channel settings of the open record: for every blow (index =
 // blow number - 1) which accelerometer and strain channels form its curves,
@@ -11,15 +12,23 @@
 // The per-file state owns one; the channel-settings dialog edits it.
 //
 // The per-blow setters store their value for the given blow and every later
-// one, so that a record read from its first blow fills the whole table. An
-// index outside the table is ignored; the getters give 0 for it.
+// one, so that a record read from its first blow fills the whole table. Every
+// blow of a record has its entry, however many blows the record holds (up to
+// kMaxBlows, which the readers refuse beyond); an index outside that is
+// ignored, and the getters give 0 for it.
 //
 // An embedded length filled in for later blows is only a stand-in: a blow's
 // own length stays what its record holds until a length is set for that
 // blow itself (IsEmbeddedLengthSet).
 class CChannelSettings {
 public:
-    static constexpr int kMaxBlows = 2000;
+    // The most blows a record opens with; every reader refuses a count
+    // beyond it, naming it. The longest drives, of long steel piles
+    // offshore, take some ten thousand blows. A VMD record's blows start at
+    // a 32-bit offset, and its file stays within the 4 GiB a 32-bit size
+    // holds: 16,000 blows of the most samples (4,096 a channel) fill what
+    // the offset leaves.
+    static constexpr int kMaxBlows = 16000;
     // A1 to A4, then e1 to e4.
     using Factors = std::array<float, 8>;
 
@@ -65,17 +74,29 @@ public:
     bool SameForBlows(const CChannelSettings& other, int blowCount) const;
 
 private:
-    static bool InRange(int i) { return i >= 0 && i < kMaxBlows; }
-    template <typename T>
-    static void FillFrom(std::array<T, kMaxBlows>& table, int i, T value);
+    // Everything one blow has of its own.
+    struct Blow {
+        int accelChoice = 0;
+        int strainChoice = 0;
+        float embeddedLength = 10.0f;
+        bool embeddedLengthSet = false;
+        float pileLength = 0.0f;
+        float testLength = 0.0f;
+        float jc = 0.0f;
+        Factors replay{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    };
 
-    std::array<int, kMaxBlows> m_AccelChoice{};
-    std::array<int, kMaxBlows> m_StrainChoice{};
-    std::array<float, kMaxBlows> m_EmbeddedLength{};
-    std::array<bool, kMaxBlows> m_EmbeddedLengthSet{};
-    std::array<float, kMaxBlows> m_PileLength{};
-    std::array<float, kMaxBlows> m_TestLength{};
-    std::array<float, kMaxBlows> m_Jc{};
-    std::array<std::array<float, kMaxBlows>, 8> m_ReplayFactor{};
+    static bool InRange(int i) { return i >= 0 && i < kMaxBlows; }
+    // The blow's entry, made (from what later blows take) when it had none.
+    Blow& Own(int i);
+    const Blow& Of(int i) const;
+    template <typename T>
+    void FillFrom(int i, T Blow::*field, T value);
+
+    // Blows 1 to size() have an entry of their own; every later blow takes
+    // m_Later, the value a setter filled in last. One table for every blow,
+    // whatever the record's count.
+    std::vector<Blow> m_Blows;
+    Blow m_Later;
     Factors m_Sensitivities{};
 };

@@ -53,6 +53,9 @@ enum class PileParam {
     UnloadingRatio,     // shaft Ru/Rl and Qu/Ql
     ReloadingRatio,     // shaft and toe Rn/Rl
     ToeUnloadingRatio,  // the toe's Qu/Ql
+    // Dates, by their calendar year (DateFault).
+    TestDate,
+    ConstructionDate,
 };
 
 // The values a pile can have, in the units the program keeps (those of the
@@ -191,6 +194,14 @@ inline constexpr std::array<RangedValue, 32> kRangeTable{{
     {PileParam::UnloadingRatio, {0.0f, 1.0f}, "unloading ratio", "卸载比", "", 1.0f, "a model", "模型"},
     {PileParam::ReloadingRatio, {0.5f, 1.0f}, "reloading ratio", "再加载比", "", 1.0f, "a model", "模型"},
     {PileParam::ToeUnloadingRatio, {0.4f, 1.0f}, "Qu/Ql", "Qu/Ql", "", 1.0f, "a model", "模型"},
+    // Dates, by their year. The formats are those of digital field
+    // instruments and PC analysers, none older than 1980: a date before it
+    // is a clock never set (a stamp of 0 is 1 January 1970). The VMD family,
+    // W01 and X01 keep a date as 32-bit seconds from 1970, which end on
+    // 19 January 2038: 2037 is the last year all of them hold, in every
+    // zone. A date the table takes is one every writer keeps.
+    {PileParam::TestDate, {1980.0f, 2037.0f}, "test date", "检测日期", "", 1.0f, "a test", "检测"},
+    {PileParam::ConstructionDate, {1980.0f, 2037.0f}, "construction date", "灌注日期", "", 1.0f, "a test", "检测"},
 }};
 
 constexpr bool RangeTableInEnumOrder()
@@ -202,7 +213,7 @@ constexpr bool RangeTableInEnumOrder()
     return true;
 }
 static_assert(RangeTableInEnumOrder(), "the range table is indexed by PileParam");
-static_assert(kRangeTable.size() == static_cast<std::size_t>(PileParam::ToeUnloadingRatio) + 1,
+static_assert(kRangeTable.size() == static_cast<std::size_t>(PileParam::ConstructionDate) + 1,
               "every PileParam has its range");
 
 // The range of a value, usable in a constant expression.

@@ -271,6 +271,10 @@ bool CCasFile::Parse(std::span<const std::uint8_t> image)
     if (!old && image.size() < kFileSize)
         return refuse(filefault::CutShort(image.size(), kFileSize));
     m_Info.Read(in);
+    // A date no test has is refused, naming it: the side panel and every
+    // writer hold only the dates of the table of ranges.
+    if (std::string date = m_Info.DateFault(); !date.empty())
+        return refuse(std::move(date));
     m_Data.Read(in);
     if (!old) {
         m_Result.Read(in);

@@ -271,6 +271,10 @@ bool CFitFile::Parse(std::span<const std::uint8_t> image)
     ByteReader in(image);
     m_Tag.Read(in);
     m_Info.Read(in);
+    // A date no test has is refused, naming it: the side panel and every
+    // writer hold only the dates of the table of ranges.
+    if (std::string date = m_Info.DateFault(); !date.empty())
+        return refuse(std::move(date));
     m_Case.Read(in);
     m_Wave.Read(in);
     m_Settings.Read(in);

@@ -7,6 +7,7 @@
 #include "BinaryFile.h"
 #include "BlowFault.h"
 #include "CChannelSettings.h"
+#include "DateText.h"
 #include "FileFault.h"
 #include "MathOperation.h"
 #include "PileParamCheck.h"
@@ -488,7 +489,8 @@ std::string HeaderDateTime(const PdaRecord& rec)
 }
 
 // Reads "dd-Month-yy" and "HH:MM:SS" of line 4; the record keeps year 0
-// when the date is not one. Two-digit years are those of 2000 to 2099.
+// when the date is not one. A two-digit year is read as YearOfTwoDigits
+// reads it.
 void ReadHeaderDateTime(const std::string& date, const std::string& clock, PdaRecord& rec)
 {
     const std::size_t first = date.find('-');
@@ -510,7 +512,7 @@ void ReadHeaderDateTime(const std::string& date, const std::string& clock, PdaRe
     int m = 0;
     int sec = 0;
     MathOperation::ParseTime(clock, h, m, sec);
-    rec.testYear = 2000 + TypedNumber::ReadInteger(year).value_or(0);
+    rec.testYear = YearOfTwoDigits(TypedNumber::ReadInteger(year).value_or(0));
     rec.testMonth = static_cast<int>(named - kMonths.begin()) + 1;
     rec.testDay = TypedNumber::ReadInteger(day).value_or(0);
     rec.testHour = std::clamp(h, 0, 23);
@@ -564,6 +566,10 @@ bool CPdaTextConverter::ConvertPdaFile(PdaRecord& rec, std::string* fault) const
         return false;
     ScalePdaRecord(rec);
     std::string pileFault = PileFault(rec);
+    // A day that exists but no test has (a two-digit year past 2037) is
+    // refused; one that does not exist (30 February) is no date at all.
+    if (const CalendarDate date{rec.testYear, rec.testMonth, rec.testDay}; pileFault.empty() && date.IsValid())
+        pileFault = DateFault(PileParam::TestDate, date);
     // Scaled, the force is the strain at the gauges and the velocity's
     // differences the acceleration.
     const auto n = static_cast<std::size_t>(rec.sampleCount == 512 ? 512 : 1024);

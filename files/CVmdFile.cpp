@@ -33,6 +33,8 @@ constexpr std::uint64_t kLongestFile =
     std::uint64_t{std::numeric_limits<std::int32_t>::max()}
     + std::uint64_t{CChannelSettings::kMaxBlows} * CVmdFile::BlowRecordSize(CVmdFile::kMaxSamples);
 
+static_assert(kLongestFile < std::uint64_t{1} << 32, "a VMD file stays within what a 32-bit size holds");
+
 // Bytes of the file header that carry data: magic, kind and two offsets.
 constexpr std::size_t kFileHeaderSize = CVmdFile::kMagicSize + 3 * 4;
 
@@ -161,6 +163,10 @@ bool ReadLayout(const ByteSource& src, Layout& out, std::string& fault)
     if (out.info.blowCount < 1) {
         fault = filefault::Value(filefault::Say("blow count", "锤击数"), out.info.blowCount,
                                  filefault::Say("a record has at least 1", "记录至少有 1 锤"));
+        return false;
+    }
+    if (std::string many = filefault::TooManyBlows(out.info.blowCount); !many.empty()) {
+        fault = std::move(many);
         return false;
     }
     out.recordSize = CVmdFile::BlowRecordSize(n);

@@ -150,42 +150,41 @@ std::int32_t ClockStamp()
 
 // The eight u16 of a stored date and time: year, month, a value derived
 // from the month, day, hour, minute, second, 0. The analyser stores its
-// wall-clock reading; the stamp counts that reading as UTC. A value outside the
-// calendar, or a stamp beyond the 32-bit range, gives the current time.
-// Hour 24, minute 60 and second 60 are carried into the next day, hour or
-// minute.
-std::int32_t StampFromDateTime(std::span<const std::uint8_t, 16> bytes)
+// wall-clock reading; the stamp counts that reading as UTC. A reading that
+// is no day and time (the writer's zeros and 65535s for a time it could
+// not read, month 13) gives the current time; a day no test has is
+// refused, with why naming it. Hour 24, minute 60 and second 60 are
+// carried into the next day, hour or minute.
+bool StampFromDateTime(std::span<const std::uint8_t, 16> bytes, std::int32_t& stamp, std::string& why)
 {
     std::array<std::uint16_t, 8> v{};
     ByteReader in(bytes);
     for (std::uint16_t& x : v)
         in.readU16(x);
-    const int year = v[0];
-    const int month = v[1];
-    const int day = v[3];
+    const CalendarDate date{v[0], v[1], v[3]};
     const int hour = v[4];
     const int minute = v[5];
     const int second = v[6];
-    if (year < 1970 || year > 2038 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 24
-        || minute > 60 || second > 60)
-        return ClockStamp();
+    if (!date.IsValid() || hour > 24 || minute > 60 || second > 60) {
+        stamp = ClockStamp();
+        return true;
+    }
+    why = DateFault(PileParam::TestDate, date);
+    if (!why.empty())
+        return false;
     // The reading itself counted as UTC: no zone enters, so that a reading
     // in summer time comes back as stored (undoing the zone's standard
-    // offset put it an hour off there).
+    // offset put it an hour off there). Every day the table takes is within
+    // the 32-bit seconds.
     std::tm reading{};
-    reading.tm_year = year - 1900;
-    reading.tm_mon = month - 1;
-    reading.tm_mday = day;
+    reading.tm_year = date.year - 1900;
+    reading.tm_mon = date.month - 1;
+    reading.tm_mday = date.day;
     reading.tm_hour = hour;
     reading.tm_min = minute;
     reading.tm_sec = second;
-    const std::time_t utc = timegm(&reading);
-    if (utc == static_cast<std::time_t>(-1))
-        return ClockStamp();
-    const long long stamp = static_cast<long long>(utc);
-    if (stamp < INT32_MIN || stamp > INT32_MAX)
-        return ClockStamp();
-    return static_cast<std::int32_t>(stamp);
+    stamp = static_cast<std::int32_t>(timegm(&reading));
+    return true;
 }
 
 // Reads the record stream of one file into a record.
@@ -423,10 +422,10 @@ private:
             ReadSection(p, blow);
             break;
         case kItemStamp:
-            if (p.size == 16)
-                blow.tStamp = StampFromDateTime(std::span<const std::uint8_t, 16>(p.bytes.data(), 16));
-            else
+            if (p.size != 16)
                 blow.tStamp = ClockStamp();
+            else if (!StampFromDateTime(std::span<const std::uint8_t, 16>(p.bytes.data(), 16), blow.tStamp, m_strWhy))
+                return false;
             break;
         case kItemArea:
             p.F32(blow.fArea);
@@ -812,6 +811,10 @@ bool CW01File::ReadImage(std::span<const std::uint8_t> image, W01Record& rec, in
     if (static_cast<std::size_t>(parsed.info.nBlowCount) > image.size() / kSmallestBlow) {
         m_strFault = filefault::Value(filefault::Say("blow count", "锤击数"), parsed.info.nBlowCount,
                                       filefault::Say("more than the file's bytes can hold", "超出文件字节所能容纳的锤数"));
+        return false;
+    }
+    if (std::string many = filefault::TooManyBlows(parsed.info.nBlowCount); !many.empty()) {
+        m_strFault = std::move(many);
         return false;
     }
     for (std::int32_t b = 1; b <= parsed.info.nBlowCount; ++b) {

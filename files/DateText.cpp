@@ -3,6 +3,7 @@
 #include "DateText.h"
 
 #include "AppSettings.h"
+#include "PileParamCheck.h"
 #include "MathOperation.h"
 #include "ProgramUtils.h"
 
@@ -19,6 +20,37 @@ bool CalendarDate::IsValid() const
         return false;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return day <= (month == 2 && leap ? 29 : kDays[month - 1]);
+}
+
+int YearOfTwoDigits(int twoDigits)
+{
+    const int first = static_cast<int>(RangeOf(PileParam::TestDate).low);
+    const int yy = ((twoDigits % 100) + 100) % 100;
+    const int year = first - first % 100 + yy;
+    return year < first ? year + 100 : year;
+}
+
+std::string DateFault(PileParam which, const CalendarDate& date)
+{
+    const PileParamRange range = PileParamCheck::Range(which);
+    if (date.IsValid() && range.Holds(static_cast<float>(date.year)))
+        return {};
+    char day[48];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", date.year, date.month, date.day);
+    const auto first = static_cast<int>(range.low);
+    const auto last = static_cast<int>(range.high);
+    char told[160];
+    if (g_UiLanguage == 1)
+        std::snprintf(told, sizeof told, " (a test is dated %d to %d)", first, last);
+    else
+        std::snprintf(told, sizeof told, "（检测日期为 %d 至 %d 年）", first, last);
+    return PileParamCheck::Name(which) + " " + day + told;
+}
+
+std::string DateTextFault(PileParam which, const std::string& text)
+{
+    CalendarDate date;
+    return ParseDateText(text, date) ? DateFault(which, date) : std::string();
 }
 
 CalendarDate TodayDate()
@@ -98,6 +130,14 @@ std::string StampDateText(std::int32_t seconds, StampClock clock)
     if (!BreakDownStamp(seconds, clock, tm))
         return {};
     return DateText(CalendarDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday});
+}
+
+std::string StampFault(PileParam which, std::int32_t seconds, StampClock clock)
+{
+    std::tm tm{};
+    if (!BreakDownStamp(seconds, clock, tm))
+        return DateFault(which, CalendarDate{});
+    return DateFault(which, CalendarDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday});
 }
 
 std::string StampTimeText(std::int32_t seconds, StampClock clock)

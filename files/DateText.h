@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "RangeTable.h"
+
 // A day of the calendar as the project page shows it.
 struct CalendarDate {
     int year = 0;
@@ -16,6 +18,22 @@ struct CalendarDate {
     // A day that exists, in the years 1900 to 9999 that the date fields take.
     bool IsValid() const;
 };
+
+// A year written with two digits is the one from 1980 to 2079 that ends in
+// them: a pile test of '99 is 1999, of '25 is 2025. 1980 is the first year
+// a test date has (the table of ranges), so no two digits name a year
+// before it; those from 2038 name years no format holds, and are refused.
+int YearOfTwoDigits(int twoDigits);
+
+// Empty when a record may hold the date as its test date or construction
+// date (which: PileParam::TestDate or ConstructionDate; the years come from
+// the table of ranges); otherwise the date's name, the date and the range,
+// in the interface language: "test date 2099-04-18 (a test is dated 1980 to
+// 2037)".
+std::string DateFault(PileParam which, const CalendarDate& date);
+// DateFault of a date text; empty for a text that names no date (the
+// callers keep such a text as it is).
+std::string DateTextFault(PileParam which, const std::string& text);
 
 // Today's local date by the program's clock (GetClockTime).
 CalendarDate TodayDate();
@@ -53,4 +71,6 @@ std::time_t LocalTimeOf(int year, int month, int day, int hour, int minute, int 
 // The calendar fields of stored seconds; false when they do not break down.
 bool BreakDownStamp(std::int32_t seconds, StampClock clock, std::tm& tm);
 std::string StampDateText(std::int32_t seconds, StampClock clock);
+// DateFault of the date stored seconds name in that clock.
+std::string StampFault(PileParam which, std::int32_t seconds, StampClock clock);
 std::string StampTimeText(std::int32_t seconds, StampClock clock);

@@ -3,6 +3,7 @@
 #include "FileFault.h"
 
 #include "AppSettings.h"
+#include "CChannelSettings.h"
 
 #include <cerrno>
 #include <cstring>
@@ -78,6 +79,16 @@ std::string OpenFailed(const std::string& path, int error, std::uint64_t largest
 std::string Value(const std::string& what, long long value, const std::string& range)
 {
     return what + " " + std::to_string(value) + (English() ? " (" + range + ")" : "（" + range + "）");
+}
+
+std::string TooManyBlows(long long count)
+{
+    if (count <= CChannelSettings::kMaxBlows)
+        return {};
+    const std::string most = std::to_string(CChannelSettings::kMaxBlows);
+    return Value(Say("blow count", "锤击数"), count,
+                 English() ? "the program opens a record of at most " + most + " blows"
+                           : "本程序打开的记录至多 " + most + " 锤");
 }
 
 } // namespace filefault

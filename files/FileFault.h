@@ -31,5 +31,9 @@ std::string OpenFailed(const std::string& path, int error, std::uint64_t largest
 // A number the record states that its format cannot hold: "blow count 0
 // (a record holds 1 to 200)"; what and range in the interface language.
 std::string Value(const std::string& what, long long value, const std::string& range);
+// Empty when a record of count blows (at least 1, the readers' own check)
+// opens with every blow held; otherwise the count and the most blows a
+// record opens with (CChannelSettings::kMaxBlows).
+std::string TooManyBlows(long long count);
 
 } // namespace filefault

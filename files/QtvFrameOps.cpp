@@ -11,6 +11,7 @@
 #include "CChannelSettings.h"
 #include "CQtvFile.h"
 #include "DataFileType.h"
+#include "DateText.h"
 #include "FileErrorMessage.h"
 #include "FrameObserver.h"
 #include "MessageSink.h"
@@ -115,6 +116,10 @@ bool FrameState::ReadQtvFile(const std::string& path)
     info.m_strTestCompany = rec.m_strTestCompany;
     info.m_strOperator = rec.m_strOperator;
     info.m_strTestDate = FormatLocal(written, "%Y-%m-%d");
+    // The file's time stands for the test's date; one no test has (an
+    // archive's 1 January 1970) is no date of the test at all.
+    if (!DateTextFault(PileParam::TestDate, info.m_strTestDate).empty())
+        info.m_strTestDate.assign(1, ' ');
     info.m_strConstructionDate = info.m_strTestDate;
     info.m_strTestTime = FormatLocal(written, "%H:%M:%S");
     info.m_nBlowCount = 1;

@@ -90,6 +90,12 @@ CTestInfo ResultInfoBlock::ToTestInfo() const
     return info;
 }
 
+std::string ResultInfoBlock::DateFault() const
+{
+    std::string fault = DateTextFault(PileParam::TestDate, AnsiFieldText(testDate));
+    return fault.empty() ? DateTextFault(PileParam::ConstructionDate, AnsiFieldText(constructionDate)) : fault;
+}
+
 std::int32_t ResultTestTimeSeconds(const std::string& testDate, const std::string& testTime)
 {
     int year = 0;

@@ -53,6 +53,9 @@ struct ResultInfoBlock {
     // A test information with the block's texts and a blow count of 1; the
     // test time is left empty.
     CTestInfo ToTestInfo() const;
+    // The first of the two dates that no test has (DateFault); empty when
+    // both are dates a record holds or texts that name no date.
+    std::string DateFault() const;
 };
 
 // The test time text of a result record that stores none (a fit record, an

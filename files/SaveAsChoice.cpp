@@ -33,6 +33,15 @@ std::string Upper(std::string text)
 
 } // namespace
 
+std::vector<std::string> SaveAsChoice::Extensions()
+{
+    std::vector<std::string> extensions;
+    for (const ExtensionFormat& f : kFormats)
+        extensions.emplace_back(f.extension);
+    extensions.emplace_back("W01");
+    return extensions;
+}
+
 void SaveAsChoice::SetFileName(const std::string& chosen, int sensorMode)
 {
     const std::size_t slash = chosen.rfind('/');

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class CBlowRecord;
 
@@ -29,6 +30,9 @@ public:
     // format's extension in capitals. Only a dot in the file's own name
     // starts an extension.
     void SetFileName(const std::string& chosen, int sensorMode);
+    // The extension of every format Save As writes, in capitals: those
+    // SetFileName knows, then "W01", the format of any other name.
+    static std::vector<std::string> Extensions();
     // The path the format writes.
     const std::string& GetTargetPath() const;
 

@@ -102,6 +102,23 @@ void VmdTextLines(LossList& list, const CTestInfo& info)
     list.Field(info.m_strPileId, 20, true, "Pile ID", "桩号");
 }
 
+// The dates no format keeps: every writer holds the years of the table of
+// ranges, and a date past them would come back as another day.
+void DateRangeLines(LossList& list, const CTestInfo& info)
+{
+    const struct {
+        PileParam which;
+        const std::string& text;
+        const char* english;
+        const char* chinese;
+    } dates[] = {{PileParam::TestDate, info.m_strTestDate, "Test Date", "检测日期"},
+                 {PileParam::ConstructionDate, info.m_strConstructionDate, "Date Const.", "灌注日期"}};
+    for (const auto& date : dates) {
+        if (const std::string fault = DateTextFault(date.which, date.text); !fault.empty())
+            list.Line(Named(date.english, date.chinese) + (English() ? " (" + fault + ")" : "（" + fault + "）"));
+    }
+}
+
 // The lines of a format that keeps stored samples of a blow of count
 // samples dtMs apart: samples thinned or spread, and an interval the
 // format rounds where it keeps whole microseconds.
@@ -302,6 +319,7 @@ bool FrameState::ConfirmVmdxLosses(const std::string& path) const
     LossList list;
     VmdTextLines(list, m_TestInfo);
     list.Field(m_TestInfo.m_strInstrumentModel, 40, true, "Instrument", "仪器型号");
+    DateRangeLines(list, m_TestInfo);
     // Every blow of the file holds 1024 samples: a record of another count
     // is spread or thinned to them.
     SampleLines(list, m_pBlowRecord->GetCount(), CVmdFile::kWriteSamples, m_pBlowRecord->GetDt(), true);
@@ -362,6 +380,7 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
     // that names no day; only the VMD family keeps the construction date.
     CalendarDate test;
     const bool testRead = ParseDateText(info.m_strTestDate, test);
+    DateRangeLines(list, info);
     if (!testRead && !Blank(info.m_strTestDate))
         list.Line(Named("Test Date", "检测日期") + " (\"" + info.m_strTestDate + "\")");
     // A QTV file has no field for it: the reader takes the file's

@@ -41,7 +41,8 @@ bool FrameState::ReadVmdFile(const std::string& path)
     // A damaged blow is never shown as a result: the record opens at its
     // first sound blow with the damaged ones before it marked invalid, and
     // a record without a sound blow is refused with blow 1's reason.
-    const int blowCount = std::clamp(file.GetTestInfo().blowCount, 1, CChannelSettings::kMaxBlows);
+    // The reader has refused a count below 1 or above what a record holds.
+    const int blowCount = file.GetTestInfo().blowCount;
     int first = 1;
     const std::string firstFault = file.BlowFault();
     std::string fault = firstFault;
@@ -58,6 +59,17 @@ bool FrameState::ReadVmdFile(const std::string& path)
     }
     if (CVmdFile::IsVmd3Path(path))
         file.ReadVmd3Clock();
+    // A date no test has is refused, naming it: 0, a clock never set, would
+    // open as 1 January 1970, and the side panel and every writer hold only
+    // the dates of the table of ranges.
+    for (const auto& [which, stamp] : {std::pair{PileParam::TestDate, file.GetTestInfo().testDate},
+                                       std::pair{PileParam::ConstructionDate, file.GetTestInfo().constructionDate}}) {
+        if (std::string date = StampFault(which, stamp, StampClock::Local); !date.empty()) {
+            m_strRecordFault = std::move(date);
+            ShowVmdFileError();
+            return false;
+        }
+    }
     m_DamagedBlows.clear();
     // Edits kept for the blows of the record read before.
     m_KeptBlowEdits.clear();

@@ -255,7 +255,8 @@ bool FrameState::ReadW01File(std::string path)
     // at its first sound blow with the damaged ones before it marked
     // invalid, and a record without a sound blow is refused with blow 1's
     // reason.
-    const int blowCount = std::clamp(rec->info.nBlowCount, 1, CChannelSettings::kMaxBlows);
+    // The reader has refused a count below 1 or above what a record holds.
+    const int blowCount = rec->info.nBlowCount;
     int first = 1;
     const std::string firstFault = W01BlowFault(*rec);
     std::string fault = firstFault;
@@ -294,8 +295,7 @@ bool FrameState::ReadW01File(std::string path)
     m_strFilePath = path;
     appSettings().m_nSensorMode = 0;
     m_pChannelSettings->SetBlowChannelPairs(0, 0, 0);
-    // The blow tree holds no more blows than the per-blow tables.
-    ResetHammerMarks(std::min(rec->info.nBlowCount, CChannelSettings::kMaxBlows));
+    ResetHammerMarks(rec->info.nBlowCount);
     // The loader reads the current blow's channel choices.
     m_nCurrentBlow = first;
     LoadW01Record(*rec);

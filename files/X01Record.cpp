@@ -7,6 +7,7 @@
 #include "ByteReader.h"
 #include "ByteWriter.h"
 #include "CChannelSettings.h"
+#include "DateText.h"
 #include "FileErrorMessage.h"
 #include "FileFault.h"
 #include "MathOperation.h"
@@ -457,7 +458,7 @@ bool CX01File::ParseStamp(std::span<const std::uint8_t> text, std::int64_t& t)
             if (name == kMonths[m])
                 month = m + 1;
         }
-        year = 2000 + NumberAt(text, 7, 2);
+        year = YearOfTwoDigits(NumberAt(text, 7, 2));
         minute = at(10);
         second = at(11);
         hour = at(12);
@@ -476,11 +477,12 @@ bool CX01File::ParseStamp(std::span<const std::uint8_t> text, std::int64_t& t)
                 if (name == kMonths[m])
                     month = m + 1;
             }
-            year = 2000 + NumberAt(text, end + 1, 2);
+            year = YearOfTwoDigits(NumberAt(text, end + 1, 2));
         }
     }
-    if (year < 1970 || year > 2038 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0
-        || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    // A date no test has is no stamp of the test's.
+    if (!DateFault(PileParam::TestDate, CalendarDate{year, month, day}).empty() || hour < 0 || hour > 23
+        || minute < 0 || minute > 59 || second < 0 || second > 59)
         return false;
     // The stamp holds the analyser's wall clock; it is kept as if it were
     // UTC, so that breaking the value down as UTC shows the reading stored.

@@ -3,6 +3,7 @@
 #include "CPRJINFODlg.h"
 
 #include "MathOperation.h"
+#include "RangeTable.h"
 #include "SideInfoFields.h"
 #include "SidePageField.h"
 
@@ -17,9 +18,10 @@ using SidePageField::UiText;
 namespace {
 
 constexpr int kMaxTextLength = 100;
-// The range of dates a record can hold.
-const QDate kFirstDate(1900, 1, 1);
-const QDate kLastDate(9999, 12, 31);
+// The range of dates a record can hold, from the table of ranges (both
+// dates have the same years).
+const QDate kFirstDate(static_cast<int>(RangeOf(PileParam::TestDate).low), 1, 1);
+const QDate kLastDate(static_cast<int>(RangeOf(PileParam::TestDate).high), 12, 31);
 // The day before the first: a picker set to it shows the record's own text
 // (its special value text) in place of a date.
 const QDate kNoDate = kFirstDate.addDays(-1);

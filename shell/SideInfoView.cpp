@@ -281,7 +281,10 @@ void SideInfoView::ShowDate(int which, const std::string& text)
 {
     CalendarDate date;
     std::string& refused = m_RefusedDates[static_cast<std::size_t>(which)];
-    if (ParseDateText(text, date)) {
+    // A date past the picker's range (no record opens with one) is shown as
+    // the record holds it, never moved to the picker's first or last day.
+    if (ParseDateText(text, date)
+        && DateFault(which == 0 ? PileParam::ConstructionDate : PileParam::TestDate, date).empty()) {
         refused.clear();
         if (which == 0)
             m_pProjectPage->SetConstructionDate(date);

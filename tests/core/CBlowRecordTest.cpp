@@ -269,10 +269,11 @@ TEST_F(CBlowRecordTest, ChosenCurvesFollowTheBlowsChoices)
     ExpectZero(Slot(CBlowRecord::kChosenForce), "force of an empty channel");
     ExpectZero(Slot(CBlowRecord::kChosenEnergy), "energy of an empty channel");
 
-    // A blow beyond the tables counts as choice 0.
-    Choose(1, 1, 2001);
+    // A blow beyond the tables (past the most blows a record opens with)
+    // counts as choice 0.
+    Choose(1, 1, CChannelSettings::kMaxBlows + 1);
     rec->UpdateDerivedCurves();
-    ExpectSame(Slot(CBlowRecord::kChosenForce), rec->GetStrainChannel(1)->GetForceData(), "blow 2001");
+    ExpectSame(Slot(CBlowRecord::kChosenForce), rec->GetStrainChannel(1)->GetForceData(), "a blow past the tables");
 }
 
 namespace {

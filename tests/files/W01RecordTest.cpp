@@ -608,13 +608,12 @@ TEST(W01RecordTest, DateTimeRecord)
         std::array<std::uint16_t, 8> v;
         std::int32_t expected;
     };
-    const std::array<Case, 9> cases{{
+    const std::array<Case, 8> cases{{
         {"a plain reading", {2023, 5, 1, 6, 9, 5, 3, 0}, Utc(2023, 5, 6, 9, 5, 3)},
         {"hour 0 is a time like any other", {2024, 3, 1, 5, 0, 10, 20, 0}, Utc(2024, 3, 5, 0, 10, 20)},
         {"hour 24 is midnight of the next day", {2024, 3, 1, 5, 24, 0, 0, 0}, Utc(2024, 3, 6, 0, 0, 0)},
         {"second 60 is the next minute", {2024, 3, 1, 5, 1, 2, 60, 0}, Utc(2024, 3, 5, 1, 3, 0)},
         {"month 13", {2024, 13, 4, 5, 1, 2, 3, 0}, now},
-        {"year 1969", {1969, 3, 1, 5, 1, 2, 3, 0}, now},
         {"day 0", {2024, 3, 1, 0, 1, 2, 3, 0}, now},
         {"minute 61", {2024, 3, 1, 5, 1, 61, 3, 0}, now},
         {"the unreadable time of the writer", {0, 0, 0, 0, 65535, 65535, 65535, 0}, now},
@@ -626,6 +625,22 @@ TEST(W01RecordTest, DateTimeRecord)
         const auto rec = std::make_unique<W01Record>();
         ASSERT_TRUE(ReadImage(MakeFile({blow}), *rec, 1));
         EXPECT_EQ(rec->blow.tStamp, c.expected);
+    }
+    // A day that exists but no test has (1969, before the records of these
+    // formats; 2038, past the 32-bit seconds of every format's date) is no
+    // moment to put the clock's in place of: the record is refused, naming
+    // it.
+    const GlobalsScope english;
+    for (const int year : {1969, 2038}) {
+        SCOPED_TRACE(year);
+        BlowSpec blow = MakeBlow(1);
+        blow.dateTime = {static_cast<std::uint16_t>(year), 3, 1, 5, 1, 2, 3, 0};
+        const auto rec = std::make_unique<W01Record>();
+        CW01File file;
+        EXPECT_FALSE(file.ReadImage(MakeFile({blow}), *rec, 1));
+        EXPECT_NE(file.GetFault().find("test date " + std::to_string(year) + "-03-05 (a test is dated 1980 to 2037)"),
+                  std::string::npos)
+            << file.GetFault();
     }
     // A date-time record of another length gives the current time.
     Stream s;
