@@ -54,7 +54,7 @@ void CAccelChannel::SetDataEx(int mode, const float* raw, int count, float dt, f
 
 void CAccelChannel::Load(const float* raw, float s1alt, float s2alt)
 {
-    JudgeSamples(raw);
+    HearSamples(raw);
     TakeAlternativeFactors(s1alt, s2alt);
     m_fLoadedRatio = m_fFactor1 / m_fFactor2;
     for (int i = 0; i < m_nCount; ++i)

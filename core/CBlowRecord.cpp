@@ -6,12 +6,14 @@
 #include "CChannelSettings.h"
 #include "CWaveSeries.h"
 #include "NumericGuards.h"
+#include "RecordedNothing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -59,7 +61,7 @@ void FilterChannels(Channels<Channel>& channels, CWaveAdjust& (Channel::*adjustO
                     float highPassHz, float lowPassHz)
 {
     for (Channel& ch : channels) {
-        if (!ch.IsValid())
+        if (!ch.HasCurveToShow())
             continue;
         CWaveAdjust& adjust = (ch.*adjustOf)();
         if (!adjust.IsFilterOn())
@@ -77,12 +79,12 @@ void ForEachFilteringAdjust(Channels<CStrainChannel>& strain, Channels<CAccelCha
 {
     for (std::size_t k = 0; k < CBlowRecord::kChannels; ++k) {
         CStrainChannel& s = strain[k];
-        if (s.IsValid() && s.GetAdjust().IsFilterOn()) {
+        if (s.HasCurveToShow() && s.GetAdjust().IsFilterOn()) {
             op(s.GetAdjust());
             s.Rescale();
         }
         CAccelChannel& a = accel[k];
-        if (!a.IsValid())
+        if (!a.HasCurveToShow())
             continue;
         if (a.GetAccelAdjust().IsFilterOn()) {
             op(a.GetAccelAdjust());
@@ -139,7 +141,7 @@ CBlowRecord& CBlowRecord::operator=(const CBlowRecord& other)
         const float k1 = srcStrain.GetFactor1();
         const float k2 = srcStrain.GetFactor2();
         const float* strainRaw =
-            Unscaled(srcStrain.IsValid(), srcStrain.GetScaledData(), k1, k2, n, *raw);
+            Unscaled(srcStrain.HasCurveToShow(), srcStrain.GetScaledData(), k1, k2, n, *raw);
         strain.Load(strainRaw, strainRaw != nullptr ? n : 0, m_fDt, m_fRho, m_fC, m_fArea, k1, k2,
                     -1.0f, -1.0f);
 
@@ -149,9 +151,15 @@ CBlowRecord& CBlowRecord::operator=(const CBlowRecord& other)
         const float s2 = srcAccel.GetBaseSensitivity();
         // Velocity edits were carried into the scaled curve when they were made.
         const float* accelRaw =
-            Unscaled(srcAccel.IsValid(), srcAccel.GetScaledData(), s1, s2, n, *raw);
+            Unscaled(srcAccel.HasCurveToShow(), srcAccel.GetScaledData(), s1, s2, n, *raw);
         accel.SetData(accelRaw, accelRaw != nullptr ? n : 0, m_fDt, m_fRho, m_fC, m_fArea, s1, s2,
                       -1.0f, -1.0f);
+        // The copy is the same blow: its channels keep the judgement made
+        // on the file's samples, whatever the edits did to the curves.
+        strain.m_Heard = srcStrain.m_Heard;
+        strain.SetRecordedNothing(srcStrain.RecordedNothing());
+        accel.m_Heard = srcAccel.m_Heard;
+        accel.SetRecordedNothing(srcAccel.RecordedNothing());
     }
     UpdateDerivedCurves();
     BindDerivedCurves();
@@ -202,6 +210,9 @@ void CBlowRecord::SetStrainDataEx(int mode, const ChannelSamples& raw, const Cha
         ch.LoadEx(mode, raw[k], m_nCount, m_fDt, m_fRho, m_fC, m_fArea, k1[k], k2[k], k1alt[k],
                   k2alt[k]);
     }
+    // The gauges' samples may move the impact the accelerometers were
+    // judged against.
+    JudgeChannels();
 }
 
 void CBlowRecord::SetAccelData(const ChannelSamples& raw, const ChannelFactors& s1,
@@ -212,6 +223,7 @@ void CBlowRecord::SetAccelData(const ChannelSamples& raw, const ChannelFactors& 
         m_Accel[k].SetData(raw[k], m_nCount, m_fDt, m_fRho, m_fC, m_fArea, s1[k], s2[k], s1alt[k],
                            s2alt[k]);
     }
+    JudgeChannels();
 }
 
 void CBlowRecord::SetAccelDataEx(int mode, const ChannelSamples& raw, const ChannelFactors& s1,
@@ -222,6 +234,38 @@ void CBlowRecord::SetAccelDataEx(int mode, const ChannelSamples& raw, const Chan
         m_Accel[k].SetDataEx(mode, raw[k], m_nCount, m_fDt, m_fRho, m_fC, m_fArea, s1[k], s2[k],
                              s1alt[k], s2alt[k]);
     }
+    JudgeChannels();
+}
+
+void CBlowRecord::HearFileSamples(const HeardChannels& accel, const HeardChannels& strain)
+{
+    for (std::size_t k = 0; k < kChannels; ++k) {
+        if (!accel[k].empty())
+            m_Accel[k].HearFileSamples(accel[k]);
+        if (!strain[k].empty())
+            m_Strain[k].HearFileSamples(strain[k]);
+    }
+    JudgeChannels();
+}
+
+void CBlowRecord::JudgeChannels()
+{
+    // The impact is the blow's, read on every channel that holds samples:
+    // a dead channel has none of its own, and its noise is read before it.
+    std::vector<std::span<const float>> heard;
+    for (const CStrainChannel& ch : m_Strain) {
+        if (ch.HasCurveToShow())
+            heard.push_back(ch.HeardSamples());
+    }
+    for (const CAccelChannel& ch : m_Accel) {
+        if (ch.HasCurveToShow())
+            heard.push_back(ch.HeardSamples());
+    }
+    const int impact = BlowImpactIndex(heard);
+    for (CStrainChannel& ch : m_Strain)
+        ch.SetRecordedNothing(!MeasuredTheBlow(ch.HeardSamples(), impact));
+    for (CAccelChannel& ch : m_Accel)
+        ch.SetRecordedNothing(!MeasuredTheBlow(ch.HeardSamples(), impact));
 }
 
 void CBlowRecord::SetChannelChoices(int currentBlow, const CChannelSettings& settings)
@@ -415,9 +459,9 @@ bool CBlowRecord::AreWavesAsLoaded() const
     for (int k = 0; k < kChannels; ++k) {
         const CAccelChannel& accel = m_Accel[U(k)];
         const CStrainChannel& strain = m_Strain[U(k)];
-        if (accel.IsValid() && (!accel.GetAccelAdjust().IsAsLoaded() || !accel.GetVelocityAdjust().IsAsLoaded()))
+        if (accel.HasCurveToShow() && (!accel.GetAccelAdjust().IsAsLoaded() || !accel.GetVelocityAdjust().IsAsLoaded()))
             return false;
-        if (strain.IsValid() && !strain.GetAdjust().IsAsLoaded())
+        if (strain.HasCurveToShow() && !strain.GetAdjust().IsAsLoaded())
             return false;
     }
     return true;
@@ -430,9 +474,9 @@ std::uint64_t CBlowRecord::WavesFingerprint() const
     for (int k = 0; k < kChannels; ++k) {
         const CAccelChannel& accel = m_Accel[U(k)];
         const CStrainChannel& strain = m_Strain[U(k)];
-        combine(accel.IsValid() ? accel.GetAccelAdjust().Fingerprint() : 0);
-        combine(accel.IsValid() ? accel.GetVelocityAdjust().Fingerprint() : 0);
-        combine(strain.IsValid() ? strain.GetAdjust().Fingerprint() : 0);
+        combine(accel.HasCurveToShow() ? accel.GetAccelAdjust().Fingerprint() : 0);
+        combine(accel.HasCurveToShow() ? accel.GetVelocityAdjust().Fingerprint() : 0);
+        combine(strain.HasCurveToShow() ? strain.GetAdjust().Fingerprint() : 0);
     }
     return hash;
 }
@@ -445,11 +489,11 @@ CWaveAdjust* CBlowRecord::GetSelectedAdjust()
     CAccelChannel& accel = m_Accel[U(m_nSelChannel)];
     switch (m_cSelKind) {
     case 'A':
-        return accel.IsValid() ? &accel.GetAccelAdjust() : nullptr;
+        return accel.HasCurveToShow() ? &accel.GetAccelAdjust() : nullptr;
     case 'F':
-        return strain.IsValid() ? &strain.GetAdjust() : nullptr;
+        return strain.HasCurveToShow() ? &strain.GetAdjust() : nullptr;
     case 'V':
-        return accel.IsValid() ? &accel.GetVelocityAdjust() : nullptr;
+        return accel.HasCurveToShow() ? &accel.GetVelocityAdjust() : nullptr;
     default:
         return nullptr;
     }

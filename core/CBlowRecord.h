@@ -7,6 +7,7 @@
 #include "CStrainChannel.h"
 
 #include <array>
+#include <span>
 #include <cstddef>
 #include <cstdint>
 
@@ -76,6 +77,14 @@ public:
     void SetAccelDataEx(int mode, const ChannelSamples& raw, const ChannelFactors& s1,
                         const ChannelFactors& s2, const ChannelFactors& s1alt,
                         const ChannelFactors& s2alt);
+    // Every load judges the channels on the samples it was given: whether
+    // each measured the blow (MeasuredTheBlow) that struck where the
+    // channels show it. A reader that converts the file's samples before it
+    // loads them (counts to units, velocities to accelerations) hands the
+    // samples as the file holds them here after loading, so that the
+    // channels are judged on those; an empty span keeps a channel's own.
+    using HeardChannels = std::array<std::span<const float>, kChannels>;
+    void HearFileSamples(const HeardChannels& accel, const HeardChannels& strain);
 
     // The channel choices of the blow shown: the current blow number
     // (1-based) and its entry in the per-blow tables. Below 1 there is no
@@ -145,6 +154,8 @@ public:
 
 private:
     static bool IsChannel(int k) { return k >= 0 && k < kChannels; }
+    // Judges every loaded channel against the impact of the whole blow.
+    void JudgeChannels();
     float* Slot(int slot) { return m_Derived[static_cast<std::size_t>(slot)].data(); }
     void BindDerivedCurves();
     void AverageOf(int slot, const float* const* curves, int n);

@@ -3,7 +3,6 @@
 #include "CChannelBase.h"
 
 #include "ChannelLoadCheck.h"
-#include "RecordedNothing.h"
 
 #include <algorithm>
 
@@ -13,6 +12,7 @@ bool CChannelBase::StoreParams(const float* raw, int count, float dt, float rho,
     if (ChannelLoadRefused(raw, factor1, factor2, rho, c, dt, minDt)) {
         m_bValid = false;
         m_bSilent = false;
+        m_Heard.clear();
         return false;
     }
     m_fDt = dt;
@@ -34,7 +34,18 @@ void CChannelBase::TakeAlternativeFactors(float factor1alt, float factor2alt)
     }
 }
 
-void CChannelBase::JudgeSamples(const float* raw)
+void CChannelBase::HearSamples(const float* raw)
 {
-    m_bSilent = ::RecordedNothing(std::span<const float>(raw, static_cast<std::size_t>(m_nCount)));
+    m_Heard.assign(raw, raw + m_nCount);
+    m_bSilent = false;
+}
+
+void CChannelBase::HearFileSamples(std::span<const float> samples)
+{
+    if (!m_bValid)
+        return;
+    // As many as the channel keeps; a file holding fewer leaves the rest
+    // at rest.
+    m_Heard.assign(static_cast<std::size_t>(m_nCount), samples.empty() ? 0.0f : samples.back());
+    std::copy_n(samples.begin(), std::min(samples.size(), m_Heard.size()), m_Heard.begin());
 }

@@ -2,6 +2,21 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include <span>
+#include <vector>
+
+class CBlowRecord;
+
+// What a channel is to the blow. The one question every value asks is
+// whether the channel measured it (CChannelBase::IsMeasured); a channel
+// that recorded nothing is shown, so that the engineer sees it, but no
+// value is made of it.
+enum class ChannelState {
+    Absent,          // no samples loaded
+    RecordedNothing, // samples that measured no blow
+    Measured,
+};
+
 // What a strain channel and an acceleration channel keep alike of a load:
 // the sample interval (ms), the pile's rho, c and area, the sample count
 // and the two calibration factors (the first multiplies the raw samples,
@@ -10,14 +25,23 @@ class CChannelBase {
 public:
     static constexpr int kMaxSamples = 4096;
 
-    bool IsValid() const { return m_bValid; }
     int GetCount() const { return m_nCount; }
-    // The samples of the last load recorded nothing (RecordedNothing): the
-    // channel keeps them and shows them, but they are no measurement.
-    bool RecordedNothing() const { return m_bValid && m_bSilent; }
-    // Loaded with samples that recorded something: the channels a blow's
-    // force, velocity and everything read from them are made of.
+    // Loaded with samples that measured the blow (MeasuredTheBlow, judged
+    // by the record on the samples as the file holds them): the channels a
+    // blow's force, velocity and everything read from them are made of.
     bool IsMeasured() const { return m_bValid && !m_bSilent; }
+    // Loaded with samples that measured no blow: kept and shown, but no
+    // measurement.
+    bool RecordedNothing() const { return m_bValid && m_bSilent; }
+    ChannelState State() const
+    {
+        return !m_bValid ? ChannelState::Absent : m_bSilent ? ChannelState::RecordedNothing : ChannelState::Measured;
+    }
+    // Holds a curve to draw or to edit, measured or not. Never a reason to
+    // take the channel into a value: that is IsMeasured.
+    bool HasCurveToShow() const { return m_bValid; }
+    // The samples the channel was judged on, as the file holds them.
+    std::span<const float> HeardSamples() const { return m_Heard; }
 
 protected:
     // Takes the parameters, min(count, kMaxSamples) and the first factor
@@ -29,8 +53,10 @@ protected:
                      float factor2, float minDt);
     // An alternative factor pair with factor2alt > 0 replaces the pair.
     void TakeAlternativeFactors(float factor1alt, float factor2alt);
-    // Judges the raw samples of a load that keeps them (m_nCount of them).
-    void JudgeSamples(const float* raw);
+    // Keeps the raw samples of a load (m_nCount of them) as the samples the
+    // record judges the channel on; until it does, the channel counts as
+    // measured.
+    void HearSamples(const float* raw);
 
     float m_fFactor1 = 0.0f;
     float m_fFactor2 = 0.0f;
@@ -41,4 +67,12 @@ protected:
     int m_nCount = 0;
     bool m_bValid = false;
     bool m_bSilent = false;
+
+private:
+    // Only the record judges its channels: the impact is the whole blow's.
+    friend class CBlowRecord;
+    void HearFileSamples(std::span<const float> samples);
+    void SetRecordedNothing(bool nothing) { m_bSilent = m_bValid && nothing; }
+
+    std::vector<float> m_Heard;
 };

@@ -19,7 +19,7 @@ void CStrainChannel::LoadEx(int mode, const float* raw, int count, float dt, flo
         return;
     if (mode == 1)
         return;
-    JudgeSamples(raw);
+    HearSamples(raw);
     TakeAlternativeFactors(k1alt, k2alt);
     for (int i = 0; i < m_nCount; ++i)
         m_Scaled[static_cast<std::size_t>(i)] = raw[i] * m_fFactor1 / m_fFactor2;

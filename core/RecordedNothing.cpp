@@ -74,15 +74,177 @@ double SampleResolution(std::span<const float> samples)
     return CodingFloatSpacing(largest);
 }
 
+namespace {
+
+// A blow stays beyond a channel's noise for at least this many samples in
+// a row; a spike, a converter's glitch, for fewer.
+constexpr int kHeldSamples = 3;
+// The zero line the impact is looked for against: the record's first
+// samples, where every instrument starts at rest (few of them, so that a
+// blow struck at once still finds its zero line ahead of it).
+constexpr std::size_t kLeadSamples = 5;
+// An excursion held this many times the channel's sample-to-sample noise
+// is a blow: electrical noise, however wild, holds no excursion of twice
+// its own steps for three samples in a row.
+constexpr double kStandsOut = 8.0;
+// The noise of the rest: the largest deviation from the zero line once the
+// largest 5 % are left out, so that a spike while at rest does not widen it.
+constexpr double kRestQuantile = 0.95;
+// How far from its level a channel's noise reaches: twice the rest's.
+constexpr double kNoiseBand = 2.0;
+// The rest is read only from this many samples or more.
+constexpr std::size_t kRestSamples = 4;
+
+double QuantileOf(std::vector<double>& values, double q)
+{
+    if (values.empty())
+        return 0.0;
+    const auto k = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+    return values[k];
+}
+
+double MedianOf(std::span<const float> samples)
+{
+    std::vector<double> values(samples.begin(), samples.end());
+    return QuantileOf(values, 0.5);
+}
+
+bool AllFinite(std::span<const float> samples)
+{
+    return std::all_of(samples.begin(), samples.end(), [](float x) { return std::isfinite(x); });
+}
+
+// How far samples i.. stay from the zero line with one sign over
+// kHeldSamples samples (0 when they cross it).
+double HeldFrom(std::span<const float> samples, std::size_t i, double zero)
+{
+    const double first = static_cast<double>(samples[i]) - zero;
+    const double sign = first < 0.0 ? -1.0 : 1.0;
+    double held = sign * first;
+    for (std::size_t j = 1; j < kHeldSamples; ++j)
+        held = std::min(held, sign * (static_cast<double>(samples[i + j]) - zero));
+    return std::max(held, 0.0);
+}
+
+// The sample-to-sample noise of a curve: the median step between
+// neighbours (a blow's steps are few beside its rest), at least one step
+// of its coding.
+double StepNoise(std::span<const float> samples)
+{
+    std::vector<double> steps;
+    steps.reserve(samples.size());
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        steps.push_back(std::fabs(static_cast<double>(samples[i]) - static_cast<double>(samples[i - 1])));
+    return std::max(SampleResolution(samples), QuantileOf(steps, 0.5));
+}
+
+// How far above its own sample-to-sample noise a channel's largest held
+// excursion stands, and where it begins.
+struct ChannelBlow {
+    double strength = 0.0;
+    int onset = -1;
+};
+
+ChannelBlow BlowOf(std::span<const float> samples)
+{
+    if (samples.size() < kHeldSamples || !AllFinite(samples))
+        return {};
+    const double zero = MedianOf(samples.first(std::min(kLeadSamples, samples.size())));
+    const double noise = StepNoise(samples);
+    double largest = 0.0;
+    for (std::size_t i = 0; i + kHeldSamples <= samples.size(); ++i)
+        largest = std::max(largest, HeldFrom(samples, i, zero));
+    if (!(noise > 0.0) || largest <= 0.0)
+        return {};
+    // The onset: the first sample from which the channel stays a tenth of
+    // its excursion (or beyond its noise) off the zero line, either way: a
+    // spike while at rest is not held, and an accelerometer's first lobe
+    // may be smaller than its second.
+    const double foot = std::max(kNoiseBand * noise, largest / 10.0);
+    std::size_t onset = 0;
+    while (onset + kHeldSamples <= samples.size() && HeldFrom(samples, onset, zero) <= foot)
+        ++onset;
+    return {largest / noise, static_cast<int>(onset)};
+}
+
+} // namespace
+
+int BlowImpactIndex(std::span<const std::span<const float>> channels)
+{
+    // The earliest onset among the channels that show a blow: every gauge
+    // and accelerometer that measured it starts with it.
+    int impact = -1;
+    for (const std::span<const float> samples : channels) {
+        const ChannelBlow blow = BlowOf(samples);
+        if (blow.strength >= kStandsOut && (impact < 0 || blow.onset < impact))
+            impact = blow.onset;
+    }
+    return impact;
+}
+
+bool MeasuredTheBlow(std::span<const float> samples, int impact)
+{
+    if (samples.empty())
+        return false;
+    if (!AllFinite(samples))
+        return true;
+    if (impact < 0)
+        return false;
+    const std::size_t n = samples.size();
+    const std::size_t from = std::min(static_cast<std::size_t>(impact), n);
+    if (n - from < kHeldSamples)
+        return false;
+
+    // The noise of the rest before the impact, at least the channel's
+    // sample-to-sample noise (where the rest is too short to read it) and
+    // one step of the coding (a converter at rest may not flicker at all).
+    double noise = StepNoise(samples);
+    if (from >= kRestSamples) {
+        const std::span<const float> rest = samples.first(from);
+        const double zero = MedianOf(rest);
+        std::vector<double> deviations;
+        deviations.reserve(rest.size());
+        for (const float x : rest)
+            deviations.push_back(std::fabs(static_cast<double>(x) - zero));
+        noise = std::max(noise, QuantileOf(deviations, kRestQuantile));
+    }
+    const double band = kNoiseBand * noise;
+
+    // From the impact on: around the one level the channel mostly holds
+    // (its zero line, or the level a dead channel jumped to), a blow leaves
+    // the band for longer than a spike. A channel that jumps to its level a
+    // few samples after the impact found on its partners leaves the band
+    // only for that transition, at the very start.
+    const std::span<const float> after = samples.subspan(from);
+    const double level = MedianOf(after);
+    const std::size_t transition = std::max<std::size_t>(kHeldSamples, n / 128);
+    std::size_t run = 0;
+    for (std::size_t i = 0; i <= after.size(); ++i) {
+        const bool beyond = i < after.size() && std::fabs(static_cast<double>(after[i]) - level) > band;
+        if (beyond) {
+            ++run;
+            continue;
+        }
+        const std::size_t start = i - run;
+        const bool spike = run < kHeldSamples;
+        const bool jump = start == 0 && run <= transition;
+        if (run > 0 && !spike && !jump)
+            return true;
+        run = 0;
+    }
+    return false;
+}
+
+bool RecordedNothing(std::span<const float> samples, std::span<const std::span<const float>> record)
+{
+    return !MeasuredTheBlow(samples, BlowImpactIndex(record));
+}
+
 bool RecordedNothing(std::span<const float> samples)
 {
-    const double step = SampleResolution(samples);
-    if (!(step > 0.0))
-        return false;
-    const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
-    // Within one step either side of the zero line: a converter at rest
-    // flickers by its last digit both ways.
-    return static_cast<double>(*high) - static_cast<double>(*low) <= 2.0 * step;
+    const std::span<const float> alone[] = {samples};
+    return RecordedNothing(samples, alone);
 }
 
 namespace {
@@ -109,11 +271,16 @@ bool SilentSeveral(std::uint8_t bits)
     return (bits & (bits - 1)) != 0;
 }
 
-const char* SilentWhatNothingMeans(bool chinese)
+} // namespace
+
+const char* MissingWaveReason(bool chinese)
 {
-    return chinese ? "（去掉零线后各采样值都在记录的一个分辨率步长之内）"
-                   : " (after the zero line every sample stays within one step of the record's resolution)";
+    return chinese ? "（自冲击起各采样值都在其冲击前静止时的噪声之内，或保持同一数值）"
+                   : " (from the impact on, the samples stay within the noise shown at rest before the impact, "
+                     "or hold one level)";
 }
+
+namespace {
 
 // "the force channels e1 and e2 recorded nothing" / "力通道 e1、e2 未记录到数据".
 std::string SilentClause(std::uint8_t bits, bool force, bool chinese)
@@ -153,7 +320,7 @@ std::string MissingWaveFault(bool noForce, bool noVelocity, SilentChannels silen
     std::string text = clauses[0];
     if (clauses.size() > 1)
         text += (chinese ? "，" : " and ") + clauses[1];
-    return text + SilentWhatNothingMeans(chinese) + (chinese ? "，因此该锤击没有 CASE 值" : ", so the blow has no CASE value");
+    return text + MissingWaveReason(chinese) + (chinese ? "，因此该锤击没有 CASE 值" : ", so the blow has no CASE value");
 }
 
 std::string SilentChannelsNote(SilentChannels silent, bool chinese)
@@ -173,7 +340,7 @@ std::string SilentChannelsNote(SilentChannels silent, bool chinese)
         return {};
     if (!chinese)
         text[0] = 'C';
-    return text + SilentWhatNothingMeans(chinese) + (chinese ? "。" : ".");
+    return text + MissingWaveReason(chinese) + (chinese ? "。" : ".");
 }
 
 std::string SilentChannelsBlowsText(const std::vector<BlowSilentChannels>& blows, bool chinese)

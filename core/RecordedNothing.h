@@ -8,32 +8,52 @@
 #include <vector>
 
 // A gauge that recorded nothing (a broken cable, a sensor not fitted but
-// left with its sensitivity) leaves a channel of zeros, or of one value
-// throughout, flickering at most by the last digit its record can hold.
+// left with its sensitivity, a cable cut before the impact) leaves a
+// channel that, from the impact on, stays within its own noise or holds one
+// level: zeros, an offset, a converter flickering by its last counts,
+// electrical noise, a lone spike, a jump to a level that never moves again.
 // Such a channel is no measurement: averaged with a live gauge it halves the
-// blow, alone it gives CASE values and a fit of zeros.
+// blow, alone it gives CASE values and a fit of nothing.
 //
-// The samples are judged in the units their record stores them in, where
-// its resolution lies; the sensitivity scales samples and resolution alike.
+// A live channel is never taken for one: a gauge reading a tenth of its
+// partner (bending) leaves its noise for as long as the blow lasts, a quiet
+// accelerometer likewise, and a spike of a live channel is neither its
+// noise nor its blow.
+//
+// The samples are judged as the file holds them (counts before any
+// conversion), where the coding's step lies; every rule below is relative
+// to the channel's own noise, so a sensitivity changes nothing.
 
 // The step of the samples' coding, read from the samples themselves: the
 // largest of 1, 0.1, ... 1e-6 of which every sample is a whole multiple (a
 // converter's counts, a text format's last decimal), else the spacing of
-// single-precision floats at the largest sample, so that a record of plain
-// floats counts only a constant as nothing. A step is read only from three
-// levels or more: two alone may be a converter flickering by one step or a
-// single spike, and a spike is a measurement. 0 for no samples or a sample
-// that is no finite number.
+// single-precision floats at the largest sample. A step is read only from
+// three levels or more: two alone may be one step or a single spike. 0 for
+// no samples or a sample that is no finite number.
 double SampleResolution(std::span<const float> samples);
 
-// Whether the samples recorded nothing: after their zero line (any constant
-// offset) they stay within one step of their coding (SampleResolution)
-// either side of it. A
-// single spike of a live converter is no flicker of its last digit, and a
-// blow quiet for its first samples moves later: both are measurements.
-// False for no samples and for samples that are no finite numbers (readers
-// refuse those with their own reason).
+// The sample at which the blow strikes a record's channels: the onset of
+// the channel whose excursion, held over several samples, stands highest
+// above its own noise. -1 when no channel leaves its noise.
+int BlowImpactIndex(std::span<const std::span<const float>> channels);
+
+// Whether a channel's samples measured the blow that struck at impact (a
+// record's BlowImpactIndex): its zero line and noise are read where the
+// record is at rest, before the impact; from the impact on it must leave
+// its noise around one level for longer than a spike. False for no samples
+// and, with impact -1 (no channel of the record left its noise), for every
+// channel. Samples that are no finite numbers count as measured: the
+// readers refuse those with their own reason.
+bool MeasuredTheBlow(std::span<const float> samples, int impact);
+
+// One curve judged alone (a stored force or ZV): the blow's impact read
+// from the curves given with it.
 bool RecordedNothing(std::span<const float> samples);
+bool RecordedNothing(std::span<const float> samples, std::span<const std::span<const float>> record);
+
+// What "recorded nothing" means, as the texts below say it after the
+// channels: " (from the impact on, its samples stay within ...)".
+const char* MissingWaveReason(bool chinese);
 
 // What the texts below name: the channels that recorded nothing, bit k for
 // channel k + 1, strain channels (e1..e4) for the force and accelerometers

@@ -51,7 +51,7 @@ void WaveSelection::BuildDefaultSelection()
         dt = m_pBlowRecord->GetDt();
         for (int k = 0; k < CBlowRecord::kChannels; ++k) {
             const CStrainChannel* strain = m_pBlowRecord->GetStrainChannel(k);
-            if (strain->IsValid()) {
+            if (strain->HasCurveToShow()) {
                 const auto j = static_cast<std::size_t>(m_Force.count++);
                 m_ForceSel[j] = 1;
                 m_Force.curves[j] = strain->GetForceData();
@@ -60,7 +60,7 @@ void WaveSelection::BuildDefaultSelection()
                 m_Force.silent[j] = strain->RecordedNothing();
             }
             const CAccelChannel* accel = m_pBlowRecord->GetAccelChannel(k);
-            if (accel->IsValid()) {
+            if (accel->HasCurveToShow()) {
                 const auto j = static_cast<std::size_t>(m_Vel.count++);
                 m_VelSel[j] = 1;
                 m_Vel.curves[j] = accel->GetZvData();
@@ -81,16 +81,45 @@ void WaveSelection::LoadGlobalSelection()
 {
     if (CountFlags(g_LastForceSelection) == 0 || CountFlags(g_LastVelocitySelection) == 0)
         return;
-    m_ForceSel = g_LastForceSelection;
-    m_VelSel = g_LastVelocitySelection;
+    const WaveRowFlags force = RowFlags(m_Force, g_LastForceSelection);
+    const WaveRowFlags velocity = RowFlags(m_Vel, g_LastVelocitySelection);
+    if (CountFlags(force) > 0)
+        m_ForceSel = force;
+    if (CountFlags(velocity) > 0)
+        m_VelSel = velocity;
     Recombine();
 }
 
-void WaveSelection::Choose(WaveRowFlags& flags, int k)
+WaveRowFlags WaveSelection::ChannelFlags(const Rows& rows, const WaveRowFlags& flags)
 {
+    WaveRowFlags channels{};
+    for (int j = 0; j < rows.count; ++j) {
+        const int channel = rows.channels[static_cast<std::size_t>(j)];
+        if (flags[static_cast<std::size_t>(j)] != 0 && channel >= 1 && channel <= kRows)
+            channels[static_cast<std::size_t>(channel - 1)] = 1;
+    }
+    return channels;
+}
+
+WaveRowFlags WaveSelection::RowFlags(const Rows& rows, const WaveRowFlags& channels)
+{
+    WaveRowFlags flags{};
+    for (int j = 0; j < rows.count; ++j) {
+        const int channel = rows.channels[static_cast<std::size_t>(j)];
+        if (channel >= 1 && channel <= kRows && channels[static_cast<std::size_t>(channel - 1)] != 0)
+            flags[static_cast<std::size_t>(j)] = 1;
+    }
+    return flags;
+}
+
+void WaveSelection::Choose(WaveRowFlags& flags, const Rows& rows, int k)
+{
+    // The choice names a channel; the rows are only the channels the blow
+    // has, so channel 2 is row 0 when channel 1 is absent.
     if (k >= 1 && k <= kRows) {
-        flags = {};
-        flags[static_cast<std::size_t>(k - 1)] = 1;
+        WaveRowFlags channel{};
+        channel[static_cast<std::size_t>(k - 1)] = 1;
+        flags = RowFlags(rows, channel);
     }
 }
 
@@ -98,7 +127,7 @@ void WaveSelection::SelectForceChannel(int k)
 {
     if (k == 0)
         return;
-    Choose(m_ForceSel, k);
+    Choose(m_ForceSel, m_Force, k);
     Recombine();
 }
 
@@ -106,7 +135,7 @@ void WaveSelection::SelectVelocityChannel(int k)
 {
     if (k == 0)
         return;
-    Choose(m_VelSel, k);
+    Choose(m_VelSel, m_Vel, k);
     Recombine();
 }
 
@@ -228,8 +257,8 @@ int WaveSelection::CountSelectedVelocity() const
 
 void WaveSelection::SaveGlobalSelection() const
 {
-    g_LastForceSelection = m_ForceSel;
-    g_LastVelocitySelection = m_VelSel;
+    g_LastForceSelection = ChannelFlags(m_Force, m_ForceSel);
+    g_LastVelocitySelection = ChannelFlags(m_Vel, m_VelSel);
 }
 
 int WaveSelection::GetForceRowChannel(int row) const

@@ -14,7 +14,9 @@ class CCaseCalc;
 using WaveRowFlags = std::array<std::uint8_t, 4>;
 
 // The last combination handed to a CASE computation, for the life of the
-// process (never stored): the CASE view's reload takes it over.
+// process (never stored): the CASE view's reload takes it over. Flag k is
+// channel k + 1 (e1..e4, A1..A4), not a row: another blow, or the same one
+// reloaded without a channel, has other rows.
 extern WaveRowFlags g_LastForceSelection;
 extern WaveRowFlags g_LastVelocitySelection;
 
@@ -48,11 +50,13 @@ public:
     void Init(CCaseCalc* calc, const CBlowRecord* record);
     // Fills the rows from the record, chooses them all and recombines.
     void BuildDefaultSelection();
-    // Takes the last applied flags over, but only when both kinds have a
-    // flag set; otherwise nothing changes.
+    // Takes the channels applied last over, but only when both kinds have
+    // one set; a kind none of whose channels the blow has keeps all its
+    // rows.
     void LoadGlobalSelection();
-    // k from 1 to 4 chooses row k - 1 alone; 0 keeps the selection as it is
-    // without recombining; any other k keeps it and recombines.
+    // A blow's channel choice: k from 1 to 4 chooses the row of channel k
+    // alone (none when the blow has no such channel); 0 keeps the selection
+    // as it is without recombining; any other k keeps it and recombines.
     void SelectForceChannel(int k);
     void SelectVelocityChannel(int k);
     // Flips a row's flag; the last chosen row of a kind stays chosen. A row
@@ -126,7 +130,10 @@ private:
     // Mean of the chosen rows' curves into out; returns the rows used and
     // the mean factor through meanFactor.
     int Combine(const Rows& rows, const WaveRowFlags& flags, float* out, float& meanFactor) const;
-    static void Choose(WaveRowFlags& flags, int k);
+    static void Choose(WaveRowFlags& flags, const Rows& rows, int k);
+    // Row flags as channel flags, and back for this blow's rows.
+    static WaveRowFlags ChannelFlags(const Rows& rows, const WaveRowFlags& flags);
+    static WaveRowFlags RowFlags(const Rows& rows, const WaveRowFlags& channels);
     static void Toggle(WaveRowFlags& flags, int rows, int row);
 
     WaveRowFlags m_ForceSel{};

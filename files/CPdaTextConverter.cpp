@@ -810,6 +810,8 @@ bool CPdaTextConverter::ScalePdaRecord(PdaRecord& rec)
         std::fill(rec.forceBlock.begin() + 512, rec.forceBlock.end(), 0.0f);
         std::fill(rec.velocityBlock.begin() + 512, rec.velocityBlock.end(), 0.0f);
     }
+    rec.forceCounts.assign(rec.forceBlock.begin(), rec.forceBlock.end());
+    rec.velocityCounts.assign(rec.velocityBlock.begin(), rec.velocityBlock.end());
     if (!(rec.waveSpeed >= kMinWaveSpeed && rec.waveSpeed <= kMaxWaveSpeed)) {
         const std::string read = PileParamCheck::Number(rec.waveSpeed);
         const std::string low = PileParamCheck::Number(kMinWaveSpeed);

@@ -291,6 +291,8 @@ bool CQtvFile::ReadImage(std::span<const std::uint8_t> image)
     rec.m_fOverallWaveSpeed = overallWaveSpeedMs / 1000.0f;
     rec.m_fRatedEnergy = rec.m_fHammerWeight * rec.m_fDropHeight;
 
+    for (std::size_t c = 0; c < rec.m_Channels.size(); ++c)
+        rec.m_Heard[c].assign(rec.m_Channels[c].begin(), rec.m_Channels[c].end());
     for (std::size_t c = 0; c < rec.m_Channels.size(); ++c) {
         const bool accel = c < 2;
         const float s = accel ? rec.m_fAccelSensitivity[c] : rec.m_fStrainSensitivity[c - 2];

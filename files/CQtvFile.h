@@ -112,6 +112,10 @@ public:
     std::string m_strFileClock; // the 8 bytes at 241
     // 1 and 2 acceleration, 3 and 4 strain, in physical units.
     std::array<Channel, 4> m_Channels{};
+    // The four channels as the file holds them (counts), read, not written:
+    // whether a channel measured the blow is asked of these.
+    // Empty in a record not read from a file.
+    std::array<std::vector<float>, 4> m_Heard{};
     float m_fDropHeight = 0.0f;
     float m_fHammerWeight = 0.0f;
     // Not stored in the file.

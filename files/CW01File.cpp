@@ -589,6 +589,8 @@ void ConvertRecord(W01Record& rec, bool channels)
         s = 1000.0f / s;
     if (!channels)
         return;
+    for (std::size_t ch = 0; ch < blow.fCh.size(); ++ch)
+        blow.fHeard[ch].assign(blow.fCh[ch].begin(), blow.fCh[ch].end());
     for (std::size_t ch = 2; ch < 4; ++ch)
         for (float& x : blow.fCh[ch])
             x = x / 200.0f / info.fTableV;

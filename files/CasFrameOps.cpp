@@ -110,10 +110,9 @@ bool FrameState::ReadCasFile(const std::string& path)
     // A stored force or ZV that recorded nothing (saved from a blow whose
     // gauges or accelerometers recorded nothing) holds no CASE value.
     const auto count = static_cast<std::size_t>(std::clamp<std::int32_t>(d.count, 0, CCaseCalc::kMaxSamples));
-    const auto silent = [count](const auto& curve) {
-        return RecordedNothing(std::span<const float>(curve.data(), std::min(count, curve.size())));
-    };
-    calc.SetMissingChannels(silent(d.force), silent(d.zv));
+    const std::span<const float> curves[] = {std::span<const float>(d.force.data(), std::min(count, d.force.size())),
+                                             std::span<const float>(d.zv.data(), std::min(count, d.zv.size()))};
+    calc.SetMissingChannels(RecordedNothing(curves[0], curves), RecordedNothing(curves[1], curves));
     calc.SetTimes(d.t0, d.t1, d.t2);
 
     CTestInfo info = rec->GetInfo().ToTestInfo();
@@ -168,12 +167,12 @@ bool FrameState::ReadCasFile(const std::string& path)
     int strainCount = 0;
     for (int k = 0; k < CBlowRecord::kChannels; ++k) {
         const CAccelChannel* a = blow.GetAccelChannel(k);
-        if (a != nullptr && a->IsValid()) {
+        if (a != nullptr && a->IsMeasured()) {
             accelSum += a->GetSensitivity();
             ++accelCount;
         }
         const CStrainChannel* e = blow.GetStrainChannel(k);
-        if (e != nullptr && e->IsValid()) {
+        if (e != nullptr && e->IsMeasured()) {
             strainSum += e->GetFactor1();
             ++strainCount;
         }

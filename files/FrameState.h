@@ -297,6 +297,18 @@ public:
         std::string fault;
     };
     NumberedReadBack ReadBack000() const;
+    // What a .000 copy merges into its one force and one velocity: of the
+    // chosen channels the blow's channel choice keeps (the first, the
+    // second, or both), those that measured the blow (all kept when none
+    // did); left out: the channels of the pair that choice names that
+    // recorded nothing.
+    struct NumberedMerge {
+        std::vector<int> strain;
+        std::vector<int> accel;
+        std::vector<int> strainLeftOut;
+        std::vector<int> accelLeftOut;
+    };
+    NumberedMerge MergeFor000(int strainA, int strainB, int accelA, int accelB) const;
     // The open routine's reader: imports a ".000" or ".001" file as blow 1
     // in the original-wave mode. False, after "000 File Not Open" and with
     // nothing changed, when the file is refused.

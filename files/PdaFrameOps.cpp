@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,15 +34,47 @@ namespace {
 
 constexpr int kSamples = PdaRecord::kSamples;
 
-// The pair a blow's channel choice makes of two channels: 1 the first, 2
-// the second, any other choice their mean.
-float ByChoice(int choice, float first, float second)
+// The channels a blow's channel choice keeps of two: 1 the first, 2 the
+// second, any other choice both (one when both name the same channel).
+std::vector<int> ByChoice(int choice, int first, int second)
 {
-    if (choice == 1)
-        return first;
+    if (choice == 1 || first == second)
+        return {first};
     if (choice == 2)
-        return second;
-    return (first + second) / 2.0f;
+        return {second};
+    return {first, second};
+}
+
+// Of the channels kept, those that measured the blow; all of them when
+// none did. Left out: the channels of the pair the blow's choice names
+// (the first, the second, or both) that recorded nothing, whether or not
+// the Save As lists (which offer only live channels) could choose them.
+template <typename Channel>
+void SplitMeasured(const std::vector<int>& kept, int choice, Channel channel, std::vector<int>& merged,
+                   std::vector<int>& leftOut)
+{
+    for (const int k : kept) {
+        if (channel(k) != nullptr && channel(k)->IsMeasured())
+            merged.push_back(k);
+    }
+    if (merged.empty()) {
+        merged = kept;
+        return;
+    }
+    for (const int k : ByChoice(choice, 0, 1)) {
+        if (channel(k) != nullptr && channel(k)->RecordedNothing())
+            leftOut.push_back(k);
+    }
+}
+
+float MeanOf(const std::vector<int>& channels, const std::function<float(int)>& sample)
+{
+    if (channels.empty())
+        return 0.0f;
+    float sum = 0.0f;
+    for (const int k : channels)
+        sum += sample(k);
+    return sum / static_cast<float>(channels.size());
 }
 
 // trunc(dt x 1000) in us, 0 for an interval that gives no whole
@@ -139,10 +172,17 @@ bool FrameState::Load000Record(const PdaRecord& rec)
     const bool initialised = m_pBlowRecord->Init(rec.density2, rec.waveSpeed / 1000.0f, rec.waveSpeed / 1000.0f,
                                                  rec.area / 1000.0f, rec.length, count, dt, 1.0f);
     // Both channels of each pair carry the one block of the file.
+    // Both are judged on the file's counts, the velocity's before it was
+    // differenced into accelerations.
+    const auto n = static_cast<std::size_t>(count);
+    const std::span<const float> velocityCounts = std::span(rec.velocityCounts).first(std::min(n, rec.velocityCounts.size()));
+    const std::span<const float> forceCounts = std::span(rec.forceCounts).first(std::min(n, rec.forceCounts.size()));
     return LoadTwoPairRecord(initialised, {{rec.velocityBlock, rec.velocityBlock},
                                            {rec.accelSensitivity1, rec.accelSensitivity1},
                                            {rec.forceBlock, rec.forceBlock},
-                                           {rec.strainSensitivity1, rec.strainSensitivity1}});
+                                           {rec.strainSensitivity1, rec.strainSensitivity1},
+                                           {velocityCounts, velocityCounts},
+                                           {forceCounts, forceCounts}});
 }
 
 void FrameState::Fill000Header(PdaRecord& rec) const
@@ -229,6 +269,20 @@ FrameState::NumberedReadBack FrameState::ReadBack000() const
     return back;
 }
 
+FrameState::NumberedMerge FrameState::MergeFor000(int strainA, int strainB, int accelA, int accelB) const
+{
+    const CBlowRecord& blow = *m_pBlowRecord;
+    const CChannelSettings& settings = *m_pChannelSettings;
+    NumberedMerge merge;
+    const int strainChoice = settings.GetBlowStrainChoice(m_nCurrentBlow - 1);
+    const int accelChoice = settings.GetBlowAccelChoice(m_nCurrentBlow - 1);
+    SplitMeasured(ByChoice(strainChoice, strainA, strainB), strainChoice,
+                  [&blow](int k) { return blow.GetStrainChannel(k); }, merge.strain, merge.strainLeftOut);
+    SplitMeasured(ByChoice(accelChoice, accelA, accelB), accelChoice,
+                  [&blow](int k) { return blow.GetAccelChannel(k); }, merge.accel, merge.accelLeftOut);
+    return merge;
+}
+
 bool FrameState::SaveAs000File(const std::string& path, int strainA, int strainB, int accelA, int accelB)
 {
     const CBlowRecord& blow = *m_pBlowRecord;
@@ -245,17 +299,16 @@ bool FrameState::SaveAs000File(const std::string& path, int strainA, int strainB
         return false;
     }
 
-    const CChannelSettings& settings = *m_pChannelSettings;
-    const int accelChoice = settings.GetBlowAccelChoice(m_nCurrentBlow - 1);
-    const int strainChoice = settings.GetBlowStrainChoice(m_nCurrentBlow - 1);
+    // One force and one velocity: the mean of the chosen channels that
+    // measured the blow, so that a dead gauge does not halve it.
+    const NumberedMerge merge = MergeFor000(strainA, strainB, accelA, accelB);
     for (int i = 0; i < stored; ++i) {
         const int j = ResampledIndex(i, count, stored);
         const auto k = static_cast<std::size_t>(i);
         rec->velocityBlock[k] =
-            ByChoice(accelChoice, AccelSampleOver(blow, accelA, i, count, stored),
-                     AccelSampleOver(blow, accelB, i, count, stored));
-        rec->forceBlock[k] = ByChoice(strainChoice, StrainSampleAt(blow, strainA, j, equivalent) / 1000.0f,
-                                      StrainSampleAt(blow, strainB, j, equivalent) / 1000.0f);
+            MeanOf(merge.accel, [&](int ch) { return AccelSampleOver(blow, ch, i, count, stored); });
+        rec->forceBlock[k] =
+            MeanOf(merge.strain, [&](int ch) { return StrainSampleAt(blow, ch, j, equivalent) / 1000.0f; });
     }
     int error = 0;
     if (CPdaTextConverter::ExportPak(*rec, path, &error))

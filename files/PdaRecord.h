@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include <cstdint>
 #include <string>
 
@@ -44,4 +45,9 @@ struct PdaRecord {
     std::array<float, kSamples> forceBlock{};
     // Velocity samples as read; after scaling the accelerations.
     std::array<float, kSamples> velocityBlock{};
+    // The two blocks as the file holds them (counts), kept by the scaling:
+    // whether a channel measured the blow is asked of these.
+    // Empty until scaled.
+    std::vector<float> forceCounts;
+    std::vector<float> velocityCounts;
 };

@@ -48,7 +48,8 @@ float SensitivityOf(const std::array<float, 4>& sensitivities, int channel)
 TwoPairData QtvPairs(const CQtvFile& rec)
 {
     return {{rec.m_Channels[0], rec.m_Channels[1]}, rec.m_fAccelSensitivity,
-            {rec.m_Channels[2], rec.m_Channels[3]}, rec.m_fStrainSensitivity};
+            {rec.m_Channels[2], rec.m_Channels[3]}, rec.m_fStrainSensitivity,
+            {rec.m_Heard[0], rec.m_Heard[1]}, {rec.m_Heard[2], rec.m_Heard[3]}};
 }
 
 bool InitFromQtv(CBlowRecord& blow, const CQtvFile& rec)

@@ -77,7 +77,7 @@ void FrameState::ApplyParamsToBlow()
         if (accelSens > 0.01f) {
             if (!aa || k < 2) {
                 CAccelChannel* a = r.GetAccelChannel(k);
-                if (a != nullptr && a->IsValid()) {
+                if (a != nullptr && a->HasCurveToShow()) {
                     if (Differs(accelSens, m_AppliedAccel[i], 0.01f)) {
                         a->SetSensitivity(accelSens);
                         changed = true;
@@ -88,7 +88,7 @@ void FrameState::ApplyParamsToBlow()
                 // In the a-a arrangement the strain slots 1 and 2 hold the
                 // third and fourth accelerometers.
                 CStrainChannel* e = r.GetStrainChannel(k - 2);
-                if (e != nullptr && e->IsValid()) {
+                if (e != nullptr && e->HasCurveToShow()) {
                     if (Differs(accelSens, m_AppliedAccel[i], 0.01f)) {
                         e->SetFactor1(accelSens);
                         changed = true;
@@ -100,7 +100,7 @@ void FrameState::ApplyParamsToBlow()
         const float strainSens = p.strainSensitivity[i];
         if (!aa && strainSens > 0.01f) {
             CStrainChannel* e = r.GetStrainChannel(k);
-            if (e != nullptr && e->IsValid()) {
+            if (e != nullptr && e->HasCurveToShow()) {
                 if (Differs(strainSens, m_AppliedStrain[i], 0.01f)) {
                     e->SetFactor1(strainSens);
                     changed = true;

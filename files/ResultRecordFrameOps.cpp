@@ -43,13 +43,13 @@ void CopyChannelCurves(const CBlowRecord& blow, int n, std::array<std::array<flo
         accel[c].fill(0.0f);
         strain[c].fill(0.0f);
         const CAccelChannel* a = blow.GetAccelChannel(k);
-        const CCurveRef* accelCurve = a != nullptr && a->IsValid() ? a->GetAccelCurve() : nullptr;
+        const CCurveRef* accelCurve = a != nullptr && a->HasCurveToShow() ? a->GetAccelCurve() : nullptr;
         if (accelCurve != nullptr && accelCurve->IsValid()) {
             for (int i = 0; i < count; ++i)
                 accel[c][static_cast<std::size_t>(i)] = accelCurve->GetSeries()->ValueAt(i);
         }
         const CStrainChannel* e = blow.GetStrainChannel(k);
-        const CCurveRef* strainCurve = e != nullptr && e->IsValid() ? e->GetStrainCurve() : nullptr;
+        const CCurveRef* strainCurve = e != nullptr && e->HasCurveToShow() ? e->GetStrainCurve() : nullptr;
         if (strainCurve != nullptr && strainCurve->IsValid()) {
             for (int i = 0; i < count; ++i)
                 strain[c][static_cast<std::size_t>(i)] = strainCurve->GetSeries()->ValueAt(i);

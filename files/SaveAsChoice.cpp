@@ -15,10 +15,12 @@ struct ExtensionFormat {
     int format;
 };
 
-constexpr std::array<ExtensionFormat, 6> kFormats = {{
+// Every format Save As writes; W01 is also what any other extension gets.
+constexpr std::array<ExtensionFormat, 7> kFormats = {{
     {"QTV", SaveAsChoice::Qtv},
     {"000", SaveAsChoice::Numbered},
     {"X01", SaveAsChoice::X01},
+    {"W01", SaveAsChoice::W01},
     {"VMD", SaveAsChoice::Vmd},
     {"VMD2", SaveAsChoice::Vmd2},
     {"VMD3", SaveAsChoice::Vmd3},
@@ -95,8 +97,8 @@ int SaveAsChoice::ChannelsWithData(const CBlowRecord& record, bool strain, std::
     list.fill(-1);
     int count = 0;
     for (int k = 0; k < CBlowRecord::kChannels && count < static_cast<int>(list.size()); ++k) {
-        const bool valid = strain ? record.GetStrainChannel(k) != nullptr && record.GetStrainChannel(k)->IsValid()
-                                  : record.GetAccelChannel(k) != nullptr && record.GetAccelChannel(k)->IsValid();
+        const bool valid = strain ? record.GetStrainChannel(k) != nullptr && record.GetStrainChannel(k)->IsMeasured()
+                                  : record.GetAccelChannel(k) != nullptr && record.GetAccelChannel(k)->IsMeasured();
         if (valid)
             list[static_cast<std::size_t>(count++)] = k;
     }

@@ -36,8 +36,10 @@ public:
     // The path the format writes.
     const std::string& GetTargetPath() const;
 
-    // The channels of the record that hold data, strain or acceleration, in
-    // channel order with -1 after them; returns how many there are.
+    // The channels of the record that measured the blow, strain or
+    // acceleration, in channel order with -1 after them; returns how many
+    // there are. A channel that recorded nothing is offered to no format:
+    // written on its own it is no measurement, merged it lowers the blow.
     static int ChannelsWithData(const CBlowRecord& record, bool strain, std::array<int, 4>& list);
     // The channels the Save As dialog starts with: the first channel with
     // data for F1 and ZV1, the second when there is one for F2 and ZV2.

@@ -153,6 +153,53 @@ void SampleLines(LossList& list, int count, int stored, float dtMs, bool wholeUs
     }
 }
 
+// "E1 and E2" / "E1、E2".
+std::string ChannelNames(const std::vector<int>& channels, char prefix)
+{
+    std::string text;
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (i > 0)
+            text += English() ? " and " : "、";
+        text += prefix + std::to_string(channels[i] + 1);
+    }
+    return text;
+}
+
+// What a .000 copy makes of the chosen channels: it keeps one force and
+// one velocity, so two gauges (or accelerometers) reopen as their mean, and
+// a channel that recorded nothing is left out of it. Empty when each kind
+// is one channel kept as it is.
+std::string NumberedMergeLine(const FrameState::NumberedMerge& merge)
+{
+    if (merge.strain.size() < 2 && merge.accel.size() < 2 && merge.strainLeftOut.empty()
+        && merge.accelLeftOut.empty())
+        return {};
+    const auto wave = [](const std::vector<int>& used, char prefix, const char* english, const char* chinese) {
+        if (used.empty())
+            return English() ? std::string("no ") + english : std::string("无") + chinese;
+        if (used.size() == 1)
+            return English() ? "the " + std::string(english) + " is " + ChannelNames(used, prefix)
+                             : std::string(chinese) + "为 " + ChannelNames(used, prefix);
+        return English() ? "the " + std::string(english) + " is the mean of " + ChannelNames(used, prefix)
+                         : std::string(chinese) + "为 " + ChannelNames(used, prefix) + " 的平均值";
+    };
+    std::string text = English() ? " (the file keeps one force and one velocity: " : "（该文件只保存一条力和一条速度曲线：";
+    text += wave(merge.strain, 'E', "force", "力") + (English() ? ", " : "，")
+            + wave(merge.accel, 'A', "velocity", "速度");
+    std::string left;
+    if (!merge.strainLeftOut.empty())
+        left = ChannelNames(merge.strainLeftOut, 'E');
+    if (!merge.accelLeftOut.empty())
+        left += (left.empty() ? "" : (English() ? " and " : "、")) + ChannelNames(merge.accelLeftOut, 'A');
+    if (!left.empty()) {
+        const bool several = merge.strainLeftOut.size() + merge.accelLeftOut.size() > 1;
+        text += English() ? "; " + left + (several ? " recorded nothing and are" : " recorded nothing and is")
+                                + " left out"
+                          : "；" + left + " 未记录到数据，未计入";
+    }
+    return Named("Channels", "通道") + text + (English() ? ")" : "）");
+}
+
 // Whether the block gives no section: the 1 m square and the perimeter
 // the program takes for a record that states none.
 bool NoSectionGiven(const TestParamBlock& p)
@@ -462,6 +509,10 @@ std::vector<std::string> FrameState::SaveAsLosses(const SaveAsChoice& choice) co
         }
         if (!lost.empty())
             list.Line(Named("Sensitivities", "灵敏度") + " (" + lost + ")");
+        if (std::string merged = NumberedMergeLine(
+                MergeFor000(choice.m_nStrainF1, choice.m_nStrainF2, choice.m_nAccelZv1, choice.m_nAccelZv2));
+            !merged.empty())
+            list.Line(merged);
     }
 
     // Samples and their interval. .VMD3 holds the blow's own samples, W01,

@@ -124,6 +124,17 @@ float StrainSampleAt(const CBlowRecord& rec, int channel, int j, bool equivalent
 
 namespace {
 
+// The channels judged on the file's own samples where the reader
+// converted them.
+void HearTwoPairs(CBlowRecord& blow, const TwoPairData& data)
+{
+    if (data.accelHeard[0].empty() && data.accelHeard[1].empty() && data.strainHeard[0].empty()
+        && data.strainHeard[1].empty())
+        return;
+    blow.HearFileSamples({data.accelHeard[0], data.accelHeard[1], {}, {}},
+                         {data.strainHeard[0], data.strainHeard[1], {}, {}});
+}
+
 struct PaddedPairs {
     PaddedPairs(const TwoPairData& data, int count)
         : a1(data.accel[0], count), a2(data.accel[1], count), e1(data.strain[0], count), e2(data.strain[1], count)
@@ -141,6 +152,7 @@ bool FrameState::LoadTwoPairRecord(bool initialised, const TwoPairData& data)
         const PaddedPairs ch(data, blow.GetCount());
         LoadPlainTwoPairs(blow, {ch.a1.data(), ch.a2.data()}, data.accelSens, {ch.e1.data(), ch.e2.data()},
                           data.strainSens);
+        HearTwoPairs(blow, data);
         blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
         blow.UpdateDerivedCurves();
     } else {
@@ -161,6 +173,8 @@ bool FrameState::LoadTwoPairBlow(bool initialised, const TwoPairData& data, int 
     const PaddedPairs ch(data, blow.GetCount());
     LoadTwoPairChannels(blow, mode, {ch.a1.data(), ch.a2.data()}, {ch.e1.data(), ch.e2.data()}, data.accelSens,
                         data.strainSens, replay.accel, replay.strain, fileSens, factors);
+    if (mode != 1)
+        HearTwoPairs(blow, data);
     blow.SetChannelChoices(m_nCurrentBlow, *m_pChannelSettings);
     blow.UpdateDerivedCurves();
     return true;

@@ -22,6 +22,11 @@ struct TwoPairData {
     std::array<float, 2> accelSens{};
     std::array<std::span<const float>, 2> strain;
     std::array<float, 2> strainSens{};
+    // The samples as the file holds them, where the reader converted them
+    // before loading (counts, velocities): the channels are judged on these.
+    // Empty: the loaded samples are the file's own.
+    std::array<std::span<const float>, 2> accelHeard;
+    std::array<std::span<const float>, 2> strainHeard;
 };
 
 // The replay factors a record of this kind is loaded with: those of the

@@ -120,7 +120,7 @@ Buffer ResampleSamples(std::span<const float> samples, int n, bool acceleration)
 const CWaveSeries* AccelSeries(const CBlowRecord& rec, int k)
 {
     const CAccelChannel* ch = rec.GetAccelChannel(k);
-    if (ch == nullptr || !ch->IsValid())
+    if (ch == nullptr || !ch->HasCurveToShow())
         return nullptr;
     return ch->GetAccelCurve()->GetSeries();
 }
@@ -129,7 +129,7 @@ const CWaveSeries* AccelSeries(const CBlowRecord& rec, int k)
 const CWaveSeries* StrainSeries(const CBlowRecord& rec, int k)
 {
     const CStrainChannel* ch = rec.GetStrainChannel(k);
-    if (ch == nullptr || !ch->IsValid())
+    if (ch == nullptr || !ch->HasCurveToShow())
         return nullptr;
     const CCurveRef* ref = ch->GetStrainCurve();
     return ref != nullptr ? ref->GetSeries() : nullptr;

@@ -119,7 +119,8 @@ void PutW01Params(TestParamBlock& p, const W01Blow& b)
 TwoPairData W01Pairs(const W01Blow& b)
 {
     return {{b.fCh[0], b.fCh[1]}, {b.fAccelSens[0], b.fAccelSens[1]},
-            {b.fCh[2], b.fCh[3]}, {b.fStrainSens[0], b.fStrainSens[1]}};
+            {b.fCh[2], b.fCh[3]}, {b.fStrainSens[0], b.fStrainSens[1]},
+            {b.fHeard[0], b.fHeard[1]}, {b.fHeard[2], b.fHeard[3]}};
 }
 
 // The file keeps 1000 / sensitivity; a sensitivity of 0 has no finite

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include <cstdint>
 #include <string>
 
@@ -53,6 +54,10 @@ struct W01Blow {
     std::array<float, 2> fStrainSens{};
     // Accelerometer 1, accelerometer 2, strain 1, strain 2.
     std::array<std::array<float, kSamples>, kChannels> fCh{};
+    // The channels as the file holds them (counts), kept by the reader's
+    // conversion: whether a channel measured the blow is asked of these.
+    // Empty in a record not read from a file.
+    std::array<std::vector<float>, kChannels> fHeard{};
     // The pile's section, which the analyser's layout has no item for: the
     // program keeps it in an item of its own behind a tag, which other
     // readers pass over. The shape code, four dimensions (m), perimeter (m).

@@ -112,7 +112,8 @@ bool FrameState::LoadX01Blow(const X01Record& rec, int mode, const std::array<fl
 {
     // The record stores the strain gauges before the accelerometers.
     const TwoPairData pairs{{rec.fCh[2], rec.fCh[3]}, {rec.fAccelSens[0], rec.fAccelSens[1]},
-                            {rec.fCh[0], rec.fCh[1]}, {rec.fStrainSens[0], rec.fStrainSens[1]}};
+                            {rec.fCh[0], rec.fCh[1]}, {rec.fStrainSens[0], rec.fStrainSens[1]},
+                            {rec.fHeard[2], rec.fHeard[3]}, {rec.fHeard[0], rec.fHeard[1]}};
     const bool initialised = m_pBlowRecord->Init(rec.fDensity, rec.fWaveSpeedL, rec.fWaveSpeedL, rec.fArea,
                                                  rec.fTestLength, X01Record::kSamples,
                                                  static_cast<float>(rec.nIntervalUs) / 1000.0f, 1.0f);

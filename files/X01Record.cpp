@@ -251,6 +251,8 @@ bool CX01File::ParseBlock(std::span<const std::uint8_t> block, X01Record& rec) c
         for (std::size_t i = 0; i < stored[k].size(); ++i)
             rec.fCh[k][i] = static_cast<float>(stored[k][i] - b);
     }
+    for (std::size_t k = 0; k < rec.fCh.size(); ++k)
+        rec.fHeard[k].assign(rec.fCh[k].begin(), rec.fCh[k].end());
     return m_bRawCounts || ConvertCounts(rec);
 }
 

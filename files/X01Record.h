@@ -51,6 +51,11 @@ struct X01Record {
     // Channels 1 to 4: strain 1, strain 2, then acceleration (read) or
     // acceleration in physical units to be summed into velocity (write).
     std::array<std::array<float, kSamples>, kChannels> fCh{};
+    // The channels as the file holds them (counts on their zero line), kept
+    // by the conversion: whether a channel measured the blow is asked of
+    // these.
+    // Empty in a record not read from a file.
+    std::array<std::vector<float>, kChannels> fHeard{};
     std::string strProject;
     // The file-name field; the writer takes the name from the path instead.
     std::string strName;

@@ -282,7 +282,7 @@ void CCaseResPSDlg::OnInitDialog()
 void CCaseResPSDlg::SetSensorBoxes()
 {
     const CBlowRecord& record = m_Frame.GetBlowRecord();
-    const auto valid = [](const auto* channel) { return channel != nullptr && channel->IsValid(); };
+    const auto valid = [](const auto* channel) { return channel != nullptr && channel->IsMeasured(); };
     const bool strain[2] = {valid(record.GetStrainChannel(0)), valid(record.GetStrainChannel(1))};
     const bool accel[2] = {valid(record.GetAccelChannel(0)), valid(record.GetAccelChannel(1))};
     m_bSensorAvailable = {strain[0], strain[1], strain[0] && strain[1], accel[0], accel[1], accel[0] && accel[1]};

@@ -225,12 +225,12 @@ std::vector<int> ShownOriginChannels(const CBlowRecord& record)
     int strainKept = 0;
     for (int k = 0; k < 4; ++k) {
         const CAccelChannel* accel = record.GetAccelChannel(k);
-        if (accel != nullptr && accel->IsValid() && accelKept < 2) {
+        if (accel != nullptr && accel->HasCurveToShow() && accelKept < 2) {
             shown.push_back(4 + k);
             ++accelKept;
         }
         const CStrainChannel* strain = record.GetStrainChannel(k);
-        if (strain != nullptr && strain->IsValid() && strainKept < 2) {
+        if (strain != nullptr && strain->HasCurveToShow() && strainKept < 2) {
             shown.push_back(k);
             ++strainKept;
         }

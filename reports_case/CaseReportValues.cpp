@@ -69,7 +69,7 @@ std::string StrainRatioText(const TestParamBlock& params, const CBlowRecord& rec
     std::optional<float> values[4];
     for (int i = 0; i < 4; ++i) {
         const CStrainChannel* channel = record.GetStrainChannel(i);
-        if (channel == nullptr || !channel->IsValid())
+        if (channel == nullptr || !channel->HasCurveToShow())
             continue;
         const auto k = static_cast<std::size_t>(i);
         if (sensorMode == 0) {
@@ -91,7 +91,7 @@ std::string AccelRatioText(const TestParamBlock& params, const CBlowRecord& reco
     std::optional<float> values[4];
     for (int i = 0; i < 4; ++i) {
         const CAccelChannel* channel = record.GetAccelChannel(i);
-        if (channel != nullptr && channel->IsValid())
+        if (channel != nullptr && channel->HasCurveToShow())
             values[static_cast<std::size_t>(i)] = params.accelSensitivity[static_cast<std::size_t>(i)];
     }
     return RatioText(values);

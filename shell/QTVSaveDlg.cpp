@@ -38,10 +38,10 @@ const CWaveSeries* ChannelCurve(const CBlowRecord& record, bool strain, int chan
     const CCurveRef* curve = nullptr;
     if (strain) {
         const CStrainChannel* ch = record.GetStrainChannel(channel);
-        curve = ch != nullptr && ch->IsValid() ? ch->GetStrainCurve() : nullptr;
+        curve = ch != nullptr && ch->HasCurveToShow() ? ch->GetStrainCurve() : nullptr;
     } else {
         const CAccelChannel* ch = record.GetAccelChannel(channel);
-        curve = ch != nullptr && ch->IsValid() ? ch->GetAccelCurve() : nullptr;
+        curve = ch != nullptr && ch->HasCurveToShow() ? ch->GetAccelCurve() : nullptr;
     }
     return curve != nullptr && curve->IsValid() ? curve->GetSeries() : nullptr;
 }

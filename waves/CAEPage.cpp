@@ -29,10 +29,10 @@ const CWaveSeries* SlotSeries(const CBlowRecord* record, int slot)
     const int k = slot / 2;
     if (slot % 2 == 0) {
         const CAccelChannel* a = record->GetAccelChannel(k);
-        return a != nullptr && a->IsValid() ? a->GetAccelCurve()->GetSeries() : nullptr;
+        return a != nullptr && a->HasCurveToShow() ? a->GetAccelCurve()->GetSeries() : nullptr;
     }
     const CStrainChannel* e = record->GetStrainChannel(k);
-    return e != nullptr && e->IsValid() ? e->GetStrainCurve()->GetSeries() : nullptr;
+    return e != nullptr && e->HasCurveToShow() ? e->GetStrainCurve()->GetSeries() : nullptr;
 }
 
 

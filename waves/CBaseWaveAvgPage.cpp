@@ -63,10 +63,10 @@ const CWaveSeries* CBaseWaveAvgPage::ChannelCurve(int index) const
         return nullptr;
     if (IsForce()) {
         const CStrainChannel* channel = m_pRecord->GetStrainChannel(index);
-        return channel != nullptr && channel->IsValid() ? channel->GetForceCurve()->GetSeries() : nullptr;
+        return channel != nullptr && channel->HasCurveToShow() ? channel->GetForceCurve()->GetSeries() : nullptr;
     }
     const CAccelChannel* channel = m_pRecord->GetAccelChannel(index);
-    return channel != nullptr && channel->IsValid() ? channel->GetZvCurve()->GetSeries() : nullptr;
+    return channel != nullptr && channel->HasCurveToShow() ? channel->GetZvCurve()->GetSeries() : nullptr;
 }
 
 const CWaveSeries& CBaseWaveAvgPage::AverageCurve() const

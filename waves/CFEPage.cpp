@@ -30,7 +30,7 @@ const CStrainChannel* Channel(const CBlowRecord* record, int k)
 bool HoldsData(const CBlowRecord* record, int k)
 {
     const CStrainChannel* channel = Channel(record, k);
-    return channel != nullptr && channel->IsValid();
+    return channel != nullptr && channel->HasCurveToShow();
 }
 
 // The curve of slot s of a channel that holds data.

@@ -17,13 +17,13 @@ namespace {
 const CWaveSeries* ForceSeries(const CBlowRecord* record, int k)
 {
     const CStrainChannel* channel = record != nullptr ? record->GetStrainChannel(k) : nullptr;
-    return channel != nullptr && channel->IsValid() ? channel->GetForceCurve()->GetSeries() : nullptr;
+    return channel != nullptr && channel->HasCurveToShow() ? channel->GetForceCurve()->GetSeries() : nullptr;
 }
 
 const CWaveSeries* ZvSeries(const CBlowRecord* record, int k)
 {
     const CAccelChannel* channel = record != nullptr ? record->GetAccelChannel(k) : nullptr;
-    return channel != nullptr && channel->IsValid() ? channel->GetZvCurve()->GetSeries() : nullptr;
+    return channel != nullptr && channel->HasCurveToShow() ? channel->GetZvCurve()->GetSeries() : nullptr;
 }
 
 // The curve of a slot whose channel holds data; nullptr otherwise.

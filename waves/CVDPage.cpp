@@ -24,7 +24,7 @@ constexpr int kDisplacementPen = 15;
 const CAccelChannel* Channel(const CBlowRecord* record, int k)
 {
     const CAccelChannel* channel = record != nullptr ? record->GetAccelChannel(k) : nullptr;
-    return channel != nullptr && channel->IsValid() ? channel : nullptr;
+    return channel != nullptr && channel->HasCurveToShow() ? channel : nullptr;
 }
 
 const CWaveSeries& SlotSeries(const CAccelChannel& channel, int slot)

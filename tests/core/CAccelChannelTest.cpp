@@ -156,7 +156,7 @@ TEST_F(CAccelChannelTest, TailAtRestIsIntegratedUnchanged)
 {
     // 100 m/s^2 for 10 samples of 0.1 ms: the velocity rises by 0.01 m/s a sample.
     Load(Block(100.0f, 10, 200), 2.0f, 4.0f);
-    ASSERT_TRUE(ch->IsValid());
+    ASSERT_TRUE(ch->HasCurveToShow());
     EXPECT_TRUE(ch->IsTailAtRest());
     EXPECT_TRUE(ch->EndsBeforeRest());
     EXPECT_FLOAT_EQ(ch->GetScaledData()[5], 50.0f);
@@ -357,13 +357,13 @@ TEST_F(CAccelChannelTest, LoadsAtMost4096SamplesAndRefusesUnusableOnes)
 
     const std::vector<float> raw = Block(1.0f, 10, 100);
     ch->SetData(raw.data(), 100, 5e-7f, kRho, kC, kArea, 1.0f, 1.0f, -1.0f, -1.0f);
-    EXPECT_FALSE(ch->IsValid());
+    EXPECT_FALSE(ch->HasCurveToShow());
     EXPECT_FALSE(ch->EndsBeforeRest());
     EXPECT_EQ(At(ch->GetVelocityCurve(), 50), 0.0f);
     Load(raw, 1.0f, 0.00005f, 1.0f, 1.0f);
-    EXPECT_FALSE(ch->IsValid());
+    EXPECT_FALSE(ch->HasCurveToShow());
     ch->SetData(nullptr, 100, kDt, kRho, kC, kArea, 1.0f, 1.0f, -1.0f, -1.0f);
-    EXPECT_FALSE(ch->IsValid());
+    EXPECT_FALSE(ch->HasCurveToShow());
 }
 
 TEST_F(CAccelChannelTest, AlternativePairAndModeOne)

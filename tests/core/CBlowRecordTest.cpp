@@ -500,8 +500,8 @@ TEST_F(CBlowRecordTest, CopyStartsFromTheEditedCurveAndOwnsItsArrays)
     EXPECT_EQ(copy->GetCount(), kN);
     EXPECT_EQ(copy->GetSelectedKind(), 'F');
     CStrainChannel* ch = copy->GetStrainChannel(0);
-    ASSERT_TRUE(ch->IsValid());
-    EXPECT_FALSE(copy->GetStrainChannel(1)->IsValid());
+    ASSERT_TRUE(ch->HasCurveToShow());
+    EXPECT_FALSE(copy->GetStrainChannel(1)->HasCurveToShow());
     EXPECT_EQ(ch->GetForceCurve()->GetOwner(), &ch->GetAdjust());
     EXPECT_EQ(copy->GetSelectedAdjust(), &ch->GetAdjust());
     for (int i = 0; i < kN; i += 5) {
@@ -545,15 +545,15 @@ TEST_F(CBlowRecordTest, AssignmentTakesOverTheSourcesChannelsOnly)
     EXPECT_EQ(target->GetDensity(), kRho);
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(target->GetStrainChannel(k)->IsValid(), k == 2);
-        EXPECT_FALSE(target->GetAccelChannel(k)->IsValid());
+        EXPECT_EQ(target->GetStrainChannel(k)->HasCurveToShow(), k == 2);
+        EXPECT_FALSE(target->GetAccelChannel(k)->HasCurveToShow());
     }
     ExpectSame(target->GetDerivedData(CBlowRecord::kAvgForce), Slot(CBlowRecord::kAvgForce),
                "average force");
 
     CBlowRecord& self = *target;
     *target = self;
-    EXPECT_TRUE(target->GetStrainChannel(2)->IsValid());
+    EXPECT_TRUE(target->GetStrainChannel(2)->HasCurveToShow());
 }
 
 TEST(MatchWindowsTest, FromOnsetAndPeak)

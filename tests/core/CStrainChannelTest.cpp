@@ -66,21 +66,21 @@ TEST_F(CStrainChannelTest, UnusableLoadsLeaveTheChannelNotValid)
         auto channel = std::make_unique<CStrainChannel>();
         channel->Load(c.nullRaw ? nullptr : raw.data(), 100, c.dt, c.rho, c.c, kArea, c.k1, c.k2,
                       c.k1alt, c.k2alt);
-        EXPECT_FALSE(channel->IsValid());
+        EXPECT_FALSE(channel->HasCurveToShow());
         EXPECT_EQ(channel->GetStrainCurve(), nullptr);
         EXPECT_EQ(channel->GetForceCurve(), nullptr);
         EXPECT_EQ(channel->GetEquivalentStrainCurve(), nullptr);
     }
     // Negative factors are usable: only their size is tested.
     Load(raw, -2.0f, 1.0f);
-    EXPECT_TRUE(ch->IsValid());
+    EXPECT_TRUE(ch->HasCurveToShow());
 }
 
 TEST_F(CStrainChannelTest, AlternativePairScalesButStrainIsTheRawValue)
 {
     const std::vector<float> raw{0.0f, 2.0f, -4.0f, 8.0f};
     Load(raw, 1.0f, 1.0f, 3.0f, 2.0f);
-    ASSERT_TRUE(ch->IsValid());
+    ASSERT_TRUE(ch->HasCurveToShow());
     EXPECT_EQ(ch->GetFactor1(), 3.0f);
     EXPECT_EQ(ch->GetFactor2(), 2.0f);
     for (int i = 0; i < 4; ++i) {
@@ -168,12 +168,12 @@ TEST_F(CStrainChannelTest, LoadExModeOneKeepsTheSamples)
     Load(std::vector<float>(16, 0.5f));
     const std::vector<float> other(16, 9.0f);
     ch->LoadEx(1, other.data(), 16, kDt, kRho, kC, kArea, 2.0f, 1.0f, 5.0f, 1.0f);
-    EXPECT_TRUE(ch->IsValid());
+    EXPECT_TRUE(ch->HasCurveToShow());
     EXPECT_EQ(ch->GetFactor1(), 2.0f);
     EXPECT_FLOAT_EQ(ch->GetScaledData()[3], 0.5f);
     ch->Rescale();
     EXPECT_FLOAT_EQ(At(ch->GetStrainCurve(), 3), 0.25f);
 
     ch->LoadEx(1, other.data(), 16, kDt, kRho, kC, kArea, 2.0f, 0.0f, 5.0f, 1.0f);
-    EXPECT_FALSE(ch->IsValid());
+    EXPECT_FALSE(ch->HasCurveToShow());
 }

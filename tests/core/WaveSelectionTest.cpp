@@ -125,7 +125,7 @@ TEST_F(WaveSelectionTest, TheLastChosenRowCannotBeUnchosen)
     Blow blow;
     auto sel = std::make_unique<WaveSelection>();
     sel->Init(nullptr, blow.record.get());
-    sel->SelectForceChannel(2);
+    sel->SelectForceChannel(3);
     sel->ToggleForceRow(1);
     EXPECT_TRUE(sel->IsForceRowChosen(1));
     EXPECT_EQ(sel->CountSelectedForce(), 1);
@@ -139,8 +139,8 @@ TEST_F(WaveSelectionTest, TheLastChosenRowCannotBeUnchosen)
     EXPECT_EQ(sel->CountSelectedForce(), 1);
 }
 
-// The CASE view's reload takes the flags applied last over, unless either
-// kind has none set.
+// The CASE view's reload takes the channels applied last over, unless either
+// kind has none set: channel 3 is row 1 of a blow without channel 2.
 TEST_F(WaveSelectionTest, GlobalSelectionIsTakenOnlyWhenBothKindsHaveAFlag)
 {
     const struct {
@@ -149,7 +149,7 @@ TEST_F(WaveSelectionTest, GlobalSelectionIsTakenOnlyWhenBothKindsHaveAFlag)
         WaveRowFlags velocity;
         bool taken;
     } cases[] = {
-        {"both set", {0, 1, 0, 0}, {0, 1, 0, 0}, true},
+        {"both set", {0, 0, 1, 0}, {0, 1, 0, 0}, true},
         {"force empty", {0, 0, 0, 0}, {1, 0, 0, 0}, false},
         {"velocity empty", {0, 0, 1, 0}, {0, 0, 0, 0}, false},
         {"both empty", {0, 0, 0, 0}, {0, 0, 0, 0}, false},
@@ -163,8 +163,8 @@ TEST_F(WaveSelectionTest, GlobalSelectionIsTakenOnlyWhenBothKindsHaveAFlag)
         g_LastVelocitySelection = c.velocity;
         sel->LoadGlobalSelection();
         if (c.taken) {
-            EXPECT_EQ(sel->GetForceFlags(), c.force);
-            EXPECT_EQ(sel->GetVelocityFlags(), c.velocity);
+            EXPECT_EQ(sel->GetForceFlags(), (WaveRowFlags{0, 1, 0, 0}));
+            EXPECT_EQ(sel->GetVelocityFlags(), (WaveRowFlags{0, 1, 0, 0}));
             ExpectMean(*sel, {blow.Force(3)});
         } else {
             EXPECT_EQ(sel->CountSelectedForce(), 3);
@@ -173,20 +173,20 @@ TEST_F(WaveSelectionTest, GlobalSelectionIsTakenOnlyWhenBothKindsHaveAFlag)
     }
 }
 
-// Flags taken over from a blow with more channels: a row this blow does not
-// have adds nothing and does not count in the divisor, so F is not scaled
-// down.
-TEST_F(WaveSelectionTest, AFlagForARowTheBlowLacksNeitherAddsNorCounts)
+// Channels taken over from a blow with more channels: a channel this blow
+// does not have adds nothing and does not count in the divisor, so F is
+// not scaled down; the ones it has are chosen whatever their rows.
+TEST_F(WaveSelectionTest, AFlagForAChannelTheBlowLacksNeitherAddsNorCounts)
 {
     Blow blow;
     auto sel = std::make_unique<WaveSelection>();
     sel->Init(nullptr, blow.record.get());
-    g_LastForceSelection = {1, 0, 0, 1};
+    g_LastForceSelection = {0, 1, 0, 1};
     g_LastVelocitySelection = {0, 1, 1, 0};
     sel->LoadGlobalSelection();
     EXPECT_EQ(sel->CountUsedForceRows(), 1);
-    ExpectMean(*sel, {blow.Force(1)});
-    EXPECT_FLOAT_EQ(sel->GetMeanForceFactor(), 1.0f);
+    ExpectMean(*sel, {blow.Force(4)});
+    EXPECT_FLOAT_EQ(sel->GetMeanForceFactor(), 4.0f);
     EXPECT_EQ(sel->CountUsedVelocityRows(), 1);
     for (int i = 0; i < kN; ++i)
         ASSERT_FLOAT_EQ(sel->GetZv()[i], blow.Zv(2)[i]) << i;
@@ -202,7 +202,7 @@ TEST_F(WaveSelectionTest, NoChannelOfAKindCombinesToZerosNotNaN)
     auto calc = std::make_unique<CCaseCalc>();
     auto sel = std::make_unique<WaveSelection>();
     sel->Init(calc.get(), blow.record.get());
-    sel->SelectForceChannel(4);
+    sel->SelectForceChannel(2);
     EXPECT_EQ(sel->GetVelocityRowCount(), 0);
     EXPECT_EQ(sel->CountUsedForceRows(), 0);
     EXPECT_EQ(sel->CountUsedVelocityRows(), 0);
@@ -219,7 +219,9 @@ TEST_F(WaveSelectionTest, NoChannelOfAKindCombinesToZerosNotNaN)
         EXPECT_TRUE(std::isfinite(v)) << v;
 }
 
-TEST_F(WaveSelectionTest, SelectChannelChoosesOneRowOrKeepsTheSelection)
+// A blow's channel choice names a channel: channel 3 of a blow without
+// channel 2 is its second row.
+TEST_F(WaveSelectionTest, SelectChannelChoosesThatChannelsRowOrKeepsTheSelection)
 {
     Blow blow;
     auto sel = std::make_unique<WaveSelection>();
@@ -227,10 +229,10 @@ TEST_F(WaveSelectionTest, SelectChannelChoosesOneRowOrKeepsTheSelection)
     sel->SelectForceChannel(0);
     EXPECT_EQ(sel->CountSelectedForce(), 3);
     sel->SelectForceChannel(3);
-    EXPECT_EQ(sel->GetForceFlags(), (WaveRowFlags{0, 0, 1, 0}));
-    ExpectMean(*sel, {blow.Force(4)});
+    EXPECT_EQ(sel->GetForceFlags(), (WaveRowFlags{0, 1, 0, 0}));
+    ExpectMean(*sel, {blow.Force(3)});
     sel->SelectForceChannel(7);
-    EXPECT_EQ(sel->GetForceFlags(), (WaveRowFlags{0, 0, 1, 0}));
+    EXPECT_EQ(sel->GetForceFlags(), (WaveRowFlags{0, 1, 0, 0}));
     sel->SelectVelocityChannel(-1);
     EXPECT_EQ(sel->CountSelectedVelocity(), 2);
 }
@@ -247,7 +249,8 @@ TEST_F(WaveSelectionTest, ApplyHandsTheCombinationAndThePileToTheComputation)
     sel->ToggleForceRow(0);
     sel->ToggleVelocityRow(1);
     ASSERT_TRUE(sel->ApplyToCaseCalc(0.4f, 1.2f, 25.0f));
-    EXPECT_EQ(g_LastForceSelection, (WaveRowFlags{0, 1, 1, 0}));
+    // Kept by channel: rows 1 and 2 are channels 3 and 4.
+    EXPECT_EQ(g_LastForceSelection, (WaveRowFlags{0, 0, 1, 1}));
     EXPECT_EQ(g_LastVelocitySelection, (WaveRowFlags{1, 0, 0, 0}));
     ASSERT_EQ(calc->GetCount(), kN);
     for (int i = 0; i < kN; ++i) {

@@ -95,7 +95,7 @@ TEST_F(BlowSwitchTest, AVmdBlowTakesItsSettingsFromTheTables)
     EXPECT_EQ(p.testTime, openfix::TestTime(7));
     EXPECT_EQ(frame.GetTestInfo().m_strTestTime, "9:5:7");
     EXPECT_EQ(frame.GetTestInfo().m_strPileId, "P-1");
-    EXPECT_EQ(frame.GetBlowRecord().GetAccelChannel(0)->IsValid(), false);
+    EXPECT_EQ(frame.GetBlowRecord().GetAccelChannel(0)->HasCurveToShow(), false);
 }
 
 // A .VMDX blow was written with its own settings: it keeps them, and its

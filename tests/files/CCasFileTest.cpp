@@ -559,10 +559,10 @@ TEST_F(ReadCasFileTest, RestoresTheFrameFromTheRecord)
     const CBlowRecord& blow = state.GetBlowRecord();
     EXPECT_EQ(blow.GetCount(), 1024);
     EXPECT_FLOAT_EQ(blow.GetWaveSpeed(), waveSpeedL);
-    EXPECT_TRUE(blow.GetAccelChannel(0)->IsValid());
-    EXPECT_FALSE(blow.GetAccelChannel(1)->IsValid());
-    EXPECT_FALSE(blow.GetStrainChannel(0)->IsValid());
-    EXPECT_TRUE(blow.GetStrainChannel(3)->IsValid());
+    EXPECT_TRUE(blow.GetAccelChannel(0)->HasCurveToShow());
+    EXPECT_FALSE(blow.GetAccelChannel(1)->HasCurveToShow());
+    EXPECT_FALSE(blow.GetStrainChannel(0)->HasCurveToShow());
+    EXPECT_TRUE(blow.GetStrainChannel(3)->HasCurveToShow());
     EXPECT_EQ(blow.GetStrainChannel(3)->GetFactor1(), 2.1f + 0.3f);
     EXPECT_EQ(blow.GetStrainChannel(3)->GetFactor2(), 1.5f + 0.3f);
     EXPECT_FLOAT_EQ(blow.GetStrainChannel(1)->GetStrainData()[5], StrainRaw(1, 5));
@@ -582,17 +582,17 @@ TEST_F(ReadCasFileTest, SensorModeOneTakesTheAccelerometerPairs)
     ASSERT_TRUE(state.ReadCasFile(file.path()));
     EXPECT_EQ(appSettings().m_nSensorMode, 1);
     const CBlowRecord& blow = state.GetBlowRecord();
-    EXPECT_TRUE(blow.GetAccelChannel(0)->IsValid());
-    EXPECT_TRUE(blow.GetAccelChannel(1)->IsValid());
+    EXPECT_TRUE(blow.GetAccelChannel(0)->HasCurveToShow());
+    EXPECT_TRUE(blow.GetAccelChannel(1)->HasCurveToShow());
     // The second accelerometer pair is the force: it fills the first two
     // strain positions, with its own factors and flags.
-    EXPECT_FALSE(blow.GetAccelChannel(2)->IsValid());
-    EXPECT_FALSE(blow.GetAccelChannel(3)->IsValid());
-    EXPECT_FALSE(blow.GetStrainChannel(0)->IsValid());
-    EXPECT_TRUE(blow.GetStrainChannel(1)->IsValid());
+    EXPECT_FALSE(blow.GetAccelChannel(2)->HasCurveToShow());
+    EXPECT_FALSE(blow.GetAccelChannel(3)->HasCurveToShow());
+    EXPECT_FALSE(blow.GetStrainChannel(0)->HasCurveToShow());
+    EXPECT_TRUE(blow.GetStrainChannel(1)->HasCurveToShow());
     EXPECT_EQ(blow.GetStrainChannel(1)->GetFactor1(), 1.1f + 0.3f);
     EXPECT_EQ(blow.GetStrainChannel(1)->GetForceMode(), 1);
-    EXPECT_FALSE(blow.GetStrainChannel(2)->IsValid());
+    EXPECT_FALSE(blow.GetStrainChannel(2)->HasCurveToShow());
     // The strain choice comes from accelerometer flags 3 and 4: (0, 1).
     EXPECT_EQ(state.GetChannelSettings().GetBlowAccelChoice(0), 0);
     EXPECT_EQ(state.GetChannelSettings().GetBlowStrainChoice(0), 2);

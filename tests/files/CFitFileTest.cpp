@@ -514,8 +514,8 @@ TEST_F(ReadFitFileTest, RestoresTheAnalysisFromTheRecord)
     EXPECT_EQ(blow.GetWaveSpeed(), 4.0f);
     EXPECT_EQ(blow.GetAreaCopy(), 0.2f);
     EXPECT_EQ(blow.GetHammerWeight(), 1.0f);
-    EXPECT_TRUE(blow.GetAccelChannel(1)->IsValid());
-    EXPECT_TRUE(blow.GetStrainChannel(0)->IsValid());
+    EXPECT_TRUE(blow.GetAccelChannel(1)->HasCurveToShow());
+    EXPECT_TRUE(blow.GetStrainChannel(0)->HasCurveToShow());
     EXPECT_EQ(blow.GetStrainChannel(2)->GetFactor1(), 2.3f);
 
     // The CASE computation, with c_L = c and the stored markers.

@@ -545,11 +545,11 @@ TEST_F(QtvFrameTest, ReadQtvFileLoadsTheBlowAndTheFilesParameters)
     EXPECT_FLOAT_EQ(rec.GetImpedanceWaveSpeed(), 3.8f);
     EXPECT_FLOAT_EQ(rec.GetWaveSpeed(), 3.7f);
     EXPECT_FLOAT_EQ(rec.GetHammerWeight(), 60.0f);
-    EXPECT_TRUE(rec.GetAccelChannel(0)->IsValid());
-    EXPECT_TRUE(rec.GetAccelChannel(1)->IsValid());
-    EXPECT_FALSE(rec.GetAccelChannel(2)->IsValid());
-    EXPECT_TRUE(rec.GetStrainChannel(1)->IsValid());
-    EXPECT_FALSE(rec.GetStrainChannel(3)->IsValid());
+    EXPECT_TRUE(rec.GetAccelChannel(0)->HasCurveToShow());
+    EXPECT_TRUE(rec.GetAccelChannel(1)->HasCurveToShow());
+    EXPECT_FALSE(rec.GetAccelChannel(2)->HasCurveToShow());
+    EXPECT_TRUE(rec.GetStrainChannel(1)->HasCurveToShow());
+    EXPECT_FALSE(rec.GetStrainChannel(3)->HasCurveToShow());
 
     // Already showing the original waves: the page is redrawn, not switched;
     // the refresh after the load redraws the recomputed pages.

@@ -584,8 +584,8 @@ TEST_F(DamagedRecordTest, AChannelWithoutASensorLeavesThePairsOther)
     const CBlowRecord& blow = frame.GetBlowRecord();
     ASSERT_NE(blow.GetStrainChannel(0), nullptr);
     ASSERT_NE(blow.GetStrainChannel(1), nullptr);
-    EXPECT_TRUE(blow.GetStrainChannel(0)->IsValid());
-    EXPECT_FALSE(blow.GetStrainChannel(1)->IsValid());
+    EXPECT_TRUE(blow.GetStrainChannel(0)->HasCurveToShow());
+    EXPECT_FALSE(blow.GetStrainChannel(1)->HasCurveToShow());
 }
 
 // A CASE result stored from a blow whose gauges (or accelerometers)

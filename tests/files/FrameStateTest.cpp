@@ -357,8 +357,8 @@ TEST_F(FrameStateTest, LoadVmdBlowMakesTheImageTheCurrentBlowRecord)
     const bool present[4] = {true, false, true, false};
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(rec.GetAccelChannel(k)->IsValid(), present[k]);
-        EXPECT_EQ(rec.GetStrainChannel(k)->IsValid(), present[k]);
+        EXPECT_EQ(rec.GetAccelChannel(k)->HasCurveToShow(), present[k]);
+        EXPECT_EQ(rec.GetStrainChannel(k)->HasCurveToShow(), present[k]);
     }
     EXPECT_EQ(rec.GetAccelChannel(2)->GetSensitivity(), 3.0f);
     EXPECT_EQ(rec.GetStrainChannel(0)->GetFactor1(), 5.0f);
@@ -381,14 +381,14 @@ TEST_F(FrameStateTest, LoadVmdBlowTakesTheForceFromTheSecondAccelerometerPairInS
     frame.LoadVmdBlow(vmd, false);
 
     const CBlowRecord& rec = frame.GetBlowRecord();
-    EXPECT_TRUE(rec.GetAccelChannel(0)->IsValid());
-    EXPECT_TRUE(rec.GetAccelChannel(1)->IsValid());
-    EXPECT_FALSE(rec.GetAccelChannel(2)->IsValid());
-    EXPECT_FALSE(rec.GetAccelChannel(3)->IsValid());
-    EXPECT_TRUE(rec.GetStrainChannel(0)->IsValid());
-    EXPECT_TRUE(rec.GetStrainChannel(1)->IsValid());
-    EXPECT_FALSE(rec.GetStrainChannel(2)->IsValid());
-    EXPECT_FALSE(rec.GetStrainChannel(3)->IsValid());
+    EXPECT_TRUE(rec.GetAccelChannel(0)->HasCurveToShow());
+    EXPECT_TRUE(rec.GetAccelChannel(1)->HasCurveToShow());
+    EXPECT_FALSE(rec.GetAccelChannel(2)->HasCurveToShow());
+    EXPECT_FALSE(rec.GetAccelChannel(3)->HasCurveToShow());
+    EXPECT_TRUE(rec.GetStrainChannel(0)->HasCurveToShow());
+    EXPECT_TRUE(rec.GetStrainChannel(1)->HasCurveToShow());
+    EXPECT_FALSE(rec.GetStrainChannel(2)->HasCurveToShow());
+    EXPECT_FALSE(rec.GetStrainChannel(3)->HasCurveToShow());
     EXPECT_EQ(rec.GetStrainChannel(0)->GetFactor1(), 3.0f); // sensitivity of A3
     EXPECT_EQ(rec.GetStrainChannel(0)->GetStrainData()[5], vmdfix::AccelSample(1, 2, 5));
     EXPECT_EQ(rec.GetStrainChannel(1)->GetStrainData()[5], vmdfix::AccelSample(1, 3, 5));
@@ -402,7 +402,7 @@ TEST_F(FrameStateTest, LoadVmdBlowKindTakesTheDensityTheReloadFilled)
     ASSERT_TRUE(vmd.ReadImage(LoaderImage(layout).bytes, 1));
     frame.LoadVmdBlowKind(vmd, 0, false);
     EXPECT_EQ(frame.GetBlowRecord().GetDensity(), 2450.0f);
-    EXPECT_TRUE(frame.GetBlowRecord().GetStrainChannel(0)->IsValid());
+    EXPECT_TRUE(frame.GetBlowRecord().GetStrainChannel(0)->HasCurveToShow());
 }
 
 // A blow the record refuses (no sample interval) is not loaded into the
@@ -427,7 +427,7 @@ TEST_F(FrameStateTest, LoadVmdBlowOfARefusedBlowLeavesNoChannel)
     const CBlowRecord& rec = frame.GetBlowRecord();
     EXPECT_NE(rec.GetCount(), 4096);
     for (int k = 0; k < CBlowRecord::kChannels; ++k) {
-        EXPECT_FALSE(rec.GetAccelChannel(k)->IsValid());
-        EXPECT_FALSE(rec.GetStrainChannel(k)->IsValid());
+        EXPECT_FALSE(rec.GetAccelChannel(k)->HasCurveToShow());
+        EXPECT_FALSE(rec.GetStrainChannel(k)->HasCurveToShow());
     }
 }

@@ -33,7 +33,7 @@ constexpr const char* kEnglishText =
 bool AnyValidChannel(const CBlowRecord& rec)
 {
     for (int k = 0; k < CBlowRecord::kChannels; ++k) {
-        if (rec.GetAccelChannel(k)->IsValid() || rec.GetStrainChannel(k)->IsValid())
+        if (rec.GetAccelChannel(k)->HasCurveToShow() || rec.GetStrainChannel(k)->HasCurveToShow())
             return true;
     }
     return false;

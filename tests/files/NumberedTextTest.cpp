@@ -634,8 +634,8 @@ TEST_F(NumberedTextFrameTest, Read000FileFillsTheFrame)
     const float f = blow.GetStrainChannel(1)->GetStrainCurve()->GetSeries()->ValueAt(100);
     EXPECT_NEAR(f, 200.0f / 3276.8f, 1e-6f);
     EXPECT_EQ(blow.GetStrainChannel(0)->GetStrainCurve()->GetSeries()->ValueAt(100), f);
-    EXPECT_FALSE(blow.GetStrainChannel(2)->IsValid());
-    EXPECT_TRUE(blow.GetAccelChannel(1)->IsValid());
+    EXPECT_FALSE(blow.GetStrainChannel(2)->HasCurveToShow());
+    EXPECT_TRUE(blow.GetAccelChannel(1)->HasCurveToShow());
 }
 
 TEST_F(NumberedTextFrameTest, OnlyDotZeroZeroZeroAndDotZeroZeroOneAreConverted)

@@ -73,7 +73,7 @@ BlowReading Open(const std::string& path, int blow = 0)
     r.zv.assign(zv, zv + r.count);
     for (int k = 0; k < 2; ++k) {
         const auto at = static_cast<std::size_t>(k);
-        EXPECT_TRUE(rec.GetStrainChannel(k)->IsValid() && rec.GetAccelChannel(k)->IsValid()) << path;
+        EXPECT_TRUE(rec.GetStrainChannel(k)->HasCurveToShow() && rec.GetAccelChannel(k)->HasCurveToShow()) << path;
         r.strainPeaks[at] = Peak(rec.GetStrainChannel(k)->GetForceData(), r.count);
         r.accelPeaks[at] = Peak(rec.GetAccelChannel(k)->GetVelocityData(), r.count);
     }

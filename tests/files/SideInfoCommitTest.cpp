@@ -135,7 +135,7 @@ TEST_F(SideInfoCommitTest, SensitivityFloorKeepsBlockAndStoreTogether)
         EXPECT_FLOAT_EQ(store[i + 4], p.strainSensitivity[i]) << i;
     }
     const CBlowRecord& rec = frame.GetBlowRecord();
-    EXPECT_TRUE(rec.GetAccelChannel(0)->IsValid());
+    EXPECT_TRUE(rec.GetAccelChannel(0)->HasCurveToShow());
     EXPECT_FLOAT_EQ(rec.GetStrainChannel(0)->GetFactor1(), 3.5f);
 
     // A text that is no number is named, and its field keeps its value.

@@ -196,8 +196,8 @@ TEST_F(VmdReaderTest, BlowOneFillsTheStateAndEveryTableEntry)
     EXPECT_FLOAT_EQ(rec.GetDt(), 0.05f);
     // Kind 3 of version 2 with codes {1, 0, 2, 0}: one force and one
     // velocity pair.
-    EXPECT_TRUE(rec.GetAccelChannel(1)->IsValid());
-    EXPECT_FALSE(rec.GetAccelChannel(2)->IsValid());
+    EXPECT_TRUE(rec.GetAccelChannel(1)->HasCurveToShow());
+    EXPECT_FALSE(rec.GetAccelChannel(2)->HasCurveToShow());
 
     // Chinese dates; another version has no section of its own.
     g_UiLanguage = 0;

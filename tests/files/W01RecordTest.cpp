@@ -937,9 +937,9 @@ TEST_F(W01FrameTest, ReadW01FileFillsTheFrame)
     const CBlowRecord& blow = frame.GetBlowRecord();
     EXPECT_EQ(blow.GetCount(), 1024);
     EXPECT_FLOAT_EQ(blow.GetDt(), 0.05f);
-    EXPECT_TRUE(blow.GetAccelChannel(0)->IsValid());
-    EXPECT_TRUE(blow.GetStrainChannel(1)->IsValid());
-    EXPECT_FALSE(blow.GetStrainChannel(2)->IsValid());
+    EXPECT_TRUE(blow.GetAccelChannel(0)->HasCurveToShow());
+    EXPECT_TRUE(blow.GetStrainChannel(1)->HasCurveToShow());
+    EXPECT_FALSE(blow.GetStrainChannel(2)->HasCurveToShow());
     EXPECT_FLOAT_EQ(blow.GetStrainChannel(0)->GetStrainCurve()->GetSeries()->ValueAt(500), 1.0f);
 }
 
@@ -1140,7 +1140,7 @@ TEST_F(W01FrameTest, SaveThenOpenGivesTheBlowBack)
     EXPECT_FLOAT_EQ(p.accelSensitivity[0], 1.5f);
     EXPECT_EQ(p.testTime, Utc(2024, 3, 5, 0, 10, 20));
     EXPECT_EQ(other.GetTestInfo().m_strTestTime, "0:10:20");
-    EXPECT_TRUE(blow.GetAccelChannel(0)->IsValid());
+    EXPECT_TRUE(blow.GetAccelChannel(0)->HasCurveToShow());
     const CWaveSeries* strain = blow.GetStrainChannel(0)->GetStrainCurve()->GetSeries();
     for (int i = 0; i < 1024; ++i) {
         const float x = i >= 80 && i < 380 ? static_cast<float>(i - 80) / 1000.0f : 0.0f;

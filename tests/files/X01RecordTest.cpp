@@ -674,11 +674,11 @@ TEST_F(X01FrameTest, LoadX01BlowLoadsTheBlowWithTheFramesPileData)
     EXPECT_FLOAT_EQ(rec.GetWaveSpeed(), 3.8f);
     EXPECT_FLOAT_EQ(rec.GetArea(), 0.25f);
     EXPECT_FLOAT_EQ(rec.GetHammerWeight(), 90.0f);
-    EXPECT_TRUE(rec.GetAccelChannel(0)->IsValid());
-    EXPECT_TRUE(rec.GetAccelChannel(1)->IsValid());
-    EXPECT_FALSE(rec.GetAccelChannel(2)->IsValid());
-    EXPECT_TRUE(rec.GetStrainChannel(0)->IsValid());
-    EXPECT_FALSE(rec.GetStrainChannel(3)->IsValid());
+    EXPECT_TRUE(rec.GetAccelChannel(0)->HasCurveToShow());
+    EXPECT_TRUE(rec.GetAccelChannel(1)->HasCurveToShow());
+    EXPECT_FALSE(rec.GetAccelChannel(2)->HasCurveToShow());
+    EXPECT_TRUE(rec.GetStrainChannel(0)->HasCurveToShow());
+    EXPECT_FALSE(rec.GetStrainChannel(3)->HasCurveToShow());
 
     TempFile chinese("record2.X01");
     WriteFile(chinese.path(), MakeX01(ThreeBlocks()));
@@ -728,10 +728,10 @@ TEST_F(X01FrameTest, TheChannelChoicesOfTheFirstBlowPickTheReplayFactors)
         ASSERT_TRUE(frame.LoadX01Blow(0, 0, 1));
         const CBlowRecord& rec = frame.GetBlowRecord();
         // A replay factor of 0 leaves its channel without data.
-        EXPECT_EQ(rec.GetAccelChannel(0)->IsValid(), c.a1);
-        EXPECT_EQ(rec.GetAccelChannel(1)->IsValid(), c.a2);
-        EXPECT_EQ(rec.GetStrainChannel(0)->IsValid(), c.e1);
-        EXPECT_EQ(rec.GetStrainChannel(1)->IsValid(), c.e2);
+        EXPECT_EQ(rec.GetAccelChannel(0)->HasCurveToShow(), c.a1);
+        EXPECT_EQ(rec.GetAccelChannel(1)->HasCurveToShow(), c.a2);
+        EXPECT_EQ(rec.GetStrainChannel(0)->HasCurveToShow(), c.e1);
+        EXPECT_EQ(rec.GetStrainChannel(1)->HasCurveToShow(), c.e2);
     }
 }
 

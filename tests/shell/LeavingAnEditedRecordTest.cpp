@@ -136,12 +136,12 @@ ShownBlow Shown(const FrameState& state)
     const auto n = static_cast<std::size_t>(record.GetCount());
     for (int k = 0; k < 4; ++k) {
         const CAccelChannel* a = record.GetAccelChannel(k);
-        shown.waves.push_back(a != nullptr && a->IsValid() ? std::vector<float>(a->GetScaledData(), a->GetScaledData() + n)
+        shown.waves.push_back(a != nullptr && a->HasCurveToShow() ? std::vector<float>(a->GetScaledData(), a->GetScaledData() + n)
                                                            : std::vector<float>());
     }
     for (int k = 0; k < 4; ++k) {
         const CStrainChannel* e = record.GetStrainChannel(k);
-        shown.waves.push_back(e != nullptr && e->IsValid() ? std::vector<float>(e->GetScaledData(), e->GetScaledData() + n)
+        shown.waves.push_back(e != nullptr && e->HasCurveToShow() ? std::vector<float>(e->GetScaledData(), e->GetScaledData() + n)
                                                            : std::vector<float>());
     }
     shown.params = state.GetTestParams();

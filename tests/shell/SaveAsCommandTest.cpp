@@ -54,13 +54,13 @@ namespace {
 const CWaveSeries* AccelCurve(const CBlowRecord& rec, int k)
 {
     const CAccelChannel* ch = rec.GetAccelChannel(k);
-    return ch != nullptr && ch->IsValid() ? ch->GetAccelCurve()->GetSeries() : nullptr;
+    return ch != nullptr && ch->HasCurveToShow() ? ch->GetAccelCurve()->GetSeries() : nullptr;
 }
 
 const CWaveSeries* StrainCurve(const CBlowRecord& rec, int k)
 {
     const CStrainChannel* ch = rec.GetStrainChannel(k);
-    return ch != nullptr && ch->IsValid() && ch->GetStrainCurve() != nullptr ? ch->GetStrainCurve()->GetSeries()
+    return ch != nullptr && ch->HasCurveToShow() && ch->GetStrainCurve() != nullptr ? ch->GetStrainCurve()->GetSeries()
                                                                              : nullptr;
 }
 

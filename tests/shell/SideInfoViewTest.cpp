@@ -32,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -515,4 +517,56 @@ TEST_F(SideInfoViewTest, AFitRecordSaysItHoldsNoTestTime)
 
     ASSERT_TRUE(frame.OpenDataFile(QString::fromStdString(Sample("P12.cas"))));
     EXPECT_EQ(project.GetTestTimeEdit()->text(), QStringLiteral("14:10:00"));
+}
+
+// Unticking e1 in Replay Factor with e2 ticked and live emptied Result Info
+// with "the blow has no force channel with data" while the F-ZV page showed
+// e2's FMX 3,381.00: the blow's choice "e2 alone" was taken for the second
+// row of the channels left, of which there is one. The choice names the
+// channel: Result Info shows e2's blow, and A2's alone for A1 unticked.
+TEST_F(SideInfoViewTest, UntickingTheFirstChannelOfAPairShowsTheSecondOnesValues)
+{
+    LanguageScope english(kEnglish);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("P12.VMD"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Sample("P12.VMD")), path));
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    const struct {
+        const char* name;
+        int box;                      // the replay tick of the channel unticked
+        CSideInfoResGroup::Field field;
+        bool strain;
+    } cases[] = {
+        {"e1", 4, CSideInfoResGroup::Fmx, true},
+        {"A1", 0, CSideInfoResGroup::Vmx, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame frame;
+        frame.resize(1366, 768);
+        frame.show();
+        ASSERT_TRUE(frame.OpenDataFile(path));
+        SideInfoView& panel = Panel(frame);
+        const FrameState& state = frame.frameState();
+        QTabBar* tabs = panel.GetSensorTab()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCheckBox* tick = panel.GetReplayFactorPage()->findChild<QCheckBox*>(QStringLiteral("ReplayCheck%1").arg(c.box));
+        ASSERT_NE(tick, nullptr);
+        ASSERT_TRUE(tick->isChecked());
+        RecordingMessageSink sink;
+        QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(tick->height() / 2, tick->height() / 2));
+        ASSERT_FALSE(tick->isChecked());
+
+        // What the second channel alone gives, read from the record now
+        // shown: its own peak force (strain × EA) or velocity.
+        const CBlowRecord& rec = state.GetBlowRecord();
+        const float peak = c.strain ? rec.GetStrainChannel(1)->GetForceCurve()->GetSeries()->PeakValue()
+                                    : rec.GetAccelChannel(1)->GetVelocityCurve()->GetSeries()->PeakValue();
+        ASSERT_GT(peak, 0.0f);
+        const QString shown = panel.GetResultGroup()->GetField(c.field)->text();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_NEAR(shown.toDouble(), peak, 0.006);
+        EXPECT_FALSE(panel.GetResultGroup()->GetField(CSideInfoResGroup::Rsp)->text().isEmpty());
+    }
 }

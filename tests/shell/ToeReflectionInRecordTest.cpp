@@ -457,9 +457,9 @@ std::string P12Fmx(float w1, float w2)
 TEST_P(ToeReflectionInRecordTest, AChannelThatRecordedNothingIsNoMeasurementInTheWindow)
 {
     const bool english = GetParam() == kEnglish;
-    const std::string nothing = english ? " recorded nothing (after the zero line every sample stays within one step of "
-                                          "the record's resolution), so the blow has no CASE value"
-                                        : " 未记录到数据（去掉零线后各采样值都在记录的一个分辨率步长之内），因此该锤击没有 CASE 值";
+    const std::string nothing = english ? " recorded nothing (from the impact on, the samples stay within the noise shown at "
+                                          "rest before the impact, or hold one level), so the blow has no CASE value"
+                                        : " 未记录到数据（自冲击起各采样值都在其冲击前静止时的噪声之内，或保持同一数值），因此该锤击没有 CASE 值";
     const std::string eNote = english ? "Channel e2 recorded nothing and is left out of the force"
                                       : "通道 e2 未记录到数据，未计入力";
     const std::string aNote = english ? "Channel A2 recorded nothing and is left out of the velocity"

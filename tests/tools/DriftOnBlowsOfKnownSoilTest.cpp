@@ -162,7 +162,7 @@ void ExpectNothingBeforeTheImpactMoved(const std::string& path, int firstRising)
     const CBlowRecord& record = frame->GetBlowRecord();
     for (int k = 0; k < 2; ++k) {
         const CAccelChannel* ch = record.GetAccelChannel(k);
-        ASSERT_TRUE(ch->IsValid());
+        ASSERT_TRUE(ch->HasCurveToShow());
         const float* accel = ch->GetAccelData();
         const float* velocity = ch->GetVelocityData();
         const float* zv = ch->GetZvData();

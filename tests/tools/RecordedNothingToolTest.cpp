@@ -89,7 +89,8 @@ double Number(const std::string& out, const std::string& key)
 }
 
 constexpr const char* kNothing =
-    " recorded nothing (after the zero line every sample stays within one step of the record's resolution)";
+    " recorded nothing (from the impact on, the samples stay within the noise shown at rest before the impact, "
+    "or hold one level)";
 
 // A folder of its own for the records a test writes and the tool's
 // settings, and P12.VMD's bytes to change.

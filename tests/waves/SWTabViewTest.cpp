@@ -117,8 +117,8 @@ TEST_F(SWTabViewTest, RecordStartsWithZeroSamples)
     EXPECT_FLOAT_EQ(record.GetAreaCopy(), 1.0f);
     for (int k = 0; k < CBlowRecord::kChannels; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_TRUE(record.GetStrainChannel(k)->IsValid());
-        EXPECT_TRUE(record.GetAccelChannel(k)->IsValid());
+        EXPECT_TRUE(record.GetStrainChannel(k)->HasCurveToShow());
+        EXPECT_TRUE(record.GetAccelChannel(k)->HasCurveToShow());
         EXPECT_FLOAT_EQ(record.GetAccelChannel(k)->GetZvCurve()->GetSeries()->PeakValue(), 0.0f);
     }
 }

@@ -255,7 +255,7 @@ TEST(WaveSelDlgAxesTest, ChannelPicturesCarryTheirScale)
     frame->SetFunctionMode(FrameState::ModeOriginalWaves);
     const CStrainChannel* first = nullptr;
     for (int k = 0; k < CBlowRecord::kChannels && first == nullptr; ++k)
-        if (frame->GetBlowRecord().GetStrainChannel(k)->IsValid())
+        if (frame->GetBlowRecord().GetStrainChannel(k)->HasCurveToShow())
             first = frame->GetBlowRecord().GetStrainChannel(k);
     ASSERT_NE(first, nullptr);
     const int samples = frame->GetBlowRecord().GetCount();

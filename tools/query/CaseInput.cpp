@@ -87,12 +87,12 @@ std::unique_ptr<CCaseCalc> CaseInput::Load(ToolArgs& args) const
     }
     // A column that recorded nothing (a gauge of zeros) gives CASE values
     // and a fit of zeros: RSP 650 kN from a force of zeros.
-    const bool noForce = RecordedNothing(blow.force);
-    const bool noZv = RecordedNothing(blow.zv);
+    const std::span<const float> columns[] = {blow.force, blow.zv};
+    const bool noForce = RecordedNothing(columns[0], columns);
+    const bool noZv = RecordedNothing(columns[1], columns);
     if (noForce || noZv) {
         args.Error() << csv << ": the " << (noForce && noZv ? "force and the ZV" : noForce ? "force" : "ZV")
-                     << " recorded nothing (after the zero line every sample stays within one step of the "
-                        "record's resolution), so the blow has no CASE value\n";
+                     << " recorded nothing" << MissingWaveReason(false) << ", so the blow has no CASE value\n";
         return nullptr;
     }
     // Large fixed arrays: keep the object off the stack.

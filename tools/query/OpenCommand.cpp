@@ -139,7 +139,7 @@ float Peak(const float* samples, int count)
 void WriteChannel(JsonWriter& json, const char* kind, int number, const CChannelBase& ch, const float* samples,
                   int count)
 {
-    const bool valid = ch.IsValid();
+    const bool valid = ch.HasCurveToShow();
     json.Begin('{');
     json.Member("kind", std::string(kind));
     json.MemberInt("number", number);

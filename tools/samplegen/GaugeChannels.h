@@ -29,7 +29,7 @@ struct GaugeChannels {
                           {strainSensitivity, strainSensitivity, 0.0f, 0.0f}, unit, none, none);
         rec.SetChannelChoices(frame.GetCurrentBlow(), frame.GetChannelSettings());
         rec.UpdateDerivedCurves();
-        if (!rec.GetStrainChannel(0)->IsValid() || !rec.GetAccelChannel(0)->IsValid())
+        if (!rec.GetStrainChannel(0)->HasCurveToShow() || !rec.GetAccelChannel(0)->HasCurveToShow())
             return false;
         frame.SetFunctionMode(FrameState::ModeOriginalWaves);
         return true;
