@@ -45,6 +45,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -1677,7 +1679,11 @@ TEST(BedBlowInTheWindowTest, ASetTheDriftCorrectionTookBelow0IsMarkedWithItsReas
 // peak by 2L/c; and C05, cut so, by 1.8 %, under the level at which the CASE
 // values give notice, yet its fit's total is 7 % off that of the pile
 // recorded to rest: the box and the Result box's tip say the fit matched
-// waves the correction moved, by the kN Result Info gives. B15, the pipe
+// waves the correction moved, by the kN Result Info gives, and so does
+// Result Preview, in the band between its two rows of pictures. Saved as a
+// .fit and opened again, the record's printed pages and Word record report
+// give the sentence the window's Result box gives that .fit, word for word,
+// and none where the box gives none. B15, the pipe
 // recorded to rest, and C13, cut where the correction moves ZV by a
 // twentieth of a per cent, say nothing of it.
 TEST(BedBlowInTheWindowTest, AFitOfWavesTheDriftCorrectionMovedFarSaysSo)
@@ -1685,6 +1691,7 @@ TEST(BedBlowInTheWindowTest, AFitOfWavesTheDriftCorrectionMovedFarSaysSo)
     LanguageScope english(kEnglish);
     ConfigHomeScope config;
     QTemporaryDir folder;
+    folder.setAutoRemove(qEnvironmentVariableIsEmpty("TARVEX_KEEP_SAMPLE"));
     struct Case {
         const char* id;
         bool atRest;
@@ -1708,13 +1715,56 @@ TEST(BedBlowInTheWindowTest, AFitOfWavesTheDriftCorrectionMovedFarSaysSo)
         for (const auto& message : sink.messages())
             box += message.text;
         const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
+        QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
+        auto* result = dynamic_cast<CTvxResTabView*>(window.Frame().GetActiveView());
+        ASSERT_NE(result, nullptr);
+        const std::string preview = result->FinalPage()->DriftSentence();
+        QImage drawn(800, 680, QImage::Format_RGB32);
+        {
+            QPainter painter(&drawn);
+            ASSERT_TRUE(result->paintPage(1, painter, drawn.rect()));
+        }
+        int ink = 0;
+        for (int y = drawn.height() / 2 - 18; y < drawn.height() / 2 + 18; ++y)
+            for (int x = 20; x < drawn.width() - 20; ++x)
+                ink += qGray(drawn.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_EQ(ink > 0, c.said) << ink;
+        const QString fit = folder.filePath(QString::fromStdString(bed.pile.id) + QStringLiteral(".fit"));
+        std::string stored;
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpenWithTool(window, fit, stored));
+        std::string page;
+        std::string word;
+        ASSERT_NO_FATAL_FAILURE(ReadPrintedAndWordTexts(fit, folder, QString::fromStdString(bed.pile.id), page, word));
+        // The printed type sets "fi" and "ff" as one glyph each.
+        for (const auto& [ligature, letters] : {std::pair{"\uFB01", "fi"}, std::pair{"\uFB00", "ff"}})
+            for (std::size_t at = page.find(ligature); at != std::string::npos; at = page.find(ligature, at))
+                page.replace(at, std::string(ligature).size(), letters);
         const std::string said = "The velocity drift correction moved ZV by ";
+        {
+            // The .fit in the window, calculated: its Result box's sentence.
+            ProgramWindow reopened;
+            {
+                FileDialogAnswer answer(fit);
+                reopened.Command(kOpenWaveFile);
+            }
+            QTest::mouseClick(reopened.Match().Button(kCalculate), Qt::LeftButton);
+            const std::string reopenedTip = reopened.Match().ResultBox()->toolTip().toStdString();
+            const std::size_t at = reopenedTip.find(said);
+            const std::string sentence =
+                at == std::string::npos ? std::string() : reopenedTip.substr(at, reopenedTip.find("as much.", at) - at);
+            for (const std::string& text : {page, word}) {
+                if (sentence.empty())
+                    EXPECT_EQ(text.find(said), std::string::npos) << text;
+                else
+                    EXPECT_NE(text.find(sentence), std::string::npos) << sentence << "\n" << text;
+            }
+        }
         if (!c.said) {
-            EXPECT_EQ(box.find(said), std::string::npos) << box;
-            EXPECT_EQ(tip.find(said), std::string::npos) << tip;
+            for (const std::string& text : {box, tip, preview})
+                EXPECT_EQ(text.find(said), std::string::npos) << text;
             continue;
         }
-        for (const std::string& text : {box, tip}) {
+        for (const std::string& text : {box, tip, preview}) {
             const std::size_t at = text.find(said);
             ASSERT_NE(at, std::string::npos) << text;
             EXPECT_NEAR(std::strtod(text.c_str() + at + said.size(), nullptr), Value(drift, "zv_moved"), 0.5) << text;
@@ -1945,4 +1995,59 @@ TEST(BedBlowInTheWindowTest, TheDocumentsMarkAValueBelow0WithTheReasonResultInfo
             EXPECT_GT(labelled, 0) << text.substr(0, 3000);
         }
     }
+}
+
+// A footnote stands only under a value it explains. The CASE report of bed
+// piles cut while they still move, in every format, printed: B09 cut at
+// 35 ms (RSP below 0 at its Jc), B12 cut at 51 ms (DFN below 0) and B15
+// cut at 51 ms (ZV moved far, its capacities below 0 only at the high Jc
+// of the Jc table). On every page, a note led by "*" stands where a value
+// of the page carries the "*", and only there.
+TEST(BedBlowInTheWindowTest, ACaseReportPageCarriesAFootnoteOnlyUnderAValueItMarks)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    folder.setAutoRemove(qEnvironmentVariableIsEmpty("TARVEX_KEEP_SAMPLE"));
+    struct Case {
+        const char* id;
+        int samples; // 0: the bed's own
+    };
+    int noted = 0;
+    for (const Case& c : {Case{"B09", 700}, Case{"B12", 0}, Case{"B15", 0}}) {
+        Bed bed = BedPile(c.id);
+        bed.pile.id = std::string("C") + (c.id + 1);
+        bed.pile.endsAtRest = false;
+        if (c.samples > 0)
+            bed.pile.settings.samples = c.samples;
+        bed.blow = pilesim::MakeBedBlow(bed.pile);
+        const QString record = WriteRecord(folder, bed);
+        for (int format = 1; format <= 5; ++format) {
+            SCOPED_TRACE(testing::Message() << c.id << " cut, format " << format);
+            const QString pdf = folder.filePath(QStringLiteral("%1-format%2.pdf").arg(QString::fromStdString(bed.pile.id)).arg(format));
+            const ToolRun written =
+                RunQueryTool({QStringLiteral("report"), QStringLiteral("case"), record, QStringLiteral("--format"),
+                              QString::number(format), QStringLiteral("--lang"), QStringLiteral("en"),
+                              QStringLiteral("--pdf"), pdf});
+            ASSERT_EQ(written.exitCode, 0) << written.err;
+            PdfWords words;
+            ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
+            for (int page = 1; page <= static_cast<int>(words.pages.size()); ++page) {
+                bool marked = false;
+                bool note = false;
+                std::string text;
+                for (const PdfWord& w : words.OnPage(page)) {
+                    text += w.text + " ";
+                    // A number that ends in the mark: "-12.30*".
+                    marked = marked || (w.text.size() > 1 && w.text.back() == '*' &&
+                                        w.text.find_first_of("0123456789") != std::string::npos);
+                    note = note || w.text == "*";
+                }
+                EXPECT_EQ(note, marked) << "page " << page << ": " << text;
+                noted += note ? 1 : 0;
+            }
+        }
+    }
+    // The records do give notes where their values are marked.
+    EXPECT_GT(noted, 0);
 }
