@@ -295,8 +295,10 @@ void CCaseBaseDlg::SetPageLabels(const PageRows& rows)
 
 void CCaseBaseDlg::SetPageValues(const PageRows& rows)
 {
-    for (std::size_t k = 0; k < rows.values.size() && 11 + k < m_Edits.size(); ++k)
+    for (std::size_t k = 0; k < rows.values.size() && 11 + k < m_Edits.size(); ++k) {
         m_Edits[11 + k]->setText(QString::fromStdString(rows.values[k]));
+        m_Edits[11 + k]->setToolTip(k < rows.tips.size() ? QString::fromStdString(rows.tips[k]) : QString());
+    }
 }
 
 QRect CCaseBaseDlg::DrawPagePlotFrame(QPainter& painter, const QRect& r, const PageAxes& axes,

@@ -444,7 +444,7 @@ int CTvxAnView::OnAutoCalculate()
         ShowMessage(m_BroughtInside, Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
     else if (!outcome.cancelled && (!outcome.toe.mobilised || !outcome.toe.bounds.empty() ||
                                     !outcome.toe.matchesBlow || !m_BroughtInside.empty() ||
-                                    !DriftFitSentence().empty()))
+                                    !FitSentences(outcome.toe).drift.empty()))
         ShowFitVerdict(outcome.toe);
     return outcome.steps;
 }
@@ -463,7 +463,7 @@ void CTvxAnView::ShowFitVerdict(const ToeMobilisation& toe)
         std::snprintf(text, sizeof text, "%.*f", digits, static_cast<double>(value));
         return std::string(text);
     };
-    const FitVerdictNotes notes = FitVerdictSentences(toe, Chinese());
+    const FitVerdictNotes notes = FitSentences(toe);
     const std::string quake = fixed(m.GetToeValue('Q'), 2);
     std::string text;
     if (toe.onUpperBound || toe.onLowerBound) {
@@ -483,16 +483,16 @@ void CTvxAnView::ShowFitVerdict(const ToeMobilisation& toe)
                "), so this blow cannot tell the toe resistance. The toe carries at least " + fixed(toe.resistance, 0) +
                " kN and the pile at least " + fixed(total, 0) + " kN.";
     }
-    for (const std::string& more : {notes.bounds, notes.mismatch, DriftFitSentence(), m_BroughtInside}) {
+    for (const std::string& more : {notes.bounds, notes.mismatch, notes.drift, m_BroughtInside}) {
         if (!more.empty())
             text += (text.empty() || Chinese() ? "" : " ") + more;
     }
     ShowMessage(text, Chinese() ? "提示" : "Information", MsgBox::MB_OK | MsgBox::MB_ICONINFORMATION);
 }
 
-std::string CTvxAnView::DriftFitSentence() const
+FitVerdictNotes CTvxAnView::FitSentences(const ToeMobilisation& toe) const
 {
-    return DriftFitNote(FindDriftNotice(m_State.GetBlowRecord(), m_State.GetCaseCalc()), Chinese());
+    return FitVerdictSentences(toe, FindDriftNotice(m_State.GetBlowRecord(), m_State.GetCaseCalc()), Chinese());
 }
 
 void CTvxAnView::OnResultStore()
@@ -643,10 +643,10 @@ void CTvxAnView::UpdateResultFields()
             m_ResultEdits[k]->setText(QString());
         title = ResultTitle::None;
     } else {
-        const FitVerdictNotes notes = FitVerdictSentences(toe, Chinese());
+        const FitVerdictNotes notes = FitSentences(toe);
         // The waves a result matched, where the drift correction moved them
         // far.
-        const std::string drift = m_State.GetMatchView().resultMode ? DriftFitSentence() : std::string();
+        const std::string drift = m_State.GetMatchView().resultMode ? notes.drift : std::string();
         for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch, drift, m_BroughtInside}) {
             if (!sentence.empty())
                 why += (why.isEmpty() || Chinese() ? QString() : QStringLiteral(" ")) + QString::fromStdString(sentence);

@@ -13,6 +13,7 @@
 #include <array>
 
 struct ToeMobilisation;
+struct FitVerdictNotes;
 class BtmSetTabPage;
 class CWaveSeries;
 class FrameState;
@@ -121,9 +122,9 @@ private:
     // Calculate without a word: one simulation, the result mode, the
     // pictures and the fields.
     void RunCalculation();
-    // Where the velocity drift correction moved the blow's ZV by more than
-    // a fit can tell from the soil: says so; empty otherwise.
-    std::string DriftFitSentence() const;
+    // What the verdict says of the model on screen, with the notice of the
+    // blow it matched.
+    FitVerdictNotes FitSentences(const ToeMobilisation& toe) const;
     class WavePanelWidget;
     // Buttons in the order Calculate, Auto Calculate, Fit Setting, Border
     // Set, Result Store, View Result.

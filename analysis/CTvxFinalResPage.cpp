@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CTvxFinalResPage.h"
 
+#include "AppSettings.h"
 #include "CStaticLoadSim.h"
 #include "CTvxModel.h"
 #include "CTvxModelDrawer.h"
+#include "DriftNotice.h"
 #include "FitVerdict.h"
+#include "FrameState.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -36,9 +39,33 @@ QStringList CTvxFinalResPage::ValueLines() const
         !verdict.mobilised, !verdict.mobilised && verdict.totalIsFloor);
 }
 
+std::string CTvxFinalResPage::DriftSentence() const
+{
+    const FrameState* frame = m_pModel->Frame();
+    if (frame == nullptr)
+        return {};
+    return FitVerdictSentences(FindToeMobilisation(m_pModel->Model()),
+                               FindDriftNotice(frame->GetBlowRecord(), frame->GetCaseCalc()), g_UiLanguage != 1)
+        .drift;
+}
+
 void CTvxFinalResPage::DrawValues(QPainter& painter, int w, int h)
 {
     const QFont caption = painter.font();
+    // The drift sentence runs across the page in the band between the two
+    // rows of pictures, in the largest type up to the captions' that fits
+    // it there whole.
+    if (const QString drift = QString::fromStdString(DriftSentence()); !drift.isEmpty()) {
+        const QRect band(20, h / 2 - 19, std::max(1, w - 40), 38);
+        int tenths = TvxResPageLayout::CaptionFontTenths(h);
+        for (; tenths > 50; tenths -= 5) {
+            painter.setFont(m_pModel->VerdanaTenths(tenths));
+            if (painter.boundingRect(band, Qt::AlignCenter | Qt::TextWordWrap, drift).height() <= band.height())
+                break;
+        }
+        painter.setFont(m_pModel->VerdanaTenths(tenths));
+        painter.drawText(band, Qt::AlignCenter | Qt::TextWordWrap, drift);
+    }
     painter.setFont(m_pModel->VerdanaTenths(TvxResPageLayout::ValueFontTenths(h)));
     const int ascent = QFontMetrics(painter.font()).ascent();
     const QPoint origin = TvxResPageLayout::ValueOrigin(w, h);

@@ -39,6 +39,7 @@ public:
     // The state whose function mode lets the wave plotter draw its axes;
     // nullptr asks the application's main frame.
     void SetFrame(const FrameState* frame) { m_pFrame = frame; }
+    const FrameState* Frame() const { return m_pFrame; }
 
     // The title the wave pair pictures carry in their legend row from now
     // on (a result page's panel caption); empty for none.

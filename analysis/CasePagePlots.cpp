@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CasePagePlots.h"
 
+#include "AppSettings.h"
 #include "CCaseCalc.h"
 #include "CasePageLayout.h"
 #include "ResultSummary.h"
@@ -204,6 +205,7 @@ PageRows EnergyRows(const CCaseCalc& calc, HoverCursor cursor, int fileType)
     const CWaveSeries& e = calc.GetEnergySeries();
     const CWaveSeries& d = calc.GetDisplacementSeries();
     const float emx = e.PeakValue() / 1000.0f;
+    const EnergyTransfer etr = calc.CalcEnergyTransfer();
     PageRows rows;
     rows.caption = "D-Energy";
     // Energy is never converted by the force unit: its unit is kN.m always.
@@ -214,9 +216,11 @@ PageRows EnergyRows(const CCaseCalc& calc, HoverCursor cursor, int fileType)
                    FormatCaseValue(d.PeakValue()),
                    FormatCaseValue(e.TailMean() / 1000.0f),
                    FormatCaseValue(FinalDisplacementDFN(d, fileType)),
-                   EnergyTransferRatioText(calc.CalcEnergyTransferRatio()),
+                   EnergyTransferRatioText(etr.percent),
                    FormatCaseValue(ValueAtCursor(e, cursor) / 1000.0f),
                    FormatCaseValue(ValueAtCursor(d, cursor))};
+    rows.tips.resize(rows.values.size());
+    rows.tips[4] = NoEtrNote(etr.none, g_UiLanguage != 1);
     return rows;
 }
 

@@ -68,6 +68,9 @@ struct PageRows {
     std::string caption;
     std::vector<std::string> labels;
     std::vector<std::string> values;
+    // Beside a value that needs it (a dash), why; empty or shorter than
+    // values where none does.
+    std::vector<std::string> tips;
 };
 
 // Where the hover cursor is: its fraction of the plot width and the time
@@ -82,8 +85,8 @@ struct HoverCursor {
 PageRows WaveRows(const CCaseCalc& calc, HoverCursor cursor, int forceUnit, float gravity);
 // RskMX, RskMN and Rsk at the cursor of F - ZV, in the display force unit.
 PageRows ResistanceRows(const CCaseCalc& calc, HoverCursor cursor, int forceUnit, float gravity);
-// EMX, DMX, EFN, DFN (by the record type, fileType), ETR capped at 100 %
-// ("—" where the record states no hammer),
+// EMX, DMX, EFN, DFN (by the record type, fileType), ETR ("—" where the
+// blow has none, the reason in its tip),
 // E and D at the cursor; kN.m and mm whatever the force unit.
 PageRows EnergyRows(const CCaseCalc& calc, HoverCursor cursor, int fileType);
 // CSX, TSX, CS and TS at the cursor, in MPa whatever the force unit.

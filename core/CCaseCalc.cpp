@@ -804,13 +804,10 @@ bool CCaseCalc::HasHammer() const
     return IsHammerStated(m_fHammerWeight, m_fDropHeight);
 }
 
-float CCaseCalc::CalcEnergyTransferRatio() const
+EnergyTransfer CCaseCalc::CalcEnergyTransfer() const
 {
-    if (!HasHammer())
-        return std::numeric_limits<float>::quiet_NaN();
     // EMX in kN.m (the energy series is in J = kN.mm) against W H in kN.m.
-    const float emx = m_EnergySeries.PeakValue() / 1000.0f;
-    return std::min(emx / GetHammerEnergy() * 100.0f, 100.0f);
+    return EnergyTransferOf(m_EnergySeries.PeakValue() / 1000.0f, GetHammerEnergy(), HasHammer());
 }
 
 float CCaseCalc::CalcEnergyFormula(float rebound) const

@@ -4,6 +4,7 @@
 
 #include "CWaveAdjust.h"
 #include "CWaveSeries.h"
+#include "EnergyTransferRatio.h"
 #include "RangeTable.h"
 
 #include <array>
@@ -205,10 +206,10 @@ public:
     // the final set. 0 without a hammer the record states.
     float CalcEnergyFormula(float rebound) const;
     float GetHammerEnergy() const { return m_fHammerWeight * m_fDropHeight; }
-    // ETR in %: EMX against the energy of the stated hammer's drop, at most
-    // 100. Not a number where the record states no hammer: the ratio is
-    // then none, never 0 % or 100 %.
-    float CalcEnergyTransferRatio() const;
+    // ETR in %: EMX against the energy of the stated hammer's drop. None
+    // (not a number, with the reason) where the record states no hammer, or
+    // where EMX is above W·H: never 0 % or 100 % then.
+    EnergyTransfer CalcEnergyTransfer() const;
 
     // --- Integrity --------------------------------------------------------
     // BETA from the defect and defect-onset markers; a missing one is taken

@@ -42,6 +42,7 @@ PileDrivingBlowRecord CPileDrivingMonitor::MakeRecord(const DrivingBlowValues& v
     r.csi = v.csi;
     r.emx = v.emx;
     r.etr = v.etr;
+    r.etrNone = v.etrNone;
     r.fmx = toDisplay(v.fmx);
     r.rsp = toDisplay(v.rsp);
     r.rmx = toDisplay(v.rmx);

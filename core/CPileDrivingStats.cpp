@@ -483,8 +483,10 @@ void sortByLength(std::vector<T>& items, int order, bool (*isEmpty)(const T&), f
 
 // The eight CASE values of a record, added or divided together; the mark
 // of a cut RMX scan is carried into the sum. ETR is none (not a number)
-// for a blow whose record states no hammer: the mean takes the blows that
-// have one (counted in withEtr), and is none where no blow has.
+// for a blow whose record states no hammer or one that cannot have given
+// the blow's energy: the mean takes the blows that have one (counted in
+// withEtr), and is none where no blow has, for the reason its blows give
+// (a hammer beyond the energy before none stated).
 void addValues(PileDrivingBlowRecord& sum, const PileDrivingBlowRecord& r, int& withEtr)
 {
     sum.csx += r.csx;
@@ -497,6 +499,8 @@ void addValues(PileDrivingBlowRecord& sum, const PileDrivingBlowRecord& r, int& 
     if (std::isfinite(r.etr)) {
         sum.etr += r.etr;
         ++withEtr;
+    } else {
+        sum.etrNone = std::max(sum.etrNone, r.etrNone);
     }
     // A mean that takes in the least of one blow's RMX is itself a least.
     if (r.rmxAtLeast && (!sum.rmxAtLeast || r.rmxScannedMs < sum.rmxScannedMs)) {
@@ -517,6 +521,8 @@ void divideValues(PileDrivingBlowRecord& sum, int count, int withEtr)
     sum.rmx /= n;
     sum.rsu /= n;
     sum.etr = withEtr > 0 ? sum.etr / static_cast<float>(withEtr) : std::numeric_limits<float>::quiet_NaN();
+    if (withEtr > 0)
+        sum.etrNone = EtrNone::Ratio;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DriftNotice.h"
+#include "EnergyTransferRatio.h"
 #include "RecordedNothing.h"
 
 #include <cstdint>
@@ -21,7 +22,8 @@ struct DrivingBlowValues {
     float csi = 0.0f;               // MPa, largest single force channel
     float tsx = 0.0f;               // MPa
     float emx = 0.0f;               // kN.m
-    float etr = 0.0f;               // %, at most 100; not a number without a stated hammer
+    float etr = 0.0f;               // %, at most 100; not a number where it is none
+    EtrNone etrNone = EtrNone::Ratio; // why it is none
     float fmx = 0.0f;               // kN
     float rsp = 0.0f;               // kN
     float rmx = 0.0f;               // kN

@@ -6,6 +6,7 @@
 #include "CPileSoilModel.h"
 #include "CStaticLoadSim.h"
 #include "CTvxModel.h"
+#include "DriftNotice.h"
 #include "MessageSink.h"
 #include "ProgramUtils.h"
 
@@ -29,17 +30,25 @@ std::size_t VerdictIndex(int i)
 constexpr float kMobilisedSlip = 0.1f;
 
 // Where a value lies against its bounds: on the upper (or lower) one,
-// within kOnBoundShare of the span between them, or beyond it by more. A
-// span of nothing is no search.
+// within kOnBoundShare of the span between them, or beyond it by more.
+// Bounds closer than the value's resolution leave it no room: it is on them,
+// as on its upper bound, or beyond them by more than the resolution.
 struct BoundPlace {
     bool upper = true;
     bool outside = false;
 };
-std::optional<BoundPlace> PlaceAgainstBounds(float value, float lower, float upper)
+std::optional<BoundPlace> PlaceAgainstBounds(float value, float lower, float upper, float resolution)
 {
-    const float span = upper - lower;
-    if (!(span > 1e-6f) || !std::isfinite(value))
+    if (!std::isfinite(value) || !std::isfinite(lower) || !std::isfinite(upper))
         return std::nullopt;
+    const float span = upper - lower;
+    if (!(span >= resolution)) {
+        if (value > std::max(lower, upper) + resolution)
+            return BoundPlace{true, true};
+        if (value < std::min(lower, upper) - resolution)
+            return BoundPlace{false, true};
+        return BoundPlace{true, false};
+    }
     const float near = kOnBoundShare * span;
     if (value >= upper - near)
         return BoundPlace{true, value > upper + near};
@@ -59,10 +68,12 @@ bool IsShaft(BoundHit::Value value)
 template <typename Pile, typename Visit>
 void VisitSearchedValues(const CTvxModel& model, Pile& pile, const Visit& visit)
 {
+    const std::vector<SearchedValueKind>& kinds = SearchedValueKinds();
     if (model.IsOptimised('B')) {
-        visit(BoundHit::Value::ToeResistance, pile.toe[kToeR], pile.toeLower[kToeR], pile.toeUpper[kToeR], -1, -1);
-        visit(BoundHit::Value::ToeQuake, pile.toe[kToeQ], pile.toeLower[kToeQ], pile.toeUpper[kToeQ], -1, -1);
-        visit(BoundHit::Value::ToeDamping, pile.toe[kToeJ], pile.toeLower[kToeJ], pile.toeUpper[kToeJ], -1, -1);
+        for (const SearchedValueKind& kind : kinds) {
+            if (kind.toe)
+                visit(kind.value, pile.toe[kind.field], pile.toeLower[kind.field], pile.toeUpper[kind.field], -1, -1);
+        }
     }
     int first = 0;
     int last = pile.segmentCount - 1;
@@ -78,12 +89,10 @@ void VisitSearchedValues(const CTvxModel& model, Pile& pile, const Visit& visit)
         const SegmentRecord& hi = pile.upper[VerdictIndex(i)];
         const float top = static_cast<float>(i) * pile.segmentLength;
         const float bottom = top + pile.segmentLength;
-        if (model.IsOptimised('R'))
-            visit(BoundHit::Value::ShaftResistance, s[kSegR], lo[kSegR], hi[kSegR], top, bottom);
-        if (model.IsOptimised('Q'))
-            visit(BoundHit::Value::ShaftQuake, s[kSegQ], lo[kSegQ], hi[kSegQ], top, bottom);
-        if (model.IsOptimised('J'))
-            visit(BoundHit::Value::ShaftDamping, s[kSegJ], lo[kSegJ], hi[kSegJ], top, bottom);
+        for (const SearchedValueKind& kind : kinds) {
+            if (!kind.toe && model.IsOptimised(kind.letter))
+                visit(kind.value, s[kind.field], lo[kind.field], hi[kind.field], top, bottom);
+        }
     }
 }
 
@@ -98,7 +107,7 @@ std::vector<BoundHit> ValuesOnBounds(const CTvxModel& model, const CPileSoilMode
 {
     std::vector<BoundHit> hits;
     const auto check = [&hits](BoundHit::Value value, float x, float lower, float upper, float top, float bottom) {
-        const std::optional<BoundPlace> place = PlaceAgainstBounds(x, lower, upper);
+        const std::optional<BoundPlace> place = PlaceAgainstBounds(x, lower, upper, KindOf(value).Resolution());
         if (!place)
             return;
         // A toe on a lower bound of 0 is named all the same: the blow shows
@@ -138,23 +147,7 @@ std::string Whole(float kN)
     return text;
 }
 
-struct ValueNames {
-    const char* english;
-    const char* chinese;
-    const char* unit;
-    int digits;
-};
-const ValueNames& NamesOf(BoundHit::Value value)
-{
-    static constexpr ValueNames kNames[] = {
-        {"shaft resistance", "桩侧阻力", "kPa", 1}, {"shaft quake", "桩侧弹限", "mm", 2},
-        {"shaft damping", "桩侧阻尼", "s/m", 2},    {"toe resistance", "桩端阻力", "kN", 0},
-        {"toe quake", "桩端弹限", "mm", 2},         {"toe damping", "桩端阻尼", "s/m", 2},
-    };
-    return kNames[static_cast<std::size_t>(value)];
-}
-
-std::string InUnit(float value, const ValueNames& n)
+std::string InUnit(float value, const SearchedValueKind& n)
 {
     char text[48];
     std::snprintf(text, sizeof text, "%.*f %s", n.digits, static_cast<double>(value), n.unit);
@@ -162,6 +155,31 @@ std::string InUnit(float value, const ValueNames& n)
 }
 
 } // namespace
+
+float SearchedValueKind::Resolution() const
+{
+    return std::pow(10.0f, -static_cast<float>(digits));
+}
+
+const std::vector<SearchedValueKind>& SearchedValueKinds()
+{
+    using V = BoundHit::Value;
+    static const std::vector<SearchedValueKind> kinds = {
+        {V::ToeResistance, true, 'R', kToeR, "toe resistance", "桩端阻力", "kN", 0},
+        {V::ToeQuake, true, 'Q', kToeQ, "toe quake", "桩端弹限", "mm", 2},
+        {V::ToeDamping, true, 'J', kToeJ, "toe damping", "桩端阻尼", "s/m", 2},
+        {V::ShaftResistance, false, 'R', kSegR, "shaft resistance", "桩侧阻力", "kPa", 1},
+        {V::ShaftQuake, false, 'Q', kSegQ, "shaft quake", "桩侧弹限", "mm", 2},
+        {V::ShaftDamping, false, 'J', kSegJ, "shaft damping", "桩侧阻尼", "s/m", 2},
+    };
+    return kinds;
+}
+
+const SearchedValueKind& KindOf(BoundHit::Value value)
+{
+    const std::vector<SearchedValueKind>& kinds = SearchedValueKinds();
+    return *std::find_if(kinds.begin(), kinds.end(), [value](const SearchedValueKind& k) { return k.value == value; });
+}
 
 void ForEachSearchedValue(const CTvxModel& model, CPileSoilModel& pile, const SearchedValueVisit& visit)
 {
@@ -326,7 +344,7 @@ std::string StaticLoadNote(const CStaticLoadSim& test, const ToeMobilisation& ve
 
 std::string BoundHitText(const BoundHit& hit, bool chinese)
 {
-    const ValueNames& n = NamesOf(hit.value);
+    const SearchedValueKind& n = KindOf(hit.value);
     std::string text;
     if (hit.outside) {
         text = chinese ? std::string(n.chinese) + " " + InUnit(hit.actual, n) + (hit.upper ? " 高于其上限 " : " 低于其下限 ") +
@@ -347,9 +365,10 @@ std::string BoundHitText(const BoundHit& hit, bool chinese)
     return text;
 }
 
-FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, bool chinese)
+FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, const DriftNotice& drift, bool chinese)
 {
     FitVerdictNotes notes;
+    notes.drift = DriftFitNote(drift, chinese);
     // The bound in force, and apart from it the least the record shows the
     // toe carries: a toe on its bound that did not pass its quake called up
     // less than the bound.
@@ -423,7 +442,7 @@ std::string BroughtInsideSentence(const std::vector<BroughtInside>& moved, bool 
     std::string list;
     for (const BroughtInside& m : moved) {
         // "toe resistance from 1360 kN to its upper bound of 900 kN"
-        const ValueNames& n = NamesOf(m.hit.value);
+        const SearchedValueKind& n = KindOf(m.hit.value);
         std::string item = chinese ? std::string(n.chinese) + "由 " + InUnit(m.was, n) +
                                          (m.hit.upper ? " 移至其上限 " : " 移至其下限 ") + InUnit(m.hit.bound, n)
                                    : std::string(n.english) + " from " + InUnit(m.was, n) +

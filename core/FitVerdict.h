@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct DriftNotice;
 class CPileSoilModel;
 class CStaticLoadSim;
 class CTvxModel;
@@ -35,6 +36,26 @@ struct BoundHit {
     bool outside = false;
     float actual = 0.0f;
 };
+// Each value the fit searches, in the order the verdict walks them (the
+// toe's, then each segment's shaft values): its letter in the fit settings
+// and the model's record, its field there, its names and the decimals it is
+// given with. Its resolution is the least step those decimals show: bounds
+// closer than that leave the value no room, so the bound settles it as
+// surely as a value the fit pressed onto one bound.
+struct SearchedValueKind {
+    BoundHit::Value value;
+    bool toe;
+    char letter;
+    int field; // in the toe record or a segment record
+    const char* english;
+    const char* chinese;
+    const char* unit;
+    int digits;
+    float Resolution() const;
+};
+const std::vector<SearchedValueKind>& SearchedValueKinds();
+const SearchedValueKind& KindOf(BoundHit::Value value);
+
 // "toe quake on its lower bound of 0.50 mm", "shaft resistance on its upper
 // bound of 40.0 kPa (4.0-8.0 m)", "toe resistance of 1360 kN above its upper
 // bound of 900 kN"
@@ -127,16 +148,23 @@ void ForEachSearchedValue(const CTvxModel& model, CPileSoilModel& pile, const Se
 // What the verdict says the fit did not find, a sentence each: why the toe
 // resistance is a lower bound (its upper bound, or a toe the blow did not
 // mobilise), the other values on a bound (and, a sentence of their own in
-// the same field, values outside the bounds in force), and a model that does
-// not match the blow. Nothing for a model the blow settles.
+// the same field, values outside the bounds in force), a model that does
+// not match the blow, and that the waves it matched are the ones the
+// velocity drift correction moved far. Nothing for a model the blow
+// settles. Every page that states a fit (the window's Result box and
+// message, the printed and Word pages, Result Preview) takes its sentences
+// from here, with the notice of the blow the fit matched, so that none
+// leaves one out.
 struct FitVerdictNotes {
     // Where the toe is not known, also what the verdict gives of the pile's
     // total: the least it carries, or why the bound leaves none.
     std::string toe;
     std::string bounds;
     std::string mismatch;
+    // DriftFitNote of the blow's notice.
+    std::string drift;
 };
-FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, bool chinese);
+FitVerdictNotes FitVerdictSentences(const ToeMobilisation& verdict, const DriftNotice& drift, bool chinese);
 // Why the model gives no result ("the model left the physical: ..."), with
 // the figures of the check; empty for a model that stayed physical.
 std::string LeftPhysicalSentence(const ToeMobilisation& verdict, bool chinese);
@@ -158,7 +186,9 @@ std::string BroughtInsideSentence(const std::vector<BroughtInside>& moved, bool 
 // A value within this share of the span between its bounds from one of them
 // sits on it: the fit's search holds a value that the slopes drive outwards
 // on its bound, and its last steps move a value by a few thousandths of the
-// span.
+// span. Bounds less than the value's resolution apart leave it no room: it
+// is on them, said as on its upper bound (the bound that keeps the fit from
+// giving it more), unless it lies beyond them by more than that resolution.
 constexpr float kOnBoundShare = 0.01f;
 // A fit that ends with a match quality above this does not match the blow.
 // The fits of the test bed's piles, soils the model can take, end between

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include "EnergyTransferRatio.h"
+
 #include <cstdint>
 
 // The CASE values of one blow of a driving record, as the pile-driving
@@ -20,9 +22,10 @@ struct PileDrivingBlowRecord {
     float rsp = 0.0f;                  // CASE capacities, display force unit
     float rmx = 0.0f;
     float rsu = 0.0f;
-    // Energy transfer ratio, % (at most 100); not a number where the
-    // record states no hammer (and for a mean over no blow that has one).
+    // Energy transfer ratio, % (at most 100); not a number where the blow
+    // has none (and for a mean over no blow that has one), with the reason.
     float etr = 0.0f;
+    EtrNone etrNone = EtrNone::Ratio;
     // The record ended before RMX's scan did: rmx is the least RMX can be.
     // An average over such a blow is a least too, and keeps the shortest
     // span scanned of its blows.

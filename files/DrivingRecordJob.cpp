@@ -42,8 +42,11 @@ DrivingBlowValues ComputeDrivingBlow(const FrameState& frame, const CCaseCalc& b
     v.rmxScannedMs = rmx.scannedMs;
     v.rmxFullMs = rmx.fullMs;
     v.rsu = calc->CalcRSU(jc, -1.0f, -1.0f);
-    // None (not a number) where the record states no hammer.
-    v.etr = calc->CalcEnergyTransferRatio();
+    // None (not a number) where the record states no hammer or one that
+    // cannot have given the blow's energy.
+    const EnergyTransfer etr = calc->CalcEnergyTransfer();
+    v.etr = etr.percent;
+    v.etrNone = etr.none;
     v.dmx = calc->GetDisplacementSeries().PeakValue();
     v.dfn = FinalDisplacementDFN(calc->GetDisplacementSeries(), appSettings().m_nFileType);
     v.beta = calc->GetBeta();

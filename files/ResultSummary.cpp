@@ -42,13 +42,6 @@ std::string EnergyTransferRatioText(float etr)
     return std::isfinite(etr) ? FormatFixed2(etr) : kNoValueDash;
 }
 
-std::string NoHammerNote(bool chinese)
-{
-    return chinese ? "ETR \u2014：记录未给出锤（锤重 0.01–1,000,000 kN，落距 0.01–100 m），没有能量传递比。"
-                   : "ETR \u2014: the record states no hammer (a weight of 0.01 to 1,000,000 kN dropped 0.01 to 100 m), "
-                     "so it gives no energy transfer ratio.";
-}
-
 int IntegrityClassItem(int integrityClass)
 {
     if (integrityClass <= 0)

@@ -57,11 +57,9 @@ struct ResultSummary {
 // is not a finite number.
 std::string FormatFixed2(float value);
 // The energy transfer ratio as the tables show it: "%.2f", or the dash of
-// a ratio that is none (not a number: the record states no hammer).
+// a ratio that is none (not a number: NoEtrNote says why).
 inline constexpr const char* kNoValueDash = "\u2014";
 std::string EnergyTransferRatioText(float etr);
-// Why the dash stands for ETR, a sentence for the notes under a table.
-std::string NoHammerNote(bool chinese);
 // The list item of an integrity class: none (-1) for class 0 or below,
 // otherwise class - 1 kept within the four items.
 int IntegrityClassItem(int integrityClass);

@@ -563,7 +563,7 @@ bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const Capa
             error = cannotInsert;
             return false;
         }
-        WriteValueNotes(data, format == 2);
+        WriteValueNotes(data, FormatPageShownValues(model, format));
     }
 
     if (model.m_nCurveChecks[kOrigin] != 0 && model.m_nFormat == 0) {
@@ -609,16 +609,16 @@ bool CCarryCapacityReport::BuildReport(const CCaseReportModel& model, const Capa
     return true;
 }
 
-void CCarryCapacityReport::WriteValueNotes(const CaseReportDrawing& data, bool jcTable)
+void CCarryCapacityReport::WriteValueNotes(const CaseReportDrawing& data, const std::vector<ShownCaseValue>& shown)
 {
     if (data.calc == nullptr || data.record == nullptr)
         return;
-    // The notes of the printed page under the values: why a marked
-    // capacity is none (of the Jc table too where it is written), why a
-    // marked RMX is the least with the span scanned, and the drift
-    // correction's notice (every value above is read from ZV).
+    // The notes of the printed page under the values it explains: why a
+    // marked capacity is none, why a marked RMX is the least with the span
+    // scanned, and the drift correction's notice (every value above is
+    // read from ZV).
     std::string notice;
-    for (const std::string& note : CaseValueNotes(*data.record, *data.calc, jcTable, data.fileType))
+    for (const std::string& note : CaseValueNotes(*data.record, *data.calc, shown, data.fileType))
         notice += (notice.empty() ? "" : " ") + note;
     if (notice.empty())
         return;

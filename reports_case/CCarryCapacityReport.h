@@ -3,9 +3,11 @@
 #pragma once
 
 #include "CWordOffice.h"
+#include "CaseReportValues.h"
 #include "EmfPaintDevice.h"
 
 #include <string>
+#include <vector>
 
 class CBlowRecord;
 class CCaseCalc;
@@ -80,7 +82,7 @@ private:
     // The notes under the item's values, as its printed page has them: why
     // a marked capacity is none (jcTable: the Jc table's too), why a marked
     // RMX is the least it can be, and the drift correction's notice.
-    void WriteValueNotes(const CaseReportDrawing& data, bool jcTable);
+    void WriteValueNotes(const CaseReportDrawing& data, const std::vector<ShownCaseValue>& shown);
     // The selection's font in the interface language's face.
     void SetReportFont(float size, bool bold);
     // A centred bold 12 pt title line, then the 7 pt text of the table

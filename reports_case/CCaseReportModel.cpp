@@ -352,11 +352,11 @@ bool CCaseReportModel::LoadItem(int index)
     return true;
 }
 
-std::vector<std::string> CCaseReportModel::ReportNotes() const
+std::vector<std::string> CCaseReportModel::ReportNotes(const std::vector<ShownCaseValue>& shown) const
 {
     if (m_pReportCalc == nullptr || m_pReportRecord == nullptr)
         return {};
-    return CaseValueNotes(*m_pReportRecord, *m_pReportCalc, true,
+    return CaseValueNotes(*m_pReportRecord, *m_pReportCalc, shown,
                           m_nReportFileType >= 0 ? m_nReportFileType : appSettings().m_nFileType);
 }
 

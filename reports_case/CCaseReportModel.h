@@ -82,10 +82,10 @@ public:
     // charts read its copies. False, nothing changed, outside the list.
     bool LoadItem(int index);
     // The sentences under the values of the record drawn (the loaded
-    // item's, or the open one's): why a capacity below 0 among them or its
-    // Jc table's is none, and the notice of a velocity drift correction
-    // that moved ZV far; empty when it has none to say.
-    std::vector<std::string> ReportNotes() const;
+    // item's, or the open one's) that a page shows (shown): why a capacity
+    // marked among them is none, and the notice of a velocity drift
+    // correction that moved ZV far; empty when it has none to say.
+    std::vector<std::string> ReportNotes(const std::vector<ShownCaseValue>& shown) const;
     // The number of items, at least 1 (the texts of the open record print
     // when there is none).
     int GetPageItemCount() const;

@@ -275,14 +275,16 @@ void CRecordReport::WriteBlowSummary(const CTestInfo* info, const TestParamBlock
         m_wdSel->EndKey(WordSelection::kStory, 0);
         PictureAtSelection(capacityPicture);
     }
-    for (const std::string& note : CaseValueNotes(*record, *calc, false, appSettings().m_nFileType)) {
+    for (const std::string& note :
+         CaseValueNotes(*record, *calc, ShownQuantityEntries(entries), appSettings().m_nFileType)) {
         m_wdSel->EndKey(WordSelection::kStory, 0);
         m_wdSel->TypeParagraph();
         m_wdSel->TypeText(note);
     }
 }
 
-void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* info, const std::string& resultPicture)
+void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* info, const DriftNotice& drift,
+                                      const std::string& resultPicture)
 {
     if (m_wdSel == nullptr || model == nullptr || info == nullptr)
         return;
@@ -312,8 +314,8 @@ void CRecordReport::WriteTarvexTables(const CTvxModel* model, const CTestInfo* i
                           verdict.mobilised        ? ""
                           : verdict.totalIsFloor ? ", the least the blow shows"
                                                  : ", the toe the least the blow shows"));
-    const FitVerdictNotes notes = FitVerdictSentences(verdict, g_UiLanguage != 1);
-    for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch}) {
+    const FitVerdictNotes notes = FitVerdictSentences(verdict, drift, g_UiLanguage != 1);
+    for (const std::string& sentence : {notes.toe, notes.bounds, notes.mismatch, notes.drift}) {
         if (sentence.empty())
             continue;
         m_wdSel->EndKey(WordSelection::kStory, 0);

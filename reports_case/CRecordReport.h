@@ -8,6 +8,7 @@
 #include <vector>
 
 class CBlowRecord;
+struct DriftNotice;
 class CCaseCalc;
 class CTestInfo;
 class CTvxModel;
@@ -34,7 +35,10 @@ public:
     // made: its place stays empty.
     void WriteBlowSummary(const CTestInfo* info, const TestParamBlock* params, const CBlowRecord* record,
                           const CCaseCalc* calc, const std::string& wavePicture, const std::string& capacityPicture);
-    void WriteTarvexTables(const CTvxModel* model, const CTestInfo* info, const std::string& resultPicture);
+    // drift: the notice of the blow the fit matched, whose sentence the
+    // verdict's carry as the window's do.
+    void WriteTarvexTables(const CTvxModel* model, const CTestInfo* info, const DriftNotice& drift,
+                           const std::string& resultPicture);
 
     // The 22 quantity cells of the blow summary, in row order; entry 14
     // stays empty.

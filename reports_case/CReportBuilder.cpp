@@ -57,7 +57,8 @@ void CReportBuilder::ApplyDefaultSelection()
         m_pOwner->ApplyLayoutSelection(m_nFormat);
 }
 
-LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc, bool border) const
+LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc,
+                                      const std::vector<ShownCaseValue>& shown, bool border) const
 {
     // A copy, so that nothing the page does reaches the shared settings.
     const CPrintPageSettings settings =
@@ -71,7 +72,7 @@ LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc
     DrawPageBands(dc, frame, settings);
 
     const LogicalRect& c = frame.content;
-    const int noticeTop = DrawValueNotes(c, dc);
+    const int noticeTop = DrawValueNotes(c, dc, shown);
     if (border) {
         DrawReportBorder(dc, c);
         if (noticeTop < c.bottom) {
@@ -82,9 +83,10 @@ LogicalRect CReportBuilder::DrawFrame(const LogicalRect& rect, DeviceContext& dc
     return {c.left, c.top, c.right, noticeTop};
 }
 
-int CReportBuilder::DrawValueNotes(const LogicalRect& content, DeviceContext& dc) const
+int CReportBuilder::DrawValueNotes(const LogicalRect& content, DeviceContext& dc,
+                                   const std::vector<ShownCaseValue>& shown) const
 {
-    const std::vector<std::string> notes = m_pOwner->ReportNotes();
+    const std::vector<std::string> notes = m_pOwner->ReportNotes(shown);
     if (notes.empty())
         return content.bottom;
     // 8 pt, in lines as wide as the content less a millimetre each side.

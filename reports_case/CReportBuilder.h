@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CPrintPageSettings.h"
+#include "CaseReportValues.h"
 #include "DeviceContext.h"
 #include "PrintPageFrame.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class CCaseReportModel;
 
@@ -50,13 +52,15 @@ public:
     // White page, gutter, page number, running header and footer and, when
     // asked, the border on a device whose whole printable page is the
     // context's; returns the content rectangle inside them.
-    // A record with a capacity below 0 among its values or its Jc table's,
-    // or whose velocity drift correction moved ZV far, says so at the foot
-    // of the content, and the page is laid out above it.
-    LogicalRect DrawFrame(const LogicalRect& rect, DeviceContext& dc, bool border = true) const;
+    // The notes that explain the values the page shows (shown: a capacity
+    // below 0 marked among them, a velocity drift correction that moved ZV
+    // far) stand at the foot of the content, and the page is laid out
+    // above them.
+    LogicalRect DrawFrame(const LogicalRect& rect, DeviceContext& dc, const std::vector<ShownCaseValue>& shown,
+                          bool border = true) const;
     // Draws those notes at the foot of content; returns the top of what
     // they took (content's bottom when there is none).
-    int DrawValueNotes(const LogicalRect& content, DeviceContext& dc) const;
+    int DrawValueNotes(const LogicalRect& content, DeviceContext& dc, const std::vector<ShownCaseValue>& shown) const;
     // The checked items of the four blocks as the pages print them.
     BlockItemCounts CountBlockItems() const;
 

@@ -119,16 +119,20 @@ void CReportFour::DrawPage(int subPage, QRect pageRect, DeviceContext* context)
     DeviceContext& dc = *context;
     const LogicalRect rect = ToLogicalRect(pageRect);
     const CaseReportDrawing drawing = ReportPageDrawing(*m_pOwner);
-    const LogicalRect content = DrawFrame(rect, dc, false);
-    dc.SelectPen(ReportLinePen());
     const CCaseReportModel& model = *m_pOwner;
+    const ReportFourContent what = ReportFourSubPage(model.m_nCurveChecks, subPage);
+    const LogicalRect content =
+        DrawFrame(rect, dc,
+                  what == ReportFourContent::Summary ? ReportShownValues(model, {ReportValuePart::Summary})
+                                                     : FormatPageShownValues(model, m_nFormat),
+                  false);
+    dc.SelectPen(ReportLinePen());
     const BlockItemCounts counts = CountBlockItems();
     const ReportFourBands bands =
         MakeReportFourBands(content, m_pOwner->m_bTwoHeaderRows, counts, UprightRowUnit(dc, content));
     CReportBlockPainter painter(*m_pOwner, &dc);
     SetReportBlockFonts(painter, bands.rowUnit);
 
-    const ReportFourContent what = ReportFourSubPage(model.m_nCurveChecks, subPage);
     switch (what) {
     case ReportFourContent::FourWaveform:
         DrawFourWaveformChart(dc, drawing, bands.chart, 0);

@@ -88,14 +88,17 @@ void CReportOne::DrawPage(int subPage, QRect pageRect, DeviceContext* context)
     DeviceContext& dc = *context;
     const LogicalRect rect = ToLogicalRect(pageRect);
     const CaseReportDrawing drawing = ReportPageDrawing(*m_pOwner);
-    const LogicalRect content = DrawFrame(rect, dc);
     const CCaseReportModel& model = *m_pOwner;
+    const ReportOneContent what = ReportOneSubPage(model.m_nCurveChecks, subPage);
+    const LogicalRect content =
+        DrawFrame(rect, dc,
+                  what == ReportOneContent::Summary ? ReportShownValues(model, {ReportValuePart::Summary})
+                                                    : FormatPageShownValues(model, m_nFormat));
     const ReportOneBands bands =
         MakeReportOneBands(content, m_pOwner->m_bTwoHeaderRows, CountBlockItems(), UprightRowUnit(dc, content));
     CReportBlockPainter painter(*m_pOwner, &dc);
     SetReportBlockFonts(painter, bands.rowUnit);
 
-    const ReportOneContent what = ReportOneSubPage(model.m_nCurveChecks, subPage);
     switch (what) {
     case ReportOneContent::ResultCurves:
         DrawResultCurves(dc, drawing, bands.chart);

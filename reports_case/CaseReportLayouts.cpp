@@ -61,7 +61,10 @@ void DrawReportTitleLine(DeviceContext& dc, const LogicalRect& band, const Logic
 bool BeginResultPage(const CReportBuilder& builder, const CCaseReportModel& model, int subPage,
                      const LogicalRect& rect, DeviceContext& dc, LogicalRect& content)
 {
-    content = builder.DrawFrame(rect, dc, false);
+    content = builder.DrawFrame(rect, dc,
+                                subPage == 1 ? ReportShownValues(model, {ReportValuePart::Summary})
+                                             : FormatPageShownValues(model, builder.GetFormat()),
+                                false);
     dc.SelectPen(ReportLinePen());
     if (subPage == 1)
         DrawResultSummary(dc, ReportPageDrawing(model), content);

@@ -21,6 +21,7 @@
 #include "TestParamBlock.h"
 #include "StaticCapacity.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -245,16 +246,38 @@ bool MakeCasFileReportItem(const std::string& path, const std::string& enlargedE
     return read;
 }
 
-std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCalc& calc, bool jcTable,
-                                        int fileType)
+std::vector<ShownCaseValue> ShownQuantityEntries(const std::vector<std::string>& entries)
+{
+    std::vector<ShownCaseValue> shown;
+    for (const std::string& entry : entries) {
+        const std::size_t colon = entry.find(':');
+        const std::string name = entry.substr(0, colon);
+        ShownCaseValue value;
+        value.text = colon == std::string::npos ? std::string() : entry.substr(colon + 1);
+        // The text ends in its unit: the mark stands before it.
+        if (const std::size_t unit = value.text.rfind(' '); unit != std::string::npos)
+            value.text.erase(unit);
+        if (name == "RPCA" || name == "RXCA" || name == "RUCA")
+            value.kind = ShownCaseValue::Kind::Capacity;
+        else if (name == "STPI")
+            value.kind = ShownCaseValue::Kind::Set;
+        shown.push_back(std::move(value));
+    }
+    return shown;
+}
+
+std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCalc& calc,
+                                        const std::vector<ShownCaseValue>& shown, int fileType)
 {
     const bool chinese = g_UiLanguage != 1;
-    bool none = IsNoCapacity(calc.CalcRSP(-1.0f, -1.0f, -1.0f)) || IsNoCapacity(calc.CalcRMX(-1.0f, -1.0f, -1.0f)) ||
-                IsNoCapacity(calc.CalcRSU(-1.0f, -1.0f, -1.0f));
-    if (jcTable && !none) {
-        for (const JcTableRow& row : ComputeJcTable(calc))
-            none = none || IsNoCapacity(row.rsp) || IsNoCapacity(row.rmx) || IsNoCapacity(row.rsu);
-    }
+    if (shown.empty())
+        return {};
+    const auto any = [&shown](auto&& test) { return std::any_of(shown.begin(), shown.end(), test); };
+    const bool none = any([](const ShownCaseValue& v) {
+        return v.kind == ShownCaseValue::Kind::Capacity && IsMarkedNoCapacity(v.text);
+    });
+    const bool atLeast = any([](const ShownCaseValue& v) { return IsMarkedAtLeast(v.text); });
+    const bool set = any([](const ShownCaseValue& v) { return v.kind == ShownCaseValue::Kind::Set; });
     const DriftNotice notice = FindDriftNotice(record, calc);
     std::vector<std::string> notes;
     // Every value is read from the channels that measured the blow: one
@@ -268,7 +291,7 @@ std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCa
     if (none)
         notes.push_back(DriftCapacityNote(notice, chinese));
     // The scan is cut short by the record alike at every Jc of the table.
-    if (const CCaseCalc::RmxScan rmx = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f); rmx.cut)
+    if (const CCaseCalc::RmxScan rmx = calc.CalcRMXScan(-1.0f, -1.0f, -1.0f); atLeast && rmx.cut)
         notes.push_back(RmxAtLeastNote(rmx.scannedMs, rmx.fullMs, chinese));
     // Every CASE value is read from ZV: a record whose drift correction
     // moved it far says so under them.
@@ -278,7 +301,7 @@ std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCa
     // The set sums the whole record: the corrections move it even where
     // they give no notice.
     const float dfn = FinalDisplacementDFN(calc.GetDisplacementSeries(), fileType);
-    if (std::string set = DriftSetNote(dfn, notice, fileType == DataFileType::Qtv, chinese); !set.empty())
-        notes.push_back(std::move(set));
+    if (std::string note = DriftSetNote(dfn, notice, fileType == DataFileType::Qtv, chinese); set && !note.empty())
+        notes.push_back(std::move(note));
     return notes;
 }

@@ -63,13 +63,26 @@ std::string GetSectionSizeText(const TestParamBlock& params);
 std::string StrainRatioText(const TestParamBlock& params, const CBlowRecord& record, int sensorMode);
 std::string AccelRatioText(const TestParamBlock& params, const CBlowRecord& record);
 
+// A value a page of CASE values shows, as it shows it (its mark
+// included), and what it is: a static capacity, whose "*" says it is none;
+// the set DFN, whose "*" says it is no set; or another value.
+struct ShownCaseValue {
+    enum class Kind { Capacity, Set, Other };
+    Kind kind = Kind::Other;
+    std::string text;
+};
+// The entries of CaseQuantityEntries ("RPCA:-12.30* kN") as shown values.
+std::vector<ShownCaseValue> ShownQuantityEntries(const std::vector<std::string>& entries);
+
 // The sentences a page of a blow's CASE values carries under them, in the
-// interface language, only those that apply: why a capacity below 0 is
-// none (where RSP, RMX or RSU is below 0 at the record's Jc, or, with
-// jcTable, at one of the Jc table's), then the notice of a velocity drift
-// correction that moved ZV far, then what the corrections did to DFN (a
-// DFN below 0 marked as no set, or one they moved far), as Result Info
-// gives them. fileType: the record's (appSettings().m_nFileType codes),
-// which decides how DFN is taken.
-std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCalc& calc, bool jcTable,
-                                        int fileType);
+// interface language, only those that explain a value the page shows
+// (shown): which channels the values leave out; why a capacity is none,
+// where a shown capacity carries its "*"; why an RMX is the least, where
+// one carries its "≥"; the notice of a velocity drift correction that
+// moved ZV far (every CASE value is read from ZV); what the corrections
+// did to DFN, where the page shows DFN (a DFN below 0 marked as no set, or
+// one they moved far), as Result Info gives them. Nothing for a page that
+// shows no value. fileType: the record's (appSettings().m_nFileType
+// codes), which decides how DFN is taken.
+std::vector<std::string> CaseValueNotes(const CBlowRecord& record, const CCaseCalc& calc,
+                                        const std::vector<ShownCaseValue>& shown, int fileType);

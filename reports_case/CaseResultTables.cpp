@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CCaseCalc.h"
+#include "CCaseReportModel.h"
 #include "CPrintTable.h"
 #include "CaseJcTable.h"
 #include "CaseResultValues.h"
@@ -286,4 +287,66 @@ void DrawJcTableDown(DeviceContext& dc, const CaseReportDrawing& data, const Log
             table.DrawCellTextLeft(row, c,
                                    QString::fromStdString(texts[static_cast<std::size_t>(c)][static_cast<std::size_t>(row)]),
                                    cell);
+}
+
+std::vector<ShownCaseValue> ReportShownValues(const CCaseReportModel& model, std::initializer_list<ReportValuePart> parts)
+{
+    using Kind = ShownCaseValue::Kind;
+    std::vector<ShownCaseValue> shown;
+    const auto add = [&shown](Kind kind, const std::string& text) { shown.push_back({kind, text}); };
+    // The result values by their place in the item: RMX, RSU, RSP and RMN
+    // are capacities, the seventh is DFN.
+    const auto kindOfResult = [](std::size_t i) {
+        return i == 0 || i == 5 || i == 8 || i == 13 ? Kind::Capacity : i == 6 ? Kind::Set : Kind::Other;
+    };
+    const auto& values = model.m_strResultValues;
+    for (const ReportValuePart part : parts) {
+        switch (part) {
+        case ReportValuePart::ResultBlock:
+            for (std::size_t i = 0; i < values.size() && i < model.m_nResultChecks.size(); ++i)
+                if (model.m_nResultChecks[i] != 0)
+                    add(kindOfResult(i), values[i]);
+            break;
+        case ReportValuePart::CapacityLine:
+            for (const std::size_t i : {std::size_t{8}, std::size_t{0}, std::size_t{5}})
+                add(Kind::Capacity, values[i]);
+            break;
+        case ReportValuePart::JcTable: {
+            const JcTableTexts table = MakeJcTableTexts(MakeReportDrawing(model, nullptr, nullptr));
+            for (std::size_t row = 1; row < table.size(); ++row)
+                for (std::size_t c = 1; c < table[row].size(); ++c)
+                    add(Kind::Capacity, table[row][c]);
+            break;
+        }
+        case ReportValuePart::ResultList:
+            // RSP, RSU, RMN and RMX, then DFN, among the fifteen.
+            for (std::size_t k = 0; 2 * k + 1 < model.m_strResultBlock.size(); ++k)
+                add(k == 1 || k == 7 || k == 8 || k == 9 ? Kind::Capacity : k == 14 ? Kind::Set : Kind::Other,
+                    model.m_strResultBlock[2 * k + 1]);
+            break;
+        case ReportValuePart::Summary: {
+            const CaseSummaryTables t = MakeSummaryTables(MakeReportDrawing(model, nullptr, nullptr));
+            for (std::size_t row = 0; row + 1 < t.capacities.size(); ++row)
+                for (std::size_t c = 1; c < t.capacities[row].size(); ++c)
+                    add(Kind::Capacity, t.capacities[row][c]);
+            for (const auto& further : t.further)
+                add(Kind::Capacity, further[1]);
+            for (const auto& maximum : t.maxima)
+                for (std::size_t c = 2; c < maximum.size(); c += 2)
+                    add(maximum[0] == "DFN" ? Kind::Set : Kind::Other, maximum[c]);
+            break;
+        }
+        }
+    }
+    return shown;
+}
+
+std::vector<ShownCaseValue> FormatPageShownValues(const CCaseReportModel& model, int format)
+{
+    switch (format) {
+    case 1: return ReportShownValues(model, {ReportValuePart::CapacityLine});
+    case 2: return ReportShownValues(model, {ReportValuePart::CapacityLine, ReportValuePart::JcTable});
+    case 4: return ReportShownValues(model, {ReportValuePart::ResultList});
+    default: return ReportShownValues(model, {ReportValuePart::ResultBlock});
+    }
 }

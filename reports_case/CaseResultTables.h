@@ -3,9 +3,11 @@
 #pragma once
 
 #include "CaseReportCharts.h"
+#include "CaseReportValues.h"
 #include "DeviceContext.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -54,3 +56,17 @@ void DrawJcTable(DeviceContext& dc, const CaseReportDrawing& data, const Logical
 // each Jc, a row unit each (less where the rectangle is lower). Its texts
 // are as large as those of the table across a page of that row unit.
 void DrawJcTableDown(DeviceContext& dc, const CaseReportDrawing& data, const LogicalRect& rect, int rowUnit);
+
+// The parts of the report's pages that show CASE values, and the values
+// each shows for the loaded item, as drawn (marks included): the page's
+// notes explain these and no other.
+enum class ReportValuePart {
+    ResultBlock,  // the ticked calculation results (formats One and Four)
+    CapacityLine, // RSP, RMX and RSU on one line (formats Two and Three)
+    JcTable,      // RSP, RMX and RSU at each Jc (format Three)
+    ResultList,   // the fifteen results (format Five)
+    Summary,      // the result summary page
+};
+std::vector<ShownCaseValue> ReportShownValues(const CCaseReportModel& model, std::initializer_list<ReportValuePart> parts);
+// The parts the main page of a format (0 to 4) shows.
+std::vector<ShownCaseValue> FormatPageShownValues(const CCaseReportModel& model, int format);

@@ -6,6 +6,7 @@
 #include "CBmpWriter.h"
 #include "CRecordReport.h"
 #include "CTvxModel.h"
+#include "DriftNotice.h"
 #include "FileErrorMessage.h"
 #include "FrameState.h"
 #include "MessageSink.h"
@@ -107,7 +108,8 @@ RecordReportResult WriteRecordReport(FrameState& state, const RecordReportPictur
         model.Run();
         const TempPicture result(pictures.result, 910, 550);
         takeError(result);
-        report.WriteTarvexTables(&model, &state.GetTestInfo(), result.Path());
+        report.WriteTarvexTables(&model, &state.GetTestInfo(),
+                                 FindDriftNotice(state.GetBlowRecord(), state.GetCaseCalc()), result.Path());
     } else {
         const TempPicture waves(pictures.waves, 420, 550);
         const TempPicture capacity(pictures.capacity, 420, 270);

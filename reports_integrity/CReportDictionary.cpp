@@ -360,7 +360,8 @@ void CPileDrivingReportDictionary::SetBlowValues(int row, const PileDrivingBlowR
         const bool capacity = key == std::string("RSP") || key == std::string("RMX") || key == std::string("RSU");
         // RMX of a scan the record cut short, or a mean over one, is the least.
         const bool atLeast = record.rmxAtLeast && key == std::string("RMX");
-        // ETR is none (a dash) where the record states no hammer.
+        // ETR is none (a dash) where the blow has none; the notes under
+        // the table say why.
         const bool ratio = key == std::string("ETR");
         StoreValue(key, capacity ? AtLeastText(atLeast, CapacityText(value))
                                  : ratio ? EnergyTransferRatioText(value) : Fixed2(value));

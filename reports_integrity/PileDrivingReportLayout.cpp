@@ -97,8 +97,8 @@ std::vector<std::string> DrivingTableNotes(const std::vector<int>& leftOut,
     std::istringstream silentLines(SilentChannelsBlowsText(silent, !english));
     for (std::string line; std::getline(silentLines, line);)
         notes.push_back(std::move(line));
-    if (std::any_of(blows.begin(), blows.end(), [](const PileDrivingBlowRecord& r) { return !std::isfinite(r.etr); }))
-        notes.push_back(NoHammerNote(!english));
+    for (std::string& etr : NoEtrNotes(DrivingNoEtrReasons(blows), !english))
+        notes.push_back(std::move(etr));
     // Every CASE value of the table is read from ZV.
     if (std::string moved = DriftNoticeBlowsText(drift, !english); !moved.empty())
         notes.push_back(std::move(moved));

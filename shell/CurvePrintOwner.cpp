@@ -3,9 +3,11 @@
 #include "CurvePrintOwner.h"
 #include "AppSettings.h"
 
+#include "CRecordReport.h"
 #include "CTvxModel.h"
 #include "CaseReportValues.h"
 #include "DeviceContext.h"
+#include "DriftNotice.h"
 #include "FrameState.h"
 #include "PrintPageFrame.h"
 
@@ -73,8 +75,11 @@ void CCurvePrintOwner::PrintPage(DeviceContext& dc, CPrintInfo& info)
     // The CASE page's notes, measured at full size, reach below its lists.
     QStringList notes;
     if (!IsMatchMode())
-        notes = CaseNoteLines(dc, CaseValueNotes(m_State.GetBlowRecord(), m_State.GetCaseCalc(), false,
-                                                   appSettings().m_nFileType));
+        notes = CaseNoteLines(
+            dc, CaseValueNotes(m_State.GetBlowRecord(), m_State.GetCaseCalc(),
+                               ShownQuantityEntries(CaseQuantityEntries(m_State.GetTestInfo().m_nBlowCount,
+                                                                        m_State.GetBlowRecord(), m_State.GetCaseCalc())),
+                               appSettings().m_nFileType));
     // The pages are laid out on 8 by 11 inches; a smaller room (landscape
     // paper, wide margins) gets the whole page shrunk to fit rather than a
     // page cut off.
@@ -103,7 +108,9 @@ void CCurvePrintOwner::PrintTarvexPage(DeviceContext& dc, int page)
     case TvxPrintPage::Summary: PrintTvxSummary(dc, model, MatchInput()); break;
     case TvxPrintPage::Continuation: PrintTvxContinuation(dc, model, MatchInput(), page); break;
     case TvxPrintPage::LastTable: PrintTvxLastTable(dc, model, MatchInput(), m_Paging); break;
-    case TvxPrintPage::SoilModel: PrintSoilModelPage(dc, model, m_Picture); break;
+    case TvxPrintPage::SoilModel:
+        PrintSoilModelPage(dc, model, FindDriftNotice(m_State.GetBlowRecord(), m_State.GetCaseCalc()), m_Picture);
+        break;
     case TvxPrintPage::None: break;
     }
 }

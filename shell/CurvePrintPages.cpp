@@ -359,7 +359,7 @@ void PrintTvxLastTable(DeviceContext& dc, const CTvxModel& model, const TvxPrint
     SegmentRowsWithAverages(dc, model, input, kTop, kTop, first, paging.lastRows);
 }
 
-void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model,
+void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model, const DriftNotice& drift,
                         const std::function<void(QPainter&, const QRect&)>& picture)
 {
     SelectFont(dc, kTvxFontHeight);
@@ -406,11 +406,12 @@ void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model,
 
     // What the blow did not settle, below the table and above the picture,
     // wrapped to the page's width: that the model does not match the blow
-    // first, as it says most, then the toe and the values on bounds. Where
+    // first, as it says most, then the toe, the values on bounds and the
+    // waves the drift correction moved, as the window says them. Where
     // they fill more lines than the band holds the type shrinks to 12 units,
     // and below that the last line that fits ends with an ellipsis, so that
     // no sentence goes without a sign.
-    const FitVerdictNotes notes = FitVerdictSentences(FindToeMobilisation(model), false);
+    const FitVerdictNotes notes = FitVerdictSentences(FindToeMobilisation(model), drift, false);
     const int firstY = kTop - kPitch * rows - 2 * kTvxTextDrop;
     const int lowestY = kPictureBottom + kPictureHeight;
     QStringList lines;
@@ -418,7 +419,7 @@ void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model,
     for (int height = kTvxFontHeight; height >= 12; --height) {
         SelectFont(dc, height);
         lines.clear();
-        for (const std::string& sentence : {notes.mismatch, notes.toe, notes.bounds}) {
+        for (const std::string& sentence : {notes.mismatch, notes.toe, notes.bounds, notes.drift}) {
             QString line;
             for (const QString& word : QString::fromStdString(sentence).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+struct DriftNotice;
 class CBlowRecord;
 class CCaseCalc;
 class CTvxModel;
@@ -113,10 +114,12 @@ void PrintTvxContinuation(DeviceContext& dc, const CTvxModel& model, const TvxPr
 // The rows left after the full pages, then "Avg. Shaft" and "Toe".
 void PrintTvxLastTable(DeviceContext& dc, const CTvxModel& model, const TvxPrintInput& input,
                        const TvxPrintPaging& paging);
-// The soil-model table; picture draws the final-result page into its
-// rectangle (800 x 680, y down), which lands 3.49 to 10.29 inches below
-// the top of the printable area. The model is run first.
-void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model,
+// The soil-model table, under it what the fit's verdict says (with the
+// sentence of the drift notice of the blow the fit matched, drift), and
+// picture, which draws the final-result page into its rectangle (800 x 680,
+// y down), which lands 3.49 to 10.29 inches below the top of the printable
+// area. The model is run first.
+void PrintSoilModelPage(DeviceContext& dc, CTvxModel& model, const DriftNotice& drift,
                         const std::function<void(QPainter&, const QRect&)>& picture);
 
 // --- The CASE page -------------------------------------------------------------

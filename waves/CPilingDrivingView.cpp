@@ -516,6 +516,9 @@ void CPilingDrivingView::UpdateDriftNote()
     std::string text = SilentChannelsBlowsText(silent, g_UiLanguage != 1);
     if (const std::string drift = DriftNoticeBlowsText(blows, g_UiLanguage != 1); !drift.empty())
         text += (text.empty() ? "" : "\n") + drift;
+    // Why a blow's ETR shows its dash stays in sight, not only in its tip.
+    for (const std::string& etr : NoEtrNotes(DrivingNoEtrReasons(m_Monitor.Records().Records()), g_UiLanguage != 1))
+        text += (text.empty() ? "" : "\n") + etr;
     const QString note = QString::fromStdString(text);
     m_pDriftNote->setText(note);
     m_pDriftNote->setVisible(!note.isEmpty());
@@ -753,6 +756,7 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
             : QString();
     const QString atLeast = QString::fromStdString(DrivingRmxAtLeastNote(blows, chinese));
     for (int row = 0; row < m_pBlowTable->rowCount(); ++row) {
+        const PileDrivingBlowRecord& shown = row == 0 ? entry.average : blows[static_cast<std::size_t>(row - 1)];
         for (int column = 0; column < m_pBlowTable->columnCount(); ++column) {
             QTableWidgetItem* item = m_pBlowTable->item(row, column);
             if (item == nullptr)
@@ -762,8 +766,10 @@ void CPilingDrivingView::FillBlowTable(const PileDrivingBlowEntry& entry)
                 tips << atLeast;
             if (item->text().endsWith(QLatin1Char('*')))
                 tips << note;
-            if (item->text() == QString::fromUtf8(kNoValueDash))
-                tips << QString::fromStdString(NoHammerNote(chinese));
+            if (item->text() == QString::fromUtf8(kNoValueDash)) {
+                for (const std::string& why : NoEtrNotes(DrivingNoEtrReasons({shown}), chinese))
+                    tips << QString::fromStdString(why);
+            }
             item->setToolTip(tips.join(QLatin1Char('\n')));
         }
     }

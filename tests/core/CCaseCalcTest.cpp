@@ -741,12 +741,23 @@ TEST_F(CCaseCalcTest, EnergyFormulaAndRatioOnlyFromAHammerOfTheRecord)
         ASSERT_TRUE(calc->SetPileParams(kRho, kC, kC, kArea, 0.0f, h.drop, h.weight));
         calc->Recalc();
         EXPECT_EQ(calc->HasHammer(), h.given);
+        // A hammer whose drop gives less than the blow's EMX cannot have
+        // given it: no ratio, never 100 %.
+        const float ratio = emx / (h.weight * h.drop) * 100.0f;
+        const EnergyTransfer etr = calc->CalcEnergyTransfer();
         if (h.given) {
             EXPECT_GT(calc->CalcEnergyFormula(-1.0f), 0.0f);
-            EXPECT_FLOAT_EQ(calc->CalcEnergyTransferRatio(), std::min(emx / (h.weight * h.drop) * 100.0f, 100.0f));
+            if (ratio <= 100.0f) {
+                EXPECT_FLOAT_EQ(etr.percent, ratio);
+                EXPECT_EQ(etr.none, EtrNone::Ratio);
+            } else {
+                EXPECT_TRUE(std::isnan(etr.percent)) << etr.percent;
+                EXPECT_EQ(etr.none, EtrNone::BeyondHammer);
+            }
         } else {
             EXPECT_FLOAT_EQ(calc->CalcEnergyFormula(-1.0f), 0.0f);
-            EXPECT_TRUE(std::isnan(calc->CalcEnergyTransferRatio())) << calc->CalcEnergyTransferRatio();
+            EXPECT_TRUE(std::isnan(etr.percent)) << etr.percent;
+            EXPECT_EQ(etr.none, EtrNone::NoHammer);
         }
     }
     // A copy, as a report item keeps one, keeps the record's hammer.

@@ -8,6 +8,7 @@
 #include "CBlowRecord.h"
 #include "CStaticLoadSim.h"
 #include "CTvxModel.h"
+#include "DriftNotice.h"
 #include "LumpedPileBlow.h"
 #include "RecoveryBlow.h"
 
@@ -377,7 +378,7 @@ TEST_F(CStagedFitTest, TheVerdictNamesEachBoundInForce)
                   static_cast<double>(split), static_cast<double>(static_cast<float>(model->GetSegmentCount()) * h));
     for (const bool chinese : {false, true}) {
         SCOPED_TRACE(chinese ? "Chinese" : "English");
-        const FitVerdictNotes notes = FitVerdictSentences(verdict, chinese);
+        const FitVerdictNotes notes = FitVerdictSentences(verdict, DriftNotice(), chinese);
         char least[16];
         std::snprintf(least, sizeof least, "%.0f kN", static_cast<double>(verdict.resistance));
         EXPECT_NE(notes.toe.find(chinese ? "上限 1400 kN" : "upper bound of 1400 kN"), std::string::npos) << notes.toe;
@@ -430,18 +431,82 @@ TEST_F(CStagedFitTest, AToeOnItsLowerBoundIsNotFound)
         EXPECT_FLOAT_EQ(verdict.needed, model->GetToeValue('G') + 1.1f * model->GetToeValue('Q'));
         char bound[48];
         std::snprintf(bound, sizeof bound, "lower bound of %.0f kN", static_cast<double>(c.lower));
-        const FitVerdictNotes notes = FitVerdictSentences(verdict, false);
+        const FitVerdictNotes notes = FitVerdictSentences(verdict, DriftNotice(), false);
         EXPECT_NE(notes.toe.find(std::string("The toe resistance ended on its ") + bound), std::string::npos)
             << notes.toe;
         EXPECT_EQ(notes.toe.find("no least value") == std::string::npos, c.totalIsFloor) << notes.toe;
         EXPECT_EQ(notes.bounds.find("toe resistance"), std::string::npos) << notes.bounds;
-        EXPECT_NE(FitVerdictSentences(verdict, true).toe.find("下限"), std::string::npos);
+        EXPECT_NE(FitVerdictSentences(verdict, DriftNotice(), true).toe.find("下限"), std::string::npos);
         CStaticLoadSim test;
         SetupStaticLoadTest(test, *model, verdict);
         test.Run();
         EXPECT_NE(StaticLoadNote(test, verdict, false).find(std::string("The toe holds its ") + bound),
                   std::string::npos)
             << StaticLoadNote(test, verdict, false);
+    }
+}
+
+// Bounds that leave a searched value no room settle it as surely as a fit
+// that pressed it onto one bound: the engineer who pins the toe at 1,360 kN
+// gets 1,360 kN back, not a finding of the blow. Each value the fit
+// searches, pinned between equal bounds or bounds closer than the
+// resolution it is given with, is on its bound, said as on its upper one,
+// and the toe resistance so pinned gives no known toe and no least total.
+// Bounds two resolutions apart with the value between them leave it room.
+TEST_F(CStagedFitTest, AValueItsBoundsLeaveNoRoomIsOnThem)
+{
+    const KnownSoil soil = kSoils[1];
+    for (const SearchedValueKind& kind : SearchedValueKinds()) {
+        const float res = kind.Resolution();
+        struct Case {
+            float span;
+            bool named;
+        };
+        for (const Case c : {Case{0.0f, true}, Case{0.5f * res, true}, Case{2.0f * res, false}}) {
+            SCOPED_TRACE(testing::Message() << kind.english << ", bounds " << c.span << " apart");
+            ModelMadeBlow blow(*model, soil);
+            // The value the blow was made with, the bounds around it.
+            const float x = kind.toe ? model->GetToeValue(kind.letter)
+                                     : kind.letter == 'R' ? 20.0f : kind.letter == 'Q' ? kShaftQuake : kShaftDamping;
+            const float lower = x - c.span / 2.0f;
+            const float upper = lower + c.span;
+            if (kind.toe) {
+                model->SetDefaultBounds(kind.letter, upper, lower);
+            } else {
+                model->SetLayerCount(1);
+                model->SetLayerThickness(0, soil.length);
+                model->SetLayerBounds(kind.letter, 0, upper, lower);
+                for (int i = 0; i < model->GetSegmentCount(); ++i)
+                    model->SetSegmentValue(kind.letter, i, x);
+            }
+            model->ApplyLayerBounds();
+            model->Run();
+            const ToeMobilisation verdict = FindToeMobilisation(*model);
+            const auto hit = std::find_if(verdict.bounds.begin(), verdict.bounds.end(),
+                                          [&kind](const BoundHit& h) { return h.value == kind.value; });
+            ASSERT_EQ(hit != verdict.bounds.end(), c.named);
+            const bool toeResistance = kind.value == BoundHit::Value::ToeResistance;
+            if (!c.named) {
+                if (toeResistance)
+                    EXPECT_FALSE(verdict.onUpperBound || verdict.onLowerBound);
+                continue;
+            }
+            EXPECT_TRUE(hit->upper);
+            EXPECT_FALSE(hit->outside);
+            char said[96];
+            std::snprintf(said, sizeof said, "%s on its upper bound of %.*f %s", kind.english, kind.digits,
+                          static_cast<double>(upper), kind.unit);
+            EXPECT_EQ(BoundHitText(*hit, false), said);
+            if (toeResistance) {
+                EXPECT_TRUE(verdict.onUpperBound);
+                EXPECT_FALSE(verdict.mobilised);
+                EXPECT_FALSE(verdict.totalIsFloor);
+                EXPECT_NE(FitVerdictSentences(verdict, DriftNotice(), false).toe.find("ended on its upper bound"),
+                          std::string::npos);
+            } else {
+                EXPECT_NE(FitVerdictSentences(verdict, DriftNotice(), false).bounds.find(said), std::string::npos);
+            }
+        }
     }
 }
 
@@ -484,7 +549,7 @@ TEST_F(CStagedFitTest, AValueBeyondABoundSetLaterIsOutsideIt)
         EXPECT_EQ(toe->outside, c.outside);
         EXPECT_EQ(BoundHitText(*toe, false), c.english);
         EXPECT_EQ(BoundHitText(*toe, true), c.chinese);
-        const FitVerdictNotes notes = FitVerdictSentences(verdict, false);
+        const FitVerdictNotes notes = FitVerdictSentences(verdict, DriftNotice(), false);
         if (c.outside) {
             EXPECT_EQ(notes.toe.find("upper bound"), std::string::npos) << notes.toe;
             EXPECT_NE(notes.bounds.find(std::string("Outside the bounds now set, so not held by them: ") + c.english),

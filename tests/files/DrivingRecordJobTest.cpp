@@ -208,15 +208,19 @@ TEST_F(DrivingRecordJobTest, BlowsOfAnotherSensorArrangement)
     EXPECT_EQ(sink.count(), 0u);
 }
 
-// The energy ratio never passes 100 %: a hammer lighter than the energy
-// measured gives 100.
-TEST_F(DrivingRecordJobTest, EnergyRatioAtMost100)
+// A hammer whose drop gives less than the energy measured cannot have
+// given it: 0.01 kN stated for P07's blow of about 17 kN.m gives no ratio,
+// with that reason, never 100 %.
+TEST_F(DrivingRecordJobTest, NoEnergyRatioFromAHammerBelowTheEnergyMeasured)
 {
     const auto frame = Open(kSamples + "/P07.VMDX");
     TestParamBlock block = frame->GetTestParams();
     block.hammerWeight = 0.01f;
     frame->ApplyTestParams(block);
-    EXPECT_EQ(ComputeDrivingBlow(*frame, frame->GetCaseCalc()).etr, 100.0f);
+    const DrivingBlowValues v = ComputeDrivingBlow(*frame, frame->GetCaseCalc());
+    ASSERT_GT(v.emx, 0.01f * block.dropHeight);
+    EXPECT_TRUE(std::isnan(v.etr)) << v.etr;
+    EXPECT_EQ(v.etrNone, EtrNone::BeyondHammer);
 }
 
 // A run that is asked to stop ends before the next blow; one whose record

@@ -162,7 +162,7 @@ TEST(ReportFrame, DrawsTheNumberOfTheBuildersPage)
     canvas.painter.begin(&canvas.image);
     RecordingDC dc(canvas.painter, true);
     ASSERT_EQ(dc.LogPixelsX(), 150);
-    const LogicalRect content = builder.DrawFrame({0, 0, 1240, 1754}, dc);
+    const LogicalRect content = builder.DrawFrame({0, 0, 1240, 1754}, dc, {});
     const DrawnText* number = dc.FindText("Page 4 of 9");
     ASSERT_NE(number, nullptr);
     // 10.5 pt at 150 dpi: 22 pixels, in the footer's face (the number
@@ -181,7 +181,7 @@ TEST(ReportFrame, DrawsTheNumberOfTheBuildersPage)
     // A result page has no border.
     CReportBuilder two(&model, 1);
     RecordingDC plain(canvas.painter, true);
-    const LogicalRect inside = two.DrawFrame({0, 0, 1240, 1754}, plain, false);
+    const LogicalRect inside = two.DrawFrame({0, 0, 1240, 1754}, plain, {}, false);
     for (const DrawnLine& line : plain.lines)
         EXPECT_NE(line.from.x(), inside.left) << "a border line";
 }

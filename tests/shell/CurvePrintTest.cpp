@@ -10,6 +10,7 @@
 #include "CPrintFrame.h"
 #include "CTvxAnView.h"
 #include "CTvxModel.h"
+#include "DriftNotice.h"
 #include "CTvxResTabView.h"
 #include "CaseChartPrinter.h"
 #include "CaseResultValues.h"
@@ -270,7 +271,7 @@ TEST(CurvePrintPages, SoilModelPageRatiosAndPicture)
     RecordingDC dc(canvas.painter);
     dc.SetMapMode(DeviceContext::MapLoEnglish);
     QRect pictureRect;
-    PrintSoilModelPage(dc, *model, [&](QPainter& painter, const QRect& r) {
+    PrintSoilModelPage(dc, *model, DriftNotice(), [&](QPainter& painter, const QRect& r) {
         pictureRect = r;
         painter.fillRect(r, Qt::black);
     });

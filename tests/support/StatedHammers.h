@@ -35,6 +35,7 @@ inline constexpr Hammer kHammers[] = {
     {25.0f, 101.0f, false, "drop height 101 m (a hammer has 0.01 to 100 m)"},
     {25.0f, 1.0f, true},
     {0.01f, 0.01f, true},
+    {0.01f, 1.0f, true},
     {1.0e6f, 100.0f, true},
     {30.0f, 100.0f, true},
 };

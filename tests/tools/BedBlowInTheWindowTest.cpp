@@ -45,6 +45,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -1630,7 +1632,11 @@ TEST(BedBlowInTheWindowTest, ASetOfARecordCutBeforeRestIsNotMoved)
 // Bed piles fitted with Auto Calculate. C15, a 42 m pipe cut at 51 ms
 // while its head still moves, and C05 cut so: the box and the Result box's
 // tip say that the fit matched the waves as measured, without a drift
-// correction. B15, the pipe recorded to rest, says nothing of it, nor does
+// correction, and so does Result Preview, in the band between its two rows
+// of pictures. Saved as a .fit and opened again, the record's printed pages
+// and Word record report give the sentence the window's Result box gives
+// that .fit, word for word, and none where the box gives none. B15, the
+// pipe recorded to rest, says nothing of it, nor does
 // C13, cut where its pile (damping 1.0 s/m) has already come to rest but
 // for its accelerometer's small offset.
 TEST(BedBlowInTheWindowTest, AFitOfARecordCutBeforeRestSaysSo)
@@ -1638,6 +1644,7 @@ TEST(BedBlowInTheWindowTest, AFitOfARecordCutBeforeRestSaysSo)
     LanguageScope english(kEnglish);
     ConfigHomeScope config;
     QTemporaryDir folder;
+    folder.setAutoRemove(qEnvironmentVariableIsEmpty("TARVEX_KEEP_SAMPLE"));
     struct Case {
         const char* id;
         bool atRest;
@@ -1662,6 +1669,50 @@ TEST(BedBlowInTheWindowTest, AFitOfARecordCutBeforeRestSaysSo)
                                  "measured, without a drift correction";
         for (const std::string& text : {box, tip})
             EXPECT_EQ(text.find(said) != std::string::npos, c.said) << text;
+        QTest::mouseClick(window.Match().Button(kViewResult), Qt::LeftButton);
+        auto* result = dynamic_cast<CTvxResTabView*>(window.Frame().GetActiveView());
+        ASSERT_NE(result, nullptr);
+        const std::string preview = result->FinalPage()->DriftSentence();
+        QImage drawn(800, 680, QImage::Format_RGB32);
+        {
+            QPainter painter(&drawn);
+            ASSERT_TRUE(result->paintPage(1, painter, drawn.rect()));
+        }
+        int ink = 0;
+        for (int y = drawn.height() / 2 - 18; y < drawn.height() / 2 + 18; ++y)
+            for (int x = 20; x < drawn.width() - 20; ++x)
+                ink += qGray(drawn.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_EQ(ink > 0, c.said) << ink;
+        const QString fit = folder.filePath(QString::fromStdString(bed.pile.id) + QStringLiteral(".fit"));
+        std::string stored;
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpenWithTool(window, fit, stored));
+        std::string page;
+        std::string word;
+        ASSERT_NO_FATAL_FAILURE(ReadPrintedAndWordTexts(fit, folder, QString::fromStdString(bed.pile.id), page, word));
+        // The printed type sets "fi" and "ff" as one glyph each.
+        for (const auto& [ligature, letters] : {std::pair{"\uFB01", "fi"}, std::pair{"\uFB00", "ff"}})
+            for (std::size_t at = page.find(ligature); at != std::string::npos; at = page.find(ligature, at))
+                page.replace(at, std::string(ligature).size(), letters);
+        {
+            // The .fit in the window, calculated: its Result box's sentence.
+            ProgramWindow reopened;
+            {
+                FileDialogAnswer answer(fit);
+                reopened.Command(kOpenWaveFile);
+            }
+            QTest::mouseClick(reopened.Match().Button(kCalculate), Qt::LeftButton);
+            const std::string reopenedTip = reopened.Match().ResultBox()->toolTip().toStdString();
+            const std::size_t at = reopenedTip.find(said);
+            const std::string sentence =
+                at == std::string::npos ? std::string() : reopenedTip.substr(at, reopenedTip.find("holds.", at) - at);
+            for (const std::string& text : {page, word}) {
+                if (sentence.empty())
+                    EXPECT_EQ(text.find(said), std::string::npos) << text;
+                else
+                    EXPECT_NE(text.find(sentence), std::string::npos) << sentence << "\n" << text;
+            }
+        }
+        EXPECT_EQ(preview.find(said) != std::string::npos, c.said) << preview;
     }
 }
 
@@ -1734,4 +1785,59 @@ TEST(BedBlowInTheWindowTest, ASmallBarCutAfterItsReflectionFitsAlikeInTheWindowA
     }
     const std::string tip = window.Match().ResultBox()->toolTip().toStdString();
     EXPECT_NE(tip.find("the fit matched the waves as measured"), std::string::npos) << tip;
+}
+
+// A footnote stands only under a value it explains. The CASE report of bed
+// piles cut while they still move, in every format, printed: B09 cut at
+// 35 ms (RSP below 0 at its Jc), B12 cut at 51 ms (DFN below 0) and B15
+// cut at 51 ms (ZV moved far, its capacities below 0 only at the high Jc
+// of the Jc table). On every page, a note led by "*" stands where a value
+// of the page carries the "*", and only there.
+TEST(BedBlowInTheWindowTest, ACaseReportPageCarriesAFootnoteOnlyUnderAValueItMarks)
+{
+    LanguageScope english(kEnglish);
+    ConfigHomeScope config;
+    QTemporaryDir folder;
+    folder.setAutoRemove(qEnvironmentVariableIsEmpty("TARVEX_KEEP_SAMPLE"));
+    struct Case {
+        const char* id;
+        int samples; // 0: the bed's own
+    };
+    int noted = 0;
+    for (const Case& c : {Case{"B09", 700}, Case{"B12", 0}, Case{"B15", 0}}) {
+        Bed bed = BedPile(c.id);
+        bed.pile.id = std::string("C") + (c.id + 1);
+        bed.pile.endsAtRest = false;
+        if (c.samples > 0)
+            bed.pile.settings.samples = c.samples;
+        bed.blow = pilesim::MakeBedBlow(bed.pile);
+        const QString record = WriteRecord(folder, bed);
+        for (int format = 1; format <= 5; ++format) {
+            SCOPED_TRACE(testing::Message() << c.id << " cut, format " << format);
+            const QString pdf = folder.filePath(QStringLiteral("%1-format%2.pdf").arg(QString::fromStdString(bed.pile.id)).arg(format));
+            const ToolRun written =
+                RunQueryTool({QStringLiteral("report"), QStringLiteral("case"), record, QStringLiteral("--format"),
+                              QString::number(format), QStringLiteral("--lang"), QStringLiteral("en"),
+                              QStringLiteral("--pdf"), pdf});
+            ASSERT_EQ(written.exitCode, 0) << written.err;
+            PdfWords words;
+            ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
+            for (int page = 1; page <= static_cast<int>(words.pages.size()); ++page) {
+                bool marked = false;
+                bool note = false;
+                std::string text;
+                for (const PdfWord& w : words.OnPage(page)) {
+                    text += w.text + " ";
+                    // A number that ends in the mark: "-12.30*".
+                    marked = marked || (w.text.size() > 1 && w.text.back() == '*' &&
+                                        w.text.find_first_of("0123456789") != std::string::npos);
+                    note = note || w.text == "*";
+                }
+                EXPECT_EQ(note, marked) << "page " << page << ": " << text;
+                noted += note ? 1 : 0;
+            }
+        }
+    }
+    // The records do give notes where their values are marked.
+    EXPECT_GT(noted, 0);
 }

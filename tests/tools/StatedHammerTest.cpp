@@ -42,9 +42,10 @@ std::vector<double> Values(const std::string& json, const std::string& key)
 // The hammers of a record, in `driving` (ETR of every blow, group and the
 // average) and `open` (RSYB, energy_formula): none from the placeholder or
 // a weight or drop of 0; a record with a weight or drop of a trace, or past
-// its range, refused with the value and its range; EMX over W H, at most
-// 100 %, and a formula capacity from every hammer inside the ranges, their
-// edges too.
+// its range, refused with the value and its range; EMX over W H, and a
+// formula capacity from every hammer inside the ranges, their edges too;
+// no ratio, with the reason, where W H is less than EMX: that hammer cannot
+// have given the energy measured.
 TEST(StatedHammerTest, ToolGivesEtrAndRsybOnlyFromAStatedHammer)
 {
     QTemporaryDir folder;
@@ -74,14 +75,21 @@ TEST(StatedHammerTest, ToolGivesEtrAndRsybOnlyFromAStatedHammer)
         // 20 blows, 20 groups of one blow, the average.
         ASSERT_EQ(etr.size(), 41u) << driving.out;
         ASSERT_EQ(emx.size(), etr.size());
+        bool beyond = false;
         for (std::size_t i = 0; i < etr.size(); ++i) {
-            if (h.stated)
-                EXPECT_NEAR(etr[i], std::min(emx[i] / (static_cast<double>(h.weight) * static_cast<double>(h.drop)) * 100.0, 100.0), 1e-3 * etr[i]) << i;
+            const double ratio = emx[i] / (static_cast<double>(h.weight) * static_cast<double>(h.drop)) * 100.0;
+            beyond = beyond || (h.stated && ratio > 100.0);
+            if (h.stated && ratio <= 100.0)
+                EXPECT_NEAR(etr[i], ratio, 1e-3 * etr[i]) << i;
             else
                 EXPECT_TRUE(std::isnan(etr[i])) << i << ": " << etr[i];
         }
-        // The note that says why, only where the ratio is none.
-        EXPECT_EQ(driving.out.find("\"ETR_note\": \"\"") != std::string::npos, h.stated) << driving.out;
+        // The note that says why, only where a ratio is none.
+        EXPECT_EQ(driving.out.find("\"ETR_note\": \"\"") != std::string::npos, h.stated && !beyond) << driving.out;
+        EXPECT_EQ(driving.out.find("the record states no hammer") != std::string::npos, !h.stated) << driving.out;
+        EXPECT_EQ(driving.out.find("the hammer stated cannot have given the energy measured") != std::string::npos,
+                  beyond)
+            << driving.out;
 
         const ToolRun open = RunQueryTool({QStringLiteral("open"), path});
         ASSERT_EQ(open.exitCode, 0) << open.err;
@@ -119,6 +127,7 @@ TEST(StatedHammerTest, DrivingReportGivesNoRatioWithoutAStatedHammer)
         const std::string word = WithoutBlanks(docx::Text(document.RootElement()));
         for (const std::string& text : {printed, word}) {
             EXPECT_NE(text.find("ETR\u2014:therecordstatesnohammer"), std::string::npos) << text;
+            EXPECT_EQ(text.find("cannothavegiven"), std::string::npos) << text;
             // The dash of the note, and of the ETR column in the blow row and
             // the average row.
             std::size_t dashes = 0;
@@ -127,5 +136,40 @@ TEST(StatedHammerTest, DrivingReportGivesNoRatioWithoutAStatedHammer)
             EXPECT_EQ(dashes, 3u) << text;
             EXPECT_EQ(text.find("0.22"), std::string::npos) << text;
         }
+    }
+}
+
+// A hammer the record states that cannot have given the blow's energy
+// (0.01 kN dropped 1 m: W H 0.01 kN.m, a thousandth of P07's EMX of about
+// 17 kN.m) gives no ratio, not 100 %: the driving report, printed and in
+// Word, holds the dash in the ETR column of the blow and the average and
+// says why under the table.
+TEST(StatedHammerTest, DrivingReportGivesNoRatioFromAHammerBelowTheEnergyMeasured)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString record = folder.filePath(QStringLiteral("light.VMDX"));
+    ASSERT_TRUE(statedhammers::WriteP07WithHammer(Sample("P07.VMDX"), record.toStdString(), {0.01f, 1.0f, true}));
+    const QString pdf = folder.filePath(QStringLiteral("driving.pdf"));
+    const QString docx = folder.filePath(QStringLiteral("driving.docx"));
+    for (const QString& out : {pdf, docx}) {
+        const ToolRun run = RunQueryTool({QStringLiteral("report"), QStringLiteral("driving"), record,
+                                          QStringLiteral("--lang"), QStringLiteral("en"),
+                                          out == pdf ? QStringLiteral("--pdf") : QStringLiteral("--docx"), out});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+    }
+    PdfWords words;
+    ASSERT_TRUE(ReadPdfWords(pdf.toStdString(), words));
+    std::string printed;
+    for (const PdfWord& w : words.words)
+        printed += w.text;
+    const docx::Parts parts = docx::Unzip(docx.toStdString());
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(parts.at("word/document.xml").c_str()), tinyxml2::XML_SUCCESS);
+    const std::string word = WithoutBlanks(docx::Text(document.RootElement()));
+    for (const std::string& text : {printed, word}) {
+        EXPECT_NE(text.find("ETR\u2014:thehammerstatedcannothavegiventheenergymeasured"), std::string::npos) << text;
+        EXPECT_EQ(text.find("100.00"), std::string::npos) << text;
+        EXPECT_EQ(text.find("statesnohammer"), std::string::npos) << text;
     }
 }

@@ -181,8 +181,9 @@ TEST_F(CPilingDrivingViewTest, ADamagedBlowIsLeftOutAndNamed)
 // or one past its range showed 0.22 % or 100.00 %: the first ones show a
 // dash that says why under the pointer, in the blow rows and the average;
 // a record with a hammer of a trace or past its range is refused.
-// A hammer inside the ranges, at their edges too, gives EMX over its W H,
-// at most 100 %.
+// A hammer inside the ranges, at their edges too, gives EMX over its W H;
+// one whose W H is less than EMX cannot have given the blow's energy: the
+// dash says so, in the tip and in the note under the table, never 100 %.
 TEST_F(CPilingDrivingViewTest, EnergyRatioOnlyFromAStatedHammer)
 {
     const scratch::ScratchFolder folder;
@@ -208,9 +209,16 @@ TEST_F(CPilingDrivingViewTest, EnergyRatioOnlyFromAStatedHammer)
         for (const int row : {0, 1}) {
             const QTableWidgetItem* etr = view.BlowTable()->item(row, 10);
             ASSERT_NE(etr, nullptr);
-            if (h.stated) {
-                const float expected = std::min(blow->emx / (h.weight * h.drop) * 100.0f, 100.0f);
-                EXPECT_NEAR(etr->text().toFloat(), expected, 0.006f) << etr->text().toStdString();
+            const float ratio = blow->emx / (h.weight * h.drop) * 100.0f;
+            if (h.stated && ratio <= 100.0f) {
+                EXPECT_NEAR(etr->text().toFloat(), ratio, 0.006f) << etr->text().toStdString();
+            } else if (h.stated) {
+                EXPECT_EQ(etr->text(), QStringLiteral("\u2014"));
+                EXPECT_TRUE(etr->toolTip().contains(QStringLiteral("cannot have given the energy measured")))
+                    << etr->toolTip().toStdString();
+                EXPECT_TRUE(view.DriftNote()->isVisible());
+                EXPECT_TRUE(view.DriftNote()->text().contains(QStringLiteral("cannot have given the energy measured")))
+                    << view.DriftNote()->text().toStdString();
             } else {
                 EXPECT_EQ(etr->text(), QStringLiteral("\u2014"));
                 EXPECT_TRUE(etr->toolTip().contains(QStringLiteral("states no hammer"))) << etr->toolTip().toStdString();

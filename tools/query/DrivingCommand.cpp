@@ -223,13 +223,13 @@ int RunDrivingCommand(const std::vector<std::string>& args, std::ostream& out, s
     json.Member("channels_note", SilentChannelsBlowsText(silent, g_UiLanguage != 1));
     // The blows whose RMX is the least, with the span scanned; empty when none.
     json.Member("RMX_note", DrivingRmxAtLeastNote(monitor.Records().Records(), g_UiLanguage != 1));
-    // ETR is null where the record states no hammer; the note says why, as
-    // the driving report's does under its table. Empty where every blow has
-    // one.
-    const std::vector<PileDrivingBlowRecord>& records = monitor.Records().Records();
-    const bool noRatio = std::any_of(records.begin(), records.end(),
-                                     [](const PileDrivingBlowRecord& r) { return !std::isfinite(r.etr); });
-    json.Member("ETR_note", noRatio ? NoHammerNote(g_UiLanguage != 1) : std::string());
+    // ETR is null where a blow has none; the note says why, as the driving
+    // report's does under its table, a line for each reason. Empty where
+    // every blow has one.
+    std::string etrNote;
+    for (const std::string& note : NoEtrNotes(DrivingNoEtrReasons(monitor.Records().Records()), g_UiLanguage != 1))
+        etrNote += (etrNote.empty() ? "" : "\n") + note;
+    json.Member("ETR_note", etrNote);
     WriteLeftOut(json, leftOut);
     json.End('}');
     return leftOut.empty() ? 0 : kBlowsLeftOut;
