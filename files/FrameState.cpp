@@ -106,10 +106,10 @@ void FrameState::KeepBlowEdits()
     ++m_nEditCount;
 }
 
-void FrameState::NoteEdit(const EditedValues& before)
+bool FrameState::EditedValues::Same(const EditedValues& other) const
 {
-    const CTestInfo& a = before.info;
-    const CTestInfo& b = m_TestInfo;
+    const CTestInfo& a = info;
+    const CTestInfo& b = other.info;
     const bool sameInfo = a.m_strProjectName == b.m_strProjectName && a.m_strTestCompany == b.m_strTestCompany
                           && a.m_strOperator == b.m_strOperator && a.m_strTestDate == b.m_strTestDate
                           && a.m_strConstructionDate == b.m_strConstructionDate && a.m_nBlowCount == b.m_nBlowCount
@@ -117,8 +117,12 @@ void FrameState::NoteEdit(const EditedValues& before)
                           && a.m_strTestTime == b.m_strTestTime;
     // The block is 37 plain words: compared as stored, a value typed again
     // as it was is no change.
-    const bool sameParams = std::memcmp(&before.params, &m_TestParams, sizeof(TestParamBlock)) == 0;
-    if (!sameInfo || !sameParams)
+    return sameInfo && std::memcmp(&params, &other.params, sizeof(TestParamBlock)) == 0;
+}
+
+void FrameState::NoteEdit(const EditedValues& before)
+{
+    if (!before.Same(GetEditedValues()))
         m_bUnsavedEdits = true;
 }
 

@@ -404,6 +404,8 @@ public:
     struct EditedValues {
         CTestInfo info;
         TestParamBlock params;
+        // Every text and every word alike.
+        bool Same(const EditedValues& other) const;
     };
     EditedValues GetEditedValues() const { return {m_TestInfo, m_TestParams}; }
     // Every path that stores an engineer's edit of the record tells it
@@ -471,9 +473,22 @@ public:
     bool IsHammerMarkedInvalid(int blow) const { return m_BlowValidity.IsMarkedInvalid(blow); }
     void SetHammerMarkedInvalid(int blow, bool invalid) { m_BlowValidity.SetMarkedInvalid(blow, invalid); }
     void ResetHammerMarks(int blowCount) { m_BlowValidity.Reset(blowCount); }
-    // Blows 1 to N (N from the test information) not marked invalid; 0 when
-    // N is below 1.
+    // Blows 1 to N (N from the test information) that a save of the whole
+    // record writes (BlowsToSave); 0 when N is below 1.
     int CountValidBlows() const;
+    // What a save writes of the record.
+    enum class SaveScope {
+        WholeRecord, // every blow (.VMDX)
+        ShownBlow,   // the current blow alone (Save As)
+    };
+    // The blows a save writes, in order: every save takes its blows from
+    // here, so that a blow deleted with Del is never written. The whole
+    // record leaves out the blows the tree marks invalid as well; the blow
+    // shown is written while it is not deleted.
+    std::vector<int> BlowsToSave(SaveScope scope) const;
+    // The blows of the record that a save of the whole record leaves out,
+    // deleted or marked invalid, in order.
+    std::vector<int> BlowsLeftOut() const;
 
     // --- Writing the current blow as a one-blow VMD-family file ---
     // Channel choices are indices 0..3 into the record's strain and

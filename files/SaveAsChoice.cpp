@@ -3,6 +3,7 @@
 #include "SaveAsChoice.h"
 
 #include "CBlowRecord.h"
+#include "DataFileType.h"
 
 #include <algorithm>
 #include <array>
@@ -15,21 +16,15 @@ struct ExtensionFormat {
     int format;
 };
 
-constexpr std::array<ExtensionFormat, 6> kFormats = {{
+constexpr std::array<ExtensionFormat, 7> kFormats = {{
     {"QTV", SaveAsChoice::Qtv},
     {"000", SaveAsChoice::Numbered},
     {"X01", SaveAsChoice::X01},
+    {"W01", SaveAsChoice::W01},
     {"VMD", SaveAsChoice::Vmd},
     {"VMD2", SaveAsChoice::Vmd2},
     {"VMD3", SaveAsChoice::Vmd3},
 }};
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-    return text;
-}
 
 } // namespace
 
@@ -40,7 +35,9 @@ void SaveAsChoice::SetFileName(const std::string& chosen, int sensorMode)
     const std::size_t dot = chosen.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot >= nameStart;
     const std::string stem = hasExtension ? chosen.substr(0, dot) : chosen;
-    const std::string extension = hasExtension ? Upper(chosen.substr(dot + 1)) : std::string();
+    // The type table reads the extension, whatever its case: "pile.x01"
+    // is an X01 file as "pile.X01" is.
+    const std::string extension = DataFileType::GetListedExtension(chosen);
 
     m_strChosenPath = chosen;
     m_strAskedPath = chosen;
@@ -61,6 +58,14 @@ void SaveAsChoice::SetFileName(const std::string& chosen, int sensorMode)
         m_strVmdPath = stem + ".VMD2";
     else
         m_strVmdPath = stem + (sensorMode == 1 ? ".VMD2" : ".VMD");
+}
+
+std::vector<std::string_view> SaveAsChoice::Extensions()
+{
+    std::vector<std::string_view> all;
+    for (const ExtensionFormat& f : kFormats)
+        all.emplace_back(f.extension);
+    return all;
 }
 
 const std::string& SaveAsChoice::GetTargetPath() const

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class CBlowRecord;
 
@@ -29,6 +31,9 @@ public:
     // format's extension in capitals. Only a dot in the file's own name
     // starts an extension.
     void SetFileName(const std::string& chosen, int sensorMode);
+    // The extension that names each format, as the type table spells it
+    // ("VMD3"), one for every format Save As writes.
+    static std::vector<std::string_view> Extensions();
     // The path the format writes.
     const std::string& GetTargetPath() const;
 

@@ -9,6 +9,7 @@
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "CVmdFile.h"
+#include "DataFileType.h"
 #include "DateText.h"
 #include "FrameObserver.h"
 #include "PileParamCheck.h"
@@ -56,7 +57,7 @@ bool FrameState::ReadVmdFile(const std::string& path)
         }
         fault = file.BlowFault();
     }
-    if (CVmdFile::IsVmd3Path(path))
+    if (DataFileType::HasListedExtension(path, "VMD3"))
         file.ReadVmd3Clock();
     m_DamagedBlows.clear();
     // Edits kept for the blows of the record read before.
