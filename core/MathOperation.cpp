@@ -14,8 +14,6 @@
 #include <cmath>
 #include <utility>
 
-using TextScan::LeadingInt;
-using TextScan::Utf16Length;
 
 bool MathOperation::IsEqual(float a, float b, float eps)
 {
@@ -54,14 +52,6 @@ float MathOperation::DegToRad(float degrees)
     return degrees * kPi / 180.0f;
 }
 
-int MathOperation::WideToInt(const std::string& text, int& value)
-{
-    // Digits, signs and blanks are the same bytes in UTF-8 and in the ANSI
-    // code pages, so the text is read as it is.
-    value = LeadingInt(text);
-    return 1;
-}
-
 int MathOperation::SplitString(const std::string& text, char separator, std::vector<std::string>& parts)
 {
     parts.clear();
@@ -86,20 +76,6 @@ bool MathOperation::EndsWith(const std::string& text, const std::string& suffix)
     if (text.empty() || suffix.empty() || suffix.size() > text.size())
         return false;
     return text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-int MathOperation::CheckInputRange(const std::string& text, float& value)
-{
-    if (Utf16Length(text) < 120) {
-        value = CStringToFloat(text);
-        return 1;
-    }
-    if (g_UiLanguage == 1)
-        ShowMessage("You've entered data serious beyond range! Program will record last effective data！", "ERROR",
-                    MsgBox::MB_OK);
-    else
-        ShowMessage("您所输入的数据严重超出范围！程序将记录上次有效的数据", "错误", MsgBox::MB_OK);
-    return -1;
 }
 
 std::string MathOperation::FormatNumber(double value, char style, int precision)

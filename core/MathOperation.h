@@ -24,7 +24,8 @@ struct SystemTime {
 
 // The small operations the whole program shares: tolerant float comparison,
 // text conversion, the typed-number check, Roman numerals, number and date
-// formatting, text measurement and a length-prefixed text reader.
+// formatting, text measurement and a length-prefixed text reader. A number
+// written as text is read by TypedNumber, and only there.
 //
 // The program's text is UTF-8 in std::string. "ANSI" is the code page of the
 // data files' texts: GBK (936), as the instruments write them, whatever the
@@ -46,8 +47,6 @@ public:
 
     // The code page of the data files' texts: 936 in either language.
     static int AnsiCodePage();
-    // Parses the leading decimal integer of the text (0 when none); returns 1.
-    static int WideToInt(const std::string& text, int& value);
     // The text in the files' code page (GB18030 for characters beyond GBK);
     // malformed UTF-8 becomes '?'.
     static std::string WideToAnsi(const std::string& text);
@@ -66,9 +65,6 @@ public:
     static int SplitString(const std::string& text, char separator, std::vector<std::string>& parts);
     static bool StartsWith(const std::string& text, const std::string& prefix);
     static bool EndsWith(const std::string& text, const std::string& suffix);
-    // Parses a typed number into value and returns 1; a text of 120
-    // characters or more keeps value, shows a warning and returns -1.
-    static int CheckInputRange(const std::string& text, float& value);
     // Reads a 32-bit little-endian byte count n and n bytes of ANSI text
     // starting at offset. False, with text and offset unchanged, when fewer
     // bytes are left than the record needs.

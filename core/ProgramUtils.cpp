@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +16,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
-#include <locale.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -263,19 +261,6 @@ std::string GetFolderPart(const std::string& path)
 bool FloatEqual(const float& a, const float& b)
 {
     return std::abs(a - b) < 1e-5f;
-}
-
-float CStringToFloat(const std::string& text)
-{
-    // The C locale's decimal point, whatever locale the GUI toolkit installed;
-    // numbers the engineer types are read here too.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    const double d = strtod_l(text.c_str(), nullptr, cLocale);
-    if (d > static_cast<double>(FLT_MAX))
-        return std::numeric_limits<float>::infinity();
-    if (d < -static_cast<double>(FLT_MAX))
-        return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(d);
 }
 
 void CStringToAnsiField(char* field, std::size_t fieldLength, const std::string& text)

@@ -58,8 +58,6 @@ bool SplitPath(const std::string& path, std::string& folder, std::string& fileNa
 std::string GetFolderPart(const std::string& path);
 
 bool FloatEqual(const float& a, const float& b);
-// The leading number of the text; 0 when there is none.
-float CStringToFloat(const std::string& text);
 // Writes the text into a fixed ANSI field of a data file: zero-filled, cut
 // between characters so that the text and its terminating zero fit.
 void CStringToAnsiField(char* field, std::size_t fieldLength, const std::string& text);

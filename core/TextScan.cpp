@@ -91,11 +91,4 @@ bool ScanInt(std::string_view s, std::size_t& pos, int& value)
     return true;
 }
 
-int LeadingInt(std::string_view s)
-{
-    std::size_t pos = 0;
-    int value = 0;
-    return ScanInt(s, pos, value) ? value : 0;
-}
-
 } // namespace TextScan

@@ -23,7 +23,5 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i);
 // one digit. Values beyond int are clamped. False, with pos and value
 // unchanged, when there is no number.
 bool ScanInt(std::string_view s, std::size_t& pos, int& value);
-// The leading integer of the text as atoi reads it; 0 when there is none.
-int LeadingInt(std::string_view s);
 
 } // namespace TextScan

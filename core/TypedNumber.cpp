@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "TypedNumber.h"
 
+#include "AppSettings.h"
+
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -67,7 +69,7 @@ bool IsDecimal(std::string_view s)
 
 } // namespace
 
-std::optional<float> Read(std::string_view text)
+std::optional<double> ReadDouble(std::string_view text)
 {
     const std::string_view s = Trimmed(text);
     if (!IsDecimal(s))
@@ -89,12 +91,18 @@ std::optional<float> Read(std::string_view text)
     } else if (error != std::errc()) {
         return std::nullopt;
     }
-    if (negative)
-        d = -d;
+    return negative ? -d : d;
+}
+
+std::optional<float> Read(std::string_view text)
+{
+    const std::optional<double> d = ReadDouble(text);
+    if (!d)
+        return std::nullopt;
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    if (std::fabs(d) > static_cast<double>(FLT_MAX))
-        return d < 0.0 ? -kInfinity : kInfinity;
-    return static_cast<float>(d);
+    if (std::fabs(*d) > static_cast<double>(FLT_MAX))
+        return *d < 0.0 ? -kInfinity : kInfinity;
+    return static_cast<float>(*d);
 }
 
 std::optional<int> ReadInteger(std::string_view text)
@@ -114,6 +122,35 @@ std::optional<int> ReadInteger(std::string_view text)
     if (value > kLargest)
         return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     return static_cast<int>(negative ? -value : value);
+}
+
+std::string NotANumber(std::string_view field, std::string_view text, bool whole)
+{
+    const std::string name(field);
+    if (g_UiLanguage == 1) {
+        if (Trimmed(text).empty())
+            return name + " is empty where the file states a number";
+        return name + " \"" + std::string(text) + "\" is no " + (whole ? "whole number" : "number written with a point");
+    }
+    if (Trimmed(text).empty())
+        return name + " 为空，此处应为数值";
+    return name + "“" + std::string(text) + "”" + (whole ? "不是整数" : "不是以小数点书写的数值");
+}
+
+std::optional<float> ReadField(std::string_view field, std::string_view text, std::string& fault)
+{
+    const std::optional<float> value = Read(text);
+    if (!value && fault.empty())
+        fault = NotANumber(field, text);
+    return value;
+}
+
+std::optional<int> ReadIntegerField(std::string_view field, std::string_view text, std::string& fault)
+{
+    const std::optional<int> value = ReadInteger(text);
+    if (!value && fault.empty())
+        fault = NotANumber(field, text, true);
+    return value;
 }
 
 } // namespace TypedNumber

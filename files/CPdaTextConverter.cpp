@@ -11,6 +11,7 @@
 #include "MathOperation.h"
 #include "PileParamCheck.h"
 #include "ProgramUtils.h"
+#include "TypedNumber.h"
 
 #include <algorithm>
 #include <array>
@@ -92,12 +93,24 @@ int CharCount(const std::string& line)
     return n;
 }
 
-int ToInt(const std::string& text)
-{
-    int value = 0;
-    MathOperation::WideToInt(text, value);
-    return value;
-}
+using HeaderField = CPdaTextConverter::HeaderField;
+using Role = HeaderField::Role;
+
+// The analyser's export titles line 4's columns on line 3 and line 8's on
+// line 7; the import reads AR and WS, LE and SP, and LP where it is titled.
+// The interval keys in the order a line is searched for them: "FREQ"
+// without a colon is read with the key of five characters.
+constexpr std::array<HeaderField, 9> kHeaderFields{{
+    {.name = "AR", .role = Role::Pile, .line = 4, .field = 3, .target = &PdaRecord::area},
+    {.name = "WS", .role = Role::Pile, .line = 4, .field = 5, .target = &PdaRecord::waveSpeed},
+    {.name = "LP", .role = Role::Pile, .line = 4, .field = 7, .titled = true, .target = &PdaRecord::pileLength},
+    {.name = "LE", .role = Role::Pile, .line = 8, .field = 1, .target = &PdaRecord::rawLength},
+    {.name = "SP", .role = Role::Pile, .line = 8, .field = 2, .target = &PdaRecord::rawSpecificWeight},
+    {.name = "SAM:", .role = Role::SampleCount, .key = "SAM:", .keyLength = 4, .whole = true},
+    {.name = "STIME=", .role = Role::Interval, .key = "STIME=", .keyLength = 6, .whole = true},
+    {.name = "FRE:", .role = Role::Interval, .key = "FRE:", .keyLength = 4},
+    {.name = "FREQ:", .role = Role::Interval, .key = "FREQ", .keyLength = 5},
+}};
 
 // The file's lines in order, decoded from the ANSI code page, without their
 // LF or CR LF; past the end every line is empty.
@@ -140,23 +153,12 @@ struct BadToken {
     std::string text;
 };
 
-// Whether text is an optional sign and digits, as the format writes counts.
-bool IsCount(const std::string& text)
-{
-    std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    if (i >= text.size())
-        return false;
-    for (; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
-}
-
 void NoteBadToken(BadToken& bad, int line, int sample, const std::string& text)
 {
     if (bad.line == 0)
         bad = {line, sample, text};
 }
+
 
 // The sample interval from a frequency in Hz; 0 when it gives no interval
 // of at least 1 us (a frequency of 0, above 1 MHz or not a number).
@@ -168,18 +170,94 @@ int IntervalFromFrequency(float f)
     return static_cast<int>(interval);
 }
 
-// The sample interval a header line gives: the first key it holds decides.
-// 0 when it holds none or its value gives no interval of at least 1 us.
-int IntervalFromLine(const std::string& line)
+// The value after a key where the line holds it: blanks skipped, up to
+// the next blank. A bare number after it is a part of the same value split
+// at a blank ("SAM: 10 24"): it is kept, so that the value is none.
+std::string ValueAfterKey(const std::string& line, const HeaderField& field)
 {
-    if (Contains(line, "STIME="))
-        return std::max(ToInt(CPdaTextConverter::GetKeyValue(line, "STIME=")), 0);
-    if (Contains(line, "FRE:"))
-        return IntervalFromFrequency(CStringToFloat(CPdaTextConverter::GetKeyValue(line, "FRE:")));
-    // "FREQ" without a colon is read with the key of five characters.
-    if (Contains(line, "FREQ:") || Contains(line, "FREQ"))
-        return IntervalFromFrequency(CStringToFloat(CPdaTextConverter::GetKeyValue(line, "FREQ:")));
+    const std::size_t at = line.find(field.key);
+    if (at == std::string::npos)
+        return {};
+    const std::string rest = line.substr(at);
+    std::string value = CPdaTextConverter::GetKeyValue(rest, rest.substr(0, field.keyLength));
+    const std::size_t after = rest.find_first_not_of(' ', rest.find(value, field.keyLength) + value.size());
+    if (!value.empty() && after != std::string::npos
+        && std::string_view("0123456789+-.").find(rest[after]) != std::string_view::npos)
+        value += " " + CPdaTextConverter::GetKeyValue(rest.substr(after), {});
+    return value;
+}
+
+// The blank-separated fields of a line.
+int FieldCount(const std::string& line)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        if (i == line.size())
+            break;
+        ++count;
+        while (i < line.size() && !IsBlank(line[i]))
+            ++i;
+    }
+    return count;
+}
+
+// The sample interval a header line gives: the first key it holds decides.
+// 0 when it holds none or its value gives no interval of at least 1 us;
+// a value that is no number is told in fault.
+int IntervalFromLine(const std::string& line, std::string& fault)
+{
+    for (const HeaderField& field : kHeaderFields) {
+        if (field.role != Role::Interval || !Contains(line, field.key))
+            continue;
+        const std::string text = ValueAfterKey(line, field);
+        if (field.whole)
+            return std::max(TypedNumber::ReadIntegerField(field.name, text, fault).value_or(0), 0);
+        return IntervalFromFrequency(TypedNumber::ReadField(field.name, text, fault).value_or(0.0f));
+    }
     return 0;
+}
+
+// The pile values placed on line n of the header; the line before titles
+// the columns.
+void ReadPlacedFields(int n, const std::string& line, const std::string& titles, PdaRecord& rec,
+                      std::string& fault)
+{
+    // Under titles that name its fields, a line of more or fewer values
+    // than titles has a value split at a blank ("2 45") or one missing:
+    // which text is whose cannot be told.
+    std::string names;
+    bool titled = true;
+    for (const HeaderField& field : kHeaderFields) {
+        if (field.line != n)
+            continue;
+        names += (names.empty() ? "" : ", ") + std::string(field.name);
+        titled = titled && Trim(CPdaTextConverter::GetField(titles, field.field)) == field.name;
+    }
+    if (names.empty())
+        return;
+    if (titled && FieldCount(line) != FieldCount(titles)) {
+        if (fault.empty()) {
+            const std::string values = std::to_string(FieldCount(line));
+            const std::string columns = std::to_string(FieldCount(titles));
+            fault = g_UiLanguage == 1 ? "line " + std::to_string(n) + " holds " + values + " values under its "
+                                            + columns + " column titles, so its " + names
+                                            + " cannot be told: \"" + Trim(line) + "\""
+                                      : "第 " + std::to_string(n) + " 行在 " + columns + " 个列标题下有 " + values
+                                            + " 个数值，无法确定其 " + names + "：“" + Trim(line) + "”";
+        }
+        return;
+    }
+    for (const HeaderField& field : kHeaderFields) {
+        if (field.line != n)
+            continue;
+        if (field.titled && Trim(CPdaTextConverter::GetField(titles, field.field)) != field.name)
+            continue;
+        const std::string text = Trim(CPdaTextConverter::GetField(line, field.field));
+        if (const std::optional<float> value = TypedNumber::ReadField(field.name, text, fault))
+            rec.*field.target = *value;
+    }
 }
 
 void ShowConverterInfo(const char* english, const char* chinese)
@@ -219,7 +297,8 @@ int ReadWideBlock(LineSource& src, const std::string& first, int rows,
         for (int k = 0; k < 16; ++k) {
             const std::string column = Trim(Mid(line, static_cast<std::size_t>(5 * k), 5));
             const int sample = 16 * r + k;
-            out[static_cast<std::size_t>(sample)] = static_cast<float>(ToInt(column));
+            const std::optional<int> count = TypedNumber::ReadInteger(column);
+            out[static_cast<std::size_t>(sample)] = static_cast<float>(count.value_or(0));
             if (!cut && column.empty() && src.Ended())
                 cut = true;
             if (cut)
@@ -227,7 +306,7 @@ int ReadWideBlock(LineSource& src, const std::string& first, int rows,
             ++read;
             // Every value is written in its column: a blank one inside the
             // file is no sample either.
-            if (!IsCount(column))
+            if (!count)
                 NoteBadToken(bad, src.LineNumber(), sample + 1, column);
         }
     }
@@ -244,21 +323,23 @@ int ReadNarrowLine(const std::string& line, int lineNumber, int firstSample, int
 {
     // At most 4 + 10 x 3 digits: the sum cannot overflow.
     const std::string start = Trim(Mid(line, 0, 4));
-    int running = ToInt(start);
+    const std::optional<int> first = TypedNumber::ReadInteger(start);
+    int running = first.value_or(0);
     bool cut = atEnd && start.empty();
-    if (!cut && !start.empty() && !IsCount(start))
+    if (!cut && !start.empty() && !first)
         NoteBadToken(bad, lineNumber, firstSample + 1, start);
     int held = 0;
     for (int k = 0; k < count; ++k) {
         const std::string step = Trim(Mid(line, static_cast<std::size_t>(5 + 3 * k), 3));
-        running += ToInt(step);
+        const std::optional<int> difference = TypedNumber::ReadInteger(step);
+        running += difference.value_or(0);
         out[static_cast<std::size_t>(firstSample + k)] = static_cast<float>(running);
         if (atEnd && step.empty())
             cut = true;
         if (cut)
             continue;
         ++held;
-        if (!step.empty() && !IsCount(step))
+        if (!step.empty() && !difference)
             NoteBadToken(bad, lineNumber, firstSample + k + 1, step);
     }
     return held;
@@ -428,9 +509,9 @@ void ReadHeaderDateTime(const std::string& date, const std::string& clock, PdaRe
     int m = 0;
     int sec = 0;
     MathOperation::ParseTime(clock, h, m, sec);
-    rec.testYear = 2000 + ToInt(year);
+    rec.testYear = 2000 + TypedNumber::ReadInteger(year).value_or(0);
     rec.testMonth = static_cast<int>(named - kMonths.begin()) + 1;
-    rec.testDay = ToInt(day);
+    rec.testDay = TypedNumber::ReadInteger(day).value_or(0);
     rec.testHour = std::clamp(h, 0, 23);
     rec.testMinute = std::clamp(m, 0, 59);
     rec.testSecond = std::clamp(sec, 0, 59);
@@ -560,27 +641,31 @@ bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRe
     bool haveInterval = false;
     int markerLine = 0;
     BlockKind kind = BlockKind::Velocity;
+    // The first number of the header that is none: the file is refused
+    // with it, as read up to a comma it gave another pile ("2,45" t/m3 a
+    // density of 2,000 kg/m3).
+    std::string numberFault;
+    const HeaderField& countField =
+        *std::find_if(kHeaderFields.begin(), kHeaderFields.end(),
+                      [](const HeaderField& f) { return f.role == Role::SampleCount; });
+    std::string titles;
     for (int n = 1; n <= kMaxHeaderLines; ++n) {
         const std::string line = src.Next();
         headerLength += CharCount(line);
         if (n == 2)
             ReadNames(line, parsed);
-        if (n == 4) {
-            parsed.area = CStringToFloat(GetField(line, 3));
-            parsed.waveSpeed = CStringToFloat(GetField(line, 5));
-            parsed.pileLength = CStringToFloat(GetField(line, 7));
+        ReadPlacedFields(n, line, titles, parsed, numberFault);
+        if (n == 4)
             ReadHeaderDateTime(Trim(GetField(line, 8)), Trim(GetField(line, 9)), parsed);
-        }
-        if (n == 8) {
-            parsed.rawLength = CStringToFloat(GetField(line, 1));
-            parsed.rawSpecificWeight = CStringToFloat(GetField(line, 2));
-        }
-        if (!haveCount && Contains(line, "SAM:")) {
-            parsed.sampleCount = ToInt(GetKeyValue(line, "SAM:"));
+        titles = line;
+        if (!haveCount && Contains(line, countField.key)) {
+            parsed.sampleCount =
+                TypedNumber::ReadIntegerField(countField.name, ValueAfterKey(line, countField), numberFault)
+                    .value_or(0);
             haveCount = true;
         }
         if (!haveInterval) {
-            const int interval = IntervalFromLine(line);
+            const int interval = IntervalFromLine(line, numberFault);
             if (interval >= 1) {
                 parsed.sampleInterval = interval;
                 haveInterval = true;
@@ -596,6 +681,12 @@ bool CPdaTextConverter::ImportPdaText(std::span<const std::uint8_t> bytes, PdaRe
             markerLine = n;
             break;
         }
+    }
+    // Of a file that holds a block, the number that is none is the reason.
+    if (!numberFault.empty() && markerLine != 0 && markerLine < kMaxHeaderLines) {
+        if (fault != nullptr)
+            *fault = numberFault;
+        return false;
     }
     if (!haveInterval) {
         ShowConverterInfo("This data file doesn't have time parameter, cannot convert!",
@@ -899,4 +990,9 @@ bool CPdaTextConverter::ExportPak(PdaRecord& rec, const std::string& path, int* 
     if (error != nullptr)
         *error = ok ? 0 : code;
     return ok;
+}
+
+std::span<const CPdaTextConverter::HeaderField> CPdaTextConverter::HeaderFields()
+{
+    return kHeaderFields;
 }

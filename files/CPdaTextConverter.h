@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 // Reads and writes the numbered text files of another maker's pile driving
 // analyser (the PDA): a text header (area and wave speed on line 4, length
@@ -19,6 +20,31 @@
 // Built on the stack for one conversion: set the path, call one operation.
 class CPdaTextConverter {
 public:
+    // A number of the header, as the import finds it: field n of line m
+    // (fields separated by blanks), or the value after a key on any line.
+    // Each is read whole (TypedNumber); a text that is no number refuses
+    // the file naming the field and its text.
+    struct HeaderField {
+        enum class Role {
+            Pile,        // a value of the pile (AR, WS, LP, LE, SP)
+            SampleCount, // SAM:
+            Interval,    // the first key of these a line holds gives the sample interval
+        };
+        std::string_view name{}; // as the file writes it
+        Role role = Role::Pile;
+        int line = 0;  // from 1; 0 for a keyed value
+        int field = 0; // from 1
+        // Read only where the line above titles the field so (a column the
+        // export adds, which other analysers' files do not have).
+        bool titled = false;
+        std::string_view key{};  // the key a line holds; empty for a placed field
+        std::size_t keyLength = 0; // from the key's start to its value
+        bool whole = false;    // a whole number (µs, a count)
+        float PdaRecord::*target = nullptr; // where a pile value goes
+    };
+    // The numbers of the header, in the order the import looks for them.
+    static std::span<const HeaderField> HeaderFields();
+
     // The file to import.
     std::string m_strPath;
 
@@ -30,9 +56,9 @@ public:
     // Reads the file at m_strPath (read-only) into rec. False when it cannot
     // be opened, has no usable time parameter, or no block marker within its
     // first 100 lines; the last two show their message first.
-    // Also false, with the reason in fault, when a block is cut short, the
-    // sample count is neither 512 nor 1024, or the interval is outside what
-    // an instrument records.
+    // Also false, with the reason in fault, when a number of the header is
+    // none (HeaderFields), a block is cut short, the sample count is neither
+    // 512 nor 1024, or the interval is outside what an instrument records.
     bool ImportPda(PdaRecord& rec, std::string* fault = nullptr) const;
     // The same over the file's bytes. Lines end in LF or CR LF.
     static bool ImportPdaText(std::span<const std::uint8_t> bytes, PdaRecord& rec, std::string* fault = nullptr);

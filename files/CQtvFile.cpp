@@ -6,9 +6,11 @@
 #include "BinaryFile.h"
 #include "ByteReader.h"
 #include "ByteWriter.h"
+#include "AppSettings.h"
 #include "MathOperation.h"
 #include "NumericGuards.h"
 #include "PathText.h"
+#include "TypedNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,33 +89,80 @@ std::string TagText(const CQtvFile& rec)
     return std::string(text.data(), static_cast<std::size_t>(n));
 }
 
+// Named as the open routine names the values it holds to their ranges.
+constexpr std::array<CQtvFile::TagField, 7> kTagFields{{
+    {.name = "sample count", .nameZh = "点数", .letter = "N", .whole = true},
+    {.name = "section shape", .nameZh = "截面形状", .letter = "S", .whole = true},
+    {.name = "section dimension 1", .nameZh = "截面尺寸 1", .letter = ""},
+    {.name = "section dimension 2", .nameZh = "截面尺寸 2", .letter = ""},
+    {.name = "section dimension 3", .nameZh = "截面尺寸 3", .letter = ""},
+    {.name = "section dimension 4", .nameZh = "截面尺寸 4", .letter = ""},
+    {.name = "perimeter", .nameZh = "周长", .letter = "P"},
+}};
+
 // Reads the tag back; a head without it (any other writer's) leaves the
-// record's count at 1024 and gives no section.
-void ReadTag(std::span<const std::uint8_t> blanks, CQtvFile& rec)
+// record's count at 1024 and gives no section. A tag that holds no number
+// where it states one, or a count the record cannot have, is the file's
+// fault: read up to a comma, "P2,6" gave a perimeter of 2 m.
+std::string ReadTag(std::span<const std::uint8_t> blanks, CQtvFile& rec)
 {
     const std::string text(reinterpret_cast<const char*>(blanks.data()), blanks.size());
     if (text.compare(0, kTag.size(), kTag) != 0)
-        return;
-    int count = 0;
-    int shape = 0;
-    std::array<float, 4> dims{};
-    float perimeter = 0.0f;
-    const int read = std::sscanf(text.c_str() + kTag.size(), "N%d S%d %f %f %f %f P%f", &count, &shape, &dims[0],
-                                 &dims[1], &dims[2], &dims[3], &perimeter);
-    if (read < 1 || count < 1 || count > CQtvFile::kSamples)
-        return;
+        return {};
+    std::vector<std::string> values;
+    for (std::size_t i = kTag.size(); i < text.size();) {
+        const std::size_t end = std::min(text.find(' ', i), text.size());
+        if (end > i)
+            values.push_back(text.substr(i, end - i));
+        i = end + 1;
+    }
+    const bool english = g_UiLanguage == 1;
+    if (values.size() != 1 && values.size() != kTagFields.size()) {
+        std::string tag(kTag);
+        for (const std::string& value : values)
+            tag += value + " ";
+        tag = "\"" + tag.substr(0, tag.size() - 1) + "\"";
+        const std::string held = std::to_string(values.size());
+        const std::string all = std::to_string(kTagFields.size());
+        return english ? "the tag " + tag + " holds " + held + " values, where it holds the count alone or all " + all
+                       : "标记 " + tag + " 中有 " + held + " 个数值，应只有点数或全部 " + all + " 个";
+    }
+    std::vector<int> wholes;
+    std::vector<float> numbers;
+    std::string fault;
+    for (std::size_t k = 0; k < values.size() && fault.empty(); ++k) {
+        const CQtvFile::TagField& field = kTagFields[k];
+        const std::string_view value = values[k];
+        // Told with its letter, as the tag writes it ("P2,6").
+        const std::string_view number = value.substr(value.starts_with(field.letter) ? field.letter.size() : 0);
+        if (!value.starts_with(field.letter) || !(field.whole ? TypedNumber::ReadInteger(number).has_value()
+                                                               : TypedNumber::Read(number).has_value()))
+            fault = TypedNumber::NotANumber(english ? field.name : field.nameZh, value, field.whole);
+        else if (field.whole)
+            wholes.push_back(*TypedNumber::ReadInteger(number));
+        else
+            numbers.push_back(*TypedNumber::Read(number));
+    }
+    if (!fault.empty())
+        return fault;
+    const int count = wholes[0];
+    if (count < 1 || count > CQtvFile::kSamples) {
+        const std::string samples = std::to_string(CQtvFile::kSamples);
+        return english ? std::string(kTagFields[0].name) + " " + values[0] + " (a record holds 1 to " + samples + ")"
+                       : std::string(kTagFields[0].nameZh) + " " + values[0] + "（记录为 1 至 " + samples + "）";
+    }
     rec.m_nCount = count;
     // A whole section is kept as stored: its values are the open routine's
     // to hold to their ranges, which refuses the record where one is no
     // pile's, rather than opening it as if the tag said nothing. A
     // perimeter of exactly 0 is what a frame without a section saves.
-    const bool section = read == 7 && perimeter != 0.0f;
-    if (section) {
+    if (wholes.size() == 2 && numbers.size() == 5 && numbers[4] != 0.0f) {
         rec.m_bHasSection = true;
-        rec.m_nSectionShape = shape;
-        rec.m_fSectionDims = dims;
-        rec.m_fPerimeter = perimeter;
+        rec.m_nSectionShape = wholes[1];
+        rec.m_fSectionDims = {numbers[0], numbers[1], numbers[2], numbers[3]};
+        rec.m_fPerimeter = numbers[4];
     }
+    return {};
 }
 
 } // namespace
@@ -160,6 +209,7 @@ std::optional<std::uint64_t> CQtvFile::RecordSize(std::span<const std::uint8_t> 
 
 bool CQtvFile::ReadImage(std::span<const std::uint8_t> image)
 {
+    m_strFault.clear();
     if (image.size() < kMinFileSize || image.size() > kMaxFileSize)
         return false;
     CQtvFile rec = *this;
@@ -181,8 +231,13 @@ bool CQtvFile::ReadImage(std::span<const std::uint8_t> image)
     in.readText(8, rec.m_strClock);
     in.skip(1);
     std::array<std::uint8_t, kBlankBytes> blanks{};
-    if (in.readBytes(std::span<std::uint8_t>(blanks)))
-        ReadTag(blanks, rec);
+    if (in.readBytes(std::span<std::uint8_t>(blanks))) {
+        const std::string fault = ReadTag(blanks, rec);
+        if (!fault.empty()) {
+            m_strFault = fault;
+            return false;
+        }
+    }
     in.skip(69 - 1 - kBlankBytes);
 
     double testLength = 0.0;
@@ -250,6 +305,11 @@ bool CQtvFile::ReadImage(std::span<const std::uint8_t> image)
     }
     *this = rec;
     return true;
+}
+
+std::span<const CQtvFile::TagField> CQtvFile::TagFields()
+{
+    return kTagFields;
 }
 
 std::vector<std::uint8_t> CQtvFile::MakeImage() const

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A QTV file: one hammer blow of two accelerometers and two strain gauges.
@@ -39,9 +40,23 @@ public:
 
     CQtvFile();
 
+    // A value of the program's tag in the head's blanks ("TVX1 N1024 S2 0.4
+    // 0.4 0 0 P1.6"), in the order the tag writes them: one blank-separated
+    // text each, behind its letter, read whole (TypedNumber). The tag holds
+    // the count alone, or every value.
+    struct TagField {
+        std::string_view name{};   // as a refusal names it
+        std::string_view nameZh{};
+        std::string_view letter{}; // before the number
+        bool whole = false;      // a whole number
+    };
+    static std::span<const TagField> TagFields();
+
     // Reads the file into the record. False, with the record unchanged, when
     // the file cannot be opened, is shorter than 15,360 or longer than
-    // 17,408 bytes, or ends before its last channel.
+    // 17,408 bytes, or ends before its last channel; also false when its tag
+    // holds a value that is no number, or a count beyond 1 to 1024, with
+    // the reason in Fault().
     bool Read(const std::string& path);
     // The same over a file image in memory.
     bool ReadImage(std::span<const std::uint8_t> image);
@@ -49,6 +64,9 @@ public:
     // channel: 16,640 with "Time:" where the writer puts it; nothing when
     // the head has no "Time:" mark, by which every later field is found.
     static std::optional<std::uint64_t> RecordSize(std::span<const std::uint8_t> image);
+    // Why the last read refused the file, when its tag was the reason;
+    // empty otherwise.
+    const std::string& Fault() const { return m_strFault; }
     // Replaces the file at path with the record's image. False when the
     // file cannot be written; error then holds the errno (the writer shows
     // no message).
@@ -99,4 +117,7 @@ public:
     // Not stored in the file.
     std::string m_strTestCompany = "QTV";
     std::string m_strOperator = "None";
+
+private:
+    std::string m_strFault;
 };

@@ -248,6 +248,8 @@ std::string DiagnoseRefusedFile(const std::string& path, int type)
         CQtvFile file;
         if (file.ReadImage(image))
             return {};
+        if (!file.Fault().empty())
+            return file.Fault();
         // Ends before its last channel: told as cut short, with the bytes
         // that the place of its "Time:" makes the record need.
         const std::optional<std::uint64_t> needed = CQtvFile::RecordSize(image);

@@ -62,6 +62,8 @@ bool FrameState::ReadQtvFile(const std::string& path)
 {
     CQtvFile rec;
     if (!rec.Read(path)) {
+        // The open routine tells the reason after the reader's word.
+        m_strRecordFault = rec.Fault();
         ShowMessage(ReaderRefusalText(DataFileType::Qtv), "Error", MsgBox::MB_OK);
         return false;
     }

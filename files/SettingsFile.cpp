@@ -240,6 +240,13 @@ void SayOnce(const std::string& path, const std::string& text)
     ShowInfoBox(text);
 }
 
+void SayNumberRefused(const std::string& path, const std::string& fault)
+{
+    SayOnce(path, g_UiLanguage == 1 ? "The settings file " + path + " is not used: " + fault
+                                          + ". The default settings are used."
+                                    : "设置文件 " + path + " 未被采用：" + fault + "。将使用默认设置。");
+}
+
 void ForgetSaid()
 {
     const std::lock_guard lock(s_saidMutex);

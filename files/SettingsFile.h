@@ -62,6 +62,11 @@ bool MayWrite(const std::string& path);
 bool SetAside(const std::string& path, const std::string& what, const std::string& whatZh,
               const std::string& why = {});
 
+// A settings file that holds a field whose text is no number (fault, from
+// TypedNumber, names the field and its text): said once naming the file;
+// the caller keeps its defaults for the settings the field belongs to.
+void SayNumberRefused(const std::string& path, const std::string& fault);
+
 // Says text once per path and run through the message sink.
 void SayOnce(const std::string& path, const std::string& text);
 // Forgets what was said, for a new run (the tests start many).

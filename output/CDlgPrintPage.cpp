@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CPrintPageSettings.h"
+#include "TypedNumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,7 +67,8 @@ PageSpinBox::PageSpinBox(int lowest, int highest, QWidget* parent)
 
 int PageSpinBox::value() const
 {
-    return lineEdit()->text().toInt();
+    // The box shows only the numbers setValue wrote.
+    return TypedNumber::ReadInteger(lineEdit()->text().toStdString()).value_or(m_nLowest);
 }
 
 void PageSpinBox::setValue(int value)

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "ProgramUtils.h"
 #include "SafeSaveFile.h"
+#include "TypedNumber.h"
 
 #include <tinyxml2.h>
 #include <xlsxwriter.h>
@@ -195,7 +196,7 @@ bool DateFormatOf(const std::string& text, int& year, int& month, int& day, std:
             if (found == 3 || i - start > 4)
                 return false;
             const std::string digits = text.substr(start, i - start);
-            numbers[found] = std::stoi(digits);
+            numbers[found] = TypedNumber::ReadInteger(digits).value_or(0);
             // Two digits in the text, two in the cell: "08" and "18" alike,
             // so that 8 April shows as 04-08, not 04-8.
             format += kCodes[found][digits.size() == 2 ? 1 : 0];

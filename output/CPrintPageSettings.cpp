@@ -6,6 +6,7 @@
 #include "MathOperation.h"
 #include "PageUnits.h"
 #include "ProgramUtils.h"
+#include "TypedNumber.h"
 #include "XmlHelpers.h"
 
 #include <algorithm>
@@ -137,15 +138,18 @@ bool CPrintPageSettings::LoadFromXml(XMLElement* parent, const std::string& sour
     if (settings == nullptr)
         return true;
     const CPrintPageSettings before = *this;
-    auto band = [settings](const char* group, std::string& content, int& checked, int& position, int& height,
-                           std::string& font) {
+    // The first number that is none: the file's page settings are then not
+    // used at all, as a margin read up to a comma is another page.
+    std::string fault;
+    auto band = [settings, &fault](const char* group, std::string& content, int& checked, int& position,
+                                   int& height, std::string& font) {
         XMLElement* g = XmlFindChild(settings, group);
         if (g == nullptr)
             return;
         XmlGetChildText(g, "Content", content, "");
-        XmlGetChildInt(g, "Checked", checked, 0);
-        XmlGetChildInt(g, "Position", position, 0);
-        XmlGetChildInt(g, "Height", height, 0);
+        XmlGetChildInt(g, "Checked", checked, 0, fault);
+        XmlGetChildInt(g, "Position", position, 0, fault);
+        XmlGetChildInt(g, "Height", height, 0, fault);
         XmlGetChildText(g, "FontFamilyIndex", font, "");
     };
     band("PageHeader", m_strHeader, m_nHeaderChecked, m_nHeaderPosition, m_nHeaderHeight, m_strHeaderFont);
@@ -167,12 +171,12 @@ bool CPrintPageSettings::LoadFromXml(XMLElement* parent, const std::string& sour
                         + std::to_string(kBandTextBytes) + " 字节，已截短。");
         }
     }
-    auto ints = [settings](const char* group, std::initializer_list<std::pair<const char*, int*>> fields) {
+    auto ints = [settings, &fault](const char* group, std::initializer_list<std::pair<const char*, int*>> fields) {
         XMLElement* g = XmlFindChild(settings, group);
         if (g == nullptr)
             return;
         for (const auto& [name, field] : fields)
-            XmlGetChildInt(g, name, *field, 0);
+            XmlGetChildInt(g, name, *field, 0, fault);
     };
     ints("PageNumbers", {{"Checked", &m_nPageNumberChecked},
                          {"HorizontalAlginment", &m_nPageNumberAlign},
@@ -181,6 +185,14 @@ bool CPrintPageSettings::LoadFromXml(XMLElement* parent, const std::string& sour
     ints("PageMargins", {{"Left", &m_nLeftMargin}, {"Right", &m_nRightMargin}, {"Top", &m_nTopMargin},
                          {"Bottom", &m_nBottomMargin}});
     ints("gutterSettings", {{"GutterPosition", &m_nGutterPosition}, {"GutterWidth", &m_nGutterWidth}});
+    if (!fault.empty()) {
+        *this = before;
+        const std::string from = source.empty() ? std::string() : (g_UiLanguage == 1 ? " in " : " ") + source;
+        ShowInfoBox(g_UiLanguage == 1 ? "The page settings" + from + " are not used: " + fault
+                                            + ". The default page settings are used."
+                                      : source + " 中的页面设置未被采用：" + fault + "。将使用默认页面设置。");
+        return false;
+    }
     if (LeavesAPage())
         return true;
     *this = before;
@@ -446,13 +458,17 @@ bool XmlGetChildText(XMLElement* element, const std::string& name, std::string& 
     return true;
 }
 
-bool XmlGetChildInt(XMLElement* element, const std::string& name, int& out, int fallback)
+bool XmlGetChildInt(XMLElement* element, const std::string& name, int& out, int fallback, std::string& fault)
 {
-    std::string text;
-    if (!XmlGetChildText(element, name, text, "")) {
-        out = fallback;
+    out = fallback;
+    XMLElement* child = XmlFindChild(element, name);
+    if (child == nullptr)
         return false;
-    }
-    MathOperation::WideToInt(text, out);
+    // An element left empty states no number either.
+    const char* text = child->GetText();
+    const std::optional<int> read = TypedNumber::ReadIntegerField(name, text != nullptr ? text : "", fault);
+    if (!read)
+        return false;
+    out = *read;
     return true;
 }

@@ -169,5 +169,9 @@ float FontSizeForBandHeight(int distanceMm);
 // Without such a child, or when it has no text, out = fallback and false.
 bool XmlGetChildText(tinyxml2::XMLElement* element, const std::string& name, std::string& out,
                      const std::string& fallback);
-// The same child's text read as a decimal integer (0 when not a number).
-bool XmlGetChildInt(tinyxml2::XMLElement* element, const std::string& name, int& out, int fallback);
+// The same child's text read whole as a whole number (TypedNumber) into
+// out, and true. Without such a child out = fallback and false; a text that
+// is no whole number also gives fallback and false, and fault, unless it
+// holds an earlier reason, names the child and its text.
+bool XmlGetChildInt(tinyxml2::XMLElement* element, const std::string& name, int& out, int fallback,
+                    std::string& fault);

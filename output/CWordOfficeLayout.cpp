@@ -51,7 +51,7 @@ int Twips(float points)
 
 float Points(const XMLElement* e, const char* attribute, float fallback)
 {
-    return e != nullptr && e->Attribute(attribute) != nullptr ? static_cast<float>(e->IntAttribute(attribute)) / 20.0f
+    return e != nullptr && e->Attribute(attribute) != nullptr ? static_cast<float>(WordXml::IntAttribute(e, attribute)) / 20.0f
                                                                : fallback;
 }
 
@@ -460,10 +460,10 @@ void CWordOffice::ReadPageLayout(CWordPageLayout* out, const CPrintPageSettings*
             out->m_nLayoutMode = static_cast<int>(i);
     const float textHeight = out->m_fPageHeight - out->m_fTopMargin - out->m_fBottomMargin;
     const float textWidth = out->m_fPageWidth - out->m_fLeftMargin - out->m_fRightMargin;
-    if (out->m_nLayoutMode != 0 && grid != nullptr && grid->IntAttribute("w:linePitch", 0) > 0)
+    if (out->m_nLayoutMode != 0 && grid != nullptr && WordXml::IntAttribute(grid, "w:linePitch", 0) > 0)
         out->m_fLinesPerPage = textHeight / Points(grid, "w:linePitch", 1.0f);
     if ((out->m_nLayoutMode == 1 || out->m_nLayoutMode == 3) && grid != nullptr) {
-        const float pitch = m_wdDoc->DefaultFontSize() + static_cast<float>(grid->IntAttribute("w:charSpace", 0)) / 4096.0f;
+        const float pitch = m_wdDoc->DefaultFontSize() + static_cast<float>(WordXml::IntAttribute(grid, "w:charSpace", 0)) / 4096.0f;
         if (pitch > 0.0f)
             out->m_fCharsPerLine = textWidth / pitch;
     }

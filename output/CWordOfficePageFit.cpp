@@ -28,7 +28,7 @@ constexpr float kLeastRowHeight = 72.0f;
 
 float TwipsAttribute(const XMLElement* e, const char* attribute)
 {
-    return e != nullptr ? static_cast<float>(e->IntAttribute(attribute, 0)) / 20.0f : 0.0f;
+    return e != nullptr ? static_cast<float>(WordXml::IntAttribute(e, attribute, 0)) / 20.0f : 0.0f;
 }
 
 // 0: no page break in the block; 1: one before any of its text (the block
@@ -116,7 +116,7 @@ struct Reckoner {
             if (IsName(e, "w:r")) {
                 const XMLElement* rPr = e->FirstChildElement("w:rPr");
                 const XMLElement* sz = rPr != nullptr ? rPr->FirstChildElement("w:sz") : nullptr;
-                const float runSize = sz != nullptr ? static_cast<float>(sz->IntAttribute("w:val", 0)) / 2.0f : 0.0f;
+                const float runSize = sz != nullptr ? static_cast<float>(WordXml::IntAttribute(sz, "w:val", 0)) / 2.0f : 0.0f;
                 size = std::max(size, runSize > 0.0f ? runSize : defaultSize);
             } else if (IsName(e, "w:t") && e->GetText() != nullptr) {
                 lines.back() += e->GetText();
@@ -137,7 +137,7 @@ struct Reckoner {
         if (size <= 0.0f) {
             const XMLElement* markPr = pPr != nullptr ? pPr->FirstChildElement("w:rPr") : nullptr;
             const XMLElement* sz = markPr != nullptr ? markPr->FirstChildElement("w:sz") : nullptr;
-            size = sz != nullptr && sz->IntAttribute("w:val", 0) > 0 ? static_cast<float>(sz->IntAttribute("w:val")) / 2.0f
+            size = sz != nullptr && WordXml::IntAttribute(sz, "w:val", 0) > 0 ? static_cast<float>(WordXml::IntAttribute(sz, "w:val")) / 2.0f
                                                                     : defaultSize;
         }
         const XMLElement* spacing = pPr != nullptr ? pPr->FirstChildElement("w:spacing") : nullptr;
@@ -211,11 +211,11 @@ struct Reckoner {
         const auto span = [](const XMLElement* c) {
             const XMLElement* pr = c->FirstChildElement("w:tcPr");
             const XMLElement* g = pr != nullptr ? pr->FirstChildElement("w:gridSpan") : nullptr;
-            return std::clamp(g != nullptr ? g->IntAttribute("w:val", 1) : 1, 1, 63);
+            return std::clamp(g != nullptr ? WordXml::IntAttribute(g, "w:val", 1) : 1, 1, 63);
         };
         const XMLElement* trPr = row->FirstChildElement("w:trPr");
         const XMLElement* before = trPr != nullptr ? trPr->FirstChildElement("w:gridBefore") : nullptr;
-        int column = before != nullptr ? std::clamp(before->IntAttribute("w:val", 0), 0, 63) : 0;
+        int column = before != nullptr ? std::clamp(WordXml::IntAttribute(before, "w:val", 0), 0, 63) : 0;
         for (const XMLElement* c = row->FirstChildElement("w:tc"); c != nullptr && c != cell; c = c->NextSiblingElement("w:tc"))
             column += span(c);
         return column;

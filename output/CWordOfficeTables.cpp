@@ -91,8 +91,8 @@ float CellWidthPoints(XMLElement* cell)
     const XMLElement* tcPr = cell->FirstChildElement("w:tcPr");
     const XMLElement* tcW = tcPr != nullptr ? tcPr->FirstChildElement("w:tcW") : nullptr;
     const char* type = tcW != nullptr ? tcW->Attribute("w:type") : nullptr;
-    if (tcW != nullptr && type != nullptr && std::strcmp(type, "dxa") == 0 && tcW->IntAttribute("w:w", 0) > 0)
-        return static_cast<float>(tcW->IntAttribute("w:w")) / 20.0f;
+    if (tcW != nullptr && type != nullptr && std::strcmp(type, "dxa") == 0 && WordXml::IntAttribute(tcW, "w:w", 0) > 0)
+        return static_cast<float>(WordXml::IntAttribute(tcW, "w:w")) / 20.0f;
     XMLElement* row = cell->Parent()->ToElement();
     XMLElement* table = row != nullptr && row->Parent() != nullptr ? row->Parent()->ToElement() : nullptr;
     if (table == nullptr)
@@ -100,18 +100,18 @@ float CellWidthPoints(XMLElement* cell)
     auto span = [](const XMLElement* c) {
         const XMLElement* pr = c->FirstChildElement("w:tcPr");
         const XMLElement* g = pr != nullptr ? pr->FirstChildElement("w:gridSpan") : nullptr;
-        return std::max(1, g != nullptr ? g->IntAttribute("w:val", 1) : 1);
+        return std::max(1, g != nullptr ? WordXml::IntAttribute(g, "w:val", 1) : 1);
     };
     int column = 0;
     const XMLElement* trPr = row->FirstChildElement("w:trPr");
     if (const XMLElement* before = trPr != nullptr ? trPr->FirstChildElement("w:gridBefore") : nullptr)
-        column = std::max(0, before->IntAttribute("w:val", 0));
+        column = std::max(0, WordXml::IntAttribute(before, "w:val", 0));
     for (const XMLElement* c = row->FirstChildElement("w:tc"); c != nullptr && c != cell; c = c->NextSiblingElement("w:tc"))
         column += span(c);
     const std::vector<XMLElement*> grid = Children(table->FirstChildElement("w:tblGrid"), "w:gridCol");
     int twips = 0;
     for (int i = column; i < column + span(cell) && i < static_cast<int>(grid.size()); ++i)
-        twips += grid[static_cast<std::size_t>(i)]->IntAttribute("w:w", 0);
+        twips += WordXml::IntAttribute(grid[static_cast<std::size_t>(i)], "w:w", 0);
     return static_cast<float>(twips) / 20.0f;
 }
 
@@ -251,7 +251,7 @@ void CWordOffice::SetCellTextOnOneLine(const int& row, const int& column, const 
     if (tcW != nullptr && (type == nullptr || std::strcmp(type, "dxa") == 0)) {
         float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
         m_wdDoc->CellPadding(cell, left, right, top, bottom);
-        const double room = tcW->IntAttribute("w:w", 0) / 20.0 - static_cast<double>(left + right);
+        const double room = WordXml::IntAttribute(tcW, "w:w", 0) / 20.0 - static_cast<double>(left + right);
         const int size = static_cast<int>(std::lround(m_wdDoc->DefaultFontSize() * 2.0f));
         const int fitted =
             FittingHalfPoints(ScreenTextMeasurer(), {text}, room, "Times New Roman", false, size, size * 3 / 4);
@@ -613,8 +613,8 @@ int CWordOffice::TextWidthTwips()
         return kA4Width;
     const XMLElement* size = sect->FirstChildElement("w:pgSz");
     const XMLElement* margins = sect->FirstChildElement("w:pgMar");
-    const int width = (size != nullptr ? size->IntAttribute("w:w", kA4Width) : kA4Width)
-                      - (margins != nullptr ? margins->IntAttribute("w:left", 0) + margins->IntAttribute("w:right", 0)
+    const int width = (size != nullptr ? WordXml::IntAttribute(size, "w:w", kA4Width) : kA4Width)
+                      - (margins != nullptr ? WordXml::IntAttribute(margins, "w:left", 0) + WordXml::IntAttribute(margins, "w:right", 0)
                                             : 0);
     // A damaged section cannot make a table vanish.
     return std::max(width, 1440);
@@ -630,7 +630,7 @@ void CWordOffice::FitTablesToTextWidth()
         int width = 0;
         for (const XMLElement* col = grid != nullptr ? grid->FirstChildElement("w:gridCol") : nullptr; col != nullptr;
              col = col->NextSiblingElement("w:gridCol"))
-            width += col->IntAttribute("w:w", 0);
+            width += WordXml::IntAttribute(col, "w:w", 0);
         if (width <= text)
             continue;
         // Every width in twips inside the table, nested tables with it.
@@ -645,7 +645,7 @@ void CWordOffice::FitTablesToTextWidth()
                                     || std::strcmp(name, "w:tblInd") == 0)
                                    && (type == nullptr || std::strcmp(type, "dxa") == 0));
             const auto narrowed = [&](const char* attribute) {
-                e->SetAttribute(attribute, static_cast<int>(static_cast<std::int64_t>(e->IntAttribute(attribute, 0))
+                e->SetAttribute(attribute, static_cast<int>(static_cast<std::int64_t>(WordXml::IntAttribute(e, attribute, 0))
                                                             * text / width));
             };
             if (twips && e->Attribute("w:w") != nullptr)

@@ -5,11 +5,11 @@
 #include "BinaryFile.h"
 #include "FileErrorMessage.h"
 #include "LocalPath.h"
+#include "TypedNumber.h"
 
 #include <QPrinter>
 
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -67,13 +67,15 @@ bool IsCompletePdf(const std::string& path)
     const std::size_t key = tail.rfind("startxref");
     if (key == std::string_view::npos)
         return false;
+    // The offset stands alone on the line after the key.
     std::string_view number = tail.substr(key + 9);
     while (!number.empty() && (number.front() == '\n' || number.front() == '\r' || number.front() == ' '))
         number.remove_prefix(1);
-    std::uint64_t offset = 0;
-    const auto parsed = std::from_chars(number.data(), number.data() + number.size(), offset);
-    if (parsed.ec != std::errc() || offset > size - 4)
+    number = number.substr(0, number.find_first_of("\r\n"));
+    const std::optional<int> read = TypedNumber::ReadInteger(number);
+    if (!read || *read < 0 || static_cast<std::uint64_t>(*read) > size - 4)
         return false;
+    const auto offset = static_cast<std::uint64_t>(*read);
     std::vector<std::uint8_t> xref(4);
     if (!file.ReadAt(offset, xref))
         return false;

@@ -428,7 +428,7 @@ float WordDocument::DefaultFontSize() const
     d = d != nullptr ? d->FirstChildElement("w:rPrDefault") : nullptr;
     d = d != nullptr ? d->FirstChildElement("w:rPr") : nullptr;
     d = d != nullptr ? d->FirstChildElement("w:sz") : nullptr;
-    const int halfPoints = d != nullptr ? d->IntAttribute("w:val", 0) : 0;
+    const int halfPoints = d != nullptr ? WordXml::IntAttribute(d, "w:val", 0) : 0;
     // Word's own default is 10 pt.
     return halfPoints > 0 ? static_cast<float>(halfPoints) / 2.0f : 10.0f;
 }

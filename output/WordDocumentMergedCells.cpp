@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "WordDocumentParts.h"
+#include "WordXml.h"
 
 // --- Merged cells -----------------------------------------------------------
 
@@ -27,7 +28,7 @@ const XMLElement* CellProperty(const XMLElement* cell, const char* name)
 int GridSpanOf(const XMLElement* cell)
 {
     const XMLElement* span = CellProperty(cell, "w:gridSpan");
-    return std::clamp(span != nullptr ? span->IntAttribute("w:val", 1) : 1, 1, 63);
+    return std::clamp(span != nullptr ? WordXml::IntAttribute(span, "w:val", 1) : 1, 1, 63);
 }
 
 // The grid column (from 0) where the cell starts in its row.
@@ -39,7 +40,7 @@ int GridStartOf(const XMLElement* cell)
     int column = 0;
     const XMLElement* trPr = row->FirstChildElement("w:trPr");
     if (const XMLElement* before = trPr != nullptr ? trPr->FirstChildElement("w:gridBefore") : nullptr)
-        column = std::clamp(before->IntAttribute("w:val", 0), 0, 63);
+        column = std::clamp(WordXml::IntAttribute(before, "w:val", 0), 0, 63);
     for (const XMLElement* c = row->FirstChildElement("w:tc"); c != nullptr && c != cell; c = c->NextSiblingElement("w:tc"))
         column += GridSpanOf(c);
     return column;
@@ -98,7 +99,7 @@ float RowHeight(const XMLElement* row)
 {
     const XMLElement* trPr = row->FirstChildElement("w:trPr");
     const XMLElement* h = trPr != nullptr ? trPr->FirstChildElement("w:trHeight") : nullptr;
-    return h != nullptr ? static_cast<float>(h->IntAttribute("w:val", 0)) / 20.0f : 0.0f;
+    return h != nullptr ? static_cast<float>(WordXml::IntAttribute(h, "w:val", 0)) / 20.0f : 0.0f;
 }
 
 } // namespace
@@ -173,7 +174,7 @@ bool WordDocument::MergeCells(XMLElement* first, XMLElement* last)
             span += GridSpanOf(*it);
             const XMLElement* w = CellProperty(*it, "w:tcW");
             // A width beyond a metre of paper is no width the merge keeps.
-            const int twips = w != nullptr ? w->IntAttribute("w:w", -1) : -1;
+            const int twips = w != nullptr ? WordXml::IntAttribute(w, "w:w", -1) : -1;
             if (w != nullptr && Attr(w, "w:type") == "dxa" && twips >= 0 && twips <= 56700)
                 width += twips;
             else

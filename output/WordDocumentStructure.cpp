@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "WordDocumentParts.h"
+#include "WordXml.h"
 
 #include <map>
 #include <set>
@@ -95,7 +96,7 @@ int MaxIdOf(XMLElement* root, const char* element, const char* attribute)
     CollectElements(root, element, found);
     int id = 0;
     for (const XMLElement* e : found)
-        id = std::max(id, e->IntAttribute(attribute, 0));
+        id = std::max(id, WordXml::IntAttribute(e, attribute, 0));
     return id;
 }
 
@@ -588,7 +589,7 @@ void WordDocument::CellPadding(XMLElement* cell, float& left, float& right, floa
             if (e == nullptr && b != nullptr)
                 e = mar->FirstChildElement(b);
             if (e != nullptr && (Attr(e, "w:type").empty() || Attr(e, "w:type") == "dxa"))
-                out = static_cast<float>(e->IntAttribute("w:w", 0)) / 20.0f;
+                out = static_cast<float>(WordXml::IntAttribute(e, "w:w", 0)) / 20.0f;
         };
         side("w:left", "w:start", left);
         side("w:right", "w:end", right);

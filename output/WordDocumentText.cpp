@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "WordDocumentParts.h"
+#include "WordXml.h"
 
 #include <set>
 
@@ -72,7 +73,7 @@ RunFormat ReadFormat(const XMLElement* rPr)
     if (const XMLElement* b = rPr->FirstChildElement("w:b"))
         f.bold = OnOff(b);
     if (const XMLElement* sz = rPr->FirstChildElement("w:sz"))
-        f.halfPoints = sz->IntAttribute("w:val", 0);
+        f.halfPoints = WordXml::IntAttribute(sz, "w:val", 0);
     return f;
 }
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "WordXml.h"
 
+#include "TypedNumber.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -310,6 +312,12 @@ std::string Attr(const XMLElement* e, const char* name)
 {
     const char* v = e != nullptr ? e->Attribute(name) : nullptr;
     return v != nullptr ? v : "";
+}
+
+int IntAttribute(const XMLElement* element, const char* name, int fallback)
+{
+    const char* text = element != nullptr ? element->Attribute(name) : nullptr;
+    return text != nullptr ? TypedNumber::ReadInteger(text).value_or(fallback) : fallback;
 }
 
 } // namespace WordXml

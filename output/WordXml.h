@@ -24,6 +24,11 @@ inline constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordpr
 extern const std::span<const char* const> kRunPropertyOrder;
 extern const std::span<const char* const> kParagraphPropertyOrder;
 
+// The element's attribute read whole as a whole number, as the program
+// reads every number (TypedNumber); fallback when the element or the
+// attribute is missing or its text is no whole number ("2,5", "12pt").
+int IntAttribute(const tinyxml2::XMLElement* element, const char* name, int fallback = 0);
+
 // The parent's child of that name; made and put in its place in order
 // when there is none.
 tinyxml2::XMLElement* EnsureChild(tinyxml2::XMLElement* parent, const char* name,

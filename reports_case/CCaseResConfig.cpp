@@ -8,8 +8,10 @@
 #include "MathOperation.h"
 #include "ProgramUtils.h"
 #include "SettingsFile.h"
+#include "TypedNumber.h"
 #include "XmlHelpers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -80,7 +82,8 @@ std::string CCaseResConfig::JoinChecks(std::span<const int> states)
     return text;
 }
 
-bool CCaseResConfig::SplitChecks(const std::string& text, std::span<int> states)
+bool CCaseResConfig::SplitChecks(const std::string& text, std::span<int> states, const std::string& name,
+                                 std::string& fault)
 {
     if (states.empty())
         return false;
@@ -88,8 +91,15 @@ bool CCaseResConfig::SplitChecks(const std::string& text, std::span<int> states)
     if (MathOperation::SplitString(text, ';', parts) < 1)
         return false;
     const std::size_t n = std::min(parts.size(), states.size());
-    for (std::size_t i = 0; i < n; ++i)
-        states[i] = parts[i] == "0" ? 0 : 1;
+    std::vector<int> read(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::optional<int> state =
+            TypedNumber::ReadIntegerField(name + " " + std::to_string(i + 1), parts[i], fault);
+        if (!state)
+            return false;
+        read[i] = *state != 0 ? 1 : 0;
+    }
+    std::copy(read.begin(), read.end(), states.begin());
     return true;
 }
 
@@ -174,13 +184,16 @@ bool CCaseResConfig::Load()
     LoadPageSettings();
     int format = m_pOwner->m_nFormat;
     bool result = false;
-    if (XmlGetChildInt(m_pRoot, kReportStyle, format, m_pOwner->m_nFormat)) {
+    std::string fault;
+    if (XmlGetChildInt(m_pRoot, kReportStyle, format, m_pOwner->m_nFormat, fault)) {
         // The page layouts know formats 0 to 4 only.
         if (format < 0 || format >= CCaseReportModel::kFormatCount)
             format = 0;
         m_pOwner->m_nFormat = format;
         m_pOwner->m_nPrevFormat = format;
         result = LoadReport(format, false);
+    } else if (!fault.empty()) {
+        settingsfile::SayNumberRefused(m_strPath, fault);
     }
     m_doc.Clear();
     m_pRoot = nullptr;
@@ -194,16 +207,36 @@ bool CCaseResConfig::LoadReport(int format, bool openFirst)
     tinyxml2::XMLElement* record = XmlFindChild(m_pRoot, GetReportElementName(format));
     if (record == nullptr)
         return false;
+    // Read whole into copies: a list or the BETA mode that holds no number
+    // leaves every choice as it was, and the engineer is told which.
+    std::vector<std::vector<int>> lists;
+    std::string fault;
+    const auto apply = [this, &lists] {
+        for (std::size_t k = 0; k < lists.size(); ++k) {
+            const std::span<int> states = kLists[k].states(*m_pOwner);
+            std::copy(lists[k].begin(), lists[k].end(), states.begin());
+        }
+    };
     for (const CheckList& list : kLists) {
         tinyxml2::XMLElement* child = XmlFindChild(record, list.name);
-        if (child == nullptr)
+        if (child == nullptr) {
+            // The lists before a missing one hold.
+            if (fault.empty())
+                apply();
             return false;
+        }
         const char* text = child->GetText();
-        const std::span<int> states = list.states(*m_pOwner);
-        std::fill(states.begin(), states.end(), 0);
-        SplitChecks(text != nullptr ? text : "", states);
+        std::vector<int>& states = lists.emplace_back(list.states(*m_pOwner).size(), 0);
+        SplitChecks(text != nullptr ? text : "", states, list.name, fault);
     }
-    XmlGetChildInt(record, kBetaMode, m_pOwner->m_nBetaMode, 0);
+    int betaMode = 0;
+    XmlGetChildInt(record, kBetaMode, betaMode, 0, fault);
+    if (!fault.empty()) {
+        settingsfile::SayNumberRefused(m_strPath, fault);
+        return false;
+    }
+    apply();
+    m_pOwner->m_nBetaMode = betaMode;
     return true;
 }
 

@@ -49,10 +49,13 @@ public:
     static std::string GetReportElementName(int format);
     // "1" for a nonzero state, "0" otherwise, joined by ';'.
     static std::string JoinChecks(std::span<const int> states);
-    // Applies the entries in order: exactly "0" clears a state, anything
-    // else sets it; extra entries are ignored, states beyond the entries
-    // are left. False for no states.
-    static bool SplitChecks(const std::string& text, std::span<int> states);
+    // Applies the entries in order, each read whole as a whole number: 0
+    // clears a state, any other sets it; extra entries are ignored, states
+    // beyond the entries are left. False for no states, and false with
+    // fault naming the list (name) and the entry when an entry is no whole
+    // number, the states then as they were.
+    static bool SplitChecks(const std::string& text, std::span<int> states, const std::string& name,
+                            std::string& fault);
 
     // Where a damaged file is kept.
     std::string GetBadFilePath() const { return m_strPath + ".bad"; }

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmaris Technology
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CRecordReport.h"
+#include "WordXml.h"
 
 #include "AppSettings.h"
 #include "CBlowRecord.h"
@@ -182,7 +183,7 @@ bool CRecordReport::PictureInCell(tinyxml2::XMLElement* cell, const std::string&
     const tinyxml2::XMLElement* tcW = tcPr != nullptr ? tcPr->FirstChildElement("w:tcW") : nullptr;
     float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
     m_wdDoc->CellPadding(cell, left, right, top, bottom);
-    const float room = (tcW != nullptr ? static_cast<float>(tcW->IntAttribute("w:w", 0)) / 20.0f : 0.0f) - left - right;
+    const float room = (tcW != nullptr ? static_cast<float>(WordXml::IntAttribute(tcW, "w:w", 0)) / 20.0f : 0.0f) - left - right;
     const QSize size = QImageReader(QString::fromStdString(path)).size();
     const float own = static_cast<float>(size.width()) * 0.75f;
     m_wdSel->SetRange(start, start);

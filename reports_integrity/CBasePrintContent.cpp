@@ -8,6 +8,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -146,15 +147,28 @@ void CBasePrintContent::LoadContent(tinyxml2::XMLElement* root)
         return;
     const std::span<const PrintFlagField> fields = GetFlagFields();
     const std::span<int> flags = GetFlags();
+    // Read into copies: a flag whose text is no number leaves every choice
+    // as it was, and the engineer is told which.
+    std::vector<int> read(flags.begin(), flags.end());
+    int style = StoredReportStyle();
+    int bitmap = m_nBitmapFormat;
+    std::string fault;
     // A missing section keeps its flags; within a present section a missing
     // flag reads as off.
     for (std::size_t i = 0; i < fields.size() && i < flags.size(); ++i) {
         tinyxml2::XMLElement* section = XmlFindChild(content, fields[i].section);
         if (section != nullptr)
-            XmlGetChildInt(section, fields[i].name, flags[i], 0);
+            XmlGetChildInt(section, fields[i].name, read[i], 0, fault);
     }
-    XmlGetChildInt(content, kReportStyle, StoredReportStyle(), 0);
-    XmlGetChildInt(content, kBitmapFormat, m_nBitmapFormat, 0);
+    XmlGetChildInt(content, kReportStyle, style, 0, fault);
+    XmlGetChildInt(content, kBitmapFormat, bitmap, 0, fault);
+    if (!fault.empty()) {
+        settingsfile::SayNumberRefused(GetConfigFilePath(), fault);
+        return;
+    }
+    std::copy(read.begin(), read.end(), flags.begin());
+    StoredReportStyle() = style;
+    m_nBitmapFormat = bitmap;
 }
 
 void CBasePrintContent::SaveContent(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* root)

@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CurveFormat.h"
 
+#include "LocalPath.h"
+#include "SettingsFile.h"
+#include "TypedNumber.h"
+
 #include <QSettings>
 #include <QStringList>
 
@@ -81,16 +85,21 @@ void ReadCurvePens(QSettings& settings, CurvePenTable& pens)
 {
     settings.beginGroup(kGroup);
     for (int pen = 0; pen < kCurvePenCount; ++pen) {
-        // "R,G,B,style,width", each a whole number.
+        // "R,G,B,style,width", each a whole number; a pen that holds a text
+        // that is none keeps its default, and the file is named.
         const QStringList parts = settings.value(PenKey(pen)).toString().split(QLatin1Char(','));
         if (parts.size() != 5)
             continue;
         std::array<int, 5> v{};
-        bool whole = true;
-        for (int i = 0; i < 5 && whole; ++i)
-            v[static_cast<std::size_t>(i)] = parts[i].trimmed().toInt(&whole);
-        const bool colour = whole && v[0] >= 0 && v[0] <= 255 && v[1] >= 0 && v[1] <= 255 && v[2] >= 0
-            && v[2] <= 255;
+        std::string fault;
+        for (int i = 0; i < 5 && fault.empty(); ++i)
+            v[static_cast<std::size_t>(i)] =
+                TypedNumber::ReadIntegerField(PenKey(pen).toStdString(), parts[i].toStdString(), fault).value_or(0);
+        if (!fault.empty()) {
+            settingsfile::SayNumberRefused(localpath::ToBytes(settings.fileName()), fault);
+            continue;
+        }
+        const bool colour = v[0] >= 0 && v[0] <= 255 && v[1] >= 0 && v[1] <= 255 && v[2] >= 0 && v[2] <= 255;
         if (!colour || (v[3] != 0 && v[3] != 1) || v[4] < 1 || v[4] > kCurveWidthCount)
             continue;
         PenDefinition& entry = pens[static_cast<std::size_t>(pen)];

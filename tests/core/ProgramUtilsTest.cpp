@@ -225,11 +225,6 @@ TEST(ProgramUtilsTest, FloatHelpers)
 {
     EXPECT_TRUE(FloatEqual(1.0f, 1.000009f));
     EXPECT_FALSE(FloatEqual(1.0f, 1.00002f));
-    EXPECT_EQ(CStringToFloat("3.5kN"), 3.5f);
-    EXPECT_EQ(CStringToFloat(" -2e3"), -2000.0f);
-    EXPECT_EQ(CStringToFloat("x1"), 0.0f);
-    EXPECT_EQ(CStringToFloat(""), 0.0f);
-    EXPECT_TRUE(std::isinf(CStringToFloat("1e39")));
 }
 
 // The writers put texts into fixed fields of the data files. A Chinese text

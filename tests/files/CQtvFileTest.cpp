@@ -170,33 +170,40 @@ TEST(CQtvFileTest, ReadsEveryFieldOfTheLayout)
 // 50 us came back at 45 us, RMX 2.8 % off) and the section came back as the
 // 1 m default. The program keeps the blow's own count and the section in
 // the head's blanks, which readers pass over, behind a tag ("TVX1 "): read
-// back where it stands; a head of blanks, a tag without it, or a count no
-// record holds, give 1024 samples and no section.
+// back where it stands; a head of blanks, or a tag without it, give 1024
+// samples and no section. A tag whose count no record holds was read as
+// if it said nothing, and the blow opened stretched over 1024 samples: the
+// record is refused naming the count.
 TEST(CQtvFileTest, TheHeadsBlanksKeepTheCountAndTheSection)
 {
     struct Case {
         const char* blanks; // at 62, behind the clock line
         int count;
         bool section;
+        const char* fault = ""; // the record refused with it
     };
     const Case cases[] = {
         {"TVX1 N925 S2 1.41421 1.41421 0 0 P5.65685", 925, true},
         {"TVX1 N512", 512, false},
         {"", 1024, false},
         {"XYZ1 N925 S2 1 1 0 0 P4", 1024, false},
-        {"TVX1 N0 S2 1 1 0 0 P4", 1024, false},
-        {"TVX1 N5000", 1024, false},
+        {"TVX1 N0 S2 1 1 0 0 P4", 0, false, "sample count N0 (a record holds 1 to 1024)"},
+        {"TVX1 N5000", 0, false, "sample count N5000 (a record holds 1 to 1024)"},
         // What a frame without a section saves; a section no pile has is
         // kept for the open routine to refuse (the table of ranges' test).
         {"TVX1 N700 S2 1 1 0 0 P0", 700, false},
     };
+    const LanguageScope english(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blanks);
         QtvImage img = MakeQtv();
         img.PutText(62, std::string(64, ' '));
         img.PutText(62, c.blanks);
         CQtvFile q;
-        ASSERT_TRUE(q.ReadImage(img.bytes));
+        ASSERT_EQ(q.ReadImage(img.bytes), std::string(c.fault).empty());
+        EXPECT_EQ(q.Fault(), c.fault);
+        if (!q.Fault().empty())
+            continue;
         ExpectFixtureValues(q);
         EXPECT_EQ(q.m_nCount, c.count);
         EXPECT_EQ(q.m_bHasSection, c.section);

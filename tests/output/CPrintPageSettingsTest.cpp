@@ -217,7 +217,7 @@ TEST(CPrintPageSettingsTest, BandTextsLongerThanTheDialogTakesAreCutOnce)
 }
 
 // What a file leaves out keeps the preset; what a present group leaves
-// out, or holds in a form that is not a number, reads as empty or 0.
+// out reads as empty or 0.
 TEST(CPrintPageSettingsTest, LoadFillsMissingValuesByGroup)
 {
     LanguageScope english(kEnglish);
@@ -242,11 +242,11 @@ TEST(CPrintPageSettingsTest, LoadFillsMissingValuesByGroup)
              EXPECT_EQ(s.m_strFooterFont, p.m_strFooterFont);
              EXPECT_EQ(s.m_nLeftMargin, p.m_nLeftMargin);
          }},
-        {"values that are not numbers",
-         "<R><PrintSettings><PageMargins><Left>abc</Left><Right>12mm</Right><Top></Top><Bottom> 7</Bottom>"
+        {"numbers with blanks around",
+         "<R><PrintSettings><PageMargins><Left> 20</Left><Right>12 </Right><Bottom> 7</Bottom>"
          "</PageMargins></PrintSettings></R>",
          [](const CPrintPageSettings& s, const CPrintPageSettings& p) {
-             EXPECT_EQ(s.m_nLeftMargin, 0);
+             EXPECT_EQ(s.m_nLeftMargin, 20);
              EXPECT_EQ(s.m_nRightMargin, 12);
              EXPECT_EQ(s.m_nTopMargin, 0);
              EXPECT_EQ(s.m_nBottomMargin, 7);
@@ -265,6 +265,37 @@ TEST(CPrintPageSettingsTest, LoadFillsMissingValuesByGroup)
     s.LoadFromXml(nullptr);
     ExpectStoredFieldsEqual(s, preset);
     s.SaveToXml(nullptr, nullptr);
+}
+
+// A margin read up to its unit ("12mm" as 12), a word or an empty value as
+// 0, or "2,5" as 2 is another page than the engineer set: the file's page
+// settings are not used at all, and the file, the field and its text are
+// named.
+TEST(CPrintPageSettingsTest, AValueThatIsNoWholeNumberKeepsThePreset)
+{
+    LanguageScope english(kEnglish);
+    const CPrintPageSettings preset;
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Left>20</Left><Right>12mm</Right>", "Right \"12mm\" is no whole number"},
+        {"<Left>2,5</Left>", "Left \"2,5\" is no whole number"},
+        {"<Left>abc</Left>", "Left \"abc\" is no whole number"},
+        {"<Top></Top>", "Top is empty where the file states a number"},
+        {"<Bottom>7.5</Bottom>", "Bottom \"7.5\" is no whole number"},
+    };
+    for (const auto& [margins, told] : cases) {
+        SCOPED_TRACE(margins);
+        XMLDocument doc;
+        const std::string xml =
+            std::string("<R><PrintSettings><PageMargins>") + margins + "</PageMargins></PrintSettings></R>";
+        ASSERT_EQ(doc.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
+        RecordingMessageSink sink;
+        CPrintPageSettings s;
+        EXPECT_FALSE(s.LoadFromXml(doc.RootElement(), "/cfg/CaseResConfig.xml"));
+        ExpectStoredFieldsEqual(s, preset);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.messages()[0].text, "The page settings in /cfg/CaseResConfig.xml are not used: " + std::string(told)
+                                               + ". The default page settings are used.");
+    }
 }
 
 TEST(CPrintPageSettingsTest, Presets)

@@ -160,9 +160,15 @@ TEST(CCaseResConfigTest, ReadingRecords)
         {"twelve curve entries", "<ReportStyle>1</ReportStyle><Report2>"
                                  "<WaveSelCheck>1;0;1;0;1;0;1;0;1;0;1;1</WaveSelCheck><ProjInfoCheck>0</ProjInfoCheck>",
          true, 1, {1, 0, 1, 0, 1, 0, 1, 0, 1, 0}, {}, 0},
-        {"malformed entries count as checked", "<ReportStyle>1</ReportStyle><Report2>"
-                                               "<WaveSelCheck>x;0; 0;00;</WaveSelCheck><ProjInfoCheck>0</ProjInfoCheck>",
-         true, 1, {1, 0, 1, 1, 1}, {}, 0},
+        // Each entry is read whole: " 0" and "00" are 0, where the text
+        // compared with "0" counted them as ticked.
+        {"entries read as whole numbers", "<ReportStyle>1</ReportStyle><Report2>"
+                                          "<WaveSelCheck>2;0; 0;00;1</WaveSelCheck><ProjInfoCheck>0</ProjInfoCheck>",
+         true, 1, {1, 0, 0, 0, 1}, {}, 0},
+        // "x" counted as ticked: no entry that is no number changes a tick.
+        {"an entry that is no number keeps every tick", "<ReportStyle>1</ReportStyle><Report2>"
+                                                        "<WaveSelCheck>1;x</WaveSelCheck><ProjInfoCheck>1</ProjInfoCheck>",
+         false, 1, none, none, 0},
         {"format out of range is One", "<ReportStyle>7</ReportStyle><Report1><WaveSelCheck>1</WaveSelCheck>"
                                        "<ProjInfoCheck>1</ProjInfoCheck>",
          true, 0, {1}, {1}, 0},
@@ -185,7 +191,19 @@ TEST(CCaseResConfigTest, ReadingRecords)
         CCaseReportModel model;
         model.m_nProjectChecks.fill(7);
         CCaseResConfig config(&model, path);
+        const LanguageScope english(kEnglish);
+        RecordingMessageSink sink;
         EXPECT_EQ(config.Load(), c.loads);
+        // An entry that is no number is told with the file, the list and
+        // the entry; nothing else is said.
+        if (std::string(c.body).find(";x") != std::string::npos) {
+            ASSERT_EQ(sink.count(), 1u);
+            EXPECT_EQ(sink.messages()[0].text, "The settings file " + path
+                                                   + " is not used: WaveSelCheck 2 \"x\" is no whole number. The "
+                                                     "default settings are used.");
+        } else {
+            EXPECT_EQ(sink.count(), 0u);
+        }
         EXPECT_EQ(model.m_nFormat, c.format);
         EXPECT_EQ(model.m_nCurveChecks, c.curves);
         if (c.loads) {
@@ -287,9 +305,24 @@ TEST(CCaseResConfigTest, ChecksText)
     EXPECT_EQ(CCaseResConfig::JoinChecks(states), "1;1;0;0;0;0;0;0;1;1");
     EXPECT_EQ(CCaseResConfig::JoinChecks({}), "");
     std::array<int, 3> out{};
-    EXPECT_FALSE(CCaseResConfig::SplitChecks("1;1", {}));
-    EXPECT_TRUE(CCaseResConfig::SplitChecks("0;1;1;0", out));
+    std::string fault;
+    EXPECT_FALSE(CCaseResConfig::SplitChecks("1;1", {}, "WaveSelCheck", fault));
+    EXPECT_TRUE(CCaseResConfig::SplitChecks("0;1;1;0", out, "WaveSelCheck", fault));
     EXPECT_EQ(out, (std::array<int, 3>{0, 1, 1}));
+    EXPECT_EQ(fault, "");
+    // An entry that is no whole number ("x" counted as ticked) leaves the
+    // ticks as they were, naming the list, the entry and its text.
+    const LanguageScope english(kEnglish);
+    for (const char* text : {"1;x;0", "1;1,5;0", "1;;0"}) {
+        SCOPED_TRACE(text);
+        std::array<int, 3> kept{0, 0, 1};
+        fault.clear();
+        EXPECT_FALSE(CCaseResConfig::SplitChecks(text, kept, "WaveSelCheck", fault));
+        EXPECT_EQ(kept, (std::array<int, 3>{0, 0, 1}));
+        const std::string entry = std::string(text).substr(2, std::string(text).size() - 4);
+        EXPECT_EQ(fault, entry.empty() ? "WaveSelCheck 2 is empty where the file states a number"
+                                       : "WaveSelCheck 2 \"" + entry + "\" is no whole number");
+    }
     EXPECT_EQ(CCaseResConfig::GetReportElementName(0), "Report1");
     EXPECT_EQ(CCaseResConfig::GetReportElementName(4), "Report5");
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "../core/RecoveryBlow.h"
 #include "CCasFile.h"
+#include "CsvBlow.h"
 #include "CVmdFile.h"
 #include "DrivingRecordCopy.h"
 #include "X01Record.h"
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -260,7 +262,7 @@ TEST(TarvexInspectTest, CaseRefusesBadInput)
         {"missing file", CaseArgs("/nonexistent/blow.csv", "0"), 1, "cannot open the file"},
         {"bad number",
          CaseArgs(WriteFile("bad.csv", "time_ms,force_kN,zv_kN\n0,1,1\n1,abc,1\n"), "0"), 1,
-         "line 3: 'abc' is not a finite number"},
+         "line 3: force_kN 'abc' is not a finite number"},
         {"one sample", CaseArgs(WriteFile("one.csv", "time_ms,force_kN,zv_kN\n0,1,1\n"), "0"), 1,
          "at least 2 samples"},
         {"4097 samples", CaseArgs(WriteFile("many.csv", many), "0"), 1, "more than 4096 samples"},
@@ -322,6 +324,33 @@ TEST(TarvexInspectTest, CaseRefusesBadInput)
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find('{'), std::string::npos) << run.output;
+    }
+}
+
+// A CSV written on a comma-decimal desktop or edited by hand: every value
+// of every column is read whole, with a point, or the blow is refused
+// naming the file, the line, the column and the text; a decimal comma
+// splits its line into four values. The columns are the reader's own.
+TEST(TarvexInspectTest, CaseReadsEveryCsvValueWhole)
+{
+    const std::string sound = "\n0.125,0,0\n";
+    for (std::size_t k = 0; k < kCsvColumns.size(); ++k) {
+        for (const std::string text : {"2,45", "2.45x", "2 45", "", "1e39"}) {
+            SCOPED_TRACE(std::string(kCsvColumns[k]) + " '" + text + "'");
+            std::array<std::string, 3> values{"0.125", "0", "0"};
+            values[k] = text;
+            std::string csv = scratch::ReadText(kFixture);
+            const std::size_t at = csv.find(sound);
+            ASSERT_NE(at, std::string::npos);
+            csv.replace(at, sound.size(), "\n" + values[0] + "," + values[1] + "," + values[2] + "\n");
+            const std::string path = WriteFile("values.csv", csv);
+            const Result run = RunQueryTool(CaseArgs(path, "0"), true);
+            EXPECT_EQ(run.exitCode, 1) << run.output;
+            const std::string told = text.find(',') != std::string::npos
+                                         ? "expected three values time_ms,force_kN,zv_kN"
+                                         : std::string(kCsvColumns[k]) + " '" + text + "' is not a finite number";
+            EXPECT_NE(run.output.find(path + " line 3: " + told), std::string::npos) << run.output;
+        }
     }
 }
 

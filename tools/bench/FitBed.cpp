@@ -15,7 +15,9 @@
 #include "FitCommand.h"
 #include "GlobalTables.h"
 #include "PileTestBed.h"
+#include "TypedNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,10 +64,17 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.out = argv[++i];
         else if (arg == "--pile" && hasValue)
             options.only = argv[++i];
-        else if (arg == "--steps" && hasValue)
-            options.steps = std::atoi(argv[++i]);
-        else if (arg == "--noise-seed" && hasValue)
-            options.noiseSeed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--steps" && hasValue) {
+            const std::optional<int> steps = TypedNumber::ReadInteger(argv[++i]);
+            if (!steps)
+                return false;
+            options.steps = *steps;
+        } else if (arg == "--noise-seed" && hasValue) {
+            const std::optional<int> seed = TypedNumber::ReadInteger(argv[++i]);
+            if (!seed || *seed < 0)
+                return false;
+            options.noiseSeed = static_cast<unsigned>(*seed);
+        }
         else if (arg == "--bed")
             options.bedOnly = true;
         else
@@ -88,6 +97,14 @@ std::string Fixed(double x)
     return text;
 }
 
+// The JSON value at, up to the comma, brace or bracket that ends it, read
+// whole; NaN for null or what is no number.
+double JsonNumber(const std::string& json, std::size_t at)
+{
+    const std::size_t end = std::min(json.find_first_of(",}]\n", at), json.size());
+    return TypedNumber::ReadDouble(std::string_view(json).substr(at, end - at)).value_or(std::nan(""));
+}
+
 // The number after "key": in the fit's JSON; NaN when absent or null.
 double Member(const std::string& json, const std::string& key, std::size_t from = 0)
 {
@@ -95,12 +112,7 @@ double Member(const std::string& json, const std::string& key, std::size_t from 
     const auto at = json.find(quoted, from);
     if (at == std::string::npos)
         return std::nan("");
-    const char* value = json.c_str() + at + quoted.size();
-    while (*value == ' ')
-        ++value;
-    if (std::string_view(value).starts_with("null"))
-        return std::nan("");
-    return std::strtod(value, nullptr);
+    return JsonNumber(json, at + quoted.size());
 }
 
 // The shaft resistance the fit put on segments wholly above grade.
@@ -109,7 +121,7 @@ double AboveGrade(const std::string& json)
     double sum = 0.0;
     const std::string key = "\"depth_below_grade\":";
     for (auto at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
-        const double depth = std::strtod(json.c_str() + at + key.size(), nullptr);
+        const double depth = JsonNumber(json, at + key.size());
         const double ru = Member(json, "ru", at);
         if (depth <= 0.0 && std::isfinite(ru))
             sum += ru;

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "CsvBlow.h"
 
+#include "TypedNumber.h"
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -36,15 +38,22 @@ bool SplitThree(const std::string& line, std::array<std::string, 3>& fields)
     return true;
 }
 
+// A value read whole, as every number of the program is, within a float.
 bool ParseFinite(const std::string& text, double& value)
 {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && end == last && first != last && std::isfinite(value) &&
-           std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+    const std::optional<double> read = TypedNumber::ReadDouble(text);
+    if (!read || !(std::fabs(*read) <= static_cast<double>(std::numeric_limits<float>::max())))
+        return false;
+    value = *read;
+    return true;
+}
+
+std::string Header()
+{
+    std::string header;
+    for (const std::string_view column : kCsvColumns)
+        header += (header.empty() ? "" : ",") + std::string(column);
+    return header;
 }
 
 } // namespace
@@ -58,7 +67,7 @@ bool ReadCsvBlow(const std::string& path, int maxSamples, CsvBlow& blow, std::st
     }
     std::string line;
     if (!std::getline(in, line)) {
-        error = path + ": the file is empty; it needs the header time_ms,force_kN,zv_kN";
+        error = path + ": the file is empty; it needs the header " + Header();
         return false;
     }
     // A spreadsheet saving "CSV UTF-8" puts a byte-order mark before the
@@ -66,9 +75,8 @@ bool ReadCsvBlow(const std::string& path, int maxSamples, CsvBlow& blow, std::st
     if (line.starts_with("\xEF\xBB\xBF"))
         line.erase(0, 3);
     std::array<std::string, 3> fields;
-    if (!SplitThree(line, fields) || fields[0] != "time_ms" || fields[1] != "force_kN" ||
-        fields[2] != "zv_kN") {
-        error = path + ": the first line must be the header time_ms,force_kN,zv_kN";
+    if (!SplitThree(line, fields) || !std::equal(fields.begin(), fields.end(), kCsvColumns.begin())) {
+        error = path + ": the first line must be the header " + Header();
         return false;
     }
 
@@ -85,13 +93,13 @@ bool ReadCsvBlow(const std::string& path, int maxSamples, CsvBlow& blow, std::st
             return false;
         }
         if (!SplitThree(line, fields)) {
-            error = where + "expected three values time_ms,force_kN,zv_kN";
+            error = where + "expected three values " + Header();
             return false;
         }
         std::array<double, 3> values{};
         for (std::size_t k = 0; k < 3; ++k) {
             if (!ParseFinite(fields[k], values[k])) {
-                error = where + "'" + fields[k] + "' is not a finite number";
+                error = where + std::string(kCsvColumns[k]) + " '" + fields[k] + "' is not a finite number";
                 return false;
             }
         }

@@ -2,8 +2,14 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The columns of the header line, in order: each value is read whole, with
+// a point, or the file is refused naming the line, the column and its text.
+inline constexpr std::array<std::string_view, 3> kCsvColumns{"time_ms", "force_kN", "zv_kN"};
 
 // One blow read from a CSV file: a header line naming the columns
 // time_ms,force_kN,zv_kN, then one sample a line at a fixed interval.

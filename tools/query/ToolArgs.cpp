@@ -2,32 +2,27 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "ToolArgs.h"
 
-#include <charconv>
+#include "TypedNumber.h"
+
 #include <cmath>
 #include <utility>
 
+// An option's number is read as the window's boxes read a typed one.
 bool ParseNumber(const std::string& text, float& value)
 {
-    double d = 0.0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto [end, ec] = std::from_chars(first, last, d);
-    if (ec != std::errc() || end != last || first == last || !std::isfinite(d) ||
-        std::fabs(d) > 3.0e38)
+    const std::optional<float> read = TypedNumber::Read(text);
+    if (!read || !std::isfinite(*read))
         return false;
-    value = static_cast<float>(d);
+    value = *read;
     return true;
 }
 
 bool ParseWhole(const std::string& text, long low, long high, int& value)
 {
-    long n = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto [end, ec] = std::from_chars(first, last, n);
-    if (ec != std::errc() || end != last || first == last || n < low || n > high)
+    const std::optional<int> read = TypedNumber::ReadInteger(text);
+    if (!read || *read < low || *read > high)
         return false;
-    value = static_cast<int>(n);
+    value = *read;
     return true;
 }
 

@@ -16,9 +16,8 @@
 #include "ProgramUtils.h"
 #include "SampleWriter.h"
 #include "SimulatedBlow.h"
+#include "TypedNumber.h"
 
-#include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -173,14 +172,15 @@ int PrintSoil(std::string_view name)
     return 0;
 }
 
-// A number of an option, all of its text; false for none.
+// A number of an option, all of its text, read as the program reads every
+// number; false for none.
 bool ParseNumber(const char* text, double& value)
 {
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text, &end);
-    return end != text && *end == '\0' && errno == 0 && std::isfinite(value)
-           && std::isspace(static_cast<unsigned char>(text[0])) == 0;
+    const std::optional<double> read = TypedNumber::ReadDouble(text);
+    if (!read || !std::isfinite(*read))
+        return false;
+    value = *read;
+    return true;
 }
 
 constexpr const char* kUsage =
