@@ -44,18 +44,6 @@ std::array<float, 4> ReplayByChoice(int choice, const CChannelSettings& settings
     }
 }
 
-bool EndsWithVmdx(const std::string& path)
-{
-    if (path.size() < 4)
-        return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return tail == "VMDX";
-}
-
 void ShowFileMoved()
 {
     if (g_UiLanguage == 1)
@@ -155,7 +143,7 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
         ShowFileMoved();
         return false;
     }
-    if (CVmdFile::IsVmd3Path(m_strFilePath))
+    if (DataFileType::HasListedExtension(m_strFilePath, "VMD3"))
         file.ReadVmd3Clock();
     // A damaged blow is said and marked; the blow shown stays.
     if (const std::string fault = file.BlowFault(); !fault.empty()) {
@@ -177,7 +165,7 @@ bool FrameState::SwitchVmdBlow(int blow, bool reload, int kind)
 
     CChannelSettings& settings = *m_pChannelSettings;
     const int index = blow - 1;
-    const bool vmdx = EndsWithVmdx(m_strFilePath);
+    const bool vmdx = DataFileType::HasListedExtension(m_strFilePath, "VMDX");
     // The blow shown is loaded again after an edit: what the engineer
     // committed wins over what its file says.
     const bool again = reload || blow == previous;

@@ -161,7 +161,7 @@ bool TestFileInfo::ReadDateTime()
         // The header reader refuses a record without blows.
         if (!file.ReadHeader(m_strPath))
             return false;
-        if (CVmdFile::IsVmd3Path(m_strPath))
+        if (DataFileType::HasListedExtension(m_strPath, "VMD3"))
             file.ReadVmd3Clock();
         m_nBlowCount = file.GetTestInfo().blowCount;
         m_strDate = DateText(file.GetTestInfo().testDate, StampClock::Local);

@@ -718,17 +718,6 @@ bool CVmdFile::WriteFX(const std::string& path, int kind) const
     return true;
 }
 
-bool CVmdFile::IsVmd3Path(const std::string& path)
-{
-    constexpr std::string_view kExtension = ".VMD3";
-    if (path.size() < kExtension.size())
-        return false;
-    const std::string_view end = std::string_view(path).substr(path.size() - kExtension.size());
-    return std::equal(end.begin(), end.end(), kExtension.begin(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
-    });
-}
-
 void CVmdFile::ReadVmd3Clock()
 {
     const auto back = [](std::int32_t stored) {

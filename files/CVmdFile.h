@@ -108,8 +108,6 @@ public:
     // (the offset of the instruments that read these files) later than the
     // clock they stand for.
     static constexpr std::int32_t kVmd3ClockOffset = 28800;
-    // Whether path names a .VMD3 file (any case of the extension).
-    static bool IsVmd3Path(const std::string& path);
     static constexpr std::size_t kMagicSize = 10;
     static constexpr std::int32_t kTestInfoOffset = 50;
     static constexpr std::int32_t kFirstBlowOffset = 166;

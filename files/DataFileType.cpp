@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Velmaris-Proprietary
 #include "DataFileType.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -24,24 +25,66 @@ const std::array<ExtensionList, 7> kLists = {{
     {DataFileType::FitResult, {"FIT"}},
 }};
 
+// Only ASCII letters are folded: every listed extension is ASCII, and a
+// byte of a multi-byte character must never turn into one of them.
+char FoldAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The table's entry for the extension, whatever its case; nullptr for none.
+const ExtensionList* FindListed(std::string_view extension, std::string_view* spelt)
+{
+    for (const ExtensionList& list : kLists) {
+        for (const std::string_view candidate : list.extensions) {
+            if (DataFileType::SameExtension(extension, candidate)) {
+                if (spelt != nullptr)
+                    *spelt = candidate;
+                return &list;
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool DataFileType::SameExtension(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldAscii(x) == FoldAscii(y);
+           });
+}
 
 int DataFileType::GetDataFileTypeFromExt(std::string_view extension)
 {
-    // Only ASCII letters are folded: every listed extension is ASCII, and a
-    // byte of a multi-byte character must never turn into one of them.
-    std::string upper(extension);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    const ExtensionList* list = FindListed(extension, nullptr);
+    return list != nullptr ? list->type : None;
+}
+
+std::vector<DataFileType::Extension> DataFileType::Extensions()
+{
+    std::vector<Extension> all;
     for (const ExtensionList& list : kLists) {
-        for (const std::string_view candidate : list.extensions) {
-            if (upper == candidate)
-                return list.type;
-        }
+        for (const std::string_view text : list.extensions)
+            all.push_back({list.type, text});
     }
-    return None;
+    return all;
+}
+
+std::string DataFileType::GetListedExtension(const std::string& path)
+{
+    std::string extension;
+    std::string_view spelt;
+    if (!GetNameExtension(path, extension) || FindListed(extension, &spelt) == nullptr)
+        return {};
+    return std::string(spelt);
+}
+
+bool DataFileType::HasListedExtension(const std::string& path, std::string_view extension)
+{
+    const std::string listed = GetListedExtension(path);
+    return !listed.empty() && listed == extension;
 }
 
 bool DataFileType::GetNameExtension(const std::string& path, std::string& extension)

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The data-file types of the program and how a file's extension gives its
 // type. The type of the open file is kept in appSettings().m_nFileType.
@@ -32,4 +33,23 @@ public:
     static bool GetNameExtension(const std::string& path, std::string& extension);
     // The type of the file's own extension; None without one.
     static int GetPathType(const std::string& path);
+
+    // One extension of the program's type table, spelt as the table spells
+    // it ("VMDX"), with its type.
+    struct Extension {
+        int type;
+        std::string_view text;
+    };
+    // Every extension of the table, in the order the lists are tried.
+    static std::vector<Extension> Extensions();
+    // The extension of the file's own name as the table spells it ("VMDX"
+    // for "pile.vmdx"); empty for a name without one or with one the table
+    // does not list. The one place where a name's case is set aside: every
+    // test of what a file is goes through it.
+    static std::string GetListedExtension(const std::string& path);
+    // Whether the file's own name ends in the table's extension (".VMDX"),
+    // whatever the case it was typed in.
+    static bool HasListedExtension(const std::string& path, std::string_view extension);
+    // Whether two extensions are one, whatever the case of their letters.
+    static bool SameExtension(std::string_view a, std::string_view b);
 };

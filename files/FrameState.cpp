@@ -123,8 +123,13 @@ FrameState::EditedValues FrameState::GetEditedValues() const
 
 bool FrameState::ChangedSince(const EditedValues& before) const
 {
-    const CTestInfo& a = before.info;
-    const CTestInfo& b = m_TestInfo;
+    return !before.Same(GetEditedValues());
+}
+
+bool FrameState::EditedValues::Same(const EditedValues& other) const
+{
+    const CTestInfo& a = info;
+    const CTestInfo& b = other.info;
     const bool sameInfo = a.m_strProjectName == b.m_strProjectName && a.m_strTestCompany == b.m_strTestCompany
                           && a.m_strOperator == b.m_strOperator && a.m_strTestDate == b.m_strTestDate
                           && a.m_strConstructionDate == b.m_strConstructionDate && a.m_nBlowCount == b.m_nBlowCount
@@ -132,10 +137,12 @@ bool FrameState::ChangedSince(const EditedValues& before) const
                           && a.m_strTestTime == b.m_strTestTime;
     // The block is 37 plain words: compared as stored, a value typed again
     // as it was is no change.
-    const bool sameParams = std::memcmp(&before.params, &m_TestParams, sizeof(TestParamBlock)) == 0;
-    const bool sameSettings =
-        before.settings == nullptr || before.settings->SameForBlows(*m_pChannelSettings, std::max(m_TestInfo.m_nBlowCount, 1));
-    return !sameInfo || !sameParams || !sameSettings;
+    const bool sameParams = std::memcmp(&params, &other.params, sizeof(TestParamBlock)) == 0;
+    // The per-blow channel settings, where both sides hold them, over the
+    // record's blows.
+    const bool sameSettings = settings == nullptr || other.settings == nullptr
+                              || settings->SameForBlows(*other.settings, std::max(other.info.m_nBlowCount, 1));
+    return sameInfo && sameParams && sameSettings;
 }
 
 void FrameState::NoteEdit(const EditedValues& before)

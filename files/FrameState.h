@@ -420,6 +420,9 @@ public:
         // The per-blow channel choices, factors and lengths; shared, so
         // that a copy of the values before stays cheap.
         std::shared_ptr<const CChannelSettings> settings;
+        // Every text and every word alike, and the per-blow settings where
+        // both hold them.
+        bool Same(const EditedValues& other) const;
     };
     EditedValues GetEditedValues() const;
     // Whether the record's values differ from those taken before.
@@ -493,9 +496,22 @@ public:
     bool IsHammerMarkedInvalid(int blow) const { return m_BlowValidity.IsMarkedInvalid(blow); }
     void SetHammerMarkedInvalid(int blow, bool invalid) { m_BlowValidity.SetMarkedInvalid(blow, invalid); }
     void ResetHammerMarks(int blowCount) { m_BlowValidity.Reset(blowCount); }
-    // Blows 1 to N (N from the test information) not marked invalid; 0 when
-    // N is below 1.
+    // Blows 1 to N (N from the test information) that a save of the whole
+    // record writes (BlowsToSave); 0 when N is below 1.
     int CountValidBlows() const;
+    // What a save writes of the record.
+    enum class SaveScope {
+        WholeRecord, // every blow (.VMDX)
+        ShownBlow,   // the current blow alone (Save As)
+    };
+    // The blows a save writes, in order: every save takes its blows from
+    // here, so that a blow deleted with Del is never written. The whole
+    // record leaves out the blows the tree marks invalid as well; the blow
+    // shown is written while it is not deleted.
+    std::vector<int> BlowsToSave(SaveScope scope) const;
+    // The blows of the record that a save of the whole record leaves out,
+    // deleted or marked invalid, in order.
+    std::vector<int> BlowsLeftOut() const;
 
     // --- Writing the current blow as a one-blow VMD-family file ---
     // Channel choices are indices 0..3 into the record's strain and

@@ -300,8 +300,5 @@ bool FrameState::ScanFolderFiles(const std::string& path, const std::string& ext
 
 bool FrameState::IsVmd3Set() const
 {
-    const std::string& path = m_strFilePath;
-    constexpr std::string_view kVmd3 = ".VMD3";
-    return !path.empty() && m_TestInfo.m_nBlowCount >= 2 && path.size() >= kVmd3.size()
-           && path.compare(path.size() - kVmd3.size(), kVmd3.size(), kVmd3) == 0;
+    return m_TestInfo.m_nBlowCount >= 2 && DataFileType::HasListedExtension(m_strFilePath, "VMD3");
 }

@@ -3,6 +3,7 @@
 #include "SaveAsChoice.h"
 
 #include "CBlowRecord.h"
+#include "DataFileType.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,7 @@ struct ExtensionFormat {
     int format;
 };
 
-// Every format Save As writes; W01 is also what any other extension gets.
+// Every format Save As writes; W01 is also what any other name gets.
 constexpr std::array<ExtensionFormat, 7> kFormats = {{
     {"QTV", SaveAsChoice::Qtv},
     {"000", SaveAsChoice::Numbered},
@@ -26,13 +27,6 @@ constexpr std::array<ExtensionFormat, 7> kFormats = {{
     {"VMD3", SaveAsChoice::Vmd3},
 }};
 
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-    return text;
-}
-
 } // namespace
 
 std::vector<std::string> SaveAsChoice::Extensions()
@@ -40,7 +34,6 @@ std::vector<std::string> SaveAsChoice::Extensions()
     std::vector<std::string> extensions;
     for (const ExtensionFormat& f : kFormats)
         extensions.emplace_back(f.extension);
-    extensions.emplace_back("W01");
     return extensions;
 }
 
@@ -51,7 +44,9 @@ void SaveAsChoice::SetFileName(const std::string& chosen, int sensorMode)
     const std::size_t dot = chosen.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot >= nameStart;
     const std::string stem = hasExtension ? chosen.substr(0, dot) : chosen;
-    const std::string extension = hasExtension ? Upper(chosen.substr(dot + 1)) : std::string();
+    // The type table reads the extension, whatever its case: "pile.x01"
+    // is an X01 file as "pile.X01" is.
+    const std::string extension = DataFileType::GetListedExtension(chosen);
 
     m_strChosenPath = chosen;
     m_strAskedPath = chosen;

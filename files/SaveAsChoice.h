@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CBlowRecord;
@@ -30,8 +31,9 @@ public:
     // format's extension in capitals. Only a dot in the file's own name
     // starts an extension.
     void SetFileName(const std::string& chosen, int sensorMode);
-    // The extension of every format Save As writes, in capitals: those
-    // SetFileName knows, then "W01", the format of any other name.
+    // The extension that names each format, in capitals as the type table
+    // spells it ("VMD3"), one for every format Save As writes; W01 is also
+    // the format of any other name.
     static std::vector<std::string> Extensions();
     // The path the format writes.
     const std::string& GetTargetPath() const;

@@ -236,11 +236,7 @@ void VmdSectionLine(LossList& list, const TestParamBlock& p)
 // The format a file's extension names, as the lists name it: "QTV".
 std::string FormatOfPath(const std::string& path)
 {
-    std::string format;
-    DataFileType::GetNameExtension(path, format);
-    std::transform(format.begin(), format.end(), format.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-    return format;
+    return DataFileType::GetListedExtension(path);
 }
 
 // The samples a format stores of a blow of count samples: .VMD3 its own,
@@ -649,6 +645,15 @@ bool FrameState::OnSaveAs(const SaveAsChoice& choice)
 {
     m_bSaving = true;
     m_pObserver->commitEdits();
+
+    // A blow deleted is no blow of the record any more: never written.
+    if (BlowsToSave(SaveScope::ShownBlow).empty()) {
+        ShowMessage(English() ? "Blow " + std::to_string(m_nCurrentBlow) + " was deleted: it is not saved."
+                              : "第" + std::to_string(m_nCurrentBlow) + "锤已删除，不再保存。",
+                    Named("Save As", "另存为"), MsgBox::MB_OK | MsgBox::MB_ICONWARNING);
+        m_bSaving = false;
+        return false;
+    }
 
     // A file its own reader refuses is no copy of the blow: said, and
     // nothing written.

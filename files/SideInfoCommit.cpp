@@ -425,14 +425,22 @@ void PileStep(FrameState& state, TestParamBlock& p, CTestInfo& info, const PileP
     KeepReflectionInRecord(state, p, page, shown, read);
     read.IntoPile(p, kJcField, page.jc, {was.jc, kept.jc});
     read.IntoPile(p, kDensityField, page.density, {was.density, kept.density});
-    // Only values taken go into the blow's own settings.
+    // Only values taken go into the blow's own settings, and only those
+    // that differ from them: a setter fills every later blow too, so that a
+    // value left as it was would overwrite what later blows hold.
     if (state.GetRecordKind() > 1) {
         CChannelSettings& store = state.GetChannelSettings();
         const int i = BlowIndex(state);
-        store.SetBlowEmbeddedLength(i, p.embeddedLength);
-        store.SetBlowTestLength(i, p.testLength);
-        store.SetBlowPileLength(i, p.pileLength);
-        store.SetBlowJc(i, p.jc);
+        if (store.GetBlowEmbeddedLength(i) != p.embeddedLength)
+            store.SetBlowEmbeddedLength(i, p.embeddedLength);
+        else if (!store.IsEmbeddedLengthSet(i))
+            store.SetEmbeddedLengthAt(i, p.embeddedLength);
+        if (store.GetBlowTestLength(i) != p.testLength)
+            store.SetBlowTestLength(i, p.testLength);
+        if (store.GetBlowPileLength(i) != p.pileLength)
+            store.SetBlowPileLength(i, p.pileLength);
+        if (store.GetBlowJc(i) != p.jc)
+            store.SetBlowJc(i, p.jc);
     }
 }
 
@@ -482,19 +490,80 @@ CChannelSettings::Factors Eight(const std::array<float, 4>& accel, const std::ar
     return all;
 }
 
+// What a commit changed of the sensors: the blow takes new factors or
+// channels only through a reload of its factors.
+struct SensorChanges {
+    bool replay = false;
+    bool choice = false;
+    bool sensitivity = false;
+    bool Any() const { return replay || choice || sensitivity; }
+};
+
+// The factors of p against those the record holds; no channel choice.
+SensorChanges FactorChanges(const FrameState& state, const TestParamBlock& p)
+{
+    const TestParamBlock& held = state.GetTestParams();
+    SensorChanges changes;
+    changes.replay = p.accelReplay != held.accelReplay || p.strainReplay != held.strainReplay;
+    changes.sensitivity = p.accelSensitivity != held.accelSensitivity || p.strainSensitivity != held.strainSensitivity;
+    return changes;
+}
+
 // The current blow's replay factors and channel choices, and the
 // sensitivities: the same ones the parameter block takes, so that a reload
-// from the store loads what the block says.
-void StoreStep(FrameState& state, const TestParamBlock& p, const ChannelChecks& checks)
+// from the store loads what the block says. Only what differs from what
+// the record holds is stored (the per-blow setters fill every later blow
+// as well).
+
+SensorChanges StoreStep(FrameState& state, const TestParamBlock& p, const ChannelChecks& checks)
 {
     CChannelSettings& store = state.GetChannelSettings();
     const int i = BlowIndex(state);
-    store.SetBlowAdjustFactors(i, Eight(p.accelReplay, p.strainReplay));
+    SensorChanges changes = FactorChanges(state, p);
+    if (changes.replay)
+        store.SetBlowAdjustFactors(i, Eight(p.accelReplay, p.strainReplay));
     int velocity = 0;
     int force = 0;
     GetChannelChoice(checks, appSettings().m_nSensorMode, velocity, force);
-    store.SetBlowChannelPairs(i, velocity, force);
-    store.SetAdjustFactors(Eight(p.accelSensitivity, p.strainSensitivity));
+    changes.choice = velocity != store.GetBlowAccelChoice(i) || force != store.GetBlowStrainChoice(i);
+    if (changes.choice)
+        store.SetBlowChannelPairs(i, velocity, force);
+    const CChannelSettings::Factors sensitivities = Eight(p.accelSensitivity, p.strainSensitivity);
+    changes.sensitivity = changes.sensitivity || sensitivities != store.GetAdjustFactors();
+    if (changes.sensitivity)
+        store.SetAdjustFactors(sensitivities);
+    return changes;
+}
+
+// Ends a commit: the record takes only what differs from what it holds,
+// and the blow keeps its samples, every wave edit on them included. New
+// sensor factors or channels are taken by a reload of the factors alone,
+// which keeps the samples loaded; nothing else reloads the blow. A commit
+// that changed nothing changes nothing, and the pages show what the
+// record holds again where a text typed was refused or read as the value
+// held. True when the record took a change.
+bool TakeCommit(FrameState& state, const CTestInfo& info, const TestParamBlock& p,
+                const FrameState::EditedValues& before, const FieldReader& read, SensorChanges sensors)
+{
+    if (!sensors.Any() && before.Same({info, p})) {
+        if (read.typed || read.refused)
+            state.RefreshSideInfo();
+        return false;
+    }
+    state.SetTestInfo(info);
+    state.ApplyTestParams(p);
+    NoteTypedEdit(state, before, read);
+    if (sensors.replay)
+        state.MarkReplayFactorsChanged();
+    // The reload keeps the curves the blow holds and only takes the new
+    // section: they must be recomputed with it first, or the force would
+    // stay drawn with the old wave speed.
+    state.RefreshAfterLoad();
+    const bool reloaded = sensors.Any() && state.ReloadHammerBlow(state.GetCurrentBlow(), 1, 1);
+    if (!reloaded || read.refused)
+        state.RefreshSideInfo();
+    state.KeepBlowEdits();
+    return true;
 }
 
 bool BothZero(float a, float b)
@@ -628,21 +697,21 @@ void CommitEdits(FrameState& state, const SidePageTexts& pages)
     AccelReplayStep(p, pages.sensors, shown, read);
     StrainReplayStep(p, pages.sensors, shown, read);
     SensitivityFloor(p, state.GetTestParams());
-    if (state.GetRecordKind() > 1)
-        StoreStep(state, p, pages.checks);
-
-    state.SetTestInfo(info);
-    state.ApplyTestParams(p);
-    // Boxes left as they were are no edit: the blow shown is not read
-    // again, and its wave edits stay.
-    if (!NoteTypedEdit(state, before, read)) {
-        state.RefreshSideInfo();
+    const SensorChanges sensors =
+        state.GetRecordKind() > 1 ? StoreStep(state, p, pages.checks) : FactorChanges(state, p);
+    if (!TakeCommit(state, info, p, before, read, sensors) || !sensors.Any())
         return;
+    // The reload takes the blow's time from its file: a time typed stays.
+    const TestParamBlock& now = state.GetTestParams();
+    if (now.testTime != p.testTime || state.GetTestInfo().m_strTestTime != info.m_strTestTime) {
+        TestParamBlock timed = now;
+        timed.testTime = p.testTime;
+        CTestInfo timedInfo = state.GetTestInfo();
+        timedInfo.m_strTestTime = info.m_strTestTime;
+        state.SetTestInfo(timedInfo);
+        state.ApplyTestParams(timed);
+        state.RefreshSideInfo();
     }
-    state.SelectHammerBlow(state.GetCurrentBlow(), 1);
-    state.RefreshAfterLoad();
-    state.RefreshSideInfo();
-    state.KeepBlowEdits();
 }
 
 std::string RefusalCaption()
@@ -673,22 +742,14 @@ std::string ApplyEdits(FrameState& state, const SidePageTexts& pages)
     SensitivityStep(p, pages.sensors, shown, read);
     SensitivityFloor(p, state.GetTestParams());
     const int version = state.GetRecordKind();
+    SensorChanges sensors = FactorChanges(state, p);
     if (version > 1 || version == 0 || version == -2) {
         // A one-blow record keeps its settings as blow 1.
         if (version == 0)
             state.SetCurrentBlow(1);
-        StoreStep(state, p, pages.checks);
+        sensors = StoreStep(state, p, pages.checks);
     }
-    state.SetTestInfo(info);
-    state.ApplyTestParams(p);
-    NoteTypedEdit(state, before, read);
-    // The reload keeps the curves the blow holds and only takes the new
-    // section: they must be recomputed with it first, or the force would
-    // stay drawn with the old wave speed.
-    state.RefreshAfterLoad();
-    if (!state.ReloadHammerBlow(state.GetCurrentBlow(), 1, 1) || read.refused)
-        state.RefreshSideInfo();
-    state.KeepBlowEdits();
+    TakeCommit(state, info, p, before, read, sensors);
     return {};
 }
 
@@ -731,18 +792,13 @@ bool OnReplayFactorChanged(FrameState& state, const SidePageTexts& pages, int re
     // Before the ticks are stored: a channel ticked off is an edit.
     const FrameState::EditedValues before = state.GetEditedValues();
     const int version = state.GetRecordKind();
+    SensorChanges sensors = FactorChanges(state, p);
     if (version > 1 || version == 0 || version == -2) {
         if (version == 0 || version == -2)
             state.SetCurrentBlow(1);
-        StoreStep(state, p, pages.checks);
+        sensors = StoreStep(state, p, pages.checks);
     }
-    state.ApplyTestParams(p);
-    NoteTypedEdit(state, before, read);
-    state.MarkReplayFactorsChanged();
-    if (!state.ReloadHammerBlow(state.GetCurrentBlow(), 1, 1) || read.refused)
-        state.RefreshSideInfo();
-    state.KeepBlowEdits();
-    return true;
+    return TakeCommit(state, state.GetTestInfo(), p, before, read, sensors);
 }
 
 } // namespace SideInfoCommit

@@ -9,6 +9,7 @@
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "CVmdFile.h"
+#include "DataFileType.h"
 #include "DateText.h"
 #include "FrameObserver.h"
 #include "PileParamCheck.h"
@@ -57,7 +58,7 @@ bool FrameState::ReadVmdFile(const std::string& path)
         }
         fault = file.BlowFault();
     }
-    if (CVmdFile::IsVmd3Path(path))
+    if (DataFileType::HasListedExtension(path, "VMD3"))
         file.ReadVmd3Clock();
     // A date no test has is refused, naming it: 0, a clock never set, would
     // open as 1 January 1970, and the side panel and every writer hold only

@@ -7,6 +7,7 @@
 #include "CBlowRecord.h"
 #include "CChannelSettings.h"
 #include "CVmdFile.h"
+#include "DataFileType.h"
 #include "FileErrorMessage.h"
 #include "MathOperation.h"
 #include "MessageSink.h"
@@ -239,12 +240,33 @@ std::string BlowRangesText(const std::vector<int>& blows)
 
 int FrameState::CountValidBlows() const
 {
-    int valid = 0;
-    for (int blow = 1; blow <= m_TestInfo.m_nBlowCount; ++blow) {
-        if (!IsHammerMarkedInvalid(blow))
-            ++valid;
+    return static_cast<int>(BlowsToSave(SaveScope::WholeRecord).size());
+}
+
+std::vector<int> FrameState::BlowsToSave(SaveScope scope) const
+{
+    std::vector<int> blows;
+    if (scope == SaveScope::ShownBlow) {
+        if (IsBlowValid(m_nCurrentBlow))
+            blows.push_back(m_nCurrentBlow);
+        return blows;
     }
-    return valid;
+    for (int blow = 1; blow <= m_TestInfo.m_nBlowCount; ++blow) {
+        if (IsBlowValid(blow) && !IsHammerMarkedInvalid(blow))
+            blows.push_back(blow);
+    }
+    return blows;
+}
+
+std::vector<int> FrameState::BlowsLeftOut() const
+{
+    const std::vector<int> saved = BlowsToSave(SaveScope::WholeRecord);
+    std::vector<int> out;
+    for (int blow = 1; blow <= m_TestInfo.m_nBlowCount; ++blow) {
+        if (!std::binary_search(saved.begin(), saved.end(), blow))
+            out.push_back(blow);
+    }
+    return out;
 }
 
 void FrameState::SetVmdChannelCodes(VmdBlowHeader& header)
@@ -530,7 +552,8 @@ bool FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
                             : "未标记的锤数小于2锤,无法进行保存操作！");
         return false;
     }
-    if (m_bVmdxSaved && IsHammerMarkedInvalid(m_nCurrentBlow)) {
+    const std::vector<int> toSave = BlowsToSave(SaveScope::WholeRecord);
+    if (m_bVmdxSaved && !std::binary_search(toSave.begin(), toSave.end(), m_nCurrentBlow)) {
         ShowInfoBox(english ? "The current hammer is marked invalid, it cannot be saved as a VMDX file!"
                             : "当前锤被标记为无效数据,无法进行保存操作！");
         return false;
@@ -574,8 +597,14 @@ bool FrameState::OnSaveAsVmdx(const VmdxPathChooser& choosePath,
         // Later saves write to the file of the first without a dialog: the
         // message names it every time.
         std::string text = (english ? "Save VMDX End: " : "保存VMDX文件完成：") + m_strVmdxPath;
-        // The engineer learns which blows no longer stand at the length
-        // their record held.
+        // The engineer learns which blows of the record the file does not
+        // hold, and which no longer stand at the length their record held.
+        if (const std::vector<int> out = BlowsLeftOut(); !out.empty()) {
+            const bool one = out.size() == 1;
+            text += english ? std::string("\n") + (one ? "Blow " : "Blows ") + BlowRangesText(out)
+                                  + (one ? " is" : " are") + " not in the file (deleted or marked invalid)."
+                            : "\n第" + BlowRangesText(out) + "锤已删除或标记为无效，未写入文件。";
+        }
         if (!m_VmdxChangedLengths.empty()) {
             const std::string blows = BlowRangesText(m_VmdxChangedLengths);
             const bool one = m_VmdxChangedLengths.size() == 1;
@@ -608,11 +637,7 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
     }
     first.Release();
 
-    std::vector<int> valid;
-    for (int blow = 1; blow <= m_TestInfo.m_nBlowCount; ++blow) {
-        if (!IsHammerMarkedInvalid(blow))
-            valid.push_back(blow);
-    }
+    std::vector<int> valid = BlowsToSave(SaveScope::WholeRecord);
 
     const TestParamBlock& p = m_TestParams;
     VmdTestInfo info = first.GetTestInfo();
@@ -654,7 +679,7 @@ bool FrameState::SaveVmdxFile(const std::string& path, int kind)
             return false;
         }
         // A .VMDX file stores the clock as it stands.
-        if (CVmdFile::IsVmd3Path(source))
+        if (DataFileType::HasListedExtension(source, "VMD3"))
             file.ReadVmd3Clock();
         const int i = blow - 1;
         VmdBlowHeader& h = file.GetBlowHeader();

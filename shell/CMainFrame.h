@@ -296,8 +296,6 @@ public:
     // The time scale after one Decrease (doubled, at most 8) or Increase
     // (halved, at least 1) command.
     static float NextTimeScale(float scale, bool decrease);
-    // A path the pile-driving monitor opens: it ends in ".VMDX", upper case.
-    static bool IsVmdxPath(const std::string& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

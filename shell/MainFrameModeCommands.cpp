@@ -9,6 +9,7 @@
 
 #include "AppSettings.h"
 #include "CPilingDrivingView.h"
+#include "DataFileType.h"
 #include "FileDialogs.h"
 #include "LocalPath.h"
 #include "SWTabView.h"
@@ -34,14 +35,6 @@ std::string FileSystemPath(const QString& path)
 float CMainFrame::NextTimeScale(float scale, bool decrease)
 {
     return decrease ? std::min(scale * 2.0f, kMaxTimeScale) : std::max(scale / 2.0f, kMinTimeScale);
-}
-
-bool CMainFrame::IsVmdxPath(const std::string& path)
-{
-    // Only the upper-case extension counts: the monitor reads the files the
-    // instrument writes, which always name it so.
-    constexpr std::string_view kExtension = ".VMDX";
-    return path.size() >= kExtension.size() && std::string_view(path).ends_with(kExtension);
 }
 
 SWTabView* CMainFrame::GetOriginalWaveView() const
@@ -75,7 +68,7 @@ void CMainFrame::OnPileDrivingMode()
 void CMainFrame::OnUpdatePileDrivingMode(CommandState& state) const
 {
     const int mode = m_State.GetFunctionMode();
-    state.enabled = mode <= FrameState::ModeOriginalWaves && IsVmdxPath(m_State.GetFilePath());
+    state.enabled = mode <= FrameState::ModeOriginalWaves && DataFileType::HasListedExtension(m_State.GetFilePath(), "VMDX");
     state.checked = mode == FrameState::ModePileDriving;
 }
 

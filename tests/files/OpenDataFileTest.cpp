@@ -384,7 +384,8 @@ TEST_F(OpenDataFileTest, AQtvFileIsListedAlone)
     EXPECT_EQ(frame.GetCurrentBlow(), 1);
 }
 
-TEST_F(OpenDataFileTest, Vmd3SetNeedsTwoBlowsAndTheUpperCaseExtension)
+// A .VMD3 record is one whatever the case its name was typed in.
+TEST_F(OpenDataFileTest, Vmd3SetNeedsTwoBlowsAndTheVmd3Extension)
 {
     struct Case {
         const char* name;
@@ -393,7 +394,8 @@ TEST_F(OpenDataFileTest, Vmd3SetNeedsTwoBlowsAndTheUpperCaseExtension)
     };
     const Case cases[] = {
         {"a.VMD3", 2, true},
-        {"b.vmd3", 2, false},
+        {"b.vmd3", 2, true},
+        {"e.Vmd3", 2, true},
         {"c.VMD3", 1, false},
         {"d.VMDX", 2, false},
     };

@@ -10,6 +10,7 @@
 #include "CCaseResTabView.h"
 #include "CTvxAnView.h"
 #include "CommandIds.h"
+#include "DataFileType.h"
 #include "FrameState.h"
 #include "SWTabView.h"
 #include "SidePanel.h"
@@ -20,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -254,16 +257,21 @@ TEST_F(FrameCommandRulesTest, TimeScaleUpAndBack)
     EXPECT_EQ(seen, (std::vector<float>{2.0f, 4.0f, 8.0f, 4.0f, 2.0f, 1.0f}));
 }
 
-// Guards Pile Driving Mode: only a path ending in ".VMDX" as the instrument
-// writes it, and only from no file or the original waves; the command
-// enters the mode.
+// Guards Pile Driving Mode: only a .VMDX record, whatever the case of its
+// name ("PILE.vmdx" as Save As VMDX writes it typed so), and only from no
+// file or the original waves; the command enters the mode.
 TEST_F(FrameCommandRulesTest, PileDrivingOnlyForVmdxFiles)
 {
     frame.SetFunctionMode(FrameState::ModeOriginalWaves);
-    const std::pair<const char*, bool> cases[] = {
-        {"/data/P07.VMDX", true}, {".VMDX", true},           {"/data/P07.vmdx", false}, {"/data/P07.Vmdx", false},
-        {"/data/P07.VMD", false}, {"/data/P07VMDX", false},   {"/data/P07.VMDX.bak", false}, {"", false},
-    };
+    std::vector<std::pair<std::string, bool>> cases = {
+        {"/data/P07VMDX", false}, {"/data/P07.VMDX.bak", false}, {"/data/x.vmdx/P07", false}, {"", false}};
+    for (const DataFileType::Extension& extension : DataFileType::Extensions()) {
+        std::string lower(extension.text);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& typed : {std::string(extension.text), lower})
+            cases.emplace_back("/data/P07." + typed, extension.text == "VMDX");
+    }
     for (const auto& [path, enabled] : cases) {
         frame.frameState().SetFilePath(path);
         EXPECT_EQ(Updated(kPileDrivingMode)->isEnabled(), enabled) << path;

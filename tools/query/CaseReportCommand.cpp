@@ -19,6 +19,8 @@
 #include "RenderCommand.h"
 #include "ToolArgs.h"
 
+#include "DataFileType.h"
+
 #include <QFileInfo>
 
 
@@ -28,7 +30,7 @@ const char kCommand[] = "report case";
 
 bool IsCaseResultFile(const std::string& path)
 {
-    return QFileInfo(QString::fromStdString(path)).suffix().compare(QStringLiteral("cas"), Qt::CaseInsensitive) == 0;
+    return DataFileType::GetPathType(path) == DataFileType::CaseResult;
 }
 
 // The user's stored selection of the format, or the format's defaults.
