@@ -141,16 +141,13 @@ bool CChannelSettings::SameForBlows(const CChannelSettings& other, int blowCount
     if (m_Sensitivities != other.m_Sensitivities)
         return false;
     const int count = blowCount < 0 ? 0 : (blowCount > kMaxBlows ? kMaxBlows : blowCount);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        if (m_AccelChoice[i] != other.m_AccelChoice[i] || m_StrainChoice[i] != other.m_StrainChoice[i]
-            || m_PileLength[i] != other.m_PileLength[i] || m_TestLength[i] != other.m_TestLength[i]
-            || m_Jc[i] != other.m_Jc[i] || m_EmbeddedLengthSet[i] != other.m_EmbeddedLengthSet[i]
-            || (m_EmbeddedLengthSet[i] && m_EmbeddedLength[i] != other.m_EmbeddedLength[i]))
+    for (int i = 0; i < count; ++i) {
+        const Blow& a = Of(i);
+        const Blow& b = other.Of(i);
+        if (a.accelChoice != b.accelChoice || a.strainChoice != b.strainChoice || a.pileLength != b.pileLength
+            || a.testLength != b.testLength || a.jc != b.jc || a.embeddedLengthSet != b.embeddedLengthSet
+            || (a.embeddedLengthSet && a.embeddedLength != b.embeddedLength) || a.replay != b.replay)
             return false;
-        for (std::size_t ch = 0; ch < m_ReplayFactor.size(); ++ch) {
-            if (m_ReplayFactor[ch][i] != other.m_ReplayFactor[ch][i])
-                return false;
-        }
     }
     return true;
 }

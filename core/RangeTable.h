@@ -84,7 +84,7 @@ struct RangedValue {
     const char* whoZh;
 };
 
-inline constexpr std::array<RangedValue, 32> kRangeTable{{
+inline constexpr std::array<RangedValue, static_cast<std::size_t>(PileParam::ConstructionDate) + 1> kRangeTable{{
     // No pile tested with a hammer is shorter than a metre: the gauges sit a
     // diameter or two below the head, and the signal-matching model needs
     // two segments of at least half a metre. None is a kilometre long.
